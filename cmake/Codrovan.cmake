@@ -1,0 +1,58 @@
+# codrovan_library(NAME [DEPENDS lib...] [PACKAGES pkg-config-module...] [QT])
+#
+# Builds the folder's sources (every .cpp directly in the folder) into the static library
+# codrovan_NAME, its ui/ subfolder (when present) into codrovan_NAME_ui with Qt, and every
+# tests/*.cpp into one test program NAME_tests registered with CTest. Sources are globbed so
+# that adding a module needs no edit here.
+function(codrovan_library name)
+  cmake_parse_arguments(ARG "QT" "" "DEPENDS;PACKAGES;TEST_DEPENDS" ${ARGN})
+  set(lib codrovan_${name})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(sources)
+    add_library(${lib} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${lib} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${lib} ${scope} ${PROJECT_SOURCE_DIR})
+  foreach(dep IN LISTS ARG_DEPENDS)
+    target_link_libraries(${lib} ${scope} ${dep})
+  endforeach()
+  foreach(pkg IN LISTS ARG_PACKAGES)
+    pkg_check_modules(PKG_${pkg} REQUIRED IMPORTED_TARGET ${pkg})
+    target_link_libraries(${lib} ${scope} PkgConfig::PKG_${pkg})
+  endforeach()
+  if(ARG_QT)
+    target_link_libraries(${lib} ${scope} Qt6::Widgets)
+    set_target_properties(${lib} PROPERTIES AUTOMOC ON)
+  endif()
+
+  set(uilib)
+  file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
+  if(ui_sources AND TARGET Qt6::Widgets)
+    set(uilib ${lib}_ui)
+    add_library(${uilib} STATIC ${ui_sources})
+    target_link_libraries(${uilib} PUBLIC ${lib} Qt6::Widgets)
+    set_target_properties(${uilib} PROPERTIES AUTOMOC ON)
+  endif()
+
+  if(CODROVAN_TESTS)
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(tests)
+      add_executable(${name}_tests ${tests})
+      target_link_libraries(${name}_tests PRIVATE ${lib} ${uilib} ${ARG_TEST_DEPENDS}
+                            GTest::gtest GTest::gmock GTest::gtest_main)
+      if(TARGET codrovan_testsupport AND NOT name STREQUAL "testsupport")
+        target_link_libraries(${name}_tests PRIVATE codrovan_testsupport)
+      endif()
+      if(uilib)
+        set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
+      endif()
+      target_compile_definitions(${name}_tests PRIVATE
+        CODROVAN_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures"
+        CODROVAN_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+      add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,33 @@
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace codrovan {
+
+TEST(Utf, RoundTripsAllPlanes) {
+    const std::u16string text = u"Abc \u00e9\u20ac \U0001F600 \u65e5";
+    EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+    EXPECT_EQ(ToUtf8(u"\u00e9"), "\xC3\xA9");
+}
+
+TEST(Utf, InvalidInputBecomesReplacementCharacter) {
+    EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(FromUtf8("\xC0\x80"), u"\uFFFD\uFFFD");  // overlong NUL
+    EXPECT_EQ(FromUtf8("\xE2\x82"), u"\uFFFD\uFFFD");  // truncated
+    EXPECT_EQ(ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(VBError, MapsOperatingSystemErrors) {
+    EXPECT_EQ(VBError::NumberFromErrno(ENOENT), 53);
+    EXPECT_EQ(VBError::NumberFromErrno(ENOTDIR), 76);
+    EXPECT_EQ(VBError::NumberFromErrno(EACCES), 70);
+    EXPECT_EQ(VBError::NumberFromErrno(ENOMEM), 7);
+    VBError e = VBError::FromErrno(ENOENT, "Fileread.ReadTextFile", "/x");
+    EXPECT_EQ(e.Number(), 53);
+    EXPECT_EQ(e.Source(), "Fileread.ReadTextFile");
+}
+
+}  // namespace codrovan
