@@ -1,0 +1,1055 @@
+#include "readers/ProjFileReader.h"
+
+#include <cmath>
+#include <regex>
+
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "readers/MSBuildProperties.h"
+#include "readers/ReaderFiles.h"
+#include "readers/XMLReader.h"
+#include "readers/XMLSupport.h"
+
+namespace codrovan {
+
+namespace {
+
+const std::u16string kCRLF = u"\r\n";
+
+std::u16string Lower(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& c : out)
+        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            c = static_cast<char16_t>(c + 32);
+    return out;
+}
+
+std::u16string Trim(std::u16string_view text) {
+    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+    return std::u16string(text);
+}
+
+std::u16string LTrim(std::u16string_view text) {
+    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+    return std::u16string(text);
+}
+
+std::u16string Number(long long n) {
+    return FromUtf8(std::to_string(n));
+}
+
+// The line that starts at pos (1-based), up to the next CR LF; pos moves past that CR LF, or
+// becomes 0 when none follows. A lone CR or LF does not end a line.
+std::u16string ReadLine(long& pos, const std::u16string& text) {
+    if (pos < 1 || static_cast<size_t>(pos) > text.size() + 1) {
+        pos = 0;
+        return {};
+    }
+    size_t start = static_cast<size_t>(pos) - 1;
+    size_t end = text.find(kCRLF, start);
+    if (end == std::u16string::npos) {
+        pos = 0;
+        return text.substr(start);
+    }
+    pos = static_cast<long>(end) + 3;
+    return text.substr(start, end - start);
+}
+
+// The text before the first separator, removed from the variable with the separator; the whole
+// text when there is none.
+std::u16string PopToken(std::u16string& text, char16_t separator) {
+    size_t at = text.find(separator);
+    std::u16string token;
+    if (at == std::u16string::npos) {
+        token.swap(text);
+    } else {
+        token = text.substr(0, at);
+        text.erase(0, at + 1);
+    }
+    return token;
+}
+
+// Pattern match with "*", "?", "#" (a digit) and "[...]" lists ("!" negates, "a-z" ranges),
+// compared exactly.
+bool Like(std::u16string_view text, std::u16string_view pattern) {
+    size_t t = 0, p = 0, starP = std::u16string_view::npos, starT = 0;
+    auto single = [&](size_t& pp, char16_t c) -> bool {
+        char16_t pc = pattern[pp];
+        if (pc == u'?') {
+            ++pp;
+            return true;
+        }
+        if (pc == u'#') {
+            ++pp;
+            return c >= u'0' && c <= u'9';
+        }
+        if (pc == u'[') {
+            size_t close = pattern.find(u']', pp + 1);
+            if (close == std::u16string_view::npos) {
+                ++pp;
+                return c == u'[';
+            }
+            std::u16string_view list = pattern.substr(pp + 1, close - pp - 1);
+            pp = close + 1;
+            bool negate = !list.empty() && list[0] == u'!';
+            if (negate) list.remove_prefix(1);
+            bool found = false;
+            for (size_t k = 0; k < list.size(); ++k) {
+                if (k + 2 < list.size() && list[k + 1] == u'-') {
+                    if (c >= list[k] && c <= list[k + 2]) found = true;
+                    k += 2;
+                } else if (list[k] == c) {
+                    found = true;
+                }
+            }
+            return found != negate;
+        }
+        ++pp;
+        return pc == c;
+    };
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = ++p;
+            starT = t;
+            continue;
+        }
+        size_t pp = p;
+        if (p < pattern.size() && single(pp, text[t])) {
+            p = pp;
+            ++t;
+            continue;
+        }
+        if (starP == std::u16string_view::npos) return false;
+        p = starP;
+        t = ++starT;
+    }
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    return p == pattern.size();
+}
+
+// The numeric value at the start of a text: blanks skipped, "&H" hexadecimal and "&O" octal
+// forms, a decimal number with sign and fraction; 0 when there is none.
+double Val(std::u16string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    if (i + 1 < text.size() && text[i] == u'&' &&
+        (text[i + 1] == u'H' || text[i + 1] == u'h' || text[i + 1] == u'O' || text[i + 1] == u'o')) {
+        const int base = (text[i + 1] == u'H' || text[i + 1] == u'h') ? 16 : 8;
+        uint64_t v = 0;
+        size_t digits = 0;
+        for (i += 2; i < text.size() && digits < 16; ++i, ++digits) {
+            char16_t c = text[i];
+            int d = (c >= u'0' && c <= u'9')                                   ? c - u'0'
+                    : (base == 16 && (c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
+                                                                               : -1;
+            if (d < 0 || d >= base) break;
+            v = v * base + static_cast<uint64_t>(d);
+        }
+        // Up to eight hexadecimal digits are a 32-bit value, as VB reads "&HFFFFFFFF" as -1.
+        if (v <= 0xFFFFFFFFull) return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
+        return static_cast<double>(v);
+    }
+    std::string number;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) number += static_cast<char>(text[i++]);
+    bool dot = false;
+    for (; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= u'0' && c <= u'9')
+            number += static_cast<char>(c);
+        else if (c == u'.' && !dot) {
+            dot = true;
+            number += '.';
+        } else
+            break;
+    }
+    if (number.empty() || number == "-" || number == "+" || number == ".") return 0;
+    return std::strtod(number.c_str(), nullptr);
+}
+
+long HexValue(std::u16string_view text) {
+    std::u16string t = Trim(text);
+    long v = 0;
+    for (char16_t c : t) {
+        int d = (c >= u'0' && c <= u'9')                     ? c - u'0'
+                : ((c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
+                                                             : -1;
+        if (d < 0) break;
+        v = (v << 4) | d;
+        if (v > 0x7FFFFFFF) return 0;
+    }
+    return v;
+}
+
+// Major and minor number of a version written as hexadecimal "2.0"; 0 and 0 otherwise.
+void ParseHexVersion(std::u16string_view text, int& major, int& minor) {
+    static const std::regex pattern("^([0-9A-F]{1,2})\\.([0-9A-F]{1,2})$", std::regex::icase);
+    std::smatch m;
+    std::string t = ToUtf8(text);
+    if (std::regex_match(t, m, pattern)) {
+        major = static_cast<int>(std::stol(m[1].str(), nullptr, 16));
+        minor = static_cast<int>(std::stol(m[2].str(), nullptr, 16));
+    } else {
+        major = minor = 0;
+    }
+}
+
+std::u16string FormatTypeLibVersion(int major, int minor) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%x.%x", major, minor);
+    return FromUtf8(buffer);
+}
+
+int OnOff(std::u16string_view value) {
+    std::u16string v = Lower(value);
+    if (v == u"on") return 1;
+    if (v == u"off") return 2;
+    return 0;
+}
+
+std::u16string Unquote(const std::u16string& value) {
+    if (value.size() > 1 && value.front() == u'"' && value.back() == u'"')
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// Position just after the last "\" or "/" of a path as written (0 when none).
+size_t NameStart(std::u16string_view path) {
+    size_t slash = path.find_last_of(u"\\/");
+    return slash == std::u16string_view::npos ? 0 : slash + 1;
+}
+
+std::u16string NameOf(std::u16string_view path) {
+    return std::u16string(path.substr(NameStart(path)));
+}
+
+std::u16string ExtensionOf(std::u16string_view path) {
+    std::u16string name = NameOf(path);
+    size_t dot = name.rfind(u'.');
+    return dot == std::u16string::npos ? std::u16string() : name.substr(dot + 1);
+}
+
+std::u16string ChangeExtensionOf(std::u16string_view path, std::u16string_view extension) {
+    size_t start = NameStart(path);
+    size_t dot = path.rfind(u'.');
+    if (dot == std::u16string_view::npos || dot < start)
+        return std::u16string(path) + u"." + std::u16string(extension);
+    return std::u16string(path.substr(0, dot + 1)) + std::u16string(extension);
+}
+
+// File kind of a file named in a project by its extension (VB3 reads ".txt" files as modules).
+int GetFileKindByExtension(std::u16string_view path, int vbVersion) {
+    const std::u16string ext = Lower(ExtensionOf(path));
+    if (ext == u"bas" || ext == u"glb") return ReaderFileKind::Module;
+    if (ext == u"frm" || ext == u"ebf") return ReaderFileKind::Form;
+    if (ext == u"txt") return vbVersion == 3 ? ReaderFileKind::Module : ReaderFileKind::UnanalyzedFile;
+    if (ext == u"cls") return ReaderFileKind::Class;
+    if (ext == u"ctl") return ReaderFileKind::UserControl;
+    if (ext == u"pag") return ReaderFileKind::PropertyPage;
+    if (ext == u"dob") return ReaderFileKind::UserDocument;
+    if (ext == u"dsr") return ReaderFileKind::Designer;
+    if (ext == u"frx" || ext == u"ctx" || ext == u"pgx" || ext == u"dsx" || ext == u"dox")
+        return ReaderFileKind::BinaryPropertyFile;
+    if (ext == u"res") return ReaderFileKind::ResourceFile;
+    if (ext == u"vbx" || ext == u"ocx") return ReaderFileKind::LibraryControls;
+    if (ext == u"vb") return ReaderFileKind::CodeFile;
+    return ReaderFileKind::UnanalyzedFile;
+}
+
+}  // namespace
+
+// ---- construction, messages, paths ---------------------------------------------------------------
+
+ProjFileReader::ProjFileReader(ProjFileReaderEvents& events, LibraryServices& libraries,
+                               ReaderPrompts* prompts, std::function<bool()> stopAnalysis)
+    : events_(events), libraries_(libraries), prompts_(prompts), stopAnalysis_(std::move(stopAnalysis)) {}
+
+void ProjFileReader::Message(const std::u16string& text, const std::u16string& title, MsgBoxIcon icon) const {
+    if (showErrors_ && prompts_) prompts_->MessageBox(text, title, icon);
+}
+
+std::u16string ProjFileReader::Absolute(const std::u16string& path) const {
+    return FromUtf8(readerfiles::GetAbsolutePath(projFolder_, path));
+}
+
+void ProjFileReader::GetConfigs(short& configs, std::vector<std::u16string>& configName) const {
+    configs = static_cast<short>(std::min<size_t>(configNames_.size(), 32767));
+    configName.assign(configNames_.begin(), configNames_.begin() + configs);
+}
+
+long ProjFileReader::GetRefersDazavazs(std::vector<std::u16string>& refersDazavazFilenames) const {
+    refersDazavazFilenames = refersDazavazs_;
+    return static_cast<long>(refersDazavazs_.size());
+}
+
+long ProjFileReader::GetRefersAssemblies(std::vector<std::u16string>& refersAssemblyNames) const {
+    refersAssemblyNames = refersAssemblies_;
+    return static_cast<long>(refersAssemblies_.size());
+}
+
+long ProjFileReader::GetImports(std::vector<std::u16string>& imports) const {
+    imports = imports_;
+    return static_cast<long>(imports_.size());
+}
+
+// ---- dispatch ------------------------------------------------------------------------------------
+
+int ProjFileReader::CanAnalyzeVBProj(const std::string& vbProjFilename, std::u16string& errorMessage) {
+    std::u16string reason;
+    int version = CheckVS2003(vbProjFilename, false, reason);
+    if (version == 0) version = CheckMSBuild(vbProjFilename, reason);
+    errorMessage = reason;
+    return version;
+}
+
+bool ProjFileReader::Read(const std::string& projFilename, bool getFilelevelData, bool showErrors) {
+    projFilename_ = projFilename.empty() || projFilename[0] == '/'
+                        ? projFilename
+                        : readerfiles::GetAbsolutePath("", FromUtf8(projFilename));
+    projFolder_ = readerfiles::GetDirectory(projFilename_);
+    getFilelevelData_ = getFilelevelData;
+    showErrors_ = showErrors;
+    const std::u16string path16 = FromUtf8(projFilename_);
+    try {
+        int encoding = 0;
+        text_ = readerfiles::ReadTextFile(projFilename_, 0, 0, encoding);
+    } catch (const VBError& e) {
+        Message(u"Error #" + Number(e.Number()) + u" opening project file:" + kCRLF + path16 + kCRLF +
+                    FromUtf8(e.Description()),
+                u"", MsgBoxIcon::Critical);
+        return false;
+    }
+    if (text_.empty()) {
+        Message(u"Empty project file:" + kCRLF + path16, u"", MsgBoxIcon::Critical);
+        return false;
+    }
+    Title = Name = FromUtf8(readerfiles::GetBaseName(projFilename_));
+    HasTitle = false;
+    HasOptionExplicit = false;
+    configNames_.clear();
+    DazavazType = 4;
+    linePos_ = 1;
+    long peek = 1;
+    const std::u16string firstLine = ReadLine(peek, text_);
+
+    bool ok = false;
+    try {
+        if (XMLSupport::LooksLikeXML(text_)) {
+            std::u16string reason;
+            int version = CanAnalyzeVBProj(projFilename_, reason);
+            if (version == 8 || version == 9) {
+                events_.OnAddFile(path16, ReaderFileKind::DazavazFile, u"", u"", u"", false, u"", u"");
+                ok = ReadVS2003();
+            } else if (version >= 10 && version <= 15) {
+                events_.OnAddFile(path16, ReaderFileKind::DazavazFile, u"", u"", u"", false, u"", u"");
+                ok = ReadMSBuild();
+            } else {
+                Message(reason, u"", MsgBoxIcon::Exclamation);
+                return false;
+            }
+        } else {
+            static const std::regex entry("^[A-Za-z0-9]+=");
+            const std::u16string header = Lower(Trim(firstLine));
+            if (std::regex_search(ToUtf8(firstLine), entry) || header == u"[vba]" ||
+                header == u"[plugvale2]" || header == u"[plugvale3]") {
+                events_.OnAddFile(path16, ReaderFileKind::DazavazFile, u"", u"", u"", false, u"", u"");
+                ok = ReadClassic();
+            } else if (Lower(FromUtf8(readerfiles::GetExtension(projFilename_))) != u"mak") {
+                Message(u"Unrecognized project file type: " + path16, u"", MsgBoxIcon::Exclamation);
+                return false;
+            } else {
+                const std::string head = readerfiles::ReadFileBytes(projFilename_, 3);
+                if (head == "\xBE\xBA\x02") {
+                    Message(u"Unsupported binary project file: " + path16, u"", MsgBoxIcon::Exclamation);
+                    return false;
+                }
+                events_.OnAddFile(path16, ReaderFileKind::DazavazFile, u"", u"", u"", false, u"", u"");
+                ok = ReadVB3();
+            }
+        }
+        if (ok && !HelpFile.empty())
+            events_.OnAddFile(HelpFile, ReaderFileKind::RelatedFile, u"", u"", u"", false, u"", u"");
+    } catch (const VBError& e) {
+        // The description is the box title here, as users of the old versions know it.
+        Message(u"Error reading project file " + path16, FromUtf8(e.Description()), MsgBoxIcon::Exclamation);
+        return false;
+    }
+    return ok;
+}
+
+// ---- shared steps --------------------------------------------------------------------------------
+
+void ProjFileReader::AddFile(const std::u16string& path, int kind, bool isAutoGen,
+                             const std::u16string& dependentUpon) {
+    events_.OnAddFile(Absolute(path), kind, u"", u"", u"", isAutoGen, u"", dependentUpon);
+}
+
+void ProjFileReader::AddRelatedFile(const std::u16string& value) {
+    if (!value.empty())
+        events_.OnAddFile(Absolute(value), ReaderFileKind::RelatedFile, u"", u"", u"", false, u"", u"");
+}
+
+void ProjFileReader::AddBinaryPropertyFile(const std::u16string& ownerValue, const std::string& extension) {
+    const std::u16string binary = Absolute(ChangeExtensionOf(ownerValue, FromUtf8(extension)));
+    if (!readerfiles::FileExists(ToUtf8(binary))) return;
+    events_.OnAddFile(binary, ReaderFileKind::BinaryPropertyFile, u"", u"", u"", false, u"",
+                      Absolute(ownerValue));
+}
+
+void ProjFileReader::AddTypeLibFileByPath(const std::u16string& path, int kind) {
+    if (!getFilelevelData_) return;
+    if (!libraries_.InitLibInfo(path, true)) return;
+    const std::u16string libid = libraries_.GetLIBID();
+    if (!libid.empty()) events_.OnAddFile(path, kind, u"", libid, u"", false, u"", u"");
+}
+
+void ProjFileReader::AddDazavazReference(const std::u16string& text) {
+    if (text.size() >= 2 && text.front() == u'{' && text.back() == u'}')
+        refersDazavazs_.push_back(text);
+    else
+        refersDazavazs_.push_back(Absolute(text));
+}
+
+void ProjFileReader::AddImport(const std::u16string& text) {
+    imports_.push_back(text);
+}
+
+void ProjFileReader::AddAssemblyReference(const std::u16string& fullName, const std::u16string& hintPath,
+                                          const std::u16string& frameworkVersion) {
+    try {
+        const std::u16string simpleName = fullName.substr(0, fullName.find(u','));
+        refersAssemblies_.push_back(simpleName);
+        const std::u16string hint = hintPath.empty() ? std::u16string() : Absolute(hintPath);
+        std::u16string framework = frameworkVersion;
+        if (framework.empty()) framework = TargetFrameworkVersion;
+        if (framework.empty()) {
+            if (VBVersion == 10 || VBVersion == 11)
+                framework = u"v2.0";
+            else if (VBVersion >= 12 && VBVersion <= 14)
+                framework = u"v4.0";
+            else if (VBVersion == 15)
+                framework = u"v4.5";
+        }
+        const std::u16string file =
+            libraries_.LocateAssembly(VBVersion, framework, TargetFrameworkIdentifier, fullName, hint);
+        if (!file.empty())
+            events_.OnAddFile(file, ReaderFileKind::LibraryReferenced, u"", u"", simpleName, false, u"", u"");
+    } catch (const VBError&) {
+        // A reference that cannot be located is no failure of the project.
+    }
+}
+
+void ProjFileReader::AddTypeLibReference(const std::u16string& libid, int major, int minor, long lcid,
+                                         int kind, const std::u16string& pathAsWritten,
+                                         const std::u16string& vbName, const std::u16string& description,
+                                         bool skipWhenMissing) {
+    if (!getFilelevelData_) return;
+    const std::u16string versionReq = Number(major) + u"." + Number(minor);
+    bool opened = libraries_.InitLibInfoReg(libid, major, minor, lcid, pathAsWritten, true);
+    std::u16string registryPath;
+    if (!opened && VBVersion <= 7) {
+        registryPath = libraries_.FindTypeLibFile(libid, major, minor, lcid, false, false);
+        if (registryPath.empty() && Lower(libid) == u"{000204ef-0000-0000-c000-000000000046}" &&
+            VBAVersion > 0 && major == 4 && minor == 2) {
+            // VBA 7 registers its runtime under the VBE library.
+            std::u16string vbe =
+                libraries_.FindTypeLibFile(u"{2DF8D04C-5BFA-101B-BDE5-00AA0044DE52}", 2, 6, 0, false, true);
+            if (!vbe.empty()) {
+                std::u16string candidate = vbe.substr(0, NameStart(vbe)) + u"VBE7.DLL";
+                if (readerfiles::FileExists(ToUtf8(candidate))) registryPath = candidate;
+            }
+        }
+        if (!registryPath.empty()) opened = libraries_.InitLibInfo(registryPath, true);
+    }
+    if (opened) {
+        const std::u16string registered =
+            libraries_.GetTypeLibDescription(libid, FormatTypeLibVersion(major, minor));
+        events_.OnAddFile(libraries_.GetLibFilename(), kind, registered, libid, vbName, false, versionReq,
+                          u"");
+        return;
+    }
+    // Not loadable: report the file the project names, so that the missing library is recorded.
+    std::u16string stripped = pathAsWritten;
+    std::u16string resourceNumber;
+    {
+        size_t start = NameStart(pathAsWritten);
+        std::u16string last = pathAsWritten.substr(start);
+        bool digits = start > 0 && XMLSupport::IsDigits(last);
+        if (digits && !readerfiles::FileExists(ToUtf8(Absolute(pathAsWritten)))) {
+            stripped = pathAsWritten.substr(0, start - 1);
+            resourceNumber = pathAsWritten.substr(start - 1);
+        }
+    }
+    const std::u16string fileName = NameOf(stripped);
+    if (!fileName.empty() || !registryPath.empty()) {
+        std::u16string file;
+        if (!registryPath.empty() && readerfiles::FileExists(ToUtf8(registryPath))) {
+            file = registryPath;
+        } else if (readerfiles::IsWindowsAbsolute(stripped) || (!stripped.empty() && stripped[0] == u'/')) {
+            file = stripped;
+        } else if (!stripped.empty() && readerfiles::FileExists(ToUtf8(Absolute(stripped)))) {
+            file = Absolute(stripped);
+        } else if (!fileName.empty()) {
+            file = libraries_.FindDLL(fileName, FromUtf8(projFolder_));
+        }
+        if (file.empty()) {
+            if (!registryPath.empty())
+                file = registryPath;
+            else if (skipWhenMissing)
+                return;
+            else
+                file = fileName;
+        }
+        events_.OnAddFile(file + resourceNumber, kind, description, libid, vbName, false, versionReq, u"");
+        return;
+    }
+    const std::u16string unresolved = vbName.empty() ? u"unresolved" : vbName + u" (unresolved)";
+    events_.OnAddFile(unresolved, kind, description, libid, vbName, false, versionReq, u"");
+}
+
+void ProjFileReader::AddImplicitClassicReferences() {
+    struct Implicit {
+        int version;
+        const char16_t* libid;
+        int major;
+        const char16_t* path;
+    };
+    static const Implicit table[] = {
+        {5, u"{FCFB3D2E-A0FA-1068-A738-08002B3371B5}", 5, u"vb5.olb"},
+        {5, u"{000204EF-0000-0000-C000-000000000046}", 5, u"vba5.dll"},
+        {5, u"{97177EBC-0C54-11D0-B407-00AA00C14969}", 5, u"msvbvm50.dll\\2"},
+        {6, u"{FCFB3D2E-A0FA-1068-A738-08002B3371B5}", 6, u"vb6.olb"},
+        {6, u"{000204EF-0000-0000-C000-000000000046}", 6, u"msvbvm60.dll"},
+        {6, u"{EA544A21-C82D-11D1-A3E4-00A0C90AEA82}", 6, u"msvbvm60.dll\\3"},
+    };
+    for (const Implicit& r : table)
+        if (r.version == VBVersion)
+            AddTypeLibReference(r.libid, r.major, 0, 9, ReaderFileKind::LibraryReferenced, r.path, u"", u"",
+                                true);
+}
+
+// ---- VB 4-6 and exported VBA projects ------------------------------------------------------------
+
+int ProjFileReader::DetectClassicVersion(int& sectionMarker) {
+    int result = 4;
+    sectionMarker = 0;
+    long pos = 1;
+    while (pos != 0 && !Stopped()) {
+        const std::u16string line = ReadLine(pos, text_);
+        if (!line.empty() && line.front() == u'[' && line.back() == u']') {
+            if (line == u"[VBA]")
+                sectionMarker = 1;
+            else if (line == u"[Plugvale2]")
+                sectionMarker = 2;
+            else if (line == u"[Plugvale3]")
+                sectionMarker = 3;
+            else
+                break;
+            continue;
+        }
+        size_t eq = line.find(u'=');
+        if (eq == std::u16string::npos) continue;
+        const std::u16string key = Lower(Trim(std::u16string_view(line).substr(0, eq)));
+        const std::u16string value = Unquote(line.substr(eq + 1));
+        if (key == u"retained")
+            result = 6;
+        else if (key == u"type")
+            result = Lower(value) == u"vba|host" ? 6 : 5;
+    }
+    return result;
+}
+
+void ProjFileReader::ReadHelpFile(const std::u16string& value) {
+    const std::u16string trimmed = Trim(value);
+    if (trimmed.empty()) {
+        HelpFile.clear();
+        return;
+    }
+    const std::u16string absolute = Absolute(trimmed);
+    HelpFile = readerfiles::FileExists(ToUtf8(absolute)) ? absolute : trimmed;
+}
+
+void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u16string& value,
+                                        int sectionMarker, std::u16string (&versionParts)[3],
+                                        bool& sawVersion, int& compilationType, int& optimizationType,
+                                        bool& sawOptimization) {
+    namespace K = ReaderFileKind;
+    const std::u16string trimmed = Trim(value);
+    if (key == u"vbaversion") {
+        if (Like(LTrim(value), u"#.##")) {
+            VBAVersion = Val(value);
+            if (sectionMarker == 3 && VBAVersion >= 7) VBVersion = 7;
+        }
+    } else if (key == u"originalfilename") {
+        OriginalFilename = Absolute(trimmed);
+    } else if (key == u"originalfiledate") {
+        OriginalFileDate.reset();
+        if (Like(value, u"####-##-## ##:##:##")) {
+            auto num = [&](size_t at, size_t n) {
+                return static_cast<int>(Val(std::u16string_view(value).substr(at, n)));
+            };
+            ReaderDateTime d{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
+            static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            bool leap = (d.Year % 4 == 0 && d.Year % 100 != 0) || d.Year % 400 == 0;
+            bool dateOk = d.Year >= 100 && d.Year <= 9999 && d.Month >= 1 && d.Month <= 12 && d.Day >= 1 &&
+                          d.Day <= days[d.Month - 1] + (d.Month == 2 && leap ? 1 : 0);
+            bool timeOk = (d.Hour <= 23 && d.Minute <= 59 && d.Second <= 59) ||
+                          (d.Hour == 23 && d.Minute == 59 && d.Second == 60);
+            if (dateOk && timeOk) OriginalFileDate = d;
+        }
+    } else if (key == u"type") {
+        const std::u16string type = Lower(value);
+        DazavazType = type == u"exe"        ? 4
+                      : type == u"oledll"   ? 3
+                      : type == u"oleexe"   ? 1
+                      : type == u"control"  ? 2
+                      : type == u"vba|host" ? 7
+                                            : 0;
+    } else if (key == u"form") {
+        AddFile(value, K::Form);
+        AddBinaryPropertyFile(value, "frx");
+    } else if (key == u"module" || key == u"class") {
+        size_t semi = value.find(u';');
+        if (semi != std::u16string::npos)
+            AddFile(Trim(std::u16string_view(value).substr(semi + 1)),
+                    key == u"module" ? K::Module : K::Class);
+    } else if (key == u"relateddoc") {
+        AddFile(trimmed, K::RelatedFile);
+    } else if (key == u"resfile16" || key == u"resfile32") {
+        AddFile(trimmed, K::ResourceFile);
+    } else if (key == u"helpfile") {
+        ReadHelpFile(value);
+    } else if (key == u"vbx") {
+        AddFile(trimmed, K::LibraryControls);
+    } else if (key == u"compatibleexe32") {
+        AddTypeLibFileByPath(Absolute(trimmed), K::VersionCompatibilityFile);
+    } else if (key == u"object" || key == u"reference") {
+        if (value.compare(0, 3, u"*\\A") == 0) {
+            AddDazavazReference(value.substr(3));
+        } else if (key == u"object" && Like(value, u"{*}[#]*[#]*;*")) {
+            std::u16string rest = value;
+            const std::u16string libid = PopToken(rest, u'#');
+            const std::u16string version = PopToken(rest, u'#');
+            const std::u16string lcidText = PopToken(rest, u';');
+            const std::u16string file = Trim(rest);
+            int major = 0, minor = 0;
+            long lcid = 0;
+            if (sectionMarker == 1) {
+                major = static_cast<int>(Val(version));
+                size_t dot = version.find(u'.');
+                minor = dot == std::u16string::npos ? 0 : static_cast<int>(Val(version.substr(dot + 1)));
+                lcid = static_cast<long>(Val(lcidText));
+            } else {
+                ParseHexVersion(version, major, minor);
+                lcid = HexValue(lcidText);
+            }
+            AddTypeLibReference(libid, major, minor, lcid, K::LibraryControls, file, u"", u"", false);
+        } else if (key == u"reference" && Like(value, u"[*]\\G{*}[#]*[#]*[#]*[#]*")) {
+            std::u16string rest = value.substr(value.find(u'G') + 1);
+            const std::u16string libid = PopToken(rest, u'#');
+            const std::u16string version = PopToken(rest, u'#');
+            const std::u16string lcidText = PopToken(rest, u'#');
+            std::u16string path = PopToken(rest, u'#');
+            const std::u16string description = rest;
+            int major = 0, minor = 0;
+            long lcid = 0;
+            if (sectionMarker == 1) {
+                major = static_cast<int>(Val(version));
+                size_t dot = version.find(u'.');
+                minor = dot == std::u16string::npos ? 0 : static_cast<int>(Val(version.substr(dot + 1)));
+                lcid = static_cast<long>(Val(lcidText));
+            } else {
+                ParseHexVersion(version, major, minor);
+                lcid = HexValue(lcidText);
+            }
+            // A trailing resource number ("\3") names a library inside the file.
+            size_t start = NameStart(path);
+            if (start > 0 && XMLSupport::IsDigits(path.substr(start)) &&
+                !readerfiles::FileExists(ToUtf8(Absolute(path))))
+                path.erase(start - 1);
+            AddTypeLibReference(libid, major, minor, lcid, K::LibraryReferenced, path, u"", description,
+                                false);
+        }
+    } else if (key == u"host") {
+        if (sectionMarker != 0) {
+            const std::u16string host = Lower(trimmed);
+            if (host == u"access")
+                Host = 1;
+            else if (host == u"excel")
+                Host = 2;
+            else if (host == u"powerpoint")
+                Host = 3;
+            else if (host == u"visio")
+                Host = 4;
+            else if (host == u"word")
+                Host = 5;
+        }
+    } else if (key == u"document") {
+        if (sectionMarker != 0) AddFile(trimmed, K::Object);
+    } else if (key == u"userdocument") {
+        AddFile(trimmed, K::UserDocument);
+        AddBinaryPropertyFile(trimmed, "dox");
+    } else if (key == u"usercontrol") {
+        AddFile(value, K::UserControl);
+        AddBinaryPropertyFile(value, "ctx");
+    } else if (key == u"designer") {
+        AddFile(value, K::Designer);
+        AddBinaryPropertyFile(value, "dsx");
+    } else if (key == u"propertypage") {
+        AddFile(value, K::PropertyPage);
+        AddBinaryPropertyFile(value, "pgx");
+    } else if (key == u"title") {
+        Title = value;
+        HasTitle = true;
+    } else if (key == u"dllbaseaddress") {
+        double v = Val(value);
+        BaseAddress = (v >= -2147483648.0 && v <= 4294967295.0)
+                          ? static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(v)))
+                          : 0;
+    } else if (key == u"startmode") {
+        if (VBVersion == 4) DazavazType = Val(value) != 0 ? 3 : 4;
+    } else if (key == u"startup") {
+        StartUpObject = value;
+    } else if (key == u"majorver" || key == u"minorver" || key == u"revisionver") {
+        versionParts[key == u"majorver" ? 0 : key == u"minorver" ? 1 : 2] = value;
+        sawVersion = true;
+    } else if (key == u"name") {
+        Name = RootNamespace = value;
+    } else if (key == u"exename32") {
+        EXEName = Absolute(value);
+    } else if (key == u"condcomp") {
+        CondComp = value;
+    } else if (key == u"compilationtype") {
+        compilationType = static_cast<int>(Val(value));
+        sawOptimization = true;
+    } else if (key == u"optimizationtype") {
+        optimizationType = static_cast<int>(Val(value));
+        sawOptimization = true;
+    }
+}
+
+bool ProjFileReader::ReadClassic() {
+    try {
+        int sectionMarker = 0;
+        VBVersion = DetectClassicVersion(sectionMarker);
+        DazavazType = 4;
+        const bool isEbp = Lower(FromUtf8(readerfiles::GetExtension(projFilename_))) == u"ebp";
+        if (!isEbp && sectionMarker == 0) AddImplicitClassicReferences();
+
+        std::u16string versionParts[3];
+        bool sawVersion = false, sawOptimization = false;
+        int compilationType = 0, optimizationType = 0;
+        sectionMarker = 0;
+        linePos_ = 1;
+        while (linePos_ != 0 && !Stopped()) {
+            const std::u16string line = ReadLine(linePos_, text_);
+            if (!line.empty() && line.front() == u'[' && line.back() == u']') {
+                if (line == u"[VBA]")
+                    sectionMarker = 1;
+                else if (line == u"[Plugvale2]")
+                    sectionMarker = 2;
+                else if (line == u"[Plugvale3]")
+                    sectionMarker = 3;
+                else
+                    break;
+                continue;
+            }
+            size_t eq = line.find(u'=');
+            if (eq == std::u16string::npos) continue;
+            const std::u16string key = Lower(Trim(std::u16string_view(line).substr(0, eq)));
+            const std::u16string value = Unquote(line.substr(eq + 1));
+            if (key == u"exporter" || key == u"retained") continue;
+            HandleClassicEntry(key, value, sectionMarker, versionParts, sawVersion, compilationType,
+                               optimizationType, sawOptimization);
+        }
+
+        if (!sawOptimization)
+            Optimization = 0;
+        else if (compilationType == -1)
+            Optimization = 1;
+        else
+            Optimization = optimizationType == 0   ? 4
+                           : optimizationType == 1 ? 8
+                           : optimizationType == 2 ? 2
+                                                   : 0;
+
+        if (Stopped()) return false;
+        if (VBVersion > 4) {
+            const std::string workspace = readerfiles::ChangeExtension(projFilename_, "vbw");
+            if (readerfiles::FileExists(workspace))
+                events_.OnAddFile(FromUtf8(workspace), ReaderFileKind::DazavazWorkspace, u"", u"", u"", false,
+                                  u"", u"");
+        }
+        if (VBVersion == 6) {
+            const std::string pdm = readerfiles::ChangeExtension(projFilename_, "pdm");
+            if (readerfiles::FileExists(pdm))
+                events_.OnAddFile(FromUtf8(pdm), ReaderFileKind::RelatedFile, u"", u"", u"", false, u"", u"");
+        }
+        if (sawVersion) {
+            UserVersion = versionParts[0] + u"." + versionParts[1];
+            if (Val(versionParts[2]) > 0) UserVersion += u"." + versionParts[2];
+        }
+        return true;
+    } catch (const VBError& e) {
+        Message(u"Error #" + Number(e.Number()) + u" reading project file:" + kCRLF +
+                    FromUtf8(projFilename_) + kCRLF + FromUtf8(e.Description()),
+                u"", MsgBoxIcon::Exclamation);
+        return false;
+    }
+}
+
+// ---- VB3 text projects ---------------------------------------------------------------------------
+
+bool ProjFileReader::ReadVB3() {
+    VBVersion = 3;
+    std::optional<VBError> pending;
+    long pos = 1;
+    // The file list, up to the first line with "=".
+    while (pos != 0 && !Stopped()) {
+        const long lineStart = pos;
+        const std::u16string line = ReadLine(pos, text_);
+        if (line.find(u'=') != std::u16string::npos) {
+            pos = lineStart;
+            break;
+        }
+        if (line.empty()) continue;
+        try {
+            AddFile(line, GetFileKindByExtension(line, 3));
+            if (Lower(ExtensionOf(line)) == u"frm") AddBinaryPropertyFile(line, "frx");
+        } catch (const VBError& e) {
+            pending = e;
+        }
+    }
+    // The settings, to the end of the file.
+    while (pos != 0) {
+        const std::u16string line = ReadLine(pos, text_);
+        size_t eq = line.find(u'=');
+        if (eq == std::u16string::npos) continue;
+        const std::u16string key = Lower(std::u16string_view(line).substr(0, eq));
+        std::u16string value = line.substr(eq + 1);
+        if (value.size() > 1) value = value.substr(1, value.size() - 2);
+        try {
+            if (key == u"title") {
+                Title = value;
+                HasTitle = true;
+            } else if (key == u"helpfile") {
+                ReadHelpFile(value);
+            }
+        } catch (const VBError& e) {
+            pending = e;
+        }
+    }
+    BaseAddress = 0;
+    Optimization = 0;
+    if (pending) {
+        Message(FromUtf8(pending->Description()), u"Error reading project file", MsgBoxIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+// ---- Visual Studio 2002/2003 ---------------------------------------------------------------------
+
+int ProjFileReader::CheckVS2003(const std::string& path, bool keepDocument, std::u16string& reason) {
+    IsVBDProj = false;
+    XMLReader reader;
+    std::shared_ptr<XMLDocument> document;
+    try {
+        document = reader.ReadFile(path);
+    } catch (const VBError& e) {
+        reason = u"Error #" + Number(e.Number()) + u" loading file: " + FromUtf8(e.Description());
+        return 0;
+    }
+    if (!document) {
+        reason = reader.ErrorMessage();
+        return 0;
+    }
+    if (document->Root->Name() != u"VisualStudioProject") {
+        reason = u"File doesn't contain a Visual Studio 2002/2003 project.";
+        return 0;
+    }
+    std::u16string language = u"\\VisualStudioProject\\VisualBasic";
+    if (document->GetNodes(language).empty()) {
+        language = u"\\VisualStudioProject\\EVisualBasic";
+        IsVBDProj = true;
+        if (document->GetNodes(language).empty()) {
+            reason = u"File does not appear to be a Visual Basic project file.";
+            return 0;
+        }
+    }
+    const std::u16string productVersion = document->GetNodeAttribute(language, u"ProductVersion");
+    int version = 0;
+    std::u16string schema;
+    if (Like(productVersion, u"7.0.*")) {
+        version = 8;
+        schema = u"1.0";
+    } else if (Like(productVersion, u"7.10.*")) {
+        version = 9;
+        schema = IsVBDProj ? u"1.0" : u"2.0";
+    } else {
+        reason = u"Unsupported Visual Basic version " + productVersion + u".";
+        return 0;
+    }
+    const std::u16string schemaVersion = Trim(document->GetNodeAttribute(language, u"SchemaVersion"));
+    if (schemaVersion != schema) {
+        reason = u"Unsupported project file type. Schema version number not valid: " + schemaVersion;
+        return 0;
+    }
+    if (keepDocument) {
+        document_ = document;
+        languagePath_ = language;
+    }
+    return version;
+}
+
+bool ProjFileReader::ReadVS2003() {
+    std::u16string reason;
+    VBVersion = CheckVS2003(projFilename_, true, reason);
+    if (VBVersion != 8 && VBVersion != 9) {
+        Message(u"Cannot analyze " + FromUtf8(readerfiles::GetName(projFilename_)) + kCRLF + reason, u"",
+                MsgBoxIcon::Exclamation);
+        VBVersion = 0;
+        return false;
+    }
+    std::optional<VBError> pending;
+    auto step = [&](auto&& work) {
+        try {
+            work();
+        } catch (const VBError& e) {
+            pending = e;
+        }
+    };
+    XMLDocument& document = *document_;
+    const std::u16string& language = languagePath_;
+    const std::u16string settings = language + u"\\Build\\Settings";
+    step([&] { Guid = document.GetNodeAttribute(language, u"ProjectGuid"); });
+    step([&] {
+        xmlNodePtr node = document.GetNode(settings);
+        const XMLAttributes& a = node->Attributes();
+        Name = a.Value(u"AssemblyName");
+        RootNamespace = a.Value(u"RootNamespace");
+        if (Name.empty()) Name = RootNamespace;
+        StartUpObject = a.Value(u"StartupObject");
+        Title = a.Value(u"AssemblyName");
+        HasTitle = !Title.empty();
+        HasOptionExplicit = Lower(a.Value(u"OptionExplicit")) != u"off";
+        OptionStrict = OnOff(a.Value(u"OptionStrict"));
+    });
+    step([&] {
+        for (const auto& config : document.GetNodes(settings + u"\\Config")) {
+            std::u16string name = config->Attributes().Value(u"Name");
+            if (!name.empty()) configNames_.push_back(name);
+        }
+    });
+    for (const auto& reference : document.GetNodes(language + u"\\Build\\References\\Reference")) {
+        step([&] {
+            const XMLAttributes& a = reference->Attributes();
+            const std::u16string project = a.Value(u"Project");
+            const std::u16string guid = a.Value(u"Guid");
+            if (project.empty() && !guid.empty()) {
+                AddTypeLibReference(guid, static_cast<int>(Val(a.Value(u"VersionMajor"))),
+                                    static_cast<int>(Val(a.Value(u"VersionMinor"))),
+                                    static_cast<long>(Val(a.Value(u"Lcid"))),
+                                    ReaderFileKind::LibraryReferenced, u"", a.Value(u"Name"), u"", false);
+            } else if (project.empty() && !a.Value(u"AssemblyName").empty()) {
+                AddAssemblyReference(a.Value(u"AssemblyName"), a.Value(u"HintPath"), u"");
+            } else if (project.size() >= 2 && project.front() == u'{' && project.back() == u'}') {
+                AddDazavazReference(project);
+            }
+        });
+    }
+    step([&] {
+        imports_.clear();
+        for (const auto& import : document.GetNodes(language + u"\\Build\\Imports\\Import")) {
+            std::u16string name = Trim(import->Attributes().Value(u"Namespace"));
+            if (!name.empty()) AddImport(name);
+        }
+    });
+    step([&] {
+        const std::u16string outputType =
+            Lower(document.GetNode(settings)->Attributes().Value(u"OutputType"));
+        if (outputType == u"winexe")
+            DazavazType = 4;
+        else if (outputType == u"exe")
+            DazavazType = 5;
+        else if (outputType == u"library")
+            DazavazType = 6;
+    });
+    if (getFilelevelData_) {
+        for (const auto& file : document.GetNodes(language + u"\\Files\\Include\\File")) {
+            if (Stopped()) break;
+            step([&] {
+                const XMLAttributes& a = file->Attributes();
+                const std::u16string relPath = a.Value(u"RelPath");
+                if (relPath.empty()) return;
+                const std::u16string link = a.Value(u"Link");
+                const std::u16string path = Absolute(link.empty() ? relPath : link);
+                const bool isAutoGen = Lower(a.Value(u"AutoGen")) == u"true";
+                const std::u16string action = Lower(a.Value(u"BuildAction"));
+                int kind = ReaderFileKind::RelatedFile;
+                if (action == u"compile")
+                    kind = isAutoGen ? ReaderFileKind::CodeFileGenerated : ReaderFileKind::CodeFile;
+                else if (action == u"embeddedresource")
+                    kind = ReaderFileKind::ResourceFile;
+                else if (action == u"content")
+                    kind = ReaderFileKind::ContentFile;
+                events_.OnAddFile(path, kind, u"", u"", u"", isAutoGen, u"", u"");
+                events_.OnFileEx(path, file, document_);
+            });
+        }
+        if (!Stopped()) {
+            step([&] {
+                for (auto [suffix, kind] : {std::pair{".user", ReaderFileKind::DazavazUserOptionsFile},
+                                            std::pair{".webinfo", ReaderFileKind::WebInfoFile}}) {
+                    const std::string companion = projFilename_ + suffix;
+                    if (readerfiles::FileExists(companion))
+                        events_.OnAddFile(FromUtf8(companion), kind, u"", u"", u"", false, u"", u"");
+                }
+            });
+        }
+    }
+    if (Stopped()) return false;
+    if (pending) {
+        Message(FromUtf8(pending->Description()), u"Error reading project file", MsgBoxIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+// ---- MSBuild ---------------------------------------------------------------------------------------
+
+int ProjFileReader::CheckMSBuild(const std::string& path, std::u16string& reason) {
+    IsVBDProj = false;
+    MSBuildProperties properties;
+    bool readable = false;
+    try {
+        readable = properties.Initialize(path, u"");
+    } catch (const VBError& e) {
+        reason = u"Error #" + Number(e.Number()) + u" loading file: " + FromUtf8(e.Description());
+        return 0;
+    }
+    if (!readable || !properties.XMLDocument() ||
+        properties.XMLDocument()->GetNodes(u"/Project/PropertyGroup").empty()) {
+        reason = u"File does not appear to be a Visual Studio .NET project file.";
+        return 0;
+    }
+    XMLDocument& document = *properties.XMLDocument();
+    const XMLAttributes& root = document.Root->Attributes();
+    if (!root.Exists(u"ToolsVersion")) return 10;
+    const std::u16string toolsVersion = root.Value(u"ToolsVersion");
+    if (toolsVersion == u"12.0") return 15;
+    if (toolsVersion == u"4.0") return 13;
+    if (toolsVersion == u"3.5") return 11;
+    reason = u"Unsupported Visual Studio version " + toolsVersion + u".";
+    return 0;
+}
+
+bool ProjFileReader::ReadMSBuild() {
+    // The item reader of MSBuild projects is a module of its own that is not connected yet; the
+    // format check above already told the version.
+    std::u16string reason;
+    VBVersion = CheckMSBuild(projFilename_, reason);
+    return false;
+}
+
+}  // namespace codrovan

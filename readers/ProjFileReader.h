@@ -1,0 +1,177 @@
+#pragma once
+// Reads one project file of any form the analyzer accepts (VB 4-6 ".vbp" and exported VBA
+// projects, VB3 ".mak", Visual Studio 2002/2003 and MSBuild XML projects), recognised by content,
+// and tells its owner about every file the project names. Project-level settings are left in the
+// public members for the caller to read after Read returns. One reader serves one Read.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "readers/LibraryServices.h"
+#include "readers/XMLDocument.h"
+
+namespace codrovan {
+
+// The file kinds the readers report (numbers of the file table's kinds).
+namespace ReaderFileKind {
+constexpr int UnanalyzedFile = 1;
+constexpr int Module = 2;
+constexpr int CodeFile = 3;
+constexpr int CodeFileGenerated = 4;
+constexpr int Form = 5;
+constexpr int UserControl = 6;
+constexpr int UserDocument = 7;
+constexpr int Designer = 8;
+constexpr int PropertyPage = 9;
+constexpr int Class = 10;
+constexpr int ResourceFile = 11;
+constexpr int BinaryPropertyFile = 13;
+constexpr int LibraryControls = 14;
+constexpr int LibraryReferenced = 16;
+constexpr int VersionCompatibilityFile = 17;
+constexpr int RelatedFile = 18;
+constexpr int ContentFile = 20;
+constexpr int DazavazWorkspace = 21;
+constexpr int DazavazFile = 22;
+constexpr int DazavazUserOptionsFile = 25;
+constexpr int WebInfoFile = 27;
+constexpr int Object = 28;
+constexpr int XAMLFile = 29;
+}  // namespace ReaderFileKind
+
+enum class MsgBoxIcon { Critical = 16, Exclamation = 48 };
+
+// The message boxes of the readers; shown only when the caller asks for errors.
+class ReaderPrompts {
+  public:
+    virtual ~ReaderPrompts() = default;
+    // An empty title stands for the program's own title.
+    virtual void MessageBox(const std::u16string& text, const std::u16string& title, MsgBoxIcon icon) = 0;
+};
+
+// The owner of a reader hears every file of the project, the project file itself first.
+class ProjFileReaderEvents {
+  public:
+    virtual ~ProjFileReaderEvents() = default;
+    // Filename: absolute path (an unresolved library may be a bare name or "Name (unresolved)");
+    // Filetype: ReaderFileKind; VersionReq "major.minor" in decimal; DependentUpon the owner of a
+    // binary property file (absolute) or of an MSBuild item (as written).
+    virtual void OnAddFile(const std::u16string& filename, int filetype, const std::u16string& description,
+                           const std::u16string& libid, const std::u16string& vbName, bool isAutoGen,
+                           const std::u16string& versionReq, const std::u16string& dependentUpon) = 0;
+    // One file item of an XML project with its element; both stay owned by the reader.
+    virtual void OnFileEx(const std::u16string& /*filename*/, const xmlNodePtr& /*fileNode*/,
+                          const std::shared_ptr<XMLDocument>& /*xmlDoc*/) {}
+};
+
+// Date and time of the document an exported VBA project came from.
+struct ReaderDateTime {
+    int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+    bool operator==(const ReaderDateTime&) const = default;
+};
+
+class ProjFileReader {
+  public:
+    // stopAnalysis answers whether the user asked to stop the analysis; prompts may be null when
+    // the caller never asks for messages.
+    ProjFileReader(ProjFileReaderEvents& events, LibraryServices& libraries, ReaderPrompts* prompts,
+                   std::function<bool()> stopAnalysis = {});
+
+    // Version code of an XML project file (8, 9 for Visual Studio 2002/2003; 10, 11, 13, 15 for
+    // MSBuild), 0 when it cannot be analysed; errorMessage gets the reason.
+    int CanAnalyzeVBProj(const std::string& vbProjFilename, std::u16string& errorMessage);
+    // Reads the project; True on success.
+    bool Read(const std::string& projFilename, bool getFilelevelData, bool showErrors);
+    void GetConfigs(short& configs, std::vector<std::u16string>& configName) const;
+    // Referenced projects: GUIDs in braces as written, or absolute project file paths.
+    long GetRefersDazavazs(std::vector<std::u16string>& refersDazavazFilenames) const;
+    long GetRefersAssemblies(std::vector<std::u16string>& refersAssemblyNames) const;
+    long GetImports(std::vector<std::u16string>& imports) const;
+
+    // The two halves of CanAnalyzeVBProj: the Visual Studio 2002/2003 check (8, 9 or 0; with
+    // keepDocument the reader keeps the document) and the MSBuild check (10, 11, 13, 15 or 0).
+    int CheckVS2003(const std::string& path, bool keepDocument, std::u16string& reason);
+    int CheckMSBuild(const std::string& path, std::u16string& reason);
+
+    int VBVersion = 0;
+    double VBAVersion = 0;
+    int DazavazType = 0;
+    int Host = 0;
+    std::u16string Title;
+    bool HasTitle = false;
+    std::u16string HelpFile;
+    std::u16string StartUpObject;
+    std::u16string Name;
+    std::u16string RootNamespace;
+    std::u16string EXEName;
+    std::u16string OriginalFilename;
+    std::optional<ReaderDateTime> OriginalFileDate;
+    std::u16string CondComp;
+    std::u16string UserVersion;
+    bool HasOptionExplicit = false;
+    int OptionStrict = 0;
+    int OptionInfer = 0;
+    std::u16string Guid;
+    std::u16string TargetFrameworkVersion;
+    std::u16string TargetFrameworkIdentifier;
+    std::u16string MainForm;
+    std::u16string SplashScreen;
+    int32_t BaseAddress = 0;
+    int Optimization = 0;
+    bool IsVBDProj = false;
+
+  private:
+    bool Stopped() const { return stopAnalysis_ && stopAnalysis_(); }
+    void Message(const std::u16string& text, const std::u16string& title, MsgBoxIcon icon) const;
+    std::u16string Absolute(const std::u16string& path) const;
+
+    // Shared steps.
+    void AddFile(const std::u16string& path, int kind, bool isAutoGen = false,
+                 const std::u16string& dependentUpon = {});
+    void AddRelatedFile(const std::u16string& value);
+    void AddBinaryPropertyFile(const std::u16string& ownerValue, const std::string& extension);
+    void AddTypeLibFileByPath(const std::u16string& path, int kind);
+    void AddDazavazReference(const std::u16string& text);
+    void AddImport(const std::u16string& text);
+    void AddAssemblyReference(const std::u16string& fullName, const std::u16string& hintPath,
+                              const std::u16string& frameworkVersion);
+    void AddTypeLibReference(const std::u16string& libid, int major, int minor, long lcid, int kind,
+                             const std::u16string& pathAsWritten, const std::u16string& vbName,
+                             const std::u16string& description, bool skipWhenMissing);
+    void AddImplicitClassicReferences();
+
+    // Classic projects.
+    int DetectClassicVersion(int& sectionMarker);
+    bool ReadClassic();
+    bool ReadVB3();
+    void HandleClassicEntry(const std::u16string& key, const std::u16string& value, int sectionMarker,
+                            std::u16string (&versionParts)[3], bool& sawVersion, int& compilationType,
+                            int& optimizationType, bool& sawOptimization);
+    void ReadHelpFile(const std::u16string& value);
+
+    bool ReadVS2003();
+    bool ReadMSBuild();
+
+    ProjFileReaderEvents& events_;
+    LibraryServices& libraries_;
+    ReaderPrompts* prompts_;
+    std::function<bool()> stopAnalysis_;
+
+    std::string projFilename_;
+    std::string projFolder_;
+    std::u16string text_;
+    long linePos_ = 0;
+    bool getFilelevelData_ = false;
+    bool showErrors_ = false;
+    std::vector<std::u16string> configNames_;
+    std::vector<std::u16string> refersDazavazs_;
+    std::vector<std::u16string> refersAssemblies_;
+    std::vector<std::u16string> imports_;
+    std::u16string languagePath_;
+    std::shared_ptr<XMLDocument> document_;
+};
+
+}  // namespace codrovan
