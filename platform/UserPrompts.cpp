@@ -50,9 +50,9 @@ class DefaultUserPrompts final : public UserPrompts {
     FileDialogAnswer FileDialog(const FileDialogRequest& request) override {
         Log(std::string(request.save ? "save" : "open") + " dialog \"" + ToUtf8(request.title) +
             "\" cancelled");
-        return {std::string(), request.filterIndex};
+        return {std::u16string(), request.filterIndex};
     }
-    std::string FolderDialog(const FolderDialogRequest& request) override {
+    std::u16string FolderDialog(const FolderDialogRequest& request) override {
         Log("folder dialog \"" + ToUtf8(request.title) + "\" cancelled");
         return {};
     }

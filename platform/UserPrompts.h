@@ -1,9 +1,10 @@
 #pragma once
 // What analysis code may ask of the user: message boxes, the one-line input box and the file and
 // folder dialogs. The GUI installs its implementation; tests install a scripted double. Until
-// anything is installed, a default answers every question with its default button (a cancel for
-// dialogs) and logs the question to standard error, so code that runs without a window never
-// blocks.
+// anything is installed, a default answers as Enter would (a message box with its default button,
+// an input box with its default text) and cancels file and folder dialogs, logging each question
+// to standard error, so code that runs without a window never blocks. Paths are text, as
+// everywhere in analysis code.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -99,13 +100,13 @@ struct FileDialogRequest {
 };
 
 struct FileDialogAnswer {
-    std::string path;     // absolute path; empty when the user cancelled
+    std::u16string path;  // absolute path; empty when the user cancelled
     int filterIndex = 1;  // the filter chosen last
 };
 
 struct FolderDialogRequest {
     std::u16string title;
-    std::string startFolder;
+    std::u16string startFolder;
     bool requireWritable = false;
     bool requireEmpty = false;      // accept only a folder without files and subfolders
     bool suggestNewFolder = false;  // offer startFolder as the name of a folder to create
@@ -120,7 +121,7 @@ class UserPrompts {
     virtual std::optional<std::u16string> InputBox(const InputBoxRequest& request) = 0;
     virtual FileDialogAnswer FileDialog(const FileDialogRequest& request) = 0;
     // The chosen folder; empty when the user cancelled.
-    virtual std::string FolderDialog(const FolderDialogRequest& request) = 0;
+    virtual std::u16string FolderDialog(const FolderDialogRequest& request) = 0;
 
     // Shorthand for the common message box.
     MsgBoxResult MsgBox(std::u16string text, MsgBoxButtons buttons, MsgBoxIcon icon, std::u16string title,

@@ -110,11 +110,11 @@ ScriptedPrompts& ScriptedPrompts::CancelInput() {
     answers_.push_back(InputAnswer{std::nullopt});
     return *this;
 }
-ScriptedPrompts& ScriptedPrompts::AnswerFile(std::string path, int filterIndex) {
+ScriptedPrompts& ScriptedPrompts::AnswerFile(std::u16string path, int filterIndex) {
     answers_.push_back(FileAnswer{std::move(path), filterIndex});
     return *this;
 }
-ScriptedPrompts& ScriptedPrompts::AnswerFolder(std::string path) {
+ScriptedPrompts& ScriptedPrompts::AnswerFolder(std::u16string path) {
     answers_.push_back(FolderAnswer{std::move(path)});
     return *this;
 }
@@ -162,16 +162,16 @@ FileDialogAnswer ScriptedPrompts::FileDialog(const FileDialogRequest& request) {
     prompts_.push_back(prompt);
     requests_.push_back(request);
     std::optional<FileAnswer> answer = Next<FileAnswer>(prompt);
-    if (!answer) return {std::string(), request.filterIndex};
+    if (!answer) return {std::u16string(), request.filterIndex};
     return {answer->path, answer->filterIndex > 0 ? answer->filterIndex : request.filterIndex};
 }
 
-std::string ScriptedPrompts::FolderDialog(const FolderDialogRequest& request) {
+std::u16string ScriptedPrompts::FolderDialog(const FolderDialogRequest& request) {
     Prompt prompt = Prompt::Folder(request.title);
     prompts_.push_back(prompt);
     requests_.push_back(request);
     std::optional<FolderAnswer> answer = Next<FolderAnswer>(prompt);
-    return answer ? answer->path : std::string();
+    return answer ? answer->path : std::u16string();
 }
 
 void ScriptedPrompts::ExpectPrompts(const std::vector<Prompt>& expected, std::source_location where) {

@@ -63,8 +63,8 @@ class ScriptedPrompts final : public UserPrompts {
     ScriptedPrompts& AnswerInput(std::u16string text);
     ScriptedPrompts& CancelInput();
     // The path chosen in an open or save dialog ("" cancels); filterIndex 0 keeps the caller's.
-    ScriptedPrompts& AnswerFile(std::string path, int filterIndex = 0);
-    ScriptedPrompts& AnswerFolder(std::string path);
+    ScriptedPrompts& AnswerFile(std::u16string path, int filterIndex = 0);
+    ScriptedPrompts& AnswerFolder(std::u16string path);
 
     // Every prompt since construction or the last ExpectPrompts, in order.
     const std::vector<Prompt>& Prompts() const { return prompts_; }
@@ -79,18 +79,18 @@ class ScriptedPrompts final : public UserPrompts {
     MsgBoxResult MessageBox(const MessageBoxRequest& request) override;
     std::optional<std::u16string> InputBox(const InputBoxRequest& request) override;
     FileDialogAnswer FileDialog(const FileDialogRequest& request) override;
-    std::string FolderDialog(const FolderDialogRequest& request) override;
+    std::u16string FolderDialog(const FolderDialogRequest& request) override;
 
   private:
     struct InputAnswer {
         std::optional<std::u16string> text;
     };
     struct FileAnswer {
-        std::string path;
+        std::u16string path;
         int filterIndex;
     };
     struct FolderAnswer {
-        std::string path;
+        std::u16string path;
     };
     using QueuedAnswer = std::variant<MsgBoxResult, InputAnswer, FileAnswer, FolderAnswer>;
 

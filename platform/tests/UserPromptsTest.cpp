@@ -74,9 +74,9 @@ TEST(UserPrompts, WithoutUserInterfaceEveryQuestionGetsItsDefaultAndIsLogged) {
     FileDialogRequest open;
     open.filterIndex = 2;
     FileDialogAnswer answer = prompts.FileDialog(open);
-    EXPECT_EQ(answer.path, "");
+    EXPECT_EQ(answer.path, u"");
     EXPECT_EQ(answer.filterIndex, 2);
-    EXPECT_EQ(prompts.FolderDialog({u"Select directory", "/tmp"}), "");
+    EXPECT_EQ(prompts.FolderDialog({u"Select directory", u"/tmp"}), u"");
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Delete it?"), std::string::npos) << log;
     EXPECT_NE(log.find("Add new"), std::string::npos) << log;
@@ -88,8 +88,8 @@ class AlwaysYes final : public UserPrompts {
   public:
     MsgBoxResult MessageBox(const MessageBoxRequest&) override { return R::vbYes; }
     std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
-    FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {"/x", 1}; }
-    std::string FolderDialog(const FolderDialogRequest&) override { return "/"; }
+    FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {u"/x", 1}; }
+    std::u16string FolderDialog(const FolderDialogRequest&) override { return u"/"; }
 };
 
 TEST(UserPrompts, InstalledImplementationAnswersUntilItsScopeEnds) {

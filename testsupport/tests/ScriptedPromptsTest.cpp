@@ -19,7 +19,7 @@ bool ConfirmOverwrite(const std::u16string& file) {
 TEST(ScriptedPrompts, RecordsPromptsAndReturnsQueuedAnswersInOrder) {
     ScriptedPrompts prompts;
     prompts.Answer(R::vbNo).Answer(R::vbYes).AnswerInput(u"Größe").CancelInput();
-    prompts.AnswerFile("/t/report.html", 3).AnswerFile("").AnswerFolder("/t/out");
+    prompts.AnswerFile(u"/t/report.html", 3).AnswerFile(u"").AnswerFolder(u"/t/out");
     EXPECT_FALSE(ConfirmOverwrite(u"a.txt"));
     EXPECT_TRUE(ConfirmOverwrite(u"b.txt"));
     UserPrompts& current = UserPrompts::Current();
@@ -30,16 +30,16 @@ TEST(ScriptedPrompts, RecordsPromptsAndReturnsQueuedAnswersInOrder) {
     save.title = u"Save report as";
     save.filter = u"HTML page|*.html;*.htm|Text file|*.txt";
     FileDialogAnswer saved = current.FileDialog(save);
-    EXPECT_EQ(saved.path, "/t/report.html");
+    EXPECT_EQ(saved.path, u"/t/report.html");
     EXPECT_EQ(saved.filterIndex, 3);
     FileDialogRequest open;
     open.title = u"Import problem filter from file";
     open.filter = u"Problem filters (*.flt)|*.flt|All files|*.*";
     open.filterIndex = 2;
     FileDialogAnswer cancelled = current.FileDialog(open);
-    EXPECT_EQ(cancelled.path, "");
+    EXPECT_EQ(cancelled.path, u"");
     EXPECT_EQ(cancelled.filterIndex, 2);
-    EXPECT_EQ(current.FolderDialog({u"Select report directory", "/t", true}), "/t/out");
+    EXPECT_EQ(current.FolderDialog({u"Select report directory", u"/t", true}), u"/t/out");
 
     ASSERT_EQ(prompts.Requests().size(), 7u);
     EXPECT_EQ(std::get<InputBoxRequest>(prompts.Requests()[3]).defaultText, u"X");
