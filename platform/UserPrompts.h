@@ -93,7 +93,7 @@ struct FileDialogRequest {
     std::u16string title;             // empty: the dialog's own title
     std::u16string filter;            // pairs "description|pattern[;pattern]|..."
     int filterIndex = 1;              // 1-based filter shown first
-    std::string initialFolder;        // empty: wherever the implementation starts
+    std::u16string initialFolder;     // empty: wherever the implementation starts
     std::u16string initialName;       // proposed file name (Save)
     std::u16string defaultExtension;  // without the dot; appended when the user types none
     FileDialogFlags flags = FileDialogFlags::None;
