@@ -261,11 +261,11 @@ int GetFileKindByExtension(std::u16string_view path, int vbVersion) {
 // ---- construction, messages, paths ---------------------------------------------------------------
 
 ProjFileReader::ProjFileReader(ProjFileReaderEvents& events, LibraryServices& libraries,
-                               ReaderPrompts* prompts, std::function<bool()> stopAnalysis)
-    : events_(events), libraries_(libraries), prompts_(prompts), stopAnalysis_(std::move(stopAnalysis)) {}
+                               std::function<bool()> stopAnalysis)
+    : events_(events), libraries_(libraries), stopAnalysis_(std::move(stopAnalysis)) {}
 
 void ProjFileReader::Message(const std::u16string& text, const std::u16string& title, MsgBoxIcon icon) const {
-    if (showErrors_ && prompts_) prompts_->MessageBox(text, title, icon);
+    if (showErrors_) UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, title);
 }
 
 std::u16string ProjFileReader::Absolute(const std::u16string& path) const {
@@ -316,11 +316,11 @@ bool ProjFileReader::Read(const std::string& projFilename, bool getFilelevelData
     } catch (const VBError& e) {
         Message(u"Error #" + Number(e.Number()) + u" opening project file:" + kCRLF + path16 + kCRLF +
                     FromUtf8(e.Description()),
-                u"", MsgBoxIcon::Critical);
+                u"", MsgBoxIcon::vbCritical);
         return false;
     }
     if (text_.empty()) {
-        Message(u"Empty project file:" + kCRLF + path16, u"", MsgBoxIcon::Critical);
+        Message(u"Empty project file:" + kCRLF + path16, u"", MsgBoxIcon::vbCritical);
         return false;
     }
     Title = Name = FromUtf8(readerfiles::GetBaseName(projFilename_));
@@ -344,7 +344,7 @@ bool ProjFileReader::Read(const std::string& projFilename, bool getFilelevelData
                 events_.OnAddFile(path16, ReaderFileKind::DazavazFile, u"", u"", u"", false, u"", u"");
                 ok = ReadMSBuild();
             } else {
-                Message(reason, u"", MsgBoxIcon::Exclamation);
+                Message(reason, u"", MsgBoxIcon::vbExclamation);
                 return false;
             }
         } else {
@@ -355,12 +355,12 @@ bool ProjFileReader::Read(const std::string& projFilename, bool getFilelevelData
                 events_.OnAddFile(path16, ReaderFileKind::DazavazFile, u"", u"", u"", false, u"", u"");
                 ok = ReadClassic();
             } else if (Lower(FromUtf8(readerfiles::GetExtension(projFilename_))) != u"mak") {
-                Message(u"Unrecognized project file type: " + path16, u"", MsgBoxIcon::Exclamation);
+                Message(u"Unrecognized project file type: " + path16, u"", MsgBoxIcon::vbExclamation);
                 return false;
             } else {
                 const std::string head = readerfiles::ReadFileBytes(projFilename_, 3);
                 if (head == "\xBE\xBA\x02") {
-                    Message(u"Unsupported binary project file: " + path16, u"", MsgBoxIcon::Exclamation);
+                    Message(u"Unsupported binary project file: " + path16, u"", MsgBoxIcon::vbExclamation);
                     return false;
                 }
                 events_.OnAddFile(path16, ReaderFileKind::DazavazFile, u"", u"", u"", false, u"", u"");
@@ -371,7 +371,8 @@ bool ProjFileReader::Read(const std::string& projFilename, bool getFilelevelData
             events_.OnAddFile(HelpFile, ReaderFileKind::RelatedFile, u"", u"", u"", false, u"", u"");
     } catch (const VBError& e) {
         // The description is the box title here, as users of the old versions know it.
-        Message(u"Error reading project file " + path16, FromUtf8(e.Description()), MsgBoxIcon::Exclamation);
+        Message(u"Error reading project file " + path16, FromUtf8(e.Description()),
+                MsgBoxIcon::vbExclamation);
         return false;
     }
     return ok;
@@ -793,7 +794,7 @@ bool ProjFileReader::ReadClassic() {
     } catch (const VBError& e) {
         Message(u"Error #" + Number(e.Number()) + u" reading project file:" + kCRLF +
                     FromUtf8(projFilename_) + kCRLF + FromUtf8(e.Description()),
-                u"", MsgBoxIcon::Exclamation);
+                u"", MsgBoxIcon::vbExclamation);
         return false;
     }
 }
@@ -842,7 +843,7 @@ bool ProjFileReader::ReadVB3() {
     BaseAddress = 0;
     Optimization = 0;
     if (pending) {
-        Message(FromUtf8(pending->Description()), u"Error reading project file", MsgBoxIcon::Exclamation);
+        Message(FromUtf8(pending->Description()), u"Error reading project file", MsgBoxIcon::vbExclamation);
         return false;
     }
     return true;
@@ -907,7 +908,7 @@ bool ProjFileReader::ReadVS2003() {
     VBVersion = CheckVS2003(projFilename_, true, reason);
     if (VBVersion != 8 && VBVersion != 9) {
         Message(u"Cannot analyze " + FromUtf8(readerfiles::GetName(projFilename_)) + kCRLF + reason, u"",
-                MsgBoxIcon::Exclamation);
+                MsgBoxIcon::vbExclamation);
         VBVersion = 0;
         return false;
     }
@@ -1010,7 +1011,7 @@ bool ProjFileReader::ReadVS2003() {
     }
     if (Stopped()) return false;
     if (pending) {
-        Message(FromUtf8(pending->Description()), u"Error reading project file", MsgBoxIcon::Exclamation);
+        Message(FromUtf8(pending->Description()), u"Error reading project file", MsgBoxIcon::vbExclamation);
         return false;
     }
     return true;

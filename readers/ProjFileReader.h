@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/UserPrompts.h"
 #include "readers/LibraryServices.h"
 #include "readers/XMLDocument.h"
 
@@ -42,16 +43,6 @@ constexpr int Object = 28;
 constexpr int XAMLFile = 29;
 }  // namespace ReaderFileKind
 
-enum class MsgBoxIcon { Critical = 16, Exclamation = 48 };
-
-// The message boxes of the readers; shown only when the caller asks for errors.
-class ReaderPrompts {
-  public:
-    virtual ~ReaderPrompts() = default;
-    // An empty title stands for the program's own title.
-    virtual void MessageBox(const std::u16string& text, const std::u16string& title, MsgBoxIcon icon) = 0;
-};
-
 // The owner of a reader hears every file of the project, the project file itself first.
 class ProjFileReaderEvents {
   public:
@@ -75,9 +66,9 @@ struct ReaderDateTime {
 
 class ProjFileReader {
   public:
-    // stopAnalysis answers whether the user asked to stop the analysis; prompts may be null when
-    // the caller never asks for messages.
-    ProjFileReader(ProjFileReaderEvents& events, LibraryServices& libraries, ReaderPrompts* prompts,
+    // stopAnalysis answers whether the user asked to stop the analysis. Messages, when the caller
+    // asks for them, go to the prompts of the process (UserPrompts).
+    ProjFileReader(ProjFileReaderEvents& events, LibraryServices& libraries,
                    std::function<bool()> stopAnalysis = {});
 
     // Version code of an XML project file (8, 9 for Visual Studio 2002/2003; 10, 11, 13, 15 for
@@ -157,7 +148,6 @@ class ProjFileReader {
 
     ProjFileReaderEvents& events_;
     LibraryServices& libraries_;
-    ReaderPrompts* prompts_;
     std::function<bool()> stopAnalysis_;
 
     std::string projFilename_;

@@ -388,10 +388,10 @@ std::string ReadFileBytes(const std::string& path, std::size_t maxBytes) {
 std::u16string ReadTextFile(const std::string& path, std::size_t maxBytes, int defaultCodePage,
                             int& encoding) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw VBError::FromErrno(errno, "ExtFileread.ReadTextFile", path);
+    if (::stat(path.c_str(), &st) != 0) throw VBError::FromErrno(errno, "ExtFileread.ReadTextFile", "");
     if (S_ISDIR(st.st_mode)) throw VBError(75, "ExtFileread.ReadTextFile", "Path/File access error: " + path);
     int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) throw VBError::FromErrno(errno, "ExtFileread.ReadTextFile", path);
+    if (fd < 0) throw VBError::FromErrno(errno, "ExtFileread.ReadTextFile", "");
     ::close(fd);
     std::string bytes = ReadFileBytes(path, maxBytes);
     int bom = DetectBytesEncoding(bytes);

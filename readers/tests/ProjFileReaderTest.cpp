@@ -6,6 +6,7 @@
 #include "platform/Utf.h"
 #include "readers/ProjFileReader.h"
 #include "readers/tests/ReaderTestSupport.h"
+#include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
 
@@ -23,7 +24,7 @@ struct AddedFile {
     std::u16string versionReq, dependentUpon;
 };
 
-class Recorder : public ProjFileReaderEvents, public ReaderPrompts {
+class Recorder : public ProjFileReaderEvents {
   public:
     void OnAddFile(const std::u16string& filename, int filetype, const std::u16string& description,
                    const std::u16string& libid, const std::u16string& vbName, bool isAutoGen,
@@ -37,9 +38,6 @@ class Recorder : public ProjFileReaderEvents, public ReaderPrompts {
         EXPECT_TRUE(fileNode);
         EXPECT_TRUE(xmlDoc);
         if (fileNode) fileExNodes.push_back(fileNode->Name());
-    }
-    void MessageBox(const std::u16string& text, const std::u16string& title, MsgBoxIcon icon) override {
-        messages.push_back({text, title, icon});
     }
 
     // "path kind" lines, paths relative to base when they lie under it.
@@ -60,14 +58,9 @@ class Recorder : public ProjFileReaderEvents, public ReaderPrompts {
         return nullptr;
     }
 
-    struct Shown {
-        std::u16string text, title;
-        MsgBoxIcon icon;
-    };
     std::vector<AddedFile> files;
     std::vector<std::u16string> fileEx;
     std::vector<std::u16string> fileExNodes;
-    std::vector<Shown> messages;
 };
 
 // Registration data and type libraries as a test sets them up.
@@ -134,11 +127,11 @@ std::string Classic(const std::string& relative) {
 }  // namespace
 
 TEST(ProjFileReader, VB6ProjectReportsItsFilesInOrder) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     UnregisteredLibraries libraries;
-    ProjFileReader reader(recorder, libraries, &recorder);
+    ProjFileReader reader(recorder, libraries);
     ASSERT_TRUE(reader.Read(Classic("Ledger/Ledger.vbp"), true, true));
-    EXPECT_TRUE(recorder.messages.empty());
     const std::string base = Classic("Ledger");
     EXPECT_EQ(recorder.Summary(base), (std::vector<std::string>{
                                           "Ledger.vbp 22",
@@ -187,6 +180,7 @@ TEST(ProjFileReader, VB6ProjectReportsItsFilesInOrder) {
 }
 
 TEST(ProjFileReader, RegisteredAndFoundLibraries) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     FakeLibraries libraries;
     libraries.registered[u"{000204EF-0000-0000-C000-000000000046} 6.0"] = {u"/opt/vb6/msvbvm60.dll",
@@ -194,7 +188,7 @@ TEST(ProjFileReader, RegisteredAndFoundLibraries) {
     libraries.registered[u"{420B2830-E718-11CF-893D-00A0C9054228} 1.0"] = {u"/opt/vb6/scrrun.dll",
                                                                            u"Scripting"};
     libraries.dlls[u"stdole2.tlb"] = u"/opt/vb6/stdole2.tlb";
-    ProjFileReader reader(recorder, libraries, &recorder);
+    ProjFileReader reader(recorder, libraries);
     ASSERT_TRUE(reader.Read(Classic("Ledger/Ledger.vbp"), true, true));
     // The implicit runtime reference is reported only when it is registered.
     ASSERT_GE(recorder.files.size(), 5u);
@@ -212,9 +206,10 @@ TEST(ProjFileReader, RegisteredAndFoundLibraries) {
 }
 
 TEST(ProjFileReader, WithoutFileLevelDataNoLibraryIsLookedUp) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     FakeLibraries libraries;
-    ProjFileReader reader(recorder, libraries, nullptr);
+    ProjFileReader reader(recorder, libraries);
     ASSERT_TRUE(reader.Read(Classic("Ledger/Ledger.vbp"), false, false));
     EXPECT_TRUE(libraries.regCalls.empty());
     EXPECT_EQ(recorder.Find(u"MSCOMCTL.OCX"), nullptr);
@@ -222,6 +217,7 @@ TEST(ProjFileReader, WithoutFileLevelDataNoLibraryIsLookedUp) {
 }
 
 TEST(ProjFileReader, RetainedAndTypeOrderDecideTheVersion) {
+    ScriptedPrompts prompts;
     struct Case {
         const char* file;
         int version;
@@ -229,7 +225,7 @@ TEST(ProjFileReader, RetainedAndTypeOrderDecideTheVersion) {
     for (const Case& c : cases) {
         Recorder recorder;
         UnregisteredLibraries libraries;
-        ProjFileReader reader(recorder, libraries, &recorder);
+        ProjFileReader reader(recorder, libraries);
         ASSERT_TRUE(reader.Read(Classic(c.file), true, true)) << c.file;
         EXPECT_EQ(reader.VBVersion, c.version) << c.file;
         EXPECT_EQ(reader.DazavazType, 3) << c.file;
@@ -238,11 +234,12 @@ TEST(ProjFileReader, RetainedAndTypeOrderDecideTheVersion) {
 }
 
 TEST(ProjFileReader, VB5ControlProject) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     FakeLibraries libraries;
     const std::string base = Classic("Gauge");
     libraries.typeLibFiles[FromUtf8(base + "/Gauge.ocx")] = u"{5B1C3D20-6A4E-11D1-8F2A-00A0C9A1B2C3}";
-    ProjFileReader reader(recorder, libraries, &recorder);
+    ProjFileReader reader(recorder, libraries);
     ASSERT_TRUE(reader.Read(base + "/Gauge.vbp", true, true));
     EXPECT_EQ(recorder.Summary(base),
               (std::vector<std::string>{"Gauge.vbp 22", "STDOLE2.TLB 16", "Gauge.ctl 6", "Gauge.ctx 13",
@@ -257,9 +254,10 @@ TEST(ProjFileReader, VB5ControlProject) {
 }
 
 TEST(ProjFileReader, VB4ProjectWithStartMode) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     FakeLibraries libraries;
-    ProjFileReader reader(recorder, libraries, &recorder);
+    ProjFileReader reader(recorder, libraries);
     ASSERT_TRUE(reader.Read(Classic("Server4/Server4.vbp"), true, true));
     EXPECT_EQ(reader.VBVersion, 4);
     EXPECT_EQ(reader.DazavazType, 3);
@@ -270,6 +268,7 @@ TEST(ProjFileReader, VB4ProjectWithStartMode) {
 }
 
 TEST(ProjFileReader, ExportedVBAProjects) {
+    ScriptedPrompts prompts;
     testing::ScratchDir dir;
     testing::Spit(dir / "VBA/VBE7.DLL", "MZ");
     struct Case {
@@ -291,7 +290,7 @@ TEST(ProjFileReader, ExportedVBAProjects) {
         libraries.registryFiles[u"{2DF8D04C-5BFA-101B-BDE5-00AA0044DE52}"] =
             FromUtf8(dir / "VBA/VBE6EXT.OLB");
         libraries.typeLibFiles[vbe] = u"{000204EF-0000-0000-C000-000000000046}";
-        ProjFileReader reader(recorder, libraries, &recorder);
+        ProjFileReader reader(recorder, libraries);
         ASSERT_TRUE(reader.Read(Classic(std::string("Budget/") + c.file), true, true)) << c.file;
         EXPECT_EQ(reader.VBVersion, c.vbVersion) << c.file;
         EXPECT_DOUBLE_EQ(reader.VBAVersion, c.vbaVersion) << c.file;
@@ -314,9 +313,10 @@ TEST(ProjFileReader, ExportedVBAProjects) {
 }
 
 TEST(ProjFileReader, ExportedExcelProjectFiles) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     FakeLibraries libraries;
-    ProjFileReader reader(recorder, libraries, &recorder);
+    ProjFileReader reader(recorder, libraries);
     const std::string base = Classic("Budget");
     ASSERT_TRUE(reader.Read(base + "/Budget.vbp", true, true));
     EXPECT_EQ(recorder.Summary(base),
@@ -330,9 +330,10 @@ TEST(ProjFileReader, ExportedExcelProjectFiles) {
 }
 
 TEST(ProjFileReader, VBASectionReadsDecimalVersionsAndLCIDs) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     FakeLibraries libraries;
-    ProjFileReader reader(recorder, libraries, &recorder);
+    ProjFileReader reader(recorder, libraries);
     ASSERT_TRUE(reader.Read(Classic("Budget/Access.vbp"), true, true));
     EXPECT_EQ(libraries.regCalls,
               (std::vector<std::u16string>{u"{000204EF-0000-0000-C000-000000000046} 4.2 9",
@@ -340,18 +341,20 @@ TEST(ProjFileReader, VBASectionReadsDecimalVersionsAndLCIDs) {
 }
 
 TEST(ProjFileReader, LowerCaseVBAHeaderIsChosenButReadsNothing) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     UnregisteredLibraries libraries;
-    ProjFileReader reader(recorder, libraries, &recorder);
+    ProjFileReader reader(recorder, libraries);
     ASSERT_TRUE(reader.Read(Classic("Budget/LowerHeader.vbp"), true, true));
     EXPECT_EQ(recorder.files.size(), 1u);
     EXPECT_EQ(reader.VBVersion, 4);
 }
 
 TEST(ProjFileReader, VB3TextProject) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     UnregisteredLibraries libraries;
-    ProjFileReader reader(recorder, libraries, &recorder);
+    ProjFileReader reader(recorder, libraries);
     const std::string base = Classic("vb3");
     ASSERT_TRUE(reader.Read(base + "/LEDGER.MAK", true, true));
     EXPECT_EQ(recorder.Summary(base),
@@ -361,80 +364,79 @@ TEST(ProjFileReader, VB3TextProject) {
     EXPECT_EQ(reader.Title, u"LEDGER");
     EXPECT_TRUE(reader.HasTitle);
     EXPECT_EQ(reader.HelpFile, u"LEDGER.HLP");  // missing: kept as written
-    EXPECT_TRUE(recorder.messages.empty());
 
     Recorder plain;
-    ProjFileReader second(plain, libraries, &plain);
+    ProjFileReader second(plain, libraries);
     ASSERT_TRUE(second.Read(base + "/PLAIN.MAK", true, true));
     EXPECT_EQ(plain.Summary(base), (std::vector<std::string>{"PLAIN.MAK 22", "GLOBAL.BAS 2"}));
     EXPECT_EQ(second.Title, u"PLAIN");
 }
 
 TEST(ProjFileReader, RefusedFilesGiveTheirMessages) {
+    ScriptedPrompts prompts;
     struct Case {
         std::string path;
         std::u16string text;
         MsgBoxIcon icon;
     } cases[] = {
         {Classic("Empty.vbp"), u"Empty project file:\r\n" + FromUtf8(Classic("Empty.vbp")),
-         MsgBoxIcon::Critical},
+         MsgBoxIcon::vbCritical},
         {Classic("Blanks.vbp"), u"Unrecognized project file type: " + FromUtf8(Classic("Blanks.vbp")),
-         MsgBoxIcon::Exclamation},
+         MsgBoxIcon::vbExclamation},
         {Classic("Notes.vbp"), u"Unrecognized project file type: " + FromUtf8(Classic("Notes.vbp")),
-         MsgBoxIcon::Exclamation},
+         MsgBoxIcon::vbExclamation},
         {Classic("vb3/BINARY.MAK"),
-         u"Unsupported binary project file: " + FromUtf8(Classic("vb3/BINARY.MAK")), MsgBoxIcon::Exclamation},
+         u"Unsupported binary project file: " + FromUtf8(Classic("vb3/BINARY.MAK")),
+         MsgBoxIcon::vbExclamation},
         {Fixture("vs2003/Bad/Settings.xml"), u"File does not appear to be a Visual Studio .NET project file.",
-         MsgBoxIcon::Exclamation},
+         MsgBoxIcon::vbExclamation},
         {Fixture("vs2003/Bad/Future.vbproj"),
-         u"File does not appear to be a Visual Studio .NET project file.", MsgBoxIcon::Exclamation},
+         u"File does not appear to be a Visual Studio .NET project file.", MsgBoxIcon::vbExclamation},
     };
     for (const Case& c : cases) {
         Recorder recorder;
         UnregisteredLibraries libraries;
-        ProjFileReader reader(recorder, libraries, &recorder);
+        ProjFileReader reader(recorder, libraries);
+        prompts.Answer(MsgBoxResult::vbOK);
         EXPECT_FALSE(reader.Read(c.path, true, true)) << c.path;
-        ASSERT_EQ(recorder.messages.size(), 1u) << c.path;
-        EXPECT_EQ(recorder.messages[0].text, c.text) << c.path;
-        EXPECT_EQ(recorder.messages[0].icon, c.icon) << c.path;
+        prompts.ExpectPrompts({Prompt::Message(u"", c.text, c.icon, MsgBoxButtons::vbOKOnly)});
         EXPECT_TRUE(recorder.files.empty()) << c.path;
-        // Silent without ShowErrors.
+        // Silent without ShowErrors: a prompt now would fail the test.
         Recorder quiet;
-        ProjFileReader silent(quiet, libraries, &quiet);
+        ProjFileReader silent(quiet, libraries);
         EXPECT_FALSE(silent.Read(c.path, true, false));
-        EXPECT_TRUE(quiet.messages.empty());
     }
 }
 
 TEST(ProjFileReader, MissingProjectFile) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     UnregisteredLibraries libraries;
-    ProjFileReader reader(recorder, libraries, &recorder);
+    ProjFileReader reader(recorder, libraries);
+    prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(reader.Read("/nonexistent/App.vbp", true, true));
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(
-        recorder.messages[0].text.rfind(u"Error #53 opening project file:\r\n/nonexistent/App.vbp\r\n", 0),
-        0u)
-        << ToUtf8(recorder.messages[0].text);
-    EXPECT_EQ(recorder.messages[0].icon, MsgBoxIcon::Critical);
+    prompts.ExpectPrompts({Prompt::Message(u"",
+                                           u"Error #53 opening project file:\r\n/nonexistent/App.vbp\r\n"
+                                           u"No such file or directory",
+                                           MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
 }
 
 TEST(ProjFileReader, StoppedAnalysisEndsTheRead) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     UnregisteredLibraries libraries;
-    ProjFileReader reader(recorder, libraries, &recorder, [] { return true; });
+    ProjFileReader reader(recorder, libraries, [] { return true; });
     EXPECT_FALSE(reader.Read(Classic("Ledger/Ledger.vbp"), true, true));
     EXPECT_EQ(recorder.files.size(), 1u);
-    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST(ProjFileReader, VS2003Project) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     FakeLibraries libraries;
-    ProjFileReader reader(recorder, libraries, &recorder);
+    ProjFileReader reader(recorder, libraries);
     const std::string base = Fixture("vs2003/Ledger2003");
     ASSERT_TRUE(reader.Read(base + "/Ledger2003.vbproj", true, true));
-    EXPECT_TRUE(recorder.messages.empty());
     const std::string common = Fixture("vs2003/Common/Shared.vb");
     EXPECT_EQ(recorder.Summary(base),
               (std::vector<std::string>{"Ledger2003.vbproj 22", "lib/Ledger.Data.dll 16",
@@ -479,9 +481,10 @@ TEST(ProjFileReader, VS2003Project) {
 }
 
 TEST(ProjFileReader, VS2003WithoutFileLevelData) {
+    ScriptedPrompts prompts;
     Recorder recorder;
     FakeLibraries libraries;
-    ProjFileReader reader(recorder, libraries, &recorder);
+    ProjFileReader reader(recorder, libraries);
     const std::string base = Fixture("vs2003/Ledger2003");
     ASSERT_TRUE(reader.Read(base + "/Ledger2003.vbproj", false, true));
     EXPECT_EQ(recorder.Summary(base),
@@ -491,6 +494,7 @@ TEST(ProjFileReader, VS2003WithoutFileLevelData) {
 }
 
 TEST(ProjFileReader, VS2002AndSmartDeviceProjects) {
+    ScriptedPrompts prompts;
     struct Case {
         std::string path;
         int version, type;
@@ -500,7 +504,7 @@ TEST(ProjFileReader, VS2002AndSmartDeviceProjects) {
     for (const Case& c : cases) {
         Recorder recorder;
         UnregisteredLibraries libraries;
-        ProjFileReader reader(recorder, libraries, &recorder);
+        ProjFileReader reader(recorder, libraries);
         ASSERT_TRUE(reader.Read(c.path, false, true)) << c.path;
         EXPECT_EQ(reader.VBVersion, c.version);
         EXPECT_EQ(reader.DazavazType, c.type);
@@ -509,6 +513,7 @@ TEST(ProjFileReader, VS2002AndSmartDeviceProjects) {
 }
 
 TEST(ProjFileReader, FormatChecksGiveTheirReasons) {
+    ScriptedPrompts prompts;
     const std::string bad = Fixture("vs2003/Bad/");
     struct Case {
         std::string path;
@@ -528,14 +533,14 @@ TEST(ProjFileReader, FormatChecksGiveTheirReasons) {
     for (const Case& c : cases) {
         Recorder recorder;
         UnregisteredLibraries libraries;
-        ProjFileReader reader(recorder, libraries, &recorder);
+        ProjFileReader reader(recorder, libraries);
         std::u16string reason;
         EXPECT_EQ(reader.CheckVS2003(c.path, false, reason), 0) << c.path;
         EXPECT_EQ(reason, c.reason) << c.path;
     }
     Recorder recorder;
     UnregisteredLibraries libraries;
-    ProjFileReader reader(recorder, libraries, &recorder);
+    ProjFileReader reader(recorder, libraries);
     std::u16string reason;
     EXPECT_EQ(reader.CanAnalyzeVBProj(Fixture("xml/LedgerApp.vbproj"), reason), 11);
     EXPECT_EQ(reader.CanAnalyzeVBProj(Fixture("msbuild/Tally.vbproj"), reason), 10);
