@@ -20,56 +20,61 @@ std::u16string Key(std::u16string_view name) {
 
 }  // namespace
 
+const XMLAttributes::Entry* XMLAttributes::FindKey(std::u16string_view key) const {
+    for (const Entry& entry : entries_)
+        if (entry.key == key) return &entry;
+    return nullptr;
+}
+
 void XMLAttributes::Change(std::u16string_view name, std::u16string_view newValue) {
     Changed = true;
     SetValue(name, XMLSupport::EscapeText(newValue));
 }
 
 void XMLAttributes::Delete(std::u16string_view name) {
-    std::u16string key = Key(name);
-    if (values_.erase(key) > 0) {
-        names_.erase(std::remove_if(names_.begin(), names_.end(),
-                                    [&](const std::u16string& n) { return Key(n) == key; }),
-                     names_.end());
-    }
+    const std::u16string key = Key(name);
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; }),
+        entries_.end());
     Changed = true;
 }
 
 std::u16string XMLAttributes::Serialized() const {
     std::u16string out;
-    for (const std::u16string& name : names_) {
-        const std::u16string& raw = values_.at(Key(name));
-        char16_t quote = XMLSupport::DecodeEntities(raw).find(u'\'') != std::u16string::npos ? u'"' : u'\'';
+    for (const Entry& entry : entries_) {
+        char16_t quote =
+            XMLSupport::DecodeEntities(entry.value).find(u'\'') != std::u16string::npos ? u'"' : u'\'';
         if (!out.empty()) out += u' ';
-        out += name;
+        out += entry.name;
         out += u'=';
         out += quote;
-        out += raw;
+        out += entry.value;
         out += quote;
     }
     return out;
 }
 
 std::u16string XMLAttributes::Value(std::u16string_view name) const {
-    auto it = values_.find(Key(name));
-    return it == values_.end() ? std::u16string() : XMLSupport::DecodeEntities(it->second);
+    const Entry* entry = FindKey(Key(name));
+    return entry ? XMLSupport::DecodeEntities(entry->value) : std::u16string();
 }
 
 bool XMLAttributes::Exists(std::u16string_view name) const {
-    return values_.count(Key(name)) > 0;
+    return FindKey(Key(name)) != nullptr;
 }
 
 void XMLAttributes::SetValue(std::u16string_view name, std::u16string_view newValue) {
-    std::u16string key = Key(name);
-    if (std::find(names_.begin(), names_.end(), name) != names_.end()) {
-        values_[key] = std::u16string(newValue);
-        return;
+    for (Entry& entry : entries_) {
+        if (entry.name == name) {
+            entry.value = std::u16string(newValue);
+            return;
+        }
     }
-    if (values_.count(key) > 0)
+    std::u16string key = Key(name);
+    if (FindKey(key))
         throw VBError(457, "XMLAttributes.Value",
                       "This key is already associated with an element of this collection");
-    names_.emplace_back(name);
-    values_.emplace(std::move(key), std::u16string(newValue));
+    entries_.push_back({std::u16string(name), std::move(key), std::u16string(newValue)});
 }
 
 }  // namespace codrovan

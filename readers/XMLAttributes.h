@@ -4,7 +4,6 @@
 // be written back exactly as read.
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace codrovan {
@@ -27,14 +26,20 @@ class XMLAttributes {
     void SetValue(std::u16string_view name, std::u16string_view newValue);
 
     bool Exists(std::u16string_view name) const;
-    long Count() const { return static_cast<long>(names_.size()); }
-    const std::vector<std::u16string>& Names() const { return names_; }
+    long Count() const { return static_cast<long>(entries_.size()); }
 
     bool Changed = false;
 
   private:
-    std::vector<std::u16string> names_;
-    std::unordered_map<std::u16string, std::u16string> values_;  // key: lower-case name
+    // A tag has few attributes: a short list searched in order beats a hash table.
+    struct Entry {
+        std::u16string name;
+        std::u16string key;  // lower-case name
+        std::u16string value;
+    };
+    const Entry* FindKey(std::u16string_view key) const;
+
+    std::vector<Entry> entries_;
 };
 
 }  // namespace codrovan

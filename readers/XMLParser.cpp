@@ -182,14 +182,10 @@ void XMLParser::Parse(std::u16string_view inputCode, int mode) {
         if (cancelled_) break;
         if (!accept) continue;
         current_ = XMLAttributes();
-        std::unique_ptr<XMLAttributes> attributes;
-        if (type != XMLTagType::EndTag) {
-            if (type != XMLTagType::Declaration && innerEnd > nameEnd)
-                ParseAttributes(text_.substr(nameEnd, innerEnd - nameEnd), current_);
-            attributes = std::make_unique<XMLAttributes>(current_);
-        }
+        if (type != XMLTagType::EndTag && type != XMLTagType::Declaration && innerEnd > nameEnd)
+            ParseAttributes(text_.substr(nameEnd, innerEnd - nameEnd), current_);
         events_.TagEx(name, contents, type, static_cast<long>(lt) + 1, static_cast<long>(gt) + 1, line,
-                      attributes.get());
+                      type == XMLTagType::EndTag ? nullptr : &current_);
         if (cancelled_) break;
         events_.Tag(name, contents, type, static_cast<long>(lt) + 1, line);
     }

@@ -25,8 +25,8 @@ class XMLParserEvents {
     virtual ~XMLParserEvents() = default;
     // Before each tag; a refused tag raises no further events.
     virtual void AcceptTag(std::u16string_view /*tagName*/, bool& /*accept*/) {}
-    // One tag from "<" to ">"; attributes is a new set (the handler may take it over), null for
-    // an end tag.
+    // One tag from "<" to ">"; attributes is a new set, null for an end tag. The handler may take
+    // the set over (move from it); AttributeValue then answers empty for this tag.
     virtual void TagEx(std::u16string_view /*tagName*/, std::u16string_view /*tagContents*/,
                        XMLTagType /*tagType*/, long /*tagStartPos*/, long /*tagEndPos*/, long /*lineNr*/,
                        XMLAttributes* /*attributes*/) {}
