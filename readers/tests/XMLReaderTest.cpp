@@ -116,6 +116,12 @@ TEST(XMLReader, EveryKindOfLineBreakBecomesCRLF) {
     EXPECT_EQ(g->openTagStartPos, 36);
 }
 
+TEST(XMLReader, EndTagsCompareExactly) {
+    XMLReader reader;
+    EXPECT_EQ(reader.ReadXML(u"<a></A>"), nullptr);
+    EXPECT_EQ(reader.ErrorMessage(), u"Expecting closing tag for a, found A on line 1");
+}
+
 TEST(XMLReader, ErrorLineCountsNormalisedBreaks) {
     XMLReader reader;
     EXPECT_EQ(reader.ReadXML(u"<a>\n<b>\r\u2028</a>"), nullptr);
