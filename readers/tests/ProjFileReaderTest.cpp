@@ -558,10 +558,9 @@ TEST(ProjFileReader, LibraryWithoutFileNameIsUnresolved) {
     Recorder recorder;
     UnregisteredLibraries libraries;
     ProjFileReader reader(recorder, libraries);
-    const std::string base = Classic("");
     ASSERT_TRUE(reader.Read(Classic("Unresolved.vbp"), true, true));
     EXPECT_EQ(
-        recorder.Summary(Classic("").substr(0, base.size() - 1)),
+        recorder.Summary(Fixture("classic")),
         (std::vector<std::string>{"Unresolved.vbp 22", "unresolved 16", "unresolved 14", "modMain.bas 2"}));
     EXPECT_EQ(recorder.files[1].description, u"Microsoft Internet Transfer Control");
     EXPECT_EQ(recorder.files[1].libid, u"{6B263850-900B-11D0-9484-00A0C91110ED}");
