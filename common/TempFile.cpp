@@ -34,7 +34,7 @@ std::u16string GetTempFilename(std::u16string_view extension, std::u16string_vie
     std::random_device device;
     uint64_t number = (static_cast<uint64_t>(device()) << 32 | device()) & 0xFFFFFFFFFFFFull;
     const std::string head = folder + "/" + ToUtf8(prefix);
-    const std::string tail = "." + ToUtf8(extension);
+    const std::string tail = std::string(".").append(ToUtf8(extension));
     for (int attempt = 0; attempt < 10000; ++attempt, ++number) {
         std::string path = head + Base38(number) + tail;
         int fd = TempFiles::CreateExclusive(path);

@@ -27,7 +27,7 @@ TEST(ExtFileread, DetectFileEncoding) {
     };
     int i = 0;
     for (const auto& [bytes, expected] : cases) {
-        std::string name = "f" + std::to_string(i++);
+        std::string name = std::string("f").append(std::to_string(i++));
         dir.Write(name, bytes);
         EXPECT_EQ(ExtFileread::DetectFileEncoding(dir.U16(name)), expected) << name;
     }
@@ -75,7 +75,7 @@ TEST(ExtFileread, ReadTextFileDecodesAndTellsTheEncoding) {
     };
     int i = 0;
     for (const auto& c : cases) {
-        std::string name = "t" + std::to_string(i++);
+        std::string name = std::string("t").append(std::to_string(i++));
         dir.Write(name, c.bytes);
         int encoding = -1;
         EXPECT_EQ(ExtFileread::ReadTextFile(dir.U16(name), c.maxBytes, c.defaultCodePage, encoding), c.text)

@@ -23,7 +23,7 @@ TEST(ExtFilesave, WritesTheCodePagesWithTheirMarks) {
         {1251, "A\x88\r\n"},
     };
     for (const auto& [codePage, bytes] : cases) {
-        std::string name = "out" + std::to_string(codePage) + ".txt";
+        std::string name = std::string("out").append(std::to_string(codePage)).append(".txt");
         ASSERT_TRUE(ExtFilesave::SaveTextFile(dir.U16(name), text, codePage)) << codePage;
         EXPECT_EQ(dir.Read(name), bytes) << codePage;
         int encoding = -1;
