@@ -238,12 +238,21 @@ DriveType GetDriveType(std::u16string_view path) {
     if (trimmed.empty()) return DriveType::Unknown;
     std::optional<std::string> native = PathResolve::ToNative(trimmed);
     if (!native) return DriveType::Unknown;
+    if (size_t prefix = PrefixLength(trimmed); prefix > 0) {
+        // A mapped drive whose folder is missing has no root folder.
+        std::u16string root(trimmed.substr(0, prefix));
+        root += u'\\';
+        struct stat rootStat;
+        std::optional<std::string> nativeRoot = PathResolve::ToNative(root);
+        if (!nativeRoot || ::stat(nativeRoot->c_str(), &rootStat) != 0 || !S_ISDIR(rootStat.st_mode))
+            return DriveType::Unknown;
+    }
     // The nearest existing folder tells the mount.
     std::string probe = *native;
     struct stat st;
     while (::stat(probe.c_str(), &st) != 0) {
         size_t slash = probe.rfind('/');
-        if (slash == std::string::npos || probe == "/") return DriveType::NoRootDir;
+        if (slash == std::string::npos || probe == "/") return DriveType::Unknown;
         probe = slash == 0 ? "/" : probe.substr(0, slash);
     }
     struct statfs fs;

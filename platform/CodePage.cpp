@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Utf.h"
@@ -128,6 +129,30 @@ std::string IconvName(int cp) {
     }
     if (cp >= 28591 && cp <= 28605) return "ISO-8859-" + std::to_string(cp - 28590);
     return "CP" + std::to_string(cp);
+}
+
+// Multi-byte pages in which bytes below 0x80 are ASCII, so ASCII text needs no iconv.
+bool IsAsciiCompatibleMultiByte(int cp) {
+    switch (cp) {
+        case 932:
+        case 936:
+        case 949:
+        case 950:
+        case 54936:
+        case 51932:
+        case 20932:
+        case 51949:
+            return true;
+        default:
+            return false;
+    }
+}
+
+template <class Char>
+bool AllAscii(std::basic_string_view<Char> text) {
+    for (Char c : text)
+        if (static_cast<std::make_unsigned_t<Char>>(c) >= 0x80) return false;
+    return true;
 }
 
 bool IsUnicodePage(int cp) {
@@ -307,6 +332,7 @@ std::u16string DecodeUtf32(std::string_view bytes, bool bigEndian) {
 }
 
 std::u16string DecodeIconv(std::string_view bytes, int cp) {
+    if (IsAsciiCompatibleMultiByte(cp) && AllAscii(bytes)) return std::u16string(bytes.begin(), bytes.end());
     Iconv cd("UTF-16LE", IconvName(cp));
     std::u16string out;
     if (!cd.ok()) return out;
@@ -363,6 +389,7 @@ std::string EncodeSingle(std::u16string_view text, SingleByteTable& table, bool&
 }
 
 std::string EncodeIconv(std::u16string_view text, int cp, bool& lossless) {
+    if (IsAsciiCompatibleMultiByte(cp) && AllAscii(text)) return std::string(text.begin(), text.end());
     Iconv cd(IconvName(cp), "UTF-16LE");
     std::string out;
     if (!cd.ok()) return out;
@@ -460,6 +487,8 @@ int SystemAnsiCodePage() {
 }
 
 void SetSystemAnsiCodePage(int codePage) {
+    // UTF-16 and UTF-32 cannot be an ANSI code page.
+    if (codePage == kUtf16LE || codePage == kUtf16BE || codePage == kUtf32LE || codePage == kUtf32BE) return;
     if (codePage != kAnsi && Supported(codePage)) gSystemAnsi.store(codePage, std::memory_order_relaxed);
 }
 

@@ -24,7 +24,7 @@ inline constexpr int kUtf32BE = 12001;
 inline constexpr int kUtf8 = 65001;
 
 // The "system ANSI code page" of this process (default 1252). Setting a code page this system
-// cannot convert is ignored.
+// cannot convert, or UTF-16/UTF-32, is ignored.
 int SystemAnsiCodePage();
 void SetSystemAnsiCodePage(int codePage);
 

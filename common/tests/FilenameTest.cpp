@@ -176,6 +176,9 @@ TEST_F(FilenameFiles, GetDriveType) {
     EXPECT_EQ(Filename::GetDriveType(u""), DriveType::Unknown);
     PathResolve::SetDriveMapping(u"Q:", dir.U16Path());
     EXPECT_EQ(Filename::GetDriveType(u"Q:\\"), DriveType::Fixed);
+    EXPECT_EQ(Filename::GetDriveType(u"q:\\t\\missing"), DriveType::Fixed);
+    PathResolve::SetDriveMapping(u"R:", dir.U16("gone"));  // the mapped folder is missing
+    EXPECT_EQ(Filename::GetDriveType(u"R:\\"), DriveType::Unknown);
 }
 
 }  // namespace

@@ -67,6 +67,9 @@ TEST(CodePage, EncodesAndMarksLoss) {
     EXPECT_EQ(CodePage::Encode(u"\u65e5\u672c", 932, &lossless), "\x93\xFA\x96\x7B");
     EXPECT_TRUE(lossless);
     EXPECT_EQ(CodePage::Encode(u"\u0410\u20ac", 1251, &lossless), "\xC0\x88");
+    EXPECT_EQ(CodePage::Encode(u"C:\\x~", 932, &lossless), "C:\\x~");
+    EXPECT_TRUE(lossless);
+    EXPECT_TRUE(CodePage::CanEncode(u"plain ASCII", 936));
     EXPECT_EQ(CodePage::Encode(u"\u0e01", 936, &lossless), "?");
     EXPECT_FALSE(lossless);
     EXPECT_EQ(CodePage::Encode(u"A\u20ac", 1201), std::string("\0A\x20\xAC", 4));
@@ -91,6 +94,7 @@ TEST(CodePage, SystemAnsiCodePageIsASetting) {
     EXPECT_EQ(CodePage::Decode("\xC0", 0), u"\u0410");
     EXPECT_EQ(CodePage::Encode(u"\u0410", 0), "\xC0");
     CodePage::SetSystemAnsiCodePage(4711);  // unknown: ignored
+    CodePage::SetSystemAnsiCodePage(1200);  // not an ANSI code page: ignored
     EXPECT_EQ(CodePage::SystemAnsiCodePage(), 1251);
     // An unknown code page converts as the system ANSI code page.
     EXPECT_EQ(CodePage::Decode("\xC0", 4711), u"\u0410");
