@@ -1,6 +1,7 @@
 #include "common/ExtFilesave.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 
 #include "common/Filename.h"
 #include "platform/CodePage.h"
+#include "platform/Trash.h"
 
 namespace codrovan::ExtFilesave {
 
@@ -34,7 +36,13 @@ bool SaveTextFile(std::u16string_view filename, std::u16string_view text, int co
         errno = ENOENT;
         return false;
     }
-    int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // An existing file goes to the Trash first, so the old version can be restored; when it
+    // cannot be moved, nothing is written.
+    struct stat st;
+    if (::lstat(native.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode) || !Trash::MoveToTrash(native)) return false;
+    }
+    int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     size_t done = 0;
     while (done < bytes.size()) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "common/ExtFileread.h"
 #include "common/ExtFilesave.h"
 #include "platform/tests/ScratchDir.h"
@@ -38,12 +41,26 @@ TEST(ExtFilesave, RefusesUtf32AndFailures) {
     EXPECT_FALSE(ExtFilesave::SaveTextFile(dir.U16("a.txt"), u"x", 4711));
     EXPECT_FALSE(ExtFilesave::SaveTextFile(dir.U16("no/such/folder/a.txt"), u"x", 0));
     EXPECT_FALSE(ExtFilesave::SaveTextFile(u"Z:\\a.txt", u"x", 0));
-    // An existing file is replaced, not appended to.
+    EXPECT_FALSE(ExtFilesave::SaveTextFile(dir.U16Path(), u"x", 0));  // a folder
+    EXPECT_TRUE(ExtFilesave::SaveTextFile(dir.U16("empty.txt"), u"", 65001));
+    EXPECT_EQ(dir.Read("empty.txt"), "\xEF\xBB\xBF");
+}
+
+TEST(ExtFilesave, AnExistingFileGoesToTheTrashFirst) {
+    testing::ScratchDir dir;
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    std::string savedValue = saved ? saved : "";
+    ::setenv("XDG_DATA_HOME", dir.Native("data").c_str(), 1);
     dir.Write("b.txt", "old contents");
     EXPECT_TRUE(ExtFilesave::SaveTextFile(dir.U16("b.txt"), u"new", 0));
     EXPECT_EQ(dir.Read("b.txt"), "new");
-    EXPECT_TRUE(ExtFilesave::SaveTextFile(dir.U16("empty.txt"), u"", 65001));
-    EXPECT_EQ(dir.Read("empty.txt"), "\xEF\xBB\xBF");
+    EXPECT_EQ(dir.Read("data/Trash/files/b.txt"), "old contents");
+    EXPECT_TRUE(std::filesystem::exists(dir.Native("data/Trash/info/b.txt.trashinfo")));
+    if (saved) {
+        ::setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
 }
 
 }  // namespace
