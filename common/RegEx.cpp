@@ -4,7 +4,7 @@
 #include <list>
 #include <unordered_map>
 
-#include "common/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "platform/VBError.h"
 
 namespace codrovan {

@@ -1,6 +1,6 @@
 #include "common/StringList.h"
 
-#include "common/CaseFold.h"
+#include "platform/CaseFold.h"
 
 namespace codrovan {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "common/StringList.h"
 
 namespace codrovan {

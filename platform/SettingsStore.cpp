@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/CaseFold.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
@@ -49,19 +50,6 @@ struct SettingsStore::Content {
 };
 
 namespace {
-
-char16_t FoldChar(char16_t c) {
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 32);
-    // Latin Extended-A pairs capital and small letters as even/odd or odd/even neighbours.
-    if ((c >= 0x100 && c <= 0x137 && c != 0x130) || (c >= 0x14A && c <= 0x177)) return char16_t(c | 1);
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? char16_t(c + 1) : c;
-    if (c == 0x178) return 0xFF;
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return char16_t(c + 32);  // Greek
-    if (c >= 0x410 && c <= 0x42F) return char16_t(c + 32);                // Cyrillic
-    if (c >= 0x400 && c <= 0x40F) return char16_t(c + 80);
-    return c;
-}
 
 std::u16string NormalizeSection(std::u16string_view section) {
     while (!section.empty() && section.front() == u'\\') section.remove_prefix(1);
@@ -153,7 +141,7 @@ std::shared_ptr<SettingsStore::Content> Parse(std::string_view bytes);
 
 std::u16string SettingsStore::FoldCase(std::u16string_view text) {
     std::u16string out(text);
-    for (auto& c : out) c = FoldChar(c);
+    for (auto& c : out) c = CaseFold::Lower(c);
     return out;
 }
 

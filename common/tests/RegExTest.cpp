@@ -391,3 +391,31 @@ TEST(RegEx, CompiledExpressionSearchesFromAPosition) {
 
 }  // namespace
 }  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(RegEx, RandomPatternsEitherCompileOrRaiseInvalidPattern) {
+    const std::u16string alphabet = u"ab()[]^$.*+?{}|\\1dwsb,2=!:-";
+    std::uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    int compiled = 0;
+    for (int round = 0; round < 5000; ++round) {
+        std::u16string pattern;
+        const int length = static_cast<int>(next() % 16);
+        for (int i = 0; i < length; ++i) pattern += alphabet[next() % alphabet.size()];
+        try {
+            RegEx::RegExpr(u"aab ab1 a-b\r\nba=", pattern, static_cast<int>(next() % 6));
+            ++compiled;
+        } catch (const VBError& e) {
+            EXPECT_TRUE(e.Number() == 93 || e.Number() == 5) << ToUtf8(pattern);
+        }
+    }
+    EXPECT_GT(compiled, 500);
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -220,3 +220,33 @@ TEST(XMLParser, MalformedInputEndsTheWalkQuietly) {
 
 }  // namespace
 }  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(XMLParser, RandomInputNeverFails) {
+    // Texts made of the characters markup is made of, in every order.
+    const std::u16string alphabet = u"<>/?!-[]CDATA\"'= \r\nab&;#x";
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    struct Counter : XMLParserEvents {
+        std::size_t covered = 0;
+        void Text(std::u16string_view t, std::int32_t, std::int32_t) override { covered += t.size(); }
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        const int length = static_cast<int>(next() % 60);
+        for (int i = 0; i < length; ++i) text += alphabet[next() % alphabet.size()];
+        Counter counter;
+        XMLParser parser(counter);
+        parser.Parse(text, static_cast<int>(round % 3));
+        EXPECT_LE(counter.covered, text.size());
+        EXPECT_GE(parser.LineNr(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace codrovan

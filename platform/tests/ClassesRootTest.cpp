@@ -81,3 +81,28 @@ TEST(ClassesRoot, MissingFileRaisesFileNotFound) {
 
 }  // namespace
 }  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(ClassesRoot, RandomInputNeverFails) {
+    const std::u16string alphabet = u"[]-\\@\"=:,dwordhex(2)HKEY_CLASSES_ROOT\r\n ";
+    std::uint32_t seed = 99;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    ClassesRoot store;
+    for (int round = 0; round < 2000; ++round) {
+        std::u16string text = u"REGEDIT4\r\n[HKEY_CLASSES_ROOT\\";
+        const int length = static_cast<int>(next() % 80);
+        for (int i = 0; i < length; ++i) text += alphabet[next() % alphabet.size()];
+        store.LoadRegText(text);
+        store.EnumSubKeys(u"");
+    }
+    store.LoadRegText(u"REGEDIT4\r\n[-HKEY_CLASSES_ROOT]\r\n");  // removing the root itself is refused
+    EXPECT_TRUE(store.KeyExists(u""));
+}
+
+}  // namespace
+}  // namespace codrovan
