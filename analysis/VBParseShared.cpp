@@ -162,7 +162,7 @@ std::u16string_view ReadPhysicalLine(int32_t& pos, std::u16string_view text) {
         pos = 0;
         return {};
     }
-    int32_t c = Find(text, kCrLf, pos);
+    int32_t c = FindCrLf(text, pos);
     if (c == 0) {
         std::u16string_view rest = From(text, pos);
         pos = 0;
@@ -202,7 +202,7 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
         ++count;
 
         // Physical lines that continue an XML literal belong to this logical line.
-        if (vbVersion >= 11 && pos != 0 && line.find(u'<') != std::u16string::npos) {
+        if (vbVersion >= 11 && pos != 0 && XMLParserVB2008::MayOpenXML(line, vbVersion)) {
             int32_t end = 0;
             while (pos != 0 && LineEndInXML(line, text, pos, vbVersion, end)) {
                 int32_t crlf = Find(text, kCrLf, end + 1);
@@ -257,10 +257,11 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
         std::u16string_view lineView = line;
         std::u16string_view lead = LTrim(lineView);
         if (!lead.empty() && lead.front() == u'#') break;
-        if (FindCommentStart(lineView, vbVersion) > 0) break;
         int32_t peek = pos;
         std::u16string_view next = ReadPhysicalLine(peek, text);
+        // Both tests must pass; the continuation rules usually decide faster than the comment scan.
         if (!IsImplicitContinuation(lineView, next, vbVersion)) break;
+        if (FindCommentStart(lineView, vbVersion) > 0) break;
         if (mode == LogicalLineMode::KeepLines) {
             std::size_t n = line.size();
             while (n > 0 && line[n - 1] == kBlank) --n;
@@ -331,6 +332,21 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
             break;
     }
 
+    bool mayQuery = false, mayFor = false, mayNew = false;
+    const bool endsWithWith = EndsWithAnyWord(e, {u"with"}) > 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char16_t c = char16_t(line[i] | 0x20);  // ASCII letters in lower case
+        if (c == u'f') {
+            std::u16string_view at = line.substr(i);
+            if (StartsWithLower(at, u"for")) mayFor = true;
+            if (StartsWithLower(at, u"from")) mayQuery = true;
+        } else if (c == u'a') {
+            if (StartsWithLower(line.substr(i), u"aggregate")) mayQuery = true;
+        } else if (c == u'n' && endsWithWith) {
+            if (StartsWithLower(line.substr(i), u"new")) mayNew = true;
+        }
+    }
+    if (!mayQuery && !mayFor && !mayNew) return false;
     thread_local std::u16string lower;
     LowerInto(line, lower);
     std::u16string_view lowerLine = lower;
@@ -471,16 +487,33 @@ int32_t FindCommentStartClassic(std::u16string_view text) {
 int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {
     if (text.empty()) return 0;
     if (text.front() == u'!') return Find(text, u'\'');
+    const int32_t len = Len(text);
+    auto isRem = [&](int32_t p) {
+        return p + 2 <= len && StartsWithLower(text.substr(p - 1), u"rem") &&
+               (p == 1 || !IsIdentifierContinuation(text[p - 2], vbVersion)) &&
+               FindRemAt(text, p, vbVersion) == p;
+    };
+    if (!MayHoldXML(text, vbVersion)) {
+        // One pass with the quote parity: the first apostrophe or Rem word outside strings.
+        bool inside = false;
+        for (int32_t p = 1; p <= len; ++p) {
+            char16_t c = text[p - 1];
+            if (c == u'"') {
+                inside = !inside;
+            } else if (!inside) {
+                if (c == u'\'') return p;
+                if ((c == u'r' || c == u'R') && isRem(p)) return p;
+            }
+        }
+        return 0;
+    }
     int32_t a = InStrOutsideStrings(1, text, u"'", vbVersion);
     int32_t r = 0;
-    const int32_t len = Len(text);
     const int32_t limit = a > 0 ? a : len;  // a Rem after the apostrophe cannot win
     for (int32_t p = 1; p + 2 <= limit && p + 2 <= len; ++p) {
         char16_t c = text[p - 1];
         if (c != u'r' && c != u'R') continue;
-        if (!StartsWithLower(text.substr(p - 1), u"rem")) continue;
-        if (p > 1 && IsIdentifierContinuation(text[p - 2], vbVersion)) continue;
-        if (FindRemAt(text, p, vbVersion) != p) continue;
+        if (!isRem(p)) continue;
         if (IsInStringOrXML(text, p, vbVersion)) continue;
         r = p;
         break;

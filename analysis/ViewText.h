@@ -76,6 +76,14 @@ inline int FindRev(std::u16string_view t, char16_t c, int atOrBefore) {
     return p == std::u16string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
+// First CR LF at or after the 1-based start; 0 when none.
+inline int FindCrLf(std::u16string_view t, int start) {
+    const std::size_t n = t.size();
+    for (std::size_t i = start < 1 ? 0 : static_cast<std::size_t>(start - 1); i + 1 < n; ++i)
+        if (t[i] == u'\r' && t[i + 1] == u'\n') return static_cast<int>(i) + 1;
+    return 0;
+}
+
 inline bool StartsWith(std::u16string_view t, std::u16string_view p) {
     return t.substr(0, p.size()) == p;
 }

@@ -258,6 +258,30 @@ int32_t XMLParserVB2008::EndOfItem(std::u16string_view t, int32_t start, bool to
     return next ? EndOfItem(t, next, false) : 0;
 }
 
+namespace {
+
+// How the text before the first "<" at p judges it: 0 no XML, 1 a literal starts, 2 an Imports
+// tag.
+int StartKind(std::u16string_view code, int32_t p, int vbVersion) {
+    if (VBParseShared::IsInString(code, p) ||
+        VBParseShared::FindCommentStart(Left(code, p - 1), vbVersion) != 0)
+        return 0;
+    char16_t lnb = LastNonBlank(code, p, true);
+    if (lnb == u'=' || lnb == u'{' || lnb == u',' || lnb == u'(') return 1;
+    std::u16string before = Lower(Trim(Left(code, p - 1)));
+    if (before == u"return") return 1;
+    if (before == u"imports") return 2;
+    return VBParseShared::EndsWithAnyWord(before, {u"select"}) > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+bool XMLParserVB2008::MayOpenXML(std::u16string_view code, int vbVersion) {
+    if (vbVersion < 11) return false;
+    int32_t p = Find(code, u'<');
+    return p > 0 && StartKind(code, p, vbVersion) != 0;
+}
+
 bool XMLParserVB2008::IsInXML(std::u16string_view code, int32_t codePos, int vbVersion, bool recursive) {
     if (!recursive) {
         code_ = code;
@@ -267,25 +291,17 @@ bool XMLParserVB2008::IsInXML(std::u16string_view code, int32_t codePos, int vbV
     if (vbVersion < 11) return false;
     int32_t p = Find(code, u'<');
     int32_t l = 0;
-    if (p > 0 && codePos >= p && !VBParseShared::IsInString(code, p) &&
-        VBParseShared::FindCommentStart(Left(code, p - 1), vbVersion) == 0) {
-        bool literal = false;
-        char16_t lnb = LastNonBlank(code, p, true);
-        if (lnb == u'=' || lnb == u'{' || lnb == u',' || lnb == u'(') {
-            literal = true;
-        } else {
-            std::u16string before = Lower(Trim(Left(code, p - 1)));
-            if (before == u"return") {
-                literal = true;
-            } else if (before == u"imports") {
+    if (p > 0 && codePos >= p) {
+        switch (StartKind(code, p, vbVersion)) {
+            case 1:
+                l = EndOfItem(code, p, true);
+                if (l == 0) l = Len(code) + 1;
+                break;
+            case 2:
                 l = EndOfTag(code, p);
-            } else {
-                literal = VBParseShared::EndsWithAnyWord(before, {u"select"}) > 0;
-            }
-        }
-        if (literal) {
-            l = EndOfItem(code, p, true);
-            if (l == 0) l = Len(code) + 1;
+                break;
+            default:
+                break;
         }
     }
     if (l == 0) return false;

@@ -31,6 +31,10 @@ class XMLParserVB2008 {
     const XMLPart& Part(int32_t i) const { return i == 0 ? whole_ : parts_[i - 1]; }
 
     static int32_t NameLength(std::u16string_view text);
+    // Cheap test whether the first "<" of a line can begin an XML literal (or a namespace
+    // import), judged from the text before it only: when False, IsInXML is False for every
+    // position of the line and of any text that continues it.
+    static bool MayOpenXML(std::u16string_view code, int vbVersion);
 
   private:
     void ResetParts();

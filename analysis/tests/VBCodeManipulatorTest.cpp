@@ -1,8 +1,8 @@
-#include "analysis/VBCodeManipulator.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "analysis/VBCodeManipulator.h"
 
 namespace codrovan {
 namespace {

@@ -1,9 +1,9 @@
-#include "analysis/VBParseShared.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "analysis/VBParseShared.h"
 
 namespace codrovan {
 namespace {
@@ -27,19 +27,19 @@ TEST(VBParseShared, FindCommentStart) {
         {u"a = 1: Rem x", 6, 8},
         {u"a = Remark", 6, 0},
         {u"a = Remark", 9, 0},
-        {u"!x = \"'\"", 6, 7},                 // a "!" line takes the first apostrophe, even in quotes
-        {u"a = 1 ' x Rem y", 6, 7},            // the earlier of the two wins
+        {u"!x = \"'\"", 6, 7},       // a "!" line takes the first apostrophe, even in quotes
+        {u"a = 1 ' x Rem y", 6, 7},  // the earlier of the two wins
         {u"a = 1: Rem x ' y", 6, 8},
-        {u"Dim x = 1 Rem c", 9, 11},           // VB.NET: Rem anywhere as a word
-        {u"Dim x = 1 Rem c", 6, 0},            // classic: only at a statement start
+        {u"Dim x = 1 Rem c", 9, 11},  // VB.NET: Rem anywhere as a word
+        {u"Dim x = 1 Rem c", 6, 0},   // classic: only at a statement start
         {u"x.Remove(1)", 9, 0},
-        {u"x = <a>it's</a>", 11, 0},           // apostrophe inside an XML literal
-        {u"x = <a>it's</a>", 10, 10},          // no XML before VB 2008
+        {u"x = <a>it's</a>", 11, 0},   // apostrophe inside an XML literal
+        {u"x = <a>it's</a>", 10, 10},  // no XML before VB 2008
         {u"", 9, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FindCommentStart(c.text, c.version), c.expected) << std::string(c.text.begin(), c.text.end())
-                                                                  << " v" << c.version;
+        EXPECT_EQ(FindCommentStart(c.text, c.version), c.expected)
+            << std::string(c.text.begin(), c.text.end()) << " v" << c.version;
 }
 
 TEST(VBParseShared, FindKeyword) {
@@ -149,7 +149,8 @@ TEST(VBParseShared, ReadLogicalLine) {
         {u"If a AndAlso\r\nb Then", 12, LogicalLineMode::JoinTrimmed, u"If a AndAlso b Then", 2},
         {u"For Each x In\r\nlist", 12, LogicalLineMode::JoinTrimmed, u"For Each x In list", 2},
         {u"For Each x\r\nIn list", 12, LogicalLineMode::JoinTrimmed, u"For Each x In list", 2},
-        {u"Dim p = New P With\r\n{.A = 1}", 12, LogicalLineMode::JoinTrimmed, u"Dim p = New P With {.A = 1}", 2},
+        {u"Dim p = New P With\r\n{.A = 1}", 12, LogicalLineMode::JoinTrimmed, u"Dim p = New P With {.A = 1}",
+         2},
         {u"End With\r\nx", 12, LogicalLineMode::JoinTrimmed, u"End With", 1},
         {u"f(a\r\n)", 12, LogicalLineMode::JoinTrimmed, u"f(a )", 2},
         {u"x = a + ' c\r\nb", 12, LogicalLineMode::JoinTrimmed, u"x = a + ' c", 1},
@@ -159,7 +160,8 @@ TEST(VBParseShared, ReadLogicalLine) {
          u"Dim x = <a><b/> </a> ", 3},
         {u"Dim x = <a>\r\n  <b/>\r\n</a>\r\nDim y = 1", 11, LogicalLineMode::KeepRaw,
          u"Dim x = <a>\r\n  <b/>\r\n</a>", 3},
-        {u"Dim x = <a>\r\n  <b/>\r\n</a>\r\nDim y = 1", 11, LogicalLineMode::Join, u"Dim x = <a>  <b/></a>", 3},
+        {u"Dim x = <a>\r\n  <b/>\r\n</a>\r\nDim y = 1", 11, LogicalLineMode::Join, u"Dim x = <a>  <b/></a>",
+         3},
         {u"Dim x = <a>\r\n  <b/>\r\n</a>\r\nDim y = 1", 10, LogicalLineMode::JoinTrimmed, u"Dim x = <a>", 1},
         {u"If a < b Then\r\nx = 1", 11, LogicalLineMode::JoinTrimmed, u"If a < b Then", 1},
         {u"Dim x = <a>\r\n</a>", 11, LogicalLineMode::JoinTrimmed, u"Dim x = <a></a> ", 2},
@@ -193,10 +195,18 @@ TEST(VBParseShared, ImplicitContinuationRules) {
         std::u16string line, next;
         bool expected;
     } cases[] = {
-        {u"x = a,", u"b", true},        {u"x = a", u")", true},        {u"x = a", u"}", true},
-        {u"x = a", u"> b", true},       {u"x = a", u"b", false},       {u"x = a Mod", u"b", true},
-        {u"x = aMod", u"b", false},     {u"x = a.@", u"b", true},      {u"x = a >", u"b", true},
-        {u"x = a <", u"b", true},       {u"x = a IsNot", u"b", true},  {u"Dim q = From c In l", u"Select c", true},
+        {u"x = a,", u"b", true},
+        {u"x = a", u")", true},
+        {u"x = a", u"}", true},
+        {u"x = a", u"> b", true},
+        {u"x = a", u"b", false},
+        {u"x = a Mod", u"b", true},
+        {u"x = aMod", u"b", false},
+        {u"x = a.@", u"b", true},
+        {u"x = a >", u"b", true},
+        {u"x = a <", u"b", true},
+        {u"x = a IsNot", u"b", true},
+        {u"Dim q = From c In l", u"Select c", true},
         {u"Dim q = From c In l Where", u"c", true},
         {u"Dim q = From c In l", u"Order By c", true},
         {u"Dim q = From c In l", u"Group By c", true},

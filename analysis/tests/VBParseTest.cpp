@@ -1,16 +1,18 @@
-#include "analysis/VBParse.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "analysis/VBParse.h"
 
 namespace codrovan {
 namespace {
 
 using namespace VBParse;
 
-std::string Narrow(std::u16string_view s) { return std::string(s.begin(), s.end()); }
+std::string Narrow(std::u16string_view s) {
+    return std::string(s.begin(), s.end());
+}
 
 std::vector<std::u16string> AllWords(std::u16string_view text, int version, int16_t mode, bool literal) {
     std::vector<std::u16string> words;
@@ -57,13 +59,18 @@ TEST(VBParse, GetNextWordTable) {
         {u"s = \"a\"c + t", 6, 0, false, {u"s", u"c", u"t"}},
         {u"Dim a = {1, 2}", 11, 1, false, {u"Dim", u"a", u"=", u"{", u",", u"}"}},
         {u"Dim a = {1, 2}", 10, 1, false, {u"Dim", u"a", u"=", u","}},
-        {u"x = <a><%= y %></a>", 11, -1, false, {u"x", u"=", u"<", u"a", u"<", u"=", u"y", u"%>", u"<", u"a"}},
+        {u"x = <a><%= y %></a>",
+         11,
+         -1,
+         false,
+         {u"x", u"=", u"<", u"a", u"<", u"=", u"y", u"%>", u"<", u"a"}},
         {u"x = a . b", 6, 0, false, {u"x", u"a", u".b"}},
         {u"x = [my var] + 1", 6, 0, false, {u"x", u"my var"}},
         {u"x = [] + y", 6, 0, false, {u"x", u"y"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AllWords(c.text, c.version, c.mode, c.literal), c.words) << Narrow(c.text) << " v" << c.version;
+        EXPECT_EQ(AllWords(c.text, c.version, c.mode, c.literal), c.words)
+            << Narrow(c.text) << " v" << c.version;
 }
 
 TEST(VBParse, GetNextWordLeavesTheRestAndStart) {
@@ -130,8 +137,8 @@ TEST(VBParse, StringLiterals) {
     const struct {
         std::u16string text;
         int32_t end;
-    } ends[] = {{u"\"a\"\"b\"", 7}, {u"\"abc", 5}, {u"abc", 0}, {u"", 0}, {u"\"a\" x", 4}, {u"\"\"", 3},
-                {u"\"a\"\"\" x", 6}};
+    } ends[] = {{u"\"a\"\"b\"", 7}, {u"\"abc", 5}, {u"abc", 0},        {u"", 0},
+                {u"\"a\" x", 4},    {u"\"\"", 3},  {u"\"a\"\"\" x", 6}};
     for (const auto& c : ends) EXPECT_EQ(StringLiteralEnd(c.text), c.end) << Narrow(c.text);
 
     std::u16string_view t = u"\"a\"\"b\" & c";
@@ -275,8 +282,9 @@ TEST(VBParse, SmallHelpers) {
         std::u16string text;
         int version;
         int32_t kind;
-    } refs[] = {{u" += 1", 8, 5}, {u" += 1", 7, 2}, {u" <<= 1", 8, 2}, {u" <<= 1", 9, 5}, {u" >>= 1", 9, 5},
-                {u" = 1", 6, 1},  {u"", 6, 2},      {u".x = 1", 6, 2}, {u" &= \"a\"", 8, 5}, {u" == 1", 6, 1}};
+    } refs[] = {{u" += 1", 8, 5},     {u" += 1", 7, 2}, {u" <<= 1", 8, 2}, {u" <<= 1", 9, 5},
+                {u" >>= 1", 9, 5},    {u" = 1", 6, 1},  {u"", 6, 2},       {u".x = 1", 6, 2},
+                {u" &= \"a\"", 8, 5}, {u" == 1", 6, 1}};
     for (const auto& c : refs) EXPECT_EQ(GetAssignmentRefType(c.text, c.version), c.kind) << Narrow(c.text);
 
     EXPECT_EQ(RemoveAmpersands(u"&File && More"), u"File & More");

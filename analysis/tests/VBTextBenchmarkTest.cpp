@@ -1,15 +1,15 @@
 // Throughput of the per-line hot path: cutting a generated source into logical lines and taking
 // every word off each line. Runs a small size by default; set CODROVAN_BENCH_LINES (for example
 // 1000000 in a Release build) for the real figure.
-#include "analysis/VBParse.h"
-#include "analysis/VBParseShared.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "analysis/VBParse.h"
+#include "analysis/VBParseShared.h"
 
 namespace codrovan {
 namespace {

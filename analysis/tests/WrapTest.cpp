@@ -1,12 +1,11 @@
-#include "analysis/Wrap.h"
-
-#include "analysis/VBParse.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "analysis/VBParse.h"
+#include "analysis/Wrap.h"
 
 namespace codrovan {
 namespace {
@@ -87,7 +86,8 @@ TEST(Wrap, OnlyTheLongLineOfATextIsWrapped) {
 }
 
 TEST(Wrap, CommentLinesKeepIndentationAndMark) {
-    std::u16string s = u"    ' a long comment that certainly needs more than one line when it is wrapped at forty";
+    std::u16string s =
+        u"    ' a long comment that certainly needs more than one line when it is wrapped at forty";
     ASSERT_TRUE(Wrap::WrapCommentLines(s, 40));
     for (const auto& l : Lines(s)) {
         EXPECT_EQ(l.substr(0, 6), u"    ' ");

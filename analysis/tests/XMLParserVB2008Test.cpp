@@ -1,8 +1,8 @@
-#include "analysis/XMLParserVB2008.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "analysis/XMLParserVB2008.h"
 
 namespace codrovan {
 namespace {
