@@ -537,6 +537,17 @@ std::u16string_view TextAfterLeadingGroups(std::u16string_view text) {
     return t;
 }
 
+std::u16string_view StripOuterParentheses(std::u16string_view text) {
+    std::u16string_view t = Trim(text);
+    while (!t.empty() && t.front() == u'(') {
+        std::u16string_view rest = t;
+        std::u16string_view group = VBParseShared::PopParenthesized(rest);
+        if (group.empty() || !Trim(rest).empty()) break;
+        t = Trim(group.substr(1, group.size() - 2));
+    }
+    return t;
+}
+
 void JoinContinuedLines(std::u16string& text, bool) {
     if (text.find(kCrLf) == std::u16string::npos) return;
     std::u16string out;

@@ -82,6 +82,8 @@ void SplitNamedArgument(std::u16string_view argument, std::u16string_view& name,
 int32_t FindSeparatorNotOperator(int32_t start, std::u16string_view text, std::u16string_view separator,
                                  std::u16string_view op);
 std::u16string_view TextAfterLeadingGroups(std::u16string_view text);
+// The trimmed text without the parentheses that enclose all of it ("((a) + 1)" gives "(a) + 1").
+std::u16string_view StripOuterParentheses(std::u16string_view text);
 void JoinContinuedLines(std::u16string& text, bool multiLine = false);
 bool IsAttributeLine(std::u16string_view text, int vbVersion);
 int32_t FindEmptyStringLiteral(std::u16string_view text, int32_t start, int vbVersion);

@@ -277,6 +277,10 @@ TEST(VBParse, SmallHelpers) {
     EXPECT_EQ(TextAfterLeadingGroups(u"(1 To 5) As Long"), u"As Long");
     EXPECT_EQ(TextAfterLeadingGroups(u"(1) (2)"), u"");
     EXPECT_EQ(TextAfterLeadingGroups(u"x (1)"), u"x (1)");
+    EXPECT_EQ(StripOuterParentheses(u" ((a) + 1) "), u"(a) + 1");
+    EXPECT_EQ(StripOuterParentheses(u"(a) + (b)"), u"(a) + (b)");
+    EXPECT_EQ(StripOuterParentheses(u"(= 5)"), u"= 5");
+    EXPECT_EQ(StripOuterParentheses(u"(a"), u"(a");
 
     const struct {
         std::u16string text;
