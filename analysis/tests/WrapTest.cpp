@@ -72,7 +72,9 @@ TEST(Wrap, LongStringLiteralIsSplitIntoJoinedPieces) {
         std::u16string_view piece = l.substr(l.find(u'"'));
         if (i + 1 < lines.size()) piece.remove_suffix(4);
         EXPECT_TRUE(VBParse::IsStringLiteral(piece)) << i;
-        if (i > 0) EXPECT_EQ(VBParse::CountLeadingBlanks(l), 3) << i;
+        if (i > 0) {
+            EXPECT_EQ(VBParse::CountLeadingBlanks(l), 3) << i;
+        }
         rebuilt += piece.substr(1, piece.size() - 2);
     }
     EXPECT_GT(lines.back().size(), static_cast<std::size_t>(width));
