@@ -190,6 +190,24 @@ TEST(VBParseShared, ReadLogicalLineWalksAFile) {
     EXPECT_EQ(counts, (std::vector<int32_t>{1, 2, 1, 1}));
 }
 
+TEST(VBParseShared, LongXMLLiteralsAreOneLogicalLine) {
+    std::u16string text = u"Dim doc = <root>\r\n";
+    for (int i = 0; i < 100; ++i) text += u"    <item n=\"<%= i %>\"><%= f(i) %></item>\r\n";
+    text += u"</root>\r\nDim y = 1\r\n";
+    int32_t pos = 1;
+    std::u16string line;
+    EXPECT_EQ(VBParseShared::ReadLogicalLine(pos, text, line, 11, LogicalLineMode::KeepRaw), 102);
+    EXPECT_EQ(line + u"\r\n", text.substr(0, text.find(u"Dim y")));
+    EXPECT_EQ(VBParseShared::ReadLogicalLine(pos, text, line, 11, LogicalLineMode::KeepRaw), 1);
+    EXPECT_EQ(line, u"Dim y = 1");
+
+    // A literal that never closes takes the rest of the file.
+    std::u16string open = u"x = <a>\r\n<b>\r\nc\r\nd";
+    pos = 1;
+    EXPECT_EQ(VBParseShared::ReadLogicalLine(pos, open, line, 12, LogicalLineMode::JoinTrimmed), 4);
+    EXPECT_EQ(pos, 0);
+}
+
 TEST(VBParseShared, ImplicitContinuationRules) {
     struct Case {
         std::u16string line, next;

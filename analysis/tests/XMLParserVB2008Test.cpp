@@ -104,6 +104,17 @@ TEST(XMLParserVB2008, SecondLiteralOnTheLine) {
     EXPECT_EQ(x.GetEndOfXML(), 16);
 }
 
+TEST(XMLParserVB2008, LiteralAfterSelectAndNamespaceImports) {
+    XMLParserVB2008 x;
+    EXPECT_TRUE(x.HasXML(u"Dim q = From c In l Select <x><%= c %></x>", 11));
+    XMLParserVB2008 y;
+    EXPECT_FALSE(y.HasXML(u"Dim q = From c In l Where c < 3", 11));
+    XMLParserVB2008 z;
+    const std::u16string imports = u"Imports <xmlns:ns=\"urn:a>b\">";
+    ASSERT_TRUE(z.IsInXML(imports, 12, 11));
+    EXPECT_EQ(z.GetEndOfXML(), static_cast<int32_t>(imports.size()));
+}
+
 TEST(XMLParserVB2008, AxisProperties) {
     XMLParserVB2008 x;
     EXPECT_TRUE(x.IsInXMLAxis(u"y = x.<child>", 9, 11));
