@@ -334,7 +334,9 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
 
     bool mayQuery = false, mayFor = false, mayNew = false;
     const bool endsWithWith = EndsWithAnyWord(e, {u"with"}) > 0;
+    // Keywords count only at the start of the line or after a blank.
     for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i > 0 && line[i - 1] != kBlank) continue;
         const char16_t c = char16_t(line[i] | 0x20);  // ASCII letters in lower case
         if (c == u'f') {
             std::u16string_view at = line.substr(i);

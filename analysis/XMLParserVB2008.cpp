@@ -268,10 +268,13 @@ int StartKind(std::u16string_view code, int32_t p, int vbVersion) {
         return 0;
     char16_t lnb = LastNonBlank(code, p, true);
     if (lnb == u'=' || lnb == u'{' || lnb == u',' || lnb == u'(') return 1;
-    std::u16string before = Lower(Trim(Left(code, p - 1)));
-    if (before == u"return") return 1;
-    if (before == u"imports") return 2;
-    return VBParseShared::EndsWithAnyWord(before, {u"select"}) > 0 ? 1 : 0;
+    std::u16string_view before = Trim(Left(code, p - 1));
+    if (EqualsLower(before, u"return")) return 1;
+    if (EqualsLower(before, u"imports")) return 2;
+    if (before.size() < 6) return 0;
+    thread_local std::u16string lower;
+    LowerInto(before.substr(before.size() - 6), lower);
+    return lower == u"select" && VBParseShared::IsSeparatorAt(before, Len(before) - 6) ? 1 : 0;
 }
 
 }  // namespace
