@@ -2,8 +2,8 @@
 
 #include <regex>
 
+#include "common/Filename.h"
 #include "platform/Utf.h"
-#include "readers/ReaderFiles.h"
 #include "readers/XMLReader.h"
 
 namespace codrovan {
@@ -44,19 +44,18 @@ void MSBuildProperties::SetValue(std::u16string_view name, std::u16string_view v
     properties_[Lower(name)] = std::u16string(value);
 }
 
-bool MSBuildProperties::Initialize(const std::string& projFilename, std::u16string_view configName) {
-    std::string directory = readerfiles::GetDirectory(projFilename);
-    SetValue(u"MSBuildProjectDirectory", FromUtf8(directory));
-    SetValue(u"MSBuildProjectFile", FromUtf8(readerfiles::GetName(projFilename)));
-    SetValue(u"MSBuildProjectExtension", FromUtf8(readerfiles::GetExtension(projFilename)));
-    SetValue(u"MSBuildProjectFullPath", FromUtf8(projFilename));
-    SetValue(u"MSBuildProjectName", FromUtf8(readerfiles::GetBaseName(projFilename)));
+bool MSBuildProperties::Initialize(std::u16string_view projFilename, std::u16string_view configName) {
+    SetValue(u"MSBuildProjectDirectory", Filename::GetDirectory(projFilename));
+    SetValue(u"MSBuildProjectFile", Filename::GetName(projFilename));
+    SetValue(u"MSBuildProjectExtension", Filename::GetExtension(projFilename));
+    SetValue(u"MSBuildProjectFullPath", projFilename);
+    SetValue(u"MSBuildProjectName", Filename::GetBaseName(projFilename));
     size_t bar = configName.find(u'|');
     if (!configName.empty() && bar != std::u16string_view::npos) {
         SetValue(u"Configuration", configName.substr(0, bar));
         SetValue(u"Platform", configName.substr(bar + 1));
     }
-    if (!readerfiles::FileExists(projFilename)) return false;
+    if (!Filename::FileExists(projFilename)) return false;
     bool result = false;
     XMLReader reader;
     document_ = reader.ReadFile(projFilename);

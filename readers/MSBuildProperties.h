@@ -21,7 +21,7 @@ class MSBuildProperties {
     std::u16string GetDefaultConfig() const;
     // Evaluates the project for "Configuration|Platform", or for its defaults when empty. True when
     // the file was read and has at least one PropertyGroup.
-    bool Initialize(const std::string& projFilename, std::u16string_view configName);
+    bool Initialize(std::u16string_view projFilename, std::u16string_view configName);
     void ParseProperty9(const xmlNodePtr& node);
     void ParsePropertyGroup9(const xmlNodePtr& node);
     // A property ("" when undefined); names compare without regard to letter case.

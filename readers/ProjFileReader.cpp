@@ -1,12 +1,20 @@
 #include "readers/ProjFileReader.h"
 
-#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <regex>
 
+#include "common/DateFunc.h"
+#include "common/ExtFileread.h"
+#include "common/Filename.h"
+#include "common/Fileread.h"
+#include "common/Text.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "readers/MSBuildProperties.h"
-#include "readers/ReaderFiles.h"
 #include "readers/XMLReader.h"
 #include "readers/XMLSupport.h"
 
@@ -37,37 +45,6 @@ std::u16string LTrim(std::u16string_view text) {
 
 std::u16string Number(long long n) {
     return FromUtf8(std::to_string(n));
-}
-
-// The line that starts at pos (1-based), up to the next CR LF; pos moves past that CR LF, or
-// becomes 0 when none follows. A lone CR or LF does not end a line.
-std::u16string ReadLine(long& pos, const std::u16string& text) {
-    if (pos < 1 || static_cast<size_t>(pos) > text.size() + 1) {
-        pos = 0;
-        return {};
-    }
-    size_t start = static_cast<size_t>(pos) - 1;
-    size_t end = text.find(kCRLF, start);
-    if (end == std::u16string::npos) {
-        pos = 0;
-        return text.substr(start);
-    }
-    pos = static_cast<long>(end) + 3;
-    return text.substr(start, end - start);
-}
-
-// The text before the first separator, removed from the variable with the separator; the whole
-// text when there is none.
-std::u16string PopToken(std::u16string& text, char16_t separator) {
-    size_t at = text.find(separator);
-    std::u16string token;
-    if (at == std::u16string::npos) {
-        token.swap(text);
-    } else {
-        token = text.substr(0, at);
-        text.erase(0, at + 1);
-    }
-    return token;
 }
 
 // Pattern match with "*", "?", "#" (a digit) and "[...]" lists ("!" negates, "a-z" ranges),
@@ -200,17 +177,30 @@ std::u16string FormatTypeLibVersion(int major, int minor) {
     return FromUtf8(buffer);
 }
 
+// Whether the file can be opened for reading; else the VB error number and description.
+bool CanOpen(const std::u16string& path, int& number, std::u16string& description) {
+    const std::string native = Filename::ToNativePath(path);
+    if (native.empty() || !Filename::FileExists(path)) {
+        number = 53;
+        description = u"File not found";
+        return false;
+    }
+    int fd = ::open(native.c_str(), O_RDONLY);
+    if (fd < 0) {
+        const int err = errno;
+        number = VBError::NumberFromErrno(err);
+        description = FromUtf8(std::strerror(err));
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 int OnOff(std::u16string_view value) {
     std::u16string v = Lower(value);
     if (v == u"on") return 1;
     if (v == u"off") return 2;
     return 0;
-}
-
-std::u16string Unquote(const std::u16string& value) {
-    if (value.size() > 1 && value.front() == u'"' && value.back() == u'"')
-        return value.substr(1, value.size() - 2);
-    return value;
 }
 
 // Position just after the last "\" or "/" of a path as written (0 when none).
@@ -219,27 +209,9 @@ size_t NameStart(std::u16string_view path) {
     return slash == std::u16string_view::npos ? 0 : slash + 1;
 }
 
-std::u16string NameOf(std::u16string_view path) {
-    return std::u16string(path.substr(NameStart(path)));
-}
-
-std::u16string ExtensionOf(std::u16string_view path) {
-    std::u16string name = NameOf(path);
-    size_t dot = name.rfind(u'.');
-    return dot == std::u16string::npos ? std::u16string() : name.substr(dot + 1);
-}
-
-std::u16string ChangeExtensionOf(std::u16string_view path, std::u16string_view extension) {
-    size_t start = NameStart(path);
-    size_t dot = path.rfind(u'.');
-    if (dot == std::u16string_view::npos || dot < start)
-        return std::u16string(path) + u"." + std::u16string(extension);
-    return std::u16string(path.substr(0, dot + 1)) + std::u16string(extension);
-}
-
 // File kind of a file named in a project by its extension (VB3 reads ".txt" files as modules).
 int GetFileKindByExtension(std::u16string_view path, int vbVersion) {
-    const std::u16string ext = Lower(ExtensionOf(path));
+    const std::u16string ext = Lower(Filename::GetExtension(path));
     if (ext == u"bas" || ext == u"glb") return ReaderFileKind::Module;
     if (ext == u"frm" || ext == u"ebf") return ReaderFileKind::Form;
     if (ext == u"txt") return vbVersion == 3 ? ReaderFileKind::Module : ReaderFileKind::UnanalyzedFile;
@@ -269,7 +241,7 @@ void ProjFileReader::Message(const std::u16string& text, const std::u16string& t
 }
 
 std::u16string ProjFileReader::Absolute(const std::u16string& path) const {
-    return FromUtf8(readerfiles::GetAbsolutePath(projFolder_, path));
+    return Filename::GetAbsolutePath(projFolder_, path);
 }
 
 void ProjFileReader::GetConfigs(short& configs, std::vector<std::u16string>& configName) const {
@@ -294,7 +266,7 @@ long ProjFileReader::GetImports(std::vector<std::u16string>& imports) const {
 
 // ---- dispatch ------------------------------------------------------------------------------------
 
-int ProjFileReader::CanAnalyzeVBProj(const std::string& vbProjFilename, std::u16string& errorMessage) {
+int ProjFileReader::CanAnalyzeVBProj(std::u16string_view vbProjFilename, std::u16string& errorMessage) {
     std::u16string reason;
     int version = CheckVS2003(vbProjFilename, false, reason);
     if (version == 0) version = CheckMSBuild(vbProjFilename, reason);
@@ -302,35 +274,34 @@ int ProjFileReader::CanAnalyzeVBProj(const std::string& vbProjFilename, std::u16
     return version;
 }
 
-bool ProjFileReader::Read(const std::string& projFilename, bool getFilelevelData, bool showErrors) {
-    projFilename_ = projFilename.empty() || projFilename[0] == '/'
-                        ? projFilename
-                        : readerfiles::GetAbsolutePath("", FromUtf8(projFilename));
-    projFolder_ = readerfiles::GetDirectory(projFilename_);
+bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelData, bool showErrors) {
+    projFilename_ = Filename::IsAbsolutePath(projFilename) ? std::u16string(projFilename)
+                                                           : Filename::GetAbsolutePath(u"", projFilename);
+    projFolder_ = Filename::GetDirectory(projFilename_);
     getFilelevelData_ = getFilelevelData;
     showErrors_ = showErrors;
-    const std::u16string path16 = FromUtf8(projFilename_);
-    try {
-        int encoding = 0;
-        text_ = readerfiles::ReadTextFile(projFilename_, 0, 0, encoding);
-    } catch (const VBError& e) {
-        Message(u"Error #" + Number(e.Number()) + u" opening project file:" + kCRLF + path16 + kCRLF +
-                    FromUtf8(e.Description()),
+    const std::u16string& path16 = projFilename_;
+    int errorNumber = 0;
+    std::u16string errorDescription;
+    if (!CanOpen(projFilename_, errorNumber, errorDescription)) {
+        Message(u"Error #" + Number(errorNumber) + u" opening project file:" + kCRLF + path16 + kCRLF +
+                    errorDescription,
                 u"", MsgBoxIcon::vbCritical);
         return false;
     }
+    text_ = Fileread::ReadTextFile(projFilename_);
     if (text_.empty()) {
         Message(u"Empty project file:" + kCRLF + path16, u"", MsgBoxIcon::vbCritical);
         return false;
     }
-    Title = Name = FromUtf8(readerfiles::GetBaseName(projFilename_));
+    Title = Name = Filename::GetBaseName(projFilename_);
     HasTitle = false;
     HasOptionExplicit = false;
     configNames_.clear();
     DazavazType = 4;
     linePos_ = 1;
-    long peek = 1;
-    const std::u16string firstLine = ReadLine(peek, text_);
+    int32_t peek = 1;
+    const std::u16string firstLine = Fileread::ReadLine(peek, text_);
 
     bool ok = false;
     try {
@@ -354,11 +325,11 @@ bool ProjFileReader::Read(const std::string& projFilename, bool getFilelevelData
                 header == u"[plugvale2]" || header == u"[plugvale3]") {
                 events_.OnAddFile(path16, ReaderFileKind::DazavazFile, u"", u"", u"", false, u"", u"");
                 ok = ReadClassic();
-            } else if (Lower(FromUtf8(readerfiles::GetExtension(projFilename_))) != u"mak") {
+            } else if (Lower(Filename::GetExtension(projFilename_)) != u"mak") {
                 Message(u"Unrecognized project file type: " + path16, u"", MsgBoxIcon::vbExclamation);
                 return false;
             } else {
-                const std::string head = readerfiles::ReadFileBytes(projFilename_, 3);
+                const std::string head = ExtFileread::ReadFileByteString(projFilename_, 3);
                 if (head == "\xBE\xBA\x02") {
                     Message(u"Unsupported binary project file: " + path16, u"", MsgBoxIcon::vbExclamation);
                     return false;
@@ -390,9 +361,9 @@ void ProjFileReader::AddRelatedFile(const std::u16string& value) {
         events_.OnAddFile(Absolute(value), ReaderFileKind::RelatedFile, u"", u"", u"", false, u"", u"");
 }
 
-void ProjFileReader::AddBinaryPropertyFile(const std::u16string& ownerValue, const std::string& extension) {
-    const std::u16string binary = Absolute(ChangeExtensionOf(ownerValue, FromUtf8(extension)));
-    if (!readerfiles::FileExists(ToUtf8(binary))) return;
+void ProjFileReader::AddBinaryPropertyFile(const std::u16string& ownerValue, std::u16string_view extension) {
+    const std::u16string binary = Absolute(Filename::ChangeExtension(ownerValue, extension));
+    if (!Filename::FileExists(binary)) return;
     events_.OnAddFile(binary, ReaderFileKind::BinaryPropertyFile, u"", u"", u"", false, u"",
                       Absolute(ownerValue));
 }
@@ -457,7 +428,7 @@ void ProjFileReader::AddTypeLibReference(const std::u16string& libid, int major,
                 libraries_.FindTypeLibFile(u"{2DF8D04C-5BFA-101B-BDE5-00AA0044DE52}", 2, 6, 0, false, true);
             if (!vbe.empty()) {
                 std::u16string candidate = vbe.substr(0, NameStart(vbe)) + u"VBE7.DLL";
-                if (readerfiles::FileExists(ToUtf8(candidate))) registryPath = candidate;
+                if (Filename::FileExists(candidate)) registryPath = candidate;
             }
         }
         if (!registryPath.empty()) opened = libraries_.InitLibInfo(registryPath, true);
@@ -476,22 +447,22 @@ void ProjFileReader::AddTypeLibReference(const std::u16string& libid, int major,
         size_t start = NameStart(pathAsWritten);
         std::u16string last = pathAsWritten.substr(start);
         bool digits = start > 0 && XMLSupport::IsDigits(last);
-        if (digits && !readerfiles::FileExists(ToUtf8(Absolute(pathAsWritten)))) {
+        if (digits && !Filename::FileExists(Absolute(pathAsWritten))) {
             stripped = pathAsWritten.substr(0, start - 1);
             resourceNumber = pathAsWritten.substr(start - 1);
         }
     }
-    const std::u16string fileName = NameOf(stripped);
+    const std::u16string fileName = Filename::GetName(stripped);
     if (!fileName.empty() || !registryPath.empty()) {
         std::u16string file;
-        if (!registryPath.empty() && readerfiles::FileExists(ToUtf8(registryPath))) {
+        if (!registryPath.empty() && Filename::FileExists(registryPath)) {
             file = registryPath;
-        } else if (readerfiles::IsWindowsAbsolute(stripped) || (!stripped.empty() && stripped[0] == u'/')) {
+        } else if (Filename::IsAbsolutePath(stripped)) {
             file = stripped;
-        } else if (!stripped.empty() && readerfiles::FileExists(ToUtf8(Absolute(stripped)))) {
+        } else if (!stripped.empty() && Filename::FileExists(Absolute(stripped))) {
             file = Absolute(stripped);
         } else if (!fileName.empty()) {
-            file = libraries_.FindDLL(fileName, FromUtf8(projFolder_));
+            file = libraries_.FindDLL(fileName, projFolder_);
         }
         if (file.empty()) {
             if (!registryPath.empty())
@@ -534,9 +505,9 @@ void ProjFileReader::AddImplicitClassicReferences() {
 int ProjFileReader::DetectClassicVersion(int& sectionMarker) {
     int result = 4;
     sectionMarker = 0;
-    long pos = 1;
+    int32_t pos = 1;
     while (pos != 0 && !Stopped()) {
-        const std::u16string line = ReadLine(pos, text_);
+        const std::u16string line = Fileread::ReadLine(pos, text_);
         if (!line.empty() && line.front() == u'[' && line.back() == u']') {
             if (line == u"[VBA]")
                 sectionMarker = 1;
@@ -551,7 +522,7 @@ int ProjFileReader::DetectClassicVersion(int& sectionMarker) {
         size_t eq = line.find(u'=');
         if (eq == std::u16string::npos) continue;
         const std::u16string key = Lower(Trim(std::u16string_view(line).substr(0, eq)));
-        const std::u16string value = Unquote(line.substr(eq + 1));
+        const std::u16string value = Text::Unquote(std::u16string_view(line).substr(eq + 1));
         if (key == u"retained")
             result = 6;
         else if (key == u"type")
@@ -567,7 +538,7 @@ void ProjFileReader::ReadHelpFile(const std::u16string& value) {
         return;
     }
     const std::u16string absolute = Absolute(trimmed);
-    HelpFile = readerfiles::FileExists(ToUtf8(absolute)) ? absolute : trimmed;
+    HelpFile = Filename::FileExists(absolute) ? absolute : trimmed;
 }
 
 void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u16string& value,
@@ -589,14 +560,10 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
             auto num = [&](size_t at, size_t n) {
                 return static_cast<int>(Val(std::u16string_view(value).substr(at, n)));
             };
-            ReaderDateTime d{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
-            static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-            bool leap = (d.Year % 4 == 0 && d.Year % 100 != 0) || d.Year % 400 == 0;
-            bool dateOk = d.Year >= 100 && d.Year <= 9999 && d.Month >= 1 && d.Month <= 12 && d.Day >= 1 &&
-                          d.Day <= days[d.Month - 1] + (d.Month == 2 && leap ? 1 : 0);
-            bool timeOk = (d.Hour <= 23 && d.Minute <= 59 && d.Second <= 59) ||
-                          (d.Hour == 23 && d.Minute == 59 && d.Second == 60);
-            if (dateOk && timeOk) OriginalFileDate = d;
+            DateTimeParts d{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
+            if (DateFunc::IsValidDate(d.Year, d.Month, d.Day) &&
+                DateFunc::IsValidTime(d.Hour, d.Minute, d.Second))
+                OriginalFileDate = d;
         }
     } else if (key == u"type") {
         const std::u16string type = Lower(value);
@@ -608,7 +575,7 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
                                             : 0;
     } else if (key == u"form") {
         AddFile(value, K::Form);
-        AddBinaryPropertyFile(value, "frx");
+        AddBinaryPropertyFile(value, u"frx");
     } else if (key == u"module" || key == u"class") {
         size_t semi = value.find(u';');
         if (semi != std::u16string::npos)
@@ -629,9 +596,9 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
             AddDazavazReference(value.substr(3));
         } else if (key == u"object" && Like(value, u"{*}[#]*[#]*;*")) {
             std::u16string rest = value;
-            const std::u16string libid = PopToken(rest, u'#');
-            const std::u16string version = PopToken(rest, u'#');
-            const std::u16string lcidText = PopToken(rest, u';');
+            const std::u16string libid = Text::PopToken(rest, u"#");
+            const std::u16string version = Text::PopToken(rest, u"#");
+            const std::u16string lcidText = Text::PopToken(rest, u";");
             const std::u16string file = Trim(rest);
             int major = 0, minor = 0;
             long lcid = 0;
@@ -647,10 +614,10 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
             AddTypeLibReference(libid, major, minor, lcid, K::LibraryControls, file, u"", u"", false);
         } else if (key == u"reference" && Like(value, u"[*]\\G{*}[#]*[#]*[#]*[#]*")) {
             std::u16string rest = value.substr(value.find(u'G') + 1);
-            const std::u16string libid = PopToken(rest, u'#');
-            const std::u16string version = PopToken(rest, u'#');
-            const std::u16string lcidText = PopToken(rest, u'#');
-            std::u16string path = PopToken(rest, u'#');
+            const std::u16string libid = Text::PopToken(rest, u"#");
+            const std::u16string version = Text::PopToken(rest, u"#");
+            const std::u16string lcidText = Text::PopToken(rest, u"#");
+            std::u16string path = Text::PopToken(rest, u"#");
             const std::u16string description = rest;
             int major = 0, minor = 0;
             long lcid = 0;
@@ -666,7 +633,7 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
             // A trailing resource number ("\3") names a library inside the file.
             size_t start = NameStart(path);
             if (start > 0 && XMLSupport::IsDigits(path.substr(start)) &&
-                !readerfiles::FileExists(ToUtf8(Absolute(path))))
+                !Filename::FileExists(Absolute(path)))
                 path.erase(start - 1);
             AddTypeLibReference(libid, major, minor, lcid, K::LibraryReferenced, path, u"", description,
                                 false);
@@ -689,16 +656,16 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
         if (sectionMarker != 0) AddFile(trimmed, K::Object);
     } else if (key == u"userdocument") {
         AddFile(trimmed, K::UserDocument);
-        AddBinaryPropertyFile(trimmed, "dox");
+        AddBinaryPropertyFile(trimmed, u"dox");
     } else if (key == u"usercontrol") {
         AddFile(value, K::UserControl);
-        AddBinaryPropertyFile(value, "ctx");
+        AddBinaryPropertyFile(value, u"ctx");
     } else if (key == u"designer") {
         AddFile(value, K::Designer);
-        AddBinaryPropertyFile(value, "dsx");
+        AddBinaryPropertyFile(value, u"dsx");
     } else if (key == u"propertypage") {
         AddFile(value, K::PropertyPage);
-        AddBinaryPropertyFile(value, "pgx");
+        AddBinaryPropertyFile(value, u"pgx");
     } else if (key == u"title") {
         Title = value;
         HasTitle = true;
@@ -734,7 +701,7 @@ bool ProjFileReader::ReadClassic() {
         int sectionMarker = 0;
         VBVersion = DetectClassicVersion(sectionMarker);
         DazavazType = 4;
-        const bool isEbp = Lower(FromUtf8(readerfiles::GetExtension(projFilename_))) == u"ebp";
+        const bool isEbp = Lower(Filename::GetExtension(projFilename_)) == u"ebp";
         if (!isEbp && sectionMarker == 0) AddImplicitClassicReferences();
 
         std::u16string versionParts[3];
@@ -743,7 +710,7 @@ bool ProjFileReader::ReadClassic() {
         sectionMarker = 0;
         linePos_ = 1;
         while (linePos_ != 0 && !Stopped()) {
-            const std::u16string line = ReadLine(linePos_, text_);
+            const std::u16string line = Fileread::ReadLine(linePos_, text_);
             if (!line.empty() && line.front() == u'[' && line.back() == u']') {
                 if (line == u"[VBA]")
                     sectionMarker = 1;
@@ -758,7 +725,7 @@ bool ProjFileReader::ReadClassic() {
             size_t eq = line.find(u'=');
             if (eq == std::u16string::npos) continue;
             const std::u16string key = Lower(Trim(std::u16string_view(line).substr(0, eq)));
-            const std::u16string value = Unquote(line.substr(eq + 1));
+            const std::u16string value = Text::Unquote(std::u16string_view(line).substr(eq + 1));
             if (key == u"exporter" || key == u"retained") continue;
             HandleClassicEntry(key, value, sectionMarker, versionParts, sawVersion, compilationType,
                                optimizationType, sawOptimization);
@@ -776,15 +743,15 @@ bool ProjFileReader::ReadClassic() {
 
         if (Stopped()) return false;
         if (VBVersion > 4) {
-            const std::string workspace = readerfiles::ChangeExtension(projFilename_, "vbw");
-            if (readerfiles::FileExists(workspace))
-                events_.OnAddFile(FromUtf8(workspace), ReaderFileKind::DazavazWorkspace, u"", u"", u"", false,
-                                  u"", u"");
+            const std::u16string workspace = Filename::ChangeExtension(projFilename_, u"vbw");
+            if (Filename::FileExists(workspace))
+                events_.OnAddFile(workspace, ReaderFileKind::DazavazWorkspace, u"", u"", u"", false, u"",
+                                  u"");
         }
         if (VBVersion == 6) {
-            const std::string pdm = readerfiles::ChangeExtension(projFilename_, "pdm");
-            if (readerfiles::FileExists(pdm))
-                events_.OnAddFile(FromUtf8(pdm), ReaderFileKind::RelatedFile, u"", u"", u"", false, u"", u"");
+            const std::u16string pdm = Filename::ChangeExtension(projFilename_, u"pdm");
+            if (Filename::FileExists(pdm))
+                events_.OnAddFile(pdm, ReaderFileKind::RelatedFile, u"", u"", u"", false, u"", u"");
         }
         if (sawVersion) {
             UserVersion = versionParts[0] + u"." + versionParts[1];
@@ -792,8 +759,8 @@ bool ProjFileReader::ReadClassic() {
         }
         return true;
     } catch (const VBError& e) {
-        Message(u"Error #" + Number(e.Number()) + u" reading project file:" + kCRLF +
-                    FromUtf8(projFilename_) + kCRLF + FromUtf8(e.Description()),
+        Message(u"Error #" + Number(e.Number()) + u" reading project file:" + kCRLF + projFilename_ + kCRLF +
+                    FromUtf8(e.Description()),
                 u"", MsgBoxIcon::vbExclamation);
         return false;
     }
@@ -804,11 +771,11 @@ bool ProjFileReader::ReadClassic() {
 bool ProjFileReader::ReadVB3() {
     VBVersion = 3;
     std::optional<VBError> pending;
-    long pos = 1;
+    int32_t pos = 1;
     // The file list, up to the first line with "=".
     while (pos != 0 && !Stopped()) {
-        const long lineStart = pos;
-        const std::u16string line = ReadLine(pos, text_);
+        const int32_t lineStart = pos;
+        const std::u16string line = Fileread::ReadLine(pos, text_);
         if (line.find(u'=') != std::u16string::npos) {
             pos = lineStart;
             break;
@@ -816,14 +783,14 @@ bool ProjFileReader::ReadVB3() {
         if (line.empty()) continue;
         try {
             AddFile(line, GetFileKindByExtension(line, 3));
-            if (Lower(ExtensionOf(line)) == u"frm") AddBinaryPropertyFile(line, "frx");
+            if (Lower(Filename::GetExtension(line)) == u"frm") AddBinaryPropertyFile(line, u"frx");
         } catch (const VBError& e) {
             pending = e;
         }
     }
     // The settings, to the end of the file.
     while (pos != 0) {
-        const std::u16string line = ReadLine(pos, text_);
+        const std::u16string line = Fileread::ReadLine(pos, text_);
         size_t eq = line.find(u'=');
         if (eq == std::u16string::npos) continue;
         const std::u16string key = Lower(std::u16string_view(line).substr(0, eq));
@@ -851,7 +818,7 @@ bool ProjFileReader::ReadVB3() {
 
 // ---- Visual Studio 2002/2003 ---------------------------------------------------------------------
 
-int ProjFileReader::CheckVS2003(const std::string& path, bool keepDocument, std::u16string& reason) {
+int ProjFileReader::CheckVS2003(std::u16string_view path, bool keepDocument, std::u16string& reason) {
     IsVBDProj = false;
     XMLReader reader;
     std::shared_ptr<XMLDocument> document;
@@ -907,7 +874,7 @@ bool ProjFileReader::ReadVS2003() {
     std::u16string reason;
     VBVersion = CheckVS2003(projFilename_, true, reason);
     if (VBVersion != 8 && VBVersion != 9) {
-        Message(u"Cannot analyze " + FromUtf8(readerfiles::GetName(projFilename_)) + kCRLF + reason, u"",
+        Message(u"Cannot analyze " + Filename::GetName(projFilename_) + kCRLF + reason, u"",
                 MsgBoxIcon::vbExclamation);
         VBVersion = 0;
         return false;
@@ -1000,11 +967,11 @@ bool ProjFileReader::ReadVS2003() {
         }
         if (!Stopped()) {
             step([&] {
-                for (auto [suffix, kind] : {std::pair{".user", ReaderFileKind::DazavazUserOptionsFile},
-                                            std::pair{".webinfo", ReaderFileKind::WebInfoFile}}) {
-                    const std::string companion = projFilename_ + suffix;
-                    if (readerfiles::FileExists(companion))
-                        events_.OnAddFile(FromUtf8(companion), kind, u"", u"", u"", false, u"", u"");
+                for (auto [suffix, kind] : {std::pair{u".user", ReaderFileKind::DazavazUserOptionsFile},
+                                            std::pair{u".webinfo", ReaderFileKind::WebInfoFile}}) {
+                    const std::u16string companion = projFilename_ + suffix;
+                    if (Filename::FileExists(companion))
+                        events_.OnAddFile(companion, kind, u"", u"", u"", false, u"", u"");
                 }
             });
         }
@@ -1019,7 +986,7 @@ bool ProjFileReader::ReadVS2003() {
 
 // ---- MSBuild ---------------------------------------------------------------------------------------
 
-int ProjFileReader::CheckMSBuild(const std::string& path, std::u16string& reason) {
+int ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16string& reason) {
     IsVBDProj = false;
     MSBuildProperties properties;
     bool readable = false;

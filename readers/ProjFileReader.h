@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DateFunc.h"
 #include "platform/UserPrompts.h"
 #include "readers/LibraryServices.h"
 #include "readers/XMLDocument.h"
@@ -58,12 +59,6 @@ class ProjFileReaderEvents {
                           const std::shared_ptr<XMLDocument>& /*xmlDoc*/) {}
 };
 
-// Date and time of the document an exported VBA project came from.
-struct ReaderDateTime {
-    int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
-    bool operator==(const ReaderDateTime&) const = default;
-};
-
 class ProjFileReader {
   public:
     // stopAnalysis answers whether the user asked to stop the analysis. Messages, when the caller
@@ -73,9 +68,9 @@ class ProjFileReader {
 
     // Version code of an XML project file (8, 9 for Visual Studio 2002/2003; 10, 11, 13, 15 for
     // MSBuild), 0 when it cannot be analysed; errorMessage gets the reason.
-    int CanAnalyzeVBProj(const std::string& vbProjFilename, std::u16string& errorMessage);
+    int CanAnalyzeVBProj(std::u16string_view vbProjFilename, std::u16string& errorMessage);
     // Reads the project; True on success.
-    bool Read(const std::string& projFilename, bool getFilelevelData, bool showErrors);
+    bool Read(std::u16string_view projFilename, bool getFilelevelData, bool showErrors);
     void GetConfigs(short& configs, std::vector<std::u16string>& configName) const;
     // Referenced projects: GUIDs in braces as written, or absolute project file paths.
     long GetRefersDazavazs(std::vector<std::u16string>& refersDazavazFilenames) const;
@@ -84,8 +79,8 @@ class ProjFileReader {
 
     // The two halves of CanAnalyzeVBProj: the Visual Studio 2002/2003 check (8, 9 or 0; with
     // keepDocument the reader keeps the document) and the MSBuild check (10, 11, 13, 15 or 0).
-    int CheckVS2003(const std::string& path, bool keepDocument, std::u16string& reason);
-    int CheckMSBuild(const std::string& path, std::u16string& reason);
+    int CheckVS2003(std::u16string_view path, bool keepDocument, std::u16string& reason);
+    int CheckMSBuild(std::u16string_view path, std::u16string& reason);
 
     int VBVersion = 0;
     double VBAVersion = 0;
@@ -99,7 +94,7 @@ class ProjFileReader {
     std::u16string RootNamespace;
     std::u16string EXEName;
     std::u16string OriginalFilename;
-    std::optional<ReaderDateTime> OriginalFileDate;
+    std::optional<DateTimeParts> OriginalFileDate;
     std::u16string CondComp;
     std::u16string UserVersion;
     bool HasOptionExplicit = false;
@@ -123,7 +118,7 @@ class ProjFileReader {
     void AddFile(const std::u16string& path, int kind, bool isAutoGen = false,
                  const std::u16string& dependentUpon = {});
     void AddRelatedFile(const std::u16string& value);
-    void AddBinaryPropertyFile(const std::u16string& ownerValue, const std::string& extension);
+    void AddBinaryPropertyFile(const std::u16string& ownerValue, std::u16string_view extension);
     void AddTypeLibFileByPath(const std::u16string& path, int kind);
     void AddDazavazReference(const std::u16string& text);
     void AddImport(const std::u16string& text);
@@ -150,10 +145,10 @@ class ProjFileReader {
     LibraryServices& libraries_;
     std::function<bool()> stopAnalysis_;
 
-    std::string projFilename_;
-    std::string projFolder_;
+    std::u16string projFilename_;
+    std::u16string projFolder_;
     std::u16string text_;
-    long linePos_ = 0;
+    int32_t linePos_ = 0;
     bool getFilelevelData_ = false;
     bool showErrors_ = false;
     std::vector<std::u16string> configNames_;

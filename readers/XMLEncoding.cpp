@@ -1,7 +1,8 @@
 #include "readers/XMLEncoding.h"
 
+#include "common/ExtFileread.h"
 #include "platform/VBError.h"
-#include "readers/ReaderFiles.h"
+#include "readers/XMLCodePage.h"
 
 namespace codrovan {
 
@@ -18,10 +19,10 @@ int XMLEncoding::GetCodeEncoding(std::u16string_view code) {
     return codePage_;
 }
 
-int XMLEncoding::GetCodefileEncoding(const std::string& filename) {
-    int bom = readerfiles::DetectFileEncoding(filename);
+int XMLEncoding::GetCodefileEncoding(std::u16string_view filename) {
+    int bom = ExtFileread::DetectFileEncoding(filename);
     if (bom == 1200 || bom == 1201 || bom == 12000 || bom == 12001 || bom == 65001) return bom;
-    std::string head = readerfiles::ReadFileBytes(filename, 4);
+    const std::string head = ExtFileread::ReadFileByteString(filename, 4);
     int codePage = 0;
     if (head.size() >= 4) {
         struct Sniff {
@@ -45,13 +46,7 @@ int XMLEncoding::GetCodefileEncoding(const std::string& filename) {
             }
         }
     }
-    int used = 0;
-    std::u16string text;
-    try {
-        text = readerfiles::ReadTextFile(filename, 500, codePage, used);
-    } catch (const VBError&) {
-        text.clear();
-    }
+    const std::u16string text = XMLCodePage::ReadTextFile(filename, 500, codePage);
     codePage_ = codePage;
     if (codePage == 1200 || codePage == 1201 || codePage == 12000 || codePage == 12001) return codePage;
     return GetCodeEncoding(text);
@@ -61,11 +56,12 @@ void XMLEncoding::AcceptTag(std::u16string_view, bool& accept) {
     accept = acceptTags_;
 }
 
-void XMLEncoding::Tag(std::u16string_view tagName, std::u16string_view, XMLTagType tagType, long, long) {
+void XMLEncoding::Tag(std::u16string_view tagName, std::u16string_view, XMLTagType tagType, std::int32_t,
+                      std::int32_t) {
     if (tagType == XMLTagType::ProcessingInstruction && tagName == u"xml" && parser_) {
         std::u16string name = parser_->AttributeValue(u"encoding");
         if (!name.empty()) {
-            int codePage = readerfiles::IANACodePage(name);
+            int codePage = XMLCodePage::CharsetCodePage(name);
             if (codePage != 0) codePage_ = codePage;
         }
     }

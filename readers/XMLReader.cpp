@@ -1,8 +1,9 @@
 #include "readers/XMLReader.h"
 
+#include "common/Filename.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "readers/ReaderFiles.h"
+#include "readers/XMLCodePage.h"
 #include "readers/XMLEncoding.h"
 
 namespace codrovan {
@@ -29,33 +30,33 @@ std::u16string NormalizeLineBreaks(std::u16string_view text) {
     return out;
 }
 
+// The parser's raw attributes as an attribute set; names that differ only in letter case are
+// refused by the set (error 457).
+XMLAttributes ToAttributes(const XMLTagAttributes& tagAttributes) {
+    XMLAttributes attributes;
+    for (const auto& [name, value] : tagAttributes.items) attributes.SetValue(name, value);
+    return attributes;
+}
+
 std::u16string LineText(long lineNr) {
     return u" on line " + FromUtf8(std::to_string(lineNr));
 }
 
 }  // namespace
 
-std::shared_ptr<XMLDocument> XMLReader::ReadFile(const std::string& xmlFilename) {
+std::shared_ptr<XMLDocument> XMLReader::ReadFile(std::u16string_view xmlFilename) {
     error_ = false;
     errorMessage_.clear();
-    if (!readerfiles::FileExists(xmlFilename)) {
+    if (!Filename::FileExists(xmlFilename)) {
         error_ = stop_ = true;
-        errorMessage_ = u"File not found: " + FromUtf8(xmlFilename);
+        errorMessage_ = u"File not found: " + std::u16string(xmlFilename);
         return nullptr;
     }
-    std::u16string text;
-    try {
-        XMLEncoding encoding;
-        int codePage = encoding.GetCodefileEncoding(xmlFilename);
-        int used = 0;
-        text = readerfiles::ReadTextFile(xmlFilename, 0, codePage, used);
-    } catch (const VBError& e) {
-        error_ = stop_ = true;
-        errorMessage_ = u"Error reading " + FromUtf8(xmlFilename) + u"\r\n" + FromUtf8(e.Description());
-        return nullptr;
-    }
+    XMLEncoding encoding;
+    const std::u16string text =
+        XMLCodePage::ReadTextFile(xmlFilename, 0, encoding.GetCodefileEncoding(xmlFilename));
     auto document = ReadXML(text);
-    if (!document) errorMessage_ = u"Error reading " + FromUtf8(xmlFilename) + u"\r\n" + errorMessage_;
+    if (!document) errorMessage_ = u"Error reading " + std::u16string(xmlFilename) + u"\r\n" + errorMessage_;
     return document;
 }
 
@@ -107,7 +108,7 @@ void XMLReader::AcceptTag(std::u16string_view, bool& accept) {
     accept = !stop_;
 }
 
-void XMLReader::Comment(std::u16string_view comment, long codePos, long) {
+void XMLReader::Comment(std::u16string_view comment, std::int32_t codePos, std::int32_t) {
     if (stop_) return;
     auto node = std::make_shared<xmlNode>();
     node->Init(u"", document_, XMLNodeType::Comment, current_);
@@ -116,7 +117,7 @@ void XMLReader::Comment(std::u16string_view comment, long codePos, long) {
     AppendToCurrent(node);
 }
 
-void XMLReader::DocType(std::u16string_view contents, long codePos, long lineNr) {
+void XMLReader::DocType(std::u16string_view contents, std::int32_t codePos, std::int32_t lineNr) {
     if (stop_) return;
     if (document_->Root) {
         SetError(std::u16string(contents) + u" not expected ", lineNr);
@@ -129,7 +130,7 @@ void XMLReader::DocType(std::u16string_view contents, long codePos, long lineNr)
     document_->Nodes.Add(node);
 }
 
-void XMLReader::Text(std::u16string_view text, long codePos, long lineNr) {
+void XMLReader::Text(std::u16string_view text, std::int32_t codePos, std::int32_t lineNr) {
     if (stop_) return;
     bool blank = true;
     for (char16_t c : text)
@@ -150,7 +151,8 @@ void XMLReader::Text(std::u16string_view text, long codePos, long lineNr) {
 }
 
 void XMLReader::TagEx(std::u16string_view tagName, std::u16string_view tagContents, XMLTagType tagType,
-                      long tagStartPos, long tagEndPos, long lineNr, XMLAttributes* attributes) {
+                      std::int32_t tagStartPos, std::int32_t tagEndPos, std::int32_t lineNr,
+                      const XMLTagAttributes& tagAttributes) {
     if (stop_) return;
     const std::u16string name(tagName);
     switch (tagType) {
@@ -178,7 +180,7 @@ void XMLReader::TagEx(std::u16string_view tagName, std::u16string_view tagConten
             node->openTagStartPos = tagStartPos;
             node->openTagEndPos = tagEndPos;
             node->innerXMLStartPos = 0;
-            if (attributes) node->SetAttributes(std::move(*attributes));
+            node->SetAttributes(ToAttributes(tagAttributes));
             document_->Nodes.Add(node);
             return;
         }
@@ -195,7 +197,7 @@ void XMLReader::TagEx(std::u16string_view tagName, std::u16string_view tagConten
     node->openTagStartPos = tagStartPos;
     node->openTagEndPos = tagEndPos;
     node->innerXMLStartPos = tagEndPos + 1;
-    if (attributes) node->SetAttributes(std::move(*attributes));
+    node->SetAttributes(ToAttributes(tagAttributes));
     if (!current_) {
         document_->Root = node;
         document_->Nodes.Add(node);

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/XMLParser.h"
 #include "readers/XMLDocument.h"
-#include "readers/XMLParser.h"
 
 namespace codrovan {
 
@@ -16,7 +16,7 @@ class XMLReader : private XMLParserEvents {
     const std::u16string& ErrorMessage() const { return errorMessage_; }
     // Reads a file in the encoding its byte-order mark, first bytes or XML declaration name;
     // null on failure (see ErrorMessage).
-    std::shared_ptr<XMLDocument> ReadFile(const std::string& xmlFilename);
+    std::shared_ptr<XMLDocument> ReadFile(std::u16string_view xmlFilename);
     // Parses a text; every line break becomes CR LF first. Null on failure.
     std::shared_ptr<XMLDocument> ReadXML(std::u16string_view xml);
 
@@ -25,11 +25,12 @@ class XMLReader : private XMLParserEvents {
 
   private:
     void AcceptTag(std::u16string_view tagName, bool& accept) override;
-    void Comment(std::u16string_view comment, long codePos, long lineNr) override;
-    void DocType(std::u16string_view contents, long codePos, long lineNr) override;
+    void Comment(std::u16string_view comment, std::int32_t codePos, std::int32_t lineNr) override;
+    void DocType(std::u16string_view contents, std::int32_t codePos, std::int32_t lineNr) override;
     void TagEx(std::u16string_view tagName, std::u16string_view tagContents, XMLTagType tagType,
-               long tagStartPos, long tagEndPos, long lineNr, XMLAttributes* attributes) override;
-    void Text(std::u16string_view text, long codePos, long lineNr) override;
+               std::int32_t tagStartPos, std::int32_t tagEndPos, std::int32_t lineNr,
+               const XMLTagAttributes& attributes) override;
+    void Text(std::u16string_view text, std::int32_t codePos, std::int32_t lineNr) override;
 
     void SetError(std::u16string_view message, long lineNr);
     void AppendToCurrent(const xmlNodePtr& node);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "readers/ReaderFiles.h"
+#include "common/ExtFilesave.h"
 
 namespace codrovan {
 
@@ -42,7 +42,7 @@ void XMLWriter::ApplyReplacements() {
     text_ = std::move(out);
 }
 
-bool XMLWriter::WriteFile(const std::string& xmlFilename, XMLDocument& xmlDocument) {
+bool XMLWriter::WriteFile(std::u16string_view xmlFilename, XMLDocument& xmlDocument) {
     xmlNodePtr first = xmlDocument.Nodes.First();
     if (first && first->NodeType() == XMLNodeType::ProcessingInstruction && first->Name() == u"xml")
         first->Attributes().Change(u"encoding", u"utf-16");
@@ -50,7 +50,7 @@ bool XMLWriter::WriteFile(const std::string& xmlFilename, XMLDocument& xmlDocume
     for (const auto& node : xmlDocument.Nodes) CollectChanges(node);
     text_ = xmlDocument.XML;
     ApplyReplacements();
-    return readerfiles::SaveTextFile(xmlFilename, text_, 1200);
+    return ExtFilesave::SaveTextFile(xmlFilename, text_, 1200);
 }
 
 }  // namespace codrovan

@@ -4,6 +4,7 @@
 // byte-order mark, and its declaration says so.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "readers/XMLDocument.h"
@@ -19,7 +20,7 @@ struct XMLReplacement {
 class XMLWriter {
   public:
     // True when the file was written.
-    bool WriteFile(const std::string& xmlFilename, XMLDocument& xmlDocument);
+    bool WriteFile(std::u16string_view xmlFilename, XMLDocument& xmlDocument);
 
   private:
     void AddReplacement(long start, long end, std::u16string text);

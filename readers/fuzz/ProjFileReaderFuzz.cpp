@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/Utf.h"
 #include "readers/ProjFileReader.h"
 
 namespace {
@@ -34,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Sink sink;
     UnregisteredLibraries libraries;
     ProjFileReader reader(sink, libraries);
-    reader.Read(path, true, false);
+    reader.Read(FromUtf8(path), true, false);
     return 0;
 }

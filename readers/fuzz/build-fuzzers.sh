@@ -5,7 +5,7 @@ set -eu
 out=build/fuzz
 mkdir -p "$out"
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I."
-sources="readers/[A-Z]*.cpp readers/xmlNode.cpp platform/Utf.cpp platform/VBError.cpp platform/UserPrompts.cpp"
+sources="readers/*.cpp common/*.cpp platform/*.cpp"
 for target in XMLReaderFuzz ProjFileReaderFuzz; do
     # shellcheck disable=SC2086
     clang++ $flags -o "$out/$target" "readers/fuzz/$target.cpp" $sources

@@ -22,7 +22,7 @@ std::vector<std::u16string> Configs(const MSBuildProperties& properties) {
 
 TEST(MSBuildProperties, DefaultReleaseConfigurationMovesToTheFront) {
     MSBuildProperties properties;
-    ASSERT_TRUE(properties.Initialize(Fixture("xml/LedgerApp.vbproj"), u""));
+    ASSERT_TRUE(properties.Initialize(FromUtf8(Fixture("xml/LedgerApp.vbproj")), u""));
     EXPECT_EQ(properties.GetDefaultConfig(), u"Release|AnyCPU");
     EXPECT_EQ(Configs(properties), (std::vector<std::u16string>{u"Release|AnyCPU", u"Debug|AnyCPU"}));
     EXPECT_EQ(properties.Value(u"Optimize"), u"true");
@@ -36,7 +36,7 @@ TEST(MSBuildProperties, DefaultReleaseConfigurationMovesToTheFront) {
 
 TEST(MSBuildProperties, GivenConfigurationIsKept) {
     MSBuildProperties properties;
-    ASSERT_TRUE(properties.Initialize(Fixture("xml/LedgerApp.vbproj"), u"Debug|AnyCPU"));
+    ASSERT_TRUE(properties.Initialize(FromUtf8(Fixture("xml/LedgerApp.vbproj")), u"Debug|AnyCPU"));
     EXPECT_EQ(properties.GetDefaultConfig(), u"Debug|AnyCPU");
     EXPECT_EQ(properties.Value(u"DefineDebug"), u"true");
     EXPECT_EQ(properties.Value(u"Optimize"), u"");
@@ -46,7 +46,7 @@ TEST(MSBuildProperties, GivenConfigurationIsKept) {
 TEST(MSBuildProperties, ReferencesAndConditions) {
     const std::string path = Fixture("msbuild/Tally.vbproj");
     MSBuildProperties properties;
-    ASSERT_TRUE(properties.Initialize(path, u""));
+    ASSERT_TRUE(properties.Initialize(FromUtf8(path), u""));
     struct Case {
         const char16_t* name;
         std::u16string value;
@@ -79,7 +79,7 @@ TEST(MSBuildProperties, ReferencesAndConditions) {
 
 TEST(MSBuildProperties, ReleaseConfiguration) {
     MSBuildProperties properties;
-    ASSERT_TRUE(properties.Initialize(Fixture("msbuild/Tally.vbproj"), u"Release|x86"));
+    ASSERT_TRUE(properties.Initialize(FromUtf8(Fixture("msbuild/Tally.vbproj")), u"Release|x86"));
     EXPECT_EQ(properties.Value(u"Flavor"), u"free");
     EXPECT_EQ(properties.Value(u"DefineConstants"), u"TRACE=1");
     EXPECT_EQ(Configs(properties), (std::vector<std::u16string>{u"Release|x86", u"Debug|x86", u"debug|x86"}));
@@ -87,7 +87,7 @@ TEST(MSBuildProperties, ReleaseConfiguration) {
 
 TEST(MSBuildProperties, MissingFileLeavesOnlyTheBuiltInProperties) {
     MSBuildProperties properties;
-    EXPECT_FALSE(properties.Initialize("/nonexistent/App.vbproj", u"Release|AnyCPU"));
+    EXPECT_FALSE(properties.Initialize(FromUtf8("/nonexistent/App.vbproj"), u"Release|AnyCPU"));
     EXPECT_EQ(properties.Value(u"MSBuildProjectExtension"), u"vbproj");
     EXPECT_EQ(properties.Value(u"Configuration"), u"Release");
     EXPECT_EQ(properties.Value(u"Platform"), u"AnyCPU");

@@ -131,7 +131,7 @@ TEST(ProjFileReader, VB6ProjectReportsItsFilesInOrder) {
     Recorder recorder;
     UnregisteredLibraries libraries;
     ProjFileReader reader(recorder, libraries);
-    ASSERT_TRUE(reader.Read(Classic("Ledger/Ledger.vbp"), true, true));
+    ASSERT_TRUE(reader.Read(FromUtf8(Classic("Ledger/Ledger.vbp")), true, true));
     const std::string base = Classic("Ledger");
     EXPECT_EQ(recorder.Summary(base), (std::vector<std::string>{
                                           "Ledger.vbp 22",
@@ -189,7 +189,7 @@ TEST(ProjFileReader, RegisteredAndFoundLibraries) {
                                                                            u"Scripting"};
     libraries.dlls[u"stdole2.tlb"] = u"/opt/vb6/stdole2.tlb";
     ProjFileReader reader(recorder, libraries);
-    ASSERT_TRUE(reader.Read(Classic("Ledger/Ledger.vbp"), true, true));
+    ASSERT_TRUE(reader.Read(FromUtf8(Classic("Ledger/Ledger.vbp")), true, true));
     // The implicit runtime reference is reported only when it is registered.
     ASSERT_GE(recorder.files.size(), 5u);
     EXPECT_EQ(recorder.files[1].filename, u"/opt/vb6/msvbvm60.dll");
@@ -210,7 +210,7 @@ TEST(ProjFileReader, WithoutFileLevelDataNoLibraryIsLookedUp) {
     Recorder recorder;
     FakeLibraries libraries;
     ProjFileReader reader(recorder, libraries);
-    ASSERT_TRUE(reader.Read(Classic("Ledger/Ledger.vbp"), false, false));
+    ASSERT_TRUE(reader.Read(FromUtf8(Classic("Ledger/Ledger.vbp")), false, false));
     EXPECT_TRUE(libraries.regCalls.empty());
     EXPECT_EQ(recorder.Find(u"MSCOMCTL.OCX"), nullptr);
     EXPECT_NE(recorder.Find(u"/frmMain.frm"), nullptr);
@@ -226,7 +226,7 @@ TEST(ProjFileReader, RetainedAndTypeOrderDecideTheVersion) {
         Recorder recorder;
         UnregisteredLibraries libraries;
         ProjFileReader reader(recorder, libraries);
-        ASSERT_TRUE(reader.Read(Classic(c.file), true, true)) << c.file;
+        ASSERT_TRUE(reader.Read(FromUtf8(Classic(c.file)), true, true)) << c.file;
         EXPECT_EQ(reader.VBVersion, c.version) << c.file;
         EXPECT_EQ(reader.DazavazType, 3) << c.file;
         EXPECT_EQ(recorder.files.size(), 1u) << c.file;  // the project file alone
@@ -240,7 +240,7 @@ TEST(ProjFileReader, VB5ControlProject) {
     const std::string base = Classic("Gauge");
     libraries.typeLibFiles[FromUtf8(base + "/Gauge.ocx")] = u"{5B1C3D20-6A4E-11D1-8F2A-00A0C9A1B2C3}";
     ProjFileReader reader(recorder, libraries);
-    ASSERT_TRUE(reader.Read(base + "/Gauge.vbp", true, true));
+    ASSERT_TRUE(reader.Read(FromUtf8(base + "/Gauge.vbp"), true, true));
     EXPECT_EQ(recorder.Summary(base),
               (std::vector<std::string>{"Gauge.vbp 22", "STDOLE2.TLB 16", "Gauge.ctl 6", "Gauge.ctx 13",
                                         "GaugeProps.pag 9", "Gauge.ocx 17"}));
@@ -258,7 +258,7 @@ TEST(ProjFileReader, VB4ProjectWithStartMode) {
     Recorder recorder;
     FakeLibraries libraries;
     ProjFileReader reader(recorder, libraries);
-    ASSERT_TRUE(reader.Read(Classic("Server4/Server4.vbp"), true, true));
+    ASSERT_TRUE(reader.Read(FromUtf8(Classic("Server4/Server4.vbp")), true, true));
     EXPECT_EQ(reader.VBVersion, 4);
     EXPECT_EQ(reader.DazavazType, 3);
     EXPECT_EQ(reader.Optimization, 0);
@@ -276,12 +276,12 @@ TEST(ProjFileReader, ExportedVBAProjects) {
         int vbVersion;
         double vbaVersion;
         int host;
-        std::optional<ReaderDateTime> date;
+        std::optional<DateTimeParts> date;
     } cases[] = {
-        {"Budget.vbp", 7, 7.01, 2, ReaderDateTime{2024, 3, 15, 14, 22, 5}},
-        {"Budget2.vbp", 6, 7.01, 2, ReaderDateTime{2024, 3, 15, 14, 22, 5}},
+        {"Budget.vbp", 7, 7.01, 2, DateTimeParts{2024, 3, 15, 14, 22, 5}},
+        {"Budget2.vbp", 6, 7.01, 2, DateTimeParts{2024, 3, 15, 14, 22, 5}},
         {"BudgetBad.vbp", 6, 0, 2, std::nullopt},
-        {"Access.vbp", 6, 6.05, 1, ReaderDateTime{2023, 12, 31, 23, 59, 60}},
+        {"Access.vbp", 6, 6.05, 1, DateTimeParts{2023, 12, 31, 23, 59, 60}},
     };
     for (const Case& c : cases) {
         Recorder recorder;
@@ -291,7 +291,7 @@ TEST(ProjFileReader, ExportedVBAProjects) {
             FromUtf8(dir / "VBA/VBE6EXT.OLB");
         libraries.typeLibFiles[vbe] = u"{000204EF-0000-0000-C000-000000000046}";
         ProjFileReader reader(recorder, libraries);
-        ASSERT_TRUE(reader.Read(Classic(std::string("Budget/") + c.file), true, true)) << c.file;
+        ASSERT_TRUE(reader.Read(FromUtf8(Classic(std::string("Budget/") + c.file)), true, true)) << c.file;
         EXPECT_EQ(reader.VBVersion, c.vbVersion) << c.file;
         EXPECT_DOUBLE_EQ(reader.VBAVersion, c.vbaVersion) << c.file;
         EXPECT_EQ(reader.Host, c.host) << c.file;
@@ -318,7 +318,7 @@ TEST(ProjFileReader, ExportedExcelProjectFiles) {
     FakeLibraries libraries;
     ProjFileReader reader(recorder, libraries);
     const std::string base = Classic("Budget");
-    ASSERT_TRUE(reader.Read(base + "/Budget.vbp", true, true));
+    ASSERT_TRUE(reader.Read(FromUtf8(base + "/Budget.vbp"), true, true));
     EXPECT_EQ(recorder.Summary(base),
               (std::vector<std::string>{
                   "Budget.vbp 22", "C:\\Program Files\\Microsoft Office\\root\\Office16\\EXCEL.EXE 16",
@@ -334,7 +334,7 @@ TEST(ProjFileReader, VBASectionReadsDecimalVersionsAndLCIDs) {
     Recorder recorder;
     FakeLibraries libraries;
     ProjFileReader reader(recorder, libraries);
-    ASSERT_TRUE(reader.Read(Classic("Budget/Access.vbp"), true, true));
+    ASSERT_TRUE(reader.Read(FromUtf8(Classic("Budget/Access.vbp")), true, true));
     EXPECT_EQ(libraries.regCalls,
               (std::vector<std::u16string>{u"{000204EF-0000-0000-C000-000000000046} 4.2 9",
                                            u"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1} 2.0 1033"}));
@@ -345,7 +345,7 @@ TEST(ProjFileReader, LowerCaseVBAHeaderIsChosenButReadsNothing) {
     Recorder recorder;
     UnregisteredLibraries libraries;
     ProjFileReader reader(recorder, libraries);
-    ASSERT_TRUE(reader.Read(Classic("Budget/LowerHeader.vbp"), true, true));
+    ASSERT_TRUE(reader.Read(FromUtf8(Classic("Budget/LowerHeader.vbp")), true, true));
     EXPECT_EQ(recorder.files.size(), 1u);
     EXPECT_EQ(reader.VBVersion, 4);
 }
@@ -356,7 +356,7 @@ TEST(ProjFileReader, VB3TextProject) {
     UnregisteredLibraries libraries;
     ProjFileReader reader(recorder, libraries);
     const std::string base = Classic("vb3");
-    ASSERT_TRUE(reader.Read(base + "/LEDGER.MAK", true, true));
+    ASSERT_TRUE(reader.Read(FromUtf8(base + "/LEDGER.MAK"), true, true));
     EXPECT_EQ(recorder.Summary(base),
               (std::vector<std::string>{"LEDGER.MAK 22", "GLOBAL.BAS 2", "LEDGER.FRM 5", "LEDGER.FRX 13",
                                         "NOTES.TXT 2", "C:\\VB\\GRID.VBX 14", "LEDGER.HLP 18"}));
@@ -367,7 +367,7 @@ TEST(ProjFileReader, VB3TextProject) {
 
     Recorder plain;
     ProjFileReader second(plain, libraries);
-    ASSERT_TRUE(second.Read(base + "/PLAIN.MAK", true, true));
+    ASSERT_TRUE(second.Read(FromUtf8(base + "/PLAIN.MAK"), true, true));
     EXPECT_EQ(plain.Summary(base), (std::vector<std::string>{"PLAIN.MAK 22", "GLOBAL.BAS 2"}));
     EXPECT_EQ(second.Title, u"PLAIN");
 }
@@ -398,13 +398,13 @@ TEST(ProjFileReader, RefusedFilesGiveTheirMessages) {
         UnregisteredLibraries libraries;
         ProjFileReader reader(recorder, libraries);
         prompts.Answer(MsgBoxResult::vbOK);
-        EXPECT_FALSE(reader.Read(c.path, true, true)) << c.path;
+        EXPECT_FALSE(reader.Read(FromUtf8(c.path), true, true)) << c.path;
         prompts.ExpectPrompts({Prompt::Message(u"", c.text, c.icon, MsgBoxButtons::vbOKOnly)});
         EXPECT_TRUE(recorder.files.empty()) << c.path;
         // Silent without ShowErrors: a prompt now would fail the test.
         Recorder quiet;
         ProjFileReader silent(quiet, libraries);
-        EXPECT_FALSE(silent.Read(c.path, true, false));
+        EXPECT_FALSE(silent.Read(FromUtf8(c.path), true, false));
     }
 }
 
@@ -414,10 +414,10 @@ TEST(ProjFileReader, MissingProjectFile) {
     UnregisteredLibraries libraries;
     ProjFileReader reader(recorder, libraries);
     prompts.Answer(MsgBoxResult::vbOK);
-    EXPECT_FALSE(reader.Read("/nonexistent/App.vbp", true, true));
+    EXPECT_FALSE(reader.Read(FromUtf8("/nonexistent/App.vbp"), true, true));
     prompts.ExpectPrompts({Prompt::Message(u"",
                                            u"Error #53 opening project file:\r\n/nonexistent/App.vbp\r\n"
-                                           u"No such file or directory",
+                                           u"File not found",
                                            MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
 }
 
@@ -426,7 +426,7 @@ TEST(ProjFileReader, StoppedAnalysisEndsTheRead) {
     Recorder recorder;
     UnregisteredLibraries libraries;
     ProjFileReader reader(recorder, libraries, [] { return true; });
-    EXPECT_FALSE(reader.Read(Classic("Ledger/Ledger.vbp"), true, true));
+    EXPECT_FALSE(reader.Read(FromUtf8(Classic("Ledger/Ledger.vbp")), true, true));
     EXPECT_EQ(recorder.files.size(), 1u);
 }
 
@@ -436,7 +436,7 @@ TEST(ProjFileReader, VS2003Project) {
     FakeLibraries libraries;
     ProjFileReader reader(recorder, libraries);
     const std::string base = Fixture("vs2003/Ledger2003");
-    ASSERT_TRUE(reader.Read(base + "/Ledger2003.vbproj", true, true));
+    ASSERT_TRUE(reader.Read(FromUtf8(base + "/Ledger2003.vbproj"), true, true));
     const std::string common = Fixture("vs2003/Common/Shared.vb");
     EXPECT_EQ(recorder.Summary(base),
               (std::vector<std::string>{"Ledger2003.vbproj 22", "lib/Ledger.Data.dll 16",
@@ -486,7 +486,7 @@ TEST(ProjFileReader, VS2003WithoutFileLevelData) {
     FakeLibraries libraries;
     ProjFileReader reader(recorder, libraries);
     const std::string base = Fixture("vs2003/Ledger2003");
-    ASSERT_TRUE(reader.Read(base + "/Ledger2003.vbproj", false, true));
+    ASSERT_TRUE(reader.Read(FromUtf8(base + "/Ledger2003.vbproj"), false, true));
     EXPECT_EQ(recorder.Summary(base),
               (std::vector<std::string>{"Ledger2003.vbproj 22", "lib/Ledger.Data.dll 16"}));
     EXPECT_TRUE(libraries.regCalls.empty());
@@ -505,7 +505,7 @@ TEST(ProjFileReader, VS2002AndSmartDeviceProjects) {
         Recorder recorder;
         UnregisteredLibraries libraries;
         ProjFileReader reader(recorder, libraries);
-        ASSERT_TRUE(reader.Read(c.path, false, true)) << c.path;
+        ASSERT_TRUE(reader.Read(FromUtf8(c.path), false, true)) << c.path;
         EXPECT_EQ(reader.VBVersion, c.version);
         EXPECT_EQ(reader.DazavazType, c.type);
         EXPECT_EQ(reader.IsVBDProj, c.device);
@@ -535,17 +535,17 @@ TEST(ProjFileReader, FormatChecksGiveTheirReasons) {
         UnregisteredLibraries libraries;
         ProjFileReader reader(recorder, libraries);
         std::u16string reason;
-        EXPECT_EQ(reader.CheckVS2003(c.path, false, reason), 0) << c.path;
+        EXPECT_EQ(reader.CheckVS2003(FromUtf8(c.path), false, reason), 0) << c.path;
         EXPECT_EQ(reason, c.reason) << c.path;
     }
     Recorder recorder;
     UnregisteredLibraries libraries;
     ProjFileReader reader(recorder, libraries);
     std::u16string reason;
-    EXPECT_EQ(reader.CanAnalyzeVBProj(Fixture("xml/LedgerApp.vbproj"), reason), 11);
-    EXPECT_EQ(reader.CanAnalyzeVBProj(Fixture("msbuild/Tally.vbproj"), reason), 10);
-    EXPECT_EQ(reader.CanAnalyzeVBProj(Fixture("vs2003/Ledger2003/Ledger2003.vbproj"), reason), 9);
-    EXPECT_EQ(reader.CanAnalyzeVBProj(bad + "Settings.xml", reason), 0);
+    EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(Fixture("xml/LedgerApp.vbproj")), reason), 11);
+    EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(Fixture("msbuild/Tally.vbproj")), reason), 10);
+    EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(Fixture("vs2003/Ledger2003/Ledger2003.vbproj")), reason), 9);
+    EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(bad + "Settings.xml"), reason), 0);
     EXPECT_EQ(reason, u"File does not appear to be a Visual Studio .NET project file.");
 }
 
@@ -558,7 +558,7 @@ TEST(ProjFileReader, LibraryWithoutFileNameIsUnresolved) {
     Recorder recorder;
     UnregisteredLibraries libraries;
     ProjFileReader reader(recorder, libraries);
-    ASSERT_TRUE(reader.Read(Classic("Unresolved.vbp"), true, true));
+    ASSERT_TRUE(reader.Read(FromUtf8(Classic("Unresolved.vbp")), true, true));
     EXPECT_EQ(
         recorder.Summary(Fixture("classic")),
         (std::vector<std::string>{"Unresolved.vbp 22", "unresolved 16", "unresolved 14", "modMain.bas 2"}));

@@ -23,9 +23,9 @@ TEST(XMLEncoding, DetectsEveryEncodingAndReadsTheSameDocument) {
     for (const Case& c : cases) {
         const std::string path = Fixture(std::string("xml/") + c.file);
         XMLEncoding encoding;
-        EXPECT_EQ(encoding.GetCodefileEncoding(path), c.codePage) << c.file;
+        EXPECT_EQ(encoding.GetCodefileEncoding(FromUtf8(path)), c.codePage) << c.file;
         XMLReader reader;
-        auto document = reader.ReadFile(path);
+        auto document = reader.ReadFile(FromUtf8(path));
         ASSERT_TRUE(document) << c.file << ": " << ToUtf8(reader.ErrorMessage());
         EXPECT_EQ(document->GetNode(u"/Settings/Owner")->Text(), u"Gr\u00fc\u00dfe aus K\u00f6ln & Co")
             << c.file;
@@ -45,7 +45,7 @@ TEST(XMLEncoding, ShortFileStartsFromTheAnsiCodePage) {
     testing::ScratchDir dir;
     testing::Spit(dir / "short.xml", "<a/");
     XMLEncoding encoding;
-    EXPECT_EQ(encoding.GetCodefileEncoding(dir / "short.xml"), 0);
+    EXPECT_EQ(encoding.GetCodefileEncoding(FromUtf8(dir / "short.xml")), 0);
 }
 
 }  // namespace codrovan

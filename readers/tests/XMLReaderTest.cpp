@@ -13,7 +13,7 @@ namespace {
 
 std::shared_ptr<XMLDocument> ReadFixture(const std::string& name) {
     XMLReader reader;
-    auto document = reader.ReadFile(Fixture("xml/" + name));
+    auto document = reader.ReadFile(FromUtf8(Fixture("xml/" + name)));
     EXPECT_TRUE(document) << ToUtf8(reader.ErrorMessage());
     return document;
 }
@@ -43,21 +43,21 @@ TEST(XMLReader, MalformedFilesGiveTheirMessageAndLine) {
     for (const Case& c : cases) {
         XMLReader reader;
         const std::string path = Fixture(std::string("xml/") + c.file);
-        EXPECT_EQ(reader.ReadFile(path), nullptr) << c.file;
+        EXPECT_EQ(reader.ReadFile(FromUtf8(path)), nullptr) << c.file;
         EXPECT_EQ(reader.ErrorMessage(), u"Error reading " + FromUtf8(path) + u"\r\n" + c.message) << c.file;
     }
 }
 
 TEST(XMLReader, MissingFile) {
     XMLReader reader;
-    EXPECT_EQ(reader.ReadFile("/nonexistent/x.xml"), nullptr);
+    EXPECT_EQ(reader.ReadFile(FromUtf8("/nonexistent/x.xml")), nullptr);
     EXPECT_EQ(reader.ErrorMessage(), u"File not found: /nonexistent/x.xml");
 }
 
 TEST(XMLReader, DuplicateAttributeNamesDifferingInCaseAreRaised) {
     XMLReader reader;
     try {
-        reader.ReadFile(Fixture("xml/duplicate-attribute.xml"));
+        reader.ReadFile(FromUtf8(Fixture("xml/duplicate-attribute.xml")));
         FAIL() << "expected an error";
     } catch (const VBError& e) {
         EXPECT_EQ(e.Number(), 457);

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/CodePage.h"
 #include "platform/Utf.h"
-#include "readers/ReaderFiles.h"
 #include "readers/XMLReader.h"
 #include "readers/XMLWriter.h"
 #include "readers/tests/ReaderTestSupport.h"
@@ -18,7 +18,7 @@ std::u16string ReadUtf16File(const std::string& path) {
     std::string bytes = testing::Slurp(path);
     EXPECT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
-    return readerfiles::Decode(bytes.substr(2), 1200);
+    return CodePage::Decode(bytes.substr(2), 1200);
 }
 
 void Replace(std::u16string& text, std::u16string_view from, std::u16string_view to) {
@@ -31,7 +31,7 @@ void Replace(std::u16string& text, std::u16string_view from, std::u16string_view
 
 TEST(XMLWriter, ChangingOneIncludeRewritesOnlyThatTagAndTheDeclaration) {
     XMLReader reader;
-    auto document = reader.ReadFile(Fixture("xml/LedgerApp.vbproj"));
+    auto document = reader.ReadFile(FromUtf8(Fixture("xml/LedgerApp.vbproj")));
     ASSERT_TRUE(document);
     const std::u16string original = document->XML;
     xmlNodePtr compile = document->GetNode(u"/Project/ItemGroup[3]/Compile[1]");
@@ -41,7 +41,7 @@ TEST(XMLWriter, ChangingOneIncludeRewritesOnlyThatTagAndTheDeclaration) {
     testing::ScratchDir dir;
     const std::string out = dir / "LedgerApp.vbproj";
     XMLWriter writer;
-    ASSERT_TRUE(writer.WriteFile(out, *document));
+    ASSERT_TRUE(writer.WriteFile(FromUtf8(out), *document));
 
     std::u16string expected = original;
     Replace(expected, u"<?xml version=\"1.0\" encoding=\"utf-8\"?>",
@@ -59,7 +59,7 @@ TEST(XMLWriter, UnchangedDocumentGetsOnlyANewDeclaration) {
     ASSERT_TRUE(document);
     testing::ScratchDir dir;
     XMLWriter writer;
-    ASSERT_TRUE(writer.WriteFile(dir / "a.xml", *document));
+    ASSERT_TRUE(writer.WriteFile(FromUtf8(dir / "a.xml"), *document));
     EXPECT_EQ(
         ReadUtf16File(dir / "a.xml"),
         u"<?xml version='1.0' encoding='utf-16'?>\r\n<!-- keep -->\r\n<a  x = \"1\" >\r\n\t<b/>\r\n</a>\r\n");
@@ -75,7 +75,7 @@ TEST(XMLWriter, DocumentWithoutDeclarationGetsNone) {
     document->GetNode(u"/a/b")->Attributes().Change(u"c", u"<3>");
     testing::ScratchDir dir;
     XMLWriter writer;
-    ASSERT_TRUE(writer.WriteFile(dir / "a.xml", *document));
+    ASSERT_TRUE(writer.WriteFile(FromUtf8(dir / "a.xml"), *document));
     EXPECT_EQ(ReadUtf16File(dir / "a.xml"), u"<a><b c='&lt;3&gt;'/><d e=\"it&apos;s\"/></a>");
 }
 
@@ -84,7 +84,7 @@ TEST(XMLWriter, UnwritableFolderReportsFailure) {
     auto document = reader.ReadXML(u"<a/>");
     ASSERT_TRUE(document);
     XMLWriter writer;
-    EXPECT_FALSE(writer.WriteFile("/nonexistent-folder/a.xml", *document));
+    EXPECT_FALSE(writer.WriteFile(FromUtf8("/nonexistent-folder/a.xml"), *document));
 }
 
 }  // namespace codrovan
