@@ -9,7 +9,7 @@ namespace codrovan {
 
 using testing::Fixture;
 
-// The variants are made by fixtures/xml/make-encodings.sh from one document.
+// The variants are made by fixtures/make-encodings.sh from one document.
 TEST(XMLEncoding, DetectsEveryEncodingAndReadsTheSameDocument) {
     struct Case {
         const char* file;
