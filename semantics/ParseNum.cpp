@@ -357,8 +357,10 @@ std::u16string GetNumericLiteralType(std::u16string_view text, int32_t version) 
                 if (MatchVersionPattern(t, kClassicOctal, 1, version)) {
                     std::u16string byChar = TypeOfTypeChar(t, version);
                     if (!byChar.empty() || IsTypeChar(t.back())) return byChar;
+                    // Val reads an octal literal of up to 16 bits as a signed Integer (&O177777
+                    // is -1), so the wrapped values count as Integer too.
                     double v = VBBuiltins::Val(t);
-                    return v >= 0 && v <= 65535 ? u"Integer" : u"Long";
+                    return v >= -32768 && v <= 65535 ? u"Integer" : u"Long";
                 }
                 return {};
             }
