@@ -1,9 +1,8 @@
-#include "semantics/ParseNum.h"
-
 #include <gtest/gtest.h>
 
 #include "common/VBBuiltins.h"
 #include "semantics/IConstant.h"
+#include "semantics/ParseNum.h"
 #include "semantics/VBDateLiterals.h"
 #include "semantics/tests/TestValues.h"
 
@@ -18,7 +17,9 @@ Variant Date(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
     return Variant::FromDate(day < 0 ? day - time : day + time);
 }
 
-Variant Time(int h, int n, int s = 0) { return Variant::FromDate(VBBuiltins::TimeSerial(h, n, s)); }
+Variant Time(int h, int n, int s = 0) {
+    return Variant::FromDate(VBBuiltins::TimeSerial(h, n, s));
+}
 
 TEST(ParseNum, ParseLiteralTable) {
     struct Case {
@@ -129,24 +130,15 @@ TEST(ParseNum, ExpressionTypes) {
         int32_t version;
         const char16_t* type;
     } cases[] = {
-        {u"CInt(x)", 6, u"Integer"},
-        {u"  clng(x)", 6, u"Long"},
-        {u"CShort(x)", 6, u""},
-        {u"CShort(x)", 8, u"Short"},
-        {u"CUInt(x)", 9, u""},
-        {u"CUInt(x)", 10, u"UInteger"},
-        {u"CVar(x)", 6, u"Variant"},
-        {u"CCur(x)", 8, u""},
-        {u"CLngLng(x)", 7, u""},
-        {u"CLongLong(x)", 7, u"LongLong"},
-        {u"Chr(65)", 6, u"String"},
-        {u"Chr(65)", 8, u"Char"},
-        {u"Chr$(65)", 8, u""},
-        {u"Asc(\"A\")", 8, u"Integer"},
-        {u"IIf(a, b, c)", 8, u"Object"},
-        {u"CType(x, Integer)", 8, u"integer"},
-        {u"CType(x, Integer)", 6, u""},
-        {u"DirectCast(o, List(Of String))", 10, u"list(of string)"},
+        {u"CInt(x)", 6, u"Integer"},     {u"  clng(x)", 6, u"Long"},
+        {u"CShort(x)", 6, u""},          {u"CShort(x)", 8, u"Short"},
+        {u"CUInt(x)", 9, u""},           {u"CUInt(x)", 10, u"UInteger"},
+        {u"CVar(x)", 6, u"Variant"},     {u"CCur(x)", 8, u""},
+        {u"CLngLng(x)", 7, u""},         {u"CLongLong(x)", 7, u"LongLong"},
+        {u"Chr(65)", 6, u"String"},      {u"Chr(65)", 8, u"Char"},
+        {u"Chr$(65)", 8, u""},           {u"Asc(\"A\")", 8, u"Integer"},
+        {u"IIf(a, b, c)", 8, u"Object"}, {u"CType(x, Integer)", 8, u"integer"},
+        {u"CType(x, Integer)", 6, u""},  {u"DirectCast(o, List(Of String))", 10, u"list(of string)"},
         {u"42", 6, u"Integer"},
     };
     for (const auto& c : cases)
@@ -155,12 +147,14 @@ TEST(ParseNum, ExpressionTypes) {
 }
 
 TEST(ParseNum, HexAndOctalToDecimal) {
-    EXPECT_EQ(Show(ParseNum::HexToDecimal(u"FFFFFFFFFFFFFFFFFFFFFFFF")), Show(Dec(u"79228162514264337593543950335")));
+    EXPECT_EQ(Show(ParseNum::HexToDecimal(u"FFFFFFFFFFFFFFFFFFFFFFFF")),
+              Show(Dec(u"79228162514264337593543950335")));
     EXPECT_TRUE(ParseNum::HexToDecimal(u"FFFFFFFFFFFFFFFFFFFFFFFFF").IsEmpty());
     EXPECT_EQ(Show(ParseNum::HexToDecimal(u"7FFFFFFF")), Show(L(2147483647)));
     EXPECT_EQ(Show(ParseNum::HexToDecimal(u"80000000")), Show(Dec(u"2147483648")));
     EXPECT_EQ(Show(ParseNum::OctToDecimal(u"777")), Show(L(511)));
-    EXPECT_EQ(Show(ParseNum::OctToDecimal(std::u16string(32, u'7'))), Show(Dec(u"79228162514264337593543950335")));
+    EXPECT_EQ(Show(ParseNum::OctToDecimal(std::u16string(32, u'7'))),
+              Show(Dec(u"79228162514264337593543950335")));
     EXPECT_TRUE(ParseNum::OctToDecimal(std::u16string(33, u'7')).IsEmpty());
     EXPECT_EQ(Show(ParseNum::WrapInt64(Dec(u"18446744073709551615"))), Show(Dec(u"-1")));
     EXPECT_EQ(Show(ParseNum::WrapInt64(L(5))), Show(L(5)));
@@ -206,7 +200,7 @@ TEST(ParseNum, SuffixesAndRecognisers) {
 }
 
 class MapConstants : public IConstant {
-public:
+  public:
     Variant ResolveValue(std::u16string_view name) override {
         if (ResolutionKey(name) == u"n") return I(4);
         return E(20001);

@@ -1,5 +1,3 @@
-#include "semantics/Variant.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "common/VBBuiltins.h"
 #include "platform/VBError.h"
+#include "semantics/Variant.h"
 #include "semantics/tests/TestValues.h"
 
 namespace codrovan {
@@ -57,8 +56,10 @@ TEST(Variant, ArithmeticTypesAndPromotion) {
         {"Currency * Integer", [] { return Multiply(Cur(1.5), I(3)); }, Cur(4.5)},
         {"Decimal + Double is Decimal", [] { return Add(Dec(u"0.1"), D(0.2)); }, Dec(u"0.3")},
         {"Decimal exact", [] { return Subtract(Dec(u"1"), Dec(u"0.9")); }, Dec(u"0.1")},
-        {"Date + number is Date", [] { return Add(Variant::FromDate(36526), I(1)); }, Variant::FromDate(36527)},
-        {"Date - Date is Double", [] { return Subtract(Variant::FromDate(36527), Variant::FromDate(36526)); }, D(1)},
+        {"Date + number is Date", [] { return Add(Variant::FromDate(36526), I(1)); },
+         Variant::FromDate(36527)},
+        {"Date - Date is Double", [] { return Subtract(Variant::FromDate(36527), Variant::FromDate(36526)); },
+         D(1)},
         {"/ gives Double", [] { return Divide(I(1), I(4)); }, D(0.25)},
         {"/ of two Singles gives Single", [] { return Divide(F(1), F(4)); }, F(0.25f)},
         {"/ with Decimal gives Decimal", [] { return Divide(Dec(u"1"), I(3)); },
@@ -135,7 +136,8 @@ TEST(Variant, ConversionsRoundHalfToEven) {
         {"CDate(\"1/2/2000 3:04 PM\")", [] { return CDate(S(u"1/2/2000 3:04 PM")); },
          Variant::FromDate(36527 + VBBuiltins::TimeSerial(15, 4, 0))},
         {"CDate(\"2000-01-02\")", [] { return CDate(S(u"2000-01-02")); }, Variant::FromDate(36527)},
-        {"CDate(\"10:30\")", [] { return CDate(S(u"10:30")); }, Variant::FromDate(VBBuiltins::TimeSerial(10, 30, 0))},
+        {"CDate(\"10:30\")", [] { return CDate(S(u"10:30")); },
+         Variant::FromDate(VBBuiltins::TimeSerial(10, 30, 0))},
         {"CDate(36527)", [] { return CDate(L(36527)); }, Variant::FromDate(36527)},
         {"Int(-2.5)", [] { return Int(D(-2.5)); }, D(-3)},
         {"Fix(-2.5)", [] { return Fix(D(-2.5)); }, D(-2)},
@@ -209,7 +211,10 @@ TEST(Decimal, ArithmeticAndLimits) {
     auto dec = [](const char16_t* t) { return *Decimal::Parse(t); };
     EXPECT_EQ(Decimal::Add(dec(u"79228162514264337593543950334"), dec(u"1")).ToString(),
               u"79228162514264337593543950335");
-    EXPECT_EQ(ErrorOf([&] { return Variant::FromDecimal(Decimal::Add(dec(u"79228162514264337593543950335"), dec(u"1"))); }), 6);
+    EXPECT_EQ(ErrorOf([&] {
+                  return Variant::FromDecimal(Decimal::Add(dec(u"79228162514264337593543950335"), dec(u"1")));
+              }),
+              6);
     EXPECT_EQ(Decimal::Multiply(dec(u"1.5"), dec(u"-2.25")).ToString(), u"-3.375");
     EXPECT_EQ(Decimal::Divide(dec(u"2"), dec(u"3")).ToString(), u"0.6666666666666666666666666667");
     EXPECT_EQ(Decimal::Divide(dec(u"1"), dec(u"8")).ToString(), u"0.125");
@@ -220,7 +225,10 @@ TEST(Decimal, ArithmeticAndLimits) {
     EXPECT_EQ(dec(u"2.5").ToInt64(), 2);
     EXPECT_EQ(dec(u"-3.5").ToInt64(), -4);
     EXPECT_EQ(dec(u"-9223372036854775808").ToInt64(), INT64_MIN);
-    EXPECT_EQ(ErrorOf([&] { return Variant::FromLong(static_cast<int32_t>(dec(u"9223372036854775808").ToInt64())); }), 6);
+    EXPECT_EQ(ErrorOf([&] {
+                  return Variant::FromLong(static_cast<int32_t>(dec(u"9223372036854775808").ToInt64()));
+              }),
+              6);
     EXPECT_EQ(Decimal::FromDouble(3.14159265358979).ToString(), u"3.14159265358979");
     EXPECT_EQ(Decimal::FromDouble(1e20).ToString(), u"100000000000000000000");
     EXPECT_EQ(ErrorOf([] { return Variant::FromDecimal(Decimal::FromDouble(1e30)); }), 6);
