@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "common/VBBuiltins.h"
 #include "platform/Utf.h"
@@ -113,34 +114,35 @@ int16_t ConstValues::SignificantDigits(std::u16string_view text) {
     return count;
 }
 
+namespace {
+// The whole number Format with "0" writes for a value (halves to even), compared as a number:
+// two such texts are equal exactly when the rounded values are. Empty when Format would fail.
+std::optional<double> FormattedWhole(double value) {
+    if (std::isnan(value) || std::fabs(value) >= 1e300) return std::nullopt;
+    double r = std::nearbyint(value);
+    return r == 0 ? 0.0 : r;
+}
+}  // namespace
+
 std::u16string ConstValues::Find(std::u16string_view literal, double value) const {
     const int d = SignificantDigits(literal);
     if (d < 4) return {};
-    double scale = 0;
-    std::u16string target;
-    try {
-        int e = value == 0 ? 0 : static_cast<int>(std::floor(std::log(std::fabs(value)) / 2.30258509299405));
-        int shift = d - (e + 1);
-        scale = shift > 308 ? 1e308 * std::pow(10.0, shift - 308) : std::pow(10.0, shift);
-        target = VBBuiltins::Format(value * scale, u"0");
-    } catch (const VBError&) {
-        return {};
-    }
+    const int e =
+        value == 0 ? 0 : static_cast<int>(std::floor(std::log(std::fabs(value)) / 2.30258509299405));
+    const int shift = d - (e + 1);
+    const double scale = shift > 308 ? 1e308 * std::pow(10.0, shift - 308) : std::pow(10.0, shift);
+    const std::optional<double> target = FormattedWhole(value * scale);
+    if (!target) return {};
     std::u16string result;
     for (const auto& entry : entries_) {
         if (entry.Digits <= d) continue;
-        std::u16string r1;
-        std::u16string r2;
-        try {
-            double scaled = entry.Value * scale;
-            double sign = entry.Value > 0 ? 1 : (entry.Value < 0 ? -1 : 0);
-            r1 = VBBuiltins::Format(std::floor(std::fabs(scaled) + 0.5) * sign, u"0");
-            r2 = VBBuiltins::Format(std::trunc(scaled), u"0");
-        } catch (const VBError&) {
-            continue;
-        }
-        bool match =
-            target == r1 || target == r2 || (0.999 * entry.Value <= value && value <= 1.001 * entry.Value);
+        const double scaled = entry.Value * scale;
+        const double sign = entry.Value > 0 ? 1 : (entry.Value < 0 ? -1 : 0);
+        const std::optional<double> r1 = FormattedWhole(std::floor(std::fabs(scaled) + 0.5) * sign);
+        const std::optional<double> r2 = FormattedWhole(std::trunc(scaled));
+        if (!r1 || !r2) continue;
+        bool match = *target == *r1 || *target == *r2 ||
+                     (0.999 * entry.Value <= value && value <= 1.001 * entry.Value);
         if (!match) continue;
         result += result.empty() ? std::u16string(literal) + u" ~ " : u", ";
         result += VBBuiltins::NumberText(entry.Value) + u": " + entry.Name;

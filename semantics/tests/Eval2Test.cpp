@@ -241,6 +241,21 @@ TEST(EvalWithPhase2, ResolverAnswersNames) {
     EXPECT_EQ(eval.ErrorMessage(), u"Error resolving constant: Q");
 }
 
+TEST(EvalWithPhase2, ResolverCodesPassThroughUnchanged) {
+    FakeConstants constants(6);
+    constants.values[u"v"] = Variant::FromError(20007);
+    constants.values[u"w"] = Variant::FromError(20005);
+    constants.values[u"z"] = Variant::FromError(20008);
+    EvalWithPhase2 eval;
+    eval.Init(&constants, 6);
+    for (auto [name, code] : {std::pair{u"V", 20007}, std::pair{u"W", 20005}, std::pair{u"Z", 20008}}) {
+        Variant r = eval.Evaluate(std::u16string(name) + u" + 1");
+        ASSERT_TRUE(r.IsError());
+        EXPECT_EQ(r.ErrorCode(), code);
+        EXPECT_EQ(eval.ErrorMessage(), u"Error resolving constant: " + std::u16string(name));
+    }
+}
+
 TEST(EvalWithPhase2, ConstantCycleEndsWithRecursionError) {
     FakeConstants constants(6);
     constants.valueTexts[u"a"] = u"B + 1";
