@@ -297,3 +297,41 @@ TEST(EvalWithPhase2, WithoutResolverNamesAreUnresolved) {
 
 }  // namespace
 }  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+// Analysed code is untrusted: any text gives a value or an Error value, never an exception or a
+// crash.
+TEST(Eval2, ArbitraryTextNeverEscapes) {
+    const std::u16string alphabet = u"0123456789 +-*/\\^&=<>()#\".,$%!@_aAbEeHhOoNnTtMmDdLlSsUu'c\u00e9";
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    Eval2 eval;
+    eval.SetSubstituteHandler([](std::u16string_view, Variant& value) { value = Variant::FromInteger(3); });
+    for (int i = 0; i < 1000; ++i) {
+        std::u16string text;
+        size_t length = next() % 24;
+        for (size_t k = 0; k < length; ++k) text += alphabet[next() % alphabet.size()];
+        for (int32_t version : {3, 6, 7, 8, 10}) {
+            EXPECT_NO_THROW(eval.Evaluate(text, version)) << ToUtf8(text);
+        }
+    }
+    const std::u16string hostile[] = {std::u16string(5000, u'('),
+                                      std::u16string(5000, u')'),
+                                      std::u16string(5000, u'-') + u"1",
+                                      std::u16string(3000, u'#'),
+                                      u"\"" + std::u16string(5000, u'x'),
+                                      u"&H" + std::u16string(200, u'F'),
+                                      u"1E999999",
+                                      u"CDate(1E300)",
+                                      u"#12/31/9999# + 1",
+                                      u"Chr(-1)"};
+    for (const auto& text : hostile) EXPECT_NO_THROW(eval.Evaluate(text, 6));
+}
+
+}  // namespace
+}  // namespace codrovan
