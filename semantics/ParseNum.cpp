@@ -545,4 +545,26 @@ Variant EvaluateValue(std::u16string_view text, int32_t version, IConstant* reso
     return evaluator.Evaluate(text);
 }
 
+Variant EvaluateValueText(std::u16string_view text, int32_t version, IConstant* resolver) {
+    Variant v = EvaluateValue(text, version, resolver);
+    if (v.IsError()) return v;
+    try {
+        return Variant::FromString(v.IsNull() ? u"Null" : VariantOps::ToText(v));
+    } catch (const VBError&) {
+        return Variant::FromString({});
+    }
+}
+
+std::optional<int32_t> EvaluateLong(std::u16string_view text, int32_t version, IConstant* resolver) {
+    try {
+        Variant v = ParseLiteral(text, version);
+        if (!v.IsString()) return static_cast<int32_t>(VariantOps::CLng(v).IntegerValue());
+        v = EvaluateValue(text, version, resolver);
+        if (v.IsEmpty() || v.IsString() || v.IsError() || v.IsNull()) return std::nullopt;
+        return VBBuiltins::CLng(VBBuiltins::Val(VariantOps::ToText(v)));
+    } catch (const VBError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace codrovan::ParseNum

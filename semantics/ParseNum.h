@@ -6,6 +6,7 @@
 //
 // Texts that are no literal come back as a String holding the trimmed text; nothing raises.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,10 @@ bool IsTypeChar(char16_t c);
 // The value of a constant value text: a string literal gives its contents, a literal its value,
 // anything else is evaluated with names answered by the resolver (an Error value when it fails).
 Variant EvaluateValue(std::u16string_view text, int32_t version, IConstant* resolver);
+// The same value as a String, or the Error value.
+Variant EvaluateValueText(std::u16string_view text, int32_t version, IConstant* resolver);
+// A 32-bit value (rounded, halves to even); none when the text cannot be evaluated.
+std::optional<int32_t> EvaluateLong(std::u16string_view text, int32_t version, IConstant* resolver);
 
 }  // namespace ParseNum
 }  // namespace codrovan

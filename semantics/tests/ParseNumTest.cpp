@@ -213,6 +213,13 @@ TEST(ParseNum, EvaluateValue) {
     EXPECT_EQ(Show(ParseNum::EvaluateValue(u"7", 6, &constants)), Show(I(7)));
     EXPECT_EQ(Show(ParseNum::EvaluateValue(u"N + 1", 6, &constants)), Show(D(5)));
     EXPECT_EQ(Show(ParseNum::EvaluateValue(u"M + 1", 6, &constants)), Show(E(20001)));
+    EXPECT_EQ(Show(ParseNum::EvaluateValueText(u"N * 2", 6, &constants)), Show(S(u"8")));
+    EXPECT_EQ(Show(ParseNum::EvaluateValueText(u"M", 6, &constants)), Show(E(20001)));
+    EXPECT_EQ(ParseNum::EvaluateLong(u"&HFF", 6, &constants), 255);
+    EXPECT_EQ(ParseNum::EvaluateLong(u"N + 0.5", 6, &constants), 4);
+    EXPECT_EQ(ParseNum::EvaluateLong(u"M", 6, &constants), std::nullopt);
+    EXPECT_EQ(ParseNum::EvaluateLong(u"\"x\"", 6, &constants), std::nullopt);
+    EXPECT_EQ(ParseNum::EvaluateLong(u"3000000000", 6, &constants), std::nullopt);
 }
 
 TEST(VBDateLiterals, Table) {
