@@ -1,0 +1,710 @@
+#include "database/FileModule.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <unordered_map>
+
+#include "database/TextHelpers.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+
+namespace codrovan::FileModule {
+
+using namespace dbtext;
+
+namespace {
+
+std::filesystem::path NativePath(std::u16string_view path) {
+    return std::filesystem::path(ToUtf8(path));
+}
+
+bool PathExists(std::u16string_view path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::exists(NativePath(path), ec);
+}
+
+bool IsRegularFile(std::u16string_view path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(NativePath(path), ec);
+}
+
+int32_t KindNumber(FileKind kind) {
+    return static_cast<int32_t>(kind);
+}
+
+void SetKindFlags(FileRecord& rec) {
+    int32_t k = KindNumber(rec.Kind);
+    rec.IsBinary = (k >= 12 && k <= 17) || k == 26;
+    rec.HasCode = IsCodeKind(rec.Kind);
+    rec.IsDeclaredLibrary = rec.Kind == FileKind::LibraryDeclared;
+    rec.IsFormLike = k >= 5 && k <= 9;
+    rec.IsDesigner = rec.IsFormLike;
+}
+
+void RemoveFromNameIndex(FileTable& table, int32_t nr) {
+    FileRecord& rec = table[nr];
+    if (rec.ModuleName.empty()) return;
+    auto it = table.ModuleNameIndex.find(Lower(rec.ModuleName));
+    if (it == table.ModuleNameIndex.end()) return;
+    auto& nrs = it->second;
+    auto pos = std::lower_bound(nrs.begin(), nrs.end(), nr);
+    if (pos != nrs.end() && *pos == nr) nrs.erase(pos);
+    if (nrs.empty()) table.ModuleNameIndex.erase(it);
+}
+
+// English plural of a kind name's last word.
+std::u16string Plural(std::u16string_view word) {
+    std::u16string out(word);
+    if (out.empty()) return out;
+    char16_t last = LowerChar(out.back());
+    char16_t beforeLast = out.size() > 1 ? LowerChar(out[out.size() - 2]) : u'\0';
+    if (last == u's' || last == u'x' || (last == u'h' && (beforeLast == u'c' || beforeLast == u's')))
+        return out + u"es";
+    if (last == u'y' && beforeLast != u'a' && beforeLast != u'e' && beforeLast != u'o' && beforeLast != u'u')
+        return out.substr(0, out.size() - 1) + u"ies";
+    return out + u"s";
+}
+
+const std::array<const char16_t*, kFileKindCount + 1> kKindNames = {
+    u"",
+    u"Unanalyzed File",
+    u"Module",
+    u"Code File",
+    u"Code File (Generated)",
+    u"Form",
+    u"UserControl",
+    u"UserDocument",
+    u"Designer",
+    u"PropertyPage",
+    u"Class",
+    u"Resource File",
+    u"Library (Declared)",
+    u"Binary Property File",
+    u"Library (Controls)",
+    u"Binary File",
+    u"Library (Referenced)",
+    u"Version Compatibility File",
+    u"Related File",
+    u"Solution Item",
+    u"Content File",
+    u"Dazavaz Workspace",
+    u"Dazavaz File",
+    u"Dazavaz Group File",
+    u"Solution File",
+    u"Dazavaz User Options File",
+    u"Solution User Options File",
+    u"WebInfo File",
+    u"Object",
+    u"XAML File",
+};
+
+bool ExtensionIn(std::u16string_view path, std::initializer_list<std::u16string_view> list) {
+    std::u16string ext = UpperAscii(ExtensionPart(path));
+    for (auto e : list)
+        if (ext == e) return true;
+    return false;
+}
+
+// Windows-1252 bytes 0x80 to 0x9F; the five bytes the code page leaves undefined keep their value.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (unsigned char b : bytes) out.push_back(b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : char16_t(b));
+    return out;
+}
+
+std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+    std::u16string out;
+    out.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        auto b0 = static_cast<unsigned char>(bytes[i]), b1 = static_cast<unsigned char>(bytes[i + 1]);
+        out.push_back(bigEndian ? char16_t(b0 << 8 | b1) : char16_t(b1 << 8 | b0));
+    }
+    return out;
+}
+
+std::u16string DecodeUtf32(std::string_view bytes, bool bigEndian) {
+    std::u16string out;
+    out.reserve(bytes.size() / 4);
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + k])); };
+        uint32_t cp = bigEndian ? (b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3))
+                                : (b(3) << 24 | b(2) << 16 | b(1) << 8 | b(0));
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+        } else if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(char16_t(0xD800 + (cp >> 10)));
+            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(char16_t(cp));
+        }
+    }
+    return out;
+}
+
+// Decodes by the byte-order mark, else as ANSI; codePage receives the code page used.
+std::u16string DecodeText(std::string_view bytes, int32_t& codePage) {
+    auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    using namespace std::string_view_literals;
+    if (starts("\xFF\xFE\x00\x00"sv)) {
+        codePage = 12000;
+        return DecodeUtf32(bytes.substr(4), false);
+    }
+    if (starts("\x00\x00\xFE\xFF"sv)) {
+        codePage = 12001;
+        return DecodeUtf32(bytes.substr(4), true);
+    }
+    if (starts("\xFF\xFE"sv)) {
+        codePage = 1200;
+        return DecodeUtf16(bytes.substr(2), false);
+    }
+    if (starts("\xFE\xFF"sv)) {
+        codePage = 1201;
+        return DecodeUtf16(bytes.substr(2), true);
+    }
+    if (starts("\xEF\xBB\xBF"sv)) {
+        codePage = 65001;
+        return FromUtf8(bytes.substr(3));
+    }
+    codePage = 1252;
+    return DecodeAnsi(bytes);
+}
+
+// Line breaks become CR LF, tabs four blanks; in code the Unicode blanks become ordinary ones.
+std::u16string NormalizeText(std::u16string_view text, bool replaceSpaces, bool replaceNoBreakSpace) {
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c == u'\r') {
+            out += u"\r\n";
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else if (c == u'\n' || c == 0x2028 || c == 0x2029) {
+            out += u"\r\n";
+        } else if (c == u'\t') {
+            out += u"    ";
+        } else if (replaceSpaces && (c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F ||
+                                     c == 0x205F || c == 0x3000)) {
+            out.push_back(u' ');
+        } else if (replaceSpaces && replaceNoBreakSpace && c == 0x00A0) {
+            out.push_back(u' ');
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+bool ReadBytes(std::u16string_view path, std::string& bytes, size_t maxBytes = 0) {
+    std::ifstream in(NativePath(path), std::ios::binary);
+    if (!in) return false;
+    if (maxBytes == 0) {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        bytes.resize(maxBytes);
+        in.read(bytes.data(), static_cast<std::streamsize>(maxBytes));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    }
+    return !in.bad();
+}
+
+}  // namespace
+
+int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
+    FileTable& table = Files();
+    std::u16string key = Lower(path);
+    int32_t nr;
+    if (replaceNr > 0 && table.IsValid(replaceNr)) {
+        FileRecord& old = table[replaceNr];
+        auto it = table.PathIndex.find(Lower(old.Path));
+        if (it != table.PathIndex.end() && it->second == replaceNr) table.PathIndex.erase(it);
+        RemoveFromNameIndex(table, replaceNr);
+        old = FileRecord();
+        nr = replaceNr;
+    } else {
+        auto it = table.PathIndex.find(key);
+        if (it != table.PathIndex.end()) return it->second;
+        if (table.Count() >= FileTable::kMaxFiles) {
+            throw VBError(9, "AddFile",
+                          "Too many files to analyze. Max=" + std::to_string(FileTable::kMaxFiles) + ".\r\n" +
+                              "Adding file: " + ToUtf8(path));
+        }
+        nr = table.Append();
+    }
+    FileRecord& rec = table[nr];
+    rec.Path = std::u16string(path);
+    rec.Kind = kind;
+    SetKindFlags(rec);
+    rec.Missing = !PathExists(path);
+    table.PathIndex[std::move(key)] = nr;
+    return nr;
+}
+
+int32_t FindFile(std::u16string_view text, bool byPath, int32_t projNr) {
+    FileTable& table = Files();
+    if (byPath) {
+        auto it = table.PathIndex.find(Lower(text));
+        if (it == table.PathIndex.end()) return 0;
+        if (projNr > 0 && !IsInDazavaz(it->second, projNr)) return 0;
+        return it->second;
+    }
+    auto it = table.ModuleNameIndex.find(Lower(text));
+    if (it == table.ModuleNameIndex.end()) return 0;
+    for (int32_t nr : it->second) {
+        if (projNr > 0 && !IsInDazavaz(nr, projNr)) continue;
+        return nr;
+    }
+    return 0;
+}
+
+void SetModuleName(int32_t fileNr, std::u16string_view name) {
+    FileTable& table = Files();
+    if (!table.IsValid(fileNr)) return;
+    RemoveFromNameIndex(table, fileNr);
+    table[fileNr].ModuleName = std::u16string(name);
+    if (name.empty()) return;
+    auto& nrs = table.ModuleNameIndex[Lower(name)];
+    nrs.insert(std::lower_bound(nrs.begin(), nrs.end(), fileNr), fileNr);
+}
+
+void AddImport(int32_t fileNr, std::u16string_view nameSpace, std::u16string_view alias) {
+    if (!Files().IsValid(fileNr)) return;
+    ImportEntry entry;
+    entry.Namespace = std::u16string(nameSpace);
+    entry.Alias = std::u16string(alias);
+    Files()[fileNr].Imports.push_back(std::move(entry));
+}
+
+void AddDependency(int32_t a, int32_t b) {
+    FileTable& table = Files();
+    if (a == b || !table.IsValid(a) || !table.IsValid(b)) return;
+    uint32_t pair = static_cast<uint32_t>(a) << 16 | static_cast<uint32_t>(b);
+    if (!table.DependencyPairs.insert(pair).second) return;
+    table[a].Requires.push_back(b);
+    table[b].RequiredBy.push_back(a);
+}
+
+bool DependsOn(int32_t a, int32_t b) {
+    FileTable& table = Files();
+    if (!table.IsValid(a) || !table.IsValid(b)) return false;
+    return table.DependencyPairs.count(static_cast<uint32_t>(a) << 16 | static_cast<uint32_t>(b)) > 0;
+}
+
+int32_t CountDependentsInDazavaz(int32_t fileNr, int32_t projNr) {
+    if (!Files().IsValid(fileNr)) return 0;
+    int32_t count = 0;
+    for (int32_t user : Files()[fileNr].RequiredBy)
+        if (IsInDazavaz(user, projNr)) ++count;
+    return count;
+}
+
+FileKind GetFileKindByExtension(std::u16string_view path, VBVersionCode version) {
+    static const std::unordered_map<std::u16string, FileKind> kByExtension = {
+        {u"BAS", FileKind::Module},
+        {u"GLB", FileKind::Module},
+        {u"FRM", FileKind::Form},
+        {u"EBF", FileKind::Form},
+        {u"CLS", FileKind::Class},
+        {u"FRX", FileKind::BinaryPropertyFile},
+        {u"CTX", FileKind::BinaryPropertyFile},
+        {u"PGX", FileKind::BinaryPropertyFile},
+        {u"DSX", FileKind::BinaryPropertyFile},
+        {u"DOX", FileKind::BinaryPropertyFile},
+        {u"CTL", FileKind::UserControl},
+        {u"PAG", FileKind::PropertyPage},
+        {u"DOB", FileKind::UserDocument},
+        {u"RES", FileKind::ResourceFile},
+        {u"DSR", FileKind::Designer},
+        {u"VBW", FileKind::DazavazWorkspace},
+        {u"OCX", FileKind::LibraryControls},
+        {u"VBX", FileKind::LibraryControls},
+        {u"DLL", FileKind::RelatedFile},
+        {u"EXE", FileKind::RelatedFile},
+        {u"TLB", FileKind::RelatedFile},
+        {u"OLB", FileKind::RelatedFile},
+        {u"VB", FileKind::CodeFile},
+        {u"VBP", FileKind::DazavazFile},
+        {u"MAK", FileKind::DazavazFile},
+        {u"VBPROJ", FileKind::DazavazFile},
+        {u"VBDPROJ", FileKind::DazavazFile},
+        {u"EBP", FileKind::DazavazFile},
+        {u"VBG", FileKind::DazavazGroupFile},
+        {u"SLN", FileKind::SolutionFile},
+        {u"USER", FileKind::DazavazUserOptionsFile},
+        {u"SUO", FileKind::SolutionUserOptionsFile},
+        {u"WEBINFO", FileKind::WebInfoFile},
+        {u"VBADOC", FileKind::Object},
+        {u"PDM", FileKind::RelatedFile},
+        {u"XAML", FileKind::XAMLFile},
+    };
+    std::u16string ext = UpperAscii(ExtensionPart(path));
+    if (ext == u"TXT") return version == VBVersionCode::VB3 ? FileKind::Module : FileKind::UnanalyzedFile;
+    auto it = kByExtension.find(ext);
+    return it == kByExtension.end() ? FileKind::UnanalyzedFile : it->second;
+}
+
+std::u16string GetFileKindName(FileKind kind, bool plural) {
+    int32_t k = KindNumber(kind);
+    if (k < 1 || k > kFileKindCount) return {};
+    std::u16string name = kKindNames[static_cast<size_t>(k)];
+    if (!plural) return name;
+    if (StartsWithNoCase(name, u"Library")) return u"Libraries" + name.substr(7);
+    if (StartsWithNoCase(name, u"Code File")) return u"Code Files" + name.substr(9);
+    return Plural(name);
+}
+
+std::u16string GetFileTypeName(int32_t fileNr, bool plural, bool byKind) {
+    if (!Files().IsValid(fileNr)) return {};
+    const FileRecord& rec = Files()[fileNr];
+    auto withPlural = [&](std::u16string name) { return plural ? Plural(name) : name; };
+    switch (rec.Kind) {
+        case FileKind::Form:
+            if (rec.IsMDIForm) return withPlural(u"MDI Form");
+            if (rec.MDIChild) return withPlural(u"MDI Child");
+            return withPlural(u"Form");
+        case FileKind::Designer:
+        case FileKind::VersionCompatibilityFile:
+        case FileKind::LibraryDeclared:
+        case FileKind::LibraryControls:
+        case FileKind::BinaryFile:
+        case FileKind::LibraryReferenced:
+            if (!byKind && !rec.TopObjectClass.empty()) return withPlural(rec.TopObjectClass);
+            return GetFileKindName(rec.Kind, plural);
+        case FileKind::Object:
+            return plural ? u"Objects" : u"Object";
+        default:
+            return GetFileKindName(rec.Kind, plural);
+    }
+}
+
+std::u16string GetBaseClassName(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return {};
+    const FileRecord& rec = Files()[fileNr];
+    switch (rec.Kind) {
+        case FileKind::Form:
+            if (rec.VBVersion == VBVersionCode::VBA7) return u"UserForm";
+            return rec.IsMDIForm ? u"MDIForm" : u"Form";
+        case FileKind::UserControl:
+            return u"UserControl";
+        case FileKind::UserDocument:
+            return u"UserDocument";
+        case FileKind::PropertyPage:
+            return u"PropertyPage";
+        case FileKind::Class:
+            return u"Class";
+        case FileKind::Designer:
+            return rec.TopObjectClass;
+        default:
+            return {};
+    }
+}
+
+bool IsCodeKind(FileKind kind) {
+    int32_t k = KindNumber(kind);
+    return (k >= 2 && k <= 10) || kind == FileKind::Object;
+}
+
+bool IsAnalyzable(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return false;
+    const FileRecord& rec = Files()[fileNr];
+    if (rec.Missing) return false;
+    return IsCodeKind(rec.Kind) || !rec.LibraryReferences.empty() || rec.IsAssembly;
+}
+
+bool IsViewableAsText(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return false;
+    const FileRecord& rec = Files()[fileNr];
+    if (rec.Missing) return false;
+    if (rec.IsBinary || rec.Kind == FileKind::BinaryPropertyFile || rec.Kind == FileKind::ResourceFile)
+        return false;
+    if (IsCodeKind(rec.Kind)) return true;
+    if (ExtensionIn(
+            rec.Path,
+            {u"TXT",  u"VBP",  u"MAK",    u"VBG",  u"VBW",      u"SLN",   u"VBPROJ", u"VBDPROJ", u"EBP",
+             u"XML",  u"XAML", u"CONFIG", u"RESX", u"SETTINGS", u"MYAPP", u"USER",   u"WEBINFO", u"HTM",
+             u"HTML", u"CSS",  u"JS",     u"ASP",  u"ASPX",     u"ASCX",  u"ASAX",   u"ASMX",    u"VB",
+             u"BAS",  u"CLS",  u"FRM",    u"CTL",  u"DOB",      u"PAG",   u"DSR",    u"LOG",     u"INI",
+             u"SQL",  u"CSV",  u"XSD",    u"XSL",  u"XSLT",     u"WSDL",  u"DISCO",  u"MAP"}))
+        return true;
+    if (ExtensionIn(rec.Path, {u"FRX",  u"CTX", u"PGX", u"DSX", u"DOX", u"RES", u"DLL", u"EXE",
+                               u"OCX",  u"TLB", u"OLB", u"VBX", u"SUO", u"GIF", u"BMP", u"JPG",
+                               u"JPEG", u"PNG", u"ICO", u"CUR", u"WMF", u"EMF", u"ZIP", u"PDB"}))
+        return false;
+    // Otherwise by its contents: a text has a byte-order mark, or no NUL bytes and few control
+    // characters in its first 4 KB.
+    std::string head;
+    if (!ReadBytes(rec.Path, head, 4096)) return false;
+    if (head.rfind("\xEF\xBB\xBF", 0) == 0 || head.rfind("\xFF\xFE", 0) == 0 ||
+        head.rfind("\xFE\xFF", 0) == 0)
+        return true;
+    size_t controls = 0;
+    for (unsigned char b : head) {
+        if (b == 0) return false;
+        if (b < 0x20 && b != '\r' && b != '\n' && b != '\t' && b != '\f') ++controls;
+    }
+    return controls * 20 <= head.size();
+}
+
+bool IsObjectModule(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return false;
+    int32_t k = KindNumber(Files()[fileNr].Kind);
+    return (k >= 5 && k <= 10) || k == KindNumber(FileKind::Object);
+}
+
+bool IsDazavazFile(int32_t fileNr) {
+    return Files().IsValid(fileNr) && Files()[fileNr].Kind == FileKind::DazavazFile;
+}
+
+bool IsHTMLFile(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return false;
+    const FileRecord& rec = Files()[fileNr];
+    return ExtensionIn(rec.Path, {u"HTM", u"HTML"}) && IsRegularFile(rec.Path);
+}
+
+bool IsPictureFile(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return false;
+    const FileRecord& rec = Files()[fileNr];
+    return ExtensionIn(rec.Path, {u"GIF", u"BMP", u"RLE", u"WMF", u"EMF", u"JPG", u"ICO", u"CUR"}) &&
+           IsRegularFile(rec.Path);
+}
+
+bool HasReferences(int32_t fileNr) {
+    return Files().IsValid(fileNr) && !Files()[fileNr].LibraryReferences.empty();
+}
+
+bool HasReferenceToLibID(int32_t fileNr, std::u16string_view libID) {
+    if (!Files().IsValid(fileNr)) return false;
+    for (const auto& ref : Files()[fileNr].LibraryReferences)
+        if (EqualsNoCase(ref.LibID, libID)) return true;
+    return false;
+}
+
+bool HasReferenceToLibName(int32_t fileNr, std::u16string_view name) {
+    if (!Files().IsValid(fileNr)) return false;
+    for (const auto& ref : Files()[fileNr].LibraryReferences)
+        if (EqualsNoCase(ref.Name, name)) return true;
+    return false;
+}
+
+bool HasOptionExplicit(int32_t fileNr) {
+    return Files().IsValid(fileNr) && Files()[fileNr].OptionExplicit;
+}
+
+bool IsResizable(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return false;
+    const FileRecord& rec = Files()[fileNr];
+    // BorderStyle 2 Sizable and 5 Sizable ToolWindow.
+    return rec.Kind == FileKind::Form && (rec.BorderStyle == 2 || rec.BorderStyle == 5);
+}
+
+bool IsInClassicDazavaz(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return false;
+    const FileRecord& rec = Files()[fileNr];
+    if (Projs().IsValid(rec.ProjNr)) return IsClassicVersion(Projs()[rec.ProjNr].VBVersion);
+    return IsClassicVersion(rec.VBVersion);
+}
+
+int32_t GetInstancing(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return 0;
+    const FileRecord& rec = Files()[fileNr];
+    if (!rec.Exposed) return 1;
+    if (!rec.Creatable) return 2;
+    if (rec.MultiUse) return rec.GlobalNameSpace ? 6 : 5;
+    return rec.GlobalNameSpace ? 4 : 3;
+}
+
+int32_t GetProjNr(int32_t fileNr) {
+    return Files().IsValid(fileNr) ? Files()[fileNr].ProjNr : 0;
+}
+
+VBVersionCode GetVBVersion(int32_t fileNr) {
+    return Files().IsValid(fileNr) ? Files()[fileNr].VBVersion : VBVersionCode::None;
+}
+
+VBVersionCode GetVBVersionForDazavaz(std::u16string_view path, VBVersionCode projVersion) {
+    FileKind kind = GetFileKindByExtension(path, projVersion);
+    if (!IsCodeKind(kind)) return VBVersionCode::None;
+    VBVersionCode fileDefault = kind == FileKind::CodeFile ? VBVersionCode::VB2013 : VBVersionCode::VB6;
+    if (IsClassicVersion(projVersion) && IsClassicVersion(fileDefault)) return projVersion;
+    if (IsNetVersion(projVersion) && IsNetVersion(fileDefault)) return projVersion;
+    return fileDefault;
+}
+
+int32_t GetOptionInfer(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return 0;
+    const FileRecord& rec = Files()[fileNr];
+    if (rec.OptionInfer != 0) return rec.OptionInfer;
+    return Projs().IsValid(rec.ProjNr) ? Projs()[rec.ProjNr].OptionInfer : 0;
+}
+
+bool IsInDazavaz(int32_t fileNr, int32_t projNr) {
+    if (!Files().IsValid(fileNr) || projNr <= 0) return false;
+    const auto& nrs = Files()[fileNr].ProjNrs;
+    return std::find(nrs.begin(), nrs.end(), projNr) != nrs.end();
+}
+
+bool IsInSameDazavaz(int32_t a, int32_t b) {
+    if (Projs().Count() == 1) return true;
+    int32_t proj = GetProjNr(a);
+    if (proj == 0) return false;
+    if (GetProjNr(b) == proj) return true;
+    return IsInDazavaz(b, proj);
+}
+
+std::u16string GetDisplayName(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return {};
+    const FileRecord& rec = Files()[fileNr];
+    bool byModule = Options().UseModuleName && !rec.ModuleName.empty() && IsClassicVersion(rec.VBVersion) &&
+                    KindNumber(rec.Kind) <= 7;
+    if (!byModule) return GetShortName(fileNr);
+    if (Projs().Count() > 1 && Projs().IsValid(rec.ProjNr) && !Projs()[rec.ProjNr].Name.empty())
+        return Projs()[rec.ProjNr].Name + u"." + rec.ModuleName;
+    return rec.ModuleName;
+}
+
+std::u16string GetShortName(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return {};
+    const FileRecord& rec = Files()[fileNr];
+    if (!rec.ShortName.empty()) return rec.ShortName;
+    return std::u16string(FileNamePart(rec.Path));
+}
+
+void SetShortNames() {
+    FileTable& table = Files();
+    std::unordered_map<std::u16string, std::vector<int32_t>> byName;
+    for (int32_t nr = 1; nr <= table.Count(); ++nr) byName[Lower(FileNamePart(table[nr].Path))].push_back(nr);
+    // The trailing `parts` components of a path.
+    auto suffix = [](std::u16string_view path, int parts) {
+        size_t i = path.size();
+        while (i > 0) {
+            if (IsSeparator(path[i - 1]) && --parts == 0) break;
+            --i;
+        }
+        return path.substr(i);
+    };
+    for (auto& [name, nrs] : byName) {
+        if (nrs.size() == 1) {
+            table[nrs[0]].ShortName = std::u16string(FileNamePart(table[nrs[0]].Path));
+            continue;
+        }
+        // Clashing names take as many parent folders as make them differ within the group.
+        size_t maxParts = 1;
+        for (int32_t nr : nrs) {
+            const auto& p = table[nr].Path;
+            maxParts =
+                std::max(maxParts, static_cast<size_t>(std::count_if(p.begin(), p.end(), IsSeparator)) + 1);
+        }
+        for (size_t parts = 2; parts <= maxParts + 1; ++parts) {
+            std::unordered_set<std::u16string> seen;
+            bool unique = true;
+            for (int32_t nr : nrs)
+                if (!seen.insert(Lower(suffix(table[nr].Path, static_cast<int>(parts)))).second)
+                    unique = false;
+            if (unique || parts > maxParts) {
+                for (int32_t nr : nrs) {
+                    std::u16string_view s = suffix(table[nr].Path, static_cast<int>(parts));
+                    while (!s.empty() && IsSeparator(s.front())) s.remove_prefix(1);
+                    table[nr].ShortName = std::u16string(s);
+                }
+                break;
+            }
+        }
+    }
+}
+
+std::u16string GetLongDisplayName(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return {};
+    const FileRecord& rec = Files()[fileNr];
+    std::u16string shortName = GetShortName(fileNr);
+    std::u16string text = shortName;
+    std::u16string_view folder = FolderPart(shortName);
+    if (!folder.empty()) text = std::u16string(FileNamePart(shortName)) + u" - " + std::u16string(folder);
+    if (!rec.ModuleName.empty()) text = rec.ModuleName + u" (" + text + u")";
+    return text;
+}
+
+std::u16string GetNameAndFilename(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return {};
+    const FileRecord& rec = Files()[fileNr];
+    std::u16string name(FileNamePart(rec.Path));
+    if (!rec.ModuleName.empty() && !EqualsNoCase(rec.ModuleName, name) &&
+        !EqualsNoCase(rec.ModuleName, BaseNamePart(rec.Path)))
+        return name + u" (" + rec.ModuleName + u")";
+    return name;
+}
+
+std::u16string StripResourceNumber(std::u16string_view path) {
+    std::u16string_view last = FileNamePart(path);
+    if (last.empty() || last.size() == path.size()) return std::u16string(path);
+    for (char16_t c : last)
+        if (c < u'0' || c > u'9') return std::u16string(path);
+    if (PathExists(path)) return std::u16string(path);
+    return std::u16string(FolderPart(path));
+}
+
+std::vector<int32_t> GetSortedFileNrs(bool byPath) {
+    int32_t count = Files().Count();
+    std::vector<std::u16string> keys(static_cast<size_t>(count) + 1);
+    for (int32_t nr = 1; nr <= count; ++nr)
+        keys[static_cast<size_t>(nr)] = byPath ? Files()[nr].Path : GetDisplayName(nr);
+    std::vector<int32_t> nrs(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) nrs[static_cast<size_t>(i)] = i + 1;
+    std::stable_sort(nrs.begin(), nrs.end(), [&](int32_t a, int32_t b) {
+        const auto& x = keys[static_cast<size_t>(a)];
+        const auto& y = keys[static_cast<size_t>(b)];
+        int c = CompareNoCase(x, y);
+        return c != 0 ? c < 0 : x < y;
+    });
+    return nrs;
+}
+
+bool LoadFileContents(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return false;
+    FileRecord& rec = Files()[fileNr];
+    if (rec.ContentsLoaded) return true;
+    std::string bytes;
+    if (!IsRegularFile(rec.Path) || !ReadBytes(rec.Path, bytes)) return false;
+    int32_t codePage = 0;
+    std::u16string text = DecodeText(bytes, codePage);
+    VBVersionCode version = Projs().IsValid(rec.ProjNr) ? Projs()[rec.ProjNr].VBVersion : rec.VBVersion;
+    rec.Contents = NormalizeText(text, rec.HasCode, IsNetVersion(version));
+    rec.CodePage = codePage;
+    rec.ContentsLoaded = true;
+    return true;
+}
+
+void ReadFileAttributes(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return;
+    FileRecord& rec = Files()[fileNr];
+    std::error_code ec;
+    auto native = NativePath(rec.Path);
+    auto size = std::filesystem::file_size(native, ec);
+    rec.Size = ec ? 0 : static_cast<int64_t>(size);
+    auto time = std::filesystem::last_write_time(native, ec);
+    if (ec) {
+        rec.Date.reset();
+    } else {
+        auto sys = std::chrono::file_clock::to_sys(time);
+        rec.Date = std::chrono::floor<std::chrono::seconds>(sys);
+    }
+}
+
+DisplayOptions& Options() {
+    static DisplayOptions options;
+    return options;
+}
+
+}  // namespace codrovan::FileModule
