@@ -8,6 +8,7 @@
 //
 // Each table is one object reached through its own accessor (Files(), Projs(), ...). Lists
 // inside a record are std::vector: their size() is the count the record keeps.
+#include <array>
 #include <cassert>
 #include <chrono>
 #include <cstdint>
@@ -219,7 +220,10 @@ struct FileRecord {
     bool OptionExplicit = false;
     uint8_t OptionBase = 0;
     int32_t OptionStrict = 0, OptionInfer = 0;  // 0 not stated, 1 On, 2 Off
-    std::u16string Contents;                    // the loaded text, CR LF line breaks, no tabs
+    // Default type of each first letter A to Z from the file's Def statements (DefType::Keyword
+    // index + 1, 0 none).
+    std::array<uint8_t, 26> DefTypes{};
+    std::u16string Contents;  // the loaded text, CR LF line breaks, no tabs
     bool ContentsLoaded = false;
     int32_t CodePage = 0;  // code page the text was decoded with (1252, 65001, 1200, 1201, 12000, 12001)
     bool Exposed = false, GlobalNameSpace = false, Creatable = false, MultiUse = false;
