@@ -6,6 +6,17 @@
 namespace codrovan {
 namespace {
 
+StructEntry Entry(std::u16string name, int32_t line = 0, std::u16string text = u"",
+                  std::u16string bounds = u"", std::u16string letters = u"") {
+    StructEntry entry;
+    entry.Name = std::move(name);
+    entry.LineNr = line;
+    entry.Text = std::move(text);
+    entry.Bounds = std::move(bounds);
+    entry.ModifierLetters = std::move(letters);
+    return entry;
+}
+
 class StructModTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -31,13 +42,13 @@ class StructModTest : public ::testing::Test {
 
 TEST_F(StructModTest, EntryBasesAndFileRange) {
     int32_t a = AddEnum(u"A");
-    StructMod::AddEntry({u"One"});
-    StructMod::AddEntry({u"Two"});
-    StructMod::AddEntry({u"Three"});
+    StructMod::AddEntry(Entry(u"One"));
+    StructMod::AddEntry(Entry(u"Two"));
+    StructMod::AddEntry(Entry(u"Three"));
     int32_t b = AddEnum(u"B");
     int32_t c = AddEnum(u"C");
-    StructMod::AddEntry({u"X"});
-    StructMod::AddEntry({u"Y"});
+    StructMod::AddEntry(Entry(u"X"));
+    StructMod::AddEntry(Entry(u"Y"));
     EXPECT_EQ(Structs()[a].EntryBase, 0);
     EXPECT_EQ(Structs()[b].EntryBase, 3);
     EXPECT_EQ(Structs()[c].EntryBase, 3);
@@ -73,8 +84,8 @@ TEST_F(StructModTest, EnumLinesAndValues) {
     EXPECT_EQ(StructMod::GetEntryDeclaration(e, 1, false), u"Red");
 
     int32_t f = AddEnum(u"Flags");
-    StructMod::AddEntry({u"A", 1, u"Base"});
-    StructMod::AddEntry({u"B", 2});
+    StructMod::AddEntry(Entry(u"A", 1, u"Base"));
+    StructMod::AddEntry(Entry(u"B", 2));
     EXPECT_EQ(StructMod::GetEnumEntryValue(f, 2), u"1 + Base");
 }
 
@@ -89,9 +100,9 @@ TEST_F(StructModTest, DeclarationsAndNames) {
     type.Kind = StructKind::Type;
     type.FileNr = file_;
     int32_t t = StructMod::AddStruct(type);
-    StructMod::AddEntry({u"X", 2, u"Long"});
-    StructMod::AddEntry({u"Names", 3, u"String", u"(1 To 3)"});
-    StructMod::AddEntry({u"Items", 4, u"Collection", u"", u"N"});
+    StructMod::AddEntry(Entry(u"X", 2, u"Long"));
+    StructMod::AddEntry(Entry(u"Names", 3, u"String", u"(1 To 3)"));
+    StructMod::AddEntry(Entry(u"Items", 4, u"Collection", u"", u"N"));
     EXPECT_EQ(StructMod::GetEntryDeclaration(t, 2, false), u"Names(1 To 3) As String");
     EXPECT_EQ(StructMod::GetEntryDeclaration(t, 3, false), u"Items As New Collection");
     EXPECT_EQ(StructMod::GetKindName(t), u"Type");
