@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "database/TextHelpers.h"
+#include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
@@ -232,15 +233,25 @@ int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
         auto it = table.PathIndex.find(Lower(old.Path));
         if (it != table.PathIndex.end() && it->second == replaceNr) table.PathIndex.erase(it);
         RemoveFromNameIndex(table, replaceNr);
+        // The cleared entry takes no dependencies along.
+        for (int32_t b : old.Requires) {
+            table.DependencyPairs.erase(static_cast<uint32_t>(replaceNr) << 16 | static_cast<uint32_t>(b));
+            std::erase(table[b].RequiredBy, replaceNr);
+        }
+        for (int32_t a : old.RequiredBy) {
+            table.DependencyPairs.erase(static_cast<uint32_t>(a) << 16 | static_cast<uint32_t>(replaceNr));
+            std::erase(table[a].Requires, replaceNr);
+        }
         old = FileRecord();
         nr = replaceNr;
     } else {
         auto it = table.PathIndex.find(key);
         if (it != table.PathIndex.end()) return it->second;
         if (table.Count() >= FileTable::kMaxFiles) {
-            throw VBError(9, "AddFile",
-                          "Too many files to analyze. Max=" + std::to_string(FileTable::kMaxFiles) + ".\r\n" +
-                              "Adding file: " + ToUtf8(path));
+            std::u16string text = u"Too many files to analyze. Max=" + Number(FileTable::kMaxFiles) + u"." +
+                                  u"\r\n" + u"Adding file: " + std::u16string(path);
+            UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"Codrovan");
+            throw VBError(9, "AddFile", ToUtf8(text));
         }
         nr = table.Append();
     }

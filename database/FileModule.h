@@ -13,8 +13,8 @@ namespace codrovan::FileModule {
 // Adds a file of a kind and returns its number. With replaceNr above 0 that entry is cleared and
 // takes the path and the kind; otherwise a file with the same path (letter case ignored) is
 // returned unchanged, or a new entry is appended. Sets the kind-dependent flags and the missing
-// flag. Beyond 32767 files raises error 9 (source "AddFile") with the text
-// "Too many files to analyze. Max=32767." CR LF "Adding file: " + path.
+// flag. Beyond 32767 files shows "Too many files to analyze. Max=32767." CR LF "Adding file: " +
+// path in a message box with the critical icon and raises error 9 (source "AddFile") with that text.
 int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr = 0);
 
 // With byPath the file whose full path equals the text without regard to case; otherwise the

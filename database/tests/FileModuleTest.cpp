@@ -9,6 +9,7 @@
 #include "database/ProjModule.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
 namespace {
@@ -56,14 +57,19 @@ TEST_F(FileModuleTest, ThirtyTwoThousandSevenHundredAndSixtyEighthFileRaisesErro
         FileModule::AddFile(PathOf("f" + std::to_string(i) + ".bas"), FileKind::Module);
     EXPECT_EQ(Files().Count(), 32767);
     std::u16string extra = PathOf("extra.bas");
+    std::u16string text = u"Too many files to analyze. Max=32767.\r\nAdding file: " + extra;
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
     try {
         FileModule::AddFile(extra, FileKind::Module);
         FAIL() << "no error";
     } catch (const VBError& e) {
         EXPECT_EQ(e.Number(), 9);
         EXPECT_EQ(e.Source(), "AddFile");
-        EXPECT_EQ(e.Description(), "Too many files to analyze. Max=32767.\r\nAdding file: " + ToUtf8(extra));
+        EXPECT_EQ(e.Description(), ToUtf8(text));
     }
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan", text, MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(Files().Count(), 32767);
     // A path already in the table is still found.
     EXPECT_EQ(FileModule::AddFile(PathOf("F7.BAS"), FileKind::Module), 7);
@@ -74,7 +80,11 @@ TEST_F(FileModuleTest, ReplacingAnEntryMovesItsPath) {
     EXPECT_TRUE(Files()[lib].Missing);
     EXPECT_TRUE(Files()[lib].IsBinary);
     EXPECT_TRUE(Files()[lib].IsDeclaredLibrary);
+    int32_t user = FileModule::AddFile(PathOf("user.bas"), FileKind::Module);
+    FileModule::AddDependency(user, lib);
     int32_t proj = FileModule::AddFile(PathOf("App.vbp"), FileKind::DazavazFile, lib);
+    EXPECT_FALSE(FileModule::DependsOn(user, proj));
+    EXPECT_TRUE(Files()[user].Requires.empty());
     EXPECT_EQ(proj, lib);
     EXPECT_FALSE(Files()[proj].IsBinary);
     EXPECT_EQ(FileModule::FindFile(PathOf("lib.dll"), true), 0);
