@@ -554,6 +554,21 @@ VBVersionCode GetVBVersionForDazavaz(std::u16string_view path, VBVersionCode pro
     return fileDefault;
 }
 
+VBVersionCode GetItemVBVersion(int32_t kind, int32_t nr) {
+    switch (kind) {
+        case 0:
+            return Projs().IsValid(nr) ? Projs()[nr].VBVersion : VBVersionCode::None;
+        case 1:
+            return GetVBVersion(nr);
+        case 2:
+            return VBModules().IsValid(nr) ? GetVBVersion(VBModules()[nr].FileNr) : VBVersionCode::None;
+        case 3:
+            return Procs().IsValid(nr) ? GetVBVersion(Procs()[nr].FileNr) : VBVersionCode::None;
+        default:
+            return VBVersionCode::None;
+    }
+}
+
 int32_t GetOptionInfer(int32_t fileNr) {
     if (!Files().IsValid(fileNr)) return 0;
     const FileRecord& rec = Files()[fileNr];

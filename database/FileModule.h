@@ -72,6 +72,9 @@ VBVersionCode GetVBVersion(int32_t fileNr);
 // The project's version when the file's default version (0 non-code, 6 classic code, 15 ".vb"
 // code) is of the same family (classic or .NET), else the file's default version.
 VBVersionCode GetVBVersionForDazavaz(std::u16string_view path, VBVersionCode projVersion);
+// The version of a project (kind 0), file (1), physical module (2, its file's) or procedure (3,
+// its file's); None for any other kind.
+VBVersionCode GetItemVBVersion(int32_t kind, int32_t nr);
 // The file's Option Infer when stated, else its project's.
 int32_t GetOptionInfer(int32_t fileNr);
 bool IsInDazavaz(int32_t fileNr, int32_t projNr);
@@ -104,7 +107,7 @@ DisplayOptions& Options();
 
 // These operations come with the tables and services they read (modules, procedures, form
 // binaries, string lists, VB text routines): AddLogModuleDependency, FindDependentUponFile,
-// GetLogicalLineAt, GetItemVBVersion, HasIcon, HasSeveralModules, CountProcs, HasProcsWithBody,
+// GetLogicalLineAt, HasIcon, HasSeveralModules, CountProcs, HasProcsWithBody,
 // IsImported, IsOptionStrictMissing, IsVBRuntimeFile, GetSortedFileList, GetFilesByFolder,
 // GetFilesSortedByPath, AddLibraryHeader.
 

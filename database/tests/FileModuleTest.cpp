@@ -180,6 +180,25 @@ TEST_F(FileModuleTest, VersionForDazavaz) {
     EXPECT_EQ(FileModule::GetVBVersionForDazavaz(u"/p/a.frx", VBVersionCode::VB6), VBVersionCode::None);
 }
 
+TEST_F(FileModuleTest, ItemVersions) {
+    int32_t p = Projs().Append();
+    Projs()[p].VBVersion = VBVersionCode::VB2008;
+    int32_t f = FileModule::AddFile(u"/n/a.vb", FileKind::CodeFile);
+    ProjModule::AddFileToDazavaz(f, p);
+    int32_t m = VBModules().Append({u"A", f, 0, ModuleKind::Class, 0});
+    ProcRecord proc;
+    proc.FileNr = f;
+    int32_t pr = Procs().Append(proc);
+    for (int kind : {0, 1, 2, 3})
+        EXPECT_EQ(FileModule::GetItemVBVersion(kind, kind == 0   ? p
+                                                     : kind == 1 ? f
+                                                     : kind == 2 ? m
+                                                                 : pr),
+                  VBVersionCode::VB2008);
+    EXPECT_EQ(FileModule::GetItemVBVersion(4, 1), VBVersionCode::None);
+    EXPECT_EQ(FileModule::GetItemVBVersion(1, 99), VBVersionCode::None);
+}
+
 TEST_F(FileModuleTest, StripsResourceNumbers) {
     std::u16string tlb = Write("lib.tlb", "x");
     EXPECT_EQ(FileModule::StripResourceNumber(tlb + u"/3"), tlb);
