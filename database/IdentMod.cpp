@@ -161,6 +161,15 @@ std::u16string GetDeclaredType(const IdentRecord& rec) {
     return type;
 }
 
+int32_t GetImplicitTypeState(const IdentRecord& rec) {
+    if (!rec.TypeChar.empty() || !rec.TypeName.empty()) return 0;
+    if (rec.ProcNr > 0 && rec.Passing == PassingMode::None && !rec.ValueText.empty() &&
+        FileModule::GetVBVersion(rec.FileNr) >= VBVersionCode::VB2008 &&
+        FileModule::GetOptionInfer(rec.FileNr) == 1)
+        return 2;
+    return 1;
+}
+
 bool IsSharedVariable(int32_t identNr) {
     if (!Idents().IsValid(identNr)) return false;
     const IdentRecord& rec = Idents()[identNr];

@@ -42,6 +42,10 @@ std::u16string GetFullDeclaration(const IdentRecord& rec, bool noInferredType, b
 // The declared type: the type character without "?", else the As type.
 std::u16string GetDeclaredType(const IdentRecord& rec);
 
+// 0 explicit type, 1 implicitly Variant or Object, 2 a local whose type is inferred from its
+// initial value (VB2008 and later with Option Infer On).
+int32_t GetImplicitTypeState(const IdentRecord& rec);
+
 // Tests.
 // A module-level variable declared Shared, or in a standard module of VB.NET.
 bool IsSharedVariable(int32_t identNr);
@@ -54,7 +58,7 @@ bool HasScopeKeyword(const IdentRecord& rec);
 bool IsUninitialized(const IdentRecord& rec);
 
 // These come with the type references, liveness states and reference store: GetObjectness,
-// GetTypeText, GetImplicitTypeState, IsObjectVariable, IsValueOfStruct, IsDead, IsExposed,
+// GetTypeText, IsObjectVariable, IsValueOfStruct, IsDead, IsExposed,
 // HasEventHandlers, HasForeignEnumValue, GetReadWriteText, RemoveDeclaration.
 
 }  // namespace codrovan::IdentMod

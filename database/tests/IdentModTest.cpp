@@ -188,6 +188,17 @@ TEST_F(IdentModTest, LocalDeclarations) {
     EXPECT_EQ(Procs()[classicProc_].LastLocal, 10);
 }
 
+TEST_F(IdentModTest, ImplicitTypes) {
+    Files()[netFile_].VBVersion = VBVersionCode::VB2008;
+    Files()[netFile_].OptionInfer = 1;
+    LocalIdentMod::ParseLocalDeclaration(u"Dim total = 0, name As String, other", netProc_, 2);
+    EXPECT_EQ(IdentMod::GetImplicitTypeState(LocalIdents()[1]), 2);
+    EXPECT_EQ(IdentMod::GetImplicitTypeState(LocalIdents()[2]), 0);
+    EXPECT_EQ(IdentMod::GetImplicitTypeState(LocalIdents()[3]), 1);
+    Files()[netFile_].OptionInfer = 2;
+    EXPECT_EQ(IdentMod::GetImplicitTypeState(LocalIdents()[1]), 1);
+}
+
 TEST_F(IdentModTest, MovingLocals) {
     int32_t a = LocalIdentMod::AddLocalIdent(classicProc_, u"D", u"a", u"", u"", u"", PassingMode::None, 1,
                                              true, false, false, u"", false);
