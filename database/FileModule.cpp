@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <unordered_map>
 
+#include "common/ExtFileread.h"
+#include "common/Filename.h"
 #include "database/TextHelpers.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -20,19 +20,15 @@ using namespace dbtext;
 namespace {
 
 std::filesystem::path NativePath(std::u16string_view path) {
-    return std::filesystem::path(ToUtf8(path));
+    return std::filesystem::path(Filename::ToNativePath(path));
 }
 
 bool PathExists(std::u16string_view path) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::exists(NativePath(path), ec);
+    return !path.empty() && Filename::PathExists(path);
 }
 
 bool IsRegularFile(std::u16string_view path) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(NativePath(path), ec);
+    return !path.empty() && Filename::FileExists(path);
 }
 
 int32_t KindNumber(FileKind kind) {
@@ -112,78 +108,6 @@ bool ExtensionIn(std::u16string_view path, std::initializer_list<std::u16string_
     return false;
 }
 
-// Windows-1252 bytes 0x80 to 0x9F; the five bytes the code page leaves undefined keep their value.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-std::u16string DecodeAnsi(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
-    for (unsigned char b : bytes) out.push_back(b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : char16_t(b));
-    return out;
-}
-
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-    std::u16string out;
-    out.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        auto b0 = static_cast<unsigned char>(bytes[i]), b1 = static_cast<unsigned char>(bytes[i + 1]);
-        out.push_back(bigEndian ? char16_t(b0 << 8 | b1) : char16_t(b1 << 8 | b0));
-    }
-    return out;
-}
-
-std::u16string DecodeUtf32(std::string_view bytes, bool bigEndian) {
-    std::u16string out;
-    out.reserve(bytes.size() / 4);
-    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
-        auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + k])); };
-        uint32_t cp = bigEndian ? (b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3))
-                                : (b(3) << 24 | b(2) << 16 | b(1) << 8 | b(0));
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-        } else if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(char16_t(0xD800 + (cp >> 10)));
-            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(char16_t(cp));
-        }
-    }
-    return out;
-}
-
-// Decodes by the byte-order mark, else as ANSI; codePage receives the code page used.
-std::u16string DecodeText(std::string_view bytes, int32_t& codePage) {
-    auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-    using namespace std::string_view_literals;
-    if (starts("\xFF\xFE\x00\x00"sv)) {
-        codePage = 12000;
-        return DecodeUtf32(bytes.substr(4), false);
-    }
-    if (starts("\x00\x00\xFE\xFF"sv)) {
-        codePage = 12001;
-        return DecodeUtf32(bytes.substr(4), true);
-    }
-    if (starts("\xFF\xFE"sv)) {
-        codePage = 1200;
-        return DecodeUtf16(bytes.substr(2), false);
-    }
-    if (starts("\xFE\xFF"sv)) {
-        codePage = 1201;
-        return DecodeUtf16(bytes.substr(2), true);
-    }
-    if (starts("\xEF\xBB\xBF"sv)) {
-        codePage = 65001;
-        return FromUtf8(bytes.substr(3));
-    }
-    codePage = 1252;
-    return DecodeAnsi(bytes);
-}
-
 // Line breaks become CR LF, tabs four blanks; in code the Unicode blanks become ordinary ones.
 std::u16string NormalizeText(std::u16string_view text, bool replaceSpaces, bool replaceNoBreakSpace) {
     std::u16string out;
@@ -207,19 +131,6 @@ std::u16string NormalizeText(std::u16string_view text, bool replaceSpaces, bool 
         }
     }
     return out;
-}
-
-bool ReadBytes(std::u16string_view path, std::string& bytes, size_t maxBytes = 0) {
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in) return false;
-    if (maxBytes == 0) {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } else {
-        bytes.resize(maxBytes);
-        in.read(bytes.data(), static_cast<std::streamsize>(maxBytes));
-        bytes.resize(static_cast<size_t>(in.gcount()));
-    }
-    return !in.bad();
 }
 
 }  // namespace
@@ -456,8 +367,8 @@ bool IsViewableAsText(int32_t fileNr) {
         return false;
     // Otherwise by its contents: a text has a byte-order mark, or no NUL bytes and few control
     // characters in its first 4 KB.
-    std::string head;
-    if (!ReadBytes(rec.Path, head, 4096)) return false;
+    std::string head = ExtFileread::ReadFileByteString(rec.Path, 4096);
+    if (head.empty()) return false;
     if (head.rfind("\xEF\xBB\xBF", 0) == 0 || head.rfind("\xFF\xFE", 0) == 0 ||
         head.rfind("\xFE\xFF", 0) == 0)
         return true;
@@ -656,8 +567,8 @@ std::u16string GetLongDisplayName(int32_t fileNr) {
     const FileRecord& rec = Files()[fileNr];
     std::u16string shortName = GetShortName(fileNr);
     std::u16string text = shortName;
-    std::u16string_view folder = FolderPart(shortName);
-    if (!folder.empty()) text = std::u16string(FileNamePart(shortName)) + u" - " + std::u16string(folder);
+    std::u16string folder = FolderPart(shortName);
+    if (!folder.empty()) text = FileNamePart(shortName) + u" - " + folder;
     if (!rec.ModuleName.empty()) text = rec.ModuleName + u" (" + text + u")";
     return text;
 }
@@ -673,12 +584,12 @@ std::u16string GetNameAndFilename(int32_t fileNr) {
 }
 
 std::u16string StripResourceNumber(std::u16string_view path) {
-    std::u16string_view last = FileNamePart(path);
+    std::u16string last = FileNamePart(path);
     if (last.empty() || last.size() == path.size()) return std::u16string(path);
     for (char16_t c : last)
         if (c < u'0' || c > u'9') return std::u16string(path);
     if (PathExists(path)) return std::u16string(path);
-    return std::u16string(FolderPart(path));
+    return FolderPart(path);
 }
 
 std::vector<int32_t> GetSortedFileNrs(bool byPath) {
@@ -701,13 +612,13 @@ bool LoadFileContents(int32_t fileNr) {
     if (!Files().IsValid(fileNr)) return false;
     FileRecord& rec = Files()[fileNr];
     if (rec.ContentsLoaded) return true;
-    std::string bytes;
-    if (!IsRegularFile(rec.Path) || !ReadBytes(rec.Path, bytes)) return false;
-    int32_t codePage = 0;
-    std::u16string text = DecodeText(bytes, codePage);
+    if (!IsRegularFile(rec.Path)) return false;
+    std::string bytes = ExtFileread::ReadFileByteString(rec.Path);
+    int encoding = 0;
+    std::u16string text = ExtFileread::DecodeText(bytes, 0, encoding);
     VBVersionCode version = Projs().IsValid(rec.ProjNr) ? Projs()[rec.ProjNr].VBVersion : rec.VBVersion;
     rec.Contents = NormalizeText(text, rec.HasCode, IsNetVersion(version));
-    rec.CodePage = codePage;
+    rec.CodePage = encoding;
     rec.ContentsLoaded = true;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/DazavazMainModule.h"
 #include "database/FileModule.h"
 #include "database/TextHelpers.h"
 
@@ -11,40 +12,6 @@ namespace codrovan::ProjModule {
 using namespace dbtext;
 
 namespace {
-
-// Display name of a language version.
-std::u16string VersionName(VBVersionCode version) {
-    switch (version) {
-        case VBVersionCode::VB3:
-            return u"VB3";
-        case VBVersionCode::VB4:
-            return u"VB4";
-        case VBVersionCode::VB5:
-            return u"VB5";
-        case VBVersionCode::VB6:
-            return u"VB6";
-        case VBVersionCode::VBA7:
-            return u"VBA7";
-        case VBVersionCode::VB2002:
-            return u"VB2002";
-        case VBVersionCode::VB2003:
-            return u"VB2003";
-        case VBVersionCode::VB2005:
-            return u"VB2005";
-        case VBVersionCode::VB2008:
-            return u"VB2008";
-        case VBVersionCode::VB2010:
-            return u"VB2010";
-        case VBVersionCode::VB2010_12_13:
-            return u"VB2010/12/13";
-        case VBVersionCode::VB2012:
-            return u"VB2012";
-        case VBVersionCode::VB2013:
-            return u"VB2013";
-        default:
-            return static_cast<int32_t>(version) > 15 ? u"VB.NET" : u"Unknown";
-    }
-}
 
 // Whether the project's kind exposes its public code to other programs.
 bool IsExposingDazavaz(const ProjRecord& proj) {
@@ -191,7 +158,7 @@ std::u16string GetVBVersionList() {
         if (proj.VBA.IsVBA) {
             names.push_back(u"VBA" + Number(proj.VBA.VBAVersion / 10000));
         } else if (proj.VBVersion != VBVersionCode::None) {
-            names.push_back(VersionName(proj.VBVersion));
+            names.push_back(DazavazMainModule::VBVersionName(static_cast<int32_t>(proj.VBVersion)));
         }
     }
     std::sort(names.begin(), names.end());

@@ -225,7 +225,7 @@ struct FileRecord {
     std::array<uint8_t, 26> DefTypes{};
     std::u16string Contents;  // the loaded text, CR LF line breaks, no tabs
     bool ContentsLoaded = false;
-    int32_t CodePage = 0;  // code page the text was decoded with (1252, 65001, 1200, 1201, 12000, 12001)
+    int32_t CodePage = 0;  // code page the text was decoded with: 0 the ANSI code page, 65001, 1200 ...
     bool Exposed = false, GlobalNameSpace = false, Creatable = false, MultiUse = false;
     std::vector<LibraryReference> LibraryReferences;
     int32_t TypeLibraryEntryCount = 0;

@@ -231,7 +231,7 @@ TEST_F(FileModuleTest, LoadsAndNormalisesContents) {
     int32_t nr = FileModule::AddFile(path, FileKind::Module);
     ASSERT_TRUE(FileModule::LoadFileContents(nr));
     EXPECT_EQ(Files()[nr].Contents, u"Attribute VB_Name = \"M\"\r\n    x = \"\u20ac\"\r\nA\u00a0B\r\n");
-    EXPECT_EQ(Files()[nr].CodePage, 1252);
+    EXPECT_EQ(Files()[nr].CodePage, 0);  // the ANSI code page
     // Loaded once: a changed file on disk is not read again.
     Write("M.bas", "changed");
     ASSERT_TRUE(FileModule::LoadFileContents(nr));

@@ -1,9 +1,14 @@
 // Measures how adding many identifiers and files grows: the time per entry must stay flat.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
@@ -43,27 +48,47 @@ TEST(TablesBenchmark, AddsAMillionIdentifiersAndAHundredThousandFiles) {
     double idents = Seconds(std::chrono::steady_clock::now() - start);
     EXPECT_EQ(Idents().Count(), kIdents);
 
-    // Files: the table holds at most 32767, so 100,000 additions are rounds of adding 32767 new
-    // paths (with the lookup of each) after a reset, and every path is then added again.
-    ResetAnalysisTables();
-    start = std::chrono::steady_clock::now();
-    int32_t added = 0;
-    while (added < kFiles) {
-        Files().Reset();
-        for (int32_t i = 0; i < kFileTable && added < kFiles; ++i, ++added)
-            FileModule::AddFile(u"/bench/dir" + FromUtf8(std::to_string(i % 97)) + u"/File" +
-                                    FromUtf8(std::to_string(added)) + u".bas",
-                                FileKind::Module);
+    // Files: the table holds at most 32767, so the additions come in rounds that each start
+    // from an empty table. Once with paths that do not exist (each is looked up without regard
+    // to case before it counts as missing), once with existing files.
+    auto addFiles = [&](const std::filesystem::path& root) {
+        ResetAnalysisTables();
+        std::vector<std::u16string> paths;
+        for (int32_t i = 0; i < std::min(kFiles, kFileTable); ++i)
+            paths.push_back(FromUtf8(
+                (root / ("dir" + std::to_string(i % 97)) / ("File" + std::to_string(i) + ".bas")).string()));
+        auto begin = std::chrono::steady_clock::now();
+        for (int32_t added = 0; added < kFiles;) {
+            Files().Reset();
+            for (size_t i = 0; i < paths.size() && added < kFiles; ++i, ++added)
+                FileModule::AddFile(paths[i], FileKind::Module);
+        }
+        return Seconds(std::chrono::steady_clock::now() - begin);
+    };
+    double missing = addFiles("/nonexistent-codrovan-bench");
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("codrovan-bench-" + std::to_string(::getpid()));
+    for (int32_t i = 0; i < std::min(kFiles, kFileTable); ++i) {
+        std::filesystem::create_directories(root / ("dir" + std::to_string(i % 97)));
+        std::ofstream(root / ("dir" + std::to_string(i % 97)) / ("File" + std::to_string(i) + ".bas")) << "x";
     }
-    double files = Seconds(std::chrono::steady_clock::now() - start);
+    double files = addFiles(root);
+    EXPECT_FALSE(Files()[1].Missing);
+    // Adding a path that is already in the table: a hash look-up without regard to case.
+    int32_t present = Files().Count();
     start = std::chrono::steady_clock::now();
-    for (int32_t nr = 1; nr <= Files().Count(); ++nr)
-        EXPECT_EQ(FileModule::AddFile(Files()[nr].Path, FileKind::Module), nr);
+    for (int32_t i = 0; i < kFiles; ++i) {
+        int32_t nr = 1 + i % present;
+        if (FileModule::AddFile(Files()[nr].Path, FileKind::Module) != nr) ADD_FAILURE() << nr;
+    }
     double again = Seconds(std::chrono::steady_clock::now() - start);
+    std::filesystem::remove_all(root);
 
     std::printf("[ figures ] %d identifiers: %.3f s (first half %.3f s)\n", kIdents, idents, firstHalf);
-    std::printf("[ figures ] %d files added: %.3f s; %d present paths added again: %.3f s\n", kFiles, files,
-                Files().Count(), again);
+    std::printf(
+        "[ figures ] %d existing files added: %.3f s; %d missing files added: %.3f s; %d paths added again: "
+        "%.3f s\n",
+        kFiles, files, kFiles, missing, kFiles, again);
     ResetAnalysisTables();
 }
 
