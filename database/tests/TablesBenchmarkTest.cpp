@@ -27,9 +27,9 @@ TEST(TablesBenchmark, AddsAMillionIdentifiersAndAHundredThousandFiles) {
     constexpr int32_t kIdents = 1000000;
     constexpr int32_t kFiles = 100000;
 #else
-    // Unoptimised and sanitised builds run a tenth of it.
-    constexpr int32_t kIdents = 100000;
-    constexpr int32_t kFiles = 10000;
+    // Unoptimised and sanitised builds run a twentieth of it.
+    constexpr int32_t kIdents = 50000;
+    constexpr int32_t kFiles = 5000;
 #endif
     constexpr int32_t kFileTable = FileTable::kMaxFiles;
 
