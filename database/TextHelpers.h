@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "common/Filename.h"
 
 namespace codrovan::dbtext {
