@@ -1,10 +1,5 @@
 #include "analysis/Init.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <sys/statfs.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -12,7 +7,12 @@
 
 #include "analysis/ProgramInfo.h"
 #include "analysis/StartupState.h"
+#include "common/EXE_IDE.h"
+#include "common/Filename.h"
+#include "common/RegEx.h"
+#include "common/Text.h"
 #include "platform/Launcher.h"
+#include "platform/PathResolve.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -48,98 +48,6 @@ std::u16string_view TrimBlanks(std::u16string_view text) {
     size_t last = text.find_last_not_of(u' ');
     return text.substr(first, last - first + 1);
 }
-// One pair of surrounding double quotes removed.
-std::u16string Unquote(std::u16string_view text) {
-    if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"')
-        return std::u16string(text.substr(1, text.size() - 2));
-    return std::u16string(text);
-}
-
-bool IsSeparator(char16_t c) {
-    return c == u'/' || c == u'\\';
-}
-
-// The path made absolute against the folder, "." and ".." folded; "\" separates as "/" does.
-std::u16string AbsolutePath(std::u16string_view folder, std::u16string_view path) {
-    std::u16string joined;
-    if (!path.empty() && path.front() == u'/')
-        joined = path;
-    else
-        joined = std::u16string(folder) + u'/' + std::u16string(path);
-    std::vector<std::u16string> parts;
-    size_t start = 0;
-    while (start <= joined.size()) {
-        size_t end = start;
-        while (end < joined.size() && !IsSeparator(joined[end])) ++end;
-        std::u16string part = joined.substr(start, end - start);
-        if (part == u"..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != u".") {
-            parts.push_back(std::move(part));
-        }
-        start = end + 1;
-    }
-    std::u16string result;
-    for (const auto& part : parts) result += u'/' + part;
-    return result.empty() ? u"/" : result;
-}
-
-std::u16string FileName(std::u16string_view path) {
-    size_t slash = path.find_last_of(u"/\\");
-    return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
-}
-std::u16string BaseName(std::u16string_view path) {
-    std::u16string name = FileName(path);
-    size_t dot = name.rfind(u'.');
-    return dot == std::u16string::npos ? name : name.substr(0, dot);
-}
-std::u16string Extension(std::u16string_view path) {
-    std::u16string name = FileName(path);
-    size_t dot = name.rfind(u'.');
-    return dot == std::u16string::npos ? std::u16string() : name.substr(dot + 1);
-}
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-bool Exists(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-// Whether an absolute path exists, each missing component looked up without regard to case (the
-// stored option sets keep their project paths in lower case).
-bool ExistsIgnoringCase(const std::string& path) {
-    if (Exists(path)) return true;
-    std::string found;
-    size_t start = 1;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        std::string part = path.substr(start, end - start);
-        start = end + 1;
-        if (part.empty()) continue;
-        std::string candidate = found + "/" + part;
-        if (!Exists(candidate)) {
-            DIR* dir = ::opendir(found.empty() ? "/" : found.c_str());
-            if (!dir) return false;
-            std::u16string wanted = ToLower(FromUtf8(part));
-            bool matched = false;
-            while (dirent* entry = ::readdir(dir)) {
-                if (ToLower(FromUtf8(entry->d_name)) == wanted) {
-                    candidate = found + "/" + entry->d_name;
-                    matched = true;
-                    break;
-                }
-            }
-            ::closedir(dir);
-            if (!matched) return false;
-        }
-        found = candidate;
-    }
-    return true;
-}
 
 MsgBoxResult Message(std::u16string text, MsgBoxIcon icon, MsgBoxButtons buttons = MsgBoxButtons::vbOKOnly,
                      std::u16string title = std::u16string(ProgramInfo::kTitle)) {
@@ -147,18 +55,18 @@ MsgBoxResult Message(std::u16string text, MsgBoxIcon icon, MsgBoxButtons buttons
 }
 
 void Import(std::u16string_view value, StartupServices& services, const Environment& environment) {
-    std::u16string path = AbsolutePath(environment.startFolder, value);
-    if (value.empty() || !IsRegularFile(ToUtf8(path))) {
+    std::u16string path = Filename::ResolvePath(environment.startFolder, value);
+    if (value.empty() || !Filename::FileExists(path)) {
         Message(u"Cannot find import file " + path, MsgBoxIcon::vbExclamation);
         return;
     }
-    std::u16string extension = ToLower(Extension(path));
+    std::u16string extension = ToLower(Filename::GetExtension(path));
     if (extension == u"std") {
         if (!services.LoadNamingStandard(path)) return;
         InputBoxRequest request;
-        request.prompt = u"Import standard " + FileName(path) + u" as:";
+        request.prompt = u"Import standard " + Filename::GetName(path) + u" as:";
         request.title = u"Namewarden";
-        request.defaultText = BaseName(path);
+        request.defaultText = Filename::GetBaseName(path);
         std::optional<std::u16string> name = UserPrompts::Current().InputBox(request);
         if (!name || name->empty()) return;
         services.SaveNamingStandard(*name, true);
@@ -241,12 +149,9 @@ double DefaultRandom() {
 
 Environment Environment::Current() {
     Environment environment;
-    environment.programPath = FromUtf8(ProgramPath::FullPath());
+    environment.programPath = EXE_IDE::GetProgramFile();
     environment.programFolder = FromUtf8(ProgramPath::Folder());
-    std::vector<char> buffer(4096);
-    while (!::getcwd(buffer.data(), buffer.size()) && errno == ERANGE) buffer.resize(buffer.size() * 2);
-    environment.startFolder = FromUtf8(buffer.data());
-    if (environment.startFolder.empty()) environment.startFolder = u"/";
+    environment.startFolder = PathResolve::CurrentFolder();
     environment.random = DefaultRandom;
     environment.isOnFixedDrive = IsOnFixedDrive;
     return environment;
@@ -254,24 +159,19 @@ Environment Environment::Current() {
 
 std::vector<std::u16string> SplitCommandLine(std::u16string_view commandLine) {
     std::vector<std::u16string> tokens;
-    std::u16string_view text = TrimBlanks(commandLine);
-    while (!text.empty()) {
-        size_t end = 0;
-        while (end < text.size() && text[end] != u' ' && text[end] != u'"') ++end;
-        if (end < text.size() && text[end] == u'"') {
-            size_t close = text.find(u'"', end + 1);
-            end = close == std::u16string_view::npos ? text.size() : close + 1;
-        }
-        tokens.emplace_back(text.substr(0, end));
-        text.remove_prefix(end);
-        size_t next = text.find_first_not_of(u' ');
-        text.remove_prefix(next == std::u16string_view::npos ? text.size() : next);
+    std::u16string text(TrimBlanks(commandLine));
+    // A run of characters other than blank and double quote, optionally ended by one quoted part.
+    while (RegEx::RegExpr(text, u"^[^ \"]*(\"[^\"]*(\"|$)|[^ \"])", 2)) {
+        tokens.push_back(RegEx::RegExprResult(-3));
+        std::u16string rest = RegEx::RegExprResult(-1);
+        size_t next = rest.find_first_not_of(u' ');
+        text = next == std::u16string::npos ? std::u16string() : rest.substr(next);
     }
     return tokens;
 }
 
 void SetHelpFile(const Environment& environment) {
-    StartupState::Current().HelpFile = AbsolutePath(environment.programFolder, u"dazavaz.chm");
+    StartupState::Current().HelpFile = Filename::GetAbsolutePath(environment.programFolder, u"dazavaz.chm");
 }
 
 namespace {
@@ -283,7 +183,7 @@ bool IsNativePath(const std::u16string& token) {
     size_t colon = token.find(u':');
     std::u16string_view head = std::u16string_view(token).substr(0, colon);
     return head.find(u'/', 1) != std::u16string_view::npos ||
-           (colon == std::u16string::npos && Exists(ToUtf8(token)));
+           (colon == std::u16string::npos && Filename::PathExists(token));
 }
 
 bool ParseTokens(const std::vector<std::u16string>& tokens, bool argumentVector, StartupServices& services,
@@ -295,15 +195,15 @@ bool ParseTokens(const std::vector<std::u16string>& tokens, bool argumentVector,
         if (token.empty()) continue;
         if (token.front() != u'/' || (argumentVector && IsNativePath(token))) {
             if (!haveFile) {
-                state.CommandLineFile = AbsolutePath(environment.startFolder, Unquote(token));
+                state.CommandLineFile =
+                    Filename::GetAbsolutePath(environment.startFolder, Text::Unquote(token));
                 haveFile = true;
             }
             continue;
         }
-        size_t colon = token.find(u':');
-        std::u16string head = token.substr(0, colon);
-        std::u16string value =
-            colon == std::u16string::npos ? std::u16string() : Unquote(token.substr(colon + 1));
+        std::u16string value = token;
+        std::u16string head = Text::PopToken(value, u":");
+        value = Text::Unquote(value);
         std::u16string name = ToUpper(TrimBlanks(head));
         if (!name.empty()) name.erase(0, 1);
         if (name == u"NOCDIRECTIVES") {
@@ -367,10 +267,8 @@ StartOutcome Main(const std::vector<std::u16string>& arguments, StartupServices&
     state.AnalysisDepth = 2;
     state.GraphLinkDirection = 1;
     if (!ParseCommandLine(arguments, services, environment)) return StartOutcome::EndProgram;
-    if (environment.changeToProgramFolder && !environment.programFolder.empty()) {
-        // Relative paths of the command line are already absolute.
-        [[maybe_unused]] int ignored = ::chdir(ToUtf8(environment.programFolder).c_str());
-    }
+    // Relative paths of the command line are already absolute.
+    if (environment.changeToProgramFolder) Filename::ChangeDirectory(environment.programFolder);
     return RunStartupSteps(services, environment);
 }
 
@@ -405,7 +303,7 @@ StartOutcome RunStartupSteps(StartupServices& services, const Environment& envir
             after.push_back({u"Show Tutorial", [&] { services.ShowTutorial(main); }});
         }
     } else {
-        std::u16string extension = ToLower(Extension(state.CommandLineFile));
+        std::u16string extension = ToLower(Filename::GetExtension(state.CommandLineFile));
         if (extension == u"sup" || extension == u"sud") {
             after.push_back({u"Analyzer", [&] { services.StartSuperProject(main); }});
             after.push_back({u"Analyzer", [&, extension] {
@@ -423,13 +321,14 @@ StartOutcome RunStartupSteps(StartupServices& services, const Environment& envir
 }
 
 bool StartConfigProgram(std::u16string_view arguments, const Environment& environment) {
-    std::u16string path = AbsolutePath(environment.programFolder, u"config");
-    if (!IsRegularFile(ToUtf8(path))) {
+    std::u16string path = Filename::GetAbsolutePath(environment.programFolder, u"config");
+    if (!Filename::FileExists(path)) {
         Message(u"Config.exe not found", MsgBoxIcon::vbExclamation);
         return false;
     }
     std::vector<std::string> argv = {ToUtf8(path), "dazavaz"};
-    for (const std::u16string& token : SplitCommandLine(arguments)) argv.push_back(ToUtf8(Unquote(token)));
+    for (const std::u16string& token : SplitCommandLine(arguments))
+        argv.push_back(ToUtf8(Text::Unquote(token)));
     return Launcher::Current().Start(argv, ToUtf8(environment.programFolder)) == 0;
 }
 
@@ -495,46 +394,18 @@ void ClearRegistryExtra(StartupServices& services, const Environment& environmen
         std::u16string names = settings.Read(section, u"Name").value_or(std::u16string());
         if (names.empty()) continue;
         bool vanished = false;
-        size_t start = 0;
-        while (start <= names.size() && !vanished) {
-            size_t end = names.find(u'+', start);
-            if (end == std::u16string::npos) end = names.size();
-            std::u16string_view part = TrimBlanks(std::u16string_view(names).substr(start, end - start));
-            start = end + 1;
-            // Only native absolute paths can be judged here; a path on a Windows drive cannot.
-            if (part.empty() || part.front() != u'/') continue;
-            if (fixed(part) && !ExistsIgnoringCase(ToUtf8(part))) vanished = true;
+        for (std::u16string rest = names; !rest.empty() && !vanished;) {
+            std::u16string part(TrimBlanks(Text::PopToken(rest, u"+")));
+            // Only a full path (native, or on a drive) tells where the project was.
+            if (!Filename::IsAbsolutePath(part)) continue;
+            if (fixed(part) && !Filename::FileExists(part)) vanished = true;
         }
         if (vanished) settings.DeleteSection(section);
     }
 }
 
 bool IsOnFixedDrive(std::u16string_view path) {
-    std::string native = ToUtf8(path);
-    for (const char* mountRoot : {"/media/", "/run/media/", "/mnt/"})
-        if (native.starts_with(mountRoot)) return false;
-    // The file system of the nearest folder that exists.
-    while (!native.empty() && !Exists(native)) {
-        size_t slash = native.rfind('/');
-        native = slash == 0 || slash == std::string::npos ? "/" : native.substr(0, slash);
-    }
-    struct statfs info;
-    if (::statfs(native.empty() ? "/" : native.c_str(), &info) != 0) return false;
-    switch (static_cast<unsigned long>(info.f_type)) {
-        case 0x6969:      // NFS
-        case 0x517B:      // SMB
-        case 0xFF534D42:  // CIFS
-        case 0xFE534D42:  // SMB2
-        case 0x564C:      // NCP
-        case 0x5346414F:  // AFS
-        case 0x73757245:  // Coda
-        case 0x01021997:  // 9P
-        case 0x65735546:  // FUSE (sshfs and other remote mounts)
-        case 0x9660:      // ISO 9660 (CD-ROM)
-            return false;
-        default:
-            return true;
-    }
+    return Filename::GetDriveType(path) == DriveType::Fixed;
 }
 
 }  // namespace codrovan::Init

@@ -72,8 +72,7 @@ std::int16_t GetHighestUsedVersion(const StartupSettings& settings);
 // local disk.
 void ClearRegistryExtra(StartupServices& services, const Environment& environment);
 
-// True when the path lies on a local disk; paths on network file systems and under the usual
-// mount points of removable media are not.
+// True when the path lies on a local fixed disk (not a network, removable or unmapped drive).
 bool IsOnFixedDrive(std::u16string_view path);
 
 }  // namespace codrovan::Init

@@ -1,10 +1,7 @@
 #include "analysis/StoredSettings.h"
 
-#include "platform/SettingsStore.h"
-#if __has_include("common/UsageDataList.h")
 #include "common/UsageDataList.h"
-#define CODROVAN_HAVE_USAGE_DATA 1
-#endif
+#include "platform/SettingsStore.h"
 
 namespace codrovan {
 
@@ -27,7 +24,6 @@ std::vector<std::pair<std::u16string, std::u16string>> StoredStartupSettings::Re
     return store_.ReadSection(section);
 }
 
-#ifdef CODROVAN_HAVE_USAGE_DATA
 StoredUsageCounters::StoredUsageCounters(SettingsStore& store) : store_(store) {}
 StoredUsageCounters::~StoredUsageCounters() = default;
 
@@ -60,6 +56,5 @@ void StoredUsageCounters::SetMax(UsageCounter counter, std::int32_t value) {
         list_->Save();
     }
 }
-#endif
 
 }  // namespace codrovan

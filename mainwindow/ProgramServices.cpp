@@ -1,7 +1,9 @@
 #include "mainwindow/ProgramServices.h"
 
 #include "analysis/StoredSettings.h"
+#include "common/Symbols.h"
 #include "mainwindow/TabMessageDialog.h"
+#include "platform/CodePage.h"
 
 namespace codrovan {
 
@@ -14,6 +16,10 @@ ProgramServices::~ProgramServices() = default;
 void ProgramServices::ShowTabMessage(const TabMessage& message) {
     TabMessageDialog dialog(message, main_.Widget());
     dialog.exec();
+}
+
+void ProgramServices::InitSymbols() {
+    Symbols::InitSymbols(CodePage::SystemAnsiCodePage());
 }
 
 }  // namespace codrovan

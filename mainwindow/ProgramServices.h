@@ -20,6 +20,7 @@ class ProgramServices final : public StartupServices {
     StartupSettings& Settings() override { return *settings_; }
     UsageCounters& Usage() override { return *usage_; }
     void ShowTabMessage(const TabMessage& message) override;
+    void InitSymbols() override;
 
     codrovan::MainWindow& Window() { return main_; }
 

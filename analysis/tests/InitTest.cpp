@@ -5,7 +5,10 @@
 
 #include "analysis/Init.h"
 #include "analysis/StartupState.h"
+#include "analysis/StoredSettings.h"
 #include "analysis/tests/StartupFakes.h"
+#include "platform/PathResolve.h"
+#include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
@@ -310,6 +313,49 @@ TEST_F(InitTest, TwoStartsKeepTheVersionHistoryAndTheStartCounter) {
     EXPECT_EQ(services.settings.ReadSection(u"General\\Versions used").size(), 1u);
 }
 
+// The same with the settings store of the program in an empty settings folder.
+TEST_F(InitTest, TwoStartsOnAnEmptySettingsFolderKeepHistoryAndCounter) {
+    TempFolder config;
+    const std::string file = config.Path().string() + "/codrovan/settings.ini";
+    for (int start = 1; start <= 2; ++start) {
+        SettingsStore store(file);  // a new process each time
+        StoredStartupSettings settings(store);
+        StoredUsageCounters usage(store);
+        class Services final : public StartupServices {
+          public:
+            Services(StartupSettings& s, UsageCounters& u, MainWindowHost& m) : s_(s), u_(u), m_(m) {}
+            MainWindowHost& MainWindow() override { return m_; }
+            StartupSettings& Settings() override { return s_; }
+            UsageCounters& Usage() override { return u_; }
+
+          private:
+            StartupSettings& s_;
+            UsageCounters& u_;
+            MainWindowHost& m_;
+        } stored(settings, usage, services.main);
+        EXPECT_EQ(Init::Main({}, stored, environment), StartOutcome::Running);
+        EXPECT_EQ(usage.Value(UsageCounter::ProgramStarts), start);
+    }
+    prompts.ExpectPrompts({});
+    SettingsStore store(file);
+    EXPECT_EQ(store.Read(u"General", u"Latest version"), u"10.3.02");
+    EXPECT_EQ(store.Read(u"General", u"Latest version ID"), u"210");
+    EXPECT_EQ(store.Read(u"General\\Versions used", u"210"), u"10.3.02");
+    EXPECT_EQ(store.Read(u"General", u"ProgramDirectory"), programFolder.Text());
+    // The record keeps eight counters; the start counter is the first.
+    std::u16string record = store.Read(u"General", u"UD").value_or(u"");
+    EXPECT_EQ(record.substr(0, 4), u"0002");
+    EXPECT_EQ(record.size(), 4u + 8u + 2u + 5u * 4u);
+    StoredUsageCounters later(store);
+    later.Load();
+    EXPECT_EQ(later.Value(UsageCounter::ProgramStarts), 2);
+    later.SetMax(UsageCounter::LargestAnalysisKLines, 12);
+    later.SetMax(UsageCounter::LargestAnalysisKLines, 5);
+    StoredUsageCounters again(store);
+    again.Load();
+    EXPECT_EQ(again.Value(UsageCounter::LargestAnalysisKLines), 12);
+}
+
 TEST_F(InitTest, AnUpgradedProgramGreetsOnceWithTheTextOfTheOldVersion) {
     struct Case {
         std::u16string oldID;
@@ -366,24 +412,31 @@ TEST_F(InitTest, HighestUsedVersionTakesWholeNumericNames) {
 TEST_F(InitTest, ClearRegistryExtraDeletesOptionSetsOfVanishedLocalProjects) {
     TempFolder folder;
     folder.Create("Work/Proj.vbp");
+    folder.Create("drivec/Old/Kept.vbp");
     std::u16string base = folder.Text();
     auto lower = [](std::u16string text) {
         for (char16_t& c : text)
             if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
         return text;
     };
+    PathResolve::SetDriveMapping(u"C:", base + u"/drivec");
     MemorySettings& settings = services.settings;
     settings.Write(u"AnalysisOptions\\1", u"Name", lower(base + u"/Work/Proj.vbp"));  // exists in other case
     settings.Write(u"AnalysisOptions\\2", u"Name",
-                   lower(base + u"/work/proj.vbp + " + base + u"/work/gone.vbp"));
-    settings.Write(u"AnalysisOptions\\3", u"Name", u"/net/share/gone.vbp");  // network drive
-    settings.Write(u"AnalysisOptions\\4", u"Name", u"c:\\old\\gone.vbp");    // a Windows drive
-    settings.Write(u"AnalysisOptions\\5", u"DLLs", u"1");                    // no name
+                   lower(base + u"/work/proj.vbp+" + base + u"/work/gone.vbp"));
+    settings.Write(u"AnalysisOptions\\3", u"Name", u"/net/share/gone.vbp");  // a network drive
+    settings.Write(u"AnalysisOptions\\4", u"Name", u"c:\\old\\kept.vbp");    // a mapped drive, exists
+    settings.Write(u"AnalysisOptions\\5", u"Name", u"c:\\old\\gone.vbp");    // a mapped drive, missing
+    settings.Write(u"AnalysisOptions\\6", u"Name", u"d:\\old\\gone.vbp");    // no such drive here
+    settings.Write(u"AnalysisOptions\\7", u"DLLs", u"1");                    // no name
     settings.Write(u"AnalysisOptions\\2\\Sub", u"X", u"1");
-    environment.isOnFixedDrive = [](std::u16string_view path) { return !path.starts_with(u"/net/"); };
+    environment.isOnFixedDrive = [](std::u16string_view path) {
+        return !path.starts_with(u"/net/") && Init::IsOnFixedDrive(path);
+    };
     Init::ClearRegistryExtra(services, environment);
+    PathResolve::ClearDriveMappings();
     EXPECT_EQ(settings.EnumSubKeys(u"AnalysisOptions"),
-              (std::vector<std::u16string>{u"1", u"3", u"4", u"5"}));
+              (std::vector<std::u16string>{u"1", u"3", u"4", u"6", u"7"}));
 }
 
 TEST_F(InitTest, TheCleanUpRunsOnlyForALowDraw) {
@@ -395,10 +448,9 @@ TEST_F(InitTest, TheCleanUpRunsOnlyForALowDraw) {
     EXPECT_FALSE(services.settings.HasSection(u"AnalysisOptions\\1"));
 }
 
-TEST(IsOnFixedDriveTest, LocalFoldersAreFixedAndMediaMountsAreNot) {
+TEST(IsOnFixedDriveTest, LocalFoldersAreFixedAndUnmappedDrivesAreNot) {
     EXPECT_TRUE(Init::IsOnFixedDrive(FromUtf8(fs::temp_directory_path().string() + "/no-such/file.vbp")));
-    EXPECT_FALSE(Init::IsOnFixedDrive(u"/media/me/USB/proj.vbp"));
-    EXPECT_FALSE(Init::IsOnFixedDrive(u"/run/media/me/USB/proj.vbp"));
+    EXPECT_FALSE(Init::IsOnFixedDrive(u"q:\\unmapped\\proj.vbp"));
 }
 
 TEST_F(InitTest, ConfigLauncherStartsWithArgumentsOrIsReportedMissing) {
