@@ -296,12 +296,17 @@ StartOutcome RunStartupSteps(StartupServices& services, const Environment& envir
 
     StartupState& state = StartupState::Current();
     std::vector<Statement> after;
+    bool tipShown = false;
     if (state.CommandLineFile.empty()) {
-        if (services.TipOfTheDayShowAtStartup(false)) {
-            after.push_back({u"TOTD", [&] { services.ShowTipOfTheDay(); }});
-        } else {
-            after.push_back({u"Show Tutorial", [&] { services.ShowTutorial(main); }});
-        }
+        after.push_back({u"TOTD", [&] {
+                             if (services.TipOfTheDayShowAtStartup(false)) {
+                                 services.ShowTipOfTheDay();
+                                 tipShown = true;
+                             }
+                         }});
+        after.push_back({u"Show Tutorial", [&] {
+                             if (!tipShown) services.ShowTutorial(main);
+                         }});
     } else {
         std::u16string extension = ToLower(Filename::GetExtension(state.CommandLineFile));
         if (extension == u"sup" || extension == u"sud") {

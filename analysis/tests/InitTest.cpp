@@ -252,6 +252,19 @@ TEST_F(InitTest, StartupStepsRunInOrderAndShowTheTutorial) {
     EXPECT_EQ(State().HelpFile, programFolder.Text() + u"/dazavaz.chm");
 }
 
+TEST_F(InitTest, RelativeFilesResolveAgainstTheStartFolderAlthoughTheProgramFolderBecomesCurrent) {
+    const fs::path before = fs::current_path();
+    TempFolder start;
+    environment.startFolder = start.Text();
+    environment.changeToProgramFolder = true;
+    EXPECT_EQ(Init::Main({u"sub/a.vbp"}, services, environment), StartOutcome::Running);
+    const fs::path now = fs::current_path();
+    fs::current_path(before);
+    EXPECT_EQ(now, programFolder.Path());
+    EXPECT_EQ(State().CommandLineFile, start.Text() + u"/sub/a.vbp");
+    EXPECT_EQ(services.log.back(), "StartAnalysis " + start.Path().string() + "/sub/a.vbp");
+}
+
 TEST_F(InitTest, TipOfTheDayReplacesTheTutorialWhenChosen) {
     services.tipAtStartup = true;
     EXPECT_EQ(Init::Main({}, services, environment), StartOutcome::Running);
