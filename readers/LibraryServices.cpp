@@ -4,8 +4,9 @@
 
 namespace codrovan {
 
-std::u16string UnregisteredLibraries::LocateAssembly(int, const std::u16string&, const std::u16string&,
-                                                     const std::u16string&, const std::u16string& hintPath) {
+std::u16string UnregisteredLibraries::LocateAssembly(VBVersionCode, const std::u16string&,
+                                                     const std::u16string&, const std::u16string&,
+                                                     const std::u16string& hintPath) {
     return !hintPath.empty() && Filename::FileExists(hintPath) ? hintPath : std::u16string();
 }
 

@@ -5,6 +5,8 @@
 // has no registration database: nothing is registered and no type library opens.
 #include <string>
 
+#include "database/Tables.h"
+
 namespace codrovan {
 
 class LibraryServices {
@@ -32,7 +34,7 @@ class LibraryServices {
     virtual std::u16string FindDLL(const std::u16string& dllName, const std::u16string& startFolder) = 0;
     // The file of a .NET assembly (full name, absolute hint path, framework version and
     // identifier, VB version code); empty when not found.
-    virtual std::u16string LocateAssembly(int vbVersion, const std::u16string& frameworkVersion,
+    virtual std::u16string LocateAssembly(VBVersionCode vbVersion, const std::u16string& frameworkVersion,
                                           const std::u16string& frameworkIdentifier,
                                           const std::u16string& fullName, const std::u16string& hintPath) = 0;
 };
@@ -50,8 +52,8 @@ class UnregisteredLibraries : public LibraryServices {
     std::u16string FindTypeLibFile(const std::u16string&, int, int, long, bool, bool) override { return {}; }
     std::u16string GetTypeLibDescription(const std::u16string&, const std::u16string&) override { return {}; }
     std::u16string FindDLL(const std::u16string&, const std::u16string&) override { return {}; }
-    std::u16string LocateAssembly(int, const std::u16string&, const std::u16string&, const std::u16string&,
-                                  const std::u16string& hintPath) override;
+    std::u16string LocateAssembly(VBVersionCode, const std::u16string&, const std::u16string&,
+                                  const std::u16string&, const std::u16string& hintPath) override;
 };
 
 }  // namespace codrovan

@@ -12,6 +12,7 @@
 #include "common/Filename.h"
 #include "common/Fileread.h"
 #include "common/Text.h"
+#include "database/FileModule.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "readers/MSBuildProperties.h"
@@ -209,25 +210,6 @@ size_t NameStart(std::u16string_view path) {
     return slash == std::u16string_view::npos ? 0 : slash + 1;
 }
 
-// File kind of a file named in a project by its extension (VB3 reads ".txt" files as modules).
-int GetFileKindByExtension(std::u16string_view path, int vbVersion) {
-    const std::u16string ext = Lower(Filename::GetExtension(path));
-    if (ext == u"bas" || ext == u"glb") return ReaderFileKind::Module;
-    if (ext == u"frm" || ext == u"ebf") return ReaderFileKind::Form;
-    if (ext == u"txt") return vbVersion == 3 ? ReaderFileKind::Module : ReaderFileKind::UnanalyzedFile;
-    if (ext == u"cls") return ReaderFileKind::Class;
-    if (ext == u"ctl") return ReaderFileKind::UserControl;
-    if (ext == u"pag") return ReaderFileKind::PropertyPage;
-    if (ext == u"dob") return ReaderFileKind::UserDocument;
-    if (ext == u"dsr") return ReaderFileKind::Designer;
-    if (ext == u"frx" || ext == u"ctx" || ext == u"pgx" || ext == u"dsx" || ext == u"dox")
-        return ReaderFileKind::BinaryPropertyFile;
-    if (ext == u"res") return ReaderFileKind::ResourceFile;
-    if (ext == u"vbx" || ext == u"ocx") return ReaderFileKind::LibraryControls;
-    if (ext == u"vb") return ReaderFileKind::CodeFile;
-    return ReaderFileKind::UnanalyzedFile;
-}
-
 }  // namespace
 
 // ---- construction, messages, paths ---------------------------------------------------------------
@@ -266,10 +248,11 @@ long ProjFileReader::GetImports(std::vector<std::u16string>& imports) const {
 
 // ---- dispatch ------------------------------------------------------------------------------------
 
-int ProjFileReader::CanAnalyzeVBProj(std::u16string_view vbProjFilename, std::u16string& errorMessage) {
+VBVersionCode ProjFileReader::CanAnalyzeVBProj(std::u16string_view vbProjFilename,
+                                               std::u16string& errorMessage) {
     std::u16string reason;
-    int version = CheckVS2003(vbProjFilename, false, reason);
-    if (version == 0) version = CheckMSBuild(vbProjFilename, reason);
+    VBVersionCode version = CheckVS2003(vbProjFilename, false, reason);
+    if (version == VBVersionCode::None) version = CheckMSBuild(vbProjFilename, reason);
     errorMessage = reason;
     return version;
 }
@@ -298,7 +281,7 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
     HasTitle = false;
     HasOptionExplicit = false;
     configNames_.clear();
-    DazavazType = 4;
+    DazavazType = codrovan::DazavazType::WindowsExe;
     linePos_ = 1;
     int32_t peek = 1;
     const std::u16string firstLine = Fileread::ReadLine(peek, text_);
@@ -307,12 +290,12 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
     try {
         if (XMLSupport::LooksLikeXML(text_)) {
             std::u16string reason;
-            int version = CanAnalyzeVBProj(projFilename_, reason);
-            if (version == 8 || version == 9) {
-                events_.OnAddFile(path16, ReaderFileKind::DazavazFile, u"", u"", u"", false, u"", u"");
+            const VBVersionCode version = CanAnalyzeVBProj(projFilename_, reason);
+            if (version == VBVersionCode::VB2002 || version == VBVersionCode::VB2003) {
+                events_.OnAddFile(path16, FileKind::DazavazFile, u"", u"", u"", false, u"", u"");
                 ok = ReadVS2003();
-            } else if (version >= 10 && version <= 15) {
-                events_.OnAddFile(path16, ReaderFileKind::DazavazFile, u"", u"", u"", false, u"", u"");
+            } else if (version >= VBVersionCode::VB2005 && version <= VBVersionCode::VB2013) {
+                events_.OnAddFile(path16, FileKind::DazavazFile, u"", u"", u"", false, u"", u"");
                 ok = ReadMSBuild();
             } else {
                 Message(reason, u"", MsgBoxIcon::vbExclamation);
@@ -323,7 +306,7 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
             const std::u16string header = Lower(Trim(firstLine));
             if (std::regex_search(ToUtf8(firstLine), entry) || header == u"[vba]" ||
                 header == u"[plugvale2]" || header == u"[plugvale3]") {
-                events_.OnAddFile(path16, ReaderFileKind::DazavazFile, u"", u"", u"", false, u"", u"");
+                events_.OnAddFile(path16, FileKind::DazavazFile, u"", u"", u"", false, u"", u"");
                 ok = ReadClassic();
             } else if (Lower(Filename::GetExtension(projFilename_)) != u"mak") {
                 Message(u"Unrecognized project file type: " + path16, u"", MsgBoxIcon::vbExclamation);
@@ -334,12 +317,12 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
                     Message(u"Unsupported binary project file: " + path16, u"", MsgBoxIcon::vbExclamation);
                     return false;
                 }
-                events_.OnAddFile(path16, ReaderFileKind::DazavazFile, u"", u"", u"", false, u"", u"");
+                events_.OnAddFile(path16, FileKind::DazavazFile, u"", u"", u"", false, u"", u"");
                 ok = ReadVB3();
             }
         }
         if (ok && !HelpFile.empty())
-            events_.OnAddFile(HelpFile, ReaderFileKind::RelatedFile, u"", u"", u"", false, u"", u"");
+            events_.OnAddFile(HelpFile, FileKind::RelatedFile, u"", u"", u"", false, u"", u"");
     } catch (const VBError& e) {
         // The description is the box title here, as users of the old versions know it.
         Message(u"Error reading project file " + path16, FromUtf8(e.Description()),
@@ -351,24 +334,23 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
 
 // ---- shared steps --------------------------------------------------------------------------------
 
-void ProjFileReader::AddFile(const std::u16string& path, int kind, bool isAutoGen,
+void ProjFileReader::AddFile(const std::u16string& path, FileKind kind, bool isAutoGen,
                              const std::u16string& dependentUpon) {
     events_.OnAddFile(Absolute(path), kind, u"", u"", u"", isAutoGen, u"", dependentUpon);
 }
 
 void ProjFileReader::AddRelatedFile(const std::u16string& value) {
     if (!value.empty())
-        events_.OnAddFile(Absolute(value), ReaderFileKind::RelatedFile, u"", u"", u"", false, u"", u"");
+        events_.OnAddFile(Absolute(value), FileKind::RelatedFile, u"", u"", u"", false, u"", u"");
 }
 
 void ProjFileReader::AddBinaryPropertyFile(const std::u16string& ownerValue, std::u16string_view extension) {
     const std::u16string binary = Absolute(Filename::ChangeExtension(ownerValue, extension));
     if (!Filename::FileExists(binary)) return;
-    events_.OnAddFile(binary, ReaderFileKind::BinaryPropertyFile, u"", u"", u"", false, u"",
-                      Absolute(ownerValue));
+    events_.OnAddFile(binary, FileKind::BinaryPropertyFile, u"", u"", u"", false, u"", Absolute(ownerValue));
 }
 
-void ProjFileReader::AddTypeLibFileByPath(const std::u16string& path, int kind) {
+void ProjFileReader::AddTypeLibFileByPath(const std::u16string& path, FileKind kind) {
     if (!getFilelevelData_) return;
     if (!libraries_.InitLibInfo(path, true)) return;
     const std::u16string libid = libraries_.GetLIBID();
@@ -395,31 +377,31 @@ void ProjFileReader::AddAssemblyReference(const std::u16string& fullName, const 
         std::u16string framework = frameworkVersion;
         if (framework.empty()) framework = TargetFrameworkVersion;
         if (framework.empty()) {
-            if (VBVersion == 10 || VBVersion == 11)
+            if (VBVersion == VBVersionCode::VB2005 || VBVersion == VBVersionCode::VB2008)
                 framework = u"v2.0";
-            else if (VBVersion >= 12 && VBVersion <= 14)
+            else if (VBVersion >= VBVersionCode::VB2010 && VBVersion <= VBVersionCode::VB2012)
                 framework = u"v4.0";
-            else if (VBVersion == 15)
+            else if (VBVersion == VBVersionCode::VB2013)
                 framework = u"v4.5";
         }
         const std::u16string file =
             libraries_.LocateAssembly(VBVersion, framework, TargetFrameworkIdentifier, fullName, hint);
         if (!file.empty())
-            events_.OnAddFile(file, ReaderFileKind::LibraryReferenced, u"", u"", simpleName, false, u"", u"");
+            events_.OnAddFile(file, FileKind::LibraryReferenced, u"", u"", simpleName, false, u"", u"");
     } catch (const VBError&) {
         // A reference that cannot be located is no failure of the project.
     }
 }
 
 void ProjFileReader::AddTypeLibReference(const std::u16string& libid, int major, int minor, long lcid,
-                                         int kind, const std::u16string& pathAsWritten,
+                                         FileKind kind, const std::u16string& pathAsWritten,
                                          const std::u16string& vbName, const std::u16string& description,
                                          bool skipWhenMissing) {
     if (!getFilelevelData_) return;
     const std::u16string versionReq = Number(major) + u"." + Number(minor);
     bool opened = libraries_.InitLibInfoReg(libid, major, minor, lcid, pathAsWritten, true);
     std::u16string registryPath;
-    if (!opened && VBVersion <= 7) {
+    if (!opened && VBVersion <= VBVersionCode::VBA7) {
         registryPath = libraries_.FindTypeLibFile(libid, major, minor, lcid, false, false);
         if (registryPath.empty() && Lower(libid) == u"{000204ef-0000-0000-c000-000000000046}" &&
             VBAVersion > 0 && major == 4 && minor == 2) {
@@ -441,17 +423,10 @@ void ProjFileReader::AddTypeLibReference(const std::u16string& libid, int major,
         return;
     }
     // Not loadable: report the file the project names, so that the missing library is recorded.
-    std::u16string stripped = pathAsWritten;
-    std::u16string resourceNumber;
-    {
-        size_t start = NameStart(pathAsWritten);
-        std::u16string last = pathAsWritten.substr(start);
-        bool digits = start > 0 && XMLSupport::IsDigits(last);
-        if (digits && !Filename::FileExists(Absolute(pathAsWritten))) {
-            stripped = pathAsWritten.substr(0, start - 1);
-            resourceNumber = pathAsWritten.substr(start - 1);
-        }
-    }
+    // A trailing resource number ("\3") names a library inside the file; it is put back on the
+    // name reported.
+    const std::u16string stripped = FileModule::StripResourceNumber(pathAsWritten);
+    const std::u16string resourceNumber = pathAsWritten.substr(stripped.size());
     const std::u16string fileName = Filename::GetName(stripped);
     if (!fileName.empty() || !registryPath.empty()) {
         std::u16string file;
@@ -481,29 +456,28 @@ void ProjFileReader::AddTypeLibReference(const std::u16string& libid, int major,
 
 void ProjFileReader::AddImplicitClassicReferences() {
     struct Implicit {
-        int version;
+        VBVersionCode version;
         const char16_t* libid;
         int major;
         const char16_t* path;
     };
     static const Implicit table[] = {
-        {5, u"{FCFB3D2E-A0FA-1068-A738-08002B3371B5}", 5, u"vb5.olb"},
-        {5, u"{000204EF-0000-0000-C000-000000000046}", 5, u"vba5.dll"},
-        {5, u"{97177EBC-0C54-11D0-B407-00AA00C14969}", 5, u"msvbvm50.dll\\2"},
-        {6, u"{FCFB3D2E-A0FA-1068-A738-08002B3371B5}", 6, u"vb6.olb"},
-        {6, u"{000204EF-0000-0000-C000-000000000046}", 6, u"msvbvm60.dll"},
-        {6, u"{EA544A21-C82D-11D1-A3E4-00A0C90AEA82}", 6, u"msvbvm60.dll\\3"},
+        {VBVersionCode::VB5, u"{FCFB3D2E-A0FA-1068-A738-08002B3371B5}", 5, u"vb5.olb"},
+        {VBVersionCode::VB5, u"{000204EF-0000-0000-C000-000000000046}", 5, u"vba5.dll"},
+        {VBVersionCode::VB5, u"{97177EBC-0C54-11D0-B407-00AA00C14969}", 5, u"msvbvm50.dll\\2"},
+        {VBVersionCode::VB6, u"{FCFB3D2E-A0FA-1068-A738-08002B3371B5}", 6, u"vb6.olb"},
+        {VBVersionCode::VB6, u"{000204EF-0000-0000-C000-000000000046}", 6, u"msvbvm60.dll"},
+        {VBVersionCode::VB6, u"{EA544A21-C82D-11D1-A3E4-00A0C90AEA82}", 6, u"msvbvm60.dll\\3"},
     };
     for (const Implicit& r : table)
         if (r.version == VBVersion)
-            AddTypeLibReference(r.libid, r.major, 0, 9, ReaderFileKind::LibraryReferenced, r.path, u"", u"",
-                                true);
+            AddTypeLibReference(r.libid, r.major, 0, 9, FileKind::LibraryReferenced, r.path, u"", u"", true);
 }
 
 // ---- VB 4-6 and exported VBA projects ------------------------------------------------------------
 
-int ProjFileReader::DetectClassicVersion(int& sectionMarker) {
-    int result = 4;
+VBVersionCode ProjFileReader::DetectClassicVersion(int& sectionMarker) {
+    VBVersionCode result = VBVersionCode::VB4;
     sectionMarker = 0;
     int32_t pos = 1;
     while (pos != 0 && !Stopped()) {
@@ -524,9 +498,9 @@ int ProjFileReader::DetectClassicVersion(int& sectionMarker) {
         const std::u16string key = Lower(Trim(std::u16string_view(line).substr(0, eq)));
         const std::u16string value = Text::Unquote(std::u16string_view(line).substr(eq + 1));
         if (key == u"retained")
-            result = 6;
+            result = VBVersionCode::VB6;
         else if (key == u"type")
-            result = Lower(value) == u"vba|host" ? 6 : 5;
+            result = Lower(value) == u"vba|host" ? VBVersionCode::VB6 : VBVersionCode::VB5;
     }
     return result;
 }
@@ -545,12 +519,12 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
                                         int sectionMarker, std::u16string (&versionParts)[3],
                                         bool& sawVersion, int& compilationType, int& optimizationType,
                                         bool& sawOptimization) {
-    namespace K = ReaderFileKind;
+    using K = FileKind;
     const std::u16string trimmed = Trim(value);
     if (key == u"vbaversion") {
         if (Like(LTrim(value), u"#.##")) {
             VBAVersion = Val(value);
-            if (sectionMarker == 3 && VBAVersion >= 7) VBVersion = 7;
+            if (sectionMarker == 3 && VBAVersion >= 7) VBVersion = VBVersionCode::VBA7;
         }
     } else if (key == u"originalfilename") {
         OriginalFilename = Absolute(trimmed);
@@ -567,12 +541,13 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
         }
     } else if (key == u"type") {
         const std::u16string type = Lower(value);
-        DazavazType = type == u"exe"        ? 4
-                      : type == u"oledll"   ? 3
-                      : type == u"oleexe"   ? 1
-                      : type == u"control"  ? 2
-                      : type == u"vba|host" ? 7
-                                            : 0;
+        using T = codrovan::DazavazType;
+        DazavazType = type == u"exe"        ? T::WindowsExe
+                      : type == u"oledll"   ? T::ActiveXDll
+                      : type == u"oleexe"   ? T::ActiveXExe
+                      : type == u"control"  ? T::ActiveXControl
+                      : type == u"vba|host" ? T::VBAHost
+                                            : T::Other;
     } else if (key == u"form") {
         AddFile(value, K::Form);
         AddBinaryPropertyFile(value, u"frx");
@@ -630,11 +605,7 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
                 ParseHexVersion(version, major, minor);
                 lcid = HexValue(lcidText);
             }
-            // A trailing resource number ("\3") names a library inside the file.
-            size_t start = NameStart(path);
-            if (start > 0 && XMLSupport::IsDigits(path.substr(start)) &&
-                !Filename::FileExists(Absolute(path)))
-                path.erase(start - 1);
+            path = FileModule::StripResourceNumber(path);
             AddTypeLibReference(libid, major, minor, lcid, K::LibraryReferenced, path, u"", description,
                                 false);
         }
@@ -642,15 +613,15 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
         if (sectionMarker != 0) {
             const std::u16string host = Lower(trimmed);
             if (host == u"access")
-                Host = 1;
+                Host = HostApplication::Access;
             else if (host == u"excel")
-                Host = 2;
+                Host = HostApplication::Excel;
             else if (host == u"powerpoint")
-                Host = 3;
+                Host = HostApplication::PowerPoint;
             else if (host == u"visio")
-                Host = 4;
+                Host = HostApplication::Visio;
             else if (host == u"word")
-                Host = 5;
+                Host = HostApplication::Word;
         }
     } else if (key == u"document") {
         if (sectionMarker != 0) AddFile(trimmed, K::Object);
@@ -675,7 +646,9 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
                           ? static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(v)))
                           : 0;
     } else if (key == u"startmode") {
-        if (VBVersion == 4) DazavazType = Val(value) != 0 ? 3 : 4;
+        if (VBVersion == VBVersionCode::VB4)
+            DazavazType =
+                Val(value) != 0 ? codrovan::DazavazType::ActiveXDll : codrovan::DazavazType::WindowsExe;
     } else if (key == u"startup") {
         StartUpObject = value;
     } else if (key == u"majorver" || key == u"minorver" || key == u"revisionver") {
@@ -700,7 +673,7 @@ bool ProjFileReader::ReadClassic() {
     try {
         int sectionMarker = 0;
         VBVersion = DetectClassicVersion(sectionMarker);
-        DazavazType = 4;
+        DazavazType = codrovan::DazavazType::WindowsExe;
         const bool isEbp = Lower(Filename::GetExtension(projFilename_)) == u"ebp";
         if (!isEbp && sectionMarker == 0) AddImplicitClassicReferences();
 
@@ -742,16 +715,15 @@ bool ProjFileReader::ReadClassic() {
                                                    : 0;
 
         if (Stopped()) return false;
-        if (VBVersion > 4) {
+        if (VBVersion > VBVersionCode::VB4) {
             const std::u16string workspace = Filename::ChangeExtension(projFilename_, u"vbw");
             if (Filename::FileExists(workspace))
-                events_.OnAddFile(workspace, ReaderFileKind::DazavazWorkspace, u"", u"", u"", false, u"",
-                                  u"");
+                events_.OnAddFile(workspace, FileKind::DazavazWorkspace, u"", u"", u"", false, u"", u"");
         }
-        if (VBVersion == 6) {
+        if (VBVersion == VBVersionCode::VB6) {
             const std::u16string pdm = Filename::ChangeExtension(projFilename_, u"pdm");
             if (Filename::FileExists(pdm))
-                events_.OnAddFile(pdm, ReaderFileKind::RelatedFile, u"", u"", u"", false, u"", u"");
+                events_.OnAddFile(pdm, FileKind::RelatedFile, u"", u"", u"", false, u"", u"");
         }
         if (sawVersion) {
             UserVersion = versionParts[0] + u"." + versionParts[1];
@@ -769,7 +741,7 @@ bool ProjFileReader::ReadClassic() {
 // ---- VB3 text projects ---------------------------------------------------------------------------
 
 bool ProjFileReader::ReadVB3() {
-    VBVersion = 3;
+    VBVersion = VBVersionCode::VB3;
     std::optional<VBError> pending;
     int32_t pos = 1;
     // The file list, up to the first line with "=".
@@ -782,7 +754,7 @@ bool ProjFileReader::ReadVB3() {
         }
         if (line.empty()) continue;
         try {
-            AddFile(line, GetFileKindByExtension(line, 3));
+            AddFile(line, FileModule::GetFileKindByExtension(line, VBVersionCode::VB3));
             if (Lower(Filename::GetExtension(line)) == u"frm") AddBinaryPropertyFile(line, u"frx");
         } catch (const VBError& e) {
             pending = e;
@@ -818,7 +790,8 @@ bool ProjFileReader::ReadVB3() {
 
 // ---- Visual Studio 2002/2003 ---------------------------------------------------------------------
 
-int ProjFileReader::CheckVS2003(std::u16string_view path, bool keepDocument, std::u16string& reason) {
+VBVersionCode ProjFileReader::CheckVS2003(std::u16string_view path, bool keepDocument,
+                                          std::u16string& reason) {
     IsVBDProj = false;
     XMLReader reader;
     std::shared_ptr<XMLDocument> document;
@@ -826,15 +799,15 @@ int ProjFileReader::CheckVS2003(std::u16string_view path, bool keepDocument, std
         document = reader.ReadFile(path);
     } catch (const VBError& e) {
         reason = u"Error #" + Number(e.Number()) + u" loading file: " + FromUtf8(e.Description());
-        return 0;
+        return VBVersionCode::None;
     }
     if (!document) {
         reason = reader.ErrorMessage();
-        return 0;
+        return VBVersionCode::None;
     }
     if (document->Root->Name() != u"VisualStudioProject") {
         reason = u"File doesn't contain a Visual Studio 2002/2003 project.";
-        return 0;
+        return VBVersionCode::None;
     }
     std::u16string language = u"\\VisualStudioProject\\VisualBasic";
     if (document->GetNodes(language).empty()) {
@@ -842,26 +815,26 @@ int ProjFileReader::CheckVS2003(std::u16string_view path, bool keepDocument, std
         IsVBDProj = true;
         if (document->GetNodes(language).empty()) {
             reason = u"File does not appear to be a Visual Basic project file.";
-            return 0;
+            return VBVersionCode::None;
         }
     }
     const std::u16string productVersion = document->GetNodeAttribute(language, u"ProductVersion");
-    int version = 0;
+    VBVersionCode version = VBVersionCode::None;
     std::u16string schema;
     if (Like(productVersion, u"7.0.*")) {
-        version = 8;
+        version = VBVersionCode::VB2002;
         schema = u"1.0";
     } else if (Like(productVersion, u"7.10.*")) {
-        version = 9;
+        version = VBVersionCode::VB2003;
         schema = IsVBDProj ? u"1.0" : u"2.0";
     } else {
         reason = u"Unsupported Visual Basic version " + productVersion + u".";
-        return 0;
+        return VBVersionCode::None;
     }
     const std::u16string schemaVersion = Trim(document->GetNodeAttribute(language, u"SchemaVersion"));
     if (schemaVersion != schema) {
         reason = u"Unsupported project file type. Schema version number not valid: " + schemaVersion;
-        return 0;
+        return VBVersionCode::None;
     }
     if (keepDocument) {
         document_ = document;
@@ -873,10 +846,10 @@ int ProjFileReader::CheckVS2003(std::u16string_view path, bool keepDocument, std
 bool ProjFileReader::ReadVS2003() {
     std::u16string reason;
     VBVersion = CheckVS2003(projFilename_, true, reason);
-    if (VBVersion != 8 && VBVersion != 9) {
+    if (VBVersion != VBVersionCode::VB2002 && VBVersion != VBVersionCode::VB2003) {
         Message(u"Cannot analyze " + Filename::GetName(projFilename_) + kCRLF + reason, u"",
                 MsgBoxIcon::vbExclamation);
-        VBVersion = 0;
+        VBVersion = VBVersionCode::None;
         return false;
     }
     std::optional<VBError> pending;
@@ -917,8 +890,8 @@ bool ProjFileReader::ReadVS2003() {
             if (project.empty() && !guid.empty()) {
                 AddTypeLibReference(guid, static_cast<int>(Val(a.Value(u"VersionMajor"))),
                                     static_cast<int>(Val(a.Value(u"VersionMinor"))),
-                                    static_cast<long>(Val(a.Value(u"Lcid"))),
-                                    ReaderFileKind::LibraryReferenced, u"", a.Value(u"Name"), u"", false);
+                                    static_cast<long>(Val(a.Value(u"Lcid"))), FileKind::LibraryReferenced,
+                                    u"", a.Value(u"Name"), u"", false);
             } else if (project.empty() && !a.Value(u"AssemblyName").empty()) {
                 AddAssemblyReference(a.Value(u"AssemblyName"), a.Value(u"HintPath"), u"");
             } else if (project.size() >= 2 && project.front() == u'{' && project.back() == u'}') {
@@ -937,11 +910,11 @@ bool ProjFileReader::ReadVS2003() {
         const std::u16string outputType =
             Lower(document.GetNode(settings)->Attributes().Value(u"OutputType"));
         if (outputType == u"winexe")
-            DazavazType = 4;
+            DazavazType = codrovan::DazavazType::WindowsExe;
         else if (outputType == u"exe")
-            DazavazType = 5;
+            DazavazType = codrovan::DazavazType::ConsoleExe;
         else if (outputType == u"library")
-            DazavazType = 6;
+            DazavazType = codrovan::DazavazType::ClassLibrary;
     });
     if (getFilelevelData_) {
         for (const auto& file : document.GetNodes(language + u"\\Files\\Include\\File")) {
@@ -954,21 +927,21 @@ bool ProjFileReader::ReadVS2003() {
                 const std::u16string path = Absolute(link.empty() ? relPath : link);
                 const bool isAutoGen = Lower(a.Value(u"AutoGen")) == u"true";
                 const std::u16string action = Lower(a.Value(u"BuildAction"));
-                int kind = ReaderFileKind::RelatedFile;
+                FileKind kind = FileKind::RelatedFile;
                 if (action == u"compile")
-                    kind = isAutoGen ? ReaderFileKind::CodeFileGenerated : ReaderFileKind::CodeFile;
+                    kind = isAutoGen ? FileKind::CodeFileGenerated : FileKind::CodeFile;
                 else if (action == u"embeddedresource")
-                    kind = ReaderFileKind::ResourceFile;
+                    kind = FileKind::ResourceFile;
                 else if (action == u"content")
-                    kind = ReaderFileKind::ContentFile;
+                    kind = FileKind::ContentFile;
                 events_.OnAddFile(path, kind, u"", u"", u"", isAutoGen, u"", u"");
                 events_.OnFileEx(path, file, document_);
             });
         }
         if (!Stopped()) {
             step([&] {
-                for (auto [suffix, kind] : {std::pair{u".user", ReaderFileKind::DazavazUserOptionsFile},
-                                            std::pair{u".webinfo", ReaderFileKind::WebInfoFile}}) {
+                for (auto [suffix, kind] : {std::pair{u".user", FileKind::DazavazUserOptionsFile},
+                                            std::pair{u".webinfo", FileKind::WebInfoFile}}) {
                     const std::u16string companion = projFilename_ + suffix;
                     if (Filename::FileExists(companion))
                         events_.OnAddFile(companion, kind, u"", u"", u"", false, u"", u"");
@@ -986,7 +959,7 @@ bool ProjFileReader::ReadVS2003() {
 
 // ---- MSBuild ---------------------------------------------------------------------------------------
 
-int ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16string& reason) {
+VBVersionCode ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16string& reason) {
     IsVBDProj = false;
     MSBuildProperties properties;
     bool readable = false;
@@ -994,22 +967,22 @@ int ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16string& reaso
         readable = properties.Initialize(path, u"");
     } catch (const VBError& e) {
         reason = u"Error #" + Number(e.Number()) + u" loading file: " + FromUtf8(e.Description());
-        return 0;
+        return VBVersionCode::None;
     }
     if (!readable || !properties.XMLDocument() ||
         properties.XMLDocument()->GetNodes(u"/Project/PropertyGroup").empty()) {
         reason = u"File does not appear to be a Visual Studio .NET project file.";
-        return 0;
+        return VBVersionCode::None;
     }
     XMLDocument& document = *properties.XMLDocument();
     const XMLAttributes& root = document.Root->Attributes();
-    if (!root.Exists(u"ToolsVersion")) return 10;
+    if (!root.Exists(u"ToolsVersion")) return VBVersionCode::VB2005;
     const std::u16string toolsVersion = root.Value(u"ToolsVersion");
-    if (toolsVersion == u"12.0") return 15;
-    if (toolsVersion == u"4.0") return 13;
-    if (toolsVersion == u"3.5") return 11;
+    if (toolsVersion == u"12.0") return VBVersionCode::VB2013;
+    if (toolsVersion == u"4.0") return VBVersionCode::VB2010_12_13;
+    if (toolsVersion == u"3.5") return VBVersionCode::VB2008;
     reason = u"Unsupported Visual Studio version " + toolsVersion + u".";
-    return 0;
+    return VBVersionCode::None;
 }
 
 bool ProjFileReader::ReadMSBuild() {

@@ -11,49 +11,24 @@
 #include <vector>
 
 #include "common/DateFunc.h"
+#include "database/Tables.h"
 #include "platform/UserPrompts.h"
 #include "readers/LibraryServices.h"
 #include "readers/XMLDocument.h"
 
 namespace codrovan {
 
-// The file kinds the readers report (numbers of the file table's kinds).
-namespace ReaderFileKind {
-constexpr int UnanalyzedFile = 1;
-constexpr int Module = 2;
-constexpr int CodeFile = 3;
-constexpr int CodeFileGenerated = 4;
-constexpr int Form = 5;
-constexpr int UserControl = 6;
-constexpr int UserDocument = 7;
-constexpr int Designer = 8;
-constexpr int PropertyPage = 9;
-constexpr int Class = 10;
-constexpr int ResourceFile = 11;
-constexpr int BinaryPropertyFile = 13;
-constexpr int LibraryControls = 14;
-constexpr int LibraryReferenced = 16;
-constexpr int VersionCompatibilityFile = 17;
-constexpr int RelatedFile = 18;
-constexpr int ContentFile = 20;
-constexpr int DazavazWorkspace = 21;
-constexpr int DazavazFile = 22;
-constexpr int DazavazUserOptionsFile = 25;
-constexpr int WebInfoFile = 27;
-constexpr int Object = 28;
-constexpr int XAMLFile = 29;
-}  // namespace ReaderFileKind
-
 // The owner of a reader hears every file of the project, the project file itself first.
 class ProjFileReaderEvents {
   public:
     virtual ~ProjFileReaderEvents() = default;
-    // Filename: absolute path (an unresolved library may be a bare name or "Name (unresolved)");
-    // Filetype: ReaderFileKind; VersionReq "major.minor" in decimal; DependentUpon the owner of a
-    // binary property file (absolute) or of an MSBuild item (as written).
-    virtual void OnAddFile(const std::u16string& filename, int filetype, const std::u16string& description,
-                           const std::u16string& libid, const std::u16string& vbName, bool isAutoGen,
-                           const std::u16string& versionReq, const std::u16string& dependentUpon) = 0;
+    // Filename: absolute path (an unresolved library may be a bare name or "Name (unresolved)"); VersionReq
+    // "major.minor" in decimal; DependentUpon the owner of a binary property file (absolute) or of an MSBuild
+    // item (as written).
+    virtual void OnAddFile(const std::u16string& filename, FileKind filetype,
+                           const std::u16string& description, const std::u16string& libid,
+                           const std::u16string& vbName, bool isAutoGen, const std::u16string& versionReq,
+                           const std::u16string& dependentUpon) = 0;
     // One file item of an XML project with its element; both stay owned by the reader.
     virtual void OnFileEx(const std::u16string& /*filename*/, const xmlNodePtr& /*fileNode*/,
                           const std::shared_ptr<XMLDocument>& /*xmlDoc*/) {}
@@ -68,7 +43,7 @@ class ProjFileReader {
 
     // Version code of an XML project file (8, 9 for Visual Studio 2002/2003; 10, 11, 13, 15 for
     // MSBuild), 0 when it cannot be analysed; errorMessage gets the reason.
-    int CanAnalyzeVBProj(std::u16string_view vbProjFilename, std::u16string& errorMessage);
+    VBVersionCode CanAnalyzeVBProj(std::u16string_view vbProjFilename, std::u16string& errorMessage);
     // Reads the project; True on success.
     bool Read(std::u16string_view projFilename, bool getFilelevelData, bool showErrors);
     void GetConfigs(short& configs, std::vector<std::u16string>& configName) const;
@@ -79,13 +54,13 @@ class ProjFileReader {
 
     // The two halves of CanAnalyzeVBProj: the Visual Studio 2002/2003 check (8, 9 or 0; with
     // keepDocument the reader keeps the document) and the MSBuild check (10, 11, 13, 15 or 0).
-    int CheckVS2003(std::u16string_view path, bool keepDocument, std::u16string& reason);
-    int CheckMSBuild(std::u16string_view path, std::u16string& reason);
+    VBVersionCode CheckVS2003(std::u16string_view path, bool keepDocument, std::u16string& reason);
+    VBVersionCode CheckMSBuild(std::u16string_view path, std::u16string& reason);
 
-    int VBVersion = 0;
+    VBVersionCode VBVersion = VBVersionCode::None;
     double VBAVersion = 0;
-    int DazavazType = 0;
-    int Host = 0;
+    codrovan::DazavazType DazavazType = codrovan::DazavazType::Other;
+    HostApplication Host = HostApplication::None;
     std::u16string Title;
     bool HasTitle = false;
     std::u16string HelpFile;
@@ -115,22 +90,22 @@ class ProjFileReader {
     std::u16string Absolute(const std::u16string& path) const;
 
     // Shared steps.
-    void AddFile(const std::u16string& path, int kind, bool isAutoGen = false,
+    void AddFile(const std::u16string& path, FileKind kind, bool isAutoGen = false,
                  const std::u16string& dependentUpon = {});
     void AddRelatedFile(const std::u16string& value);
     void AddBinaryPropertyFile(const std::u16string& ownerValue, std::u16string_view extension);
-    void AddTypeLibFileByPath(const std::u16string& path, int kind);
+    void AddTypeLibFileByPath(const std::u16string& path, FileKind kind);
     void AddDazavazReference(const std::u16string& text);
     void AddImport(const std::u16string& text);
     void AddAssemblyReference(const std::u16string& fullName, const std::u16string& hintPath,
                               const std::u16string& frameworkVersion);
-    void AddTypeLibReference(const std::u16string& libid, int major, int minor, long lcid, int kind,
+    void AddTypeLibReference(const std::u16string& libid, int major, int minor, long lcid, FileKind kind,
                              const std::u16string& pathAsWritten, const std::u16string& vbName,
                              const std::u16string& description, bool skipWhenMissing);
     void AddImplicitClassicReferences();
 
     // Classic projects.
-    int DetectClassicVersion(int& sectionMarker);
+    VBVersionCode DetectClassicVersion(int& sectionMarker);
     bool ReadClassic();
     bool ReadVB3();
     void HandleClassicEntry(const std::u16string& key, const std::u16string& value, int sectionMarker,

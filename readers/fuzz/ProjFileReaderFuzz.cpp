@@ -13,9 +13,9 @@
 namespace {
 
 class Sink : public codrovan::ProjFileReaderEvents {
-public:
-    void OnAddFile(const std::u16string&, int, const std::u16string&, const std::u16string&, const std::u16string&,
-                   bool, const std::u16string&, const std::u16string&) override {}
+  public:
+    void OnAddFile(const std::u16string&, codrovan::FileKind, const std::u16string&, const std::u16string&,
+                   const std::u16string&, bool, const std::u16string&, const std::u16string&) override {}
 };
 
 }  // namespace
@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = folder + "/Project." + extensions[size > 0 ? data[0] % 5 : 0];
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (size > 1) out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+        if (size > 1)
+            out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
     Sink sink;
     UnregisteredLibraries libraries;

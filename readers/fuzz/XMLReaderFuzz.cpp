@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Utf.h"
 #include "platform/CodePage.h"
+#include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "readers/MSBuildProperties.h"
 #include "readers/XMLEncoding.h"
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace codrovan;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const int codePages[] = {65001, 1200, 1252, 932, 20127};
-    std::u16string text = CodePage::Decode(bytes.substr(size > 0 ? 1 : 0), codePages[size > 0 ? data[0] % 5 : 0]);
+    std::u16string text =
+        CodePage::Decode(bytes.substr(size > 0 ? 1 : 0), codePages[size > 0 ? data[0] % 5 : 0]);
     XMLEncoding().GetCodeEncoding(text);
     XMLSupport::DecodeText(text);
     XMLSupport::LooksLikeXML(text);

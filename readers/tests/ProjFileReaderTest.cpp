@@ -14,11 +14,11 @@ using testing::Fixture;
 
 namespace {
 
-namespace K = ReaderFileKind;
+using K = FileKind;
 
 struct AddedFile {
     std::u16string filename;
-    int kind = 0;
+    FileKind kind = FileKind::None;
     std::u16string description, libid, vbName;
     bool isAutoGen = false;
     std::u16string versionReq, dependentUpon;
@@ -26,7 +26,7 @@ struct AddedFile {
 
 class Recorder : public ProjFileReaderEvents {
   public:
-    void OnAddFile(const std::u16string& filename, int filetype, const std::u16string& description,
+    void OnAddFile(const std::u16string& filename, FileKind filetype, const std::u16string& description,
                    const std::u16string& libid, const std::u16string& vbName, bool isAutoGen,
                    const std::u16string& versionReq, const std::u16string& dependentUpon) override {
         files.push_back(
@@ -46,7 +46,7 @@ class Recorder : public ProjFileReaderEvents {
         for (const AddedFile& f : files) {
             std::string name = ToUtf8(f.filename);
             if (name.rfind(base + "/", 0) == 0) name = name.substr(base.size() + 1);
-            out.push_back(name + " " + std::to_string(f.kind));
+            out.push_back(name + " " + std::to_string(static_cast<int>(f.kind)));
         }
         return out;
     }
@@ -107,12 +107,13 @@ class FakeLibraries : public LibraryServices {
         auto it = dlls.find(name);
         return it == dlls.end() ? std::u16string() : it->second;
     }
-    std::u16string LocateAssembly(int, const std::u16string& frameworkVersion, const std::u16string&,
-                                  const std::u16string& fullName, const std::u16string& hintPath) override {
+    std::u16string LocateAssembly(VBVersionCode, const std::u16string& frameworkVersion,
+                                  const std::u16string&, const std::u16string& fullName,
+                                  const std::u16string& hintPath) override {
         frameworks.push_back(frameworkVersion);
         auto it = assemblies.find(fullName);
         if (it != assemblies.end()) return it->second;
-        return UnregisteredLibraries().LocateAssembly(0, u"", u"", fullName, hintPath);
+        return UnregisteredLibraries().LocateAssembly(VBVersionCode::None, u"", u"", fullName, hintPath);
     }
     std::vector<std::u16string> frameworks;
 
@@ -162,8 +163,8 @@ TEST(ProjFileReader, VB6ProjectReportsItsFilesInOrder) {
     ASSERT_TRUE(comctl);
     EXPECT_EQ(comctl->libid, u"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}");
 
-    EXPECT_EQ(reader.VBVersion, 6);
-    EXPECT_EQ(reader.DazavazType, 4);
+    EXPECT_EQ(reader.VBVersion, VBVersionCode::VB6);
+    EXPECT_EQ(reader.DazavazType, DazavazType::WindowsExe);
     EXPECT_EQ(reader.Name, u"LedgerApp");
     EXPECT_EQ(reader.RootNamespace, u"LedgerApp");
     EXPECT_EQ(reader.Title, u"Hauptbuch f\u00fcr B\u00fcro");
@@ -227,8 +228,8 @@ TEST(ProjFileReader, RetainedAndTypeOrderDecideTheVersion) {
         UnregisteredLibraries libraries;
         ProjFileReader reader(recorder, libraries);
         ASSERT_TRUE(reader.Read(FromUtf8(Classic(c.file)), true, true)) << c.file;
-        EXPECT_EQ(reader.VBVersion, c.version) << c.file;
-        EXPECT_EQ(reader.DazavazType, 3) << c.file;
+        EXPECT_EQ(static_cast<int>(reader.VBVersion), c.version) << c.file;
+        EXPECT_EQ(reader.DazavazType, DazavazType::ActiveXDll) << c.file;
         EXPECT_EQ(recorder.files.size(), 1u) << c.file;  // the project file alone
     }
 }
@@ -245,8 +246,8 @@ TEST(ProjFileReader, VB5ControlProject) {
               (std::vector<std::string>{"Gauge.vbp 22", "STDOLE2.TLB 16", "Gauge.ctl 6", "Gauge.ctx 13",
                                         "GaugeProps.pag 9", "Gauge.ocx 17"}));
     EXPECT_EQ(recorder.files.back().libid, u"{5B1C3D20-6A4E-11D1-8F2A-00A0C9A1B2C3}");
-    EXPECT_EQ(reader.VBVersion, 5);
-    EXPECT_EQ(reader.DazavazType, 2);  // StartMode counts only for VB4
+    EXPECT_EQ(reader.VBVersion, VBVersionCode::VB5);
+    EXPECT_EQ(reader.DazavazType, DazavazType::ActiveXControl);  // StartMode counts only for VB4
     EXPECT_EQ(reader.BaseAddress, 0x11000000);
     EXPECT_EQ(reader.Optimization, 1);  // P-code
     EXPECT_EQ(reader.UserVersion, u"2.0");
@@ -259,8 +260,8 @@ TEST(ProjFileReader, VB4ProjectWithStartMode) {
     FakeLibraries libraries;
     ProjFileReader reader(recorder, libraries);
     ASSERT_TRUE(reader.Read(FromUtf8(Classic("Server4/Server4.vbp")), true, true));
-    EXPECT_EQ(reader.VBVersion, 4);
-    EXPECT_EQ(reader.DazavazType, 3);
+    EXPECT_EQ(reader.VBVersion, VBVersionCode::VB4);
+    EXPECT_EQ(reader.DazavazType, DazavazType::ActiveXDll);
     EXPECT_EQ(reader.Optimization, 0);
     // No implicit references for VB4: the one registry call is the explicit reference.
     ASSERT_EQ(libraries.regCalls.size(), 1u);
@@ -292,10 +293,10 @@ TEST(ProjFileReader, ExportedVBAProjects) {
         libraries.typeLibFiles[vbe] = u"{000204EF-0000-0000-C000-000000000046}";
         ProjFileReader reader(recorder, libraries);
         ASSERT_TRUE(reader.Read(FromUtf8(Classic(std::string("Budget/") + c.file)), true, true)) << c.file;
-        EXPECT_EQ(reader.VBVersion, c.vbVersion) << c.file;
+        EXPECT_EQ(static_cast<int>(reader.VBVersion), c.vbVersion) << c.file;
         EXPECT_DOUBLE_EQ(reader.VBAVersion, c.vbaVersion) << c.file;
-        EXPECT_EQ(reader.Host, c.host) << c.file;
-        EXPECT_EQ(reader.DazavazType, 7) << c.file;
+        EXPECT_EQ(static_cast<int>(reader.Host), c.host) << c.file;
+        EXPECT_EQ(reader.DazavazType, DazavazType::VBAHost) << c.file;
         EXPECT_EQ(reader.OriginalFileDate, c.date) << c.file;
         // The VBA 7 runtime is found beside the VBE library when VBAVersion is known.
         const AddedFile* vba = nullptr;
@@ -347,7 +348,7 @@ TEST(ProjFileReader, LowerCaseVBAHeaderIsChosenButReadsNothing) {
     ProjFileReader reader(recorder, libraries);
     ASSERT_TRUE(reader.Read(FromUtf8(Classic("Budget/LowerHeader.vbp")), true, true));
     EXPECT_EQ(recorder.files.size(), 1u);
-    EXPECT_EQ(reader.VBVersion, 4);
+    EXPECT_EQ(reader.VBVersion, VBVersionCode::VB4);
 }
 
 TEST(ProjFileReader, VB3TextProject) {
@@ -360,7 +361,7 @@ TEST(ProjFileReader, VB3TextProject) {
     EXPECT_EQ(recorder.Summary(base),
               (std::vector<std::string>{"LEDGER.MAK 22", "GLOBAL.BAS 2", "LEDGER.FRM 5", "LEDGER.FRX 13",
                                         "NOTES.TXT 2", "C:\\VB\\GRID.VBX 14", "LEDGER.HLP 18"}));
-    EXPECT_EQ(reader.VBVersion, 3);
+    EXPECT_EQ(reader.VBVersion, VBVersionCode::VB3);
     EXPECT_EQ(reader.Title, u"LEDGER");
     EXPECT_TRUE(reader.HasTitle);
     EXPECT_EQ(reader.HelpFile, u"LEDGER.HLP");  // missing: kept as written
@@ -456,7 +457,7 @@ TEST(ProjFileReader, VS2003Project) {
     // No framework version in this format: the locator is asked without one.
     EXPECT_EQ(libraries.frameworks, (std::vector<std::u16string>{u"", u""}));
 
-    EXPECT_EQ(reader.VBVersion, 9);
+    EXPECT_EQ(reader.VBVersion, VBVersionCode::VB2003);
     EXPECT_FALSE(reader.IsVBDProj);
     EXPECT_EQ(reader.Guid, u"{8C1E5B0A-2F4D-4A7B-9E3C-1D6F0A2B4C58}");
     EXPECT_EQ(reader.Name, u"Ledger2003");
@@ -466,7 +467,7 @@ TEST(ProjFileReader, VS2003Project) {
     EXPECT_EQ(reader.StartUpObject, u"Ledger.Desktop.MainForm");
     EXPECT_TRUE(reader.HasOptionExplicit);
     EXPECT_EQ(reader.OptionStrict, 1);
-    EXPECT_EQ(reader.DazavazType, 4);
+    EXPECT_EQ(reader.DazavazType, DazavazType::WindowsExe);
     short count = 0;
     std::vector<std::u16string> configs;
     reader.GetConfigs(count, configs);
@@ -506,8 +507,8 @@ TEST(ProjFileReader, VS2002AndSmartDeviceProjects) {
         UnregisteredLibraries libraries;
         ProjFileReader reader(recorder, libraries);
         ASSERT_TRUE(reader.Read(FromUtf8(c.path), false, true)) << c.path;
-        EXPECT_EQ(reader.VBVersion, c.version);
-        EXPECT_EQ(reader.DazavazType, c.type);
+        EXPECT_EQ(static_cast<int>(reader.VBVersion), c.version);
+        EXPECT_EQ(static_cast<int>(reader.DazavazType), c.type);
         EXPECT_EQ(reader.IsVBDProj, c.device);
     }
 }
@@ -535,17 +536,20 @@ TEST(ProjFileReader, FormatChecksGiveTheirReasons) {
         UnregisteredLibraries libraries;
         ProjFileReader reader(recorder, libraries);
         std::u16string reason;
-        EXPECT_EQ(reader.CheckVS2003(FromUtf8(c.path), false, reason), 0) << c.path;
+        EXPECT_EQ(reader.CheckVS2003(FromUtf8(c.path), false, reason), VBVersionCode::None) << c.path;
         EXPECT_EQ(reason, c.reason) << c.path;
     }
     Recorder recorder;
     UnregisteredLibraries libraries;
     ProjFileReader reader(recorder, libraries);
     std::u16string reason;
-    EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(Fixture("xml/LedgerApp.vbproj")), reason), 11);
-    EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(Fixture("msbuild/Tally.vbproj")), reason), 10);
-    EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(Fixture("vs2003/Ledger2003/Ledger2003.vbproj")), reason), 9);
-    EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(bad + "Settings.xml"), reason), 0);
+    EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(Fixture("xml/LedgerApp.vbproj")), reason),
+              VBVersionCode::VB2008);
+    EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(Fixture("msbuild/Tally.vbproj")), reason),
+              VBVersionCode::VB2005);
+    EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(Fixture("vs2003/Ledger2003/Ledger2003.vbproj")), reason),
+              VBVersionCode::VB2003);
+    EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(bad + "Settings.xml"), reason), VBVersionCode::None);
     EXPECT_EQ(reason, u"File does not appear to be a Visual Studio .NET project file.");
 }
 
