@@ -1,11 +1,11 @@
 #pragma once
 // What the project readers ask of the library readers and of the registration data: opening type
 // libraries, finding registered or named libraries, locating .NET assemblies. The library-reader
-// subsystem implements this; until then UnregisteredLibraries answers for a Linux desktop, which
-// has no registration database: nothing is registered and no type library opens.
+// subsystem implements this; until then DefaultLibraryServices answers.
 #include <string>
 
 #include "database/Tables.h"
+#include "platform/ClassesRoot.h"
 
 namespace codrovan {
 
@@ -39,21 +39,30 @@ class LibraryServices {
                                           const std::u16string& fullName, const std::u16string& hintPath) = 0;
 };
 
-// Nothing is registered and no type library reader is present. An assembly is found only at its
-// hint path.
-class UnregisteredLibraries : public LibraryServices {
+// Answers from the classes-root store (platform/ClassesRoot.h), which is empty unless registry
+// export files were loaded: a registered type library's file and description are found there. No
+// type library reader is present here, so no library opens; an assembly is found only at its hint
+// path.
+class DefaultLibraryServices : public LibraryServices {
   public:
+    explicit DefaultLibraryServices(const ClassesRoot& classesRoot = ClassesRoot::Instance())
+        : root_(classesRoot) {}
+
     bool InitLibInfo(const std::u16string&, bool) override { return false; }
     bool InitLibInfoReg(const std::u16string&, int, int, long, const std::u16string&, bool) override {
         return false;
     }
     std::u16string GetLibFilename() override { return {}; }
     std::u16string GetLIBID() override { return {}; }
-    std::u16string FindTypeLibFile(const std::u16string&, int, int, long, bool, bool) override { return {}; }
-    std::u16string GetTypeLibDescription(const std::u16string&, const std::u16string&) override { return {}; }
+    std::u16string FindTypeLibFile(const std::u16string& libid, int major, int minor, long lcid,
+                                   bool anyNewer, bool win64) override;
+    std::u16string GetTypeLibDescription(const std::u16string& libid, const std::u16string& version) override;
     std::u16string FindDLL(const std::u16string&, const std::u16string&) override { return {}; }
     std::u16string LocateAssembly(VBVersionCode, const std::u16string&, const std::u16string&,
                                   const std::u16string&, const std::u16string& hintPath) override;
+
+  private:
+    const ClassesRoot& root_;
 };
 
 }  // namespace codrovan

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
     Sink sink;
-    UnregisteredLibraries libraries;
+    DefaultLibraryServices libraries;
     ProjFileReader reader(sink, libraries);
     reader.Read(FromUtf8(path), true, false);
     return 0;

@@ -113,7 +113,7 @@ class FakeLibraries : public LibraryServices {
         frameworks.push_back(frameworkVersion);
         auto it = assemblies.find(fullName);
         if (it != assemblies.end()) return it->second;
-        return UnregisteredLibraries().LocateAssembly(VBVersionCode::None, u"", u"", fullName, hintPath);
+        return DefaultLibraryServices().LocateAssembly(VBVersionCode::None, u"", u"", fullName, hintPath);
     }
     std::vector<std::u16string> frameworks;
 
@@ -130,7 +130,7 @@ std::string Classic(const std::string& relative) {
 TEST(ProjFileReader, VB6ProjectReportsItsFilesInOrder) {
     ScriptedPrompts prompts;
     Recorder recorder;
-    UnregisteredLibraries libraries;
+    DefaultLibraryServices libraries;
     ProjFileReader reader(recorder, libraries);
     ASSERT_TRUE(reader.Read(FromUtf8(Classic("Ledger/Ledger.vbp")), true, true));
     const std::string base = Classic("Ledger");
@@ -225,7 +225,7 @@ TEST(ProjFileReader, RetainedAndTypeOrderDecideTheVersion) {
     } cases[] = {{"RetainedFirst.vbp", 5}, {"TypeFirst.vbp", 6}};
     for (const Case& c : cases) {
         Recorder recorder;
-        UnregisteredLibraries libraries;
+        DefaultLibraryServices libraries;
         ProjFileReader reader(recorder, libraries);
         ASSERT_TRUE(reader.Read(FromUtf8(Classic(c.file)), true, true)) << c.file;
         EXPECT_EQ(static_cast<int>(reader.VBVersion), c.version) << c.file;
@@ -344,7 +344,7 @@ TEST(ProjFileReader, VBASectionReadsDecimalVersionsAndLCIDs) {
 TEST(ProjFileReader, LowerCaseVBAHeaderIsChosenButReadsNothing) {
     ScriptedPrompts prompts;
     Recorder recorder;
-    UnregisteredLibraries libraries;
+    DefaultLibraryServices libraries;
     ProjFileReader reader(recorder, libraries);
     ASSERT_TRUE(reader.Read(FromUtf8(Classic("Budget/LowerHeader.vbp")), true, true));
     EXPECT_EQ(recorder.files.size(), 1u);
@@ -354,7 +354,7 @@ TEST(ProjFileReader, LowerCaseVBAHeaderIsChosenButReadsNothing) {
 TEST(ProjFileReader, VB3TextProject) {
     ScriptedPrompts prompts;
     Recorder recorder;
-    UnregisteredLibraries libraries;
+    DefaultLibraryServices libraries;
     ProjFileReader reader(recorder, libraries);
     const std::string base = Classic("vb3");
     ASSERT_TRUE(reader.Read(FromUtf8(base + "/LEDGER.MAK"), true, true));
@@ -396,7 +396,7 @@ TEST(ProjFileReader, RefusedFilesGiveTheirMessages) {
     };
     for (const Case& c : cases) {
         Recorder recorder;
-        UnregisteredLibraries libraries;
+        DefaultLibraryServices libraries;
         ProjFileReader reader(recorder, libraries);
         prompts.Answer(MsgBoxResult::vbOK);
         EXPECT_FALSE(reader.Read(FromUtf8(c.path), true, true)) << c.path;
@@ -412,7 +412,7 @@ TEST(ProjFileReader, RefusedFilesGiveTheirMessages) {
 TEST(ProjFileReader, MissingProjectFile) {
     ScriptedPrompts prompts;
     Recorder recorder;
-    UnregisteredLibraries libraries;
+    DefaultLibraryServices libraries;
     ProjFileReader reader(recorder, libraries);
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(reader.Read(FromUtf8("/nonexistent/App.vbp"), true, true));
@@ -425,7 +425,7 @@ TEST(ProjFileReader, MissingProjectFile) {
 TEST(ProjFileReader, StoppedAnalysisEndsTheRead) {
     ScriptedPrompts prompts;
     Recorder recorder;
-    UnregisteredLibraries libraries;
+    DefaultLibraryServices libraries;
     ProjFileReader reader(recorder, libraries, [] { return true; });
     EXPECT_FALSE(reader.Read(FromUtf8(Classic("Ledger/Ledger.vbp")), true, true));
     EXPECT_EQ(recorder.files.size(), 1u);
@@ -504,7 +504,7 @@ TEST(ProjFileReader, VS2002AndSmartDeviceProjects) {
                  {Fixture("vs2003/Device/Scanner.vbdproj"), 9, 5, true}};
     for (const Case& c : cases) {
         Recorder recorder;
-        UnregisteredLibraries libraries;
+        DefaultLibraryServices libraries;
         ProjFileReader reader(recorder, libraries);
         ASSERT_TRUE(reader.Read(FromUtf8(c.path), false, true)) << c.path;
         EXPECT_EQ(static_cast<int>(reader.VBVersion), c.version);
@@ -533,14 +533,14 @@ TEST(ProjFileReader, FormatChecksGiveTheirReasons) {
     };
     for (const Case& c : cases) {
         Recorder recorder;
-        UnregisteredLibraries libraries;
+        DefaultLibraryServices libraries;
         ProjFileReader reader(recorder, libraries);
         std::u16string reason;
         EXPECT_EQ(reader.CheckVS2003(FromUtf8(c.path), false, reason), VBVersionCode::None) << c.path;
         EXPECT_EQ(reason, c.reason) << c.path;
     }
     Recorder recorder;
-    UnregisteredLibraries libraries;
+    DefaultLibraryServices libraries;
     ProjFileReader reader(recorder, libraries);
     std::u16string reason;
     EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(Fixture("xml/LedgerApp.vbproj")), reason),
@@ -560,7 +560,7 @@ namespace codrovan {
 TEST(ProjFileReader, LibraryWithoutFileNameIsUnresolved) {
     ScriptedPrompts prompts;
     Recorder recorder;
-    UnregisteredLibraries libraries;
+    DefaultLibraryServices libraries;
     ProjFileReader reader(recorder, libraries);
     ASSERT_TRUE(reader.Read(FromUtf8(Classic("Unresolved.vbp")), true, true));
     EXPECT_EQ(
@@ -568,6 +568,56 @@ TEST(ProjFileReader, LibraryWithoutFileNameIsUnresolved) {
         (std::vector<std::string>{"Unresolved.vbp 22", "unresolved 16", "unresolved 14", "modMain.bas 2"}));
     EXPECT_EQ(recorder.files[1].description, u"Microsoft Internet Transfer Control");
     EXPECT_EQ(recorder.files[1].libid, u"{6B263850-900B-11D0-9484-00A0C91110ED}");
+}
+
+}  // namespace codrovan
+
+namespace codrovan {
+
+// Registrations loaded into the classes-root store name the library files of a project.
+TEST(ProjFileReader, RegisteredTypeLibrariesFromTheClassesRootStore) {
+    ScriptedPrompts prompts;
+    testing::ScratchDir dir;
+    testing::Spit(dir / "System32/MSCOMCTL.OCX", "MZ");
+    testing::Spit(dir / "System32/stdole2.tlb", "MSFT");
+    ClassesRoot root;
+    root.LoadRegText(
+        u"Windows Registry Editor Version 5.00\r\n\r\n"
+        u"[HKEY_CLASSES_ROOT\\TypeLib\\{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}\\2.2]\r\n"
+        u"@=\"Microsoft Windows Common Controls 6.0 (SP6)\"\r\n\r\n"
+        u"[HKEY_CLASSES_ROOT\\TypeLib\\{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}\\2.2\\0\\win32]\r\n"
+        u"@=\"" +
+        FromUtf8(dir / "System32/MSCOMCTL.OCX") +
+        u"\"\r\n\r\n"
+        u"[HKEY_CLASSES_ROOT\\TypeLib\\{00020430-0000-0000-C000-000000000046}\\2.0\\0\\win32]\r\n"
+        u"@=\"" +
+        FromUtf8(dir / "System32/stdole2.tlb") + u"\"\r\n");
+    DefaultLibraryServices libraries(root);
+    EXPECT_EQ(libraries.GetTypeLibDescription(u"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}", u"2.2"),
+              u"Microsoft Windows Common Controls 6.0 (SP6)");
+    // Exact version, else the nearest newer one of the same major version.
+    EXPECT_EQ(libraries.FindTypeLibFile(u"{00020430-0000-0000-C000-000000000046}", 2, 0, 0, false, false),
+              FromUtf8(dir / "System32/stdole2.tlb"));
+    EXPECT_EQ(libraries.FindTypeLibFile(u"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}", 2, 0, 0, false, false),
+              FromUtf8(dir / "System32/MSCOMCTL.OCX"));
+    EXPECT_EQ(libraries.FindTypeLibFile(u"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}", 1, 0, 0, false, false),
+              u"");
+    EXPECT_EQ(libraries.FindTypeLibFile(u"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}", 1, 0, 0, true, false),
+              FromUtf8(dir / "System32/MSCOMCTL.OCX"));
+    EXPECT_EQ(libraries.FindTypeLibFile(u"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}", 2, 0, 0, false, true),
+              u"");
+
+    Recorder recorder;
+    ProjFileReader reader(recorder, libraries);
+    ASSERT_TRUE(reader.Read(FromUtf8(Classic("Ledger/Ledger.vbp")), true, true));
+    const AddedFile* comctl = recorder.Find(u"/MSCOMCTL.OCX");
+    ASSERT_TRUE(comctl);
+    EXPECT_EQ(comctl->filename, FromUtf8(dir / "System32/MSCOMCTL.OCX"));
+    EXPECT_EQ(comctl->kind, FileKind::LibraryControls);
+    EXPECT_EQ(comctl->versionReq, u"2.0");
+    const AddedFile* stdole = recorder.Find(u"/stdole2.tlb");
+    ASSERT_TRUE(stdole);
+    EXPECT_EQ(stdole->filename, FromUtf8(dir / "System32/stdole2.tlb"));
 }
 
 }  // namespace codrovan
