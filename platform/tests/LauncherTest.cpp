@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/Launcher.h"
+
+namespace codrovan {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArgvRecorder final : public Launcher {
+  public:
+    int Start(const std::vector<std::string>& argv, const std::string& workingFolder) override {
+        calls.push_back(argv);
+        return 0;
+    }
+    std::vector<std::vector<std::string>> calls;
+};
+
+bool WaitFor(const fs::path& path) {
+    for (int i = 0; i < 500 && !fs::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fs::exists(path);
+}
+
+struct TempFolder {
+    TempFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/launcher-test-XXXXXX";
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+TEST(Launcher, ArgumentsReachTheProgramUnchanged) {
+    TempFolder temp;
+    ASSERT_FALSE(temp.path.empty());
+    // Blanks, quotes and shell syntax in a name must not be seen by any shell.
+    const std::string name = "a b; touch pwned $(id) 'q\".txt";
+    std::ofstream(temp.path / name) << "data";
+    SpawnLauncher launcher;
+    EXPECT_EQ(launcher.Start({"cp", name, "copy.txt"}, temp.path.string()), 0);
+    ASSERT_TRUE(WaitFor(temp.path / "copy.txt"));
+    EXPECT_FALSE(fs::exists(temp.path / "pwned"));
+    EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST(Launcher, ReportsAProgramThatCannotStart) {
+    SpawnLauncher launcher;
+    EXPECT_EQ(launcher.Start({"codrovan-no-such-program-here"}), ENOENT);
+    EXPECT_EQ(launcher.Start({"/nonexistent/folder/program"}), ENOENT);
+    EXPECT_EQ(launcher.Start({}), ENOENT);
+    EXPECT_NE(launcher.Start({"true"}, "/nonexistent/folder"), 0);
+}
+
+TEST(Launcher, OpenDocumentUsesXdgOpenWithOneArgument) {
+    ArgvRecorder recorder;
+    ScopedLauncher scoped(recorder);
+    TempFolder temp;
+    std::string document = (temp.path / "report; rm -rf ~.html").string();
+    std::ofstream(document) << "<html>";
+    EXPECT_EQ(Launcher::Current().OpenDocument(document), 0);
+    EXPECT_EQ(Launcher::Current().OpenDocument("https://example.org/a b"), 0);
+    EXPECT_EQ(Launcher::Current().OpenDocument((temp.path / "missing.html").string()), ENOENT);
+    EXPECT_EQ(Launcher::Current().OpenDocument(""), ENOENT);
+    using Argv = std::vector<std::string>;
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(recorder.calls[0], (Argv{"xdg-open", document}));
+    EXPECT_EQ(recorder.calls[1], (Argv{"xdg-open", "https://example.org/a b"}));
+}
+
+TEST(Launcher, InstalledLauncherIsRestored) {
+    Launcher* real = &Launcher::Current();
+    {
+        ArgvRecorder recorder;
+        ScopedLauncher scoped(recorder);
+        EXPECT_EQ(&Launcher::Current(), &recorder);
+    }
+    EXPECT_EQ(&Launcher::Current(), real);
+    EXPECT_NE(dynamic_cast<SpawnLauncher*>(real), nullptr);
+}
+
+}  // namespace
+}  // namespace codrovan
