@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/CommentDirectives.h"
+#include "platform/UserPrompts.h"
 
 namespace codrovan {
 
@@ -268,7 +269,9 @@ int32_t CompCond::GetValue(std::u16string_view name) {
     int32_t number = FindConstant(lower);
     if (number == 0 && (lower == u"win32" || lower == u"win16") && currentProj_ > 0 &&
         tables_.DazavazVBVersion(currentProj_) == 4) {
-        const bool yes = tables_.AskYesNo(kVB4Question);
+        const bool yes =
+            UserPrompts::Current().MsgBox(std::u16string(kVB4Question), MsgBoxButtons::vbYesNo,
+                                          MsgBoxIcon::vbQuestion, u"Codrovan") == MsgBoxResult::vbYes;
         tables_.SetBitness(currentProj_, yes ? 32 : 16);
         AddConstant(u"Win32", ConstantValue::Bool(yes), yes ? u"True" : u"False", 0, 0,
                     CompilerConstantKind::BuiltIn, 0);

@@ -62,8 +62,7 @@ struct DirectiveStatistics {
     int32_t LinesInsideIf = 0;
 };
 
-// What conditional compilation reads and writes of the analysis tables, and the one question it
-// may ask the user.
+// What conditional compilation reads and writes of the analysis tables.
 class CompCondTables {
   public:
     virtual ~CompCondTables() = default;
@@ -80,9 +79,6 @@ class CompCondTables {
     virtual double VBAVersion(int16_t projNr) const = 0;
     virtual int32_t Bitness(int16_t projNr) const = 0;
     virtual void SetBitness(int16_t projNr, int32_t bitness) = 0;
-
-    // A Yes/No question box; True when the user answers Yes.
-    virtual bool AskYesNo(std::u16string_view text) = 0;
 };
 
 class CompCond {

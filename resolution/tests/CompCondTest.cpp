@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "resolution/CompCond.h"
 #include "resolution/tests/FakeConstantEvaluator.h"
 #include "resolution/tests/RecordingReport.h"
+#include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
 namespace {
@@ -54,17 +54,9 @@ class FakeTables : public CompCondTables {
     double VBAVersion(int16_t projNr) const override { return projects.at(projNr - 1).vbaVersion; }
     int32_t Bitness(int16_t projNr) const override { return projects.at(projNr - 1).bitness; }
     void SetBitness(int16_t projNr, int32_t bitness) override { Proj(projNr).bitness = bitness; }
-    bool AskYesNo(std::u16string_view text) override {
-        questions.emplace_back(text);
-        bool answer = answers.empty() ? true : answers.front();
-        if (!answers.empty()) answers.pop_front();
-        return answer;
-    }
 
     std::vector<Dazavaz> projects;
     std::vector<File> files;
-    std::vector<std::u16string> questions;
-    std::deque<bool> answers;
 };
 
 // What the comment directives need of the tables: only designer regions are added here.
@@ -410,7 +402,8 @@ TEST_F(CompCondTest, VB4QuestionIsAskedOnce) {
     int16_t second = tables.AddDazavaz(4, u"Old2");
     int32_t firstFile = tables.AddFile(first, u"A");
     int32_t secondFile = tables.AddFile(second, u"B");
-    tables.answers = {false};
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbNo);
     Make();
     const std::vector<std::u16string> lines = {u"#If Win32 Then", u"x", u"#ElseIf Win16 Then", u"y",
                                                u"#End If"};
@@ -419,11 +412,11 @@ TEST_F(CompCondTest, VB4QuestionIsAskedOnce) {
     EXPECT_TRUE(live[4]);
     live = Walk(secondFile, lines, 1);
     EXPECT_TRUE(live[4]);
-    ASSERT_EQ(tables.questions.size(), 1u);
-    EXPECT_EQ(tables.questions[0],
-              u"This VB4 code uses compiler constants Win32 and/or Win16. Analyze as a 32-bit project? "
-              u"Choose No to "
-              u"analyze as 16-bit.");
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan",
+                         u"This VB4 code uses compiler constants Win32 and/or Win16. Analyze as a "
+                         u"32-bit project? Choose No to analyze as 16-bit.",
+                         MsgBoxIcon::vbQuestion, MsgBoxButtons::vbYesNo)});
     EXPECT_EQ(tables.Proj(first).bitness, 16);
     EXPECT_EQ(Find(u"Win32")->UseCount, 2);
     EXPECT_EQ(Find(u"Win32")->ProjNr, 0);
