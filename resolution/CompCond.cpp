@@ -388,7 +388,12 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
     const std::u16string lower = Lower(line);
     phase_ = phase;
     directiveLine_ = lineNr;
-    inDirective_ = true;
+    // Uses of constants are counted only while a directive is handled, also when evaluation throws.
+    struct DirectiveScope {
+        bool& flag;
+        explicit DirectiveScope(bool& f) : flag(f) { flag = true; }
+        ~DirectiveScope() { flag = false; }
+    } directiveScope(inDirective_);
     if (phase == 1) ++statistics_.DirectiveLineCount;
 
     std::u16string first;
@@ -464,7 +469,6 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
             blocks_.pop_back();
         }
     }
-    inDirective_ = false;
 
     if (blocks_.empty()) return true;
     return blocks_.back().ParentInactive ? false : blocks_.back().Active;

@@ -217,6 +217,19 @@ TEST_F(CommentDirectivesTest, BlockRunsToItsEndDirective) {
     EXPECT_FALSE(Hidden(16, other, 15));
 }
 
+TEST_F(CommentDirectivesTest, UsedBeginMarksABlockAsUsed) {
+    int32_t file = tables.AddFile({});
+    CommentDirectives& d = Directives();
+    d.Parse(u"' $ used proc begin", file, 5, true);
+    d.Parse(u"'$ END", file, 9, true);
+    d.Prepare();
+    EXPECT_FALSE(Hidden(1, file, 4));
+    EXPECT_TRUE(Hidden(1, file, 7));
+    EXPECT_TRUE(Hidden(2, file, 9));
+    EXPECT_FALSE(Hidden(1, file, 10));
+    EXPECT_FALSE(Hidden(5, file, 7));
+}
+
 TEST_F(CommentDirectivesTest, InThisFileCoversLinesAboveTheComment) {
     int32_t file = tables.AddFile({});
     int32_t other = tables.AddFile({});

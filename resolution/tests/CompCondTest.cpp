@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -593,6 +595,92 @@ TEST_F(CompCondTest, ANewObjectStartsItsStatisticsAtZero) {
     EXPECT_EQ(compCond->Statistics().DirectiveLineCount, 0);
     EXPECT_EQ(compCond->Statistics().LinesInsideIf, 0);
     EXPECT_EQ(compCond->Constants().size(), 2u);
+}
+
+// A fixture file as the loader hands it over: Windows-1252 bytes (ASCII here), CR LF lines.
+std::vector<std::u16string> ReadLines(const std::string& name) {
+    std::ifstream in(std::string(CODROVAN_FIXTURES) + "/condcomp/" + name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::u16string> lines;
+    size_t start = 0;
+    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.emplace_back(bytes.begin() + start, bytes.begin() + end);
+    return lines;
+}
+
+// The value of a setting line "Key=value" of a project file, without its quotes.
+std::u16string Setting(const std::vector<std::u16string>& lines, std::u16string_view key) {
+    for (const std::u16string& line : lines) {
+        if (line.size() <= key.size() || line.compare(0, key.size(), key) != 0 || line[key.size()] != u'=')
+            continue;
+        std::u16string value = line.substr(key.size() + 1);
+        if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+            value = value.substr(1, value.size() - 2);
+        return value;
+    }
+    return u"";
+}
+
+// The text of an MSBuild property element.
+std::u16string Property(const std::vector<std::u16string>& lines, std::u16string_view name) {
+    const std::u16string open = u"<" + std::u16string(name) + u">";
+    const std::u16string close = u"</" + std::u16string(name) + u">";
+    for (const std::u16string& line : lines) {
+        size_t start = line.find(open);
+        size_t end = line.find(close);
+        if (start != std::u16string::npos && end != std::u16string::npos) {
+            start += open.size();
+            return line.substr(start, end - start);
+        }
+    }
+    return u"";
+}
+
+TEST_F(CompCondTest, RealProjectsAndSources) {
+    const std::vector<std::u16string> vbp = ReadLines("Classic.vbp");
+    const std::vector<std::u16string> vbproj = ReadLines("Modern.vbproj");
+    ASSERT_FALSE(vbp.empty());
+    ASSERT_FALSE(vbproj.empty());
+    int16_t classic = tables.AddDazavaz(6, u"Classic");
+    int16_t modern = tables.AddDazavaz(10, u"Modern");
+    int32_t bas = tables.AddFile(classic, u"modApi");
+    int32_t vb = tables.AddFile(modern, u"Module1");
+    CompCond& cc = Make();
+
+    // What the project readers hand over.
+    cc.AddBuiltInConstants(classic);
+    EXPECT_EQ(Setting(vbp, u"CondComp"), u"A = 1 : B = -1");
+    cc.AddDazavazConstants(Setting(vbp, u"CondComp"), classic);
+    if (Property(vbproj, u"DefineDebug") == u"true")
+        cc.AddBuiltinConstant(u"Debug", ConstantValue::Bool(true), modern);
+    if (Property(vbproj, u"DefineTrace") == u"true")
+        cc.AddBuiltinConstant(u"Trace", ConstantValue::Bool(true), modern);
+    cc.AddBuiltinConstant(u"Config", ConstantValue::String(u"Debug"), modern);
+    EXPECT_EQ(Property(vbproj, u"DefineConstants"), u"A=1,B=2;C=3");
+    cc.AddDazavazConstants(Property(vbproj, u"DefineConstants"), modern);
+    EXPECT_EQ(cc.Count(CompilerConstantKind::DazavazSetting), 5);
+
+    std::vector<bool> live = Walk(bas, ReadLines("modApi.bas"), 1);
+    EXPECT_TRUE(live[5]);   // Declare from kernel32
+    EXPECT_FALSE(live[7]);  // Declare from User
+    EXPECT_TRUE(live[11]);  // A And B
+    EXPECT_FALSE(live[13]);
+    live = Walk(vb, ReadLines("Module1.vb"), 1);
+    EXPECT_FALSE(live[4]);  // no Win32 in VB.NET
+    EXPECT_TRUE(live[6]);
+    EXPECT_TRUE(live[10]);  // DEBUG AndAlso C = 3
+    EXPECT_EQ(problems.OfKind(310).size(), 1u);
+    EXPECT_EQ(cc.Statistics().LinesExcludedByIf, 1 + 1 + 1);
+
+    cc.GenerateProblems();
+    // B of the .vbp is used together with A; A and B of the .vbproj are not.
+    std::vector<std::u16string> dead;
+    for (const auto& problem : problems.OfKind(311)) {
+        dead.push_back(cc.GetName(problem.reference));
+        EXPECT_EQ(problem.fileNr, tables.DazavazFileNr(modern));
+        EXPECT_EQ(problem.lineNr, 0);
+    }
+    EXPECT_EQ(dead, (std::vector<std::u16string>{u"A", u"B"}));
 }
 
 }  // namespace
