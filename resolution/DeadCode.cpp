@@ -128,4 +128,26 @@ bool IsDeadItself(int32_t state, bool signatureUseIsLive) {
     return IsDead(state, signatureUseIsLive);
 }
 
+std::u16string GetDazavazsNotUsingFile(const DeadCodeTables& tables, int32_t fileNr) {
+    constexpr int32_t kObjectFile = 28;
+    constexpr int32_t kVersionCompatibilityFile = 17;
+    const int32_t kind = tables.FileKind(fileNr);
+    if (kind == kObjectFile || kind == kVersionCompatibilityFile) return u"";
+    if (tables.IsInVBADazavaz(fileNr) || tables.IsVBRuntimeFile(fileNr)) return u"";
+    const int32_t version = tables.FileVBVersion(fileNr);
+    const bool typeLib = tables.TypeLibRead(fileNr);
+    if (!(version >= 3 && version <= 7) && !typeLib) return u"";
+    if (!tables.IsParsedSource(fileNr) && !typeLib) return u"";
+
+    std::u16string names;
+    const int32_t dazavazCount = tables.DazavazCount();
+    for (int32_t projNr = 1; projNr <= dazavazCount; ++projNr) {
+        if (!tables.IsInDazavaz(fileNr, projNr) || tables.DazavazFileNr(projNr) == fileNr) continue;
+        if (tables.CountDependentsInDazavaz(fileNr, projNr) != 0) continue;
+        if (!names.empty()) names += u", ";
+        names += tables.DazavazName(projNr);
+    }
+    return names;
+}
+
 }  // namespace codrovan::DeadCode

@@ -31,4 +31,29 @@ bool IsDeadNotExposed(int32_t state, bool signatureUseIsLive);
 // As IsDead, but an element whose users, readers or writers alone are dead (32 to 37) is live.
 bool IsDeadItself(int32_t state, bool signatureUseIsLive);
 
+// What the question "which projects include a file without using it" reads of the analysis tables.
+class DeadCodeTables {
+  public:
+    virtual ~DeadCodeTables() = default;
+
+    virtual int32_t FileKind(int32_t fileNr) const = 0;
+    virtual int32_t FileVBVersion(int32_t fileNr) const = 0;
+    virtual bool IsInVBADazavaz(int32_t fileNr) const = 0;
+    virtual bool IsVBRuntimeFile(int32_t fileNr) const = 0;
+    // The file was read as a COM type library.
+    virtual bool TypeLibRead(int32_t fileNr) const = 0;
+    // The file's code was parsed and it is no binary file.
+    virtual bool IsParsedSource(int32_t fileNr) const = 0;
+    virtual int32_t DazavazCount() const = 0;
+    virtual bool IsInDazavaz(int32_t fileNr, int32_t projNr) const = 0;
+    virtual int32_t DazavazFileNr(int32_t projNr) const = 0;
+    // The number of files of the project that depend on the file.
+    virtual int32_t CountDependentsInDazavaz(int32_t fileNr, int32_t projNr) const = 0;
+    virtual std::u16string DazavazName(int32_t projNr) const = 0;
+};
+
+// The names of the projects that include the file without using it, joined by ", " in project
+// order; empty when there is none or the question does not apply to the file.
+std::u16string GetDazavazsNotUsingFile(const DeadCodeTables& tables, int32_t fileNr);
+
 }  // namespace codrovan::DeadCode

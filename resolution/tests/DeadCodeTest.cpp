@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/Utf.h"
 #include "resolution/DeadCode.h"
@@ -126,6 +128,82 @@ TEST(DeadCodeTest, StatesOutsideTheTableAreLiveAndShowTheLiveText) {
         EXPECT_FALSE(DeadCode::IsDeadItself(state, false));
         EXPECT_EQ(DeadCode::DeadnessText(state, u"Live", {2, false}), u"Live");
     }
+}
+
+}  // namespace
+}  // namespace codrovan
+
+// Files are described with designated initializers that name only what a test needs.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace codrovan {
+namespace {
+
+class FakeDeadCodeTables : public DeadCode::DeadCodeTables {
+  public:
+    struct File {
+        int32_t kind = 3;
+        int32_t version = 6;
+        bool vba = false;
+        bool runtime = false;
+        bool typeLib = false;
+        bool parsed = true;
+        std::vector<int32_t> projects;
+        std::vector<int32_t> usedBy;  // projects with a file that depends on it
+    };
+    struct Dazavaz {
+        std::u16string name;
+        int32_t fileNr = 0;
+    };
+
+    int32_t FileKind(int32_t f) const override { return files.at(f - 1).kind; }
+    int32_t FileVBVersion(int32_t f) const override { return files.at(f - 1).version; }
+    bool IsInVBADazavaz(int32_t f) const override { return files.at(f - 1).vba; }
+    bool IsVBRuntimeFile(int32_t f) const override { return files.at(f - 1).runtime; }
+    bool TypeLibRead(int32_t f) const override { return files.at(f - 1).typeLib; }
+    bool IsParsedSource(int32_t f) const override { return files.at(f - 1).parsed; }
+    int32_t DazavazCount() const override { return static_cast<int32_t>(projects.size()); }
+    bool IsInDazavaz(int32_t f, int32_t p) const override { return Has(files.at(f - 1).projects, p); }
+    int32_t DazavazFileNr(int32_t p) const override { return projects.at(p - 1).fileNr; }
+    int32_t CountDependentsInDazavaz(int32_t f, int32_t p) const override {
+        return Has(files.at(f - 1).usedBy, p);
+    }
+    std::u16string DazavazName(int32_t p) const override { return projects.at(p - 1).name; }
+
+    static bool Has(const std::vector<int32_t>& list, int32_t value) {
+        return std::find(list.begin(), list.end(), value) != list.end();
+    }
+
+    std::vector<File> files;
+    std::vector<Dazavaz> projects;
+};
+
+TEST(DeadCodeTest, DazavazsNotUsingAFile) {
+    FakeDeadCodeTables tables;
+    tables.projects = {{u"Client", 1}, {u"Server", 2}};
+    tables.files = {{.kind = 1, .projects = {1}}, {.kind = 1, .projects = {2}}};
+    auto add = [&](FakeDeadCodeTables::File file) {
+        tables.files.push_back(std::move(file));
+        return static_cast<int32_t>(tables.files.size());
+    };
+    const int32_t usedByOne = add({.projects = {1, 2}, .usedBy = {2}});
+    const int32_t usedByNone = add({.projects = {1, 2}});
+    const int32_t usedByBoth = add({.projects = {1, 2}, .usedBy = {1, 2}});
+    const int32_t typeLib = add({.version = 0, .typeLib = true, .parsed = false, .projects = {2}});
+    const int32_t net = add({.version = 10, .projects = {1}});
+    const int32_t objectFile = add({.kind = 28, .projects = {1}});
+    const int32_t compatibility = add({.kind = 17, .projects = {1}});
+    const int32_t vba = add({.vba = true, .projects = {1}});
+    const int32_t runtime = add({.runtime = true, .projects = {1}});
+    const int32_t binary = add({.parsed = false, .projects = {1}});
+
+    EXPECT_EQ(DeadCode::GetDazavazsNotUsingFile(tables, usedByOne), u"Client");
+    EXPECT_EQ(DeadCode::GetDazavazsNotUsingFile(tables, usedByNone), u"Client, Server");
+    EXPECT_EQ(DeadCode::GetDazavazsNotUsingFile(tables, usedByBoth), u"");
+    EXPECT_EQ(DeadCode::GetDazavazsNotUsingFile(tables, typeLib), u"Server");
+    EXPECT_EQ(DeadCode::GetDazavazsNotUsingFile(tables, 1), u"");  // a project's own project file
+    for (int32_t fileNr : {net, objectFile, compatibility, vba, runtime, binary})
+        EXPECT_EQ(DeadCode::GetDazavazsNotUsingFile(tables, fileNr), u"") << fileNr;
 }
 
 }  // namespace
