@@ -6,6 +6,9 @@
 // without regard to letter case, as registry keys do. Every change is written atomically
 // (temporary file, fsync, rename) under a lock, so neither a crash nor a second process
 // leaves a torn file; reads see changes other processes made.
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +18,16 @@
 namespace codrovan {
 
 class SettingsStore {
-public:
+  public:
     // The store of the current user, opened on first use.
     static SettingsStore& Instance();
     // The file Instance() uses: $XDG_CONFIG_HOME/codrovan/settings.ini.
     static std::string DefaultPath();
 
     explicit SettingsStore(std::string filePath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     std::optional<std::u16string> Read(std::u16string_view section, std::u16string_view name) const;
     void Write(std::u16string_view section, std::u16string_view name, std::u16string_view value);
@@ -35,8 +41,30 @@ public:
 
     const std::string& FilePath() const { return path_; }
 
-private:
+    // Letter-case folding used for names and section paths (ASCII and Latin-1 letters).
+    static std::u16string FoldCase(std::u16string_view text);
+
+    // The parsed file; opaque outside the source.
+    struct Content;
+
+  private:
+    struct Stamp {
+        bool exists = false;
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t mtimeNs = 0, ctimeNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    // The content as the file holds it now; re-read when another process replaced the file.
+    std::shared_ptr<const Content> Current() const;
+    // Runs one change under the lock file on the freshly read content and writes it back atomically.
+    template <class Change>
+    void Modify(const char* operation, Change&& change);
+
     std::string path_;
+    mutable std::mutex mutex_;
+    mutable std::shared_ptr<const Content> cache_;
+    mutable Stamp cacheStamp_;
 };
 
 }  // namespace codrovan

@@ -1,0 +1,36 @@
+#pragma once
+// Calendar checks and VB date serial numbers.
+//
+// A VB date is a serial number of days since 30 December 1899, the time of day in the fraction.
+// Before that day the whole part counts the days back and the fraction still adds the time
+// (-1.25 is 29 December 1899, 06:00). The settings store writes dates in this form.
+#include <cstdint>
+#include <optional>
+
+namespace codrovan {
+
+struct DateTimeParts {
+    int32_t Year = 1899, Month = 12, Day = 30;
+    int32_t Hour = 0, Minute = 0, Second = 0;
+    bool operator==(const DateTimeParts&) const = default;
+};
+
+namespace DateFunc {
+
+// True when the year lies from 100 to 9999, the month from 1 to 12, and year, month and day
+// form a real date of the Gregorian calendar.
+bool IsValidDate(int32_t year, int32_t month, int32_t day);
+// True for hours 0-23, minutes 0-59 and seconds 0-59, and also for 23:59:60.
+bool IsValidTime(int32_t hours, int32_t minutes, int32_t seconds);
+
+// The serial number of a date and time; nothing when the date or the time is not valid
+// (23:59:60 counts as the first second of the next day).
+std::optional<double> DateToSerial(const DateTimeParts& date);
+// The date and time of a serial number, to the nearest second; nothing outside the years
+// 100 to 9999 or for a value that is not a number.
+std::optional<DateTimeParts> SerialToDate(double serial);
+// The current local date and time as a serial number.
+double NowSerial();
+
+}  // namespace DateFunc
+}  // namespace codrovan

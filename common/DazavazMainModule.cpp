@@ -1,0 +1,52 @@
+#include "common/DazavazMainModule.h"
+
+namespace codrovan::DazavazMainModule {
+
+std::u16string VBVersionName(int32_t code) {
+    switch (code) {
+        case 3:
+            return u"VB3";
+        case 4:
+            return u"VB4";
+        case 5:
+            return u"VB5";
+        case 6:
+            return u"VB6";
+        case 7:
+            return u"VBA7";
+        case 8:
+            return u"VB2002";
+        case 9:
+            return u"VB2003";
+        case 10:
+            return u"VB2005";
+        case 11:
+            return u"VB2008";
+        case 12:
+            return u"VB2010";
+        case 13:
+            return u"VB2010/12/13";
+        case 14:
+            return u"VB2012";
+        case 15:
+            return u"VB2013";
+        default:
+            return code > 15 ? u"VB.NET" : u"Unknown";
+    }
+}
+
+int32_t GetMaxVBVersion(std::span<const int32_t> projectVersions) {
+    int32_t best = 0;
+    for (int32_t v : projectVersions)
+        if (v >= 3 && v > best) best = v;
+    return best == 0 ? 15 : best;
+}
+
+int32_t GetMinVBVersion(std::span<const int32_t> projectVersions) {
+    int32_t best = 0;
+    for (int32_t v : projectVersions)
+        if (v > 2 && (best == 0 || v < best)) best = v;
+    return best == 0 ? 15 : best;
+}
+
+}  // namespace codrovan::DazavazMainModule

@@ -1,0 +1,104 @@
+#include "common/Registry.h"
+
+#include <optional>
+
+#include "platform/ClassesRoot.h"
+#include "platform/SettingsStore.h"
+
+namespace codrovan::Registry {
+
+namespace {
+
+std::u16string_view StripSlashes(std::u16string_view path) {
+    while (!path.empty() && path.front() == u'\\') path.remove_prefix(1);
+    while (!path.empty() && path.back() == u'\\') path.remove_suffix(1);
+    return path;
+}
+
+// The rest of a path below a prefix ("" for the prefix itself), compared without regard to case.
+std::optional<std::u16string_view> Below(std::u16string_view path, std::u16string_view prefix) {
+    if (path.size() < prefix.size() ||
+        SettingsStore::FoldCase(path.substr(0, prefix.size())) != SettingsStore::FoldCase(prefix))
+        return std::nullopt;
+    if (path.size() == prefix.size()) return std::u16string_view();
+    if (path[prefix.size()] != u'\\') return std::nullopt;
+    return StripSlashes(path.substr(prefix.size() + 1));
+}
+
+enum class Store { None, Settings, Classes };
+
+Store Locate(RootKey root, std::u16string_view& keyPath) {
+    keyPath = StripSlashes(keyPath);
+    switch (root) {
+        case RootKey::HKEY_CLASSES_ROOT:
+            return Store::Classes;
+        case RootKey::HKEY_CURRENT_USER:
+            if (auto rest = Below(keyPath, kProgramSettingsKey)) {
+                keyPath = *rest;
+                return Store::Settings;
+            }
+            if (auto rest = Below(keyPath, u"Software\\Classes")) {
+                keyPath = *rest;
+                return Store::Classes;
+            }
+            return Store::None;
+        case RootKey::HKEY_LOCAL_MACHINE:
+            if (auto rest = Below(keyPath, u"SOFTWARE\\Classes")) {
+                keyPath = *rest;
+                return Store::Classes;
+            }
+            return Store::None;
+    }
+    return Store::None;
+}
+
+}  // namespace
+
+std::vector<std::u16string> EnumSubKeys(RootKey root, std::u16string_view keyPath) {
+    try {
+        switch (Locate(root, keyPath)) {
+            case Store::Settings:
+                return SettingsStore::Instance().EnumSubKeys(keyPath);
+            case Store::Classes:
+                return ClassesRoot::Instance().EnumSubKeys(keyPath);
+            case Store::None:
+                break;
+        }
+    } catch (const std::exception&) {
+        // A key that cannot be opened has no subkeys to show.
+    }
+    return {};
+}
+
+std::u16string GetStringValue(std::u16string_view keyPath, std::u16string_view valueName, RootKey root) {
+    try {
+        std::optional<std::u16string> value;
+        switch (Locate(root, keyPath)) {
+            case Store::Settings:
+                value = SettingsStore::Instance().Read(keyPath, valueName);
+                break;
+            case Store::Classes:
+                value = ClassesRoot::Instance().GetValue(keyPath, valueName);
+                break;
+            case Store::None:
+                break;
+        }
+        return value.value_or(std::u16string());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::u16string GetKeyDefaultValue(std::u16string_view keyPath, RootKey root) {
+    return GetStringValue(keyPath, u"", root);
+}
+
+std::u16string GetExtensionClass(std::u16string_view filename) {
+    size_t dot = filename.find_last_of(u'.');
+    if (dot == std::u16string_view::npos) return {};
+    std::u16string_view ext = filename.substr(dot);
+    if (ext.size() < 2 || ext.find_first_of(u"\\/") != std::u16string_view::npos) return {};
+    return GetKeyDefaultValue(ext, RootKey::HKEY_CLASSES_ROOT);
+}
+
+}  // namespace codrovan::Registry

@@ -1,0 +1,37 @@
+#pragma once
+// Direct reads of registry keys besides the settings functions. The current user's program
+// settings key ("Software\VB and VBA Program Settings\Codrovan" under HKEY_CURRENT_USER) is the
+// platform settings store; the classes root (also reached as "SOFTWARE\Classes" under
+// HKEY_LOCAL_MACHINE or "Software\Classes" under HKEY_CURRENT_USER) is the read-only classes-root
+// store. Every other key does not exist here.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codrovan {
+
+enum class RootKey : std::uint32_t {
+    HKEY_CLASSES_ROOT = 0x80000000,
+    HKEY_CURRENT_USER = 0x80000001,
+    HKEY_LOCAL_MACHINE = 0x80000002,
+};
+
+namespace Registry {
+
+// The program's settings key below HKEY_CURRENT_USER.
+inline constexpr std::u16string_view kProgramSettingsKey = u"Software\\VB and VBA Program Settings\\Codrovan";
+
+// Names of the subkeys of a key in enumeration order; empty (the "Empty" answer) when the key
+// has none or cannot be opened.
+std::vector<std::u16string> EnumSubKeys(RootKey root, std::u16string_view keyPath);
+// The default (unnamed) string value of a key; empty when the key or value is missing.
+std::u16string GetKeyDefaultValue(std::u16string_view keyPath, RootKey root);
+// A named string value of a key (the default value for an empty name); empty when missing.
+std::u16string GetStringValue(std::u16string_view keyPath, std::u16string_view valueName, RootKey root);
+// The file class registered for the extension of a file name (the default value of
+// HKEY_CLASSES_ROOT\.ext); empty when the name has no extension or the key is missing.
+std::u16string GetExtensionClass(std::u16string_view filename);
+
+}  // namespace Registry
+}  // namespace codrovan

@@ -1,0 +1,38 @@
+#pragma once
+// A set of 32-bit whole numbers numbered (from 1) in the order they were first stored.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace codrovan {
+
+class SetOfLong {
+  public:
+    // Adds the value when new; returns its number (an existing value keeps its number).
+    std::int32_t Store(std::int32_t value);
+    // Stores every value of another set.
+    void StoreSet(const SetOfLong& other);
+    std::int32_t Count() const { return static_cast<std::int32_t>(values_.size()); }
+    // The value stored as number index (1-based, insertion order); 0 outside the range.
+    std::int32_t GetData(std::int32_t index) const;
+    // The number of a value, 0 when absent.
+    std::int32_t Find(std::int32_t value) const;
+    bool Contains(std::int32_t value) const { return index_.count(value) != 0; }
+    SetOfLong Copy() const { return *this; }
+    // A new set with the values of both (this set's first).
+    SetOfLong Union(const SetOfLong& other) const;
+    // A new set with the values of this set that the other holds too, in this set's order.
+    SetOfLong Intersection(const SetOfLong& other) const;
+    // True when the two sets have no common value.
+    bool IsDisjoint(const SetOfLong& other) const;
+    // All values in ascending order (element 0 holds the smallest).
+    std::vector<std::int32_t> GetSortedList() const;
+    // All values in insertion order.
+    const std::vector<std::int32_t>& Values() const { return values_; }
+
+  private:
+    std::vector<std::int32_t> values_;
+    std::unordered_map<std::int32_t, std::int32_t> index_;
+};
+
+}  // namespace codrovan

@@ -1,0 +1,25 @@
+#pragma once
+// The Windows folders that projects refer to.
+//
+// Paths in projects name system files in these folders ("C:\WINDOWS\system32\stdole2.tlb"). The
+// folders are Windows paths ("C:\Windows", "C:\Windows\System32", "C:\Windows\SysWOW64" by
+// default) and reach the file system through the drive mapping of their drive, like every other
+// Windows path; each can be set to another folder (a native one too).
+#include <string>
+#include <string_view>
+
+namespace codrovan::WINDIR {
+
+// The Windows folder.
+std::u16string GetWindowsDir();
+// The folder of 32-bit system files (SysWOW64 on 64-bit Windows).
+std::u16string GetSystemDir32();
+// The folder of 64-bit system files.
+std::u16string GetSystemDir64();
+
+// Set a folder; an empty text restores the default.
+void SetWindowsDir(std::u16string_view folder);
+void SetSystemDir32(std::u16string_view folder);
+void SetSystemDir64(std::u16string_view folder);
+
+}  // namespace codrovan::WINDIR

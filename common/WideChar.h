@@ -1,0 +1,19 @@
+#pragma once
+// Text to and from bytes in a code page.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codrovan::WideChar {
+
+// The UTF-8 bytes of the text, without byte-order mark (an empty text gives no bytes).
+std::vector<uint8_t> StringToUTF8(std::u16string_view text);
+// The bytes of the text in a code page, without byte-order mark (0 = the system ANSI code page;
+// a code page this system cannot convert acts as 0). Characters the page lacks become "?".
+std::vector<uint8_t> StringToBytes(int codePage, std::u16string_view text);
+// The text the bytes stand for in a code page; bytes the page leaves undefined keep their value.
+std::u16string BytesToString(int codePage, std::span<const uint8_t> bytes);
+
+}  // namespace codrovan::WideChar

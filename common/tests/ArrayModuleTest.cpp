@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/ArrayModule.h"
+
+namespace codrovan {
+namespace {
+
+TEST(ArrayModule, AppendAndAppendItem) {
+    std::vector<int32_t> list;  // an empty list becomes a one-element list
+    ArrayModule::Append(list, 5);
+    EXPECT_EQ(list, (std::vector<int32_t>{5}));
+    ArrayModule::Append(list, std::vector<int32_t>{6, 7});  // every element of a list value
+    EXPECT_EQ(list, (std::vector<int32_t>{5, 6, 7}));
+
+    std::vector<std::vector<std::u16string>> pairs;  // a list value as one element
+    ArrayModule::AppendItem(pairs, std::vector<std::u16string>{u"a", u"1"});
+    ArrayModule::AppendItem(pairs, std::vector<std::u16string>{u"b", u"2"});
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[1][0], u"b");
+}
+
+TEST(ArrayModule, SortAndUnique) {
+    std::vector<std::u16string> names = {u"b", u"a", u"B", u"a"};
+    ArrayModule::SelectionSort(names);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"B", u"a", u"a", u"b"}));  // binary order
+    EXPECT_EQ(ArrayModule::UniqueSorted(names), (std::vector<std::u16string>{u"B", u"a", u"b"}));
+    EXPECT_EQ(ArrayModule::UniqueSorted(std::vector<int>{}), std::vector<int>{});
+    EXPECT_EQ(ArrayModule::UniqueSorted(std::vector<int>{1, 1, 2, 2, 2, 3, 1}),
+              (std::vector<int>{1, 2, 3, 1}));
+}
+
+TEST(ArrayModule, StartsWith) {
+    const std::vector<int> list = {1, 2, 3};
+    EXPECT_TRUE(ArrayModule::StartsWith(list, std::vector<int>{1, 2}));
+    EXPECT_TRUE(ArrayModule::StartsWith(list, std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(ArrayModule::StartsWith(list, std::vector<int>{}));
+    EXPECT_FALSE(ArrayModule::StartsWith(list, std::vector<int>{2}));
+    EXPECT_FALSE(ArrayModule::StartsWith(list, std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(ArrayModule, NumberConversions) {
+    EXPECT_EQ(ArrayModule::ToByteArray(std::vector<int32_t>{0, 65, 255}), (std::vector<uint8_t>{0, 65, 255}));
+    EXPECT_EQ(ArrayModule::ToByteArray(std::vector<double>{2.5, 3.5}), (std::vector<uint8_t>{2, 4}));
+    EXPECT_EQ(ArrayModule::ToLongArray(std::vector<int64_t>{-1, 2147483647}),
+              (std::vector<int32_t>{-1, 2147483647}));
+    EXPECT_EQ(ArrayModule::ToLongArray(std::vector<uint32_t>{7}), (std::vector<int32_t>{7}));
+    try {
+        ArrayModule::ToByteArray(std::vector<int32_t>{256});
+        FAIL() << "no overflow";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number(), 6);
+    }
+    EXPECT_THROW(ArrayModule::ToLongArray(std::vector<int64_t>{1LL << 40}), VBError);
+    EXPECT_THROW(ArrayModule::ToByteArray(std::vector<double>{-1.0}), VBError);
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "common/DateFunc.h"
+
+namespace codrovan {
+namespace {
+
+TEST(DateFunc, IsValidDate) {
+    const std::tuple<int, int, int, bool> cases[] = {
+        {2024, 2, 29, true},  {2023, 2, 29, false}, {1900, 2, 29, false}, {2000, 2, 29, true},
+        {2024, 2, 30, false}, {2024, 4, 31, false}, {2024, 12, 31, true}, {2024, 13, 1, false},
+        {2024, 0, 1, false},  {2024, 1, 0, false},  {100, 1, 1, true},    {99, 12, 31, false},
+        {9999, 12, 31, true}, {10000, 1, 1, false}, {1899, 12, 30, true}, {2024, 1, 32, false},
+    };
+    for (const auto& [y, m, d, valid] : cases)
+        EXPECT_EQ(DateFunc::IsValidDate(y, m, d), valid) << y << "-" << m << "-" << d;
+}
+
+TEST(DateFunc, IsValidTime) {
+    const std::tuple<int, int, int, bool> cases[] = {
+        {0, 0, 0, true},   {23, 59, 59, true}, {23, 59, 60, true}, {22, 59, 60, false},
+        {24, 0, 0, false}, {12, 60, 0, false}, {-1, 0, 0, false},  {12, 0, -1, false},
+    };
+    for (const auto& [h, m, s, valid] : cases)
+        EXPECT_EQ(DateFunc::IsValidTime(h, m, s), valid) << h << ":" << m << ":" << s;
+}
+
+TEST(DateFunc, SerialNumbersAsVBWritesThem) {
+    const std::pair<DateTimeParts, double> cases[] = {
+        {{1899, 12, 30, 0, 0, 0}, 0.0},
+        {{1899, 12, 31, 0, 0, 0}, 1.0},
+        {{1900, 1, 1, 0, 0, 0}, 2.0},
+        {{2000, 1, 1, 0, 0, 0}, 36526.0},
+        {{2000, 1, 1, 12, 0, 0}, 36526.5},
+        {{1899, 12, 29, 6, 0, 0}, -1.25},  // before the epoch: the time is still added
+        {{100, 1, 1, 0, 0, 0}, -657434.0},
+        {{9999, 12, 31, 0, 0, 0}, 2958465.0},
+    };
+    for (const auto& [parts, serial] : cases) {
+        EXPECT_DOUBLE_EQ(*DateFunc::DateToSerial(parts), serial);
+        EXPECT_EQ(*DateFunc::SerialToDate(serial), parts) << serial;
+    }
+    EXPECT_EQ(*DateFunc::SerialToDate(36526.0 + 1.0 / 86400 / 3), (DateTimeParts{2000, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(*DateFunc::SerialToDate(36526.99999999), (DateTimeParts{2000, 1, 2, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(*DateFunc::DateToSerial({1999, 12, 31, 23, 59, 60}), 36526.0);
+    EXPECT_FALSE(DateFunc::DateToSerial({2023, 2, 29, 0, 0, 0}).has_value());
+    EXPECT_FALSE(DateFunc::SerialToDate(3e6).has_value());
+    EXPECT_FALSE(DateFunc::SerialToDate(std::numeric_limits<double>::quiet_NaN()).has_value());
+    EXPECT_GT(DateFunc::NowSerial(), 45000.0);
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/PROFILE32.h"
+#include "common/Registry.h"
+#include "platform/SettingsStore.h"
+
+namespace codrovan {
+namespace {
+
+// Every test of this program sees a private settings folder, set before the program-wide stores
+// open: the settings file and the classes root (filled from one registry export).
+class PrivateConfigEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/commoncfgXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        std::filesystem::create_directories(dir_ + "/codrovan/classes-root");
+        std::filesystem::copy_file(std::string(CODROVAN_FIXTURES) + "/progids.reg",
+                                   dir_ + "/codrovan/classes-root/progids.reg");
+        ASSERT_EQ(SettingsStore::Instance().FilePath(), dir_ + "/codrovan/settings.ini");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  private:
+    std::string dir_;
+};
+
+[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PrivateConfigEnvironment);
+
+TEST(Registry, EnumeratesAnalysisOptionSetsOfTheSettingsKey) {
+    const std::u16string key = std::u16string(Registry::kProgramSettingsKey) + u"\\AnalysisOptions";
+    PROFILE32::DeleteSetting(u"AnalysisOptions");
+    EXPECT_TRUE(Registry::EnumSubKeys(RootKey::HKEY_CURRENT_USER, key).empty());
+    PROFILE32::WriteSetting(u"AnalysisOptions\\1", u"Name", u"C:\\VB\\a.vbp");
+    PROFILE32::WriteSetting(u"AnalysisOptions\\2", u"Name", u"C:\\VB\\b.vbp+C:\\VB\\c.vbp");
+    EXPECT_EQ(Registry::EnumSubKeys(RootKey::HKEY_CURRENT_USER, key),
+              (std::vector<std::u16string>{u"1", u"2"}));
+    // Registry key paths ignore case.
+    EXPECT_EQ(Registry::EnumSubKeys(RootKey::HKEY_CURRENT_USER,
+                                    u"software\\vb and vba program settings\\CODROVAN\\analysisoptions"),
+              (std::vector<std::u16string>{u"1", u"2"}));
+    EXPECT_EQ(Registry::GetStringValue(key + u"\\2", u"name", RootKey::HKEY_CURRENT_USER),
+              u"C:\\VB\\b.vbp+C:\\VB\\c.vbp");
+    PROFILE32::DeleteSetting(u"AnalysisOptions");
+    EXPECT_TRUE(Registry::EnumSubKeys(RootKey::HKEY_CURRENT_USER, key).empty());
+    EXPECT_TRUE(Registry::EnumSubKeys(RootKey::HKEY_CURRENT_USER, u"Software\\Microsoft").empty());
+}
+
+TEST(Registry, ReadsTheClassesRoot) {
+    struct Case {
+        std::u16string key;
+        RootKey root;
+        std::u16string value;
+    } cases[] = {
+        {u"CLSID\\{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}\\VersionIndependentProgID",
+         RootKey::HKEY_CLASSES_ROOT, u"MSComctlLib.ListViewCtrl"},
+        {u"TypeLib\\{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}\\2.0", RootKey::HKEY_CLASSES_ROOT,
+         u"Microsoft Windows Common Controls 6.0 (SP6)"},
+        {u"SOFTWARE\\Classes\\.vbp", RootKey::HKEY_LOCAL_MACHINE, u"VisualBasic.Project"},
+        {u"Software\\Classes\\.vbp", RootKey::HKEY_CURRENT_USER, u"VisualBasic.Project"},
+        {u"CLSID\\{00000000-0000-0000-0000-000000000000}\\VersionIndependentProgID",
+         RootKey::HKEY_CLASSES_ROOT, u""},
+        {u"TypeLib", RootKey::HKEY_CLASSES_ROOT, u""},
+        {u"SOFTWARE\\Microsoft\\Windows", RootKey::HKEY_LOCAL_MACHINE, u""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Registry::GetKeyDefaultValue(c.key, c.root), c.value);
+    EXPECT_EQ(
+        Registry::EnumSubKeys(RootKey::HKEY_CLASSES_ROOT, u"TypeLib\\{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}"),
+        (std::vector<std::u16string>{u"2.0"}));
+}
+
+TEST(Registry, FindsTheClassOfAnExtension) {
+    EXPECT_EQ(Registry::GetExtensionClass(u"test.vbp"), u"VisualBasic.Project");
+    EXPECT_EQ(Registry::GetExtensionClass(u"C:\\dir.x\\Project1.VBP"), u"VisualBasic.Project");
+    EXPECT_EQ(Registry::GetExtensionClass(u"test.sln"), u"");
+    EXPECT_EQ(Registry::GetExtensionClass(u"test."), u"");
+    EXPECT_EQ(Registry::GetExtensionClass(u"README"), u"");
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,304 @@
+#include "platform/PathResolve.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cwctype>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/Utf.h"
+
+namespace codrovan::PathResolve {
+namespace {
+
+std::mutex gMappingMutex;
+std::map<std::u16string, std::u16string>& Mappings() {
+    static std::map<std::u16string, std::u16string> mappings;
+    return mappings;
+}
+
+std::u16string UpperKey(std::u16string_view text) {
+    std::u16string key(text);
+    for (char16_t& c : key) c = IsSeparator(c) ? u'\\' : FoldCase(c);
+    return key;
+}
+
+enum class AbsKind { Native, Drive, Unc };
+
+struct AbsPath {
+    AbsKind kind = AbsKind::Native;
+    std::u16string prefix;  // "C:" or "\\server\share"; empty for native paths
+    std::vector<std::u16string> comps;
+};
+
+void AppendFolded(std::vector<std::u16string>& comps, std::u16string_view body) {
+    size_t i = 0;
+    while (i <= body.size()) {
+        size_t j = i;
+        while (j < body.size() && !IsSeparator(body[j])) ++j;
+        std::u16string_view part = body.substr(i, j - i);
+        if (part.empty() || part == u".") {
+        } else if (part == u"..") {
+            if (!comps.empty()) comps.pop_back();
+        } else {
+            comps.emplace_back(part);
+        }
+        i = j + 1;
+    }
+}
+
+AbsPath MakeAbsolute(std::u16string_view base, std::u16string_view path);
+
+AbsPath BaseAbsolute(std::u16string_view base) {
+    if (base.empty()) return MakeAbsolute(u"", CurrentFolder());
+    return MakeAbsolute(u"", base);
+}
+
+AbsPath MakeAbsolute(std::u16string_view base, std::u16string_view path) {
+    Prefix p = ParsePrefix(path);
+    AbsPath result;
+    switch (p.kind) {
+        case PrefixKind::Relative: {
+            result = BaseAbsolute(base);
+            AppendFolded(result.comps, path);
+            return result;
+        }
+        case PrefixKind::Root: {
+            if (!path.empty() && path[0] == u'/') {
+                // A native absolute path.
+                AppendFolded(result.comps, path);
+                return result;
+            }
+            // "\x": the root of the base's drive.
+            result = base.empty() ? AbsPath{} : BaseAbsolute(base);
+            result.comps.clear();
+            AppendFolded(result.comps, path);
+            return result;
+        }
+        case PrefixKind::Drive:
+        case PrefixKind::DriveRelative: {
+            result.kind = AbsKind::Drive;
+            result.prefix = {static_cast<char16_t>(FoldCase(path[0])), u':'};
+            if (p.kind == PrefixKind::DriveRelative && !base.empty()) {
+                AbsPath b = BaseAbsolute(base);
+                if (b.kind == AbsKind::Drive && b.prefix == result.prefix) result.comps = std::move(b.comps);
+            }
+            AppendFolded(result.comps, path.substr(2));
+            return result;
+        }
+        case PrefixKind::Unc: {
+            result.kind = AbsKind::Unc;
+            result.prefix = u"\\\\";
+            std::u16string_view head = path.substr(2, p.length - 2);
+            for (char16_t c : head) result.prefix += IsSeparator(c) ? u'\\' : c;
+            AppendFolded(result.comps, path.substr(p.length));
+            return result;
+        }
+    }
+    return result;
+}
+
+std::u16string Join(std::u16string head, const std::vector<std::u16string>& comps, char16_t sep) {
+    if (comps.empty()) {
+        head += sep;
+        return head;
+    }
+    for (const auto& c : comps) {
+        head += sep;
+        head += c;
+    }
+    return head;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::vector<char16_t> BuildFoldTable() {
+    std::vector<char16_t> table(65536);
+    locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    for (uint32_t c = 0; c < 65536; ++c) {
+        char16_t folded = static_cast<char16_t>(c);
+        if (c >= u'a' && c <= u'z') {
+            folded = static_cast<char16_t>(c - 32);
+        } else if (c >= 0x80 && (c < 0xD800 || c > 0xDFFF) && loc != static_cast<locale_t>(nullptr)) {
+            wint_t u = towupper_l(static_cast<wint_t>(c), loc);
+            if (u < 0x10000) folded = static_cast<char16_t>(u);
+        }
+        table[c] = folded;
+    }
+    if (loc != static_cast<locale_t>(nullptr)) freelocale(loc);
+    return table;
+}
+
+}  // namespace
+
+char16_t FoldCase(char16_t c) {
+    if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+    static const std::vector<char16_t> table = BuildFoldTable();
+    return table[c];
+}
+
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i])) return false;
+    return true;
+}
+
+Prefix ParsePrefix(std::u16string_view path) {
+    if (path.size() >= 2 && path[1] == u':' &&
+        ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'))) {
+        bool rooted = path.size() >= 3 && IsSeparator(path[2]);
+        return {rooted ? PrefixKind::Drive : PrefixKind::DriveRelative, 2};
+    }
+    if (path.size() >= 3 && path[0] == u'\\' && path[1] == u'\\' && !IsSeparator(path[2])) {
+        // "\\server\share": the prefix runs to the separator after the share name.
+        size_t i = 2;
+        while (i < path.size() && !IsSeparator(path[i])) ++i;
+        if (i < path.size()) {
+            ++i;
+            while (i < path.size() && !IsSeparator(path[i])) ++i;
+        }
+        return {PrefixKind::Unc, i};
+    }
+    if (!path.empty() && IsSeparator(path[0])) return {PrefixKind::Root, 0};
+    return {PrefixKind::Relative, 0};
+}
+
+void SetDriveMapping(std::u16string_view prefix, std::u16string_view folder) {
+    std::lock_guard lock(gMappingMutex);
+    std::u16string key = UpperKey(prefix);
+    while (!key.empty() && key.back() == u'\\') key.pop_back();
+    if (folder.empty()) {
+        Mappings().erase(key);
+        return;
+    }
+    std::u16string value(folder);
+    while (value.size() > 1 && value.back() == u'/') value.pop_back();
+    Mappings()[key] = value;
+}
+
+void ClearDriveMappings() {
+    std::lock_guard lock(gMappingMutex);
+    Mappings().clear();
+}
+
+std::optional<std::u16string> MappedFolder(std::u16string_view prefix) {
+    std::lock_guard lock(gMappingMutex);
+    std::u16string key = UpperKey(prefix);
+    while (!key.empty() && key.back() == u'\\') key.pop_back();
+    auto it = Mappings().find(key);
+    if (it == Mappings().end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::u16string_view> FoldComponents(std::u16string_view body, bool rooted) {
+    std::vector<std::u16string_view> comps;
+    size_t i = 0;
+    while (i <= body.size()) {
+        size_t j = i;
+        while (j < body.size() && !IsSeparator(body[j])) ++j;
+        std::u16string_view part = body.substr(i, j - i);
+        if (part.empty() || part == u".") {
+        } else if (part == u"..") {
+            if (!comps.empty() && comps.back() != u"..") {
+                comps.pop_back();
+            } else if (!rooted) {
+                comps.push_back(part);
+            }
+        } else {
+            comps.push_back(part);
+        }
+        i = j + 1;
+    }
+    return comps;
+}
+
+std::u16string Resolve(std::u16string_view baseFolder, std::u16string_view path, bool lookUpCase) {
+    AbsPath abs = MakeAbsolute(baseFolder, path);
+    std::u16string nativeHead;
+    if (abs.kind != AbsKind::Native) {
+        std::optional<std::u16string> mapped = MappedFolder(abs.prefix);
+        if (!mapped) return Join(abs.prefix, abs.comps, u'\\');
+        AbsPath root = MakeAbsolute(u"", *mapped);
+        if (root.kind != AbsKind::Native) return Join(abs.prefix, abs.comps, u'\\');
+        root.comps.insert(root.comps.end(), abs.comps.begin(), abs.comps.end());
+        abs = std::move(root);
+    }
+    std::u16string result;
+    if (abs.comps.empty()) {
+        result = u"/";
+    } else {
+        for (const auto& c : abs.comps) {
+            result += u'/';
+            result += c;
+        }
+    }
+    if (!lookUpCase) return result;
+    std::string native = ToUtf8(result);
+    std::string found = LookUpCase(native);
+    return found == native ? result : FromUtf8(found);
+}
+
+std::optional<std::string> ToNative(std::u16string_view path) {
+    if (path.empty()) return std::nullopt;
+    std::u16string resolved = Resolve(u"", path, true);
+    if (resolved.empty() || resolved[0] != u'/') return std::nullopt;
+    return ToUtf8(resolved);
+}
+
+std::string LookUpCase(const std::string& nativePath) {
+    if (nativePath.empty() || nativePath[0] != '/' || Exists(nativePath)) return nativePath;
+    std::string current;  // the part found so far, without trailing "/"
+    size_t i = 1;
+    while (i <= nativePath.size()) {
+        size_t j = nativePath.find('/', i);
+        if (j == std::string::npos) j = nativePath.size();
+        std::string part = nativePath.substr(i, j - i);
+        if (part.empty()) {
+            i = j + 1;
+            continue;
+        }
+        std::string candidate = current + "/" + part;
+        if (!Exists(candidate)) {
+            std::string folder = current.empty() ? "/" : current;
+            std::u16string wanted = FromUtf8(part);
+            std::string best;
+            if (DIR* dir = ::opendir(folder.c_str())) {
+                while (dirent* entry = ::readdir(dir)) {
+                    std::string name = entry->d_name;
+                    if (name == "." || name == "..") continue;
+                    // Among several spellings take the smallest, so the answer does not depend
+                    // on the order of the directory.
+                    if (EqualsNoCase(FromUtf8(name), wanted) && (best.empty() || name < best)) best = name;
+                }
+                ::closedir(dir);
+            }
+            if (best.empty()) {
+                // Not found: keep the rest as written.
+                return current + nativePath.substr(i - 1);
+            }
+            candidate = current + "/" + best;
+        }
+        current = std::move(candidate);
+        i = j + 1;
+    }
+    return current.empty() ? "/" : current;
+}
+
+std::u16string CurrentFolder() {
+    std::string buffer(PATH_MAX, '\0');
+    if (::getcwd(buffer.data(), buffer.size()) == nullptr) return u"/";
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return FromUtf8(buffer);
+}
+
+}  // namespace codrovan::PathResolve

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/PathResolve.h"
+#include "platform/tests/ScratchDir.h"
+
+namespace codrovan {
+namespace {
+
+using PathResolve::Resolve;
+
+class PathResolveTest : public ::testing::Test {
+  protected:
+    void TearDown() override { PathResolve::ClearDriveMappings(); }
+    testing::ScratchDir dir;
+};
+
+TEST_F(PathResolveTest, FoldsWithoutFileSystem) {
+    struct Case {
+        std::u16string base, path, expected;
+    } cases[] = {
+        {u"/t/p", u"..\\Shared\\x.bas", u"/t/Shared/x.bas"},
+        {u"/t/p", u"./a/./b/../c", u"/t/p/a/c"},
+        {u"/t/p", u"..\\..\\..\\..\\x", u"/x"},  // ".." stops at the root
+        {u"/t/p", u"/abs/./y", u"/abs/y"},
+        {u"/t/p", u"\\root\\y", u"/root/y"},  // leading "\": root of the base's drive
+        {u"/t/p/", u"a//b\\/c", u"/t/p/a/b/c"},
+        {u"/t/p", u"", u"/t/p"},
+        {u"C:\\proj", u"..\\lib\\x.dll", u"C:\\lib\\x.dll"},  // unmapped drive keeps its form
+        {u"C:\\proj", u"\\x", u"C:\\x"},
+        {u"C:\\proj\\sub", u"c:y", u"C:\\proj\\sub\\y"},  // drive-relative on the base's drive
+        {u"/t", u"D:y", u"D:\\y"},
+        {u"/t", u"\\\\server\\share\\a\\..\\b", u"\\\\server\\share\\b"},
+        {u"/t", u"\\\\server\\share\\..\\..", u"\\\\server\\share\\"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Resolve(c.base, c.path, false), c.expected) << ToUtf8(c.base) << " + " << ToUtf8(c.path);
+    }
+}
+
+TEST_F(PathResolveTest, LooksUpMissingComponentsWithoutCase) {
+    dir.Write("Shared/Mod1.bas", "x");
+    dir.MakeDir("p");
+    EXPECT_EQ(Resolve(dir.U16("p"), u"..\\SHARED\\mod1.BAS"), dir.U16("Shared/Mod1.bas"));
+    // A component that is not found keeps its spelling, and so does the rest.
+    EXPECT_EQ(Resolve(dir.U16("p"), u"..\\shared\\Missing\\X.bas"), dir.U16("Shared/Missing/X.bas"));
+    // An existing path is returned as written.
+    EXPECT_EQ(Resolve(dir.U16("p"), u"../Shared/Mod1.bas"), dir.U16("Shared/Mod1.bas"));
+}
+
+TEST_F(PathResolveTest, AmbiguousSpellingsPickTheSmallestName) {
+    dir.Write("a/Form1.frm", "1");
+    dir.Write("a/FORM1.frm", "2");
+    EXPECT_EQ(PathResolve::LookUpCase(dir.Native("a/form1.FRM")), dir.Native("a/FORM1.frm"));
+}
+
+TEST_F(PathResolveTest, DriveMappingsMapPrefixes) {
+    dir.Write("c/Projects/App.vbp", "x");
+    dir.Write("share/Lib/Util.bas", "x");
+    PathResolve::SetDriveMapping(u"c:", dir.U16Path() + u"/c/");
+    PathResolve::SetDriveMapping(u"\\\\Server\\Share", dir.U16("share"));
+    EXPECT_EQ(Resolve(u"", u"C:\\projects\\app.VBP"), dir.U16("c/Projects/App.vbp"));
+    EXPECT_EQ(Resolve(u"C:\\Projects", u"..\\..\\..\\Projects\\App.vbp"), dir.U16("c/Projects/App.vbp"));
+    EXPECT_EQ(Resolve(u"", u"\\\\server\\share\\lib\\util.bas"), dir.U16("share/Lib/Util.bas"));
+    EXPECT_EQ(*PathResolve::ToNative(u"c:\\Projects"), dir.Native("c/Projects"));
+    EXPECT_FALSE(PathResolve::ToNative(u"D:\\x").has_value());
+    PathResolve::SetDriveMapping(u"C:", u"");
+    EXPECT_EQ(Resolve(u"", u"C:\\Projects"), u"C:\\Projects");
+}
+
+TEST_F(PathResolveTest, RelativePathsUseTheCurrentFolder) {
+    dir.Write("Sub/File.txt", "x");
+    std::string saved = ToUtf8(PathResolve::CurrentFolder());
+    ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+    EXPECT_EQ(*PathResolve::ToNative(u"sub\\file.TXT"), dir.Native("Sub/File.txt"));
+    EXPECT_EQ(Resolve(u"", u"x", false), dir.U16("x"));
+    ASSERT_EQ(::chdir(saved.c_str()), 0);
+}
+
+TEST(PathResolve, ComparesNamesAsWindowsDoes) {
+    EXPECT_TRUE(PathResolve::EqualsNoCase(u"Modul\u00e9.BAS", u"MODUL\u00c9.bas"));
+    EXPECT_TRUE(PathResolve::EqualsNoCase(u"\u0444\u0430\u0439\u043b", u"\u0424\u0410\u0419\u041b"));
+    EXPECT_FALSE(PathResolve::EqualsNoCase(u"a.bas", u"a.bat"));
+    EXPECT_FALSE(PathResolve::EqualsNoCase(u"a", u"aa"));
+}
+
+TEST(PathResolve, ParsesPrefixes) {
+    using PathResolve::PrefixKind;
+    EXPECT_EQ(PathResolve::ParsePrefix(u"C:\\x").kind, PrefixKind::Drive);
+    EXPECT_EQ(PathResolve::ParsePrefix(u"c:x").kind, PrefixKind::DriveRelative);
+    EXPECT_EQ(PathResolve::ParsePrefix(u"/x").kind, PrefixKind::Root);
+    EXPECT_EQ(PathResolve::ParsePrefix(u"\\x").kind, PrefixKind::Root);
+    EXPECT_EQ(PathResolve::ParsePrefix(u"x\\y").kind, PrefixKind::Relative);
+    PathResolve::Prefix unc = PathResolve::ParsePrefix(u"\\\\srv\\share\\x");
+    EXPECT_EQ(unc.kind, PrefixKind::Unc);
+    EXPECT_EQ(unc.length, 11u);  // "\\\\srv\\share"
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,244 @@
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/SettingsStore.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+
+namespace codrovan {
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/settingsXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        path_ = dir_ + "/codrovan/settings.ini";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string FileText() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string dir_;
+    std::string path_;
+};
+
+TEST_F(SettingsStoreTest, WritesAndReadsValuesWithoutRegardToCase) {
+    SettingsStore store(path_);
+    EXPECT_EQ(store.Read(u"General", u"UD"), std::nullopt);
+    store.Write(u"General", u"Latest version", u"10.3.02");
+    store.Write(u"Options\\Problems", u"Count", u"12");
+    EXPECT_EQ(store.Read(u"general", u"LATEST VERSION"), u"10.3.02");
+    EXPECT_EQ(store.Read(u"OPTIONS\\problems", u"count"), u"12");
+    EXPECT_EQ(store.Read(u"Options", u"Count"), std::nullopt);
+    // Overwriting with another spelling keeps the first spelling of the name.
+    store.Write(u"GENERAL", u"latest VERSION", u"10.4");
+    auto values = store.ReadSection(u"General");
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].first, u"Latest version");
+    EXPECT_EQ(values[0].second, u"10.4");
+    // Leading and trailing level separators do not make another section.
+    EXPECT_EQ(store.Read(u"\\Options\\Problems\\", u"Count"), u"12");
+}
+
+TEST_F(SettingsStoreTest, KeepsEveryCharacterOfNamesAndValues) {
+    struct Case {
+        std::u16string name, value;
+    };
+    const Case cases[] = {
+        {u"a=b", u"x=y"},
+        {u"[Section]", u"[v]"},
+        {u";comment", u"; not a comment"},
+        {u"percent%41", u"100%41"},
+        {u"lines", u"one\r\ntwo\nthree\r"},
+        {u"blanks", u"  padded  "},
+        {u"empty", u""},
+        {u"\u00c4rger \u20ac", u"\u65e5\u672c \U0001F600"},
+        {u"tab\tname", u"tab\tvalue"},
+    };
+    {
+        SettingsStore store(path_);
+        for (const auto& c : cases) store.Write(u"Odd\\Names", c.name, c.value);
+    }
+    SettingsStore fresh(path_);
+    for (const auto& c : cases) EXPECT_EQ(fresh.Read(u"Odd\\Names", c.name), c.value) << ToUtf8(c.name);
+    EXPECT_EQ(fresh.ReadSection(u"Odd\\Names").size(), std::size(cases));
+}
+
+TEST_F(SettingsStoreTest, EnumeratesDirectSubKeysInOrderFirstWritten) {
+    SettingsStore store(path_);
+    EXPECT_TRUE(store.EnumSubKeys(u"AnalysisOptions").empty());
+    store.Write(u"AnalysisOptions\\2", u"Name", u"b.vbp");
+    store.Write(u"AnalysisOptions\\1", u"Name", u"a.vbp");
+    store.Write(u"AnalysisOptions\\1\\Deep", u"X", u"1");
+    store.Write(u"AnalysisOptions2", u"Name", u"other");
+    store.Write(u"Options\\URLConversion\\Sub", u"X", u"1");  // "URLConversion" itself holds no value
+    EXPECT_EQ(store.EnumSubKeys(u"analysisoptions"), (std::vector<std::u16string>{u"2", u"1"}));
+    EXPECT_EQ(store.EnumSubKeys(u"Options"), (std::vector<std::u16string>{u"URLConversion"}));
+    EXPECT_EQ(store.EnumSubKeys(u""),
+              (std::vector<std::u16string>{u"AnalysisOptions", u"AnalysisOptions2", u"Options"}));
+    EXPECT_TRUE(store.EnumSubKeys(u"AnalysisOptions\\2").empty());
+}
+
+TEST_F(SettingsStoreTest, DeletesValuesAndSectionsWithTheirSubsections) {
+    SettingsStore store(path_);
+    store.Write(u"AnalysisOptions\\1", u"Name", u"a.vbp");
+    store.Write(u"AnalysisOptions\\1", u"Other", u"x");
+    store.Write(u"AnalysisOptions\\1\\Deep", u"X", u"1");
+    store.Write(u"AnalysisOptions2", u"Name", u"kept");
+    store.DeleteValue(u"AnalysisOptions\\1", u"OTHER");
+    EXPECT_EQ(store.Read(u"AnalysisOptions\\1", u"Other"), std::nullopt);
+    EXPECT_EQ(store.Read(u"AnalysisOptions\\1", u"Name"), u"a.vbp");
+    store.DeleteValue(u"Missing", u"Name");  // nothing to delete is no error
+    store.DeleteSection(u"analysisoptions");
+    EXPECT_EQ(store.Read(u"AnalysisOptions\\1", u"Name"), std::nullopt);
+    EXPECT_EQ(store.Read(u"AnalysisOptions\\1\\Deep", u"X"), std::nullopt);
+    EXPECT_TRUE(store.EnumSubKeys(u"AnalysisOptions").empty());
+    EXPECT_EQ(store.Read(u"AnalysisOptions2", u"Name"), u"kept");
+}
+
+TEST_F(SettingsStoreTest, SeesChangesOfOtherWritersAndLeavesNoTemporaryFiles) {
+    SettingsStore first(path_);
+    SettingsStore second(path_);
+    first.Write(u"General", u"A", u"1");
+    EXPECT_EQ(second.Read(u"General", u"A"), u"1");
+    second.Write(u"General", u"B", u"2");
+    EXPECT_EQ(first.Read(u"General", u"B"), u"2");
+    first.Write(u"General", u"A", u"3");  // first must not overwrite B with its older copy
+    EXPECT_EQ(second.Read(u"General", u"B"), u"2");
+    EXPECT_EQ(second.Read(u"General", u"A"), u"3");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/codrovan"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.ini", "settings.ini.lock"}));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ + "/codrovan").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);  // other users cannot read the settings
+}
+
+TEST_F(SettingsStoreTest, ReadsAHandWrittenFile) {
+    std::filesystem::create_directories(dir_ + "/codrovan");
+    std::ofstream(path_, std::ios::binary) << "\xEF\xBB\xBF; written by hand\r\n"
+                                              "[General]\r\n"
+                                              "Latest version ID=210\r\n"
+                                              "garbage line without separator\r\n"
+                                              "\r\n"
+                                              "[Options\\URLConversion]\r\n"
+                                              "http://localhost/App=C:\\Web\\App\r\n";
+    SettingsStore store(path_);
+    EXPECT_EQ(store.Read(u"General", u"Latest version ID"), u"210");
+    EXPECT_EQ(store.Read(u"Options\\URLConversion", u"http://localhost/App"), u"C:\\Web\\App");
+}
+
+TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
+    constexpr int kValuesPerProcess = 60;  // every write syncs to disk
+    SettingsStore(path_).Write(u"Shared", u"Start", u"0");
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+        children[p] = ::fork();
+        ASSERT_GE(children[p], 0);
+        if (children[p] == 0) {
+            int status = 0;
+            try {
+                SettingsStore store(path_);
+                for (int i = 0; i < kValuesPerProcess; ++i) {
+                    std::string name = "P" + std::to_string(p) + "_" + std::to_string(i);
+                    // A long value makes a torn file easy to see.
+                    store.Write(u"Shared", FromUtf8(name), FromUtf8(name + std::string(200, 'x')));
+                    auto back = store.Read(u"Shared", FromUtf8(name));
+                    if (!back || *back != FromUtf8(name + std::string(200, 'x'))) status = 2;
+                }
+            } catch (...) {
+                status = 3;
+            }
+            ::_exit(status);
+        }
+    }
+    // Meanwhile this process reads: every read sees a whole file.
+    SettingsStore reader(path_);
+    bool alwaysWhole = true;
+    for (int i = 0; i < 200; ++i) {
+        auto values = reader.ReadSection(u"Shared");
+        if (values.empty() || values[0].first != u"Start") alwaysWhole = false;
+        for (const auto& [name, value] : values)
+            if (name != u"Start" && value != name + std::u16string(200, u'x')) alwaysWhole = false;
+    }
+    EXPECT_TRUE(alwaysWhole);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    SettingsStore fresh(path_);
+    EXPECT_EQ(fresh.ReadSection(u"Shared").size(), 1u + 2 * kValuesPerProcess);
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kValuesPerProcess; ++i) {
+            std::string name = "P" + std::to_string(p) + "_" + std::to_string(i);
+            EXPECT_EQ(fresh.Read(u"Shared", FromUtf8(name)), FromUtf8(name + std::string(200, 'x')));
+        }
+}
+
+TEST_F(SettingsStoreTest, FailingWriteRaisesAndKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    SettingsStore store(path_);
+    store.Write(u"General", u"A", u"1");
+    ASSERT_EQ(::chmod((dir_ + "/codrovan").c_str(), 0500), 0);
+    try {
+        store.Write(u"General", u"A", u"2");
+        ADD_FAILURE() << "no error";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number(), 70);
+        EXPECT_EQ(e.Source(), "SettingsStore.Write");
+    }
+    ::chmod((dir_ + "/codrovan").c_str(), 0700);
+    EXPECT_EQ(SettingsStore(path_).Read(u"General", u"A"), u"1");
+}
+
+TEST_F(SettingsStoreTest, FolderThatCannotBeMadeRaisesPathNotFound) {
+    std::ofstream(dir_ + "/codrovan") << "a file where the folder belongs";
+    SettingsStore store(path_);
+    EXPECT_EQ(store.Read(u"General", u"A"), std::nullopt);
+    try {
+        store.Write(u"General", u"A", u"1");
+        ADD_FAILURE() << "no error";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number(), 76);
+    }
+}
+
+TEST(SettingsStorePath, FollowsXdgConfigHome) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", "/some/where", 1);
+    EXPECT_EQ(SettingsStore::DefaultPath(), "/some/where/codrovan/settings.ini");
+    ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') {
+        EXPECT_EQ(SettingsStore::DefaultPath(), std::string(home) + "/.config/codrovan/settings.ini");
+    }
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace codrovan
