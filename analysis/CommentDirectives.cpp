@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "common/Text.h"
+#include "platform/CaseFold.h"
+
 namespace codrovan {
 
 namespace {
@@ -17,27 +20,15 @@ constexpr int32_t kRegionVisibleRules[] = {16, 21, 56};
 // parameter, parameter with generic type.
 constexpr int32_t kGlobalAsaxHiddenRules[] = {246, 166};
 
-char16_t LowerChar(char16_t c) {
-    if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 32);
-    return c;
-}
-
-std::u16string Lower(std::u16string_view text) {
-    std::u16string result(text);
-    for (char16_t& c : result) c = LowerChar(c);
-    return result;
-}
-
 // Case-insensitive substring test against an already lower-cased needle.
 bool ContainsLower(std::u16string_view haystack, std::u16string_view lowerNeedle) {
     if (lowerNeedle.empty()) return true;
     if (haystack.size() < lowerNeedle.size()) return false;
     const size_t last = haystack.size() - lowerNeedle.size();
     for (size_t i = 0; i <= last; ++i) {
-        if (LowerChar(haystack[i]) != lowerNeedle[0]) continue;
+        if (CaseFold::Lower(haystack[i]) != lowerNeedle[0]) continue;
         size_t j = 1;
-        while (j < lowerNeedle.size() && LowerChar(haystack[i + j]) == lowerNeedle[j]) ++j;
+        while (j < lowerNeedle.size() && CaseFold::Lower(haystack[i + j]) == lowerNeedle[j]) ++j;
         if (j == lowerNeedle.size()) return true;
     }
     return false;
@@ -49,15 +40,6 @@ std::u16string_view Trim(std::u16string_view text) {
     size_t end = text.size();
     while (end > start && text[end - 1] == u' ') --end;
     return text.substr(start, end - start);
-}
-
-// Removes the part up to and including the first separator and returns the part before it; without
-// a separator the whole text, leaving it empty.
-std::u16string PopToken(std::u16string& text, char16_t separator) {
-    size_t pos = text.find(separator);
-    std::u16string token = text.substr(0, pos);
-    text.erase(0, pos == std::u16string::npos ? std::u16string::npos : pos + 1);
-    return token;
 }
 
 // Trims leading blanks and returns the text up to the first blank, leaving what follows it.
@@ -140,7 +122,7 @@ void CommentDirectives::Parse(std::u16string_view fullComment, int32_t fileNr, i
     if (rest.empty() || rest.front() != u'$') return;
     std::u16string text(Trim(rest.substr(1)));
     while (!text.empty()) {
-        std::u16string piece = PopToken(text, u':');
+        std::u16string piece = Text::PopToken(text, u":");
         std::u16string_view trimmed = Trim(piece);
         if (trimmed.empty()) break;
         ParseDirective(trimmed, fileNr, lineNr, isFullCommentLine);
@@ -156,7 +138,7 @@ void CommentDirectives::ParseDirective(std::u16string_view text, int32_t fileNr,
     bool voided = false;
 
     std::u16string rest(text);
-    const std::u16string first = Lower(PopFirstWord(rest));
+    const std::u16string first = CaseFold::LowerText(PopFirstWord(rest));
     if (first == u"probhide" || first == u"probshow") {
         record.Action = first == u"probhide" ? DirectiveAction::Hide : DirectiveAction::Show;
         ParseDirectiveWords(rest, record, true, voided);
@@ -166,7 +148,7 @@ void CommentDirectives::ParseDirective(std::u16string_view text, int32_t fileNr,
         for (;;) {
             std::u16string word = PopFirstWord(rest);
             if (word.empty()) break;
-            std::u16string lower = Lower(word);
+            std::u16string lower = CaseFold::LowerText(word);
             if (lower == u"param") {
                 record.UsedTarget = 1;
             } else if (lower == u"proc") {
@@ -198,7 +180,7 @@ bool CommentDirectives::ParseDirectiveWords(std::u16string text, CommentDirectiv
     for (;;) {
         std::u16string word = PopFirstWord(text);
         if (word.empty()) return true;
-        std::u16string lower = Lower(word);
+        std::u16string lower = CaseFold::LowerText(word);
         if (lower == u"begin") {
             record.Scope = DirectiveScope::Block;
         } else if (lower == u"in_this_file") {
@@ -266,7 +248,7 @@ void CommentDirectives::CloseBlock(int32_t fileNr, int32_t lineNr) {
 }
 
 void CommentDirectives::ExpandWhere(const CommentDirectiveRecord& where) {
-    const std::u16string needle = Lower(where.WhereText);
+    const std::u16string needle = CaseFold::LowerText(where.WhereText);
     const int32_t fileCount = tables_.FileCount();
     std::u16string line;
     for (int32_t fileNr = 1; fileNr <= fileCount; ++fileNr) {
@@ -376,10 +358,11 @@ void CommentDirectives::AddGeneratedRegionCommentDirective(int32_t fileNr, int32
 void CommentDirectives::AddGlobalAsaxCommentDirectives() {
     if (tables_.MaxVBVersion() < 8) return;
     for (const CommentDirectiveTables::NetModule& module : tables_.NetLogModules()) {
-        if (Lower(module.name) != u"global" || Lower(module.baseClassName) != u"system.web.httpapplication")
+        if (CaseFold::LowerText(module.name) != u"global" ||
+            CaseFold::LowerText(module.baseClassName) != u"system.web.httpapplication")
             continue;
         for (const CommentDirectiveTables::Procedure& proc : tables_.ProceduresOf(module.logModuleNr)) {
-            const std::u16string name = Lower(proc.name);
+            const std::u16string name = CaseFold::LowerText(proc.name);
             if (!StartsWith(name, u"session_") && !StartsWith(name, u"application_")) continue;
             CommentDirectiveRecord record;
             record.Action = DirectiveAction::Hide;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/CommentDirectives.h"
+#include "platform/CaseFold.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan {
@@ -16,18 +17,6 @@ constexpr int32_t kDarkGreen = 32768;
 constexpr std::u16string_view kVB4Question =
     u"This VB4 code uses compiler constants Win32 and/or Win16. Analyze as a 32-bit project? Choose No to "
     u"analyze as 16-bit.";
-
-char16_t LowerChar(char16_t c) {
-    if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 32);
-    return c;
-}
-
-std::u16string Lower(std::u16string_view text) {
-    std::u16string result(text);
-    for (char16_t& c : result) c = LowerChar(c);
-    return result;
-}
 
 bool IsSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
@@ -50,7 +39,7 @@ bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
 }
 
 bool LessNoCase(std::u16string_view a, std::u16string_view b) {
-    return Lower(a) < Lower(b);
+    return CaseFold::CompareNoCase(a, b) < 0;
 }
 
 // Cuts the comment off a directive line: an apostrophe outside string literals, or Rem standing as
@@ -66,8 +55,8 @@ void StripComment(std::u16string& line) {
             return;
         }
         if ((c == u'r' || c == u'R') && (i == 0 || line[i - 1] == u' ' || line[i - 1] == u':') &&
-            i + 3 <= line.size() && LowerChar(line[i + 1]) == u'e' && LowerChar(line[i + 2]) == u'm' &&
-            (i + 3 == line.size() || line[i + 3] == u' ')) {
+            i + 3 <= line.size() && CaseFold::Lower(line[i + 1]) == u'e' &&
+            CaseFold::Lower(line[i + 2]) == u'm' && (i + 3 == line.size() || line[i + 3] == u' ')) {
             line.resize(i);
             return;
         }
@@ -122,7 +111,8 @@ bool MatchConst(std::u16string_view line, std::u16string& name, std::u16string& 
 bool MatchCondition(std::u16string_view line, size_t keywordLength, std::u16string& condition) {
     std::u16string_view rest;
     if (!SkipKeyword(line, keywordLength, rest) || rest.empty()) return false;
-    if (rest.size() > 5 && Lower(rest.substr(rest.size() - 4)) == u"then" && IsSpace(rest[rest.size() - 5])) {
+    if (rest.size() > 5 && CaseFold::LowerText(rest.substr(rest.size() - 4)) == u"then" &&
+        IsSpace(rest[rest.size() - 5])) {
         std::u16string_view before = rest.substr(0, rest.size() - 5);
         while (!before.empty() && IsSpace(before.back())) before.remove_suffix(1);
         if (!before.empty()) rest = before;
@@ -143,7 +133,7 @@ bool MatchRegion(std::u16string_view line, std::u16string& name) {
 
 // The English, German and French titles of designer-generated code regions.
 bool IsDesignerRegionName(std::u16string_view name) {
-    const std::u16string lower = Lower(Trim(name));
+    const std::u16string lower = CaseFold::LowerText(Trim(name));
     if (EndsWith(lower, u" designer generated code")) return true;
     if (StartsWith(lower, u"vom ") && EndsWith(lower, u" designer generierter code") && lower.size() >= 30)
         return true;
@@ -176,7 +166,7 @@ int32_t CompCond::AddConstant(std::u16string_view name, const ConstantValue& val
         kind == CompilerConstantKind::AnalysisConstant || kind == CompilerConstantKind::BuiltIn;
     record.IsUndefined = kind == CompilerConstantKind::Undefined;
     const int32_t number = static_cast<int32_t>(constants_.size()) - 1;
-    const std::u16string lower = Lower(name);
+    const std::u16string lower = CaseFold::LowerText(name);
     byName_[lower].push_back(number);
 
     if (projNr > 0 && value.type == ConstantValue::Type::Boolean && value.boolean &&
@@ -213,15 +203,15 @@ int32_t CompCond::Count(CompilerConstantKind kind) const {
                                               [kind](const auto& c) { return c.Kind == kind; }));
 }
 
-std::vector<std::pair<std::u16string, int32_t>> CompCond::GetConstants() const {
-    std::vector<std::pair<std::u16string, int32_t>> result;
+StringList<int32_t> CompCond::GetConstants() const {
+    StringList<int32_t> result;
     for (size_t i = 1; i < constants_.size(); ++i) {
         const CompilerConstantRecord& c = constants_[i];
         if (c.IsBuiltIn || c.IsUndefined) continue;
         if (c.Kind == CompilerConstantKind::ConstDirective)
-            result.emplace_back(c.Name, c.FileNr);
+            result.Add(c.Name, c.FileNr);
         else if (c.ProjNr > 0)
-            result.emplace_back(c.Name, tables_.DazavazFileNr(c.ProjNr));
+            result.Add(c.Name, tables_.DazavazFileNr(c.ProjNr));
     }
     return result;
 }
@@ -265,7 +255,7 @@ int32_t CompCond::FindConstant(std::u16string_view lowerName) const {
 }
 
 int32_t CompCond::GetValue(std::u16string_view name) {
-    const std::u16string lower = Lower(name);
+    const std::u16string lower = CaseFold::LowerText(name);
     int32_t number = FindConstant(lower);
     if (number == 0 && (lower == u"win32" || lower == u"win16") && currentProj_ > 0 &&
         tables_.DazavazVBVersion(currentProj_) == 4) {
@@ -385,7 +375,7 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
     std::u16string text(code);
     if (!noComment) StripComment(text);
     const std::u16string line(Trim(text));
-    const std::u16string lower = Lower(line);
+    const std::u16string lower = CaseFold::LowerText(line);
     phase_ = phase;
     directiveLine_ = lineNr;
     // Uses of constants are counted only while a directive is handled, also when evaluation throws.
@@ -496,7 +486,7 @@ void CompCond::PrintByDazavaz(ReportSink& out, CompilerConstantKind kind) const 
     for (int16_t projNr = 1; projNr <= tables_.DazavazCount(); ++projNr) projects.push_back(projNr);
     std::vector<std::u16string> keys(projects.size() + 1);
     for (int16_t projNr : projects)
-        keys[projNr] = Lower(tables_.FileDisplayName(tables_.DazavazFileNr(projNr)));
+        keys[projNr] = CaseFold::LowerText(tables_.FileDisplayName(tables_.DazavazFileNr(projNr)));
     std::stable_sort(projects.begin(), projects.end(),
                      [&keys](int16_t a, int16_t b) { return keys[a] < keys[b]; });
     bool any = false;
@@ -530,7 +520,8 @@ void CompCond::Report(ReportSink& out) const {
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
     std::vector<std::pair<std::u16string, int32_t>> sortedFiles;
-    for (int32_t fileNr : files) sortedFiles.emplace_back(Lower(tables_.FileDisplayName(fileNr)), fileNr);
+    for (int32_t fileNr : files)
+        sortedFiles.emplace_back(CaseFold::LowerText(tables_.FileDisplayName(fileNr)), fileNr);
     std::sort(sortedFiles.begin(), sortedFiles.end());
     for (const auto& [key, fileNr] : sortedFiles) {
         out.Bold(true);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/StringList.h"
 #include "problems/ProblemStore.h"
 #include "resolution/ConstantEvaluator.h"
 #include "resolution/ReportSink.h"
@@ -93,7 +94,7 @@ class CompCond {
     int32_t Count(CompilerConstantKind kind) const;
     // Name and file of every constant defined by a #Const (its file) or a project setting (the
     // project file); built-in, analysis and undefined constants are left out.
-    std::vector<std::pair<std::u16string, int32_t>> GetConstants() const;
+    StringList<int32_t> GetConstants() const;
     std::u16string GetCurrentCondition() const;
     std::u16string GetName(int32_t compilerConstNr) const;
     void GenerateProblems();

@@ -391,7 +391,10 @@ TEST_F(CompCondTest, ConstDirectivesAndDeadConstants) {
     }
     EXPECT_EQ(dead, (std::vector<std::pair<std::u16string, int32_t>>{{u"UNUSED", 0}, {u"SPARE", 3}}));
 
-    auto listed = cc.GetConstants();
+    const StringList<int32_t> constants = cc.GetConstants();
+    std::vector<std::pair<std::u16string, int32_t>> listed;
+    for (int32_t i = 1; i <= constants.Count(); ++i)
+        listed.emplace_back(constants.Item(i), constants.Data(i));
     EXPECT_EQ(listed, (std::vector<std::pair<std::u16string, int32_t>>{{u"LEVEL", tables.DazavazFileNr(p)},
                                                                        {u"UNUSED", tables.DazavazFileNr(p)},
                                                                        {u"LEVEL", file},
