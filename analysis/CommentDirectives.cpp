@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "analysis/VBParse.h"
+#include "analysis/VBParseShared.h"
 #include "common/Text.h"
 #include "platform/CaseFold.h"
 
@@ -42,54 +44,8 @@ std::u16string_view Trim(std::u16string_view text) {
     return text.substr(start, end - start);
 }
 
-// Trims leading blanks and returns the text up to the first blank, leaving what follows it.
-std::u16string PopFirstWord(std::u16string& text) {
-    size_t start = 0;
-    while (start < text.size() && text[start] == u' ') ++start;
-    size_t end = text.find(u' ', start);
-    std::u16string word =
-        text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
-    text.erase(0, end == std::u16string::npos ? std::u16string::npos : end + 1);
-    return word;
-}
-
 bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
-
-// True when the line holds an apostrophe outside string literals.
-bool HasComment(std::u16string_view line) {
-    bool inString = false;
-    for (char16_t c : line) {
-        if (c == u'"') inString = !inString;
-        if (c == u'\'' && !inString) return true;
-    }
-    return false;
-}
-
-// Reads the logical line that starts at `pos` (0-based) into `line`, joining lines continued by
-// " _" the way the parsers join them without trimming; returns the number of physical lines.
-// `pos` becomes npos when the text is used up.
-int32_t ReadLogicalLineJoined(size_t& pos, std::u16string_view text, std::u16string& line,
-                              int32_t vbVersion) {
-    line.clear();
-    int32_t count = 0;
-    while (pos != std::u16string_view::npos) {
-        size_t end = text.find(u"\r\n", pos);
-        line.append(
-            text.substr(pos, end == std::u16string_view::npos ? std::u16string_view::npos : end - pos));
-        pos = end == std::u16string_view::npos ? std::u16string_view::npos : end + 2;
-        if (pos != std::u16string_view::npos && pos >= text.size()) pos = std::u16string_view::npos;
-        ++count;
-        if (pos == std::u16string_view::npos) break;
-        if (line.size() < 2 || line.compare(line.size() - 2, 2, u" _") != 0) break;
-        // A " _" at the end of a VB.NET comment continues nothing.
-        if (vbVersion >= 8 && HasComment(line)) break;
-        line.resize(line.size() - 2);
-        while (!line.empty() && line.back() == u' ') line.pop_back();
-        if (line.empty() || line.back() != u'.') line.push_back(u' ');
-    }
-    return count;
 }
 
 PreparedDirective Prepared(const CommentDirectiveRecord& record) {
@@ -137,8 +93,8 @@ void CommentDirectives::ParseDirective(std::u16string_view text, int32_t fileNr,
     record.StartLine = lineNr;
     bool voided = false;
 
-    std::u16string rest(text);
-    const std::u16string first = CaseFold::LowerText(PopFirstWord(rest));
+    std::u16string_view rest = text;
+    const std::u16string first = CaseFold::LowerText(VBParse::PopFirstWord(rest));
     if (first == u"probhide" || first == u"probshow") {
         record.Action = first == u"probhide" ? DirectiveAction::Hide : DirectiveAction::Show;
         ParseDirectiveWords(rest, record, true, voided);
@@ -146,7 +102,7 @@ void CommentDirectives::ParseDirective(std::u16string_view text, int32_t fileNr,
         record.Action = DirectiveAction::Hide;
         bool block = false;
         for (;;) {
-            std::u16string word = PopFirstWord(rest);
+            const std::u16string_view word = VBParse::PopFirstWord(rest);
             if (word.empty()) break;
             std::u16string lower = CaseFold::LowerText(word);
             if (lower == u"param") {
@@ -175,10 +131,10 @@ void CommentDirectives::ParseDirective(std::u16string_view text, int32_t fileNr,
     AddDirective(record, voided);
 }
 
-bool CommentDirectives::ParseDirectiveWords(std::u16string text, CommentDirectiveRecord& record, bool value,
-                                            bool& voided) {
+bool CommentDirectives::ParseDirectiveWords(std::u16string_view text, CommentDirectiveRecord& record,
+                                            bool value, bool& voided) {
     for (;;) {
-        std::u16string word = PopFirstWord(text);
+        const std::u16string_view word = VBParse::PopFirstWord(text);
         if (word.empty()) return true;
         std::u16string lower = CaseFold::LowerText(word);
         if (lower == u"begin") {
@@ -195,12 +151,12 @@ bool CommentDirectives::ParseDirectiveWords(std::u16string text, CommentDirectiv
             record.WhereText = Trim(text);
             if (record.WhereText.empty()) {
                 voided = true;
-                SyntaxError(record.FileNr, record.StartLine, word + u" missing parameter");
+                SyntaxError(record.FileNr, record.StartLine, std::u16string(word) + u" missing parameter");
                 return false;
             }
             return true;
         } else if (lower == u"except") {
-            return ParseDirectiveWords(std::move(text), record, !value, voided);
+            return ParseDirectiveWords(text, record, !value, voided);
         } else {
             bool named = false;
             for (int32_t kind = 1; kind <= kMaxProblemKind; ++kind) {
@@ -255,14 +211,16 @@ void CommentDirectives::ExpandWhere(const CommentDirectiveRecord& where) {
         if (!tables_.HoldsParsedSource(fileNr)) continue;
         const std::u16string_view text = tables_.Contents(fileNr);
         if (!ContainsLower(text, needle)) continue;
-        const int32_t codeStart = tables_.CodeStart(fileNr);
-        size_t pos = codeStart >= 1 ? static_cast<size_t>(codeStart - 1) : 0;
-        if (pos >= text.size()) continue;
+        int32_t pos = std::max(tables_.CodeStart(fileNr), 1);
+        if (pos > static_cast<int32_t>(text.size())) continue;
         const int32_t vbVersion = tables_.VBVersion(fileNr);
         int32_t lineNr = 1;
-        while (pos != std::u16string_view::npos) {
+        while (pos != 0) {
             const int32_t firstLine = lineNr;
-            lineNr += ReadLogicalLineJoined(pos, text, line, vbVersion);
+            const int32_t count =
+                VBParseShared::ReadLogicalLine(pos, text, line, vbVersion, LogicalLineMode::Join);
+            if (count == 0) break;
+            lineNr += count;
             if (!ContainsLower(line, needle)) continue;
             CommentDirectiveRecord copy = where;
             copy.WhereText.clear();

@@ -121,7 +121,8 @@ class CommentDirectives {
     void ExpandWhere(const CommentDirectiveRecord& where);
     void ParseDirective(std::u16string_view text, int32_t fileNr, int32_t lineNr, bool isFullCommentLine);
     // Returns False when a syntax error ended the directive.
-    bool ParseDirectiveWords(std::u16string text, CommentDirectiveRecord& record, bool value, bool& voided);
+    bool ParseDirectiveWords(std::u16string_view text, CommentDirectiveRecord& record, bool value,
+                             bool& voided);
     void Reset();
     void SyntaxError(int32_t fileNr, int32_t lineNr, std::u16string_view text);
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "analysis/CommentDirectives.h"
+#include "analysis/VBParse.h"
+#include "analysis/VBParseShared.h"
 #include "platform/CaseFold.h"
 #include "platform/UserPrompts.h"
+#include "semantics/Eval2.h"
 
 namespace codrovan {
 
@@ -40,39 +43,6 @@ bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
 
 bool LessNoCase(std::u16string_view a, std::u16string_view b) {
     return CaseFold::CompareNoCase(a, b) < 0;
-}
-
-// Cuts the comment off a directive line: an apostrophe outside string literals, or Rem standing as
-// a word at the start or after a blank or ":".
-void StripComment(std::u16string& line) {
-    bool inString = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i];
-        if (c == u'"') inString = !inString;
-        if (inString) continue;
-        if (c == u'\'') {
-            line.resize(i);
-            return;
-        }
-        if ((c == u'r' || c == u'R') && (i == 0 || line[i - 1] == u' ' || line[i - 1] == u':') &&
-            i + 3 <= line.size() && CaseFold::Lower(line[i + 1]) == u'e' &&
-            CaseFold::Lower(line[i + 2]) == u'm' && (i + 3 == line.size() || line[i + 3] == u' ')) {
-            line.resize(i);
-            return;
-        }
-    }
-}
-
-// The first occurrence of a character outside string literals, npos when none.
-size_t FindOutsideStrings(std::u16string_view text, char16_t find) {
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'"')
-            inString = !inString;
-        else if (!inString && text[i] == find)
-            return i;
-    }
-    return std::u16string_view::npos;
 }
 
 // Skips the keyword (already known to begin the lower-cased line) and the white space after it;
@@ -142,17 +112,53 @@ bool IsDesignerRegionName(std::u16string_view name) {
 
 }  // namespace
 
-CompCond::CompCond(CompCondTables& tables, ConstantEvaluator& evaluator, ProblemStore& problems,
-                   CommentDirectives* directives)
-    : tables_(tables), evaluator_(evaluator), problems_(problems), directives_(directives) {
-    constants_.emplace_back();  // number 0: none
-    AddConstant(u"CODROVAN", ConstantValue::Bool(true), u"True", 0, 0, CompilerConstantKind::AnalysisConstant,
-                0);
+std::u16string VariantToVBLiteral(const Variant& value) {
+    switch (value.Type()) {
+        case VariantType::Empty:
+            return u"Empty";
+        case VariantType::Null:
+            return u"Null";
+        case VariantType::Error:
+            return u"Error " + VariantOps::NumberLiteralText(Variant::FromLong(value.ErrorCode()));
+        case VariantType::String: {
+            std::u16string literal = u"\"";
+            for (char16_t c : value.StringValue()) {
+                literal += c;
+                if (c == u'"') literal += c;
+            }
+            return literal + u"\"";
+        }
+        default:
+            // Booleans, numbers and dates as the evaluator writes its literals.
+            return Eval2().ValueToLiteral(value);
+    }
 }
 
-int32_t CompCond::AddConstant(std::u16string_view name, const ConstantValue& value,
-                              std::u16string_view valueText, int32_t fileNr, int16_t projNr,
-                              CompilerConstantKind kind, int32_t lineNr) {
+bool IsTrueCondition(const Variant& value) {
+    switch (value.Type()) {
+        case VariantType::Empty:
+        case VariantType::Null:
+        case VariantType::Error:
+            return false;
+        case VariantType::Boolean:
+            return value.BooleanValue();
+        default: {
+            const std::u16string text = VariantOps::ToText(value);
+            if (value.IsString() && CaseFold::CompareNoCase(text, u"true") == 0) return true;
+            return VBBuiltins::Val(text) != 0;
+        }
+    }
+}
+
+CompCond::CompCond(CompCondTables& tables, ProblemStore& problems, CommentDirectives* directives)
+    : tables_(tables), problems_(problems), directives_(directives) {
+    constants_.emplace_back();  // number 0: none
+    AddConstant(u"CODROVAN", Variant::FromBoolean(true), u"True", 0, 0,
+                CompilerConstantKind::AnalysisConstant, 0);
+}
+
+int32_t CompCond::AddConstant(std::u16string_view name, const Variant& value, std::u16string_view valueText,
+                              int32_t fileNr, int16_t projNr, CompilerConstantKind kind, int32_t lineNr) {
     if (static_cast<int32_t>(constants_.size()) > kMaxConstants) return 0;
     CompilerConstantRecord& record = constants_.emplace_back();
     record.Name = name;
@@ -169,7 +175,7 @@ int32_t CompCond::AddConstant(std::u16string_view name, const ConstantValue& val
     const std::u16string lower = CaseFold::LowerText(name);
     byName_[lower].push_back(number);
 
-    if (projNr > 0 && value.type == ConstantValue::Type::Boolean && value.boolean &&
+    if (projNr > 0 && value.Type() == VariantType::Boolean && value.BooleanValue() &&
         tables_.Bitness(projNr) == 0) {
         if (lower == u"win64")
             tables_.SetBitness(projNr, 64);
@@ -181,20 +187,21 @@ int32_t CompCond::AddConstant(std::u16string_view name, const ConstantValue& val
     return number;
 }
 
-void CompCond::AddBuiltinConstant(std::u16string_view name, const ConstantValue& value, int16_t projNr) {
-    AddConstant(name, value, ToVBLiteral(value), 0, projNr, CompilerConstantKind::BuiltIn, 0);
+void CompCond::AddBuiltinConstant(std::u16string_view name, const Variant& value, int16_t projNr) {
+    AddConstant(name, value, VariantToVBLiteral(value), 0, projNr, CompilerConstantKind::BuiltIn, 0);
 }
 
 void CompCond::AddBuiltInConstants(int16_t projNr) {
     const int32_t version = tables_.DazavazVBVersion(projNr);
     if (version < 5 || version > 7) return;
-    AddBuiltinConstant(u"Win32", ConstantValue::Bool(true), projNr);
-    AddBuiltinConstant(u"Win16", ConstantValue::Bool(false), projNr);
+    AddBuiltinConstant(u"Win32", Variant::FromBoolean(true), projNr);
+    AddBuiltinConstant(u"Win16", Variant::FromBoolean(false), projNr);
     if (tables_.IsVBADazavaz(projNr)) {
-        AddBuiltinConstant(u"Vba6", ConstantValue::Bool(true), projNr);
-        if (tables_.VBAVersion(projNr) >= 7.0) AddBuiltinConstant(u"Vba7", ConstantValue::Bool(true), projNr);
+        AddBuiltinConstant(u"Vba6", Variant::FromBoolean(true), projNr);
+        if (tables_.VBAVersion(projNr) >= 7.0)
+            AddBuiltinConstant(u"Vba7", Variant::FromBoolean(true), projNr);
     } else if (version == 6) {
-        AddBuiltinConstant(u"Vba6", ConstantValue::Bool(false), projNr);
+        AddBuiltinConstant(u"Vba6", Variant::FromBoolean(false), projNr);
     }
 }
 
@@ -263,14 +270,13 @@ int32_t CompCond::GetValue(std::u16string_view name) {
             UserPrompts::Current().MsgBox(std::u16string(kVB4Question), MsgBoxButtons::vbYesNo,
                                           MsgBoxIcon::vbQuestion, u"Codrovan") == MsgBoxResult::vbYes;
         tables_.SetBitness(currentProj_, yes ? 32 : 16);
-        AddConstant(u"Win32", ConstantValue::Bool(yes), yes ? u"True" : u"False", 0, 0,
+        AddConstant(u"Win32", Variant::FromBoolean(yes), yes ? u"True" : u"False", 0, 0,
                     CompilerConstantKind::BuiltIn, 0);
-        AddConstant(u"Win16", ConstantValue::Bool(!yes), yes ? u"False" : u"True", 0, 0,
+        AddConstant(u"Win16", Variant::FromBoolean(!yes), yes ? u"False" : u"True", 0, 0,
                     CompilerConstantKind::BuiltIn, 0);
         number = FindConstant(lower);
     }
-    if (number == 0)
-        number = AddConstant(name, ConstantValue(), u"", 0, 0, CompilerConstantKind::Undefined, 0);
+    if (number == 0) number = AddConstant(name, Variant(), u"", 0, 0, CompilerConstantKind::Undefined, 0);
     if (number != 0 && inDirective_ && phase_ == 1) {
         CompilerConstantRecord& record = constants_[number];
         if (record.IsUndefined)
@@ -281,43 +287,47 @@ int32_t CompCond::GetValue(std::u16string_view name) {
     return number;
 }
 
-ConstantValue CompCond::ResolveValue(std::u16string_view constantName) {
+Variant CompCond::ResolveValue(std::u16string_view constantName) {
     const int32_t number = GetValue(constantName);
-    return number != 0 ? constants_[number].Value : ConstantValue();
+    return number != 0 ? constants_[number].Value : Variant();
 }
 
-ConstantValue CompCond::Evaluate(std::u16string_view expression) {
+Variant CompCond::Evaluate(std::u16string_view expression) {
     int32_t version = 0;
     if (currentProj_ > 0)
         version = tables_.DazavazVBVersion(currentProj_);
     else if (currentFile_ > 0)
         version = tables_.FileVBVersion(currentFile_);
-    return evaluator_.Evaluate(expression, version,
-                               [this](std::u16string_view name) { return ResolveValue(name); });
+    // A fresh evaluator for every expression; its names come back through the constant lookup.
+    Eval2 evaluator;
+    evaluator.SetSubstituteHandler(
+        [this](std::u16string_view name, Variant& value) { value = ResolveValue(name); });
+    return evaluator.Evaluate(expression, version);
 }
 
 void CompCond::AddDazavazConstants(std::u16string_view code, int16_t projNr) {
     currentProj_ = projNr;
-    const bool classic = tables_.DazavazVBVersion(projNr) < 8;
+    const int32_t version = tables_.DazavazVBVersion(projNr);
     std::u16string_view rest = code;
     while (!Trim(rest).empty()) {
-        size_t separator = FindOutsideStrings(rest, u':');
-        if (!classic) {
-            separator = std::min({separator, FindOutsideStrings(rest, u';'), FindOutsideStrings(rest, u',')});
-        }
+        // Items end at ":" outside string literals; in VB.NET also at ";" and ",".
+        int32_t separator = VBParseShared::InStrCode(1, rest, u":", version);
+        if (version >= 8)
+            separator = VBParse::FirstNonZero3(separator, VBParseShared::InStrCode(1, rest, u";", version),
+                                               VBParseShared::InStrCode(1, rest, u",", version));
         std::u16string_view item;
-        if (separator == std::u16string_view::npos) {
+        if (separator == 0) {
             item = Trim(rest);
             rest = {};
         } else {
-            item = Trim(rest.substr(0, separator));
-            rest = rest.substr(separator + 1);
+            item = Trim(rest.substr(0, separator - 1));
+            rest = rest.substr(separator);
         }
         const size_t equals = item.size() > 1 ? item.find(u'=', 1) : std::u16string_view::npos;
         if (equals == std::u16string_view::npos) return;  // this item and all that follow are ignored
         const std::u16string_view name = Trim(item.substr(0, equals));
         const std::u16string_view valueText = Trim(item.substr(equals + 1));
-        const ConstantValue value = Evaluate(valueText);
+        const Variant value = Evaluate(valueText);
         if (value.IsError()) return;
         AddConstant(name, value, valueText, 0, projNr, CompilerConstantKind::DazavazSetting, 0);
     }
@@ -372,8 +382,8 @@ void CompCond::PushBlock(bool active, int32_t lineNr) {
 
 bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, int32_t lineNr,
                                        bool noComment) {
-    std::u16string text(code);
-    if (!noComment) StripComment(text);
+    std::u16string_view text = code;
+    if (!noComment) VBParse::StripComment(text, currentFile_ > 0 ? tables_.FileVBVersion(currentFile_) : 6);
     const std::u16string line(Trim(text));
     const std::u16string lower = CaseFold::LowerText(line);
     phase_ = phase;
@@ -390,8 +400,8 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
     std::u16string second;
     if (StartsWith(lower, u"#const ")) {
         if (phase == 1 && MatchConst(line, first, second)) {
-            ConstantValue value = Evaluate(second);
-            if (value.IsError()) value = ConstantValue::Bool(false);
+            Variant value = Evaluate(second);
+            if (value.IsError()) value = Variant::FromBoolean(false);
             AddConstant(first, value, second, currentFile_, currentProj_,
                         CompilerConstantKind::ConstDirective, lineNr);
         }
@@ -414,7 +424,7 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
     } else if (StartsWith(lower, u"#if ")) {
         if (MatchCondition(line, 3, first)) {
             if (phase == 1) ++statistics_.IfDirectiveCount;
-            const ConstantValue value = Evaluate(first);
+            const Variant value = Evaluate(first);
             // A condition that cannot be evaluated still opens a block, as a False one, so that its
             // #Else and #End If act on it and not on the enclosing block.
             PushBlock(!value.IsError() && IsTrueCondition(value), lineNr);
@@ -427,7 +437,7 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
             if (TopIsBlockOfCurrentFile()) {
                 CountClosingBranch(lineNr);
                 blocks_.back().StartLine = lineNr;
-                const ConstantValue value = Evaluate(first);
+                const Variant value = Evaluate(first);
                 ConditionBlock& top = blocks_.back();
                 if (top.BranchTaken) {
                     top.Active = false;
@@ -471,7 +481,7 @@ void CompCond::PrintConstant(ReportSink& out, const CompilerConstantRecord& cons
         out.Color(kDarkRed);
         out.PrintPart(constant.ValueText);
         out.Color();
-        const std::u16string literal = ToVBLiteral(constant.Value);
+        const std::u16string literal = VariantToVBLiteral(constant.Value);
         if (literal != constant.ValueText) {
             out.Color(kDarkGreen);
             out.PrintPart(u" ' " + literal);

@@ -13,8 +13,9 @@
 
 #include "common/StringList.h"
 #include "problems/ProblemStore.h"
-#include "resolution/ConstantEvaluator.h"
 #include "resolution/ReportSink.h"
+#include "semantics/IConstant.h"
+#include "semantics/Variant.h"
 
 namespace codrovan {
 
@@ -30,7 +31,7 @@ enum class CompilerConstantKind : int32_t {
 
 struct CompilerConstantRecord {
     std::u16string Name;
-    ConstantValue Value;
+    Variant Value;
     std::u16string ValueText;
     int32_t LineNr = 0;
     int32_t FileNr = 0;
@@ -82,15 +83,21 @@ class CompCondTables {
     virtual void SetBitness(int16_t projNr, int32_t bitness) = 0;
 };
 
-class CompCond {
+// The value written as a VB literal: True/False, numbers, strings in quotes with doubled quotes,
+// Empty, Null, dates between "#".
+std::u16string VariantToVBLiteral(const Variant& value);
+// True when the value of a condition selects its branch: the value equals True, or the numeric
+// value of its text is not 0.
+bool IsTrueCondition(const Variant& value);
+
+class CompCond : public IConstant {
   public:
     static constexpr int32_t kMaxConstants = 32767;
 
     // `directives` receives the implicit directives of designer regions; it may be null.
-    CompCond(CompCondTables& tables, ConstantEvaluator& evaluator, ProblemStore& problems,
-             CommentDirectives* directives);
+    CompCond(CompCondTables& tables, ProblemStore& problems, CommentDirectives* directives);
 
-    void AddBuiltinConstant(std::u16string_view name, const ConstantValue& value, int16_t projNr);
+    void AddBuiltinConstant(std::u16string_view name, const Variant& value, int16_t projNr);
     int32_t Count(CompilerConstantKind kind) const;
     // Name and file of every constant defined by a #Const (its file) or a project setting (the
     // project file); built-in, analysis and undefined constants are left out.
@@ -110,8 +117,8 @@ class CompCond {
     int16_t CurrentProj() const { return currentProj_; }
     void SetCurrentProj(int16_t projNr) { currentProj_ = projNr; }
 
-    // The value the constant lookup gives for a name (the constant resolver of the evaluator).
-    ConstantValue ResolveValue(std::u16string_view constantName);
+    // The value the constant lookup gives for a name; also answers the evaluator's Substitute.
+    Variant ResolveValue(std::u16string_view constantName) override;
 
     // Constant number N is Constants()[N]; entry 0 is never used.
     const std::vector<CompilerConstantRecord>& Constants() const { return constants_; }
@@ -119,11 +126,11 @@ class CompCond {
     const DirectiveStatistics& Statistics() const { return statistics_; }
 
   private:
-    int32_t AddConstant(std::u16string_view name, const ConstantValue& value, std::u16string_view valueText,
+    int32_t AddConstant(std::u16string_view name, const Variant& value, std::u16string_view valueText,
                         int32_t fileNr, int16_t projNr, CompilerConstantKind kind, int32_t lineNr);
     int32_t FindConstant(std::u16string_view lowerName) const;
     int32_t GetValue(std::u16string_view name);
-    ConstantValue Evaluate(std::u16string_view expression);
+    Variant Evaluate(std::u16string_view expression);
     bool TopIsBlockOfCurrentFile() const;
     void CountClosingBranch(int32_t lineNr);
     void PushBlock(bool active, int32_t lineNr);
@@ -131,7 +138,6 @@ class CompCond {
     void PrintByDazavaz(ReportSink& out, CompilerConstantKind kind) const;
 
     CompCondTables& tables_;
-    ConstantEvaluator& evaluator_;
     ProblemStore& problems_;
     CommentDirectives* directives_;
 

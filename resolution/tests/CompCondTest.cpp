@@ -9,7 +9,6 @@
 #include "analysis/CommentDirectives.h"
 #include "problems/RecordingProblemStore.h"
 #include "resolution/CompCond.h"
-#include "resolution/tests/FakeConstantEvaluator.h"
 #include "resolution/tests/RecordingReport.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -94,7 +93,7 @@ class CompCondTest : public ::testing::Test {
     }
 
     CompCond& Make() {
-        compCond = std::make_unique<CompCond>(tables, evaluator, problems, directives.get());
+        compCond = std::make_unique<CompCond>(tables, problems, directives.get());
         return *compCond;
     }
 
@@ -122,7 +121,6 @@ class CompCondTest : public ::testing::Test {
 
     FakeTables tables;
     DirectiveTables directiveTables;
-    FakeConstantEvaluator evaluator;
     RecordingProblemStore problems;
     std::unique_ptr<CommentDirectives> directives;
     std::unique_ptr<CompCond> compCond;
@@ -249,7 +247,7 @@ TEST_F(CompCondTest, DazavazSettings) {
         {6, u"A = 1 : B", {u"A=1"}},
         {6, u"A=1,B=2", {}},  // "=" at position 2 of "A=1,B=2": the value does not evaluate
         {6, u"a = 1 : b = a + 1", {u"a=1", u"b=2"}},
-        {6, u"A = 1 : B = (1 : C = 3", {u"A=1"}},
+        {6, u"A = 1 : B = 1 + : C = 3", {u"A=1"}},
         {6, u"=1 : A = 1", {}},
         {6, u"", {}},
         {10, u"A=1,B=2;C=3", {u"A=1", u"B=2", u"C=3"}},
@@ -265,7 +263,7 @@ TEST_F(CompCondTest, DazavazSettings) {
         std::vector<std::u16string> defined;
         for (const auto& k : cc.Constants())
             if (k.Kind == CompilerConstantKind::DazavazSetting) {
-                defined.push_back(k.Name + u"=" + ToVBLiteral(k.Value));
+                defined.push_back(k.Name + u"=" + VariantToVBLiteral(k.Value));
                 EXPECT_EQ(k.ProjNr, p);
                 EXPECT_EQ(k.FileNr, 0);
             }
@@ -307,8 +305,8 @@ TEST_F(CompCondTest, UnevaluableIfOpensAFalseBlock) {
     cc.AddDazavazConstants(u"A = 1", p);
     cc.InitFile(file);
     EXPECT_TRUE(cc.HandleCompilerDirective(u"#If A Then", 1, 1, false));
-    EXPECT_FALSE(cc.HandleCompilerDirective(u"#If (A Then", 1, 2, false));
-    EXPECT_EQ(cc.GetCurrentCondition(), u"#If (A");
+    EXPECT_FALSE(cc.HandleCompilerDirective(u"#If A + Then", 1, 2, false));
+    EXPECT_EQ(cc.GetCurrentCondition(), u"#If A +");
     EXPECT_TRUE(cc.HandleCompilerDirective(u"#Else", 1, 4, false));
     EXPECT_TRUE(cc.HandleCompilerDirective(u"#End If", 1, 6, false));
     // The outer block is still open and its #Else applies to it.
@@ -350,7 +348,7 @@ TEST_F(CompCondTest, ConstDirectivesAndDeadConstants) {
     cc.AddDazavazConstants(u"LEVEL = 1 : UNUSED = 2", p);
     const std::vector<std::u16string> lines = {
         u"#Const LEVEL = 1 + 2",  // 1: the file's own LEVEL hides the project's
-        u"#Const BROKEN = (",     // 2: unevaluable: False
+        u"#Const BROKEN = 1 +",   // 2: unevaluable: False
         u"#Const SPARE=4",        // 3: never used
         u"#If LEVEL = 3 Then",    // 4
         u"x",                     // 5
@@ -367,11 +365,11 @@ TEST_F(CompCondTest, ConstDirectivesAndDeadConstants) {
         if (c.Name == u"LEVEL" && c.Kind == CompilerConstantKind::ConstDirective) level = &c;
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->ValueText, u"1 + 2");
-    EXPECT_EQ(ToVBLiteral(level->Value), u"3");
+    EXPECT_EQ(VariantToVBLiteral(level->Value), u"3");
     EXPECT_EQ(level->FileNr, file);
     EXPECT_EQ(level->LineNr, 1);
     EXPECT_EQ(level->UseCount, 1);
-    EXPECT_EQ(ToVBLiteral(Find(u"BROKEN")->Value), u"False");
+    EXPECT_EQ(VariantToVBLiteral(Find(u"BROKEN")->Value), u"False");
     EXPECT_EQ(cc.Count(CompilerConstantKind::ConstDirective), 3);
 
     // Another file of the project sees the project's LEVEL, not the #Const of the first file.
@@ -497,10 +495,48 @@ TEST_F(CompCondTest, CommentsAreCutUnlessTheCallerDidIt) {
     cc.InitFile(file);
     EXPECT_TRUE(cc.HandleCompilerDirective(u"  #If True Then ' not Then", 1, 1, false));
     EXPECT_EQ(cc.GetCurrentCondition(), u"#If True");
-    EXPECT_TRUE(cc.HandleCompilerDirective(u"#End If Rem done", 1, 2, false));
+    EXPECT_TRUE(cc.HandleCompilerDirective(u"#End If'done", 1, 2, false));
     EXPECT_EQ(cc.Blocks().size(), 1u);
     EXPECT_TRUE(cc.HandleCompilerDirective(u"#If \"'\" = \"'\" Then", 1, 3, true));
     EXPECT_EQ(cc.GetCurrentCondition(), u"#If \"'\" = \"'\"");
+}
+
+TEST_F(CompCondTest, RemEndsAVBNetDirectiveLine) {
+    int16_t p = tables.AddDazavaz(10, u"P");
+    int32_t file = tables.AddFile(p, u"A");
+    CompCond& cc = Make();
+    cc.InitFile(file);
+    EXPECT_FALSE(cc.HandleCompilerDirective(u"#If False Then REM never", 1, 1, false));
+    EXPECT_EQ(cc.GetCurrentCondition(), u"#If False");
+    EXPECT_TRUE(cc.HandleCompilerDirective(u"#End If Rem done", 1, 2, false));
+    EXPECT_EQ(cc.Blocks().size(), 1u);
+}
+
+TEST(CompCondValueTest, ConditionsAndLiterals) {
+    struct Case {
+        Variant value;
+        bool isTrue;
+        const char16_t* literal;
+    };
+    const Case cases[] = {
+        {Variant::FromBoolean(true), true, u"True"},
+        {Variant::FromBoolean(false), false, u"False"},
+        {Variant::FromDouble(0), false, u"0"},
+        {Variant::FromDouble(-1), true, u"-1"},
+        {Variant::FromDouble(0.5), true, u".5"},
+        {Variant::FromLong(2), true, u"2"},
+        {Variant::FromString(u"True"), true, u"\"True\""},
+        {Variant::FromString(u"1"), true, u"\"1\""},
+        {Variant::FromString(u"abc"), false, u"\"abc\""},
+        {Variant::FromString(u"say \"hi\""), false, u"\"say \"\"hi\"\"\""},
+        {Variant(), false, u"Empty"},
+        {Variant::NullValue(), false, u"Null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.literal));
+        EXPECT_EQ(IsTrueCondition(c.value), c.isTrue);
+        EXPECT_EQ(VariantToVBLiteral(c.value), c.literal);
+    }
 }
 
 TEST_F(CompCondTest, Win64InSettingsSetsTheBitness) {
@@ -520,7 +556,7 @@ TEST_F(CompCondTest, Report) {
     CompCond& cc = Make();
     cc.AddBuiltInConstants(classic);
     cc.AddDazavazConstants(u"b = 1 + 1 : A = True", classic);
-    cc.AddBuiltinConstant(u"Config", ConstantValue::String(u"Debug"), net);
+    cc.AddBuiltinConstant(u"Config", Variant::FromString(u"Debug"), net);
     Walk(file, {u"#Const Fast = -1", u"#If Missing Then", u"#End If"}, 1);
     RecordingReport report;
     cc.Report(report);
@@ -655,10 +691,10 @@ TEST_F(CompCondTest, RealProjectsAndSources) {
     EXPECT_EQ(Setting(vbp, u"CondComp"), u"A = 1 : B = -1");
     cc.AddDazavazConstants(Setting(vbp, u"CondComp"), classic);
     if (Property(vbproj, u"DefineDebug") == u"true")
-        cc.AddBuiltinConstant(u"Debug", ConstantValue::Bool(true), modern);
+        cc.AddBuiltinConstant(u"Debug", Variant::FromBoolean(true), modern);
     if (Property(vbproj, u"DefineTrace") == u"true")
-        cc.AddBuiltinConstant(u"Trace", ConstantValue::Bool(true), modern);
-    cc.AddBuiltinConstant(u"Config", ConstantValue::String(u"Debug"), modern);
+        cc.AddBuiltinConstant(u"Trace", Variant::FromBoolean(true), modern);
+    cc.AddBuiltinConstant(u"Config", Variant::FromString(u"Debug"), modern);
     EXPECT_EQ(Property(vbproj, u"DefineConstants"), u"A=1,B=2;C=3");
     cc.AddDazavazConstants(Property(vbproj, u"DefineConstants"), modern);
     EXPECT_EQ(cc.Count(CompilerConstantKind::DazavazSetting), 5);
