@@ -115,4 +115,15 @@ int32_t FindImplementedMember(int32_t procNr);
 // Sets IsImplementation of each classic procedure that implements an interface member.
 void SetImplementedMembers();
 
+// Marks the event handlers among the classic procedures of the file (0: all files): a procedure
+// named Object_Event whose object is the module itself (Form, Class, UserControl ...), a control
+// of the file, or a WithEvents variable of the module. When the object's class is analysed and
+// declares that event, the handler is of a known event (HandlerKind 2, HandledEventNr);
+// otherwise it is recognised by its name (HandlerKind 1).
+void DetectEventHandlers(int32_t fileNr);
+// At the end of phase 1: sets HasExtensionMethods of every logical module that an extension
+// method extends, directly or through a type that widens to it, and IsExtensionTarget of the
+// Subs and Functions of the same name in those modules.
+void MarkExtensionTargets();
+
 }  // namespace codrovan::ProcModule
