@@ -9,6 +9,7 @@
 #include "database/ProcModule.h"
 #include "database/ProjModule.h"
 #include "database/Services.h"
+#include "database/StructMod.h"
 #include "database/Tables.h"
 #include "database/modLogModule.h"
 #include "database/modPhysModule.h"
@@ -490,6 +491,39 @@ TEST_F(LogModuleTest, InterfaceClassLevels) {
         modPhysModule::SetInterfaceClassLevels();
         EXPECT_EQ(VBModules()[m].InterfaceClassLevel, c.level);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LogModuleTest, FileCountsOverModulesAndProcedures) {
+    int32_t p = Proj(VBVersionCode::VB2005);
+    int32_t a = File(p, u"/app/A.vb", FileKind::CodeFile);
+    int32_t b = File(p, u"/app/B.vb", FileKind::CodeFile);
+    int32_t c = File(p, u"/app/C.vb", FileKind::CodeFile);
+    int32_t ns = Module(a, u"N", ModuleKind::Namespace);
+    int32_t cls = Module(a, u"Shape", ModuleKind::Class, u"B", ns);
+    int32_t part = Module(b, u"Shape", ModuleKind::Class, u"\u00BD", Module(b, u"N", ModuleKind::Namespace));
+    int32_t iface = Module(c, u"IShape", ModuleKind::Interface);
+    Proc(cls, u"Draw");
+    Proc(iface, u"Draw");
+    StructRecord rec;
+    rec.VBModuleNr = part;
+    Structs().Append(rec);
+    modLogModule::BuildLogModules();
+    int32_t shape = VBModules()[cls].LogModule;
+    ASSERT_EQ(VBModules()[part].LogModule, shape);
+    EXPECT_TRUE(FileModule::HasSeveralModules(a));
+    EXPECT_FALSE(FileModule::HasSeveralModules(c));
+    EXPECT_EQ(FileModule::CountProcs(a), 1);
+    EXPECT_TRUE(FileModule::HasProcsWithBody(a));
+    EXPECT_FALSE(FileModule::HasProcsWithBody(c));  // interface members have no body
+    EXPECT_EQ(StructMod::CountStructsInLogModule(shape), 1);
+    FileModule::AddLogModuleDependency(c, shape);
+    EXPECT_TRUE(FileModule::DependsOn(c, a));
+    EXPECT_TRUE(FileModule::DependsOn(c, b));
+    EXPECT_FALSE(FileModule::DependsOn(a, c));
 }
 
 }  // namespace
