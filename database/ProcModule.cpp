@@ -6,6 +6,7 @@
 
 #include "database/DefType.h"
 #include "database/FileModule.h"
+#include "database/Services.h"
 #include "database/TextHelpers.h"
 #include "database/Types.h"
 #include "database/modLogModule.h"
@@ -328,6 +329,33 @@ std::u16string GetDeclarationLine(int32_t procNr) {
     return line;
 }
 
+std::u16string GetDeclareText(int32_t procNr) {
+    if (!Valid(procNr)) return {};
+    const ProcRecord& rec = Procs()[procNr];
+    bool declaredLibrary = Files().IsValid(rec.FileNr) && Files()[rec.FileNr].IsDeclaredLibrary;
+    if (!rec.IsDllExport && !declaredLibrary) return {};
+    std::vector<std::u16string> texts;
+    if (!rec.DeclareText.empty()) {
+        texts.push_back(rec.DeclareText);
+    } else if (IAPIDeclarations* api = DatabaseServices::APIDeclarations()) {
+        std::u16string builtIn = api->GetDeclaration(procNr);
+        if (!builtIn.empty()) texts.push_back(std::move(builtIn));
+    }
+    for (const ProcRecord& other : Procs()) {
+        if (other.DllExportNr != procNr || (!other.IsDeclare && !other.IsDllImport) ||
+            other.DeclareText.empty())
+            continue;
+        if (std::find(texts.begin(), texts.end(), other.DeclareText) == texts.end())
+            texts.push_back(other.DeclareText);
+    }
+    std::u16string joined;
+    for (const std::u16string& text : texts) {
+        if (!joined.empty()) joined += u"\r\n";
+        joined += text;
+    }
+    return joined;
+}
+
 bool HasBody(int32_t procNr) {
     if (!Valid(procNr)) return false;
     const ProcRecord& rec = Procs()[procNr];
@@ -521,6 +549,28 @@ bool IsFollowingAccessor(int32_t procNr) {
     for (int32_t nr : GetPropertyAccessors(procNr))
         if (nr > 0 && nr < procNr) return true;
     return false;
+}
+
+std::u16string GetAccessorScopes(int32_t procNr) {
+    // Classic accessors only: a .NET property is one entry.
+    if (!Valid(procNr) || Procs()[procNr].PropertyKind == PropertyKind::NetProperty) return {};
+    auto accessors = GetPropertyAccessors(procNr);  // Get, Set, Let
+    const std::pair<int32_t, const char16_t*> inOrder[] = {
+        {accessors[0], u"Get"}, {accessors[2], u"Let"}, {accessors[1], u"Set"}};
+    std::u16string text;
+    bool differ = false;
+    ScopeLevel first = ScopeLevel::None;
+    for (const auto& [nr, word] : inOrder) {
+        if (nr <= 0) continue;
+        ScopeLevel scope = Procs()[nr].Scope;
+        if (first == ScopeLevel::None)
+            first = scope;
+        else if (scope != first)
+            differ = true;
+        if (!text.empty()) text += u", ";
+        text += std::u16string(word) + u": " + Types::GetScopeName(scope);
+    }
+    return differ ? text : std::u16string();
 }
 
 bool HasPropertyParameters(int32_t procNr) {

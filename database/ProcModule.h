@@ -34,6 +34,11 @@ std::u16string GetPropertyType(int32_t procNr);
 // library and declared procedures.
 std::u16string GetDeclarationLine(int32_t procNr);
 
+// For a DLL export or a procedure of a declared library: its own declaration text, else the
+// built-in API declaration, then the distinct texts of the analysed Declare statements that
+// target it, joined with CR LF; empty for other procedures.
+std::u16string GetDeclareText(int32_t procNr);
+
 // Bodies.
 bool HasBody(int32_t procNr);
 // Lines without the header and End lines (the LLOC of a declarations section); never below 0.
@@ -67,6 +72,9 @@ bool IsFollowingAccessor(int32_t procNr);
 // .NET code only: 1 or 2 for an accessor with a partner (by table order), the position of a
 // custom-event part among the parts before it; 0 otherwise.
 int32_t GetAccessorPosition(int32_t procNr);
+// The scopes of the property's accessors when they differ ("Get: Public, Let: Private"); empty
+// when they are equal.
+std::u16string GetAccessorScopes(int32_t procNr);
 // A property procedure with parameters besides its value parameter.
 bool HasPropertyParameters(int32_t procNr);
 

@@ -7,6 +7,7 @@
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
 #include "database/ProcModule.h"
+#include "database/Services.h"
 #include "database/Tables.h"
 #include "database/modLogModule.h"
 #include "database/modPhysModule.h"
@@ -363,6 +364,61 @@ TEST_F(ProcModuleTest, ExtensionTargetsThroughWidening) {
     EXPECT_TRUE(Procs()[own].IsExtensionTarget);
     EXPECT_TRUE(Procs()[narrowOwn].IsExtensionTarget);
     EXPECT_FALSE(Procs()[ext].IsExtensionTarget);
+}
+
+}  // namespace
+
+namespace {
+
+class FakeAPI : public IAPIDeclarations {
+  public:
+    std::u16string GetDeclaration(int32_t) override {
+        return u"Declare Function Beep Lib \"kernel32\" () As Long";
+    }
+};
+
+TEST_F(ProcModuleTest, DeclareTextsOfAnExport) {
+    int32_t dll = FileModule::AddFile(u"/p/kernel32.dll", FileKind::LibraryDeclared);
+    Files()[dll].IsDeclaredLibrary = true;
+    int32_t lib = modPhysModule::AddVBModule(u"kernel32", dll, 0, ModuleKind::Dll, ScopeLevel::None,
+                                             ScopeLevel::Public, u"", u"");
+    int32_t beep = ANALYSIS2::AddProc();
+    Procs()[beep].IsDllExport = true;
+    Procs()[beep].VBModuleNr = lib;
+    Procs()[beep].FileNr = dll;
+    int32_t plain = ANALYSIS2::AddProcedure(u"()", u"Work", ScopeLevel::Public, false, module_, u"", 1, false,
+                                            false, false);
+    for (const char16_t* text : {u"Private Declare Function Beep Lib \"kernel32\" () As Long",
+                                 u"Private Declare Function Beep Lib \"kernel32\" () As Long",
+                                 u"Declare Function Beep Lib \"kernel32.dll\" () As Long"}) {
+        int32_t d = ANALYSIS2::AddProcedure(u"() As Long", u"Beep", ScopeLevel::Public, true, module_, u"P",
+                                            1, false, true, false);
+        Procs()[d].DeclareText = text;
+        Procs()[d].DllExportNr = beep;
+    }
+    EXPECT_EQ(ProcModule::GetDeclareText(beep),
+              u"Private Declare Function Beep Lib \"kernel32\" () As Long\r\n"
+              u"Declare Function Beep Lib \"kernel32.dll\" () As Long");
+    FakeAPI api;
+    DatabaseServices::SetAPIDeclarations(&api);
+    EXPECT_EQ(ProcModule::GetDeclareText(beep).substr(0, 22), u"Declare Function Beep ");
+    DatabaseServices::SetAPIDeclarations(nullptr);
+    EXPECT_EQ(ProcModule::GetDeclareText(plain), u"");
+}
+
+TEST_F(ProcModuleTest, AccessorScopesWhenTheyDiffer) {
+    auto add = [&](const char16_t* name, PropertyKind kind, const char16_t* letters) {
+        int32_t nr = ANALYSIS2::AddProcedure(u"()", name, ScopeLevel::Public, false, module_, letters, 1,
+                                             false, false, false);
+        Procs()[nr].PropertyKind = kind;
+        return nr;
+    };
+    int32_t get = add(u"Value", PropertyKind::Get, u"B");
+    add(u"Value", PropertyKind::Let, u"P");
+    int32_t same = add(u"Name", PropertyKind::Get, u"B");
+    add(u"Name", PropertyKind::Let, u"B");
+    EXPECT_EQ(ProcModule::GetAccessorScopes(get), u"Get: Public, Let: Private");
+    EXPECT_EQ(ProcModule::GetAccessorScopes(same), u"");
 }
 
 }  // namespace
