@@ -422,3 +422,80 @@ TEST_F(ProcModuleTest, AccessorScopesWhenTheyDiffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProcModuleTest, DeclarationLineJoinsContinuedLines) {
+    FileRecord& file = Files()[file_];
+    file.Contents =
+        u"Option Explicit\r\nPublic Function Sum(ByVal a As Long, _\r\n    ByVal b As Long) As Long\r\n"
+        u"    Sum = a + b\r\nEnd Function\r\n";
+    file.ContentsLoaded = true;
+    int32_t nr = ANALYSIS2::AddProcedure(u"(ByVal a As Long, ByVal b As Long) As Long", u"Sum",
+                                         ScopeLevel::Public, true, module_, u"B", 2, false, false, false);
+    Procs()[nr].DeclPos = 18;
+    EXPECT_EQ(ProcModule::GetDeclarationLine(nr),
+              u"Public Function Sum(ByVal a As Long, ByVal b As Long) As Long");
+    Procs()[nr].DeclPos = 0;
+    Procs()[nr].DeclareText = u"Function Sum(a, b)";
+    EXPECT_EQ(ProcModule::GetDeclarationLine(nr), u"Function Sum(a, b)");
+}
+
+TEST_F(ProcModuleTest, OverridesConstructorsAndSignatures) {
+    int32_t net = FileModule::AddFile(u"/app/Shapes.vb", FileKind::CodeFile);
+    Files()[net].VBVersion = VBVersionCode::VB2008;
+    Files()[net].CodeParsed = true;
+    auto module = [&](const char16_t* name) {
+        return modPhysModule::AddVBModule(name, net, 0, ModuleKind::Class, ScopeLevel::None,
+                                          ScopeLevel::Public, u"", u"");
+    };
+    auto proc = [&](int32_t m, const char16_t* decl, const char16_t* name, const char16_t* letters) {
+        return ANALYSIS2::AddProcedure(decl, name, ScopeLevel::Public, false, m, letters, 1, false, false,
+                                       false);
+    };
+    int32_t shape = module(u"Shape"), circle = module(u"Circle"), ring = module(u"Ring"),
+            other = module(u"Other");
+    int32_t area = proc(shape, u"(ByVal scale As Double)", u"Area", u"BO");
+    int32_t circleArea = proc(circle, u"(ByVal factor As Double)", u"Area", u"BV");
+    int32_t ringArea = proc(ring, u"(ByVal s As Double)", u"area", u"BV");
+    int32_t overload = proc(ring, u"(ByVal s As Integer)", u"Area", u"BL");
+    Procs()[circleArea].ImplementsList = u"IShape.Area, IMeasure.AreaOf";
+    int32_t privateCtor = proc(shape, u"()", u"New", u"P");
+    int32_t ctor = proc(shape, u"(ByVal name As String, Optional ByVal size As Integer = 1)", u"New", u"B");
+    int32_t ringCtor = proc(ring, u"(ByVal ParamArray parts() As Integer)", u"New", u"X");
+    for (int32_t nr : {privateCtor, ctor, ringCtor}) Procs()[nr].Role = ProcRole::Constructor;
+    modLogModule::BuildLogModules();
+    int32_t logShape = VBModules()[shape].LogModule, logCircle = VBModules()[circle].LogModule,
+            logRing = VBModules()[ring].LogModule;
+    LogModules()[logCircle].BaseModule = logShape;
+    LogModules()[logRing].BaseModule = logCircle;
+
+    EXPECT_EQ(ProcModule::FindOverridingProcs(logShape, u"AREA", 1, PropertyKind::None),
+              (std::vector<int32_t>{circleArea, ringArea}));
+    EXPECT_EQ(ProcModule::AddOverrides({circleArea, area}), (std::vector<int32_t>{ringArea, circleArea}));
+    EXPECT_EQ(ProcModule::GetCallees(area, false, true), std::vector<int32_t>{});
+    EXPECT_TRUE(ProcModule::HasSameSignature(area, circleArea, true));
+    EXPECT_FALSE(ProcModule::HasSameSignature(area, overload, false));
+    EXPECT_EQ(ProcModule::FindEqualSignature(area, logRing, u"Area"), ringArea);
+    EXPECT_TRUE(ProcModule::IsOverrides(ringArea));
+    EXPECT_TRUE(ProcModule::HandlesName(circleArea, u"Area"));
+    EXPECT_FALSE(ProcModule::HandlesName(circleArea, u"IShape"));  // followed by "."
+    EXPECT_TRUE(ProcModule::HandlesName(ringArea, u"AreaOf"));     // asked of the overridden procedure
+    EXPECT_FALSE(ProcModule::HandlesName(ringArea, u"Are"));
+
+    EXPECT_EQ(ProcModule::FindConstructor(logShape, 1, other, false, false), ctor);
+    EXPECT_EQ(ProcModule::FindConstructor(logShape, 2, other, false, false), ctor);
+    EXPECT_EQ(ProcModule::FindConstructor(logShape, 3, other, false, false), 0);
+    EXPECT_EQ(ProcModule::FindParameterlessConstructor(logShape, other, false),
+              0);  // the one without is Private
+    EXPECT_EQ(ProcModule::FindParameterlessConstructor(logShape, shape, false), privateCtor);
+    EXPECT_EQ(ProcModule::FindConstructor(logRing, 5, other, false, false), 0);  // Protected
+    EXPECT_EQ(ProcModule::FindConstructor(logRing, 5, ring, false, false), ringCtor);
+    EXPECT_EQ(ProcModule::FindConstructor(logCircle, 1, other, false, true), ctor);  // from the base
+    EXPECT_TRUE(modLogModule::HasInheritableConstructor(logShape));
+    EXPECT_TRUE(modLogModule::HasInheritableConstructor(logCircle));  // none declared
+    Procs()[ctor].Scope = ScopeLevel::Friend;
+    EXPECT_FALSE(modLogModule::HasInheritableConstructor(logShape));
+}
+
+}  // namespace
