@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -39,8 +40,11 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
 
 int AnalyzeSelect::Px(int twips) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return static_cast<int>(twips * dpi / 1440.0 + 0.5);
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    // The layout was made for a dialog font of about 5 pixels per average character; a wider
+    // font widens the whole layout in proportion, so that no caption is cut.
+    const double fontScale = std::max(1.0, QFontMetricsF(QApplication::font()).averageCharWidth() / 5.0);
+    return static_cast<int>(twips * dpi / 1440.0 * fontScale + 0.5);
 }
 
 AnalyzeSelect::AnalyzeSelect(FileSelectionServices& services, SettingsStore& store, QWidget* owner)
@@ -176,7 +180,7 @@ void AnalyzeSelect::Layout() {
     const int half = w / 2 - 2 * m;
 
     // Left: the source files, with their label and buttons above the list.
-    lblSource_->setGeometry(m, m / 2, half - 2 * Px(kSmallButtonWidth) - m, Px(480));
+    lblSource_->setGeometry(m, m / 2, std::max(0, half - 2 * Px(kSmallButtonWidth) - 2 * m), Px(480));
     const int listTop = m / 2 + Px(480) + m / 2;
     chooseFiles_->setGeometry(m, listTop, half, std::max(0, h - m - listTop));
     bNone_->setGeometry(m + half - Px(kSmallButtonWidth), listTop - buttonH - m / 2, Px(kSmallButtonWidth),
@@ -195,7 +199,8 @@ void AnalyzeSelect::Layout() {
     const int libW = std::max(0, half - 4 * m);
     const int libTop = listTop - frameTop;
     const int libH = std::max(0, frameH - Px(2000));
-    label1_->setGeometry(2 * m, libTop - buttonH - m / 2, libW - 2 * Px(kSmallButtonWidth) - m, buttonH);
+    label1_->setGeometry(2 * m, m, std::max(0, libW - 2 * Px(kSmallButtonWidth) - 2 * m), libTop - 3 * m / 2);
+    label1_->setWordWrap(true);
     libFiles_->setGeometry(2 * m, libTop, libW, libH);
     bLibNone_->setGeometry(2 * m + libW - Px(kSmallButtonWidth), libTop - buttonH - m / 2,
                            Px(kSmallButtonWidth), buttonH);
@@ -207,12 +212,15 @@ void AnalyzeSelect::Layout() {
     bDependencies_->setGeometry(bAdd_->x() + bAdd_->width() + m, addTop, Px(1455), buttonH);
 
     // Configuration and the partial-analysis note left of the buttons.
-    lConfig_->setGeometry(middle + 2 * m, bAnalyze_->y() + m, Px(1035), Px(255));
+    lConfig_->setGeometry(middle + 2 * m, bAnalyze_->y() + m,
+                          std::max(Px(1035), lConfig_->sizeHint().width()), Px(255));
     cboConfig_->setGeometry(lConfig_->x() + lConfig_->width() + m, bAnalyze_->y(),
                             std::max(0, bAnalyze_->x() - m - (lConfig_->x() + lConfig_->width() + m)),
                             buttonH);
     lblPartial_->setGeometry(lConfig_->x(), lConfig_->y() + lConfig_->height() + Px(90),
-                             std::max(0, bCancel_->x() - m - lConfig_->x()), Px(480));
+                             std::max(0, bCancel_->x() - m - lConfig_->x()),
+                             std::max(Px(480), h - (lConfig_->y() + lConfig_->height() + Px(90))));
+    lblPartial_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblPartial_->setWordWrap(true);
 }
 

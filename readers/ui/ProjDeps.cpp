@@ -1,11 +1,13 @@
 #include "readers/ui/ProjDeps.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "database/ProjModule.h"
 #include "database/Tables.h"
@@ -39,8 +41,11 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
 
 int ProjDeps::Px(int twips) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return static_cast<int>(twips * dpi / 1440.0 + 0.5);
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    // The layout was made for a dialog font of about 5 pixels per average character; a wider
+    // font widens the whole layout in proportion, so that no caption is cut.
+    const double fontScale = std::max(1.0, QFontMetricsF(QApplication::font()).averageCharWidth() / 5.0);
+    return static_cast<int>(twips * dpi / 1440.0 * fontScale + 0.5);
 }
 
 ProjDeps::ProjDeps(QWidget* owner)
