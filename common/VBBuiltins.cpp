@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "platform/VBError.h"
 
 namespace codrovan::VBBuiltins {
@@ -18,7 +19,7 @@ bool IsDigit(char16_t c) {
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+        if (CaseFold::Fold(a[i]) != CaseFold::Fold(b[i])) return false;
     return true;
 }
 
@@ -72,7 +73,7 @@ std::vector<LikeItem> ParseLikePattern(std::u16string_view pattern, bool text) {
                 }
                 if (text) {
                     if (from == to) {
-                        from = to = FoldCase(from);
+                        from = to = CaseFold::Fold(from);
                     } else {
                         // A range keeps its code points; letters of either case inside it are
                         // matched through both forms below.
@@ -81,7 +82,7 @@ std::vector<LikeItem> ParseLikePattern(std::u16string_view pattern, bool text) {
                 item.ranges.emplace_back(from, to);
             }
         } else {
-            item.ch = text ? FoldCase(c) : c;
+            item.ch = text ? CaseFold::Fold(c) : c;
         }
         items.push_back(std::move(item));
     }
@@ -92,8 +93,8 @@ bool InRanges(const LikeItem& item, char16_t c, bool text) {
     for (auto [from, to] : item.ranges) {
         if (c >= from && c <= to) return true;
         if (text) {
-            char16_t folded = FoldCase(c);
-            if (folded >= FoldCase(from) && folded <= FoldCase(to)) return true;
+            char16_t folded = CaseFold::Fold(c);
+            if (folded >= CaseFold::Fold(from) && folded <= CaseFold::Fold(to)) return true;
         }
     }
     return false;
@@ -106,7 +107,7 @@ bool MatchOne(const LikeItem& item, char16_t c, bool text) {
         case LikeItem::Digit:
             return IsDigit(c);
         case LikeItem::Char:
-            return text ? FoldCase(c) == item.ch : c == item.ch;
+            return text ? CaseFold::Fold(c) == item.ch : c == item.ch;
         case LikeItem::Class:
             return InRanges(item, c, text) != item.negate;
         case LikeItem::Star:
@@ -564,22 +565,6 @@ void Raise(int number, const char* source) {
     throw VBError(number, source, ErrorDescription(number));
 }
 
-char16_t FoldCase(char16_t c) {
-    if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
-    if (c == 0xFF) return 0x178;
-    if (c >= 0x100 && c <= 0x137 && c != 0x131) return static_cast<char16_t>(c & ~1u);
-    if (c >= 0x139 && c <= 0x148 && (c % 2) == 0) return static_cast<char16_t>(c - 1);
-    if (c >= 0x14A && c <= 0x177) return static_cast<char16_t>(c & ~1u);
-    if (c >= 0x179 && c <= 0x17E && (c % 2) == 0) return static_cast<char16_t>(c - 1);
-    if (c == 0x17F) return u'S';
-    if (c == 0x3C2) return 0x3A3;
-    if (c >= 0x3B1 && c <= 0x3C9) return static_cast<char16_t>(c - 0x20);
-    if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 0x20);
-    if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
-    return c;
-}
-
 bool Like(std::u16string_view text, std::u16string_view pattern, CompareMethod compare) {
     const bool textCompare = compare == CompareMethod::Text;
     const std::vector<LikeItem> items = ParseLikePattern(pattern, textCompare);
@@ -613,8 +598,8 @@ int StrComp(std::u16string_view a, std::u16string_view b, CompareMethod compare)
         char16_t x = a[i];
         char16_t y = b[i];
         if (compare == CompareMethod::Text) {
-            x = FoldCase(x);
-            y = FoldCase(y);
+            x = CaseFold::Fold(x);
+            y = CaseFold::Fold(y);
         }
         if (x != y) return x < y ? -1 : 1;
     }
