@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/DateFunc.h"
 #include "platform/CaseFold.h"
 #include "platform/VBError.h"
 
@@ -338,29 +339,6 @@ std::u16string FormatSection(double value, bool negative, std::u16string_view se
 }
 
 // ---- dates ----
-
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int& y, int& m, int& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-const int64_t kDayZero = DaysFromCivil(1899, 12, 30);
 
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
@@ -796,17 +774,13 @@ std::u16string Format(double value, std::u16string_view pattern) {
 }
 
 bool IsValidDate(int year, int month, int day) {
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int limit = kDays[month - 1];
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) limit = 29;
-    return day <= limit;
+    return DateFunc::IsValidDate(year, month, day);
 }
 
 double DateSerial(int year, int month, int day) {
     int64_t y = year + (month - 1 >= 0 ? (month - 1) / 12 : -((12 - month) / 12));
     int64_t m = ((month - 1) % 12 + 12) % 12 + 1;
-    return static_cast<double>(DaysFromCivil(y, m, 1) + (day - 1) - kDayZero);
+    return static_cast<double>(DateFunc::DayNumber(y, m, 1) + (day - 1));
 }
 
 double TimeSerial(int hour, int minute, int second) {
@@ -814,19 +788,9 @@ double TimeSerial(int hour, int minute, int second) {
 }
 
 DateParts SplitDate(double serial) {
-    DateParts parts;
-    double whole = std::trunc(serial);
-    int64_t days = static_cast<int64_t>(whole);
-    double seconds = std::nearbyint(std::fabs(serial - whole) * 86400.0);
-    if (seconds >= 86400) {
-        seconds = 0;
-        ++days;
-    }
-    int secs = static_cast<int>(seconds);
-    parts.hour = secs / 3600;
-    parts.minute = secs / 60 % 60;
-    parts.second = secs % 60;
-    CivilFromDays(days + kDayZero, parts.year, parts.month, parts.day);
+    const DateTimeParts split = DateFunc::SplitSerial(serial);
+    DateParts parts{split.Year, split.Month, split.Day, split.Hour, split.Minute, split.Second};
+    const int64_t days = DateFunc::DayNumber(split.Year, split.Month, split.Day);
     parts.weekday = static_cast<int>(((days % 7) + 7 + 6) % 7) + 1;
     return parts;
 }
