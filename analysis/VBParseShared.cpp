@@ -2,6 +2,7 @@
 
 #include "analysis/ViewText.h"
 #include "analysis/XMLParserVB2008.h"
+#include "common/Text.h"
 
 namespace codrovan::VBParseShared {
 
@@ -162,14 +163,14 @@ std::u16string_view ReadPhysicalLine(int32_t& pos, std::u16string_view text) {
         pos = 0;
         return {};
     }
-    int32_t c = FindCrLf(text, pos);
-    if (c == 0) {
+    const size_t c = Text::FindCrLf(text, static_cast<size_t>(pos - 1));
+    if (c == std::u16string_view::npos) {
         std::u16string_view rest = From(text, pos);
         pos = 0;
         return rest;
     }
-    std::u16string_view ln = text.substr(pos - 1, c - pos);
-    pos = c + 2;
+    std::u16string_view ln = text.substr(pos - 1, c - (pos - 1));
+    pos = static_cast<int32_t>(c) + 3;
     return ln;
 }
 
@@ -208,7 +209,7 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
                 int32_t crlf = Find(text, kCrLf, end + 1);
                 int32_t absorbedEnd = crlf ? crlf - 1 : Len(text);
                 std::u16string_view absorbed = Mid(text, pos, absorbedEnd);
-                count += CountLines(absorbed);
+                count += Text::CountLines(absorbed);
                 switch (mode) {
                     case LogicalLineMode::JoinTrimmed:
                         AppendJoinedForCode(line, absorbed);

@@ -76,14 +76,6 @@ inline int FindRev(std::u16string_view t, char16_t c, int atOrBefore) {
     return p == std::u16string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
-// First CR LF at or after the 1-based start; 0 when none.
-inline int FindCrLf(std::u16string_view t, int start) {
-    const std::size_t n = t.size();
-    for (std::size_t i = start < 1 ? 0 : static_cast<std::size_t>(start - 1); i + 1 < n; ++i)
-        if (t[i] == u'\r' && t[i + 1] == u'\n') return static_cast<int>(i) + 1;
-    return 0;
-}
-
 inline bool StartsWith(std::u16string_view t, std::u16string_view p) {
     return t.substr(0, p.size()) == p;
 }
@@ -133,19 +125,6 @@ inline bool IsDigit(char16_t c) {
 }
 inline bool IsAsciiLetter(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-// Number of occurrences of what (non-overlapping).
-inline int CountOccurrences(std::u16string_view t, std::u16string_view what) {
-    if (what.empty()) return 0;
-    int n = 0;
-    for (auto p = t.find(what); p != std::u16string_view::npos; p = t.find(what, p + what.size())) ++n;
-    return n;
-}
-// Number of lines: the CR LF count, plus one unless the text ends with CR LF.
-inline int CountLines(std::u16string_view t) {
-    int n = CountOccurrences(t, kCrLf);
-    return EndsWith(t, kCrLf) ? n : n + 1;
 }
 
 }  // namespace codrovan::ViewText
