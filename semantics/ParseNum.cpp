@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -37,8 +38,9 @@ constexpr std::string_view kNetInteger = "^[+-]?[0-9]+(S|I|L|%|&|UL|UI|US)?$";
 constexpr std::string_view kNetNumber =
     "^[+-]?([0-9]+(S|I|L|%|&|UL|UI|US)?|[0-9]*\\.?[0-9]+(E[+-]?[0-9]+)?[F!R#D@]?)$";
 constexpr std::string_view kNetHexOctalPrefix = "^&(H[0-9A-F]+|O[0-7]+)(S|I|L|%|&|UL|UI|US)?";
-constexpr std::string_view kNetNumberPrefix =
-    "^[+-]?([0-9]+(S|I|L|%|&|UL|UI|US)?|[0-9]*\\.?[0-9]+(E[+-]?[0-9]+)?[F!R#D@]?)";
+// The integer and the real form of VB.NET; where both fit, the longer match is the literal.
+constexpr std::string_view kNetIntegerPrefix = "^[+-]?[0-9]+(S|I|L|%|&|UL|UI|US)?";
+constexpr std::string_view kNetRealPrefix = "^[+-]?[0-9]*\\.?[0-9]+(E[+-]?[0-9]+)?[F!R#D@]?";
 
 // Compiled patterns, kept per thread.
 const PatternMatch& Compiled(std::string_view pattern, bool ignoreCase) {
@@ -464,30 +466,30 @@ std::u16string GetExpressionType(std::u16string_view text, int32_t version) {
     return literal();
 }
 
-std::u16string PeekNumericLiteral(std::u16string_view text, int32_t version) {
-    if (text.empty()) return {};
-    char16_t c = text[0];
-    auto prefix = [&](std::string_view pattern) -> std::u16string {
-        int n = PrefixLength(text, pattern);
-        return n > 0 ? std::u16string(text.substr(0, n)) : std::u16string();
+size_t LeadingNumberLength(std::u16string_view text, int32_t version) {
+    if (text.empty()) return 0;
+    const char16_t c = text[0];
+    auto prefix = [&](std::string_view pattern) -> size_t {
+        const int n = PrefixLength(text, pattern);
+        return n > 0 ? static_cast<size_t>(n) : 0;
     };
+    const bool digit = c >= u'0' && c <= u'9';
     if (!IsNet(version)) {
         if (c == u'&') return prefix(AdjustForVersion(kClassicHexOctalPrefix, version));
-        if (c >= u'0' && c <= u'9') {
-            if (text.size() == 1) return std::u16string(text);
-            return prefix(AdjustForVersion(kClassicUnsignedPrefix, version));
-        }
+        if (digit) return text.size() == 1 ? 1 : prefix(AdjustForVersion(kClassicUnsignedPrefix, version));
         if (c == u'+' || c == u'-' || c == u'.')
             return prefix(AdjustForVersion(kClassicNumberPrefix, version));
-        return {};
+        return 0;
     }
     if (c == u'&') return prefix(kNetHexOctalPrefix);
-    if (c >= u'0' && c <= u'9') {
-        if (text.size() == 1) return std::u16string(text);
-        return prefix(kNetNumberPrefix);
-    }
-    if (c == u'+' || c == u'-' || c == u'.') return prefix(kNetNumberPrefix);
-    return {};
+    if (digit && text.size() == 1) return 1;
+    if (digit || c == u'+' || c == u'-' || c == u'.')
+        return std::max(prefix(kNetIntegerPrefix), prefix(kNetRealPrefix));
+    return 0;
+}
+
+std::u16string PeekNumericLiteral(std::u16string_view text, int32_t version) {
+    return std::u16string(text.substr(0, LeadingNumberLength(text, version)));
 }
 
 std::u16string MatchOctalLiteral(std::u16string_view text, int32_t version) {

@@ -186,6 +186,11 @@ TEST(ParseNum, SuffixesAndRecognisers) {
     EXPECT_EQ(ParseNum::PeekNumericLiteral(u"x", 6), u"");
     EXPECT_EQ(ParseNum::PeekNumericLiteral(u"5^ ", 6), u"5");
     EXPECT_EQ(ParseNum::PeekNumericLiteral(u"5^ ", 7), u"5^");
+    // VB.NET: the longer of the integer and the real reading is the literal.
+    EXPECT_EQ(ParseNum::PeekNumericLiteral(u"1.5 * x", 9), u"1.5");
+    EXPECT_EQ(ParseNum::PeekNumericLiteral(u"10L)", 9), u"10L");
+    EXPECT_EQ(ParseNum::PeekNumericLiteral(u"10D)", 9), u"10D");
+    EXPECT_EQ(ParseNum::LeadingNumberLength(u"-2.5E3R", 9), 7u);
     EXPECT_EQ(ParseNum::MatchOctalLiteral(u"&O17", 6), u"&O17");
     EXPECT_EQ(ParseNum::MatchOctalLiteral(u"&O17 + 1", 6), u"");
     EXPECT_EQ(ParseNum::MatchOctalLiteral(u"&17", 8), u"");
