@@ -78,7 +78,7 @@ bool IsLabel(std::u16string_view label) {
 std::u16string_view LastElevenLower(std::u16string_view t, char16_t (&buffer)[11]) {
     std::size_t n = t.size() < 11 ? t.size() : 11;
     std::u16string_view tail = t.substr(t.size() - n);
-    for (std::size_t i = 0; i < n; ++i) buffer[i] = ToLower(tail[i]);
+    for (std::size_t i = 0; i < n; ++i) buffer[i] = CaseFold::Lower(tail[i]);
     return std::u16string_view(buffer, n);
 }
 
@@ -595,7 +595,7 @@ int32_t FindAnyKeyword(int32_t start, std::u16string_view text, int vbVersion,
 bool BeginsWith(std::u16string_view prefix, std::u16string_view text) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (ToLower(prefix[i]) != ToLower(text[i])) return false;
+        if (CaseFold::Lower(prefix[i]) != CaseFold::Lower(text[i])) return false;
     return true;
 }
 

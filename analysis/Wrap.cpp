@@ -95,10 +95,10 @@ bool IsPunctuation(char16_t c) {
     return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
 }
 bool IsLowerLetter(char16_t c) {
-    return ToUpper(c) != c;
+    return CaseFold::Upper(c) != c;
 }
 bool IsUpperLetter(char16_t c) {
-    return ToLower(c) != c;
+    return CaseFold::Lower(c) != c;
 }
 
 }  // namespace
