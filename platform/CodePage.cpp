@@ -283,14 +283,8 @@ std::u16string DecodeUtf8(std::string_view bytes) {
             ++i;
             continue;
         }
-        if (c >= 0x10000) {
-            // Four input bytes give two units, so the buffer is always large enough.
-            c -= 0x10000;
-            dst[o++] = static_cast<char16_t>(0xD800 + (c >> 10));
-            dst[o++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            dst[o++] = static_cast<char16_t>(c);
-        }
+        // Four input bytes give two units at the most, so the buffer is always large enough.
+        o += static_cast<size_t>(EncodeUtf16(c, dst + o));
         i += len;
     }
     out.resize(o);
@@ -320,12 +314,8 @@ std::u16string DecodeUtf32(std::string_view bytes, bool bigEndian) {
                                : (char32_t(p[3]) << 24 | char32_t(p[2]) << 16 | char32_t(p[1]) << 8 | p[0]);
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
             out += u'\uFFFD';
-        } else if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         } else {
-            out += static_cast<char16_t>(c);
+            AppendUtf16(out, c);
         }
     }
     for (size_t i = count * 4; i < bytes.size(); ++i) out += static_cast<char16_t>(in[i]);

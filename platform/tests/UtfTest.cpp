@@ -1,9 +1,9 @@
-#include "platform/Utf.h"
-#include "platform/VBError.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
+
+#include "platform/Utf.h"
+#include "platform/VBError.h"
 
 namespace codrovan {
 
@@ -13,8 +13,22 @@ TEST(Utf, RoundTripsAllPlanes) {
     EXPECT_EQ(ToUtf8(u"\u00e9"), "\xC3\xA9");
 }
 
+TEST(Utf, EncodesScalarValuesAsUnits) {
+    std::u16string out;
+    for (char32_t c : {U'A', U'\u20AC', U'\uFFFF', U'\U00010000', U'\U0001F600', U'\U0010FFFF'})
+        AppendUtf16(out, c);
+    EXPECT_EQ(out, u"A\u20AC\uFFFF\U00010000\U0001F600\U0010FFFF");
+    char16_t units[2] = {};
+    EXPECT_EQ(EncodeUtf16(U'\U0001F600', units), 2);
+    EXPECT_EQ(units[0], 0xD83D);
+    EXPECT_EQ(units[1], 0xDE00);
+    EXPECT_EQ(EncodeUtf16(U'x', units), 1);
+}
+
 TEST(Utf, InvalidInputBecomesReplacementCharacter) {
-    EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(FromUtf8("a\xFF"
+                       "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(FromUtf8("\xC0\x80"), u"\uFFFD\uFFFD");  // overlong NUL
     EXPECT_EQ(FromUtf8("\xE2\x82"), u"\uFFFD\uFFFD");  // truncated
     EXPECT_EQ(ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
