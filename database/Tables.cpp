@@ -1,0 +1,75 @@
+#include "database/Tables.h"
+
+namespace codrovan {
+
+void FileTable::Reset() {
+    Table<FileRecord>::Reset();
+    PathIndex.clear();
+    ModuleNameIndex.clear();
+    DependencyPairs.clear();
+}
+
+FileTable& Files() {
+    static FileTable table;
+    return table;
+}
+
+ProjTable& Projs() {
+    static ProjTable table;
+    return table;
+}
+
+IdentTable& Idents() {
+    static IdentTable table(100);
+    return table;
+}
+
+IdentTable& LocalIdents() {
+    static IdentTable table(1000);
+    return table;
+}
+
+StructTable& Structs() {
+    static StructTable table;
+    return table;
+}
+
+CtrlTable& Ctrls() {
+    static CtrlTable table;
+    return table;
+}
+
+VBModuleTable& VBModules() {
+    static VBModuleTable table;
+    return table;
+}
+
+LogModuleTable& LogModules() {
+    static LogModuleTable table;
+    return table;
+}
+
+ProcTable& Procs() {
+    static ProcTable table;
+    return table;
+}
+
+AnalysisTotals& Totals() {
+    static AnalysisTotals totals;
+    return totals;
+}
+
+void ResetAnalysisTables() {
+    Idents().Reset();
+    LocalIdents().Reset();
+    Structs().Reset();
+    Projs().Reset();
+    Files().Reset();
+    VBModules().Reset();
+    LogModules().Reset();
+    Procs().Reset();
+    Ctrls().Reset();
+    Totals().Reset();
+}
+
+}  // namespace codrovan

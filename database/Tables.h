@@ -1,0 +1,874 @@
+#pragma once
+// The analysis tables: the records of every table and the process-wide tables themselves.
+//
+// Every table is 1-based: entry 0 exists, stays an all-zero record and is never a real element,
+// so following a stored number 0 reads zeros (counters written through number 0 land there and
+// are ignored). Records refer to each other by table number, 0 meaning none. Tables grow
+// geometrically; Reset() empties a table to its start room when an analysis is closed.
+//
+// Each table is one object reached through its own accessor (Files(), Projs(), ...). Lists
+// inside a record are std::vector: their size() is the count the record keeps.
+#include <array>
+#include <cassert>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace codrovan {
+
+// ---------------------------------------------------------------------------------------------
+// Codes
+
+// Kind of a file in the File table.
+enum class FileKind : int32_t {
+    None = 0,  // not yet known
+    UnanalyzedFile = 1,
+    Module = 2,
+    CodeFile = 3,
+    CodeFileGenerated = 4,
+    Form = 5,
+    UserControl = 6,
+    UserDocument = 7,
+    Designer = 8,
+    PropertyPage = 9,
+    Class = 10,
+    ResourceFile = 11,
+    LibraryDeclared = 12,
+    BinaryPropertyFile = 13,
+    LibraryControls = 14,
+    BinaryFile = 15,
+    LibraryReferenced = 16,
+    VersionCompatibilityFile = 17,
+    RelatedFile = 18,
+    SolutionItem = 19,
+    ContentFile = 20,
+    DazavazWorkspace = 21,
+    DazavazFile = 22,
+    DazavazGroupFile = 23,
+    SolutionFile = 24,
+    DazavazUserOptionsFile = 25,
+    SolutionUserOptionsFile = 26,
+    WebInfoFile = 27,
+    Object = 28,
+    XAMLFile = 29,
+};
+constexpr int32_t kFileKindCount = 29;
+
+// Language version of a file or project. Scoped enums compare with < and > as their numbers do:
+// classic VB and VBA are VBA7 and below, VB.NET is above VBA7.
+enum class VBVersionCode : int32_t {
+    None = 0,
+    VB3 = 3,
+    VB4 = 4,
+    VB5 = 5,
+    VB6 = 6,
+    VBA7 = 7,
+    VB2002 = 8,
+    VB2003 = 9,
+    VB2005 = 10,
+    VB2008 = 11,
+    VB2010 = 12,
+    VB2010_12_13 = 13,
+    VB2012 = 14,
+    VB2013 = 15,
+};
+inline bool IsClassicVersion(VBVersionCode v) {
+    return v >= VBVersionCode::VB3 && v <= VBVersionCode::VBA7;
+}
+inline bool IsNetVersion(VBVersionCode v) {
+    return v > VBVersionCode::VBA7;
+}
+
+// Declared scope.
+enum class ScopeLevel : int32_t {
+    None = 0,
+    Private = 1,
+    Protected = 2,
+    Friend = 3,
+    ProtectedFriend = 4,
+    Public = 5,
+};
+
+// Kind of project.
+enum class DazavazType : int32_t {
+    Other = 0,
+    ActiveXExe = 1,
+    ActiveXControl = 2,
+    ActiveXDll = 3,
+    WindowsExe = 4,
+    ConsoleExe = 5,
+    ClassLibrary = 6,
+    VBAHost = 7,
+    Folder = 8,
+};
+
+// Host application of an exported VBA project.
+enum class HostApplication : int32_t { None = 0, Access = 1, Excel = 2, PowerPoint = 3, Visio = 4, Word = 5 };
+
+// How a parameter is passed; 0 for an identifier that is no parameter.
+enum class PassingMode : int32_t { None = 0, ByRef = 1, ByVal = 2, ByRefByDefault = 3, ByValByDefault = 4 };
+
+enum class StructKind : int32_t { None = 0, Type = 1, Enum = 2, Alias = 3 };
+
+// What a value of a type is.
+enum class Objectness : int32_t {
+    Unknown = 0,
+    Value = 1,
+    ObjectReference = 2,
+    ClassicRecord = 3,
+    NetStructure = 4,
+    VariantOrLateBound = 5,
+};
+
+// Kind of a physical or logical module.
+enum class ModuleKind : int32_t {
+    SourceFile = 0,
+    COMTypeLibrary = 1,
+    Dll = 2,
+    NetAssembly = 3,
+    Class = 4,
+    Structure = 5,
+    Module = 6,
+    Namespace = 7,
+    Interface = 8,
+};
+
+// What the target of an Imports entry is.
+enum class ImportKind : int32_t { None = 0, LogModule = 1, Struct = 2, Proj = 3, Namespace = 4 };
+
+// The one-letter codes of declaration keywords kept in ModifierLetters strings.
+namespace ModifierLetters {
+constexpr char16_t Const = u'C', Dim = u'D', Friend = u'I', Function = u'F', Global = u'G', Public = u'B',
+                   Private = u'P', ReDim = u'R', Shared = u'H', Static = u'T', Sub = u'S', WithEvents = u'W',
+                   Overloads = u'L', Overrides = u'V', Overridable = u'O', NotOverridable = u'Q',
+                   MustOverride = u'M', Shadows = u'A', MustInherit = u'U', NotInheritable = u'E',
+                   Protected = u'X', Default = u'1', ReadOnly = u'2', WriteOnly = u'3', Ansi = u'4',
+                   Unicode = u'5', Auto = u'6', For = u'7', Each = u'8', Catch = u'9', New = u'N',
+                   SharedAfterDim = u'h';
+}  // namespace ModifierLetters
+
+// Dates of files: seconds since the epoch; empty when unknown.
+using FileDate = std::optional<std::chrono::sys_seconds>;
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+// One Imports item of a file or project.
+struct ImportEntry {
+    std::u16string Alias;  // may be empty
+    std::u16string Namespace;
+    ImportKind Kind = ImportKind::None;
+    int32_t TargetNr = 0;
+};
+
+// One library reference of a file (a type library referenced by a project, or the libraries of
+// a library file).
+struct LibraryReference {
+    std::u16string FileName;  // as reported
+    std::u16string LibID;
+    std::u16string Name;
+    std::u16string Version;  // requested version text
+};
+
+struct FileRecord {
+    std::u16string Path;        // full absolute path
+    std::u16string ShortName;   // short unique name, a relative folder part when names clash
+    std::u16string ModuleName;  // VB_Name, or the top object of a form; set through FileModule::SetModuleName
+    std::u16string TopObjectClass;  // class of the top object of a form-type file (designer type)
+    std::u16string Description;
+    FileKind Kind = FileKind::None;
+    VBVersionCode VBVersion = VBVersionCode::None;
+    int32_t ProjNr = 0;                 // owning project: the lowest project that holds the file
+    std::vector<int32_t> ProjNrs;       // every project that holds the file, in order of joining
+    bool Selected = false;              // selected for analysis
+    bool Missing = false;               // not found on disk
+    bool IsBinary = false;              // kinds 12 to 17 and 26, or a source saved in binary form
+    bool HasCode = false;               // the kind holds code
+    bool CodeParsed = false;            // phase 1 parsed the code
+    bool IsDeclaredLibrary = false;     // kind 12: a DLL that Declare statements name
+    bool IsAssembly = false;            // read as a .NET assembly
+    bool IsReferencedAssembly = false;  // an assembly referenced by a VB.NET project
+    bool IsTypeLibrary = false;         // read as a COM type library
+    bool ExportsRead = false;           // the export list of the DLL was read
+    bool IsFormLike = false;            // kinds 5 to 9
+    bool IsDesigner = false;            // forms, user controls, user documents, designers, property pages
+    bool HasFormDescription = false;
+    bool IsGenerated = false;
+    std::u16string DependentUpon;  // the file a generated or binary file belongs to
+    int32_t GeneratedLineCount = 0;
+    FileDate Date;
+    int64_t Size = 0;  // bytes
+    float HeaderVersion = 0;
+    uint8_t PhaseMark = 0;    // 0 not analysed, 1 after phase 1, 2 after phase 2
+    int32_t FirstProcNr = 0;  // the declarations section of a classic file
+    int32_t FirstCtrlNr = 0, LastCtrlNr = 0;
+    int32_t FirstIdentNr = 0, IdentCount = 0;  // module-level identifiers as one run of Ident
+    int32_t FirstStructNr = 0, LastStructNr = 0;
+    int32_t FirstXRefNr = 0, LastXRefNr = 0;
+    // Form attributes.
+    bool MinButton = false, MaxButton = false, ControlBox = false;
+    uint8_t BorderStyle = 0;
+    bool MDIChild = false, IsMDIForm = false, KeyPreview = false, RightToLeft = false;
+    int32_t IconEntry = 0;     // FRXEntry of the form's Icon property
+    int32_t CodeStartPos = 0;  // 1-based position in Contents where the code part begins
+    bool CodeStartKnown = false;
+    int32_t LineCount = 0;  // physical lines of the code part
+    bool OptionExplicit = false;
+    uint8_t OptionBase = 0;
+    int32_t OptionStrict = 0, OptionInfer = 0;  // 0 not stated, 1 On, 2 Off
+    // Default type of each first letter A to Z from the file's Def statements (DefType::Keyword
+    // index + 1, 0 none).
+    std::array<uint8_t, 26> DefTypes{};
+    std::u16string Contents;  // the loaded text, CR LF line breaks, no tabs
+    bool ContentsLoaded = false;
+    int32_t CodePage = 0;  // code page the text was decoded with: 0 the ANSI code page, 65001, 1200 ...
+    bool Exposed = false, GlobalNameSpace = false, Creatable = false, MultiUse = false;
+    std::vector<LibraryReference> LibraryReferences;
+    int32_t TypeLibraryEntryCount = 0;
+    std::vector<ImportEntry> Imports;
+    std::vector<int32_t> Requires;    // files this file depends on, each once
+    std::vector<int32_t> RequiredBy;  // files that depend on this file, each once
+    // Line counters.
+    int32_t LLOC = 0, CommentLines = 0, WhitespaceLines = 0, EndOfLineComments = 0, MCOMM = 0;
+    int32_t ProcedureCount = 0, CallCount = 0;
+    int32_t LivenessState = 0;
+    // Version resource and image data of a binary.
+    std::u16string FileDescription, FileVersion, OriginalFilename, Comments, InternalName, ProductName,
+        ProductVersion, CompanyName, Copyright, Trademarks;
+    std::u16string ImageVersion, ImageCompiled, ImageType, ImageBase;
+    std::u16string AssemblyVersion, Culture, RuntimeVersion, PublicKeyToken;
+    // Working marks of passes that set and clear them.
+    int16_t Visited = 0, Mark = 0;
+    bool BranchRequested = false;
+};
+
+struct VBADazavazInfo {
+    int64_t VBAVersion = 0;  // fixed point with four decimals: 6.05 is 60500
+    HostApplication Host = HostApplication::None;
+    bool IsVBA = false;
+    std::u16string OriginalFilename;
+    FileDate OriginalFileDate;
+};
+
+struct FriendInfo {
+    std::vector<std::u16string> Names;    // granted assembly names, in order of discovery
+    std::vector<std::u16string> ProjNrs;  // analysed projects that matched, as decimal text
+    bool HasOutsideFriend = false;
+};
+
+struct ProjNrList {
+    std::vector<std::u16string> ProjNrs;  // project numbers as decimal text
+};
+
+struct ProjRecord {
+    VBVersionCode VBVersion = VBVersionCode::None;
+    bool IsOpenedDirectory = false;
+    bool IsVBDProj = false;
+    VBVersionCode DefaultVBVersion = VBVersionCode::None;
+    VBADazavazInfo VBA;
+    int32_t TargetBits = 0;
+    std::u16string ProjFilename;  // absolute path of the project file, or the folder
+    DazavazType Type = DazavazType::WindowsExe;
+    int32_t ProjFileNr = 0;
+    std::vector<int32_t> FileNrs;         // member files in order of joining
+    std::unordered_set<int32_t> FileSet;  // the same numbers, for membership tests
+    std::u16string HelpFile;
+    bool HasOptionExplicit = false;
+    int32_t OptionStrict = 0, OptionInfer = 0;  // 0 not stated, 1 On, 2 Off
+    std::u16string RootNamespace;
+    int32_t RootNamespaceNr = 0;
+    std::u16string Name;
+    std::u16string EXEName;
+    bool IsAddIn = false;
+    std::u16string StartUpObject;
+    int32_t StartUpFileNr = 0, StartUpLogModNr = 0, StartUpProcNr = 0;
+    std::u16string MainForm, SplashScreen;
+    std::vector<std::u16string> RefersDazavazs;    // GUIDs in braces or absolute project paths
+    std::vector<std::u16string> RefersAssemblies;  // simple assembly names
+    std::vector<int32_t> ReferencedProjNrs;        // no duplicates, never the project itself
+    FriendInfo Friends;
+    ProjNrList FriendOf;
+    int32_t ComVisible = 0;  // 0 not stated, 1 True, 2 False
+    std::u16string Guid;
+    std::vector<std::u16string> Configs;
+    std::u16string Title;
+    std::u16string UserVersion;
+    std::u16string AssemblyVersion;
+    uint32_t BaseAddress = 0;
+    int32_t Optimization = 0;
+};
+
+// Module-level identifiers (Ident) and parameters and locals (LocalIdent) share one layout.
+struct IdentRecord {
+    std::u16string Name;
+    std::u16string ModifierLetters;
+    std::u16string TypeName;   // declared type as written
+    std::u16string TypeChar;   // type-declaration character; a trailing "?" marks a nullable type
+    std::u16string ValueText;  // initializer or constant value as written
+    std::u16string Bounds;     // parenthesised bounds as written
+    std::u16string InferSource;
+    std::u16string ForRange;
+    bool IsConst = false;
+    bool WithEvents = false;
+    bool IsArray = false;
+    int32_t FileNr = 0;
+    int32_t VBModuleNr = 0;
+    int32_t LineNr = 0;  // declaration line
+    ScopeLevel Scope = ScopeLevel::None;
+    int32_t ProcNr = 0;  // owning procedure, 0 at module level
+    PassingMode Passing = PassingMode::None;
+    bool IsOptional = false, IsParamArray = false;
+    bool IsLambdaParam = false;
+    bool FirstInStatement = false;
+    bool IsDefaultMember = false;
+    bool Tentative = false;
+    bool IsRemoved = false;  // LocalIdent: the record was left empty when a local was removed
+    int32_t Direction = 0;   // guessed data-flow direction of a parameter
+    int32_t InOut = 0;       // In/Out attribute bits: 1 In, 2 Out
+    int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
+    int32_t LivenessState = 0;
+    int32_t TypeRefKind = 0, TypeRefNr = 0;
+    uint8_t Marker = 0;  // scratch byte of passes that set it before use
+};
+
+// One field of a Type or member of an Enum.
+struct StructEntry {
+    std::u16string Name;
+    int32_t LineNr = 0;
+    std::u16string Text;    // value text (Enum) or type text (Type, Alias)
+    std::u16string Bounds;  // bounds text
+    std::u16string ModifierLetters;
+    int32_t TypeRefKind = 0, TypeRefNr = 0;
+    int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
+    int32_t LivenessState = 0;
+};
+
+struct StructRecord {
+    std::u16string Name;
+    StructKind Kind = StructKind::None;
+    std::u16string UnderlyingType;
+    int32_t FileNr = 0;
+    int32_t VBModuleNr = 0;
+    ScopeLevel Scope = ScopeLevel::None;
+    ScopeLevel DeclaredScope = ScopeLevel::None;
+    std::u16string ModifierLetters;
+    int32_t DeclarationLine = 0, DeclarationPos = 0, LastLine = 0;
+    std::u16string Guid;
+    std::vector<StructEntry> Entries;  // entry n is Entries[n - 1]
+    int32_t EntryBase = 0;             // global entry number base: previous base plus previous entry count
+    int32_t UseCount = 0;
+    bool UsedMark = false;
+    bool PassedToAPI = false, UsedInAPIInterface = false;
+    int32_t LivenessState = 0;
+    int32_t DeclarationSeen = 0;
+};
+
+struct CtrlRecord {
+    std::u16string Name;
+    int32_t FileNr = 0;
+    std::u16string Caption, Text;
+    std::u16string ClassName;  // for the first control of a designer file the designer's class
+    std::u16string TypeAsWritten;
+    int32_t Index = 0;
+    bool IsArrayMember = false;
+    bool IsMultiMemberArray = false;
+    uint8_t Level = 0;  // nesting level, 0 = the form or designer itself
+    int32_t HelpContextID = 0;
+    bool Checked = false, WindowList = false;
+    std::u16string Shortcut;
+    bool Visible = true, Enabled = true, Default = false, Cancel = false;
+    bool NoMnemonic = false;
+    int32_t Interval = 0;
+    float Left = 0, Top = 0, Height = 0, Width = 0;
+    float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    // Absolute rectangle in form coordinates, stored by CtrlMod::InitCtrlLayout.
+    float AbsLeft = 0, AbsTop = 0, AbsRight = 0, AbsBottom = 0;
+    int32_t TabIndex = 0;  // TabIndex + 1, 0 none
+    bool InvisibleAtRuntime = false, MultiLine = false;
+    std::optional<int32_t> ExtraValue;  // Shape of a Shape control or ScaleMode of a form
+    bool HasDDELink = false;
+    std::u16string FontName;
+    int32_t ClassModule = 0;  // logical module of the control's class
+    bool VisibleSetInCode = false, LeftSetInCode = false, TopSetInCode = false, WidthSetInCode = false,
+         HeightSetInCode = false, EnabledSetInCode = false;
+};
+
+// Kind of a property procedure.
+enum class PropertyKind : int32_t { None = 0, Get = 1, Let = 2, Set = 3, NetProperty = 4 };
+
+// The parts of a custom event.
+enum class CustomEventPart : int32_t {
+    None = 0,
+    CustomEvent = 8,
+    RaiseEvent = 9,
+    AddHandler = 10,
+    RemoveHandler = 11
+};
+
+// Kind of a procedure entry, derived from its flags (never stored).
+enum class ProcKind : int32_t {
+    Sub = 0,
+    PropertyGet = 1,
+    PropertyLet = 2,
+    PropertySet = 3,
+    Property = 4,
+    Function = 5,
+    Event = 6,
+    Declare = 7,
+    Declarations = 8,
+    DllExport = 9,
+    Operator = 10,
+};
+
+// Special role of a procedure.
+enum class ProcRole : int32_t { None = 0, Constructor = 1, SharedConstructor = 2, Finalizer = 3 };
+
+// Kind of module as users see it.
+enum class UnifiedModuleType : int32_t {
+    Other = 0,
+    Class = 1,
+    Module = 2,
+    Structure = 3,
+    Interface = 4,
+    Form = 5,
+    OtherForm = 6,
+    UserControl = 7,
+    Library = 8,
+    Namespace = 9,
+};
+
+// How a type reference is resolved: by name only, to a logical module, or to a Struct entry.
+enum class TypeRefKind : int32_t { ByName = 0, LogModule = 1, Struct = 2 };
+
+// Storage size of the data of a record or module, filled on first request by the type-size
+// calculation.
+struct TypeSizeRecord {
+    int32_t Size = 0;       // bytes
+    int32_t Alignment = 0;  // bytes
+    bool Computed = false;
+};
+
+// Objects that other subsystems hang on records: the pseudo-source of a library module and the
+// control-flow graph of a procedure.
+class Lib2Hypertext;
+class CodeFlowGraph;
+
+// One physical module: one module declaration in one file, or a library or library type.
+struct VBModuleRecord {
+    std::u16string Name;  // the last part of a dotted declaration
+    int32_t File = 0;
+    int32_t FirstLine = 0, LastLine = 0;
+    int32_t StartPos = 0, EndPos = 0;  // 1-based text positions: block start, position after the block
+    int32_t DeclarationLine = 0;
+    int32_t ProcEntryCount = 0;  // Proc entries of the module, declarations section included
+    int32_t NameChainFirst = 0, NameChainLast = 0;
+    int32_t Namespace = 0;  // Namespace entry of a namespace module
+    std::u16string Guid;
+    std::u16string LibVersion, ReferencedVersion, LCID;
+    std::u16string Description;
+    bool ComClass = false;
+    int32_t ComVisible = 0;  // 0 none, 1 True, 2 False
+    bool GlobalNameSpace = false;
+    bool Generated = false;
+    bool DesignerGenerated = false;
+    int32_t LLOCSum = 0, CommentLinesSum = 0, BlankLinesSum = 0, TrailingCommentsSum = 0;
+    int16_t NeedMark = 0;  // working bits of the need report and the code printer
+    int32_t LogModule = 0;
+    std::u16string ModifierLetters;
+    ScopeLevel DeclaredScope = ScopeLevel::None;
+    ScopeLevel DefaultScope = ScopeLevel::None;
+    std::u16string DefaultMemberName;
+    int32_t DefaultMemberProc = 0, DefaultMemberIdent = 0;
+    bool IsLibrary = false;
+    ModuleKind Kind = ModuleKind::SourceFile;
+    std::u16string InheritsText;
+    std::u16string ImplementsText;  // comma-separated names as written
+    int32_t Parent = 0;             // enclosing physical module; always a smaller number
+    std::u16string TypeParams;      // "(Of T, U)" as written; empty when none
+    std::shared_ptr<Lib2Hypertext> LibHypertext;
+    int32_t StatementCount = 0, DeclarativeStatementCount = 0, ControlStatementCount = 0;
+    int32_t InterfaceClassLevel = 0;  // classic classes: 1 ordinary, 2 mixed, 3 interface class
+};
+
+// A link from one logical module to another, with counters addressed by index 0 to 6.
+struct ModuleLinkRecord {
+    int32_t Other = 0;
+    int32_t Calls = 0;
+    int32_t DataFlow = 0;
+    int32_t VariableDataFlow = 0;
+    int32_t VariableAccess = 0;
+    int32_t FormShow = 0;
+    int32_t Instantiations = 0;
+    int32_t DataDeclarations = 0;
+
+    int32_t& Counter(int index) {
+        switch (index) {
+            case 0:
+                return Calls;
+            case 1:
+                return DataFlow;
+            case 2:
+                return VariableDataFlow;
+            case 3:
+                return VariableAccess;
+            case 4:
+                return FormShow;
+            case 5:
+                return Instantiations;
+            default:
+                return DataDeclarations;
+        }
+    }
+};
+
+// One type a logical module widens to.
+struct WidensToEntry {
+    std::u16string TypeName;
+    int32_t RefNr = 0;
+    TypeRefKind RefKind = TypeRefKind::ByName;
+};
+
+// One logical module: the physical declarations of one type merged. Lists keep their count as
+// size(); the named count fields of the record are those sizes.
+struct LogModuleRecord {
+    std::u16string Name;
+    int32_t MainVBModule = 0;
+    int32_t PartCount = 0;
+    ModuleKind Kind = ModuleKind::SourceFile;
+    ScopeLevel Scope = ScopeLevel::None;
+    std::u16string DefaultMemberName;
+    int32_t DefaultMemberProc = 0, DefaultMemberIdent = 0;
+    int32_t Liveness = 0;
+    std::u16string InheritsText;
+    int32_t Parent = 0;
+    int32_t BaseModule = 0;
+    std::vector<int32_t> InheritedInterfaces;
+    int32_t DescendantCount = 0;
+    std::vector<int32_t> Descendants;
+    std::vector<std::u16string> ImplementsNames;
+    std::vector<int32_t> ImplementsModules;  // same positions as ImplementsNames; 0 unresolved
+    std::vector<ModuleLinkRecord> Links;
+    bool SuppressFinalizeCalled = false;
+    bool UsedByExposed = false;
+    bool IsPartial = false;
+    std::u16string ModifierLetters;
+    std::u16string Guid;
+    VBVersionCode VBVersion = VBVersionCode::None;
+    bool IsNet = false, IsCOMLibrary = false, IsDLL = false;
+    int32_t SourceState = 0;  // 0 library only, 1 library and source, 2 source only
+    bool IsImplemented = false;
+    bool IsInstantiated = false;
+    bool IsGeneric = false;
+    bool DesignerGenerated = false;
+    bool HasExtensionMethods = false;
+    std::vector<int32_t> ProcList, StructList, IdentList, NestedList;
+    std::vector<int32_t> WideningOperators;
+    std::vector<WidensToEntry> WidensTo;
+    TypeSizeRecord DataSize;
+    // Metrics.
+    int32_t MethodCount = 0, InheritanceDepth = 0, ChildCount = 0, CoupledClassCount = 0,
+            ResponseFirstStep = 0;
+    int32_t ResponseFull = 0, LCOM1 = 0;
+    double LCOM2 = 0, LCOM3 = 0;
+    int32_t LCOM4 = 0;
+    double TCCi = 0, LCCi = 0, TCCl = 0, LCCl = 0;
+    int32_t OutgoingCallCount = 0, NonPrivateMethodCount = 0, InheritedMethodCount = 0;
+    int32_t VariableCount = 0, NonPrivateVariableCount = 0, InheritedVariableCount = 0;
+    int32_t EventCount = 0, ConstructorCount = 0, TotalComplexity = 0, ConstantCount = 0;
+    int32_t StatementCount = 0, DeclarativeStatementCount = 0, ControlStatementCount = 0;
+    int32_t PhysicalLineCount = 0, CodeLineCount = 0, CommentLineCount = 0, WhitespaceLineCount = 0;
+    int32_t DescendantFill = 0;
+    bool Mark = false;
+
+    int32_t InheritedInterfaceCount() const { return static_cast<int32_t>(InheritedInterfaces.size()); }
+    int32_t ImplementsCount() const { return static_cast<int32_t>(ImplementsNames.size()); }
+    int32_t LinkCount() const { return static_cast<int32_t>(Links.size()); }
+    int32_t ProcListCount() const { return static_cast<int32_t>(ProcList.size()); }
+    int32_t StructListCount() const { return static_cast<int32_t>(StructList.size()); }
+    int32_t IdentListCount() const { return static_cast<int32_t>(IdentList.size()); }
+    int32_t NestedListCount() const { return static_cast<int32_t>(NestedList.size()); }
+    int32_t WideningOperatorCount() const { return static_cast<int32_t>(WideningOperators.size()); }
+    int32_t WidensToCount() const { return static_cast<int32_t>(WidensTo.size()); }
+};
+
+// One procedure, property procedure, event, Declare, library member, DLL export or
+// declarations section.
+struct ProcRecord {
+    std::u16string Name;      // without its type character
+    std::u16string TypeChar;  // "!", "#", "$", "%", "&", "@", "^"; empty when none
+    std::u16string ReturnType;
+    std::u16string TypeParams;  // "(Of ..." as written
+    int32_t FileNr = 0;
+    int32_t VBModuleNr = 0;
+    int32_t LogModuleNr = 0;
+    bool IsFunction = false;
+    bool IsDeclarations = false;
+    bool IsDeclare = false;
+    bool IsDllImport = false;
+    bool IsDllExport = false;
+    bool IsPtrSafe = false;
+    ::codrovan::PropertyKind PropertyKind = ::codrovan::PropertyKind::None;
+    int32_t PartnerNr = 0;
+    int32_t AccessorLine = 0;
+    int32_t MemberId = 0;
+    bool HasMemberId = false;
+    ProcRole Role = ProcRole::None;
+    TypeRefKind ReturnRefKind = TypeRefKind::ByName;
+    int32_t ReturnRefNr = 0;
+    int32_t DeclLine = 0, DeclPos = 0, StartPos = 0, EndPos = 0;
+    std::u16string Modifiers;  // ModifierLetters of the declaration
+    ScopeLevel Scope = ScopeLevel::None;
+    int32_t LineCount = 0, LLOC = 0, CommentLines = 0, BlankLines = 0, TrailingComments = 0, MCOMM = 0;
+    int32_t CC = 0;
+    uint8_t DCOND = 0, DLOOP = 0;
+    int32_t IFIN = 0, IFOUT = 0, DataUses = 0, GlobalDataUses = 0, ParamDataUses = 0;
+    int32_t STMT = 0, STMTd = 0, STMTc = 0;
+    bool IsOverridable = false, HasDerivedClasses = false, IsOverridden = false, IsOverloaded = false;
+    bool HasNamesake = false, IsExtensionTarget = false;
+    std::vector<int32_t> Callees;  // each once, in the order first found
+    int32_t CallerCount = 0;
+    std::vector<int32_t> Callers;  // ascending
+    bool CallersCached = false;
+    bool CalledAtModuleLevel = false;
+    int32_t FirstParamNr = 0, LastParamNr = 0, ParamCount = 0;
+    int32_t FirstLocalNr = 0, LastLocalNr = 0;
+    std::u16string Description;
+    int32_t Dead = 0;  // LivenessState
+    int32_t DirectiveDead = 0;
+    int32_t DllFileNr = 0;
+    std::u16string DeclareText;
+    std::u16string Alias;
+    int32_t DllExportNr = 0;
+    int32_t CharSet = 0;  // 0 Ansi or none, 1 Unicode, 2 Auto, 3 exact spelling
+    bool IsUndeclaredExport = false;
+    int32_t Ordinal = 0;
+    int32_t HandleKind = 0;
+    bool CallsBaseFinalize = false, CallsOtherConstructor = false;
+    bool CallTreeMark = false, VisitMark = false;
+    int32_t FirstLine = 0, LastLine = 0;
+    bool IsEventHandler = false;
+    int32_t HandlerKind = 0;  // 0 none, 1 by name only, 2 of a known event, a Handles clause or the host
+    bool IsHostCalled = false;
+    bool IsEvent = false;
+    ::codrovan::CustomEventPart CustomEventPart = ::codrovan::CustomEventPart::None;
+    bool IsImplementation = false;
+    std::u16string ImplementsList;
+    bool IsOperator = false;
+    bool IsExtensionMethod = false;
+    int32_t PartialImplementorNr = 0;
+    int32_t HandledEventNr = 0;
+    int32_t HandlesCount = 0;
+    bool ReturnValueSet = false, ReturnValueUsed = false;
+    int32_t ReturnCount = 0, FirstReturnLine = 0;
+    bool IsAddressTaken = false, IsCallback = false, HasLambda = false;
+    int32_t DCALLT = 0, SCALLT = 0, LLOCt = 0;
+    int32_t CC2Extra = 0, CC3Extra = 0;
+    int32_t FirstXRefNr = 0, LastXRefNr = 0;
+    std::shared_ptr<CodeFlowGraph> CodeFlow;
+    int32_t ErrorHandling = 0;  // 0 none, 1 Resume Next, 2 Try, 3 GoTo label, 4 Try with Catch
+
+    int32_t CalleeCount() const { return static_cast<int32_t>(Callees.size()); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Tables
+
+template <class Record>
+class Table {
+  public:
+    explicit Table(int32_t startRoom) : startRoom_(startRoom) { Reset(); }
+    virtual ~Table() = default;
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // Number of entries in use; entries are 1 to Count().
+    int32_t Count() const { return static_cast<int32_t>(records_.size()) - 1; }
+    // Records that fit before the table must grow. Tables whose room is reported in fixed steps
+    // override it; their storage still grows geometrically.
+    virtual int32_t Capacity() const { return static_cast<int32_t>(records_.capacity()) - 1; }
+    int32_t StartRoom() const { return startRoom_; }
+
+    Record& operator[](int32_t nr) {
+        assert(nr >= 0 && nr <= Count());
+        return records_[static_cast<size_t>(nr)];
+    }
+    const Record& operator[](int32_t nr) const {
+        assert(nr >= 0 && nr <= Count());
+        return records_[static_cast<size_t>(nr)];
+    }
+    bool IsValid(int32_t nr) const { return nr >= 1 && nr <= Count(); }
+
+    // Appends a record and returns its number.
+    int32_t Append(Record record = Record()) {
+        records_.push_back(std::move(record));
+        Appended(Count());
+        return Count();
+    }
+    // Removes the last entries so that Count() becomes count.
+    void Truncate(int32_t count) {
+        if (count >= 0 && count < Count()) records_.resize(static_cast<size_t>(count) + 1);
+    }
+
+    // Empties the table to its start room; entry 0 is a fresh record again.
+    virtual void Reset() {
+        std::vector<Record> fresh;
+        fresh.reserve(static_cast<size_t>(startRoom_) + 1);
+        fresh.emplace_back();
+        records_.swap(fresh);
+    }
+
+    // Iteration over the entries 1 to Count().
+    auto begin() { return records_.begin() + 1; }
+    auto end() { return records_.end(); }
+    auto begin() const { return records_.begin() + 1; }
+    auto end() const { return records_.end(); }
+
+  protected:
+    // Called after each append with the new count.
+    virtual void Appended(int32_t /*count*/) {}
+
+  private:
+    std::vector<Record> records_;
+    int32_t startRoom_;
+};
+
+// The File table with its indexes: full paths (compared without regard to case) and module names.
+class FileTable : public Table<FileRecord> {
+  public:
+    static constexpr int32_t kMaxFiles = 32767;
+    FileTable() : Table<FileRecord>(500) {}
+    void Reset() override;
+
+    // Lower-cased full path → file number.
+    std::unordered_map<std::u16string, int32_t> PathIndex;
+    // Lower-cased module name → file numbers in ascending order.
+    std::unordered_map<std::u16string, std::vector<int32_t>> ModuleNameIndex;
+    // Dependency pairs (file a << 16 | file b) already recorded.
+    std::unordered_set<uint32_t> DependencyPairs;
+};
+
+class ProjTable : public Table<ProjRecord> {
+  public:
+    static constexpr int32_t kMaxProjs = 32767;
+    ProjTable() : Table<ProjRecord>(0) {}
+};
+
+class IdentTable : public Table<IdentRecord> {
+  public:
+    explicit IdentTable(int32_t startRoom) : Table<IdentRecord>(startRoom) {}
+};
+
+class StructTable : public Table<StructRecord> {
+  public:
+    StructTable() : Table<StructRecord>(1024) {}
+};
+
+class CtrlTable : public Table<CtrlRecord> {
+  public:
+    CtrlTable() : Table<CtrlRecord>(0) {}
+};
+
+// Physical modules: room 256 at the start, doubled whenever a record does not fit.
+class VBModuleTable : public Table<VBModuleRecord> {
+  public:
+    VBModuleTable() : Table<VBModuleRecord>(256) {}
+    int32_t Capacity() const override { return room_; }
+    void Reset() override {
+        Table<VBModuleRecord>::Reset();
+        room_ = 256;
+        ModulesOfFile.clear();
+    }
+
+    // File number → its physical modules in ascending order (by the File given when appended).
+    std::unordered_map<int32_t, std::vector<int32_t>> ModulesOfFile;
+
+  protected:
+    void Appended(int32_t count) override {
+        while (count > room_) room_ *= 2;
+        ModulesOfFile[(*this)[count].File].push_back(count);
+    }
+
+  private:
+    int32_t room_ = 256;
+};
+
+// Logical modules: no room at the start; a record that does not fit makes the room its number
+// plus 256. Entry 0 stands for code outside every module: only its member lists and links
+// receive entries.
+class LogModuleTable : public Table<LogModuleRecord> {
+  public:
+    LogModuleTable() : Table<LogModuleRecord>(0) {}
+    int32_t Capacity() const override { return room_; }
+    void Reset() override {
+        Table<LogModuleRecord>::Reset();
+        room_ = 0;
+        QualifiedNameIndex.clear();
+    }
+
+    // Lower-case qualified name → the logical modules created under it, ascending; lets the
+    // search for the module that a partial declaration continues skip unrelated modules.
+    std::unordered_map<std::u16string, std::vector<int32_t>> QualifiedNameIndex;
+
+  protected:
+    void Appended(int32_t count) override {
+        if (count > room_) room_ = count + 256;
+    }
+
+  private:
+    int32_t room_ = 0;
+};
+
+// Procedures: room 1000 at the start; at least three spare records stay above the count, the
+// room growing by 1000 records, by 10000 from 10000 records on.
+class ProcTable : public Table<ProcRecord> {
+  public:
+    ProcTable() : Table<ProcRecord>(1000) {}
+    int32_t Capacity() const override { return room_; }
+    void Reset() override {
+        Table<ProcRecord>::Reset();
+        room_ = 1000;
+    }
+
+  protected:
+    void Appended(int32_t count) override {
+        if (count >= room_ - 2) room_ = count + (count >= 10000 ? 10000 : 1000);
+    }
+
+  private:
+    int32_t room_ = 1000;
+};
+
+FileTable& Files();
+ProjTable& Projs();
+IdentTable& Idents();       // module-level identifiers, start room 100
+IdentTable& LocalIdents();  // parameters and locals, start room 1000
+StructTable& Structs();
+CtrlTable& Ctrls();
+VBModuleTable& VBModules();
+LogModuleTable& LogModules();
+ProcTable& Procs();
+
+// The analysis totals, set during the analysis and reset as a whole when a project is closed.
+struct AnalysisTotals {
+    int64_t TotalLines = 0;          // physical lines of the parsed, non-binary source files
+    int64_t LoadedSourceBytes = 0;   // the sizes in bytes of the same files
+    int32_t SourceFileCount = 0;     // File entries with CodeParsed set, counted after phase 1
+    int64_t GeneratedLineCount = 0;  // lines generated by computer
+    int64_t StatementCount = 0;
+    int64_t DeclarativeStatementCount = 0;
+    int32_t LineLabelCount = 0;
+    int32_t LineNumberCount = 0;
+
+    void Reset() { *this = AnalysisTotals(); }
+};
+AnalysisTotals& Totals();
+
+// Empties every table of this header to its start room and resets the totals.
+void ResetAnalysisTables();
+
+}  // namespace codrovan
