@@ -432,16 +432,10 @@ std::string EncodeUtf16(std::u16string_view text, bool bigEndian) {
 std::string EncodeUtf32(std::u16string_view text, bool bigEndian, bool& lossless) {
     std::string out;
     out.reserve(text.size() * 4);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-            lossless = false;
-        }
+    for (size_t i = 0; i < text.size();) {
+        bool lone = false;
+        const char32_t c = ReadCodePoint(text, i, &lone);
+        if (lone) lossless = false;
         char b[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
                      static_cast<char>((c >> 16) & 0xFF), static_cast<char>(c >> 24)};
         if (bigEndian) {

@@ -25,6 +25,21 @@ TEST(Utf, EncodesScalarValuesAsUnits) {
     EXPECT_EQ(EncodeUtf16(U'x', units), 1);
 }
 
+TEST(Utf, ReadsCodePoints) {
+    const std::u16string text = u"A\U0001F600\xD800" u"B\xDC00";
+    size_t i = 0;
+    bool lone = false;
+    EXPECT_EQ(ReadCodePoint(text, i, &lone), U'A');
+    EXPECT_EQ(ReadCodePoint(text, i, &lone), U'\U0001F600');
+    EXPECT_EQ(i, 3u);
+    EXPECT_FALSE(lone);
+    EXPECT_EQ(ReadCodePoint(text, i, &lone), U'\uFFFD');
+    EXPECT_TRUE(lone);
+    EXPECT_EQ(ReadCodePoint(text, i), U'B');
+    EXPECT_EQ(ReadCodePoint(text, i), U'\uFFFD');
+    EXPECT_EQ(i, text.size());
+}
+
 TEST(Utf, InvalidInputBecomesReplacementCharacter) {
     EXPECT_EQ(FromUtf8("a\xFF"
                        "b"),
