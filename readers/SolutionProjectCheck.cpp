@@ -1,0 +1,11 @@
+#include "readers/SLNRead.h"
+
+namespace codrovan {
+
+// Stand-in until the project file reader is connected: no project file can be analysed.
+int32_t DefaultCanAnalyzeVBProj(const std::u16string& path, std::u16string& reason) {
+    reason = u"Cannot analyze " + path;
+    return 0;
+}
+
+}  // namespace codrovan
