@@ -1,0 +1,97 @@
+#pragma once
+// Text routines that every reader of Basic source shares: cutting a file into logical lines,
+// finding the comment, keywords and texts outside string and XML literals, and popping leading
+// groups (parentheses, brackets, attribute blocks, line labels) off a code text.
+//
+// Texts are UTF-16 views; positions are 1-based, 0 means "not found", and the end of a text of
+// length L is L + 1. Routines that pop a part off a text shorten the view they are given and
+// return a view into the same characters. "Blank" is U+0020 only. The version argument is the
+// VBVersionCode of the file: up to 7 classic rules, 8 and above VB.NET, 11 and above XML literals,
+// 12 and above implicit line continuation.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codrovan {
+
+// How ReadLogicalLine joins the physical lines of one logical line.
+enum class LogicalLineMode : int16_t {
+    Join = -1,        // like JoinTrimmed, but the physical lines are not trimmed first
+    KeepLines = 0,    // lines kept with CR LF, right-trimmed, explicit "_" removed
+    KeepRaw = 1,      // lines exactly as written, continuation marks kept
+    JoinTrimmed = 2,  // one line, pieces trimmed and joined by one blank: the parsers' form
+};
+
+namespace VBParseShared {
+
+// ---- Line reading ----
+
+// Reads the logical line that begins at pos into line and returns the number of physical lines
+// it took. pos is left at the beginning of the next physical line, or 0 when the text is used
+// up. line is reused as a buffer (no allocation once it has grown).
+int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& line, int vbVersion,
+                        LogicalLineMode mode);
+// The text from pos up to the next CR LF; pos moves past it, or becomes 0 when none follows.
+std::u16string_view ReadPhysicalLine(int32_t& pos, std::u16string_view text);
+// The right-trimmed text followed by one blank (no blank after a final ".").
+void TrimForJoin(std::u16string& text);
+// The lines of a multi-line text joined for code (see ReadLogicalLine's JoinTrimmed mode).
+std::u16string JoinLinesForCode(std::u16string_view text);
+// True when line goes on in the next physical line without " _" (VB 2010 rules).
+bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLine, int vbVersion);
+// Number of decimal digits at the start of the text.
+int32_t GetLineNumberLength(std::u16string_view text, int vbVersion = 0);
+// Removes a leading line number (classic only) and a leading label with its ":"; returns them.
+std::u16string_view PopLineLabel(std::u16string_view& text, int vbVersion);
+// For the text after a lambda's keyword (kind 1 Iterator, 2 Function, 3 Sub): the body goes on.
+bool IsMultiLineLambda(std::u16string_view rest, int kind, int vbVersion);
+
+// ---- Comments and literals ----
+
+// Where the line's comment begins (apostrophe or Rem), 0 when none.
+int32_t FindCommentStart(std::u16string_view text, int vbVersion);
+int32_t FindCommentStartClassic(std::u16string_view text);
+int32_t FindCommentStartNet(std::u16string_view text, int vbVersion);
+// An odd number of double quotes stands before pos.
+bool IsInString(std::u16string_view text, int32_t pos);
+// Inside a string literal, or from version 11 inside an XML literal or axis property.
+bool IsInStringOrXML(std::u16string_view text, int32_t pos, int vbVersion);
+// The position after the string literal that opens at start (doubled quotes skipped); L + 1 when
+// unclosed; 0 when start is not on a double quote.
+int32_t SkipStringLiteral(std::u16string_view text, int32_t start);
+
+// ---- Searching in a line of code ----
+
+int32_t InStrCode(int32_t start, std::u16string_view text, std::u16string_view find, int vbVersion);
+int32_t InStrOutsideStrings(int32_t start, std::u16string_view text, std::u16string_view find, int vbVersion);
+int32_t FindKeyword(int32_t start, std::u16string_view text, std::u16string_view find, int vbVersion,
+                    int32_t limit = 0);
+// 1 to 4 for the first of the keywords found (an empty keyword ends the list); 0 when none.
+int32_t FindAnyKeyword(int32_t start, std::u16string_view text, int vbVersion,
+                       std::initializer_list<std::u16string_view> keywords);
+bool BeginsWith(std::u16string_view prefix, std::u16string_view text);
+int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16string_view> words);
+int32_t SkipIdentifier(std::u16string_view text, int32_t pos, int vbVersion);
+bool IsIdentifierContinuation(char16_t c, int vbVersion);
+bool IsSeparatorAt(std::u16string_view text, int32_t pos);
+int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion);
+
+// ---- Groups at the start of a text ----
+
+int32_t FindClosingParenthesis(std::u16string_view text, int32_t start);
+std::u16string_view PopParenthesized(std::u16string_view& text);
+std::u16string_view SkipLeadingParentheses(std::u16string_view text);
+std::u16string_view GetParenthesizedPart(std::u16string_view& text, bool withoutParentheses);
+std::u16string_view PopBracketed(std::u16string_view& text);
+std::u16string_view PopAngleGroup(std::u16string_view& text);
+// The insides of the leading attribute blocks joined by ","; text keeps the rest.
+std::u16string PopAttributes(std::u16string_view& text);
+// Attribute names (without a final "Attribute") and their argument texts; returns the count.
+int32_t SplitAttributes(std::u16string_view text, std::vector<std::u16string_view>& names,
+                        std::vector<std::u16string_view>& arguments);
+std::u16string_view PopLetters(std::u16string_view& text);
+
+}  // namespace VBParseShared
+}  // namespace codrovan

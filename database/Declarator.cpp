@@ -1,0 +1,166 @@
+#include "database/Declarator.h"
+
+#include "database/TextHelpers.h"
+
+namespace codrovan::Declarator {
+
+using namespace dbtext;
+
+namespace {
+
+bool IsIdentifierChar(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+           c >= 0x80;
+}
+
+bool IsTypeCharacter(char16_t c) {
+    return c == u'!' || c == u'#' || c == u'$' || c == u'%' || c == u'&' || c == u'@' || c == u'^';
+}
+
+// Index just behind the bracket group that opens at index open; text.size() when unbalanced.
+size_t SkipGroup(std::u16string_view text, size_t open) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = open; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (inString) {
+            if (c == u'"') inString = false;
+            continue;
+        }
+        if (c == u'"') {
+            inString = true;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            ++depth;
+        } else if (c == u')' || c == u']' || c == u'}') {
+            if (--depth == 0) return i + 1;
+        }
+    }
+    return text.size();
+}
+
+// Index of the first top-level occurrence of ch at or after from; npos when none.
+size_t FindTopLevel(std::u16string_view text, char16_t ch, size_t from = 0) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = from; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (inString) {
+            if (c == u'"') inString = false;
+            continue;
+        }
+        if (c == u'"') {
+            inString = true;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            ++depth;
+        } else if ((c == u')' || c == u']' || c == u'}') && depth > 0) {
+            --depth;
+        } else if (c == ch && depth == 0) {
+            return i;
+        }
+    }
+    return std::u16string_view::npos;
+}
+
+// Index of a top-level whole word (letter case ignored) at or after from; npos when none.
+size_t FindTopLevelWord(std::u16string_view text, std::u16string_view word, size_t from = 0) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = from; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (inString) {
+            if (c == u'"') inString = false;
+            continue;
+        }
+        if (c == u'"') {
+            inString = true;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            ++depth;
+        } else if ((c == u')' || c == u']' || c == u'}') && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (i == 0 || !IsIdentifierChar(text[i - 1])) &&
+                   StartsWithNoCase(text.substr(i), word) &&
+                   (i + word.size() == text.size() || !IsIdentifierChar(text[i + word.size()]))) {
+            return i;
+        }
+    }
+    return std::u16string_view::npos;
+}
+
+}  // namespace
+
+int32_t FindEnd(std::u16string_view text, int32_t start) {
+    if (start < 1) start = 1;
+    size_t from = static_cast<size_t>(start) - 1;
+    if (from >= text.size()) return static_cast<int32_t>(text.size());
+    size_t comma = FindTopLevel(text, u',', from);
+    return static_cast<int32_t>(comma == std::u16string_view::npos ? text.size() : comma);
+}
+
+std::vector<std::u16string> SplitTopLevel(std::u16string_view text) {
+    std::vector<std::u16string> parts;
+    if (Trim(text).empty()) return parts;
+    size_t start = 0;
+    while (true) {
+        size_t comma = FindTopLevel(text, u',', start);
+        if (comma == std::u16string_view::npos) {
+            parts.push_back(Trim(text.substr(start)));
+            break;
+        }
+        parts.push_back(Trim(text.substr(start, comma - start)));
+        start = comma + 1;
+    }
+    return parts;
+}
+
+Parts Parse(std::u16string_view declarator) {
+    Parts parts;
+    std::u16string text = Trim(declarator);
+    std::u16string_view t = text;
+    size_t i = 0;
+    if (!t.empty() && t[0] == u'[') {
+        size_t close = t.find(u']');
+        if (close == std::u16string_view::npos) close = t.size() - 1;
+        parts.Name = std::u16string(t.substr(1, close - 1));
+        i = close + 1;
+    } else {
+        while (i < t.size() && IsIdentifierChar(t[i])) ++i;
+        parts.Name = std::u16string(t.substr(0, i));
+    }
+    if (i < t.size() && IsTypeCharacter(t[i])) parts.TypeChar.push_back(t[i++]);
+    if (i < t.size() && t[i] == u'?') parts.TypeChar.push_back(t[i++]);
+    while (i < t.size() && t[i] == u' ') ++i;
+    if (i < t.size() && t[i] == u'(') {
+        size_t end = SkipGroup(t, i);
+        parts.Bounds = std::u16string(t.substr(i, end - i));
+        i = end;
+    }
+    std::u16string_view rest = t.substr(i);
+    size_t eq = FindTopLevel(rest, u'=');
+    std::u16string_view head = rest.substr(0, eq);
+    if (eq != std::u16string_view::npos) parts.ValueText = Trim(rest.substr(eq + 1));
+    size_t as = FindTopLevelWord(head, u"As");
+    if (as != std::u16string_view::npos) {
+        parts.HasAs = true;
+        std::u16string type = Trim(head.substr(as + 2));
+        if (StartsWithNoCase(type, u"New ")) {
+            parts.IsNew = true;
+            type = Trim(std::u16string_view(type).substr(4));
+        }
+        parts.TypeText = type;
+    } else if (parts.TypeChar.empty() || parts.TypeChar == u"?") {
+        // A "?" written after the bounds: x()?
+        std::u16string tail = Trim(head);
+        if (tail == u"?") parts.TypeChar += u"?";
+    }
+    return parts;
+}
+
+std::u16string FirstGroup(std::u16string_view text) {
+    size_t open = text.find(u'(');
+    if (open == std::u16string_view::npos) return {};
+    size_t end = SkipGroup(text, open);
+    size_t close = (end > open + 1 && end <= text.size() && text[end - 1] == u')') ? end - 1 : text.size();
+    return std::u16string(text.substr(open + 1, close - open - 1));
+}
+
+}  // namespace codrovan::Declarator

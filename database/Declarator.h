@@ -1,0 +1,35 @@
+#pragma once
+// Splitting declaration texts into declarators ("name[type char][(bounds)] [As [New] type] [=
+// value]"), shared by the identifier adders.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/Tables.h"
+
+namespace codrovan::Declarator {
+
+struct Parts {
+    std::u16string Name;
+    std::u16string TypeChar;  // with a trailing "?" for a nullable mark
+    std::u16string Bounds;    // "(...)" as written
+    std::u16string TypeText;  // after " As " (without "New ")
+    bool IsNew = false;       // As New
+    bool HasAs = false;
+    std::u16string ValueText;  // after "="
+};
+
+// The 1-based position of the last character of the declarator or expression that starts at
+// the 1-based position start: the character before the next top-level comma, or the end of the
+// text. Strings, parentheses, brackets and braces are skipped.
+int32_t FindEnd(std::u16string_view text, int32_t start);
+
+// The top-level comma-separated parts of a text, trimmed.
+std::vector<std::u16string> SplitTopLevel(std::u16string_view text);
+
+Parts Parse(std::u16string_view declarator);
+
+// The first parenthesised group of a text without its parentheses; empty when there is none.
+std::u16string FirstGroup(std::u16string_view text);
+
+}  // namespace codrovan::Declarator

@@ -1,0 +1,238 @@
+#include "database/LocalIdentMod.h"
+
+#include "database/Declarator.h"
+#include "database/FileModule.h"
+#include "database/TextHelpers.h"
+#include "database/Types.h"
+
+namespace codrovan::LocalIdentMod {
+
+using namespace dbtext;
+
+namespace {
+
+constexpr int32_t kMaxParams = 255;
+
+bool HasLetter(std::u16string_view letters, char16_t letter) {
+    return letters.find(letter) != std::u16string_view::npos;
+}
+
+// Removes a leading keyword (letter case ignored, followed by a blank) and reports whether it
+// was there.
+bool TakeKeyword(std::u16string& text, std::u16string_view keyword) {
+    if (text.size() > keyword.size() && StartsWithNoCase(text, keyword) && text[keyword.size()] == u' ') {
+        text = Trim(std::u16string_view(text).substr(keyword.size() + 1));
+        return true;
+    }
+    return false;
+}
+
+VBVersionCode ProcVersion(int32_t procNr) {
+    return Procs().IsValid(procNr) ? FileModule::GetVBVersion(Procs()[procNr].FileNr) : VBVersionCode::None;
+}
+
+}  // namespace
+
+int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16string_view name,
+                      std::u16string_view typeChar, std::u16string_view bounds, std::u16string_view typeText,
+                      PassingMode passing, int32_t lineNr, bool firstInStatement, bool isOptional,
+                      bool isParamArray, std::u16string_view valueText, bool isLambdaParam) {
+    IdentRecord rec;
+    rec.Name = std::u16string(name);
+    rec.ModifierLetters = std::u16string(letters);
+    rec.TypeChar = std::u16string(typeChar);
+    rec.Bounds = std::u16string(bounds);
+    rec.TypeName = std::u16string(typeText);
+    rec.Passing = passing;
+    rec.LineNr = lineNr;
+    rec.FirstInStatement = firstInStatement;
+    rec.IsOptional = isOptional;
+    rec.IsParamArray = isParamArray;
+    rec.ValueText = std::u16string(valueText);
+    rec.IsLambdaParam = isLambdaParam;
+    rec.ProcNr = procNr;
+    rec.IsConst = HasLetter(letters, ModifierLetters::Const);
+    if (Procs().IsValid(procNr)) {
+        rec.FileNr = Procs()[procNr].FileNr;
+        rec.VBModuleNr = Procs()[procNr].VBModuleNr;
+    }
+    int32_t nr = LocalIdents().Append(std::move(rec));
+    if (Procs().IsValid(procNr)) {
+        ProcRecord& proc = Procs()[procNr];
+        if (passing != PassingMode::None && !isLambdaParam) {
+            if (proc.FirstParam == 0) proc.FirstParam = nr;
+            proc.LastParam = nr;
+            ++proc.ParamCount;
+        } else {
+            if (proc.FirstLocal == 0) proc.FirstLocal = nr;
+            proc.LastLocal = nr;
+        }
+    }
+    return nr;
+}
+
+int32_t NewLocalIdent() {
+    return LocalIdents().Append();
+}
+
+void MoveLocalIdent(int32_t source, int32_t destination) {
+    IdentTable& table = LocalIdents();
+    if (!table.IsValid(source) || !table.IsValid(destination) || source == destination) return;
+    table[destination] = std::move(table[source]);
+    table[source] = IdentRecord();
+    // Only the last entry can go without dropping another entry with it.
+    if (source == table.Count()) table.Truncate(table.Count() - 1);
+}
+
+void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr, bool isLambda) {
+    std::u16string list = Declarator::FirstGroup(text);
+    VBVersionCode version = ProcVersion(procNr);
+    PassingMode byDefault = IsNetVersion(version) ? PassingMode::ByValByDefault : PassingMode::ByRefByDefault;
+    int32_t added = 0;
+    for (std::u16string param : Declarator::SplitTopLevel(list)) {
+        if (param.empty()) continue;
+        if (!isLambda && added >= kMaxParams) break;
+        int32_t inOut = 0;
+        bool isOptional = false, isParamArray = false;
+        PassingMode passing = byDefault;
+        // Attributes, direction marks and keywords before the name, in any order.
+        for (bool more = true; more && !param.empty();) {
+            more = false;
+            if (param.front() == u'<') {
+                size_t close = param.find(u'>');
+                if (close == std::u16string::npos) break;
+                param = Trim(std::u16string_view(param).substr(close + 1));
+                more = true;
+            } else if (param.front() == u'[') {
+                // Direction marks such as "[in, out]"; anything else in brackets is an escaped name.
+                size_t close = param.find(u']');
+                if (close == std::u16string::npos) break;
+                auto words =
+                    Declarator::SplitTopLevel(Lower(std::u16string_view(param).substr(1, close - 1)));
+                bool marks = !words.empty();
+                int32_t bits = 0;
+                for (const auto& word : words) {
+                    if (word == u"in")
+                        bits |= 1;
+                    else if (word == u"out")
+                        bits |= 2;
+                    else if (word != u"retval" && word != u"optional" && word != u"lcid" &&
+                             !StartsWithNoCase(word, u"defaultvalue("))
+                        marks = false;
+                }
+                if (!marks) break;
+                inOut |= bits;
+                param = Trim(std::u16string_view(param).substr(close + 1));
+                more = true;
+            } else if (TakeKeyword(param, u"Optional")) {
+                isOptional = more = true;
+            } else if (TakeKeyword(param, u"ParamArray")) {
+                isParamArray = more = true;
+            } else if (TakeKeyword(param, u"ByVal")) {
+                passing = PassingMode::ByVal;
+                more = true;
+            } else if (TakeKeyword(param, u"ByRef")) {
+                passing = PassingMode::ByRef;
+                more = true;
+            }
+        }
+        Declarator::Parts d = Declarator::Parse(param);
+        if (d.Name.empty()) continue;
+        int32_t nr = AddLocalIdent(procNr, u"", d.Name, d.TypeChar, d.Bounds, d.TypeText, passing, lineNr,
+                                   added == 0, isOptional, isParamArray, d.ValueText, isLambda);
+        LocalIdents()[nr].InOut = inOut;
+        ++added;
+    }
+}
+
+void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_t lineNr) {
+    std::u16string text = Trim(statement);
+    std::u16string letters;
+    if (TakeKeyword(text, u"Dim")) {
+        letters = u"D";
+    } else if (TakeKeyword(text, u"Static")) {
+        letters = u"T";
+    } else if (TakeKeyword(text, u"Const")) {
+        letters = u"C";
+    } else if (TakeKeyword(text, u"ReDim")) {
+        if (StartsWithNoCase(text, u"Preserve ")) return;
+        letters = u"R";
+    } else {
+        return;
+    }
+    bool net = IsNetVersion(ProcVersion(procNr));
+    std::vector<Declarator::Parts> parts;
+    for (const std::u16string& part : Declarator::SplitTopLevel(text)) {
+        Declarator::Parts d = Declarator::Parse(part);
+        if (!d.Name.empty()) parts.push_back(std::move(d));
+    }
+    // In VB.NET "Dim a, b As Integer" gives a the type of b.
+    if (net) {
+        for (size_t i = parts.size(); i-- > 0;) {
+            if (parts[i].HasAs || !parts[i].ValueText.empty() || !parts[i].TypeChar.empty()) continue;
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                if (!parts[j].HasAs) continue;
+                parts[i].HasAs = true;
+                parts[i].TypeText = parts[j].TypeText;
+                parts[i].IsNew = parts[j].IsNew;
+                break;
+            }
+        }
+    }
+    bool first = true;
+    for (const auto& d : parts) {
+        std::u16string own = letters;
+        if (d.IsNew) own.push_back(ModifierLetters::New);
+        AddLocalIdent(procNr, own, d.Name, d.TypeChar, d.Bounds, d.TypeText, PassingMode::None, lineNr, first,
+                      false, false, d.ValueText, false);
+        first = false;
+    }
+}
+
+bool IsStatic(int32_t localIdentNr) {
+    if (!LocalIdents().IsValid(localIdentNr)) return false;
+    const IdentRecord& rec = LocalIdents()[localIdentNr];
+    if (rec.IsConst || rec.Passing != PassingMode::None) return false;
+    if (HasLetter(rec.ModifierLetters, ModifierLetters::Static)) return true;
+    return Procs().IsValid(rec.ProcNr) &&
+           HasLetter(Procs()[rec.ProcNr].ModifierLetters, ModifierLetters::Static);
+}
+
+namespace {
+
+// The variable's type: its As type, else the type of its type character.
+std::u16string LowerTypeOf(const IdentRecord& rec) {
+    VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
+    if (!rec.TypeName.empty()) return Lower(rec.TypeName);
+    return Lower(Types::GetSuffixType(rec.TypeChar, version));
+}
+
+}  // namespace
+
+bool IsCoordinateName(int32_t localIdentNr) {
+    if (!LocalIdents().IsValid(localIdentNr)) return false;
+    const IdentRecord& rec = LocalIdents()[localIdentNr];
+    if (!EqualsNoCase(rec.Name, u"x") && !EqualsNoCase(rec.Name, u"y")) return false;
+    return Types::IsNumericType(LowerTypeOf(rec), FileModule::GetVBVersion(rec.FileNr));
+}
+
+bool IsTentativeForVariable(int32_t localIdentNr) {
+    if (!LocalIdents().IsValid(localIdentNr)) return false;
+    const IdentRecord& rec = LocalIdents()[localIdentNr];
+    return rec.Tentative && HasLetter(rec.ModifierLetters, ModifierLetters::For);
+}
+
+std::u16string GetDefaultValueText(int32_t localIdentNr) {
+    if (!LocalIdents().IsValid(localIdentNr)) return {};
+    const IdentRecord& rec = LocalIdents()[localIdentNr];
+    VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
+    std::u16string type = LowerTypeOf(rec);
+    if (type.empty()) return {};
+    if (Types::IsNumericType(type, version)) return u" = 0";
+    if (type == u"string") return u" = vbNullString";
+    if (type == u"boolean") return u" = False";
+    if (type == u"object" || rec.TypeRefKind == 1) return u" = Nothing";
+    return {};
+}
+
+}  // namespace codrovan::LocalIdentMod

@@ -1,0 +1,69 @@
+#include "database/Tables.h"
+
+namespace codrovan {
+
+void FileTable::Reset() {
+    Table<FileRecord>::Reset();
+    PathIndex.clear();
+    ModuleNameIndex.clear();
+    DependencyPairs.clear();
+}
+
+FileTable& Files() {
+    static FileTable table;
+    return table;
+}
+
+ProjTable& Projs() {
+    static ProjTable table;
+    return table;
+}
+
+IdentTable& Idents() {
+    static IdentTable table(100);
+    return table;
+}
+
+IdentTable& LocalIdents() {
+    static IdentTable table(1000);
+    return table;
+}
+
+StructTable& Structs() {
+    static StructTable table;
+    return table;
+}
+
+CtrlTable& Ctrls() {
+    static CtrlTable table;
+    return table;
+}
+
+Table<VBModuleRecord>& VBModules() {
+    static Table<VBModuleRecord> table(256);
+    return table;
+}
+
+Table<ProcRecord>& Procs() {
+    static Table<ProcRecord> table(1000);
+    return table;
+}
+
+AnalysisTotals& Totals() {
+    static AnalysisTotals totals;
+    return totals;
+}
+
+void ResetAnalysisTables() {
+    Idents().Reset();
+    LocalIdents().Reset();
+    Structs().Reset();
+    Projs().Reset();
+    Files().Reset();
+    VBModules().Reset();
+    Procs().Reset();
+    Ctrls().Reset();
+    Totals().Reset();
+}
+
+}  // namespace codrovan

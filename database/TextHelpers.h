@@ -1,0 +1,75 @@
+#pragma once
+// Small text helpers the database modules share, on top of the common library's case folding
+// and file-name functions.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/CaseFold.h"
+#include "common/Filename.h"
+
+namespace codrovan::dbtext {
+
+inline char16_t LowerChar(char16_t c) {
+    return CaseFold::Lower(c);
+}
+inline std::u16string Lower(std::u16string_view text) {
+    return CaseFold::LowerText(text);
+}
+inline int CompareNoCase(std::u16string_view a, std::u16string_view b) {
+    return CaseFold::CompareNoCase(a, b);
+}
+
+inline bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (CaseFold::Lower(a[i]) != CaseFold::Lower(b[i])) return false;
+    return true;
+}
+
+inline char16_t UpperAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+
+inline std::u16string UpperAscii(std::u16string_view text) {
+    std::u16string out(text);
+    for (auto& c : out) c = UpperAscii(c);
+    return out;
+}
+
+inline bool IsSeparator(char16_t c) {
+    return c == u'/' || c == u'\\';
+}
+
+// The last part of a path, its folder (without trailing separator), extension and base name.
+inline std::u16string FileNamePart(std::u16string_view path) {
+    return Filename::GetName(path);
+}
+inline std::u16string FolderPart(std::u16string_view path) {
+    return Filename::GetDirectory(path);
+}
+inline std::u16string ExtensionPart(std::u16string_view path) {
+    return Filename::GetExtension(path);
+}
+inline std::u16string BaseNamePart(std::u16string_view path) {
+    return Filename::GetBaseName(path);
+}
+
+inline std::u16string Trim(std::u16string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && (text[b] == u' ' || text[b] == u'\t')) ++b;
+    while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t')) --e;
+    return std::u16string(text.substr(b, e - b));
+}
+
+inline bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+inline std::u16string Number(int64_t value) {
+    std::string s = std::to_string(value);
+    return std::u16string(s.begin(), s.end());
+}
+
+}  // namespace codrovan::dbtext

@@ -1,0 +1,331 @@
+#include "database/Types.h"
+
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "database/TextHelpers.h"
+
+namespace codrovan::Types {
+
+using namespace dbtext;
+
+namespace {
+
+const std::unordered_map<char16_t, const char16_t*>& ModifierKeywords() {
+    static const std::unordered_map<char16_t, const char16_t*> keywords = {
+        {u'C', u"Const"},        {u'D', u"Dim"},       {u'I', u"Friend"},      {u'F', u"Function"},
+        {u'G', u"Global"},       {u'B', u"Public"},    {u'P', u"Private"},     {u'R', u"ReDim"},
+        {u'H', u"Shared"},       {u'T', u"Static"},    {u'S', u"Sub"},         {u'W', u"WithEvents"},
+        {u'L', u"Overloads"},    {u'V', u"Overrides"}, {u'O', u"Overridable"}, {u'Q', u"NotOverridable"},
+        {u'M', u"MustOverride"}, {u'A', u"Shadows"},   {u'U', u"MustInherit"}, {u'E', u"NotInheritable"},
+        {u'X', u"Protected"},    {u'1', u"Default"},   {u'2', u"ReadOnly"},    {u'3', u"WriteOnly"},
+        {u'4', u"Ansi"},         {u'5', u"Unicode"},   {u'6', u"Auto"},        {u'7', u"For"},
+        {u'8', u"Each"},         {u'9', u"Catch"},
+    };
+    return keywords;
+}
+
+bool IsTypeCharacter(char16_t c) {
+    return c == u'!' || c == u'#' || c == u'$' || c == u'%' || c == u'&' || c == u'@' || c == u'^';
+}
+
+// The name without a trailing array part "(...)" and, from VB2008, without a "?" mark.
+std::u16string ElementName(std::u16string_view name, VBVersionCode version) {
+    std::u16string_view n = name;
+    while (!n.empty() && n.back() == u' ') n.remove_suffix(1);
+    if (!n.empty() && n.back() == u')') {
+        size_t open = n.rfind(u'(');
+        if (open != std::u16string_view::npos) n = n.substr(0, open);
+    }
+    std::u16string out = Lower(Trim(n));
+    if (version >= VBVersionCode::VB2008 && !out.empty() && out.back() == u'?') out.pop_back();
+    return out;
+}
+
+// Lower-case .NET name of a System type for the VB keyword it stands for.
+std::u16string NetKeyword(std::u16string_view lowerName) {
+    static const std::unordered_map<std::u16string, std::u16string> system = {
+        {u"system.boolean", u"boolean"}, {u"system.byte", u"byte"},     {u"system.sbyte", u"sbyte"},
+        {u"system.int16", u"short"},     {u"system.uint16", u"ushort"}, {u"system.int32", u"integer"},
+        {u"system.uint32", u"uinteger"}, {u"system.int64", u"long"},    {u"system.uint64", u"ulong"},
+        {u"system.single", u"single"},   {u"system.double", u"double"}, {u"system.decimal", u"decimal"},
+        {u"system.datetime", u"date"},   {u"system.char", u"char"},     {u"system.string", u"string"},
+        {u"system.object", u"object"},
+    };
+    auto it = system.find(std::u16string(lowerName));
+    return it == system.end() ? std::u16string(lowerName) : it->second;
+}
+
+const std::unordered_set<std::u16string> kClassicNumeric = {u"byte",   u"integer",  u"long",   u"single",
+                                                            u"double", u"currency", u"decimal"};
+const std::unordered_set<std::u16string> kNetNumeric = {u"byte",    u"sbyte",    u"short",  u"ushort",
+                                                        u"integer", u"uinteger", u"long",   u"ulong",
+                                                        u"single",  u"double",   u"decimal"};
+
+}  // namespace
+
+std::u16string GetModifierText(std::u16string_view letters) {
+    std::u16string text;
+    const auto& keywords = ModifierKeywords();
+    for (char16_t c : letters) {
+        auto it = keywords.find(c);
+        if (it == keywords.end()) continue;
+        text += it->second;
+        text += u' ';
+    }
+    return text;
+}
+
+ScopeLevel GetScope(std::u16string_view letters, ScopeLevel defaultScope) {
+    if (letters.find(u'P') != std::u16string_view::npos) return ScopeLevel::Private;
+    if (letters.find(u"XI") != std::u16string_view::npos) return ScopeLevel::ProtectedFriend;
+    if (letters.find(u'I') != std::u16string_view::npos) return ScopeLevel::Friend;
+    if (letters.find(u'X') != std::u16string_view::npos) return ScopeLevel::Protected;
+    if (letters.find(u'B') != std::u16string_view::npos || letters.find(u'G') != std::u16string_view::npos)
+        return ScopeLevel::Public;
+    return defaultScope;
+}
+
+std::u16string GetScopeName(ScopeLevel scope) {
+    switch (scope) {
+        case ScopeLevel::Private:
+            return u"Private";
+        case ScopeLevel::Protected:
+            return u"Protected";
+        case ScopeLevel::Friend:
+            return u"Friend";
+        case ScopeLevel::ProtectedFriend:
+            return u"Protected Friend";
+        case ScopeLevel::Public:
+            return u"Public";
+        default:
+            return {};
+    }
+}
+
+std::u16string GetScopeCodes(ScopeLevel scope) {
+    switch (scope) {
+        case ScopeLevel::Private:
+            return u"P";
+        case ScopeLevel::Protected:
+            return u"X";
+        case ScopeLevel::Friend:
+            return u"I";
+        // Protected before Friend, so that GetScope reads the letters back as Protected Friend.
+        case ScopeLevel::ProtectedFriend:
+            return u"XI";
+        case ScopeLevel::Public:
+            return u"B";
+        default:
+            return {};
+    }
+}
+
+std::u16string MakePrivateCodes(std::u16string_view letters) {
+    std::u16string out(letters);
+    for (auto& c : out)
+        if (c == u'B' || c == u'I' || c == u'G' || c == u'X') c = u'P';
+    return out;
+}
+
+bool HasScopeLetter(std::u16string_view letters) {
+    return letters.find_first_of(u"PBGIX") != std::u16string_view::npos;
+}
+
+bool IsTypeChar(std::u16string_view text) {
+    return !text.empty() && IsTypeCharacter(text.front());
+}
+
+bool IsTypeSuffix(std::u16string_view text) {
+    if (text == u"?") return true;
+    if (text.size() == 1) return IsTypeCharacter(text[0]);
+    return text.size() == 2 && IsTypeCharacter(text[0]) && text[1] == u'?';
+}
+
+std::u16string StripTypeSuffix(std::u16string_view name) {
+    std::u16string_view n = name;
+    if (!n.empty() && n.back() == u'?') n.remove_suffix(1);
+    if (!n.empty() && IsTypeCharacter(n.back())) n.remove_suffix(1);
+    return std::u16string(n);
+}
+
+std::u16string GetSuffixType(std::u16string_view suffix, VBVersionCode version) {
+    bool nullable = false;
+    if (version >= VBVersionCode::VB2008 && !suffix.empty() && suffix.back() == u'?') {
+        nullable = true;
+        suffix.remove_suffix(1);
+    }
+    std::u16string type;
+    if (suffix.size() == 1) {
+        switch (suffix[0]) {
+            case u'$':
+                type = u"String";
+                break;
+            case u'%':
+                type = u"Integer";
+                break;
+            case u'&':
+                type = u"Long";
+                break;
+            case u'#':
+                type = u"Double";
+                break;
+            case u'!':
+                type = u"Single";
+                break;
+            case u'@':
+                type = version >= VBVersionCode::VB2002 ? u"Decimal" : u"Currency";
+                break;
+            case u'^':
+                if (version == VBVersionCode::VBA7) type = u"LongLong";
+                break;
+            default:
+                break;
+        }
+    }
+    if (!type.empty() && nullable) type += u'?';
+    return type;
+}
+
+bool IsIntrinsicType(std::u16string_view lowerName, VBVersionCode version) {
+    std::u16string name = ElementName(lowerName, version);
+    if (IsNetVersion(version)) {
+        name = NetKeyword(name);
+        return kNetNumeric.count(name) || name == u"boolean" || name == u"date" || name == u"char" ||
+               name == u"string" || name == u"object";
+    }
+    if (version == VBVersionCode::VBA7 && (name == u"longlong" || name == u"longptr")) return true;
+    return kClassicNumeric.count(name) || name == u"boolean" || name == u"date" || name == u"string" ||
+           name == u"object" || name == u"variant";
+}
+
+bool IsNumericType(std::u16string_view lowerName, VBVersionCode version) {
+    std::u16string name = ElementName(lowerName, version);
+    if (IsNetVersion(version)) return kNetNumeric.count(NetKeyword(name)) > 0;
+    if (version == VBVersionCode::VBA7 && (name == u"longlong" || name == u"longptr")) return true;
+    return kClassicNumeric.count(name) > 0;
+}
+
+bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
+    std::u16string name = Lower(Trim(typeName));
+    if (version >= VBVersionCode::VB2008 && !name.empty() && name.back() == u'?') name.pop_back();
+    if (IsNumericType(name, version)) return true;
+    if (IsNetVersion(version)) name = NetKeyword(name);
+    return name == u"boolean" || name == u"date" || name == u"string" ||
+           (IsNetVersion(version) && name == u"char");
+}
+
+std::u16string GetDefaultValue(std::u16string_view lowerTypeName, VBVersionCode version) {
+    std::u16string name = Lower(Trim(lowerTypeName));
+    if (IsNetVersion(version)) name = NetKeyword(name);
+    if (name == u"boolean") return u"False";
+    if (IsNumericType(name, version)) return u"0";
+    if (name == u"string") return u"\"\"";
+    if (name == u"date") return u"#12:00:00 AM#";
+    if (name == u"variant") return u"Empty";
+    return u"Nothing";
+}
+
+bool IsNullableType(std::u16string_view name, VBVersionCode version) {
+    if (version < VBVersionCode::VB2008) return false;
+    return name.find(u'?') != std::u16string_view::npos;
+}
+
+std::u16string RemoveNullableMark(std::u16string_view name, VBVersionCode version) {
+    std::u16string out(name);
+    if (version < VBVersionCode::VB2008) return out;
+    size_t mark = out.find(u'?');
+    if (mark != std::u16string::npos) out.erase(mark, 1);
+    return out;
+}
+
+std::u16string NormalizeNetTypeName(std::u16string_view name) {
+    std::u16string_view n = name;
+    bool nullable = !n.empty() && n.back() == u'?';
+    if (nullable) n.remove_suffix(1);
+    if (StartsWithNoCase(n, u"System.")) n.remove_prefix(7);
+    static const std::array<std::pair<std::u16string_view, std::u16string_view>, 6> map = {{
+        {u"int16", u"Short"},
+        {u"int32", u"Integer"},
+        {u"int64", u"Long"},
+        {u"uint16", u"UShort"},
+        {u"uint32", u"UInteger"},
+        {u"uint64", u"ULong"},
+    }};
+    std::u16string out(n);
+    std::u16string lower = Lower(n);
+    for (const auto& [from, to] : map)
+        if (lower == from) out = std::u16string(to);
+    if (nullable) out += u'?';
+    return out;
+}
+
+bool TypeNamesEqual(std::u16string_view a, std::u16string_view b) {
+    if (EqualsNoCase(a, b)) return true;
+    return EqualsNoCase(NormalizeNetTypeName(a), NormalizeNetTypeName(b));
+}
+
+std::u16string StripNewInitializer(std::u16string_view text, VBVersionCode version) {
+    if (version < VBVersionCode::VB2008) return std::u16string(text);
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (inString) {
+            if (c == u'"') inString = false;
+            continue;
+        }
+        if (c == u'"') {
+            inString = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0) {
+            std::u16string_view rest = text.substr(i);
+            size_t cut = std::u16string_view::npos;
+            if (c == u'{') {
+                cut = i;
+            } else if (c == u' ' &&
+                       (StartsWithNoCase(rest, u" With ") || StartsWithNoCase(rest, u" From "))) {
+                std::u16string after = Trim(rest.substr(6));
+                if (!after.empty() && after.front() == u'{') cut = i;
+            }
+            if (cut != std::u16string_view::npos) return Trim(text.substr(0, cut));
+        }
+    }
+    return std::u16string(text);
+}
+
+std::u16string GetSecondArgument(std::u16string_view text) {
+    size_t open = text.find(u'(');
+    if (open == std::u16string_view::npos) return {};
+    std::vector<std::u16string_view> args;
+    int depth = 0;
+    bool inString = false;
+    size_t start = open + 1;
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (inString) {
+            if (c == u'"') inString = false;
+            continue;
+        }
+        if (c == u'"') {
+            inString = true;
+        } else if (c == u'(' || c == u'{' || c == u'[') {
+            ++depth;
+        } else if ((c == u')' || c == u'}' || c == u']') && depth > 0) {
+            --depth;
+        } else if (c == u')') {
+            args.push_back(text.substr(start, i - start));
+            return args.size() == 2 ? Trim(args[1]) : std::u16string();
+        } else if (c == u',' && depth == 0) {
+            args.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return {};
+}
+
+}  // namespace codrovan::Types

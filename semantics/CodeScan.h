@@ -1,0 +1,36 @@
+#pragma once
+// The few code-text scans the value readers need: string literals, parenthesized groups,
+// argument lists and searches outside string literals and comments. Kept here, small, until the
+// source parser's own helpers take their place.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codrovan::CodeScan {
+
+// Takes the leading string literal (quotes included, doubled quotes inside kept) off the text;
+// a literal without its closing quote runs to the end. Empty when the text does not start with
+// a double quote.
+std::u16string PopStringLiteral(std::u16string& text);
+// The whole text is one string literal.
+bool IsStringLiteral(std::u16string_view text);
+// The whole text is a string literal followed by "c" or "C".
+bool IsCharLiteral(std::u16string_view text);
+// Takes the leading parenthesized group (with its parentheses) off the text, nesting, string
+// literals and bracketed names respected; an unbalanced group takes the rest of the text.
+std::u16string PopParenthesized(std::u16string& text);
+// The first parenthesized group of the text, trimmed, with or without its outer parentheses;
+// the text keeps what follows the group. Empty when the text has no "(".
+std::u16string GetParenthesizedPart(std::u16string& text, bool withParentheses);
+// 1-based position of `what` at or after `start` outside string literals and comments; 0 when
+// absent. `ignoreCase` compares ASCII letters without case.
+size_t InStrCode(size_t start, std::u16string_view text, std::u16string_view what, bool ignoreCase = false);
+// The arguments of a list, split at commas outside parentheses and string literals, each trimmed.
+// An empty or blank text gives no argument.
+std::vector<std::u16string> ParseArgumentList(std::u16string_view text);
+// Number of occurrences of a character outside string literals.
+int CountOutsideStrings(std::u16string_view text, char16_t what);
+std::u16string Trim(std::u16string_view text);
+std::u16string ToLowerAscii(std::u16string_view text);
+
+}  // namespace codrovan::CodeScan

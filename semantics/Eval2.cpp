@@ -1,0 +1,633 @@
+#include "semantics/Eval2.h"
+
+#include <cmath>
+
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "semantics/CodeScan.h"
+#include "semantics/ParseNum.h"
+#include "semantics/PatternMatch.h"
+#include "semantics/VBDateLiterals.h"
+
+namespace codrovan {
+
+namespace {
+
+using T = VariantType;
+using VariantOps::CompareMethod;
+
+constexpr int kMaxDepth = 100;
+
+std::u16string Lower(std::u16string_view text) {
+    return CodeScan::ToLowerAscii(text);
+}
+
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
+    return VBBuiltins::StrComp(a, b, CompareMethod::Text) == 0;
+}
+
+std::u16string LeftTrimmed(std::u16string_view text) {
+    size_t b = text.find_first_not_of(u" \t");
+    return b == std::u16string_view::npos ? std::u16string() : std::u16string(text.substr(b));
+}
+
+// The remaining text of an evaluation as plain text (Empty counts as no text).
+bool IsNoText(const Variant& text) {
+    return text.IsEmpty() || (text.IsString() && text.StringValue().empty());
+}
+
+// The prefix patterns of the literals, by version.
+struct LiteralPatterns {
+    const PatternMatch& octal;
+    const PatternMatch& hex;
+    const PatternMatch& number;
+};
+
+const LiteralPatterns& PatternsFor(int32_t version) {
+    static const PatternMatch octal6("^&O?[0-7]+[&%]?", true);
+    static const PatternMatch hex6("^&H[0-9A-F]+[&%]?", true);
+    static const PatternMatch number6("^[+-]?([0-9]*\\.?[0-9]+([ED][-+]?[0-9]+)?|[0-9]+)[%!&#@]?", true);
+    static const PatternMatch octal7("^&O?[0-7]+[&%^]?", true);
+    static const PatternMatch hex7("^&H[0-9A-F]+[&%^]?", true);
+    static const PatternMatch number7("^[+-]?([0-9]*\\.?[0-9]+([ED][-+]?[0-9]+)?|[0-9]+)[%!&#@^]?", true);
+    static const PatternMatch octal8("^&O[0-7]+(S|I|L|%|&|UL|UI|US)?", true);
+    static const PatternMatch hex8("^&H[0-9A-F]+(S|I|L|%|&|UL|UI|US)?", true);
+    static const PatternMatch number8("^[+-]?[0-9]*\\.?[0-9]+(E[+-]?[0-9]+)?([F!R#D@SIL%&]|U[SIL])?", true);
+    static const LiteralPatterns p6{octal6, hex6, number6};
+    static const LiteralPatterns p7{octal7, hex7, number7};
+    static const LiteralPatterns p8{octal8, hex8, number8};
+    if (version >= 8) return p8;
+    if (version == 7) return p7;
+    return p6;
+}
+
+// A String value as the text of a string literal, every double quote doubled.
+std::u16string QuotedDoubled(const std::u16string& s) {
+    std::u16string out = u"\"";
+    for (char16_t c : s) {
+        out += c;
+        if (c == u'"') out += u'"';
+    }
+    return out + u"\"";
+}
+
+// The operands of an operation as they stand, for messages.
+std::u16string OperandText(const Variant& v) {
+    switch (v.Type()) {
+        case T::Null:
+            return u"Null";
+        case T::Empty:
+            return {};
+        case T::String:
+            return v.StringValue();
+        default:
+            try {
+                return VariantOps::ToText(v);
+            } catch (const VBError&) {
+                return {};
+            }
+    }
+}
+
+}  // namespace
+
+int Eval2::Precedence(std::u16string_view text, bool markUnknown) const {
+    std::u16string t = Lower(text);
+    const int v = version_;
+    if (t == u"^") return 15;
+    if (t == u"minus" || t == u"plus") return 14;
+    if (t == u"*" || t == u"/") return 13;
+    if (t == u"\\") return 12;
+    if (t == u"mod") return 11;
+    if (t == u"+" || t == u"-") return 10;
+    if (t == u"&") return 9;
+    if (t == u"<<" || t == u">>") return v >= 9 ? 8 : 0;
+    if (t == u"=" || t == u"<>" || t == u"<" || t == u">" || t == u"<=" || t == u">=" || t == u"=<" ||
+        t == u"=>" || t == u"><" || t == u"like" || t == u"is")
+        return 7;
+    if (t == u"isnot") return v >= 10 ? 7 : 0;
+    if (t == u"not") return 6;
+    if (t == u"and") return 5;
+    if (t == u"andalso") return v >= 8 ? 5 : 0;
+    if (t == u"or") return 4;
+    if (t == u"orelse") return v >= 8 ? 4 : 0;
+    if (t == u"xor") return 3;
+    if (t == u"eqv") return v <= 7 ? 2 : 0;
+    if (t == u"imp") return v <= 7 ? 1 : 0;
+    return markUnknown ? -1 : 16;
+}
+
+bool Eval2::IsOperator(const Variant& token) const {
+    return token.IsString() && Precedence(token.StringValue(), true) != -1;
+}
+
+bool Eval2::IsUnaryOperator(const Variant& token) {
+    if (!token.IsString()) return false;
+    const std::u16string& t = token.StringValue();
+    return t == u"-" || t == u"+" || EqualsNoCase(t, u"not");
+}
+
+std::u16string Eval2::UnaryOperatorName(const std::u16string& text) {
+    if (text == u"-") return u"minus";
+    if (text == u"+") return u"plus";
+    return text;
+}
+
+bool Eval2::StartsWithParenthesis(const Variant& text) {
+    if (!text.IsString()) return false;
+    size_t b = text.StringValue().find_first_not_of(u" \t");
+    return b != std::u16string::npos && text.StringValue()[b] == u'(';
+}
+
+Variant Eval2::SetError(std::u16string message, int32_t code) {
+    errorMessage_ = std::move(message);
+    return Variant::FromError(code < 1 ? 20000 : code);
+}
+
+std::u16string Eval2::ValueToLiteral(const Variant& value) const {
+    switch (value.Type()) {
+        case T::Null:
+            return u"Null";
+        case T::Empty:
+            return u"Empty";
+        case T::String:
+            return value.StringValue();
+        case T::Date: {
+            double d = value.DoubleValue();
+            bool whole = d == std::trunc(d);
+            if (version_ == 3) {
+                if (whole) return VBBuiltins::FormatDate(d, u"\\#yyyy-mm-dd\\#");
+                if (std::trunc(d) == 0) return VBBuiltins::FormatDate(d, u"\\#hh:mm:ss\\#");
+                return VBBuiltins::FormatDate(d, u"\\#yyyy-mm-dd hh:mm:ss\\#");
+            }
+            if (d == 0) return u"#0:00:00#";
+            if (whole) return VBBuiltins::FormatDate(d, u"\\#m\\/d\\/yyyy\\#");
+            if (std::trunc(d) == 0) return VBBuiltins::FormatDate(d, u"\\#h:mm:ss\\#");
+            return VBBuiltins::FormatDate(d, u"\\#m\\/d\\/yyyy h:mm:ss\\#");
+        }
+        case T::Error:
+            return OperandText(value);
+        default:
+            return VariantOps::NumberLiteralText(value);
+    }
+}
+
+Variant Eval2::WordValue(const std::u16string& word) const {
+    try {
+        double v = VBBuiltins::Val(word);
+        if (v == 0 && word != u"0") {
+            std::u16string w = Lower(word);
+            if (w == u"false") return Variant::FromBoolean(false);
+            if (w == u"true") return Variant::FromBoolean(true);
+            if (w == u"empty") return Variant();
+            if (w == u"null" && version_ <= 7) return Variant::NullValue();
+            if (w == u"nothing") return Variant::FromError(20005);
+            return Variant::FromString(word);
+        }
+        return Variant::FromDouble(v);
+    } catch (const VBError&) {
+        return Variant::FromString(word);
+    }
+}
+
+Variant Eval2::ToRawValue(const Variant& value) const {
+    if (!value.IsString()) return value;
+    Variant w = WordValue(value.StringValue());
+    if (w.IsString() && CodeScan::IsStringLiteral(w.StringValue())) {
+        std::u16string s = w.StringValue();
+        s.erase(0, 1);
+        if (!s.empty() && s.back() == u'"') s.pop_back();
+        return Variant::FromString(s);
+    }
+    return w;
+}
+
+Variant Eval2::ResolveName(const std::u16string& word) {
+    std::u16string w = Lower(word);
+    static const std::pair<std::u16string_view, std::u16string_view> kBuiltIn[] = {
+        {u"vbback", u"\b"},          {u"vbcr", u"\r"},  {u"vbcrlf", u"\r\n"},
+        {u"vbformfeed", u"\f"},      {u"vblf", u"\n"},  {u"vbnewline", u"\r\n"},
+        {u"vbnullchar", {u"\0", 1}}, {u"vbtab", u"\t"}, {u"vbverticaltab", u"\v"},
+        {u"vbnullstring", u""}};
+    for (const auto& [name, chars] : kBuiltIn)
+        if (w == name) return Variant::FromString(u"\"" + std::u16string(chars) + u"\"");
+    if (Precedence(w) != 16) return Variant::FromString(word);
+    errorMessage_.clear();
+    Variant value = Variant::FromError(20002);
+    if (substitute_) substitute_(word, value);
+    if (value.IsString()) return Variant::FromString(QuotedDoubled(value.StringValue()));
+    if (!value.IsError()) return Variant::FromString(ValueToLiteral(value));
+    if (!errorMessage_.empty()) return value;
+    return SetError(u"Error resolving constant: " + word, value.ErrorCode());
+}
+
+Variant Eval2::ReadNumber(std::u16string& text) {
+    if (text.find_first_not_of(u"0123456789") == std::u16string::npos) {
+        Variant v = Variant::FromDouble(VBBuiltins::Val(text));
+        text.clear();
+        return v;
+    }
+    int n = PatternsFor(version_).number.MatchLength(text);
+    if (n <= 0) return Variant::FromError(20003);
+    Variant v = ParseNum::ParseLiteral(std::u16string_view(text).substr(0, n), version_);
+    text.erase(0, n);
+    if (v.IsString()) return Variant::FromError(20005);
+    return v;
+}
+
+Variant Eval2::ReadHexNumber(std::u16string& text) {
+    bool allHex =
+        text.size() > 2 && text.find_first_not_of(u"0123456789ABCDEFabcdef", 2) == std::u16string::npos;
+    size_t n = text.size();
+    if (!allHex) {
+        int m = PatternsFor(version_).hex.MatchLength(text);
+        if (m <= 0) return Variant::FromError(20003);
+        n = static_cast<size_t>(m);
+    }
+    Variant v = ParseNum::ParseLiteral(std::u16string_view(text).substr(0, n), version_);
+    text.erase(0, n);
+    // A hexadecimal literal that cannot be read (too many digits) is no value: the same answer as
+    // for an unreadable decimal literal.
+    if (v.IsString() || v.IsEmpty()) return Variant::FromError(20005);
+    return v;
+}
+
+Variant Eval2::ReadOctalNumber(std::u16string& text) {
+    int m = PatternsFor(version_).octal.MatchLength(text);
+    if (m <= 0) return Variant::FromError(20003);
+    Variant v = ParseNum::ParseLiteral(std::u16string_view(text).substr(0, m), version_);
+    text.erase(0, m);
+    if (v.IsString() || v.IsEmpty()) return Variant::FromError(20005);
+    return v;
+}
+
+Variant Eval2::ReadDateLiteral(std::u16string& text) {
+    size_t p = CodeScan::InStrCode(2, text, u"#");
+    if (p != 0) {
+        std::u16string_view literal = std::u16string_view(text).substr(0, p);
+        if (VBDateLiterals::IsInDateLiteral(literal, 2, version_)) {
+            Variant d = VBDateLiterals::ParseDateLiteral(literal, version_);
+            text.erase(0, p);
+            if (d.Type() == T::Date) return d;
+            return Variant::FromError(20006);
+        }
+    }
+    text.erase(0, 1);
+    return Variant();
+}
+
+Variant Eval2::NextToken(Variant& textVariant, bool operatorPosition) {
+    std::u16string text;
+    if (textVariant.IsString())
+        text = textVariant.StringValue();
+    else if (!textVariant.IsEmpty())
+        text = ValueToLiteral(textVariant);
+    text = LeftTrimmed(text);
+    Variant token;
+    if (text.empty()) {
+        textVariant = Variant();
+        return Variant::FromString({});
+    }
+    const char16_t c = text[0];
+    if (c == u'(') {
+        std::u16string group = CodeScan::PopParenthesized(text);
+        std::u16string inner;
+        if (group.size() >= 2 && group.front() == u'(' && group.back() == u')')
+            inner = CodeScan::Trim(std::u16string_view(group).substr(1, group.size() - 2));
+        Variant innerText = Variant::FromString(inner);
+        token = DoEvaluate(innerText, 0);
+    } else if (c == u'"') {
+        token = Variant::FromString(CodeScan::PopStringLiteral(text));
+        if (version_ >= 8 && !text.empty() && (text[0] == u'c' || text[0] == u'C')) text.erase(0, 1);
+    } else if (c >= u'0' && c <= u'9') {
+        token = ReadNumber(text);
+    } else if (c == u'-' || c == u'+') {
+        if (operatorPosition) {
+            token = Variant::FromString(std::u16string(1, c));
+            text.erase(0, 1);
+        } else {
+            std::u16string rest = text.substr(1);
+            Variant number = ReadNumber(rest);
+            if (number.IsError()) {
+                token = Variant::FromString(std::u16string(1, c));
+                text.erase(0, 1);
+            } else {
+                text = rest;
+                token = c == u'-' ? ApplyOperator(Variant::FromString(u"-"), Variant::FromInteger(0), number)
+                                  : number;
+            }
+        }
+    } else if (c == u'&') {
+        char16_t d = text.size() > 1 ? text[1] : 0;
+        if ((d >= u'0' && d <= u'7') || d == u'o' || d == u'O') {
+            token = ReadOctalNumber(text);
+        } else if (d == u'h' || d == u'H') {
+            token = ReadHexNumber(text);
+        } else {
+            token = Variant::FromString(u"&");
+            text.erase(0, 1);
+        }
+    } else if (c == u'*' || c == u'/' || c == u'\\' || c == u'^') {
+        token = Variant::FromString(std::u16string(1, c));
+        text.erase(0, 1);
+    } else if (c == u'<' || c == u'>' || c == u'=') {
+        std::u16string two = text.substr(0, 2);
+        if (two == u"<>" || two == u"><" || two == u"<=" || two == u"=<" || two == u">=" || two == u"=>" ||
+            ((two == u"<<" || two == u">>") && version_ >= 9)) {
+            token = Variant::FromString(two);
+            text.erase(0, 2);
+        } else {
+            token = Variant::FromString(std::u16string(1, c));
+            text.erase(0, 1);
+        }
+    } else if (c == u'#') {
+        token = ReadDateLiteral(text);
+    } else {
+        size_t n = 0;
+        while (n < text.size()) {
+            char16_t k = text[n];
+            bool wordChar = (k >= u'A' && k <= u'Z') || (k >= u'a' && k <= u'z') ||
+                            (k >= u'0' && k <= u'9') || k == u'#' || k == u'$' || k == u'%' || k == u'&' ||
+                            k == u'.' || k == u'@' || k == u'_' || k >= 128;
+            if (!wordChar) break;
+            ++n;
+        }
+        std::u16string word = CodeScan::Trim(std::u16string_view(text).substr(0, n));
+        text.erase(0, n);
+        Variant v = WordValue(word);
+        if (v.IsString() && !v.StringValue().empty()) {
+            char16_t f = v.StringValue()[0];
+            bool cannotStart =
+                f <= 45 || (f >= 47 && f <= 64) || (f >= 91 && f <= 94) || f == 96 || (f >= 123 && f <= 126);
+            if (cannotStart) {
+                token = SetError(u"Syntax error: " + v.StringValue(), 20003);
+            } else if (!LeftTrimmed(text).empty() && LeftTrimmed(text)[0] == u'(') {
+                token = v;
+            } else {
+                token = ResolveName(v.StringValue());
+            }
+        } else if (v.IsString()) {
+            token = SetError(u"Syntax error at " + text, 20003);
+            text.clear();
+        } else if (v.IsNull()) {
+            token = Variant::FromString(u"Null");
+        } else if (v.IsEmpty()) {
+            token = Variant::FromString(u"Empty");
+        } else {
+            token = v;
+        }
+    }
+    textVariant = Variant::FromString(LeftTrimmed(text));
+    return token;
+}
+
+Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence) {
+    struct DepthGuard {
+        int& depth;
+        explicit DepthGuard(int& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(depth_);
+    if (depth_ > kMaxDepth) {
+        return SetError(u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
+                            (text.IsString() ? text.StringValue() : ValueToLiteral(text)),
+                        20004);
+    }
+    if (!text.IsString()) {
+        Variant r = text;
+        text = Variant();
+        return r;
+    }
+    const std::u16string copy = text.StringValue();
+    Variant t = NextToken(text, false);
+    if (t.IsError() || (t.IsString() && EqualsNoCase(copy, t.StringValue()))) {
+        text = Variant();
+        return t;
+    }
+    const bool functionCall = t.IsString() && !IsOperator(t) && StartsWithParenthesis(text);
+    // A text token is read once more as an expression of its own; operator tokens stay as they
+    // are (re-reading a lone "-" would turn the unary minus into a zero).
+    if (!functionCall && !IsOperator(t)) {
+        t = DoEvaluate(t, 0);
+        if (t.IsError()) {
+            text = Variant();
+            return t;
+        }
+    }
+    if (IsNoText(text)) return t;
+
+    Variant op;
+    Variant left;
+    Variant right;
+    bool unary = false;
+    if (functionCall) {
+        op = t;
+        unary = true;
+        right = NextToken(text, false);
+    } else if (IsUnaryOperator(t)) {
+        op = Variant::FromString(UnaryOperatorName(t.StringValue()));
+        unary = true;
+        right = NextToken(text, false);
+    } else {
+        left = t;
+        op = NextToken(text, true);
+        right = NextToken(text, false);
+    }
+    if (op.IsError()) return op;
+    if (right.IsError()) return right;
+    if (!IsOperator(op) && !functionCall) return SetError(u"Unknown operation: " + OperandText(op), 20003);
+    if (IsNoText(right)) return SetError(u"End of expression not expected after " + OperandText(op), 0);
+
+    if (right.IsString() && !IsOperator(right) && StartsWithParenthesis(text)) {
+        Variant a = NextToken(text, false);
+        Variant call = Variant::FromString(ValueToLiteral(right) + u"(" + ValueToLiteral(a) + u")");
+        right = DoEvaluate(call, 0);
+    } else if (IsUnaryOperator(right)) {
+        text = Variant::FromString(ValueToLiteral(right) + u" " +
+                                   (text.IsString() ? text.StringValue() : ValueToLiteral(text)));
+        right = DoEvaluate(text, Precedence(op.StringValue()));
+    } else {
+        Variant r = right;
+        right = DoEvaluate(r, 0);
+    }
+
+    Variant n;
+    while (true) {
+        Variant lookahead = text;
+        n = IsNoText(text) ? Variant::FromString({}) : NextToken(lookahead, true);
+        if (n.IsString() && !n.StringValue().empty() &&
+            Precedence(op.StringValue()) < Precedence(n.StringValue())) {
+            text = Variant::FromString(ValueToLiteral(right) + u" " +
+                                       (text.IsString() ? text.StringValue() : ValueToLiteral(text)));
+            right = DoEvaluate(text, Precedence(op.StringValue()));
+            continue;
+        }
+        break;
+    }
+
+    Variant v = unary ? ApplyOperator(op, right, std::nullopt) : ApplyOperator(op, left, right);
+    if (!IsNoText(text) && !n.IsError() && !v.IsError()) {
+        if (n.IsString() && !n.StringValue().empty() && Precedence(n.StringValue()) > minimumPrecedence) {
+            text = Variant::FromString(ValueToLiteral(v) + u" " + text.StringValue());
+            return DoEvaluate(text, minimumPrecedence);
+        }
+        return v;
+    }
+    text = Variant();
+    return v;
+}
+
+Variant Eval2::ApplyOperator(const Variant& opToken, const Variant& first,
+                             const std::optional<Variant>& second) {
+    if (first.IsError()) return first;
+    if (second && second->IsError()) return *second;
+    const std::u16string opWritten = opToken.IsString() ? opToken.StringValue() : OperandText(opToken);
+    const std::u16string op = Lower(opWritten);
+    std::u16string operation;
+    if (op == u"minus")
+        operation = u"-" + OperandText(first);
+    else if (!second)
+        operation = opWritten + u" " + OperandText(first);
+    else
+        operation = OperandText(first) + u" " + opWritten + u" " + OperandText(*second);
+
+    using namespace VariantOps;
+    try {
+        const Variant a = ToRawValue(first);
+        const Variant b = second ? ToRawValue(*second) : Variant();
+        auto zeroTest = [&] {
+            Variant unequal = NotEqual(b, Variant::FromInteger(0), CompareMethod::Text);
+            return unequal.Type() == T::Boolean && unequal.BooleanValue();
+        };
+        Variant result;
+        const auto text = CompareMethod::Text;
+        if (op == u"+") result = Add(a, b);
+        // Only a missing operand makes "-" a negation; an Empty operand counts as 0.
+        else if (op == u"-")
+            result = second ? Subtract(a, b) : Negate(a);
+        else if (op == u"*")
+            result = Multiply(a, b);
+        else if (op == u"/" || op == u"\\" || op == u"mod") {
+            if (!zeroTest()) return SetError(u"Division by zero", 11);
+            result = op == u"/" ? Divide(a, b) : (op == u"\\" ? IntDivide(a, b) : Mod(a, b));
+        } else if (op == u"^")
+            result = Power(a, b);
+        else if (op == u"<<")
+            result = Multiply(a, Power(Variant::FromDouble(2), CLng(b)));
+        else if (op == u">>")
+            result = Int(Divide(a, Power(Variant::FromDouble(2), CLng(b))));
+        else if (op == u"and")
+            result = And(a, b);
+        else if (op == u"or")
+            result = Or(a, b);
+        else if (op == u"xor")
+            result = Xor(a, b);
+        else if (op == u"eqv")
+            result = Eqv(a, b);
+        else if (op == u"imp")
+            result = Imp(a, b);
+        else if (op == u"andalso")
+            result =
+                And(NotEqual(a, Variant::FromInteger(0), text), NotEqual(b, Variant::FromInteger(0), text));
+        else if (op == u"orelse")
+            result = NotEqual(Or(a, b), Variant::FromInteger(0), text);
+        else if (op == u"not")
+            result = Not(a);
+        else if (op == u"plus")
+            result = a;
+        else if (op == u"minus")
+            result = Negate(a);
+        else if (op == u"&")
+            result = Concat(a, b);
+        else if (op == u"is" || op == u"isnot")
+            return SetError(u"Operator not supported: " + opWritten, 20005);
+        else if (op == u"like")
+            result = VariantOps::Like(a, b, text);
+        else if (op == u"=")
+            result = Equal(a, b, text);
+        else if (op == u"<=" || op == u"=<")
+            result = LessEqual(a, b, text);
+        else if (op == u">=" || op == u"=>")
+            result = GreaterEqual(a, b, text);
+        else if (op == u">")
+            result = Greater(a, b, text);
+        else if (op == u"<")
+            result = Less(a, b, text);
+        else if (op == u"<>" || op == u"><")
+            result = NotEqual(a, b, text);
+        else if (op == u"abs")
+            result = Abs(a);
+        else if (op == u"sgn")
+            result = Sgn(a);
+        else if (op == u"int")
+            result = Int(a);
+        else if (op == u"cint")
+            result = CInt(a);
+        else if (op == u"clng")
+            result = CLng(a);
+        else if (op == u"cstr")
+            result = CStr(a);
+        else if (op == u"cbyte")
+            result = CByte(a);
+        else if (op == u"cbool")
+            result = CBool(a);
+        else if (op == u"ccur")
+            result = CCur(a);
+        else if (op == u"cdate")
+            result = CDate(a);
+        else if (op == u"cdbl")
+            result = CDbl(a);
+        else if (op == u"cdec")
+            result = CDec(a);
+        else if (op == u"csng")
+            result = CSng(a);
+        else if (op == u"cvar")
+            result = a;
+        else if (op == u"fix")
+            result = Fix(a);
+        else if (op == u"sin" || op == u"cos" || op == u"tan" || op == u"atn" || op == u"log" ||
+                 op == u"sqr" || op == u"exp")
+            result = MathFunction(op, a);
+        else if (op == u"chr" || op == u"chr$")
+            result = Chr(a);
+        else if (op == u"chrw" || op == u"chrw$")
+            result = ChrW(a);
+        else if (op == u"chrb" || op == u"chrb$")
+            result = ChrB(CByte(a));
+        else if (op == u"asc")
+            result = Asc(a);
+        else if (op == u"ascw")
+            result = AscW(a);
+        else if (op == u"ascb")
+            result = AscB(a);
+        else
+            return SetError(u"Syntax error at operation " + operation, 20003);
+        if (result.IsString()) return Variant::FromString(u"\"" + result.StringValue() + u"\"");
+        return result;
+    } catch (const VBError& e) {
+        return SetError(FromUtf8(e.Description()) + u" in operation " + operation, e.Number());
+    }
+}
+
+Variant Eval2::Evaluate(std::u16string_view expression, int32_t version) {
+    errorMessage_.clear();
+    version_ = version;
+    depth_ = 0;
+    std::u16string trimmed = CodeScan::Trim(expression);
+    if (trimmed.empty()) return Variant::FromError(20009);
+    if (version >= 8 && CodeScan::IsCharLiteral(trimmed)) return Variant::FromError(20005);
+    Variant text = Variant::FromString(std::u16string(expression));
+    Variant r = DoEvaluate(text, 0);
+    depth_ = 0;
+    return ToRawValue(r);
+}
+
+std::u16string Eval2::EvaluateS(std::u16string_view expression, int32_t version) {
+    Variant r = Evaluate(expression, version);
+    if (r.IsError()) {
+        if (!errorMessage_.empty()) return errorMessage_;
+        return u"Error " + FromUtf8(std::to_string(r.ErrorCode()));
+    }
+    return ValueToLiteral(r);
+}
+
+}  // namespace codrovan

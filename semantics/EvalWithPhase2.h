@@ -1,0 +1,38 @@
+#pragma once
+// The constant-expression evaluator bound to a resolver: every name the expression uses goes to
+// the resolver, normally a phase-2 analyser positioned at the expression's code location.
+//
+// A resolver evaluates the value text of a constant it finds with a further EvalWithPhase2 over
+// itself; constants defined through each other (Const A = B, Const B = A) would recurse without
+// end. The resolutions in progress are remembered per thread: a name asked for again while it is
+// being resolved, or a chain of more than kMaxNestedResolutions, answers Error 20004.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "semantics/Eval2.h"
+#include "semantics/IConstant.h"
+
+namespace codrovan {
+
+class EvalWithPhase2 {
+  public:
+    static constexpr int kMaxNestedResolutions = 200;
+
+    // The result and Error codes of Eval2::Evaluate plus the resolver's codes.
+    Variant Evaluate(std::u16string_view expression);
+    // The resolver (not owned; null: every name is unresolved, 20002) and the version.
+    void Init(IConstant* resolver, int32_t version);
+    // The message of the last failed evaluation.
+    std::u16string ErrorMessage() const { return evaluator_ ? evaluator_->ErrorMessage() : std::u16string(); }
+
+  private:
+    void Eval2_Substitute(std::u16string_view name, Variant& value);
+
+    IConstant* resolver_ = nullptr;
+    int32_t version_ = 0;
+    std::unique_ptr<Eval2> evaluator_;
+};
+
+}  // namespace codrovan
