@@ -12,6 +12,7 @@
 
 #include "readers/SLNRead.h"
 #include "readers/tests/GroupTestSupport.h"
+#include "readers/tests/QtTestApp.h"
 #include "readers/ui/AskFileDialog.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -22,28 +23,7 @@ using testing_groups::CanAnalyzeVBProjFake;
 using testing_groups::Fixture;
 using testing_groups::TemporaryStore;
 
-// One application object for the test program, deleted before the program ends (Qt must not be
-// torn down by the exit handlers).
-class QtEnvironment final : public ::testing::Environment {
-  public:
-    void TearDown() override { app.reset(); }
-    static QApplication& App() {
-        if (!app) {
-            static int argc = 1;
-            static char name[] = "readers_tests";
-            static char* argv[] = {name, nullptr};
-            app = std::make_unique<QApplication>(argc, argv);
-        }
-        return *app;
-    }
-    static inline std::unique_ptr<QApplication> app;
-};
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-QApplication& App() {
-    return QtEnvironment::App();
-}
+using testing_groups::App;
 
 std::u16string U(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
