@@ -139,6 +139,18 @@ TEST(VBGRead, MissingProjectsAreAskedAboutWhenInteractive) {
     }
 }
 
+TEST(VBGRead, APathOnAnUnmappedDriveIsMissing) {
+    ScriptedAskFileDialog dialog;
+    dialog.Answer(AskFileAnswer::Skip);
+    VBGRead reader;
+    ASSERT_EQ(reader.Read(Fixture("vbg/DrivePath.vbg"), true), ProjGroupReadResult::Group);
+    ASSERT_EQ(dialog.asked.size(), 1u);
+    EXPECT_EQ(dialog.asked[0].filename, u"C:\\Projects\\Old\\Old.vbp");
+    Projects projects = GetProjects(reader);
+    EXPECT_EQ(projects.paths, std::vector<std::u16string>{Fixture("vbg/Lib/Lib.vbp")});
+    EXPECT_EQ(projects.startUp, 1);
+}
+
 TEST(VBGRead, RenamingAProjectChangesOnlyItsLine) {
     VBGRead reader;
     ASSERT_EQ(reader.Read(Fixture("vbg/Group.vbg"), false), ProjGroupReadResult::Group);
