@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "database/Tables.h"
+
 namespace codrovan {
 
 enum class ProjGroupReadResult : int32_t {
@@ -37,8 +39,8 @@ class IProjGroupRead {
     virtual int32_t GetConfigs(std::vector<std::u16string>& /*configName*/) { return 0; }
     // The GUID the file gives the project, in braces, in the file's letter case; empty when none.
     virtual std::u16string GetDazavazGUID(int32_t /*dazavazNr*/) { return {}; }
-    // The VBVersionCode the file implies for its projects.
-    virtual int32_t GetVBVersion() { return 0; }
+    // The language version the file implies for its projects.
+    virtual VBVersionCode GetVBVersion() { return VBVersionCode::None; }
 };
 
 }  // namespace codrovan

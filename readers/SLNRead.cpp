@@ -381,7 +381,7 @@ SLNRead::Step SLNRead::AddSolutionDazavaz(const std::u16string& path, const std:
 SLNRead::Step SLNRead::CheckDazavazFile(const std::u16string& path) {
     if (Filename::DirectoryExists(path)) return Step::Added;  // a web site is analysed as a folder
     std::u16string reason;
-    if (canAnalyzeVBProj_(path, reason) != 0) return Step::Added;
+    if (canAnalyzeVBProj_(path, reason) != VBVersionCode::None) return Step::Added;
     if (!interactive_) return Step::PassedOver;
     std::u16string asked = path;
     const AskFileAnswer answer =
@@ -530,7 +530,7 @@ void SLNRead::FindSUOFile() {
     suoFilename_ = !candidate.empty() && Filename::FileExists(candidate) ? candidate : std::u16string();
 }
 
-int32_t SLNRead::GetVBVersion() {
+VBVersionCode SLNRead::GetVBVersion() {
     const std::u16string lower = CaseFold::LowerText(suoFilename_);
     auto endsWith = [&](std::u16string_view suffix) {
         return lower.size() > suffix.size() &&
@@ -539,22 +539,22 @@ int32_t SLNRead::GetVBVersion() {
     };
     switch (formatVersion_) {
         case 700:
-            return 8;
+            return VBVersionCode::VB2002;
         case 800:
-            return 9;
+            return VBVersionCode::VB2003;
         case 900:
-            return 10;
+            return VBVersionCode::VB2005;
         case 1000:
-            return 11;
+            return VBVersionCode::VB2008;
         case 1100:
-            if (endsWith(u"v12.suo")) return 15;
-            if (endsWith(u"v11.suo")) return 14;
-            if (endsWith(u"suo")) return 12;
-            return 13;
+            if (endsWith(u"v12.suo")) return VBVersionCode::VB2013;
+            if (endsWith(u"v11.suo")) return VBVersionCode::VB2012;
+            if (endsWith(u"suo")) return VBVersionCode::VB2010;
+            return VBVersionCode::VB2010_12_13;
         case 1200:
-            return endsWith(u"v12.suo") ? 15 : 14;
+            return endsWith(u"v12.suo") ? VBVersionCode::VB2013 : VBVersionCode::VB2012;
         default:
-            return 0;
+            return VBVersionCode::None;
     }
 }
 

@@ -35,7 +35,7 @@ namespace codrovan {
 
 // Whether the project file reader can analyse an XML project file: its VBVersionCode (0 when it
 // cannot) and the reason when it cannot.
-using CanAnalyzeVBProjFunc = std::function<int32_t(const std::u16string& path, std::u16string& reason)>;
+using CanAnalyzeVBProjFunc = std::function<VBVersionCode(const std::u16string& path, std::u16string& reason)>;
 
 class SLNRead final : public IProjGroupRead, public IProjGroupModify {
   public:
@@ -51,7 +51,7 @@ class SLNRead final : public IProjGroupRead, public IProjGroupModify {
     int32_t GetDazavazs(std::vector<std::u16string>& dazavazFilename, int32_t& startUpDazavaz) override;
     int32_t GetConfigs(std::vector<std::u16string>& configName) override;
     std::u16string GetDazavazGUID(int32_t dazavazNr) override;
-    int32_t GetVBVersion() override;
+    VBVersionCode GetVBVersion() override;
 
     // IProjGroupModify
     void ChangeDazavazFilename(const std::u16string& oldAbsoluteFilename,
@@ -125,6 +125,6 @@ class SLNRead final : public IProjGroupRead, public IProjGroupModify {
 };
 
 // The project file reader's answer; used when no other check is given.
-int32_t DefaultCanAnalyzeVBProj(const std::u16string& path, std::u16string& reason);
+VBVersionCode DefaultCanAnalyzeVBProj(const std::u16string& path, std::u16string& reason);
 
 }  // namespace codrovan

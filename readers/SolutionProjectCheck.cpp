@@ -3,9 +3,9 @@
 namespace codrovan {
 
 // Stand-in until the project file reader is connected: no project file can be analysed.
-int32_t DefaultCanAnalyzeVBProj(const std::u16string& path, std::u16string& reason) {
+VBVersionCode DefaultCanAnalyzeVBProj(const std::u16string& path, std::u16string& reason) {
     reason = u"Cannot analyze " + path;
-    return 0;
+    return VBVersionCode::None;
 }
 
 }  // namespace codrovan

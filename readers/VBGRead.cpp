@@ -121,9 +121,9 @@ std::u16string VBGRead::GetDazavazGUID(int32_t) {
     return {};
 }
 
-int32_t VBGRead::GetVBVersion() {
+VBVersionCode VBGRead::GetVBVersion() {
     // The projects of a group take their version from their own files.
-    return 7;
+    return VBVersionCode::VBA7;
 }
 
 void VBGRead::ChangeDazavazFilename(const std::u16string& oldAbsoluteFilename,

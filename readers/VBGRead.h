@@ -26,7 +26,7 @@ class VBGRead final : public IProjGroupRead, public IProjGroupModify {
     int32_t GetDazavazs(std::vector<std::u16string>& dazavazFilename, int32_t& startUpDazavaz) override;
     int32_t GetConfigs(std::vector<std::u16string>& configName) override;
     std::u16string GetDazavazGUID(int32_t dazavazNr) override;
-    int32_t GetVBVersion() override;
+    VBVersionCode GetVBVersion() override;
 
     // IProjGroupModify
     void ChangeDazavazFilename(const std::u16string& oldAbsoluteFilename,

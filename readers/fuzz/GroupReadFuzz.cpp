@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
     if (solution) {
-        SLNRead reader([](const std::u16string&, std::u16string&) { return 10; }, &store);
+        SLNRead reader([](const std::u16string&, std::u16string&) { return VBVersionCode::VB2005; }, &store);
         if (reader.Read(FromUtf8(path), false) != ProjGroupReadResult::Failed) {
             Exercise(reader, reader);
             reader.SLNConfigToDazavazConfig(u"{A}", u"Debug|Any CPU", true);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "database/Tables.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "readers/IAskFileDialog.h"
@@ -86,10 +87,10 @@ class TemporaryStore {
 };
 
 // The project-file check of the tests: every ".vbproj" can be analysed (as VB2005).
-inline int32_t CanAnalyzeVBProjFake(const std::u16string& path, std::u16string& reason) {
-    if (path.size() > 7 && ToUtf8(path.substr(path.size() - 7)) == ".vbproj") return 10;
+inline VBVersionCode CanAnalyzeVBProjFake(const std::u16string& path, std::u16string& reason) {
+    if (path.size() > 7 && ToUtf8(path.substr(path.size() - 7)) == ".vbproj") return VBVersionCode::VB2005;
     reason = u"Not a Visual Basic project file";
-    return 0;
+    return VBVersionCode::None;
 }
 
 }  // namespace codrovan::testing_groups

@@ -15,6 +15,8 @@ using testing_groups::Fixture;
 using testing_groups::ScriptedAskFileDialog;
 using testing_groups::TemporaryStore;
 
+using V = VBVersionCode;
+
 constexpr char16_t kApp[] = u"{3A0C4E52-6D49-4E25-A0B4-0F3A7C1D2E01}";
 constexpr char16_t kLib[] = u"{8B57E1F4-2C3D-4A6B-9E8F-1D2C3B4A5F02}";
 constexpr char16_t kSite[] = u"{E5F6A7B8-C9D0-4E1F-A2B3-C4D5E6F7A805}";
@@ -36,27 +38,27 @@ class SLNReadTest : public ::testing::Test {
 TEST_F(SLNReadTest, ReadsEveryFormatWithTheVersionItsUserOptionsFileTells) {
     struct Case {
         std::string file;
-        int32_t vbVersion;
+        VBVersionCode vbVersion;
         std::string suo;  // the user options file found; empty for none
     };
     const Case cases[] = {
-        {"sln2003/Sln7.sln", 8, ""},
-        {"sln2003/Sln8.sln", 9, "sln2003/Sln8.suo"},
-        {"sln/Sln9.sln", 10, "sln/Sln9.suo"},
-        {"sln/Sln9Plain.sln", 10, ""},
-        {"sln/Sln10.sln", 11, "sln/Sln10.suo"},
-        {"sln/Sln10Plain.sln", 11, ""},
-        {"sln/Sln11.sln", 13, ""},
-        {"sln/Sln11Plain.sln", 13, ""},
-        {"sln/V11Plain.sln", 12, "sln/V11Plain.suo"},
-        {"sln/V11None.sln", 13, ""},
-        {"sln/V11V11.sln", 14, "sln/V11V11.v11.suo"},
-        {"sln/V11V12.sln", 15, "sln/V11V12.v12.suo"},
-        {"sln/Sln12.sln", 14, ""},
-        {"sln/Sln12Plain.sln", 14, ""},
-        {"sln/V12None.sln", 14, ""},
-        {"sln/V12Plain.sln", 14, ""},  // 12.00 does not look for the plain name
-        {"sln/V12V12.sln", 15, "sln/V12V12.v12.suo"},
+        {"sln2003/Sln7.sln", V::VB2002, ""},
+        {"sln2003/Sln8.sln", V::VB2003, "sln2003/Sln8.suo"},
+        {"sln/Sln9.sln", V::VB2005, "sln/Sln9.suo"},
+        {"sln/Sln9Plain.sln", V::VB2005, ""},
+        {"sln/Sln10.sln", V::VB2008, "sln/Sln10.suo"},
+        {"sln/Sln10Plain.sln", V::VB2008, ""},
+        {"sln/Sln11.sln", V::VB2010_12_13, ""},
+        {"sln/Sln11Plain.sln", V::VB2010_12_13, ""},
+        {"sln/V11Plain.sln", V::VB2010, "sln/V11Plain.suo"},
+        {"sln/V11None.sln", V::VB2010_12_13, ""},
+        {"sln/V11V11.sln", V::VB2012, "sln/V11V11.v11.suo"},
+        {"sln/V11V12.sln", V::VB2013, "sln/V11V12.v12.suo"},
+        {"sln/Sln12.sln", V::VB2012, ""},
+        {"sln/Sln12Plain.sln", V::VB2012, ""},
+        {"sln/V12None.sln", V::VB2012, ""},
+        {"sln/V12Plain.sln", V::VB2012, ""},  // 12.00 does not look for the plain name
+        {"sln/V12V12.sln", V::VB2013, "sln/V12V12.v12.suo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -188,7 +190,7 @@ TEST_F(SLNReadTest, RefusesSolutionsItCannotReadWithTheirMessages) {
         prompts.Answer(MsgBoxResult::vbOK);
         SLNRead reader = Reader();
         EXPECT_EQ(reader.Read(Fixture(c.file), false), ProjGroupReadResult::Failed);
-        EXPECT_EQ(reader.GetVBVersion(), 0);
+        EXPECT_EQ(reader.GetVBVersion(), VBVersionCode::None);
         prompts.ExpectPrompts({Prompt::Message(u"", c.message, c.icon, MsgBoxButtons::vbOKOnly)});
     }
     // A project entry without its EndProject fails without a message.
@@ -244,9 +246,9 @@ TEST_F(SLNReadTest, AsksAboutAProjectFileTheProjectReaderCannotAnalyse) {
         [](const std::u16string& path, std::u16string& reason) {
             if (path.ends_with(u"App.vbproj")) {
                 reason = u"Unsupported project type";
-                return 0;
+                return VBVersionCode::None;
             }
-            return 10;
+            return VBVersionCode::VB2005;
         },
         &store.Store());
     ASSERT_EQ(reader.Read(Fixture("sln/Sln10Plain.sln"), true), ProjGroupReadResult::Solution);

@@ -40,7 +40,7 @@ TEST(VBGRead, ReadsAGroupAsTheIDEWritesIt) {
     EXPECT_EQ(untouched, std::vector<std::u16string>{u"x"});
     EXPECT_TRUE(reader.GetDazavazDependencies(1).empty());
     EXPECT_EQ(reader.GetDazavazGUID(1), u"");
-    EXPECT_EQ(reader.GetVBVersion(), 7);
+    EXPECT_EQ(reader.GetVBVersion(), VBVersionCode::VBA7);
     prompts.ExpectPrompts({});
 }
 
