@@ -6,8 +6,7 @@ set -eu
 out=build/fuzz-groups
 mkdir -p "$out/obj"
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -I."
-for source in readers/GroupFileText.cpp readers/IAskFileDialog.cpp readers/SLNRead.cpp readers/SolutionProjectCheck.cpp \
-    readers/URLConversion.cpp readers/VBGRead.cpp common/*.cpp platform/*.cpp readers/fuzz/GroupReadFuzz.cpp; do
+for source in readers/*.cpp database/*.cpp common/*.cpp platform/*.cpp readers/fuzz/GroupReadFuzz.cpp; do
     echo "$source"
 done | xargs -P 4 -I{} sh -c 'o='"$out"'/obj/$(echo {} | tr / _).o; clang++ '"$flags"' -c {} -o "$o"'
 # shellcheck disable=SC2086
