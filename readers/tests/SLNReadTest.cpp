@@ -320,5 +320,25 @@ TEST_F(SLNReadTest, WebProjectsByURLAreLocatedOnceAndMappedFromThenOn) {
     }
 }
 
+TEST_F(SLNReadTest, TheProjectFileReaderDecidesWhichProjectsCanBeAnalysed) {
+    // Without a check of its own the reader asks the project file reader: the MSBuild projects of
+    // a 2010 solution and the Visual Studio 2003 projects are analysable, a C# project never
+    // reaches the check.
+    for (const std::string file : {"sln/Sln11.sln", "sln2003/Sln8.sln"}) {
+        SCOPED_TRACE(file);
+        ScriptedPrompts prompts;
+        SLNRead reader(nullptr, &store.Store());
+        ASSERT_EQ(reader.Read(Fixture(file), false), ProjGroupReadResult::Solution);
+        const std::string folder = file.substr(0, file.find('/'));
+        std::vector<std::u16string> paths = Paths(reader);
+        ASSERT_GE(paths.size(), 2u);
+        EXPECT_EQ(paths[0], Fixture(folder + "/App/App.vbproj"));
+        EXPECT_EQ(paths[1], Fixture(folder + "/Lib/Lib.vbproj"));
+    }
+    std::u16string reason;
+    EXPECT_EQ(DefaultCanAnalyzeVBProj(Fixture("sln/Other/Other.csproj"), reason), VBVersionCode::None);
+    EXPECT_FALSE(reason.empty());
+}
+
 }  // namespace
 }  // namespace codrovan
