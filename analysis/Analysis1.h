@@ -16,7 +16,10 @@ class AnalysisHost {
   public:
     virtual ~AnalysisHost() = default;
     // Closes the open analysis and shows "Starting analysis"; False on an error.
-    virtual bool StartAnalysis1() { return true; }
+    virtual bool StartAnalysis1() {
+        CloseDazavaz();
+        return true;
+    }
     // The file selection dialog; True when the user starts the analysis from it.
     virtual bool SelectFiles() { return true; }
     // Caption, recent files, menus; applies the chosen build configuration. False on an error.

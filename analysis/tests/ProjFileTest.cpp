@@ -1,7 +1,6 @@
 // Opening the analysis input: project lists, groups, solutions and folders, with the real
 // project-file and group readers and a recording stand-in for the project builder.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -56,11 +55,11 @@ TEST_F(ProjFileTest, ListStopsAtMissingLineThree) {
     prompts.Answer(MsgBoxResult::vbOK);
     const std::u16string list = kDir + u"Classic/Missing3.lst";
     EXPECT_FALSE(ProjFile::OpenInput(list, false));
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan",
-                                           u"File or directory does not exist:\r\n" + kDir +
-                                               u"Classic/NoSuch/NoSuch.vbp\r\n\r\nError loading " + list +
-                                               u"\r\nLine: 3",
-                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan",
+                         u"File or directory does not exist:\r\n" + kDir +
+                             u"Classic/NoSuch/NoSuch.vbp\r\n\r\nError loading " + list + u"\r\nLine: 3",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(ProjectNames(), std::vector<std::u16string>{u"One.vbp"});  // nothing of line 4
     EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
 }
