@@ -89,6 +89,19 @@ class TestReader : public Phase1Net {
         Procs().Append(std::move(proc));
         return true;
     }
+    // Declare statements are recognised wherever they stand.
+    bool ParseDeclareLine(std::u16string_view line) override {
+        std::u16string_view rest = line;
+        while (!rest.empty() && CaseFold::LowerText(VBParse::PopFirstWord(rest)) != u"function") {
+        }
+        ProcRecord proc;
+        proc.Name = VBParse::GetNextWord(rest, VBVersion);
+        proc.FileNr = FileNr;
+        proc.VBModuleNr = TopModule();
+        proc.IsDeclare = true;
+        Procs().Append(std::move(proc));
+        return true;
+    }
     void ParseVariableLine(std::u16string_view) override {
         variableLines.push_back(LineNr);
         if (LineNr == failOnLine) throw VBError(13, "Test", "Type mismatch");
@@ -655,6 +668,30 @@ TEST_F(Phase1NetTest, ProcedureWithoutEndClosesBeforeEnclosingEnd) {
     EXPECT_EQ(VBModules()[1].LastLine, 4);
     EXPECT_EQ(Procs()[2].VBModuleNr, 2) << "the lines after End Class are read at type level again";
     EXPECT_EQ(Procs()[2].LastLine, 7);
+}
+
+TEST_F(Phase1NetTest, ProcedureWithoutEndClosesBeforeNextDeclaration) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Declares.vb",
+                                "Class C\n"                                                     // 1
+                                "    Sub Work()\n"                                              // 2
+                                "        Beep()\n"                                              // 3
+                                "    ' Sounds.\n"                                               // 4
+                                "    Declare Function MessageBeep Lib \"user32\" () As Long\n"  // 5
+                                "    Sub Other()\n"                                             // 6
+                                "    End Sub\n"                                                 // 7
+                                "End Class\n",                                                  // 8
+                                proj);
+    Read(file);
+    ASSERT_EQ(Procs().Count(), 3);
+    // Comments inside a body start no comment block, so the Declare begins on its own line.
+    EXPECT_EQ(Procs()[1].LastLine, 4) << "ends before the Declare";
+    EXPECT_EQ(Procs()[1].LineCount, 3);
+    EXPECT_EQ(Procs()[1].EndPos, Procs()[2].StartPos);
+    EXPECT_EQ(Procs()[2].FirstLine, 5);
+    EXPECT_EQ(Procs()[2].LastLine, 5) << "a Declare has no body and ends on its line";
+    EXPECT_EQ(Procs()[3].FirstLine, 6);
+    EXPECT_EQ(Procs()[3].LastLine, 7);
 }
 
 TEST_F(Phase1NetTest, ConstructorAndFinalizerRoles) {
