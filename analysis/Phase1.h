@@ -1,6 +1,7 @@
 #pragma once
-// The phase-1 reader interface: one operation that reads one file into the analysis tables. The
-// analysis driver makes a new reader object for every file and picks its class by the file.
+// The phase-1 readers: one object per file reads what that file declares into the analysis
+// tables. The driver picks the reader class by the file (classic source, VB.NET source, type
+// library, assembly, DLL), calls Analyze once and releases the object.
 #include <cstdint>
 
 namespace codrovan {
@@ -8,7 +9,7 @@ namespace codrovan {
 class Phase1 {
   public:
     virtual ~Phase1() = default;
-    // Reads file fileNr into the analysis tables; failures go to the analysis error dialog.
+    // Reads file fileNr into the analysis tables; no result.
     virtual void Analyze(int32_t fileNr) = 0;
 };
 
