@@ -212,7 +212,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         std::u16string_view rest = line;
         VBParseShared::PopAttributes(rest);
         EnumState = StructMod::ParseEnumLines(rest, static_cast<VBVersionCode>(VBVersion), LineNr);
-        AfterDispatch(line, procsBeforeLine, close);
+        AfterDispatch(line, lcv, procsBeforeLine, close);
         return;
     }
     if (beginsWith(u"end module") || beginsWith(u"end class") || beginsWith(u"end structure") ||
@@ -223,7 +223,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         CloseBlocks();
         SetContext();
         OpenProc = 0;
-        AfterDispatch(line, procsBeforeLine, close);
+        AfterDispatch(line, lcv, procsBeforeLine, close);
         return;
     }
     if (beginsWith(u"end get") || beginsWith(u"end set")) {
@@ -236,7 +236,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
                 close = true;
             }
         }
-        AfterDispatch(line, procsBeforeLine, close);
+        AfterDispatch(line, lcv, procsBeforeLine, close);
         return;
     }
 
@@ -335,10 +335,11 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
             ++AccessorCount;
         }
     }
-    AfterDispatch(line, procsBeforeLine, close);
+    AfterDispatch(line, lcv, procsBeforeLine, close);
 }
 
-void Phase1Net::AfterDispatch(std::u16string_view line, int32_t procsBeforeLine, bool close) {
+void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc, int32_t procsBeforeLine,
+                              bool close) {
     const bool added = Procs().Count() > procsBeforeLine;
     if (added) {
         const int32_t p = Procs().Count();
@@ -382,13 +383,12 @@ void Phase1Net::AfterDispatch(std::u16string_view line, int32_t procsBeforeLine,
             CheckStatement(line);
         } else if (EnumState == 0) {
             if (!ParseOptionStatement(line)) {
-                const std::u16string lc = Lower(line);
                 if (VBParseShared::BeginsWith(u"inherits ", lc))
                     ParseInheritsLine(Container, line);
                 else if (Context == kTypeLevel && VBParseShared::BeginsWith(u"implements ", lc))
                     ParseImplementsLine(Container, line);
             }
-            if (VBParseShared::FindKeyword(1, Lower(line), u"enum", VBVersion, kKeywordLimit) > 0)
+            if (VBParseShared::FindKeyword(1, lc, u"enum", VBVersion, kKeywordLimit) > 0)
                 EnumState = ParseEnumStatement(line);
         }
     }

@@ -136,7 +136,8 @@ class Phase1Net : public Phase1 {
     // Classifies the line (0 empty, 1 code, 2 comment only, 3 directive) and cuts off its comment.
     int32_t ClassifyLine(std::u16string& line);
     void AnalyzeLine(std::u16string_view line);
-    void AfterDispatch(std::u16string_view line, int32_t procsBeforeLine, bool close);
+    // lc is the line in lower case.
+    void AfterDispatch(std::u16string_view line, std::u16string_view lc, int32_t procsBeforeLine, bool close);
     void CloseBlocks();
     void CloseOpenProc();
     void CloseUnfinishedProc(int32_t procNr, int32_t lastLine, int32_t endPos);
