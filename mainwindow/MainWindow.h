@@ -1,0 +1,45 @@
+#pragma once
+// The analyzer's main window as far as the program start needs it: a titled window with a menu
+// (File, Help with the tutorial item and the about box), a problem panel that the start-up
+// enables and a status bar. It hosts the analysis of the file the program was started with.
+#include <QMainWindow>
+#include <memory>
+
+#include "analysis/StartupServices.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+
+namespace codrovan {
+
+class MainWindow final : public MainWindowHost {
+  public:
+    MainWindow();
+    ~MainWindow() override;
+
+    void Load() override;
+    void EnableProbView() override;
+    bool ProbViewEnabled() const override;
+    void Show() override;
+    void Refresh() override;
+    void InitImages() override;
+    std::u16string Caption() const override;
+    MenuItemHandle& HelpTutorialMenuItem() override;
+    int StartAnalysis(std::u16string_view file) override;
+    void ShowAbout() override;
+
+    // The window once loaded, else null.
+    QMainWindow* Widget() const { return window_.get(); }
+
+  private:
+    class ActionItem;
+    std::unique_ptr<QMainWindow> window_;
+    QListWidget* probView_ = nullptr;
+    QLabel* centre_ = nullptr;
+    QAction* tutorialAction_ = nullptr;
+    std::unique_ptr<ActionItem> tutorialItem_;
+    bool imagesSet_ = false;
+};
+
+}  // namespace codrovan

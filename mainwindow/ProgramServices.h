@@ -1,0 +1,33 @@
+#pragma once
+// The services the program start uses in the running program: the main window, the settings
+// store of the user, the usage counters and the Qt message windows. Services of subsystems that
+// do not exist yet keep the do-nothing defaults of StartupServices.
+#include <memory>
+
+#include "analysis/StartupServices.h"
+#include "mainwindow/MainWindow.h"
+
+namespace codrovan {
+
+class SettingsStore;
+
+class ProgramServices final : public StartupServices {
+  public:
+    explicit ProgramServices(SettingsStore& store);
+    ~ProgramServices() override;
+
+    MainWindowHost& MainWindow() override { return main_; }
+    StartupSettings& Settings() override { return *settings_; }
+    UsageCounters& Usage() override { return *usage_; }
+    void ShowTabMessage(const TabMessage& message) override;
+    void InitSymbols() override;
+
+    codrovan::MainWindow& Window() { return main_; }
+
+  private:
+    codrovan::MainWindow main_;
+    std::unique_ptr<StartupSettings> settings_;
+    std::unique_ptr<UsageCounters> usage_;
+};
+
+}  // namespace codrovan

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+
+#include "analysis/Init.h"
+#include "analysis/StartupState.h"
+#include "analysis/tests/StartupFakes.h"
+#include "analysis/ui/About.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/QtPrompts.h"
+#include "mainwindow/TabMessageDialog.h"
+#include "testsupport/ScriptedPrompts.h"
+
+namespace codrovan {
+namespace {
+
+class QtEnvironment final : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "mainwindow_tests";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app.reset(); }
+    static inline std::unique_ptr<QApplication> app;
+};
+[[maybe_unused]] ::testing::Environment* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Services around the real main window, with settings in memory.
+class WindowServices final : public StartupServices {
+  public:
+    WindowServices() : usage(settings) {}
+    MainWindowHost& MainWindow() override { return window; }
+    StartupSettings& Settings() override { return settings; }
+    UsageCounters& Usage() override { return usage; }
+    void ShowTutorial(MainWindowHost& owner) override {
+        owner.HelpTutorialMenuItem().Checked(true);
+        tutorialShown = true;
+    }
+
+    codrovan::MainWindow window;
+    MemorySettings settings;
+    MemoryUsage usage;
+    bool tutorialShown = false;
+};
+
+Init::Environment TestEnvironment() {
+    Init::Environment environment;
+    environment.programPath = u"/opt/codrovan/dazavaz";
+    environment.programFolder = u"/opt/codrovan";
+    environment.startFolder = u"/w";
+    environment.changeToProgramFolder = false;
+    environment.random = [] { return 0.5; };
+    environment.isOnFixedDrive = [](std::u16string_view) { return true; };
+    return environment;
+}
+
+TEST(MainWindowTest, LoadsHiddenAndShowsAfterTheStartupSteps) {
+    codrovan::MainWindow window;
+    EXPECT_EQ(window.Widget(), nullptr);
+    window.Load();
+    ASSERT_NE(window.Widget(), nullptr);
+    EXPECT_FALSE(window.Widget()->isVisible());
+    EXPECT_EQ(window.Caption(), u"Codrovan");
+    EXPECT_FALSE(window.ProbViewEnabled());
+    window.EnableProbView();
+    EXPECT_TRUE(window.ProbViewEnabled());
+    window.Show();
+    EXPECT_TRUE(window.Widget()->isVisible());
+    auto* tutorial = window.Widget()->findChild<QAction*>(QStringLiteral("mHelpTutorial"));
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->text(), QStringLiteral("&Tutorial"));
+}
+
+TEST(MainWindowTest, StepsThatNeedTheWindowFailBeforeItIsLoaded) {
+    codrovan::MainWindow window;
+    EXPECT_THROW(window.Show(), VBError);
+    EXPECT_THROW(window.EnableProbView(), VBError);
+}
+
+TEST(MainWindowTest, ProgramStartBringsUpTheWindowAndBindsTheTutorial) {
+    StartupState::Current().Reset();
+    WindowServices services;
+    EXPECT_EQ(Init::Main({}, services, TestEnvironment()), Init::StartOutcome::Running);
+    ASSERT_NE(services.window.Widget(), nullptr);
+    EXPECT_TRUE(services.window.Widget()->isVisible());
+    EXPECT_TRUE(services.window.ProbViewEnabled());
+    EXPECT_TRUE(services.tutorialShown);
+    EXPECT_TRUE(services.window.Widget()->findChild<QAction*>(QStringLiteral("mHelpTutorial"))->isChecked());
+    ASSERT_TRUE(services.window.Widget()->grab().save(QStringLiteral("mainwindow.png")));
+}
+
+TEST(MainWindowTest, HostsTheAnalysisOfTheCommandLineFile) {
+    StartupState::Current().Reset();
+    WindowServices services;
+    const std::string sample = std::string(CODROVAN_SOURCE_ROOT) + "/samples/Sample/Sample.vbp";
+    EXPECT_EQ(Init::Main({FromUtf8(sample)}, services, TestEnvironment()), Init::StartOutcome::Running);
+    EXPECT_EQ(services.window.Caption(), u"Codrovan - Sample.vbp");
+    EXPECT_FALSE(services.tutorialShown);
+    EXPECT_EQ(services.window.StartAnalysis(u"/nonexistent/x.vbp"), 1);
+    StartupState::Current().Reset();
+}
+
+TEST(MainWindowTest, AboutMenuShowsTheAboutBoxOverTheWindow) {
+    codrovan::MainWindow window;
+    window.Load();
+    window.Show();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<About*>(QApplication::activeModalWidget());
+        shown = about != nullptr && about->parentWidget() == window.Widget();
+        if (about) about->reject();
+    });
+    window.Widget()->findChild<QAction*>(QStringLiteral("mHelpAbout"))->trigger();
+    EXPECT_TRUE(shown);
+}
+
+TEST(TabMessageDialogTest, LinesOfTheHelpInColumns) {
+    TabMessage message;
+    message.title = u"Codrovan command line options";
+    message.AddTabLine(u"/ERRORIGNORE", u"Ignore analysis errors");
+    message.AddLine(u"");
+    message.AddLine(u"Press F1 for help.");
+    TabMessageDialog dialog(message);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Codrovan command line options"));
+    QStringList texts;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("/ERRORIGNORE")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ignore analysis errors")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Press F1 for help.")));
+}
+
+TEST(QtPromptsTest, FiltersBecomeNameFilters) {
+    EXPECT_EQ(QtPrompts::NameFilters(u"Projects|*.vbp;*.vbg|All files|*.*"),
+              (QStringList{QStringLiteral("Projects (*.vbp *.vbg)"), QStringLiteral("All files (*.*)")}));
+    EXPECT_TRUE(QtPrompts::NameFilters(u"").isEmpty());
+}
+
+TEST(QtPromptsTest, MessageBoxAnswersWithTheButtonPressed) {
+    QtPrompts prompts;
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        }
+    });
+    EXPECT_EQ(prompts.MsgBox(u"Retry?", MsgBoxButtons::vbRetryCancel, MsgBoxIcon::vbCritical, u""),
+              MsgBoxResult::vbCancel);
+}
+
+}  // namespace
+}  // namespace codrovan

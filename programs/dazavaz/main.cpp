@@ -1,0 +1,29 @@
+// The analyzer: starts Qt, installs the Qt message windows and runs the program start; the main
+// window's message loop runs until the window closes.
+#include <QApplication>
+
+#include "analysis/Init.h"
+#include "analysis/ProgramInfo.h"
+#include "mainwindow/ProgramServices.h"
+#include "mainwindow/QtPrompts.h"
+#include "platform/SettingsStore.h"
+
+int main(int argc, char** argv) {
+    using namespace codrovan;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromStdU16String(std::u16string(ProgramInfo::kTitle)));
+    QApplication::setApplicationVersion(QString::fromStdU16String(std::u16string(ProgramInfo::kVersion)));
+
+    ProgramServices services(SettingsStore::Instance());
+    QtPrompts prompts([&services]() -> QWidget* { return services.Window().Widget(); });
+    ScopedUserPrompts installed(prompts);
+
+    // Qt has taken its own options out of the arguments.
+    std::vector<std::u16string> arguments;
+    const QStringList all = QApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdU16String());
+
+    if (Init::Main(arguments, services, Init::Environment::Current()) == Init::StartOutcome::EndProgram)
+        return 0;
+    return QApplication::exec();
+}
