@@ -9,9 +9,11 @@
 #include "common/RegEx.h"
 #include "common/Text.h"
 #include "database/FileModule.h"
+#include "database/ProcModule.h"
 #include "database/ProjModule.h"
 #include "database/StructMod.h"
 #include "database/Types.h"
+#include "database/modPhysModule.h"
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
 #include "semantics/ParseNum.h"
@@ -229,9 +231,9 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
     if (beginsWith(u"end get") || beginsWith(u"end set")) {
         if (Procs().IsValid(OpenProc)) {
             const ProcRecord& accessor = Procs()[OpenProc];
-            if ((accessor.PropertyKind == 1 || accessor.PropertyKind == 3) &&
-                !HasLetter(accessor.ModifierLetters, ModifierLetters::ReadOnly) &&
-                !HasLetter(accessor.ModifierLetters, ModifierLetters::WriteOnly) && accessor.PartnerNr == 0) {
+            if ((accessor.PropertyKind == PropertyKind::Get || accessor.PropertyKind == PropertyKind::Set) &&
+                !HasLetter(accessor.Modifiers, ModifierLetters::ReadOnly) &&
+                !HasLetter(accessor.Modifiers, ModifierLetters::WriteOnly) && accessor.PartnerNr == 0) {
                 ExpectAccessor = true;
                 close = true;
             }
@@ -276,7 +278,8 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
     if (InCustomEvent) {
         if (beginsWith(u"raiseevent") || beginsWith(u"removehandler") || beginsWith(u"addhandler")) {
             const bool ownAccessor =
-                OpenProc == 0 || (Procs().IsValid(OpenProc) && Procs()[OpenProc].CustomEventPart == 8);
+                OpenProc == 0 || (Procs().IsValid(OpenProc) &&
+                                  Procs()[OpenProc].CustomEventPart == CustomEventPart::CustomEvent);
             if (ownAccessor && ParseCustomEventAccessor(line)) ++AccessorCount;
         } else if (contains(u"end addhandler") || contains(u"end removehandler") ||
                    contains(u"end raiseevent")) {
@@ -345,8 +348,10 @@ void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc, 
         const int32_t p = Procs().Count();
         // A procedure whose End line never came ends before the declaration that follows it.
         // Accessors of the open property or custom event do not end it.
-        if (OpenProc != 0 && OpenProc != p && Procs()[p].PropertyKind != 1 && Procs()[p].PropertyKind != 3 &&
-            Procs()[p].CustomEventPart == 0 && ProcHasBody(OpenProc)) {
+        const ProcRecord& added = Procs()[p];
+        if (OpenProc != 0 && OpenProc != p && added.PropertyKind != PropertyKind::Get &&
+            added.PropertyKind != PropertyKind::Set && added.CustomEventPart == CustomEventPart::None &&
+            ProcModule::HasBody(OpenProc)) {
             const int32_t firstLine = CommentBlockLine >= 1 ? CommentBlockLine : LineNr;
             const int32_t firstPos = CommentBlockLine >= 1 ? CommentBlockPos : LinePos;
             CloseUnfinishedProc(OpenProc, firstLine - 1, firstPos);
@@ -370,9 +375,9 @@ void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc, 
         }
         Context = kProcedureBody;
         Container = p;
-        if (proc.PropertyKind == 4) {
+        if (proc.PropertyKind == PropertyKind::NetProperty) {
             close = !PropertyHasAccessors();
-        } else if (!ProcHasBody(p) && !InCustomEvent) {
+        } else if (!ProcModule::HasBody(p) && !InCustomEvent) {
             close = true;
         }
     }
@@ -414,17 +419,6 @@ void Phase1Net::CloseUnfinishedProc(int32_t procNr, int32_t lastLine, int32_t en
     proc.EndPos = endPos;
 }
 
-bool Phase1Net::ProcHasBody(int32_t procNr) const {
-    if (!Procs().IsValid(procNr)) return false;
-    const ProcRecord& proc = Procs()[procNr];
-    if (HasLetter(proc.ModifierLetters, ModifierLetters::MustOverride)) return false;
-    if (VBModules().IsValid(proc.VBModuleNr) && VBModules()[proc.VBModuleNr].Kind == ModuleKind::Interface)
-        return false;
-    if (proc.IsDeclare || proc.PropertyKind == 4 || proc.IsEvent) return false;
-    if (Files().IsValid(proc.FileNr) && !Files()[proc.FileNr].CodeParsed) return false;
-    return true;
-}
-
 int32_t Phase1Net::TextEndPos() const {
     return static_cast<int32_t>(text_.size()) + 1;
 }
@@ -438,8 +432,8 @@ int32_t Phase1Net::PushModule(std::u16string_view name, std::u16string_view lett
     const ScopeLevel defaultScope = (Depth == 0 || VBModules()[top].Kind == ModuleKind::Namespace)
                                         ? ScopeLevel::Friend
                                         : ScopeLevel::Public;
-    const int32_t nr =
-        AddBlockModule(name, top, kind, Types::GetScope(letters, ScopeLevel::None), defaultScope);
+    const int32_t nr = modPhysModule::AddVBModule(
+        name, FileNr, top, kind, Types::GetScope(letters, ScopeLevel::None), defaultScope, u"", u"");
     VBModuleRecord& module = VBModules()[nr];
     if (CommentBlockLine >= 1) {
         module.FirstLine = CommentBlockLine;
@@ -506,9 +500,9 @@ void Phase1Net::CloseRangesLeftOpen() {
     for (int32_t nr = ModulesBefore + 1; nr <= VBModules().Count(); ++nr) {
         VBModuleRecord& module = VBModules()[nr];
         if (module.LastLine != 0) continue;
-        if (module.ParentModule != 0) {
-            module.LastLine = VBModules()[module.ParentModule].LastLine;
-            module.EndPos = VBModules()[module.ParentModule].EndPos;
+        if (module.Parent != 0) {
+            module.LastLine = VBModules()[module.Parent].LastLine;
+            module.EndPos = VBModules()[module.Parent].EndPos;
         } else {
             module.LastLine = lineCount;
             module.EndPos = TextEndPos();
@@ -526,13 +520,12 @@ void Phase1Net::SetConstructorRoles() {
             VBModules().IsValid(proc.VBModuleNr) ? VBModules()[proc.VBModuleNr].Kind : ModuleKind::SourceFile;
         if (EqualsNoCase(proc.Name, u"new")) {
             if (kind == ModuleKind::Class || kind == ModuleKind::Structure)
-                proc.Role = HasLetter(proc.ModifierLetters, ModifierLetters::Shared) ? 2 : 1;
+                proc.Role = HasLetter(proc.Modifiers, ModifierLetters::Shared) ? ProcRole::SharedConstructor
+                                                                               : ProcRole::Constructor;
             else if (kind == ModuleKind::Module)
-                proc.Role = 2;
+                proc.Role = ProcRole::SharedConstructor;
         } else if (EqualsNoCase(proc.Name, u"finalize")) {
-            if (kind == ModuleKind::Class && VBVersion >= 8 && proc.Scope == ScopeLevel::Protected &&
-                HasLetter(proc.ModifierLetters, ModifierLetters::Overrides))
-                proc.Role = 3;
+            if (kind == ModuleKind::Class && ProcModule::IsFinalizer(nr)) proc.Role = ProcRole::Finalizer;
         }
     }
 }
@@ -541,7 +534,7 @@ void Phase1Net::MarkGeneratedFile() {
     if (VBModules().Count() <= ModulesBefore) return;
     for (int32_t nr = ModulesBefore + 1; nr <= VBModules().Count(); ++nr) {
         const VBModuleRecord& module = VBModules()[nr];
-        if (module.ParentModule == 0 && !module.Generated) return;
+        if (module.Parent == 0 && !module.Generated) return;
     }
     FileRecord& file = Files()[FileNr];
     file.IsGenerated = true;
@@ -593,19 +586,6 @@ bool Phase1Net::PropertyHasAccessors() {
 // Type and namespace declarations
 
 namespace codrovan {
-
-int32_t Phase1Net::AddBlockModule(std::u16string_view name, int32_t parent, ModuleKind kind,
-                                  ScopeLevel declaredScope, ScopeLevel defaultScope) {
-    VBModuleRecord record;
-    record.Name = name;
-    record.FileNr = FileNr;
-    record.ParentModule = parent;
-    record.Kind = kind;
-    record.DeclaredScope = declaredScope;
-    record.DefaultScope = defaultScope;
-    record.IsLibrary = Files()[FileNr].IsBinary;
-    return VBModules().Append(std::move(record));
-}
 
 bool Phase1Net::ParseTypeModifiers(std::u16string_view& rest, std::u16string_view keyword, int kindColumn,
                                    std::u16string& letters) const {
@@ -810,17 +790,18 @@ void Phase1Net::ApplyTypeAttributes(std::u16string_view attributeText, int32_t m
     }
 }
 
-void Phase1Net::ApplyFieldAttributes(std::u16string_view attributeText, int32_t identNr) {
-    if (!Idents().IsValid(identNr)) return;
+int32_t Phase1Net::ApplyFieldAttributes(std::u16string_view attributeText) const {
     std::vector<std::u16string_view> names, arguments;
     VBParseShared::SplitAttributes(attributeText, names, arguments);
+    int32_t comVisible = 0;
     for (size_t i = 0; i < names.size(); ++i) {
         const std::u16string name = Lower(names[i]);
         if (name != u"comvisible" && name != u"system.runtime.interopservices.comvisible") continue;
         const int32_t value = AttributeBoolean(arguments[i]);
-        if (value == 1) Idents()[identNr].ComVisible = 1;
-        if (value == 0) Idents()[identNr].ComVisible = 2;
+        if (value == 1) comVisible = 1;
+        if (value == 0) comVisible = 2;
     }
+    return comVisible;
 }
 
 void Phase1Net::ParseAssemblyAttributes(std::u16string_view line) {

@@ -58,7 +58,9 @@ class Phase1Net : public Phase1 {
     void ParseInheritsLine(int32_t module, std::u16string_view text);
     void ParseImplementsLine(int32_t module, std::u16string_view text);
     void ApplyTypeAttributes(std::u16string_view attributeText, int32_t module);
-    void ApplyFieldAttributes(std::u16string_view attributeText, int32_t identNr);
+    // The COM visibility that the attributes in front of a variable statement give each field it
+    // declares: 0 not given, 1 ComVisible(True), 2 ComVisible(False).
+    int32_t ApplyFieldAttributes(std::u16string_view attributeText) const;
     void ParseAssemblyAttributes(std::u16string_view line);
     // Splits an attribute's argument text into (name, value) pairs; a positional argument has an
     // empty name. Returns the count.
@@ -144,11 +146,7 @@ class Phase1Net : public Phase1 {
     void CloseRangesLeftOpen();
     void SetConstructorRoles();
     void MarkGeneratedFile();
-    bool ProcHasBody(int32_t procNr) const;
     int32_t TextEndPos() const;
-    // Adds the physical module of a block.
-    int32_t AddBlockModule(std::u16string_view name, int32_t parent, ModuleKind kind,
-                           ScopeLevel declaredScope, ScopeLevel defaultScope);
     int32_t EndPosOfRead() const { return ReadPos == 0 ? TextEndPos() : ReadPos; }
     // Takes the modifier words of a type declaration off the front of rest up to the keyword;
     // False when a word does not belong there. kindColumn: 0 Class, 1 Structure, 2 Interface.

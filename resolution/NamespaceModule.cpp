@@ -1,6 +1,7 @@
 #include "resolution/NamespaceModule.h"
 
 #include "database/FileModule.h"
+#include "database/modVBModule.h"
 #include "platform/CaseFold.h"
 
 namespace codrovan {
@@ -11,60 +12,18 @@ NamespaceTable& Namespaces() {
 }
 
 namespace NamespaceModule {
-namespace {
-
-bool IsLibraryModule(const VBModuleRecord& module) {
-    if (module.Kind == ModuleKind::COMTypeLibrary || module.Kind == ModuleKind::Dll ||
-        module.Kind == ModuleKind::NetAssembly)
-        return true;
-    return Files().IsValid(module.FileNr) && Files()[module.FileNr].IsBinary;
-}
-
-std::u16string RootNamespaceOfFile(int32_t fileNr) {
-    const int32_t projNr = FileModule::GetProjNr(fileNr);
-    return Projs().IsValid(projNr) ? Projs()[projNr].RootNamespace : std::u16string();
-}
-
-// The dotted name of the module with the root namespace of its file's project in front. A
-// namespace block named Global in VB 2012 and later code stands for the nameless global
-// namespace: it has an empty name, and blocks inside it get no root namespace.
-std::u16string QualifiedNameWithRootnamespace(int32_t vbModuleNr) {
-    // Walk up to the outermost module first, then build the name downwards.
-    std::vector<int32_t> chain;
-    for (int32_t nr = vbModuleNr; VBModules().IsValid(nr);) {
-        chain.push_back(nr);
-        const VBModuleRecord& module = VBModules()[nr];
-        const int32_t parent = module.ParentModule;
-        // The chain ends at an assembly's module or when the parent number is not below the
-        // module's (which a sound table never has).
-        if (parent <= 0 || parent >= nr || VBModules()[parent].Kind == ModuleKind::NetAssembly) break;
-        nr = parent;
-    }
-    std::u16string name;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const VBModuleRecord& module = VBModules()[*it];
-        const bool isGlobal = module.Kind == ModuleKind::Namespace &&
-                              FileModule::GetVBVersion(module.FileNr) >= VBVersionCode::VB2010_12_13 &&
-                              CaseFold::CompareNoCase(module.Name, u"global") == 0;
-        if (isGlobal) {
-            name.clear();
-            continue;
-        }
-        std::u16string prefix;
-        if (it == chain.rbegin()) {
-            if (!IsLibraryModule(module)) prefix = RootNamespaceOfFile(module.FileNr);
-        } else {
-            prefix = name;
-        }
-        name = prefix.empty() ? module.Name : prefix + u"." + module.Name;
-    }
-    return name;
-}
-
-}  // namespace
 
 void Reset() {
     Namespaces().Reset();
+}
+
+int32_t Registry::RegisterNamespaceModule(int32_t vbModuleNr) {
+    return AddModuleNamespace(vbModuleNr);
+}
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
 }
 
 void AddRootNamespace(int32_t projNr) {
@@ -90,7 +49,7 @@ void AddRootNamespace(int32_t projNr) {
 
 int32_t AddModuleNamespace(int32_t vbModuleNr) {
     if (!VBModules().IsValid(vbModuleNr)) return 0;
-    const std::u16string qualified = QualifiedNameWithRootnamespace(vbModuleNr);
+    const std::u16string qualified = modVBModule::QualifiedNameWithRootnamespace(vbModuleNr);
     if (qualified.empty()) return 0;
     return AddNamespacePlace(qualified, VBModules()[vbModuleNr].Name, kPlaceVBModule, vbModuleNr);
 }
@@ -106,10 +65,10 @@ int32_t AddNamespacePlace(std::u16string_view qualifiedName, std::u16string_view
     if (kind == kPlaceVBModule && VBModules().IsValid(nr)) {
         const VBModuleRecord& module = VBModules()[nr];
         int32_t parent = 0;
-        if (module.ParentModule != 0 && VBModules().IsValid(module.ParentModule))
-            parent = VBModules()[module.ParentModule].Namespace;
+        if (module.Parent != 0 && VBModules().IsValid(module.Parent))
+            parent = VBModules()[module.Parent].Namespace;
         else {
-            const int32_t projNr = FileModule::GetProjNr(module.FileNr);
+            const int32_t projNr = FileModule::GetProjNr(module.File);
             if (Projs().IsValid(projNr)) parent = Projs()[projNr].RootNamespaceNr;
         }
         Namespaces()[found].Parent = parent;
@@ -139,8 +98,8 @@ std::optional<std::vector<int32_t>> GetNamespaces(int32_t fileNr, int32_t vbModu
         if (!VBModules().IsValid(vbModuleNr)) return std::nullopt;
         const VBModuleRecord& module = VBModules()[vbModuleNr];
         if (module.Kind == ModuleKind::Namespace) return std::vector<int32_t>{module.Namespace};
-        if (module.Kind != ModuleKind::Module || module.ParentModule >= vbModuleNr) return std::nullopt;
-        vbModuleNr = module.ParentModule;
+        if (module.Kind != ModuleKind::Module || module.Parent >= vbModuleNr) return std::nullopt;
+        vbModuleNr = module.Parent;
     }
     std::vector<int32_t> result;
     for (int32_t projNr = 1; projNr <= Projs().Count(); ++projNr) {
@@ -157,8 +116,8 @@ int32_t GetNamespaceNr(int32_t fileNr, int32_t vbModuleNr) {
         if (!VBModules().IsValid(vbModuleNr)) return 0;
         const VBModuleRecord& module = VBModules()[vbModuleNr];
         if (module.Kind == ModuleKind::Namespace) return module.Namespace;
-        if (module.ParentModule >= vbModuleNr) return 0;
-        vbModuleNr = module.ParentModule;
+        if (module.Parent >= vbModuleNr) return 0;
+        vbModuleNr = module.Parent;
     }
     const int32_t projNr = FileModule::GetProjNr(fileNr);
     return Projs().IsValid(projNr) ? Projs()[projNr].RootNamespaceNr : 0;

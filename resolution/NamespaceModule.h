@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "database/Services.h"
 #include "database/Tables.h"
 
 namespace codrovan {
@@ -50,6 +51,15 @@ inline constexpr int32_t kPlaceVBModule = 11;
 
 // Empties the table; part of clearing an analysis.
 void Reset();
+
+// The namespace table as the physical-module adder reaches it: the analysis installs
+// TheRegistry() with DatabaseServices::SetNamespaceRegistry, so that every namespace block is
+// entered when its module is added.
+class Registry : public INamespaceRegistry {
+  public:
+    int32_t RegisterNamespaceModule(int32_t vbModuleNr) override;
+};
+Registry& TheRegistry();
 
 // Enters the parts of a .NET project's root namespace (A, A.B, A.B.C) and stores the complete
 // one as the project's RootNamespaceNr. Nothing for a classic project or an empty root namespace.

@@ -83,7 +83,7 @@ class TestReader : public Phase1Net {
         }
         ProcRecord proc;
         proc.Name = VBParse::GetNextWord(rest, VBVersion);
-        proc.ModifierLetters = letters;
+        proc.Modifiers = letters;
         proc.FileNr = FileNr;
         proc.VBModuleNr = Container;
         Procs().Append(std::move(proc));
@@ -181,7 +181,7 @@ TEST_F(Phase1NetTest, DottedNamespaceGivesOneModulePerPartClosedByOneEnd) {
         const VBModuleRecord& m = VBModules()[nr];
         EXPECT_EQ(m.Name, names[nr - 1]);
         EXPECT_EQ(m.Kind, ModuleKind::Namespace);
-        EXPECT_EQ(m.ParentModule, nr - 1);
+        EXPECT_EQ(m.Parent, nr - 1);
         EXPECT_EQ(m.NameChainFirst, 1);
         EXPECT_EQ(m.NameChainLast, 3);
         EXPECT_EQ(m.DeclaredScope, ScopeLevel::Public);
@@ -192,13 +192,13 @@ TEST_F(Phase1NetTest, DottedNamespaceGivesOneModulePerPartClosedByOneEnd) {
         EXPECT_EQ(m.LastLine, 4) << "one End Namespace closes all three";
     }
     const VBModuleRecord& order = VBModules()[4];
-    EXPECT_EQ(order.ParentModule, 3);
+    EXPECT_EQ(order.Parent, 3);
     EXPECT_EQ(order.Kind, ModuleKind::Class);
     EXPECT_EQ(order.DefaultScope, ScopeLevel::Friend);
     EXPECT_EQ(order.FirstLine, 2);
     EXPECT_EQ(order.LastLine, 3);
     const VBModuleRecord& outside = VBModules()[5];
-    EXPECT_EQ(outside.ParentModule, 0) << "the End Namespace line emptied the block stack";
+    EXPECT_EQ(outside.Parent, 0) << "the End Namespace line emptied the block stack";
     EXPECT_EQ(outside.LastLine, 6);
     EXPECT_EQ(outside.EndPos, static_cast<int32_t>(Files()[file].Contents.size()) + 1);
     // The line break after the last line starts one more, empty line.
@@ -312,7 +312,7 @@ TEST_F(Phase1NetTest, NestedTypeIsPublicByDefaultAndTypeInNamespaceFriend) {
     EXPECT_EQ(VBModules()[1].DefaultScope, ScopeLevel::Friend);
     EXPECT_EQ(VBModules()[1].DeclaredScope, ScopeLevel::None);
     EXPECT_EQ(VBModules()[2].DefaultScope, ScopeLevel::Public);
-    EXPECT_EQ(VBModules()[2].ParentModule, 1);
+    EXPECT_EQ(VBModules()[2].Parent, 1);
     EXPECT_EQ(VBModules()[2].InheritsText, u"Base");
     EXPECT_EQ(VBModules()[2].ImplementsText, u"IDisposable,ICloneable");
     EXPECT_EQ(VBModules()[1].InheritsText, u"");
@@ -555,7 +555,7 @@ TEST_F(Phase1NetTest, SourcesInEveryEncodingAreRead) {
     EXPECT_EQ(VBModules()[circle].ModifierLetters, u"\u00BDBE");
     EXPECT_EQ(VBModules()[circle].InheritsText, u"ShapeBase(Of Circle)");
     const int32_t centre = ModuleNamed(u"Centre");
-    EXPECT_EQ(VBModules()[centre].ParentModule, circle);
+    EXPECT_EQ(VBModules()[centre].Parent, circle);
     EXPECT_EQ(VBModules()[centre].ImplementsText, u"IEquatable(Of Centre)");
     EXPECT_EQ(VBModules()[ModuleNamed(u"IShape")].FirstLine, 8)
         << "the XML documentation comment belongs to it";
@@ -713,10 +713,10 @@ TEST_F(Phase1NetTest, ConstructorAndFinalizerRoles) {
                                 proj);
     Read(file);
     ASSERT_EQ(Procs().Count(), 4);
-    EXPECT_EQ(Procs()[1].Role, 1);
-    EXPECT_EQ(Procs()[2].Role, 2);
-    EXPECT_EQ(Procs()[3].Role, 2);
-    EXPECT_EQ(Procs()[4].Role, 0);
+    EXPECT_EQ(Procs()[1].Role, ProcRole::Constructor);
+    EXPECT_EQ(Procs()[2].Role, ProcRole::SharedConstructor);
+    EXPECT_EQ(Procs()[3].Role, ProcRole::SharedConstructor);
+    EXPECT_EQ(Procs()[4].Role, ProcRole::None);
     EXPECT_EQ(Procs()[4].LastLine, 12) << "a member of an interface has no body and closes at once";
 }
 

@@ -8,6 +8,8 @@
 #include "analysis/Phase1Net.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
+#include "database/Services.h"
+#include "database/modPhysModule.h"
 #include "platform/Utf.h"
 #include "resolution/NamespaceModule.h"
 
@@ -34,6 +36,7 @@ class NamespaceModuleTest : public ::testing::Test {
     void SetUp() override {
         ResetAnalysisTables();
         NamespaceModule::Reset();
+        DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
         dir_ = std::filesystem::temp_directory_path() /
                ("codrovan-namespaces-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -41,6 +44,7 @@ class NamespaceModuleTest : public ::testing::Test {
     }
     void TearDown() override {
         std::filesystem::remove_all(dir_);
+        DatabaseServices::SetNamespaceRegistry(nullptr);
         ResetAnalysisTables();
         NamespaceModule::Reset();
     }
@@ -67,27 +71,15 @@ class NamespaceModuleTest : public ::testing::Test {
         Files()[fileNr].VBVersion = Projs()[projNr].VBVersion;
         return fileNr;
     }
-    // Reads the file and registers its namespace blocks as the module adder does.
     void Read(int32_t fileNr) {
-        const int32_t before = VBModules().Count();
         QuietServices services;
         Phase1Net reader(services);
         reader.Analyze(fileNr);
-        for (int32_t nr = before + 1; nr <= VBModules().Count(); ++nr)
-            if (VBModules()[nr].Kind == ModuleKind::Namespace)
-                VBModules()[nr].Namespace = NamespaceModule::AddModuleNamespace(nr);
     }
-    // A namespace block added directly.
+    // A block added directly.
     static int32_t Block(std::u16string name, int32_t fileNr, int32_t parent, ModuleKind kind) {
-        VBModuleRecord module;
-        module.Name = std::move(name);
-        module.FileNr = fileNr;
-        module.ParentModule = parent;
-        module.Kind = kind;
-        const int32_t nr = VBModules().Append(std::move(module));
-        if (kind == ModuleKind::Namespace)
-            VBModules()[nr].Namespace = NamespaceModule::AddModuleNamespace(nr);
-        return nr;
+        return modPhysModule::AddVBModule(name, fileNr, parent, kind, ScopeLevel::None, ScopeLevel::Friend,
+                                          u"", u"");
     }
 
     std::filesystem::path dir_;
@@ -113,7 +105,7 @@ TEST_F(NamespaceModuleTest, DottedNamespaceDeclarationChainsUnderRootNamespace) 
     EXPECT_EQ(Namespaces()[c].Name, u"C");
     EXPECT_EQ(Namespaces()[a].Places, (std::vector<NamespacePlace>{{11, 1}}));
     EXPECT_EQ(VBModules()[3].Namespace, c);
-    EXPECT_EQ(VBModules()[4].ParentModule, 3);
+    EXPECT_EQ(VBModules()[4].Parent, 3);
     EXPECT_EQ(VBModules()[1].LastLine, 4);
     EXPECT_EQ(VBModules()[3].LastLine, 4);
 }
