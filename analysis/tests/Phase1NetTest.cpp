@@ -764,3 +764,100 @@ TEST_F(Phase1NetTest, PeekNextCodeLineSkipsBlankAndCommentLines) {
 
 }  // namespace
 }  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+// Lines made of random declaration pieces never upset the block stack or the ranges.
+TEST_F(Phase1NetTest, RandomDeclarationLinesKeepRangesSound) {
+    static const char* const kPieces[] = {"Namespace",
+                                          "End Namespace",
+                                          "Class",
+                                          "End Class",
+                                          "Module",
+                                          "End Module",
+                                          "Structure",
+                                          "End Structure",
+                                          "Interface",
+                                          "End Interface",
+                                          "Partial",
+                                          "Public",
+                                          "Private",
+                                          "Protected",
+                                          "Friend",
+                                          "Shadows",
+                                          "Sub",
+                                          "End Sub",
+                                          "Function",
+                                          "End Function",
+                                          "Property",
+                                          "End Property",
+                                          "Get",
+                                          "End Get",
+                                          "Set",
+                                          "End Set",
+                                          "Custom Event",
+                                          "End Event",
+                                          "AddHandler",
+                                          "Enum",
+                                          "End Enum",
+                                          "Imports",
+                                          "Inherits",
+                                          "Implements",
+                                          "<Assembly: AssemblyVersion(\"1.*\")>",
+                                          "<ComVisible(True)>",
+                                          "A.B",
+                                          "..",
+                                          ".",
+                                          ":",
+                                          ",",
+                                          "=",
+                                          "(Of T)",
+                                          "\"",
+                                          "' c",
+                                          "#If False Then",
+                                          "#End If",
+                                          "_",
+                                          "N",
+                                          "Declare Function F Lib \"k\" ()",
+                                          "Dim x"};
+    const int32_t proj = Project(VBVersionCode::VB2013);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int file = 0; file < 40; ++file) {
+        std::string text;
+        const int lines = 1 + static_cast<int>(next() % 60);
+        for (int l = 0; l < lines; ++l) {
+            const int words = static_cast<int>(next() % 5);
+            for (int w = 0; w < words; ++w) {
+                if (w > 0) text += ' ';
+                text += kPieces[next() % (sizeof(kPieces) / sizeof(kPieces[0]))];
+            }
+            text += '\n';
+        }
+        const int32_t modulesBefore = VBModules().Count();
+        const int32_t procsBefore = Procs().Count();
+        const int32_t fileNr = Source("R" + std::to_string(file) + ".vb", text, proj);
+        Read(fileNr);
+        const int32_t lineCount = Files()[fileNr].LineCount;
+        const int32_t endPos = static_cast<int32_t>(Files()[fileNr].Contents.size()) + 1;
+        EXPECT_EQ(Files()[fileNr].PhaseMark, 1);
+        for (int32_t nr = modulesBefore + 1; nr <= VBModules().Count(); ++nr) {
+            const VBModuleRecord& m = VBModules()[nr];
+            EXPECT_LT(m.Parent, nr);
+            EXPECT_GE(m.FirstLine, 1);
+            EXPECT_GE(m.LastLine, m.DeclarationLine) << text;
+            EXPECT_LE(m.LastLine, lineCount);
+            EXPECT_LE(m.EndPos, endPos);
+        }
+        const ProcRecord& last = Procs()[Procs().Count()];
+        if (Procs().Count() > procsBefore) EXPECT_GE(last.LastLine, last.FirstLine) << text;
+    }
+    EXPECT_TRUE(services_.errors.empty());
+}
+
+}  // namespace
+}  // namespace codrovan
