@@ -98,12 +98,10 @@ void Phase1Net::ReadFile() {
         file.CodeStartKnown = true;
         ProcsBefore = Procs().Count();
         ModulesBefore = VBModules().Count();
-        text_ = file.Contents;
         LineLoop();
         CloseRangesLeftOpen();
         SetConstructorRoles();
         MarkGeneratedFile();
-        text_ = {};
     } else if (FileModule::IsViewableAsText(FileNr)) {
         FileModule::LoadFileContents(FileNr);
         Files()[FileNr].CodeStartPos = 1;
@@ -162,7 +160,7 @@ void Phase1Net::LineLoop() {
 
 int32_t Phase1Net::ReadNextLine(int32_t& pos, std::u16string& raw, std::u16string& trimmed) {
     const int32_t lines =
-        VBParseShared::ReadLogicalLine(pos, text_, raw, VBVersion, LogicalLineMode::JoinTrimmed);
+        VBParseShared::ReadLogicalLine(pos, Text(), raw, VBVersion, LogicalLineMode::JoinTrimmed);
     trimmed.assign(Trim(raw));
     return lines;
 }
@@ -419,8 +417,14 @@ void Phase1Net::CloseUnfinishedProc(int32_t procNr, int32_t lastLine, int32_t en
     proc.EndPos = endPos;
 }
 
+std::u16string_view Phase1Net::Text() const {
+    // Taken afresh on every use: handlers may add files (declared libraries), and the File table
+    // may move its records when it grows.
+    return Files()[FileNr].Contents;
+}
+
 int32_t Phase1Net::TextEndPos() const {
-    return static_cast<int32_t>(text_.size()) + 1;
+    return static_cast<int32_t>(Text().size()) + 1;
 }
 
 // ---------------------------------------------------------------------------------------------

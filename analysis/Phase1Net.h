@@ -146,6 +146,8 @@ class Phase1Net : public Phase1 {
     void CloseRangesLeftOpen();
     void SetConstructorRoles();
     void MarkGeneratedFile();
+    // The file's text.
+    std::u16string_view Text() const;
     int32_t TextEndPos() const;
     int32_t EndPosOfRead() const { return ReadPos == 0 ? TextEndPos() : ReadPos; }
     // Takes the modifier words of a type declaration off the front of rest up to the keyword;
@@ -153,8 +155,7 @@ class Phase1Net : public Phase1 {
     bool ParseTypeModifiers(std::u16string_view& rest, std::u16string_view keyword, int kindColumn,
                             std::u16string& letters) const;
 
-    std::u16string_view text_;  // the file's text, valid while Analyze runs
-    bool live_ = true;          // lines are compiled (conditional compilation)
+    bool live_ = true;  // lines are compiled (conditional compilation)
     std::u16string currentRaw_;
 };
 

@@ -68,6 +68,7 @@ class TestReader : public Phase1Net {
   public:
     using Phase1Net::Phase1Net;
     int32_t failOnLine = 0;
+    int32_t filesAddedByDeclare = 0;  // declared libraries the Declare handler enters
     std::vector<int32_t> variableLines;
 
   protected:
@@ -100,6 +101,9 @@ class TestReader : public Phase1Net {
         proc.VBModuleNr = TopModule();
         proc.IsDeclare = true;
         Procs().Append(std::move(proc));
+        for (int32_t i = 0; i < filesAddedByDeclare; ++i)
+            FileModule::AddFile(u"/nonexistent/lib" + FromUtf8(std::to_string(i)) + u".dll",
+                                FileKind::LibraryDeclared);
         return true;
     }
     void ParseVariableLine(std::u16string_view) override {
@@ -692,6 +696,21 @@ TEST_F(Phase1NetTest, ProcedureWithoutEndClosesBeforeNextDeclaration) {
     EXPECT_EQ(Procs()[2].LastLine, 5) << "a Declare has no body and ends on its line";
     EXPECT_EQ(Procs()[3].FirstLine, 6);
     EXPECT_EQ(Procs()[3].LastLine, 7);
+}
+
+// Handlers may add files while a file is read; the File table then moves its records.
+TEST_F(Phase1NetTest, FilesAddedWhileReadingLeaveTheTextReadable) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file =
+        Source("D.vb", "Module M\nDeclare Function A Lib \"a\" ()\nClass X\nEnd Class\nEnd Module", proj);
+    TestReader reader(services_);
+    reader.filesAddedByDeclare = 2000;
+    reader.Analyze(file);
+    EXPECT_GT(Files().Count(), 2000);
+    ASSERT_EQ(VBModules().Count(), 2);
+    EXPECT_EQ(VBModules()[2].Name, u"X");
+    EXPECT_EQ(VBModules()[1].LastLine, 5);
+    EXPECT_EQ(Files()[file].LineCount, 5);
 }
 
 TEST_F(Phase1NetTest, ConstructorAndFinalizerRoles) {
