@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "database/TextHelpers.h"
+#include "database/modPhysModule.h"
 
 namespace codrovan::CtrlMod {
 
@@ -185,7 +186,7 @@ int32_t GetFileNr(int32_t ctrlNr) {
 
 int32_t FindCtrl(int32_t vbModuleNr, std::u16string_view name) {
     if (!VBModules().IsValid(vbModuleNr)) return 0;
-    auto [first, last] = FileRange(VBModules()[vbModuleNr].FileNr);
+    auto [first, last] = FileRange(VBModules()[vbModuleNr].File);
     for (int32_t nr = first; nr <= last; ++nr)
         if (EqualsNoCase(Ctrls()[nr].Name, name)) return nr;
     return 0;
@@ -355,6 +356,16 @@ int32_t FindLowerNeighbour(const std::vector<int32_t>& list, int32_t ctrlNr) {
         if (best == 0 || other.AbsTop < Ctrls()[best].AbsTop) best = nr;
     }
     return best;
+}
+
+int32_t GetVBModuleNr(int32_t ctrlNr) {
+    if (!Ctrls().IsValid(ctrlNr)) return 0;
+    return modPhysModule::FindVBModuleOfFile(Ctrls()[ctrlNr].FileNr);
+}
+
+int32_t GetLogModuleNr(int32_t ctrlNr) {
+    int32_t vbModuleNr = GetVBModuleNr(ctrlNr);
+    return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].LogModule : 0;
 }
 
 }  // namespace codrovan::CtrlMod

@@ -67,7 +67,11 @@ int32_t FindRightNeighbour(const std::vector<int32_t>& list, int32_t ctrlNr);
 int32_t FindLeftNeighbour(const std::vector<int32_t>& list, int32_t ctrlNr);
 int32_t FindLowerNeighbour(const std::vector<int32_t>& list, int32_t ctrlNr);
 
-// These come with the module and procedure tables: GetVBModuleNr, GetLogModuleNr, GetFirstCtrl,
-// FindEventHandler, HasEventHandler, IsOutsideContainer.
+// The physical module that represents the control's file, and its logical module.
+int32_t GetVBModuleNr(int32_t ctrlNr);
+int32_t GetLogModuleNr(int32_t ctrlNr);
+
+// These come with the event-handler detection: GetFirstCtrl, FindEventHandler, HasEventHandler,
+// IsOutsideContainer.
 
 }  // namespace codrovan::CtrlMod

@@ -472,7 +472,7 @@ VBVersionCode GetItemVBVersion(int32_t kind, int32_t nr) {
         case 1:
             return GetVBVersion(nr);
         case 2:
-            return VBModules().IsValid(nr) ? GetVBVersion(VBModules()[nr].FileNr) : VBVersionCode::None;
+            return VBModules().IsValid(nr) ? GetVBVersion(VBModules()[nr].File) : VBVersionCode::None;
         case 3:
             return Procs().IsValid(nr) ? GetVBVersion(Procs()[nr].FileNr) : VBVersionCode::None;
         default:

@@ -42,8 +42,8 @@ int32_t AddIdent(int32_t vbModuleNr, std::u16string_view letters, std::u16string
     ScopeLevel defaultScope = ScopeLevel::Private;
     if (VBModules().IsValid(vbModuleNr)) {
         const VBModuleRecord& module = VBModules()[vbModuleNr];
-        rec.FileNr = module.FileNr;
-        if (module.Kind == ModuleKind::Structure && IsNetVersion(FileModule::GetVBVersion(module.FileNr)))
+        rec.FileNr = module.File;
+        if (module.Kind == ModuleKind::Structure && IsNetVersion(FileModule::GetVBVersion(module.File)))
             defaultScope = ScopeLevel::Public;
     }
     rec.Scope = Types::GetScope(letters, defaultScope);

@@ -60,12 +60,12 @@ int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16strin
     if (Procs().IsValid(procNr)) {
         ProcRecord& proc = Procs()[procNr];
         if (passing != PassingMode::None && !isLambdaParam) {
-            if (proc.FirstParam == 0) proc.FirstParam = nr;
-            proc.LastParam = nr;
+            if (proc.FirstParamNr == 0) proc.FirstParamNr = nr;
+            proc.LastParamNr = nr;
             ++proc.ParamCount;
         } else {
-            if (proc.FirstLocal == 0) proc.FirstLocal = nr;
-            proc.LastLocal = nr;
+            if (proc.FirstLocalNr == 0) proc.FirstLocalNr = nr;
+            proc.LastLocalNr = nr;
         }
     }
     return nr;
@@ -194,8 +194,7 @@ bool IsStatic(int32_t localIdentNr) {
     const IdentRecord& rec = LocalIdents()[localIdentNr];
     if (rec.IsConst || rec.Passing != PassingMode::None) return false;
     if (HasLetter(rec.ModifierLetters, ModifierLetters::Static)) return true;
-    return Procs().IsValid(rec.ProcNr) &&
-           HasLetter(Procs()[rec.ProcNr].ModifierLetters, ModifierLetters::Static);
+    return Procs().IsValid(rec.ProcNr) && HasLetter(Procs()[rec.ProcNr].Modifiers, ModifierLetters::Static);
 }
 
 namespace {

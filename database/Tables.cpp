@@ -39,13 +39,18 @@ CtrlTable& Ctrls() {
     return table;
 }
 
-Table<VBModuleRecord>& VBModules() {
-    static Table<VBModuleRecord> table(256);
+VBModuleTable& VBModules() {
+    static VBModuleTable table;
     return table;
 }
 
-Table<ProcRecord>& Procs() {
-    static Table<ProcRecord> table(1000);
+LogModuleTable& LogModules() {
+    static LogModuleTable table;
+    return table;
+}
+
+ProcTable& Procs() {
+    static ProcTable table;
     return table;
 }
 
@@ -61,6 +66,7 @@ void ResetAnalysisTables() {
     Projs().Reset();
     Files().Reset();
     VBModules().Reset();
+    LogModules().Reset();
     Procs().Reset();
     Ctrls().Reset();
     Totals().Reset();

@@ -12,6 +12,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -397,26 +398,281 @@ struct CtrlRecord {
          HeightSetInCode = false, EnabledSetInCode = false;
 };
 
-// Physical modules: the fields the identifier and control services read. The module table
-// services add the rest of the record.
-struct VBModuleRecord {
-    std::u16string Name;
-    int32_t FileNr = 0;
-    int32_t ParentModule = 0;
-    ModuleKind Kind = ModuleKind::SourceFile;
-    int32_t LogModuleNr = 0;
+// Kind of a property procedure.
+enum class PropertyKind : int32_t { None = 0, Get = 1, Let = 2, Set = 3, NetProperty = 4 };
+
+// The parts of a custom event.
+enum class CustomEventPart : int32_t {
+    None = 0,
+    CustomEvent = 8,
+    RaiseEvent = 9,
+    AddHandler = 10,
+    RemoveHandler = 11
 };
 
-// Procedures: the fields the parameter and local adders keep. The procedure table services add
-// the rest of the record.
-struct ProcRecord {
-    std::u16string Name;
+// Kind of a procedure entry, derived from its flags (never stored).
+enum class ProcKind : int32_t {
+    Sub = 0,
+    PropertyGet = 1,
+    PropertyLet = 2,
+    PropertySet = 3,
+    Property = 4,
+    Function = 5,
+    Event = 6,
+    Declare = 7,
+    Declarations = 8,
+    DllExport = 9,
+    Operator = 10,
+};
+
+// Special role of a procedure.
+enum class ProcRole : int32_t { None = 0, Constructor = 1, SharedConstructor = 2, Finalizer = 3 };
+
+// Kind of module as users see it.
+enum class UnifiedModuleType : int32_t {
+    Other = 0,
+    Class = 1,
+    Module = 2,
+    Structure = 3,
+    Interface = 4,
+    Form = 5,
+    OtherForm = 6,
+    UserControl = 7,
+    Library = 8,
+    Namespace = 9,
+};
+
+// How a type reference is resolved: by name only, to a logical module, or to a Struct entry.
+enum class TypeRefKind : int32_t { ByName = 0, LogModule = 1, Struct = 2 };
+
+// Storage size of the data of a record or module, filled on first request by the type-size
+// calculation.
+struct TypeSizeRecord {
+    int32_t Size = 0;       // bytes
+    int32_t Alignment = 0;  // bytes
+    bool Computed = false;
+};
+
+// Objects that other subsystems hang on records: the pseudo-source of a library module and the
+// control-flow graph of a procedure.
+class Lib2Hypertext;
+class CodeFlowGraph;
+
+// One physical module: one module declaration in one file, or a library or library type.
+struct VBModuleRecord {
+    std::u16string Name;  // the last part of a dotted declaration
+    int32_t File = 0;
+    int32_t FirstLine = 0, LastLine = 0;
+    int32_t StartPos = 0, EndPos = 0;  // 1-based text positions: block start, position after the block
+    int32_t DeclarationLine = 0;
+    int32_t ProcEntryCount = 0;  // Proc entries of the module, declarations section included
+    int32_t NameChainFirst = 0, NameChainLast = 0;
+    int32_t Namespace = 0;  // Namespace entry of a namespace module
+    std::u16string Guid;
+    std::u16string LibVersion, ReferencedVersion, LCID;
+    std::u16string Description;
+    bool ComClass = false;
+    int32_t ComVisible = 0;  // 0 none, 1 True, 2 False
+    bool GlobalNameSpace = false;
+    bool Generated = false;
+    bool DesignerGenerated = false;
+    int32_t LLOCSum = 0, CommentLinesSum = 0, BlankLinesSum = 0, TrailingCommentsSum = 0;
+    int16_t NeedMark = 0;  // working bits of the need report and the code printer
+    int32_t LogModule = 0;
     std::u16string ModifierLetters;
+    ScopeLevel DeclaredScope = ScopeLevel::None;
+    ScopeLevel DefaultScope = ScopeLevel::None;
+    std::u16string DefaultMemberName;
+    int32_t DefaultMemberProc = 0, DefaultMemberIdent = 0;
+    bool IsLibrary = false;
+    ModuleKind Kind = ModuleKind::SourceFile;
+    std::u16string InheritsText;
+    std::u16string ImplementsText;  // comma-separated names as written
+    int32_t Parent = 0;             // enclosing physical module; always a smaller number
+    std::u16string TypeParams;      // "(Of T, U)" as written; empty when none
+    std::shared_ptr<Lib2Hypertext> LibHypertext;
+    int32_t StatementCount = 0, DeclarativeStatementCount = 0, ControlStatementCount = 0;
+    int32_t InterfaceClassLevel = 0;  // classic classes: 1 ordinary, 2 mixed, 3 interface class
+};
+
+// A link from one logical module to another, with counters addressed by index 0 to 6.
+struct ModuleLinkRecord {
+    int32_t Other = 0;
+    int32_t Calls = 0;
+    int32_t DataFlow = 0;
+    int32_t VariableDataFlow = 0;
+    int32_t VariableAccess = 0;
+    int32_t FormShow = 0;
+    int32_t Instantiations = 0;
+    int32_t DataDeclarations = 0;
+
+    int32_t& Counter(int index) {
+        switch (index) {
+            case 0:
+                return Calls;
+            case 1:
+                return DataFlow;
+            case 2:
+                return VariableDataFlow;
+            case 3:
+                return VariableAccess;
+            case 4:
+                return FormShow;
+            case 5:
+                return Instantiations;
+            default:
+                return DataDeclarations;
+        }
+    }
+};
+
+// One type a logical module widens to.
+struct WidensToEntry {
+    std::u16string TypeName;
+    int32_t RefNr = 0;
+    TypeRefKind RefKind = TypeRefKind::ByName;
+};
+
+// One logical module: the physical declarations of one type merged. Lists keep their count as
+// size(); the named count fields of the record are those sizes.
+struct LogModuleRecord {
+    std::u16string Name;
+    int32_t MainVBModule = 0;
+    int32_t PartCount = 0;
+    ModuleKind Kind = ModuleKind::SourceFile;
+    ScopeLevel Scope = ScopeLevel::None;
+    std::u16string DefaultMemberName;
+    int32_t DefaultMemberProc = 0, DefaultMemberIdent = 0;
+    int32_t Liveness = 0;
+    std::u16string InheritsText;
+    int32_t Parent = 0;
+    int32_t BaseModule = 0;
+    std::vector<int32_t> InheritedInterfaces;
+    int32_t DescendantCount = 0;
+    std::vector<int32_t> Descendants;
+    std::vector<std::u16string> ImplementsNames;
+    std::vector<int32_t> ImplementsModules;  // same positions as ImplementsNames; 0 unresolved
+    std::vector<ModuleLinkRecord> Links;
+    bool SuppressFinalizeCalled = false;
+    bool UsedByExposed = false;
+    bool IsPartial = false;
+    std::u16string ModifierLetters;
+    std::u16string Guid;
+    VBVersionCode VBVersion = VBVersionCode::None;
+    bool IsNet = false, IsCOMLibrary = false, IsDLL = false;
+    int32_t SourceState = 0;  // 0 library only, 1 library and source, 2 source only
+    bool IsImplemented = false;
+    bool IsInstantiated = false;
+    bool IsGeneric = false;
+    bool DesignerGenerated = false;
+    bool HasExtensionMethods = false;
+    std::vector<int32_t> ProcList, StructList, IdentList, NestedList;
+    std::vector<int32_t> WideningOperators;
+    std::vector<WidensToEntry> WidensTo;
+    TypeSizeRecord DataSize;
+    // Metrics.
+    int32_t MethodCount = 0, InheritanceDepth = 0, ChildCount = 0, CoupledClassCount = 0,
+            ResponseFirstStep = 0;
+    int32_t ResponseFull = 0, LCOM1 = 0;
+    double LCOM2 = 0, LCOM3 = 0;
+    int32_t LCOM4 = 0;
+    double TCCi = 0, LCCi = 0, TCCl = 0, LCCl = 0;
+    int32_t OutgoingCallCount = 0, NonPrivateMethodCount = 0, InheritedMethodCount = 0;
+    int32_t VariableCount = 0, NonPrivateVariableCount = 0, InheritedVariableCount = 0;
+    int32_t EventCount = 0, ConstructorCount = 0, TotalComplexity = 0, ConstantCount = 0;
+    int32_t StatementCount = 0, DeclarativeStatementCount = 0, ControlStatementCount = 0;
+    int32_t PhysicalLineCount = 0, CodeLineCount = 0, CommentLineCount = 0, WhitespaceLineCount = 0;
+    int32_t DescendantFill = 0;
+    bool Mark = false;
+
+    int32_t InheritedInterfaceCount() const { return static_cast<int32_t>(InheritedInterfaces.size()); }
+    int32_t ImplementsCount() const { return static_cast<int32_t>(ImplementsNames.size()); }
+    int32_t LinkCount() const { return static_cast<int32_t>(Links.size()); }
+    int32_t ProcListCount() const { return static_cast<int32_t>(ProcList.size()); }
+    int32_t StructListCount() const { return static_cast<int32_t>(StructList.size()); }
+    int32_t IdentListCount() const { return static_cast<int32_t>(IdentList.size()); }
+    int32_t NestedListCount() const { return static_cast<int32_t>(NestedList.size()); }
+    int32_t WideningOperatorCount() const { return static_cast<int32_t>(WideningOperators.size()); }
+    int32_t WidensToCount() const { return static_cast<int32_t>(WidensTo.size()); }
+};
+
+// One procedure, property procedure, event, Declare, library member, DLL export or
+// declarations section.
+struct ProcRecord {
+    std::u16string Name;      // without its type character
+    std::u16string TypeChar;  // "!", "#", "$", "%", "&", "@", "^"; empty when none
+    std::u16string ReturnType;
+    std::u16string TypeParams;  // "(Of ..." as written
     int32_t FileNr = 0;
     int32_t VBModuleNr = 0;
     int32_t LogModuleNr = 0;
-    int32_t FirstParam = 0, LastParam = 0, ParamCount = 0;
-    int32_t FirstLocal = 0, LastLocal = 0;
+    bool IsFunction = false;
+    bool IsDeclarations = false;
+    bool IsDeclare = false;
+    bool IsDllImport = false;
+    bool IsDllExport = false;
+    bool IsPtrSafe = false;
+    ::codrovan::PropertyKind PropertyKind = ::codrovan::PropertyKind::None;
+    int32_t PartnerNr = 0;
+    int32_t AccessorLine = 0;
+    int32_t MemberId = 0;
+    bool HasMemberId = false;
+    ProcRole Role = ProcRole::None;
+    TypeRefKind ReturnRefKind = TypeRefKind::ByName;
+    int32_t ReturnRefNr = 0;
+    int32_t DeclLine = 0, DeclPos = 0, StartPos = 0, EndPos = 0;
+    std::u16string Modifiers;  // ModifierLetters of the declaration
+    ScopeLevel Scope = ScopeLevel::None;
+    int32_t LineCount = 0, LLOC = 0, CommentLines = 0, BlankLines = 0, TrailingComments = 0, MCOMM = 0;
+    int32_t CC = 0;
+    uint8_t DCOND = 0, DLOOP = 0;
+    int32_t IFIN = 0, IFOUT = 0, DataUses = 0, GlobalDataUses = 0, ParamDataUses = 0;
+    int32_t STMT = 0, STMTd = 0, STMTc = 0;
+    bool IsOverridable = false, HasDerivedClasses = false, IsOverridden = false, IsOverloaded = false;
+    bool HasNamesake = false, IsExtensionTarget = false;
+    std::vector<int32_t> Callees;  // each once, in the order first found
+    int32_t CallerCount = 0;
+    std::vector<int32_t> Callers;  // ascending
+    bool CallersCached = false;
+    bool CalledAtModuleLevel = false;
+    int32_t FirstParamNr = 0, LastParamNr = 0, ParamCount = 0;
+    int32_t FirstLocalNr = 0, LastLocalNr = 0;
+    std::u16string Description;
+    int32_t Dead = 0;  // LivenessState
+    int32_t DirectiveDead = 0;
+    int32_t DllFileNr = 0;
+    std::u16string DeclareText;
+    std::u16string Alias;
+    int32_t DllExportNr = 0;
+    int32_t CharSet = 0;  // 0 Ansi or none, 1 Unicode, 2 Auto, 3 exact spelling
+    bool IsUndeclaredExport = false;
+    int32_t Ordinal = 0;
+    int32_t HandleKind = 0;
+    bool CallsBaseFinalize = false, CallsOtherConstructor = false;
+    bool CallTreeMark = false, VisitMark = false;
+    int32_t FirstLine = 0, LastLine = 0;
+    bool IsEventHandler = false;
+    int32_t HandlerKind = 0;  // 0 none, 1 by name only, 2 of a known event, a Handles clause or the host
+    bool IsHostCalled = false;
+    bool IsEvent = false;
+    ::codrovan::CustomEventPart CustomEventPart = ::codrovan::CustomEventPart::None;
+    bool IsImplementation = false;
+    std::u16string ImplementsList;
+    bool IsOperator = false;
+    bool IsExtensionMethod = false;
+    int32_t PartialImplementorNr = 0;
+    int32_t HandledEventNr = 0;
+    int32_t HandlesCount = 0;
+    bool ReturnValueSet = false, ReturnValueUsed = false;
+    int32_t ReturnCount = 0, FirstReturnLine = 0;
+    bool IsAddressTaken = false, IsCallback = false, HasLambda = false;
+    int32_t DCALLT = 0, SCALLT = 0, LLOCt = 0;
+    int32_t CC2Extra = 0, CC3Extra = 0;
+    int32_t FirstXRefNr = 0, LastXRefNr = 0;
+    std::shared_ptr<CodeFlowGraph> CodeFlow;
+    int32_t ErrorHandling = 0;  // 0 none, 1 Resume Next, 2 Try, 3 GoTo label, 4 Try with Catch
+
+    int32_t CalleeCount() const { return static_cast<int32_t>(Callees.size()); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -432,8 +688,9 @@ class Table {
 
     // Number of entries in use; entries are 1 to Count().
     int32_t Count() const { return static_cast<int32_t>(records_.size()) - 1; }
-    // Records that fit before the table must grow.
-    int32_t Capacity() const { return static_cast<int32_t>(records_.capacity()) - 1; }
+    // Records that fit before the table must grow. Tables whose room is reported in fixed steps
+    // override it; their storage still grows geometrically.
+    virtual int32_t Capacity() const { return static_cast<int32_t>(records_.capacity()) - 1; }
     int32_t StartRoom() const { return startRoom_; }
 
     Record& operator[](int32_t nr) {
@@ -449,6 +706,7 @@ class Table {
     // Appends a record and returns its number.
     int32_t Append(Record record = Record()) {
         records_.push_back(std::move(record));
+        Appended(Count());
         return Count();
     }
     // Removes the last entries so that Count() becomes count.
@@ -469,6 +727,10 @@ class Table {
     auto end() { return records_.end(); }
     auto begin() const { return records_.begin() + 1; }
     auto end() const { return records_.end(); }
+
+  protected:
+    // Called after each append with the new count.
+    virtual void Appended(int32_t /*count*/) {}
 
   private:
     std::vector<Record> records_;
@@ -511,14 +773,85 @@ class CtrlTable : public Table<CtrlRecord> {
     CtrlTable() : Table<CtrlRecord>(0) {}
 };
 
+// Physical modules: room 256 at the start, doubled whenever a record does not fit.
+class VBModuleTable : public Table<VBModuleRecord> {
+  public:
+    VBModuleTable() : Table<VBModuleRecord>(256) {}
+    int32_t Capacity() const override { return room_; }
+    void Reset() override {
+        Table<VBModuleRecord>::Reset();
+        room_ = 256;
+        ModulesOfFile.clear();
+    }
+
+    // File number → its physical modules in ascending order (by the File given when appended).
+    std::unordered_map<int32_t, std::vector<int32_t>> ModulesOfFile;
+
+  protected:
+    void Appended(int32_t count) override {
+        while (count > room_) room_ *= 2;
+        ModulesOfFile[(*this)[count].File].push_back(count);
+    }
+
+  private:
+    int32_t room_ = 256;
+};
+
+// Logical modules: no room at the start; a record that does not fit makes the room its number
+// plus 256. Entry 0 stands for code outside every module: only its member lists and links
+// receive entries.
+class LogModuleTable : public Table<LogModuleRecord> {
+  public:
+    LogModuleTable() : Table<LogModuleRecord>(0) {}
+    int32_t Capacity() const override { return room_; }
+    void Reset() override {
+        Table<LogModuleRecord>::Reset();
+        room_ = 0;
+        QualifiedNameIndex.clear();
+    }
+
+    // Lower-case qualified name → the logical modules created under it, ascending; lets the
+    // search for the module that a partial declaration continues skip unrelated modules.
+    std::unordered_map<std::u16string, std::vector<int32_t>> QualifiedNameIndex;
+
+  protected:
+    void Appended(int32_t count) override {
+        if (count > room_) room_ = count + 256;
+    }
+
+  private:
+    int32_t room_ = 0;
+};
+
+// Procedures: room 1000 at the start; at least three spare records stay above the count, the
+// room growing by 1000 records, by 10000 from 10000 records on.
+class ProcTable : public Table<ProcRecord> {
+  public:
+    ProcTable() : Table<ProcRecord>(1000) {}
+    int32_t Capacity() const override { return room_; }
+    void Reset() override {
+        Table<ProcRecord>::Reset();
+        room_ = 1000;
+    }
+
+  protected:
+    void Appended(int32_t count) override {
+        if (count >= room_ - 2) room_ = count + (count >= 10000 ? 10000 : 1000);
+    }
+
+  private:
+    int32_t room_ = 1000;
+};
+
 FileTable& Files();
 ProjTable& Projs();
 IdentTable& Idents();       // module-level identifiers, start room 100
 IdentTable& LocalIdents();  // parameters and locals, start room 1000
 StructTable& Structs();
 CtrlTable& Ctrls();
-Table<VBModuleRecord>& VBModules();  // start room 256
-Table<ProcRecord>& Procs();          // start room 1000
+VBModuleTable& VBModules();
+LogModuleTable& LogModules();
+ProcTable& Procs();
 
 // The analysis totals, set during the analysis and reset as a whole when a project is closed.
 struct AnalysisTotals {

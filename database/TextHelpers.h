@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/CaseFold.h"
 #include "common/Filename.h"
+#include "platform/CaseFold.h"
 
 namespace codrovan::dbtext {
 
@@ -70,6 +70,44 @@ inline bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefi
 inline std::u16string Number(int64_t value) {
     std::string s = std::to_string(value);
     return std::u16string(s.begin(), s.end());
+}
+
+// End of the parenthesised group that opens at text[open] (the position after its ")"), string
+// literals skipped; text.size() when it does not close.
+inline size_t GroupEnd(std::u16string_view text, size_t open) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = open; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c == u'"') inString = !inString;
+        if (inString) continue;
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth == 0)
+            return i + 1;
+    }
+    return text.size();
+}
+
+// The text after its leading parenthesised groups (leading blanks before each group skipped).
+inline std::u16string_view SkipLeadingParentheses(std::u16string_view text) {
+    for (;;) {
+        size_t i = 0;
+        while (i < text.size() && text[i] == u' ') ++i;
+        if (i >= text.size() || text[i] != u'(') return text;
+        text = text.substr(GroupEnd(text, i));
+    }
+}
+
+// The first parenthesised group of rest, parentheses kept; the group is removed from rest
+// (the text before it stays). Empty when there is none.
+inline std::u16string TakeParenthesizedPart(std::u16string& rest) {
+    size_t open = rest.find(u'(');
+    if (open == std::u16string::npos) return {};
+    size_t end = GroupEnd(rest, open);
+    std::u16string group = rest.substr(open, end - open);
+    rest.erase(open, end - open);
+    return group;
 }
 
 }  // namespace codrovan::dbtext

@@ -3,6 +3,15 @@
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 
+// A physical module record with the fields these tests need.
+static int32_t AppendModule(std::u16string name, int32_t file, codrovan::ModuleKind kind) {
+    codrovan::VBModuleRecord rec;
+    rec.Name = std::move(name);
+    rec.File = file;
+    rec.Kind = kind;
+    return codrovan::VBModules().Append(std::move(rec));
+}
+
 namespace codrovan {
 namespace {
 
@@ -66,7 +75,7 @@ TEST_F(CtrlModTest, FormLayoutContainersAndArrays) {
     EXPECT_FALSE(CtrlMod::IsFirstOfArray(opt2));
     EXPECT_EQ(CtrlMod::GetFormCaption(form_), u"Main");
     EXPECT_EQ(CtrlMod::GetFileNr(ok), form_);
-    int32_t module = VBModules().Append({u"Form1", form_, 0, ModuleKind::SourceFile, 0});
+    int32_t module = AppendModule(u"Form1", form_, ModuleKind::SourceFile);
     EXPECT_EQ(CtrlMod::FindCtrl(module, u"CMDOK"), ok);
     EXPECT_EQ(CtrlMod::FindCtrl(module, u"none"), 0);
     EXPECT_TRUE(CtrlMod::CanGetFocus(ok));

@@ -11,6 +11,15 @@
 #include "platform/VBError.h"
 #include "testsupport/ScriptedPrompts.h"
 
+// A physical module record with the fields these tests need.
+static int32_t AppendModule(std::u16string name, int32_t file, codrovan::ModuleKind kind) {
+    codrovan::VBModuleRecord rec;
+    rec.Name = std::move(name);
+    rec.File = file;
+    rec.Kind = kind;
+    return codrovan::VBModules().Append(std::move(rec));
+}
+
 namespace codrovan {
 namespace {
 
@@ -185,7 +194,7 @@ TEST_F(FileModuleTest, ItemVersions) {
     Projs()[p].VBVersion = VBVersionCode::VB2008;
     int32_t f = FileModule::AddFile(u"/n/a.vb", FileKind::CodeFile);
     ProjModule::AddFileToDazavaz(f, p);
-    int32_t m = VBModules().Append({u"A", f, 0, ModuleKind::Class, 0});
+    int32_t m = AppendModule(u"A", f, ModuleKind::Class);
     ProcRecord proc;
     proc.FileNr = f;
     int32_t pr = Procs().Append(proc);

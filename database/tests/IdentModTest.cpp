@@ -5,6 +5,25 @@
 #include "database/LocalIdentMod.h"
 #include "platform/Utf.h"
 
+// A physical module record with the fields these tests need.
+static int32_t AppendModule(std::u16string name, int32_t file, codrovan::ModuleKind kind) {
+    codrovan::VBModuleRecord rec;
+    rec.Name = std::move(name);
+    rec.File = file;
+    rec.Kind = kind;
+    return codrovan::VBModules().Append(std::move(rec));
+}
+
+// A procedure record with the fields these tests need.
+static int32_t AppendProc(std::u16string name, int32_t file, int32_t module, std::u16string modifiers) {
+    codrovan::ProcRecord rec;
+    rec.Name = std::move(name);
+    rec.FileNr = file;
+    rec.VBModuleNr = module;
+    rec.Modifiers = std::move(modifiers);
+    return codrovan::Procs().Append(std::move(rec));
+}
+
 namespace codrovan {
 namespace {
 
@@ -16,11 +35,11 @@ class IdentModTest : public ::testing::Test {
         Files()[classicFile_].VBVersion = VBVersionCode::VB6;
         netFile_ = FileModule::AddFile(u"/x/Point.vb", FileKind::CodeFile);
         Files()[netFile_].VBVersion = VBVersionCode::VB2005;
-        classicModule_ = VBModules().Append({u"Module1", classicFile_, 0, ModuleKind::SourceFile, 0});
-        structure_ = VBModules().Append({u"Point", netFile_, 0, ModuleKind::Structure, 0});
-        netModule_ = VBModules().Append({u"Helpers", netFile_, 0, ModuleKind::Module, 0});
-        classicProc_ = Procs().Append({u"Work", u"B", classicFile_, classicModule_});
-        netProc_ = Procs().Append({u"Run", u"BT", netFile_, netModule_});
+        classicModule_ = AppendModule(u"Module1", classicFile_, ModuleKind::SourceFile);
+        structure_ = AppendModule(u"Point", netFile_, ModuleKind::Structure);
+        netModule_ = AppendModule(u"Helpers", netFile_, ModuleKind::Module);
+        classicProc_ = AppendProc(u"Work", classicFile_, classicModule_, u"B");
+        netProc_ = AppendProc(u"Run", netFile_, netModule_, u"BT");
     }
     void TearDown() override { ResetAnalysisTables(); }
 
@@ -65,7 +84,7 @@ TEST_F(IdentModTest, ConstDeclaratorLists) {
     IdentMod::AddDeclarators(true, classicProc_, u"C", u"Max = 10", 9, true, VBVersionCode::VB6);
     ASSERT_EQ(LocalIdents().Count(), 1);
     EXPECT_TRUE(LocalIdents()[1].IsConst);
-    EXPECT_EQ(Procs()[classicProc_].FirstLocal, 1);
+    EXPECT_EQ(Procs()[classicProc_].FirstLocalNr, 1);
 }
 
 TEST_F(IdentModTest, DeclaratorEnds) {
@@ -117,8 +136,8 @@ TEST_F(IdentModTest, ParameterLists) {
         classicProc_, 4, false);
     const ProcRecord& proc = Procs()[classicProc_];
     EXPECT_EQ(proc.ParamCount, 4);
-    EXPECT_EQ(proc.FirstParam, 1);
-    EXPECT_EQ(proc.LastParam, 4);
+    EXPECT_EQ(proc.FirstParamNr, 1);
+    EXPECT_EQ(proc.LastParamNr, 4);
     EXPECT_EQ(LocalIdents()[1].Passing, PassingMode::ByVal);
     EXPECT_EQ(LocalIdents()[1].TypeName, u"Long");
     EXPECT_EQ(LocalIdents()[2].Passing, PassingMode::ByRefByDefault);
@@ -143,7 +162,7 @@ TEST_F(IdentModTest, ParameterLists) {
     // Lambda parameters join the local range.
     LocalIdentMod::ParseParameterList(u"Function(v) v * 2", netProc_, 9, true);
     EXPECT_EQ(Procs()[netProc_].ParamCount, 3);
-    EXPECT_EQ(Procs()[netProc_].FirstLocal, 8);
+    EXPECT_EQ(Procs()[netProc_].FirstLocalNr, 8);
     EXPECT_TRUE(LocalIdents()[8].IsLambdaParam);
 
     // Empty list.
@@ -184,8 +203,8 @@ TEST_F(IdentModTest, LocalDeclarations) {
     EXPECT_TRUE(LocalIdentMod::IsCoordinateName(9));
     EXPECT_TRUE(LocalIdentMod::IsCoordinateName(10));
     EXPECT_EQ(LocalIdentMod::GetDefaultValueText(10), u" = 0");
-    EXPECT_EQ(Procs()[classicProc_].FirstLocal, 4);
-    EXPECT_EQ(Procs()[classicProc_].LastLocal, 10);
+    EXPECT_EQ(Procs()[classicProc_].FirstLocalNr, 4);
+    EXPECT_EQ(Procs()[classicProc_].LastLocalNr, 10);
 }
 
 TEST_F(IdentModTest, ImplicitTypes) {

@@ -3,6 +3,15 @@
 #include "database/FileModule.h"
 #include "database/StructMod.h"
 
+// A physical module record with the fields these tests need.
+static int32_t AppendModule(std::u16string name, int32_t file, codrovan::ModuleKind kind) {
+    codrovan::VBModuleRecord rec;
+    rec.Name = std::move(name);
+    rec.File = file;
+    rec.Kind = kind;
+    return codrovan::VBModules().Append(std::move(rec));
+}
+
 namespace codrovan {
 namespace {
 
@@ -23,7 +32,7 @@ class StructModTest : public ::testing::Test {
         ResetAnalysisTables();
         file_ = FileModule::AddFile(u"/x/Module1.bas", FileKind::Module);
         Files()[file_].VBVersion = VBVersionCode::VB6;
-        module_ = VBModules().Append({u"Module1", file_, 0, ModuleKind::SourceFile, 0});
+        module_ = AppendModule(u"Module1", file_, ModuleKind::SourceFile);
     }
     void TearDown() override { ResetAnalysisTables(); }
 

@@ -14,6 +14,15 @@
 #include "database/IdentMod.h"
 #include "platform/Utf.h"
 
+// A physical module record with the fields these tests need.
+static int32_t AppendModule(std::u16string name, int32_t file, codrovan::ModuleKind kind) {
+    codrovan::VBModuleRecord rec;
+    rec.Name = std::move(name);
+    rec.File = file;
+    rec.Kind = kind;
+    return codrovan::VBModules().Append(std::move(rec));
+}
+
 namespace codrovan {
 namespace {
 
@@ -37,7 +46,7 @@ TEST(TablesBenchmark, AddsAMillionIdentifiersAndAHundredThousandFiles) {
     for (int i = 1; i <= 1000; ++i) {
         int32_t file =
             FileModule::AddFile(u"/bench/m" + FromUtf8(std::to_string(i)) + u".bas", FileKind::Module);
-        VBModules().Append({u"Module" + FromUtf8(std::to_string(i)), file, 0, ModuleKind::SourceFile, 0});
+        AppendModule(u"Module" + FromUtf8(std::to_string(i)), file, ModuleKind::SourceFile);
     }
     auto start = std::chrono::steady_clock::now();
     double firstHalf = 0;

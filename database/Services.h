@@ -1,0 +1,39 @@
+#pragma once
+// What the module and procedure tables need of subsystems built elsewhere (name resolution,
+// member lookup). The owning subsystem installs its implementation; until then the answers are
+// the neutral ones (0, False), and tests install small fakes.
+#include <cstdint>
+#include <string_view>
+
+namespace codrovan {
+
+// The namespace table of name resolution.
+class INamespaceRegistry {
+  public:
+    virtual ~INamespaceRegistry() = default;
+    // Enters the qualified name (with the root namespace) of a namespace module into the
+    // namespace table with the physical module as a declaring place; returns the entry, 0 when
+    // the name is empty.
+    virtual int32_t RegisterNamespaceModule(int32_t vbModuleNr) = 0;
+};
+
+// Member lookup of the semantic rules.
+class IMemberFind {
+  public:
+    virtual ~IMemberFind() = default;
+    // Kind code of a member of that lower-case name found in the logical module and accessible
+    // from the context physical module (0: the module's own main module), its number in nr;
+    // 0 when none.
+    virtual int32_t FindAccessibleMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& nr,
+                                         int32_t contextVBModuleNr, bool flag) = 0;
+};
+
+namespace DatabaseServices {
+// Installs an implementation (nullptr: none); the caller keeps it alive while installed.
+void SetNamespaceRegistry(INamespaceRegistry* registry);
+INamespaceRegistry* NamespaceRegistry();
+void SetMemberFind(IMemberFind* memberFind);
+IMemberFind* MemberFind();
+}  // namespace DatabaseServices
+
+}  // namespace codrovan
