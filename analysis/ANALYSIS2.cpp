@@ -6,6 +6,7 @@
 #include "analysis/VBParseShared.h"
 #include "common/Filename.h"
 #include "common/Text.h"
+#include "database/ANALYSIS2.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Types.h"
@@ -63,7 +64,7 @@ int32_t FindFileByName(std::u16string_view name) {
 
 bool ParseDeclare(Phase1Services& services, std::u16string_view lineText, int32_t fileNr, int32_t vbModuleNr,
                   int32_t lineNr, int32_t pos, int32_t endPos, int32_t lastLine) {
-    if (services.Tables == nullptr || !Files().IsValid(fileNr)) return false;
+    if (!Files().IsValid(fileNr)) return false;
     const FileRecord& file = Files()[fileNr];
     const int version = static_cast<int>(file.VBVersion);
 
@@ -144,26 +145,22 @@ bool ParseDeclare(Phase1Services& services, std::u16string_view lineText, int32_
         }
     }
 
-    Phase1Tables& tables = *services.Tables;
-    int32_t procNr = tables.AddProcedure(TrimView(text), name, defaultScope, isFunction, vbModuleNr, letters,
-                                         lineNr, false, true, false);
-    ProcLines lines = tables.GetProcLines(procNr);
-    lines.DeclLine = lineNr;
-    lines.FirstLine = lineNr;
-    lines.LastLine = lastLine > 0 ? lastLine : lineNr;
-    lines.DeclPos = pos;
-    lines.StartPos = pos;
-    lines.EndPos = endPos;
-    tables.SetProcLines(procNr, lines);
-
-    DeclareFields fields;
-    fields.IsPtrSafe = isPtrSafe;
-    fields.DeclareText = declareText;
-    fields.Alias = alias;
-    fields.CharSet = charSet;
-    fields.DllFileNr = AddDeclareLibrary(services, libName, FileModule::GetProjNr(fileNr), fileNr,
-                                         Files()[fileNr].FirstProcNr, lineNr);
-    tables.SetDeclareFields(procNr, fields);
+    const int32_t procNr = AddProcedure(TrimView(text), name, defaultScope, isFunction, vbModuleNr, letters,
+                                        lineNr, false, true, false);
+    const int32_t dllFileNr = AddDeclareLibrary(services, libName, FileModule::GetProjNr(fileNr), fileNr,
+                                                Files()[fileNr].FirstProcNr, lineNr);
+    ProcRecord& proc = Procs()[procNr];
+    proc.DeclLine = lineNr;
+    proc.FirstLine = lineNr;
+    proc.LastLine = lastLine > 0 ? lastLine : lineNr;
+    proc.DeclPos = pos;
+    proc.StartPos = pos;
+    proc.EndPos = endPos;
+    proc.IsPtrSafe = isPtrSafe;
+    proc.DeclareText = declareText;
+    proc.DllFileNr = dllFileNr;
+    proc.Alias = alias;
+    proc.CharSet = charSet;
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "analysis/ProgramInfo.h"
 #include "analysis/StartupState.h"
+#include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "platform/Utf.h"
 
@@ -13,16 +14,6 @@ namespace {
 AnalysisErrorDialog*& InstalledDialog() {
     static AnalysisErrorDialog* dialog = nullptr;
     return dialog;
-}
-
-std::u16string DefaultProcedureName(int32_t procNr) {
-    if (!Procs().IsValid(procNr)) return {};
-    return Procs()[procNr].Name;
-}
-
-ProcedureNamer& InstalledNamer() {
-    static ProcedureNamer namer = DefaultProcedureName;
-    return namer;
 }
 
 std::u16string Decimal(int64_t value) {
@@ -55,8 +46,8 @@ std::u16string ComposeErrorText(std::u16string_view msg, int32_t phase, int32_t 
     text += kBreak;
     if (procNr != 0) {
         text += u"Procedure: ";
-        const ProcedureNamer& namer = InstalledNamer();
-        if (namer) text += namer(procNr);
+        // The name with its type character, without module and parameters.
+        if (Procs().IsValid(procNr)) text += ProcModule::GetDisplayName(procNr, true, false);
         text += kBreak;
     }
     text += u"Line: " + Decimal(lineNr);
@@ -99,12 +90,6 @@ AnalysisErrorAction HandleAnalysisError(PendingAnalysisError& pending, int32_t p
 AnalysisErrorDialog* SetDialog(AnalysisErrorDialog* dialog) {
     AnalysisErrorDialog* previous = InstalledDialog();
     InstalledDialog() = dialog;
-    return previous;
-}
-
-ProcedureNamer SetProcedureNamer(ProcedureNamer namer) {
-    ProcedureNamer previous = std::move(InstalledNamer());
-    InstalledNamer() = namer ? std::move(namer) : ProcedureNamer(DefaultProcedureName);
     return previous;
 }
 

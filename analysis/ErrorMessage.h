@@ -7,7 +7,6 @@
 // window, or a test double) for the answer. Without an installed dialog the text goes to standard
 // error and the answer is "continue", so analysis without a window never blocks.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,12 +61,6 @@ AnalysisErrorAction HandleAnalysisError(PendingAnalysisError& pending, int32_t p
 
 // Installs the dialog of the process (nullptr: none) and returns the one installed before.
 AnalysisErrorDialog* SetDialog(AnalysisErrorDialog* dialog);
-
-// The display name of a procedure in the "Procedure: " line (no module qualification, no
-// parameter text). The default reads the procedure table's name; the procedure table's own
-// display-name routine replaces it once it is installed.
-using ProcedureNamer = std::function<std::u16string(int32_t procNr)>;
-ProcedureNamer SetProcedureNamer(ProcedureNamer namer);
 
 }  // namespace ErrorMessage
 

@@ -12,7 +12,9 @@
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
 #include "common/Fileread.h"
+#include "database/ANALYSIS2.h"
 #include "database/FileModule.h"
+#include "database/modPhysModule.h"
 #include "platform/CaseFold.h"
 #include "platform/CodePage.h"
 #include "platform/UserYield.h"
@@ -99,26 +101,22 @@ bool Phase1Original::IsFormFile() const {
 }
 
 void Phase1Original::Analyze(int32_t fileNr) {
-    Phase1Tables& tables = *services_.Tables;
-    const int32_t procsBefore = tables.ProcCount();
+    const int32_t procsBefore = Procs().Count();
     FileNr = fileNr;
     if (!Files().IsValid(fileNr)) return;
     AnalyzeFile();
 
-    const int32_t procsAfter = tables.ProcCount();
+    const int32_t procsAfter = Procs().Count();
     if (procsAfter <= procsBefore) return;
     // Each block ends on the line before the next block; Declares and Events keep their own lines.
     int32_t previous = procsBefore + 1;
     for (int32_t nr = procsBefore + 2; nr <= procsAfter; ++nr) {
-        if (tables.IsDeclare(nr) || tables.IsEvent(nr)) continue;
-        ProcLines previousLines = tables.GetProcLines(previous);
-        previousLines.LastLine = tables.GetProcLines(nr).FirstLine - 1;
-        tables.SetProcLines(previous, previousLines);
+        const ProcRecord& proc = Procs()[nr];
+        if (proc.IsDeclare || proc.IsEvent) continue;
+        Procs()[previous].LastLine = proc.FirstLine - 1;
         previous = nr;
     }
-    ProcLines lastLines = tables.GetProcLines(previous);
-    lastLines.LastLine = tables.GetModuleLines(tables.VBModuleCount()).LastLine;
-    tables.SetProcLines(previous, lastLines);
+    Procs()[previous].LastLine = VBModules()[VBModules().Count()].LastLine;
 }
 
 void Phase1Original::AnalyzeFile() {
@@ -145,27 +143,27 @@ void Phase1Original::AnalyzeFile() {
         }
         if (ModuleNr == 0) return;  // the module could not be added: nothing to attach code to
 
-        Phase1Tables& tables = *services_.Tables;
         FileRecord& f = Files()[FileNr];
         f.CodeStartPos = ReadPos;
         f.CodeStartKnown = true;
-        ModuleLines moduleLines = tables.GetModuleLines(ModuleNr);
-        moduleLines.FirstLine = 1;
-        moduleLines.DeclarationLine = 1;
-        moduleLines.StartPos = ReadPos;
-        tables.SetModuleLines(ModuleNr, moduleLines);
-        if (!f.ModuleName.empty()) tables.SetModuleName(ModuleNr, f.ModuleName);
+        VBModuleRecord& module = VBModules()[ModuleNr];
+        module.FirstLine = 1;
+        module.DeclarationLine = 1;
+        module.StartPos = ReadPos;
+        if (!f.ModuleName.empty()) module.Name = f.ModuleName;
 
-        const std::u16string moduleName = f.ModuleName.empty() ? Filename::GetBaseName(f.Path) : f.ModuleName;
-        const int32_t declarations = tables.AddProc();
-        std::u16string name = (f.HasFormDescription || Version > 3) ? u"(declarations of " + moduleName + u")"
-                                                                    : std::u16string(u"(declarations)");
-        tables.SetDeclarationsSection(declarations, name, FileNr, ModuleNr);
-        ProcLines declLines = tables.GetProcLines(declarations);
-        declLines.FirstLine = 1;
-        declLines.StartPos = ReadPos;
-        tables.SetProcLines(declarations, declLines);
-        Files()[FileNr].FirstProcNr = declarations;
+        const int32_t declarations = ANALYSIS2::AddProc();
+        ProcRecord& decl = Procs()[declarations];
+        decl.Name = (f.HasFormDescription || Version > 3)
+                        ? u"(declarations of " + VBModules()[ModuleNr].Name + u")"
+                        : std::u16string(u"(declarations)");
+        decl.FirstLine = 1;
+        decl.StartPos = ReadPos;
+        decl.IsDeclarations = true;
+        decl.VBModuleNr = ModuleNr;
+        decl.FileNr = FileNr;
+        ++VBModules()[ModuleNr].ProcEntryCount;
+        f.FirstProcNr = declarations;
         ProcNr = declarations;
         HeaderState = 2;
         PrevBlockStart = 1;
@@ -235,17 +233,14 @@ void Phase1Original::CatchLineError() {
 }
 
 void Phase1Original::FinishFile() {
-    Phase1Tables& tables = *services_.Tables;
     const int32_t textEnd = static_cast<int32_t>(Text().size()) + 1;
-    ProcLines current = tables.GetProcLines(ProcNr);
+    ProcRecord& current = Procs()[ProcNr];
     current.LineCount = LinesRead - PrevBlockStart + 1;
     current.EndPos = textEnd;
-    tables.SetProcLines(ProcNr, current);
     Files()[FileNr].LineCount = LinesRead;
-    ModuleLines moduleLines = tables.GetModuleLines(ModuleNr);
-    moduleLines.LastLine = LinesRead;
-    moduleLines.EndPos = textEnd;
-    tables.SetModuleLines(ModuleNr, moduleLines);
+    VBModuleRecord& module = VBModules()[ModuleNr];
+    module.LastLine = LinesRead;
+    module.EndPos = textEnd;
 }
 
 void Phase1Original::ReadFileHeader() {
@@ -365,19 +360,18 @@ void Phase1Original::ReadFileHeader() {
 }
 
 int32_t Phase1Original::AddFileModule() {
-    Phase1Tables& tables = *services_.Tables;
     FileRecord& file = Files()[FileNr];
     const std::u16string name = file.ModuleName.empty() ? Filename::GetBaseName(file.Path) : file.ModuleName;
-    const int32_t moduleNr =
-        tables.AddVBModule(name, FileNr, 0, ModuleKind::SourceFile, ScopeLevel::Friend, ScopeLevel::Friend);
+    const int32_t moduleNr = modPhysModule::AddVBModule(name, FileNr, 0, ModuleKind::SourceFile,
+                                                        ScopeLevel::Friend, ScopeLevel::Friend, u"", u"");
     const int32_t projNr = file.ProjNr;
     if (Projs().IsValid(projNr) && Projs()[projNr].VBA.IsVBA) {
         FileRecord& f = Files()[FileNr];
         if (f.Kind == FileKind::Module || f.Kind == FileKind::Object) {
-            tables.SetModuleDeclaredScope(moduleNr, ScopeLevel::Public);
+            VBModules()[moduleNr].DeclaredScope = ScopeLevel::Public;
             f.Exposed = true;
         } else if (f.Kind == FileKind::Designer) {
-            tables.SetModuleDeclaredScope(moduleNr, ScopeLevel::Friend);
+            VBModules()[moduleNr].DeclaredScope = ScopeLevel::Friend;
             f.Exposed = false;
         }
         f.Date.reset();
@@ -386,7 +380,6 @@ int32_t Phase1Original::AddFileModule() {
 }
 
 void Phase1Original::ReadLeadingAttributes() {
-    Phase1Tables& tables = *services_.Tables;
     const std::u16string_view text = Text();
     while (ReadPos != 0) {
         const int32_t start = ReadPos;
@@ -412,11 +405,11 @@ void Phase1Original::ReadLeadingAttributes() {
         } else if (name == u"vb_exposed") {
             if (IsTrueValue(value)) {
                 file.Exposed = true;
-                tables.SetModuleDeclaredScope(ModuleNr, ScopeLevel::Public);
+                VBModules()[ModuleNr].DeclaredScope = ScopeLevel::Public;
             }
         } else if (name == u"vb_globalnamespace") {
             if (IsTrueValue(value)) file.GlobalNameSpace = true;
-            tables.SetModuleGlobalNameSpace(ModuleNr, file.GlobalNameSpace);
+            VBModules()[ModuleNr].GlobalNameSpace = file.GlobalNameSpace;
         } else if (name == u"vb_creatable") {
             if (IsTrueValue(value)) file.Creatable = true;
         }
@@ -504,8 +497,8 @@ void Phase1Original::ProcessLine(const std::u16string& rawText, std::u16string& 
                     std::u16string_view path = std::u16string_view(code).substr(
                         q + 1, end == std::u16string::npos ? std::u16string::npos : end - q - 1);
                     if (services_.Problems != nullptr) {
-                        services_.Problems->Add(kHardCodedPathRule, FileNr, services_.Tables->ProcCount(),
-                                                LineNr, 0, ProblemRefType::None, 0, path, 0, 0);
+                        services_.Problems->Add(kHardCodedPathRule, FileNr, Procs().Count(), LineNr, 0,
+                                                ProblemRefType::None, 0, path, 0, 0);
                     }
                     break;
                 }
@@ -536,20 +529,17 @@ void Phase1Original::TrackComments(int32_t kind) {
 }
 
 void Phase1Original::StartProcedureBlock(int32_t newProcNr) {
-    Phase1Tables& tables = *services_.Tables;
-    ProcLines lines = tables.GetProcLines(newProcNr);
-    lines.DeclLine = LineNr;
-    lines.DeclPos = LinePos;
+    ProcRecord& proc = Procs()[newProcNr];
+    proc.DeclLine = LineNr;
+    proc.DeclPos = LinePos;
     BlockStart = BlankRunStart != 0 ? BlankRunStart : (AfterCodeLine != 0 ? AfterCodeLine : LineNr);
     if (BlockStartPos == 0) BlockStartPos = LinePos;
-    lines.FirstLine = BlockStart;
-    lines.StartPos = BlockStartPos;
-    tables.SetProcLines(newProcNr, lines);
+    proc.FirstLine = BlockStart;
+    proc.StartPos = BlockStartPos;
 
-    ProcLines previous = tables.GetProcLines(ProcNr);
+    ProcRecord& previous = Procs()[ProcNr];
     previous.LineCount = BlockStart - PrevBlockStart;
     previous.EndPos = BlockStartPos;
-    tables.SetProcLines(ProcNr, previous);
 
     PrevBlockStart = BlockStart;
     HeaderState = 1;

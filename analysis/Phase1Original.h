@@ -83,8 +83,6 @@ class Phase1Original final : public Phase1 {
     bool ProcAdded = false;
     uint8_t HeaderState = 0;
 
-    // The entry added last by a statement (a Declare or Event included); 0 before any.
-    int32_t lastAddedProcNr_ = 0;
     PendingAnalysisError pendingError_;
 };
 

@@ -6,6 +6,7 @@
 #include "analysis/Phase1Original.h"
 #include "analysis/VBParse.h"
 #include "analysis/VBParseShared.h"
+#include "database/ANALYSIS2.h"
 #include "platform/CaseFold.h"
 
 namespace codrovan {
@@ -35,8 +36,7 @@ void SplitAtParenthesis(std::u16string_view text, std::u16string_view& name, std
 
 void Phase1Original::ProcessStatement(std::u16string_view statement) {
     if (statement.empty()) return;
-    Phase1Tables& tables = *services_.Tables;
-    const int32_t procsBefore = tables.ProcCount();
+    const int32_t procsBefore = Procs().Count();
     const std::u16string lower = CaseFold::LowerText(statement);
     auto contains = [&](std::u16string_view keyword) {
         return VBParseShared::FindKeyword(1, lower, keyword, Version) > 0;
@@ -73,10 +73,7 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
         }
     }
 
-    if (tables.ProcCount() > procsBefore) {
-        ProcAdded = true;
-        lastAddedProcNr_ = tables.ProcCount();
-    }
+    if (Procs().Count() > procsBefore) ProcAdded = true;
     if (EndSeen) {
         HeaderState = 0;
         AfterCodeLine = LinesRead + 1;
@@ -84,7 +81,7 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
     }
     if (!ProcAdded) {
         if (BlockMode == 0 && VBParse::IsAttributeLine(statement, Version)) {
-            ParseAttributeLine(statement, tables.ProcCount());
+            ParseAttributeLine(statement, Procs().Count());
         }
         if (ProcNr != Files()[FileNr].FirstProcNr) {
             ProcessProcedureStatement(statement);
@@ -108,8 +105,8 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
     }
     CheckEmptyStrings(statement);
     if (ProcAdded) {
-        const int32_t newest = tables.ProcCount();
-        if (!tables.IsDeclare(newest) && !tables.IsEvent(newest)) {
+        const int32_t newest = Procs().Count();
+        if (!Procs()[newest].IsDeclare && !Procs()[newest].IsEvent) {
             StartProcedureBlock(newest);
             ProcAdded = false;
         }
@@ -143,8 +140,8 @@ void Phase1Original::ParseProcedureHeader(std::u16string_view statement, int32_t
     SplitAtParenthesis(text, name, rest);
     if (name.empty()) return;
     const std::u16string declText = u"(" + std::u16string(rest);
-    services_.Tables->AddProcedure(declText, name, defaultScope, word == u"function", ModuleNr, letters,
-                                   lineNr, false, false, false);
+    ANALYSIS2::AddProcedure(declText, name, defaultScope, word == u"function", ModuleNr, letters, lineNr,
+                            false, false, false);
 }
 
 void Phase1Original::ParsePropertyHeader(std::u16string_view statement, int32_t lineNr) {
@@ -184,9 +181,9 @@ void Phase1Original::ParsePropertyHeader(std::u16string_view statement, int32_t 
     std::u16string_view name, rest;
     SplitAtParenthesis(text, name, rest);
     const std::u16string declText = u"(" + std::u16string(rest);
-    const int32_t procNr = services_.Tables->AddProcedure(declText, name, ScopeLevel::Public, false, ModuleNr,
-                                                          letters, lineNr, false, false, false);
-    services_.Tables->SetPropertyKind(procNr, propertyKind);
+    const int32_t procNr = ANALYSIS2::AddProcedure(declText, name, ScopeLevel::Public, false, ModuleNr,
+                                                   letters, lineNr, false, false, false);
+    Procs()[procNr].PropertyKind = static_cast<PropertyKind>(propertyKind);
 }
 
 void Phase1Original::ParseEventDeclaration(std::u16string_view statement, int32_t lineNr, int32_t pos) {
@@ -210,16 +207,14 @@ void Phase1Original::ParseEventDeclaration(std::u16string_view statement, int32_
         declText = text;
     }
     if (name.empty()) return;
-    Phase1Tables& tables = *services_.Tables;
-    const int32_t procNr = tables.AddProcedure(declText, name, ScopeLevel::Public, false, ModuleNr, letters,
-                                               lineNr, true, false, false);
-    ProcLines lines = tables.GetProcLines(procNr);
-    lines.DeclLine = lineNr;
-    lines.DeclPos = pos;
-    lines.FirstLine = lineNr;
-    lines.LastLine = lineNr;
-    lines.StartPos = pos;
-    tables.SetProcLines(procNr, lines);
+    const int32_t procNr = ANALYSIS2::AddProcedure(declText, name, ScopeLevel::Public, false, ModuleNr,
+                                                   letters, lineNr, true, false, false);
+    ProcRecord& proc = Procs()[procNr];
+    proc.DeclLine = lineNr;
+    proc.DeclPos = pos;
+    proc.FirstLine = lineNr;
+    proc.LastLine = lineNr;
+    proc.StartPos = pos;
 }
 
 // The declarations of the declarations section, Type and Enum blocks, attribute lines, the

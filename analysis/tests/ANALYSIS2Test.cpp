@@ -4,6 +4,8 @@
 
 #include "analysis/ANALYSIS2.h"
 #include "analysis/tests/Phase1TestSupport.h"
+#include "database/ANALYSIS2.h"
+#include "database/modPhysModule.h"
 #include "platform/CaseFold.h"
 
 namespace codrovan::testing {
@@ -41,17 +43,19 @@ class ParseDeclareTest : public Phase1Test {
         int32_t proj = AddProject(version);
         int32_t file = AddSource(name, proj);
         Files()[file].VBVersion = version;
-        moduleNr =
-            tables.AddVBModule(u"M", file, 0, ModuleKind::SourceFile, ScopeLevel::Friend, ScopeLevel::Friend);
-        int32_t decl = tables.AddProc();
-        tables.SetDeclarationsSection(decl, u"(declarations of M)", file, moduleNr);
+        moduleNr = modPhysModule::AddVBModule(u"M", file, 0, ModuleKind::SourceFile, ScopeLevel::Friend,
+                                              ScopeLevel::Friend, u"", u"");
+        int32_t decl = ANALYSIS2::AddProc();
+        Procs()[decl].IsDeclarations = true;
+        Procs()[decl].FileNr = file;
+        Procs()[decl].VBModuleNr = moduleNr;
         Files()[file].FirstProcNr = decl;
         return file;
     }
     bool Parse(std::u16string_view line, int32_t file, int32_t lineNr = 7, int32_t lastLine = 0) {
         return ANALYSIS2::ParseDeclare(services, line, file, moduleNr, lineNr, 100, 160, lastLine);
     }
-    const FakePhase1Tables::Proc& Last() const { return tables.procs.back(); }
+    const ProcRecord& Last() const { return Procs()[Procs().Count()]; }
 
     FakeLibraryLocator locator;
     std::vector<int32_t> added;
@@ -68,19 +72,20 @@ TEST_F(ParseDeclareTest, PrivateFunctionInKernel32) {
     EXPECT_TRUE(p.IsFunction);
     EXPECT_EQ(p.Scope, ScopeLevel::Private);
     EXPECT_EQ(p.Modifiers, u"P");
-    EXPECT_EQ(p.DeclText, u"() As Long");
-    EXPECT_EQ(p.Lines.DeclLine, 7);
-    EXPECT_EQ(p.Lines.FirstLine, 7);
-    EXPECT_EQ(p.Lines.LastLine, 7);
-    EXPECT_EQ(p.Lines.DeclPos, 100);
-    EXPECT_EQ(p.Lines.StartPos, 100);
-    EXPECT_EQ(p.Lines.EndPos, 160);
-    EXPECT_EQ(p.Declare.DeclareText, u"Private Declare Function GetTickCount Lib \"kernel32\" () As Long ");
-    EXPECT_EQ(p.Declare.Alias, u"");
-    EXPECT_EQ(p.Declare.CharSet, 0);
-    EXPECT_FALSE(p.Declare.IsPtrSafe);
+    EXPECT_EQ(p.ReturnType, u"Long");
+    EXPECT_EQ(p.ParamCount, 0);
+    EXPECT_EQ(p.DeclLine, 7);
+    EXPECT_EQ(p.FirstLine, 7);
+    EXPECT_EQ(p.LastLine, 7);
+    EXPECT_EQ(p.DeclPos, 100);
+    EXPECT_EQ(p.StartPos, 100);
+    EXPECT_EQ(p.EndPos, 160);
+    EXPECT_EQ(p.DeclareText, u"Private Declare Function GetTickCount Lib \"kernel32\" () As Long ");
+    EXPECT_EQ(p.Alias, u"");
+    EXPECT_EQ(p.CharSet, 0);
+    EXPECT_FALSE(p.IsPtrSafe);
 
-    const int32_t lib = p.Declare.DllFileNr;
+    const int32_t lib = p.DllFileNr;
     ASSERT_GT(lib, 0);
     EXPECT_EQ(Files()[lib].Path, u"/opt/win/system32/kernel32.dll");
     EXPECT_EQ(Files()[lib].Kind, FileKind::LibraryDeclared);
@@ -98,7 +103,7 @@ TEST_F(ParseDeclareTest, PrivateFunctionInKernel32) {
 
     // A second Declare of the same library reuses its entry.
     ASSERT_TRUE(Parse(u"Private Declare Sub Sleep Lib \"KERNEL32.DLL\" (ByVal ms As Long)", file, 8, 0));
-    EXPECT_EQ(Last().Declare.DllFileNr, lib);
+    EXPECT_EQ(Last().DllFileNr, lib);
     EXPECT_FALSE(Last().IsFunction);
     EXPECT_EQ(added.size(), 1u);
     EXPECT_TRUE(problems.records.empty());
@@ -112,15 +117,16 @@ TEST_F(ParseDeclareTest, AliasCharSetCdeclTypeCharAndLines) {
     EXPECT_EQ(Last().Name, u"GetName");
     EXPECT_EQ(Last().TypeChar, u"$");
     EXPECT_EQ(Last().Modifiers, u"B5");
-    EXPECT_EQ(Last().Declare.CharSet, 1);
-    EXPECT_EQ(Last().Declare.Alias, u"GetNameW");
-    EXPECT_EQ(Last().DeclText, u"(ByVal h As Long)");
-    EXPECT_EQ(Last().Lines.LastLine, 13);
+    EXPECT_EQ(Last().CharSet, 1);
+    EXPECT_EQ(Last().Alias, u"GetNameW");
+    EXPECT_EQ(Last().ParamCount, 1);
+    EXPECT_EQ(Last().ReturnType, u"");
+    EXPECT_EQ(Last().LastLine, 13);
     ASSERT_TRUE(Parse(u"Declare Function Add% Lib \"mathlib\" CDecl (ByVal a%, ByVal b%)", file));
     EXPECT_EQ(Last().Name, u"Add");
     EXPECT_EQ(Last().TypeChar, u"%");
     EXPECT_EQ(Last().Scope, ScopeLevel::Public);
-    EXPECT_EQ(Files()[Last().Declare.DllFileNr].Path, u"mathlib");  // not found: the name as written
+    EXPECT_EQ(Files()[Last().DllFileNr].Path, u"mathlib");  // not found: the name as written
 }
 
 // Which Declares are accepted, by the version of the declaring file.
@@ -146,19 +152,18 @@ TEST_F(ParseDeclareTest, AcceptedForms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.line));
         ResetAnalysisTables();
-        tables = FakePhase1Tables();
         int32_t file = AddDeclaringFile("modDeclares.bas", c.version);
-        const int32_t before = tables.ProcCount();
+        const int32_t before = Procs().Count();
         EXPECT_EQ(Parse(c.line, file), c.accepted);
-        EXPECT_EQ(tables.ProcCount(), before + (c.accepted ? 1 : 0));
+        EXPECT_EQ(Procs().Count(), before + (c.accepted ? 1 : 0));
     }
-    EXPECT_TRUE(Last().Declare.DllFileNr > 0);
+    EXPECT_TRUE(Last().DllFileNr > 0);
 }
 
 TEST_F(ParseDeclareTest, PtrSafeIsRecorded) {
     int32_t file = AddDeclaringFile("Module1.bas", VBVersionCode::VBA7);
     ASSERT_TRUE(Parse(u"Private Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As Long", file));
-    EXPECT_TRUE(Last().Declare.IsPtrSafe);
+    EXPECT_TRUE(Last().IsPtrSafe);
 }
 
 // Without a scope keyword: Private in a form, Public in a module.

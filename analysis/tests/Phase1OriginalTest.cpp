@@ -7,7 +7,7 @@
 namespace codrovan::testing {
 namespace {
 
-using Proc = FakePhase1Tables::Proc;
+using Proc = ProcRecord;
 
 // The 1-based position where line n of the code part starts.
 int32_t PositionOfCodeLine(int32_t fileNr, int32_t n) {
@@ -24,7 +24,7 @@ class Phase1OriginalTest : public Phase1Test {
         reader.Analyze(fileNr);
     }
     const Proc& P(std::u16string_view name) {
-        const Proc* proc = tables.Find(name);
+        const Proc* proc = FindProc(name);
         if (proc == nullptr) {
             ADD_FAILURE() << "no procedure " << ToUtf8(name);
             static Proc none;
@@ -34,9 +34,9 @@ class Phase1OriginalTest : public Phase1Test {
     }
     void ExpectBlock(std::u16string_view name, int32_t first, int32_t decl, int32_t last) {
         const Proc& p = P(name);
-        EXPECT_EQ(p.Lines.FirstLine, first) << ToUtf8(name);
-        EXPECT_EQ(p.Lines.DeclLine, decl) << ToUtf8(name);
-        EXPECT_EQ(p.Lines.LastLine, last) << ToUtf8(name);
+        EXPECT_EQ(p.FirstLine, first) << ToUtf8(name);
+        EXPECT_EQ(p.DeclLine, decl) << ToUtf8(name);
+        EXPECT_EQ(p.LastLine, last) << ToUtf8(name);
     }
 };
 
@@ -57,46 +57,48 @@ TEST_F(Phase1OriginalTest, FormBlocksAndLines) {
     EXPECT_EQ(f.LineCount, 18);  // the text ends with CR LF: one more, empty, line
     EXPECT_EQ(f.Contents.substr(f.CodeStartPos - 1, 15), u"Option Explicit");
 
-    ASSERT_EQ(tables.VBModuleCount(), 1);
-    const auto& m = tables.modules[1];
+    ASSERT_EQ(VBModules().Count(), 1);
+    const auto& m = VBModules()[1];
     EXPECT_EQ(m.Name, u"frmBlocks");
-    EXPECT_EQ(m.FileNr, file);
+    EXPECT_EQ(m.File, file);
     EXPECT_EQ(m.Kind, ModuleKind::SourceFile);
     EXPECT_EQ(m.DeclaredScope, ScopeLevel::Friend);
     EXPECT_EQ(m.DefaultScope, ScopeLevel::Friend);
-    EXPECT_EQ(m.Lines.FirstLine, 1);
-    EXPECT_EQ(m.Lines.DeclarationLine, 1);
-    EXPECT_EQ(m.Lines.StartPos, f.CodeStartPos);
-    EXPECT_EQ(m.Lines.LastLine, 18);
-    EXPECT_EQ(m.Lines.EndPos, static_cast<int32_t>(f.Contents.size()) + 1);
+    EXPECT_EQ(m.FirstLine, 1);
+    EXPECT_EQ(m.DeclarationLine, 1);
+    EXPECT_EQ(m.StartPos, f.CodeStartPos);
+    EXPECT_EQ(m.LastLine, 18);
+    EXPECT_EQ(m.EndPos, static_cast<int32_t>(f.Contents.size()) + 1);
     EXPECT_EQ(m.ProcEntryCount, 4);
 
-    ASSERT_EQ(tables.ProcCount(), 4);
-    const Proc& decl = tables.procs[1];
+    ASSERT_EQ(Procs().Count(), 4);
+    const Proc& decl = Procs()[1];
     EXPECT_EQ(f.FirstProcNr, 1);
     EXPECT_TRUE(decl.IsDeclarations);
     EXPECT_EQ(decl.Name, u"(declarations of frmBlocks)");
-    EXPECT_EQ(decl.Lines.FirstLine, 1);
-    EXPECT_EQ(decl.Lines.LastLine, 4);
-    EXPECT_EQ(decl.Lines.LineCount, 4);
-    EXPECT_EQ(decl.Lines.StartPos, f.CodeStartPos);
+    EXPECT_EQ(decl.FirstLine, 1);
+    EXPECT_EQ(decl.LastLine, 4);
+    EXPECT_EQ(decl.LineCount, 4);
+    EXPECT_EQ(decl.StartPos, f.CodeStartPos);
 
     // The two comment lines (5, 6) above the Sub belong to it; the blank line 4 stays above.
     ExpectBlock(u"cmdOK_Click", 5, 7, 9);
-    EXPECT_EQ(P(u"cmdOK_Click").Lines.LineCount, 5);
-    EXPECT_EQ(P(u"cmdOK_Click").Lines.StartPos, PositionOfCodeLine(file, 5));
-    EXPECT_EQ(decl.Lines.EndPos, PositionOfCodeLine(file, 5));
-    EXPECT_EQ(P(u"cmdOK_Click").Lines.DeclPos, PositionOfCodeLine(file, 7));
+    EXPECT_EQ(P(u"cmdOK_Click").LineCount, 5);
+    EXPECT_EQ(P(u"cmdOK_Click").StartPos, PositionOfCodeLine(file, 5));
+    EXPECT_EQ(decl.EndPos, PositionOfCodeLine(file, 5));
+    EXPECT_EQ(P(u"cmdOK_Click").DeclPos, PositionOfCodeLine(file, 7));
     EXPECT_EQ(P(u"cmdOK_Click").Scope, ScopeLevel::Private);
     // A header directly under the previous End starts its block on its own line.
     ExpectBlock(u"Form_Load", 10, 10, 13);
     // The blank line 13 stays with Form_Load; the continued header counts lines 14 and 15.
     ExpectBlock(u"Total", 14, 14, 18);
-    EXPECT_EQ(P(u"Total").Lines.LineCount, 5);
-    EXPECT_EQ(P(u"Total").Lines.EndPos, static_cast<int32_t>(f.Contents.size()) + 1);
+    EXPECT_EQ(P(u"Total").LineCount, 5);
+    EXPECT_EQ(P(u"Total").EndPos, static_cast<int32_t>(f.Contents.size()) + 1);
     EXPECT_TRUE(P(u"Total").IsFunction);
-    // The continuation joins with one blank.
-    EXPECT_EQ(P(u"Total").DeclText, u"(ByVal a As Long, ByVal b As Long) As Long");
+    // The continued header is read as one: both parameters and the return type.
+    EXPECT_EQ(P(u"Total").ReturnType, u"Long");
+    ASSERT_EQ(P(u"Total").ParamCount, 2);
+    EXPECT_EQ(LocalIdents()[P(u"Total").FirstParamNr + 1].Name, u"b");
 
     // Comments go to the comment handler with their line and the entry they stand in.
     ASSERT_EQ(comments.size(), 2u);
@@ -119,20 +121,21 @@ TEST_F(Phase1OriginalTest, LfOnlyFileIsReadTheSame) {
     int32_t proj = AddProject(VBVersionCode::VB6);
     int32_t crlf = AddSource("frmBlocks.frm", proj);
     Analyze(crlf);
-    FakePhase1Tables first = tables;
-    tables = FakePhase1Tables();
+    const int32_t firstCount = Procs().Count();
     int32_t lf = AddSource("frmBlocksLF.frm", proj);
     Analyze(lf);
 
     EXPECT_EQ(Files()[lf].LineCount, Files()[crlf].LineCount);
     EXPECT_EQ(Files()[lf].Contents, Files()[crlf].Contents);
-    ASSERT_EQ(tables.procs.size(), first.procs.size());
-    for (size_t i = 1; i < first.procs.size(); ++i) {
-        EXPECT_EQ(tables.procs[i].Name, first.procs[i].Name);
-        EXPECT_EQ(tables.procs[i].Lines.FirstLine, first.procs[i].Lines.FirstLine);
-        EXPECT_EQ(tables.procs[i].Lines.LastLine, first.procs[i].Lines.LastLine);
-        EXPECT_EQ(tables.procs[i].Lines.StartPos, first.procs[i].Lines.StartPos);
-        EXPECT_EQ(tables.procs[i].Lines.EndPos, first.procs[i].Lines.EndPos);
+    ASSERT_EQ(Procs().Count(), 2 * firstCount);
+    for (int32_t i = 1; i <= firstCount; ++i) {
+        const ProcRecord& a = Procs()[i];
+        const ProcRecord& b = Procs()[firstCount + i];
+        EXPECT_EQ(b.Name, a.Name);
+        EXPECT_EQ(b.FirstLine, a.FirstLine);
+        EXPECT_EQ(b.LastLine, a.LastLine);
+        EXPECT_EQ(b.StartPos, a.StartPos);
+        EXPECT_EQ(b.EndPos, a.EndPos);
     }
 }
 
@@ -147,20 +150,20 @@ TEST_F(Phase1OriginalTest, DeclaresInAModule) {
     EXPECT_TRUE(P(u"GetTickCount").IsDeclare);
     // A Declare over two lines: its last line is the second.
     ExpectBlock(u"GetWindowsDirectory", 10, 10, 11);
-    EXPECT_EQ(P(u"GetWindowsDirectory").Lines.EndPos, PositionOfCodeLine(file, 12));
+    EXPECT_EQ(P(u"GetWindowsDirectory").EndPos, PositionOfCodeLine(file, 12));
     EXPECT_EQ(P(u"GetWindowsDirectory").Scope, ScopeLevel::Public);
     ExpectBlock(u"Pause", 6, 6, 12);
     ExpectBlock(u"Ticks", 13, 13, 16);
-    EXPECT_EQ(tables.procs[1].Lines.LastLine, 5);
+    EXPECT_EQ(Procs()[1].LastLine, 5);
 
     // Both kernel32 Declares share one declared-library entry.
-    const int32_t kernel = P(u"GetTickCount").Declare.DllFileNr;
+    const int32_t kernel = P(u"GetTickCount").DllFileNr;
     EXPECT_GT(kernel, 0);
-    EXPECT_EQ(P(u"Sleep").Declare.DllFileNr, kernel);
-    EXPECT_EQ(P(u"GetWindowsDirectory").Declare.DllFileNr, kernel);
+    EXPECT_EQ(P(u"Sleep").DllFileNr, kernel);
+    EXPECT_EQ(P(u"GetWindowsDirectory").DllFileNr, kernel);
     EXPECT_EQ(Files()[kernel].Kind, FileKind::LibraryDeclared);
     EXPECT_TRUE(Files()[kernel].IsDeclaredLibrary);
-    EXPECT_EQ(P(u"GetWindowsDirectory").Declare.Alias, u"GetWindowsDirectoryA");
+    EXPECT_EQ(P(u"GetWindowsDirectory").Alias, u"GetWindowsDirectoryA");
     EXPECT_EQ(P(u"MyFunc").TypeChar, u"&");
     // The relative library path is a hard-coded path.
     ASSERT_EQ(problems.records.size(), 1u);
@@ -182,30 +185,30 @@ TEST_F(Phase1OriginalTest, ClassWithEventsAndProperties) {
     EXPECT_TRUE(f.Exposed);
     EXPECT_TRUE(f.GlobalNameSpace);
     EXPECT_TRUE(f.Creatable);
-    EXPECT_EQ(tables.modules[1].DeclaredScope, ScopeLevel::Public);
-    EXPECT_TRUE(tables.modules[1].GlobalNameSpace);
+    EXPECT_EQ(VBModules()[1].DeclaredScope, ScopeLevel::Public);
+    EXPECT_TRUE(VBModules()[1].GlobalNameSpace);
     EXPECT_EQ(f.LineCount, 14);  // no CR LF after the last line
 
-    ASSERT_EQ(tables.ProcCount(), 5);
-    const Proc& changed = tables.procs[2];
+    ASSERT_EQ(Procs().Count(), 5);
+    const Proc& changed = Procs()[2];
     EXPECT_TRUE(changed.IsEvent);
     EXPECT_EQ(changed.Name, u"Changed");
-    EXPECT_EQ(changed.Lines.FirstLine, 2);
-    EXPECT_EQ(changed.Lines.LastLine, 2);
-    EXPECT_EQ(changed.Lines.StartPos, PositionOfCodeLine(file, 2));
-    const Proc& get = tables.procs[3];
-    EXPECT_EQ(get.PropertyKind, 1);
-    EXPECT_EQ(get.Lines.FirstLine, 5);
+    EXPECT_EQ(changed.FirstLine, 2);
+    EXPECT_EQ(changed.LastLine, 2);
+    EXPECT_EQ(changed.StartPos, PositionOfCodeLine(file, 2));
+    const Proc& get = Procs()[3];
+    EXPECT_EQ(get.PropertyKind, PropertyKind::Get);
+    EXPECT_EQ(get.FirstLine, 5);
     // The Event between the two properties does not split their blocks.
-    EXPECT_EQ(get.Lines.LastLine, 10);
-    const Proc& reset = tables.procs[4];
+    EXPECT_EQ(get.LastLine, 10);
+    const Proc& reset = Procs()[4];
     EXPECT_TRUE(reset.IsEvent);
-    EXPECT_EQ(reset.Lines.FirstLine, 9);
-    const Proc& let = tables.procs[5];
-    EXPECT_EQ(let.PropertyKind, 2);
-    EXPECT_EQ(let.Lines.FirstLine, 11);
-    EXPECT_EQ(let.Lines.LastLine, 14);
-    EXPECT_EQ(tables.procs[1].Lines.LastLine, 4);
+    EXPECT_EQ(reset.FirstLine, 9);
+    const Proc& let = Procs()[5];
+    EXPECT_EQ(let.PropertyKind, PropertyKind::Let);
+    EXPECT_EQ(let.FirstLine, 11);
+    EXPECT_EQ(let.LastLine, 14);
+    EXPECT_EQ(Procs()[1].LastLine, 4);
 }
 
 // Exports of Office code: no header, no VB_Name; the leading comment is skipped uncounted.
@@ -218,18 +221,18 @@ TEST_F(Phase1OriginalTest, VBAExports) {
     Analyze(sheet);
 
     EXPECT_EQ(Files()[module].ModuleName, u"");
-    EXPECT_EQ(tables.modules[1].Name, u"Module1");
-    EXPECT_EQ(tables.modules[1].DeclaredScope, ScopeLevel::Public);
+    EXPECT_EQ(VBModules()[1].Name, u"Module1");
+    EXPECT_EQ(VBModules()[1].DeclaredScope, ScopeLevel::Public);
     EXPECT_TRUE(Files()[module].Exposed);
     EXPECT_FALSE(Files()[module].Date.has_value());
-    EXPECT_EQ(tables.procs[1].Name, u"(declarations of Module1)");
+    EXPECT_EQ(Procs()[1].Name, u"(declarations of Module1)");
     EXPECT_EQ(Files()[module].LineCount, 6);  // the comment line above "Option Explicit" is not counted
     ExpectBlock(u"Auto_Open", 3, 3, 6);
     // A class without its header is not analysed.
     EXPECT_EQ(Files()[sheet].Kind, FileKind::UnanalyzedFile);
     EXPECT_FALSE(Files()[sheet].HasCode);
     EXPECT_EQ(Files()[sheet].PhaseMark, 1);
-    EXPECT_EQ(tables.VBModuleCount(), 1);
+    EXPECT_EQ(VBModules().Count(), 1);
 }
 
 TEST_F(Phase1OriginalTest, CommentsBeforeTheAttributesAreNotCounted) {
@@ -248,8 +251,8 @@ TEST_F(Phase1OriginalTest, UnknownFormVersionIsNotAnalysed) {
     EXPECT_EQ(Files()[file].Kind, FileKind::UnanalyzedFile);
     EXPECT_FALSE(Files()[file].HasFormDescription);
     EXPECT_FALSE(Files()[file].HasCode);
-    EXPECT_EQ(tables.VBModuleCount(), 0);
-    EXPECT_EQ(tables.ProcCount(), 0);
+    EXPECT_EQ(VBModules().Count(), 0);
+    EXPECT_EQ(Procs().Count(), 0);
 }
 
 TEST_F(Phase1OriginalTest, MissingFileRecordsNothing) {
@@ -257,7 +260,7 @@ TEST_F(Phase1OriginalTest, MissingFileRecordsNothing) {
     int32_t file = AddSource("NoSuchFile.bas", proj);
     Analyze(file);
     EXPECT_EQ(Files()[file].PhaseMark, 0);
-    EXPECT_EQ(tables.VBModuleCount(), 0);
+    EXPECT_EQ(VBModules().Count(), 0);
 }
 
 // The designer kinds of VB 5 and 6 share the form layout.
@@ -277,7 +280,6 @@ TEST_F(Phase1OriginalTest, DesignerKinds) {
     int32_t proj = AddProject(VBVersionCode::VB6, DazavazType::ActiveXControl);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        tables = FakePhase1Tables();
         int32_t file = AddSource(c.file, proj);
         Analyze(file);
         EXPECT_EQ(Files()[file].Kind, c.kind);
@@ -299,16 +301,14 @@ TEST_F(Phase1OriginalTest, VB3TextFiles) {
     Analyze(form);
     EXPECT_FLOAT_EQ(Files()[form].HeaderVersion, 2.0f);
     EXPECT_EQ(Files()[form].ModuleName, u"Form1");
-    EXPECT_EQ(tables.procs[1].Name, u"(declarations of Form1)");
+    EXPECT_EQ(Procs()[1].Name, u"(declarations of Form1)");
     ExpectBlock(u"Command1_Click", 1, 1, 4);
     EXPECT_EQ(P(u"Command1_Click").Scope, ScopeLevel::Private);
 
     Analyze(module);
     EXPECT_EQ(Files()[module].CodeStartPos, 1);
-    const Proc* decl = nullptr;
-    for (size_t i = 1; i < tables.procs.size(); ++i)
-        if (tables.procs[i].IsDeclarations && tables.procs[i].FileNr == module) decl = &tables.procs[i];
-    ASSERT_NE(decl, nullptr);
+    const Proc* decl = &Procs()[Files()[module].FirstProcNr];
+    ASSERT_TRUE(decl->IsDeclarations);
     EXPECT_EQ(decl->Name, u"(declarations)");
     ExpectBlock(u"Main", 3, 3, 5);
     EXPECT_EQ(P(u"Main").Scope, ScopeLevel::Public);
@@ -338,8 +338,8 @@ TEST_F(Phase1OriginalTest, BinaryHeads) {
         EXPECT_EQ(Files()[file].ModuleName, c.name);
         EXPECT_EQ(Files()[file].PhaseMark, 1);
     }
-    EXPECT_EQ(tables.VBModuleCount(), 0);
-    EXPECT_EQ(tables.ProcCount(), 0);
+    EXPECT_EQ(VBModules().Count(), 0);
+    EXPECT_EQ(Procs().Count(), 0);
 }
 
 // A folder read as a project takes the version from each file's header.
@@ -374,7 +374,7 @@ TEST_F(Phase1OriginalTest, ConditionalCompilationAndLabels) {
     ASSERT_EQ(directives.size(), 3u);
     EXPECT_EQ(directives[1].first, u"#If DEBUGGING Then");
     EXPECT_EQ(directives[1].second, 2);
-    EXPECT_EQ(tables.Find(u"DebugOnly"), nullptr);
+    EXPECT_EQ(FindProc(u"DebugOnly"), nullptr);
     ASSERT_EQ(comments.size(), 2u);
     EXPECT_EQ(comments[0].text, u"' hidden");
     EXPECT_EQ(comments[0].lineNr, 3);
@@ -399,14 +399,7 @@ class Phase1ErrorTest : public Phase1OriginalTest {
                 throw VBError(5, "Test.HandleComment", "Invalid procedure call or argument");
         };
         file = AddSource("frmBlocks.frm", AddProject(VBVersionCode::VB6));
-        previousNamer_ =
-            ErrorMessage::SetProcedureNamer([this](int32_t procNr) { return tables.procs.at(procNr).Name; });
     }
-    void TearDown() override {
-        ErrorMessage::SetProcedureNamer(previousNamer_);
-        Phase1OriginalTest::TearDown();
-    }
-    ErrorMessage::ProcedureNamer previousNamer_;
     int32_t failingLine = 5;
     int32_t file = 0;
     ScriptedErrorDialog dialog;
@@ -426,7 +419,7 @@ TEST_F(Phase1ErrorTest, SkipEndsTheFileWithItsLastBlockClosed) {
         u"File: " +
         Files()[file].Path +
         u"\r\n"
-        u"Procedure: (declarations of frmBlocks)\r\n"
+        u"Procedure: (decl)\r\n"
         u"Line: 5\r\n"
         u"Code: ' Z\u00e4hlt die Klicks.\r\n"
         u"\r\n"
@@ -435,13 +428,13 @@ TEST_F(Phase1ErrorTest, SkipEndsTheFileWithItsLastBlockClosed) {
     EXPECT_EQ(dialog.texts[0], expected);
     // Nothing after line 5 was read; the open block ends where reading stopped.
     EXPECT_EQ(comments.size(), 1u);
-    EXPECT_EQ(tables.ProcCount(), 1);
+    EXPECT_EQ(Procs().Count(), 1);
     EXPECT_EQ(Files()[file].PhaseMark, 1);
     EXPECT_EQ(Files()[file].LineCount, 5);
-    EXPECT_EQ(tables.procs[1].Lines.LineCount, 5);
-    EXPECT_EQ(tables.procs[1].Lines.LastLine, 5);
-    EXPECT_EQ(tables.procs[1].Lines.EndPos, static_cast<int32_t>(Files()[file].Contents.size()) + 1);
-    EXPECT_EQ(tables.modules[1].Lines.LastLine, 5);
+    EXPECT_EQ(Procs()[1].LineCount, 5);
+    EXPECT_EQ(Procs()[1].LastLine, 5);
+    EXPECT_EQ(Procs()[1].EndPos, static_cast<int32_t>(Files()[file].Contents.size()) + 1);
+    EXPECT_EQ(VBModules()[1].LastLine, 5);
 }
 
 TEST_F(Phase1ErrorTest, ContinueGoesOnWithTheNextLine) {
@@ -449,7 +442,7 @@ TEST_F(Phase1ErrorTest, ContinueGoesOnWithTheNextLine) {
     ScopedAnalysisErrorDialog installed(&dialog);
     Analyze(file);
     EXPECT_EQ(dialog.texts.size(), 1u);
-    EXPECT_EQ(tables.ProcCount(), 4);
+    EXPECT_EQ(Procs().Count(), 4);
     EXPECT_EQ(Files()[file].LineCount, 18);
     ExpectBlock(u"cmdOK_Click", 5, 7, 9);
 }
@@ -459,7 +452,7 @@ TEST_F(Phase1ErrorTest, ErrorIgnoreShowsNoDialog) {
     ScopedAnalysisErrorDialog installed(&dialog);  // no answers: any dialog fails the test
     Analyze(file);
     EXPECT_TRUE(dialog.texts.empty());
-    EXPECT_EQ(tables.ProcCount(), 4);
+    EXPECT_EQ(Procs().Count(), 4);
     EXPECT_EQ(Files()[file].LineCount, 18);
 }
 
@@ -473,8 +466,7 @@ TEST_F(Phase1ErrorTest, ErrorsInDeclarationsAndInsideAProcedure) {
     ScopedAnalysisErrorDialog installed(&dialog);
     Analyze(cond);
     ASSERT_EQ(dialog.texts.size(), 2u);
-    EXPECT_NE(dialog.texts[0].find(u"\r\nProcedure: (declarations of modCond)\r\nLine: 3\r\n"),
-              std::u16string::npos);
+    EXPECT_NE(dialog.texts[0].find(u"\r\nProcedure: (decl)\r\nLine: 3\r\n"), std::u16string::npos);
     EXPECT_NE(dialog.texts[1].find(u"Error #13: Type mismatch\r\n"), std::u16string::npos);
     EXPECT_NE(dialog.texts[1].find(u"\r\nProcedure: Work\r\nLine: 9\r\nCode:     Rem done\r\n"),
               std::u16string::npos);
@@ -501,7 +493,7 @@ TEST_F(Phase1ErrorTest, StopRequestEndsTheFileAsAfterItsLastLine) {
     Analyze(file);
     EXPECT_EQ(Files()[file].LineCount, 2);  // the first pass reads nothing
     EXPECT_EQ(Files()[file].PhaseMark, 1);
-    EXPECT_EQ(tables.procs[1].Lines.LineCount, 2);
+    EXPECT_EQ(Procs()[1].LineCount, 2);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the phase-1 reader tests: fresh analysis tables, a project, source files from
-// the fixtures, in-memory module and procedure tables, a recording problem store, a recorded
-// comment handler and a scripted analysis error dialog.
+// the fixtures, a recording problem store, a recorded comment handler and a scripted analysis
+// error dialog.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -11,7 +11,6 @@
 #include "analysis/ErrorMessage.h"
 #include "analysis/Phase1Services.h"
 #include "analysis/StartupState.h"
-#include "analysis/tests/FakePhase1Tables.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "platform/Utf.h"
@@ -50,7 +49,6 @@ class Phase1Test : public ::testing::Test {
     void SetUp() override {
         ResetAnalysisTables();
         StartupState::Current().Reset();
-        services.Tables = &tables;
         services.Problems = &problems;
         services.LineLabels = &labels;
         services.HandleComment = [this](std::u16string_view text, int32_t fileNr, int32_t procNr,
@@ -61,6 +59,13 @@ class Phase1Test : public ::testing::Test {
     void TearDown() override {
         ResetAnalysisTables();
         StartupState::Current().Reset();
+    }
+
+    // The first procedure of the name; nullptr when none.
+    static const ProcRecord* FindProc(std::u16string_view name) {
+        for (const ProcRecord& proc : Procs())
+            if (proc.Name == name) return &proc;
+        return nullptr;
     }
 
     static std::u16string FixturePath(std::string_view name) {
@@ -86,7 +91,6 @@ class Phase1Test : public ::testing::Test {
         return fileNr;
     }
 
-    FakePhase1Tables tables;
     RecordingProblemStore problems;
     LineLabelCounters labels;
     Phase1Services services;
