@@ -127,9 +127,8 @@ void Phase1Original::AnalyzeFile() {
 
     try {
         ReadFileHeader();
-    } catch (const VBError& error) {
-        // The description readers go on statement by statement; an error here loses only the header.
-        pendingError_ = {error.Number(), FromUtf8(error.Description())};
+    } catch (const std::exception&) {
+        // The header and description readers ignore their errors: what was read so far stays.
     }
     if (ReadPos == 0) return;
 
