@@ -152,6 +152,10 @@ TEST_F(Phase1OriginalTest, DeclaresInAModule) {
     ExpectBlock(u"GetWindowsDirectory", 10, 10, 11);
     EXPECT_EQ(P(u"GetWindowsDirectory").EndPos, PositionOfCodeLine(file, 12));
     EXPECT_EQ(P(u"GetWindowsDirectory").Scope, ScopeLevel::Public);
+    // The two physical lines are joined with one blank.
+    EXPECT_EQ(P(u"GetWindowsDirectory").DeclareText,
+              u"Declare Function GetWindowsDirectory Lib \"kernel32\" Alias \"GetWindowsDirectoryA\" "
+              u"(ByVal lpBuffer As String, ByVal nSize As Long) As Long");
     ExpectBlock(u"Pause", 6, 6, 12);
     ExpectBlock(u"Ticks", 13, 13, 16);
     EXPECT_EQ(Procs()[1].LastLine, 5);
@@ -242,6 +246,17 @@ TEST_F(Phase1OriginalTest, CommentsBeforeTheAttributesAreNotCounted) {
     EXPECT_EQ(Files()[file].ModuleName, u"modCommented");
     ExpectBlock(u"Main", 1, 1, 3);
     EXPECT_TRUE(comments.empty());
+}
+
+// Blanks after the continuation underscore do not stop the continuation.
+TEST_F(Phase1OriginalTest, BlanksAfterTheUnderscore) {
+    int32_t proj = AddProject(VBVersionCode::VB6);
+    int32_t file = AddSource("modContinued.bas", proj);
+    Analyze(file);
+    EXPECT_EQ(P(u"Long1").ParamCount, 2);
+    ExpectBlock(u"Long1", 1, 1, 3);
+    ExpectBlock(u"Short1", 4, 4, 5);
+    EXPECT_EQ(Files()[file].LineCount, 5);
 }
 
 TEST_F(Phase1OriginalTest, UnknownFormVersionIsNotAnalysed) {
