@@ -32,15 +32,28 @@ void SplitAtParenthesis(std::u16string_view text, std::u16string_view& name, std
     rest = text.substr(open + 1);
 }
 
+// The lower-case keyword stands in the lower-case statement as a whole word: at the start or after
+// a blank, followed by a blank, a colon or the end, outside string literals. Statements reach the
+// dispatcher without their comment, so no comment start needs to be found.
+bool ContainsKeyword(std::u16string_view lower, std::u16string_view keyword) {
+    for (size_t p = lower.find(keyword); p != std::u16string_view::npos; p = lower.find(keyword, p + 1)) {
+        if (p > 0 && lower[p - 1] != u' ') continue;
+        const size_t after = p + keyword.size();
+        if (after < lower.size() && lower[after] != u' ' && lower[after] != u':') continue;
+        size_t quotes = 0;
+        for (size_t i = 0; i < p; ++i) quotes += lower[i] == u'"' ? 1 : 0;
+        if (quotes % 2 == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void Phase1Original::ProcessStatement(std::u16string_view statement) {
     if (statement.empty()) return;
     const int32_t procsBefore = Procs().Count();
     const std::u16string lower = CaseFold::LowerText(statement);
-    auto contains = [&](std::u16string_view keyword) {
-        return VBParseShared::FindKeyword(1, lower, keyword, Version) > 0;
-    };
+    auto contains = [&](std::u16string_view keyword) { return ContainsKeyword(lower, keyword); };
 
     if (BlockMode == 1) {
         BlockMode = ParseTypeLine(statement, LineNr);
