@@ -193,8 +193,9 @@ void Phase1Original::AnalyzeFile() {
             firstPass = false;
             YieldToUser();
         }
-        // An error on the last line has no next pass: report it before the file is finished.
-        if (!skipped) ReportPendingError(rawText);
+        // An error on the last line has no next pass: report it before the file is finished (not
+        // after a stop request, which ends the analysis anyway).
+        if (!skipped && ReadPos == 0) ReportPendingError(rawText);
         pendingError_.Clear();
         FinishFile();
     }
@@ -228,6 +229,8 @@ void Phase1Original::CatchLineError() {
         pendingError_ = {9, u"Subscript out of range"};
     } catch (const std::exception& error) {
         pendingError_ = {5, FromUtf8(error.what())};
+    } catch (...) {
+        pendingError_ = {51, u"Internal error"};
     }
 }
 
