@@ -50,6 +50,14 @@ TEST_F(ProjInfoTest, SameNamesAreToldApartByTheirFolders) {
     EXPECT_EQ(ProjInfo(other).UniqueName(), u"Tools");
 }
 
+TEST_F(ProjInfoTest, ProjectFilesThatAreGoneStillGetDistinctNames) {
+    TableBuilder tb;
+    const int32_t a = tb.Project(u"Proj", u"/c/a/x/Proj.vbp");
+    const int32_t b = tb.Project(u"Proj", u"/c/b/x/Proj.vbp");
+    EXPECT_NE(ProjInfo(a).UniqueName(), ProjInfo(b).UniqueName());
+    EXPECT_EQ(ProjInfo(a).UniqueName().substr(0, 7), u"Proj - ");
+}
+
 TEST_F(ProjInfoTest, TheSameProjectFileTwiceKeepsItsName) {
     TableBuilder tb;
     const std::u16string path = MakeFile("c/a/x/Proj.vbp");
