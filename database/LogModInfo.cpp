@@ -408,8 +408,9 @@ bool LogModInfo::IsExposedInDazavaz(int32_t projNr) const {
 }
 
 bool LogModInfo::IsExposedAnywhere() const {
-    for (int32_t projNr = 1; projNr <= Projs().Count(); ++projNr)
-        if (modLogModule::IsInDazavaz(nr_, projNr) && IsExposedInDazavaz(projNr)) return true;
+    // The projects that hold the module come from one pass over the physical modules.
+    for (const ProjInfo& proj : ProjInfos())
+        if (IsExposedInDazavaz(proj.Nr())) return true;
     return false;
 }
 
