@@ -1,0 +1,68 @@
+#pragma once
+// What the project readers ask of the library readers and of the registration data: opening type
+// libraries, finding registered or named libraries, locating .NET assemblies. The library-reader
+// subsystem implements this; until then DefaultLibraryServices answers.
+#include <string>
+
+#include "database/Tables.h"
+#include "platform/ClassesRoot.h"
+
+namespace codrovan {
+
+class LibraryServices {
+  public:
+    virtual ~LibraryServices() = default;
+
+    // Opens a type library file; True when it is one. The name, file and LIBID of the library
+    // opened last are then answered by the getters below.
+    virtual bool InitLibInfo(const std::u16string& path, bool silent) = 0;
+    // Opens a registered type library; True when it loads.
+    virtual bool InitLibInfoReg(const std::u16string& libid, int major, int minor, long lcid,
+                                const std::u16string& filenameForMessages, bool silent) = 0;
+    virtual std::u16string GetLibFilename() = 0;
+    virtual std::u16string GetLIBID() = 0;
+
+    // The existing file registered for a type library (exact version, else the nearest newer one
+    // with the same major version, else with anyNewer any newer one); empty when none.
+    virtual std::u16string FindTypeLibFile(const std::u16string& libid, int major, int minor, long lcid,
+                                           bool anyNewer, bool win64) = 0;
+    // The registered description of a type library version ("1.5", hexadecimal parts); empty
+    // when not registered.
+    virtual std::u16string GetTypeLibDescription(const std::u16string& libid,
+                                                 const std::u16string& version) = 0;
+    // The full path of a DLL named by a project or a Declare statement; empty when not found.
+    virtual std::u16string FindDLL(const std::u16string& dllName, const std::u16string& startFolder) = 0;
+    // The file of a .NET assembly (full name, absolute hint path, framework version and
+    // identifier, VB version code); empty when not found.
+    virtual std::u16string LocateAssembly(VBVersionCode vbVersion, const std::u16string& frameworkVersion,
+                                          const std::u16string& frameworkIdentifier,
+                                          const std::u16string& fullName, const std::u16string& hintPath) = 0;
+};
+
+// Answers from the classes-root store (platform/ClassesRoot.h), which is empty unless registry
+// export files were loaded: a registered type library's file and description are found there. No
+// type library reader is present here, so no library opens; an assembly is found only at its hint
+// path.
+class DefaultLibraryServices : public LibraryServices {
+  public:
+    explicit DefaultLibraryServices(const ClassesRoot& classesRoot = ClassesRoot::Instance())
+        : root_(classesRoot) {}
+
+    bool InitLibInfo(const std::u16string&, bool) override { return false; }
+    bool InitLibInfoReg(const std::u16string&, int, int, long, const std::u16string&, bool) override {
+        return false;
+    }
+    std::u16string GetLibFilename() override { return {}; }
+    std::u16string GetLIBID() override { return {}; }
+    std::u16string FindTypeLibFile(const std::u16string& libid, int major, int minor, long lcid,
+                                   bool anyNewer, bool win64) override;
+    std::u16string GetTypeLibDescription(const std::u16string& libid, const std::u16string& version) override;
+    std::u16string FindDLL(const std::u16string&, const std::u16string&) override { return {}; }
+    std::u16string LocateAssembly(VBVersionCode, const std::u16string&, const std::u16string&,
+                                  const std::u16string&, const std::u16string& hintPath) override;
+
+  private:
+    const ClassesRoot& root_;
+};
+
+}  // namespace codrovan

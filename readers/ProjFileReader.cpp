@@ -1,0 +1,996 @@
+#include "readers/ProjFileReader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <regex>
+
+#include "common/DateFunc.h"
+#include "common/ExtFileread.h"
+#include "common/Filename.h"
+#include "common/Fileread.h"
+#include "common/Text.h"
+#include "database/FileModule.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "readers/MSBuildProperties.h"
+#include "readers/XMLReader.h"
+#include "readers/XMLSupport.h"
+
+namespace codrovan {
+
+namespace {
+
+const std::u16string kCRLF = u"\r\n";
+
+std::u16string Lower(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& c : out)
+        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            c = static_cast<char16_t>(c + 32);
+    return out;
+}
+
+std::u16string Trim(std::u16string_view text) {
+    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+    return std::u16string(text);
+}
+
+std::u16string LTrim(std::u16string_view text) {
+    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+    return std::u16string(text);
+}
+
+std::u16string Number(long long n) {
+    return FromUtf8(std::to_string(n));
+}
+
+// Pattern match with "*", "?", "#" (a digit) and "[...]" lists ("!" negates, "a-z" ranges),
+// compared exactly.
+bool Like(std::u16string_view text, std::u16string_view pattern) {
+    size_t t = 0, p = 0, starP = std::u16string_view::npos, starT = 0;
+    auto single = [&](size_t& pp, char16_t c) -> bool {
+        char16_t pc = pattern[pp];
+        if (pc == u'?') {
+            ++pp;
+            return true;
+        }
+        if (pc == u'#') {
+            ++pp;
+            return c >= u'0' && c <= u'9';
+        }
+        if (pc == u'[') {
+            size_t close = pattern.find(u']', pp + 1);
+            if (close == std::u16string_view::npos) {
+                ++pp;
+                return c == u'[';
+            }
+            std::u16string_view list = pattern.substr(pp + 1, close - pp - 1);
+            pp = close + 1;
+            bool negate = !list.empty() && list[0] == u'!';
+            if (negate) list.remove_prefix(1);
+            bool found = false;
+            for (size_t k = 0; k < list.size(); ++k) {
+                if (k + 2 < list.size() && list[k + 1] == u'-') {
+                    if (c >= list[k] && c <= list[k + 2]) found = true;
+                    k += 2;
+                } else if (list[k] == c) {
+                    found = true;
+                }
+            }
+            return found != negate;
+        }
+        ++pp;
+        return pc == c;
+    };
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = ++p;
+            starT = t;
+            continue;
+        }
+        size_t pp = p;
+        if (p < pattern.size() && single(pp, text[t])) {
+            p = pp;
+            ++t;
+            continue;
+        }
+        if (starP == std::u16string_view::npos) return false;
+        p = starP;
+        t = ++starT;
+    }
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    return p == pattern.size();
+}
+
+// The numeric value at the start of a text: blanks skipped, "&H" hexadecimal and "&O" octal
+// forms, a decimal number with sign and fraction; 0 when there is none.
+double Val(std::u16string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    if (i + 1 < text.size() && text[i] == u'&' &&
+        (text[i + 1] == u'H' || text[i + 1] == u'h' || text[i + 1] == u'O' || text[i + 1] == u'o')) {
+        const int base = (text[i + 1] == u'H' || text[i + 1] == u'h') ? 16 : 8;
+        uint64_t v = 0;
+        size_t digits = 0;
+        for (i += 2; i < text.size() && digits < 16; ++i, ++digits) {
+            char16_t c = text[i];
+            int d = (c >= u'0' && c <= u'9')                                   ? c - u'0'
+                    : (base == 16 && (c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
+                                                                               : -1;
+            if (d < 0 || d >= base) break;
+            v = v * base + static_cast<uint64_t>(d);
+        }
+        // Up to eight hexadecimal digits are a 32-bit value, as VB reads "&HFFFFFFFF" as -1.
+        if (v <= 0xFFFFFFFFull) return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
+        return static_cast<double>(v);
+    }
+    std::string number;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) number += static_cast<char>(text[i++]);
+    bool dot = false;
+    for (; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= u'0' && c <= u'9')
+            number += static_cast<char>(c);
+        else if (c == u'.' && !dot) {
+            dot = true;
+            number += '.';
+        } else
+            break;
+    }
+    if (number.empty() || number == "-" || number == "+" || number == ".") return 0;
+    return std::strtod(number.c_str(), nullptr);
+}
+
+long HexValue(std::u16string_view text) {
+    std::u16string t = Trim(text);
+    long v = 0;
+    for (char16_t c : t) {
+        int d = (c >= u'0' && c <= u'9')                     ? c - u'0'
+                : ((c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
+                                                             : -1;
+        if (d < 0) break;
+        v = (v << 4) | d;
+        if (v > 0x7FFFFFFF) return 0;
+    }
+    return v;
+}
+
+// Major and minor number of a version written as hexadecimal "2.0"; 0 and 0 otherwise.
+void ParseHexVersion(std::u16string_view text, int& major, int& minor) {
+    static const std::regex pattern("^([0-9A-F]{1,2})\\.([0-9A-F]{1,2})$", std::regex::icase);
+    std::smatch m;
+    std::string t = ToUtf8(text);
+    if (std::regex_match(t, m, pattern)) {
+        major = static_cast<int>(std::stol(m[1].str(), nullptr, 16));
+        minor = static_cast<int>(std::stol(m[2].str(), nullptr, 16));
+    } else {
+        major = minor = 0;
+    }
+}
+
+std::u16string FormatTypeLibVersion(int major, int minor) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%x.%x", major, minor);
+    return FromUtf8(buffer);
+}
+
+// Whether the file can be opened for reading; else the VB error number and description.
+bool CanOpen(const std::u16string& path, int& number, std::u16string& description) {
+    const std::string native = Filename::ToNativePath(path);
+    if (native.empty() || !Filename::FileExists(path)) {
+        number = 53;
+        description = u"File not found";
+        return false;
+    }
+    int fd = ::open(native.c_str(), O_RDONLY);
+    if (fd < 0) {
+        const int err = errno;
+        number = VBError::NumberFromErrno(err);
+        description = FromUtf8(std::strerror(err));
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+int OnOff(std::u16string_view value) {
+    std::u16string v = Lower(value);
+    if (v == u"on") return 1;
+    if (v == u"off") return 2;
+    return 0;
+}
+
+// Position just after the last "\" or "/" of a path as written (0 when none).
+size_t NameStart(std::u16string_view path) {
+    size_t slash = path.find_last_of(u"\\/");
+    return slash == std::u16string_view::npos ? 0 : slash + 1;
+}
+
+}  // namespace
+
+// ---- construction, messages, paths ---------------------------------------------------------------
+
+ProjFileReader::ProjFileReader(ProjFileReaderEvents& events, LibraryServices& libraries,
+                               std::function<bool()> stopAnalysis)
+    : events_(events), libraries_(libraries), stopAnalysis_(std::move(stopAnalysis)) {}
+
+void ProjFileReader::Message(const std::u16string& text, const std::u16string& title, MsgBoxIcon icon) const {
+    if (showErrors_) UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, title);
+}
+
+std::u16string ProjFileReader::Absolute(const std::u16string& path) const {
+    return Filename::GetAbsolutePath(projFolder_, path);
+}
+
+void ProjFileReader::GetConfigs(short& configs, std::vector<std::u16string>& configName) const {
+    configs = static_cast<short>(std::min<size_t>(configNames_.size(), 32767));
+    configName.assign(configNames_.begin(), configNames_.begin() + configs);
+}
+
+long ProjFileReader::GetRefersDazavazs(std::vector<std::u16string>& refersDazavazFilenames) const {
+    refersDazavazFilenames = refersDazavazs_;
+    return static_cast<long>(refersDazavazs_.size());
+}
+
+long ProjFileReader::GetRefersAssemblies(std::vector<std::u16string>& refersAssemblyNames) const {
+    refersAssemblyNames = refersAssemblies_;
+    return static_cast<long>(refersAssemblies_.size());
+}
+
+long ProjFileReader::GetImports(std::vector<std::u16string>& imports) const {
+    imports = imports_;
+    return static_cast<long>(imports_.size());
+}
+
+// ---- dispatch ------------------------------------------------------------------------------------
+
+VBVersionCode ProjFileReader::CanAnalyzeVBProj(std::u16string_view vbProjFilename,
+                                               std::u16string& errorMessage) {
+    std::u16string reason;
+    VBVersionCode version = CheckVS2003(vbProjFilename, false, reason);
+    if (version == VBVersionCode::None) version = CheckMSBuild(vbProjFilename, reason);
+    errorMessage = reason;
+    return version;
+}
+
+bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelData, bool showErrors) {
+    projFilename_ = Filename::IsAbsolutePath(projFilename) ? std::u16string(projFilename)
+                                                           : Filename::GetAbsolutePath(u"", projFilename);
+    projFolder_ = Filename::GetDirectory(projFilename_);
+    getFilelevelData_ = getFilelevelData;
+    showErrors_ = showErrors;
+    const std::u16string& path16 = projFilename_;
+    int errorNumber = 0;
+    std::u16string errorDescription;
+    if (!CanOpen(projFilename_, errorNumber, errorDescription)) {
+        Message(u"Error #" + Number(errorNumber) + u" opening project file:" + kCRLF + path16 + kCRLF +
+                    errorDescription,
+                u"", MsgBoxIcon::vbCritical);
+        return false;
+    }
+    text_ = Fileread::ReadTextFile(projFilename_);
+    if (text_.empty()) {
+        Message(u"Empty project file:" + kCRLF + path16, u"", MsgBoxIcon::vbCritical);
+        return false;
+    }
+    Title = Name = Filename::GetBaseName(projFilename_);
+    HasTitle = false;
+    HasOptionExplicit = false;
+    configNames_.clear();
+    DazavazType = codrovan::DazavazType::WindowsExe;
+    linePos_ = 1;
+    int32_t peek = 1;
+    const std::u16string firstLine = Fileread::ReadLine(peek, text_);
+
+    bool ok = false;
+    try {
+        if (XMLSupport::LooksLikeXML(text_)) {
+            std::u16string reason;
+            const VBVersionCode version = CanAnalyzeVBProj(projFilename_, reason);
+            if (version == VBVersionCode::VB2002 || version == VBVersionCode::VB2003) {
+                events_.OnAddFile(path16, FileKind::DazavazFile, u"", u"", u"", false, u"", u"");
+                ok = ReadVS2003();
+            } else if (version >= VBVersionCode::VB2005 && version <= VBVersionCode::VB2013) {
+                events_.OnAddFile(path16, FileKind::DazavazFile, u"", u"", u"", false, u"", u"");
+                ok = ReadMSBuild();
+            } else {
+                Message(reason, u"", MsgBoxIcon::vbExclamation);
+                return false;
+            }
+        } else {
+            static const std::regex entry("^[A-Za-z0-9]+=");
+            const std::u16string header = Lower(Trim(firstLine));
+            if (std::regex_search(ToUtf8(firstLine), entry) || header == u"[vba]" ||
+                header == u"[plugvale2]" || header == u"[plugvale3]") {
+                events_.OnAddFile(path16, FileKind::DazavazFile, u"", u"", u"", false, u"", u"");
+                ok = ReadClassic();
+            } else if (Lower(Filename::GetExtension(projFilename_)) != u"mak") {
+                Message(u"Unrecognized project file type: " + path16, u"", MsgBoxIcon::vbExclamation);
+                return false;
+            } else {
+                const std::string head = ExtFileread::ReadFileByteString(projFilename_, 3);
+                if (head == "\xBE\xBA\x02") {
+                    Message(u"Unsupported binary project file: " + path16, u"", MsgBoxIcon::vbExclamation);
+                    return false;
+                }
+                events_.OnAddFile(path16, FileKind::DazavazFile, u"", u"", u"", false, u"", u"");
+                ok = ReadVB3();
+            }
+        }
+        if (ok && !HelpFile.empty())
+            events_.OnAddFile(HelpFile, FileKind::RelatedFile, u"", u"", u"", false, u"", u"");
+    } catch (const VBError& e) {
+        // The description is the box title here, as users of the old versions know it.
+        Message(u"Error reading project file " + path16, FromUtf8(e.Description()),
+                MsgBoxIcon::vbExclamation);
+        return false;
+    }
+    return ok;
+}
+
+// ---- shared steps --------------------------------------------------------------------------------
+
+void ProjFileReader::AddFile(const std::u16string& path, FileKind kind, bool isAutoGen,
+                             const std::u16string& dependentUpon) {
+    events_.OnAddFile(Absolute(path), kind, u"", u"", u"", isAutoGen, u"", dependentUpon);
+}
+
+void ProjFileReader::AddRelatedFile(const std::u16string& value) {
+    if (!value.empty())
+        events_.OnAddFile(Absolute(value), FileKind::RelatedFile, u"", u"", u"", false, u"", u"");
+}
+
+void ProjFileReader::AddBinaryPropertyFile(const std::u16string& ownerValue, std::u16string_view extension) {
+    const std::u16string binary = Absolute(Filename::ChangeExtension(ownerValue, extension));
+    if (!Filename::FileExists(binary)) return;
+    events_.OnAddFile(binary, FileKind::BinaryPropertyFile, u"", u"", u"", false, u"", Absolute(ownerValue));
+}
+
+void ProjFileReader::AddTypeLibFileByPath(const std::u16string& path, FileKind kind) {
+    if (!getFilelevelData_) return;
+    if (!libraries_.InitLibInfo(path, true)) return;
+    const std::u16string libid = libraries_.GetLIBID();
+    if (!libid.empty()) events_.OnAddFile(path, kind, u"", libid, u"", false, u"", u"");
+}
+
+void ProjFileReader::AddDazavazReference(const std::u16string& text) {
+    if (text.size() >= 2 && text.front() == u'{' && text.back() == u'}')
+        refersDazavazs_.push_back(text);
+    else
+        refersDazavazs_.push_back(Absolute(text));
+}
+
+void ProjFileReader::AddImport(const std::u16string& text) {
+    imports_.push_back(text);
+}
+
+void ProjFileReader::AddAssemblyReference(const std::u16string& fullName, const std::u16string& hintPath,
+                                          const std::u16string& frameworkVersion) {
+    try {
+        const std::u16string simpleName = fullName.substr(0, fullName.find(u','));
+        refersAssemblies_.push_back(simpleName);
+        const std::u16string hint = hintPath.empty() ? std::u16string() : Absolute(hintPath);
+        std::u16string framework = frameworkVersion;
+        if (framework.empty()) framework = TargetFrameworkVersion;
+        if (framework.empty()) {
+            if (VBVersion == VBVersionCode::VB2005 || VBVersion == VBVersionCode::VB2008)
+                framework = u"v2.0";
+            else if (VBVersion >= VBVersionCode::VB2010 && VBVersion <= VBVersionCode::VB2012)
+                framework = u"v4.0";
+            else if (VBVersion == VBVersionCode::VB2013)
+                framework = u"v4.5";
+        }
+        const std::u16string file =
+            libraries_.LocateAssembly(VBVersion, framework, TargetFrameworkIdentifier, fullName, hint);
+        if (!file.empty())
+            events_.OnAddFile(file, FileKind::LibraryReferenced, u"", u"", simpleName, false, u"", u"");
+    } catch (const VBError&) {
+        // A reference that cannot be located is no failure of the project.
+    }
+}
+
+void ProjFileReader::AddTypeLibReference(const std::u16string& libid, int major, int minor, long lcid,
+                                         FileKind kind, const std::u16string& pathAsWritten,
+                                         const std::u16string& vbName, const std::u16string& description,
+                                         bool skipWhenMissing) {
+    if (!getFilelevelData_) return;
+    const std::u16string versionReq = Number(major) + u"." + Number(minor);
+    bool opened = libraries_.InitLibInfoReg(libid, major, minor, lcid, pathAsWritten, true);
+    std::u16string registryPath;
+    if (!opened && VBVersion <= VBVersionCode::VBA7) {
+        registryPath = libraries_.FindTypeLibFile(libid, major, minor, lcid, false, false);
+        if (registryPath.empty() && Lower(libid) == u"{000204ef-0000-0000-c000-000000000046}" &&
+            VBAVersion > 0 && major == 4 && minor == 2) {
+            // VBA 7 registers its runtime under the VBE library.
+            std::u16string vbe =
+                libraries_.FindTypeLibFile(u"{2DF8D04C-5BFA-101B-BDE5-00AA0044DE52}", 2, 6, 0, false, true);
+            if (!vbe.empty()) {
+                std::u16string candidate = vbe.substr(0, NameStart(vbe)) + u"VBE7.DLL";
+                if (Filename::FileExists(candidate)) registryPath = candidate;
+            }
+        }
+        if (!registryPath.empty()) opened = libraries_.InitLibInfo(registryPath, true);
+    }
+    if (opened) {
+        const std::u16string registered =
+            libraries_.GetTypeLibDescription(libid, FormatTypeLibVersion(major, minor));
+        events_.OnAddFile(libraries_.GetLibFilename(), kind, registered, libid, vbName, false, versionReq,
+                          u"");
+        return;
+    }
+    // Not loadable: report the file the project names, so that the missing library is recorded.
+    // A trailing resource number ("\3") names a library inside the file; it is put back on the
+    // name reported.
+    const std::u16string stripped = FileModule::StripResourceNumber(pathAsWritten);
+    const std::u16string resourceNumber = pathAsWritten.substr(stripped.size());
+    const std::u16string fileName = Filename::GetName(stripped);
+    if (!fileName.empty() || !registryPath.empty()) {
+        std::u16string file;
+        if (!registryPath.empty() && Filename::FileExists(registryPath)) {
+            file = registryPath;
+        } else if (Filename::IsAbsolutePath(stripped)) {
+            file = stripped;
+        } else if (!stripped.empty() && Filename::FileExists(Absolute(stripped))) {
+            file = Absolute(stripped);
+        } else if (!fileName.empty()) {
+            file = libraries_.FindDLL(fileName, projFolder_);
+        }
+        if (file.empty()) {
+            if (!registryPath.empty())
+                file = registryPath;
+            else if (skipWhenMissing)
+                return;
+            else
+                file = fileName;
+        }
+        events_.OnAddFile(file + resourceNumber, kind, description, libid, vbName, false, versionReq, u"");
+        return;
+    }
+    const std::u16string unresolved = vbName.empty() ? u"unresolved" : vbName + u" (unresolved)";
+    events_.OnAddFile(unresolved, kind, description, libid, vbName, false, versionReq, u"");
+}
+
+void ProjFileReader::AddImplicitClassicReferences() {
+    struct Implicit {
+        VBVersionCode version;
+        const char16_t* libid;
+        int major;
+        const char16_t* path;
+    };
+    static const Implicit table[] = {
+        {VBVersionCode::VB5, u"{FCFB3D2E-A0FA-1068-A738-08002B3371B5}", 5, u"vb5.olb"},
+        {VBVersionCode::VB5, u"{000204EF-0000-0000-C000-000000000046}", 5, u"vba5.dll"},
+        {VBVersionCode::VB5, u"{97177EBC-0C54-11D0-B407-00AA00C14969}", 5, u"msvbvm50.dll\\2"},
+        {VBVersionCode::VB6, u"{FCFB3D2E-A0FA-1068-A738-08002B3371B5}", 6, u"vb6.olb"},
+        {VBVersionCode::VB6, u"{000204EF-0000-0000-C000-000000000046}", 6, u"msvbvm60.dll"},
+        {VBVersionCode::VB6, u"{EA544A21-C82D-11D1-A3E4-00A0C90AEA82}", 6, u"msvbvm60.dll\\3"},
+    };
+    for (const Implicit& r : table)
+        if (r.version == VBVersion)
+            AddTypeLibReference(r.libid, r.major, 0, 9, FileKind::LibraryReferenced, r.path, u"", u"", true);
+}
+
+// ---- VB 4-6 and exported VBA projects ------------------------------------------------------------
+
+VBVersionCode ProjFileReader::DetectClassicVersion(int& sectionMarker) {
+    VBVersionCode result = VBVersionCode::VB4;
+    sectionMarker = 0;
+    int32_t pos = 1;
+    while (pos != 0 && !Stopped()) {
+        const std::u16string line = Fileread::ReadLine(pos, text_);
+        if (!line.empty() && line.front() == u'[' && line.back() == u']') {
+            if (line == u"[VBA]")
+                sectionMarker = 1;
+            else if (line == u"[Plugvale2]")
+                sectionMarker = 2;
+            else if (line == u"[Plugvale3]")
+                sectionMarker = 3;
+            else
+                break;
+            continue;
+        }
+        size_t eq = line.find(u'=');
+        if (eq == std::u16string::npos) continue;
+        const std::u16string key = Lower(Trim(std::u16string_view(line).substr(0, eq)));
+        const std::u16string value = Text::Unquote(std::u16string_view(line).substr(eq + 1));
+        if (key == u"retained")
+            result = VBVersionCode::VB6;
+        else if (key == u"type")
+            result = Lower(value) == u"vba|host" ? VBVersionCode::VB6 : VBVersionCode::VB5;
+    }
+    return result;
+}
+
+void ProjFileReader::ReadHelpFile(const std::u16string& value) {
+    const std::u16string trimmed = Trim(value);
+    if (trimmed.empty()) {
+        HelpFile.clear();
+        return;
+    }
+    const std::u16string absolute = Absolute(trimmed);
+    HelpFile = Filename::FileExists(absolute) ? absolute : trimmed;
+}
+
+void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u16string& value,
+                                        int sectionMarker, std::u16string (&versionParts)[3],
+                                        bool& sawVersion, int& compilationType, int& optimizationType,
+                                        bool& sawOptimization) {
+    using K = FileKind;
+    const std::u16string trimmed = Trim(value);
+    if (key == u"vbaversion") {
+        if (Like(LTrim(value), u"#.##")) {
+            VBAVersion = Val(value);
+            if (sectionMarker == 3 && VBAVersion >= 7) VBVersion = VBVersionCode::VBA7;
+        }
+    } else if (key == u"originalfilename") {
+        OriginalFilename = Absolute(trimmed);
+    } else if (key == u"originalfiledate") {
+        OriginalFileDate.reset();
+        if (Like(value, u"####-##-## ##:##:##")) {
+            auto num = [&](size_t at, size_t n) {
+                return static_cast<int>(Val(std::u16string_view(value).substr(at, n)));
+            };
+            DateTimeParts d{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
+            if (DateFunc::IsValidDate(d.Year, d.Month, d.Day) &&
+                DateFunc::IsValidTime(d.Hour, d.Minute, d.Second))
+                OriginalFileDate = d;
+        }
+    } else if (key == u"type") {
+        const std::u16string type = Lower(value);
+        using T = codrovan::DazavazType;
+        DazavazType = type == u"exe"        ? T::WindowsExe
+                      : type == u"oledll"   ? T::ActiveXDll
+                      : type == u"oleexe"   ? T::ActiveXExe
+                      : type == u"control"  ? T::ActiveXControl
+                      : type == u"vba|host" ? T::VBAHost
+                                            : T::Other;
+    } else if (key == u"form") {
+        AddFile(value, K::Form);
+        AddBinaryPropertyFile(value, u"frx");
+    } else if (key == u"module" || key == u"class") {
+        size_t semi = value.find(u';');
+        if (semi != std::u16string::npos)
+            AddFile(Trim(std::u16string_view(value).substr(semi + 1)),
+                    key == u"module" ? K::Module : K::Class);
+    } else if (key == u"relateddoc") {
+        AddFile(trimmed, K::RelatedFile);
+    } else if (key == u"resfile16" || key == u"resfile32") {
+        AddFile(trimmed, K::ResourceFile);
+    } else if (key == u"helpfile") {
+        ReadHelpFile(value);
+    } else if (key == u"vbx") {
+        AddFile(trimmed, K::LibraryControls);
+    } else if (key == u"compatibleexe32") {
+        AddTypeLibFileByPath(Absolute(trimmed), K::VersionCompatibilityFile);
+    } else if (key == u"object" || key == u"reference") {
+        if (value.compare(0, 3, u"*\\A") == 0) {
+            AddDazavazReference(value.substr(3));
+        } else if (key == u"object" && Like(value, u"{*}[#]*[#]*;*")) {
+            std::u16string rest = value;
+            const std::u16string libid = Text::PopToken(rest, u"#");
+            const std::u16string version = Text::PopToken(rest, u"#");
+            const std::u16string lcidText = Text::PopToken(rest, u";");
+            const std::u16string file = Trim(rest);
+            int major = 0, minor = 0;
+            long lcid = 0;
+            if (sectionMarker == 1) {
+                major = static_cast<int>(Val(version));
+                size_t dot = version.find(u'.');
+                minor = dot == std::u16string::npos ? 0 : static_cast<int>(Val(version.substr(dot + 1)));
+                lcid = static_cast<long>(Val(lcidText));
+            } else {
+                ParseHexVersion(version, major, minor);
+                lcid = HexValue(lcidText);
+            }
+            AddTypeLibReference(libid, major, minor, lcid, K::LibraryControls, file, u"", u"", false);
+        } else if (key == u"reference" && Like(value, u"[*]\\G{*}[#]*[#]*[#]*[#]*")) {
+            std::u16string rest = value.substr(value.find(u'G') + 1);
+            const std::u16string libid = Text::PopToken(rest, u"#");
+            const std::u16string version = Text::PopToken(rest, u"#");
+            const std::u16string lcidText = Text::PopToken(rest, u"#");
+            std::u16string path = Text::PopToken(rest, u"#");
+            const std::u16string description = rest;
+            int major = 0, minor = 0;
+            long lcid = 0;
+            if (sectionMarker == 1) {
+                major = static_cast<int>(Val(version));
+                size_t dot = version.find(u'.');
+                minor = dot == std::u16string::npos ? 0 : static_cast<int>(Val(version.substr(dot + 1)));
+                lcid = static_cast<long>(Val(lcidText));
+            } else {
+                ParseHexVersion(version, major, minor);
+                lcid = HexValue(lcidText);
+            }
+            path = FileModule::StripResourceNumber(path);
+            AddTypeLibReference(libid, major, minor, lcid, K::LibraryReferenced, path, u"", description,
+                                false);
+        }
+    } else if (key == u"host") {
+        if (sectionMarker != 0) {
+            const std::u16string host = Lower(trimmed);
+            if (host == u"access")
+                Host = HostApplication::Access;
+            else if (host == u"excel")
+                Host = HostApplication::Excel;
+            else if (host == u"powerpoint")
+                Host = HostApplication::PowerPoint;
+            else if (host == u"visio")
+                Host = HostApplication::Visio;
+            else if (host == u"word")
+                Host = HostApplication::Word;
+        }
+    } else if (key == u"document") {
+        if (sectionMarker != 0) AddFile(trimmed, K::Object);
+    } else if (key == u"userdocument") {
+        AddFile(trimmed, K::UserDocument);
+        AddBinaryPropertyFile(trimmed, u"dox");
+    } else if (key == u"usercontrol") {
+        AddFile(value, K::UserControl);
+        AddBinaryPropertyFile(value, u"ctx");
+    } else if (key == u"designer") {
+        AddFile(value, K::Designer);
+        AddBinaryPropertyFile(value, u"dsx");
+    } else if (key == u"propertypage") {
+        AddFile(value, K::PropertyPage);
+        AddBinaryPropertyFile(value, u"pgx");
+    } else if (key == u"title") {
+        Title = value;
+        HasTitle = true;
+    } else if (key == u"dllbaseaddress") {
+        double v = Val(value);
+        BaseAddress = (v >= -2147483648.0 && v <= 4294967295.0)
+                          ? static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(v)))
+                          : 0;
+    } else if (key == u"startmode") {
+        if (VBVersion == VBVersionCode::VB4)
+            DazavazType =
+                Val(value) != 0 ? codrovan::DazavazType::ActiveXDll : codrovan::DazavazType::WindowsExe;
+    } else if (key == u"startup") {
+        StartUpObject = value;
+    } else if (key == u"majorver" || key == u"minorver" || key == u"revisionver") {
+        versionParts[key == u"majorver" ? 0 : key == u"minorver" ? 1 : 2] = value;
+        sawVersion = true;
+    } else if (key == u"name") {
+        Name = RootNamespace = value;
+    } else if (key == u"exename32") {
+        EXEName = Absolute(value);
+    } else if (key == u"condcomp") {
+        CondComp = value;
+    } else if (key == u"compilationtype") {
+        compilationType = static_cast<int>(Val(value));
+        sawOptimization = true;
+    } else if (key == u"optimizationtype") {
+        optimizationType = static_cast<int>(Val(value));
+        sawOptimization = true;
+    }
+}
+
+bool ProjFileReader::ReadClassic() {
+    try {
+        int sectionMarker = 0;
+        VBVersion = DetectClassicVersion(sectionMarker);
+        DazavazType = codrovan::DazavazType::WindowsExe;
+        const bool isEbp = Lower(Filename::GetExtension(projFilename_)) == u"ebp";
+        if (!isEbp && sectionMarker == 0) AddImplicitClassicReferences();
+
+        std::u16string versionParts[3];
+        bool sawVersion = false, sawOptimization = false;
+        int compilationType = 0, optimizationType = 0;
+        sectionMarker = 0;
+        linePos_ = 1;
+        while (linePos_ != 0 && !Stopped()) {
+            const std::u16string line = Fileread::ReadLine(linePos_, text_);
+            if (!line.empty() && line.front() == u'[' && line.back() == u']') {
+                if (line == u"[VBA]")
+                    sectionMarker = 1;
+                else if (line == u"[Plugvale2]")
+                    sectionMarker = 2;
+                else if (line == u"[Plugvale3]")
+                    sectionMarker = 3;
+                else
+                    break;
+                continue;
+            }
+            size_t eq = line.find(u'=');
+            if (eq == std::u16string::npos) continue;
+            const std::u16string key = Lower(Trim(std::u16string_view(line).substr(0, eq)));
+            const std::u16string value = Text::Unquote(std::u16string_view(line).substr(eq + 1));
+            if (key == u"exporter" || key == u"retained") continue;
+            HandleClassicEntry(key, value, sectionMarker, versionParts, sawVersion, compilationType,
+                               optimizationType, sawOptimization);
+        }
+
+        if (!sawOptimization)
+            Optimization = 0;
+        else if (compilationType == -1)
+            Optimization = 1;
+        else
+            Optimization = optimizationType == 0   ? 4
+                           : optimizationType == 1 ? 8
+                           : optimizationType == 2 ? 2
+                                                   : 0;
+
+        if (Stopped()) return false;
+        if (VBVersion > VBVersionCode::VB4) {
+            const std::u16string workspace = Filename::ChangeExtension(projFilename_, u"vbw");
+            if (Filename::FileExists(workspace))
+                events_.OnAddFile(workspace, FileKind::DazavazWorkspace, u"", u"", u"", false, u"", u"");
+        }
+        if (VBVersion == VBVersionCode::VB6) {
+            const std::u16string pdm = Filename::ChangeExtension(projFilename_, u"pdm");
+            if (Filename::FileExists(pdm))
+                events_.OnAddFile(pdm, FileKind::RelatedFile, u"", u"", u"", false, u"", u"");
+        }
+        if (sawVersion) {
+            UserVersion = versionParts[0] + u"." + versionParts[1];
+            if (Val(versionParts[2]) > 0) UserVersion += u"." + versionParts[2];
+        }
+        return true;
+    } catch (const VBError& e) {
+        Message(u"Error #" + Number(e.Number()) + u" reading project file:" + kCRLF + projFilename_ + kCRLF +
+                    FromUtf8(e.Description()),
+                u"", MsgBoxIcon::vbExclamation);
+        return false;
+    }
+}
+
+// ---- VB3 text projects ---------------------------------------------------------------------------
+
+bool ProjFileReader::ReadVB3() {
+    VBVersion = VBVersionCode::VB3;
+    std::optional<VBError> pending;
+    int32_t pos = 1;
+    // The file list, up to the first line with "=".
+    while (pos != 0 && !Stopped()) {
+        const int32_t lineStart = pos;
+        const std::u16string line = Fileread::ReadLine(pos, text_);
+        if (line.find(u'=') != std::u16string::npos) {
+            pos = lineStart;
+            break;
+        }
+        if (line.empty()) continue;
+        try {
+            AddFile(line, FileModule::GetFileKindByExtension(line, VBVersionCode::VB3));
+            if (Lower(Filename::GetExtension(line)) == u"frm") AddBinaryPropertyFile(line, u"frx");
+        } catch (const VBError& e) {
+            pending = e;
+        }
+    }
+    // The settings, to the end of the file.
+    while (pos != 0) {
+        const std::u16string line = Fileread::ReadLine(pos, text_);
+        size_t eq = line.find(u'=');
+        if (eq == std::u16string::npos) continue;
+        const std::u16string key = Lower(std::u16string_view(line).substr(0, eq));
+        std::u16string value = line.substr(eq + 1);
+        if (value.size() > 1) value = value.substr(1, value.size() - 2);
+        try {
+            if (key == u"title") {
+                Title = value;
+                HasTitle = true;
+            } else if (key == u"helpfile") {
+                ReadHelpFile(value);
+            }
+        } catch (const VBError& e) {
+            pending = e;
+        }
+    }
+    BaseAddress = 0;
+    Optimization = 0;
+    if (pending) {
+        Message(FromUtf8(pending->Description()), u"Error reading project file", MsgBoxIcon::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+// ---- Visual Studio 2002/2003 ---------------------------------------------------------------------
+
+VBVersionCode ProjFileReader::CheckVS2003(std::u16string_view path, bool keepDocument,
+                                          std::u16string& reason) {
+    IsVBDProj = false;
+    XMLReader reader;
+    std::shared_ptr<XMLDocument> document;
+    try {
+        document = reader.ReadFile(path);
+    } catch (const VBError& e) {
+        reason = u"Error #" + Number(e.Number()) + u" loading file: " + FromUtf8(e.Description());
+        return VBVersionCode::None;
+    }
+    if (!document) {
+        reason = reader.ErrorMessage();
+        return VBVersionCode::None;
+    }
+    if (document->Root->Name() != u"VisualStudioProject") {
+        reason = u"File doesn't contain a Visual Studio 2002/2003 project.";
+        return VBVersionCode::None;
+    }
+    std::u16string language = u"\\VisualStudioProject\\VisualBasic";
+    if (document->GetNodes(language).empty()) {
+        language = u"\\VisualStudioProject\\EVisualBasic";
+        IsVBDProj = true;
+        if (document->GetNodes(language).empty()) {
+            reason = u"File does not appear to be a Visual Basic project file.";
+            return VBVersionCode::None;
+        }
+    }
+    const std::u16string productVersion = document->GetNodeAttribute(language, u"ProductVersion");
+    VBVersionCode version = VBVersionCode::None;
+    std::u16string schema;
+    if (Like(productVersion, u"7.0.*")) {
+        version = VBVersionCode::VB2002;
+        schema = u"1.0";
+    } else if (Like(productVersion, u"7.10.*")) {
+        version = VBVersionCode::VB2003;
+        schema = IsVBDProj ? u"1.0" : u"2.0";
+    } else {
+        reason = u"Unsupported Visual Basic version " + productVersion + u".";
+        return VBVersionCode::None;
+    }
+    const std::u16string schemaVersion = Trim(document->GetNodeAttribute(language, u"SchemaVersion"));
+    if (schemaVersion != schema) {
+        reason = u"Unsupported project file type. Schema version number not valid: " + schemaVersion;
+        return VBVersionCode::None;
+    }
+    if (keepDocument) {
+        document_ = document;
+        languagePath_ = language;
+    }
+    return version;
+}
+
+bool ProjFileReader::ReadVS2003() {
+    std::u16string reason;
+    VBVersion = CheckVS2003(projFilename_, true, reason);
+    if (VBVersion != VBVersionCode::VB2002 && VBVersion != VBVersionCode::VB2003) {
+        Message(u"Cannot analyze " + Filename::GetName(projFilename_) + kCRLF + reason, u"",
+                MsgBoxIcon::vbExclamation);
+        VBVersion = VBVersionCode::None;
+        return false;
+    }
+    std::optional<VBError> pending;
+    auto step = [&](auto&& work) {
+        try {
+            work();
+        } catch (const VBError& e) {
+            pending = e;
+        }
+    };
+    XMLDocument& document = *document_;
+    const std::u16string& language = languagePath_;
+    const std::u16string settings = language + u"\\Build\\Settings";
+    step([&] { Guid = document.GetNodeAttribute(language, u"ProjectGuid"); });
+    step([&] {
+        xmlNodePtr node = document.GetNode(settings);
+        const XMLAttributes& a = node->Attributes();
+        Name = a.Value(u"AssemblyName");
+        RootNamespace = a.Value(u"RootNamespace");
+        if (Name.empty()) Name = RootNamespace;
+        StartUpObject = a.Value(u"StartupObject");
+        Title = a.Value(u"AssemblyName");
+        HasTitle = !Title.empty();
+        HasOptionExplicit = Lower(a.Value(u"OptionExplicit")) != u"off";
+        OptionStrict = OnOff(a.Value(u"OptionStrict"));
+    });
+    step([&] {
+        for (const auto& config : document.GetNodes(settings + u"\\Config")) {
+            std::u16string name = config->Attributes().Value(u"Name");
+            if (!name.empty()) configNames_.push_back(name);
+        }
+    });
+    for (const auto& reference : document.GetNodes(language + u"\\Build\\References\\Reference")) {
+        step([&] {
+            const XMLAttributes& a = reference->Attributes();
+            const std::u16string project = a.Value(u"Project");
+            const std::u16string guid = a.Value(u"Guid");
+            if (project.empty() && !guid.empty()) {
+                AddTypeLibReference(guid, static_cast<int>(Val(a.Value(u"VersionMajor"))),
+                                    static_cast<int>(Val(a.Value(u"VersionMinor"))),
+                                    static_cast<long>(Val(a.Value(u"Lcid"))), FileKind::LibraryReferenced,
+                                    u"", a.Value(u"Name"), u"", false);
+            } else if (project.empty() && !a.Value(u"AssemblyName").empty()) {
+                AddAssemblyReference(a.Value(u"AssemblyName"), a.Value(u"HintPath"), u"");
+            } else if (project.size() >= 2 && project.front() == u'{' && project.back() == u'}') {
+                AddDazavazReference(project);
+            }
+        });
+    }
+    step([&] {
+        imports_.clear();
+        for (const auto& import : document.GetNodes(language + u"\\Build\\Imports\\Import")) {
+            std::u16string name = Trim(import->Attributes().Value(u"Namespace"));
+            if (!name.empty()) AddImport(name);
+        }
+    });
+    step([&] {
+        const std::u16string outputType =
+            Lower(document.GetNode(settings)->Attributes().Value(u"OutputType"));
+        if (outputType == u"winexe")
+            DazavazType = codrovan::DazavazType::WindowsExe;
+        else if (outputType == u"exe")
+            DazavazType = codrovan::DazavazType::ConsoleExe;
+        else if (outputType == u"library")
+            DazavazType = codrovan::DazavazType::ClassLibrary;
+    });
+    if (getFilelevelData_) {
+        for (const auto& file : document.GetNodes(language + u"\\Files\\Include\\File")) {
+            if (Stopped()) break;
+            step([&] {
+                const XMLAttributes& a = file->Attributes();
+                const std::u16string relPath = a.Value(u"RelPath");
+                if (relPath.empty()) return;
+                const std::u16string link = a.Value(u"Link");
+                const std::u16string path = Absolute(link.empty() ? relPath : link);
+                const bool isAutoGen = Lower(a.Value(u"AutoGen")) == u"true";
+                const std::u16string action = Lower(a.Value(u"BuildAction"));
+                FileKind kind = FileKind::RelatedFile;
+                if (action == u"compile")
+                    kind = isAutoGen ? FileKind::CodeFileGenerated : FileKind::CodeFile;
+                else if (action == u"embeddedresource")
+                    kind = FileKind::ResourceFile;
+                else if (action == u"content")
+                    kind = FileKind::ContentFile;
+                events_.OnAddFile(path, kind, u"", u"", u"", isAutoGen, u"", u"");
+                events_.OnFileEx(path, file, document_);
+            });
+        }
+        if (!Stopped()) {
+            step([&] {
+                for (auto [suffix, kind] : {std::pair{u".user", FileKind::DazavazUserOptionsFile},
+                                            std::pair{u".webinfo", FileKind::WebInfoFile}}) {
+                    const std::u16string companion = projFilename_ + suffix;
+                    if (Filename::FileExists(companion))
+                        events_.OnAddFile(companion, kind, u"", u"", u"", false, u"", u"");
+                }
+            });
+        }
+    }
+    if (Stopped()) return false;
+    if (pending) {
+        Message(FromUtf8(pending->Description()), u"Error reading project file", MsgBoxIcon::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+// ---- MSBuild ---------------------------------------------------------------------------------------
+
+VBVersionCode ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16string& reason) {
+    IsVBDProj = false;
+    MSBuildProperties properties;
+    bool readable = false;
+    try {
+        readable = properties.Initialize(path, u"");
+    } catch (const VBError& e) {
+        reason = u"Error #" + Number(e.Number()) + u" loading file: " + FromUtf8(e.Description());
+        return VBVersionCode::None;
+    }
+    if (!readable || !properties.XMLDocument() ||
+        properties.XMLDocument()->GetNodes(u"/Project/PropertyGroup").empty()) {
+        reason = u"File does not appear to be a Visual Studio .NET project file.";
+        return VBVersionCode::None;
+    }
+    XMLDocument& document = *properties.XMLDocument();
+    const XMLAttributes& root = document.Root->Attributes();
+    if (!root.Exists(u"ToolsVersion")) return VBVersionCode::VB2005;
+    const std::u16string toolsVersion = root.Value(u"ToolsVersion");
+    if (toolsVersion == u"12.0") return VBVersionCode::VB2013;
+    if (toolsVersion == u"4.0") return VBVersionCode::VB2010_12_13;
+    if (toolsVersion == u"3.5") return VBVersionCode::VB2008;
+    reason = u"Unsupported Visual Studio version " + toolsVersion + u".";
+    return VBVersionCode::None;
+}
+
+bool ProjFileReader::ReadMSBuild() {
+    // The item reader of MSBuild projects is a module of its own that is not connected yet; the
+    // format check above already told the version.
+    std::u16string reason;
+    VBVersion = CheckMSBuild(projFilename_, reason);
+    return false;
+}
+
+}  // namespace codrovan
