@@ -14,6 +14,7 @@
 #include "database/ProcInfo.h"
 #include "database/ProcModule.h"
 #include "database/ProjInfos.h"
+#include "database/StructMod.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
 #include "database/modLogModule.h"
@@ -270,7 +271,7 @@ ModuleClassification LogModInfo::Classification() const {
     const bool fileHasDeclarations =
         Procs().IsValid(file.FirstProcNr) && Procs()[file.FirstProcNr].IsDeclarations;
     if (rec.ProcListCount() < (fileHasDeclarations ? 2 : 1) && rec.VariableCount == 0 &&
-        rec.ConstantCount == 0 && rec.StructListCount() == 0)
+        rec.ConstantCount == 0 && StructMod::CountStructsInLogModule(nr_) == 0)
         return C::Empty;
 
     bool someBody = false;
