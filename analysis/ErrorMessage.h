@@ -1,0 +1,80 @@
+#pragma once
+// The analysis error dialog: an error while one source line is analysed is shown with its phase,
+// file, procedure, line and code, and the user continues the analysis or skips the rest of the
+// file. With "/ERRORIGNORE" nothing is shown and the analysis goes on.
+//
+// Analysis code builds the dialog text here and asks the installed AnalysisErrorDialog (the GUI's
+// window, or a test double) for the answer. Without an installed dialog the text goes to standard
+// error and the answer is "continue", so analysis without a window never blocks.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace codrovan {
+
+// The answer of the analysis error dialog.
+enum class AnalysisErrorAction : int32_t {
+    SkipRestOfFile = 3,
+    ContinueAnalysis = 5,
+};
+
+// The window that shows an analysis error and returns the user's choice.
+class AnalysisErrorDialog {
+  public:
+    virtual ~AnalysisErrorDialog() = default;
+    // Shows the text modal; the answer is SkipRestOfFile or ContinueAnalysis.
+    virtual AnalysisErrorAction Show(const std::u16string& errorText) = 0;
+};
+
+// An error that is pending while a line is analysed: its VB number and description.
+struct PendingAnalysisError {
+    int32_t Number = 0;
+    std::u16string Description;
+
+    bool IsSet() const { return Number > 0; }
+    void Clear() { *this = PendingAnalysisError(); }
+};
+
+namespace ErrorMessage {
+
+// Longest code text the dialog shows.
+inline constexpr size_t kMaxCodeLength = 30000;
+
+// "Error #" + number + ": " + description.
+std::u16string FormatErrorMessage(int32_t number, std::u16string_view description);
+
+// The lines of the dialog, joined by CR LF: version line, message, blank, phase, file (the
+// file's full path), procedure (only for procNr above 0), line, the first 30000 characters of
+// the code, blank, and the two lines that name the switch that hides the dialog.
+std::u16string ComposeErrorText(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,
+                                int32_t lineNr, std::u16string_view code);
+
+// Shows the dialog modal with the composed text and returns the user's answer.
+AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,
+                              int32_t lineNr, std::u16string_view code);
+
+// For the readers' own error traps while `pending` is set: unless "/ERRORIGNORE" was given
+// (StartupState::IgnoreAnalysisErrors), shows the dialog; SkipRestOfFile comes back at once (the
+// error stays pending), otherwise the error is cleared and the answer is ContinueAnalysis.
+AnalysisErrorAction HandleAnalysisError(PendingAnalysisError& pending, int32_t phase, int32_t fileNr,
+                                        int32_t procNr, int32_t lineNr, std::u16string_view code);
+
+// Installs the dialog of the process (nullptr: none) and returns the one installed before.
+AnalysisErrorDialog* SetDialog(AnalysisErrorDialog* dialog);
+
+}  // namespace ErrorMessage
+
+// Installs a dialog for the lifetime of the object and restores the previous one after.
+class ScopedAnalysisErrorDialog {
+  public:
+    explicit ScopedAnalysisErrorDialog(AnalysisErrorDialog* dialog)
+        : previous_(ErrorMessage::SetDialog(dialog)) {}
+    ~ScopedAnalysisErrorDialog() { ErrorMessage::SetDialog(previous_); }
+    ScopedAnalysisErrorDialog(const ScopedAnalysisErrorDialog&) = delete;
+    ScopedAnalysisErrorDialog& operator=(const ScopedAnalysisErrorDialog&) = delete;
+
+  private:
+    AnalysisErrorDialog* previous_;
+};
+
+}  // namespace codrovan

@@ -1,0 +1,569 @@
+#include "database/LogModInfo.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "common/RegEx.h"
+#include "common/VBBuiltins.h"
+#include "database/CtrlMod.h"
+#include "database/IdentMod.h"
+#include "database/LocalIdentMod.h"
+#include "database/LogModInfos.h"
+#include "database/ProcInfo.h"
+#include "database/ProcModule.h"
+#include "database/ProjInfos.h"
+#include "database/StructMod.h"
+#include "database/Types.h"
+#include "database/ViewServices.h"
+#include "database/modLogModule.h"
+#include "database/modPhysModule.h"
+#include "database/modVBModule.h"
+
+namespace codrovan {
+
+namespace {
+
+const LogModuleRecord& LogRec(int32_t nr) {
+    return LogModules()[LogModules().IsValid(nr) ? nr : 0];
+}
+
+const FileRecord& FileRec(int32_t nr) {
+    return Files()[Files().IsValid(nr) ? nr : 0];
+}
+
+// The modules of the base chain from the module itself on; a chain that comes back to a module
+// already passed ends there.
+std::vector<int32_t> BaseChain(int32_t logModuleNr) {
+    std::vector<int32_t> chain;
+    for (int32_t nr = logModuleNr; LogModules().IsValid(nr); nr = LogModules()[nr].BaseModule) {
+        if (std::find(chain.begin(), chain.end(), nr) != chain.end()) break;
+        chain.push_back(nr);
+    }
+    return chain;
+}
+
+// The designer type library of classic forms, user controls, user documents and property pages.
+constexpr std::u16string_view kDesignerLibId = u"{FCFB3D2E-A0FA-1068-A738-08002B3371B5}";
+
+struct ClassificationText {
+    std::u16string_view name, description;
+};
+constexpr std::array<ClassificationText, 21> kClassificationTexts{{
+    {u"", u"?"},
+    {u"Empty", u"Totally or almost empty"},
+    {u"Skeleton", u"Defines procedure skeletons"},
+    {u"Definitions", u"Defines data or API calls, no functionality"},
+    {u"Interface", u"Defines interface for classes to implement"},
+    {u"Abstract class", u"Base class to inherit from"},
+    {u"Concrete class", u"Regular class"},
+    {u"Stateless class", u"Concrete class without internal state variables"},
+    {u"Data-only class", u"Concrete class with data but no functionality"},
+    {u"Shared-only class", u"Concrete class with only Shared members"},
+    {u"Form", u"Form, user interface window"},
+    {u"Main form", u"Form, characteristics of a main form"},
+    {u"Dialog", u"Form, characteristics of a dialog box"},
+    {u"Toolbox", u"Form, characteristics of a floating toolbox"},
+    {u"MDI child", u"Form, MDI child"},
+    {u"UserControl", u"Reusable component of user interface"},
+    {u"PropertyPage", u"PropertyPage for a UserControl"},
+    {u"Page", u"Web page or XAML page"},
+    {u"Standard module, with state", u"Standard library module with variables"},
+    {u"Standard module, stateless", u"Standard library module without variables"},
+    {u"Structure", u"Regular Structure"},
+}};
+
+struct NetClassRow {
+    NETClassType code;
+    std::u16string_view typeName;
+};
+// In the order they are tested; the first match wins.
+constexpr std::array<NetClassRow, 7> kNetClassRows{{
+    {NETClassType::WebPage, u"System.Web.UI.Page"},
+    {NETClassType::WebUserControl, u"System.Web.UI.UserControl"},
+    {NETClassType::WPFWindow, u"System.Windows.Window"},
+    {NETClassType::WindowsForm, u"system.windows.forms.form"},
+    {NETClassType::WindowsForm, u"system.windows.forms.printpreviewdialog"},
+    {NETClassType::WPFPage, u"System.Windows.Controls.Page"},
+    {NETClassType::WPFControl, u"System.Windows.Controls.Control"},
+}};
+
+}  // namespace
+
+std::u16string ModuleClassificationName(ModuleClassification code) {
+    const auto index = static_cast<size_t>(code);
+    return index < kClassificationTexts.size() ? std::u16string(kClassificationTexts[index].name) : u"";
+}
+
+std::u16string ModuleClassificationDescription(ModuleClassification code) {
+    const auto index = static_cast<size_t>(code);
+    return std::u16string(index < kClassificationTexts.size() ? kClassificationTexts[index].description
+                                                              : u"?");
+}
+
+const LogModuleRecord& LogModInfo::Rec() const {
+    return LogRec(nr_);
+}
+
+int32_t LogModInfo::MainFileNr() const {
+    const int32_t main = Rec().MainVBModule;
+    return VBModules().IsValid(main) ? VBModules()[main].File : 0;
+}
+
+// ---- Names
+
+std::u16string LogModInfo::Name() const {
+    return Rec().Name;
+}
+
+std::u16string LogModInfo::QualifiedName() const {
+    return modVBModule::LogModuleQualifiedName(nr_);
+}
+
+std::u16string LogModInfo::DisplayName(int32_t style) const {
+    return modVBModule::DisplayName(Rec().MainVBModule, style);
+}
+
+bool LogModInfo::HasDefaultName() const {
+    const LogModuleRecord& rec = Rec();
+    if (rec.Kind != ModuleKind::SourceFile) return false;
+    const FileRecord& file = FileRec(MainFileNr());
+    std::u16string kind;
+    if (file.FirstCtrlNr > 0 && Ctrls().IsValid(file.FirstCtrlNr)) kind = Ctrls()[file.FirstCtrlNr].ClassName;
+    if (kind.empty()) {
+        if (file.Kind == FileKind::Module)
+            kind = u"Module";
+        else if (file.Kind == FileKind::Class)
+            kind = u"Class";
+        else
+            return false;
+    }
+    // The kind word followed by a number without leading zero: the name the IDE hands out.
+    if (!VBBuiltins::Like(rec.Name, kind + u"#*")) return false;
+    static const RegExpression kDefaultName(u"^([A-Za-z]+)[1-9][0-9]*$", 0);
+    RegExpression::Match match;
+    if (!kDefaultName.Search(rec.Name, 0, match) || match.starts.size() < 2 || match.starts[1] < 0)
+        return false;
+    const auto group = std::u16string_view(rec.Name).substr(
+        static_cast<size_t>(match.starts[1]), static_cast<size_t>(match.ends[1] - match.starts[1]));
+    return group == kind;
+}
+
+int32_t LogModInfo::COMBaseClass() const {
+    const int32_t fileNr = MainFileNr();
+    const FileRecord& file = FileRec(fileNr);
+    if (!file.IsDesigner) return 0;
+    std::u16string designer;
+    switch (file.Kind) {
+        case FileKind::Form:
+            designer = file.IsMDIForm ? u"MDIForm" : u"Form";
+            break;
+        case FileKind::UserControl:
+            designer = u"UserControl";
+            break;
+        case FileKind::UserDocument:
+            designer = u"UserDocument";
+            break;
+        case FileKind::PropertyPage:
+            designer = u"PropertyPage";
+            break;
+        default:
+            return 0;
+    }
+    return ViewServices::Get().FindLibraryClassModule(file.ProjNr, kDesignerLibId, designer);
+}
+
+// ---- Kinds
+
+VBVersionCode LogModInfo::VBVersion() const {
+    return Rec().VBVersion;
+}
+
+bool LogModInfo::IsBasic() const {
+    return Rec().VBVersion > VBVersionCode::None;
+}
+
+UnifiedModuleType LogModInfo::UnifiedType() const {
+    return modLogModule::GetUnifiedType(nr_);
+}
+
+NETClassType LogModInfo::VBNETClassType() const {
+    for (const NetClassRow& row : kNetClassRows)
+        if (modLogModule::IsOrInheritsName(row.typeName, nr_)) return row.code;
+    return NETClassType::None;
+}
+
+ModuleClassification LogModInfo::Classification() const {
+    using C = ModuleClassification;
+    const LogModuleRecord& rec = Rec();
+    const int32_t fileNr = MainFileNr();
+    const FileRecord& file = FileRec(fileNr);
+    const bool classic = IsClassicVersion(rec.VBVersion);
+
+    C code = C::NotClassified;
+    if (rec.Kind == ModuleKind::Structure)
+        code = C::Structure;
+    else if (rec.Kind == ModuleKind::Interface)
+        code = C::Interface;
+
+    if (classic) {
+        switch (file.Kind) {
+            case FileKind::Form:
+                if (file.MDIChild)
+                    code = C::MDIChild;
+                else if (file.IsMDIForm)
+                    code = C::MainForm;
+                else {
+                    switch (file.BorderStyle) {
+                        case 3:
+                            code = C::Dialog;
+                            break;
+                        case 1:
+                        case 2:
+                            code = CtrlMod::IsCancelButtonUsable(fileNr) ? C::Dialog : C::MainForm;
+                            break;
+                        case 4:
+                        case 5:
+                            code = C::Toolbox;
+                            break;
+                        default:
+                            code = CtrlMod::IsCancelButtonUsable(fileNr) ? C::Dialog : C::Form;
+                            break;
+                    }
+                }
+                break;
+            case FileKind::UserControl:
+                code = C::UserControl;
+                break;
+            case FileKind::UserDocument:
+                code = C::Page;
+                break;
+            case FileKind::Designer:
+                code = C::Form;
+                break;
+            case FileKind::PropertyPage:
+                code = C::PropertyPage;
+                break;
+            default:
+                break;
+        }
+    } else if (rec.IsNet && rec.Kind == ModuleKind::Class) {
+        switch (VBNETClassType()) {
+            case NETClassType::WebPage:
+            case NETClassType::WPFPage:
+                code = C::Page;
+                break;
+            case NETClassType::WebUserControl:
+            case NETClassType::WPFControl:
+                code = C::UserControl;
+                break;
+            case NETClassType::WindowsForm:
+            case NETClassType::WPFWindow:
+                code = C::Form;
+                break;
+            default:
+                break;
+        }
+    }
+    if (code != C::NotClassified) return code;
+
+    const bool fileHasDeclarations =
+        Procs().IsValid(file.FirstProcNr) && Procs()[file.FirstProcNr].IsDeclarations;
+    if (rec.ProcListCount() < (fileHasDeclarations ? 2 : 1) && rec.VariableCount == 0 &&
+        rec.ConstantCount == 0 && StructMod::CountStructsInLogModule(nr_) == 0)
+        return C::Empty;
+
+    bool someBody = false;
+    bool someCode = false;  // a procedure that is neither a Declare nor a DllImport method
+    for (int32_t procNr : rec.ProcList) {
+        if (!Procs().IsValid(procNr)) continue;
+        const ProcRecord& proc = Procs()[procNr];
+        if (proc.IsDeclarations) continue;
+        if (!proc.IsDllImport && ProcModule::HasBody(procNr)) someBody = true;
+        if (!proc.IsDeclare && !proc.IsDllImport) someCode = true;
+    }
+    const bool classModule = modLogModule::IsClassModule(nr_);
+    if (someBody && rec.StatementCount == rec.DeclarativeStatementCount) {
+        if (classModule && modPhysModule::GetInterfaceClassLevel(rec.MainVBModule) == 3) return C::Interface;
+        return C::Skeleton;
+    }
+    if (!someCode) return C::Definitions;
+
+    if (classModule) {
+        switch (modPhysModule::GetInterfaceClassLevel(rec.MainVBModule)) {
+            case 1:
+            case 2:
+                code = C::ConcreteClass;
+                break;
+            case 3:
+                code = C::Interface;
+                break;
+            default:
+                break;
+        }
+    } else if (rec.Kind == ModuleKind::Class && rec.IsNet) {
+        code = IsAbstractClass() ? C::AbstractClass : C::ConcreteClass;
+    }
+    if (code == C::ConcreteClass) {
+        if (!HasState())
+            code = C::StatelessClass;
+        else if (IsDataOnlyClass())
+            code = C::DataOnlyClass;
+        else if (SharedType() == SharedMemberKind::OnlyShared)
+            code = C::SharedOnlyClass;
+    }
+    if (code == C::NotClassified && UnifiedType() == UnifiedModuleType::Module)
+        code = HasState() ? C::StandardModuleWithState : C::StandardModuleStateless;
+    return code;
+}
+
+namespace {
+
+SharedMemberKind SharedTypeOf(int32_t logModuleNr, std::vector<int32_t>& passed) {
+    using S = SharedMemberKind;
+    const LogModuleRecord& rec = LogRec(logModuleNr);
+    if (!rec.IsNet || rec.Kind != ModuleKind::Class) return S::NoMembers;
+    passed.push_back(logModuleNr);
+    S base = S::NoMembers;
+    if (LogModules().IsValid(rec.BaseModule) &&
+        std::find(passed.begin(), passed.end(), rec.BaseModule) == passed.end()) {
+        base = SharedTypeOf(rec.BaseModule, passed);
+        if (base == S::SharedAndInstance) return base;
+    }
+    bool shared = false, instance = false;
+    for (int32_t procNr : rec.ProcList) {
+        if (!Procs().IsValid(procNr) || Procs()[procNr].Role != ProcRole::None) continue;
+        if (ProcInfo(procNr).IsShared())
+            shared = true;
+        else
+            instance = true;
+    }
+    if (!(shared && instance)) {
+        for (int32_t identNr : rec.IdentList) {
+            if (!Idents().IsValid(identNr) || Idents()[identNr].IsConst) continue;
+            if (IdentMod::IsSharedVariable(identNr))
+                shared = true;
+            else
+                instance = true;
+        }
+    }
+    switch (base) {
+        case S::OnlyShared:
+            return instance ? S::SharedAndInstance : S::OnlyShared;
+        case S::OnlyInstance:
+            return shared ? S::SharedAndInstance : S::OnlyInstance;
+        default:
+            return shared && instance ? S::SharedAndInstance
+                   : shared           ? S::OnlyShared
+                   : instance         ? S::OnlyInstance
+                                      : S::NoMembers;
+    }
+}
+
+}  // namespace
+
+SharedMemberKind LogModInfo::SharedType() const {
+    std::vector<int32_t> passed;
+    return SharedTypeOf(nr_, passed);
+}
+
+bool LogModInfo::IsAutoInstantiateClass() const {
+    return modLogModule::IsClassModule(nr_) && FileRec(MainFileNr()).GlobalNameSpace;
+}
+
+int16_t LogModInfo::ClassInterfaceSize() const {
+    return static_cast<int16_t>(Rec().NonPrivateMethodCount + Rec().NonPrivateVariableCount);
+}
+
+// ---- Scope and exposure
+
+ScopeLevel LogModInfo::Scope() const {
+    return Rec().Scope;
+}
+
+bool LogModInfo::MissingScope() const {
+    const LogModuleRecord& rec = Rec();
+    if (!rec.IsNet || rec.Kind == ModuleKind::SourceFile || rec.Kind == ModuleKind::Namespace) return false;
+    if (rec.Parent > 0 && LogRec(rec.Parent).Kind == ModuleKind::Interface) return false;
+    return Types::GetScope(rec.ModifierLetters, ScopeLevel::None) == ScopeLevel::None;
+}
+
+bool LogModInfo::IsExposedInDazavaz(int32_t projNr) const {
+    const LogModuleRecord& rec = Rec();
+    if (rec.SourceState == 0) return true;
+    if (projNr == 0) return IsExposedAnywhere();
+    IViewServices& services = ViewServices::Get();
+    if (!services.IsExposingDazavaz(projNr)) return false;
+    if (rec.Parent > 0) return services.IsExposedScope(projNr, LogRec(rec.Parent).MainVBModule, rec.Scope);
+    switch (rec.Scope) {
+        case ScopeLevel::Friend:
+            return services.HasOutsideFriendAssembly(projNr);
+        case ScopeLevel::Protected:
+        case ScopeLevel::ProtectedFriend:
+        case ScopeLevel::Public:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool LogModInfo::IsExposedAnywhere() const {
+    // The projects that hold the module come from one pass over the physical modules.
+    for (const ProjInfo& proj : ProjInfos())
+        if (IsExposedInDazavaz(proj.Nr())) return true;
+    return false;
+}
+
+bool LogModInfo::IsCOMExposed() const {
+    const LogModuleRecord& rec = Rec();
+    if (!rec.IsNet) {
+        if (rec.VBVersion >= VBVersionCode::VB4 && rec.VBVersion <= VBVersionCode::VBA7)
+            return IsExposedAnywhere();
+        return rec.IsCOMLibrary;
+    }
+    if (modLogModule::EffectiveScope(nr_) != ScopeLevel::Public) return false;
+    bool exposing = false, projectVisible = false;
+    for (const ProjInfo& proj : ProjInfos()) {
+        if (!proj.IsExposed()) continue;
+        exposing = true;
+        if (Projs()[proj.Nr()].ComVisible == 1) projectVisible = true;
+    }
+    if (!exposing) return false;
+    for (const VBModuleRecord& module : VBModules()) {
+        if (module.LogModule != nr_) continue;
+        if (module.ComVisible == 1) return true;
+        if (module.ComVisible == 2) return false;
+        if (module.ComClass) return true;
+    }
+    return projectVisible;
+}
+
+// ---- Structure and membership
+
+std::optional<LogModInfo> LogModInfo::ParentInfo() const {
+    const int32_t parent = Rec().Parent;
+    if (parent == 0) return std::nullopt;
+    return LogModInfo(parent);
+}
+
+LogModInfos LogModInfo::NestedLogModInfos() const {
+    LogModInfos result;
+    for (int32_t nr : Rec().NestedList) result.Add(nr);
+    return result;
+}
+
+ProjInfos LogModInfo::ProjInfos() const {
+    codrovan::ProjInfos result;
+    if (!LogModules().IsValid(nr_)) return result;
+    // One pass over the physical modules of this module collects the projects of their files.
+    std::vector<bool> member(static_cast<size_t>(Projs().Count()) + 1, false);
+    for (const VBModuleRecord& module : VBModules()) {
+        if (module.LogModule != nr_ || !Files().IsValid(module.File)) continue;
+        for (int32_t projNr : Files()[module.File].ProjNrs)
+            if (projNr > 0 && projNr <= Projs().Count()) member[static_cast<size_t>(projNr)] = true;
+    }
+    for (int32_t projNr = 1; projNr <= Projs().Count(); ++projNr)
+        if (member[static_cast<size_t>(projNr)]) result.Add(projNr);
+    return result;
+}
+
+// ---- Inheritance
+
+bool LogModInfo::InheritsUnknownClass() const {
+    const std::vector<int32_t> chain = BaseChain(nr_);
+    const LogModuleRecord& last = LogRec(chain.empty() ? 0 : chain.back());
+    if (last.BaseModule != 0) return false;  // the chain came back to a module already passed
+    return !last.InheritsText.empty();
+}
+
+bool LogModInfo::IsImplementedInterface(bool checkChildren) const {
+    if (Rec().IsImplemented) return true;
+    if (!checkChildren) return false;
+    // Descendants through the stored lists; a module met twice is not asked again.
+    std::vector<int32_t> pending = Rec().Descendants;
+    std::vector<bool> seen(static_cast<size_t>(LogModules().Count()) + 1, false);
+    seen[static_cast<size_t>(LogModules().IsValid(nr_) ? nr_ : 0)] = true;
+    while (!pending.empty()) {
+        const int32_t nr = pending.back();
+        pending.pop_back();
+        if (!LogModules().IsValid(nr) || seen[static_cast<size_t>(nr)]) continue;
+        seen[static_cast<size_t>(nr)] = true;
+        if (LogModules()[nr].IsImplemented) return true;
+        for (int32_t child : LogModules()[nr].Descendants) pending.push_back(child);
+    }
+    return false;
+}
+
+// ---- Design tests
+
+bool LogModInfo::HasState() const {
+    for (int32_t nr : BaseChain(nr_)) {
+        const LogModuleRecord& rec = LogRec(nr);
+        if (rec.VariableCount != 0) return true;
+        for (int32_t procNr : rec.ProcList) {
+            if (!Procs().IsValid(procNr)) continue;
+            const ProcRecord& proc = Procs()[procNr];
+            if (proc.FirstLocalNr <= 0) continue;
+            for (int32_t local = proc.FirstLocalNr; local <= proc.LastLocalNr && LocalIdents().IsValid(local);
+                 ++local)
+                if (LocalIdents()[local].ProcNr == procNr && LocalIdentMod::IsStatic(local)) return true;
+        }
+    }
+    return false;
+}
+
+bool LogModInfo::IsAbstractClass() const {
+    const LogModuleRecord& rec = Rec();
+    if (rec.Kind == ModuleKind::Class)
+        return rec.IsNet && !rec.IsCOMLibrary && modLogModule::IsMustInherit(nr_);
+    if (!(rec.VBVersion >= VBVersionCode::VB4 && rec.VBVersion <= VBVersionCode::VBA7) ||
+        FileRec(MainFileNr()).Kind != FileKind::Class || !IsImplementedInterface(false))
+        return false;
+    bool nonPublic = false, publicCode = false;
+    int32_t nonEmpty = 0, empty = 0;
+    for (int32_t procNr : rec.ProcList) {
+        if (!Procs().IsValid(procNr) || Procs()[procNr].IsDeclarations) continue;
+        if (Procs()[procNr].Scope < ScopeLevel::Public) {
+            nonPublic = true;
+        } else if (ProcModule::HasBody(procNr)) {
+            publicCode = true;
+            if (ProcModule::CountBodyLines(procNr) > 0)
+                ++nonEmpty;
+            else
+                ++empty;
+        }
+    }
+    if (!(nonPublic && publicCode)) {
+        for (int32_t identNr : rec.IdentList) {
+            if (!Idents().IsValid(identNr) || Idents()[identNr].IsConst) continue;
+            if (Idents()[identNr].Scope == ScopeLevel::Public)
+                publicCode = true;
+            else
+                nonPublic = true;
+        }
+    }
+    return !nonPublic && (!publicCode || nonEmpty < empty);
+}
+
+bool LogModInfo::IsDataOnlyClass() const {
+    if (UnifiedType() != UnifiedModuleType::Class || InheritsUnknownClass() || IsImplementedInterface(false))
+        return false;
+    const std::vector<int32_t> chain = BaseChain(nr_);
+    // Procedures of the module and of its base classes, besides the declarations entries and
+    // events.
+    for (int32_t nr : chain) {
+        for (int32_t procNr : LogRec(nr).ProcList) {
+            if (!Procs().IsValid(procNr)) continue;
+            const ProcRecord& proc = Procs()[procNr];
+            if (proc.IsDeclarations || proc.IsEvent || proc.CustomEventPart != CustomEventPart::None)
+                continue;
+            return false;
+        }
+    }
+    for (int32_t nr : chain)
+        if (LogRec(nr).VariableCount > 0) return true;
+    return false;
+}
+
+}  // namespace codrovan

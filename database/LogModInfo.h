@@ -1,0 +1,138 @@
+#pragma once
+// Read-only view of one logical module (a class, standard module, form or other designer,
+// interface, structure or library type with all its partial declarations merged): identity,
+// names, kinds, classification, scope, exposure and project membership. The view holds only the
+// module number and reads the tables at each call; two views of one number agree.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "database/Tables.h"
+
+namespace codrovan {
+
+class LogModInfos;
+class ProjInfos;
+
+// What kind of module a module is by its content, as the module reports show it.
+enum class ModuleClassification : int32_t {
+    NotClassified = 0,
+    Empty = 1,
+    Skeleton = 2,
+    Definitions = 3,
+    Interface = 4,
+    AbstractClass = 5,
+    ConcreteClass = 6,
+    StatelessClass = 7,
+    DataOnlyClass = 8,
+    SharedOnlyClass = 9,
+    Form = 10,
+    MainForm = 11,
+    Dialog = 12,
+    Toolbox = 13,
+    MDIChild = 14,
+    UserControl = 15,
+    PropertyPage = 16,
+    Page = 17,
+    StandardModuleWithState = 18,
+    StandardModuleStateless = 19,
+    Structure = 20,
+};
+// The display name ("Abstract class") and the description ("Base class to inherit from") of a
+// classification; "" and "?" for 0.
+std::u16string ModuleClassificationName(ModuleClassification code);
+std::u16string ModuleClassificationDescription(ModuleClassification code);
+
+// The framework class a .NET class is or derives from.
+enum class NETClassType : int32_t {
+    None = 0,
+    WebPage = 1,
+    WebUserControl = 2,
+    WindowsForm = 3,
+    WPFWindow = 4,
+    WPFPage = 5,
+    WPFControl = 6,
+};
+
+// Which members of a .NET class are Shared.
+enum class SharedMemberKind : int32_t {
+    NoMembers = 0,
+    OnlyShared = 1,
+    SharedAndInstance = 2,
+    OnlyInstance = 3
+};
+
+class LogModInfo {
+  public:
+    LogModInfo() = default;
+    explicit LogModInfo(int32_t logModuleNr) : nr_(logModuleNr) {}
+
+    // Identity.
+    void Init(int32_t newLogModuleNr) { nr_ = newLogModuleNr; }
+    int32_t Nr() const { return nr_; }
+    bool Equals(const LogModInfo& other) const { return nr_ == other.nr_; }
+    friend bool operator==(const LogModInfo& a, const LogModInfo& b) { return a.nr_ == b.nr_; }
+
+    // Names.
+    std::u16string Name() const;
+    // The qualified name of the main physical module.
+    std::u16string QualifiedName() const;
+    // The main physical module's display name: 0 name, 1 qualified name, 2 and 3 the same after
+    // the kind name.
+    std::u16string DisplayName(int32_t style) const;
+    // A classic module that still carries the name the development environment gave it:
+    // Form1, Module12, Class3 (not Form0, form1, MyForm1).
+    bool HasDefaultName() const;
+    // The logical module of the COM class a classic designer module is built on, or 0.
+    int32_t COMBaseClass() const;
+
+    // Kinds.
+    VBVersionCode VBVersion() const;
+    // The module comes from Basic source rather than only from a library.
+    bool IsBasic() const;
+    UnifiedModuleType UnifiedType() const;
+    NETClassType VBNETClassType() const;
+    ModuleClassification Classification() const;
+    SharedMemberKind SharedType() const;
+    // A classic class module whose file carries the global name space attribute (GlobalSingleUse,
+    // GlobalMultiUse).
+    bool IsAutoInstantiateClass() const;
+    // The number of non-private methods and variables.
+    int16_t ClassInterfaceSize() const;
+
+    // Scope and exposure.
+    ScopeLevel Scope() const;
+    // A .NET type declared without a scope keyword (members of interfaces never count).
+    bool MissingScope() const;
+    // Visible to programs outside the project (project 0: any project).
+    bool IsExposedInDazavaz(int32_t projNr) const;
+    bool IsExposedAnywhere() const;
+    bool IsCOMExposed() const;
+
+    // Structure and membership.
+    std::optional<LogModInfo> ParentInfo() const;
+    LogModInfos NestedLogModInfos() const;
+    // The projects, in project order, that hold a part of the module.
+    codrovan::ProjInfos ProjInfos() const;
+
+    // Inheritance.
+    // The base chain ends in a type the analysis does not know.
+    bool InheritsUnknownClass() const;
+    // Some module implements this one; with checkChildren also when a descendant is implemented.
+    bool IsImplementedInterface(bool checkChildren) const;
+
+    // Design tests.
+    // The module keeps data between calls: variables, Static locals, or a base class that does.
+    bool HasState() const;
+    bool IsAbstractClass() const;
+    // A class with data but no procedures.
+    bool IsDataOnlyClass() const;
+
+  private:
+    const LogModuleRecord& Rec() const;
+    int32_t MainFileNr() const;
+
+    int32_t nr_ = 0;
+};
+
+}  // namespace codrovan

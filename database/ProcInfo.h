@@ -1,0 +1,93 @@
+#pragma once
+// Read-only view of one entry of the procedure table: identity, names, kinds, types, modifiers,
+// visibility and simple state tests. The view holds only the procedure number and reads the
+// tables at each call.
+#include <cstdint>
+#include <string>
+
+#include "database/LogModInfo.h"
+#include "database/Tables.h"
+
+namespace codrovan {
+
+class ProcInfo {
+  public:
+    ProcInfo() = default;
+    explicit ProcInfo(int32_t procNr) : nr_(procNr) {}
+
+    // Identity and access.
+    void Init(int32_t newProcNr) { nr_ = newProcNr; }
+    int32_t Nr() const { return nr_; }
+    bool Equals(const ProcInfo& other) const { return nr_ == other.nr_; }
+    friend bool operator==(const ProcInfo& a, const ProcInfo& b) { return a.nr_ == b.nr_; }
+
+    std::u16string Name() const;
+    // The type-declaration character, trimmed; empty when none.
+    std::u16string TypeChar() const;
+    // The language version of the procedure's file.
+    VBVersionCode VBVersion() const;
+    codrovan::LogModInfo LogModInfo() const;
+    ScopeLevel Scope() const;
+    PropertyKind PropertyType() const;
+    ProcKind ProcType() const;
+    // The liveness state.
+    int32_t Dead() const;
+    bool IsDeclarations() const;
+    bool IsCallback() const;
+    bool IsImplementation() const;
+    bool IsExtensionMethod() const;
+
+    // Names and text.
+    // Name, type character, parameter text and accessor suffix; qualified puts the qualified
+    // module name and "." in front.
+    std::u16string DisplayName(bool fullyQualified) const;
+    // The kind word, a blank, name, type character and parameter text.
+    std::u16string DisplayName_WithShortDeclaration() const;
+    // The logical source line of the declaration; in VB.NET code without leading attribute blocks.
+    std::u16string DeclarationLine() const;
+    // The number of physical lines of the declaration.
+    int32_t DeclarationLines() const;
+    // The names under which the DLL entry point of a Declare, a DllImport method or a DLL export
+    // can be found. False for other procedures.
+    bool GetDeclareAliases(std::u16string& name1, std::u16string& name2) const;
+
+    // Types.
+    std::u16string ReturnTypename() const;
+    // The number of opening parentheses of the array part of the return type.
+    int16_t ReturnTypeArrayParentheses() const;
+    Objectness ReturnTypeObjectness() const;
+    // A classic Function or property Get without any written type whose name's first letter a
+    // Def statement of its file covers.
+    bool UsesDefType() const;
+
+    // Modifiers.
+    bool IsMustOverride() const;
+    bool IsOverrides() const;
+    bool IsPartialMethod() const;
+    // .NET code only: declared Shared, or a member of a standard module.
+    bool IsShared() const;
+
+    // Visibility.
+    // Accessible from the physical module.
+    bool IsVisible(int32_t vbModuleNr) const;
+    // Visible outside its project.
+    bool IsExposed() const;
+    // Declared without a scope keyword (Shared constructors and interface members never count).
+    bool MissingScope() const;
+
+    // State tests.
+    // With allowExposedDead the exposed dead states count as dead, without it as alive.
+    bool IsDead(bool allowExposedDead) const;
+    // No code lines.
+    bool IsEmpty() const;
+    // Needs a comment and has none.
+    bool MissingComments() const;
+
+  private:
+    const ProcRecord& Rec() const;
+    bool NeedsComment() const;
+
+    int32_t nr_ = 0;
+};
+
+}  // namespace codrovan

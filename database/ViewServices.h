@@ -1,0 +1,82 @@
+#pragma once
+// What the view objects need of subsystems that sit above the analysis tables: the scope rules
+// of the semantic subsystem, the COM library lookup, the dead-code tests of the liveness states,
+// the logical-line routines of the source parser, array type texts and the objectness of types.
+// The owning subsystems install their implementation; until then the answers are the neutral
+// ones below, and tests install small fakes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "database/Tables.h"
+
+namespace codrovan {
+
+class IViewServices {
+  public:
+    virtual ~IViewServices() = default;
+
+    // Scope rules.
+    // A member of that scope declared in the declaring physical module may be used from the
+    // accessing physical module.
+    virtual bool IsAccessibleFrom(int32_t /*declaringVBModuleNr*/, int32_t /*accessingVBModuleNr*/,
+                                  ScopeLevel /*scope*/, bool /*flag*/, int32_t /*declaringFileNr*/,
+                                  int32_t /*accessingFileNr*/) {
+        return false;
+    }
+    // A member of that scope declared in the physical module is visible outside the project
+    // (project 0: some project that holds the module's file).
+    virtual bool IsExposedScope(int32_t /*projNr*/, int32_t /*vbModuleNr*/, ScopeLevel /*scope*/) {
+        return false;
+    }
+    // The project's kind exposes its public code to other programs: ActiveX EXE, ActiveX control,
+    // ActiveX DLL, class library and VBA host projects; Windows and console EXEs from VB2005 on.
+    virtual bool IsExposingDazavaz(int32_t projNr);
+    // The project grants friend access to an assembly outside the analysis.
+    virtual bool HasOutsideFriendAssembly(int32_t projNr);
+
+    // COM libraries: the logical module of the class of that name (ignoring case) in a type
+    // library with that identifier that the project references; 0 when none.
+    virtual int32_t FindLibraryClassModule(int32_t /*projNr*/, std::u16string_view /*libId*/,
+                                           std::u16string_view /*className*/) {
+        return 0;
+    }
+
+    // Liveness states.
+    virtual bool IsDead(int32_t /*state*/, bool /*signatureUseIsLive*/) { return false; }
+    virtual bool IsDeadNotExposed(int32_t /*state*/, bool /*signatureUseIsLive*/) { return false; }
+
+    // Source text.
+    // The logical line (continuation lines joined) that contains the physical line of the file.
+    virtual std::u16string GetLogicalLineAt(int32_t /*fileNr*/, int32_t /*lineNr*/) { return {}; }
+    // Removes the leading attribute blocks ("<...>") from the text and returns their insides.
+    virtual std::u16string PopAttributes(std::u16string_view& /*text*/) { return {}; }
+    // The number of physical lines of the logical line that begins at the 1-based position.
+    virtual int32_t CountLogicalLineLines(std::u16string_view /*text*/, int32_t /*pos*/,
+                                          VBVersionCode /*version*/) {
+        return 0;
+    }
+
+    // Type texts.
+    // The array part of a type name from its first "(" (a leading "(Of " group skipped); empty
+    // for a type that is no array.
+    virtual std::u16string GetArraySuffix(std::u16string_view /*typeName*/, VBVersionCode /*version*/) {
+        return {};
+    }
+    // The number of opening parentheses outside string literals.
+    virtual int32_t CountArrayParentheses(std::u16string_view /*text*/) { return 0; }
+    // What a value of the type is.
+    virtual Objectness GetObjectness(TypeRefKind /*refKind*/, int32_t /*refNr*/,
+                                     std::u16string_view /*lowerTypeName*/, VBVersionCode /*version*/) {
+        return Objectness::Unknown;
+    }
+};
+
+namespace ViewServices {
+// Installs an implementation (nullptr: the neutral one); the caller keeps it alive while
+// installed.
+void Set(IViewServices* services);
+IViewServices& Get();
+}  // namespace ViewServices
+
+}  // namespace codrovan

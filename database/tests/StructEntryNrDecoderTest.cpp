@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "database/StructEntryNrDecoder.h"
+#include "database/tests/TableBuilder.h"
+
+using namespace codrovan;
+using codrovan::testing::TableBuilder;
+
+TEST(StructEntryNrDecoderTest, DecodesAcrossStructuresWithoutEntries) {
+    TableBuilder tb;
+    tb.Struct(u"A", StructKind::Type, 3);
+    tb.Struct(u"B", StructKind::Enum, 0);
+    tb.Struct(u"C", StructKind::Enum, 2);
+    ASSERT_EQ(Structs()[2].EntryBase, 3);
+    ASSERT_EQ(Structs()[3].EntryBase, 3);
+
+    struct Case {
+        int32_t number;
+        bool found;
+        int32_t structNr, entryNr;
+    };
+    const Case cases[] = {{1, true, 1, 1}, {2, true, 1, 2},  {3, true, 1, 3},  {4, true, 3, 1},
+                          {5, true, 3, 2}, {6, false, 0, 0}, {0, false, 0, 0}, {-1, false, 0, 0}};
+    StructEntryNrDecoder decoder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(decoder.Decode(c.number), c.found);
+        EXPECT_EQ(decoder.StructNr(), c.structNr);
+        EXPECT_EQ(decoder.EntryNr(), c.entryNr);
+    }
+}
+
+TEST(StructEntryNrDecoderTest, KeepsOnlyTheLastAnswer) {
+    TableBuilder tb;
+    tb.Struct(u"A", StructKind::Type, 2);
+    tb.Struct(u"B", StructKind::Type, 2);
+    StructEntryNrDecoder& decoder = StructEntryNrDecoder::Shared();
+    ASSERT_TRUE(decoder.Decode(4));
+    EXPECT_EQ(decoder.StructNr(), 2);
+    EXPECT_FALSE(decoder.Decode(5));
+    EXPECT_EQ(decoder.StructNr(), 0);
+    EXPECT_EQ(decoder.EntryNr(), 0);
+    ASSERT_TRUE(decoder.Decode(1));
+    EXPECT_EQ(decoder.StructNr(), 1);
+    EXPECT_EQ(decoder.EntryNr(), 1);
+}
+
+TEST(StructEntryNrDecoderTest, EmptyTableFindsNothing) {
+    TableBuilder tb;
+    StructEntryNrDecoder decoder;
+    EXPECT_FALSE(decoder.Decode(1));
+    EXPECT_EQ(decoder.StructNr(), 0);
+}
+
+TEST(StructEntryNrDecoderTest, ManyStructuresDecodeEveryNumber) {
+    TableBuilder tb;
+    int32_t total = 0;
+    for (int32_t i = 1; i <= 300; ++i) {
+        tb.Struct(u"S", StructKind::Enum, i % 4);
+        total += i % 4;
+    }
+    StructEntryNrDecoder decoder;
+    for (int32_t n = 1; n <= total; ++n) {
+        ASSERT_TRUE(decoder.Decode(n)) << n;
+        const StructRecord& rec = Structs()[decoder.StructNr()];
+        ASSERT_EQ(rec.EntryBase + decoder.EntryNr(), n);
+        ASSERT_GE(decoder.EntryNr(), 1);
+        ASSERT_LE(decoder.EntryNr(), static_cast<int32_t>(rec.Entries.size()));
+    }
+    EXPECT_FALSE(decoder.Decode(total + 1));
+}
