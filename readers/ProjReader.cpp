@@ -119,8 +119,8 @@ void ProjReader::OnAddFile(const std::u16string& filename, FileKind filetype,
         isLibrary = true;
     } else {
         fileNr = FileModule::AddFile(filename, filetype);
-        if (fileNr > 0 && filetype == FileKind::LibraryReferenced &&
-            IsNetVersion(Projs()[CurProjNr].VBVersion))
+        if (fileNr > 0 && filetype == FileKind::LibraryReferenced && reader_ &&
+            IsNetVersion(reader_->VBVersion))
             Files()[fileNr].IsReferencedAssembly = true;
     }
     if (fileNr <= 0) return;

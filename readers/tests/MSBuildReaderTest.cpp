@@ -32,7 +32,8 @@ class Events : public ProjFileReaderEvents {
                    const std::u16string& versionReq, const std::u16string& dependentUpon) override {
         std::string name = ToUtf8(filename);
         if (name.rfind(base_ + "/", 0) == 0) name = name.substr(base_.size() + 1);
-        files.push_back({name, static_cast<int>(filetype), libid, vbName, isAutoGen, versionReq, dependentUpon});
+        files.push_back(
+            {name, static_cast<int>(filetype), libid, vbName, isAutoGen, versionReq, dependentUpon});
     }
     void OnFileEx(const std::u16string& filename, const xmlNodePtr& node,
                   const std::shared_ptr<XMLDocument>& doc) override {
@@ -59,8 +60,9 @@ class Events : public ProjFileReaderEvents {
 // Assemblies are found in a pretend framework folder, or at their hint path.
 class Libraries : public DefaultLibraryServices {
   public:
-    std::u16string LocateAssembly(VBVersionCode, const std::u16string& frameworkVersion, const std::u16string&,
-                                  const std::u16string& fullName, const std::u16string& hintPath) override {
+    std::u16string LocateAssembly(VBVersionCode, const std::u16string& frameworkVersion,
+                                  const std::u16string&, const std::u16string& fullName,
+                                  const std::u16string& hintPath) override {
         located.push_back(fullName.substr(0, fullName.find(u',')) + u" " + frameworkVersion);
         if (!hintPath.empty()) return hintPath;
         return u"/framework/" + fullName.substr(0, fullName.find(u',')) + u".dll";
@@ -88,7 +90,8 @@ TEST(MSBuildReader, ToolsVersionGivesTheVersion) {
         {"Bad/Future.vbproj", VBVersionCode::None, u"Unsupported Visual Studio version 14.0."},
         {"Bad/NoProperties.vbproj", VBVersionCode::None,
          u"File does not appear to be a Visual Studio .NET project file."},
-        {"Bad/Other.vbproj", VBVersionCode::None, u"File does not appear to be a Visual Studio .NET project file."},
+        {"Bad/Other.vbproj", VBVersionCode::None,
+         u"File does not appear to be a Visual Studio .NET project file."},
     };
     for (const Case& c : cases) {
         Events events("");
@@ -103,14 +106,16 @@ TEST(MSBuildReader, ToolsVersionGivesTheVersion) {
 TEST(MSBuildReader, RefusedProjectShowsTheReason) {
     for (const auto& [file, reason] :
          {std::pair{"Bad/Future.vbproj", u"Unsupported Visual Studio version 14.0."},
-          std::pair{"Bad/NoProperties.vbproj", u"File does not appear to be a Visual Studio .NET project file."}}) {
+          std::pair{"Bad/NoProperties.vbproj",
+                    u"File does not appear to be a Visual Studio .NET project file."}}) {
         ScriptedPrompts prompts;
         prompts.Answer(MsgBoxResult::vbOK);
         Events events("");
         Libraries libraries;
         ProjFileReader reader(events, libraries);
         EXPECT_FALSE(reader.Read(FromUtf8(Project(file)), true, true));
-        prompts.ExpectPrompts({Prompt::Message(u"", reason, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        prompts.ExpectPrompts(
+            {Prompt::Message(u"", reason, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
         EXPECT_TRUE(events.files.empty());
     }
 }
@@ -187,7 +192,7 @@ TEST(MSBuildReader, VB2005WindowsFormsProject) {
     EXPECT_EQ(list, std::vector<std::u16string>{u"{9D1E2F30-4A5B-4C6D-8E7F-0A1B2C3D4E5F}"});
     EXPECT_EQ(reader.GetRefersAssemblies(list), 5);
     EXPECT_EQ(list, (std::vector<std::u16string>{u"System", u"System.Drawing", u"Chime", u"mscorlib",
-                                                  u"Microsoft.VisualBasic"}));
+                                                 u"Microsoft.VisualBasic"}));
     EXPECT_EQ(reader.GetImports(list), 3);
     EXPECT_EQ(list, (std::vector<std::u16string>{u"Microsoft.VisualBasic", u"System", u"System.Drawing"}));
     short configs = 0;
@@ -214,12 +219,13 @@ TEST(MSBuildReader, VB2008LibraryWithoutAssemblyName) {
     std::vector<std::u16string> list;
     reader.GetRefersDazavazs(list);
     EXPECT_EQ(list, (std::vector<std::u16string>{FromUtf8(Project("Clock/Clock.vbproj")),
-                                                  FromUtf8(folder + "/Orphan")}));
+                                                 FromUtf8(folder + "/Orphan")}));
     short configs = 0;
     reader.GetConfigs(configs, list);
     EXPECT_EQ(list, (std::vector<std::u16string>{u"Release|AnyCPU", u"Debug|AnyCPU"}));
     reader.GetRefersAssemblies(list);
-    EXPECT_EQ(list, (std::vector<std::u16string>{u"System", u"System.Core", u"mscorlib", u"Microsoft.VisualBasic"}));
+    EXPECT_EQ(list, (std::vector<std::u16string>{u"System", u"System.Core", u"mscorlib",
+                                                 u"Microsoft.VisualBasic"}));
     EXPECT_EQ(libraries.located.front(), u"System v3.5");
 }
 
