@@ -1,7 +1,7 @@
 #pragma once
 // The two literal questions the source-text routines ask: how long is the numeric literal at the
 // front of a code text, and does a position lie inside a date literal. The literal readers of the
-// semantic rules answer them; until one is installed a small built-in reader does.
+// semantic rules (ParseNum, VBDateLiterals) answer them unless another provider is installed.
 #include <string_view>
 
 namespace codrovan {
@@ -15,20 +15,11 @@ class LiteralSyntaxProvider {
     virtual bool IsInDateLiteral(std::u16string_view text, int pos, int vbVersion) const = 0;
 };
 
-// The built-in reader: the literal forms of each language version, checked by hand.
-class BasicLiteralSyntax final : public LiteralSyntaxProvider {
-  public:
-    int GetLeadingNumber(std::u16string_view text, int vbVersion) const override;
-    bool IsInDateLiteral(std::u16string_view text, int pos, int vbVersion) const override;
-    // True when the whole text "#...#" is a date literal of the version.
-    static bool IsDateLiteral(std::u16string_view text, int vbVersion);
-};
-
 namespace LiteralSyntax {
 
-// The provider in use (the built-in one unless another was installed).
+// The provider in use (the semantic literal readers unless another was installed).
 const LiteralSyntaxProvider& Current();
-// Installs a provider for the whole program; nullptr goes back to the built-in one. The provider
+// Installs a provider for the whole program; nullptr goes back to the default one. The provider
 // must outlive its use.
 void Install(const LiteralSyntaxProvider* provider);
 

@@ -2,6 +2,7 @@
 
 #include "analysis/ViewText.h"
 #include "analysis/XMLParserVB2008.h"
+#include "common/Text.h"
 
 namespace codrovan::VBParseShared {
 
@@ -77,7 +78,7 @@ bool IsLabel(std::u16string_view label) {
 std::u16string_view LastElevenLower(std::u16string_view t, char16_t (&buffer)[11]) {
     std::size_t n = t.size() < 11 ? t.size() : 11;
     std::u16string_view tail = t.substr(t.size() - n);
-    for (std::size_t i = 0; i < n; ++i) buffer[i] = ToLower(tail[i]);
+    for (std::size_t i = 0; i < n; ++i) buffer[i] = CaseFold::Lower(tail[i]);
     return std::u16string_view(buffer, n);
 }
 
@@ -162,14 +163,14 @@ std::u16string_view ReadPhysicalLine(int32_t& pos, std::u16string_view text) {
         pos = 0;
         return {};
     }
-    int32_t c = FindCrLf(text, pos);
-    if (c == 0) {
+    const size_t c = Text::FindCrLf(text, static_cast<size_t>(pos - 1));
+    if (c == std::u16string_view::npos) {
         std::u16string_view rest = From(text, pos);
         pos = 0;
         return rest;
     }
-    std::u16string_view ln = text.substr(pos - 1, c - pos);
-    pos = c + 2;
+    std::u16string_view ln = text.substr(pos - 1, c - (pos - 1));
+    pos = static_cast<int32_t>(c) + 3;
     return ln;
 }
 
@@ -208,7 +209,7 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
                 int32_t crlf = Find(text, kCrLf, end + 1);
                 int32_t absorbedEnd = crlf ? crlf - 1 : Len(text);
                 std::u16string_view absorbed = Mid(text, pos, absorbedEnd);
-                count += CountLines(absorbed);
+                count += Text::CountLines(absorbed);
                 switch (mode) {
                     case LogicalLineMode::JoinTrimmed:
                         AppendJoinedForCode(line, absorbed);
@@ -594,7 +595,7 @@ int32_t FindAnyKeyword(int32_t start, std::u16string_view text, int vbVersion,
 bool BeginsWith(std::u16string_view prefix, std::u16string_view text) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (ToLower(prefix[i]) != ToLower(text[i])) return false;
+        if (CaseFold::Lower(prefix[i]) != CaseFold::Lower(text[i])) return false;
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CaseFold.h"
+
 namespace codrovan::ViewText {
 
 inline constexpr char16_t kBlank = u' ';
@@ -76,14 +78,6 @@ inline int FindRev(std::u16string_view t, char16_t c, int atOrBefore) {
     return p == std::u16string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
-// First CR LF at or after the 1-based start; 0 when none.
-inline int FindCrLf(std::u16string_view t, int start) {
-    const std::size_t n = t.size();
-    for (std::size_t i = start < 1 ? 0 : static_cast<std::size_t>(start - 1); i + 1 < n; ++i)
-        if (t[i] == u'\r' && t[i + 1] == u'\n') return static_cast<int>(i) + 1;
-    return 0;
-}
-
 inline bool StartsWith(std::u16string_view t, std::u16string_view p) {
     return t.substr(0, p.size()) == p;
 }
@@ -91,26 +85,9 @@ inline bool EndsWith(std::u16string_view t, std::u16string_view s) {
     return t.size() >= s.size() && t.substr(t.size() - s.size()) == s;
 }
 
-// Lower case of one UTF-16 unit: ASCII, Latin-1, Greek and Cyrillic capitals.
-inline char16_t ToLower(char16_t c) {
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return char16_t(c + 32);
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return char16_t(c + 32);
-    if (c >= 0x410 && c <= 0x42F) return char16_t(c + 32);
-    if (c >= 0x400 && c <= 0x40F) return char16_t(c + 80);
-    return c;
-}
-inline char16_t ToUpper(char16_t c) {
-    if (c < 0x80) return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return char16_t(c - 32);
-    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return char16_t(c - 32);
-    if (c >= 0x430 && c <= 0x44F) return char16_t(c - 32);
-    if (c >= 0x450 && c <= 0x45F) return char16_t(c - 80);
-    return c;
-}
 inline void LowerInto(std::u16string_view t, std::u16string& out) {
     out.resize(t.size());
-    for (std::size_t i = 0; i < t.size(); ++i) out[i] = ToLower(t[i]);
+    for (std::size_t i = 0; i < t.size(); ++i) out[i] = CaseFold::Lower(t[i]);
 }
 inline std::u16string Lower(std::u16string_view t) {
     std::u16string out;
@@ -121,7 +98,7 @@ inline std::u16string Lower(std::u16string_view t) {
 inline bool EqualsLower(std::u16string_view t, std::u16string_view lowerWord) {
     if (t.size() != lowerWord.size()) return false;
     for (std::size_t i = 0; i < t.size(); ++i)
-        if (ToLower(t[i]) != lowerWord[i]) return false;
+        if (CaseFold::Lower(t[i]) != lowerWord[i]) return false;
     return true;
 }
 inline bool StartsWithLower(std::u16string_view t, std::u16string_view lowerWord) {
@@ -133,19 +110,6 @@ inline bool IsDigit(char16_t c) {
 }
 inline bool IsAsciiLetter(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-// Number of occurrences of what (non-overlapping).
-inline int CountOccurrences(std::u16string_view t, std::u16string_view what) {
-    if (what.empty()) return 0;
-    int n = 0;
-    for (auto p = t.find(what); p != std::u16string_view::npos; p = t.find(what, p + what.size())) ++n;
-    return n;
-}
-// Number of lines: the CR LF count, plus one unless the text ends with CR LF.
-inline int CountLines(std::u16string_view t) {
-    int n = CountOccurrences(t, kCrLf);
-    return EndsWith(t, kCrLf) ? n : n + 1;
 }
 
 }  // namespace codrovan::ViewText

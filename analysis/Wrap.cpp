@@ -6,6 +6,7 @@
 #include "analysis/VBParse.h"
 #include "analysis/VBParseShared.h"
 #include "analysis/ViewText.h"
+#include "common/Text.h"
 
 namespace codrovan::Wrap {
 
@@ -94,10 +95,10 @@ bool IsPunctuation(char16_t c) {
     return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
 }
 bool IsLowerLetter(char16_t c) {
-    return ToUpper(c) != c;
+    return CaseFold::Upper(c) != c;
 }
 bool IsUpperLetter(char16_t c) {
-    return ToLower(c) != c;
+    return CaseFold::Lower(c) != c;
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ bool BreakInString(std::u16string& text, std::u16string& done, int32_t minPos, i
         }
         if (IsQ(text, pos + 1)) {  // inside the literal
             if (text[pos - 2] == u'"' && text[pos - 1] == u'"' &&
-                (CountOccurrences(Left(text, pos), u"\"") & 1) != 0) {
+                (Text::CountOccurrences(Left(text, pos), u"\"") & 1) != 0) {
                 --pos;  // never split a doubled quote
                 continue;
             }
@@ -244,7 +245,7 @@ bool WrapCommentLines(std::u16string& text, int32_t width) {
 bool WrapComment(std::u16string& text, int32_t width) {
     std::u16string wide = text;
     if (!WrapCommentLines(wide, width)) return false;
-    const int32_t lines = CountLines(wide);
+    const int32_t lines = Text::CountLines(wide);
     const int32_t last = Len(GetLastLine(wide));
     const int32_t free = width - last;
     if (width / 3.0 >= free) {
@@ -254,7 +255,7 @@ bool WrapComment(std::u16string& text, int32_t width) {
     const int32_t narrowWidth =
         width - static_cast<int32_t>(std::nearbyint(free / static_cast<double>(lines) * 0.8));
     std::u16string narrow = text;
-    if (WrapCommentLines(narrow, narrowWidth) && CountLines(narrow) <= lines &&
+    if (WrapCommentLines(narrow, narrowWidth) && Text::CountLines(narrow) <= lines &&
         narrow.size() <= wide.size() && GetLineLengthDeviation(narrow) < GetLineLengthDeviation(wide)) {
         text = std::move(narrow);
     } else {

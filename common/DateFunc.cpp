@@ -33,6 +33,31 @@ const int64_t kEpoch = DaysFromCivil(1899, 12, 30);
 
 }  // namespace
 
+int64_t DayNumber(int64_t year, int64_t month, int64_t day) {
+    return DaysFromCivil(year, month, day) - kEpoch;
+}
+
+void DayToDate(int64_t dayNumber, int32_t& year, int32_t& month, int32_t& day) {
+    CivilFromDays(dayNumber + kEpoch, year, month, day);
+}
+
+DateTimeParts SplitSerial(double serial) {
+    double whole = std::trunc(serial);
+    int64_t days = static_cast<int64_t>(whole);
+    int64_t seconds = static_cast<int64_t>(std::nearbyint(std::fabs(serial - whole) * 86400.0));
+    if (seconds >= 86400) {
+        // Rounded up to midnight: the next calendar day.
+        ++days;
+        seconds = 0;
+    }
+    DateTimeParts parts;
+    DayToDate(days, parts.Year, parts.Month, parts.Day);
+    parts.Hour = static_cast<int32_t>(seconds / 3600);
+    parts.Minute = static_cast<int32_t>(seconds / 60 % 60);
+    parts.Second = static_cast<int32_t>(seconds % 60);
+    return parts;
+}
+
 bool IsValidDate(int32_t year, int32_t month, int32_t day) {
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
     int32_t y, m, d;
@@ -48,7 +73,7 @@ bool IsValidTime(int32_t hours, int32_t minutes, int32_t seconds) {
 std::optional<double> DateToSerial(const DateTimeParts& date) {
     if (!IsValidDate(date.Year, date.Month, date.Day) || !IsValidTime(date.Hour, date.Minute, date.Second))
         return std::nullopt;
-    int64_t days = DaysFromCivil(date.Year, date.Month, date.Day) - kEpoch;
+    int64_t days = DayNumber(date.Year, date.Month, date.Day);
     int64_t seconds = date.Hour * 3600 + date.Minute * 60 + date.Second;
     if (seconds == 86400) {
         ++days;
@@ -60,20 +85,8 @@ std::optional<double> DateToSerial(const DateTimeParts& date) {
 
 std::optional<DateTimeParts> SerialToDate(double serial) {
     if (!std::isfinite(serial) || std::fabs(serial) > 3e6) return std::nullopt;
-    double whole = std::trunc(serial);
-    int64_t days = static_cast<int64_t>(whole);
-    int64_t seconds = static_cast<int64_t>(std::nearbyint(std::fabs(serial - whole) * 86400.0));
-    if (seconds >= 86400) {
-        // Rounded up to midnight: the next calendar day.
-        ++days;
-        seconds = 0;
-    }
-    DateTimeParts parts;
-    CivilFromDays(days + kEpoch, parts.Year, parts.Month, parts.Day);
+    DateTimeParts parts = SplitSerial(serial);
     if (parts.Year < 100 || parts.Year > 9999) return std::nullopt;
-    parts.Hour = static_cast<int32_t>(seconds / 3600);
-    parts.Minute = static_cast<int32_t>(seconds / 60 % 60);
-    parts.Second = static_cast<int32_t>(seconds % 60);
     return parts;
 }
 

@@ -29,6 +29,14 @@ std::optional<double> DateToSerial(const DateTimeParts& date);
 // The date and time of a serial number, to the nearest second; nothing outside the years
 // 100 to 9999 or for a value that is not a number.
 std::optional<DateTimeParts> SerialToDate(double serial);
+// The day number (days from 30 December 1899) of a date of the Gregorian calendar, also before
+// the year 100; a day past the end of the month counts on into the next.
+int64_t DayNumber(int64_t year, int64_t month, int64_t day);
+// The date of a day number.
+void DayToDate(int64_t dayNumber, int32_t& year, int32_t& month, int32_t& day);
+// The date and time of a serial number, to the nearest second, without a range check (for
+// serials within or near the date range).
+DateTimeParts SplitSerial(double serial);
 // The current local date and time as a serial number.
 double NowSerial();
 

@@ -49,15 +49,6 @@ bool BreaksBefore(char16_t c) {
     return std::u16string_view(u"\"#$&'(*+,-./:<=>@[\\^`{|").find(c) != std::u16string_view::npos;
 }
 
-size_t FindCrLf(std::u16string_view text, size_t from = 0) {
-    const char16_t* data = text.data();
-    const size_t n = text.size();
-    for (size_t i = from; i + 1 < n; ++i) {
-        if (data[i] == u'\r' && data[i + 1] == u'\n') return i;
-    }
-    return std::u16string_view::npos;
-}
-
 std::u16string ApplyCase(std::u16string text, StrConvConversion conversion) {
     switch (static_cast<int>(conversion) & 3) {
         case 1:
@@ -105,6 +96,15 @@ int32_t CountLines(std::u16string_view text) {
     for (size_t i = FindCrLf(text); i != std::u16string_view::npos; i = FindCrLf(text, i + 2)) ++count;
     bool endsWithBreak = text.size() >= 2 && text.substr(text.size() - 2) == kCrLf;
     return endsWithBreak ? count : count + 1;
+}
+
+size_t FindCrLf(std::u16string_view text, size_t from) {
+    const char16_t* data = text.data();
+    const size_t n = text.size();
+    for (size_t i = from; i + 1 < n; ++i) {
+        if (data[i] == u'\r' && data[i + 1] == u'\n') return i;
+    }
+    return std::u16string_view::npos;
 }
 
 char16_t FirstNonBlankChar(std::u16string_view text) {

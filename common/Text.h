@@ -27,6 +27,8 @@ char16_t AscSafe(std::u16string_view text);
 int32_t CountOccurrences(std::u16string_view text, std::u16string_view find, int32_t limit = 0);
 // Number of CR LF pairs, plus one when the text does not end with CR LF (an empty text: 1).
 int32_t CountLines(std::u16string_view text);
+// 0-based position of the first CR LF at or after `from`; npos when there is none.
+size_t FindCrLf(std::u16string_view text, size_t from = 0);
 // Code of the first character that is not a tab, LF, CR or blank; 0 when there is none.
 char16_t FirstNonBlankChar(std::u16string_view text);
 // Turns every lone CR and lone LF into CR LF.

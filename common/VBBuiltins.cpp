@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/DateFunc.h"
+#include "platform/CaseFold.h"
 #include "platform/VBError.h"
 
 namespace codrovan::VBBuiltins {
@@ -18,7 +20,7 @@ bool IsDigit(char16_t c) {
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+        if (CaseFold::Fold(a[i]) != CaseFold::Fold(b[i])) return false;
     return true;
 }
 
@@ -72,7 +74,7 @@ std::vector<LikeItem> ParseLikePattern(std::u16string_view pattern, bool text) {
                 }
                 if (text) {
                     if (from == to) {
-                        from = to = FoldCase(from);
+                        from = to = CaseFold::Fold(from);
                     } else {
                         // A range keeps its code points; letters of either case inside it are
                         // matched through both forms below.
@@ -81,7 +83,7 @@ std::vector<LikeItem> ParseLikePattern(std::u16string_view pattern, bool text) {
                 item.ranges.emplace_back(from, to);
             }
         } else {
-            item.ch = text ? FoldCase(c) : c;
+            item.ch = text ? CaseFold::Fold(c) : c;
         }
         items.push_back(std::move(item));
     }
@@ -92,8 +94,8 @@ bool InRanges(const LikeItem& item, char16_t c, bool text) {
     for (auto [from, to] : item.ranges) {
         if (c >= from && c <= to) return true;
         if (text) {
-            char16_t folded = FoldCase(c);
-            if (folded >= FoldCase(from) && folded <= FoldCase(to)) return true;
+            char16_t folded = CaseFold::Fold(c);
+            if (folded >= CaseFold::Fold(from) && folded <= CaseFold::Fold(to)) return true;
         }
     }
     return false;
@@ -106,7 +108,7 @@ bool MatchOne(const LikeItem& item, char16_t c, bool text) {
         case LikeItem::Digit:
             return IsDigit(c);
         case LikeItem::Char:
-            return text ? FoldCase(c) == item.ch : c == item.ch;
+            return text ? CaseFold::Fold(c) == item.ch : c == item.ch;
         case LikeItem::Class:
             return InRanges(item, c, text) != item.negate;
         case LikeItem::Star:
@@ -338,29 +340,6 @@ std::u16string FormatSection(double value, bool negative, std::u16string_view se
 
 // ---- dates ----
 
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int& y, int& m, int& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-const int64_t kDayZero = DaysFromCivil(1899, 12, 30);
-
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 const char* const kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
@@ -564,22 +543,6 @@ void Raise(int number, const char* source) {
     throw VBError(number, source, ErrorDescription(number));
 }
 
-char16_t FoldCase(char16_t c) {
-    if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
-    if (c == 0xFF) return 0x178;
-    if (c >= 0x100 && c <= 0x137 && c != 0x131) return static_cast<char16_t>(c & ~1u);
-    if (c >= 0x139 && c <= 0x148 && (c % 2) == 0) return static_cast<char16_t>(c - 1);
-    if (c >= 0x14A && c <= 0x177) return static_cast<char16_t>(c & ~1u);
-    if (c >= 0x179 && c <= 0x17E && (c % 2) == 0) return static_cast<char16_t>(c - 1);
-    if (c == 0x17F) return u'S';
-    if (c == 0x3C2) return 0x3A3;
-    if (c >= 0x3B1 && c <= 0x3C9) return static_cast<char16_t>(c - 0x20);
-    if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 0x20);
-    if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
-    return c;
-}
-
 bool Like(std::u16string_view text, std::u16string_view pattern, CompareMethod compare) {
     const bool textCompare = compare == CompareMethod::Text;
     const std::vector<LikeItem> items = ParseLikePattern(pattern, textCompare);
@@ -613,8 +576,8 @@ int StrComp(std::u16string_view a, std::u16string_view b, CompareMethod compare)
         char16_t x = a[i];
         char16_t y = b[i];
         if (compare == CompareMethod::Text) {
-            x = FoldCase(x);
-            y = FoldCase(y);
+            x = CaseFold::Fold(x);
+            y = CaseFold::Fold(y);
         }
         if (x != y) return x < y ? -1 : 1;
     }
@@ -811,17 +774,13 @@ std::u16string Format(double value, std::u16string_view pattern) {
 }
 
 bool IsValidDate(int year, int month, int day) {
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int limit = kDays[month - 1];
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) limit = 29;
-    return day <= limit;
+    return DateFunc::IsValidDate(year, month, day);
 }
 
 double DateSerial(int year, int month, int day) {
     int64_t y = year + (month - 1 >= 0 ? (month - 1) / 12 : -((12 - month) / 12));
     int64_t m = ((month - 1) % 12 + 12) % 12 + 1;
-    return static_cast<double>(DaysFromCivil(y, m, 1) + (day - 1) - kDayZero);
+    return static_cast<double>(DateFunc::DayNumber(y, m, 1) + (day - 1));
 }
 
 double TimeSerial(int hour, int minute, int second) {
@@ -829,19 +788,9 @@ double TimeSerial(int hour, int minute, int second) {
 }
 
 DateParts SplitDate(double serial) {
-    DateParts parts;
-    double whole = std::trunc(serial);
-    int64_t days = static_cast<int64_t>(whole);
-    double seconds = std::nearbyint(std::fabs(serial - whole) * 86400.0);
-    if (seconds >= 86400) {
-        seconds = 0;
-        ++days;
-    }
-    int secs = static_cast<int>(seconds);
-    parts.hour = secs / 3600;
-    parts.minute = secs / 60 % 60;
-    parts.second = secs % 60;
-    CivilFromDays(days + kDayZero, parts.year, parts.month, parts.day);
+    const DateTimeParts split = DateFunc::SplitSerial(serial);
+    DateParts parts{split.Year, split.Month, split.Day, split.Hour, split.Minute, split.Second};
+    const int64_t days = DateFunc::DayNumber(split.Year, split.Month, split.Day);
     parts.weekday = static_cast<int>(((days % 7) + 7 + 6) % 7) + 1;
     return parts;
 }

@@ -18,10 +18,6 @@ enum class CompareMethod { Binary = 0, Text = 1 };
 std::string ErrorDescription(int number);
 [[noreturn]] void Raise(int number, const char* source);
 
-// Case folding of text comparison: the upper-case form of one UTF-16 unit (Latin, Greek and
-// Cyrillic letters; everything else unchanged).
-char16_t FoldCase(char16_t c);
-
 // text Like pattern: "*" any run, "?" any one character, "#" one digit, "[...]" one character of
 // the list or ranges, "[!...]" one character not in it. Text compare ignores letter case.
 // A "[" without its "]" raises 93.

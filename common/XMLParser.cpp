@@ -1,5 +1,7 @@
 #include "common/XMLParser.h"
 
+#include "platform/Utf.h"
+
 namespace codrovan {
 
 namespace {
@@ -289,13 +291,7 @@ std::u16string XMLParser::DecodeEntities(std::u16string_view raw) {
             out += raw[i];
             continue;
         }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (code >> 10));
-            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
+        AppendUtf16(out, code);
         i = semi;
     }
     return out;

@@ -8,6 +8,7 @@
 
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
+#include "database/ProcModule.h"
 #include "database/TextHelpers.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -642,6 +643,34 @@ void ReadFileAttributes(int32_t fileNr) {
 DisplayOptions& Options() {
     static DisplayOptions options;
     return options;
+}
+
+void AddLogModuleDependency(int32_t fileNr, int32_t logModuleNr) {
+    if (logModuleNr <= 0 || !LogModules().IsValid(logModuleNr)) return;
+    for (const VBModuleRecord& module : VBModules())
+        if (module.LogModule == logModuleNr) AddDependency(fileNr, module.File);
+}
+
+int32_t CountProcs(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return 0;
+    if (Files()[fileNr].ProcedureCount > 0) return Files()[fileNr].ProcedureCount;
+    int32_t count = 0;
+    for (const ProcRecord& proc : Procs())
+        if (proc.FileNr == fileNr && !proc.IsDeclarations) ++count;
+    return count;
+}
+
+bool HasProcsWithBody(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return false;
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
+        if (Procs()[nr].FileNr == fileNr && !Procs()[nr].IsDeclarations && ProcModule::HasBody(nr))
+            return true;
+    return false;
+}
+
+bool HasSeveralModules(int32_t fileNr) {
+    auto it = VBModules().ModulesOfFile.find(fileNr);
+    return it != VBModules().ModulesOfFile.end() && it->second.size() > 1;
 }
 
 }  // namespace codrovan::FileModule

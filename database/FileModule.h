@@ -105,10 +105,19 @@ struct DisplayOptions {
 };
 DisplayOptions& Options();
 
-// These operations come with the tables and services they read (modules, procedures, form
-// binaries, string lists, VB text routines): AddLogModuleDependency, FindDependentUponFile,
-// GetLogicalLineAt, HasIcon, HasSeveralModules, CountProcs, HasProcsWithBody,
-// IsImported, IsOptionStrictMissing, IsVBRuntimeFile, GetSortedFileList, GetFilesByFolder,
+// Records that the file depends on every file that holds a part of the logical module.
+void AddLogModuleDependency(int32_t fileNr, int32_t logModuleNr);
+// The file's stored procedure count when above 0, else its Proc entries that are no
+// declarations sections.
+int32_t CountProcs(int32_t fileNr);
+// Some procedure of the file has a body.
+bool HasProcsWithBody(int32_t fileNr);
+// The file holds more than one physical module.
+bool HasSeveralModules(int32_t fileNr);
+
+// These operations come with the tables and services they read (form binaries, string lists,
+// VB text routines): FindDependentUponFile, GetLogicalLineAt, HasIcon, IsImported,
+// IsOptionStrictMissing, IsVBRuntimeFile, GetSortedFileList, GetFilesByFolder,
 // GetFilesSortedByPath, AddLibraryHeader.
 
 }  // namespace codrovan::FileModule

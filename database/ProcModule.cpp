@@ -1,10 +1,12 @@
 #include "database/ProcModule.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "database/DefType.h"
 #include "database/FileModule.h"
+#include "database/Services.h"
 #include "database/TextHelpers.h"
 #include "database/Types.h"
 #include "database/modLogModule.h"
@@ -327,6 +329,33 @@ std::u16string GetDeclarationLine(int32_t procNr) {
     return line;
 }
 
+std::u16string GetDeclareText(int32_t procNr) {
+    if (!Valid(procNr)) return {};
+    const ProcRecord& rec = Procs()[procNr];
+    bool declaredLibrary = Files().IsValid(rec.FileNr) && Files()[rec.FileNr].IsDeclaredLibrary;
+    if (!rec.IsDllExport && !declaredLibrary) return {};
+    std::vector<std::u16string> texts;
+    if (!rec.DeclareText.empty()) {
+        texts.push_back(rec.DeclareText);
+    } else if (IAPIDeclarations* api = DatabaseServices::APIDeclarations()) {
+        std::u16string builtIn = api->GetDeclaration(procNr);
+        if (!builtIn.empty()) texts.push_back(std::move(builtIn));
+    }
+    for (const ProcRecord& other : Procs()) {
+        if (other.DllExportNr != procNr || (!other.IsDeclare && !other.IsDllImport) ||
+            other.DeclareText.empty())
+            continue;
+        if (std::find(texts.begin(), texts.end(), other.DeclareText) == texts.end())
+            texts.push_back(other.DeclareText);
+    }
+    std::u16string joined;
+    for (const std::u16string& text : texts) {
+        if (!joined.empty()) joined += u"\r\n";
+        joined += text;
+    }
+    return joined;
+}
+
 bool HasBody(int32_t procNr) {
     if (!Valid(procNr)) return false;
     const ProcRecord& rec = Procs()[procNr];
@@ -520,6 +549,28 @@ bool IsFollowingAccessor(int32_t procNr) {
     for (int32_t nr : GetPropertyAccessors(procNr))
         if (nr > 0 && nr < procNr) return true;
     return false;
+}
+
+std::u16string GetAccessorScopes(int32_t procNr) {
+    // Classic accessors only: a .NET property is one entry.
+    if (!Valid(procNr) || Procs()[procNr].PropertyKind == PropertyKind::NetProperty) return {};
+    auto accessors = GetPropertyAccessors(procNr);  // Get, Set, Let
+    const std::pair<int32_t, const char16_t*> inOrder[] = {
+        {accessors[0], u"Get"}, {accessors[2], u"Let"}, {accessors[1], u"Set"}};
+    std::u16string text;
+    bool differ = false;
+    ScopeLevel first = ScopeLevel::None;
+    for (const auto& [nr, word] : inOrder) {
+        if (nr <= 0) continue;
+        ScopeLevel scope = Procs()[nr].Scope;
+        if (first == ScopeLevel::None)
+            first = scope;
+        else if (scope != first)
+            differ = true;
+        if (!text.empty()) text += u", ";
+        text += std::u16string(word) + u": " + Types::GetScopeName(scope);
+    }
+    return differ ? text : std::u16string();
 }
 
 bool HasPropertyParameters(int32_t procNr) {
@@ -751,6 +802,123 @@ void SetImplementedMembers() {
     for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
         if (IsClassicVersion(VersionOf(Procs()[nr])) && FindImplementedMember(nr) != 0)
             Procs()[nr].IsImplementation = true;
+}
+
+namespace {
+
+// The event procedure declared in the logical module (or its bases) under that name; 0 none.
+int32_t FindEvent(int32_t logModuleNr, std::u16string_view eventName) {
+    std::unordered_set<int32_t> seen;
+    for (int32_t module = logModuleNr; LogModules().IsValid(module) && seen.insert(module).second;
+         module = LogModules()[module].BaseModule)
+        for (int32_t nr : LogModules()[module].ProcList)
+            if (Procs()[nr].IsEvent && dbtext::EqualsNoCase(Procs()[nr].Name, eventName)) return nr;
+    return 0;
+}
+
+bool IsObjectWord(std::u16string_view lowerWord, FileKind kind) {
+    switch (kind) {
+        case FileKind::Form:
+            return lowerWord == u"form" || lowerWord == u"mdiform";
+        case FileKind::UserControl:
+            return lowerWord == u"usercontrol";
+        case FileKind::UserDocument:
+            return lowerWord == u"userdocument";
+        case FileKind::PropertyPage:
+            return lowerWord == u"propertypage";
+        case FileKind::Class:
+            return lowerWord == u"class";
+        case FileKind::Designer:
+        case FileKind::Object:
+            return lowerWord == u"dataenvironment" || lowerWord == u"datareport" ||
+                   lowerWord == u"userform" || lowerWord == u"class";
+        default:
+            return false;
+    }
+}
+
+void DetectInFile(int32_t fileNr) {
+    const FileRecord& file = Files()[fileNr];
+    if (!IsClassicVersion(file.VBVersion)) return;
+    // Controls by lower-case name → class module, and WithEvents variables of the file.
+    std::unordered_map<std::u16string, int32_t> controls;
+    for (int32_t nr = file.FirstCtrlNr; nr > 0 && nr <= file.LastCtrlNr && Ctrls().IsValid(nr); ++nr)
+        controls.emplace(dbtext::Lower(Ctrls()[nr].Name), Ctrls()[nr].ClassModule);
+    std::unordered_map<std::u16string, int32_t> withEvents;
+    for (int32_t i = 0; i < file.IdentCount; ++i) {
+        int32_t nr = file.FirstIdentNr + i;
+        if (!Idents().IsValid(nr)) break;
+        const IdentRecord& ident = Idents()[nr];
+        if (ident.WithEvents)
+            withEvents.emplace(
+                dbtext::Lower(ident.Name),
+                ident.TypeRefKind == static_cast<int32_t>(TypeRefKind::LogModule) ? ident.TypeRefNr : 0);
+    }
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
+        ProcRecord& proc = Procs()[nr];
+        if (proc.FileNr != fileNr || proc.IsDeclarations || proc.IsDeclare || proc.IsEvent ||
+            proc.PropertyKind != PropertyKind::None)
+            continue;
+        std::u16string name = dbtext::Lower(proc.Name);
+        size_t bar = name.rfind(u'_');
+        if (bar == std::u16string::npos || bar == 0 || bar + 1 == name.size()) continue;
+        std::u16string object = name.substr(0, bar), event = name.substr(bar + 1);
+        int32_t classModule = -1;  // -1: no such object
+        if (auto it = withEvents.find(object); it != withEvents.end())
+            classModule = it->second;
+        else if (auto c = controls.find(object); c != controls.end())
+            classModule = c->second;
+        else if (IsObjectWord(object, file.Kind))
+            classModule = 0;
+        if (classModule < 0) continue;
+        int32_t eventNr = classModule > 0 ? FindEvent(classModule, event) : 0;
+        proc.IsEventHandler = true;
+        proc.HandlerKind = eventNr > 0 ? 2 : std::max(proc.HandlerKind, 1);
+        if (eventNr > 0) proc.HandledEventNr = eventNr;
+    }
+}
+
+}  // namespace
+
+void DetectEventHandlers(int32_t fileNr) {
+    if (fileNr != 0) {
+        if (Files().IsValid(fileNr)) DetectInFile(fileNr);
+        return;
+    }
+    for (int32_t nr = 1; nr <= Files().Count(); ++nr)
+        if (Files()[nr].CodeParsed) DetectInFile(nr);
+}
+
+void MarkExtensionTargets() {
+    // Modules that widen to each module.
+    std::unordered_map<int32_t, std::vector<int32_t>> wideners;
+    for (int32_t m = 1; m <= LogModules().Count(); ++m)
+        for (const WidensToEntry& entry : LogModules()[m].WidensTo)
+            if (entry.RefKind == TypeRefKind::LogModule && entry.RefNr != m)
+                wideners[entry.RefNr].push_back(m);
+    // Extended module → the names of the extension methods.
+    std::unordered_map<int32_t, std::unordered_set<std::u16string>> extended;
+    for (const ProcRecord& proc : Procs()) {
+        if (!proc.IsExtensionMethod || !LocalIdents().IsValid(proc.FirstParamNr) || proc.ParamCount < 1)
+            continue;
+        const IdentRecord& target = LocalIdents()[proc.FirstParamNr];
+        if (target.TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule) ||
+            !LogModules().IsValid(target.TypeRefNr))
+            continue;
+        std::u16string name = dbtext::Lower(proc.Name);
+        extended[target.TypeRefNr].insert(name);
+        if (auto it = wideners.find(target.TypeRefNr); it != wideners.end())
+            for (int32_t m : it->second) extended[m].insert(name);
+    }
+    for (const auto& [module, names] : extended) {
+        LogModules()[module].HasExtensionMethods = true;
+        for (int32_t nr : LogModules()[module].ProcList) {
+            ProcKind kind = GetProcKind(nr);
+            if ((kind == ProcKind::Sub || kind == ProcKind::Function) &&
+                names.count(dbtext::Lower(Procs()[nr].Name)))
+                Procs()[nr].IsExtensionTarget = true;
+        }
+    }
 }
 
 }  // namespace codrovan::ProcModule

@@ -34,6 +34,11 @@ std::u16string GetPropertyType(int32_t procNr);
 // library and declared procedures.
 std::u16string GetDeclarationLine(int32_t procNr);
 
+// For a DLL export or a procedure of a declared library: its own declaration text, else the
+// built-in API declaration, then the distinct texts of the analysed Declare statements that
+// target it, joined with CR LF; empty for other procedures.
+std::u16string GetDeclareText(int32_t procNr);
+
 // Bodies.
 bool HasBody(int32_t procNr);
 // Lines without the header and End lines (the LLOC of a declarations section); never below 0.
@@ -67,6 +72,9 @@ bool IsFollowingAccessor(int32_t procNr);
 // .NET code only: 1 or 2 for an accessor with a partner (by table order), the position of a
 // custom-event part among the parts before it; 0 otherwise.
 int32_t GetAccessorPosition(int32_t procNr);
+// The scopes of the property's accessors when they differ ("Get: Public, Let: Private"); empty
+// when they are equal.
+std::u16string GetAccessorScopes(int32_t procNr);
 // A property procedure with parameters besides its value parameter.
 bool HasPropertyParameters(int32_t procNr);
 
@@ -114,5 +122,16 @@ bool HandlesName(int32_t procNr, std::u16string_view member);
 int32_t FindImplementedMember(int32_t procNr);
 // Sets IsImplementation of each classic procedure that implements an interface member.
 void SetImplementedMembers();
+
+// Marks the event handlers among the classic procedures of the file (0: all files): a procedure
+// named Object_Event whose object is the module itself (Form, Class, UserControl ...), a control
+// of the file, or a WithEvents variable of the module. When the object's class is analysed and
+// declares that event, the handler is of a known event (HandlerKind 2, HandledEventNr);
+// otherwise it is recognised by its name (HandlerKind 1).
+void DetectEventHandlers(int32_t fileNr);
+// At the end of phase 1: sets HasExtensionMethods of every logical module that an extension
+// method extends, directly or through a type that widens to it, and IsExtensionTarget of the
+// Subs and Functions of the same name in those modules.
+void MarkExtensionTargets();
 
 }  // namespace codrovan::ProcModule

@@ -6,6 +6,7 @@ namespace {
 struct Installed {
     INamespaceRegistry* namespaces = nullptr;
     IMemberFind* memberFind = nullptr;
+    IAPIDeclarations* apiDeclarations = nullptr;
 };
 Installed& Current() {
     static Installed installed;
@@ -24,6 +25,13 @@ void SetMemberFind(IMemberFind* memberFind) {
 }
 IMemberFind* MemberFind() {
     return Current().memberFind;
+}
+
+void SetAPIDeclarations(IAPIDeclarations* declarations) {
+    Current().apiDeclarations = declarations;
+}
+IAPIDeclarations* APIDeclarations() {
+    return Current().apiDeclarations;
 }
 
 }  // namespace codrovan::DatabaseServices

@@ -3,6 +3,7 @@
 // member lookup). The owning subsystem installs its implementation; until then the answers are
 // the neutral ones (0, False), and tests install small fakes.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace codrovan {
@@ -28,12 +29,22 @@ class IMemberFind {
                                          int32_t contextVBModuleNr, bool flag) = 0;
 };
 
+// The built-in table of Windows API declarations of the library readers.
+class IAPIDeclarations {
+  public:
+    virtual ~IAPIDeclarations() = default;
+    // The Declare statement the table holds for a DLL export; empty when none.
+    virtual std::u16string GetDeclaration(int32_t procNr) = 0;
+};
+
 namespace DatabaseServices {
 // Installs an implementation (nullptr: none); the caller keeps it alive while installed.
 void SetNamespaceRegistry(INamespaceRegistry* registry);
 INamespaceRegistry* NamespaceRegistry();
 void SetMemberFind(IMemberFind* memberFind);
 IMemberFind* MemberFind();
+void SetAPIDeclarations(IAPIDeclarations* declarations);
+IAPIDeclarations* APIDeclarations();
 }  // namespace DatabaseServices
 
 }  // namespace codrovan

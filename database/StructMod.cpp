@@ -266,4 +266,9 @@ std::u16string GetMenuCaption(bool keepAmpersand) {
     return caption;
 }
 
+int32_t CountStructsInLogModule(int32_t logModuleNr) {
+    if (!LogModules().IsValid(logModuleNr)) return 0;
+    return LogModules()[logModuleNr].StructListCount();
+}
+
 }  // namespace codrovan::StructMod

@@ -41,8 +41,11 @@ int32_t CountEntries();
 // without keepAmpersand the "&" is removed.
 std::u16string GetMenuCaption(bool keepAmpersand);
 
+// Number of Struct entries (types, enums, aliases) declared in the logical module.
+int32_t CountStructsInLogModule(int32_t logModuleNr);
+
 // These come with the entry numbers, constant evaluation and liveness states: GetEntryNr,
 // DecodeEntryNr, EvalEnumEntryValue, CheckEnumValues, GetEntryTypeText, IsObjectEntry,
-// MarkPassedToAPI, MarkUsedInInterface, CountStructsInLogModule, IsDead.
+// MarkPassedToAPI, MarkUsedInInterface, IsDead.
 
 }  // namespace codrovan::StructMod

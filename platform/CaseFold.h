@@ -31,6 +31,14 @@ constexpr char16_t Upper(char16_t c) {
     return c;
 }
 
+// The key of comparisons without regard to case, in capitals: Upper, and also the small letters
+// whose capital is shared with another small letter (long s, final sigma).
+constexpr char16_t Fold(char16_t c) {
+    if (c == 0x17F) return u'S';
+    if (c == 0x3C2) return 0x3A3;
+    return Upper(c);
+}
+
 inline std::u16string LowerText(std::u16string_view text) {
     std::u16string out(text);
     for (auto& c : out) c = Lower(c);

@@ -283,14 +283,8 @@ std::u16string DecodeUtf8(std::string_view bytes) {
             ++i;
             continue;
         }
-        if (c >= 0x10000) {
-            // Four input bytes give two units, so the buffer is always large enough.
-            c -= 0x10000;
-            dst[o++] = static_cast<char16_t>(0xD800 + (c >> 10));
-            dst[o++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            dst[o++] = static_cast<char16_t>(c);
-        }
+        // Four input bytes give two units at the most, so the buffer is always large enough.
+        o += static_cast<size_t>(EncodeUtf16(c, dst + o));
         i += len;
     }
     out.resize(o);
@@ -320,12 +314,8 @@ std::u16string DecodeUtf32(std::string_view bytes, bool bigEndian) {
                                : (char32_t(p[3]) << 24 | char32_t(p[2]) << 16 | char32_t(p[1]) << 8 | p[0]);
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
             out += u'\uFFFD';
-        } else if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         } else {
-            out += static_cast<char16_t>(c);
+            AppendUtf16(out, c);
         }
     }
     for (size_t i = count * 4; i < bytes.size(); ++i) out += static_cast<char16_t>(in[i]);
@@ -442,16 +432,10 @@ std::string EncodeUtf16(std::u16string_view text, bool bigEndian) {
 std::string EncodeUtf32(std::u16string_view text, bool bigEndian, bool& lossless) {
     std::string out;
     out.reserve(text.size() * 4);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-            lossless = false;
-        }
+    for (size_t i = 0; i < text.size();) {
+        bool lone = false;
+        const char32_t c = ReadCodePoint(text, i, &lone);
+        if (lone) lossless = false;
         char b[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
                      static_cast<char>((c >> 16) & 0xFF), static_cast<char>(c >> 24)};
         if (bigEndian) {

@@ -37,7 +37,10 @@ struct AbsPath {
     std::vector<std::u16string> comps;
 };
 
-void AppendFolded(std::vector<std::u16string>& comps, std::u16string_view body) {
+// Adds the components of body to comps: "." dropped, ".." taking the last one off (kept when
+// nothing is left to take off and the path is not rooted).
+template <class Components>
+void FoldInto(Components& comps, std::u16string_view body, bool rooted) {
     size_t i = 0;
     while (i <= body.size()) {
         size_t j = i;
@@ -45,12 +48,20 @@ void AppendFolded(std::vector<std::u16string>& comps, std::u16string_view body) 
         std::u16string_view part = body.substr(i, j - i);
         if (part.empty() || part == u".") {
         } else if (part == u"..") {
-            if (!comps.empty()) comps.pop_back();
+            if (!comps.empty() && comps.back() != u"..") {
+                comps.pop_back();
+            } else if (!rooted) {
+                comps.emplace_back(part);
+            }
         } else {
             comps.emplace_back(part);
         }
         i = j + 1;
     }
+}
+
+void AppendFolded(std::vector<std::u16string>& comps, std::u16string_view body) {
+    FoldInto(comps, body, true);
 }
 
 AbsPath MakeAbsolute(std::u16string_view base, std::u16string_view path);
@@ -202,23 +213,7 @@ std::optional<std::u16string> MappedFolder(std::u16string_view prefix) {
 
 std::vector<std::u16string_view> FoldComponents(std::u16string_view body, bool rooted) {
     std::vector<std::u16string_view> comps;
-    size_t i = 0;
-    while (i <= body.size()) {
-        size_t j = i;
-        while (j < body.size() && !IsSeparator(body[j])) ++j;
-        std::u16string_view part = body.substr(i, j - i);
-        if (part.empty() || part == u".") {
-        } else if (part == u"..") {
-            if (!comps.empty() && comps.back() != u"..") {
-                comps.pop_back();
-            } else if (!rooted) {
-                comps.push_back(part);
-            }
-        } else {
-            comps.push_back(part);
-        }
-        i = j + 1;
-    }
+    FoldInto(comps, body, rooted);
     return comps;
 }
 

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -25,9 +26,6 @@ constexpr std::string_view kClassicOctal = "^&O?([0-7]+)[&%^]?$";
 constexpr std::string_view kClassicInteger = "^[+-]?[0-9]+[%!&#@^]?$";
 constexpr std::string_view kClassicNumber = "^[+-]?[0-9]*\\.?[0-9]+([ED][-+]?[0-9]+)?[%!&#@^]?$";
 constexpr std::string_view kClassicUnsignedNumber = "^[0-9]+(\\.[0-9]+)?([ED][-+]?[0-9]+)?[%!&#@^]?$";
-constexpr std::string_view kClassicHexOctalPrefix = "^&(H[0-9A-F]+|O?[0-7]+)[&%^]?";
-constexpr std::string_view kClassicUnsignedPrefix = "^[0-9]+(\\.[0-9]+)?([ED][-+]?[0-9]+)?[%!&#@^]?";
-constexpr std::string_view kClassicNumberPrefix = "^[+-]?[0-9]*\\.?[0-9]+([ED][-+]?[0-9]+)?[%!&#@^]?";
 constexpr std::string_view kLongLongDigits = "^(\\d+)\\^$";
 constexpr std::string_view kSignedLongLongDigits = "^([+-]\\d+)\\^$";
 constexpr std::string_view kNetHex = "^&H[0-9A-F]+(S|I|L|%|&|UL|UI|US)?$";
@@ -36,9 +34,6 @@ constexpr std::string_view kNetHexOctal = "^&(H[0-9A-F]+|O[0-7]+)(S|I|L|%|&|UL|U
 constexpr std::string_view kNetInteger = "^[+-]?[0-9]+(S|I|L|%|&|UL|UI|US)?$";
 constexpr std::string_view kNetNumber =
     "^[+-]?([0-9]+(S|I|L|%|&|UL|UI|US)?|[0-9]*\\.?[0-9]+(E[+-]?[0-9]+)?[F!R#D@]?)$";
-constexpr std::string_view kNetHexOctalPrefix = "^&(H[0-9A-F]+|O[0-7]+)(S|I|L|%|&|UL|UI|US)?";
-constexpr std::string_view kNetNumberPrefix =
-    "^[+-]?([0-9]+(S|I|L|%|&|UL|UI|US)?|[0-9]*\\.?[0-9]+(E[+-]?[0-9]+)?[F!R#D@]?)";
 
 // Compiled patterns, kept per thread.
 const PatternMatch& Compiled(std::string_view pattern, bool ignoreCase) {
@@ -62,10 +57,6 @@ std::string AdjustForVersion(std::string_view pattern, int32_t version) {
 
 bool MatchPlain(std::u16string_view text, std::string_view pattern, Groups* groups = nullptr) {
     return Compiled(pattern, true).Match(text, groups);
-}
-
-int PrefixLength(std::u16string_view text, std::string_view pattern) {
-    return Compiled(pattern, true).MatchLength(text);
 }
 
 bool IsNet(int32_t version) {
@@ -464,30 +455,148 @@ std::u16string GetExpressionType(std::u16string_view text, int32_t version) {
     return literal();
 }
 
-std::u16string PeekNumericLiteral(std::u16string_view text, int32_t version) {
-    if (text.empty()) return {};
-    char16_t c = text[0];
-    auto prefix = [&](std::string_view pattern) -> std::u16string {
-        int n = PrefixLength(text, pattern);
-        return n > 0 ? std::u16string(text.substr(0, n)) : std::u16string();
+namespace {
+
+// The leading-number reader scans by hand: it runs for every number of every code line.
+bool IsDigitChar(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+bool IsHexDigit(char16_t c) {
+    return IsDigitChar(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+bool IsOctDigit(char16_t c) {
+    return c >= u'0' && c <= u'7';
+}
+char16_t UpperAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+}
+
+size_t Digits(std::u16string_view t, size_t i) {
+    while (i < t.size() && IsDigitChar(t[i])) ++i;
+    return i;
+}
+
+// [ED][-+]?[0-9]+ (E only when allowD is false) at i; i when there is none.
+size_t Exponent(std::u16string_view t, size_t i, bool allowD) {
+    if (i >= t.size()) return i;
+    const char16_t c = UpperAscii(t[i]);
+    if (c != u'E' && !(allowD && c == u'D')) return i;
+    size_t j = i + 1;
+    if (j < t.size() && (t[j] == u'+' || t[j] == u'-')) ++j;
+    const size_t k = Digits(t, j);
+    return k > j ? k : i;
+}
+
+// [0-9]*\.?[0-9]+ at i (a dot without digits after it is not taken); i when there is none.
+size_t Mantissa(std::u16string_view t, size_t i) {
+    const size_t d = Digits(t, i);
+    if (d < t.size() && t[d] == u'.' && d + 1 < t.size() && IsDigitChar(t[d + 1])) return Digits(t, d + 1);
+    return d > i ? d : i;
+}
+
+// (S|I|L|%|&|UL|UI|US)? at i.
+size_t NetIntSuffix(std::u16string_view t, size_t i) {
+    if (i >= t.size()) return i;
+    const char16_t c = UpperAscii(t[i]);
+    if (c == u'S' || c == u'I' || c == u'L' || c == u'%' || c == u'&') return i + 1;
+    if (c == u'U' && i + 1 < t.size()) {
+        const char16_t d = UpperAscii(t[i + 1]);
+        if (d == u'L' || d == u'I' || d == u'S') return i + 2;
+    }
+    return i;
+}
+
+// Classic forms: "&(H[0-9A-F]+|O?[0-7]+)[&%^]?", "[0-9]+(\.[0-9]+)?([ED][-+]?[0-9]+)?[%!&#@^]?"
+// and "[+-]?[0-9]*\.?[0-9]+([ED][-+]?[0-9]+)?[%!&#@^]?"; versions 3 to 6 have no "^".
+size_t ClassicLeadingNumber(std::u16string_view t, int32_t version) {
+    const bool longLong = !(version >= 3 && version <= 6);
+    auto typeChar = [&](size_t i) -> size_t {
+        if (i >= t.size()) return i;
+        const char16_t c = t[i];
+        if (c == u'%' || c == u'!' || c == u'&' || c == u'#' || c == u'@' || (c == u'^' && longLong))
+            return i + 1;
+        return i;
     };
-    if (!IsNet(version)) {
-        if (c == u'&') return prefix(AdjustForVersion(kClassicHexOctalPrefix, version));
-        if (c >= u'0' && c <= u'9') {
-            if (text.size() == 1) return std::u16string(text);
-            return prefix(AdjustForVersion(kClassicUnsignedPrefix, version));
+    const char16_t c0 = t[0];
+    if (c0 == u'&') {
+        size_t i = 1;
+        if (i < t.size() && UpperAscii(t[i]) == u'H') {
+            size_t j = i + 1;
+            while (j < t.size() && IsHexDigit(t[j])) ++j;
+            if (j == i + 1) return 0;
+            i = j;
+        } else {
+            size_t j = i;
+            if (j < t.size() && UpperAscii(t[j]) == u'O') ++j;
+            size_t k = j;
+            while (k < t.size() && IsOctDigit(t[k])) ++k;
+            if (k == j) return 0;
+            i = k;
         }
-        if (c == u'+' || c == u'-' || c == u'.')
-            return prefix(AdjustForVersion(kClassicNumberPrefix, version));
-        return {};
+        if (i < t.size() && (t[i] == u'&' || t[i] == u'%' || (t[i] == u'^' && longLong))) ++i;
+        return i;
     }
-    if (c == u'&') return prefix(kNetHexOctalPrefix);
-    if (c >= u'0' && c <= u'9') {
-        if (text.size() == 1) return std::u16string(text);
-        return prefix(kNetNumberPrefix);
+    if (IsDigitChar(c0)) {
+        if (t.size() == 1) return 1;
+        size_t i = Digits(t, 0);
+        if (i + 1 < t.size() && t[i] == u'.' && IsDigitChar(t[i + 1])) i = Digits(t, i + 1);
+        return typeChar(Exponent(t, i, true));
     }
-    if (c == u'+' || c == u'-' || c == u'.') return prefix(kNetNumberPrefix);
-    return {};
+    if (c0 == u'+' || c0 == u'-' || c0 == u'.') {
+        const size_t s = c0 == u'.' ? 0 : 1;
+        const size_t i = Mantissa(t, s);
+        if (i == s) return 0;
+        return typeChar(Exponent(t, i, true));
+    }
+    return 0;
+}
+
+// VB.NET forms: "&(H[0-9A-F]+|O[0-7]+)" with an integer suffix, and the longer of the integer
+// form "[+-]?[0-9]+(S|I|L|%|&|UL|UI|US)?" and the real form
+// "[+-]?[0-9]*\.?[0-9]+(E[+-]?[0-9]+)?[F!R#D@]?".
+size_t NetLeadingNumber(std::u16string_view t) {
+    const char16_t c0 = t[0];
+    if (c0 == u'&') {
+        if (t.size() < 3) return 0;
+        const char16_t k = UpperAscii(t[1]);
+        size_t j = 2;
+        if (k == u'H') {
+            while (j < t.size() && IsHexDigit(t[j])) ++j;
+        } else if (k == u'O') {
+            while (j < t.size() && IsOctDigit(t[j])) ++j;
+        } else {
+            return 0;
+        }
+        if (j == 2) return 0;
+        return NetIntSuffix(t, j);
+    }
+    if (IsDigitChar(c0) && t.size() == 1) return 1;
+    if (!IsDigitChar(c0) && c0 != u'+' && c0 != u'-' && c0 != u'.') return 0;
+    const size_t s = (c0 == u'+' || c0 == u'-') ? 1 : 0;
+    size_t intEnd = s;
+    const size_t d = Digits(t, s);
+    if (d > s) intEnd = NetIntSuffix(t, d);
+    size_t realEnd = Mantissa(t, s);
+    if (realEnd > s) {
+        realEnd = Exponent(t, realEnd, false);
+        if (realEnd < t.size()) {
+            const char16_t c = UpperAscii(t[realEnd]);
+            if (c == u'F' || c == u'!' || c == u'R' || c == u'#' || c == u'D' || c == u'@') ++realEnd;
+        }
+    }
+    const size_t end = std::max(intEnd, realEnd);
+    return end > s ? end : 0;
+}
+
+}  // namespace
+
+size_t LeadingNumberLength(std::u16string_view text, int32_t version) {
+    if (text.empty()) return 0;
+    return IsNet(version) ? NetLeadingNumber(text) : ClassicLeadingNumber(text, version);
+}
+
+std::u16string PeekNumericLiteral(std::u16string_view text, int32_t version) {
+    return std::u16string(text.substr(0, LeadingNumberLength(text, version)));
 }
 
 std::u16string MatchOctalLiteral(std::u16string_view text, int32_t version) {

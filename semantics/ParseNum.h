@@ -23,6 +23,10 @@ Variant ParseLiteral(std::u16string_view text, int32_t version);
 std::u16string GetLiteralType(std::u16string_view text, int32_t version);
 std::u16string GetExpressionType(std::u16string_view text, int32_t version);
 std::u16string GetNumericLiteralType(std::u16string_view text, int32_t version);
+// Length of the numeric literal (with its type character or suffix) at the front of the text; 0
+// when there is none. Where two forms fit, the longer match is the literal ("1.5" is a real).
+size_t LeadingNumberLength(std::u16string_view text, int32_t version);
+// The numeric literal at the front of the text, or an empty text.
 std::u16string PeekNumericLiteral(std::u16string_view text, int32_t version);
 std::u16string MatchOctalLiteral(std::u16string_view text, int32_t version);
 bool IsDecimalLiteral(std::u16string_view text, int32_t version);

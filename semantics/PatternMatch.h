@@ -1,20 +1,19 @@
 #pragma once
-// A compiled regular expression over UTF-16 text for the fixed literal patterns of this folder
-// (anchors, classes, groups, alternation, quantifiers, backreferences). Compile once, keep it
-// in a function-local static, match many times.
+// A fixed literal pattern of this folder compiled once by the program's regular-expression engine
+// (common/RegEx), with its matches handed out as texts. Keep it in a function-local static and
+// match many times.
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/RegEx.h"
 
 namespace codrovan {
 
 class PatternMatch {
   public:
-    // ignoreCase: letters match in either case.
+    // ignoreCase: letters match in either case. The pattern is ASCII.
     PatternMatch(std::string_view pattern, bool ignoreCase);
-    ~PatternMatch();
-    PatternMatch(const PatternMatch&) = delete;
-    PatternMatch& operator=(const PatternMatch&) = delete;
 
     // Searches the text (patterns anchor themselves with "^" and "$"). On success groups[0] is
     // the whole match and groups[n] the n-th group (empty when it took no part).
@@ -23,8 +22,7 @@ class PatternMatch {
     int MatchLength(std::u16string_view text) const;
 
   private:
-    struct Impl;
-    Impl* impl_;
+    RegExpression regex_;
 };
 
 }  // namespace codrovan

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "platform/CaseFold.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
@@ -332,7 +333,7 @@ bool ParseTimeText(std::u16string_view t, double& time) {
     }
     while (i < t.size() && t[i] == u' ') ++i;
     std::u16string rest(t.substr(i));
-    for (auto& c : rest) c = VBBuiltins::FoldCase(c);
+    for (auto& c : rest) c = CaseFold::Fold(c);
     int h = part[0];
     if (rest == u"PM") {
         if (h < 1 || h > 12) return false;

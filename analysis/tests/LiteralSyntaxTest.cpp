@@ -18,6 +18,7 @@ TEST(LiteralSyntax, DateLiterals) {
         {u"#1/2/999#", 6, true},
         {u"#1/2/99#", 6, false},
         {u"#13/1/2000#", 6, false},
+        {u"#01/2/2000#", 6, false},  // the classic reader takes no leading zero in month or day
         {u"#2/30/2000#", 6, false},
         {u"#2/29/2000#", 6, true},
         {u"#1-2-2000#", 6, false},
@@ -43,7 +44,7 @@ TEST(LiteralSyntax, DateLiterals) {
         {u"#1/1/2000 10:30:00#", 6, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BasicLiteralSyntax::IsDateLiteral(c.text, c.version), c.valid)
+        EXPECT_EQ(LiteralSyntax::IsInDateLiteral(c.text, 2, c.version), c.valid)
             << std::string(c.text.begin(), c.text.end()) << " v" << c.version;
 
     const std::u16string code = u"x = #1/2/2000# + 1";

@@ -49,5 +49,15 @@ TEST(DateFunc, SerialNumbersAsVBWritesThem) {
     EXPECT_GT(DateFunc::NowSerial(), 45000.0);
 }
 
+TEST(DateFunc, DayNumbersOutsideTheDateRange) {
+    EXPECT_EQ(DateFunc::DayNumber(1899, 12, 30), 0);
+    EXPECT_EQ(DateFunc::DayNumber(2000, 1, 32), DateFunc::DayNumber(2000, 2, 1));
+    int32_t y = 0, m = 0, d = 0;
+    DateFunc::DayToDate(DateFunc::DayNumber(50, 3, 1), y, m, d);
+    EXPECT_EQ((std::tuple{y, m, d}), (std::tuple{50, 3, 1}));
+    EXPECT_EQ(DateFunc::SplitSerial(DateFunc::DayNumber(99, 12, 31) - 0.5),
+              (DateTimeParts{99, 12, 31, 12, 0, 0}));
+}
+
 }  // namespace
 }  // namespace codrovan

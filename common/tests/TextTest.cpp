@@ -39,6 +39,20 @@ TEST(Text, CountLines) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(Text::CountLines(text), expected) << ToUtf8(text);
 }
 
+TEST(Text, FindCrLf) {
+    const std::tuple<std::u16string, size_t, size_t> cases[] = {
+        {u"", 0, std::u16string::npos},
+        {u"\r\n", 0, 0},
+        {u"a\rb\nc\r\n", 0, 5},
+        {u"a\r\nb\r\n", 2, 4},
+        {u"a\r\n", 2, std::u16string::npos},
+        {u"a\r\n", 9, std::u16string::npos},
+        {u"\r\r\n", 0, 1},
+    };
+    for (const auto& [text, from, expected] : cases)
+        EXPECT_EQ(Text::FindCrLf(text, from), expected) << ToUtf8(text) << " from " << from;
+}
+
 TEST(Text, NormalizeLineBreaks) {
     const std::pair<std::u16string, std::u16string> cases[] = {
         {u"a\nb", u"a\r\nb"},         {u"a\rb", u"a\r\nb"}, {u"a\r\nb", u"a\r\nb"},

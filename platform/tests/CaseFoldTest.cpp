@@ -23,6 +23,15 @@ TEST(CaseFold, MapsCapitalAndSmallLettersBothWays) {
     }
 }
 
+TEST(CaseFold, FoldsToOneCapitalKey) {
+    const std::pair<char16_t, char16_t> keys[] = {
+        {u'a', u'A'},           {u'A', u'A'},           {u'\u00FF', u'\u0178'}, {u'\u017F', u'S'},
+        {u'\u03C2', u'\u03A3'}, {u'\u03C3', u'\u03A3'}, {u'\u03CA', u'\u03AA'}, {u'\u0451', u'\u0401'},
+        {u'\u0131', u'\u0131'}, {u'_', u'_'},
+    };
+    for (const auto& [c, key] : keys) EXPECT_EQ(CaseFold::Fold(c), key) << int(c);
+}
+
 TEST(CaseFold, ComparesTexts) {
     EXPECT_EQ(CaseFold::CompareNoCase(u"Form1", u"FORM1"), 0);
     EXPECT_LT(CaseFold::CompareNoCase(u"apple", u"Banana"), 0);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/VBBuiltins.h"
 #include "semantics/IConstant.h"
 #include "semantics/ParseNum.h"
+#include "semantics/PatternMatch.h"
 #include "semantics/VBDateLiterals.h"
 #include "semantics/tests/TestValues.h"
 
@@ -186,6 +189,11 @@ TEST(ParseNum, SuffixesAndRecognisers) {
     EXPECT_EQ(ParseNum::PeekNumericLiteral(u"x", 6), u"");
     EXPECT_EQ(ParseNum::PeekNumericLiteral(u"5^ ", 6), u"5");
     EXPECT_EQ(ParseNum::PeekNumericLiteral(u"5^ ", 7), u"5^");
+    // VB.NET: the longer of the integer and the real reading is the literal.
+    EXPECT_EQ(ParseNum::PeekNumericLiteral(u"1.5 * x", 9), u"1.5");
+    EXPECT_EQ(ParseNum::PeekNumericLiteral(u"10L)", 9), u"10L");
+    EXPECT_EQ(ParseNum::PeekNumericLiteral(u"10D)", 9), u"10D");
+    EXPECT_EQ(ParseNum::LeadingNumberLength(u"-2.5E3R", 9), 7u);
     EXPECT_EQ(ParseNum::MatchOctalLiteral(u"&O17", 6), u"&O17");
     EXPECT_EQ(ParseNum::MatchOctalLiteral(u"&O17 + 1", 6), u"");
     EXPECT_EQ(ParseNum::MatchOctalLiteral(u"&17", 8), u"");
@@ -206,6 +214,49 @@ class MapConstants : public IConstant {
         return E(20001);
     }
 };
+
+// The hand-written leading-number reader agrees with the literal patterns it reads (for VB.NET
+// the longer of the integer and the real form) over generated texts.
+TEST(ParseNum, LeadingNumberLengthFollowsThePatterns) {
+    const PatternMatch classicHexOctal("^&(H[0-9A-F]+|O?[0-7]+)[&%^]?", true);
+    const PatternMatch classicUnsigned("^[0-9]+(\\.[0-9]+)?([ED][-+]?[0-9]+)?[%!&#@^]?", true);
+    const PatternMatch classicNumber("^[+-]?[0-9]*\\.?[0-9]+([ED][-+]?[0-9]+)?[%!&#@^]?", true);
+    const PatternMatch classicHexOctal6("^&(H[0-9A-F]+|O?[0-7]+)[&%]?", true);
+    const PatternMatch classicUnsigned6("^[0-9]+(\\.[0-9]+)?([ED][-+]?[0-9]+)?[%!&#@]?", true);
+    const PatternMatch classicNumber6("^[+-]?[0-9]*\\.?[0-9]+([ED][-+]?[0-9]+)?[%!&#@]?", true);
+    const PatternMatch netHexOctal("^&(H[0-9A-F]+|O[0-7]+)(S|I|L|%|&|UL|UI|US)?", true);
+    const PatternMatch netInteger("^[+-]?[0-9]+(S|I|L|%|&|UL|UI|US)?", true);
+    const PatternMatch netReal("^[+-]?[0-9]*\\.?[0-9]+(E[+-]?[0-9]+)?[F!R#D@]?", true);
+    auto expected = [&](std::u16string_view t, int32_t version) -> int {
+        if (t.empty()) return 0;
+        const bool net = version >= 8, v6 = version >= 3 && version <= 6;
+        const char16_t c = t[0];
+        const bool digit = c >= u'0' && c <= u'9';
+        if (digit && t.size() == 1) return 1;
+        if (c == u'&')
+            return std::max(0, (net ? netHexOctal : v6 ? classicHexOctal6 : classicHexOctal).MatchLength(t));
+        if (!digit && c != u'+' && c != u'-' && c != u'.') return 0;
+        if (net) return std::max({0, netInteger.MatchLength(t), netReal.MatchLength(t)});
+        const PatternMatch& p =
+            digit ? (v6 ? classicUnsigned6 : classicUnsigned) : (v6 ? classicNumber6 : classicNumber);
+        return std::max(0, p.MatchLength(t));
+    };
+    static const char16_t* const kPieces[] = {
+        u"1", u"12", u"7", u"0",  u".",  u"5", u"E", u"e-", u"D+", u"&H", u"&O", u"&", u"FF", u"%", u"!",
+        u"#", u"@",  u"^", u"UL", u"us", u"S", u"I", u"L",  u"F",  u"R",  u"D",  u"+", u"-",  u" ", u"x"};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::u16string t;
+        for (uint32_t k = 0, n = 1 + next(5); k < n; ++k) t += kPieces[next(std::size(kPieces))];
+        for (int32_t version : {3, 6, 7, 8, 10})
+            ASSERT_EQ(static_cast<int>(ParseNum::LeadingNumberLength(t, version)), expected(t, version))
+                << ToUtf8(t) << " v" << version;
+    }
+}
 
 TEST(ParseNum, EvaluateValue) {
     MapConstants constants;

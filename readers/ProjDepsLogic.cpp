@@ -1,0 +1,42 @@
+#include "readers/ProjDepsLogic.h"
+
+#include "database/ProjModule.h"
+#include "database/Tables.h"
+#include "readers/StdOutModule.h"
+
+namespace codrovan::ProjDepsLogic {
+
+std::vector<int32_t> AddCandidates(int32_t projNr) {
+    std::vector<int32_t> candidates;
+    const ProjTable& projs = Projs();
+    if (!projs.IsValid(projNr)) return candidates;
+    const bool classic = projs[projNr].VBVersion <= VBVersionCode::VBA7;
+    for (int32_t other = 1; other <= projs.Count(); ++other) {
+        if (other == projNr || ProjModule::ReferencesDazavaz(projNr, other)) continue;
+        if (!IsExposingDazavaz(other)) continue;
+        if (classic && projs[other].VBVersion >= VBVersionCode::VB2002) continue;
+        candidates.push_back(other);
+    }
+    return candidates;
+}
+
+int32_t ProjectOfNode(const CallTreeModel& tree, int nodeIndex) {
+    const auto& nodes = tree.Nodes();
+    if (nodeIndex < 0 || nodeIndex >= static_cast<int>(nodes.size())) return 0;
+    const CallTreeNode& node = nodes[static_cast<size_t>(nodeIndex)];
+    return node.Parent < 0 ? node.Tag : nodes[static_cast<size_t>(node.Parent)].Tag;
+}
+
+void WriteReport(const CallTreeModel& backward, const CallTreeModel& forward, std::u16string_view note) {
+    StdOutModule::StartReport(0, false);
+    StdOutModule::Title(u"Dependencies");
+    StdOutModule::MainHeading(u"Referred by");
+    backward.Report2LevelTree(u"<-");
+    StdOutModule::MainHeading(u"Refers to");
+    forward.Report2LevelTree(u"->");
+    StdOutModule::PrintLine(u"");
+    StdOutModule::PrintLine(note);
+    StdOutModule::EndReport(true);
+}
+
+}  // namespace codrovan::ProjDepsLogic

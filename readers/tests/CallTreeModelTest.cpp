@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "database/FileModule.h"
+#include "database/ProjModule.h"
+#include "database/Tables.h"
+#include "readers/CallTreeModel.h"
+#include "readers/ProjDepsLogic.h"
+#include "readers/StdOutModule.h"
+
+namespace codrovan {
+namespace {
+
+class CallTreeModelTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ResetAnalysisTables(); }
+    void TearDown() override { ResetAnalysisTables(); }
+
+    static int32_t AddProj(const char16_t* name, VBVersionCode version, DazavazType type) {
+        int32_t nr = Projs().Append();
+        Projs()[nr].Name = name;
+        Projs()[nr].VBVersion = version;
+        Projs()[nr].Type = type;
+        return nr;
+    }
+    // "text" for a top-level node, "  text" for a child.
+    static std::vector<std::u16string> Outline(const CallTreeModel& tree) {
+        std::vector<std::u16string> out;
+        for (const auto& node : tree.Nodes()) out.push_back((node.Parent < 0 ? u"" : u"  ") + node.Text);
+        return out;
+    }
+    static std::vector<std::u16string> Names(const std::vector<int32_t>& projNrs) {
+        std::vector<std::u16string> out;
+        for (int32_t nr : projNrs) out.push_back(Projs()[nr].Name);
+        return out;
+    }
+};
+
+TEST_F(CallTreeModelTest, ProjectTreesInBothDirections) {
+    int32_t app = AddProj(u"Billing", VBVersionCode::VB6, DazavazType::WindowsExe);
+    int32_t lib = AddProj(u"Reports", VBVersionCode::VB6, DazavazType::ActiveXDll);
+    int32_t tool = AddProj(u"Setup", VBVersionCode::VB6, DazavazType::WindowsExe);
+    ProjModule::AddDazavazReference(app, lib);
+    int32_t dll = FileModule::AddFile(u"/libs/Charts.ocx", FileKind::LibraryControls);
+    ProjModule::AddFileToDazavaz(dll, app);
+    ProjModule::AddFileToDazavaz(dll, tool);
+
+    CallTreeModel forward;
+    forward.Style = CallTreeStyle::DazavazReferences;
+    forward.Build();
+    EXPECT_TRUE(forward.Enabled());
+    EXPECT_EQ(Outline(forward),
+              (std::vector<std::u16string>{u"Billing", u"  Reports", u"Reports", u"Setup"}));
+    // Children of style 2 have no icon; tags are project numbers.
+    EXPECT_FALSE(forward.Nodes()[1].HasIcon);
+    EXPECT_EQ(forward.Nodes()[1].Tag, lib);
+
+    CallTreeModel backward;
+    backward.Style = CallTreeStyle::DazavazReferences;
+    backward.Direction = CallTreeDirection::Backward;
+    backward.Build();
+    EXPECT_EQ(Outline(backward),
+              (std::vector<std::u16string>{u"Billing", u"  Dazavaz type allows no references", u"Reports",
+                                           u"  Billing", u"Setup", u"  Dazavaz type allows no references"}));
+    EXPECT_EQ(backward.Nodes()[1].Key, u"Exp1");
+    EXPECT_EQ(backward.Nodes()[1].Tag, 0);
+
+    // With libraries.
+    forward.Style = CallTreeStyle::DazavazReferencesAndLibraries;
+    forward.Build();
+    EXPECT_EQ(Outline(forward), (std::vector<std::u16string>{u"Billing", u"  Reports", u"  Charts.ocx",
+                                                             u"Reports", u"Setup", u"  Charts.ocx"}));
+    backward.Style = CallTreeStyle::DazavazReferencesAndLibraries;
+    backward.Build();
+    const std::vector<std::u16string> all = Outline(backward);
+    const std::vector<std::u16string> tail(all.end() - 3, all.end());
+    EXPECT_EQ(tail, (std::vector<std::u16string>{u"Charts.ocx", u"  Billing", u"  Setup"}));
+
+    // Keys stay unique across rebuilds.
+    EXPECT_NE(forward.Nodes()[0].Key, u"K1");
+}
+
+TEST_F(CallTreeModelTest, NoReferencesNoteForAnExposingProject) {
+    AddProj(u"Reports", VBVersionCode::VB6, DazavazType::ActiveXDll);
+    AddProj(u"Web", VBVersionCode::VB2005, DazavazType::WindowsExe);
+    CallTreeModel backward;
+    backward.Style = CallTreeStyle::DazavazReferences;
+    backward.Direction = CallTreeDirection::Backward;
+    backward.Build();
+    EXPECT_EQ(Outline(backward),
+              (std::vector<std::u16string>{u"Reports", u"  No references", u"Web", u"  No references"}));
+}
+
+TEST_F(CallTreeModelTest, FileAndProcedureStylesGiveOneBlankNode) {
+    AddProj(u"Billing", VBVersionCode::VB6, DazavazType::WindowsExe);
+    CallTreeModel tree;
+    tree.Style = CallTreeStyle::FileDependencies;
+    tree.Build();
+    ASSERT_EQ(tree.Nodes().size(), 1u);
+    EXPECT_EQ(tree.Nodes()[0].Text, u"");
+    EXPECT_FALSE(tree.Enabled());
+}
+
+TEST_F(CallTreeModelTest, CandidatesForADependency) {
+    int32_t classic = AddProj(u"Billing", VBVersionCode::VB6, DazavazType::WindowsExe);
+    int32_t dll = AddProj(u"Reports", VBVersionCode::VB6, DazavazType::ActiveXDll);
+    int32_t exe = AddProj(u"Setup", VBVersionCode::VB6, DazavazType::WindowsExe);
+    int32_t netLib = AddProj(u"Core", VBVersionCode::VB2010, DazavazType::ClassLibrary);
+    int32_t netApp = AddProj(u"Client", VBVersionCode::VB2010, DazavazType::WindowsExe);
+    int32_t vba = AddProj(u"Sheets", VBVersionCode::VBA7, DazavazType::VBAHost);
+    (void)exe;
+    // A classic project is never offered a VB.NET project.
+    EXPECT_EQ(Names(ProjDepsLogic::AddCandidates(classic)),
+              (std::vector<std::u16string>{u"Reports", u"Sheets"}));
+    // A VB.NET project is offered classic projects whose kind exposes code, and exposing .NET ones.
+    EXPECT_EQ(Names(ProjDepsLogic::AddCandidates(netApp)),
+              (std::vector<std::u16string>{u"Reports", u"Core", u"Sheets"}));
+    // A VB2005+ EXE exposes its code too; projects referenced already are left out.
+    ProjModule::AddDazavazReference(netLib, dll);
+    EXPECT_EQ(Names(ProjDepsLogic::AddCandidates(netLib)),
+              (std::vector<std::u16string>{u"Client", u"Sheets"}));
+    ProjModule::AddDazavazReference(classic, dll);
+    ProjModule::AddDazavazReference(classic, vba);
+    EXPECT_TRUE(ProjDepsLogic::AddCandidates(classic).empty());
+}
+
+TEST_F(CallTreeModelTest, ReportOfBothTrees) {
+    int32_t app = AddProj(u"Billing", VBVersionCode::VB6, DazavazType::WindowsExe);
+    int32_t lib = AddProj(u"Reports", VBVersionCode::VB6, DazavazType::ActiveXDll);
+    ProjModule::AddDazavazReference(app, lib);
+    CallTreeModel backward, forward;
+    backward.Style = forward.Style = CallTreeStyle::DazavazReferences;
+    backward.Direction = CallTreeDirection::Backward;
+    backward.Build();
+    forward.Build();
+    TextReportDevice device;
+    ScopedReportDevice current(device);
+    ProjDepsLogic::WriteReport(backward, forward,
+                               u"Dependencies listed as defined in project(s). Actual calls may not exist.");
+    ASSERT_EQ(device.Reports().size(), 1u);
+    EXPECT_EQ(device.Reports()[0],
+              u"Dependencies\r\n"
+              u"Referred by\r\n"
+              u"Billing\r\n"
+              u"<- Dazavaz type allows no references\r\n"
+              u"\r\n"
+              u"Reports\r\n"
+              u"<- Billing\r\n"
+              u"Refers to\r\n"
+              u"Billing\r\n"
+              u"-> Reports\r\n"
+              u"\r\n"
+              u"Reports\r\n"
+              u"\r\n"
+              u"Dependencies listed as defined in project(s). Actual calls may not exist.");
+}
+
+TEST(StdOutModuleTest, TextDeviceRecordsLinesPartsAndRows) {
+    TextReportDevice device;
+    ScopedReportDevice current(device);
+    StdOutModule::StartReport(0, false);
+    StdOutModule::Title(u"Title", u"Sub");
+    StdOutModule::PrintLine(u"a\r\nb");
+    StdOutModule::PrintLine(u"");
+    StdOutModule::PrintPart(u"x");
+    StdOutModule::PrintPart(u"y");
+    StdOutModule::PrintPart();
+    StdOutModule::TableStart({1000, 2000});
+    StdOutModule::TablePrint(true, {u"Name", u"Kind"});
+    StdOutModule::TableEnd();
+    EXPECT_TRUE(device.Open());
+    StdOutModule::EndReport(true);
+    EXPECT_FALSE(device.Open());
+    ASSERT_EQ(device.Reports().size(), 1u);
+    EXPECT_EQ(device.Reports()[0], u"Title\r\nSub\r\na\r\nb\r\n\r\nxy\r\nName\tKind");
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "database/ProjModule.h"
+#include "database/Tables.h"
+#include "readers/StdOutModule.h"
+#include "readers/ui/CallTree.h"
+#include "readers/ui/ListSelect.h"
+#include "readers/ui/ProjDeps.h"
+#include "testsupport/ScriptedPrompts.h"
+
+namespace codrovan {
+namespace {
+
+// The test program has one application object; another test may have made it already.
+class ProjDepsQt final : public ::testing::Environment {
+  public:
+    void TearDown() override { own.reset(); }
+    static void Ensure() {
+        if (QApplication::instance()) return;
+        static int argc = 1;
+        static char name[] = "readers_tests";
+        static char* argv[] = {name, nullptr};
+        own = std::make_unique<QApplication>(argc, argv);
+    }
+    static inline std::unique_ptr<QApplication> own;
+};
+[[maybe_unused]] ::testing::Environment* const projDepsQt =
+    ::testing::AddGlobalTestEnvironment(new ProjDepsQt);
+
+template <class T>
+T* Child(QWidget& window, const char* name) {
+    T* child = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+// Runs the action once the next modal loop runs.
+void WhenShown(std::function<void()> action) {
+    QTimer::singleShot(0, [action] { action(); });
+}
+
+// Index of the first node with the text below a top-level node of that text ("" for the top node).
+int FindNode(const CallTree& tree, std::u16string_view project, std::u16string_view child = {}) {
+    const auto& nodes = tree.Model().Nodes();
+    int top = -1;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].Parent < 0) top = nodes[i].Text == project ? static_cast<int>(i) : -1;
+        if (top < 0) continue;
+        if (child.empty() && static_cast<int>(i) == top) return top;
+        if (!child.empty() && nodes[i].Parent == top && nodes[i].Text == child) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Click(CallTree& tree, int node) {
+    tree.SelectNode(node);
+    emit tree.NodeClick();
+}
+
+class ProjDepsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ProjDepsQt::Ensure();
+        ResetAnalysisTables();
+        billing = AddProj(u"Billing", VBVersionCode::VB6, DazavazType::WindowsExe);
+        reports = AddProj(u"Reports", VBVersionCode::VB6, DazavazType::ActiveXDll);
+        charts = AddProj(u"Charts", VBVersionCode::VB6, DazavazType::ActiveXControl);
+        core = AddProj(u"Core", VBVersionCode::VB2010, DazavazType::ClassLibrary);
+        ProjModule::AddDazavazReference(billing, reports);
+    }
+    void TearDown() override { ResetAnalysisTables(); }
+    static int32_t AddProj(const char16_t* name, VBVersionCode version, DazavazType type) {
+        int32_t nr = Projs().Append();
+        Projs()[nr].Name = name;
+        Projs()[nr].VBVersion = version;
+        Projs()[nr].Type = type;
+        return nr;
+    }
+    int32_t billing = 0, reports = 0, charts = 0, core = 0;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(ProjDepsTest, EditableModeShowsTheTreesAndNotes) {
+    ProjDeps window;
+    window.Prepare(2, true);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Dependencies view"));
+    EXPECT_EQ(Child<QLabel>(window, "Label1")->text(), QStringLiteral("Referred by"));
+    EXPECT_TRUE(Child<QLabel>(window, "lblRefersTo")->font().bold());
+    EXPECT_FALSE(Child<QPushButton>(window, "bReport")->isVisibleTo(&window));
+    EXPECT_TRUE(Child<QPushButton>(window, "bAdd")->isVisibleTo(&window));
+    EXPECT_FALSE(Child<QPushButton>(window, "bAdd")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(window, "bRemove")->isEnabled());
+    EXPECT_TRUE(Child<QLabel>(window, "lblAllowModify")->isVisibleTo(&window));
+    EXPECT_FALSE(Child<QLabel>(window, "lblNoModify")->isVisibleTo(&window));
+    EXPECT_EQ(Child<QPushButton>(window, "bOK")->text(), QStringLiteral("Close"));
+    EXPECT_EQ(window.TreeForward()->Style(), CallTreeStyle::DazavazReferences);
+    EXPECT_EQ(window.TreeBackward()->Direction(), CallTreeDirection::Backward);
+    EXPECT_EQ(window.TreeForward()->topLevelItemCount(), 4);
+
+    // A dependency node enables Remove; a project node only Add.
+    Click(*window.TreeForward(), FindNode(*window.TreeForward(), u"Billing", u"Reports"));
+    EXPECT_TRUE(Child<QPushButton>(window, "bAdd")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(window, "bRemove")->isEnabled());
+    Click(*window.TreeForward(), FindNode(*window.TreeForward(), u"Charts"));
+    EXPECT_FALSE(Child<QPushButton>(window, "bRemove")->isEnabled());
+
+    window.show();
+    ASSERT_TRUE(window.grab().save(QStringLiteral("/tmp/filesel-ProjDeps.png")));
+}
+
+TEST_F(ProjDepsTest, AddWithoutSelectionAsksForAProject) {
+    ProjDeps window;
+    window.Prepare(2, true);
+    prompts.Answer(MsgBoxResult::vbOK);
+    Child<QPushButton>(window, "bAdd")->setEnabled(true);
+    Child<QPushButton>(window, "bAdd")->click();
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Select a project for which to add a dependency.",
+                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+}
+
+TEST_F(ProjDepsTest, AddOnADependencyNodeAddsToItsParentProject) {
+    ProjDeps window;
+    window.Prepare(2, true);
+    Click(*window.TreeForward(), FindNode(*window.TreeForward(), u"Billing", u"Reports"));
+    QStringList offered;
+    WhenShown([&] {
+        auto* select = qobject_cast<ListSelect*>(QApplication::activeModalWidget());
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(select->windowTitle(), QStringLiteral("Billing: Add dependency"));
+        for (int i = 0; i < select->List()->count(); ++i) offered << select->List()->item(i)->text();
+        select->List()->setCurrentRow(0);
+        ASSERT_TRUE(select->grab().save(QStringLiteral("/tmp/filesel-ListSelect.png")));
+        select->findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+    });
+    Child<QPushButton>(window, "bAdd")->click();
+    // The classic project is offered the exposing classic project only, never the VB.NET one.
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Charts")});
+    EXPECT_TRUE(ProjModule::ReferencesDazavaz(billing, charts));
+    EXPECT_FALSE(ProjModule::ReferencesDazavaz(reports, charts));
+    // Both trees are rebuilt.
+    EXPECT_GE(FindNode(*window.TreeForward(), u"Billing", u"Charts"), 0);
+    EXPECT_GE(FindNode(*window.TreeBackward(), u"Charts", u"Billing"), 0);
+    EXPECT_TRUE(window.TreeForward()->hasFocus() || !window.isVisible());
+}
+
+TEST_F(ProjDepsTest, AddCancelledChangesNothing) {
+    ProjDeps window;
+    window.Prepare(2, true);
+    Click(*window.TreeForward(), FindNode(*window.TreeForward(), u"Core"));
+    QStringList offered;
+    WhenShown([&] {
+        auto* select = qobject_cast<ListSelect*>(QApplication::activeModalWidget());
+        ASSERT_NE(select, nullptr);
+        for (int i = 0; i < select->List()->count(); ++i) offered << select->List()->item(i)->text();
+        select->reject();
+    });
+    Child<QPushButton>(window, "bAdd")->click();
+    // A VB.NET project is offered the classic projects whose kind exposes code.
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Reports"), QStringLiteral("Charts")}));
+    EXPECT_TRUE(Projs()[core].ReferencedProjNrs.empty());
+}
+
+TEST_F(ProjDepsTest, NoMoreProjectsToAdd) {
+    ProjModule::AddDazavazReference(billing, charts);
+    ProjDeps window;
+    window.Prepare(2, true);
+    Click(*window.TreeForward(), FindNode(*window.TreeForward(), u"Billing"));
+    prompts.Answer(MsgBoxResult::vbOK);
+    Child<QPushButton>(window, "bAdd")->click();
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan", u"Add: There are no more projects that Billing might refer to.",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+}
+
+TEST_F(ProjDepsTest, RemoveADependencyButNotAProject) {
+    ProjDeps window;
+    window.Prepare(2, true);
+    auto* remove = Child<QPushButton>(window, "bRemove");
+    // A project node: only a beep.
+    window.TreeForward()->SelectNode(FindNode(*window.TreeForward(), u"Billing"));
+    remove->setEnabled(true);
+    remove->click();
+    EXPECT_TRUE(ProjModule::ReferencesDazavaz(billing, reports));
+
+    Click(*window.TreeForward(), FindNode(*window.TreeForward(), u"Billing", u"Reports"));
+    remove->click();
+    EXPECT_FALSE(ProjModule::ReferencesDazavaz(billing, reports));
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(window, "bAdd")->isEnabled());
+    EXPECT_LT(FindNode(*window.TreeForward(), u"Billing", u"Reports"), 0);
+    EXPECT_EQ(FindNode(*window.TreeBackward(), u"Reports", u"Billing"), -1);
+}
+
+TEST_F(ProjDepsTest, ViewOnlyReportWithCtrlR) {
+    TextReportDevice device;
+    ScopedReportDevice current(device);
+    ProjDeps window;
+    bool shown = false;
+    WhenShown([&] {
+        shown = true;
+        EXPECT_TRUE(Child<QPushButton>(window, "bReport")->isVisible());
+        EXPECT_FALSE(Child<QPushButton>(window, "bAdd")->isVisible());
+        EXPECT_FALSE(Child<QLabel>(window, "lblRefersTo")->font().bold());
+        EXPECT_TRUE(Child<QLabel>(window, "lblNoModify")->isVisible());
+        ASSERT_TRUE(window.grab().save(QStringLiteral("/tmp/filesel-ProjDeps-view.png")));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
+        QApplication::sendEvent(&window, &press);
+    });
+    window.View(3, false);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(device.Reports().size(), 1u);
+    const std::u16string& report = device.Reports()[0];
+    EXPECT_EQ(report.rfind(u"Dependencies\r\nReferred by\r\nBilling\r\n", 0), 0u);
+    EXPECT_NE(report.find(u"\r\nReports\r\n<- Billing\r\n"), std::u16string::npos);
+    EXPECT_NE(report.find(u"\r\nRefers to\r\nBilling\r\n-> Reports\r\n"), std::u16string::npos);
+    EXPECT_NE(
+        report.find(u"\r\n\r\nDependencies listed as defined in project(s). Actual calls may not exist."),
+        std::u16string::npos);
+}
+
+TEST_F(ProjDepsTest, ReportButtonInViewOnlyMode) {
+    TextReportDevice device;
+    ScopedReportDevice current(device);
+    ProjDeps window;
+    WhenShown([&] { Child<QPushButton>(window, "bReport")->click(); });
+    window.View(2, false);
+    ASSERT_EQ(device.Reports().size(), 1u);
+    EXPECT_NE(device.Reports()[0].find(u"Referred by"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace codrovan
