@@ -139,6 +139,7 @@ int32_t ProjReader::LibraryOwner(const std::u16string& filename) {
     const int32_t count = Projs().Count();
     if (libraries_.InitLibInfo(filename, true)) {
         const std::u16string libName = libraries_.GetLibName();
+        if (libName.empty()) return 0;
         for (int32_t nr = 1; nr <= count; ++nr)
             if (nr != CurProjNr && SameNoCase(Projs()[nr].RootNamespace, libName)) return nr;
         return 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,15 @@ class Host : public ProjReaderHost {
 
 class Libraries : public DefaultLibraryServices {
   public:
+    // Type library files by path, with their library names.
+    std::map<std::u16string, std::u16string> typeLibraries;
+    bool InitLibInfo(const std::u16string& path, bool) override {
+        auto it = typeLibraries.find(path);
+        current = it == typeLibraries.end() ? std::u16string() : it->second;
+        return it != typeLibraries.end();
+    }
+    std::u16string GetLibName() override { return current; }
+    std::u16string current;
     std::u16string LocateAssembly(VBVersionCode, const std::u16string&, const std::u16string&,
                                   const std::u16string& fullName, const std::u16string& hintPath) override {
         if (!hintPath.empty()) return hintPath;
@@ -178,6 +188,22 @@ TEST_F(ProjReaderTest, LibraryBuiltByAnotherProjectBecomesAProjectReference) {
     ASSERT_TRUE(reader.Read(FromUtf8(projects.b), b, VBVersionCode::None));
     EXPECT_EQ(Projs()[a].ReferencedProjNrs, std::vector<int32_t>{b});
     EXPECT_TRUE(Projs()[b].ReferencedProjNrs.empty());
+}
+
+TEST_F(ProjReaderTest, TypeLibraryIsMatchedByTheRootNamespaceOfAnotherProject) {
+    ScratchDir scratch;
+    const TwoProjects projects(scratch);
+    Spit(scratch / "B/B.dll", "MZ");
+    libraries.typeLibraries[FromUtf8(scratch / "B/B.dll")] = u"BLib";
+    const int32_t a = AddRecord(projects.a);
+    const int32_t b = AddRecord(projects.b);
+    const int32_t other = AddRecord(scratch / "C/C.vbp");
+    Projs()[other].RootNamespace = u"Other";
+    Projs()[b].RootNamespace = u"blib";
+    ProjReader reader(libraries, host);
+    ASSERT_TRUE(reader.Read(FromUtf8(projects.a), a, VBVersionCode::None));
+    EXPECT_EQ(Projs()[a].ReferencedProjNrs, std::vector<int32_t>{b});
+    EXPECT_EQ(FileNr(scratch / "B/B.dll"), 0);
 }
 
 TEST_F(ProjReaderTest, LibraryListedBeforeItsProjectBecomesTheProjectFile) {
