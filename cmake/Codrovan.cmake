@@ -4,6 +4,21 @@
 # codrovan_NAME, its ui/ subfolder (when present) into codrovan_NAME_ui with Qt, and every
 # tests/*.cpp into one test program NAME_tests registered with CTest. Sources are globbed so
 # that adding a module needs no edit here.
+# With Ninja, moc runs again only when a header it already knew changes; a header added to an
+# existing build would never be moc'ed. When a target's header list changes, drop its autogen
+# timestamp so that moc runs.
+function(codrovan_refresh_autogen target headers)
+  set(listFile ${CMAKE_CURRENT_BINARY_DIR}/${target}_headers.txt)
+  set(old "")
+  if(EXISTS ${listFile})
+    file(READ ${listFile} old)
+  endif()
+  if(NOT old STREQUAL "${headers}")
+    file(WRITE ${listFile} "${headers}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 function(codrovan_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPENDS;PACKAGES;TEST_DEPENDS" ${ARGN})
   set(lib codrovan_${name})
@@ -24,17 +39,22 @@ function(codrovan_library name)
     target_link_libraries(${lib} ${scope} PkgConfig::PKG_${pkg})
   endforeach()
   if(ARG_QT)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     target_link_libraries(${lib} ${scope} Qt6::Widgets)
     set_target_properties(${lib} PROPERTIES AUTOMOC ON)
+    codrovan_refresh_autogen(${lib} "${headers}")
   endif()
 
   set(uilib)
   file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
+  # Headers are listed too, so that a new Q_OBJECT header is seen by moc in an existing build.
+  file(GLOB ui_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
   if(ui_sources AND TARGET Qt6::Widgets)
     set(uilib ${lib}_ui)
-    add_library(${uilib} STATIC ${ui_sources})
+    add_library(${uilib} STATIC ${ui_sources} ${ui_headers})
     target_link_libraries(${uilib} PUBLIC ${lib} Qt6::Widgets)
     set_target_properties(${uilib} PROPERTIES AUTOMOC ON)
+    codrovan_refresh_autogen(${uilib} "${ui_headers}")
   endif()
 
   if(CODROVAN_FUZZ)

@@ -1,0 +1,25 @@
+#pragma once
+// What the group and solution readers share: reading their file whole with the error that
+// stopped it, and the blank trimming of VB (blanks only, not tabs).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace codrovan::GroupFileText {
+
+struct ReadResult {
+    std::u16string text;              // decoded by the byte-order mark, else the ANSI code page
+    int32_t errorNumber = 0;          // VB error number; 0 when the file was read
+    std::u16string errorDescription;  // the VB description of that error
+};
+
+ReadResult ReadWholeFile(std::u16string_view path);
+
+std::u16string_view LTrim(std::u16string_view text);
+std::u16string_view RTrim(std::u16string_view text);
+std::u16string_view Trim(std::u16string_view text);
+
+// `text` begins with `prefix`, compared without regard to case.
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix);
+
+}  // namespace codrovan::GroupFileText

@@ -1,0 +1,63 @@
+#include "readers/URLConversion.h"
+
+#include <algorithm>
+
+#include "common/Filename.h"
+#include "common/PROFILE32.h"
+#include "platform/CaseFold.h"
+
+namespace codrovan {
+
+std::u16string URLConversion::BaseURL(std::u16string_view url) {
+    const size_t slash = url.rfind(u'/');
+    if (slash == std::u16string_view::npos || slash + 1 == url.size()) return {};
+    return std::u16string(url.substr(0, slash + 1));
+}
+
+std::vector<URLConversionRow> URLConversion::List() const {
+    std::vector<URLConversionRow> rows;
+    try {
+        for (auto& [name, value] : store_.ReadSection(kSection)) rows.push_back({value, name});
+    } catch (const std::exception&) {
+        // An unreadable store lists nothing.
+    }
+    return rows;
+}
+
+bool URLConversion::SaveList(const std::vector<URLConversionRow>& rows) {
+    try {
+        for (const auto& row : rows) store_.Write(kSection, row.url, row.localDirectory);
+        std::vector<std::u16string> kept;
+        kept.reserve(rows.size());
+        for (const auto& row : rows) kept.push_back(SettingsStore::FoldCase(row.url));
+        std::sort(kept.begin(), kept.end());
+        for (const auto& [name, value] : store_.ReadSection(kSection)) {
+            if (!std::binary_search(kept.begin(), kept.end(), SettingsStore::FoldCase(name)))
+                store_.DeleteValue(kSection, name);
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+std::u16string URLConversion::LocateURL(std::u16string_view url) const {
+    const std::u16string base = BaseURL(url);
+    if (base.empty()) return {};
+    const std::u16string directory =
+        PROFILE32::ReadSetting(store_, kSection, CaseFold::LowerText(base), std::u16string());
+    if (directory.empty()) return {};
+    return Filename::ResolvePath(directory, url.substr(base.size()));
+}
+
+bool URLConversion::SaveURL(std::u16string_view url, std::u16string_view localPath) {
+    return PROFILE32::WriteSetting(store_, kSection, CaseFold::LowerText(url), localPath);
+}
+
+bool URLConversion::SaveURLFile(std::u16string_view urlFilename, std::u16string_view localFilename) {
+    const std::u16string base = BaseURL(urlFilename);
+    if (base.empty()) return true;
+    return SaveURL(base, Filename::GetDirectoryWithSlash(localFilename));
+}
+
+}  // namespace codrovan
