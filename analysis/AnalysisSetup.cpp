@@ -19,10 +19,6 @@
 #include "readers/ProjReader.h"
 #define CODROVAN_HAS_PROJREADER 1
 #endif
-#if __has_include("readers/FileSearch.h")
-#include "readers/FileSearch.h"
-#define CODROVAN_HAS_FILESEARCH 1
-#endif
 #if __has_include("analysis/Phase1Original.h")
 #include "analysis/Phase1Original.h"
 #define CODROVAN_HAS_PHASE1ORIGINAL 1
@@ -239,13 +235,6 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     files.ReadDazavaz = [](int32_t projNr, VBVersionCode slnVBVersion) {
         ProjReader reader(TheSetup().libraries, TheSetup().projReaderHost);
         return reader.Read(Projs()[projNr].ProjFilename, projNr, slnVBVersion);
-    };
-#endif
-#ifdef CODROVAN_HAS_FILESEARCH
-    files.SearchFiles = [](const std::u16string& folder, const std::vector<std::u16string>& patterns) {
-        FileSearch search;
-        search.Search(folder, patterns);
-        return search.NewEnum();
     };
 #endif
 

@@ -17,6 +17,7 @@
 #include "platform/CaseFold.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
+#include "readers/FileSearch.h"
 
 namespace codrovan {
 
@@ -37,10 +38,6 @@ void Warn(const std::u16string& text) {
 
 std::u16string LowerExtension(std::u16string_view path) {
     return CaseFold::LowerText(Filename::GetExtension(path));
-}
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && CaseFold::LowerText(a) == CaseFold::LowerText(b);
 }
 
 InputKind KindOfVersion(VBVersionCode v) {
@@ -112,8 +109,11 @@ bool OpenDirectory(std::u16string_view path) {
     auto& services = ProjFileServicesOf();
     const std::u16string folder(path);
     auto search = [&](const std::vector<std::u16string>& patterns) {
-        return services.SearchFiles ? services.SearchFiles(folder, patterns)
-                                    : SearchFolderTree(folder, patterns);
+        if (services.SearchFiles) return services.SearchFiles(folder, patterns);
+        // Every real folder is visited once (device and inode), so links cannot loop.
+        FileSearch search;
+        search.Search(folder, patterns);
+        return search.NewEnum();
     };
     for (const auto& hit : search({u"*.vbg", u"*.sln"})) OpenInput(hit, true);
     const int32_t before = Projs().Count();
@@ -303,62 +303,6 @@ void GetDazavazTitle(std::u16string& name, bool& titleUsed, std::u16string& vers
             name = Filename::GetLastPart(state.InputPath, true);
             break;
     }
-}
-
-std::vector<std::u16string> SearchFolderTree(const std::u16string& folder,
-                                             const std::vector<std::u16string>& patterns) {
-    std::vector<std::u16string> folders;
-    std::set<std::pair<dev_t, ino_t>> seen;
-    auto visit = [&](const std::string& native) {
-        struct stat st {};
-        if (stat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-        return seen.insert({st.st_dev, st.st_ino}).second;
-    };
-    // Folder list: each folder before its subfolders, branches in name order.
-    std::vector<std::string> stack;
-    std::string root = ToUtf8(folder);
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
-    std::vector<std::string> order;
-    if (visit(root)) stack.push_back(root);
-    while (!stack.empty()) {
-        std::string current = stack.back();
-        stack.pop_back();
-        order.push_back(current);
-        std::vector<std::string> children;
-        if (DIR* dir = opendir(current.c_str())) {
-            while (dirent* entry = readdir(dir)) {
-                std::string name = entry->d_name;
-                if (name == "." || name == "..") continue;
-                std::string child = current + "/" + name;
-                if (visit(child)) children.push_back(child);
-            }
-            closedir(dir);
-        }
-        std::sort(children.begin(), children.end());
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-    }
-    std::vector<std::u16string> results;
-    for (const auto& dirName : order) {
-        std::vector<std::string> names;
-        if (DIR* dir = opendir(dirName.c_str())) {
-            while (dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
-            closedir(dir);
-        }
-        std::sort(names.begin(), names.end());
-        for (const auto& name : names) {
-            const std::string full = dirName + "/" + name;
-            struct stat st {};
-            if (stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-            const std::u16string wide = FromUtf8(name);
-            for (const auto& pattern : patterns) {
-                if (VBBuiltins::Like(CaseFold::LowerText(wide), CaseFold::LowerText(pattern))) {
-                    results.push_back(FromUtf8(full));
-                    break;
-                }
-            }
-        }
-    }
-    return results;
 }
 
 }  // namespace ProjFile

@@ -41,7 +41,7 @@ struct ProjFileServices {
     // A reader for "sln" (solution True) or "vbg".
     std::function<std::unique_ptr<DazavazGroupReader>(bool solution)> MakeGroupReader;
     // Every file below folder (hidden files included) that matches one of the patterns, the folder
-    // first, then its subfolders; links that lead back into the tree are not followed.
+    // first, then its subfolders; empty: the recursive file search of the readers.
     std::function<std::vector<std::u16string>(const std::u16string& folder,
                                               const std::vector<std::u16string>& patterns)>
         SearchFiles;
@@ -65,11 +65,6 @@ int32_t AddDazavazRecord(std::u16string_view projFilename);
 bool ReadDazavazs(int32_t firstNr, VBVersionCode slnVBVersion);
 void ResolveDazavazReferences(int32_t projNr);
 void GetDazavazTitle(std::u16string& name, bool& titleUsed, std::u16string& version);
-
-// The folder search used when no other is installed: a depth-first walk that visits every real
-// folder once (device and inode), so that links into the tree cannot loop.
-std::vector<std::u16string> SearchFolderTree(const std::u16string& folder,
-                                             const std::vector<std::u16string>& patterns);
 
 }  // namespace ProjFile
 

@@ -134,9 +134,15 @@ TEST_F(ProjFileTest, FolderSearchFollowsNoLinkLoops) {
     fs::create_directory_symlink(root, root / "a" / "b" / "up");
     fs::create_directory_symlink(root / "a", root / "a" / "again");
     { std::ofstream(root / "a" / "b" / "P.vbp") << "Type=Exe\r\n"; }
-    const auto hits = ProjFile::SearchFolderTree(FromUtf8(root.string()), {u"*.vbp"});
-    ASSERT_EQ(hits.size(), 1u);
-    EXPECT_EQ(hits[0], FromUtf8((root / "a" / "b" / "P.vbp").string()));
+    ProjFileServicesOf().ReadHeader = [](std::u16string_view path, bool, ProjRecord& header) {
+        header.Name = Filename::GetBaseName(path);
+        header.VBVersion = VBVersionCode::VB6;
+        return true;
+    };
+    EXPECT_TRUE(ProjFile::OpenInput(FromUtf8(root.string()) + u"/", false));
+    const auto names = ProjectNames();
+    ASSERT_EQ(names.size(), 2u);  // the project once, then the folder
+    EXPECT_EQ(names[0], u"P.vbp");
     fs::remove_all(root);
 }
 
