@@ -133,6 +133,76 @@ TEST_F(Phase1NetDeclarationsTest, PropertiesBecomePartnersAndReserveValueSlots) 
     EXPECT_EQ(Procs()[count].FirstLine, Procs()[count].LastLine) << "an auto property closes on its own line";
 }
 
+TEST_F(Phase1NetDeclarationsTest, AccessorOrderAndPropertiesWithoutBodies) {
+    const int32_t file = Source("Grid.vb",
+                                "Public MustInherit Class Grid\n"
+                                "    Default Public Property Cell(ByVal row As Integer) As String\n"
+                                "        Set(ByVal text As String)\n"
+                                "        End Set\n"
+                                "        Get\n"
+                                "            Return \"\"\n"
+                                "        End Get\n"
+                                "    End Property\n"
+                                "    Public WriteOnly Property Secret() As String\n"
+                                "        Set(ByVal value As String)\n"
+                                "        End Set\n"
+                                "    End Property\n"
+                                "    Public MustOverride Property Size() As Integer\n"
+                                "    Public Sub Clear()\n"
+                                "    End Sub\n"
+                                "End Class\n",
+                                Project(VBVersionCode::VB2010));
+    Read(file);
+    const int32_t set = ProcNamed(u"Cell", 1), get = ProcNamed(u"Cell", 2);
+    ASSERT_GT(get, 0);
+    EXPECT_EQ(Procs()[set].PropertyKind, PropertyKind::Set);
+    EXPECT_EQ(Procs()[get].PropertyKind, PropertyKind::Get);
+    ASSERT_EQ(Procs()[set].ParamCount, 2);
+    EXPECT_EQ(LocalIdents()[Procs()[set].FirstParamNr].Name, u"row");
+    EXPECT_EQ(LocalIdents()[Procs()[set].LastParamNr].Name, u"text");
+    ASSERT_EQ(Procs()[get].ParamCount, 1) << "the Get is the Set without its value parameter";
+    EXPECT_EQ(LocalIdents()[Procs()[get].FirstParamNr].Name, u"row");
+    EXPECT_EQ(Procs()[get].PartnerNr, set);
+    const int32_t grid = Procs()[set].VBModuleNr;
+    EXPECT_EQ(VBModules()[grid].DefaultMemberName, u"Cell");
+    EXPECT_EQ(VBModules()[grid].DefaultMemberProc, set);
+
+    const int32_t secret = ProcNamed(u"Secret");
+    ASSERT_EQ(Procs()[secret].ParamCount, 1) << "a WriteOnly property reserves the value slot";
+    EXPECT_EQ(LocalIdents()[Procs()[secret].FirstParamNr].Name, u"value");
+    EXPECT_EQ(Procs()[secret].LastLine, 12);
+
+    const int32_t size = ProcNamed(u"Size");
+    EXPECT_EQ(Procs()[size].PropertyKind, PropertyKind::NetProperty);
+    EXPECT_EQ(Procs()[size].ParamCount, 0);
+    EXPECT_EQ(Procs()[size].FirstLine, Procs()[size].LastLine);
+    EXPECT_EQ(Procs()[ProcNamed(u"Clear")].FirstLine, 14);
+}
+
+TEST_F(Phase1NetDeclarationsTest, ModuleLevelDeclarators) {
+    const int32_t file = Source("Fields.vb",
+                                "Module Fields\n"
+                                "    Dim f As New Form1, g\n"
+                                "    Private x = 5\n"
+                                "    Public Delegate Function Callback() As Integer\n"
+                                "    Public Const A As Integer = 1, B = 2\n"
+                                "End Module\n",
+                                Project(VBVersionCode::VB2008));
+    Read(file);
+    ASSERT_EQ(Idents().Count(), 5);
+    EXPECT_EQ(Idents()[1].Name, u"f");
+    EXPECT_EQ(Idents()[1].ModifierLetters, u"DN");
+    EXPECT_EQ(Idents()[1].TypeName, u"Form1");
+    EXPECT_EQ(Idents()[2].Name, u"g");
+    EXPECT_EQ(Idents()[2].TypeName, u"") << "a type flows only backwards";
+    EXPECT_EQ(Idents()[3].Name, u"x");
+    EXPECT_EQ(Idents()[3].ValueText, u"5");
+    EXPECT_EQ(Idents()[3].TypeName, u"");
+    EXPECT_TRUE(Idents()[4].IsConst);
+    EXPECT_EQ(Idents()[5].Name, u"B");
+    EXPECT_EQ(Procs().Count(), 0) << "a Delegate is not recorded";
+}
+
 TEST_F(Phase1NetDeclarationsTest, CustomEventGivesThreeAccessorRecords) {
     Read(Fixture("Customers.vb", Project(VBVersionCode::VB2010)));
     const CustomEventPart parts[] = {CustomEventPart::AddHandler, CustomEventPart::RemoveHandler,
