@@ -507,12 +507,16 @@ void Phase1Net::ParseEventLine(std::u16string_view line) {
         if (modifier == nullptr) return;
         letters.push_back(modifier->letter);
     }
+    // The name ends at its parameter list or at As: the "(" of a generic delegate type
+    // (As EventHandler(Of T)) is not the end of the name.
     std::u16string name;
     std::u16string_view after = rest;
-    const size_t paren = rest.find(u'(');
-    if (paren != std::u16string_view::npos) {
-        name = Trim(rest.substr(0, paren));
-        after = rest.substr(paren);
+    const int32_t paren = static_cast<int32_t>(rest.find(u'(')) + 1;
+    const int32_t asPos = VBParseShared::FindKeyword(1, Lower(rest), u"as", VBVersion);
+    const int32_t end = VBParse::FirstNonZero(paren, asPos);
+    if (end > 0) {
+        name = Trim(rest.substr(0, static_cast<size_t>(end - 1)));
+        after = rest.substr(static_cast<size_t>(end - 1));
     } else {
         name = VBParse::GetNextWord(after, VBVersion);
     }
@@ -931,7 +935,7 @@ void Phase1Net::CheckStatement(std::u16string_view line) {
         const int options = static_cast<int>(RegExOptions::IgnoreCase);
         static const RegExpression kCompare(u"<>\\s*\"\"(\\s|$)", options);
         static const RegExpression kWhile(u"^.*while .*= *\"\"$", options);
-        static const RegExpression kIf(u"^.*if .*= *\"\" .*$", options);
+        static const RegExpression kIf(u"^.*if .*= *\"\" then.*$", options);
         static const RegExpression kUntil(u"^.*until .*= *\"\"$", options);
         static const RegExpression kAssign(u"=\\s*\"\"(\\s|$)", options);
         RegExpression::Match match;

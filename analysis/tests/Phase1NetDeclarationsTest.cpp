@@ -290,6 +290,7 @@ TEST_F(Phase1NetDeclarationsTest, ProcedureHeaders) {
                "    Public Shared Operator +(a As Orders, b As Orders) As Orders\n"
                "    End Operator\n"
                "    Public Event Saved(ByVal sender As Object)\n"
+               "    Public Event Changed As EventHandler(Of EventArgs)\n"
                "End Class\n",
                Project(VBVersionCode::VB2008));
     Read(file);
@@ -314,6 +315,10 @@ TEST_F(Phase1NetDeclarationsTest, ProcedureHeaders) {
     EXPECT_TRUE(Procs()[saved].IsEvent);
     EXPECT_EQ(Procs()[saved].ParamCount, 1);
     EXPECT_EQ(Procs()[saved].FirstLine, Procs()[saved].LastLine);
+    const int32_t changed = ProcNamed(u"Changed");
+    ASSERT_GT(changed, 0) << "a generic delegate type does not end the name";
+    EXPECT_EQ(Procs()[changed].ReturnType, u"EventHandler(Of EventArgs)");
+    EXPECT_EQ(Procs()[changed].ParamCount, 0);
 }
 
 TEST_F(Phase1NetDeclarationsTest, OperatorNeedsVB2005) {
