@@ -15,18 +15,9 @@
 #include "readers/SLNRead.h"
 #include "readers/VBGRead.h"
 
-#if __has_include("readers/ProjReader.h")
 #include "readers/ProjReader.h"
-#define CODROVAN_HAS_PROJREADER 1
-#endif
-#if __has_include("analysis/Phase1Original.h")
 #include "analysis/Phase1Original.h"
-#define CODROVAN_HAS_PHASE1ORIGINAL 1
-#endif
-#if __has_include("analysis/Phase1Net.h")
 #include "analysis/Phase1Net.h"
-#define CODROVAN_HAS_PHASE1NET 1
-#endif
 
 namespace codrovan {
 namespace {
@@ -141,9 +132,7 @@ struct Setup {
     DatabaseDirectiveTables directiveTables;
     std::unique_ptr<CommentDirectives> directives;
     LineLabelCounters lineLabels;
-#ifdef CODROVAN_HAS_PROJREADER
     ProjReaderHost projReaderHost;
-#endif
 };
 
 Setup& TheSetup() {
@@ -151,7 +140,6 @@ Setup& TheSetup() {
     return setup;
 }
 
-#ifdef CODROVAN_HAS_PHASE1NET
 class NetServices : public Phase1NetServices {
   public:
     bool HandleCompilerDirective(std::u16string_view code, int32_t phase, int32_t lineNr,
@@ -173,7 +161,6 @@ class NetServices : public Phase1NetServices {
     }
     LineLabelCounters& LineLabels() override { return TheSetup().lineLabels; }
 };
-#endif
 
 void RenewObjects() {
     auto& setup = TheSetup();
@@ -190,25 +177,13 @@ CommentDirectives* CurrentCommentDirectives() {
 }
 
 bool HasProjectBuilder() {
-#ifdef CODROVAN_HAS_PROJREADER
     return true;
-#else
-    return false;
-#endif
 }
 bool HasClassicReader() {
-#ifdef CODROVAN_HAS_PHASE1ORIGINAL
     return true;
-#else
-    return false;
-#endif
 }
 bool HasNetReader() {
-#ifdef CODROVAN_HAS_PHASE1NET
     return true;
-#else
-    return false;
-#endif
 }
 
 void InstallAnalysisServices(const AnalysisSetupOptions& options) {
@@ -231,12 +206,10 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     files.MakeGroupReader = [](bool solution) -> std::unique_ptr<DazavazGroupReader> {
         return std::make_unique<GroupReaderAdapter>(solution);
     };
-#ifdef CODROVAN_HAS_PROJREADER
     files.ReadDazavaz = [](int32_t projNr, VBVersionCode slnVBVersion) {
         ProjReader reader(TheSetup().libraries, TheSetup().projReaderHost);
         return reader.Read(Projs()[projNr].ProjFilename, projNr, slnVBVersion);
     };
-#endif
 
     auto& driver = DriverServicesOf();
     driver.Problems = options.Problems;
@@ -258,7 +231,6 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         if (auto* d = CurrentCommentDirectives()) d->Prepare();
     };
     driver.AnalyzePhase1 = [](int32_t fileNr, Phase1ReaderKind kind) -> bool {
-#ifdef CODROVAN_HAS_PHASE1ORIGINAL
         if (kind == Phase1ReaderKind::Original) {
             Phase1Services services;
             services.Problems = TheSetup().options.Problems;
@@ -273,15 +245,12 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
             reader.Analyze(fileNr);
             return true;
         }
-#endif
-#ifdef CODROVAN_HAS_PHASE1NET
         if (kind == Phase1ReaderKind::Net) {
             NetServices services;
             Phase1Net reader(services);
             reader.Analyze(fileNr);
             return true;
         }
-#endif
         (void)fileNr;
         (void)kind;
         return false;
