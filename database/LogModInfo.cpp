@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/RegEx.h"
@@ -12,9 +13,12 @@
 #include "database/LocalIdentMod.h"
 #include "database/LogModInfos.h"
 #include "database/ProcInfo.h"
+#include "database/ProcInfos.h"
+#include "database/TypeRefInfo.h"
 #include "database/ProcModule.h"
 #include "database/ProjInfos.h"
 #include "database/StructMod.h"
+#include "database/TextHelpers.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
 #include "database/modLogModule.h"
@@ -547,23 +551,195 @@ bool LogModInfo::IsAbstractClass() const {
 }
 
 bool LogModInfo::IsDataOnlyClass() const {
-    if (UnifiedType() != UnifiedModuleType::Class || InheritsUnknownClass() || IsImplementedInterface(false))
-        return false;
-    const std::vector<int32_t> chain = BaseChain(nr_);
-    // Procedures of the module and of its base classes, besides the declarations entries and
-    // events.
-    for (int32_t nr : chain) {
-        for (int32_t procNr : LogRec(nr).ProcList) {
-            if (!Procs().IsValid(procNr)) continue;
-            const ProcRecord& proc = Procs()[procNr];
-            if (proc.IsDeclarations || proc.IsEvent || proc.CustomEventPart != CustomEventPart::None)
-                continue;
+    // Base classes are followed while the chain does not come back to a module already passed.
+    std::unordered_set<int32_t> passed;
+    for (int32_t nr = nr_; LogModules().IsValid(nr) && passed.insert(nr).second; nr = LogModules()[nr].BaseModule) {
+        const LogModInfo module(nr);
+        if (module.UnifiedType() != UnifiedModuleType::Class || module.InheritsUnknownClass() ||
+            module.IsImplementedInterface(false))
+            return false;
+        for (const ProcInfo& proc : module.GetProcInfos(true, u"")) {
+            const ProcRecord& rec = Procs()[proc.Nr()];
+            if (rec.IsDeclarations || rec.IsEvent || rec.CustomEventPart != CustomEventPart::None) continue;
             return false;
         }
+        if (LogModules()[nr].VariableCount > 0) return true;
     }
-    for (int32_t nr : chain)
-        if (LogRec(nr).VariableCount > 0) return true;
     return false;
+}
+
+// ---- Inheritance, implementation and widening
+
+TypeRefInfo LogModInfo::TypeRefInfo() const {
+    return codrovan::TypeRefInfo(Rec().Name, TypeRefKind::LogModule, nr_, Rec().VBVersion);
+}
+
+std::optional<LogModInfo> LogModInfo::InheritsClassInfo() const {
+    const int32_t baseNr = Rec().BaseModule;
+    if (!LogModules().IsValid(baseNr)) return std::nullopt;
+    return LogModInfo(baseNr);
+}
+
+LogModInfos LogModInfo::InheritsInfos() const {
+    LogModInfos result;
+    const LogModuleRecord& rec = Rec();
+    if (LogModules().IsValid(rec.BaseModule)) {
+        result.Add(rec.BaseModule);
+        return result;
+    }
+    for (int32_t nr : rec.InheritedInterfaces)
+        if (LogModules().IsValid(nr)) result.Add(nr);
+    return result;
+}
+
+namespace {
+
+// Depth first; a type reachable on two paths is listed twice, but a type already on the current
+// path is not walked again, so cyclic links end.
+void CollectInheritsAll(int32_t logModuleNr, std::vector<int32_t>& path, LogModInfos& result) {
+    path.push_back(logModuleNr);
+    const LogModInfos direct = LogModInfo(logModuleNr).InheritsInfos();
+    for (const LogModInfo& base : direct) result.Add(base);
+    for (const LogModInfo& base : direct)
+        if (std::find(path.begin(), path.end(), base.Nr()) == path.end()) CollectInheritsAll(base.Nr(), path, result);
+    path.pop_back();
+}
+
+void CollectDescendants(int32_t logModuleNr, std::unordered_set<int32_t>& passed, LogModInfos& result) {
+    for (int32_t child : LogRec(logModuleNr).Descendants) {
+        if (!LogModules().IsValid(child) || !passed.insert(child).second) continue;
+        CollectDescendants(child, passed, result);
+        result.Add(child);
+    }
+}
+
+}  // namespace
+
+LogModInfos LogModInfo::InheritsInfos_All() const {
+    LogModInfos result;
+    std::vector<int32_t> path;
+    CollectInheritsAll(nr_, path, result);
+    return result;
+}
+
+std::u16string LogModInfo::InheritsSingleName() const {
+    const std::u16string& text = Rec().InheritsText;
+    if (text.empty()) return {};
+    return modLogModule::SplitTypeNames(text).size() == 1 ? text : std::u16string();
+}
+
+LogModInfos LogModInfo::ImplementsInfos() const {
+    LogModInfos result;
+    for (int32_t nr : Rec().ImplementsModules)
+        if (nr != 0 && LogModules().IsValid(nr)) result.Add(nr);
+    return result;
+}
+
+bool LogModInfo::ImplementsInterface(int32_t interfaceNr) const {
+    return modLogModule::ImplementsModule(nr_, interfaceNr);
+}
+
+LogModInfos LogModInfo::GetImplementorInfos() const {
+    LogModInfos result;
+    if (!IsImplementedInterface(false)) return result;
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr)
+        if (modLogModule::ImplementsModule(nr, nr_)) result.Add(nr);
+    return result;
+}
+
+int32_t LogModInfo::ChildCount() const { return Rec().DescendantCount; }
+
+std::optional<LogModInfos> LogModInfo::GetChildInfos() const {
+    if (ChildCount() <= 0) return std::nullopt;
+    LogModInfos result;
+    for (int32_t nr : Rec().Descendants)
+        if (nr != 0 && LogModules().IsValid(nr)) result.Add(nr);
+    return result;
+}
+
+LogModInfos LogModInfo::GetDescendantInfos(bool includeSelf) const {
+    LogModInfos result;
+    if (includeSelf) result.Add(nr_);
+    std::unordered_set<int32_t> passed{nr_};
+    CollectDescendants(nr_, passed, result);
+    return result;
+}
+
+ProcInfos LogModInfo::GetWideningCTypeInfos() const {
+    ProcInfos result;
+    for (int32_t nr : Rec().WideningOperators)
+        if (Procs().IsValid(nr)) result.Add(nr);
+    return result;
+}
+
+LogModInfos LogModInfo::WidensToLogModInfos() const {
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) LogModules()[nr].Mark = false;
+    return WidensToLogModInfos_Work();
+}
+
+LogModInfos LogModInfo::WidensToLogModInfos_Work() const {
+    LogModInfos list;
+    if (!LogModules().IsValid(nr_) || LogModules()[nr_].Mark) return list;
+    LogModules()[nr_].Mark = true;
+    list.Join(InheritsInfos());
+    list.Join(ImplementsInfos());
+    for (const ProcInfo& op : GetWideningCTypeInfos()) {
+        const ProcRecord& proc = Procs()[op.Nr()];
+        if (proc.ReturnRefKind == TypeRefKind::LogModule && LogModules().IsValid(proc.ReturnRefNr))
+            list.Add(proc.ReturnRefNr);
+    }
+    const int32_t count = list.Count();
+    for (int32_t i = 1; i <= count; ++i) {
+        const LogModInfo item = list.Item(i);
+        list.Join(item.WidensToLogModInfos_Work());
+    }
+    return list.Unique();
+}
+
+// ---- Member lookup
+
+ProcInfos LogModInfo::GetProcInfos(bool inherited, std::u16string_view name) const {
+    ProcInfos result;
+    for (int32_t procNr : Rec().ProcList)
+        if (Procs().IsValid(procNr) && (name.empty() || dbtext::EqualsNoCase(Procs()[procNr].Name, name)))
+            result.Add(procNr);
+    if (!inherited) return result;
+    const LogModInfos bases = InheritsInfos_All();
+    if (bases.Empty()) return result;
+    IViewServices& services = ViewServices::Get();
+    for (const LogModInfo& base : bases)
+        for (int32_t procNr : LogRec(base.Nr()).ProcList)
+            if (Procs().IsValid(procNr) && (name.empty() || dbtext::EqualsNoCase(Procs()[procNr].Name, name)) &&
+                services.IsInheritedMember(nr_, procNr))
+                result.Add(procNr);
+    return result;
+}
+
+std::optional<ProcInfo> LogModInfo::FindProcedureByName(std::u16string_view procName) const {
+    for (int32_t procNr : Rec().ProcList)
+        if (Procs().IsValid(procNr) && dbtext::EqualsNoCase(Procs()[procNr].Name, procName)) return ProcInfo(procNr);
+    return std::nullopt;
+}
+
+int32_t LogModInfo::FindProcedureWithEqualSignature(int32_t compareProcNr) const {
+    if (!Procs().IsValid(compareProcNr)) return 0;
+    const ProcRecord& compare = Procs()[compareProcNr];
+    for (int32_t procNr : Rec().ProcList) {
+        if (!Procs().IsValid(procNr)) continue;
+        const ProcRecord& proc = Procs()[procNr];
+        if (!dbtext::EqualsNoCase(proc.Name, compare.Name)) continue;
+        const bool kindFits = proc.PropertyKind == compare.PropertyKind ||
+                              (proc.PropertyKind == PropertyKind::NetProperty && compare.PropertyKind != PropertyKind::None) ||
+                              (compare.PropertyKind == PropertyKind::NetProperty && proc.PropertyKind != PropertyKind::None);
+        if (kindFits && ProcModule::HasSameSignature(procNr, compareProcNr, false)) return procNr;
+    }
+    return 0;
+}
+
+std::optional<ProcInfo> LogModInfo::DefaultProcedure(int32_t getSetLet) const {
+    const int32_t procNr = modLogModule::GetDefaultProcedureNr(nr_, getSetLet);
+    if (procNr == 0) return std::nullopt;
+    return ProcInfo(procNr);
 }
 
 }  // namespace codrovan

@@ -3,6 +3,10 @@
 #include "common/VBBuiltins.h"
 #include "database/DefType.h"
 #include "database/FileModule.h"
+#include "database/IdentMod.h"
+#include "database/ParamInfo.h"
+#include "database/ProcInfos.h"
+#include "database/TypeRefInfo.h"
 #include "database/ProcModule.h"
 #include "database/TextHelpers.h"
 #include "database/Types.h"
@@ -244,6 +248,271 @@ bool ProcInfo::NeedsComment() const {
     if (rec.PropertyKind != PropertyKind::None && rec.PartnerNr > 0 && rec.PartnerNr < nr_) return false;
     if (rec.IsDeclare || rec.IsDllImport) return false;
     return ProcModule::CountBodyLines(nr_) > 0;
+}
+
+// ---- Parameters and signatures
+
+namespace {
+
+const IdentRecord& LocalRec(int32_t nr) { return LocalIdents()[LocalIdents().IsValid(nr) ? nr : 0]; }
+
+bool IsLetOrSet(PropertyKind kind) { return kind == PropertyKind::Let || kind == PropertyKind::Set; }
+
+}  // namespace
+
+TypeRefInfo ProcInfo::ReturnTypeRefInfo() const {
+    const ProcRecord& rec = Rec();
+    return TypeRefInfo(ReturnTypename(), rec.ReturnRefKind, rec.ReturnRefNr, VBVersion());
+}
+
+std::optional<ParamInfo> ProcInfo::FirstParamInfo() const {
+    if (Rec().FirstParamNr <= 0) return std::nullopt;
+    return ParamInfo(Rec().FirstParamNr);
+}
+
+std::optional<ParamInfo> ProcInfo::LastParamInfo() const {
+    if (Rec().LastParamNr == 0) return std::nullopt;
+    return ParamInfo(Rec().LastParamNr);
+}
+
+int32_t ProcInfo::ParamCount() const { return Rec().ParamCount; }
+
+int32_t ProcInfo::CallParamCount() const {
+    const ProcRecord& rec = Rec();
+    if (IsLetOrSet(rec.PropertyKind)) return rec.ParamCount > 0 ? rec.ParamCount - 1 : 0;
+    return rec.ParamCount;
+}
+
+int32_t ProcInfo::FindParameter(std::u16string_view paramName) const {
+    const ProcRecord& rec = Rec();
+    if (rec.FirstParamNr <= 0) return 0;
+    for (int32_t nr = rec.FirstParamNr; nr <= rec.LastParamNr && LocalIdents().IsValid(nr); ++nr)
+        if (dbtext::EqualsNoCase(LocalIdents()[nr].Name, paramName)) return nr;
+    return 0;
+}
+
+int32_t ProcInfo::FindLocalIdent(std::u16string_view name, int32_t lineNr) const {
+    if (const int32_t paramNr = FindParameter(name); paramNr != 0) return paramNr;
+    const ProcRecord& rec = Rec();
+    if (rec.FirstLocalNr <= 0) return 0;
+    for (int32_t nr = rec.LastLocalNr; nr >= rec.FirstLocalNr; --nr) {
+        if (!LocalIdents().IsValid(nr)) continue;
+        const IdentRecord& local = LocalIdents()[nr];
+        if (local.IsLambdaParam || !dbtext::EqualsNoCase(local.Name, name)) continue;
+        if (lineNr == 0 || local.LineNr <= lineNr) return nr;
+    }
+    return 0;
+}
+
+bool ProcInfo::HasParamArray() const {
+    const ProcRecord& rec = Rec();
+    if (rec.FirstParamNr <= 0) return false;
+    if (IsLetOrSet(rec.PropertyKind)) {
+        if (rec.ParamCount < 2 || rec.LastParamNr < 2) return false;
+        return LocalRec(rec.LastParamNr - 1).IsParamArray;
+    }
+    return LocalRec(rec.LastParamNr).IsParamArray;
+}
+
+std::optional<LogModInfo> ProcInfo::ExtensionMethodFor() const {
+    const ProcRecord& rec = Rec();
+    if (!rec.IsExtensionMethod || rec.FirstParamNr <= 0) return std::nullopt;
+    const IdentRecord& first = LocalRec(rec.FirstParamNr);
+    if (first.TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule) || !LogModules().IsValid(first.TypeRefNr))
+        return std::nullopt;
+    return codrovan::LogModInfo(first.TypeRefNr);
+}
+
+bool ProcInfo::IsExtensionMethodFor(int32_t logModuleNr) const {
+    const std::optional<codrovan::LogModInfo> target = ExtensionMethodFor();
+    if (!target || !LogModules().IsValid(logModuleNr)) return false;
+    return codrovan::LogModInfo(logModuleNr).TypeRefInfo().WidensTo(target->TypeRefInfo());
+}
+
+int16_t ProcInfo::CallParamsRequired(bool paramArrayCountsAsOne) const {
+    const ProcRecord& rec = Rec();
+    if (rec.FirstParamNr == 0) return 0;
+    int32_t count = CallParamCount();
+    for (int32_t nr = rec.FirstParamNr; nr <= rec.LastParamNr && LocalIdents().IsValid(nr); ++nr) {
+        const IdentRecord& param = LocalIdents()[nr];
+        if (param.IsOptional) --count;
+        if (param.IsParamArray && !paramArrayCountsAsOne) --count;
+    }
+    return static_cast<int16_t>(count);
+}
+
+int16_t ProcInfo::CallParamsAllowed() const {
+    const int32_t count = CallParamCount();
+    const std::optional<ParamInfo> last = LastParamInfo();
+    if (last && last->IsParamArray()) return static_cast<int16_t>(count - 1);
+    return static_cast<int16_t>(count);
+}
+
+bool ProcInfo::SignatureOK(int32_t callParams) const {
+    const ProcRecord& rec = Rec();
+    if (rec.ParamCount == 0) return callParams == 0;
+    if (callParams < CallParamsRequired(false)) return false;
+    for (int32_t nr = rec.FirstParamNr; nr >= 1 && nr <= rec.LastParamNr && LocalIdents().IsValid(nr); ++nr)
+        if (LocalIdents()[nr].IsParamArray) return true;
+    return callParams <= rec.ParamCount;
+}
+
+bool ProcInfo::SignatureOK_Extra(int32_t argumentCount) const {
+    std::unordered_set<int32_t> passedTypes;
+    return SignatureOK_Extra(argumentCount, passedTypes);
+}
+
+bool ProcInfo::SignatureOK_Extra(int32_t argumentCount, std::unordered_set<int32_t>& passedTypes) const {
+    if (SignatureOK(argumentCount)) return true;
+    const ProcRecord& rec = Rec();
+    if (CallParamsRequired(false) != 0 || argumentCount <= 0 || !rec.IsFunction) return false;
+    if (ReturnTypeArrayParentheses() > 0) return true;
+    switch (ReturnTypeObjectness()) {
+        case Objectness::Unknown:
+        case Objectness::ObjectReference:
+        case Objectness::NetStructure:
+        case Objectness::VariantOrLateBound:
+            return DefaultMemberFits(argumentCount, rec.ReturnRefKind, rec.ReturnRefNr, passedTypes);
+        default:
+            return false;
+    }
+}
+
+// A type met again (a default member variable of the class's own type, directly or through
+// others) answers False, so the walk ends.
+bool ProcInfo::DefaultMemberFits(int32_t argumentCount, TypeRefKind refKind, int32_t refNr,
+                                 std::unordered_set<int32_t>& passedTypes) {
+    if (refKind == TypeRefKind::ByName) return true;
+    if (refKind != TypeRefKind::LogModule || !LogModules().IsValid(refNr)) return false;
+    if (!passedTypes.insert(refNr).second) return false;
+    const codrovan::LogModInfo module(refNr);
+    if (const std::optional<ProcInfo> proc = module.DefaultProcedure(1))
+        return proc->SignatureOK_Extra(argumentCount, passedTypes);
+    const int32_t identNr = LogModules()[refNr].DefaultMemberIdent;
+    if (!Idents().IsValid(identNr)) return false;
+    const IdentRecord& ident = Idents()[identNr];
+    if (ident.IsArray) return true;
+    const TypeRefKind identKind = static_cast<TypeRefKind>(ident.TypeRefKind);
+    const Objectness objectness = ViewServices::Get().GetObjectness(
+        identKind, ident.TypeRefNr, dbtext::Lower(IdentMod::GetDeclaredType(ident)), FileModule::GetVBVersion(ident.FileNr));
+    switch (objectness) {
+        case Objectness::Unknown:
+        case Objectness::ObjectReference:
+        case Objectness::NetStructure:
+        case Objectness::VariantOrLateBound:
+            return DefaultMemberFits(argumentCount, identKind, ident.TypeRefNr, passedTypes);
+        default:
+            return false;
+    }
+}
+
+bool ProcInfo::FitsUse(int32_t callParams, int32_t requiredPropertyType) const {
+    if (requiredPropertyType >= 1 && requiredPropertyType <= 3 &&
+        requiredPropertyType != static_cast<int32_t>(Rec().PropertyKind))
+        return false;
+    return callParams < 0 || SignatureOK(callParams);
+}
+
+bool ProcInfo::IsEqualSignature(const ProcInfo& otherProcInfo) const {
+    return ProcModule::HasSameSignature(nr_, otherProcInfo.Nr(), false);
+}
+
+bool ProcInfo::CanRewriteSubAsFunction(int32_t& outParamNr) const {
+    outParamNr = 0;
+    const ProcRecord& rec = Rec();
+    if (IsOverrides() || rec.HandlerKind != 0 || rec.IsImplementation || ProcType() != ProcKind::Sub ||
+        rec.FirstParamNr <= 0)
+        return false;
+    bool found = false;
+    for (int32_t nr = rec.FirstParamNr; nr <= rec.LastParamNr && LocalIdents().IsValid(nr); ++nr) {
+        const IdentRecord& param = LocalIdents()[nr];
+        if (param.Direction < -1) break;
+        if (param.Direction == -1 || param.Direction == 0) continue;
+        if (param.Direction != 2) break;
+        if (found) {
+            outParamNr = 0;
+            break;
+        }
+        found = true;
+        const Objectness objectness =
+            ViewServices::Get().GetObjectness(static_cast<TypeRefKind>(param.TypeRefKind), param.TypeRefNr,
+                                              dbtext::Lower(IdentMod::GetDeclaredType(param)), VBVersion());
+        if (objectness == Objectness::ClassicRecord) return false;
+        if (objectness < Objectness::Value || objectness > Objectness::VariantOrLateBound) break;
+        outParamNr = nr;
+    }
+    return outParamNr > 0;
+}
+
+// ---- Overrides
+
+ProcInfos ProcInfo::FindOverrides(int32_t logBaseClassNr) const {
+    ProcInfos result;
+    const ProcRecord& rec = Rec();
+    if (logBaseClassNr == 0) logBaseClassNr = rec.LogModuleNr;
+    if (!rec.HasDerivedClasses) return result;
+    std::unordered_set<int32_t> passed{logBaseClassNr};
+    FindOverridesWork(logBaseClassNr, passed, result);
+    return result;
+}
+
+// A class met again through cyclic descendant lists is not searched twice.
+void ProcInfo::FindOverridesWork(int32_t logBaseClassNr, std::unordered_set<int32_t>& passed,
+                                 ProcInfos& result) const {
+    const ProcRecord& rec = Rec();
+    const std::optional<LogModInfos> children = codrovan::LogModInfo(logBaseClassNr).GetChildInfos();
+    if (!children) return;
+    for (const codrovan::LogModInfo& child : *children) {
+        if (!passed.insert(child.Nr()).second) continue;
+        bool descend = true;
+        for (int32_t procNr : LogModules()[child.Nr()].ProcList) {
+            if (!Procs().IsValid(procNr) || procNr == nr_) continue;
+            const ProcRecord& namesake = Procs()[procNr];
+            if (!dbtext::EqualsNoCase(namesake.Name, rec.Name)) continue;
+            if (!HasLetter(namesake.Modifiers, ModifierLetters::Overrides)) {
+                if (namesake.Scope > ScopeLevel::Private) {
+                    descend = false;  // Shadows: hides the member below this class
+                    break;
+                }
+                continue;
+            }
+            const bool kindFits = rec.PropertyKind == PropertyKind::NetProperty
+                                      ? namesake.PropertyKind != PropertyKind::None
+                                      : namesake.PropertyKind == PropertyKind::NetProperty ||
+                                            namesake.PropertyKind == rec.PropertyKind;
+            if (kindFits && ProcModule::HasSameSignature(nr_, procNr, false)) {
+                result.Add(procNr);
+                descend = namesake.HasDerivedClasses;
+                break;
+            }
+        }
+        if (descend) FindOverridesWork(child.Nr(), passed, result);
+    }
+}
+
+int32_t ProcInfo::FindOverridesBase(int32_t curLogModuleNr) const {
+    const ProcRecord& rec = Rec();
+    if (!HasLetter(rec.Modifiers, ModifierLetters::Overrides)) return 0;
+    if (curLogModuleNr == 0) curLogModuleNr = rec.LogModuleNr;
+    std::unordered_set<int32_t> passed{curLogModuleNr};
+    IViewServices& services = ViewServices::Get();
+    for (int32_t baseNr = LogModules()[LogModules().IsValid(curLogModuleNr) ? curLogModuleNr : 0].BaseModule;
+         LogModules().IsValid(baseNr) && passed.insert(baseNr).second; baseNr = LogModules()[baseNr].BaseModule) {
+        const int32_t found = codrovan::LogModInfo(baseNr).FindProcedureWithEqualSignature(nr_);
+        if (found == 0) continue;
+        const ProcRecord& baseProc = Procs()[found];
+        if (baseProc.HasDerivedClasses &&
+            services.IsAccessibleFrom(baseProc.VBModuleNr, rec.VBModuleNr, baseProc.Scope, false, baseProc.FileNr,
+                                      rec.FileNr))
+            return found;
+    }
+    return 0;
+}
+
+std::optional<ProcInfo> ProcInfo::FindOverridesBaseInfo() const {
+    const int32_t nr = FindOverridesBase(0);
+    if (nr == 0) return std::nullopt;
+    return ProcInfo(nr);
 }
 
 }  // namespace codrovan
