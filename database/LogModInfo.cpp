@@ -14,11 +14,11 @@
 #include "database/LogModInfos.h"
 #include "database/ProcInfo.h"
 #include "database/ProcInfos.h"
-#include "database/TypeRefInfo.h"
 #include "database/ProcModule.h"
 #include "database/ProjInfos.h"
 #include "database/StructMod.h"
 #include "database/TextHelpers.h"
+#include "database/TypeRefInfo.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
 #include "database/modLogModule.h"
@@ -553,7 +553,8 @@ bool LogModInfo::IsAbstractClass() const {
 bool LogModInfo::IsDataOnlyClass() const {
     // Base classes are followed while the chain does not come back to a module already passed.
     std::unordered_set<int32_t> passed;
-    for (int32_t nr = nr_; LogModules().IsValid(nr) && passed.insert(nr).second; nr = LogModules()[nr].BaseModule) {
+    for (int32_t nr = nr_; LogModules().IsValid(nr) && passed.insert(nr).second;
+         nr = LogModules()[nr].BaseModule) {
         const LogModInfo module(nr);
         if (module.UnifiedType() != UnifiedModuleType::Class || module.InheritsUnknownClass() ||
             module.IsImplementedInterface(false))
@@ -601,7 +602,8 @@ void CollectInheritsAll(int32_t logModuleNr, std::vector<int32_t>& path, LogModI
     const LogModInfos direct = LogModInfo(logModuleNr).InheritsInfos();
     for (const LogModInfo& base : direct) result.Add(base);
     for (const LogModInfo& base : direct)
-        if (std::find(path.begin(), path.end(), base.Nr()) == path.end()) CollectInheritsAll(base.Nr(), path, result);
+        if (std::find(path.begin(), path.end(), base.Nr()) == path.end())
+            CollectInheritsAll(base.Nr(), path, result);
     path.pop_back();
 }
 
@@ -647,7 +649,9 @@ LogModInfos LogModInfo::GetImplementorInfos() const {
     return result;
 }
 
-int32_t LogModInfo::ChildCount() const { return Rec().DescendantCount; }
+int32_t LogModInfo::ChildCount() const {
+    return Rec().DescendantCount;
+}
 
 std::optional<LogModInfos> LogModInfo::GetChildInfos() const {
     if (ChildCount() <= 0) return std::nullopt;
@@ -674,7 +678,11 @@ ProcInfos LogModInfo::GetWideningCTypeInfos() const {
 
 LogModInfos LogModInfo::WidensToLogModInfos() const {
     for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) LogModules()[nr].Mark = false;
-    return WidensToLogModInfos_Work();
+    LogModInfos result = WidensToLogModInfos_Work();
+    // The marks are cleared again so that the walks of type references, which keep a mark only
+    // while they run, find them clear.
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) LogModules()[nr].Mark = false;
+    return result;
 }
 
 LogModInfos LogModInfo::WidensToLogModInfos_Work() const {
@@ -709,7 +717,8 @@ ProcInfos LogModInfo::GetProcInfos(bool inherited, std::u16string_view name) con
     IViewServices& services = ViewServices::Get();
     for (const LogModInfo& base : bases)
         for (int32_t procNr : LogRec(base.Nr()).ProcList)
-            if (Procs().IsValid(procNr) && (name.empty() || dbtext::EqualsNoCase(Procs()[procNr].Name, name)) &&
+            if (Procs().IsValid(procNr) &&
+                (name.empty() || dbtext::EqualsNoCase(Procs()[procNr].Name, name)) &&
                 services.IsInheritedMember(nr_, procNr))
                 result.Add(procNr);
     return result;
@@ -717,7 +726,8 @@ ProcInfos LogModInfo::GetProcInfos(bool inherited, std::u16string_view name) con
 
 std::optional<ProcInfo> LogModInfo::FindProcedureByName(std::u16string_view procName) const {
     for (int32_t procNr : Rec().ProcList)
-        if (Procs().IsValid(procNr) && dbtext::EqualsNoCase(Procs()[procNr].Name, procName)) return ProcInfo(procNr);
+        if (Procs().IsValid(procNr) && dbtext::EqualsNoCase(Procs()[procNr].Name, procName))
+            return ProcInfo(procNr);
     return std::nullopt;
 }
 
@@ -728,9 +738,10 @@ int32_t LogModInfo::FindProcedureWithEqualSignature(int32_t compareProcNr) const
         if (!Procs().IsValid(procNr)) continue;
         const ProcRecord& proc = Procs()[procNr];
         if (!dbtext::EqualsNoCase(proc.Name, compare.Name)) continue;
-        const bool kindFits = proc.PropertyKind == compare.PropertyKind ||
-                              (proc.PropertyKind == PropertyKind::NetProperty && compare.PropertyKind != PropertyKind::None) ||
-                              (compare.PropertyKind == PropertyKind::NetProperty && proc.PropertyKind != PropertyKind::None);
+        const bool kindFits =
+            proc.PropertyKind == compare.PropertyKind ||
+            (proc.PropertyKind == PropertyKind::NetProperty && compare.PropertyKind != PropertyKind::None) ||
+            (compare.PropertyKind == PropertyKind::NetProperty && proc.PropertyKind != PropertyKind::None);
         if (kindFits && ProcModule::HasSameSignature(procNr, compareProcNr, false)) return procNr;
     }
     return 0;

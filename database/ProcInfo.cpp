@@ -6,9 +6,9 @@
 #include "database/IdentMod.h"
 #include "database/ParamInfo.h"
 #include "database/ProcInfos.h"
-#include "database/TypeRefInfo.h"
 #include "database/ProcModule.h"
 #include "database/TextHelpers.h"
+#include "database/TypeRefInfo.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
 
@@ -254,9 +254,13 @@ bool ProcInfo::NeedsComment() const {
 
 namespace {
 
-const IdentRecord& LocalRec(int32_t nr) { return LocalIdents()[LocalIdents().IsValid(nr) ? nr : 0]; }
+const IdentRecord& LocalRec(int32_t nr) {
+    return LocalIdents()[LocalIdents().IsValid(nr) ? nr : 0];
+}
 
-bool IsLetOrSet(PropertyKind kind) { return kind == PropertyKind::Let || kind == PropertyKind::Set; }
+bool IsLetOrSet(PropertyKind kind) {
+    return kind == PropertyKind::Let || kind == PropertyKind::Set;
+}
 
 }  // namespace
 
@@ -275,7 +279,9 @@ std::optional<ParamInfo> ProcInfo::LastParamInfo() const {
     return ParamInfo(Rec().LastParamNr);
 }
 
-int32_t ProcInfo::ParamCount() const { return Rec().ParamCount; }
+int32_t ProcInfo::ParamCount() const {
+    return Rec().ParamCount;
+}
 
 int32_t ProcInfo::CallParamCount() const {
     const ProcRecord& rec = Rec();
@@ -318,7 +324,8 @@ std::optional<LogModInfo> ProcInfo::ExtensionMethodFor() const {
     const ProcRecord& rec = Rec();
     if (!rec.IsExtensionMethod || rec.FirstParamNr <= 0) return std::nullopt;
     const IdentRecord& first = LocalRec(rec.FirstParamNr);
-    if (first.TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule) || !LogModules().IsValid(first.TypeRefNr))
+    if (first.TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule) ||
+        !LogModules().IsValid(first.TypeRefNr))
         return std::nullopt;
     return codrovan::LogModInfo(first.TypeRefNr);
 }
@@ -394,7 +401,8 @@ bool ProcInfo::DefaultMemberFits(int32_t argumentCount, TypeRefKind refKind, int
     if (ident.IsArray) return true;
     const TypeRefKind identKind = static_cast<TypeRefKind>(ident.TypeRefKind);
     const Objectness objectness = ViewServices::Get().GetObjectness(
-        identKind, ident.TypeRefNr, dbtext::Lower(IdentMod::GetDeclaredType(ident)), FileModule::GetVBVersion(ident.FileNr));
+        identKind, ident.TypeRefNr, dbtext::Lower(IdentMod::GetDeclaredType(ident)),
+        FileModule::GetVBVersion(ident.FileNr));
     switch (objectness) {
         case Objectness::Unknown:
         case Objectness::ObjectReference:
@@ -497,13 +505,14 @@ int32_t ProcInfo::FindOverridesBase(int32_t curLogModuleNr) const {
     std::unordered_set<int32_t> passed{curLogModuleNr};
     IViewServices& services = ViewServices::Get();
     for (int32_t baseNr = LogModules()[LogModules().IsValid(curLogModuleNr) ? curLogModuleNr : 0].BaseModule;
-         LogModules().IsValid(baseNr) && passed.insert(baseNr).second; baseNr = LogModules()[baseNr].BaseModule) {
+         LogModules().IsValid(baseNr) && passed.insert(baseNr).second;
+         baseNr = LogModules()[baseNr].BaseModule) {
         const int32_t found = codrovan::LogModInfo(baseNr).FindProcedureWithEqualSignature(nr_);
         if (found == 0) continue;
         const ProcRecord& baseProc = Procs()[found];
         if (baseProc.HasDerivedClasses &&
-            services.IsAccessibleFrom(baseProc.VBModuleNr, rec.VBModuleNr, baseProc.Scope, false, baseProc.FileNr,
-                                      rec.FileNr))
+            services.IsAccessibleFrom(baseProc.VBModuleNr, rec.VBModuleNr, baseProc.Scope, false,
+                                      baseProc.FileNr, rec.FileNr))
             return found;
     }
     return 0;

@@ -4,8 +4,8 @@
 // tables at each call.
 #include <cstdint>
 #include <optional>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 
 #include "database/LogModInfo.h"
 #include "database/Tables.h"
@@ -122,7 +122,8 @@ class ProcInfo {
     // Whether a value of the type accepts the arguments through its default member.
     static bool DefaultMemberFits(int32_t argumentCount, TypeRefKind refKind, int32_t refNr,
                                   std::unordered_set<int32_t>& passedTypes);
-    void FindOverridesWork(int32_t logBaseClassNr, std::unordered_set<int32_t>& passed, ProcInfos& result) const;
+    void FindOverridesWork(int32_t logBaseClassNr, std::unordered_set<int32_t>& passed,
+                           ProcInfos& result) const;
 
     int32_t nr_ = 0;
 };

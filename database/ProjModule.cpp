@@ -13,7 +13,6 @@ using namespace dbtext;
 
 namespace {
 
-
 int32_t FindBy(std::u16string_view text, std::u16string ProjRecord::*field) {
     if (text.empty()) return 0;
     ProjTable& table = Projs();

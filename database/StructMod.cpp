@@ -1,9 +1,8 @@
 #include "database/StructMod.h"
 
-#include "database/StructEntryNrDecoder.h"
-
 #include "database/Declarator.h"
 #include "database/FileModule.h"
+#include "database/StructEntryNrDecoder.h"
 #include "database/TextHelpers.h"
 #include "database/Types.h"
 

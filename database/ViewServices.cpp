@@ -9,7 +9,9 @@ std::u16string IViewServices::GetConstValueText(int32_t identNr, bool isLocal) {
     return Idents().IsValid(identNr) ? Idents()[identNr].ValueText : std::u16string();
 }
 
-bool IViewServices::IsExposingDazavaz(int32_t projNr) { return ProjModule::IsExposingDazavaz(projNr); }
+bool IViewServices::IsExposingDazavaz(int32_t projNr) {
+    return ProjModule::IsExposingDazavaz(projNr);
+}
 
 bool IViewServices::HasOutsideFriendAssembly(int32_t projNr) {
     return Projs().IsValid(projNr) && Projs()[projNr].Friends.HasOutsideFriend;

@@ -84,8 +84,8 @@ class IViewServices {
     virtual std::u16string GetConstValueText(int32_t identNr, bool isLocal);
     // Parses a literal; False for an error value. valueText gets the text of the parsed value and
     // isNumeric whether it is a number.
-    virtual bool ParseLiteral(std::u16string_view /*text*/, VBVersionCode /*version*/, std::u16string& /*valueText*/,
-                              bool& /*isNumeric*/) {
+    virtual bool ParseLiteral(std::u16string_view /*text*/, VBVersionCode /*version*/,
+                              std::u16string& /*valueText*/, bool& /*isNumeric*/) {
         return false;
     }
 

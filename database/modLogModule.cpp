@@ -621,7 +621,8 @@ std::u16string LogModuleDeclaration(int32_t logModuleNr, bool qualified) {
     std::u16string text = Types::GetModifierText(rec.ModifierLetters);
     const std::u16string kind = modVBModule::LogModuleKindName(logModuleNr);
     if (!kind.empty()) text += kind + u" ";
-    text += qualified ? modVBModule::LogModuleQualifiedName(logModuleNr) : PhysModInfo(rec.MainVBModule).Fullname();
+    text += qualified ? modVBModule::LogModuleQualifiedName(logModuleNr)
+                      : PhysModInfo(rec.MainVBModule).Fullname();
     if (VBModules().IsValid(rec.MainVBModule)) text += VBModules()[rec.MainVBModule].TypeParams;
     return text;
 }
@@ -629,7 +630,8 @@ std::u16string LogModuleDeclaration(int32_t logModuleNr, bool qualified) {
 int32_t FindBangDefaultProcedure(int32_t logModuleNr) {
     const LogModuleRecord& rec = Rec(logModuleNr);
     if (!rec.IsNet) {
-        if (!rec.IsCOMLibrary && !(rec.VBVersion >= VBVersionCode::VB4 && rec.VBVersion <= VBVersionCode::VBA7))
+        if (!rec.IsCOMLibrary &&
+            !(rec.VBVersion >= VBVersionCode::VB4 && rec.VBVersion <= VBVersionCode::VBA7))
             return 0;
         const std::optional<ProcInfo> proc = LogModInfo(logModuleNr).DefaultProcedure(1);
         return proc ? proc->Nr() : 0;
@@ -637,9 +639,11 @@ int32_t FindBangDefaultProcedure(int32_t logModuleNr) {
     int32_t fallback = 0;
     for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
         const ProcRecord& proc = Procs()[procNr];
-        if (proc.LogModuleNr != logModuleNr || proc.Modifiers.find(ModifierLetters::Default) == std::u16string::npos)
+        if (proc.LogModuleNr != logModuleNr ||
+            proc.Modifiers.find(ModifierLetters::Default) == std::u16string::npos)
             continue;
-        if (proc.PropertyKind != PropertyKind::Get && proc.PropertyKind != PropertyKind::NetProperty) continue;
+        if (proc.PropertyKind != PropertyKind::Get && proc.PropertyKind != PropertyKind::NetProperty)
+            continue;
         if (ProcInfo(procNr).CallParamsRequired(false) != 1) continue;
         if (proc.FirstParamNr <= 0 || !LocalIdents().IsValid(proc.FirstParamNr)) return procNr;
         const std::u16string type = dbtext::Lower(LocalIdents()[proc.FirstParamNr].TypeName);

@@ -16,7 +16,9 @@ std::u16string Number(int64_t value) {
 }
 }  // namespace
 
-bool IsExposingDazavaz(int32_t projNr) { return ProjModule::IsExposingDazavaz(projNr); }
+bool IsExposingDazavaz(int32_t projNr) {
+    return ProjModule::IsExposingDazavaz(projNr);
+}
 
 bool IsLibraryFile(int32_t fileNr) {
     if (!Files().IsValid(fileNr)) return false;
