@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "common/RegEx.h"
+#include "common/StringsUniq.h"
 #include "common/VBBuiltins.h"
 #include "database/CtrlMod.h"
+#include "database/FileModule.h"
 #include "database/IdentMod.h"
 #include "database/LocalIdentMod.h"
 #include "database/LogModInfos.h"
@@ -751,6 +753,272 @@ std::optional<ProcInfo> LogModInfo::DefaultProcedure(int32_t getSetLet) const {
     const int32_t procNr = modLogModule::GetDefaultProcedureNr(nr_, getSetLet);
     if (procNr == 0) return std::nullopt;
     return ProcInfo(procNr);
+}
+
+// ---- Design tests over the member lookup
+
+namespace {
+
+bool HasModifier(int32_t logModuleNr, char16_t letter) {
+    return LogRec(logModuleNr).ModifierLetters.find(letter) != std::u16string::npos;
+}
+
+bool IsClassLikeInterfaceOf(int32_t logModuleNr, bool requireNoProcedures,
+                            std::unordered_set<int32_t>& passed) {
+    if (!passed.insert(logModuleNr).second) return false;  // a cyclic base chain
+    const LogModuleRecord& rec = LogRec(logModuleNr);
+    if (LogModules().IsValid(rec.BaseModule)) {
+        if (!IsClassLikeInterfaceOf(rec.BaseModule, true, passed)) return false;
+    } else if (!modLogModule::HasNoBaseClass(logModuleNr)) {
+        return false;
+    }
+    if (!HasModifier(logModuleNr, ModifierLetters::MustInherit) || rec.VariableCount != 0) return false;
+    int32_t count = 0;
+    for (const ProcInfo& proc : LogModInfo(logModuleNr).GetProcInfos(false, u"")) {
+        if (ProcModule::CountBodyLines(proc.Nr()) != 0 || Procs()[proc.Nr()].Scope == ScopeLevel::Private)
+            return false;
+        ++count;
+    }
+    return count > 0 || requireNoProcedures;
+}
+
+bool HasNoProcedures(const LogModInfo& module) {
+    for (const ProcInfo& proc : module.GetProcInfos(true, u"")) {
+        const ProcRecord& rec = Procs()[proc.Nr()];
+        if (rec.IsDeclarations || rec.IsEvent || rec.CustomEventPart != CustomEventPart::None) continue;
+        return false;
+    }
+    return true;
+}
+
+bool MissingMustOverride(int32_t logModuleNr, std::unordered_set<int32_t>& passed) {
+    if (!passed.insert(logModuleNr).second) return false;
+    if (!HasModifier(logModuleNr, ModifierLetters::MustInherit)) return false;
+    for (const ProcInfo& proc : LogModInfo(logModuleNr).GetProcInfos(false, u""))
+        if (proc.IsMustOverride()) return false;
+    if (modLogModule::HasNoBaseClass(logModuleNr)) return true;
+    const int32_t baseNr = LogRec(logModuleNr).BaseModule;
+    if (!LogModules().IsValid(baseNr)) return false;
+    if (HasModifier(baseNr, ModifierLetters::MustInherit)) return MissingMustOverride(baseNr, passed);
+    return true;
+}
+
+}  // namespace
+
+bool LogModInfo::IsMustInherit() const {
+    return HasModifier(nr_, ModifierLetters::MustInherit);
+}
+bool LogModInfo::IsNotInheritable() const {
+    return HasModifier(nr_, ModifierLetters::NotInheritable);
+}
+
+bool LogModInfo::IsClassLikeInterface(bool requireNoProcedures) const {
+    std::unordered_set<int32_t> passed;
+    return IsClassLikeInterfaceOf(nr_, requireNoProcedures, passed);
+}
+
+bool LogModInfo::IsLimitedInheritanceClass() const {
+    const LogModuleRecord& rec = Rec();
+    if (rec.Kind != ModuleKind::Class || !rec.IsNet || IsNotInheritable()) return false;
+    int32_t nonPrivate = 0;
+    for (const ProcInfo& proc : GetProcInfos(false, u"")) {
+        const ProcRecord& p = Procs()[proc.Nr()];
+        if (p.Scope == ScopeLevel::Private || p.Role != ProcRole::None) continue;
+        const int32_t kind = static_cast<int32_t>(proc.ProcType());
+        if (kind == 2 || (kind >= 6 && kind <= 9) || kind > 10) continue;
+        if (p.IsOverridable) return false;
+        ++nonPrivate;
+    }
+    return nonPrivate > 0;
+}
+
+bool LogModInfo::IsDataOnlyClass_Problem() const {
+    const LogModuleRecord& rec = Rec();
+    if (UnifiedType() != UnifiedModuleType::Class || InheritsUnknownClass() || IsImplementedInterface(false))
+        return false;
+    return rec.ChildCount <= 1 && rec.VariableCount + rec.InheritedVariableCount != 0 &&
+           HasNoProcedures(*this);
+}
+
+bool LogModInfo::IsDatalessClass() const {
+    const LogModuleRecord& rec = Rec();
+    return UnifiedType() == UnifiedModuleType::Class && !InheritsUnknownClass() &&
+           rec.MethodCount + rec.InheritedMethodCount > 0 &&
+           rec.VariableCount + rec.InheritedVariableCount == 0 &&
+           SharedType() != SharedMemberKind::OnlyShared && !IsImplementedInterface(false);
+}
+
+bool LogModInfo::IsMustInheritMissingMustOverride() const {
+    std::unordered_set<int32_t> passed;
+    return MissingMustOverride(nr_, passed);
+}
+
+bool LogModInfo::IsMustInheritInheritsConcreteClass() const {
+    const int32_t baseNr = Rec().BaseModule;
+    if (!IsMustInherit() || !LogModules().IsValid(baseNr) ||
+        HasModifier(baseNr, ModifierLetters::MustInherit))
+        return false;
+    const std::u16string name = dbtext::Lower(LogModules()[baseNr].Name);
+    const std::u16string qualified = dbtext::Lower(modVBModule::LogModuleQualifiedName(baseNr));
+    return name != u"object" && qualified != u"system.object";
+}
+
+bool LogModInfo::IsInterfaceMembersMissing() const {
+    const UnifiedModuleType type = UnifiedType();
+    if (type != UnifiedModuleType::Class && type != UnifiedModuleType::Structure &&
+        type != UnifiedModuleType::Interface)
+        return false;
+    if (ClassInterfaceSize() != 0) return false;
+    const LogModuleRecord& rec = Rec();
+    for (size_t i = 0; i < rec.ImplementsNames.size(); ++i) {
+        const int32_t implNr = i < rec.ImplementsModules.size() ? rec.ImplementsModules[i] : 0;
+        if (!LogModules().IsValid(implNr) || LogModInfo(implNr).ClassInterfaceSize() != 0) return false;
+    }
+    return true;
+}
+
+bool LogModInfo::IsUsedInWithEvents() const {
+    for (const IdentRecord& ident : Idents()) {
+        if (ident.IsConst || !ident.WithEvents ||
+            ident.TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule))
+            continue;
+        if (modLogModule::InheritsFrom(nr_, ident.TypeRefNr)) return true;
+    }
+    return false;
+}
+
+std::u16string LogModInfo::GetInterfaceAmbiguous() const {
+    const LogModInfos bases = InheritsInfos();
+    if (bases.Count() <= 1) return {};
+    StringsUniq seen, ambiguous;
+    bool first = true;
+    for (const LogModInfo& base : bases) {
+        StringsUniq names;
+        for (const ProcInfo& proc : base.GetProcInfos(true, u"")) {
+            const ProcKind kind = proc.ProcType();
+            if (kind == ProcKind::Sub || kind == ProcKind::Property || kind == ProcKind::Function)
+                names.Store(proc.Name());
+        }
+        if (names.Count() == 0) continue;
+        if (!first)
+            for (const std::u16string& name : names.GetUnsortedList())
+                if (seen.Find(name) != 0) ambiguous.Store(name);
+        first = false;
+        seen.Join(names);
+    }
+    std::u16string text;
+    for (const std::u16string& name : ambiguous.GetSortedList()) text += (text.empty() ? u"" : u", ") + name;
+    return text;
+}
+
+std::u16string LogModInfo::GetInterfaceDuplicated() const {
+    LogModInfos list;
+    if (Rec().Kind == ModuleKind::Interface) {
+        list = InheritsInfos_All();
+    } else {
+        list = ImplementsInfos();
+        if (list.Count() > 1) {
+            const LogModInfos implemented = list;
+            for (const LogModInfo& iface : implemented) list.Join(iface.InheritsInfos_All());
+        }
+    }
+    if (list.Count() <= 1) return {};
+    std::u16string text;
+    for (int32_t i = 1; i <= list.Count(); ++i)
+        for (int32_t j = i + 1; j <= list.Count(); ++j)
+            if (list.Item(i).Equals(list.Item(j)))
+                text += (text.empty() ? u"" : u", ") + list.Item(i).QualifiedName();
+    return text;
+}
+
+// ---- Constructors
+
+ScopeLevel LogModInfo::GetMaxConstructorScope(bool allowShared) const {
+    ScopeLevel best = ScopeLevel::None;
+    for (int32_t procNr : Rec().ProcList) {
+        if (!Procs().IsValid(procNr)) continue;
+        const ProcRecord& proc = Procs()[procNr];
+        if (proc.Role == ProcRole::Constructor || (allowShared && proc.Role == ProcRole::SharedConstructor))
+            best = std::max(best, proc.Scope);
+    }
+    return best;
+}
+
+bool LogModInfo::HasInstanceConstructor() const {
+    if (!Rec().IsNet) return false;
+    for (const ProcRecord& proc : Procs())
+        if (proc.LogModuleNr == nr_ && proc.Role == ProcRole::Constructor) return true;
+    return false;
+}
+
+bool LogModInfo::HasOnlyPrivateConstructors() const {
+    return Rec().IsNet && Rec().Kind == ModuleKind::Class &&
+           GetMaxConstructorScope(false) == ScopeLevel::Private;
+}
+
+bool LogModInfo::CanInstantiate() const {
+    const LogModuleRecord& rec = Rec();
+    if (!rec.IsNet) return rec.VBVersion >= VBVersionCode::VB4 && modLogModule::IsClassModule(nr_);
+    if (rec.Kind == ModuleKind::Structure) return true;
+    if (rec.Kind != ModuleKind::Class || IsMustInherit()) return false;
+    if (!HasOnlyPrivateConstructors()) return true;
+    for (const LogModInfo& nested : NestedLogModInfos()) {
+        const UnifiedModuleType type = nested.UnifiedType();
+        if (type == UnifiedModuleType::Class || type == UnifiedModuleType::Structure) return true;
+    }
+    return false;
+}
+
+std::optional<ProcInfo> LogModInfo::InitializeEventInfo() const {
+    const LogModuleRecord& rec = Rec();
+    if (!(rec.VBVersion >= VBVersionCode::VB4 && rec.VBVersion <= VBVersionCode::VBA7)) return std::nullopt;
+    switch (UnifiedType()) {
+        case UnifiedModuleType::Class:
+        case UnifiedModuleType::Interface:
+        case UnifiedModuleType::Form:
+        case UnifiedModuleType::OtherForm:
+        case UnifiedModuleType::UserControl:
+            break;
+        default:
+            return std::nullopt;
+    }
+    return FindProcedureByName(dbtext::Lower(FileModule::GetBaseClassName(MainFileNr())) + u"_initialize");
+}
+
+ProcInfos LogModInfo::ConstructorInfos(int32_t callParams, int32_t visibleInPhysModule, bool isShared) const {
+    ProcInfos result;
+    const LogModuleRecord& rec = Rec();
+    if (!rec.IsNet) {
+        if (rec.VBVersion >= VBVersionCode::VB4 && rec.VBVersion <= VBVersionCode::VBA7)
+            if (const std::optional<ProcInfo> init = InitializeEventInfo()) result.Add(*init);
+        return result;
+    }
+    IViewServices& services = ViewServices::Get();
+    for (const ProcInfo& proc : GetProcInfos(false, u"new")) {
+        const ProcRecord& p = Procs()[proc.Nr()];
+        if (proc.IsShared() != isShared || !proc.SignatureOK(callParams)) continue;
+        if (visibleInPhysModule > 0 &&
+            !services.IsAccessibleFrom(
+                p.VBModuleNr, visibleInPhysModule, p.Scope, false, p.FileNr,
+                VBModules().IsValid(visibleInPhysModule) ? VBModules()[visibleInPhysModule].File : 0))
+            continue;
+        result.Add(proc);
+    }
+    return result;
+}
+
+std::optional<ProcInfo> LogModInfo::FindProcedureThatImplements(std::u16string_view implementsMember) const {
+    std::unordered_set<int32_t> passed;
+    for (int32_t nr = nr_; LogModules().IsValid(nr) && passed.insert(nr).second;
+         nr = LogModules()[nr].BaseModule) {
+        const LogModuleRecord& rec = LogModules()[nr];
+        if (!rec.IsNet || (rec.Kind != ModuleKind::Class && rec.Kind != ModuleKind::Structure))
+            return std::nullopt;
+        for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr)
+            if (Procs()[procNr].LogModuleNr == nr && ProcModule::HandlesName(procNr, implementsMember))
+                return ProcInfo(procNr);
+    }
+    return std::nullopt;
 }
 
 }  // namespace codrovan

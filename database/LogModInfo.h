@@ -158,6 +158,31 @@ class LogModInfo {
     bool IsAbstractClass() const;
     // A class with data but no procedures.
     bool IsDataOnlyClass() const;
+    bool IsMustInherit() const;
+    bool IsNotInheritable() const;
+    // A MustInherit class that could have been an interface.
+    bool IsClassLikeInterface(bool requireNoProcedures) const;
+    // An inheritable class that offers nothing to override.
+    bool IsLimitedInheritanceClass() const;
+    bool IsDataOnlyClass_Problem() const;
+    bool IsDatalessClass() const;
+    bool IsMustInheritMissingMustOverride() const;
+    bool IsMustInheritInheritsConcreteClass() const;
+    bool IsInterfaceMembersMissing() const;
+    bool IsUsedInWithEvents() const;
+    std::u16string GetInterfaceAmbiguous() const;
+    std::u16string GetInterfaceDuplicated() const;
+
+    // Constructors.
+    ScopeLevel GetMaxConstructorScope(bool allowShared) const;
+    bool HasInstanceConstructor() const;
+    bool HasOnlyPrivateConstructors() const;
+    bool CanInstantiate() const;
+    std::optional<ProcInfo> InitializeEventInfo() const;
+    ProcInfos ConstructorInfos(int32_t callParams, int32_t visibleInPhysModule, bool isShared) const;
+    // The procedure of a .NET class or structure, or of its base classes, that implements or
+    // handles the member.
+    std::optional<ProcInfo> FindProcedureThatImplements(std::u16string_view implementsMember) const;
 
   private:
     const LogModuleRecord& Rec() const;

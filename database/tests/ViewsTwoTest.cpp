@@ -447,4 +447,105 @@ TEST_F(ViewsTwoTest, MemberLookupAndDataOnlyClass) {
     EXPECT_TRUE(LogModInfo(lderived).IsDataOnlyClass());
 }
 
+TEST_F(ViewsTwoTest, MustInheritTests) {
+    const int32_t shape =
+        tb_.Module(u"Shape", netFile_, ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU"});
+    const int32_t area =
+        tb_.Proc(shape, u"Area",
+                 ProcSpec{.modifiers = u"BM", .declText = u"() As Double", .isFunction = true, .line = 3});
+    tb_.Proc(shape, u"Perimeter",
+             ProcSpec{.modifiers = u"BM", .declText = u"() As Double", .isFunction = true, .line = 4});
+    const int32_t plain =
+        tb_.Module(u"Plain", netFile_, ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU"});
+    const int32_t control = NetClass(u"Control");
+    const int32_t onControl =
+        tb_.Module(u"Widget", netFile_,
+                   ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU", .inherits = u"Control"});
+    const int32_t onObject = tb_.Module(
+        u"Thing", netFile_, ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU", .inherits = u"Object"});
+    const int32_t object = NetClass(u"Object");
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(onControl), tb_.LogOf(control));
+    tb_.Inherit(tb_.LogOf(onObject), tb_.LogOf(object));
+
+    const LogModInfo shapeInfo(tb_.LogOf(shape));
+    EXPECT_TRUE(shapeInfo.IsAbstractClass());
+    EXPECT_TRUE(shapeInfo.IsClassLikeInterface(false));
+    EXPECT_FALSE(shapeInfo.IsMustInheritMissingMustOverride());
+    EXPECT_TRUE(LogModInfo(tb_.LogOf(plain)).IsMustInheritMissingMustOverride());
+    EXPECT_TRUE(LogModInfo(tb_.LogOf(onControl)).IsMustInheritInheritsConcreteClass());
+    EXPECT_TRUE(LogModInfo(tb_.LogOf(onControl)).IsMustInheritMissingMustOverride());
+    EXPECT_FALSE(LogModInfo(tb_.LogOf(onObject)).IsMustInheritInheritsConcreteClass());
+    EXPECT_FALSE(shapeInfo.CanInstantiate());
+    Procs()[area].Scope = ScopeLevel::Private;
+    EXPECT_FALSE(shapeInfo.IsClassLikeInterface(false));
+}
+
+TEST_F(ViewsTwoTest, DesignWalksEndOnCyclicBases) {
+    const int32_t a = tb_.Module(u"A", netFile_,
+                                 ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU", .inherits = u"B"});
+    const int32_t b = tb_.Module(u"B", netFile_,
+                                 ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU", .inherits = u"A"});
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(a), tb_.LogOf(b));
+    tb_.Inherit(tb_.LogOf(b), tb_.LogOf(a));
+    const LogModInfo info(tb_.LogOf(a));
+    EXPECT_FALSE(info.IsClassLikeInterface(true));
+    EXPECT_FALSE(info.IsMustInheritMissingMustOverride());
+    EXPECT_FALSE(info.FindProcedureThatImplements(u"Dispose").has_value());
+    EXPECT_FALSE(info.HasState());
+    EXPECT_EQ(info.GetInterfaceDuplicated(), u"");
+}
+
+TEST_F(ViewsTwoTest, InterfaceAmbiguityAndDuplicates) {
+    const int32_t ia = tb_.Module(u"IA", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    const int32_t ib = tb_.Module(u"IB", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    const int32_t both = tb_.Module(u"IBoth", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    tb_.Proc(ia, u"Reset", ProcSpec{.declText = u"()"});
+    tb_.Proc(ib, u"Reset", ProcSpec{.declText = u"()"});
+    tb_.Proc(ib, u"Close", ProcSpec{.declText = u"()"});
+    const int32_t cls = NetClass(u"Impl");
+    tb_.BuildLogModules();
+    const int32_t la = tb_.LogOf(ia), lb = tb_.LogOf(ib);
+    LogModules()[tb_.LogOf(both)].InheritedInterfaces = {la, lb};
+    EXPECT_EQ(LogModInfo(tb_.LogOf(both)).GetInterfaceAmbiguous(), u"Reset");
+    EXPECT_EQ(LogModInfo(la).GetInterfaceAmbiguous(), u"");
+
+    LogModules()[lb].InheritedInterfaces = {la};
+    LogModules()[tb_.LogOf(cls)].ImplementsNames = {u"IA", u"IB"};
+    LogModules()[tb_.LogOf(cls)].ImplementsModules = {la, lb};
+    EXPECT_EQ(LogModInfo(tb_.LogOf(cls)).GetInterfaceDuplicated(), LogModInfo(la).QualifiedName());
+}
+
+TEST_F(ViewsTwoTest, WithEventsOfADerivedType) {
+    const int32_t base = NetClass(u"Base");
+    const int32_t derived = NetClass(u"Derived", u"Base");
+    const int32_t other = NetClass(u"Other");
+    const int32_t form = NetClass(u"MainForm");
+    const int32_t var = IdentMod::AddIdent(form, u"W", u"Source", u"", u"", u"Derived", false, 0, true, u"");
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(derived), tb_.LogOf(base));
+    Idents()[var].TypeRefKind = static_cast<int32_t>(TypeRefKind::LogModule);
+    Idents()[var].TypeRefNr = tb_.LogOf(derived);
+    EXPECT_TRUE(LogModInfo(tb_.LogOf(base)).IsUsedInWithEvents());
+    EXPECT_TRUE(LogModInfo(tb_.LogOf(derived)).IsUsedInWithEvents());
+    EXPECT_FALSE(LogModInfo(tb_.LogOf(other)).IsUsedInWithEvents());
+}
+
+TEST_F(ViewsTwoTest, PrivateConstructorsAndNestedTypes) {
+    const int32_t factory = NetClass(u"Factory");
+    const int32_t ctor = tb_.Proc(factory, u"New", ProcSpec{.modifiers = u"P", .declText = u"()"});
+    tb_.BuildLogModules();
+    Procs()[ctor].Role = ProcRole::Constructor;
+    const LogModInfo info(tb_.LogOf(factory));
+    EXPECT_TRUE(info.HasInstanceConstructor());
+    EXPECT_TRUE(info.HasOnlyPrivateConstructors());
+    EXPECT_FALSE(info.CanInstantiate());
+    EXPECT_EQ(info.ConstructorInfos(0, 0, false).Count(), 1);
+    EXPECT_EQ(info.ConstructorInfos(1, 0, false).Count(), 0);
+    tb_.Module(u"Builder", netFile_, ModuleSpec{.kind = ModuleKind::Structure, .parent = factory});
+    tb_.BuildLogModules();
+    EXPECT_TRUE(LogModInfo(tb_.LogOf(factory)).CanInstantiate());
+}
+
 }  // namespace
