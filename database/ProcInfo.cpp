@@ -4,6 +4,7 @@
 #include "database/DefType.h"
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
+#include "database/InfoSupport.h"
 #include "database/ParamInfo.h"
 #include "database/ProcInfos.h"
 #include "database/ProcModule.h"
@@ -11,6 +12,7 @@
 #include "database/TypeRefInfo.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
+#include "database/modLogModule.h"
 
 namespace codrovan {
 
@@ -522,6 +524,147 @@ std::optional<ProcInfo> ProcInfo::FindOverridesBaseInfo() const {
     const int32_t nr = FindOverridesBase(0);
     if (nr == 0) return std::nullopt;
     return ProcInfo(nr);
+}
+
+bool ProcInfo::IsMustOverrideOverridesConcrete() const {
+    if (!IsMustOverride()) return false;
+    const int32_t baseNr = FindOverridesBase(0);
+    return baseNr != 0 && !ProcInfo(baseNr).IsMustOverride();
+}
+
+// ---- Calls, implementations, handlers, start-up and lifetime
+
+namespace {
+
+// Depth first along the callees, inside one logical module; uses the visit marks, which the
+// caller clears.
+bool ReachesWithinModule(int32_t logModuleNr, int32_t fromNr, int32_t targetNr) {
+    std::vector<int32_t> pending{fromNr};
+    while (!pending.empty()) {
+        const int32_t nr = pending.back();
+        pending.pop_back();
+        if (nr == targetNr) return true;
+        if (!Procs().IsValid(nr) || Procs()[nr].LogModuleNr != logModuleNr || Procs()[nr].VisitMark) continue;
+        Procs()[nr].VisitMark = true;
+        const std::vector<int32_t>& callees = Procs()[nr].Callees;
+        for (auto it = callees.rbegin(); it != callees.rend(); ++it) pending.push_back(*it);
+    }
+    return false;
+}
+
+void ClearVisitMarks() {
+    for (ProcRecord& proc : Procs()) proc.VisitMark = false;
+}
+
+}  // namespace
+
+ProcInfos ProcInfo::FromProcInfos() const {
+    std::vector<int32_t> callers;
+    ProcModule::GetCallers(nr_, callers);
+    ProcInfos result;
+    for (int32_t nr : callers) result.Add(nr);
+    return result;
+}
+
+ProcInfos ProcInfo::ToProcInfos() const {
+    const std::vector<int32_t>& callees = Rec().Callees;
+    return InfoSupport::ProcInfosFromList(callees, static_cast<int32_t>(callees.size()));
+}
+
+bool ProcInfo::IsInterface() const {
+    const ProcRecord& rec = Rec();
+    if (!LogModules().IsValid(rec.LogModuleNr)) return false;
+    if (LogModules()[rec.LogModuleNr].Kind == ModuleKind::Interface) return true;
+    const VBVersionCode version = VBVersion();
+    if (version < VBVersionCode::VB4 || version > VBVersionCode::VBA7) return false;
+    return rec.Scope > ScopeLevel::Protected &&
+           codrovan::LogModInfo(rec.LogModuleNr).IsImplementedInterface(false) && !rec.IsEvent &&
+           !rec.IsDeclarations;
+}
+
+bool ProcInfo::IsImplemented() const {
+    return IsInterface() && codrovan::LogModInfo(Rec().LogModuleNr).IsImplementedInterface(true);
+}
+
+std::optional<ProcInfo> ProcInfo::FindPartialMethodsImplementor() const {
+    if (!IsPartialMethod()) return std::nullopt;
+    for (const ProcInfo& other : codrovan::LogModInfo(Rec().LogModuleNr).GetProcInfos(false, Rec().Name))
+        if (other.Nr() != nr_ && IsEqualSignature(other)) return other;
+    return std::nullopt;
+}
+
+int32_t ProcInfo::IsEventHandler() const {
+    const ProcRecord& rec = Rec();
+    if (rec.IsEventHandler) return rec.HandlerKind > 0 ? rec.HandlerKind : 1;
+    if (VBVersion() >= VBVersionCode::VB2002 && !rec.IsDeclare && rec.IsAddressTaken && !rec.IsCallback)
+        return 1;
+    return 0;
+}
+
+bool ProcInfo::IsAcceptableSubMain() const {
+    const ProcRecord& rec = Rec();
+    if (!dbtext::EqualsNoCase(rec.Name, u"main")) return false;
+    if (rec.PropertyKind != PropertyKind::None || rec.IsEvent ||
+        rec.CustomEventPart != CustomEventPart::None || rec.IsDeclare || rec.Scope < ScopeLevel::Protected ||
+        rec.ParamCount >= 2)
+        return false;
+    if (modLogModule::GetUnifiedType(rec.LogModuleNr) != UnifiedModuleType::Module && !IsShared())
+        return false;
+    std::unordered_set<int32_t> passed;
+    for (int32_t vb = rec.VBModuleNr; VBModules().IsValid(vb) && passed.insert(vb).second;
+         vb = VBModules()[vb].Parent) {
+        const int32_t logNr = VBModules()[vb].LogModule;
+        if (LogModules().IsValid(logNr) && LogModules()[logNr].Scope < ScopeLevel::Protected) return false;
+    }
+    return true;
+}
+
+bool ProcInfo::IsStartUpProc() const {
+    for (const ProjRecord& proj : Projs())
+        if (proj.StartUpProcNr == nr_ && nr_ != 0) return true;
+    const int32_t fileNr = Rec().FileNr;
+    const int32_t projNr = Files().IsValid(fileNr) ? Files()[fileNr].ProjNr : 0;
+    if (Projs().IsValid(projNr) && Projs()[projNr].ProjFileNr == 0) return IsAcceptableSubMain();
+    return false;
+}
+
+bool ProcInfo::ReachedFromConstructor(bool isShared) const {
+    const ProcRole wanted = isShared ? ProcRole::SharedConstructor : ProcRole::Constructor;
+    const ProcRecord& rec = Rec();
+    if (rec.Role == wanted) return true;
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
+        if (Procs()[nr].LogModuleNr != rec.LogModuleNr || Procs()[nr].Role != wanted) continue;
+        ClearVisitMarks();
+        if (ReachesWithinModule(rec.LogModuleNr, nr, nr_)) return true;
+    }
+    return false;
+}
+
+bool ProcInfo::IsRaiseEventViaConstructor(int32_t /*eventNr*/) const {
+    const int32_t logNr = Rec().LogModuleNr;
+    if (!LogModules().IsValid(logNr) || !LogModules()[logNr].IsNet) return false;
+    return ReachedFromConstructor(IsShared());
+}
+
+bool ProcInfo::ExecutesAtDestruction() const {
+    const int32_t logNr = Rec().LogModuleNr;
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
+        if (Procs()[nr].LogModuleNr != logNr || !ProcModule::IsTerminateEvent(nr, false)) continue;
+        if (nr == nr_) return true;
+        ClearVisitMarks();
+        if (ReachesWithinModule(logNr, nr, nr_)) return true;
+    }
+    return false;
+}
+
+bool ProcInfo::IsAutoRemovable() const {
+    const ProcRecord& rec = Rec();
+    if (VBVersion() >= VBVersionCode::VB2002 && rec.Dead == 25) return false;
+    IViewServices& services = ViewServices::Get();
+    if (!services.HasProblem(1, 3, nr_, rec.FileNr)) return false;
+    if (Procs().IsValid(rec.PartnerNr))
+        return services.HasProblem(1, 3, rec.PartnerNr, Procs()[rec.PartnerNr].FileNr);
+    return true;
 }
 
 }  // namespace codrovan

@@ -109,6 +109,21 @@ class ProcInfo {
     int32_t FindOverridesBase(int32_t curLogModuleNr) const;
     std::optional<ProcInfo> FindOverridesBaseInfo() const;
 
+    bool IsMustOverrideOverridesConcrete() const;
+
+    // Calls, implementations, handlers, start-up and lifetime.
+    ProcInfos FromProcInfos() const;
+    ProcInfos ToProcInfos() const;
+    bool IsInterface() const;
+    bool IsImplemented() const;
+    std::optional<ProcInfo> FindPartialMethodsImplementor() const;
+    int32_t IsEventHandler() const;
+    bool IsAcceptableSubMain() const;
+    bool IsStartUpProc() const;
+    bool IsRaiseEventViaConstructor(int32_t eventNr) const;
+    bool ExecutesAtDestruction() const;
+    bool IsAutoRemovable() const;
+
     bool IsDead(bool allowExposedDead) const;
     // No code lines.
     bool IsEmpty() const;
@@ -122,6 +137,7 @@ class ProcInfo {
     // Whether a value of the type accepts the arguments through its default member.
     static bool DefaultMemberFits(int32_t argumentCount, TypeRefKind refKind, int32_t refNr,
                                   std::unordered_set<int32_t>& passedTypes);
+    bool ReachedFromConstructor(bool isShared) const;
     void FindOverridesWork(int32_t logBaseClassNr, std::unordered_set<int32_t>& passed,
                            ProcInfos& result) const;
 

@@ -89,6 +89,11 @@ class IViewServices {
         return false;
     }
 
+    // Whether the problem store holds the rule for the reference (reference type 3: a procedure).
+    virtual bool HasProblem(int32_t /*ruleNr*/, int32_t /*refType*/, int32_t /*refNr*/, int32_t /*fileNr*/) {
+        return false;
+    }
+
     virtual Objectness GetObjectness(TypeRefKind /*refKind*/, int32_t /*refNr*/,
                                      std::u16string_view /*lowerTypeName*/, VBVersionCode /*version*/) {
         return Objectness::Unknown;

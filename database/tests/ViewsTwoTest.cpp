@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "database/IdentInfo.h"
@@ -546,6 +547,73 @@ TEST_F(ViewsTwoTest, PrivateConstructorsAndNestedTypes) {
     tb_.Module(u"Builder", netFile_, ModuleSpec{.kind = ModuleKind::Structure, .parent = factory});
     tb_.BuildLogModules();
     EXPECT_TRUE(LogModInfo(tb_.LogOf(factory)).CanInstantiate());
+}
+
+TEST_F(ViewsTwoTest, ExecutesAtDestructionWithinTheClassOnly) {
+    const int32_t classicClass = tb_.File(u"/src/Holder.cls", FileKind::Class, proj_);
+    const int32_t holder = tb_.Module(u"Holder", classicClass);
+    const int32_t otherFile = tb_.File(u"/src/Other.cls", FileKind::Class, proj_);
+    const int32_t other = tb_.Module(u"Other", otherFile);
+    const int32_t terminate =
+        tb_.Proc(holder, u"Class_Terminate", ProcSpec{.modifiers = u"P", .declText = u"()"});
+    const int32_t cleanup = tb_.Proc(holder, u"Cleanup", ProcSpec{.modifiers = u"P", .declText = u"()"});
+    const int32_t release = tb_.Proc(holder, u"Release", ProcSpec{.modifiers = u"P", .declText = u"()"});
+    const int32_t viaOther = tb_.Proc(holder, u"Later", ProcSpec{.modifiers = u"P", .declText = u"()"});
+    const int32_t bridge = tb_.Proc(other, u"Bridge", ProcSpec{.modifiers = u"B", .declText = u"()"});
+    tb_.BuildLogModules();
+    Procs()[terminate].Callees = {cleanup, bridge};
+    Procs()[cleanup].Callees = {release, cleanup};
+    Procs()[bridge].Callees = {viaOther};
+    EXPECT_TRUE(ProcInfo(terminate).ExecutesAtDestruction());
+    EXPECT_TRUE(ProcInfo(release).ExecutesAtDestruction());
+    EXPECT_FALSE(ProcInfo(viaOther).ExecutesAtDestruction());
+}
+
+TEST_F(ViewsTwoTest, AcceptableSubMain) {
+    const int32_t mod = tb_.Module(u"Program", netFile_, ModuleSpec{.kind = ModuleKind::Module});
+    const int32_t cls = NetClass(u"App");
+    const int32_t hidden = tb_.Module(u"Hidden", netFile_,
+                                      ModuleSpec{.kind = ModuleKind::Class,
+                                                 .parent = cls,
+                                                 .declaredScope = ScopeLevel::Private,
+                                                 .modifiers = u"P"});
+    const int32_t inModule = tb_.Proc(mod, u"Main", ProcSpec{.modifiers = u"B", .declText = u"()"});
+    const int32_t sharedMain = tb_.Proc(cls, u"Main", ProcSpec{.modifiers = u"BH", .declText = u"()"});
+    const int32_t instanceMain =
+        tb_.Proc(cls, u"main", ProcSpec{.modifiers = u"B", .declText = u"(args() As String)"});
+    const int32_t nestedMain = tb_.Proc(hidden, u"Main", ProcSpec{.modifiers = u"BH", .declText = u"()"});
+    tb_.BuildLogModules();
+    EXPECT_TRUE(ProcInfo(inModule).IsAcceptableSubMain());
+    EXPECT_TRUE(ProcInfo(sharedMain).IsAcceptableSubMain());
+    EXPECT_FALSE(ProcInfo(instanceMain).IsAcceptableSubMain());
+    EXPECT_FALSE(ProcInfo(nestedMain).IsAcceptableSubMain());
+    // Read from a project file: only the resolved start-up procedure starts the program.
+    EXPECT_FALSE(ProcInfo(inModule).IsStartUpProc());
+    Projs()[proj_].StartUpProcNr = inModule;
+    EXPECT_TRUE(ProcInfo(inModule).IsStartUpProc());
+    EXPECT_FALSE(ProcInfo(sharedMain).IsStartUpProc());
+    Projs()[proj_].ProjFileNr = 0;  // a folder opened for analysis
+    EXPECT_TRUE(ProcInfo(sharedMain).IsStartUpProc());
+}
+
+TEST_F(ViewsTwoTest, AutoRemovableNeedsADeadPartner) {
+    const int32_t cls = NetClass(u"Store");
+    const int32_t getter = tb_.Proc(cls, u"Value", ProcSpec{.modifiers = u"B", .declText = u"() As Long"});
+    const int32_t setter = tb_.Proc(cls, u"Value", ProcSpec{.modifiers = u"B", .declText = u"(v As Long)"});
+    tb_.BuildLogModules();
+    Procs()[getter].PartnerNr = setter;
+    struct Problems : FakeViewServices {
+        std::vector<int32_t> dead;
+        bool HasProblem(int32_t rule, int32_t refType, int32_t refNr, int32_t) override {
+            return rule == 1 && refType == 3 && std::find(dead.begin(), dead.end(), refNr) != dead.end();
+        }
+    } problems;
+    problems.dead = {getter};
+    EXPECT_FALSE(ProcInfo(getter).IsAutoRemovable());
+    problems.dead = {getter, setter};
+    EXPECT_TRUE(ProcInfo(getter).IsAutoRemovable());
+    Procs()[getter].Dead = 25;
+    EXPECT_FALSE(ProcInfo(getter).IsAutoRemovable());
 }
 
 }  // namespace
