@@ -52,7 +52,7 @@ bool ParamInfo::MustBeByRef() const {
     const IdentRecord& rec = Rec();
     const VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
     if (version < VBVersionCode::VB3 || version > VBVersionCode::VBA7) return false;
-    if (rec.IsParamArray || rec.IsArray) return true;
+    if (rec.IsParamArray || rec.IsArray || !rec.Bounds.empty()) return true;
     const Objectness objectness =
         ViewServices::Get().GetObjectness(static_cast<TypeRefKind>(rec.TypeRefKind), rec.TypeRefNr,
                                           dbtext::Lower(IdentMod::GetDeclaredType(rec)), version);

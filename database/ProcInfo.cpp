@@ -3,6 +3,7 @@
 #include "common/VBBuiltins.h"
 #include "database/DefType.h"
 #include "database/FileModule.h"
+#include "database/IdentInfo.h"
 #include "database/IdentMod.h"
 #include "database/InfoSupport.h"
 #include "database/ParamInfo.h"
@@ -452,6 +453,32 @@ bool ProcInfo::CanRewriteSubAsFunction(int32_t& outParamNr) const {
         outParamNr = nr;
     }
     return outParamNr > 0;
+}
+
+std::u16string ProcInfo::ParamList() const {
+    const ProcRecord& rec = Rec();
+    if (rec.FirstParamNr <= 0) return u"()";
+    int32_t last = rec.LastParamNr;
+    if (IsLetOrSet(rec.PropertyKind)) --last;
+    std::u16string text = u"(";
+    for (int32_t nr = rec.FirstParamNr; nr <= last && LocalIdents().IsValid(nr); ++nr) {
+        if (nr > rec.FirstParamNr) text += u", ";
+        const IdentRecord& param = LocalIdents()[nr];
+        // The display type already carries the array rank of the bounds.
+        const std::u16string type = IdentInfo(nr, true).Datatype();
+        if (param.IsParamArray)
+            text += u"[" + type + u", ...]";
+        else if (param.IsOptional)
+            text += u"[" + type + u"]";
+        else
+            text += type;
+    }
+    return text + u")";
+}
+
+std::u16string ProcInfo::NameParamsTypename() const {
+    const ProcRecord& rec = Rec();
+    return rec.Name + TypeChar() + rec.TypeParams + ParamList();
 }
 
 // ---- Overrides

@@ -103,6 +103,9 @@ class ProcInfo {
     bool FitsUse(int32_t callParams, int32_t requiredPropertyType) const;
     bool IsEqualSignature(const ProcInfo& otherProcInfo) const;
     bool CanRewriteSubAsFunction(int32_t& outParamNr) const;
+    // The parameter types in parentheses, without names; "()" without parameters.
+    std::u16string ParamList() const;
+    std::u16string NameParamsTypename() const;
 
     // Overrides.
     ProcInfos FindOverrides(int32_t logBaseClassNr) const;

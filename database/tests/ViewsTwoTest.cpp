@@ -13,6 +13,7 @@
 #include "database/ReadWriteInfo.h"
 #include "database/TypeRefInfo.h"
 #include "database/modLogModule.h"
+#include "database/modVBModule.h"
 #include "database/tests/FakeViewServices.h"
 #include "database/tests/TableBuilder.h"
 
@@ -614,6 +615,76 @@ TEST_F(ViewsTwoTest, AutoRemovableNeedsADeadPartner) {
     EXPECT_TRUE(ProcInfo(getter).IsAutoRemovable());
     Procs()[getter].Dead = 25;
     EXPECT_FALSE(ProcInfo(getter).IsAutoRemovable());
+}
+
+TEST_F(ViewsTwoTest, ParamListTexts) {
+    const int32_t mod = tb_.Module(u"Module1", classicFile_);
+    const int32_t let =
+        tb_.Proc(mod, u"Item", ProcSpec{.modifiers = u"B", .declText = u"(Index As Long, Value As String)"});
+    Procs()[let].PropertyKind = PropertyKind::Let;
+    const int32_t mixed = tb_.Proc(
+        mod, u"Fill",
+        ProcSpec{.modifiers = u"B",
+                 .declText = u"(grid() As Integer, Optional n As Long, ParamArray rest() As Variant)"});
+    const int32_t none = tb_.Proc(mod, u"Stop", ProcSpec{.declText = u"()"});
+    EXPECT_EQ(ProcInfo(let).ParamList(), u"(Long)");
+    EXPECT_EQ(ProcInfo(mixed).ParamList(), u"(Integer(), [Long], [Variant(), ...])");
+    EXPECT_EQ(ProcInfo(none).ParamList(), u"()");
+    EXPECT_EQ(ProcInfo(none).NameParamsTypename(), u"Stop()");
+}
+
+TEST_F(ViewsTwoTest, MustBeByRefOnlyInClassicCode) {
+    const int32_t classic = tb_.Module(u"Module1", classicFile_);
+    const int32_t net = tb_.Module(u"Helpers", netFile_, ModuleSpec{.kind = ModuleKind::Module});
+    const int32_t classicProc =
+        tb_.Proc(classic, u"Sort", ProcSpec{.declText = u"(items() As Long, ByVal n As Long)"});
+    const int32_t netProc = tb_.Proc(net, u"Sort", ProcSpec{.declText = u"(items() As Integer)"});
+    struct Values : FakeViewServices {
+        Objectness GetObjectness(TypeRefKind, int32_t, std::u16string_view, VBVersionCode) override {
+            return Objectness::Value;
+        }
+    } values;
+    EXPECT_TRUE(ProcInfo(classicProc).FirstParamInfo()->MustBeByRef());
+    EXPECT_FALSE(ProcInfo(classicProc).LastParamInfo()->MustBeByRef());
+    EXPECT_FALSE(ProcInfo(netProc).FirstParamInfo()->MustBeByRef());
+    EXPECT_EQ(ProcInfo(classicProc).LastParamInfo()->ParamType(), PassingMode::ByVal);
+    EXPECT_EQ(ProcInfo(classicProc).FirstParamInfo()->ProcInfo().Nr(), classicProc);
+}
+
+TEST_F(ViewsTwoTest, ExposingDazavazAndEntryNumbers) {
+    const int32_t dll =
+        tb_.Project(u"Lib", u"/src/Lib.vbp", codrovan::testing::ProjSpec{.type = DazavazType::ActiveXDll});
+    const int32_t oldExe = tb_.Project(
+        u"Old", u"/src/Old.vbproj",
+        codrovan::testing::ProjSpec{.type = DazavazType::WindowsExe, .version = VBVersionCode::VB2003});
+    EXPECT_TRUE(ProjModule::IsExposingDazavaz(dll));
+    EXPECT_TRUE(ProjModule::IsExposingDazavaz(proj_));  // a VB2008 Windows EXE
+    EXPECT_FALSE(ProjModule::IsExposingDazavaz(oldExe));
+    EXPECT_FALSE(ProjModule::IsExposingDazavaz(0));
+
+    tb_.Struct(u"Point", StructKind::Type, 2, classicFile_);
+    const int32_t second = tb_.Struct(u"Color", StructKind::Enum, 3, classicFile_);
+    int32_t structNr = -1, entryNr = -1;
+    EXPECT_TRUE(StructMod::DecodeEntryNr(4, structNr, entryNr));
+    EXPECT_EQ(structNr, second);
+    EXPECT_EQ(entryNr, 2);
+    EXPECT_FALSE(StructMod::DecodeEntryNr(99, structNr, entryNr));
+    EXPECT_EQ(structNr, 0);
+    EXPECT_EQ(entryNr, 0);
+}
+
+TEST_F(ViewsTwoTest, LogModuleDeclarationText) {
+    const int32_t outer =
+        tb_.Module(u"Outer", netFile_, ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"B"});
+    tb_.Module(
+        u"Inner", netFile_,
+        ModuleSpec{.kind = ModuleKind::Class, .parent = outer, .modifiers = u"B", .typeParams = u"(Of T)"});
+    tb_.BuildLogModules();
+    const int32_t inner = tb_.LogOf(outer + 1);
+    EXPECT_EQ(modLogModule::LogModuleDeclaration(inner, false), u"Public Class Inner(Of T)");
+    EXPECT_EQ(modLogModule::LogModuleDeclaration(inner, true),
+              u"Public Class " + modVBModule::LogModuleQualifiedName(inner) + u"(Of T)");
+    EXPECT_NE(modVBModule::LogModuleQualifiedName(inner).find(u"Outer.Inner"), std::u16string::npos);
 }
 
 }  // namespace
