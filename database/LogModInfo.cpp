@@ -11,6 +11,7 @@
 #include "common/VBBuiltins.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
+#include "database/IdentInfos.h"
 #include "database/IdentMod.h"
 #include "database/LocalIdentMod.h"
 #include "database/LogModInfos.h"
@@ -1019,6 +1020,98 @@ std::optional<ProcInfo> LogModInfo::FindProcedureThatImplements(std::u16string_v
                 return ProcInfo(procNr);
     }
     return std::nullopt;
+}
+
+// ---- Functions, enumerators, identifiers and extension methods
+
+namespace {
+
+bool IsWordChar(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c > 127;
+}
+
+// The lower-cased text ends with the wanted type as a whole word.
+bool EndsWithWord(std::u16string_view lowerText, std::u16string_view wanted) {
+    const std::u16string lowerWanted = dbtext::Lower(wanted);
+    if (lowerText.size() < lowerWanted.size() ||
+        lowerText.substr(lowerText.size() - lowerWanted.size()) != lowerWanted)
+        return false;
+    const size_t start = lowerText.size() - lowerWanted.size();
+    if (lowerWanted.empty() || !IsWordChar(lowerWanted.front())) return true;
+    return start == 0 || !IsWordChar(lowerText[start - 1]);
+}
+
+std::optional<ProcInfo> FindFunctionIn(int32_t logModuleNr, std::u16string_view name, uint8_t params,
+                                       std::u16string_view returnType, int32_t whereVisible,
+                                       bool acceptExtraOptionalParams, std::unordered_set<int32_t>& passed) {
+    if (!passed.insert(logModuleNr).second) return std::nullopt;
+    const LogModInfo module(logModuleNr);
+    for (const ProcInfo& proc : module.GetProcInfos(false, name)) {
+        if (proc.ProcType() != ProcKind::Function) continue;
+        const int32_t count = acceptExtraOptionalParams ? proc.CallParamsRequired(true) : proc.ParamCount();
+        if (count != params) continue;
+        const std::u16string lowerReturn = dbtext::Lower(Procs()[proc.Nr()].ReturnType);
+        if (returnType.empty() ? !lowerReturn.empty() : !EndsWithWord(lowerReturn, returnType)) continue;
+        if (whereVisible > 0 && !proc.IsVisible(whereVisible)) continue;
+        return proc;
+    }
+    for (const LogModInfo& base : module.InheritsInfos())
+        if (std::optional<ProcInfo> found = FindFunctionIn(base.Nr(), name, params, returnType, whereVisible,
+                                                           acceptExtraOptionalParams, passed))
+            return found;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ProcInfo> LogModInfo::FindFunction(std::u16string_view name, uint8_t params,
+                                                 std::u16string_view returnType, int32_t whereVisible,
+                                                 bool acceptExtraOptionalParams) const {
+    std::unordered_set<int32_t> passed;
+    return FindFunctionIn(nr_, name, params, returnType, whereVisible, acceptExtraOptionalParams, passed);
+}
+
+std::optional<ProcInfo> LogModInfo::GetEnumerator(int32_t physUserModuleNr) const {
+    for (int32_t procNr : Rec().ProcList) {
+        if (!Procs().IsValid(procNr)) continue;
+        const ProcRecord& proc = Procs()[procNr];
+        if (proc.LogModuleNr != nr_ || !proc.HasMemberId || proc.MemberId != -4) continue;
+        const int32_t accessor = modLogModule::GetAccessorForUse(procNr, 1);
+        if (accessor > 0) return ProcInfo(accessor);
+        break;
+    }
+    if (std::optional<ProcInfo> found =
+            FindFunction(u"GetEnumerator", 0, u"IEnumerator", physUserModuleNr, false))
+        return found;
+    return FindProcedureThatImplements(u"GetEnumerator");
+}
+
+IdentInfos LogModInfo::GetIdentInfos(bool allNonLocal, bool allLocal, bool vars, bool consts) const {
+    IdentInfos result;
+    const auto belongs = [&](const IdentRecord& rec) {
+        return VBModules().IsValid(rec.VBModuleNr) && VBModules()[rec.VBModuleNr].LogModule == nr_ &&
+               ((vars && !rec.IsConst) || (consts && rec.IsConst));
+    };
+    if (allNonLocal)
+        for (int32_t nr = 1; nr <= Idents().Count(); ++nr)
+            if (belongs(Idents()[nr])) result.Add(IdentInfo(nr, false));
+    if (allLocal)
+        for (int32_t nr = 1; nr <= LocalIdents().Count(); ++nr)
+            if (belongs(LocalIdents()[nr])) result.Add(IdentInfo(nr, true));
+    return result;
+}
+
+ProcInfos LogModInfo::GetExtensionMethods_ForModule(int32_t extendedLogModuleNr,
+                                                    std::u16string_view name) const {
+    ProcInfos result;
+    for (int32_t procNr : Rec().ProcList) {
+        if (!Procs().IsValid(procNr)) continue;
+        const ProcRecord& proc = Procs()[procNr];
+        if (proc.IsExtensionMethod && dbtext::Lower(proc.Name) == name &&
+            ProcInfo(procNr).IsExtensionMethodFor(extendedLogModuleNr))
+            result.Add(procNr);
+    }
+    return result;
 }
 
 }  // namespace codrovan

@@ -12,6 +12,7 @@
 
 namespace codrovan {
 
+class IdentInfos;
 class LogModInfos;
 class ProcInfo;
 class ProcInfos;
@@ -151,6 +152,15 @@ class LogModInfo {
     std::optional<ProcInfo> FindProcedureByName(std::u16string_view procName) const;
     int32_t FindProcedureWithEqualSignature(int32_t compareProcNr) const;
     std::optional<ProcInfo> DefaultProcedure(int32_t getSetLet) const;
+    // A visible function of the module or of its base types with that name, parameter count and
+    // return type (empty: no return type written).
+    std::optional<ProcInfo> FindFunction(std::u16string_view name, uint8_t params,
+                                         std::u16string_view returnType, int32_t whereVisible,
+                                         bool acceptExtraOptionalParams) const;
+    // The procedure that makes the module enumerable.
+    std::optional<ProcInfo> GetEnumerator(int32_t physUserModuleNr) const;
+    IdentInfos GetIdentInfos(bool allNonLocal, bool allLocal, bool vars, bool consts) const;
+    ProcInfos GetExtensionMethods_ForModule(int32_t extendedLogModuleNr, std::u16string_view name) const;
 
     // Design tests.
     // The module keeps data between calls: variables, Static locals, or a base class that does.

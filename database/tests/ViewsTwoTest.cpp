@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "database/IdentInfo.h"
+#include "database/IdentInfos.h"
 #include "database/LocalIdentMod.h"
 #include "database/LogModInfo.h"
 #include "database/LogModInfos.h"
@@ -685,6 +686,48 @@ TEST_F(ViewsTwoTest, LogModuleDeclarationText) {
     EXPECT_EQ(modLogModule::LogModuleDeclaration(inner, true),
               u"Public Class " + modVBModule::LogModuleQualifiedName(inner) + u"(Of T)");
     EXPECT_NE(modVBModule::LogModuleQualifiedName(inner).find(u"Outer.Inner"), std::u16string::npos);
+}
+
+TEST_F(ViewsTwoTest, FindFunctionAndEnumerator) {
+    const int32_t cls = NetClass(u"Bag");
+    const int32_t generic =
+        tb_.Proc(cls, u"GetEnumerator",
+                 ProcSpec{.modifiers = u"B", .declText = u"() As IEnumerator(Of T)", .isFunction = true});
+    const int32_t impl = tb_.Proc(
+        cls, u"GetItems",
+        ProcSpec{.modifiers = u"B", .declText = u"() As System.Collections.IEnumerator", .isFunction = true});
+    Procs()[impl].ImplementsList = u"IEnumerable.GetEnumerator";
+    const int32_t untyped =
+        tb_.Proc(cls, u"Item", ProcSpec{.modifiers = u"B", .declText = u"(i)", .isFunction = true});
+    tb_.Proc(cls, u"Item",
+             ProcSpec{.modifiers = u"B", .declText = u"(s As String) As Object", .isFunction = true});
+    tb_.BuildLogModules();
+    Procs()[impl].IsImplementation = true;
+    const LogModInfo info(tb_.LogOf(cls));
+    EXPECT_FALSE(info.FindFunction(u"GetEnumerator", 0, u"IEnumerator", 0, false).has_value());
+    EXPECT_EQ(info.FindFunction(u"GetItems", 0, u"IEnumerator", 0, false)->Nr(), impl);
+    EXPECT_EQ(info.FindFunction(u"Item", 1, u"", 0, false)->Nr(), untyped);
+    const std::optional<ProcInfo> enumerator = info.GetEnumerator(0);
+    ASSERT_TRUE(enumerator.has_value());
+    EXPECT_EQ(enumerator->Nr(), impl);  // the generic GetEnumerator does not end with IEnumerator
+    EXPECT_NE(enumerator->Nr(), generic);
+}
+
+TEST_F(ViewsTwoTest, IdentifierSelections) {
+    const int32_t mod = tb_.Module(u"Module1", classicFile_);
+    const int32_t var = tb_.Ident(mod, u"Total");
+    const int32_t constant = tb_.Ident(mod, u"Limit", u"C", u"Long", true, u"10");
+    const int32_t proc = tb_.Proc(mod, u"Work", ProcSpec{.declText = u"(n As Long)"});
+    LocalIdentMod::ParseLocalDeclaration(u"Dim i As Long", proc, 3);
+    tb_.BuildLogModules();
+    const LogModInfo info(tb_.LogOf(mod));
+    const IdentInfos vars = info.GetIdentInfos(true, false, true, false);
+    ASSERT_EQ(vars.Count(), 1);
+    EXPECT_EQ(vars.Item(1).Nr(), var);
+    EXPECT_EQ(info.GetIdentInfos(true, false, false, true).Item(1).Nr(), constant);
+    const IdentInfos locals = info.GetIdentInfos(false, true, true, true);
+    EXPECT_EQ(locals.Count(), 2);  // the parameter and the local
+    EXPECT_TRUE(locals.Item(1).IsLocal());
 }
 
 }  // namespace
