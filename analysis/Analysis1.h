@@ -1,0 +1,50 @@
+#pragma once
+// The start of every analysis: asks for the input when none is given, opens it, lets the user
+// choose the files, announces the analysis to the main window and runs the phases.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/QuilGauge.h"
+
+namespace codrovan {
+
+enum class AnalysisStartResult : int32_t { OpenFailed = 1, NotCompleted = 2, Completed = 3 };
+
+// What the start needs of the main window and of the file selection.
+class AnalysisHost {
+  public:
+    virtual ~AnalysisHost() = default;
+    // Closes the open analysis and shows "Starting analysis"; False on an error.
+    virtual bool StartAnalysis1() {
+        CloseDazavaz();
+        return true;
+    }
+    // The file selection dialog; True when the user starts the analysis from it.
+    virtual bool SelectFiles() { return true; }
+    // Caption, recent files, menus; applies the chosen build configuration. False on an error.
+    virtual bool StartAnalysis2() { return true; }
+    // Empties the analysis (tables, input record, totals).
+    virtual void CloseDazavaz();
+    virtual void Phase1Done() {}
+    virtual void Phase2Done() {}
+    virtual void EndAnalysis() {}
+    // The open dialog for an analysis input; empty when cancelled.
+    virtual std::u16string AskDazavazFile() { return {}; }
+    virtual void SetHourglass(bool /*on*/) {}
+    virtual void DoEvents() {}
+    // The status bar's gauge; nullptr when none.
+    virtual QuilGauge* Gauge() { return nullptr; }
+};
+
+namespace Analysis1 {
+
+AnalysisStartResult StartAnalysis(std::u16string_view filename, bool reanalyze, AnalysisHost& host);
+void RunPhases(QuilGauge* gauge, AnalysisHost& host);
+void ResetAnalysisState();
+void MarkOrphanedPropertyFiles();
+void WarnUnsupportedDazavazs();
+void WarnOnce(std::u16string_view key, std::u16string_view what);
+
+}  // namespace Analysis1
+}  // namespace codrovan

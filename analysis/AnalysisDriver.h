@@ -1,0 +1,93 @@
+#pragma once
+// The analysis driver: phase 1 over the file table, the named steps between the phases, and
+// emptying the analysis tables. Each long routine runs as a list of named steps; an error in a
+// step shows the analysis error box (Abort, Retry, Ignore) naming the phase and the step.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/QuilGauge.h"
+
+namespace codrovan {
+
+class ProblemStore;
+
+// The reader phase 1 hands a file to.
+enum class Phase1ReaderKind : int32_t { None = 0, Original = 1, Net = 2, COM = 3, NETAssembly = 4 };
+
+// Resolution of type names at a location, as phase 2 offers it.
+class TypeNameResolver {
+  public:
+    virtual ~TypeNameResolver() = default;
+    // Location kind 0 project (location -projNr), 1 file, 2 physical module. resultKind receives
+    // 1 for a logical module, 2 for a structure, 4 for a namespace; returns the number, 0 none.
+    virtual int32_t ResolveTypename(std::u16string_view name, int32_t locationKind, int32_t location,
+                                    int32_t vbVersion, bool dataTypeRequired, int32_t& resultKind) = 0;
+};
+
+// What the driver needs of subsystems built elsewhere. Empty members do nothing, so an analysis
+// runs with whatever is installed.
+struct DriverServices {
+    // Reads one file with a new reader of that kind; False when no such reader is installed.
+    std::function<bool(int32_t fileNr, Phase1ReaderKind kind)> AnalyzePhase1;
+    // Reads one declared library with the binary-file reader.
+    std::function<void(int32_t fileNr)> AnalyzeDeclaredLibrary;
+    // Lets the message loop run once.
+    std::function<void()> Yield;
+    // The main window: status bar text, project tree.
+    std::function<void(const std::u16string&)> ShowPanelText;
+    std::function<void(int32_t fileNr)> UpdateFileImage;
+    std::function<void(int32_t fileNr)> BuildFileBranch;
+    std::function<void()> UpdatePhase1;
+    // Conditional compilation of a file about to be read.
+    std::function<void(int32_t fileNr)> InitCompCondFile;
+    // Comment directives.
+    std::function<void(std::u16string_view comment, int32_t fileNr, int32_t lineNr, bool fullLine)>
+        ParseComment;
+    std::function<void(int32_t fileNr, int32_t firstLine, int32_t lastLine, bool region)> AddGeneratedRegion;
+    std::function<void()> AddGlobalAsaxCommentDirectives;
+    std::function<void()> AddVBACommentDirectives;
+    std::function<void()> PrepareCommentDirectives;
+    // The name lookup table of phase 2: a new empty table, or a build (final or not).
+    std::function<void()> ResetNameLookUp;
+    std::function<void(bool final)> SetPhase2LookUp;
+    // Phase-2 services used between the phases.
+    TypeNameResolver* Resolver = nullptr;
+    std::function<void()> ResolveTentativeLocals;
+    std::function<void()> InitHandleFunctions;
+    std::function<void()> SetTypeRefs;
+    std::function<void()> CalcTypeSizes;
+    std::function<void()> SetPartialMethods;
+    std::function<void(int32_t fileNr)> AddPropertyPageDependencies;
+    std::function<void()> CreateLib2Hypertext;
+    std::function<void()> CountModuleMembers;
+    std::function<void(int32_t value)> SetUsageMax;
+    // Fresh program-wide analysis objects (name lookup, conditional compilation, problem store,
+    // comment directives, metrics collector) when the tables are emptied.
+    std::function<void()> RenewAnalysisObjects;
+    // Called before each step of ClearMemory with its text (lets tests make a step fail).
+    std::function<void(std::u16string_view step)> BeforeClearStep;
+    ProblemStore* Problems = nullptr;
+};
+
+DriverServices& DriverServicesOf();
+
+namespace ANALYSIS2 {
+
+// Phase 1 and the steps up to phase 2; sets AnalysisPhase to 1 when all ran without a stop.
+void RunPhase1(QuilGauge* gauge);
+// The per-file loop; False when a stop was requested.
+bool RunPhase1Files(QuilGauge* gauge);
+void QueueForPhase2(int32_t fileNr);
+void ShowPhaseStatus(int32_t fileNr, std::u16string_view text);
+void HandleComment(std::u16string_view fullComment, int32_t fileNr, int32_t procNr, int32_t lineNr,
+                   bool isFullCommentLine);
+// Empties every analysis table to its start room and renews the analysis objects.
+void ClearMemory();
+// Empties the tables again when an earlier ClearMemory was abandoned half-way.
+void EnsureCleanDatabase();
+
+}  // namespace ANALYSIS2
+
+}  // namespace codrovan
