@@ -3,18 +3,25 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/RegEx.h"
+#include "common/StringsUniq.h"
 #include "common/VBBuiltins.h"
 #include "database/CtrlMod.h"
+#include "database/FileModule.h"
+#include "database/IdentInfos.h"
 #include "database/IdentMod.h"
 #include "database/LocalIdentMod.h"
 #include "database/LogModInfos.h"
 #include "database/ProcInfo.h"
+#include "database/ProcInfos.h"
 #include "database/ProcModule.h"
 #include "database/ProjInfos.h"
 #include "database/StructMod.h"
+#include "database/TextHelpers.h"
+#include "database/TypeRefInfo.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
 #include "database/modLogModule.h"
@@ -547,23 +554,564 @@ bool LogModInfo::IsAbstractClass() const {
 }
 
 bool LogModInfo::IsDataOnlyClass() const {
-    if (UnifiedType() != UnifiedModuleType::Class || InheritsUnknownClass() || IsImplementedInterface(false))
-        return false;
-    const std::vector<int32_t> chain = BaseChain(nr_);
-    // Procedures of the module and of its base classes, besides the declarations entries and
-    // events.
-    for (int32_t nr : chain) {
-        for (int32_t procNr : LogRec(nr).ProcList) {
-            if (!Procs().IsValid(procNr)) continue;
-            const ProcRecord& proc = Procs()[procNr];
-            if (proc.IsDeclarations || proc.IsEvent || proc.CustomEventPart != CustomEventPart::None)
-                continue;
+    // Base classes are followed while the chain does not come back to a module already passed.
+    std::unordered_set<int32_t> passed;
+    for (int32_t nr = nr_; LogModules().IsValid(nr) && passed.insert(nr).second;
+         nr = LogModules()[nr].BaseModule) {
+        const LogModInfo module(nr);
+        if (module.UnifiedType() != UnifiedModuleType::Class || module.InheritsUnknownClass() ||
+            module.IsImplementedInterface(false))
+            return false;
+        for (const ProcInfo& proc : module.GetProcInfos(true, u"")) {
+            const ProcRecord& rec = Procs()[proc.Nr()];
+            if (rec.IsDeclarations || rec.IsEvent || rec.CustomEventPart != CustomEventPart::None) continue;
             return false;
         }
+        if (LogModules()[nr].VariableCount > 0) return true;
     }
-    for (int32_t nr : chain)
-        if (LogRec(nr).VariableCount > 0) return true;
     return false;
+}
+
+// ---- Inheritance, implementation and widening
+
+TypeRefInfo LogModInfo::TypeRefInfo() const {
+    return codrovan::TypeRefInfo(Rec().Name, TypeRefKind::LogModule, nr_, Rec().VBVersion);
+}
+
+std::optional<LogModInfo> LogModInfo::InheritsClassInfo() const {
+    const int32_t baseNr = Rec().BaseModule;
+    if (!LogModules().IsValid(baseNr)) return std::nullopt;
+    return LogModInfo(baseNr);
+}
+
+LogModInfos LogModInfo::InheritsInfos() const {
+    LogModInfos result;
+    const LogModuleRecord& rec = Rec();
+    if (LogModules().IsValid(rec.BaseModule)) {
+        result.Add(rec.BaseModule);
+        return result;
+    }
+    for (int32_t nr : rec.InheritedInterfaces)
+        if (LogModules().IsValid(nr)) result.Add(nr);
+    return result;
+}
+
+namespace {
+
+// Depth first; a type reachable on two paths is listed twice, but a type already on the current
+// path is not walked again, so cyclic links end.
+void CollectInheritsAll(int32_t logModuleNr, std::vector<int32_t>& path, LogModInfos& result) {
+    path.push_back(logModuleNr);
+    const LogModInfos direct = LogModInfo(logModuleNr).InheritsInfos();
+    for (const LogModInfo& base : direct) result.Add(base);
+    for (const LogModInfo& base : direct)
+        if (std::find(path.begin(), path.end(), base.Nr()) == path.end())
+            CollectInheritsAll(base.Nr(), path, result);
+    path.pop_back();
+}
+
+void CollectDescendants(int32_t logModuleNr, std::unordered_set<int32_t>& passed, LogModInfos& result) {
+    for (int32_t child : LogRec(logModuleNr).Descendants) {
+        if (!LogModules().IsValid(child) || !passed.insert(child).second) continue;
+        CollectDescendants(child, passed, result);
+        result.Add(child);
+    }
+}
+
+}  // namespace
+
+LogModInfos LogModInfo::InheritsInfos_All() const {
+    LogModInfos result;
+    std::vector<int32_t> path;
+    CollectInheritsAll(nr_, path, result);
+    return result;
+}
+
+std::u16string LogModInfo::InheritsSingleName() const {
+    const std::u16string& text = Rec().InheritsText;
+    if (text.empty()) return {};
+    return modLogModule::SplitTypeNames(text).size() == 1 ? text : std::u16string();
+}
+
+LogModInfos LogModInfo::ImplementsInfos() const {
+    LogModInfos result;
+    for (int32_t nr : Rec().ImplementsModules)
+        if (nr != 0 && LogModules().IsValid(nr)) result.Add(nr);
+    return result;
+}
+
+bool LogModInfo::ImplementsInterface(int32_t interfaceNr) const {
+    return modLogModule::ImplementsModule(nr_, interfaceNr);
+}
+
+LogModInfos LogModInfo::GetImplementorInfos() const {
+    LogModInfos result;
+    if (!IsImplementedInterface(false)) return result;
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr)
+        if (modLogModule::ImplementsModule(nr, nr_)) result.Add(nr);
+    return result;
+}
+
+int32_t LogModInfo::ChildCount() const {
+    return Rec().DescendantCount;
+}
+
+std::optional<LogModInfos> LogModInfo::GetChildInfos() const {
+    if (ChildCount() <= 0) return std::nullopt;
+    LogModInfos result;
+    for (int32_t nr : Rec().Descendants)
+        if (nr != 0 && LogModules().IsValid(nr)) result.Add(nr);
+    return result;
+}
+
+LogModInfos LogModInfo::GetDescendantInfos(bool includeSelf) const {
+    LogModInfos result;
+    if (includeSelf) result.Add(nr_);
+    std::unordered_set<int32_t> passed{nr_};
+    CollectDescendants(nr_, passed, result);
+    return result;
+}
+
+ProcInfos LogModInfo::GetWideningCTypeInfos() const {
+    ProcInfos result;
+    for (int32_t nr : Rec().WideningOperators)
+        if (Procs().IsValid(nr)) result.Add(nr);
+    return result;
+}
+
+LogModInfos LogModInfo::WidensToLogModInfos() const {
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) LogModules()[nr].Mark = false;
+    LogModInfos result = WidensToLogModInfos_Work();
+    // The marks are cleared again so that the walks of type references, which keep a mark only
+    // while they run, find them clear.
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) LogModules()[nr].Mark = false;
+    return result;
+}
+
+LogModInfos LogModInfo::WidensToLogModInfos_Work() const {
+    LogModInfos list;
+    if (!LogModules().IsValid(nr_) || LogModules()[nr_].Mark) return list;
+    LogModules()[nr_].Mark = true;
+    list.Join(InheritsInfos());
+    list.Join(ImplementsInfos());
+    for (const ProcInfo& op : GetWideningCTypeInfos()) {
+        const ProcRecord& proc = Procs()[op.Nr()];
+        if (proc.ReturnRefKind == TypeRefKind::LogModule && LogModules().IsValid(proc.ReturnRefNr))
+            list.Add(proc.ReturnRefNr);
+    }
+    const int32_t count = list.Count();
+    for (int32_t i = 1; i <= count; ++i) {
+        const LogModInfo item = list.Item(i);
+        list.Join(item.WidensToLogModInfos_Work());
+    }
+    return list.Unique();
+}
+
+// ---- Member lookup
+
+ProcInfos LogModInfo::GetProcInfos(bool inherited, std::u16string_view name) const {
+    ProcInfos result;
+    for (int32_t procNr : Rec().ProcList)
+        if (Procs().IsValid(procNr) && (name.empty() || dbtext::EqualsNoCase(Procs()[procNr].Name, name)))
+            result.Add(procNr);
+    if (!inherited) return result;
+    const LogModInfos bases = InheritsInfos_All();
+    if (bases.Empty()) return result;
+    IViewServices& services = ViewServices::Get();
+    for (const LogModInfo& base : bases)
+        for (int32_t procNr : LogRec(base.Nr()).ProcList)
+            if (Procs().IsValid(procNr) &&
+                (name.empty() || dbtext::EqualsNoCase(Procs()[procNr].Name, name)) &&
+                services.IsInheritedMember(nr_, procNr))
+                result.Add(procNr);
+    return result;
+}
+
+std::optional<ProcInfo> LogModInfo::FindProcedureByName(std::u16string_view procName) const {
+    for (int32_t procNr : Rec().ProcList)
+        if (Procs().IsValid(procNr) && dbtext::EqualsNoCase(Procs()[procNr].Name, procName))
+            return ProcInfo(procNr);
+    return std::nullopt;
+}
+
+int32_t LogModInfo::FindProcedureWithEqualSignature(int32_t compareProcNr) const {
+    if (!Procs().IsValid(compareProcNr)) return 0;
+    const ProcRecord& compare = Procs()[compareProcNr];
+    for (int32_t procNr : Rec().ProcList) {
+        if (!Procs().IsValid(procNr)) continue;
+        const ProcRecord& proc = Procs()[procNr];
+        if (!dbtext::EqualsNoCase(proc.Name, compare.Name)) continue;
+        const bool kindFits =
+            proc.PropertyKind == compare.PropertyKind ||
+            (proc.PropertyKind == PropertyKind::NetProperty && compare.PropertyKind != PropertyKind::None) ||
+            (compare.PropertyKind == PropertyKind::NetProperty && proc.PropertyKind != PropertyKind::None);
+        if (kindFits && ProcModule::HasSameSignature(procNr, compareProcNr, false)) return procNr;
+    }
+    return 0;
+}
+
+std::optional<ProcInfo> LogModInfo::DefaultProcedure(int32_t getSetLet) const {
+    const int32_t procNr = modLogModule::GetDefaultProcedureNr(nr_, getSetLet);
+    if (procNr == 0) return std::nullopt;
+    return ProcInfo(procNr);
+}
+
+// ---- Design tests over the member lookup
+
+namespace {
+
+bool HasModifier(int32_t logModuleNr, char16_t letter) {
+    return LogRec(logModuleNr).ModifierLetters.find(letter) != std::u16string::npos;
+}
+
+bool IsClassLikeInterfaceOf(int32_t logModuleNr, bool requireNoProcedures,
+                            std::unordered_set<int32_t>& passed) {
+    if (!passed.insert(logModuleNr).second) return false;  // a cyclic base chain
+    const LogModuleRecord& rec = LogRec(logModuleNr);
+    if (LogModules().IsValid(rec.BaseModule)) {
+        if (!IsClassLikeInterfaceOf(rec.BaseModule, true, passed)) return false;
+    } else if (!modLogModule::HasNoBaseClass(logModuleNr)) {
+        return false;
+    }
+    if (!HasModifier(logModuleNr, ModifierLetters::MustInherit) || rec.VariableCount != 0) return false;
+    int32_t count = 0;
+    for (const ProcInfo& proc : LogModInfo(logModuleNr).GetProcInfos(false, u"")) {
+        if (ProcModule::CountBodyLines(proc.Nr()) != 0 || Procs()[proc.Nr()].Scope == ScopeLevel::Private)
+            return false;
+        ++count;
+    }
+    return count > 0 || requireNoProcedures;
+}
+
+bool HasNoProcedures(const LogModInfo& module) {
+    for (const ProcInfo& proc : module.GetProcInfos(true, u"")) {
+        const ProcRecord& rec = Procs()[proc.Nr()];
+        if (rec.IsDeclarations || rec.IsEvent || rec.CustomEventPart != CustomEventPart::None) continue;
+        return false;
+    }
+    return true;
+}
+
+bool MissingMustOverride(int32_t logModuleNr, std::unordered_set<int32_t>& passed) {
+    if (!passed.insert(logModuleNr).second) return false;
+    if (!HasModifier(logModuleNr, ModifierLetters::MustInherit)) return false;
+    for (const ProcInfo& proc : LogModInfo(logModuleNr).GetProcInfos(false, u""))
+        if (proc.IsMustOverride()) return false;
+    if (modLogModule::HasNoBaseClass(logModuleNr)) return true;
+    const int32_t baseNr = LogRec(logModuleNr).BaseModule;
+    if (!LogModules().IsValid(baseNr)) return false;
+    if (HasModifier(baseNr, ModifierLetters::MustInherit)) return MissingMustOverride(baseNr, passed);
+    return true;
+}
+
+}  // namespace
+
+bool LogModInfo::IsMustInherit() const {
+    return HasModifier(nr_, ModifierLetters::MustInherit);
+}
+bool LogModInfo::IsNotInheritable() const {
+    return HasModifier(nr_, ModifierLetters::NotInheritable);
+}
+
+bool LogModInfo::IsClassLikeInterface(bool requireNoProcedures) const {
+    std::unordered_set<int32_t> passed;
+    return IsClassLikeInterfaceOf(nr_, requireNoProcedures, passed);
+}
+
+bool LogModInfo::IsLimitedInheritanceClass() const {
+    const LogModuleRecord& rec = Rec();
+    if (rec.Kind != ModuleKind::Class || !rec.IsNet || IsNotInheritable()) return false;
+    int32_t nonPrivate = 0;
+    for (const ProcInfo& proc : GetProcInfos(false, u"")) {
+        const ProcRecord& p = Procs()[proc.Nr()];
+        if (p.Scope == ScopeLevel::Private || p.Role != ProcRole::None) continue;
+        const int32_t kind = static_cast<int32_t>(proc.ProcType());
+        if (kind == 2 || (kind >= 6 && kind <= 9) || kind > 10) continue;
+        if (p.IsOverridable) return false;
+        ++nonPrivate;
+    }
+    return nonPrivate > 0;
+}
+
+bool LogModInfo::IsDataOnlyClass_Problem() const {
+    const LogModuleRecord& rec = Rec();
+    if (UnifiedType() != UnifiedModuleType::Class || InheritsUnknownClass() || IsImplementedInterface(false))
+        return false;
+    return rec.ChildCount <= 1 && rec.VariableCount + rec.InheritedVariableCount != 0 &&
+           HasNoProcedures(*this);
+}
+
+bool LogModInfo::IsDatalessClass() const {
+    const LogModuleRecord& rec = Rec();
+    return UnifiedType() == UnifiedModuleType::Class && !InheritsUnknownClass() &&
+           rec.MethodCount + rec.InheritedMethodCount > 0 &&
+           rec.VariableCount + rec.InheritedVariableCount == 0 &&
+           SharedType() != SharedMemberKind::OnlyShared && !IsImplementedInterface(false);
+}
+
+bool LogModInfo::IsMustInheritMissingMustOverride() const {
+    std::unordered_set<int32_t> passed;
+    return MissingMustOverride(nr_, passed);
+}
+
+bool LogModInfo::IsMustInheritInheritsConcreteClass() const {
+    const int32_t baseNr = Rec().BaseModule;
+    if (!IsMustInherit() || !LogModules().IsValid(baseNr) ||
+        HasModifier(baseNr, ModifierLetters::MustInherit))
+        return false;
+    const std::u16string name = dbtext::Lower(LogModules()[baseNr].Name);
+    const std::u16string qualified = dbtext::Lower(modVBModule::LogModuleQualifiedName(baseNr));
+    return name != u"object" && qualified != u"system.object";
+}
+
+bool LogModInfo::IsInterfaceMembersMissing() const {
+    const UnifiedModuleType type = UnifiedType();
+    if (type != UnifiedModuleType::Class && type != UnifiedModuleType::Structure &&
+        type != UnifiedModuleType::Interface)
+        return false;
+    if (ClassInterfaceSize() != 0) return false;
+    const LogModuleRecord& rec = Rec();
+    for (size_t i = 0; i < rec.ImplementsNames.size(); ++i) {
+        const int32_t implNr = i < rec.ImplementsModules.size() ? rec.ImplementsModules[i] : 0;
+        if (!LogModules().IsValid(implNr) || LogModInfo(implNr).ClassInterfaceSize() != 0) return false;
+    }
+    return true;
+}
+
+bool LogModInfo::IsUsedInWithEvents() const {
+    for (const IdentRecord& ident : Idents()) {
+        if (ident.IsConst || !ident.WithEvents ||
+            ident.TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule))
+            continue;
+        if (modLogModule::InheritsFrom(nr_, ident.TypeRefNr)) return true;
+    }
+    return false;
+}
+
+std::u16string LogModInfo::GetInterfaceAmbiguous() const {
+    const LogModInfos bases = InheritsInfos();
+    if (bases.Count() <= 1) return {};
+    StringsUniq seen, ambiguous;
+    bool first = true;
+    for (const LogModInfo& base : bases) {
+        StringsUniq names;
+        for (const ProcInfo& proc : base.GetProcInfos(true, u"")) {
+            const ProcKind kind = proc.ProcType();
+            if (kind == ProcKind::Sub || kind == ProcKind::Property || kind == ProcKind::Function)
+                names.Store(proc.Name());
+        }
+        if (names.Count() == 0) continue;
+        if (!first)
+            for (const std::u16string& name : names.GetUnsortedList())
+                if (seen.Find(name) != 0) ambiguous.Store(name);
+        first = false;
+        seen.Join(names);
+    }
+    std::u16string text;
+    for (const std::u16string& name : ambiguous.GetSortedList()) text += (text.empty() ? u"" : u", ") + name;
+    return text;
+}
+
+std::u16string LogModInfo::GetInterfaceDuplicated() const {
+    LogModInfos list;
+    if (Rec().Kind == ModuleKind::Interface) {
+        list = InheritsInfos_All();
+    } else {
+        list = ImplementsInfos();
+        if (list.Count() > 1) {
+            const LogModInfos implemented = list;
+            for (const LogModInfo& iface : implemented) list.Join(iface.InheritsInfos_All());
+        }
+    }
+    if (list.Count() <= 1) return {};
+    std::u16string text;
+    for (int32_t i = 1; i <= list.Count(); ++i)
+        for (int32_t j = i + 1; j <= list.Count(); ++j)
+            if (list.Item(i).Equals(list.Item(j)))
+                text += (text.empty() ? u"" : u", ") + list.Item(i).QualifiedName();
+    return text;
+}
+
+// ---- Constructors
+
+ScopeLevel LogModInfo::GetMaxConstructorScope(bool allowShared) const {
+    ScopeLevel best = ScopeLevel::None;
+    for (int32_t procNr : Rec().ProcList) {
+        if (!Procs().IsValid(procNr)) continue;
+        const ProcRecord& proc = Procs()[procNr];
+        if (proc.Role == ProcRole::Constructor || (allowShared && proc.Role == ProcRole::SharedConstructor))
+            best = std::max(best, proc.Scope);
+    }
+    return best;
+}
+
+bool LogModInfo::HasInstanceConstructor() const {
+    if (!Rec().IsNet) return false;
+    for (const ProcRecord& proc : Procs())
+        if (proc.LogModuleNr == nr_ && proc.Role == ProcRole::Constructor) return true;
+    return false;
+}
+
+bool LogModInfo::HasOnlyPrivateConstructors() const {
+    return Rec().IsNet && Rec().Kind == ModuleKind::Class &&
+           GetMaxConstructorScope(false) == ScopeLevel::Private;
+}
+
+bool LogModInfo::CanInstantiate() const {
+    const LogModuleRecord& rec = Rec();
+    if (!rec.IsNet) return rec.VBVersion >= VBVersionCode::VB4 && modLogModule::IsClassModule(nr_);
+    if (rec.Kind == ModuleKind::Structure) return true;
+    if (rec.Kind != ModuleKind::Class || IsMustInherit()) return false;
+    if (!HasOnlyPrivateConstructors()) return true;
+    for (const LogModInfo& nested : NestedLogModInfos()) {
+        const UnifiedModuleType type = nested.UnifiedType();
+        if (type == UnifiedModuleType::Class || type == UnifiedModuleType::Structure) return true;
+    }
+    return false;
+}
+
+std::optional<ProcInfo> LogModInfo::InitializeEventInfo() const {
+    const LogModuleRecord& rec = Rec();
+    if (!(rec.VBVersion >= VBVersionCode::VB4 && rec.VBVersion <= VBVersionCode::VBA7)) return std::nullopt;
+    switch (UnifiedType()) {
+        case UnifiedModuleType::Class:
+        case UnifiedModuleType::Interface:
+        case UnifiedModuleType::Form:
+        case UnifiedModuleType::OtherForm:
+        case UnifiedModuleType::UserControl:
+            break;
+        default:
+            return std::nullopt;
+    }
+    return FindProcedureByName(dbtext::Lower(FileModule::GetBaseClassName(MainFileNr())) + u"_initialize");
+}
+
+ProcInfos LogModInfo::ConstructorInfos(int32_t callParams, int32_t visibleInPhysModule, bool isShared) const {
+    ProcInfos result;
+    const LogModuleRecord& rec = Rec();
+    if (!rec.IsNet) {
+        if (rec.VBVersion >= VBVersionCode::VB4 && rec.VBVersion <= VBVersionCode::VBA7)
+            if (const std::optional<ProcInfo> init = InitializeEventInfo()) result.Add(*init);
+        return result;
+    }
+    IViewServices& services = ViewServices::Get();
+    for (const ProcInfo& proc : GetProcInfos(false, u"new")) {
+        const ProcRecord& p = Procs()[proc.Nr()];
+        if (proc.IsShared() != isShared || !proc.SignatureOK(callParams)) continue;
+        if (visibleInPhysModule > 0 &&
+            !services.IsAccessibleFrom(
+                p.VBModuleNr, visibleInPhysModule, p.Scope, false, p.FileNr,
+                VBModules().IsValid(visibleInPhysModule) ? VBModules()[visibleInPhysModule].File : 0))
+            continue;
+        result.Add(proc);
+    }
+    return result;
+}
+
+std::optional<ProcInfo> LogModInfo::FindProcedureThatImplements(std::u16string_view implementsMember) const {
+    std::unordered_set<int32_t> passed;
+    for (int32_t nr = nr_; LogModules().IsValid(nr) && passed.insert(nr).second;
+         nr = LogModules()[nr].BaseModule) {
+        const LogModuleRecord& rec = LogModules()[nr];
+        if (!rec.IsNet || (rec.Kind != ModuleKind::Class && rec.Kind != ModuleKind::Structure))
+            return std::nullopt;
+        for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr)
+            if (Procs()[procNr].LogModuleNr == nr && ProcModule::HandlesName(procNr, implementsMember))
+                return ProcInfo(procNr);
+    }
+    return std::nullopt;
+}
+
+// ---- Functions, enumerators, identifiers and extension methods
+
+namespace {
+
+bool IsWordChar(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c > 127;
+}
+
+// The lower-cased text ends with the wanted type as a whole word.
+bool EndsWithWord(std::u16string_view lowerText, std::u16string_view wanted) {
+    const std::u16string lowerWanted = dbtext::Lower(wanted);
+    if (lowerText.size() < lowerWanted.size() ||
+        lowerText.substr(lowerText.size() - lowerWanted.size()) != lowerWanted)
+        return false;
+    const size_t start = lowerText.size() - lowerWanted.size();
+    if (lowerWanted.empty() || !IsWordChar(lowerWanted.front())) return true;
+    return start == 0 || !IsWordChar(lowerText[start - 1]);
+}
+
+std::optional<ProcInfo> FindFunctionIn(int32_t logModuleNr, std::u16string_view name, uint8_t params,
+                                       std::u16string_view returnType, int32_t whereVisible,
+                                       bool acceptExtraOptionalParams, std::unordered_set<int32_t>& passed) {
+    if (!passed.insert(logModuleNr).second) return std::nullopt;
+    const LogModInfo module(logModuleNr);
+    for (const ProcInfo& proc : module.GetProcInfos(false, name)) {
+        if (proc.ProcType() != ProcKind::Function) continue;
+        const int32_t count = acceptExtraOptionalParams ? proc.CallParamsRequired(true) : proc.ParamCount();
+        if (count != params) continue;
+        const std::u16string lowerReturn = dbtext::Lower(Procs()[proc.Nr()].ReturnType);
+        if (returnType.empty() ? !lowerReturn.empty() : !EndsWithWord(lowerReturn, returnType)) continue;
+        if (whereVisible > 0 && !proc.IsVisible(whereVisible)) continue;
+        return proc;
+    }
+    for (const LogModInfo& base : module.InheritsInfos())
+        if (std::optional<ProcInfo> found = FindFunctionIn(base.Nr(), name, params, returnType, whereVisible,
+                                                           acceptExtraOptionalParams, passed))
+            return found;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ProcInfo> LogModInfo::FindFunction(std::u16string_view name, uint8_t params,
+                                                 std::u16string_view returnType, int32_t whereVisible,
+                                                 bool acceptExtraOptionalParams) const {
+    std::unordered_set<int32_t> passed;
+    return FindFunctionIn(nr_, name, params, returnType, whereVisible, acceptExtraOptionalParams, passed);
+}
+
+std::optional<ProcInfo> LogModInfo::GetEnumerator(int32_t physUserModuleNr) const {
+    for (int32_t procNr : Rec().ProcList) {
+        if (!Procs().IsValid(procNr)) continue;
+        const ProcRecord& proc = Procs()[procNr];
+        if (proc.LogModuleNr != nr_ || !proc.HasMemberId || proc.MemberId != -4) continue;
+        const int32_t accessor = modLogModule::GetAccessorForUse(procNr, 1);
+        if (accessor > 0) return ProcInfo(accessor);
+        break;
+    }
+    if (std::optional<ProcInfo> found =
+            FindFunction(u"GetEnumerator", 0, u"IEnumerator", physUserModuleNr, false))
+        return found;
+    return FindProcedureThatImplements(u"GetEnumerator");
+}
+
+IdentInfos LogModInfo::GetIdentInfos(bool allNonLocal, bool allLocal, bool vars, bool consts) const {
+    IdentInfos result;
+    const auto belongs = [&](const IdentRecord& rec) {
+        return VBModules().IsValid(rec.VBModuleNr) && VBModules()[rec.VBModuleNr].LogModule == nr_ &&
+               ((vars && !rec.IsConst) || (consts && rec.IsConst));
+    };
+    if (allNonLocal)
+        for (int32_t nr = 1; nr <= Idents().Count(); ++nr)
+            if (belongs(Idents()[nr])) result.Add(IdentInfo(nr, false));
+    if (allLocal)
+        for (int32_t nr = 1; nr <= LocalIdents().Count(); ++nr)
+            if (belongs(LocalIdents()[nr])) result.Add(IdentInfo(nr, true));
+    return result;
+}
+
+ProcInfos LogModInfo::GetExtensionMethods_ForModule(int32_t extendedLogModuleNr,
+                                                    std::u16string_view name) const {
+    ProcInfos result;
+    for (int32_t procNr : Rec().ProcList) {
+        if (!Procs().IsValid(procNr)) continue;
+        const ProcRecord& proc = Procs()[procNr];
+        if (proc.IsExtensionMethod && dbtext::Lower(proc.Name) == name &&
+            ProcInfo(procNr).IsExtensionMethodFor(extendedLogModuleNr))
+            result.Add(procNr);
+    }
+    return result;
 }
 
 }  // namespace codrovan

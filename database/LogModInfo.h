@@ -6,13 +6,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "database/Tables.h"
 
 namespace codrovan {
 
+class IdentInfos;
 class LogModInfos;
+class ProcInfo;
+class ProcInfos;
 class ProjInfos;
+class TypeRefInfo;
 
 // What kind of module a module is by its content, as the module reports show it.
 enum class ModuleClassification : int32_t {
@@ -115,11 +120,47 @@ class LogModInfo {
     // The projects, in project order, that hold a part of the module.
     codrovan::ProjInfos ProjInfos() const;
 
-    // Inheritance.
+    // The module as a type reference: its simple name, kind 1, its number, its version.
+    codrovan::TypeRefInfo TypeRefInfo() const;
+
+    // Inheritance, implementation and widening. Walks over the stored links end on cyclic input.
+    std::optional<LogModInfo> InheritsClassInfo() const;
+    // The base class alone, else the inherited interfaces in order.
+    LogModInfos InheritsInfos() const;
+    // All base types, depth first; a type reachable on two paths is listed twice.
+    LogModInfos InheritsInfos_All() const;
+    // The Inherits text when it names exactly one type.
+    std::u16string InheritsSingleName() const;
     // The base chain ends in a type the analysis does not know.
     bool InheritsUnknownClass() const;
+    LogModInfos ImplementsInfos() const;
+    bool ImplementsInterface(int32_t interfaceNr) const;
     // Some module implements this one; with checkChildren also when a descendant is implemented.
     bool IsImplementedInterface(bool checkChildren) const;
+    LogModInfos GetImplementorInfos() const;
+    int32_t ChildCount() const;
+    std::optional<LogModInfos> GetChildInfos() const;  // nullopt without descendants
+    // Each direct descendant's own descendants, then the descendant itself.
+    LogModInfos GetDescendantInfos(bool includeSelf) const;
+    ProcInfos GetWideningCTypeInfos() const;
+    // Every module this type widens to, transitively, each once.
+    LogModInfos WidensToLogModInfos() const;
+    LogModInfos WidensToLogModInfos_Work() const;  // expects the marks cleared by its caller
+
+    // Member lookup. Names compare without regard to case.
+    ProcInfos GetProcInfos(bool inherited, std::u16string_view name) const;
+    std::optional<ProcInfo> FindProcedureByName(std::u16string_view procName) const;
+    int32_t FindProcedureWithEqualSignature(int32_t compareProcNr) const;
+    std::optional<ProcInfo> DefaultProcedure(int32_t getSetLet) const;
+    // A visible function of the module or of its base types with that name, parameter count and
+    // return type (empty: no return type written).
+    std::optional<ProcInfo> FindFunction(std::u16string_view name, uint8_t params,
+                                         std::u16string_view returnType, int32_t whereVisible,
+                                         bool acceptExtraOptionalParams) const;
+    // The procedure that makes the module enumerable.
+    std::optional<ProcInfo> GetEnumerator(int32_t physUserModuleNr) const;
+    IdentInfos GetIdentInfos(bool allNonLocal, bool allLocal, bool vars, bool consts) const;
+    ProcInfos GetExtensionMethods_ForModule(int32_t extendedLogModuleNr, std::u16string_view name) const;
 
     // Design tests.
     // The module keeps data between calls: variables, Static locals, or a base class that does.
@@ -127,6 +168,31 @@ class LogModInfo {
     bool IsAbstractClass() const;
     // A class with data but no procedures.
     bool IsDataOnlyClass() const;
+    bool IsMustInherit() const;
+    bool IsNotInheritable() const;
+    // A MustInherit class that could have been an interface.
+    bool IsClassLikeInterface(bool requireNoProcedures) const;
+    // An inheritable class that offers nothing to override.
+    bool IsLimitedInheritanceClass() const;
+    bool IsDataOnlyClass_Problem() const;
+    bool IsDatalessClass() const;
+    bool IsMustInheritMissingMustOverride() const;
+    bool IsMustInheritInheritsConcreteClass() const;
+    bool IsInterfaceMembersMissing() const;
+    bool IsUsedInWithEvents() const;
+    std::u16string GetInterfaceAmbiguous() const;
+    std::u16string GetInterfaceDuplicated() const;
+
+    // Constructors.
+    ScopeLevel GetMaxConstructorScope(bool allowShared) const;
+    bool HasInstanceConstructor() const;
+    bool HasOnlyPrivateConstructors() const;
+    bool CanInstantiate() const;
+    std::optional<ProcInfo> InitializeEventInfo() const;
+    ProcInfos ConstructorInfos(int32_t callParams, int32_t visibleInPhysModule, bool isShared) const;
+    // The procedure of a .NET class or structure, or of its base classes, that implements or
+    // handles the member.
+    std::optional<ProcInfo> FindProcedureThatImplements(std::u16string_view implementsMember) const;
 
   private:
     const LogModuleRecord& Rec() const;

@@ -3,10 +3,17 @@
 #include "common/VBBuiltins.h"
 #include "database/DefType.h"
 #include "database/FileModule.h"
+#include "database/IdentInfo.h"
+#include "database/IdentMod.h"
+#include "database/InfoSupport.h"
+#include "database/ParamInfo.h"
+#include "database/ProcInfos.h"
 #include "database/ProcModule.h"
 #include "database/TextHelpers.h"
+#include "database/TypeRefInfo.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
+#include "database/modLogModule.h"
 
 namespace codrovan {
 
@@ -244,6 +251,447 @@ bool ProcInfo::NeedsComment() const {
     if (rec.PropertyKind != PropertyKind::None && rec.PartnerNr > 0 && rec.PartnerNr < nr_) return false;
     if (rec.IsDeclare || rec.IsDllImport) return false;
     return ProcModule::CountBodyLines(nr_) > 0;
+}
+
+// ---- Parameters and signatures
+
+namespace {
+
+const IdentRecord& LocalRec(int32_t nr) {
+    return LocalIdents()[LocalIdents().IsValid(nr) ? nr : 0];
+}
+
+bool IsLetOrSet(PropertyKind kind) {
+    return kind == PropertyKind::Let || kind == PropertyKind::Set;
+}
+
+}  // namespace
+
+TypeRefInfo ProcInfo::ReturnTypeRefInfo() const {
+    const ProcRecord& rec = Rec();
+    return TypeRefInfo(ReturnTypename(), rec.ReturnRefKind, rec.ReturnRefNr, VBVersion());
+}
+
+std::optional<ParamInfo> ProcInfo::FirstParamInfo() const {
+    if (Rec().FirstParamNr <= 0) return std::nullopt;
+    return ParamInfo(Rec().FirstParamNr);
+}
+
+std::optional<ParamInfo> ProcInfo::LastParamInfo() const {
+    if (Rec().LastParamNr == 0) return std::nullopt;
+    return ParamInfo(Rec().LastParamNr);
+}
+
+int32_t ProcInfo::ParamCount() const {
+    return Rec().ParamCount;
+}
+
+int32_t ProcInfo::CallParamCount() const {
+    const ProcRecord& rec = Rec();
+    if (IsLetOrSet(rec.PropertyKind)) return rec.ParamCount > 0 ? rec.ParamCount - 1 : 0;
+    return rec.ParamCount;
+}
+
+int32_t ProcInfo::FindParameter(std::u16string_view paramName) const {
+    const ProcRecord& rec = Rec();
+    if (rec.FirstParamNr <= 0) return 0;
+    for (int32_t nr = rec.FirstParamNr; nr <= rec.LastParamNr && LocalIdents().IsValid(nr); ++nr)
+        if (dbtext::EqualsNoCase(LocalIdents()[nr].Name, paramName)) return nr;
+    return 0;
+}
+
+int32_t ProcInfo::FindLocalIdent(std::u16string_view name, int32_t lineNr) const {
+    if (const int32_t paramNr = FindParameter(name); paramNr != 0) return paramNr;
+    const ProcRecord& rec = Rec();
+    if (rec.FirstLocalNr <= 0) return 0;
+    for (int32_t nr = rec.LastLocalNr; nr >= rec.FirstLocalNr; --nr) {
+        if (!LocalIdents().IsValid(nr)) continue;
+        const IdentRecord& local = LocalIdents()[nr];
+        if (local.IsLambdaParam || !dbtext::EqualsNoCase(local.Name, name)) continue;
+        if (lineNr == 0 || local.LineNr <= lineNr) return nr;
+    }
+    return 0;
+}
+
+bool ProcInfo::HasParamArray() const {
+    const ProcRecord& rec = Rec();
+    if (rec.FirstParamNr <= 0) return false;
+    if (IsLetOrSet(rec.PropertyKind)) {
+        if (rec.ParamCount < 2 || rec.LastParamNr < 2) return false;
+        return LocalRec(rec.LastParamNr - 1).IsParamArray;
+    }
+    return LocalRec(rec.LastParamNr).IsParamArray;
+}
+
+std::optional<LogModInfo> ProcInfo::ExtensionMethodFor() const {
+    const ProcRecord& rec = Rec();
+    if (!rec.IsExtensionMethod || rec.FirstParamNr <= 0) return std::nullopt;
+    const IdentRecord& first = LocalRec(rec.FirstParamNr);
+    if (first.TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule) ||
+        !LogModules().IsValid(first.TypeRefNr))
+        return std::nullopt;
+    return codrovan::LogModInfo(first.TypeRefNr);
+}
+
+bool ProcInfo::IsExtensionMethodFor(int32_t logModuleNr) const {
+    const std::optional<codrovan::LogModInfo> target = ExtensionMethodFor();
+    if (!target || !LogModules().IsValid(logModuleNr)) return false;
+    return codrovan::LogModInfo(logModuleNr).TypeRefInfo().WidensTo(target->TypeRefInfo());
+}
+
+int16_t ProcInfo::CallParamsRequired(bool paramArrayCountsAsOne) const {
+    const ProcRecord& rec = Rec();
+    if (rec.FirstParamNr == 0) return 0;
+    int32_t count = CallParamCount();
+    for (int32_t nr = rec.FirstParamNr; nr <= rec.LastParamNr && LocalIdents().IsValid(nr); ++nr) {
+        const IdentRecord& param = LocalIdents()[nr];
+        if (param.IsOptional) --count;
+        if (param.IsParamArray && !paramArrayCountsAsOne) --count;
+    }
+    return static_cast<int16_t>(count);
+}
+
+int16_t ProcInfo::CallParamsAllowed() const {
+    const int32_t count = CallParamCount();
+    const std::optional<ParamInfo> last = LastParamInfo();
+    if (last && last->IsParamArray()) return static_cast<int16_t>(count - 1);
+    return static_cast<int16_t>(count);
+}
+
+bool ProcInfo::SignatureOK(int32_t callParams) const {
+    const ProcRecord& rec = Rec();
+    if (rec.ParamCount == 0) return callParams == 0;
+    if (callParams < CallParamsRequired(false)) return false;
+    for (int32_t nr = rec.FirstParamNr; nr >= 1 && nr <= rec.LastParamNr && LocalIdents().IsValid(nr); ++nr)
+        if (LocalIdents()[nr].IsParamArray) return true;
+    return callParams <= rec.ParamCount;
+}
+
+bool ProcInfo::SignatureOK_Extra(int32_t argumentCount) const {
+    std::unordered_set<int32_t> passedTypes;
+    return SignatureOK_Extra(argumentCount, passedTypes);
+}
+
+bool ProcInfo::SignatureOK_Extra(int32_t argumentCount, std::unordered_set<int32_t>& passedTypes) const {
+    if (SignatureOK(argumentCount)) return true;
+    const ProcRecord& rec = Rec();
+    if (CallParamsRequired(false) != 0 || argumentCount <= 0 || !rec.IsFunction) return false;
+    if (ReturnTypeArrayParentheses() > 0) return true;
+    switch (ReturnTypeObjectness()) {
+        case Objectness::Unknown:
+        case Objectness::ObjectReference:
+        case Objectness::NetStructure:
+        case Objectness::VariantOrLateBound:
+            return DefaultMemberFits(argumentCount, rec.ReturnRefKind, rec.ReturnRefNr, passedTypes);
+        default:
+            return false;
+    }
+}
+
+// A type met again (a default member variable of the class's own type, directly or through
+// others) answers False, so the walk ends.
+bool ProcInfo::DefaultMemberFits(int32_t argumentCount, TypeRefKind refKind, int32_t refNr,
+                                 std::unordered_set<int32_t>& passedTypes) {
+    if (refKind == TypeRefKind::ByName) return true;
+    if (refKind != TypeRefKind::LogModule || !LogModules().IsValid(refNr)) return false;
+    if (!passedTypes.insert(refNr).second) return false;
+    const codrovan::LogModInfo module(refNr);
+    if (const std::optional<ProcInfo> proc = module.DefaultProcedure(1))
+        return proc->SignatureOK_Extra(argumentCount, passedTypes);
+    const int32_t identNr = LogModules()[refNr].DefaultMemberIdent;
+    if (!Idents().IsValid(identNr)) return false;
+    const IdentRecord& ident = Idents()[identNr];
+    if (ident.IsArray) return true;
+    const TypeRefKind identKind = static_cast<TypeRefKind>(ident.TypeRefKind);
+    const Objectness objectness = ViewServices::Get().GetObjectness(
+        identKind, ident.TypeRefNr, dbtext::Lower(IdentMod::GetDeclaredType(ident)),
+        FileModule::GetVBVersion(ident.FileNr));
+    switch (objectness) {
+        case Objectness::Unknown:
+        case Objectness::ObjectReference:
+        case Objectness::NetStructure:
+        case Objectness::VariantOrLateBound:
+            return DefaultMemberFits(argumentCount, identKind, ident.TypeRefNr, passedTypes);
+        default:
+            return false;
+    }
+}
+
+bool ProcInfo::FitsUse(int32_t callParams, int32_t requiredPropertyType) const {
+    if (requiredPropertyType >= 1 && requiredPropertyType <= 3 &&
+        requiredPropertyType != static_cast<int32_t>(Rec().PropertyKind))
+        return false;
+    return callParams < 0 || SignatureOK(callParams);
+}
+
+bool ProcInfo::IsEqualSignature(const ProcInfo& otherProcInfo) const {
+    return ProcModule::HasSameSignature(nr_, otherProcInfo.Nr(), false);
+}
+
+bool ProcInfo::CanRewriteSubAsFunction(int32_t& outParamNr) const {
+    outParamNr = 0;
+    const ProcRecord& rec = Rec();
+    if (IsOverrides() || rec.HandlerKind != 0 || rec.IsImplementation || ProcType() != ProcKind::Sub ||
+        rec.FirstParamNr <= 0)
+        return false;
+    bool found = false;
+    for (int32_t nr = rec.FirstParamNr; nr <= rec.LastParamNr && LocalIdents().IsValid(nr); ++nr) {
+        const IdentRecord& param = LocalIdents()[nr];
+        if (param.Direction < -1) break;
+        if (param.Direction == -1 || param.Direction == 0) continue;
+        if (param.Direction != 2) break;
+        if (found) {
+            outParamNr = 0;
+            break;
+        }
+        found = true;
+        const Objectness objectness =
+            ViewServices::Get().GetObjectness(static_cast<TypeRefKind>(param.TypeRefKind), param.TypeRefNr,
+                                              dbtext::Lower(IdentMod::GetDeclaredType(param)), VBVersion());
+        if (objectness == Objectness::ClassicRecord) return false;
+        if (objectness < Objectness::Value || objectness > Objectness::VariantOrLateBound) break;
+        outParamNr = nr;
+    }
+    return outParamNr > 0;
+}
+
+std::u16string ProcInfo::ParamList() const {
+    const ProcRecord& rec = Rec();
+    if (rec.FirstParamNr <= 0) return u"()";
+    int32_t last = rec.LastParamNr;
+    if (IsLetOrSet(rec.PropertyKind)) --last;
+    std::u16string text = u"(";
+    for (int32_t nr = rec.FirstParamNr; nr <= last && LocalIdents().IsValid(nr); ++nr) {
+        if (nr > rec.FirstParamNr) text += u", ";
+        const IdentRecord& param = LocalIdents()[nr];
+        // The display type already carries the array rank of the bounds.
+        const std::u16string type = IdentInfo(nr, true).Datatype();
+        if (param.IsParamArray)
+            text += u"[" + type + u", ...]";
+        else if (param.IsOptional)
+            text += u"[" + type + u"]";
+        else
+            text += type;
+    }
+    return text + u")";
+}
+
+std::u16string ProcInfo::NameParamsTypename() const {
+    const ProcRecord& rec = Rec();
+    return rec.Name + TypeChar() + rec.TypeParams + ParamList();
+}
+
+// ---- Overrides
+
+ProcInfos ProcInfo::FindOverrides(int32_t logBaseClassNr) const {
+    ProcInfos result;
+    const ProcRecord& rec = Rec();
+    if (logBaseClassNr == 0) logBaseClassNr = rec.LogModuleNr;
+    if (!rec.HasDerivedClasses) return result;
+    std::unordered_set<int32_t> passed{logBaseClassNr};
+    FindOverridesWork(logBaseClassNr, passed, result);
+    return result;
+}
+
+// A class met again through cyclic descendant lists is not searched twice.
+void ProcInfo::FindOverridesWork(int32_t logBaseClassNr, std::unordered_set<int32_t>& passed,
+                                 ProcInfos& result) const {
+    const ProcRecord& rec = Rec();
+    const std::optional<LogModInfos> children = codrovan::LogModInfo(logBaseClassNr).GetChildInfos();
+    if (!children) return;
+    for (const codrovan::LogModInfo& child : *children) {
+        if (!passed.insert(child.Nr()).second) continue;
+        bool descend = true;
+        for (int32_t procNr : LogModules()[child.Nr()].ProcList) {
+            if (!Procs().IsValid(procNr) || procNr == nr_) continue;
+            const ProcRecord& namesake = Procs()[procNr];
+            if (!dbtext::EqualsNoCase(namesake.Name, rec.Name)) continue;
+            if (!HasLetter(namesake.Modifiers, ModifierLetters::Overrides)) {
+                if (namesake.Scope > ScopeLevel::Private) {
+                    descend = false;  // Shadows: hides the member below this class
+                    break;
+                }
+                continue;
+            }
+            const bool kindFits = rec.PropertyKind == PropertyKind::NetProperty
+                                      ? namesake.PropertyKind != PropertyKind::None
+                                      : namesake.PropertyKind == PropertyKind::NetProperty ||
+                                            namesake.PropertyKind == rec.PropertyKind;
+            if (kindFits && ProcModule::HasSameSignature(nr_, procNr, false)) {
+                result.Add(procNr);
+                descend = namesake.HasDerivedClasses;
+                break;
+            }
+        }
+        if (descend) FindOverridesWork(child.Nr(), passed, result);
+    }
+}
+
+int32_t ProcInfo::FindOverridesBase(int32_t curLogModuleNr) const {
+    const ProcRecord& rec = Rec();
+    if (!HasLetter(rec.Modifiers, ModifierLetters::Overrides)) return 0;
+    if (curLogModuleNr == 0) curLogModuleNr = rec.LogModuleNr;
+    std::unordered_set<int32_t> passed{curLogModuleNr};
+    IViewServices& services = ViewServices::Get();
+    for (int32_t baseNr = LogModules()[LogModules().IsValid(curLogModuleNr) ? curLogModuleNr : 0].BaseModule;
+         LogModules().IsValid(baseNr) && passed.insert(baseNr).second;
+         baseNr = LogModules()[baseNr].BaseModule) {
+        const int32_t found = codrovan::LogModInfo(baseNr).FindProcedureWithEqualSignature(nr_);
+        if (found == 0) continue;
+        const ProcRecord& baseProc = Procs()[found];
+        if (baseProc.HasDerivedClasses &&
+            services.IsAccessibleFrom(baseProc.VBModuleNr, rec.VBModuleNr, baseProc.Scope, false,
+                                      baseProc.FileNr, rec.FileNr))
+            return found;
+    }
+    return 0;
+}
+
+std::optional<ProcInfo> ProcInfo::FindOverridesBaseInfo() const {
+    const int32_t nr = FindOverridesBase(0);
+    if (nr == 0) return std::nullopt;
+    return ProcInfo(nr);
+}
+
+bool ProcInfo::IsMustOverrideOverridesConcrete() const {
+    if (!IsMustOverride()) return false;
+    const int32_t baseNr = FindOverridesBase(0);
+    return baseNr != 0 && !ProcInfo(baseNr).IsMustOverride();
+}
+
+// ---- Calls, implementations, handlers, start-up and lifetime
+
+namespace {
+
+// Depth first along the callees, inside one logical module; uses the visit marks, which the
+// caller clears.
+bool ReachesWithinModule(int32_t logModuleNr, int32_t fromNr, int32_t targetNr) {
+    std::vector<int32_t> pending{fromNr};
+    while (!pending.empty()) {
+        const int32_t nr = pending.back();
+        pending.pop_back();
+        if (nr == targetNr) return true;
+        if (!Procs().IsValid(nr) || Procs()[nr].LogModuleNr != logModuleNr || Procs()[nr].VisitMark) continue;
+        Procs()[nr].VisitMark = true;
+        const std::vector<int32_t>& callees = Procs()[nr].Callees;
+        for (auto it = callees.rbegin(); it != callees.rend(); ++it) pending.push_back(*it);
+    }
+    return false;
+}
+
+void ClearVisitMarks() {
+    for (ProcRecord& proc : Procs()) proc.VisitMark = false;
+}
+
+}  // namespace
+
+ProcInfos ProcInfo::FromProcInfos() const {
+    std::vector<int32_t> callers;
+    ProcModule::GetCallers(nr_, callers);
+    ProcInfos result;
+    for (int32_t nr : callers) result.Add(nr);
+    return result;
+}
+
+ProcInfos ProcInfo::ToProcInfos() const {
+    const std::vector<int32_t>& callees = Rec().Callees;
+    return InfoSupport::ProcInfosFromList(callees, static_cast<int32_t>(callees.size()));
+}
+
+bool ProcInfo::IsInterface() const {
+    const ProcRecord& rec = Rec();
+    if (!LogModules().IsValid(rec.LogModuleNr)) return false;
+    if (LogModules()[rec.LogModuleNr].Kind == ModuleKind::Interface) return true;
+    const VBVersionCode version = VBVersion();
+    if (version < VBVersionCode::VB4 || version > VBVersionCode::VBA7) return false;
+    return rec.Scope > ScopeLevel::Protected &&
+           codrovan::LogModInfo(rec.LogModuleNr).IsImplementedInterface(false) && !rec.IsEvent &&
+           !rec.IsDeclarations;
+}
+
+bool ProcInfo::IsImplemented() const {
+    return IsInterface() && codrovan::LogModInfo(Rec().LogModuleNr).IsImplementedInterface(true);
+}
+
+std::optional<ProcInfo> ProcInfo::FindPartialMethodsImplementor() const {
+    if (!IsPartialMethod()) return std::nullopt;
+    for (const ProcInfo& other : codrovan::LogModInfo(Rec().LogModuleNr).GetProcInfos(false, Rec().Name))
+        if (other.Nr() != nr_ && IsEqualSignature(other)) return other;
+    return std::nullopt;
+}
+
+int32_t ProcInfo::IsEventHandler() const {
+    const ProcRecord& rec = Rec();
+    if (rec.IsEventHandler) return rec.HandlerKind > 0 ? rec.HandlerKind : 1;
+    if (VBVersion() >= VBVersionCode::VB2002 && !rec.IsDeclare && rec.IsAddressTaken && !rec.IsCallback)
+        return 1;
+    return 0;
+}
+
+bool ProcInfo::IsAcceptableSubMain() const {
+    const ProcRecord& rec = Rec();
+    if (!dbtext::EqualsNoCase(rec.Name, u"main")) return false;
+    if (rec.PropertyKind != PropertyKind::None || rec.IsEvent ||
+        rec.CustomEventPart != CustomEventPart::None || rec.IsDeclare || rec.Scope < ScopeLevel::Protected ||
+        rec.ParamCount >= 2)
+        return false;
+    if (modLogModule::GetUnifiedType(rec.LogModuleNr) != UnifiedModuleType::Module && !IsShared())
+        return false;
+    std::unordered_set<int32_t> passed;
+    for (int32_t vb = rec.VBModuleNr; VBModules().IsValid(vb) && passed.insert(vb).second;
+         vb = VBModules()[vb].Parent) {
+        const int32_t logNr = VBModules()[vb].LogModule;
+        if (LogModules().IsValid(logNr) && LogModules()[logNr].Scope < ScopeLevel::Protected) return false;
+    }
+    return true;
+}
+
+bool ProcInfo::IsStartUpProc() const {
+    for (const ProjRecord& proj : Projs())
+        if (proj.StartUpProcNr == nr_ && nr_ != 0) return true;
+    const int32_t fileNr = Rec().FileNr;
+    const int32_t projNr = Files().IsValid(fileNr) ? Files()[fileNr].ProjNr : 0;
+    if (Projs().IsValid(projNr) && Projs()[projNr].ProjFileNr == 0) return IsAcceptableSubMain();
+    return false;
+}
+
+bool ProcInfo::ReachedFromConstructor(bool isShared) const {
+    const ProcRole wanted = isShared ? ProcRole::SharedConstructor : ProcRole::Constructor;
+    const ProcRecord& rec = Rec();
+    if (rec.Role == wanted) return true;
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
+        if (Procs()[nr].LogModuleNr != rec.LogModuleNr || Procs()[nr].Role != wanted) continue;
+        ClearVisitMarks();
+        if (ReachesWithinModule(rec.LogModuleNr, nr, nr_)) return true;
+    }
+    return false;
+}
+
+bool ProcInfo::IsRaiseEventViaConstructor(int32_t /*eventNr*/) const {
+    const int32_t logNr = Rec().LogModuleNr;
+    if (!LogModules().IsValid(logNr) || !LogModules()[logNr].IsNet) return false;
+    return ReachedFromConstructor(IsShared());
+}
+
+bool ProcInfo::ExecutesAtDestruction() const {
+    const int32_t logNr = Rec().LogModuleNr;
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
+        if (Procs()[nr].LogModuleNr != logNr || !ProcModule::IsTerminateEvent(nr, false)) continue;
+        if (nr == nr_) return true;
+        ClearVisitMarks();
+        if (ReachesWithinModule(logNr, nr, nr_)) return true;
+    }
+    return false;
+}
+
+bool ProcInfo::IsAutoRemovable() const {
+    const ProcRecord& rec = Rec();
+    if (VBVersion() >= VBVersionCode::VB2002 && rec.Dead == 25) return false;
+    IViewServices& services = ViewServices::Get();
+    if (!services.HasProblem(1, 3, nr_, rec.FileNr)) return false;
+    if (Procs().IsValid(rec.PartnerNr))
+        return services.HasProblem(1, 3, rec.PartnerNr, Procs()[rec.PartnerNr].FileNr);
+    return true;
 }
 
 }  // namespace codrovan

@@ -3,12 +3,18 @@
 // visibility and simple state tests. The view holds only the procedure number and reads the
 // tables at each call.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "database/LogModInfo.h"
 #include "database/Tables.h"
 
 namespace codrovan {
+
+class ParamInfo;
+class ProcInfos;
+class TypeRefInfo;
 
 class ProcInfo {
   public:
@@ -77,6 +83,50 @@ class ProcInfo {
 
     // State tests.
     // With allowExposedDead the exposed dead states count as dead, without it as alive.
+    codrovan::TypeRefInfo ReturnTypeRefInfo() const;
+
+    // Parameters and signatures. A property Let or Set has the assigned value as its last
+    // parameter, which calls do not pass.
+    std::optional<ParamInfo> FirstParamInfo() const;
+    std::optional<ParamInfo> LastParamInfo() const;
+    int32_t ParamCount() const;
+    int32_t CallParamCount() const;
+    int32_t FindParameter(std::u16string_view paramName) const;
+    int32_t FindLocalIdent(std::u16string_view name, int32_t lineNr) const;
+    bool HasParamArray() const;
+    std::optional<codrovan::LogModInfo> ExtensionMethodFor() const;
+    bool IsExtensionMethodFor(int32_t logModuleNr) const;
+    int16_t CallParamsRequired(bool paramArrayCountsAsOne) const;
+    int16_t CallParamsAllowed() const;
+    bool SignatureOK(int32_t callParams) const;
+    bool SignatureOK_Extra(int32_t argumentCount) const;
+    bool FitsUse(int32_t callParams, int32_t requiredPropertyType) const;
+    bool IsEqualSignature(const ProcInfo& otherProcInfo) const;
+    bool CanRewriteSubAsFunction(int32_t& outParamNr) const;
+    // The parameter types in parentheses, without names; "()" without parameters.
+    std::u16string ParamList() const;
+    std::u16string NameParamsTypename() const;
+
+    // Overrides.
+    ProcInfos FindOverrides(int32_t logBaseClassNr) const;
+    int32_t FindOverridesBase(int32_t curLogModuleNr) const;
+    std::optional<ProcInfo> FindOverridesBaseInfo() const;
+
+    bool IsMustOverrideOverridesConcrete() const;
+
+    // Calls, implementations, handlers, start-up and lifetime.
+    ProcInfos FromProcInfos() const;
+    ProcInfos ToProcInfos() const;
+    bool IsInterface() const;
+    bool IsImplemented() const;
+    std::optional<ProcInfo> FindPartialMethodsImplementor() const;
+    int32_t IsEventHandler() const;
+    bool IsAcceptableSubMain() const;
+    bool IsStartUpProc() const;
+    bool IsRaiseEventViaConstructor(int32_t eventNr) const;
+    bool ExecutesAtDestruction() const;
+    bool IsAutoRemovable() const;
+
     bool IsDead(bool allowExposedDead) const;
     // No code lines.
     bool IsEmpty() const;
@@ -86,6 +136,13 @@ class ProcInfo {
   private:
     const ProcRecord& Rec() const;
     bool NeedsComment() const;
+    bool SignatureOK_Extra(int32_t argumentCount, std::unordered_set<int32_t>& passedTypes) const;
+    // Whether a value of the type accepts the arguments through its default member.
+    static bool DefaultMemberFits(int32_t argumentCount, TypeRefKind refKind, int32_t refNr,
+                                  std::unordered_set<int32_t>& passedTypes);
+    bool ReachedFromConstructor(bool isShared) const;
+    void FindOverridesWork(int32_t logBaseClassNr, std::unordered_set<int32_t>& passed,
+                           ProcInfos& result) const;
 
     int32_t nr_ = 0;
 };

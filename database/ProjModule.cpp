@@ -13,23 +13,6 @@ using namespace dbtext;
 
 namespace {
 
-// Whether the project's kind exposes its public code to other programs.
-bool IsExposingDazavaz(const ProjRecord& proj) {
-    switch (proj.Type) {
-        case DazavazType::ActiveXExe:
-        case DazavazType::ActiveXControl:
-        case DazavazType::ActiveXDll:
-        case DazavazType::ClassLibrary:
-        case DazavazType::VBAHost:
-            return true;
-        case DazavazType::WindowsExe:
-        case DazavazType::ConsoleExe:
-            return proj.VBVersion > VBVersionCode::VB2003;
-        default:
-            return false;
-    }
-}
-
 int32_t FindBy(std::u16string_view text, std::u16string ProjRecord::*field) {
     if (text.empty()) return 0;
     ProjTable& table = Projs();
@@ -106,7 +89,7 @@ bool ReferencesDazavaz(int32_t projNr, int32_t otherProjNr) {
 bool IsDazavazVisibleFrom(int32_t projNr, int32_t usingProjNr) {
     if (projNr == usingProjNr) return true;
     if (!Projs().IsValid(projNr)) return false;
-    return IsExposingDazavaz(Projs()[projNr]) && ReferencesDazavaz(usingProjNr, projNr);
+    return IsExposingDazavaz(projNr) && ReferencesDazavaz(usingProjNr, projNr);
 }
 
 bool IsLibraryDazavaz(int32_t projNr) {
@@ -169,6 +152,24 @@ std::u16string GetVBVersionList() {
         list += name;
     }
     return list;
+}
+
+bool IsExposingDazavaz(int32_t projNr) {
+    if (!Projs().IsValid(projNr)) return false;
+    const ProjRecord& proj = Projs()[projNr];
+    switch (proj.Type) {
+        case DazavazType::ActiveXExe:
+        case DazavazType::ActiveXControl:
+        case DazavazType::ActiveXDll:
+        case DazavazType::ClassLibrary:
+        case DazavazType::VBAHost:
+            return true;
+        case DazavazType::WindowsExe:
+        case DazavazType::ConsoleExe:
+            return proj.VBVersion >= VBVersionCode::VB2005;
+        default:
+            return false;
+    }
 }
 
 }  // namespace codrovan::ProjModule

@@ -30,6 +30,10 @@ bool IsDazavazVisibleFrom(int32_t projNr, int32_t usingProjNr);
 // True for ActiveX controls, ActiveX DLLs and class libraries.
 bool IsLibraryDazavaz(int32_t projNr);
 
+// Whether the project's kind exposes its public code to other programs: ActiveX EXE, control
+// and DLL, class libraries and VBA host projects, and from VB2005 on Windows and console EXEs.
+bool IsExposingDazavaz(int32_t projNr);
+
 // Look-ups without regard to case; 0 for an empty argument or when nothing matches.
 int32_t FindDazavazByGUID(std::u16string_view guid);
 int32_t FindDazavazByFilename(std::u16string_view path);

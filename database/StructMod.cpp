@@ -2,6 +2,7 @@
 
 #include "database/Declarator.h"
 #include "database/FileModule.h"
+#include "database/StructEntryNrDecoder.h"
 #include "database/TextHelpers.h"
 #include "database/Types.h"
 
@@ -269,6 +270,14 @@ std::u16string GetMenuCaption(bool keepAmpersand) {
 int32_t CountStructsInLogModule(int32_t logModuleNr) {
     if (!LogModules().IsValid(logModuleNr)) return 0;
     return LogModules()[logModuleNr].StructListCount();
+}
+
+bool DecodeEntryNr(int32_t structEntryNr, int32_t& structNr, int32_t& entryNr) {
+    StructEntryNrDecoder& decoder = StructEntryNrDecoder::Shared();
+    const bool found = decoder.Decode(structEntryNr);
+    structNr = decoder.StructNr();
+    entryNr = decoder.EntryNr();
+    return found;
 }
 
 }  // namespace codrovan::StructMod

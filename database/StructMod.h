@@ -44,8 +44,12 @@ std::u16string GetMenuCaption(bool keepAmpersand);
 // Number of Struct entries (types, enums, aliases) declared in the logical module.
 int32_t CountStructsInLogModule(int32_t logModuleNr);
 
+// The structure and 1-based entry position of a global structure entry number; False with both
+// results 0 when the number lies in no structure's range.
+bool DecodeEntryNr(int32_t structEntryNr, int32_t& structNr, int32_t& entryNr);
+
 // These come with the entry numbers, constant evaluation and liveness states: GetEntryNr,
-// DecodeEntryNr, EvalEnumEntryValue, CheckEnumValues, GetEntryTypeText, IsObjectEntry,
+// EvalEnumEntryValue, CheckEnumValues, GetEntryTypeText, IsObjectEntry,
 // MarkPassedToAPI, MarkUsedInInterface, IsDead.
 
 }  // namespace codrovan::StructMod

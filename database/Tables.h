@@ -325,6 +325,7 @@ struct IdentRecord {
     bool IsOptional = false, IsParamArray = false;
     bool IsLambdaParam = false;
     bool FirstInStatement = false;
+    bool ArgumentPassed = false;  // parameter: some call passes an argument to it
     bool IsDefaultMember = false;
     bool Tentative = false;
     bool TypeShared = false;  // the type was given once for several declarators (Dim a, b As T)

@@ -1,23 +1,16 @@
 #include "database/ViewServices.h"
 
+#include "database/ProjModule.h"
+
 namespace codrovan {
 
+std::u16string IViewServices::GetConstValueText(int32_t identNr, bool isLocal) {
+    if (isLocal) return LocalIdents().IsValid(identNr) ? LocalIdents()[identNr].ValueText : std::u16string();
+    return Idents().IsValid(identNr) ? Idents()[identNr].ValueText : std::u16string();
+}
+
 bool IViewServices::IsExposingDazavaz(int32_t projNr) {
-    if (!Projs().IsValid(projNr)) return false;
-    const ProjRecord& proj = Projs()[projNr];
-    switch (proj.Type) {
-        case DazavazType::ActiveXExe:
-        case DazavazType::ActiveXControl:
-        case DazavazType::ActiveXDll:
-        case DazavazType::ClassLibrary:
-        case DazavazType::VBAHost:
-            return true;
-        case DazavazType::WindowsExe:
-        case DazavazType::ConsoleExe:
-            return proj.VBVersion > VBVersionCode::VB2003;
-        default:
-            return false;
-    }
+    return ProjModule::IsExposingDazavaz(projNr);
 }
 
 bool IViewServices::HasOutsideFriendAssembly(int32_t projNr) {

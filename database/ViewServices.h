@@ -66,6 +66,34 @@ class IViewServices {
     // The number of opening parentheses outside string literals.
     virtual int32_t CountArrayParentheses(std::u16string_view /*text*/) { return 0; }
     // What a value of the type is.
+    // Whether a value of the first type converts to the second without loss under the language
+    // rules of the version.
+    virtual bool IsWideningConversion(const WidensToEntry& /*from*/, const WidensToEntry& /*to*/,
+                                      VBVersionCode /*version*/, bool /*flag*/) {
+        return false;
+    }
+    // Whether an ancestor's procedure is an inherited member of the module: no constructor, and
+    // found when its name is looked up from the module.
+    virtual bool IsInheritedMember(int32_t /*logModuleNr*/, int32_t procNr) {
+        return Procs().IsValid(procNr) && Procs()[procNr].Role == ProcRole::None;
+    }
+    // The inferred type name of an identifier without a declared type; empty when none.
+    virtual std::u16string GetIdentTypeName(int32_t /*identNr*/, bool /*isLocal*/) { return {}; }
+    // The value of a constant as VB text, evaluated where it is declared; the written value when
+    // evaluation fails.
+    virtual std::u16string GetConstValueText(int32_t identNr, bool isLocal);
+    // Parses a literal; False for an error value. valueText gets the text of the parsed value and
+    // isNumeric whether it is a number.
+    virtual bool ParseLiteral(std::u16string_view /*text*/, VBVersionCode /*version*/,
+                              std::u16string& /*valueText*/, bool& /*isNumeric*/) {
+        return false;
+    }
+
+    // Whether the problem store holds the rule for the reference (reference type 3: a procedure).
+    virtual bool HasProblem(int32_t /*ruleNr*/, int32_t /*refType*/, int32_t /*refNr*/, int32_t /*fileNr*/) {
+        return false;
+    }
+
     virtual Objectness GetObjectness(TypeRefKind /*refKind*/, int32_t /*refNr*/,
                                      std::u16string_view /*lowerTypeName*/, VBVersionCode /*version*/) {
         return Objectness::Unknown;

@@ -1,14 +1,20 @@
 #include "database/modLogModule.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "common/StringsUniq.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
+#include "database/LogModInfo.h"
+#include "database/PhysModInfo.h"
+#include "database/ProcInfo.h"
 #include "database/ProcModule.h"
 #include "database/Services.h"
 #include "database/TextHelpers.h"
+#include "database/TypeRefInfo.h"
+#include "database/Types.h"
 #include "database/modPhysModule.h"
 #include "database/modVBModule.h"
 
@@ -592,6 +598,59 @@ bool IsStartupModule(int32_t logModuleNr) {
     for (const ProjRecord& proj : Projs())
         if (proj.StartUpLogModNr == logModuleNr) return true;
     return false;
+}
+
+// ---- Operations over the views
+
+void StoreWidensToLists() {
+    VBVersionCode highest = VBVersionCode::None;
+    for (int32_t nr = 1; nr <= Projs().Count(); ++nr) highest = std::max(highest, Projs()[nr].VBVersion);
+    if (highest < VBVersionCode::VB2002) return;
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) LogModules()[nr].Mark = false;
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) {
+        const TypeRefInfos list = LogModInfo(nr).TypeRefInfo().ListWidensTo();
+        std::vector<WidensToEntry> entries;
+        entries.reserve(static_cast<size_t>(list.Count()));
+        for (const TypeRefInfo& item : list) entries.push_back(item.ToEntry());
+        LogModules()[nr].WidensTo = std::move(entries);
+    }
+}
+
+std::u16string LogModuleDeclaration(int32_t logModuleNr, bool qualified) {
+    const LogModuleRecord& rec = Rec(logModuleNr);
+    std::u16string text = Types::GetModifierText(rec.ModifierLetters);
+    const std::u16string kind = modVBModule::LogModuleKindName(logModuleNr);
+    if (!kind.empty()) text += kind + u" ";
+    text += qualified ? modVBModule::LogModuleQualifiedName(logModuleNr)
+                      : PhysModInfo(rec.MainVBModule).Fullname();
+    if (VBModules().IsValid(rec.MainVBModule)) text += VBModules()[rec.MainVBModule].TypeParams;
+    return text;
+}
+
+int32_t FindBangDefaultProcedure(int32_t logModuleNr) {
+    const LogModuleRecord& rec = Rec(logModuleNr);
+    if (!rec.IsNet) {
+        if (!rec.IsCOMLibrary &&
+            !(rec.VBVersion >= VBVersionCode::VB4 && rec.VBVersion <= VBVersionCode::VBA7))
+            return 0;
+        const std::optional<ProcInfo> proc = LogModInfo(logModuleNr).DefaultProcedure(1);
+        return proc ? proc->Nr() : 0;
+    }
+    int32_t fallback = 0;
+    for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
+        const ProcRecord& proc = Procs()[procNr];
+        if (proc.LogModuleNr != logModuleNr ||
+            proc.Modifiers.find(ModifierLetters::Default) == std::u16string::npos)
+            continue;
+        if (proc.PropertyKind != PropertyKind::Get && proc.PropertyKind != PropertyKind::NetProperty)
+            continue;
+        if (ProcInfo(procNr).CallParamsRequired(false) != 1) continue;
+        if (proc.FirstParamNr <= 0 || !LocalIdents().IsValid(proc.FirstParamNr)) return procNr;
+        const std::u16string type = dbtext::Lower(LocalIdents()[proc.FirstParamNr].TypeName);
+        if (type == u"string" || type == u"system.string") return procNr;
+        if (type.empty() || type == u"object" || type == u"system.object") fallback = procNr;
+    }
+    return fallback;
 }
 
 }  // namespace codrovan::modLogModule

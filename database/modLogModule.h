@@ -74,4 +74,12 @@ void MarkUsedByExposed(int32_t logModuleNr);
 bool GetModuleLink(int32_t logModuleNr, int32_t otherNr, ModuleLinkRecord& link);
 bool IsStartupModule(int32_t logModuleNr);
 
+// Operations answered through the views.
+// Fills WidensTo of every module from its transitive widening list (.NET analyses only).
+void StoreWidensToLists();
+// Keywords, kind name, name and type parameters: "Public Class Outer.Inner(Of T)".
+std::u16string LogModuleDeclaration(int32_t logModuleNr, bool qualified);
+// The default procedure that the "!" member access calls; 0 when none.
+int32_t FindBangDefaultProcedure(int32_t logModuleNr);
+
 }  // namespace codrovan::modLogModule

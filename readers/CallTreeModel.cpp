@@ -17,21 +17,7 @@ std::u16string Number(int64_t value) {
 }  // namespace
 
 bool IsExposingDazavaz(int32_t projNr) {
-    if (!Projs().IsValid(projNr)) return false;
-    const ProjRecord& proj = Projs()[projNr];
-    switch (proj.Type) {
-        case DazavazType::ActiveXExe:
-        case DazavazType::ActiveXControl:
-        case DazavazType::ActiveXDll:
-        case DazavazType::ClassLibrary:
-        case DazavazType::VBAHost:
-            return true;
-        case DazavazType::WindowsExe:
-        case DazavazType::ConsoleExe:
-            return proj.VBVersion >= VBVersionCode::VB2005;
-        default:
-            return false;
-    }
+    return ProjModule::IsExposingDazavaz(projNr);
 }
 
 bool IsLibraryFile(int32_t fileNr) {

@@ -153,6 +153,15 @@ class TableBuilder {
     }
 
     // Builds the logical modules from the physical modules, as the end of phase 1 does.
+    // Direct inheritance after the logical modules are built: the base link and the base's
+    // descendant list, as the resolution steps store them.
+    void Inherit(int32_t logNr, int32_t baseLogNr) {
+        LogModules()[logNr].BaseModule = baseLogNr;
+        LogModuleRecord& base = LogModules()[baseLogNr];
+        base.Descendants.push_back(logNr);
+        base.DescendantCount = static_cast<int32_t>(base.Descendants.size());
+    }
+
     void BuildLogModules() { modLogModule::BuildLogModules(); }
     // The logical module of a physical module (after BuildLogModules).
     int32_t LogOf(int32_t vbModuleNr) const { return VBModules()[vbModuleNr].LogModule; }
