@@ -1,7 +1,9 @@
 // The form or class description at the top of a classic file. It lies before line 1 of the code
 // part: its lines are read from the header line on and are not counted. On return ReadPos points
 // at the line after the description's last "End".
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "analysis/Phase1Original.h"
@@ -109,6 +111,13 @@ bool MatchBinaryReference(std::u16string_view value, bool vb3, std::u16string& f
     fileName = std::u16string(name);
     offset = static_cast<uint32_t>(number);
     return true;
+}
+
+// A Text value that names a binary property file ("file":hhhh, also with the leading "$" of a
+// long text): the control's Text keeps its value.
+bool IsBinaryTextReference(std::u16string_view value) {
+    if (!value.empty() && value.front() == u'$') value.remove_prefix(1);
+    return VBBuiltins::Like(value, u"\"*\":????");
 }
 
 // The class of a control named by class identifier: its ProgID where the classes root knows it.
@@ -279,7 +288,7 @@ void Phase1Original::ReadDesignerProperty(std::u16string_view line, const std::u
     } else if (is(u"caption")) {
         c.Caption = Unquoted(value);
     } else if (is(u"text")) {
-        if (!VBBuiltins::Like(value, u"\"*\":????")) c.Text = Unquoted(value);
+        if (!IsBinaryTextReference(value)) c.Text = Unquoted(value);
     } else if (is(u"interval")) {
         Int32Of(value, c.Interval);
     } else if (is(u"default")) {
@@ -406,7 +415,7 @@ void Phase1Original::ReadVB3Property(std::u16string_view line, const std::u16str
     } else if (is(u"caption")) {
         c.Caption = Unquoted(value);
     } else if (is(u"text")) {
-        if (!VBBuiltins::Like(value, u"\"*\":????")) c.Text = Unquoted(value);
+        if (!IsBinaryTextReference(value)) c.Text = Unquoted(value);
     } else if (is(u"interval")) {
         Int32Of(value, c.Interval);
     } else if (is(u"tabindex")) {

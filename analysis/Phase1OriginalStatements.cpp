@@ -1,5 +1,6 @@
 // The statements of the code part of a classic file: the dispatcher and the procedure headers,
 // their Ends, Events and Declares that give every procedure its entry and block.
+#include <algorithm>
 #include <string>
 
 #include "analysis/ANALYSIS2.h"

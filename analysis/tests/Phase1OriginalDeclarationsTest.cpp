@@ -60,7 +60,7 @@ TEST_F(Phase1DeclarationsTest, FormDescriptionGivesControlsAndBinaryEntries) {
     EXPECT_TRUE(f.ControlBox);
     EXPECT_EQ(f.BorderStyle, 1);
 
-    ASSERT_EQ(Ctrls().Count(), 9);
+    ASSERT_EQ(Ctrls().Count(), 10);
     const CtrlRecord& frm = Ctrl(u"frmControls");
     EXPECT_EQ(frm.Level, 0);
     EXPECT_FLOAT_EQ(frm.Width, 4680);  // ClientWidth
@@ -136,7 +136,7 @@ TEST_F(Phase1DeclarationsTest, BinaryReferenceToAFileOutsideTheAnalysisAddsNoEnt
     Analyze(form);
     EXPECT_EQ(FRXEntries().Count(), 0);
     EXPECT_EQ(Files()[form].IconEntry, 0);
-    EXPECT_EQ(Ctrls().Count(), 9);
+    EXPECT_EQ(Ctrls().Count(), 10);
 }
 
 TEST_F(Phase1DeclarationsTest, VB3FormDescription) {
@@ -159,6 +159,21 @@ TEST_F(Phase1DeclarationsTest, ClassHeaderMultiUse) {
     Analyze(cls);
     EXPECT_TRUE(Files()[cls].MultiUse);
     EXPECT_TRUE(Files()[cls].OptionExplicit);
+}
+
+TEST_F(Phase1DeclarationsTest, VariableAttributeMakesTheDefaultMember) {
+    const int32_t proj = AddProject(VBVersionCode::VB6);
+    const int32_t other = AddSource("clsMulti.cls", proj);
+    const int32_t cls = AddSource("clsVarDefault.cls", proj);
+    Analyze(other);
+    Analyze(cls);
+    EXPECT_TRUE(Ident(u"Value").IsDefaultMember);
+    EXPECT_FALSE(Ident(u"Other").IsDefaultMember);
+    const VBModuleRecord& module = VBModules()[2];
+    EXPECT_EQ(module.DefaultMemberName, u"Value");
+    EXPECT_EQ(module.DefaultMemberProc, 0);
+    EXPECT_EQ(Idents()[module.DefaultMemberIdent].Name, u"Value");
+    EXPECT_EQ(VBModules()[1].DefaultMemberName, u"");
 }
 
 TEST_F(Phase1DeclarationsTest, SplitPropertyLine) {
@@ -192,12 +207,13 @@ TEST_F(Phase1DeclarationsTest, ModuleDeclarationsAndProcedureStatements) {
     EXPECT_TRUE(Ident(u"MINITEMS").IsConst);
 
     // Default member by attribute on a variable and on a procedure.
+    // The later procedure attribute makes Item the default member.
     EXPECT_TRUE(Ident(u"mDefault").IsDefaultMember);
-    EXPECT_EQ(VBModules()[1].DefaultMemberName, u"mDefault");
     const ProcRecord* item = FindProc(u"Item");
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->HasMemberId);
     EXPECT_EQ(item->MemberId, 0);
+    EXPECT_EQ(VBModules()[1].DefaultMemberName, u"Item");
     EXPECT_EQ(FindProc(u"Macro1")->Dead, 9);
     EXPECT_NE(FindProc(u"Macro2")->Dead, 9);
 
