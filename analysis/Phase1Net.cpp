@@ -546,43 +546,8 @@ void Phase1Net::MarkGeneratedFile() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Dispatch points: the declarations of procedures, fields, constants, enums and locals, and the
-// line checks. Nothing is recorded for them here.
-
-bool Phase1Net::ParseProcedureLine(std::u16string_view) {
-    return false;
-}
-bool Phase1Net::ParseDeclareLine(std::u16string_view) {
-    return false;
-}
-bool Phase1Net::ParseCustomEventLine(std::u16string_view) {
-    return false;
-}
-void Phase1Net::ParseEventLine(std::u16string_view) {}
-bool Phase1Net::ParseCustomEventAccessor(std::u16string_view) {
-    return false;
-}
-bool Phase1Net::ParseAccessorLine(std::u16string_view, int32_t) {
-    return false;
-}
-void Phase1Net::ParseConstLine(std::u16string_view) {}
-void Phase1Net::ParseVariableLine(std::u16string_view) {}
-void Phase1Net::ParseForVariable(std::u16string_view) {}
-void Phase1Net::ParseCatchVariable(std::u16string_view) {}
-void Phase1Net::ParseUsingVariable(std::u16string_view) {}
-void Phase1Net::FindMultiLineLambdas(std::u16string_view) {}
-int32_t Phase1Net::ParseEnumStatement(std::u16string_view) {
-    return 0;
-}
-bool Phase1Net::ParseOptionStatement(std::u16string_view) {
-    return false;
-}
-void Phase1Net::CheckStatement(std::u16string_view) {}
-void Phase1Net::CheckHardCodedPath(std::u16string_view) {}
-void Phase1Net::CheckExternalChecksum(std::u16string_view) {}
-bool Phase1Net::PropertyHasAccessors() {
-    return false;
-}
+// The declarations of procedures, fields, constants, enums and locals, and the line checks, are
+// in Phase1NetDeclarations.cpp.
 
 }  // namespace codrovan
 

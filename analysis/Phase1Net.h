@@ -130,6 +130,28 @@ class Phase1Net : public Phase1 {
     virtual void CheckHardCodedPath(std::u16string_view line);
     virtual void CheckExternalChecksum(std::u16string_view line);
 
+    // ---- Helpers of the handlers ----
+    // Adds a procedure of the module on top of the block stack from the text after its name
+    // (parameters, return type, Handles or Implements clause); returns its number.
+    int32_t AddProcedureRecord(std::u16string_view rest, std::u16string_view name, ScopeLevel defaultScope,
+                               bool isFunction, std::u16string_view letters, PropertyKind propertyKind,
+                               bool isEvent, bool isDeclare, bool isDllImport);
+    // A leading scope word of an accessor: 1 Private, 2 Protected, 3 Friend, 4 Protected Friend,
+    // 5 Public; 0 (and text unchanged) for any other word.
+    int32_t ParseAccessorScope(std::u16string_view& text) const;
+    // The comma-separated declarators of a variable statement.
+    void AddDeclaratorList(std::u16string_view letters, std::u16string_view text, bool prevUntyped,
+                           bool first);
+    // One declarator: the new entry's number, 0 when nothing was added, -1 when a Using
+    // declarator named an existing variable.
+    int32_t AddDeclarator(std::u16string_view letters, std::u16string_view text, bool& hasType, bool first,
+                          bool requireAs);
+    bool IsDeclaredName(std::u16string_view name) const;
+    void ScanLambdas(std::u16string_view line);
+    void CheckCompoundAssignment(std::u16string_view line, int32_t procNr);
+    void AddProblem(int32_t kind, int32_t procNr, int32_t reference = 0,
+                    ProblemRefType refType = ProblemRefType::None, std::u16string_view text = {});
+
     Phase1NetServices& services_;
 
   private:

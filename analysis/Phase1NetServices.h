@@ -7,6 +7,7 @@
 
 #include "analysis/VBParse.h"
 #include "platform/VBError.h"
+#include "problems/ProblemStore.h"
 
 namespace codrovan {
 
@@ -33,6 +34,13 @@ class Phase1NetServices {
     virtual void YieldToMessageLoop() = 0;
     // The counters of line labels and line numbers of the analysis.
     virtual LineLabelCounters& LineLabels() = 0;
+    // The problem store of the analysis; none when problems are not collected.
+    virtual ProblemStore* Problems() { return nullptr; }
+    // The index of a language-feature name in the feature-name table (letter case and a leading
+    // "." ignored), or -1 when the text names no feature.
+    virtual int32_t GetProblemRefTextNum(std::u16string_view) { return -1; }
+    // The system ANSI code page that decodes text files without byte-order mark.
+    virtual int AnsiCodePage() { return 1252; }
 };
 
 }  // namespace codrovan

@@ -1,5 +1,6 @@
 #include "database/ANALYSIS2.h"
 
+#include "database/FileModule.h"
 #include "database/LocalIdentMod.h"
 #include "database/TextHelpers.h"
 #include "database/Types.h"
@@ -45,6 +46,14 @@ int32_t AddProcedure(std::u16string_view declText, std::u16string_view name, Sco
         Procs()[nr].ReturnType = std::u16string(rest.substr(b));
     }
     return nr;
+}
+
+int32_t AddDeclareLibrary(std::u16string_view dllName, int32_t, int32_t, int32_t, int32_t) {
+    const std::u16string name = dbtext::Trim(dllName);
+    if (name.empty()) return 0;
+    // Libraries are not looked for on disk here: the name as written identifies the entry.
+    if (const int32_t known = FileModule::FindFile(name, true); known != 0) return known;
+    return FileModule::AddFile(name, FileKind::LibraryDeclared);
 }
 
 }  // namespace codrovan::ANALYSIS2

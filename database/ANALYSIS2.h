@@ -18,4 +18,9 @@ int32_t AddProcedure(std::u16string_view declText, std::u16string_view name, Sco
                      bool isFunction, int32_t vbModuleNr, std::u16string_view modifiers, int32_t lineNr,
                      bool isEvent, bool isDeclare, bool isDllImport);
 
+// Enters the DLL that a Declare statement or DllImport attribute names as a declared library of
+// the file table (once per name) and returns its file number; 0 for an empty name.
+int32_t AddDeclareLibrary(std::u16string_view dllName, int32_t dazavazNr, int32_t fileNr, int32_t procNr,
+                          int32_t lineNr);
+
 }  // namespace codrovan::ANALYSIS2

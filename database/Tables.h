@@ -327,6 +327,8 @@ struct IdentRecord {
     bool FirstInStatement = false;
     bool IsDefaultMember = false;
     bool Tentative = false;
+    bool TypeShared = false;  // the type was given once for several declarators (Dim a, b As T)
+    int32_t ComVisible = 0;   // fields: 0 not given, 1 ComVisible(True), 2 ComVisible(False)
     bool IsRemoved = false;  // LocalIdent: the record was left empty when a local was removed
     int32_t Direction = 0;   // guessed data-flow direction of a parameter
     int32_t InOut = 0;       // In/Out attribute bits: 1 In, 2 Out

@@ -21,6 +21,8 @@ class LibraryServices {
                                 const std::u16string& filenameForMessages, bool silent) = 0;
     virtual std::u16string GetLibFilename() = 0;
     virtual std::u16string GetLIBID() = 0;
+    // The name of the library opened last (its own name, not the file's).
+    virtual std::u16string GetLibName() { return {}; }
 
     // The existing file registered for a type library (exact version, else the nearest newer one
     // with the same major version, else with anyNewer any newer one); empty when none.

@@ -960,37 +960,244 @@ bool ProjFileReader::ReadVS2003() {
 // ---- MSBuild ---------------------------------------------------------------------------------------
 
 VBVersionCode ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16string& reason) {
+    return CheckMSBuild(path, reason, nullptr);
+}
+
+VBVersionCode ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16string& reason,
+                                           std::unique_ptr<MSBuildProperties>* keepProperties) {
     IsVBDProj = false;
-    MSBuildProperties properties;
+    auto properties = std::make_unique<MSBuildProperties>();
     bool readable = false;
     try {
-        readable = properties.Initialize(path, u"");
+        readable = properties->Initialize(path, u"");
     } catch (const VBError& e) {
         reason = u"Error #" + Number(e.Number()) + u" loading file: " + FromUtf8(e.Description());
         return VBVersionCode::None;
     }
-    if (!readable || !properties.XMLDocument() ||
-        properties.XMLDocument()->GetNodes(u"/Project/PropertyGroup").empty()) {
+    if (!readable || !properties->XMLDocument() ||
+        properties->XMLDocument()->GetNodes(u"/Project/PropertyGroup").empty()) {
         reason = u"File does not appear to be a Visual Studio .NET project file.";
         return VBVersionCode::None;
     }
-    XMLDocument& document = *properties.XMLDocument();
+    XMLDocument& document = *properties->XMLDocument();
     const XMLAttributes& root = document.Root->Attributes();
-    if (!root.Exists(u"ToolsVersion")) return VBVersionCode::VB2005;
-    const std::u16string toolsVersion = root.Value(u"ToolsVersion");
-    if (toolsVersion == u"12.0") return VBVersionCode::VB2013;
-    if (toolsVersion == u"4.0") return VBVersionCode::VB2010_12_13;
-    if (toolsVersion == u"3.5") return VBVersionCode::VB2008;
-    reason = u"Unsupported Visual Studio version " + toolsVersion + u".";
-    return VBVersionCode::None;
+    VBVersionCode version = VBVersionCode::None;
+    if (!root.Exists(u"ToolsVersion")) {
+        version = VBVersionCode::VB2005;
+    } else {
+        const std::u16string toolsVersion = root.Value(u"ToolsVersion");
+        if (toolsVersion == u"12.0")
+            version = VBVersionCode::VB2013;
+        else if (toolsVersion == u"4.0")
+            version = VBVersionCode::VB2010_12_13;
+        else if (toolsVersion == u"3.5")
+            version = VBVersionCode::VB2008;
+        else
+            reason = u"Unsupported Visual Studio version " + toolsVersion + u".";
+    }
+    if (keepProperties && version != VBVersionCode::None) *keepProperties = std::move(properties);
+    return version;
 }
 
+namespace {
+
+// The first child element of an item with this name (compared exactly); null when none.
+xmlNodePtr Metadata(const xmlNodePtr& item, std::u16string_view name) {
+    for (const xmlNodePtr& child : item->Children())
+        if (child && child->NodeType() == XMLNodeType::Element && child->Name() == name) return child;
+    return nullptr;
+}
+
+std::u16string MetadataText(const xmlNodePtr& item, std::u16string_view name) {
+    const xmlNodePtr node = Metadata(item, name);
+    return node ? node->Text() : std::u16string();
+}
+
+bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
 bool ProjFileReader::ReadMSBuild() {
-    // The item reader of MSBuild projects is a module of its own that is not connected yet; the
-    // format check above already told the version.
+    {
+        XMLReader xmlReader;
+        try {
+            document_ = xmlReader.ReadFile(projFilename_);
+        } catch (const VBError& e) {
+            document_.reset();
+            Message(FromUtf8(e.Description()), u"", MsgBoxIcon::vbExclamation);
+            return false;
+        }
+        if (!document_) {
+            Message(xmlReader.ErrorMessage(), u"", MsgBoxIcon::vbExclamation);
+            return false;
+        }
+    }
     std::u16string reason;
-    VBVersion = CheckMSBuild(projFilename_, reason);
-    return false;
+    std::unique_ptr<MSBuildProperties> properties;
+    VBVersion = CheckMSBuild(projFilename_, reason, &properties);
+    if (VBVersion < VBVersionCode::VB2005 || !properties) {
+        Message(u"Cannot analyze " + Filename::GetName(projFilename_) + kCRLF + reason, u"",
+                MsgBoxIcon::vbExclamation);
+        VBVersion = VBVersionCode::None;
+        return false;
+    }
+    std::optional<VBError> pending;
+    auto step = [&](auto&& work) {
+        try {
+            work();
+        } catch (const VBError& e) {
+            pending = e;
+        }
+    };
+
+    const MSBuildProperties& p = *properties;
+    Guid = p.Value(u"ProjectGuid");
+    Title = p.Value(u"AssemblyName");
+    RootNamespace = p.Value(u"RootNamespace");
+    StartUpObject = p.Value(u"StartupObject");
+    HasOptionExplicit = Lower(p.Value(u"OptionExplicit")) != u"off";
+    OptionStrict = OnOff(p.Value(u"OptionStrict"));
+    OptionInfer = OnOff(p.Value(u"OptionInfer"));
+    TargetFrameworkVersion = p.Value(u"TargetFrameworkVersion");
+    TargetFrameworkIdentifier = p.Value(u"TargetFrameworkIdentifier");
+    short configCount = 0;
+    p.GetConfigs(configCount, configNames_);
+    HasTitle = !Title.empty();
+    Name = Title.empty() ? RootNamespace : Title;
+    const std::u16string outputType = Lower(p.Value(u"OutputType"));
+    if (outputType == u"winexe")
+        DazavazType = codrovan::DazavazType::WindowsExe;
+    else if (outputType == u"exe")
+        DazavazType = codrovan::DazavazType::ConsoleExe;
+    else if (outputType == u"library")
+        DazavazType = codrovan::DazavazType::ClassLibrary;
+
+    if (getFilelevelData_) {
+        // Conditions of item groups and items are not evaluated: every item counts.
+        for (const xmlNodePtr& group : document_->GetNodes(u"/Project/ItemGroup")) {
+            if (Stopped()) break;
+            for (const xmlNodePtr& item : group->Children()) {
+                if (Stopped()) break;
+                if (!item || item->NodeType() != XMLNodeType::Element) continue;
+                step([&] { ReadMSBuildItem(item, p); });
+            }
+        }
+        if (!Stopped()) {
+            step([&] {
+                for (auto [suffix, kind] : {std::pair{u".user", FileKind::DazavazUserOptionsFile},
+                                            std::pair{u".webinfo", FileKind::WebInfoFile}}) {
+                    const std::u16string companion = projFilename_ + suffix;
+                    if (Filename::FileExists(companion))
+                        events_.OnAddFile(companion, kind, u"", u"", u"", false, u"", u"");
+                }
+                for (const char16_t* setting :
+                     {u"ApplicationManifest", u"AssemblyOriginatorKeyFile", u"ManifestKeyFile"})
+                    AddRelatedFile(p.Value(setting));
+            });
+        }
+    }
+    if (Stopped()) return false;
+    step([&] { AddImplicitMSBuildReferences(); });
+    if (pending) {
+        Message(FromUtf8(pending->Description()), u"Error reading project file", MsgBoxIcon::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+void ProjFileReader::ReadMSBuildItem(const xmlNodePtr& item, const MSBuildProperties& properties) {
+    const std::u16string& type = item->Name();
+    const std::u16string include = item->Attributes().Value(u"Include");
+    FileKind kind = FileKind::RelatedFile;
+    if (type == u"Import") {
+        if (!include.empty()) AddImport(include);
+        return;
+    }
+    if (type == u"ProjectReference") {
+        const std::u16string project = MetadataText(item, u"Project");
+        const std::u16string name = MetadataText(item, u"Name");
+        if (project.size() >= 2 && project.front() == u'{' && project.back() == u'}')
+            AddDazavazReference(project);
+        else if (!include.empty())
+            AddDazavazReference(include);
+        else if (!name.empty())
+            AddDazavazReference(name);
+        return;
+    }
+    if (type == u"Reference") {
+        if (!include.empty()) AddAssemblyReference(include, MetadataText(item, u"HintPath"), u"");
+        return;
+    }
+    if (type == u"COMReference") {
+        AddTypeLibReference(MetadataText(item, u"Guid"),
+                            static_cast<int>(Val(MetadataText(item, u"VersionMajor"))),
+                            static_cast<int>(Val(MetadataText(item, u"VersionMinor"))),
+                            static_cast<long>(Val(MetadataText(item, u"Lcid"))), FileKind::LibraryReferenced,
+                            u"", include, u"", false);
+        return;
+    }
+    if (type == u"Compile")
+        kind = FileKind::CodeFile;
+    else if (type == u"EmbeddedResource")
+        kind = FileKind::ResourceFile;
+    else if (type == u"Page" || type == u"ApplicationDefinition")
+        kind = FileKind::XAMLFile;
+    else if (type == u"AppDesigner" || type == u"BootstrapperFile" || type == u"BootstrapperPackage" ||
+             type == u"Service" || type == u"WebReferences" || type == u"WebReferenceUrl" ||
+             type == u"Folder")
+        return;
+    else if (type == u"WCFMetadata" || type == u"WCFMetadataStorage" ||
+             type == u"ServiceReferenceMetadataStorage") {
+        if (Filename::DirectoryExists(Absolute(include))) return;
+    }
+    // None, Content, Resource, EntityDeploy and any other item are related files.
+    if (include.empty()) return;
+
+    const std::u16string dependentUpon = MetadataText(item, u"DependentUpon");
+    if (kind == FileKind::CodeFile) {
+        // A designer file next to the file it belongs to is generated code.
+        const std::u16string lowerInclude = Lower(include);
+        const std::u16string lowerOwner = Lower(dependentUpon);
+        if (EndsWith(lowerInclude, u".designer.vb") && EndsWith(lowerOwner, u".vb") &&
+            lowerInclude == lowerOwner.substr(0, lowerOwner.size() - 3) + u".designer.vb")
+            kind = FileKind::CodeFileGenerated;
+    }
+    bool isAutoGen = Lower(MetadataText(item, u"AutoGen")) == u"true" ||
+                     Metadata(item, u"VBMyExtensionTemplateID") != nullptr;
+    if (kind == FileKind::CodeFile && isAutoGen) kind = FileKind::CodeFileGenerated;
+    if (kind == FileKind::CodeFileGenerated) isAutoGen = true;
+
+    const std::u16string path = Absolute(include);
+    events_.OnAddFile(path, kind, u"", u"", u"", isAutoGen, u"", dependentUpon);
+    events_.OnFileEx(include, item, document_);
+    if (type == u"None" && Lower(MetadataText(item, u"Generator")) == u"myapplicationcodegenerator" &&
+        properties.Value(u"MyType") == u"WindowsForms")
+        ReadApplicationSettings(path);
+}
+
+void ProjFileReader::ReadApplicationSettings(const std::u16string& path) {
+    if (!Filename::FileExists(path)) return;
+    XMLReader xmlReader;
+    std::shared_ptr<XMLDocument> settings = xmlReader.ReadFile(path);
+    if (!settings) return;
+    auto text = [&](std::u16string_view path) {
+        const XMLNodes nodes = settings->GetNodes(path);
+        return nodes.empty() ? std::u16string() : nodes.First()->Text();
+    };
+    MainForm = text(u"/MyApplicationData/MainForm");
+    SplashScreen = text(u"/MyApplicationData/SplashScreen");
+    settings->Delete();
+}
+
+void ProjFileReader::AddImplicitMSBuildReferences() {
+    AddAssemblyReference(u"mscorlib", u"", u"");
+    AddAssemblyReference(u"Microsoft.VisualBasic", u"", u"");
+    if (VBVersion < VBVersionCode::VB2010 || TargetFrameworkVersion < std::u16string_view(u"v3.5")) return;
+    for (const std::u16string& name : refersAssemblies_)
+        if (Lower(name) == u"system.core") return;
+    AddAssemblyReference(u"System.Core", u"", u"");
 }
 
 }  // namespace codrovan

@@ -18,6 +18,8 @@
 
 namespace codrovan {
 
+class MSBuildProperties;
+
 // The owner of a reader hears every file of the project, the project file itself first.
 class ProjFileReaderEvents {
   public:
@@ -115,6 +117,11 @@ class ProjFileReader {
 
     bool ReadVS2003();
     bool ReadMSBuild();
+    VBVersionCode CheckMSBuild(std::u16string_view path, std::u16string& reason,
+                               std::unique_ptr<MSBuildProperties>* keepProperties);
+    void ReadMSBuildItem(const xmlNodePtr& item, const MSBuildProperties& properties);
+    void ReadApplicationSettings(const std::u16string& path);
+    void AddImplicitMSBuildReferences();
 
     ProjFileReaderEvents& events_;
     LibraryServices& libraries_;

@@ -1,0 +1,43 @@
+#pragma once
+// Finds the files that match any of a list of wildcard patterns in a folder and all its
+// subfolders. The folder tree is walked once by Search; SearchAgain looks through the same folders
+// with other patterns without walking the tree again.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codrovan {
+
+class FileSearch {
+  public:
+    // Number of paths in the result list.
+    int32_t Count() const { return static_cast<int32_t>(results_.size()); }
+    // Starts a new, empty result list and searches the folders of the last Search.
+    void SearchAgain(const std::vector<std::u16string>& searchExpressions);
+    // The result list, full paths in order of discovery.
+    const std::vector<std::u16string>& NewEnum() const { return results_; }
+    auto begin() const { return results_.begin(); }
+    auto end() const { return results_.end(); }
+    // Builds the folder list from path (the folder, then its subfolders level by level within
+    // each branch) and appends every file that matches one of the patterns ("*.vbp") to the result
+    // list. A file that matches two patterns is listed twice. Folders that cannot be read are
+    // skipped; a start folder that does not exist gives no result.
+    void Search(std::u16string_view path, const std::vector<std::u16string>& searchExpressions);
+
+    // The folder list of the last Search.
+    const std::vector<std::u16string>& Folders() const { return folders_; }
+
+    // Whether a name matches a pattern with "*" and "?", without regard to case; "*.*" matches
+    // every name, also one without an extension.
+    static bool Matches(std::u16string_view name, std::u16string_view pattern);
+
+  private:
+    void FindFiles(const std::vector<std::u16string>& searchExpressions);
+
+    std::vector<std::u16string> folders_;
+    std::vector<std::string> nativeFolders_;  // the same folders as the file system names them
+    std::vector<std::u16string> results_;
+};
+
+}  // namespace codrovan
