@@ -14,6 +14,8 @@
 #include "analysis/ErrorMessage.h"
 #include "analysis/Phase1.h"
 #include "analysis/Phase1Services.h"
+#include "database/Tables.h"
+#include "problems/ProblemStore.h"
 
 namespace codrovan {
 
@@ -42,7 +44,19 @@ class Phase1Original final : public Phase1 {
     // Descriptions at the top of form-like and class files.
     std::u16string ReadFormDescription(float headerVersion);
     void ReadClassHeader();
+    std::u16string ReadDesignerBlock();
+    std::u16string ReadVB3FormBlock();
+    void ReadDesignerProperty(std::u16string_view line, const std::u16string& value, int32_t depth,
+                              int32_t ctrl);
+    void ReadVB3Property(std::u16string_view line, const std::u16string& value, int32_t depth, int32_t ctrl);
+    int32_t AddBinaryReference(std::u16string_view entryName, std::u16string_view fileName, uint32_t offset,
+                               FRXEntryKind kind);
 
+  public:
+    // The property name (text before the first "=", trimmed) and the value (the rest, trimmed).
+    static void SplitPropertyLine(std::u16string_view line, std::u16string& name, std::u16string& value);
+
+  private:
     // Statements of the code part.
     void ProcessStatement(std::u16string_view statement);
     void ParseProcedureHeader(std::u16string_view statement, int32_t lineNr);
@@ -58,6 +72,13 @@ class Phase1Original final : public Phase1 {
     void ParseAttributeLine(std::u16string_view statement, int32_t procNr);
     void ProcessProcedureStatement(std::u16string_view statement);
     void CheckEmptyStrings(std::u16string_view statement);
+    void AddVariableList(std::u16string_view letters, std::u16string_view text, int32_t lineNr, bool first);
+    void AddVariable(std::u16string_view letters, std::u16string_view declarator, int32_t lineNr, bool first);
+    std::u16string FixedStringType(std::u16string_view text);
+    int32_t ParseTypeMember(std::u16string_view statement, int32_t lineNr);
+    static size_t FindStatementColon(std::u16string_view text);
+    static bool IsMacroShortcut(std::u16string_view value);
+    void AddProblem(int32_t kind, std::u16string_view text, int32_t reference, ProblemRefType refType);
 
     std::u16string_view Text() const;
     bool IsFormFile() const;

@@ -39,6 +39,11 @@ CtrlTable& Ctrls() {
     return table;
 }
 
+FRXEntryTable& FRXEntries() {
+    static FRXEntryTable table;
+    return table;
+}
+
 VBModuleTable& VBModules() {
     static VBModuleTable table;
     return table;
@@ -69,6 +74,7 @@ void ResetAnalysisTables() {
     LogModules().Reset();
     Procs().Reset();
     Ctrls().Reset();
+    FRXEntries().Reset();
     Totals().Reset();
 }
 

@@ -371,6 +371,38 @@ struct StructRecord {
     int32_t DeclarationSeen = 0;
 };
 
+// Kind of a value kept in a form binary file (.frx and its kin).
+enum class FRXEntryKind : int32_t {
+    Data = 0,          // 32-bit length, then the bytes (usually a picture)
+    LongText = 1,      // 32-bit length, then the characters
+    ShortText = 2,     // one byte length (or FF and a 16-bit length), then the characters
+    List = 3,          // 16-bit count, a skipped 16-bit value, then 16-bit length + characters each
+    PropertyPages = 4  // 16-bit count, a skipped 16-bit value, then 16-bit length + NUL-ended names
+};
+
+// Picture format of a binary value, 0 until the reader has recognised it.
+enum class FRXImageType : int32_t {
+    None = 0,
+    Empty = 1,
+    Bitmap = 2,
+    Icon = 3,
+    Metafile = 4,
+    EMF = 5,
+    Cursor = 6,
+    GIF = 7,
+    JPEG = 8
+};
+
+// One property value that a form-like file keeps in its binary file.
+struct FRXEntryRecord {
+    std::u16string Name;    // control name, ".", property name
+    int32_t OwnerFile = 0;  // the source file that names the value
+    int32_t FRXFile = 0;    // the binary file that holds it
+    uint32_t Offset = 0;    // byte offset in the binary file, from 0
+    FRXEntryKind Kind = FRXEntryKind::Data;
+    FRXImageType ImageType = FRXImageType::None;
+};
+
 struct CtrlRecord {
     std::u16string Name;
     int32_t FileNr = 0;
@@ -755,6 +787,12 @@ class FileTable : public Table<FileRecord> {
     std::unordered_set<uint32_t> DependencyPairs;
 };
 
+// The FRXEntry table: the values that forms keep in their binary files.
+class FRXEntryTable : public Table<FRXEntryRecord> {
+  public:
+    FRXEntryTable() : Table<FRXEntryRecord>(0) {}
+};
+
 class ProjTable : public Table<ProjRecord> {
   public:
     static constexpr int32_t kMaxProjs = 32767;
@@ -852,6 +890,7 @@ IdentTable& Idents();       // module-level identifiers, start room 100
 IdentTable& LocalIdents();  // parameters and locals, start room 1000
 StructTable& Structs();
 CtrlTable& Ctrls();
+FRXEntryTable& FRXEntries();
 VBModuleTable& VBModules();
 LogModuleTable& LogModules();
 ProcTable& Procs();
