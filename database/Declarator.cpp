@@ -40,50 +40,15 @@ size_t SkipGroup(std::u16string_view text, size_t open) {
 
 // Index of the first top-level occurrence of ch at or after from; npos when none.
 size_t FindTopLevel(std::u16string_view text, char16_t ch, size_t from = 0) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = from; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (inString) {
-            if (c == u'"') inString = false;
-            continue;
-        }
-        if (c == u'"') {
-            inString = true;
-        } else if (c == u'(' || c == u'[' || c == u'{') {
-            ++depth;
-        } else if ((c == u')' || c == u']' || c == u'}') && depth > 0) {
-            --depth;
-        } else if (c == ch && depth == 0) {
-            return i;
-        }
-    }
-    return std::u16string_view::npos;
+    return ScanTopLevel(text, from, [&](size_t i) { return text[i] == ch; });
 }
 
 // Index of a top-level whole word (letter case ignored) at or after from; npos when none.
 size_t FindTopLevelWord(std::u16string_view text, std::u16string_view word, size_t from = 0) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = from; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (inString) {
-            if (c == u'"') inString = false;
-            continue;
-        }
-        if (c == u'"') {
-            inString = true;
-        } else if (c == u'(' || c == u'[' || c == u'{') {
-            ++depth;
-        } else if ((c == u')' || c == u']' || c == u'}') && depth > 0) {
-            --depth;
-        } else if (depth == 0 && (i == 0 || !IsIdentifierChar(text[i - 1])) &&
-                   StartsWithNoCase(text.substr(i), word) &&
-                   (i + word.size() == text.size() || !IsIdentifierChar(text[i + word.size()]))) {
-            return i;
-        }
-    }
-    return std::u16string_view::npos;
+    return ScanTopLevel(text, from, [&](size_t i) {
+        return (i == 0 || !IsIdentifierChar(text[i - 1])) && StartsWithNoCase(text.substr(i), word) &&
+               (i + word.size() == text.size() || !IsIdentifierChar(text[i + word.size()]));
+    });
 }
 
 }  // namespace

@@ -110,4 +110,30 @@ inline std::u16string TakeParenthesizedPart(std::u16string& rest) {
     return group;
 }
 
+// Walks text from index `from`, stepping over string literals and (), [] and {} groups, and asks
+// stop(i) at every other character, an unmatched closing bracket included; returns the first
+// index stop accepts, npos when none.
+template <class Stop>
+size_t ScanTopLevel(std::u16string_view text, size_t from, Stop stop) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = from; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (inString) {
+            if (c == u'"') inString = false;
+            continue;
+        }
+        if (c == u'"') {
+            inString = true;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            ++depth;
+        } else if ((c == u')' || c == u']' || c == u'}') && depth > 0) {
+            --depth;
+        } else if (depth == 0 && stop(i)) {
+            return i;
+        }
+    }
+    return std::u16string_view::npos;
+}
+
 }  // namespace codrovan::dbtext

@@ -302,30 +302,15 @@ std::u16string GetSecondArgument(std::u16string_view text) {
     size_t open = text.find(u'(');
     if (open == std::u16string_view::npos) return {};
     std::vector<std::u16string_view> args;
-    int depth = 0;
-    bool inString = false;
     size_t start = open + 1;
-    for (size_t i = open + 1; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (inString) {
-            if (c == u'"') inString = false;
-            continue;
-        }
-        if (c == u'"') {
-            inString = true;
-        } else if (c == u'(' || c == u'{' || c == u'[') {
-            ++depth;
-        } else if ((c == u')' || c == u'}' || c == u']') && depth > 0) {
-            --depth;
-        } else if (c == u')') {
-            args.push_back(text.substr(start, i - start));
-            return args.size() == 2 ? Trim(args[1]) : std::u16string();
-        } else if (c == u',' && depth == 0) {
-            args.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return {};
+    size_t close = ScanTopLevel(text, open + 1, [&](size_t i) {
+        if (text[i] != u')' && text[i] != u',') return false;
+        args.push_back(text.substr(start, i - start));
+        start = i + 1;
+        return text[i] == u')';
+    });
+    if (close == std::u16string_view::npos) return {};
+    return args.size() == 2 ? Trim(args[1]) : std::u16string();
 }
 
 }  // namespace codrovan::Types
