@@ -9,8 +9,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-#include "analysis/ProgramInfo.h"
-#include "analysis/ui/About.h"
+#include "analysis/startup/ProgramInfo.h"
+#include "analysis/startup/ui/About.h"
 #include "platform/VBError.h"
 
 namespace codrovan {

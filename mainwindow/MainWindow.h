@@ -5,7 +5,7 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "analysis/StartupServices.h"
+#include "analysis/startup/StartupServices.h"
 
 class QAction;
 class QLabel;

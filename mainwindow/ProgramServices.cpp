@@ -1,6 +1,6 @@
 #include "mainwindow/ProgramServices.h"
 
-#include "analysis/StoredSettings.h"
+#include "analysis/startup/StoredSettings.h"
 #include "common/Symbols.h"
 #include "mainwindow/TabMessageDialog.h"
 #include "platform/CodePage.h"

@@ -4,7 +4,7 @@
 // do not exist yet keep the do-nothing defaults of StartupServices.
 #include <memory>
 
-#include "analysis/StartupServices.h"
+#include "analysis/startup/StartupServices.h"
 #include "mainwindow/MainWindow.h"
 
 namespace codrovan {

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <vector>
 
-#include "analysis/ProgramInfo.h"
+#include "analysis/startup/ProgramInfo.h"
 
 namespace codrovan {
 

@@ -2,7 +2,7 @@
 // A message window whose two-column lines are aligned in columns (the command-line help).
 #include <QDialog>
 
-#include "analysis/StartupServices.h"
+#include "analysis/startup/StartupServices.h"
 
 namespace codrovan {
 

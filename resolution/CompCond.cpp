@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "analysis/CommentDirectives.h"
-#include "analysis/VBParse.h"
-#include "analysis/VBParseShared.h"
+#include "analysis/text/CommentDirectives.h"
+#include "analysis/text/VBParse.h"
+#include "analysis/text/VBParseShared.h"
 #include "platform/CaseFold.h"
 #include "platform/UserPrompts.h"
 #include "semantics/Eval2.h"

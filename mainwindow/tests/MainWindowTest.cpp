@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "analysis/Init.h"
-#include "analysis/StartupState.h"
-#include "analysis/tests/StartupFakes.h"
-#include "analysis/ui/About.h"
+#include "analysis/startup/Init.h"
+#include "analysis/startup/StartupState.h"
+#include "analysis/startup/tests/StartupFakes.h"
+#include "analysis/startup/ui/About.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/QtPrompts.h"
 #include "mainwindow/TabMessageDialog.h"

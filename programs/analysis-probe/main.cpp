@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Analysis1.h"
-#include "analysis/AnalysisDriver.h"
-#include "analysis/AnalysisSetup.h"
-#include "analysis/AnalysisState.h"
-#include "analysis/CommentDirectives.h"
+#include "analysis/driver/Analysis1.h"
+#include "analysis/driver/AnalysisDriver.h"
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "analysis/text/CommentDirectives.h"
 #include "common/Filename.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"

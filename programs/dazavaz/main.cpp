@@ -2,8 +2,8 @@
 // window's message loop runs until the window closes.
 #include <QApplication>
 
-#include "analysis/Init.h"
-#include "analysis/ProgramInfo.h"
+#include "analysis/startup/Init.h"
+#include "analysis/startup/ProgramInfo.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
 #include "platform/SettingsStore.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/CommentDirectives.h"
+#include "analysis/text/CommentDirectives.h"
 #include "problems/RecordingProblemStore.h"
 #include "resolution/CompCond.h"
 #include "resolution/tests/RecordingReport.h"

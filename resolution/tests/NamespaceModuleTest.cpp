@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "analysis/Phase1Net.h"
+#include "analysis/vbnet/Phase1Net.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Services.h"

@@ -1,0 +1,554 @@
+#include "analysis/classic/Phase1Original.h"
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "analysis/startup/StartupState.h"
+#include "analysis/text/VBParse.h"
+#include "analysis/text/VBParseShared.h"
+#include "common/ExtFileread.h"
+#include "common/Filename.h"
+#include "common/Fileread.h"
+#include "database/ANALYSIS2.h"
+#include "database/FileModule.h"
+#include "database/modPhysModule.h"
+#include "platform/CaseFold.h"
+#include "platform/CodePage.h"
+#include "platform/UserYield.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "problems/ProblemStore.h"
+
+namespace codrovan {
+namespace {
+
+constexpr int32_t kHardCodedPathRule = 205;
+constexpr int32_t kPhase1 = 1;
+
+bool IsBlankChar(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+std::u16string_view TrimView(std::u16string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && IsBlankChar(text[b])) ++b;
+    while (e > b && IsBlankChar(text[e - 1])) --e;
+    return text.substr(b, e - b);
+}
+
+void RTrimInPlace(std::u16string& text) {
+    size_t e = text.size();
+    while (e > 0 && IsBlankChar(text[e - 1])) --e;
+    text.resize(e);
+}
+
+void LTrimInPlace(std::u16string& text) {
+    size_t b = 0;
+    while (b < text.size() && IsBlankChar(text[b])) ++b;
+    text.erase(0, b);
+}
+
+bool StartsWithBytes(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> signature) {
+    if (bytes.size() < signature.size()) return false;
+    size_t i = 0;
+    for (uint8_t b : signature)
+        if (bytes[i++] != b) return false;
+    return true;
+}
+
+// The name of the top object of a form saved in binary form: a length byte at offset 14 and the
+// name in the ANSI code page after it; cut to the bytes that are there.
+std::u16string BinaryFormName(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() <= 14) return {};
+    size_t length = bytes[14];
+    if (15 + length > bytes.size()) length = bytes.size() - 15;
+    std::string name(reinterpret_cast<const char*>(bytes.data()) + 15, length);
+    return CodePage::Decode(name, 0);
+}
+
+// The upper-cased first n characters of a line (ASCII letters only; header keywords are ASCII).
+std::u16string UpperPrefix(std::u16string_view line, size_t n) {
+    std::u16string out(line.substr(0, n));
+    for (char16_t& c : out) c = CaseFold::Upper(c);
+    return out;
+}
+
+// The value of an attribute counts as true when its leading number is not 0 or when it is "true".
+bool IsTrueValue(std::u16string_view value) {
+    if (CaseFold::LowerText(value) == u"true") return true;
+    size_t i = 0;
+    while (i < value.size() && IsBlankChar(value[i])) ++i;
+    if (i < value.size() && (value[i] == u'-' || value[i] == u'+')) ++i;
+    for (; i < value.size(); ++i) {
+        char16_t c = value[i];
+        if (c >= u'1' && c <= u'9') return true;
+        if (c != u'0' && c != u'.') break;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::u16string_view Phase1Original::Text() const {
+    return Files()[FileNr].Contents;
+}
+
+bool Phase1Original::IsFormFile() const {
+    return Files()[FileNr].HasFormDescription;
+}
+
+void Phase1Original::Analyze(int32_t fileNr) {
+    const int32_t procsBefore = Procs().Count();
+    FileNr = fileNr;
+    if (!Files().IsValid(fileNr)) return;
+    AnalyzeFile();
+
+    const int32_t procsAfter = Procs().Count();
+    if (procsAfter <= procsBefore) return;
+    // Each block ends on the line before the next block; Declares and Events keep their own lines.
+    int32_t previous = procsBefore + 1;
+    for (int32_t nr = procsBefore + 2; nr <= procsAfter; ++nr) {
+        const ProcRecord& proc = Procs()[nr];
+        if (proc.IsDeclare || proc.IsEvent) continue;
+        Procs()[previous].LastLine = proc.FirstLine - 1;
+        previous = nr;
+    }
+    Procs()[previous].LastLine = VBModules()[VBModules().Count()].LastLine;
+}
+
+void Phase1Original::AnalyzeFile() {
+    CondActive = true;
+    FileRecord& file = Files()[FileNr];
+    if (!Filename::FileExists(file.Path)) return;
+    Version = static_cast<int32_t>(file.VBVersion);
+
+    try {
+        ReadFileHeader();
+    } catch (const std::exception&) {
+        // The header and description readers ignore their errors: what was read so far stays.
+    }
+    if (ReadPos == 0) return;
+
+    FileRecord& rec = Files()[FileNr];
+    if (!rec.IsBinary && rec.HasCode) {
+        try {
+            ModuleNr = AddFileModule();
+            ReadLeadingAttributes();
+        } catch (...) {
+            CatchLineError();
+        }
+        if (ModuleNr == 0) return;  // the module could not be added: nothing to attach code to
+
+        FileRecord& f = Files()[FileNr];
+        f.CodeStartPos = ReadPos;
+        f.CodeStartKnown = true;
+        VBModuleRecord& module = VBModules()[ModuleNr];
+        module.FirstLine = 1;
+        module.DeclarationLine = 1;
+        module.StartPos = ReadPos;
+        if (!f.ModuleName.empty()) module.Name = f.ModuleName;
+
+        const int32_t declarations = ANALYSIS2::AddProc();
+        ProcRecord& decl = Procs()[declarations];
+        decl.Name = (f.HasFormDescription || Version > 3)
+                        ? u"(declarations of " + VBModules()[ModuleNr].Name + u")"
+                        : std::u16string(u"(declarations)");
+        decl.FirstLine = 1;
+        decl.StartPos = ReadPos;
+        decl.IsDeclarations = true;
+        decl.VBModuleNr = ModuleNr;
+        decl.FileNr = FileNr;
+        ++VBModules()[ModuleNr].ProcEntryCount;
+        f.FirstProcNr = declarations;
+        ProcNr = declarations;
+        HeaderState = 2;
+        PrevBlockStart = 1;
+        BlockStartPos = ReadPos;
+        BlankRunStart = 1;
+
+        std::u16string rawText;
+        std::u16string code;
+        bool firstPass = true;
+        bool skipped = false;
+        while (ReadPos != 0 && !(services_.StopAnalysis && services_.StopAnalysis())) {
+            // An error of the previous line (or of the steps before the loop) is reported now.
+            if (ReportPendingError(rawText)) {
+                skipped = true;
+                break;
+            }
+            if (!firstPass) {
+                LineNr = LinesRead + 1;
+                LinePos = ReadPos;
+                LinesRead += ReadLogicalLine(rawText, code);
+                ProcAdded = false;
+                try {
+                    ProcessLine(rawText, code);
+                } catch (...) {
+                    CatchLineError();
+                }
+            }
+            firstPass = false;
+            YieldToUser();
+        }
+        // An error on the last line has no next pass: report it before the file is finished (not
+        // after a stop request, which ends the analysis anyway).
+        if (!skipped && ReadPos == 0) ReportPendingError(rawText);
+        pendingError_.Clear();
+        FinishFile();
+    }
+    Files()[FileNr].PhaseMark = 1;
+}
+
+// Reports a pending error through the analysis error dialog (or clears it under "/ERRORIGNORE");
+// true when the user chose to skip the rest of the file.
+bool Phase1Original::ReportPendingError(const std::u16string& rawText) {
+    if (!pendingError_.IsSet()) return false;
+    if (StartupState::Current().IgnoreAnalysisErrors) {
+        pendingError_.Clear();
+        return false;
+    }
+    std::u16string msg = ErrorMessage::FormatErrorMessage(pendingError_.Number, pendingError_.Description);
+    AnalysisErrorAction answer = ErrorMessage::ShowError(msg, kPhase1, FileNr, ProcNr, LineNr, rawText);
+    if (answer == AnalysisErrorAction::SkipRestOfFile) return true;
+    pendingError_.Clear();
+    return false;
+}
+
+// Turns the exception of a failed line into the pending error of the next pass.
+void Phase1Original::CatchLineError() {
+    try {
+        throw;
+    } catch (const VBError& error) {
+        pendingError_ = {error.Number(), FromUtf8(error.Description())};
+    } catch (const std::bad_alloc&) {
+        pendingError_ = {7, u"Out of memory"};
+    } catch (const std::out_of_range&) {
+        pendingError_ = {9, u"Subscript out of range"};
+    } catch (const std::exception& error) {
+        pendingError_ = {5, FromUtf8(error.what())};
+    } catch (...) {
+        pendingError_ = {51, u"Internal error"};
+    }
+}
+
+void Phase1Original::FinishFile() {
+    const int32_t textEnd = static_cast<int32_t>(Text().size()) + 1;
+    ProcRecord& current = Procs()[ProcNr];
+    current.LineCount = LinesRead - PrevBlockStart + 1;
+    current.EndPos = textEnd;
+    Files()[FileNr].LineCount = LinesRead;
+    VBModuleRecord& module = VBModules()[ModuleNr];
+    module.LastLine = LinesRead;
+    module.EndPos = textEnd;
+}
+
+void Phase1Original::ReadFileHeader() {
+    FileRecord& file = Files()[FileNr];
+    const VBVersionCode version = static_cast<VBVersionCode>(Version);
+    if (file.Kind == FileKind::None) file.Kind = FileModule::GetFileKindByExtension(file.Path, version);
+    file.HasCode = FileModule::IsCodeKind(file.Kind);
+
+    if (!file.HasCode) {
+        if (FileModule::IsViewableAsText(FileNr)) FileModule::LoadFileContents(FileNr);
+        Files()[FileNr].CodeStartPos = 1;
+        Files()[FileNr].CodeStartKnown = true;
+        ReadPos = 0;
+        return;
+    }
+
+    const int32_t projNr = file.ProjNr;
+    const bool folderProject = Projs().IsValid(projNr) && (Projs()[projNr].IsOpenedDirectory ||
+                                                           Projs()[projNr].Type == DazavazType::Folder);
+    std::vector<uint8_t> signature{0};
+    if (Version <= 3 || folderProject) signature = ExtFileread::ReadFileBytes(file.Path, 256);
+
+    if (!FileModule::LoadFileContents(FileNr)) {
+        ReadPos = 0;
+        return;
+    }
+    FileRecord& f = Files()[FileNr];
+    const std::u16string_view text = f.Contents;
+
+    // The header line: the first line, or for every file but a version-3 module the first line
+    // that is no comment (comment lines above the header are skipped, not counted).
+    ReadPos = 1;
+    if (!(f.Kind == FileKind::Module && Version == 3)) {
+        for (;;) {
+            const int32_t start = ReadPos;
+            std::u16string_view line = Fileread::ReadLineView(ReadPos, text);
+            if (ReadPos == 0 || line.empty() || line.front() != u'\'') {
+                ReadPos = start;
+                break;
+            }
+        }
+    }
+    int32_t headerPos = ReadPos;
+    const std::u16string headerLine(Fileread::ReadLineView(headerPos, text));
+
+    int32_t detectedVersion = 0;
+    std::u16string topObject;
+    switch (f.Kind) {
+        case FileKind::Module:
+            if (StartsWithBytes(signature, {0xFC, 0x05, 0x02})) {
+                f.IsBinary = true;
+                f.HeaderVersion = 2.0f;
+                detectedVersion = 3;
+            } else if (StartsWithBytes(signature, {0xFC, 0x01, 0x02})) {
+                f.IsBinary = true;
+                f.HeaderVersion = 1.0f;
+            }
+            break;
+        case FileKind::Form:
+        case FileKind::UserControl:
+        case FileKind::UserDocument:
+        case FileKind::Designer:
+        case FileKind::PropertyPage: {
+            f.HasFormDescription = true;
+            const std::u16string header = UpperPrefix(headerLine, 12);
+            if (StartsWithBytes(signature, {0xFF, 0xCC})) {
+                f.IsBinary = true;
+                f.HeaderVersion = 2.0f;
+                topObject = BinaryFormName(signature);
+                detectedVersion = 3;
+            } else if (StartsWithBytes(signature, {0x23, 0xCC})) {
+                f.IsBinary = true;
+                f.HeaderVersion = 1.0f;
+                topObject = BinaryFormName(signature);
+            } else if (header == u"VERSION 2.00") {
+                f.HeaderVersion = 2.0f;
+                topObject = ReadFormDescription(2.0f);
+                detectedVersion = 3;
+            } else if (header == u"VERSION 4.00") {
+                f.HeaderVersion = 4.0f;
+                topObject = ReadFormDescription(4.0f);
+                detectedVersion = 4;
+            } else if (header == u"VERSION 5.00") {
+                f.HeaderVersion = 5.0f;
+                topObject = ReadFormDescription(5.0f);
+                detectedVersion = 6;
+            } else {
+                f.Kind = FileKind::UnanalyzedFile;
+                f.HasFormDescription = false;
+            }
+            break;
+        }
+        case FileKind::Class:
+        case FileKind::Object:
+            if (UpperPrefix(headerLine, 17) == u"VERSION 1.0 CLASS") {
+                f.HeaderVersion = 1.0f;
+                ReadClassHeader();
+                detectedVersion = 6;
+            } else {
+                f.Kind = FileKind::UnanalyzedFile;
+            }
+            break;
+        default:
+            break;
+    }
+
+    FileRecord& g = Files()[FileNr];
+    if (g.Kind == FileKind::UnanalyzedFile) {
+        g.HasCode = false;
+    } else if (!topObject.empty() && g.HasFormDescription) {
+        FileModule::SetModuleName(FileNr, topObject);
+    }
+    if (detectedVersion != 0 && folderProject) {
+        Files()[FileNr].VBVersion = static_cast<VBVersionCode>(detectedVersion);
+        Version = detectedVersion;
+    }
+}
+
+int32_t Phase1Original::AddFileModule() {
+    FileRecord& file = Files()[FileNr];
+    const std::u16string name = file.ModuleName.empty() ? Filename::GetBaseName(file.Path) : file.ModuleName;
+    const int32_t moduleNr = modPhysModule::AddVBModule(name, FileNr, 0, ModuleKind::SourceFile,
+                                                        ScopeLevel::Friend, ScopeLevel::Friend, u"", u"");
+    const int32_t projNr = file.ProjNr;
+    if (Projs().IsValid(projNr) && Projs()[projNr].VBA.IsVBA) {
+        FileRecord& f = Files()[FileNr];
+        if (f.Kind == FileKind::Module || f.Kind == FileKind::Object) {
+            VBModules()[moduleNr].DeclaredScope = ScopeLevel::Public;
+            f.Exposed = true;
+        } else if (f.Kind == FileKind::Designer) {
+            VBModules()[moduleNr].DeclaredScope = ScopeLevel::Friend;
+            f.Exposed = false;
+        }
+        f.Date.reset();
+    }
+    return moduleNr;
+}
+
+void Phase1Original::ReadLeadingAttributes() {
+    const std::u16string_view text = Text();
+    while (ReadPos != 0) {
+        const int32_t start = ReadPos;
+        std::u16string_view line = Fileread::ReadLineView(ReadPos, text);
+        const size_t blank = line.find(u' ');
+        std::u16string_view firstWord = blank == std::u16string_view::npos ? line : line.substr(0, blank);
+        if (CaseFold::LowerText(firstWord) != u"attribute") {
+            ReadPos = start;
+            return;
+        }
+        std::u16string_view rest =
+            blank == std::u16string_view::npos ? std::u16string_view() : line.substr(blank);
+        const size_t equals = rest.find(u'=');
+        std::u16string name = CaseFold::LowerText(TrimView(rest.substr(0, equals)));
+        std::u16string_view value =
+            equals == std::u16string_view::npos ? std::u16string_view() : TrimView(rest.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+            value = value.substr(1, value.size() - 2);
+
+        FileRecord& file = Files()[FileNr];
+        if (name == u"vb_name") {
+            FileModule::SetModuleName(FileNr, value);
+        } else if (name == u"vb_exposed") {
+            if (IsTrueValue(value)) {
+                file.Exposed = true;
+                VBModules()[ModuleNr].DeclaredScope = ScopeLevel::Public;
+            }
+        } else if (name == u"vb_globalnamespace") {
+            if (IsTrueValue(value)) file.GlobalNameSpace = true;
+            VBModules()[ModuleNr].GlobalNameSpace = file.GlobalNameSpace;
+        } else if (name == u"vb_creatable") {
+            if (IsTrueValue(value)) file.Creatable = true;
+        }
+    }
+}
+
+int32_t Phase1Original::ReadLogicalLine(std::u16string& rawText, std::u16string& code) {
+    const std::u16string_view text = Text();
+    rawText.clear();
+    code.clear();
+    int32_t lines = 0;
+    for (;;) {
+        std::u16string_view line = Fileread::ReadLineView(ReadPos, text);
+        ++lines;
+        rawText += line;
+        if (lines == 1) {
+            code.assign(line);
+            RTrimInPlace(code);
+        } else {
+            std::u16string_view trimmed = TrimView(line);
+            if (!code.empty()) code += u' ';
+            code += trimmed;
+        }
+        RTrimInPlace(code);
+        const bool continued =
+            code.size() >= 2 && code[code.size() - 1] == u'_' && code[code.size() - 2] == u' ';
+        if (!continued || ReadPos == 0) {
+            if (continued) {
+                // The text ends in a continuation: the underscore is no code.
+                code.resize(code.size() - 2);
+                RTrimInPlace(code);
+                if (!rawText.empty()) rawText.pop_back();
+            }
+            LTrimInPlace(code);
+            return lines;
+        }
+        code.resize(code.size() - 2);
+        RTrimInPlace(code);
+        LTrimInPlace(code);
+        if (!rawText.empty()) rawText.pop_back();
+    }
+}
+
+int32_t Phase1Original::SplitComment(std::u16string& code, int32_t lineNr) {
+    if (code.empty()) return 0;
+    if (code.front() == u'#') return 3;
+    const int32_t commentStart = VBParseShared::FindCommentStart(code, Version);
+    if (commentStart > 0) {
+        std::u16string_view before =
+            std::u16string_view(code).substr(0, static_cast<size_t>(commentStart - 1));
+        const bool wholeLine = TrimView(before).empty();
+        if (services_.HandleComment) {
+            std::u16string_view comment =
+                std::u16string_view(code).substr(static_cast<size_t>(commentStart - 1));
+            services_.HandleComment(comment, FileNr, ProcNr, lineNr, wholeLine);
+        }
+        code.resize(static_cast<size_t>(commentStart - 1));
+        LTrimInPlace(code);
+        if (code.empty()) return 2;
+    }
+    std::u16string_view rest = code;
+    LineLabelCounters ignored;
+    VBParse::CountLineLabel(rest, Version, services_.LineLabels != nullptr ? *services_.LineLabels : ignored);
+    if (rest.size() != code.size()) code.erase(0, code.size() - rest.size());
+    return 1;
+}
+
+void Phase1Original::ProcessLine(const std::u16string& rawText, std::u16string& code) {
+    const int32_t kind = SplitComment(code, LineNr);
+    if (!code.empty()) {
+        if (kind == 3) {
+            CondActive = services_.HandleCompilerDirective
+                             ? services_.HandleCompilerDirective(rawText, kPhase1, LineNr, false)
+                             : true;
+        } else if (CondActive) {
+            // A quoted text that starts with a drive ("C:\...") is a hard-coded path.
+            const size_t quote = code.find(u'"');
+            for (size_t q = quote; q != std::u16string::npos && q + 3 < code.size();
+                 q = code.find(u'"', q + 1)) {
+                const char16_t letter = code[q + 1];
+                const bool isLetter =
+                    (letter >= u'A' && letter <= u'Z') || (letter >= u'a' && letter <= u'z');
+                if (isLetter && code[q + 2] == u':' && code[q + 3] == u'\\') {
+                    const size_t end = code.find(u'"', q + 1);
+                    std::u16string_view path = std::u16string_view(code).substr(
+                        q + 1, end == std::u16string::npos ? std::u16string::npos : end - q - 1);
+                    if (services_.Problems != nullptr) {
+                        services_.Problems->Add(kHardCodedPathRule, FileNr, Procs().Count(), LineNr, 0,
+                                                ProblemRefType::None, 0, path, 0, 0);
+                    }
+                    break;
+                }
+            }
+            for (std::u16string_view statement : VBParse::SplitStatements(code, Version)) {
+                statement = TrimView(statement);
+                ProcessStatement(statement);
+            }
+        }
+    }
+    TrackComments(kind);
+    EndSeen = false;
+}
+
+// Blank and code lines outside procedure bodies move the start of the next procedure's block.
+void Phase1Original::TrackComments(int32_t kind) {
+    if (HeaderState == 1 || EndSeen) return;
+    if (kind == 0) {
+        if (BlankRunStart == 0 || BlankRunStart == LineNr) {
+            BlankRunStart = LinesRead + 1;
+            BlockStartPos = ReadPos;
+        }
+    } else if (kind == 1) {
+        BlankRunStart = 0;
+        AfterCodeLine = LinesRead + 1;
+        BlockStartPos = ReadPos;
+    }
+}
+
+void Phase1Original::StartProcedureBlock(int32_t newProcNr) {
+    ProcRecord& proc = Procs()[newProcNr];
+    proc.DeclLine = LineNr;
+    proc.DeclPos = LinePos;
+    BlockStart = BlankRunStart != 0 ? BlankRunStart : (AfterCodeLine != 0 ? AfterCodeLine : LineNr);
+    if (BlockStartPos == 0) BlockStartPos = LinePos;
+    proc.FirstLine = BlockStart;
+    proc.StartPos = BlockStartPos;
+
+    ProcRecord& previous = Procs()[ProcNr];
+    previous.LineCount = BlockStart - PrevBlockStart;
+    previous.EndPos = BlockStartPos;
+
+    PrevBlockStart = BlockStart;
+    HeaderState = 1;
+    AfterCodeLine = 0;
+    BlankRunStart = 0;
+    BlockStartPos = 0;
+    ProcNr = newProcNr;
+}
+
+}  // namespace codrovan

@@ -1,0 +1,668 @@
+// The statements of the code part of a classic file: the dispatcher and the procedure headers,
+// their Ends, Events and Declares that give every procedure its entry and block.
+#include <algorithm>
+#include <string>
+
+#include "analysis/classic/ANALYSIS2.h"
+#include "analysis/classic/Phase1Original.h"
+#include "analysis/text/VBParse.h"
+#include "analysis/text/VBParseShared.h"
+#include "common/VBBuiltins.h"
+#include "database/ANALYSIS2.h"
+#include "database/DefType.h"
+#include "database/IdentMod.h"
+#include "database/LocalIdentMod.h"
+#include "database/ProcModule.h"
+#include "database/StructMod.h"
+#include "database/Types.h"
+#include "platform/CaseFold.h"
+#include "problems/ProblemStore.h"
+#include "semantics/ArrayTypes.h"
+
+namespace codrovan {
+namespace {
+
+std::u16string_view TrimView(std::u16string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && (text[b] == u' ' || text[b] == u'\t')) ++b;
+    while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t')) --e;
+    return text.substr(b, e - b);
+}
+
+// The text before the first "(" (right-trimmed) and the rest from the "(" on; without "(" the
+// whole text and an empty rest.
+void SplitAtParenthesis(std::u16string_view text, std::u16string_view& name, std::u16string_view& rest) {
+    const size_t open = text.find(u'(');
+    if (open == std::u16string_view::npos) {
+        name = TrimView(text);
+        rest = {};
+        return;
+    }
+    name = TrimView(text.substr(0, open));
+    rest = text.substr(open + 1);
+}
+
+// The lower-case keyword stands in the lower-case statement as a whole word: at the start or after
+// a blank, followed by a blank, a colon or the end, outside string literals. Statements reach the
+// dispatcher without their comment, so no comment start needs to be found.
+bool ContainsKeyword(std::u16string_view lower, std::u16string_view keyword) {
+    for (size_t p = lower.find(keyword); p != std::u16string_view::npos; p = lower.find(keyword, p + 1)) {
+        if (p > 0 && lower[p - 1] != u' ') continue;
+        const size_t after = p + keyword.size();
+        if (after < lower.size() && lower[after] != u' ' && lower[after] != u':') continue;
+        size_t quotes = 0;
+        for (size_t i = 0; i < p; ++i) quotes += lower[i] == u'"' ? 1 : 0;
+        if (quotes % 2 == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Phase1Original::ProcessStatement(std::u16string_view statement) {
+    if (statement.empty()) return;
+    const int32_t procsBefore = Procs().Count();
+    const std::u16string lower = CaseFold::LowerText(statement);
+    auto contains = [&](std::u16string_view keyword) { return ContainsKeyword(lower, keyword); };
+
+    if (BlockMode == 1) {
+        BlockMode = ParseTypeLine(statement, LineNr);
+    } else if (BlockMode == 2) {
+        BlockMode = ParseEnumLines(statement, LineNr);
+    } else if (contains(u"event")) {
+        ParseEventDeclaration(statement, LineNr, LinePos);
+    } else {
+        const bool hasSub = contains(u"sub") || contains(u"function");
+        if (hasSub || contains(u"property")) {
+            if (contains(u"friend property")) {
+                ParsePropertyHeader(statement, LineNr);
+            } else if (contains(u"end property")) {
+                EndSeen = true;
+            } else if (contains(u"property")) {
+                ParsePropertyHeader(statement, LineNr);
+            }
+            if (hasSub) {
+                if (contains(u"declare")) {
+                    ANALYSIS2::ParseDeclare(services_, statement, FileNr, ModuleNr, LineNr, LinePos, ReadPos,
+                                            LinesRead);
+                } else if (contains(u"friend function") || contains(u"friend sub")) {
+                    ParseProcedureHeader(statement, LineNr);
+                } else if (contains(u"end function") || contains(u"end sub")) {
+                    EndSeen = true;
+                } else {
+                    ParseProcedureHeader(statement, LineNr);
+                }
+            }
+        }
+    }
+
+    if (Procs().Count() > procsBefore) ProcAdded = true;
+    if (EndSeen) {
+        HeaderState = 0;
+        AfterCodeLine = LinesRead + 1;
+        BlockStartPos = ReadPos;
+    }
+    if (!ProcAdded) {
+        if (BlockMode == 0 && VBParse::IsAttributeLine(statement, Version)) {
+            ParseAttributeLine(statement, Procs().Count());
+        }
+        if (ProcNr != Files()[FileNr].FirstProcNr) {
+            ProcessProcedureStatement(statement);
+        } else if (BlockMode == 0) {
+            if (VBParseShared::BeginsWith(u"option ", statement)) {
+                ParseOptionStatement(statement);
+            } else if (VBParseShared::BeginsWith(u"def", statement)) {
+                ParseDefTypeStatement(statement);
+            } else if (VBParseShared::BeginsWith(u"implements ", statement)) {
+                ParseImplements(statement);
+            } else if (VBParseShared::BeginsWith(u"private ", statement) ||
+                       VBParseShared::BeginsWith(u"public ", statement) ||
+                       VBParseShared::BeginsWith(u"dim ", statement) ||
+                       VBParseShared::BeginsWith(u"const ", statement) ||
+                       VBParseShared::BeginsWith(u"global ", statement)) {
+                ParseModuleDeclaration(statement, LineNr);
+            }
+            if (contains(u"enum") || contains(u"type"))
+                BlockMode = ParseBlockHeader(statement, LineNr, LinePos);
+        }
+    }
+    CheckEmptyStrings(statement);
+    if (ProcAdded) {
+        const int32_t newest = Procs().Count();
+        if (!Procs()[newest].IsDeclare && !Procs()[newest].IsEvent) {
+            StartProcedureBlock(newest);
+            ProcAdded = false;
+        }
+    }
+}
+
+void Phase1Original::ParseProcedureHeader(std::u16string_view statement, int32_t lineNr) {
+    const ScopeLevel defaultScope = (IsFormFile() && Version == 3) ? ScopeLevel::Private : ScopeLevel::Public;
+    std::u16string_view text = statement;
+    VBParse::StripComment(text, Version);
+    std::u16string letters;
+    std::u16string word;
+    for (;;) {
+        word = CaseFold::LowerText(VBParse::PopFirstWord(text));
+        if (word == u"private") {
+            letters += ModifierLetters::Private;
+        } else if (word == u"public") {
+            letters += ModifierLetters::Public;
+        } else if (word == u"global") {
+            if (Version >= 5) letters += ModifierLetters::Global;
+        } else if (word == u"friend") {
+            letters += ModifierLetters::Friend;
+        } else if (word == u"static") {
+            letters += ModifierLetters::Static;
+        } else {
+            break;
+        }
+    }
+    if (word != u"sub" && word != u"function") return;
+    std::u16string_view name, rest;
+    SplitAtParenthesis(text, name, rest);
+    if (name.empty()) return;
+    const std::u16string declText = u"(" + std::u16string(rest);
+    ANALYSIS2::AddProcedure(declText, name, defaultScope, word == u"function", ModuleNr, letters, lineNr,
+                            false, false, false);
+}
+
+void Phase1Original::ParsePropertyHeader(std::u16string_view statement, int32_t lineNr) {
+    std::u16string_view text = statement;
+    VBParse::StripComment(text, Version);
+    std::u16string letters;
+    std::u16string word;
+    for (;;) {
+        word = CaseFold::LowerText(VBParse::PopFirstWord(text));
+        if (word == u"private") {
+            letters += ModifierLetters::Private;
+        } else if (word == u"public") {
+            letters += ModifierLetters::Public;
+        } else if (word == u"global") {
+            if (Version < 5) return;
+            letters += ModifierLetters::Global;
+        } else if (word == u"friend") {
+            letters += ModifierLetters::Friend;
+        } else if (word == u"static") {
+            letters += ModifierLetters::Static;
+        } else {
+            break;
+        }
+    }
+    if (word != u"property") return;
+    const std::u16string kindWord = CaseFold::LowerText(VBParse::PopFirstWord(text));
+    int32_t propertyKind = 0;
+    if (kindWord == u"get") {
+        propertyKind = 1;
+    } else if (kindWord == u"let") {
+        propertyKind = 2;
+    } else if (kindWord == u"set") {
+        propertyKind = 3;
+    } else {
+        return;
+    }
+    std::u16string_view name, rest;
+    SplitAtParenthesis(text, name, rest);
+    const std::u16string declText = u"(" + std::u16string(rest);
+    const int32_t procNr = ANALYSIS2::AddProcedure(declText, name, ScopeLevel::Public, false, ModuleNr,
+                                                   letters, lineNr, false, false, false);
+    Procs()[procNr].PropertyKind = static_cast<PropertyKind>(propertyKind);
+}
+
+void Phase1Original::ParseEventDeclaration(std::u16string_view statement, int32_t lineNr, int32_t pos) {
+    std::u16string_view text = statement;
+    VBParse::StripComment(text, Version);
+    std::u16string letters;
+    std::u16string word = CaseFold::LowerText(VBParse::PopFirstWord(text));
+    while (word == u"public") {
+        letters += ModifierLetters::Public;
+        word = CaseFold::LowerText(VBParse::PopFirstWord(text));
+    }
+    if (word != u"event") return;
+    std::u16string name;
+    std::u16string_view declText;
+    const size_t open = text.find(u'(');
+    if (open != std::u16string_view::npos) {
+        name = TrimView(text.substr(0, open));
+        declText = text.substr(open);
+    } else {
+        name = VBParse::GetNextWord(text, Version);
+        declText = text;
+    }
+    if (name.empty()) return;
+    const int32_t procNr = ANALYSIS2::AddProcedure(declText, name, ScopeLevel::Public, false, ModuleNr,
+                                                   letters, lineNr, true, false, false);
+    ProcRecord& proc = Procs()[procNr];
+    proc.DeclLine = lineNr;
+    proc.DeclPos = pos;
+    proc.FirstLine = lineNr;
+    proc.LastLine = lineNr;
+    proc.StartPos = pos;
+}
+
+void Phase1Original::AddProblem(int32_t kind, std::u16string_view text, int32_t reference,
+                                ProblemRefType refType) {
+    if (services_.Problems == nullptr) return;
+    services_.Problems->Add(kind, FileNr, ProcNr, LineNr, reference, refType, 0, text, 0, 0);
+}
+
+void Phase1Original::ParseImplements(std::u16string_view statement) {
+    std::u16string_view text = statement;
+    VBParse::StripComment(text, Version);
+    if (CaseFold::LowerText(VBParse::PopFirstWord(text)) != u"implements") return;
+    const std::u16string_view name = TrimView(text);
+    if (name.empty() || !VBModules().IsValid(ModuleNr)) return;
+    std::u16string& list = VBModules()[ModuleNr].ImplementsText;
+    if (!list.empty()) list += u",";
+    list += name;
+}
+
+void Phase1Original::ParseModuleDeclaration(std::u16string_view statement, int32_t lineNr) {
+    std::u16string_view text = statement;
+    VBParse::StripComment(text, Version);
+    const std::u16string w1 = CaseFold::LowerText(VBParse::PopFirstWord(text));
+    std::u16string_view afterW1 = text;
+    const std::u16string w2 = CaseFold::LowerText(VBParse::GetWord(text, 1));
+    std::u16string letters;
+    bool isConst = false;
+    std::u16string_view declaration;
+    if (w1 == u"global" || w1 == u"public" || w1 == u"private") {
+        letters = w1 == u"global" ? u"G" : (w1 == u"public" ? u"B" : u"P");
+        if (w2 == u"const") {
+            letters += ModifierLetters::Const;
+            VBParse::PopFirstWord(afterW1);
+            isConst = true;
+        } else if (w2 == u"type" || w2 == u"declare" || w2 == u"enum") {
+            return;
+        }
+        declaration = afterW1;
+    } else if (w1 == u"dim") {
+        letters = u"D";
+        if (w2 == u"shared") {
+            letters += ModifierLetters::SharedAfterDim;
+            VBParse::PopFirstWord(afterW1);
+        }
+        declaration = afterW1;
+    } else if (w1 == u"const") {
+        letters = u"C";
+        isConst = true;
+        declaration = afterW1;
+    } else {
+        return;
+    }
+    if (CaseFold::LowerText(VBParse::GetWord(declaration, 1)) == u"event") return;
+    if (isConst) {
+        IdentMod::AddDeclarators(false, ModuleNr, letters, TrimView(declaration), lineNr, true,
+                                 static_cast<VBVersionCode>(Version));
+    } else {
+        AddVariableList(letters, TrimView(declaration), lineNr, true);
+    }
+}
+
+void Phase1Original::AddVariableList(std::u16string_view letters, std::u16string_view text, int32_t lineNr,
+                                     bool first) {
+    // Iterative form of the declarator list: each text up to a top-level comma is one declarator.
+    while (true) {
+        std::u16string_view rest = text;
+        const std::u16string_view declarator = VBParse::PopUntilDelimiter(rest, u',');
+        AddVariable(letters, declarator, lineNr, first);
+        std::u16string_view remaining = rest;
+        while (!remaining.empty() && remaining.back() == u' ') remaining.remove_suffix(1);
+        if (remaining.empty() || remaining.size() >= text.size()) return;
+        text = remaining;
+        first = false;
+    }
+}
+
+void Phase1Original::AddVariable(std::u16string_view lettersIn, std::u16string_view declarator,
+                                 int32_t lineNr, bool first) {
+    std::u16string letters(lettersIn);
+    std::u16string_view text = TrimView(declarator);
+    std::u16string name = VBParse::GetNextWord(text, Version);
+    if (CaseFold::LowerText(name) == u"withevents") {
+        letters += ModifierLetters::WithEvents;
+        name = VBParse::GetNextWord(text, Version);
+    }
+    if (name.empty()) return;
+    std::u16string rest(TrimView(text));
+    std::u16string typeChar;
+    if (Types::IsTypeChar(rest)) {
+        typeChar = rest.substr(0, 1);
+        rest.erase(0, 1);
+    }
+    std::u16string bounds;
+    if (!rest.empty() && rest.front() == u'(') {
+        bounds = ArrayTypes::PopLeadingParentheses(rest);
+        rest = std::u16string(TrimView(rest));
+    }
+    std::u16string typeText;
+    std::u16string_view restView = rest;
+    if (CaseFold::LowerText(VBParse::PopFirstWord(restView)) == u"as") {
+        restView = TrimView(restView);
+        if (restView.size() >= 4 && CaseFold::LowerText(restView.substr(0, 4)) == u"new ") {
+            letters += ModifierLetters::New;
+            restView = TrimView(restView.substr(4));
+        }
+        typeText = FixedStringType(restView);
+        if (typeText.empty()) typeText = VBParse::GetNextWord(restView, Version);
+    }
+    IdentMod::AddIdent(ModuleNr, letters, name, typeChar, bounds, typeText, false, lineNr, first, u"");
+}
+
+// "String * n" written as the type: the whole text from String to the length; empty otherwise.
+std::u16string Phase1Original::FixedStringType(std::u16string_view text) {
+    const std::u16string lower = CaseFold::LowerText(text);
+    if (lower.size() < 6 || lower.compare(0, 6, u"string") != 0) return {};
+    size_t p = 6;
+    while (p < lower.size() && (lower[p] == u' ' || lower[p] == u'\t')) ++p;
+    if (p >= lower.size() || lower[p] != u'*') return {};
+    ++p;
+    while (p < lower.size() && (lower[p] == u' ' || lower[p] == u'\t')) ++p;
+    const size_t lengthStart = p;
+    while (p < lower.size() &&
+           (VBParse::IsIdentifierChar(lower[p], Version) || (lower[p] >= u'0' && lower[p] <= u'9')))
+        ++p;
+    if (p == lengthStart) return {};
+    return std::u16string(text.substr(0, p));
+}
+
+void Phase1Original::ParseOptionStatement(std::u16string_view statement) {
+    std::u16string_view text = statement;
+    VBParse::StripComment(text, Version);
+    // The words of the statement, lower-cased, one blank between them.
+    std::u16string words;
+    for (std::u16string_view rest = TrimView(text); !rest.empty();) {
+        const std::u16string_view word = VBParse::PopFirstWord(rest);
+        if (word.empty()) break;
+        if (!words.empty()) words += u' ';
+        words += CaseFold::LowerText(word);
+        rest = TrimView(rest);
+    }
+    FileRecord& file = Files()[FileNr];
+    if (words == u"option explicit") {
+        file.OptionExplicit = true;
+    } else if (words == u"option compare text") {
+        AddProblem(60, u"", 0, ProblemRefType::None);
+    } else if (words == u"option private module") {
+        if (VBModules().IsValid(ModuleNr)) VBModules()[ModuleNr].DeclaredScope = ScopeLevel::Friend;
+        file.Exposed = false;
+    } else if (words == u"option base 1") {
+        file.OptionBase = 1;
+        AddProblem(76, u"", 0, ProblemRefType::None);
+    }
+}
+
+void Phase1Original::ParseDefTypeStatement(std::u16string_view statement) {
+    std::u16string_view text = statement;
+    VBParse::StripComment(text, Version);
+    const std::u16string keyword = DefType::ParseDefStatement(TrimView(text), FileNr);
+    if (keyword.empty()) return;
+    // The language-feature name table belongs to the problem rules; without it the problem names
+    // the keyword through its text.
+    AddProblem(314, keyword, 0, ProblemRefType::LanguageFeature);
+}
+
+int32_t Phase1Original::ParseBlockHeader(std::u16string_view statement, int32_t lineNr, int32_t pos) {
+    std::u16string_view header = statement;
+    std::u16string_view content;
+    bool hasContent = false;
+    {
+        const size_t colon = FindStatementColon(statement);
+        if (colon != std::u16string_view::npos) {
+            header = statement.substr(0, colon);
+            content = statement.substr(colon + 1);
+            hasContent = true;
+        }
+    }
+    VBParse::StripComment(header, Version);
+    std::u16string_view text = TrimView(header);
+    std::u16string word = CaseFold::LowerText(VBParse::GetWord(text, 1));
+    ScopeLevel scope = ScopeLevel::Public;
+    std::u16string letters;
+    if (word == u"private") {
+        scope = ScopeLevel::Private;
+        letters = u"P";
+    } else if (word == u"public") {
+        letters = u"B";
+    } else if (word == u"global") {
+        if (Version < 5) return 0;
+        letters = u"G";
+    } else if (word == u"end") {
+        return 0;
+    }
+    if (!letters.empty()) VBParse::PopFirstWord(text);
+    word = CaseFold::LowerText(VBParse::PopFirstWord(text));
+    StructKind kind;
+    if (word == u"enum") {
+        kind = StructKind::Enum;
+    } else if (word == u"type") {
+        kind = StructKind::Type;
+    } else {
+        return 0;
+    }
+    text = TrimView(text);
+    const std::u16string name(VBParse::PopFirstWord(text));
+    if (!name.empty()) {
+        StructRecord record;
+        record.Name = name;
+        record.Kind = kind;
+        record.FileNr = FileNr;
+        record.VBModuleNr = VBModules().Count();
+        record.Scope = scope;
+        record.DeclaredScope = scope;
+        record.ModifierLetters = letters;
+        record.DeclarationLine = lineNr;
+        record.DeclarationPos = pos;
+        StructMod::AddStruct(std::move(record));
+    }
+    if (hasContent && !TrimView(content).empty()) {
+        return kind == StructKind::Type ? ParseTypeLine(content, lineNr) : ParseEnumLines(content, lineNr);
+    }
+    return static_cast<int32_t>(kind);
+}
+
+// The first ":" that separates statements (outside string literals); npos when none.
+size_t Phase1Original::FindStatementColon(std::u16string_view text) {
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'"') inString = !inString;
+        if (!inString && text[i] == u':') return i;
+    }
+    return std::u16string_view::npos;
+}
+
+int32_t Phase1Original::ParseTypeLine(std::u16string_view text, int32_t lineNr) {
+    int32_t result = 1;
+    for (const std::u16string_view statement : VBParse::SplitStatements(text, Version)) {
+        result = ParseTypeMember(TrimView(statement), lineNr);
+        if (result == 0) break;
+    }
+    return result;
+}
+
+int32_t Phase1Original::ParseTypeMember(std::u16string_view statement, int32_t lineNr) {
+    std::u16string_view text = statement;
+    VBParse::StripComment(text, Version);
+    text = TrimView(text);
+    const size_t blank = text.find(u' ');
+    const size_t paren = text.find(u'(');
+    const size_t cut = std::min(blank, paren);
+    const std::u16string_view name = TrimView(text.substr(0, cut));
+    std::u16string_view rest =
+        cut == std::u16string_view::npos ? std::u16string_view() : TrimView(text.substr(cut));
+    if (CaseFold::LowerText(name) == u"end" && CaseFold::LowerText(VBParse::GetWord(rest, 1)) == u"type") {
+        if (Structs().Count() > 0) Structs()[Structs().Count()].LastLine = lineNr;
+        return 0;
+    }
+    if (name.empty()) return 1;
+    std::u16string bounds;
+    if (!rest.empty() && rest.front() == u'(') {
+        const size_t close = rest.find(u')');
+        const std::u16string_view inside =
+            close == std::u16string_view::npos ? rest.substr(1) : rest.substr(1, close - 1);
+        bounds = u"(" + std::u16string(TrimView(inside)) + u")";
+        rest = close == std::u16string_view::npos ? std::u16string_view() : TrimView(rest.substr(close + 1));
+    }
+    if (CaseFold::LowerText(VBParse::PopFirstWord(rest)) != u"as") return 1;
+    rest = TrimView(rest);
+    std::u16string letters;
+    if (rest.size() >= 4 && CaseFold::LowerText(rest.substr(0, 4)) == u"new ") {
+        letters = u"N";
+        rest = TrimView(rest.substr(4));
+    }
+    if (rest.empty()) return 1;
+    StructEntry entry;
+    entry.Name = std::u16string(name);
+    entry.LineNr = lineNr;
+    entry.Text = std::u16string(rest);
+    entry.Bounds = bounds;
+    entry.ModifierLetters = letters;
+    StructMod::AddEntry(std::move(entry));
+    return 1;
+}
+
+int32_t Phase1Original::ParseEnumLines(std::u16string_view text, int32_t lineNr) {
+    return StructMod::ParseEnumLines(text, static_cast<VBVersionCode>(Version), lineNr);
+}
+
+void Phase1Original::ParseAttributeLine(std::u16string_view statement, int32_t procNr) {
+    std::u16string_view text = TrimView(statement);
+    VBParse::PopFirstWord(text);
+    const size_t equals = text.find(u'=');
+    if (equals == std::u16string_view::npos) return;
+    const std::u16string target = CaseFold::LowerText(TrimView(text.substr(0, equals)));
+    const size_t dot = target.find(u'.');
+    if (dot == std::u16string::npos) return;
+    std::u16string member = target.substr(0, dot);
+    while (!member.empty() && member.back() == u' ') member.pop_back();
+    const std::u16string attribute(TrimView(std::u16string_view(target).substr(dot + 1)));
+    std::u16string_view value = TrimView(text.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+        value = value.substr(1, value.size() - 2);
+    if (!Procs().IsValid(procNr)) return;
+
+    if (procNr == Files()[FileNr].FirstProcNr) {
+        // An attribute of a module-level variable: the newest identifiers of this file.
+        for (int32_t identNr = Idents().Count(); identNr >= 1; --identNr) {
+            IdentRecord& ident = Idents()[identNr];
+            if (ident.FileNr != FileNr) break;
+            if (CaseFold::LowerText(ident.Name) != member) continue;
+            if (attribute == u"vb_varusermemid" && TrimView(value) == u"0") {
+                ident.IsDefaultMember = true;
+                if (VBModules().IsValid(ident.VBModuleNr)) {
+                    VBModuleRecord& module = VBModules()[ident.VBModuleNr];
+                    module.DefaultMemberName = ident.Name;
+                    module.DefaultMemberProc = 0;
+                    module.DefaultMemberIdent = identNr;
+                }
+            }
+            return;
+        }
+        return;
+    }
+    std::u16string procName = CaseFold::LowerText(Procs()[procNr].Name);
+    while (!procName.empty() && procName.back() == u' ') procName.pop_back();
+    if (procName != member) return;
+    if (attribute == u"vb_usermemid") {
+        double number = 0;
+        try {
+            number = VBBuiltins::Val(value);
+        } catch (...) {
+            return;
+        }
+        if (number >= -2147483648.0 && number <= 2147483647.0)
+            ProcModule::SetUserMemId(procNr, static_cast<int32_t>(number));
+    } else if (attribute == u"vb_procdata.vb_invoke_func") {
+        if (IsMacroShortcut(value)) Procs()[procNr].Dead = 9;
+    }
+}
+
+// A macro's shortcut key: one character, optionally followed by "\n1" and an optional "4"; the
+// character a letter, "?" or a character at or above code 192.
+bool Phase1Original::IsMacroShortcut(std::u16string_view value) {
+    if (value.empty()) return false;
+    const std::u16string_view suffix = value.substr(1);
+    if (!suffix.empty() && suffix != u"\\n1" && suffix != u"\\n14") return false;
+    const char16_t c = value.front();
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'?' || c >= 192;
+}
+
+void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
+    if (VBParseShared::BeginsWith(u"const ", statement) || VBParseShared::BeginsWith(u"dim ", statement) ||
+        VBParseShared::BeginsWith(u"static ", statement) || VBParseShared::BeginsWith(u"redim ", statement)) {
+        LocalIdentMod::ParseLocalDeclaration(statement, ProcNr, LineNr);
+    }
+    if (!VBParseShared::BeginsWith(u"on ", statement)) return;
+    const std::u16string lower = CaseFold::LowerText(statement);
+    auto skipBlanks = [&](size_t p) {
+        while (p < lower.size() && lower[p] == u' ') ++p;
+        return p;
+    };
+    auto wordEnd = [&](size_t p) {
+        while (p < lower.size() && lower[p] != u' ' && lower[p] != u'\t') ++p;
+        return p;
+    };
+    // "on" [blanks "local"] blanks "error" blank: an error handler statement.
+    size_t p = skipBlanks(2);
+    bool local = false;
+    if (lower.compare(p, 6, u"local ") == 0) {
+        const size_t q = skipBlanks(p + 6);
+        if (lower.compare(q, 6, u"error ") == 0) {
+            AddProblem(315, u"", 0, ProblemRefType::None);
+            return;
+        }
+        local = true;
+    }
+    if (!local && lower.compare(p, 6, u"error ") == 0) return;
+    std::u16string_view rest = std::u16string_view(statement).substr(p);
+    // On x GoTo / GoSub: the expression is one word without blanks, then the keyword and a target.
+    const size_t blank = wordEnd(p) - p;
+    if (blank == 0 || p + blank >= lower.size() || lower[p + blank] != u' ') return;
+    std::u16string_view after = rest.substr(blank);
+    while (!after.empty() && after.front() == u' ') after.remove_prefix(1);
+    const std::u16string lowerAfter = CaseFold::LowerText(after);
+    int32_t kind = 0;
+    size_t keywordLength = 0;
+    if (lowerAfter.compare(0, 4, u"goto") == 0) {
+        kind = 17;
+        keywordLength = 4;
+    } else if (lowerAfter.compare(0, 5, u"gosub") == 0) {
+        kind = 18;
+        keywordLength = 5;
+    } else {
+        return;
+    }
+    p = keywordLength;
+    if (p >= lowerAfter.size() || (lowerAfter[p] != u' ' && lowerAfter[p] != u'\t')) return;
+    while (p < lowerAfter.size() && (lowerAfter[p] == u' ' || lowerAfter[p] == u'\t')) ++p;
+    if (p >= lowerAfter.size()) return;
+    AddProblem(kind, statement, 0, ProblemRefType::None);
+}
+
+void Phase1Original::CheckEmptyStrings(std::u16string_view statement) {
+    if (statement.find(u"\"\"") == std::u16string_view::npos) return;
+    const std::u16string lower = CaseFold::LowerText(statement);
+    if (VBParse::FindEmptyStringLiteral(lower, 1, Version) <= 0) return;
+    bool comparison = false;
+    for (size_t p = lower.find(u"<>"); p != std::u16string::npos && !comparison;
+         p = lower.find(u"<>", p + 2)) {
+        size_t q = p + 2;
+        while (q < lower.size() && (lower[q] == u' ' || lower[q] == u'\t')) ++q;
+        if (q + 1 < lower.size() && lower[q] == u'"' && lower[q + 1] == u'"') {
+            const size_t after = q + 2;
+            comparison = after == lower.size() || lower[after] == u' ' || lower[after] == u'\t';
+        }
+    }
+    if (!comparison) {
+        comparison = VBBuiltins::Like(lower, u"*while *= \"\"") ||
+                     VBBuiltins::Like(lower, u"*if *= \"\" *then*") ||
+                     VBBuiltins::Like(lower, u"*until *= \"\"");
+    }
+    if (comparison) {
+        AddProblem(69, u"", 0, ProblemRefType::None);
+    } else if (Version >= 4) {
+        AddProblem(70, u"", 0, ProblemRefType::None);
+    }
+}
+
+}  // namespace codrovan

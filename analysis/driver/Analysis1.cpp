@@ -1,0 +1,156 @@
+#include "analysis/driver/Analysis1.h"
+
+#include <cmath>
+#include <vector>
+
+#include "analysis/driver/AnalysisDriver.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "analysis/startup/ProgramInfo.h"
+#include "analysis/input/ProjFile.h"
+#include "common/Filename.h"
+#include "database/Tables.h"
+#include "platform/CaseFold.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserPrompts.h"
+
+namespace codrovan {
+
+void AnalysisHost::CloseDazavaz() {
+    ANALYSIS2::ClearMemory();
+    Totals().Reset();
+    AnalysisState().ResetInput();
+}
+
+namespace Analysis1 {
+
+void ResetAnalysisState() {
+    auto& state = AnalysisState();
+    state.AnalysisCompleted = false;
+    state.AnalysisRunning = true;
+    state.StopRequested = false;
+}
+
+AnalysisStartResult StartAnalysis(std::u16string_view filename, bool reanalyze, AnalysisHost& host) {
+    auto& state = AnalysisState();
+    host.SetHourglass(true);
+    std::u16string path(filename);
+    if (reanalyze && state.Kind != InputKind::Several) {
+        reanalyze = false;
+        path = state.InputPath;
+    }
+    if (!reanalyze && path.empty()) path = host.AskDazavazFile();
+    if (path.empty() && !reanalyze) {
+        host.SetHourglass(false);
+        return AnalysisStartResult::NotCompleted;
+    }
+    ResetAnalysisState();
+    if (Filename::DirectoryExists(path)) {
+        path = Filename::GetDirectoryWithSlash(path);
+    }
+    host.DoEvents();
+    std::vector<std::u16string> previous;
+    if (reanalyze) {
+        for (const auto& proj : Projs()) previous.push_back(proj.ProjFilename);
+    }
+    bool openFailed = false;
+    bool ok = host.StartAnalysis1();
+    if (ok) {
+        // A table left half emptied by an abandoned clean-up is emptied before anything is read.
+        ANALYSIS2::EnsureCleanDatabase();
+        if (QuilGauge* gauge = host.Gauge()) {
+            gauge->ForeColor(0x5EAEFF);  // red 255, green 174, blue 94
+            gauge->Max(1);
+            gauge->Start();
+        }
+        state.InputPath = path;
+        if (reanalyze) {
+            for (const auto& file : previous) {
+                if (!ProjFile::OpenInput(file, false)) {
+                    ok = false;
+                    break;
+                }
+            }
+        } else {
+            ok = ProjFile::OpenInput(path, false);
+            openFailed = !ok;
+        }
+    }
+    if (ok) {
+        state.ChosenConfiguration.clear();
+        host.SetHourglass(false);
+        ok = host.SelectFiles();
+        host.SetHourglass(true);
+    }
+    if (ok) {
+        WarnUnsupportedDazavazs();
+        MarkOrphanedPropertyFiles();
+        host.SetHourglass(false);
+        ok = host.StartAnalysis2();
+        if (ok) RunPhases(host.Gauge(), host);
+    }
+    if (!ok) host.CloseDazavaz();
+    host.EndAnalysis();
+    state.AnalysisRunning = false;
+    ok = state.AnalysisCompleted;
+    host.SetHourglass(false);
+    if (openFailed) return AnalysisStartResult::OpenFailed;
+    return ok ? AnalysisStartResult::Completed : AnalysisStartResult::NotCompleted;
+}
+
+void RunPhases(QuilGauge* gauge, AnalysisHost& host) {
+    auto& state = AnalysisState();
+    state.AnalysisPhase = 0;
+    ANALYSIS2::RunPhase1(gauge);
+    if (state.AnalysisPhase == 1) host.Phase1Done();
+    if (gauge) {
+        gauge->Caption(u"");
+        gauge->Halt();
+    }
+    // Phase 2 is not part of this analysis depth: the gauge keeps its share for it.
+    int64_t max = 0;
+    for (const int32_t f : state.Phase2Queue) max += static_cast<int64_t>(Files()[f].Contents.size());
+    const int32_t procs = Procs().Count();
+    state.ProcGaugeStep = procs == 0 ? 0 : static_cast<int32_t>(std::nearbyint(max * 0.1 / procs));
+    if (gauge) {
+        gauge->Max(
+            static_cast<int32_t>(std::min<int64_t>(max + int64_t(state.ProcGaugeStep) * procs, INT32_MAX)));
+        gauge->Start();
+    }
+    if (state.AnalysisPhase >= 2) host.Phase2Done();
+}
+
+void MarkOrphanedPropertyFiles() {
+    for (int32_t f = 2; f <= Files().Count(); ++f) {
+        if (Files()[f].Kind == FileKind::BinaryPropertyFile && !Files()[f - 1].Selected)
+            Files()[f].Kind = FileKind::UnanalyzedFile;
+    }
+}
+
+void WarnUnsupportedDazavazs() {
+    for (const auto& proj : Projs()) {
+        if (IsNetVersion(proj.VBVersion) && proj.IsVBDProj) {
+            WarnOnce(u"vbdproj", u"a .vbdproj Compact Framework project");
+        } else if (proj.VBVersion >= VBVersionCode::VB4 && IsClassicVersion(proj.VBVersion) &&
+                   CaseFold::LowerText(Filename::GetExtension(proj.ProjFilename)) == u"ebp") {
+            WarnOnce(u"eVB", u"an eVB project");
+        }
+    }
+}
+
+void WarnOnce(std::u16string_view key, std::u16string_view what) {
+    auto& store = SettingsStore::Instance();
+    const std::u16string name = u"Warned " + std::u16string(key);
+    const auto value = store.Read(u"Options", name);
+    const bool warned = value && (CaseFold::LowerText(*value) == u"true" || *value == u"-1");
+    if (warned) return;
+    UserPrompts::Current().MsgBox(
+        u"You have selected " + std::u16string(what) +
+            u" for analysis. This analysis is possible but not officially supported by "
+            u"this version of " +
+            std::u16string(ProgramInfo::kTitle) + u". The accuracy of the results is not guaranteed.",
+        MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
+    store.Write(u"Options", name, u"True");
+}
+
+}  // namespace Analysis1
+}  // namespace codrovan

@@ -1,0 +1,500 @@
+#include "analysis/driver/AnalysisDriver.h"
+
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "analysis/phase1/AnalysisState.h"
+#include "analysis/driver/PhaseResolution.h"
+#include "analysis/startup/ProgramInfo.h"
+#include "analysis/text/VBParseShared.h"
+#include "common/Filename.h"
+#include "database/CtrlMod.h"
+#include "database/FileModule.h"
+#include "database/ProcModule.h"
+#include "database/Tables.h"
+#include "database/modLogModule.h"
+#include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "problems/ProblemStore.h"
+
+namespace codrovan {
+
+AnalysisStateRecord& AnalysisState() {
+    static AnalysisStateRecord state;
+    return state;
+}
+
+DriverServices& DriverServicesOf() {
+    static DriverServices services;
+    return services;
+}
+
+namespace ANALYSIS2 {
+namespace {
+
+const std::u16string kCrLf = u"\r\n";
+std::u16string lastStatusText;
+
+void Yield() {
+    if (auto& yield = DriverServicesOf().Yield) yield();
+}
+bool Stopped() {
+    return AnalysisState().StopRequested;
+}
+void Call(const std::function<void()>& fn) {
+    if (fn) fn();
+}
+std::u16string Number(int64_t n) {
+    return FromUtf8(std::to_string(n));
+}
+
+struct ErrorInfo {
+    int number = 0;
+    std::u16string text;
+};
+
+// Runs fn and answers an error with the analysis error box: Retry runs it again (after
+// beforeRetry), Ignore goes on, Abort returns False.
+template <class Fn>
+bool RunStep(const std::u16string& step, Fn&& fn, const std::function<void()>& beforeRetry = {}) {
+    for (;;) {
+        ErrorInfo error;
+        try {
+            fn();
+            return true;
+        } catch (const VBError& e) {
+            error = {e.Number(), FromUtf8(e.Description())};
+        } catch (const std::bad_alloc&) {
+            error = {7, u"Out of memory"};
+        } catch (const std::exception& e) {
+            error = {5, FromUtf8(e.what())};
+        }
+        const std::u16string text = u"An error occurred during analysis phase " +
+                                    Number(AnalysisState().AnalysisPhase + 1) + u" (" + step + u")." + kCrLf +
+                                    kCrLf + u"Error #" + Number(error.number) + u":" + kCrLf + error.text;
+        const MsgBoxResult answer =
+            UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbAbortRetryIgnore, MsgBoxIcon::vbExclamation,
+                                          std::u16string(ProgramInfo::kTitle));
+        if (answer == MsgBoxResult::vbRetry) {
+            if (beforeRetry) beforeRetry();
+            continue;
+        }
+        return answer != MsgBoxResult::vbAbort;
+    }
+}
+
+// Table sizes before a file is read, so that a retried file does not append its modules and
+// procedures twice.
+struct TableMark {
+    int32_t vbModules = 0, procs = 0, idents = 0, localIdents = 0, structs = 0, ctrls = 0;
+    size_t queue = 0;
+    void Take() {
+        vbModules = VBModules().Count();
+        procs = Procs().Count();
+        idents = Idents().Count();
+        localIdents = LocalIdents().Count();
+        structs = Structs().Count();
+        ctrls = Ctrls().Count();
+        queue = AnalysisState().Phase2Queue.size();
+    }
+    void Restore() const {
+        for (auto& [file, modules] : VBModules().ModulesOfFile) {
+            while (!modules.empty() && modules.back() > vbModules) modules.pop_back();
+        }
+        VBModules().Truncate(vbModules);
+        Procs().Truncate(procs);
+        Idents().Truncate(idents);
+        LocalIdents().Truncate(localIdents);
+        Structs().Truncate(structs);
+        Ctrls().Truncate(ctrls);
+        AnalysisState().Phase2Queue.resize(queue);
+    }
+};
+
+// Files finished by the current phase-1 loop; a retried loop skips them.
+std::vector<bool> filesDone;
+TableMark fileMark;
+int32_t fileInProgress = 0;
+
+Phase1ReaderKind ReaderOf(const FileRecord& file) {
+    if (file.IsTypeLibrary || file.TypeLibraryEntryCount > 0) return Phase1ReaderKind::COM;
+    if (file.IsAssembly) return Phase1ReaderKind::NETAssembly;
+    if (file.VBVersion >= VBVersionCode::VB3 && IsClassicVersion(file.VBVersion))
+        return Phase1ReaderKind::Original;
+    if (IsNetVersion(file.VBVersion)) return Phase1ReaderKind::Net;
+    return Phase1ReaderKind::None;
+}
+
+VBVersionCode MaxVBVersion() {
+    VBVersionCode highest = VBVersionCode::None;
+    for (const auto& proj : Projs()) highest = std::max(highest, proj.VBVersion);
+    return highest;
+}
+
+}  // namespace
+
+void ShowPhaseStatus(int32_t fileNr, std::u16string_view text) {
+    std::u16string status = u"Phase " + Number(AnalysisState().AnalysisPhase + 1) + u"/2";
+    if (!text.empty())
+        status += u" " + std::u16string(text);
+    else if (fileNr > 0 && Files().IsValid(fileNr))
+        status += u" " + Filename::GetLastPart(Files()[fileNr].Path);
+    if (status == lastStatusText) return;
+    lastStatusText = status;
+    if (auto& show = DriverServicesOf().ShowPanelText) show(status);
+}
+
+void QueueForPhase2(int32_t fileNr) {
+    AnalysisState().Phase2Queue.push_back(fileNr);
+}
+
+void HandleComment(std::u16string_view fullComment, int32_t fileNr, int32_t procNr, int32_t lineNr,
+                   bool isFullCommentLine) {
+    auto& services = DriverServicesOf();
+    if (services.Problems && VBParseShared::BeginsWith(u"rem", fullComment))
+        services.Problems->Add(316, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0, u"", 0, 0);
+    if (services.ParseComment) services.ParseComment(fullComment, fileNr, lineNr, isFullCommentLine);
+}
+
+bool RunPhase1Files(QuilGauge* gauge) {
+    auto& services = DriverServicesOf();
+    auto& state = AnalysisState();
+    lastStatusText.clear();
+    for (int32_t j = 1; j <= Files().Count(); ++j) {
+        FileModule::ReadFileAttributes(j);
+        Yield();
+        if (Stopped()) break;
+    }
+    // A retry after a failing file: what that file appended goes, and it is read again.
+    if (fileInProgress > 0) {
+        fileMark.Restore();
+        fileInProgress = 0;
+    }
+    int32_t known = Files().Count();
+    for (int32_t j = 1; j <= Files().Count(); ++j) {
+        if (static_cast<size_t>(j) < filesDone.size() && filesDone[static_cast<size_t>(j)]) continue;
+        const bool declaredLibrary = Files()[j].IsDeclaredLibrary;
+        if (!declaredLibrary && gauge) gauge->Add(1);
+        ShowPhaseStatus(j, u"");
+        fileMark.Take();
+        fileInProgress = j;
+        if (Files()[j].Selected) {
+            Call([&] {
+                if (services.InitCompCondFile) services.InitCompCondFile(j);
+            });
+            const Phase1ReaderKind kind = ReaderOf(Files()[j]);
+            if (kind != Phase1ReaderKind::None && services.AnalyzePhase1 && services.AnalyzePhase1(j, kind) &&
+                (kind == Phase1ReaderKind::Original || kind == Phase1ReaderKind::Net) &&
+                services.UpdateFileImage)
+                services.UpdateFileImage(j);
+        }
+        Yield();
+        const auto& file = Files()[j];
+        if (file.HasCode && !file.IsBinary) {
+            state.Phase2Queue.push_back(j);
+            Totals().LoadedSourceBytes += file.Size;
+            Totals().TotalLines += file.LineCount;
+        }
+        fileInProgress = 0;
+        if (filesDone.size() <= static_cast<size_t>(j)) filesDone.resize(static_cast<size_t>(j) + 1, false);
+        filesDone[static_cast<size_t>(j)] = true;
+        if (Stopped()) return false;
+        ProcModule::DetectEventHandlers(j);
+        if (services.BuildFileBranch) services.BuildFileBranch(j);
+        for (int32_t k = known + 1; k <= Files().Count(); ++k) FileModule::ReadFileAttributes(k);
+        known = Files().Count();
+    }
+    bool result = true;
+    if (state.AnalyzeDeclaredDLLs && !Stopped()) {
+        const int32_t count = Files().Count();
+        for (int32_t j = 1; j <= count; ++j) {
+            if (!Files()[j].IsDeclaredLibrary) continue;
+            ShowPhaseStatus(j, u"");
+            if (services.AnalyzeDeclaredLibrary) services.AnalyzeDeclaredLibrary(j);
+            if (services.BuildFileBranch) services.BuildFileBranch(j);
+            Yield();
+            Yield();
+            if (Stopped()) {
+                result = false;
+                break;
+            }
+        }
+    }
+    ShowPhaseStatus(0, u"End");
+    int32_t sourceFiles = 0;
+    for (const auto& file : Files()) sourceFiles += file.HasCode ? 1 : 0;
+    Totals().SourceFileCount += sourceFiles;
+    Yield();
+    if (Stopped()) return false;
+    modLogModule::BuildLogModules();
+    for (int32_t n = 1; n <= Projs().Count(); ++n) {
+        Projs()[n].IsAddIn = IsAddInDazavaz(n);
+        Yield();
+    }
+    Call(services.CountModuleMembers);
+    return result;
+}
+
+void RunPhase1(QuilGauge* gauge) {
+    auto& services = DriverServicesOf();
+    auto& state = AnalysisState();
+    filesDone.clear();
+    fileInProgress = 0;
+    std::u16string step;
+    auto add = [&](int32_t n) {
+        if (gauge) gauge->Add(n);
+    };
+    // One named step: False when the user chose Abort.
+    auto run = [&](std::u16string_view text, auto&& fn) {
+        if (!text.empty()) step = std::u16string(text);
+        return RunStep(step, fn);
+    };
+
+    if (!run(u"initializing comment directives", [&] {
+            if (gauge) {
+                gauge->Max(Files().Count() + 10);
+                gauge->Start();
+            }
+        }))
+        return;
+    bool filesOk = true;
+    if (!run(u"analyzing", [&] { filesOk = RunPhase1Files(gauge); })) return;
+    if (!filesOk || Stopped()) return;
+    if (!run(u"adding partial class dependencies", [] { AddPartialClassDependencies(); })) return;
+    if (!run(u"marking autogenerated modules", [&] {
+            for (const auto& module : VBModules()) {
+                if (module.Generated && Files().IsValid(module.File) && !Files()[module.File].IsGenerated &&
+                    services.AddGeneratedRegion)
+                    services.AddGeneratedRegion(module.File, module.FirstLine, module.LastLine, true);
+            }
+        }))
+        return;
+    if (!run(u"adding PropertyPage dependencies", [&] {
+            for (int32_t f = 1; f <= Files().Count(); ++f) {
+                const auto& file = Files()[f];
+                if (file.Kind == FileKind::UserControl && services.AddPropertyPageDependencies)
+                    services.AddPropertyPageDependencies(f);
+                if (file.IsGenerated && services.AddGeneratedRegion)
+                    services.AddGeneratedRegion(f, 0, file.LineCount, false);
+                if (file.GeneratedLineCount != 0) Totals().GeneratedLineCount += file.GeneratedLineCount;
+            }
+        }))
+        return;
+    if (!run(u"", [&] {
+            Call(services.AddGlobalAsaxCommentDirectives);
+            Call(services.AddVBACommentDirectives);
+            Yield();
+            Call(services.PrepareCommentDirectives);
+            add(1);
+            Yield();
+        }))
+        return;
+    if (!run(u"in SetQualifiedFilenames", [] {
+            FileModule::SetShortNames();
+            Yield();
+        }))
+        return;
+    if (!run(u"in SetAbsCoord", [] {
+            CtrlMod::InitCtrlLayout();
+            Yield();
+        }))
+        return;
+    const bool net = IsNetVersion(MaxVBVersion());
+    if (Stopped()) {
+        if (!run(u"", [&] { Call(services.ResetNameLookUp); })) return;
+    } else if (!net) {
+        if (!run(u"in SetPhase2LookUp #1", [&] {
+                if (services.SetPhase2LookUp) services.SetPhase2LookUp(true);
+                add(4);
+                Yield();
+            }))
+            return;
+    } else {
+        if (!run(u"in SetPhase2LookUp #1", [&] {
+                if (services.SetPhase2LookUp) services.SetPhase2LookUp(false);
+                add(1);
+                Yield();
+            }))
+            return;
+        if (!run(u"in SetPartialMethods", [&] {
+                Call(services.SetPartialMethods);
+                Yield();
+            }))
+            return;
+        if (!run(u"in SetImports", [] {
+                SetImports();
+                Yield();
+            }))
+            return;
+        if (!run(u"in SetPhase2LookUp #2", [&] {
+                if (services.SetPhase2LookUp) services.SetPhase2LookUp(false);
+                add(1);
+                Yield();
+            }))
+            return;
+        if (!Stopped() && !run(u"in SetInherits", [] {
+                SetInherits();
+                Yield();
+            }))
+            return;
+        if (!Stopped() && !run(u"in SetOverridden", [] {
+                SetOverridden();
+                Yield();
+            }))
+            return;
+        if (!Stopped() && !run(u"in SetOverloads2", [&] {
+                SetOverloads2();
+                add(1);
+                Yield();
+            }))
+            return;
+        if (!run(u"in Update_Phase1", [&] { Call(services.UpdatePhase1); })) return;
+        if (!Stopped() && !run(u"in SetPhase2LookUp #3", [&] {
+                if (services.SetPhase2LookUp) services.SetPhase2LookUp(true);
+                add(1);
+                Yield();
+            }))
+            return;
+    }
+    // The remaining steps all run only while no stop was requested.
+    struct Step {
+        std::u16string_view text;
+        std::function<void()> work;
+    };
+    const std::vector<Step> steps = {
+        {u"in ProcessQuestionableLocals",
+         [&] {
+             Call(services.ResolveTentativeLocals);
+             add(1);
+             Yield();
+         }},
+        {u"in SetImplements",
+         [] {
+             SetImplements();
+             modLogModule::MarkImplementedInterfaces();
+         }},
+        {u"in SetIsImplementation",
+         [&] {
+             ProcModule::SetImplementedMembers();
+             add(1);
+             Yield();
+         }},
+        {u"in SetProcFunctionality",
+         [&] {
+             Call(services.InitHandleFunctions);
+             Yield();
+         }},
+        {u"in SetTypeRefs",
+         [&] {
+             Call(services.SetTypeRefs);
+             add(1);
+             Yield();
+         }},
+        {u"", [] { modLogModule::CollectWideningCTypeOperators(); }},
+        {u"in CalcTypeSizes",
+         [&] {
+             Call(services.CalcTypeSizes);
+             Yield();
+         }},
+        {u"",
+         [] {
+             ProcModule::MarkExtensionTargets();
+             Yield();
+         }},
+        {u"clearing phase 2", [] {}},
+        {u"resolving start-up object",
+         [&] {
+             ResolveStartupObjects();
+             add(1);
+         }},
+        {u"storing total lines",
+         [&] {
+             if (services.SetUsageMax)
+                 services.SetUsageMax(static_cast<int32_t>(std::floor(Totals().TotalLines / 1000.0 + 0.5)));
+             Yield();
+         }},
+        {u"at end of phase 1/2", [&] { state.AnalysisPhase = 1; }},
+        {u"creating lib2hypertext",
+         [&] {
+             Call(services.CreateLib2Hypertext);
+             add(1);
+         }},
+    };
+    for (const auto& s : steps) {
+        if (Stopped()) continue;
+        if (!run(s.text, s.work)) return;
+    }
+    if (state.AnalysisDepth == 1 && state.AnalysisPhase == 1) state.AnalysisCompleted = true;
+    if (gauge) gauge->Value(gauge->Max());
+}
+
+void EnsureCleanDatabase() {
+    auto& state = AnalysisState();
+    if (!state.DatabaseUnusable) return;
+    ResetAnalysisTables();
+    state.Phase2Queue.clear();
+    Call(DriverServicesOf().RenewAnalysisObjects);
+    state.DatabaseUnusable = false;
+}
+
+void ClearMemory() {
+    auto& services = DriverServicesOf();
+    auto& state = AnalysisState();
+    std::u16string step;
+    // Until the last step ran, the tables are half emptied.
+    state.DatabaseUnusable = true;
+    bool aborted = false;
+    auto run = [&](std::u16string_view text, auto&& fn) {
+        if (aborted) return;
+        if (!text.empty()) step = std::u16string(text);
+        for (;;) {
+            try {
+                if (services.BeforeClearStep) services.BeforeClearStep(step);
+                fn();
+                return;
+            } catch (const VBError& e) {
+                const std::u16string message = u"Error in procedure ClearMemory, " + step + kCrLf +
+                                               u"If problem continues, exit the program and run again.";
+                const MsgBoxResult answer = UserPrompts::Current().MsgBox(
+                    message, MsgBoxButtons::vbAbortRetryIgnore, MsgBoxIcon::vbCritical,
+                    Number(e.Number()) + u": " + FromUtf8(e.Description()),
+                    MsgBoxDefaultButton::vbDefaultButton3);
+                if (answer == MsgBoxResult::vbRetry) continue;
+                if (answer == MsgBoxResult::vbAbort) aborted = true;
+                return;
+            }
+        }
+    };
+    run(u"at start", [] {});
+    run(u"ReDiming Ident()", [] { Idents().Reset(); });
+    run(u"ReDiming LocalIdent()", [] { LocalIdents().Reset(); });
+    run(u"ReDiming XRef()", [] {});
+    run(u"ReDiming Struct()", [] { Structs().Reset(); });
+    run(u"ReDiming FRXEntry()", [] {});
+    run(u"ReDiming Proj()", [] { Projs().Reset(); });
+    run(u"ReDiming File()", [&] {
+        Files().Reset();
+        state.Phase2Queue.clear();
+        state.Phase2Queue.shrink_to_fit();
+    });
+    run(u"ReDiming VBModule()", [] {
+        VBModules().Reset();
+        LogModules().Reset();
+    });
+    run(u"ReDiming Namespace()", [] {});
+    run(u"ReDiming Proc()", [] { Procs().Reset(); });
+    run(u"ReDiming Ctrl()", [] { Ctrls().Reset(); });
+    run(u"at end", [&] {
+        Call(services.RenewAnalysisObjects);
+        Totals().LineLabelCount = 0;
+        Totals().LineNumberCount = 0;
+    });
+    // Abort leaves the tables half emptied: they stay marked unusable and the next analysis
+    // empties them completely before it starts.
+    if (!aborted) state.DatabaseUnusable = false;
+}
+
+}  // namespace ANALYSIS2
+}  // namespace codrovan

@@ -1,0 +1,150 @@
+// Opening the analysis input: project lists, groups, solutions and folders, with the real
+// project-file and group readers and a recording stand-in for the project builder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analysis/driver/AnalysisDriver.h"
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "analysis/input/ProjFile.h"
+#include "common/Filename.h"
+#include "database/Tables.h"
+#include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+#include "problems/RecordingProblemStore.h"
+#include "testsupport/ScriptedPrompts.h"
+
+namespace codrovan {
+namespace {
+
+const std::u16string kDir = FromUtf8(CODROVAN_FIXTURES "/driver/");
+
+class ProjFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        AnalysisSetupOptions options;
+        options.Problems = &problems;
+        InstallAnalysisServices(options);
+        // The project builder: records the order in which rows are read.
+        ProjFileServicesOf().ReadDazavaz = [this](int32_t projNr, VBVersionCode) {
+            read.push_back(Filename::GetBaseName(Projs()[projNr].ProjFilename));
+            return true;
+        };
+        ProjFileServicesOf().SearchFiles = nullptr;
+        ANALYSIS2::ClearMemory();
+        AnalysisState() = AnalysisStateRecord();
+    }
+    std::vector<std::u16string> ProjectNames() const {
+        std::vector<std::u16string> names;
+        for (const auto& p : Projs()) names.push_back(Filename::GetLastPart(p.ProjFilename));
+        return names;
+    }
+
+    RecordingProblemStore problems;
+    ScriptedPrompts prompts;
+    ScopedUserPrompts install{prompts};
+    std::vector<std::u16string> read;
+};
+
+TEST_F(ProjFileTest, ListStopsAtMissingLineThree) {
+    prompts.Answer(MsgBoxResult::vbOK);
+    const std::u16string list = kDir + u"Classic/Missing3.lst";
+    EXPECT_FALSE(ProjFile::OpenInput(list, false));
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan",
+                         u"File or directory does not exist:\r\n" + kDir +
+                             u"Classic/NoSuch/NoSuch.vbp\r\n\r\nError loading " + list + u"\r\nLine: 3",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    EXPECT_EQ(ProjectNames(), std::vector<std::u16string>{u"One.vbp"});  // nothing of line 4
+    EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
+}
+
+TEST_F(ProjFileTest, ListInUtf16ReadsLikeAnsi) {
+    for (const char16_t* name : {u"Classic/Both.lst", u"Classic/BothUtf16.lst"}) {
+        SetUp();
+        EXPECT_TRUE(ProjFile::OpenInput(kDir + name, false)) << ToUtf8(name);
+        EXPECT_EQ(ProjectNames(), (std::vector<std::u16string>{u"One.vbp", u"Two.vbp"})) << ToUtf8(name);
+        EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
+    }
+}
+
+TEST_F(ProjFileTest, EmptyListAndMissingFileGiveTheirMessages) {
+    prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(ProjFile::OpenFile(kDir + u"Classic/Empty.lst", false));
+    EXPECT_FALSE(ProjFile::OpenFile(kDir + u"Classic/Gone.vbp", false));
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan", u"Cannot read file or file is empty:\r\n" + kDir + u"Classic/Empty.lst",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly),
+         Prompt::Message(u"Codrovan", u"Cannot open file " + kDir + u"Classic/Gone.vbp. File doesn't exist.",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+}
+
+TEST_F(ProjFileTest, GroupReadsItsStartupProjectFirst) {
+    EXPECT_TRUE(ProjFile::OpenInput(kDir + u"Classic/Group2.vbg", false));
+    EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazGroup);
+    EXPECT_EQ(ProjectNames(), (std::vector<std::u16string>{u"Two.vbp", u"One.vbp"}));
+    EXPECT_EQ(AnalysisState().StartupDazavazNr, 1);
+    EXPECT_EQ(read, (std::vector<std::u16string>{u"Two", u"One"}));
+    EXPECT_EQ(Files()[1].Kind, FileKind::DazavazGroupFile);
+    std::u16string name, version;
+    bool titleUsed = false;
+    ProjFile::GetDazavazTitle(name, titleUsed, version);
+    EXPECT_EQ(name, u"Two");
+}
+
+TEST_F(ProjFileTest, SecondInputMakesSeveralAndAlreadyOpenProjectFails) {
+    EXPECT_TRUE(ProjFile::OpenInput(kDir + u"Classic/One/One.vbp", false));
+    EXPECT_EQ(AnalysisState().Kind, InputKind::ClassicDazavaz);
+    EXPECT_FALSE(ProjFile::OpenInput(kDir + u"Classic/One/One.vbp", false));  // already a project: no message
+    EXPECT_TRUE(ProjFile::OpenInput(kDir + u"Classic/Two/Two.vbp", false));
+    EXPECT_EQ(AnalysisState().Kind, InputKind::Several);
+}
+
+TEST_F(ProjFileTest, FolderListsTheSolutionsProjectsFirstAndItselfLast) {
+    // The project headers as the MSBuild reader gives them (this test is about the order only).
+    ProjFileServicesOf().ReadHeader = [](std::u16string_view path, bool, ProjRecord& header) {
+        header.Name = Filename::GetBaseName(path);
+        header.VBVersion = VBVersionCode::VB2010_12_13;
+        return true;
+    };
+    const std::u16string folder = kDir + u"NetFolder/";
+    EXPECT_TRUE(ProjFile::OpenInput(folder, false));
+    EXPECT_EQ(AnalysisState().Kind, InputKind::Folder);
+    const auto names = ProjectNames();
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0], u"Alpha.vbproj");
+    EXPECT_EQ(names[1], u"Beta.vbproj");
+    EXPECT_EQ(names[2], u"Gamma.vbproj");
+    EXPECT_TRUE(Projs()[4].IsOpenedDirectory);
+    // Only the third project counts for the folder's default version.
+    EXPECT_EQ(Projs()[4].DefaultVBVersion, Projs()[3].VBVersion);
+    EXPECT_GE(Projs()[3].VBVersion, VBVersionCode::VB2002);
+}
+
+TEST_F(ProjFileTest, FolderSearchFollowsNoLinkLoops) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("codrovan-loop-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "a" / "b");
+    fs::create_directory_symlink(root, root / "a" / "b" / "up");
+    fs::create_directory_symlink(root / "a", root / "a" / "again");
+    { std::ofstream(root / "a" / "b" / "P.vbp") << "Type=Exe\r\n"; }
+    ProjFileServicesOf().ReadHeader = [](std::u16string_view path, bool, ProjRecord& header) {
+        header.Name = Filename::GetBaseName(path);
+        header.VBVersion = VBVersionCode::VB6;
+        return true;
+    };
+    EXPECT_TRUE(ProjFile::OpenInput(FromUtf8(root.string()) + u"/", false));
+    const auto names = ProjectNames();
+    ASSERT_EQ(names.size(), 2u);  // the project once, then the folder
+    EXPECT_EQ(names[0], u"P.vbp");
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,52 @@
+#include "analysis/input/ui/ChooseFilesList.h"
+
+#include <QKeyEvent>
+
+namespace codrovan {
+
+namespace {
+QString Q(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace
+
+ChooseFilesList::ChooseFilesList(ChooseFiles& files, QWidget* parent) : QListWidget(parent), files_(files) {
+    connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (syncing_) return;
+        files_.SetItemSelected(static_cast<size_t>(row(item)), item->checkState() == Qt::Checked);
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        size_t at = static_cast<size_t>(row(item));
+        if (at < files_.Items().size()) files_.SetItemSelected(at, !files_.Items()[at].Selected);
+    });
+}
+
+void ChooseFilesList::Sync() {
+    syncing_ = true;
+    const auto& items = files_.Items();
+    const QString currentFile = currentItem() ? currentItem()->data(Qt::UserRole).toString() : QString();
+    while (count() > static_cast<int>(items.size())) delete takeItem(count() - 1);
+    for (size_t i = 0; i < items.size(); ++i) {
+        QListWidgetItem* entry = item(static_cast<int>(i));
+        if (!entry) {
+            entry = new QListWidgetItem(this);
+            entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        }
+        entry->setText(Q(items[i].Text));
+        entry->setData(Qt::UserRole, QString::number(items[i].FileNr));
+        entry->setCheckState(items[i].Selected ? Qt::Checked : Qt::Unchecked);
+        if (!currentFile.isEmpty() && entry->data(Qt::UserRole).toString() == currentFile)
+            setCurrentItem(entry);
+    }
+    syncing_ = false;
+}
+
+void ChooseFilesList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_A && event->modifiers() == Qt::ControlModifier) {
+        files_.SelectAll();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+}  // namespace codrovan

@@ -1,0 +1,96 @@
+#include "analysis/phase1/ErrorMessage.h"
+
+#include <iostream>
+
+#include "analysis/startup/ProgramInfo.h"
+#include "analysis/startup/StartupState.h"
+#include "database/ProcModule.h"
+#include "database/Tables.h"
+#include "platform/Utf.h"
+
+namespace codrovan::ErrorMessage {
+namespace {
+
+AnalysisErrorDialog*& InstalledDialog() {
+    static AnalysisErrorDialog* dialog = nullptr;
+    return dialog;
+}
+
+std::u16string Decimal(int64_t value) {
+    std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+std::u16string FormatErrorMessage(int32_t number, std::u16string_view description) {
+    std::u16string msg = u"Error #";
+    msg += Decimal(number);
+    msg += u": ";
+    msg += description;
+    return msg;
+}
+
+std::u16string ComposeErrorText(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,
+                                int32_t lineNr, std::u16string_view code) {
+    static constexpr std::u16string_view kBreak = u"\r\n";
+    std::u16string text(ProgramInfo::kTitleWithVersion);
+    text += kBreak;
+    text += msg;
+    text += kBreak;
+    text += kBreak;
+    text += u"Phase: " + Decimal(phase) + u"/2";
+    text += kBreak;
+    text += u"File: ";
+    if (Files().IsValid(fileNr)) text += Files()[fileNr].Path;
+    text += kBreak;
+    if (procNr != 0) {
+        text += u"Procedure: ";
+        // The name with its type character, without module and parameters.
+        if (Procs().IsValid(procNr)) text += ProcModule::GetDisplayName(procNr, true, false);
+        text += kBreak;
+    }
+    text += u"Line: " + Decimal(lineNr);
+    text += kBreak;
+    text += u"Code: ";
+    text += code.substr(0, kMaxCodeLength);
+    text += kBreak;
+    text += kBreak;
+    text += u"To hide this message run Codrovan as";
+    text += kBreak;
+    text += u"dazavaz.exe /ERRORIGNORE";
+    return text;
+}
+
+AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,
+                              int32_t lineNr, std::u16string_view code) {
+    std::u16string text = ComposeErrorText(msg, phase, fileNr, procNr, lineNr, code);
+    AnalysisErrorDialog* dialog = InstalledDialog();
+    if (dialog == nullptr) {
+        std::cerr << ToUtf8(text) << "\n(no window: the analysis continues)\n";
+        return AnalysisErrorAction::ContinueAnalysis;
+    }
+    AnalysisErrorAction answer = dialog->Show(text);
+    // The dialog can only be left through its two buttons; anything else counts as continue.
+    return answer == AnalysisErrorAction::SkipRestOfFile ? AnalysisErrorAction::SkipRestOfFile
+                                                         : AnalysisErrorAction::ContinueAnalysis;
+}
+
+AnalysisErrorAction HandleAnalysisError(PendingAnalysisError& pending, int32_t phase, int32_t fileNr,
+                                        int32_t procNr, int32_t lineNr, std::u16string_view code) {
+    if (!StartupState::Current().IgnoreAnalysisErrors) {
+        std::u16string msg = FormatErrorMessage(pending.Number, pending.Description);
+        if (ShowError(msg, phase, fileNr, procNr, lineNr, code) == AnalysisErrorAction::SkipRestOfFile)
+            return AnalysisErrorAction::SkipRestOfFile;
+    }
+    pending.Clear();
+    return AnalysisErrorAction::ContinueAnalysis;
+}
+
+AnalysisErrorDialog* SetDialog(AnalysisErrorDialog* dialog) {
+    AnalysisErrorDialog* previous = InstalledDialog();
+    InstalledDialog() = dialog;
+    return previous;
+}
+
+}  // namespace codrovan::ErrorMessage

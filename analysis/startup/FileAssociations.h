@@ -1,0 +1,97 @@
+#pragma once
+// The program's file types (projects to analyse, naming standards and problem filters to
+// install, super project files to open, metrics databases for the viewer), the routine that
+// hands them to the file-association dialog, and the registration as freedesktop.org entries:
+// a shared-mime-info package and one desktop entry per command, under $XDG_DATA_HOME. Commands
+// are argument vectors; nothing goes through a shell.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/startup/Init.h"
+
+namespace codrovan {
+
+struct FileTypeEntry {
+    struct Verb {
+        std::u16string name;
+        // The program and its arguments; an argument holding "%1" takes the file's path there.
+        std::vector<std::u16string> command;
+        bool operator==(const Verb&) const = default;
+    };
+    std::u16string extension;  // without the dot
+    std::u16string className;  // empty: an existing file type keeps its class
+    Verb verb;                 // empty name: no command
+    std::u16string iconFile;
+    int iconNumber = -1;
+    std::u16string noOpenText;
+    std::u16string description;
+    std::u16string defaultVerb;
+    std::vector<Verb> additionalVerbs;
+    bool operator==(const FileTypeEntry&) const = default;
+};
+
+// The file-association dialog: it is given the file types, lets the user choose, and registers
+// the chosen ones; AutoAssociate registers again those chosen for automatic association.
+class Associate {
+  public:
+    virtual ~Associate() = default;
+    virtual void AddFiletype(const FileTypeEntry& entry) = 0;
+    // Whether the dialog offers its "associate automatically" check box.
+    virtual void AutoVerifyVisible(bool visible) = 0;
+    virtual void AutoAssociate() = 0;
+    virtual void ShowModal() = 0;
+};
+
+// Writes the freedesktop.org entries of file types.
+class FreedesktopAssociations {
+  public:
+    // dataHome: the folder of $XDG_DATA_HOME (DefaultDataHome() for the user's).
+    explicit FreedesktopAssociations(std::string dataHome) : dataHome_(std::move(dataHome)) {}
+    static std::string DefaultDataHome();
+
+    // Writes "mime/packages/codrovan.xml" and one "applications/codrovan-*.desktop" per command,
+    // then asks the desktop's update tools to refresh their caches. False when a file could not
+    // be written.
+    bool Register(const std::vector<FileTypeEntry>& types);
+
+    // The MIME type given to an extension.
+    static std::string MimeType(const std::u16string& extension);
+    // The Exec value of a desktop entry for a command: arguments quoted where needed, "%1"
+    // turned into the file field code "%f".
+    static std::string ExecLine(const std::vector<std::u16string>& command);
+
+  private:
+    std::string dataHome_;
+};
+
+// An association "dialog" without a window: showing it registers every file type; automatic
+// association registers the extensions chosen for it.
+class FreedesktopAssociate final : public Associate {
+  public:
+    explicit FreedesktopAssociate(FreedesktopAssociations writer,
+                                  std::set<std::u16string> autoExtensions = {})
+        : writer_(std::move(writer)), autoExtensions_(std::move(autoExtensions)) {}
+    void AddFiletype(const FileTypeEntry& entry) override { types_.push_back(entry); }
+    void AutoVerifyVisible(bool) override {}
+    void AutoAssociate() override;
+    void ShowModal() override { writer_.Register(types_); }
+
+  private:
+    FreedesktopAssociations writer_;
+    std::set<std::u16string> autoExtensions_;
+    std::vector<FileTypeEntry> types_;
+};
+
+namespace Init {
+
+// The metrics viewer beside the program.
+std::u16string ViewerPath(const Environment& environment);
+// The program's file types with their commands; a command whose program is missing is empty.
+std::vector<FileTypeEntry> FileTypes(const Environment& environment);
+// Fills the dialog with the file types; Auto registers the automatic ones, else the dialog shows.
+void RegisterAssociations(bool Auto, bool ShowAutoOption, Associate& dialog, const Environment& environment);
+void AssociateFiles(bool Auto, bool B, Associate& dialog, const Environment& environment);
+
+}  // namespace Init
+}  // namespace codrovan

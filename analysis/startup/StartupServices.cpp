@@ -1,0 +1,23 @@
+#include "analysis/startup/StartupServices.h"
+
+#include "analysis/startup/ProgramInfo.h"
+#include "platform/UserPrompts.h"
+
+namespace codrovan {
+
+std::u16string TabMessage::PlainText() const {
+    std::u16string text;
+    for (const Line& line : lines) {
+        if (!text.empty()) text += u"\r\n";
+        text += line.first;
+        if (line.twoColumns) text += u'\t' + line.second;
+    }
+    return text;
+}
+
+void StartupServices::ShowTabMessage(const TabMessage& message) {
+    UserPrompts::Current().MsgBox(message.PlainText(), MsgBoxButtons::vbOKOnly, MsgBoxIcon::None,
+                                  message.title);
+}
+
+}  // namespace codrovan

@@ -1,0 +1,808 @@
+#include "analysis/text/VBParseShared.h"
+
+#include "analysis/text/ViewText.h"
+#include "analysis/text/XMLParserVB2008.h"
+#include "common/Text.h"
+
+namespace codrovan::VBParseShared {
+
+using namespace ViewText;
+
+namespace {
+
+constexpr int kClassicVersion = 6;
+
+// XML tests are worth making only from version 11 and only when the line can hold a literal
+// ("<") or an attribute axis (".@").
+bool MayHoldXML(std::u16string_view text, int vbVersion) {
+    if (vbVersion < 11) return false;
+    for (char16_t c : text)
+        if (c == u'<' || c == u'@') return true;
+    return false;
+}
+
+bool IsBlankOnly(std::u16string_view t) {
+    return LTrim(t).empty();
+}
+
+// The leading attribute blocks of a line: their number, the inside of the last one, and what
+// follows them.
+int CountAttributeBlocks(std::u16string_view& text, std::u16string_view& lastInside) {
+    int n = 0;
+    for (;;) {
+        text = LTrim(text);
+        if (text.empty() || text.front() != u'<') break;
+        std::u16string_view rest = text;
+        std::u16string_view block = PopAngleGroup(rest);
+        if (block.empty()) break;
+        lastInside = block.substr(1, block.size() - 2);
+        text = rest;
+        ++n;
+    }
+    return n;
+}
+
+bool IsLabelChar(char16_t c) {
+    return IsAsciiLetter(c) || IsDigit(c) || c == u'_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+bool IsLabel(std::u16string_view label) {
+    if (label.empty()) return false;
+    for (char16_t c : label) {
+        switch (c) {
+            case u'-':
+            case u' ':
+            case u'+':
+            case u'\\':
+            case u'*':
+            case u'"':
+            case u'#':
+            case u'$':
+            case u'.':
+            case u'(':
+            case u')':
+                return false;
+            default:
+                if (!IsLabelChar(c)) return false;
+        }
+    }
+    static const std::u16string_view kStatements[] = {u"do",        u"loop",   u"wend",   u"next",  u"else",
+                                                      u"end",       u"resume", u"return", u"print", u"close",
+                                                      u"randomize", u"rem",    u"stop"};
+    for (auto s : kStatements)
+        if (EqualsLower(label, s)) return false;
+    return true;
+}
+
+// Lower case of the last up to 11 characters of t.
+std::u16string_view LastElevenLower(std::u16string_view t, char16_t (&buffer)[11]) {
+    std::size_t n = t.size() < 11 ? t.size() : 11;
+    std::u16string_view tail = t.substr(t.size() - n);
+    for (std::size_t i = 0; i < n; ++i) buffer[i] = CaseFold::Lower(tail[i]);
+    return std::u16string_view(buffer, n);
+}
+
+// Is the end of line, continued directly by the text from start, inside an XML literal? On True,
+// end is the text position of the literal's last character, or L + 1 when it runs to the end.
+// The check looks at a window of the following lines and widens it only while the literal stays
+// open inside the window, so a file is never copied whole for one line.
+bool LineEndInXML(const std::u16string& line, std::u16string_view text, int32_t start, int vbVersion,
+                  int32_t& end) {
+    thread_local std::u16string combined;
+    const int32_t textLen = Len(text);
+    int32_t lines = 8;
+    for (;;) {
+        int32_t winEnd = start;  // position after the window
+        int32_t n = 0;
+        while (n < lines) {
+            int32_t c = Find(text, kCrLf, winEnd);
+            if (c == 0) {
+                winEnd = textLen + 1;
+                break;
+            }
+            winEnd = c + 2;
+            ++n;
+        }
+        if (n == lines && winEnd > textLen) winEnd = textLen + 1;
+        combined.assign(line);
+        combined.append(Mid(text, start, winEnd - 1));
+        XMLParserVB2008 xml;
+        const int32_t lineLen = Len(line);
+        if (!xml.IsInXML(combined, lineLen + 1, vbVersion)) return false;
+        int32_t e = xml.GetEndOfXML();
+        if (e == Len(combined) + 1) {
+            if (winEnd <= textLen) {
+                lines *= 4;
+                continue;
+            }
+            end = textLen + 1;
+            return true;
+        }
+        end = start + (e - lineLen - 1);
+        return true;
+    }
+}
+
+void AppendWithoutCrLf(std::u16string& out, std::u16string_view t) {
+    std::size_t p = 0;
+    for (;;) {
+        std::size_t c = t.find(kCrLf, p);
+        if (c == std::u16string_view::npos) {
+            out.append(t.substr(p));
+            return;
+        }
+        out.append(t.substr(p, c - p));
+        p = c + 2;
+    }
+}
+
+void AppendJoinedForCode(std::u16string& out, std::u16string_view t) {
+    std::size_t p = 0;
+    std::u16string piece;
+    for (;;) {
+        std::size_t c = t.find(kCrLf, p);
+        std::u16string_view ln =
+            t.substr(p, c == std::u16string_view::npos ? std::u16string_view::npos : c - p);
+        if (!ln.empty()) {
+            piece.assign(ln);
+            TrimForJoin(piece);
+            out.append(LTrim(piece));
+        }
+        if (c == std::u16string_view::npos) return;
+        p = c + 2;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- line reading
+
+std::u16string_view ReadPhysicalLine(int32_t& pos, std::u16string_view text) {
+    const int32_t len = Len(text);
+    if (pos < 1 || pos > len + 1) {
+        pos = 0;
+        return {};
+    }
+    const size_t c = Text::FindCrLf(text, static_cast<size_t>(pos - 1));
+    if (c == std::u16string_view::npos) {
+        std::u16string_view rest = From(text, pos);
+        pos = 0;
+        return rest;
+    }
+    std::u16string_view ln = text.substr(pos - 1, c - (pos - 1));
+    pos = static_cast<int32_t>(c) + 3;
+    return ln;
+}
+
+void TrimForJoin(std::u16string& text) {
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == kBlank) --n;
+    text.resize(n);
+    if (n == 0 || text[n - 1] != u'.') text.push_back(kBlank);
+}
+
+std::u16string JoinLinesForCode(std::u16string_view text) {
+    std::u16string out;
+    AppendJoinedForCode(out, text);
+    return out;
+}
+
+int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& line, int vbVersion,
+                        LogicalLineMode mode) {
+    line.clear();
+    if (pos <= 0) {
+        pos = 0;
+        return 0;
+    }
+    int32_t count = 0;
+    for (;;) {
+        std::u16string_view phys = ReadPhysicalLine(pos, text);
+        std::u16string_view lastPhys = phys;
+        if (mode == LogicalLineMode::JoinTrimmed) phys = Trim(phys);
+        line.append(phys);
+        ++count;
+
+        // Physical lines that continue an XML literal belong to this logical line.
+        if (vbVersion >= 11 && pos != 0 && XMLParserVB2008::MayOpenXML(line, vbVersion)) {
+            int32_t end = 0;
+            while (pos != 0 && LineEndInXML(line, text, pos, vbVersion, end)) {
+                int32_t crlf = Find(text, kCrLf, end + 1);
+                int32_t absorbedEnd = crlf ? crlf - 1 : Len(text);
+                std::u16string_view absorbed = Mid(text, pos, absorbedEnd);
+                count += Text::CountLines(absorbed);
+                switch (mode) {
+                    case LogicalLineMode::JoinTrimmed:
+                        AppendJoinedForCode(line, absorbed);
+                        break;
+                    case LogicalLineMode::Join:
+                        AppendWithoutCrLf(line, absorbed);
+                        break;
+                    default:
+                        line.append(kCrLf);
+                        line.append(absorbed);
+                        break;
+                }
+                int32_t lastBreak = FindRev(absorbed, kCrLf, Len(absorbed));
+                lastPhys = lastBreak ? From(absorbed, lastBreak + 2) : absorbed;
+                pos = crlf ? crlf + 2 : 0;
+            }
+        }
+        if (pos == 0) break;
+
+        // Explicit continuation with " _".
+        if (EndsWith(line, u" _")) {
+            if (vbVersion >= 8 && FindCommentStart(line, vbVersion) > 0) break;
+            switch (mode) {
+                case LogicalLineMode::KeepLines: {
+                    line.pop_back();
+                    std::size_t n = line.size();
+                    while (n > 0 && line[n - 1] == kBlank) --n;
+                    line.resize(n);
+                    line.append(kCrLf);
+                    break;
+                }
+                case LogicalLineMode::KeepRaw:
+                    line.append(kCrLf);
+                    break;
+                default:
+                    line.resize(line.size() - 2);
+                    TrimForJoin(line);
+                    break;
+            }
+            continue;
+        }
+
+        // Implicit continuation (VB 2010 and later).
+        if (vbVersion < 12) break;
+        if (IsBlankOnly(lastPhys)) break;
+        std::u16string_view lineView = line;
+        std::u16string_view lead = LTrim(lineView);
+        if (!lead.empty() && lead.front() == u'#') break;
+        int32_t peek = pos;
+        std::u16string_view next = ReadPhysicalLine(peek, text);
+        // Both tests must pass; the continuation rules usually decide faster than the comment scan.
+        if (!IsImplicitContinuation(lineView, next, vbVersion)) break;
+        if (FindCommentStart(lineView, vbVersion) > 0) break;
+        if (mode == LogicalLineMode::KeepLines) {
+            std::size_t n = line.size();
+            while (n > 0 && line[n - 1] == kBlank) --n;
+            line.resize(n);
+            line.append(kCrLf);
+        } else if (mode == LogicalLineMode::KeepRaw) {
+            line.append(kCrLf);
+        } else {
+            TrimForJoin(line);
+        }
+    }
+    return count;
+}
+
+bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLine, int vbVersion) {
+    std::u16string_view t = RTrim(line);
+    if (t.empty()) return false;
+    char16_t buf[11];
+    std::u16string_view e = LastElevenLower(t, buf);
+    const char16_t last = t.back();
+
+    switch (last) {
+        case u',':
+        case u'.':
+        case u'(':
+        case u'{':
+        case u'+':
+        case u'-':
+        case u'*':
+        case u'/':
+        case u'\\':
+        case u'^':
+        case u'=':
+        case u'<':
+            return true;
+        case u'>': {
+            std::u16string_view rest = line;
+            std::u16string_view lastInside;
+            int blocks = CountAttributeBlocks(rest, lastInside);
+            if (blocks > 0 && Trim(rest).empty()) {
+                std::vector<std::u16string_view> names, args;
+                SplitAttributes(lastInside, names, args);
+                if (names.empty()) return true;
+                std::u16string name = Lower(names.back());
+                if (!StartsWith(name, u"assembly:") && !StartsWith(name, u"module:")) return true;
+            } else {
+                int32_t p = Len(line) - 1;
+                XMLParserVB2008 xml;
+                if (!xml.IsInXML(line, p, vbVersion) && !xml.IsInXMLAxis(line, p, vbVersion)) return true;
+            }
+            break;
+        }
+        case u'&':
+            if (IsSeparatorAt(t, Len(t) - 1)) return true;
+            break;
+        default:
+            if (EndsWith(e, u".@") || EndsWith(e, u">>") || EndsWith(e, u"<<") || EndsWith(e, u"<>"))
+                return true;
+            if (EndsWithAnyWord(
+                    e, {u"mod", u"is", u"isnot", u"like", u"and", u"or", u"xor", u"andalso", u"orelse"}) > 0)
+                return true;
+            if (EndsWithAnyWord(e, {u"with"}) > 0) {
+                if (EndsWithAnyWord(e, {u"end with"}) == 0) return true;
+            } else {
+                std::u16string_view n = LTrim(nextLine);
+                if (!n.empty() && (n.front() == u')' || n.front() == u'}' || n.front() == u'>')) return true;
+            }
+            break;
+    }
+
+    bool mayQuery = false, mayFor = false, mayNew = false;
+    const bool endsWithWith = EndsWithAnyWord(e, {u"with"}) > 0;
+    // Keywords count only at the start of the line or after a blank.
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i > 0 && line[i - 1] != kBlank) continue;
+        const char16_t c = char16_t(line[i] | 0x20);  // ASCII letters in lower case
+        if (c == u'f') {
+            std::u16string_view at = line.substr(i);
+            if (StartsWithLower(at, u"for")) mayFor = true;
+            if (StartsWithLower(at, u"from")) mayQuery = true;
+        } else if (c == u'a') {
+            if (StartsWithLower(line.substr(i), u"aggregate")) mayQuery = true;
+        } else if (c == u'n' && endsWithWith) {
+            if (StartsWithLower(line.substr(i), u"new")) mayNew = true;
+        }
+    }
+    if (!mayQuery && !mayFor && !mayNew) return false;
+    thread_local std::u16string lower;
+    LowerInto(line, lower);
+    std::u16string_view lowerLine = lower;
+
+    // Query expressions.
+    if (lowerLine.find(u"from") != std::u16string_view::npos ||
+        lowerLine.find(u"aggregate") != std::u16string_view::npos) {
+        int32_t k = FindAnyKeyword(1, lowerLine, vbVersion, {u"from", u"aggregate"});
+        if (k > 0) {
+            int32_t p = InStrCode(1, lowerLine, k == 1 ? u"from" : u"aggregate", vbVersion);
+            std::u16string_view before = RTrim(Left(lowerLine, p - 1));
+            if (before.empty() || !IsAsciiLetter(before.back())) {
+                if (EndsWithAnyWord(e, {u"aggregate", u"from", u"group by", u"join", u"let", u"order by",
+                                        u"select", u"skip", u"skip while", u"take", u"take while", u"where",
+                                        u"in", u"into", u"on", u"equals"}) > 0)
+                    return true;
+                std::u16string_view n = nextLine;
+                std::u16string w1 = Lower(PopLetters(n));
+                static const std::u16string_view kFirst[] = {
+                    u"aggregate", u"distinct", u"from", u"join", u"let", u"select",    u"skip",
+                    u"take",      u"where",    u"in",   u"into", u"on",  u"ascending", u"descending"};
+                for (auto w : kFirst)
+                    if (w1 == w) return true;
+                if (w1 == u"group" || w1 == u"order") {
+                    std::u16string w2 = Lower(PopLetters(n));
+                    if (w2 == u"by" || (w1 == u"group" && w2 == u"join")) return true;
+                }
+            }
+        }
+    }
+    // For Each ... In
+    if (lowerLine.find(u"for") != std::u16string_view::npos) {
+        int32_t f = FindKeyword(1, lowerLine, u"for", vbVersion);
+        if (f > 0 && StartsWith(From(lowerLine, f), u"for each")) {
+            if (EndsWithAnyWord(e, {u"in"}) > 0) return true;
+            std::u16string_view n = nextLine;
+            if (EqualsLower(PopLetters(n), u"in")) return true;
+        }
+    }
+    // New ... With { initialiser on the next line.
+    if (EndsWithAnyWord(e, {u"with"}) > 0 && FindKeyword(1, lowerLine, u"new", vbVersion) > 0) {
+        std::u16string_view n = LTrim(nextLine);
+        if (!n.empty() && n.front() == u'{') return true;
+    }
+    return false;
+}
+
+int32_t GetLineNumberLength(std::u16string_view text, int) {
+    int32_t n = 0;
+    while (static_cast<std::size_t>(n) < text.size() && IsDigit(text[n])) ++n;
+    return n;
+}
+
+std::u16string_view PopLineLabel(std::u16string_view& text, int vbVersion) {
+    const std::u16string_view orig = text;
+    std::size_t removed = 0;
+    if (vbVersion <= 7) {
+        std::size_t n = static_cast<std::size_t>(GetLineNumberLength(text, vbVersion));
+        if (n > 0) {
+            while (n < text.size() && text[n] == kBlank) ++n;
+            removed = n;
+            text = text.substr(n);
+        }
+    }
+    int32_t c = Find(text, u':');
+    if (c > 1 && IsLabel(Left(text, c - 1))) {
+        removed += static_cast<std::size_t>(c);
+        text = text.substr(c);
+    }
+    return orig.substr(0, removed);
+}
+
+bool IsMultiLineLambda(std::u16string_view rest, int kind, int vbVersion) {
+    if (vbVersion < 12) return false;
+    if (kind == 1) return true;
+    std::u16string_view after = LTrim(SkipLeadingParentheses(LTrim(rest)));
+    if (kind == 2) return after.empty() || StartsWithLower(after, u"as ");
+    return after.empty();
+}
+
+// ---------------------------------------------------------------- comments and literals
+
+bool IsInString(std::u16string_view text, int32_t pos) {
+    if (pos <= 1) return false;
+    std::size_t n = static_cast<std::size_t>(pos - 1) < text.size() ? pos - 1 : text.size();
+    int quotes = 0;
+    for (std::size_t i = 0; i < n; ++i) quotes += text[i] == u'"';
+    return (quotes & 1) != 0;
+}
+
+bool IsInStringOrXML(std::u16string_view text, int32_t pos, int vbVersion) {
+    if (IsInString(text, pos)) return true;
+    if (!MayHoldXML(text, vbVersion)) return false;
+    XMLParserVB2008 xml;
+    return xml.IsInXML(text, pos, vbVersion) || xml.IsInXMLAxis(text, pos, vbVersion);
+}
+
+int32_t SkipStringLiteral(std::u16string_view text, int32_t start) {
+    const int32_t len = Len(text);
+    if (start < 1 || start > len || text[start - 1] != u'"') return 0;
+    int32_t i = start + 1;
+    for (;;) {
+        int32_t q = Find(text, u'"', i);
+        if (q == 0 || q == len) return len + 1;
+        if (text[q] == u'"') {
+            i = q + 2;
+            continue;
+        }
+        return q + 1;
+    }
+}
+
+int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion) {
+    int32_t p = start < 1 ? 1 : start;
+    while (p <= Len(text) && text[p - 1] == kBlank) ++p;
+    if (!StartsWithLower(From(text, p), u"rem")) return 0;
+    return SkipIdentifier(text, p, vbVersion) == p + 3 ? p : 0;
+}
+
+int32_t FindCommentStartClassic(std::u16string_view text) {
+    if (text.empty()) return 0;
+    if (text.front() == u'!') return Find(text, u'\'');
+    int32_t a = InStrOutsideStrings(1, text, u"'", kClassicVersion);
+    int32_t r = 0;
+    int32_t pos = GetLineNumberLength(text) + 1;
+    for (;;) {
+        r = FindRemAt(text, pos, kClassicVersion);
+        if (r > 0) break;
+        int32_t c = InStrOutsideStrings(pos, text, u":", kClassicVersion);
+        if (c == 0) break;
+        pos = c + 1;
+    }
+    if (a == 0) return r;
+    if (r == 0) return a;
+    return a < r ? a : r;
+}
+
+int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {
+    if (text.empty()) return 0;
+    if (text.front() == u'!') return Find(text, u'\'');
+    const int32_t len = Len(text);
+    auto isRem = [&](int32_t p) {
+        return p + 2 <= len && StartsWithLower(text.substr(p - 1), u"rem") &&
+               (p == 1 || !IsIdentifierContinuation(text[p - 2], vbVersion)) &&
+               FindRemAt(text, p, vbVersion) == p;
+    };
+    if (!MayHoldXML(text, vbVersion)) {
+        // One pass with the quote parity: the first apostrophe or Rem word outside strings.
+        bool inside = false;
+        for (int32_t p = 1; p <= len; ++p) {
+            char16_t c = text[p - 1];
+            if (c == u'"') {
+                inside = !inside;
+            } else if (!inside) {
+                if (c == u'\'') return p;
+                if ((c == u'r' || c == u'R') && isRem(p)) return p;
+            }
+        }
+        return 0;
+    }
+    int32_t a = InStrOutsideStrings(1, text, u"'", vbVersion);
+    int32_t r = 0;
+    const int32_t limit = a > 0 ? a : len;  // a Rem after the apostrophe cannot win
+    for (int32_t p = 1; p + 2 <= limit && p + 2 <= len; ++p) {
+        char16_t c = text[p - 1];
+        if (c != u'r' && c != u'R') continue;
+        if (!isRem(p)) continue;
+        if (IsInStringOrXML(text, p, vbVersion)) continue;
+        r = p;
+        break;
+    }
+    if (a == 0) return r;
+    if (r == 0) return a;
+    return a < r ? a : r;
+}
+
+int32_t FindCommentStart(std::u16string_view text, int vbVersion) {
+    return vbVersion <= 7 ? FindCommentStartClassic(text) : FindCommentStartNet(text, vbVersion);
+}
+
+// ---------------------------------------------------------------- searching
+
+int32_t InStrOutsideStrings(int32_t start, std::u16string_view text, std::u16string_view find,
+                            int vbVersion) {
+    if (find.empty() || text.empty()) return 0;
+    if (start < 1) start = 1;
+    if (!MayHoldXML(text, vbVersion)) {
+        // One pass with the quote parity: a position is inside a literal when an odd number of
+        // quotes stands before it.
+        const std::size_t n = text.size();
+        bool inside = false;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(start - 1) && i < n; ++i)
+            if (text[i] == u'"') inside = !inside;
+        for (std::size_t i = start - 1; i < n; ++i) {
+            if (!inside && text[i] == find[0] && text.substr(i, find.size()) == find)
+                return static_cast<int32_t>(i) + 1;
+            if (text[i] == u'"') inside = !inside;
+        }
+        return 0;
+    }
+    for (int32_t p = Find(text, find, start); p > 0; p = Find(text, find, p + 1))
+        if (!IsInStringOrXML(text, p, vbVersion)) return p;
+    return 0;
+}
+
+int32_t InStrCode(int32_t start, std::u16string_view text, std::u16string_view find, int vbVersion) {
+    int32_t p = InStrOutsideStrings(start, text, find, vbVersion);
+    if (p == 0) return 0;
+    int32_t c = FindCommentStart(text, vbVersion);
+    return (c > 0 && p >= c) ? 0 : p;
+}
+
+int32_t FindKeyword(int32_t start, std::u16string_view text, std::u16string_view find, int vbVersion,
+                    int32_t limit) {
+    if (find.empty()) return 0;
+    if (Find(text, find, start) == 0) return 0;
+    const int32_t len = Len(text);
+    int32_t c = FindCommentStart(text, vbVersion);
+    int32_t lim = len;
+    if (c > 0) lim = c - 1;
+    if (limit > 0 && limit < lim) lim = limit;
+    const int32_t flen = Len(find);
+    for (int32_t p = InStrOutsideStrings(start, text, find, vbVersion); p > 0 && p <= lim;
+         p = InStrOutsideStrings(p + 1, text, find, vbVersion)) {
+        if (p > 1 && text[p - 2] != kBlank) continue;
+        int32_t q = p + flen;
+        if (q > len || text[q - 1] == kBlank || text[q - 1] == u':') return p;
+    }
+    return 0;
+}
+
+int32_t FindAnyKeyword(int32_t start, std::u16string_view text, int vbVersion,
+                       std::initializer_list<std::u16string_view> keywords) {
+    int32_t i = 0;
+    for (auto kw : keywords) {
+        ++i;
+        if (kw.empty()) break;
+        if (FindKeyword(start, text, kw, vbVersion) > 0) return i;
+    }
+    return 0;
+}
+
+bool BeginsWith(std::u16string_view prefix, std::u16string_view text) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (CaseFold::Lower(prefix[i]) != CaseFold::Lower(text[i])) return false;
+    return true;
+}
+
+int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16string_view> words) {
+    for (auto w : words) {
+        if (w.empty() || !EndsWith(text, w)) continue;
+        int32_t p = Len(text) - Len(w);
+        if (IsSeparatorAt(text, p)) return p + 1;
+    }
+    return 0;
+}
+
+bool IsIdentifierContinuation(char16_t c, int vbVersion) {
+    if (c < 128) return IsAsciiLetter(c) || IsDigit(c) || c == u'_';
+    if (c > 255) return true;
+    if (c >= 192) return (c != 215 && c != 247) || vbVersion <= 7;
+    if (c == 170 || c == 181 || c == 186) return true;
+    return c >= 160 && vbVersion <= 7;
+}
+
+int32_t SkipIdentifier(std::u16string_view text, int32_t pos, int vbVersion) {
+    if (pos <= 0) return 0;
+    int32_t i = pos;
+    const int32_t len = Len(text);
+    while (i <= len && IsIdentifierContinuation(text[i - 1], vbVersion)) ++i;
+    return i;
+}
+
+bool IsSeparatorAt(std::u16string_view text, int32_t pos) {
+    if (pos <= 0 || pos > Len(text)) return true;
+    char16_t c = text[pos - 1];
+    return c <= 47 || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
+}
+
+// ---------------------------------------------------------------- groups
+
+int32_t FindClosingParenthesis(std::u16string_view text, int32_t start) {
+    int depth = 1;
+    bool inside = false;
+    for (int32_t i = start < 1 ? 1 : start; i <= Len(text); ++i) {
+        char16_t c = text[i - 1];
+        if (c == u'"') {
+            inside = !inside;
+        } else if (!inside) {
+            if (c == u'(') {
+                ++depth;
+            } else if (c == u')' && --depth == 0) {
+                return i;
+            }
+        }
+    }
+    return 0;
+}
+
+std::u16string_view PopParenthesized(std::u16string_view& text) {
+    const int32_t len = Len(text);
+    int depth = 1;
+    int32_t i = 2;
+    while (i <= len) {
+        char16_t c = text[i - 1];
+        if (c == u'"') {
+            int32_t j = SkipStringLiteral(text, i);
+            if (j > len) return {};
+            i = j;
+            continue;
+        }
+        if (c == u'[') {
+            std::u16string_view rest = From(text, i);
+            std::u16string_view b = PopBracketed(rest);
+            if (!b.empty()) {
+                i += Len(b);
+                continue;
+            }
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            std::u16string_view group = text.substr(0, i);
+            text = text.substr(i);
+            return group;
+        }
+        ++i;
+    }
+    return {};
+}
+
+std::u16string_view SkipLeadingParentheses(std::u16string_view text) {
+    if (text.empty() || text.front() != u'(') return text;
+    std::u16string_view rest = text;
+    if (PopParenthesized(rest).empty()) return {};
+    return rest;
+}
+
+std::u16string_view GetParenthesizedPart(std::u16string_view& text, bool withoutParentheses) {
+    int32_t p = Find(text, u'(');
+    if (p == 0) return {};
+    text = text.substr(p - 1);
+    std::u16string_view group = PopParenthesized(text);
+    if (withoutParentheses && group.size() > 1) group = group.substr(1, group.size() - 2);
+    return Trim(group);
+}
+
+std::u16string_view PopBracketed(std::u16string_view& text) {
+    if (text.empty() || text.front() != u'[') return {};
+    auto close = text.find(u']');
+    if (close == std::u16string_view::npos) return {};
+    std::u16string_view b = text.substr(0, close + 1);
+    text = text.substr(close + 1);
+    return b;
+}
+
+std::u16string_view PopAngleGroup(std::u16string_view& text) {
+    const int32_t len = Len(text);
+    int32_t i = 2;
+    while (i <= len) {
+        char16_t c = text[i - 1];
+        if (c == u'"') {
+            int32_t j = SkipStringLiteral(text, i);
+            if (j > len) return {};
+            i = j;
+            continue;
+        }
+        if (c == u'(' || c == u'[') {
+            std::u16string_view rest = From(text, i);
+            std::u16string_view g = c == u'(' ? PopParenthesized(rest) : PopBracketed(rest);
+            if (!g.empty()) {
+                i += Len(g);
+                continue;
+            }
+        } else if (c == u'>') {
+            std::u16string_view group = text.substr(0, i);
+            text = text.substr(i);
+            return group;
+        }
+        ++i;
+    }
+    return {};
+}
+
+std::u16string PopAttributes(std::u16string_view& text) {
+    std::u16string result;
+    bool first = true;
+    for (;;) {
+        text = LTrim(text);
+        if (text.empty() || text.front() != u'<') break;
+        std::u16string_view rest = text;
+        std::u16string_view block = PopAngleGroup(rest);
+        if (block.empty()) break;
+        if (!first) result.push_back(u',');
+        result.append(block.substr(1, block.size() - 2));
+        first = false;
+        text = rest;
+    }
+    return result;
+}
+
+int32_t SplitAttributes(std::u16string_view text, std::vector<std::u16string_view>& names,
+                        std::vector<std::u16string_view>& arguments) {
+    names.clear();
+    arguments.clear();
+    auto add = [&](std::u16string_view name, std::u16string_view args) {
+        name = Trim(name);
+        if (name.size() >= 9 && EqualsLower(name.substr(name.size() - 9), u"attribute"))
+            name = name.substr(0, name.size() - 9);
+        if (name.empty()) return;
+        names.push_back(name);
+        arguments.push_back(Trim(args));
+    };
+    int32_t pos = 1;
+    const int32_t len = Len(text);
+    while (pos <= len + 1) {
+        int32_t comma = InStrCode(pos, text, u",", kClassicVersion);
+        int32_t paren = InStrCode(pos, text, u"(", kClassicVersion);
+        if (comma == 0) {
+            if (paren > 0) {
+                std::u16string_view rest = From(text, paren);
+                std::u16string_view args = GetParenthesizedPart(rest, true);
+                add(Mid(text, pos, paren - 1), args);
+            } else {
+                add(From(text, pos), {});
+            }
+            break;
+        }
+        if (paren > 0 && paren < comma) {
+            int32_t close = FindClosingParenthesis(text, paren + 1);
+            if (close == 0) {
+                add(Mid(text, pos, paren - 1), {});
+                break;
+            }
+            add(Mid(text, pos, paren - 1), Mid(text, paren + 1, close - 1));
+            int32_t next = InStrCode(close + 1, text, u",", kClassicVersion);
+            if (next == 0) break;
+            pos = next + 1;
+        } else {
+            add(Mid(text, pos, comma - 1), {});
+            pos = comma + 1;
+        }
+    }
+    return static_cast<int32_t>(names.size());
+}
+
+std::u16string_view PopLetters(std::u16string_view& text) {
+    text = LTrim(text);
+    std::size_t n = 0;
+    while (n < text.size() && IsAsciiLetter(text[n])) ++n;
+    std::u16string_view w = text.substr(0, n);
+    text = text.substr(n);
+    return w;
+}
+
+}  // namespace codrovan::VBParseShared
