@@ -837,7 +837,8 @@ bool IsObjectWord(std::u16string_view lowerWord, FileKind kind) {
     }
 }
 
-void DetectInFile(int32_t fileNr) {
+// procNrs: the procedures of the file, in table order.
+void DetectInFile(int32_t fileNr, const std::vector<int32_t>& procNrs) {
     const FileRecord& file = Files()[fileNr];
     if (!IsClassicVersion(file.VBVersion)) return;
     // Controls by lower-case name → class module, and WithEvents variables of the file.
@@ -854,10 +855,9 @@ void DetectInFile(int32_t fileNr) {
                 dbtext::Lower(ident.Name),
                 ident.TypeRefKind == static_cast<int32_t>(TypeRefKind::LogModule) ? ident.TypeRefNr : 0);
     }
-    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
+    for (int32_t nr : procNrs) {
         ProcRecord& proc = Procs()[nr];
-        if (proc.FileNr != fileNr || proc.IsDeclarations || proc.IsDeclare || proc.IsEvent ||
-            proc.PropertyKind != PropertyKind::None)
+        if (proc.IsDeclarations || proc.IsDeclare || proc.IsEvent || proc.PropertyKind != PropertyKind::None)
             continue;
         std::u16string name = dbtext::Lower(proc.Name);
         size_t bar = name.rfind(u'_');
@@ -882,11 +882,25 @@ void DetectInFile(int32_t fileNr) {
 
 void DetectEventHandlers(int32_t fileNr) {
     if (fileNr != 0) {
-        if (Files().IsValid(fileNr)) DetectInFile(fileNr);
+        if (!Files().IsValid(fileNr)) return;
+        // A classic file's procedures follow its declarations section, which phase 1 adds first;
+        // the driver asks for each file right after its phase 1, so the scan covers that file's
+        // own procedures and many files cost no more than few files of the same size.
+        const int32_t first = Procs().IsValid(Files()[fileNr].FirstProcNr) ? Files()[fileNr].FirstProcNr : 1;
+        std::vector<int32_t> procNrs;
+        for (int32_t nr = first; nr <= Procs().Count(); ++nr)
+            if (Procs()[nr].FileNr == fileNr) procNrs.push_back(nr);
+        DetectInFile(fileNr, procNrs);
         return;
     }
+    // All files: one pass groups the procedures by file.
+    std::vector<std::vector<int32_t>> procsOfFile(static_cast<size_t>(Files().Count()) + 1);
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
+        const int32_t file = Procs()[nr].FileNr;
+        if (Files().IsValid(file)) procsOfFile[static_cast<size_t>(file)].push_back(nr);
+    }
     for (int32_t nr = 1; nr <= Files().Count(); ++nr)
-        if (Files()[nr].CodeParsed) DetectInFile(nr);
+        if (Files()[nr].CodeParsed) DetectInFile(nr, procsOfFile[static_cast<size_t>(nr)]);
 }
 
 void MarkExtensionTargets() {

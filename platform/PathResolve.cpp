@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Utf.h"
@@ -250,6 +252,71 @@ std::optional<std::string> ToNative(std::u16string_view path) {
     return ToUtf8(resolved);
 }
 
+namespace {
+
+std::u16string FoldKey(std::u16string_view name) {
+    std::u16string key(name);
+    for (char16_t& c : key) c = FoldCase(c);
+    return key;
+}
+
+// One listing per folder: forms without their binary file, or a project written on Windows with
+// other letter cases, look up names in the same few folders again and again, and reading a large
+// folder once per look-up grows with files times folder size. A listing is read again when the
+// folder's identity or modification time changes; a folder changed within two seconds of its
+// listing is read every time, since a change in the same clock tick keeps the time unchanged.
+struct FolderListing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    bool reusable = false;
+    std::unordered_map<std::u16string, std::string> byFoldedName;  // smallest spelling of each name
+};
+
+std::mutex gListingMutex;
+std::unordered_map<std::string, FolderListing>& Listings() {
+    static std::unordered_map<std::string, FolderListing> listings;
+    return listings;
+}
+
+std::string FindInFolder(const std::string& folder, std::u16string_view name) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+    std::lock_guard lock(gListingMutex);
+    auto& listings = Listings();
+    auto it = listings.find(folder);
+    const bool fresh = it != listings.end() && it->second.reusable && it->second.device == info.st_dev &&
+                       it->second.inode == info.st_ino && it->second.modified.tv_sec == info.st_mtim.tv_sec &&
+                       it->second.modified.tv_nsec == info.st_mtim.tv_nsec;
+    if (!fresh) {
+        // Bounded: a long session that visits many folders starts over rather than grow.
+        if (listings.size() >= 4096) listings.clear();
+        FolderListing listing;
+        listing.device = info.st_dev;
+        listing.inode = info.st_ino;
+        listing.modified = info.st_mtim;
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        listing.reusable = now.tv_sec > info.st_mtim.tv_sec + 2;
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (dirent* entry = ::readdir(dir)) {
+                std::string entryName = entry->d_name;
+                if (entryName == "." || entryName == "..") continue;
+                // Among several spellings take the smallest, so the answer does not depend on
+                // the order of the directory.
+                auto [slot, added] = listing.byFoldedName.emplace(FoldKey(FromUtf8(entryName)), entryName);
+                if (!added && entryName < slot->second) slot->second = entryName;
+            }
+            ::closedir(dir);
+        }
+        it = listings.insert_or_assign(folder, std::move(listing)).first;
+    }
+    auto found = it->second.byFoldedName.find(FoldKey(name));
+    return found == it->second.byFoldedName.end() ? std::string() : found->second;
+}
+
+}  // namespace
+
 std::string LookUpCase(const std::string& nativePath) {
     if (nativePath.empty() || nativePath[0] != '/' || Exists(nativePath)) return nativePath;
     std::string current;  // the part found so far, without trailing "/"
@@ -264,19 +331,7 @@ std::string LookUpCase(const std::string& nativePath) {
         }
         std::string candidate = current + "/" + part;
         if (!Exists(candidate)) {
-            std::string folder = current.empty() ? "/" : current;
-            std::u16string wanted = FromUtf8(part);
-            std::string best;
-            if (DIR* dir = ::opendir(folder.c_str())) {
-                while (dirent* entry = ::readdir(dir)) {
-                    std::string name = entry->d_name;
-                    if (name == "." || name == "..") continue;
-                    // Among several spellings take the smallest, so the answer does not depend
-                    // on the order of the directory.
-                    if (EqualsNoCase(FromUtf8(name), wanted) && (best.empty() || name < best)) best = name;
-                }
-                ::closedir(dir);
-            }
+            std::string best = FindInFolder(current.empty() ? "/" : current, FromUtf8(part));
             if (best.empty()) {
                 // Not found: keep the rest as written.
                 return current + nativePath.substr(i - 1);

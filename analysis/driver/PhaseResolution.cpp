@@ -51,14 +51,22 @@ int32_t FindProcedureByName(int32_t logModuleNr, std::u16string_view name) {
     return 0;
 }
 
-int32_t FindProcedureOfVBModule(int32_t vbModuleNr, std::u16string_view name) {
+// The first ordinary procedure named Main of each physical module, from one pass over the
+// procedures: the start-up search visits every module, and a scan per module would grow with
+// modules times procedures.
+std::unordered_map<int32_t, int32_t> MainOfVBModules() {
+    std::unordered_map<int32_t, int32_t> mains;
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
         const auto& proc = Procs()[p];
-        if (proc.VBModuleNr == vbModuleNr && !proc.IsDeclarations && !proc.IsDeclare && !proc.IsEvent &&
-            EqualsNoCase(proc.Name, name))
-            return p;
+        if (!proc.IsDeclarations && !proc.IsDeclare && !proc.IsEvent && EqualsNoCase(proc.Name, u"Main"))
+            mains.emplace(proc.VBModuleNr, p);
     }
-    return 0;
+    return mains;
+}
+
+int32_t MainOf(const std::unordered_map<int32_t, int32_t>& mains, int32_t vbModuleNr) {
+    auto it = mains.find(vbModuleNr);
+    return it == mains.end() ? 0 : it->second;
 }
 
 int32_t FormLoadOf(int32_t vbModuleNr) {
@@ -321,6 +329,7 @@ void ResolveStartupObjects() {
 
 void FindDefaultStartup(int32_t projNr, int32_t& fileNr, int32_t& vbModuleNr, int32_t& procNr) {
     fileNr = vbModuleNr = procNr = 0;
+    const auto mains = MainOfVBModules();
     bool first = true;
     for (int32_t m = 1; m <= VBModules().Count(); ++m) {
         const int32_t file = VBModules()[m].File;
@@ -337,7 +346,7 @@ void FindDefaultStartup(int32_t projNr, int32_t& fileNr, int32_t& vbModuleNr, in
             }
         }
         if (Files()[file].Kind == FileKind::Module) {
-            const int32_t main = FindProcedureOfVBModule(m, u"Main");
+            const int32_t main = MainOf(mains, m);
             if (main != 0) {
                 procNr = main;
                 vbModuleNr = m;
@@ -354,6 +363,7 @@ void FindClassicStartup(int32_t projNr, std::u16string_view startUpObject, int32
     const std::u16string text = CaseFold::LowerText(startUpObject);
     if (text == u"(none)") return;
     const bool subMain = text == u"sub main";
+    const auto mains = subMain ? MainOfVBModules() : std::unordered_map<int32_t, int32_t>();
     for (int32_t m = 1; m <= VBModules().Count(); ++m) {
         const int32_t file = VBModules()[m].File;
         if (!Files().IsValid(file) || !FileModule::IsInDazavaz(file, projNr)) continue;
@@ -368,7 +378,7 @@ void FindClassicStartup(int32_t projNr, std::u16string_view startUpObject, int32
             return;
         }
         if (Files()[file].Kind != FileKind::Module) continue;
-        const int32_t main = FindProcedureOfVBModule(m, u"Main");
+        const int32_t main = MainOf(mains, m);
         if (main != 0) {
             procNr = main;
             vbModuleNr = m;

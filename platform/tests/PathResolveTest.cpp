@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
 
 #include "platform/PathResolve.h"
 #include "platform/tests/ScratchDir.h"
@@ -52,6 +57,26 @@ TEST_F(PathResolveTest, AmbiguousSpellingsPickTheSmallestName) {
     dir.Write("a/Form1.frm", "1");
     dir.Write("a/FORM1.frm", "2");
     EXPECT_EQ(PathResolve::LookUpCase(dir.Native("a/form1.FRM")), dir.Native("a/FORM1.frm"));
+}
+
+// Listings of folders are kept between look-ups; a change to the folder is still seen.
+TEST_F(PathResolveTest, KeptListingsFollowChangesOfTheFolder) {
+    dir.Write("old/Form1.frm", "1");
+    const std::string folder = dir.Native("old");
+    auto age = [&] {
+        const timespec hourAgo{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {hourAgo, hourAgo};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+    };
+    age();
+    EXPECT_EQ(PathResolve::LookUpCase(dir.Native("old/FORM1.FRM")), dir.Native("old/Form1.frm"));
+    dir.Write("old/Module1.bas", "2");  // the folder's time changes
+    EXPECT_EQ(PathResolve::LookUpCase(dir.Native("old/MODULE1.BAS")), dir.Native("old/Module1.bas"));
+    age();
+    EXPECT_EQ(PathResolve::LookUpCase(dir.Native("old/MODULE1.BAS")), dir.Native("old/Module1.bas"));
+    ASSERT_EQ(::rename(dir.Native("old/Form1.frm").c_str(), dir.Native("old/Form2.frm").c_str()), 0);
+    EXPECT_EQ(PathResolve::LookUpCase(dir.Native("old/FORM1.FRM")), dir.Native("old/FORM1.FRM"));
+    EXPECT_EQ(PathResolve::LookUpCase(dir.Native("old/form2.frm")), dir.Native("old/Form2.frm"));
 }
 
 TEST_F(PathResolveTest, DriveMappingsMapPrefixes) {
