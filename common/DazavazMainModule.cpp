@@ -1,5 +1,7 @@
 #include "common/DazavazMainModule.h"
 
+#include <algorithm>
+
 namespace codrovan::DazavazMainModule {
 
 std::u16string VBVersionName(int32_t code) {
@@ -36,10 +38,11 @@ std::u16string VBVersionName(int32_t code) {
 }
 
 int32_t GetMaxVBVersion(std::span<const int32_t> projectVersions) {
-    int32_t best = 0;
-    for (int32_t v : projectVersions)
-        if (v >= 3 && v > best) best = v;
-    return best == 0 ? 15 : best;
+    if (projectVersions.empty()) return 15;
+    // Projects whose version is not known yet (0) count as the oldest language, never as .NET.
+    int32_t best = 3;
+    for (int32_t v : projectVersions) best = std::max(best, v);
+    return best;
 }
 
 int32_t GetMinVBVersion(std::span<const int32_t> projectVersions) {

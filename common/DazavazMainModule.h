@@ -10,7 +10,7 @@ namespace codrovan::DazavazMainModule {
 // 10 "VB2005", 11 "VB2008", 12 "VB2010", 13 "VB2010/12/13", 14 "VB2012", 15 "VB2013",
 // above 15 "VB.NET", else "Unknown".
 std::u16string VBVersionName(int32_t code);
-// The highest version code of at least 3 among the projects' codes; 15 when there is none.
+// The highest version code among the projects, at least 3; 15 when there are no projects.
 // Above 7 means VB.NET code is present.
 int32_t GetMaxVBVersion(std::span<const int32_t> projectVersions);
 // The lowest version code above 2 among the projects' codes; 15 when there is none.

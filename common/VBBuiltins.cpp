@@ -822,7 +822,7 @@ bool IsDateFormat(std::u16string_view pattern) {
 }
 
 std::u16string FormatDate(double serial, std::u16string_view pattern) {
-    if (std::isnan(serial) || serial < kMinDate || serial > kMaxDate + 1) Raise(6, "VBBuiltins.FormatDate");
+    if (!IsDateSerialInRange(serial)) Raise(6, "VBBuiltins.FormatDate");
     bool named = false;
     std::u16string resolved = NamedDateFormat(pattern, named);
     if (named) pattern = resolved;

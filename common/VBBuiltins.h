@@ -72,9 +72,14 @@ struct DateParts {
     int weekday = 7;  // 1 Sunday to 7 Saturday
 };
 DateParts SplitDate(double serial);
-// The serial number range of dates (1 January 100 to 31 December 9999).
+// The serial numbers of the first and last day of the date range (1 January 100 to 31 December
+// 9999). The time of day adds a fraction away from day 0, so a date with its time lies strictly
+// between kMinDate - 1 and kMaxDate + 1: #12/31/9999 11:59:59 PM# is one, #12/31/9999# + 1 is not.
 constexpr double kMinDate = -657434.0;
-constexpr double kMaxDate = 2958465.99999;
+constexpr double kMaxDate = 2958465.0;
+inline bool IsDateSerialInRange(double serial) {
+    return serial > kMinDate - 1 && serial < kMaxDate + 1;
+}
 
 // Windows-1252: the character of a byte and the byte of a character (63 "?" when it has none).
 char16_t AnsiToChar(uint8_t byte);

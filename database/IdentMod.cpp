@@ -34,6 +34,7 @@ int32_t AddIdent(int32_t vbModuleNr, std::u16string_view letters, std::u16string
     rec.Bounds = std::u16string(bounds);
     rec.TypeName = std::u16string(typeText);
     rec.IsConst = isConst;
+    rec.IsArray = !isConst && IsArrayBounds(bounds);
     rec.LineNr = lineNr;
     rec.FirstInStatement = firstInStatement;
     rec.ValueText = std::u16string(valueText);

@@ -9,8 +9,9 @@
 namespace codrovan::IdentMod {
 
 // Appends a module-level identifier with these values: its file taken from the physical module,
-// WithEvents when the letters hold "W", its scope from the letters (default Private; Public in
-// a Structure of a VB.NET file), and extends the file's identifier range. Returns its number.
+// WithEvents when the letters hold "W", the array flag when bounds are given (never for a
+// constant), its scope from the letters (default Private; Public in a Structure of a VB.NET
+// file), and extends the file's identifier range. Returns its number.
 int32_t AddIdent(int32_t vbModuleNr, std::u16string_view letters, std::u16string_view name,
                  std::u16string_view typeChar, std::u16string_view bounds, std::u16string_view typeText,
                  bool isConst, int32_t lineNr, bool firstInStatement, std::u16string_view valueText);

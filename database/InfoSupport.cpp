@@ -22,6 +22,18 @@ ProjInfo NewProjInfo(int32_t newProjNr) {
     return ProjInfo(newProjNr);
 }
 
+ParamInfo NewParamInfo(int32_t newLocalIdentNr) {
+    return ParamInfo(newLocalIdentNr);
+}
+
+ConstInfo NewConstInfo(int32_t newIdentNr, bool isLocalIdent) {
+    return ConstInfo(newIdentNr, isLocalIdent);
+}
+
+IdentInfo NewIdentInfo(int32_t newIdentNr, bool isLocalIdent) {
+    return IdentInfo(newIdentNr, isLocalIdent);
+}
+
 LogModInfos GetAllLogModInfos() {
     LogModInfos result;
     for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) result.Add(nr);
@@ -50,6 +62,17 @@ LogModInfos GetLogModInfosOfType(UnifiedModuleType unifiedType) {
     LogModInfos result;
     for (int32_t nr = 1; nr <= LogModules().Count(); ++nr)
         if (modLogModule::GetUnifiedType(nr) == unifiedType) result.Add(nr);
+    return result;
+}
+
+ConstInfos GetConstInfos(bool allNonLocal, bool allLocal) {
+    ConstInfos result;
+    for (const bool isLocal : {false, true}) {
+        if (!(isLocal ? allLocal : allNonLocal)) continue;
+        const IdentTable& table = isLocal ? LocalIdents() : Idents();
+        for (int32_t nr = 1; nr <= table.Count(); ++nr)
+            if (table[nr].IsConst) result.Add(ConstInfo(nr, isLocal));
+    }
     return result;
 }
 

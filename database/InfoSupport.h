@@ -5,8 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "database/IdentInfo.h"
+#include "database/IdentInfos.h"
 #include "database/LogModInfo.h"
 #include "database/LogModInfos.h"
+#include "database/ParamInfo.h"
 #include "database/PhysModInfo.h"
 #include "database/ProcInfo.h"
 #include "database/ProcInfos.h"
@@ -19,6 +22,11 @@ LogModInfo NewLogModInfo(int32_t newLogModuleNr);
 PhysModInfo NewPhysModInfo(int32_t newVBModuleNr);
 ProcInfo NewProcInfo(int32_t newProcNr);
 ProjInfo NewProjInfo(int32_t newProjNr);
+// A parameter: its number in the LocalIdent table.
+ParamInfo NewParamInfo(int32_t newLocalIdentNr);
+// A constant or identifier: its number in LocalIdent when isLocalIdent, else in Ident.
+ConstInfo NewConstInfo(int32_t newIdentNr, bool isLocalIdent);
+IdentInfo NewIdentInfo(int32_t newIdentNr, bool isLocalIdent);
 
 // Every logical module in table order.
 LogModInfos GetAllLogModInfos();
@@ -29,6 +37,10 @@ LogModInfos GetLogModInfosSorted();
 LogModInfos GetLogModInfosExceptState(int32_t state);
 // The logical modules, in table order, of that unified type.
 LogModInfos GetLogModInfosOfType(UnifiedModuleType unifiedType);
+
+// Every constant of the Ident table in table order when allNonLocal, followed by every constant
+// of the LocalIdent table when allLocal.
+ConstInfos GetConstInfos(bool allNonLocal, bool allLocal);
 
 // One view per procedure number of the list, from its first to its last element; an empty
 // collection when there is no list.

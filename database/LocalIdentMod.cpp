@@ -52,6 +52,7 @@ int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16strin
     rec.IsLambdaParam = isLambdaParam;
     rec.ProcNr = procNr;
     rec.IsConst = HasLetter(letters, ModifierLetters::Const);
+    rec.IsArray = !rec.IsConst && IsArrayBounds(bounds);
     if (Procs().IsValid(procNr)) {
         rec.FileNr = Procs()[procNr].FileNr;
         rec.VBModuleNr = Procs()[procNr].VBModuleNr;

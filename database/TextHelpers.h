@@ -110,6 +110,11 @@ inline std::u16string TakeParenthesizedPart(std::u16string& rest) {
     return group;
 }
 
+// The bounds text of an array declarator, as written: "()", "(1 To 10)", "(,)".
+inline bool IsArrayBounds(std::u16string_view bounds) {
+    return bounds.size() >= 2 && bounds.front() == u'(' && bounds.back() == u')';
+}
+
 // Walks text from index `from`, stepping over string literals and (), [] and {} groups, and asks
 // stop(i) at every other character, an unmatched closing bracket included; returns the first
 // index stop accepts, npos when none.

@@ -79,9 +79,13 @@ std::u16string GetModifierText(std::u16string_view letters) {
 
 ScopeLevel GetScope(std::u16string_view letters, ScopeLevel defaultScope) {
     if (letters.find(u'P') != std::u16string_view::npos) return ScopeLevel::Private;
-    if (letters.find(u"XI") != std::u16string_view::npos) return ScopeLevel::ProtectedFriend;
-    if (letters.find(u'I') != std::u16string_view::npos) return ScopeLevel::Friend;
-    if (letters.find(u'X') != std::u16string_view::npos) return ScopeLevel::Protected;
+    // VB.NET takes the modifiers in any order, with others between them: "Friend Protected" and
+    // "Protected Shared Friend" are Protected Friend as well.
+    const bool isFriend = letters.find(u'I') != std::u16string_view::npos;
+    const bool isProtected = letters.find(u'X') != std::u16string_view::npos;
+    if (isFriend && isProtected) return ScopeLevel::ProtectedFriend;
+    if (isFriend) return ScopeLevel::Friend;
+    if (isProtected) return ScopeLevel::Protected;
     if (letters.find(u'B') != std::u16string_view::npos || letters.find(u'G') != std::u16string_view::npos)
         return ScopeLevel::Public;
     return defaultScope;
@@ -112,9 +116,8 @@ std::u16string GetScopeCodes(ScopeLevel scope) {
             return u"X";
         case ScopeLevel::Friend:
             return u"I";
-        // Protected before Friend, so that GetScope reads the letters back as Protected Friend.
         case ScopeLevel::ProtectedFriend:
-            return u"XI";
+            return u"IX";
         case ScopeLevel::Public:
             return u"B";
         default:

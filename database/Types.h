@@ -16,7 +16,7 @@ std::u16string GetModifierText(std::u16string_view letters);
 ScopeLevel GetScope(std::u16string_view letters, ScopeLevel defaultScope);
 // "Private", "Protected", "Friend", "Protected Friend", "Public"; empty for other values.
 std::u16string GetScopeName(ScopeLevel scope);
-// The modifier letters of a scope: "P", "X", "I", "XI", "B".
+// The modifier letters of a scope: "P", "X", "I", "IX", "B".
 std::u16string GetScopeCodes(ScopeLevel scope);
 // The letters with the scope letters B, I, G and X replaced by P.
 std::u16string MakePrivateCodes(std::u16string_view letters);

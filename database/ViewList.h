@@ -2,12 +2,13 @@
 // The ordered list of views that every view collection is built on: 1-based positions, items
 // may repeat. A view is a small value (its table number), so the list holds the views themselves.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "common/Sorter.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
@@ -77,6 +78,10 @@ class ViewList {
     // program's quicksort.
     template <class KeyOf>
     void SortByText(KeyOf keyOf);
+    // Orders the items in place by their keys (one per item, in item order) with the program's
+    // quicksort; compare(a, b) is below 0, 0 or above 0 as key a sorts before, with or after b.
+    template <class Key, class Compare>
+    void SortByKeys(std::vector<Key> keys, Compare compare);
 
     std::vector<View> items_;
 
@@ -91,8 +96,17 @@ class ViewList {
 
 // Case-insensitive comparison of two texts with the program's text rules; below 0, 0, above 0.
 int CompareViewText(const std::u16string& a, const std::u16string& b);
-// Sorts keys and items together with the program's quicksort by the keys.
-void SortViewKeys(std::vector<std::u16string>& keys, const std::function<void(int32_t, int32_t)>& swapItems);
+
+template <class View>
+template <class Key, class Compare>
+void ViewList<View>::SortByKeys(std::vector<Key> keys, Compare compare) {
+    Sorter sorter([&](int32_t a, int32_t b) { return compare(keys[a - 1], keys[b - 1]); },
+                  [&](int32_t a, int32_t b) {
+                      std::swap(keys[a - 1], keys[b - 1]);
+                      std::swap(items_[a - 1], items_[b - 1]);
+                  });
+    sorter.QuickSort(1, Count());
+}
 
 template <class View>
 template <class KeyOf>
@@ -100,7 +114,7 @@ void ViewList<View>::SortByText(KeyOf keyOf) {
     std::vector<std::u16string> keys;
     keys.reserve(items_.size());
     for (const View& view : items_) keys.push_back(keyOf(view));
-    SortViewKeys(keys, [this](int32_t a, int32_t b) { std::swap(items_[a - 1], items_[b - 1]); });
+    SortByKeys(std::move(keys), CompareViewText);
 }
 
 }  // namespace codrovan

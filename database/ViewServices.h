@@ -83,7 +83,8 @@ class IViewServices {
     // evaluation fails.
     virtual std::u16string GetConstValueText(int32_t identNr, bool isLocal);
     // Parses a literal; False for an error value. valueText gets the text of the parsed value and
-    // isNumeric whether it is a number.
+    // isNumeric whether it is a number (a number's text as VB writes it with "." as decimal
+    // point; a Boolean is no number, its text is "True" or "False").
     virtual bool ParseLiteral(std::u16string_view /*text*/, VBVersionCode /*version*/,
                               std::u16string& /*valueText*/, bool& /*isNumeric*/) {
         return false;

@@ -361,6 +361,27 @@ void SettingsStore::DeleteSection(std::u16string_view section) {
     });
 }
 
+void SettingsStore::ReplaceSection(std::u16string_view section,
+                                   const std::vector<std::pair<std::u16string, std::u16string>>& values) {
+    const std::u16string sectionName = NormalizeSection(section);
+    std::vector<std::pair<std::u16string, std::u16string>> merged;
+    std::unordered_map<std::u16string, size_t> position;
+    for (const auto& [name, value] : values) {
+        auto [it, added] = position.emplace(FoldCase(name), merged.size());
+        if (added)
+            merged.emplace_back(name, value);
+        else
+            merged[it->second].second = value;
+    }
+    Modify("ReplaceSection", [&](Content& content) {
+        if (merged.empty() && content.Find(sectionName) == nullptr) return false;
+        auto& s = content.Get(sectionName);
+        if (s.values == merged) return false;
+        s.values = merged;
+        return true;
+    });
+}
+
 std::vector<std::u16string> SettingsStore::EnumSubKeys(std::u16string_view section) const {
     auto content = Current();
     const std::u16string folded = FoldCase(NormalizeSection(section));

@@ -34,6 +34,11 @@ class SettingsStore {
     void DeleteValue(std::u16string_view section, std::u16string_view name);
     // Removes the section with all its values and every subsection below it.
     void DeleteSection(std::u16string_view section);
+    // Replaces every value of one section by the given values (its subsections stay) in one
+    // atomic change: when it fails, the section holds its old values. A name given twice keeps
+    // its first place and its last value, as two writes would.
+    void ReplaceSection(std::u16string_view section,
+                        const std::vector<std::pair<std::u16string, std::u16string>>& values);
     // Names of the direct subsections of a section ("" = the top), in the order first written.
     std::vector<std::u16string> EnumSubKeys(std::u16string_view section) const;
     // Every value of one section, in the order first written.

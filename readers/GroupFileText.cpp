@@ -8,6 +8,7 @@
 
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
+#include "common/Text.h"
 #include "platform/CaseFold.h"
 #include "platform/VBError.h"
 
@@ -68,6 +69,9 @@ ReadResult ReadWholeFile(std::u16string_view path) {
     ReadResult result;
     int encoding = 0;
     result.text = ExtFileread::DecodeText(bytes, 0, encoding);
+    // A checkout on Linux ends the lines in LF alone, an edited file may mix the two: read every
+    // line end as the CR LF the IDE writes.
+    Text::NormalizeLineBreaks(result.text);
     return result;
 }
 

@@ -8,7 +8,8 @@
 namespace codrovan::GroupFileText {
 
 struct ReadResult {
-    std::u16string text;              // decoded by the byte-order mark, else the ANSI code page
+    std::u16string text;              // decoded by the byte-order mark, else the ANSI code page;
+                                      // every line end (LF, CR, CR LF) as CR LF
     int32_t errorNumber = 0;          // VB error number; 0 when the file was read
     std::u16string errorDescription;  // the VB description of that error
 };

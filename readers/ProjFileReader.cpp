@@ -273,6 +273,8 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
         return false;
     }
     text_ = Fileread::ReadTextFile(projFilename_);
+    // Lines ending in LF alone (a checkout on Linux) or mixed read as the CR LF the IDE writes.
+    Text::NormalizeLineBreaks(text_);
     if (text_.empty()) {
         Message(u"Empty project file:" + kCRLF + path16, u"", MsgBoxIcon::vbCritical);
         return false;

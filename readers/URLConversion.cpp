@@ -1,7 +1,5 @@
 #include "readers/URLConversion.h"
 
-#include <algorithm>
-
 #include "common/Filename.h"
 #include "common/PROFILE32.h"
 #include "platform/CaseFold.h"
@@ -25,16 +23,11 @@ std::vector<URLConversionRow> URLConversion::List() const {
 }
 
 bool URLConversion::SaveList(const std::vector<URLConversionRow>& rows) {
+    std::vector<std::pair<std::u16string, std::u16string>> values;
+    values.reserve(rows.size());
+    for (const auto& row : rows) values.emplace_back(row.url, row.localDirectory);
     try {
-        for (const auto& row : rows) store_.Write(kSection, row.url, row.localDirectory);
-        std::vector<std::u16string> kept;
-        kept.reserve(rows.size());
-        for (const auto& row : rows) kept.push_back(SettingsStore::FoldCase(row.url));
-        std::sort(kept.begin(), kept.end());
-        for (const auto& [name, value] : store_.ReadSection(kSection)) {
-            if (!std::binary_search(kept.begin(), kept.end(), SettingsStore::FoldCase(name)))
-                store_.DeleteValue(kSection, name);
-        }
+        store_.ReplaceSection(kSection, values);
     } catch (const std::exception&) {
         return false;
     }

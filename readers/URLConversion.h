@@ -26,9 +26,9 @@ class URLConversion {
 
     // The stored mappings, in the store's order.
     std::vector<URLConversionRow> List() const;
-    // Replaces the stored table by the rows. The rows are written first and the mappings no row
-    // keeps are removed only after every row was written, so a failing store keeps the user's
-    // table. False when the store could not be written.
+    // Replaces the stored table by the rows in one change of the store: the new table is written
+    // beside the old one and takes its place only when complete, so a store that fails part way
+    // keeps the user's table. False when the store could not be written.
     bool SaveList(const std::vector<URLConversionRow>& rows);
     // The local file a URL maps to; empty when there is no mapping.
     std::u16string LocateURL(std::u16string_view url) const;

@@ -129,7 +129,7 @@ Variant CheckedDouble(double r, const char* operation) {
 }
 
 Variant CheckedDate(double r, const char* operation) {
-    if (!(r >= VBBuiltins::kMinDate && r < VBBuiltins::kMaxDate + 1)) Raise(6, operation);
+    if (!VBBuiltins::IsDateSerialInRange(r)) Raise(6, operation);
     return Variant::FromDate(r);
 }
 

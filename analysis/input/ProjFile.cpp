@@ -11,6 +11,7 @@
 #include "analysis/startup/ProgramInfo.h"
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
+#include "common/Text.h"
 #include "common/VBBuiltins.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
@@ -131,7 +132,8 @@ bool OpenDirectory(std::u16string_view path) {
 }
 
 bool OpenDazavazList(std::u16string_view listFilename, bool nonInteractive) {
-    const std::u16string text = ExtFileread::ReadTextFile(listFilename);
+    std::u16string text = ExtFileread::ReadTextFile(listFilename);
+    Text::NormalizeLineBreaks(text);  // lists written on Linux end their lines in LF alone
     if (text.empty()) {
         Warn(u"Cannot read file or file is empty:" + kCrLf + std::u16string(listFilename));
         return false;

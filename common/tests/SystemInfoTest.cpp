@@ -90,7 +90,9 @@ TEST(DazavazMainModule, VersionRange) {
     EXPECT_EQ(GetMinVBVersion(classic), 5);
     EXPECT_EQ(GetMaxVBVersion(mixed), 10);
     EXPECT_EQ(GetMinVBVersion(mixed), 6);
-    EXPECT_EQ(GetMaxVBVersion(low), 15);
+    // Projects that are all below 3 still answer at least 3: classic, not .NET.
+    EXPECT_EQ(GetMaxVBVersion(low), 3);
+    EXPECT_EQ(GetMaxVBVersion(std::vector<int32_t>{0}), 3);
     EXPECT_EQ(GetMinVBVersion(low), 15);
 }
 

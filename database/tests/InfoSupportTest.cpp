@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database/InfoSupport.h"
+#include "database/LocalIdentMod.h"
 #include "database/tests/TableBuilder.h"
 
 using namespace codrovan;
@@ -15,6 +16,44 @@ TEST(InfoSupportTest, FactoriesWrapTheNumber) {
     EXPECT_EQ(InfoSupport::NewProcInfo(5).Nr(), 5);
     EXPECT_EQ(InfoSupport::NewProjInfo(6).Nr(), 6);
     EXPECT_TRUE(InfoSupport::NewProcInfo(5) == InfoSupport::NewProcInfo(5));
+    EXPECT_EQ(InfoSupport::NewParamInfo(7).Nr(), 7);
+}
+
+TEST(InfoSupportTest, IdentifierAndConstantViewsKnowTheirTable) {
+    TableBuilder tb;
+    const int32_t file = tb.File(u"/src/Module1.bas", FileKind::Module, tb.Project(u"P", u"/src/P.vbp"));
+    const int32_t mod = tb.Module(u"Module1", file);
+    const int32_t proc = tb.Proc(mod, u"Run");
+    const int32_t variable = tb.Ident(mod, u"mCount");
+    tb.Ident(mod, u"MAX_ITEMS", u"C", u"Long", true, u"10");
+    const int32_t localConst = LocalIdentMod::AddLocalIdent(proc, u"C", u"STEP_SIZE", u"", u"", u"", PassingMode::None,
+                                                            0, true, false, false, u"2", false);
+    const int32_t local = LocalIdentMod::AddLocalIdent(proc, u"D", u"i", u"", u"", u"Long", PassingMode::None, 0,
+                                                       true, false, false, u"", false);
+    tb.Ident(mod, u"MIN_ITEMS", u"C", u"Long", true, u"1");
+
+    const IdentInfo moduleView = InfoSupport::NewIdentInfo(variable, false);
+    EXPECT_EQ(moduleView.Name(), u"mCount");
+    EXPECT_FALSE(moduleView.IsLocal());
+    const IdentInfo localView = InfoSupport::NewIdentInfo(local, true);
+    EXPECT_EQ(localView.Name(), u"i");
+    EXPECT_TRUE(localView.IsLocal());
+    const ConstInfo constView = InfoSupport::NewConstInfo(localConst, true);
+    EXPECT_EQ(constView.Name(), u"STEP_SIZE");
+    EXPECT_EQ(constView.Value(), u"2");
+
+    auto names = [](const ConstInfos& constants) {
+        std::vector<std::u16string> result;
+        for (const ConstInfo& constant : constants) result.push_back(constant.Name());
+        return result;
+    };
+    EXPECT_EQ(names(InfoSupport::GetConstInfos(true, true)),
+              (std::vector<std::u16string>{u"MAX_ITEMS", u"MIN_ITEMS", u"STEP_SIZE"}));
+    EXPECT_EQ(names(InfoSupport::GetConstInfos(true, false)), (std::vector<std::u16string>{u"MAX_ITEMS", u"MIN_ITEMS"}));
+    EXPECT_EQ(names(InfoSupport::GetConstInfos(false, true)), std::vector<std::u16string>{u"STEP_SIZE"});
+    EXPECT_EQ(InfoSupport::GetConstInfos(false, false).Count(), 0);
+    EXPECT_FALSE(InfoSupport::GetConstInfos(true, true).Item(2).IsLocal());
+    EXPECT_TRUE(InfoSupport::GetConstInfos(true, true).Item(3).IsLocal());
 }
 
 TEST(InfoSupportTest, ListsOfAnEmptyTableAreEmpty) {

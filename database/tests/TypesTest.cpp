@@ -3,6 +3,7 @@
 #include "database/DefType.h"
 #include "database/FileModule.h"
 #include "database/Types.h"
+#include "platform/Utf.h"
 
 namespace codrovan {
 namespace {
@@ -19,8 +20,14 @@ TEST(Types, ScopesFromLetters) {
         {u"I", ScopeLevel::Friend},  {u"X", ScopeLevel::Protected}, {u"B", ScopeLevel::Public},
         {u"G", ScopeLevel::Public},  {u"D", ScopeLevel::Friend},    {u"", ScopeLevel::Friend},
         {u"BH", ScopeLevel::Public},
+        // Protected Friend in any order of the keywords, other modifiers between them.
+        {u"IX", ScopeLevel::ProtectedFriend}, {u"XHI", ScopeLevel::ProtectedFriend},
+        {u"IHX", ScopeLevel::ProtectedFriend}, {u"XLI", ScopeLevel::ProtectedFriend},
+        {u"XH", ScopeLevel::Protected},       {u"HI", ScopeLevel::Friend},
+        {u"PX", ScopeLevel::Private},
     };
-    for (const auto& c : cases) EXPECT_EQ(Types::GetScope(c.letters, ScopeLevel::Friend), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(Types::GetScope(c.letters, ScopeLevel::Friend), c.expected) << ToUtf8(c.letters);
     for (int s = 1; s <= 5; ++s) {
         auto scope = static_cast<ScopeLevel>(s);
         EXPECT_EQ(Types::GetScope(Types::GetScopeCodes(scope), ScopeLevel::None), scope) << s;

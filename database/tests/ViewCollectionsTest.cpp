@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "database/IdentInfos.h"
+#include "database/LocalIdentMod.h"
 #include "database/LogModInfos.h"
 #include "database/ProcInfos.h"
 #include "database/ProjInfos.h"
+#include "database/tests/FakeViewServices.h"
 #include "database/tests/TableBuilder.h"
 #include "platform/VBError.h"
 
 using namespace codrovan;
+using codrovan::testing::FakeViewServices;
 using codrovan::testing::ModuleSpec;
 using codrovan::testing::ProcSpec;
 using codrovan::testing::TableBuilder;
@@ -153,6 +157,82 @@ TEST(ViewCollectionsTest, SortsAndModulesOverTheTables) {
     EXPECT_EQ(*sorted.ToArray(), (std::vector<int32_t>{tb.LogOf(alpha), tb.LogOf(beta), tb.LogOf(zeta)}));
     EXPECT_EQ(sorted.DisplayString(), u"alpha, Beta, Zeta");
     EXPECT_EQ(LogModInfos().DisplayString(), u"");
+}
+
+// A module with the module-level identifiers and the locals of one procedure given by name and
+// value text; numbers in both tables start at 1.
+struct IdentTables {
+    TableBuilder tb;
+    int32_t mod = 0, proc = 0;
+    IdentTables() {
+        const int32_t file = tb.File(u"/src/Module1.bas", FileKind::Module, tb.Project(u"P", u"/src/P.vbp"));
+        mod = tb.Module(u"Module1", file);
+        proc = tb.Proc(mod, u"Run");
+    }
+    int32_t Ident(std::u16string_view name, bool isConst = false, std::u16string_view value = u"") {
+        return tb.Ident(mod, name, isConst ? u"C" : u"D", u"", isConst, value);
+    }
+    int32_t Local(std::u16string_view name, bool isConst = false, std::u16string_view value = u"") {
+        return LocalIdentMod::AddLocalIdent(proc, isConst ? u"C" : u"D", name, u"", u"", u"", PassingMode::None, 0,
+                                            true, false, false, value, false);
+    }
+};
+
+TEST(ViewCollectionsTest, IdentInfosTellLocalAndModuleLevelIdentifiersApart) {
+    IdentTables t;
+    const int32_t moduleLevel = t.Ident(u"mCount");
+    const int32_t local = t.Local(u"count");
+    ASSERT_EQ(moduleLevel, local);  // the same number in the two tables
+    IdentInfos idents;
+    EXPECT_FALSE(idents.Contains(moduleLevel, false));
+    idents.Add(IdentInfo(moduleLevel, false));
+    EXPECT_TRUE(idents.Contains(moduleLevel, false));
+    EXPECT_FALSE(idents.Contains(local, true));
+    EXPECT_FALSE(idents.Contains(IdentInfo(local, true)));
+    EXPECT_TRUE(idents.Contains(IdentInfo(moduleLevel, false)));  // another view of the same one
+    idents.Add(IdentInfo(local, true));
+    EXPECT_TRUE(idents.Contains(local, true));
+}
+
+TEST(ViewCollectionsTest, IdentInfosSortByNameIgnoringCase) {
+    IdentTables t;
+    IdentInfos idents;
+    for (const char16_t* name : {u"delta", u"Bravo", u"alpha", u"Charlie"}) idents.Add(IdentInfo(t.Ident(name), false));
+    idents.Add(IdentInfo(t.Local(u"beta"), true));
+    idents.SortByName();
+    std::vector<std::u16string> names;
+    for (const IdentInfo& ident : idents) names.push_back(ident.Name());
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"alpha", u"beta", u"Bravo", u"Charlie", u"delta"}));
+    EXPECT_TRUE(idents.Item(2).IsLocal());
+}
+
+TEST(ViewCollectionsTest, ConstInfosSortByValueTextsFirstThenNumbers) {
+    // Literals as the parser reads them: numbers, Booleans (no numbers, but sorted as -1 and 0)
+    // and texts; "Broken" is an error value.
+    struct Literals : FakeViewServices {
+        bool ParseLiteral(std::u16string_view text, VBVersionCode, std::u16string& value,
+                          bool& isNumeric) override {
+            if (text == u"Broken") return false;
+            value = std::u16string(text);
+            isNumeric = !text.empty() && text.find_first_not_of(u"-.0123456789") == std::u16string_view::npos;
+            return true;
+        }
+    } literals;
+    IdentTables t;
+    ConstInfos constants;
+    const std::pair<const char16_t*, const char16_t*> declared[] = {
+        {u"cTen", u"10"},         {u"cLower", u"\"b\""}, {u"cTwo", u"2.5"}, {u"cTrue", u"True"},
+        {u"cUpper", u"\"B\""},   {u"cFalse", u"False"},  {u"cMinus", u"-3"}, {u"cBroken", u"Broken"},
+    };
+    for (const auto& [name, value] : declared) constants.Add(ConstInfo(t.Ident(name, true, value), false));
+    constants.Add(ConstInfo(t.Local(u"cLocal", true, u"1"), true));
+    constants.SortByValue();
+    std::vector<std::u16string> names;
+    for (const ConstInfo& constant : constants) names.push_back(constant.Name());
+    // Texts in binary order (the quote, then upper case before lower case), then -3, True (-1),
+    // False (0), 1, 2.5 and 10.
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"cUpper", u"cLower", u"cBroken", u"cMinus", u"cTrue", u"cFalse",
+                                                  u"cLocal", u"cTwo", u"cTen"}));
 }
 
 }  // namespace

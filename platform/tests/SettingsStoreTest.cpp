@@ -111,6 +111,22 @@ TEST_F(SettingsStoreTest, DeletesValuesAndSectionsWithTheirSubsections) {
     EXPECT_EQ(store.Read(u"AnalysisOptions2", u"Name"), u"kept");
 }
 
+TEST_F(SettingsStoreTest, ReplacesTheValuesOfOneSectionOnly) {
+    using Values = std::vector<std::pair<std::u16string, std::u16string>>;
+    SettingsStore store(path_);
+    store.Write(u"Options\\URL", u"http://a/", u"1");
+    store.Write(u"Options\\URL\\Deep", u"X", u"kept");
+    store.Write(u"Options", u"Y", u"kept");
+    store.ReplaceSection(u"options\\url", {{u"http://b/", u"2"}, {u"http://C/", u"3"}, {u"HTTP://B/", u"4"}});
+    EXPECT_EQ(store.ReadSection(u"Options\\URL"), (Values{{u"http://b/", u"4"}, {u"http://C/", u"3"}}));
+    EXPECT_EQ(store.Read(u"Options\\URL\\Deep", u"X"), u"kept");
+    EXPECT_EQ(store.Read(u"Options", u"Y"), u"kept");
+    store.ReplaceSection(u"Options\\URL", {});
+    EXPECT_TRUE(store.ReadSection(u"Options\\URL").empty());
+    store.ReplaceSection(u"Missing", {});
+    EXPECT_EQ(FileText().find("[Missing]"), std::string::npos);
+}
+
 TEST_F(SettingsStoreTest, SeesChangesOfOtherWritersAndLeavesNoTemporaryFiles) {
     SettingsStore first(path_);
     SettingsStore second(path_);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -371,6 +372,38 @@ TEST(ProjFileReader, VB3TextProject) {
     ASSERT_TRUE(second.Read(FromUtf8(base + "/PLAIN.MAK"), true, true));
     EXPECT_EQ(plain.Summary(base), (std::vector<std::string>{"PLAIN.MAK 22", "GLOBAL.BAS 2"}));
     EXPECT_EQ(second.Title, u"PLAIN");
+}
+
+TEST(ProjFileReader, ProjectsWithLinesEndingInLFReadAsWithCRLF) {
+    struct Read {
+        std::vector<std::string> files;
+        std::u16string name, title, startUp, condComp;
+        VBVersionCode version = VBVersionCode::None;
+        bool operator==(const Read&) const = default;
+    };
+    auto read = [](const std::string& folder, const std::string& project) {
+        ScriptedPrompts prompts;
+        Recorder recorder;
+        DefaultLibraryServices libraries;
+        ProjFileReader reader(recorder, libraries);
+        EXPECT_TRUE(reader.Read(FromUtf8(folder + "/" + project), true, true));
+        prompts.ExpectPrompts({});
+        return Read{recorder.Summary(folder), reader.Name,          reader.Title,
+                    reader.StartUpObject,     reader.CondComp,      reader.VBVersion};
+    };
+    const std::pair<const char*, const char*> projects[] = {{"Ledger", "Ledger.vbp"}, {"vb3", "LEDGER.MAK"}};
+    for (const auto& [folder, project] : projects) {
+        for (const bool mixed : {false, true}) {
+            SCOPED_TRACE(std::string(project) + (mixed ? " mixed" : " LF"));
+            testing::ScratchDir scratch;
+            std::filesystem::copy(Classic(folder), scratch.Path(), std::filesystem::copy_options::recursive);
+            const Read original = read(scratch.Path(), project);
+            ASSERT_GT(original.files.size(), 2u);
+            const std::string path = scratch / project;
+            testing::Spit(path, testing::WithLinuxLineEnds(testing::Slurp(path), mixed));
+            EXPECT_EQ(read(scratch.Path(), project), original);
+        }
+    }
 }
 
 TEST(ProjFileReader, RefusedFilesGiveTheirMessages) {

@@ -25,6 +25,19 @@ inline void Spit(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
+// The text with the line ends an editor or a checkout on Linux leaves: every CR LF turned into LF,
+// or (mixed) all but the first.
+inline std::string WithLinuxLineEnds(const std::string& crlf, bool mixed) {
+    std::string out;
+    bool keep = mixed;
+    for (size_t i = 0; i < crlf.size(); ++i) {
+        if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n' && !keep) continue;
+        if (crlf[i] == '\n') keep = false;
+        out += crlf[i];
+    }
+    return out;
+}
+
 // A scratch folder removed when the test ends.
 class ScratchDir {
   public:

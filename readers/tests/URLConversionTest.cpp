@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "readers/URLConversion.h"
 #include "readers/tests/GroupTestSupport.h"
@@ -59,6 +63,47 @@ TEST(URLConversion, AFailingStoreKeepsTheOldListAndReportsTheFailure) {
     EXPECT_EQ(conversion.List(), before);
     EXPECT_EQ(conversion.LocateURL(u"http://h/a/x.vbproj"), u"/srv/a/x.vbproj");
     EXPECT_FALSE(conversion.SaveURL(u"http://h/d/", u"/srv/d/"));
+}
+
+// Files of this process cannot grow beyond the size given (a full disk for the store); writes past
+// it fail with EFBIG instead of stopping the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(URLConversion, AStoreThatFailsAfterTheFirstRowKeepsTheOldList) {
+    TemporaryStore store;
+    URLConversion conversion(store.Store());
+    ASSERT_TRUE(conversion.SaveURL(u"http://h/a/", u"/srv/a/"));
+    ASSERT_TRUE(conversion.SaveURL(u"http://h/b/", u"/srv/b/"));
+    const std::vector<URLConversionRow> before = conversion.List();
+    const auto size = std::filesystem::file_size(store.Store().FilePath());
+    // The first new row would fit into the room left, the second no longer.
+    const std::vector<URLConversionRow> rows{{u"/srv/a2/", u"http://h/a/"},
+                                             {u"/srv/" + std::u16string(300, u'x') + u"/", u"http://h/c/"}};
+    {
+        FileSizeLimit full(size + 40);
+        EXPECT_FALSE(conversion.SaveList(rows));
+    }
+    EXPECT_EQ(conversion.List(), before);
+    EXPECT_EQ(conversion.LocateURL(u"http://h/a/x.vbproj"), u"/srv/a/x.vbproj");
+    ASSERT_TRUE(conversion.SaveList(rows));
+    EXPECT_EQ(conversion.List(), rows);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "readers/VBGRead.h"
 #include "readers/tests/GroupTestSupport.h"
+#include "readers/tests/ReaderTestSupport.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -10,6 +11,8 @@ namespace {
 using testing_groups::AskedFile;
 using testing_groups::Fixture;
 using testing_groups::ScriptedAskFileDialog;
+using testing::ScratchDir;
+using testing::Spit;
 
 struct Projects {
     std::vector<std::u16string> paths;
@@ -68,6 +71,29 @@ TEST(VBGRead, WithoutAStartUpLineTheFirstProjectStarts) {
     EXPECT_EQ(none.startUp, 5);
 }
 
+TEST(VBGRead, LinesEndingInLFAloneOrMixedReadAsCRLF) {
+    // LfOnly.vbg is Group.vbg with LF line ends (as a checkout on Linux leaves it); the mixed copy
+    // ends its first line in CR LF and the others in LF.
+    ScratchDir scratch;
+    std::filesystem::copy(Fixture("vbg"), scratch.Path(), std::filesystem::copy_options::recursive);
+    Spit(scratch / "Mixed.vbg", "VBGROUP 5.0\r\nStartupProject=App\\App.vbp\nProject=Lib\\Lib.vbp\n");
+    const std::u16string folder = FromUtf8(scratch.Path());
+    for (const char* name : {"LfOnly.vbg", "Mixed.vbg"}) {
+        SCOPED_TRACE(name);
+        ScriptedPrompts prompts;
+        VBGRead reader;
+        ASSERT_EQ(reader.Read(FromUtf8(scratch / name), true), ProjGroupReadResult::Group);
+        Projects projects = GetProjects(reader);
+        EXPECT_EQ(projects.paths,
+                  (std::vector<std::u16string>{folder + u"/App/App.vbp", folder + u"/Lib/Lib.vbp"}));
+        EXPECT_EQ(projects.startUp, 1);
+        // Changes are written back with CR LF.
+        reader.ChangeDazavazFilename(folder + u"/Lib/Lib.vbp", u"Lib\\Lib2.vbp");
+        EXPECT_EQ(reader.GetFileContents(), u"VBGROUP 5.0\r\nStartupProject=App\\App.vbp\r\nProject=Lib\\Lib2.vbp\r\n");
+        prompts.ExpectPrompts({});
+    }
+}
+
 TEST(VBGRead, RefusesFilesItCannotReadWithTheirMessages) {
     struct Case {
         std::string file;
@@ -75,8 +101,6 @@ TEST(VBGRead, RefusesFilesItCannotReadWithTheirMessages) {
     };
     const std::u16string missing = Fixture("vbg/NoSuchGroup.vbg");
     const Case cases[] = {
-        // Lines end at CR LF only: a group written with LF alone is one line.
-        {"vbg/LfOnly.vbg", u"Unrecognized format in file " + Fixture("vbg/LfOnly.vbg")},
         // The header must be the very first line.
         {"vbg/BlankHeader.vbg", u"Unrecognized format in file " + Fixture("vbg/BlankHeader.vbg")},
         {"vbg/Empty.vbg", u"Cannot read or empty file:\r\n" + Fixture("vbg/Empty.vbg")},

@@ -321,6 +321,34 @@ TEST_F(Phase1NetDeclarationsTest, ProcedureHeaders) {
     EXPECT_EQ(Procs()[changed].ParamCount, 0);
 }
 
+TEST_F(Phase1NetDeclarationsTest, ProtectedFriendInAnyOrderOfTheModifiers) {
+    const int32_t file = Source("Scopes.vb",
+                                "Public Class Scopes\n"
+                                "    Friend Protected Sub A()\n"
+                                "    End Sub\n"
+                                "    Protected Friend Sub B()\n"
+                                "    End Sub\n"
+                                "    Protected Shared Friend Sub C()\n"
+                                "    End Sub\n"
+                                "    Protected Sub D()\n"
+                                "    End Sub\n"
+                                "    Shared Friend Sub E()\n"
+                                "    End Sub\n"
+                                "End Class\n",
+                                Project(VBVersionCode::VB2008));
+    Read(file);
+    const std::pair<const char16_t*, ScopeLevel> expected[] = {
+        {u"A", ScopeLevel::ProtectedFriend}, {u"B", ScopeLevel::ProtectedFriend},
+        {u"C", ScopeLevel::ProtectedFriend}, {u"D", ScopeLevel::Protected},
+        {u"E", ScopeLevel::Friend},
+    };
+    for (const auto& [name, scope] : expected) {
+        const int32_t nr = ProcNamed(name);
+        ASSERT_GT(nr, 0) << ToUtf8(name);
+        EXPECT_EQ(Procs()[nr].Scope, scope) << ToUtf8(name);
+    }
+}
+
 TEST_F(Phase1NetDeclarationsTest, OperatorNeedsVB2005) {
     const int32_t file = Source("Ops.vb",
                                 "Public Class Money\n"
