@@ -5,10 +5,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <vector>
 
 #include "platform/PathResolve.h"
+#include "platform/Trash.h"
 #include "platform/Utf.h"
 
 namespace codrovan::Filename {
@@ -189,6 +191,18 @@ bool IsAbsolutePath(std::u16string_view path) {
         default:
             return false;
     }
+}
+
+bool RecycleFile(std::u16string_view path) {
+    if (!IsAbsolutePath(path)) return false;
+    if (path.find_first_of(u"?*") != std::u16string_view::npos) return false;
+    const std::string native = ToNativePath(path);
+    if (native.empty()) return false;
+    struct stat st;
+    // Nothing stands at the path (it may not even be reachable): there is nothing to move.
+    if (::lstat(native.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+    if (S_ISDIR(st.st_mode)) return false;
+    return Trash::MoveToTrash(native) && ::lstat(native.c_str(), &st) != 0;
 }
 
 std::u16string GetBaseName(std::u16string_view path) {

@@ -59,6 +59,10 @@ std::u16string ResolvePath(std::u16string_view base, std::u16string_view path);
 std::u16string GetRelativePath(std::u16string_view base, std::u16string_view target);
 // True for "/..." and for a drive part followed directly by a separator ("C:\", "\\server\").
 bool IsAbsolutePath(std::u16string_view path);
+// Clears the way for a new output file: an existing file (or link) of that name goes to the
+// Trash without asking. True when nothing stands at the path afterwards; false for a path that
+// is not absolute, one holding "?" or "*", an existing folder, or a file that could not be moved.
+bool RecycleFile(std::u16string_view path);
 
 // Name without folder and extension.
 std::u16string GetBaseName(std::u16string_view path);

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/ReportSink.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Tables.h"
-#include "readers/StdOutModule.h"
 
 namespace codrovan {
 
@@ -86,15 +86,15 @@ void CallTreeModel::Build() {
     enabled_ = true;
 }
 
-void CallTreeModel::Report2LevelTree(std::u16string_view prefix) const {
+void CallTreeModel::Report2LevelTree(ReportSink& out, std::u16string_view prefix) const {
     bool first = true;
     for (const CallTreeNode& node : nodes_) {
         if (node.Parent < 0) {
-            if (!first) StdOutModule::PrintLine(u"");
+            if (!first) out.PrintLine(u"");
             first = false;
-            StdOutModule::PrintLine(node.Text);
+            out.PrintLine(node.Text);
         } else {
-            StdOutModule::PrintLine(std::u16string(prefix) + u" " + node.Text);
+            out.PrintLine(std::u16string(prefix) + u" " + node.Text);
         }
     }
 }

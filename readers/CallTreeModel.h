@@ -9,6 +9,8 @@
 
 namespace codrovan {
 
+class ReportSink;
+
 enum class CallTreeStyle : int32_t {
     FileDependencies = 0,
     ProcedureCalls = 1,
@@ -42,9 +44,9 @@ class CallTreeModel {
     // Whether the tree is enabled after Build.
     bool Enabled() const { return enabled_; }
 
-    // Writes the nodes in the order added to the current report: a top-level node its text,
-    // after an empty line unless it is the first; any other node prefix, a blank and its text.
-    void Report2LevelTree(std::u16string_view prefix) const;
+    // Writes the nodes in the order added to a report: a top-level node its text, after an
+    // empty line unless it is the first; any other node prefix, a blank and its text.
+    void Report2LevelTree(ReportSink& out, std::u16string_view prefix) const;
 
   private:
     int AddNode(std::u16string key, std::u16string text, int32_t tag, int parent, bool isFile, bool hasIcon);

@@ -2,7 +2,6 @@
 
 #include "database/ProjModule.h"
 #include "database/Tables.h"
-#include "readers/StdOutModule.h"
 
 namespace codrovan::ProjDepsLogic {
 
@@ -27,16 +26,17 @@ int32_t ProjectOfNode(const CallTreeModel& tree, int nodeIndex) {
     return node.Parent < 0 ? node.Tag : nodes[static_cast<size_t>(node.Parent)].Tag;
 }
 
-void WriteReport(const CallTreeModel& backward, const CallTreeModel& forward, std::u16string_view note) {
-    StdOutModule::StartReport(0, false);
-    StdOutModule::Title(u"Dependencies");
-    StdOutModule::MainHeading(u"Referred by");
-    backward.Report2LevelTree(u"<-");
-    StdOutModule::MainHeading(u"Refers to");
-    forward.Report2LevelTree(u"->");
-    StdOutModule::PrintLine(u"");
-    StdOutModule::PrintLine(note);
-    StdOutModule::EndReport(true);
+void WriteReport(ReportSink& out, const CallTreeModel& backward, const CallTreeModel& forward,
+                 std::u16string_view note) {
+    out.StartReport(0, false);
+    out.Title(u"Dependencies");
+    out.MainHeading(u"Referred by");
+    backward.Report2LevelTree(out, u"<-");
+    out.MainHeading(u"Refers to");
+    forward.Report2LevelTree(out, u"->");
+    out.PrintLine(u"");
+    out.PrintLine(note);
+    out.EndReport(true);
 }
 
 }  // namespace codrovan::ProjDepsLogic

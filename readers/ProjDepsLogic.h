@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ReportSink.h"
 #include "readers/CallTreeModel.h"
 
 namespace codrovan::ProjDepsLogic {
@@ -18,9 +19,9 @@ std::vector<int32_t> AddCandidates(int32_t projNr);
 // else its parent's. 0 for no node.
 int32_t ProjectOfNode(const CallTreeModel& tree, int nodeIndex);
 
-// Writes the report "Dependencies" of the two trees on the current report device: "Referred by"
-// with the backward tree ("<-"), "Refers to" with the forward tree ("->"), an empty line and the
-// closing note.
-void WriteReport(const CallTreeModel& backward, const CallTreeModel& forward, std::u16string_view note);
+// Writes the report "Dependencies" of the two trees: "Referred by" with the backward tree ("<-"),
+// "Refers to" with the forward tree ("->"), an empty line and the closing note.
+void WriteReport(ReportSink& out, const CallTreeModel& backward, const CallTreeModel& forward,
+                 std::u16string_view note);
 
 }  // namespace codrovan::ProjDepsLogic

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/ReportSink.h"
 #include "common/StringList.h"
 #include "problems/ProblemStore.h"
-#include "resolution/ReportSink.h"
 #include "semantics/IConstant.h"
 #include "semantics/Variant.h"
 

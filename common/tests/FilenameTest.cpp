@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "common/Filename.h"
 #include "platform/PathResolve.h"
 #include "platform/tests/ScratchDir.h"
@@ -179,6 +182,27 @@ TEST_F(FilenameFiles, GetDriveType) {
     EXPECT_EQ(Filename::GetDriveType(u"q:\\t\\missing"), DriveType::Fixed);
     PathResolve::SetDriveMapping(u"R:", dir.U16("gone"));  // the mapped folder is missing
     EXPECT_EQ(Filename::GetDriveType(u"R:\\"), DriveType::Unknown);
+}
+
+TEST(Filename, RecycleFileClearsTheWayForANewFile) {
+    ScratchDir scratch;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string oldDataHome = old ? old : "";
+    ::setenv("XDG_DATA_HOME", scratch.Native("data").c_str(), 1);
+    scratch.Write("old.txt", "old");
+    scratch.MakeDir("folder");
+    EXPECT_TRUE(Filename::RecycleFile(scratch.U16("old.txt")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Native("old.txt")));
+    EXPECT_EQ(scratch.Read("data/Trash/files/old.txt"), "old");
+    EXPECT_TRUE(Filename::RecycleFile(scratch.U16("missing.txt")));      // nothing to move
+    EXPECT_FALSE(Filename::RecycleFile(scratch.U16("folder")));          // a folder is not replaced
+    EXPECT_FALSE(Filename::RecycleFile(scratch.U16("a*.txt")));          // wildcards name no one file
+    EXPECT_FALSE(Filename::RecycleFile(u"relative.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.Native("folder")));
+    if (old)
+        ::setenv("XDG_DATA_HOME", oldDataHome.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

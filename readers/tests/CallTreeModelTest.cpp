@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Tables.h"
 #include "readers/CallTreeModel.h"
 #include "readers/ProjDepsLogic.h"
-#include "readers/StdOutModule.h"
+#include "common/ReportSink.h"
+#include "output/tests/TextReportFile.h"
 
 namespace codrovan {
 namespace {
@@ -123,7 +126,7 @@ TEST_F(CallTreeModelTest, CandidatesForADependency) {
     EXPECT_TRUE(ProjDepsLogic::AddCandidates(classic).empty());
 }
 
-TEST_F(CallTreeModelTest, ReportOfBothTrees) {
+TEST_F(CallTreeModelTest, ReportOfBothTreesAsTextFile) {
     int32_t app = AddProj(u"Billing", VBVersionCode::VB6, DazavazType::WindowsExe);
     int32_t lib = AddProj(u"Reports", VBVersionCode::VB6, DazavazType::ActiveXDll);
     ProjModule::AddDazavazReference(app, lib);
@@ -132,46 +135,28 @@ TEST_F(CallTreeModelTest, ReportOfBothTrees) {
     backward.Direction = CallTreeDirection::Backward;
     backward.Build();
     forward.Build();
-    TextReportDevice device;
-    ScopedReportDevice current(device);
-    ProjDepsLogic::WriteReport(backward, forward,
+    TextReportFile file;
+    ProjDepsLogic::WriteReport(ReportSink::Current(), backward, forward,
                                u"Dependencies listed as defined in project(s). Actual calls may not exist.");
-    ASSERT_EQ(device.Reports().size(), 1u);
-    EXPECT_EQ(device.Reports()[0],
-              u"Dependencies\r\n"
-              u"Referred by\r\n"
-              u"Billing\r\n"
-              u"<- Dazavaz type allows no references\r\n"
-              u"\r\n"
-              u"Reports\r\n"
-              u"<- Billing\r\n"
-              u"Refers to\r\n"
-              u"Billing\r\n"
-              u"-> Reports\r\n"
-              u"\r\n"
-              u"Reports\r\n"
-              u"\r\n"
-              u"Dependencies listed as defined in project(s). Actual calls may not exist.");
-}
-
-TEST(StdOutModuleTest, TextDeviceRecordsLinesPartsAndRows) {
-    TextReportDevice device;
-    ScopedReportDevice current(device);
-    StdOutModule::StartReport(0, false);
-    StdOutModule::Title(u"Title", u"Sub");
-    StdOutModule::PrintLine(u"a\r\nb");
-    StdOutModule::PrintLine(u"");
-    StdOutModule::PrintPart(u"x");
-    StdOutModule::PrintPart(u"y");
-    StdOutModule::PrintPart();
-    StdOutModule::TableStart({1000, 2000});
-    StdOutModule::TablePrint(true, {u"Name", u"Kind"});
-    StdOutModule::TableEnd();
-    EXPECT_TRUE(device.Open());
-    StdOutModule::EndReport(true);
-    EXPECT_FALSE(device.Open());
-    ASSERT_EQ(device.Reports().size(), 1u);
-    EXPECT_EQ(device.Reports()[0], u"Title\r\nSub\r\na\r\nb\r\n\r\nxy\r\nName\tKind");
+    const std::u16string bar(80, u'_');
+    EXPECT_EQ(file.Text(),
+              bar + u"\r\n\r\nDependencies\r\n" + bar +
+                  u"\r\n"
+                  u"\r\n"  // the rule under the title
+                  u"\r\n\r\nREFERRED BY\r\n~~~~~~~~~~~\r\n\r\n"
+                  u"Billing\r\n"
+                  u"<- Dazavaz type allows no references\r\n"
+                  u"\r\n"
+                  u"Reports\r\n"
+                  u"<- Billing\r\n"
+                  u"\r\n\r\nREFERS TO\r\n~~~~~~~~~\r\n\r\n"
+                  u"Billing\r\n"
+                  u"-> Reports\r\n"
+                  u"\r\n"
+                  u"Reports\r\n"
+                  u"\r\n"
+                  u"Dependencies listed as defined in project(s). Actual calls may not exist.\r\n"
+                  u"\r\n\r\n");
 }
 
 }  // namespace

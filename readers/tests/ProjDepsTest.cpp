@@ -11,7 +11,7 @@
 
 #include "database/ProjModule.h"
 #include "database/Tables.h"
-#include "readers/StdOutModule.h"
+#include "output/tests/TextReportFile.h"
 #include "readers/ui/CallTree.h"
 #include "readers/ui/ListSelect.h"
 #include "readers/ui/ProjDeps.h"
@@ -201,8 +201,7 @@ TEST_F(ProjDepsTest, RemoveADependencyButNotAProject) {
 }
 
 TEST_F(ProjDepsTest, ViewOnlyReportWithCtrlR) {
-    TextReportDevice device;
-    ScopedReportDevice current(device);
+    TextReportFile file;
     ProjDeps window;
     bool shown = false;
     WhenShown([&] {
@@ -218,24 +217,22 @@ TEST_F(ProjDepsTest, ViewOnlyReportWithCtrlR) {
     window.View(3, false);
     ASSERT_TRUE(shown);
     EXPECT_FALSE(window.isVisible());
-    ASSERT_EQ(device.Reports().size(), 1u);
-    const std::u16string& report = device.Reports()[0];
-    EXPECT_EQ(report.rfind(u"Dependencies\r\nReferred by\r\nBilling\r\n", 0), 0u);
+    const std::u16string report = file.Text();
+    EXPECT_NE(report.find(u"\r\nDependencies\r\n"), std::u16string::npos);
+    EXPECT_NE(report.find(u"\r\nREFERRED BY\r\n~~~~~~~~~~~\r\n\r\nBilling\r\n"), std::u16string::npos);
     EXPECT_NE(report.find(u"\r\nReports\r\n<- Billing\r\n"), std::u16string::npos);
-    EXPECT_NE(report.find(u"\r\nRefers to\r\nBilling\r\n-> Reports\r\n"), std::u16string::npos);
+    EXPECT_NE(report.find(u"\r\nREFERS TO\r\n~~~~~~~~~\r\n\r\nBilling\r\n-> Reports\r\n"), std::u16string::npos);
     EXPECT_NE(
         report.find(u"\r\n\r\nDependencies listed as defined in project(s). Actual calls may not exist."),
         std::u16string::npos);
 }
 
 TEST_F(ProjDepsTest, ReportButtonInViewOnlyMode) {
-    TextReportDevice device;
-    ScopedReportDevice current(device);
+    TextReportFile file;
     ProjDeps window;
     WhenShown([&] { Child<QPushButton>(window, "bReport")->click(); });
     window.View(2, false);
-    ASSERT_EQ(device.Reports().size(), 1u);
-    EXPECT_NE(device.Reports()[0].find(u"Referred by"), std::u16string::npos);
+    EXPECT_NE(file.Text().find(u"REFERRED BY"), std::u16string::npos);
 }
 
 }  // namespace

@@ -183,7 +183,8 @@ void ProjDeps::RemoveClicked() {
 
 void ProjDeps::ReportClicked() {
     hide();
-    ProjDepsLogic::WriteReport(treeBackward_->Model(), treeForward_->Model(), U(lblNoModify_->text()));
+    ProjDepsLogic::WriteReport(ReportSink::Current(), treeBackward_->Model(), treeForward_->Model(),
+                               U(lblNoModify_->text()));
     done(QDialog::Accepted);
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "analysis/text/CommentDirectives.h"
+#include "common/ReportSink.h"
+#include "output/tests/TextReportFile.h"
 #include "problems/RecordingProblemStore.h"
 #include "resolution/CompCond.h"
 #include "resolution/tests/RecordingReport.h"
@@ -622,6 +624,24 @@ TEST_F(CompCondTest, EmptyReportSaysNone) {
         "",
     };
     EXPECT_EQ(report.lines, expected);
+}
+
+TEST_F(CompCondTest, ReportAsATextFileThroughTheReportFacade) {
+    int16_t proj = tables.AddDazavaz(6, u"Zeta");
+    CompCond& cc = Make();
+    cc.AddDazavazConstants(u"Debugging = 1", proj);
+    TextReportFile file;
+    ReportSink& out = ReportSink::Current();
+    out.StartReport(0, false);
+    out.Title(u"Constants", u"");
+    cc.Report(out);
+    out.EndReport(true);
+    const std::u16string text = file.Text();
+    EXPECT_NE(text.find(u"\r\nConstants\r\n"), std::u16string::npos);
+    EXPECT_NE(text.find(u"\r\nCOMPILER CONSTANTS\r\n~~~~~~~~~~~~~~~~~~\r\n\r\n"
+                        u"COMPILER CONSTANTS IN PROJECT SETTINGS\r\n\r\nZeta\r\nDebugging = 1\r\n\r\n"),
+              std::u16string::npos)
+        << ToUtf8(text);
 }
 
 TEST_F(CompCondTest, ANewObjectStartsItsStatisticsAtZero) {

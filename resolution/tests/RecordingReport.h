@@ -1,16 +1,32 @@
 #pragma once
-// Text recorder of the report device: every printed line as text, headings marked "## " and
-// "### ", bold lines "**...**", coloured pieces "{colour:text}".
+// Text recorder of a report: every printed line as text, the title marked "# ", headings "## "
+// and "### ", bold lines "**...**", coloured pieces "{colour:text}", table rows their cells
+// joined with "|".
 #include <string>
 #include <vector>
 
+#include "common/ReportSink.h"
 #include "platform/Utf.h"
-#include "resolution/ReportSink.h"
 
 namespace codrovan {
 
 class RecordingReport : public ReportSink {
   public:
+    void StartReport(int16_t, bool) override {}
+    void EndReport(bool) override {}
+    void Title(std::u16string_view title, std::optional<std::u16string_view>) override {
+        lines.push_back("# " + ToUtf8(title));
+    }
+    void Style(int32_t) override {}
+    void SetWrapPoint() override {}
+    void SetColumnAlignment(const std::vector<int32_t>&) override {}
+    void TableStart(const std::vector<int32_t>&) override {}
+    void TablePrint(bool, const std::vector<std::u16string>& cells) override {
+        std::string row;
+        for (const auto& cell : cells) row += (row.empty() ? "" : "|") + ToUtf8(cell);
+        lines.push_back(row);
+    }
+    void TableEnd() override {}
     void Bold(bool on) override { bold_ = on; }
     void Color(int32_t color) override { color_ = color; }
     void Color() override { color_ = -1; }

@@ -1,0 +1,63 @@
+#pragma once
+// What the screen report device needs of the user interface: the report window that shows a
+// finished screen report, a surface that measures text as that window draws it, and the
+// clipboard. The GUI installs its implementation; without one there is no window to show a
+// report in, which is an internal error.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codrovan {
+
+class XDisplay;
+
+// Measures text in a font the way the report window draws it.
+class TextSurface {
+  public:
+    virtual ~TextSurface() = default;
+    // Selects a font; false when its metrics cannot be read.
+    virtual bool SelectFont(std::u16string_view name, float size, bool bold, bool italic, int32_t charset) = 0;
+    virtual bool IsVariablePitch() const = 0;
+    // The width of the text in the selected font, in the surface's units.
+    virtual double TextWidth(std::u16string_view text) const = 0;
+};
+
+// One format of data put on the clipboard ("text/plain;charset=utf-8", "text/rtf").
+struct ClipboardItem {
+    std::string mimeType;
+    std::string data;
+    bool operator==(const ClipboardItem&) const = default;
+};
+
+class ReportScreen {
+  public:
+    virtual ~ReportScreen() = default;
+
+    // Shows the document in a report window, which keeps the document while it is open.
+    virtual void ShowReport(const std::shared_ptr<XDisplay>& document) = 0;
+    // Closes the open report window of an earlier screen report, if any.
+    virtual void CloseReportWindow() = 0;
+    // A surface for measuring fonts; null when none can be had.
+    virtual TextSurface* MeasuringSurface() = 0;
+    // Empties the clipboard and puts the items on it.
+    virtual void SetClipboard(const std::vector<ClipboardItem>& items) = 0;
+
+    // The implementation installed (null: none).
+    static ReportScreen* Current();
+    // Installs an implementation (null: none) and returns the one installed before.
+    static ReportScreen* Install(ReportScreen* screen);
+};
+
+class ScopedReportScreen {
+  public:
+    explicit ScopedReportScreen(ReportScreen& screen) : previous_(ReportScreen::Install(&screen)) {}
+    ~ScopedReportScreen() { ReportScreen::Install(previous_); }
+    ScopedReportScreen(const ScopedReportScreen&) = delete;
+    ScopedReportScreen& operator=(const ScopedReportScreen&) = delete;
+
+  private:
+    ReportScreen* previous_;
+};
+
+}  // namespace codrovan

@@ -1,0 +1,110 @@
+#include "output/SaveFileModule.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "common/Filename.h"
+#include "output/ReportMessages.h"
+#include "platform/CodePage.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+
+namespace codrovan::SaveFileModule {
+namespace {
+
+const std::u16string kCrLf = u"\r\n";
+
+std::u16string Number(int value) {
+    return FromUtf8(std::to_string(value));
+}
+
+// Writes the bytes to a new or an existing file; errno tells why not.
+bool WriteBytes(std::u16string_view path, std::string_view bytes, bool append) {
+    const std::string native = Filename::ToNativePath(path);
+    if (native.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            errno = err;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0;
+}
+
+// Moves an existing file out of the way; false (after the warning) when the path is still taken.
+bool ClearTheWay(std::u16string_view path, bool text) {
+    Filename::RecycleFile(path);
+    if (!Filename::PathExists(path)) return true;
+    const std::u16string p(path);
+    if (text)
+        ReportMessages::Warning(Filename::FileExists(path) ? u"Error overwriting file:" + kCrLf + p
+                                                           : u"Error saving to" + kCrLf + p);
+    else
+        ReportMessages::Warning(Filename::FileExists(path) ? u"Error overwriting file " + p : u"Error saving to " + p);
+    return false;
+}
+
+void BinaryWriteFailed(std::u16string_view path, int err) {
+    ReportMessages::Warning(u"Error #" + Number(VBError::NumberFromErrno(err)) + u" saving to " + std::u16string(path) +
+                            u":" + kCrLf + FromUtf8(std::strerror(err)));
+}
+
+bool RefuseRelativeBinary(std::u16string_view path) {
+    if (Filename::IsAbsolutePath(path)) return false;
+    ReportMessages::Warning(u"Error saving to " + std::u16string(path) + kCrLf + u"Path not absolute.");
+    return true;
+}
+
+}  // namespace
+
+bool SaveTextFile(std::u16string_view Path, std::u16string_view Text) {
+    if (!Filename::IsAbsolutePath(Path)) {
+        ReportMessages::Warning(u"Error saving to " + std::u16string(Path) + u":" + kCrLf + u"Path not absolute.");
+        return false;
+    }
+    if (!ClearTheWay(Path, true)) return false;
+    if (!WriteBytes(Path, CodePage::Encode(Text, CodePage::kAnsi), false)) {
+        const int err = errno;
+        ReportMessages::Warning(u"Error #" + Number(VBError::NumberFromErrno(err)) + u" " +
+                                FromUtf8(std::strerror(err)) + kCrLf + u"saving " + std::u16string(Path));
+        return false;
+    }
+    return true;
+}
+
+bool SaveBinaryFile(std::u16string_view Path, std::string_view Bytes) {
+    if (RefuseRelativeBinary(Path)) return false;
+    if (!ClearTheWay(Path, false)) return false;
+    if (!WriteBytes(Path, Bytes, false)) {
+        BinaryWriteFailed(Path, errno);
+        return false;
+    }
+    return true;
+}
+
+bool AppendBinaryFile(std::u16string_view Path, std::string_view Bytes) {
+    if (RefuseRelativeBinary(Path)) return false;
+    if (!Filename::FileExists(Path)) return SaveBinaryFile(Path, Bytes);
+    if (!WriteBytes(Path, Bytes, true)) {
+        BinaryWriteFailed(Path, errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace codrovan::SaveFileModule
