@@ -132,6 +132,16 @@ std::unique_ptr<TypeLibrary> TypeLibComponent::ReadLibraryFile(const std::u16str
     return std::make_unique<TypeLibrary>(TypeLibrary::Read(bytes, resource));
 }
 
+void TypeLibComponent::LoadData(std::string_view bytes, const std::u16string& path) {
+    auto library = std::make_unique<TypeLibrary>(TypeLibrary::Read(bytes));
+    ++librariesRead_;
+    members_.clear();
+    memberItems_.clear();
+    library_ = std::move(library);
+    file_ = path;
+    fileOf_[library_.get()] = path;
+}
+
 void TypeLibComponent::LoadFile(const std::u16string& path) {
     std::u16string resolved;
     std::unique_ptr<TypeLibrary> library = ReadLibraryFile(path, resolved);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -85,6 +86,8 @@ class TypeLibComponent {
     // ("file\3" picks resource 3 when no file of that whole name exists). Throws VBError: 53 when
     // the file does not exist, 321 when it holds no readable library.
     void LoadFile(const std::u16string& path);
+    // Opens a library from the bytes of a file that `path` names (imports are looked for beside it).
+    void LoadData(std::string_view bytes, const std::u16string& path);
     // Opens the library registered for a LIBID, version and LCID (hexadecimal key names below
     // "TypeLib\{LIBID}", the "win32" or else "win64" file). Throws VBError -2147319779 (library
     // not registered) when no registration names an existing file.
