@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <unistd.h>
 #include <sstream>
 
 #include "libraries/tests/LibInfoTestSupport.h"
@@ -346,6 +347,56 @@ TEST(LibInfo, StopAndFailingHandlers) {
     EXPECT_TRUE(info.ProcessLib());
     EXPECT_TRUE(owner.With("OnProcedurePro Draw ").empty());
     EXPECT_EQ(owner.With("OnProcedure IWidget.Sum ").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Types imported from another library are found through the classes-root registration of that
+// library, else beside the importing file; when neither holds it, the type has no name.
+TEST(LibInfo, ImportedTypes) {
+    const RecordingOwner beside = Walk("Gadgets.tlb");
+    EXPECT_TRUE(Has(beside.lines, "OnProcedure IGadget.Attach ret= type=0 req=1 opt=1 pa=False out=0 "
+                                  "decl=(ByVal Target As IWidget, Optional ByVal Colour As WidgetColour = wcGreen) "
+                                  "desc= id=1"));
+    EXPECT_TRUE(Has(beside.lines, "OnProcedure IGadget.Size ret=WidgetSize type=2 req=0 opt=0 pa=False out=0 "
+                                  "decl=() desc= id=2"));
+
+    char folder[] = "/tmp/libinfo-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string alone = std::string(folder) + "/Gadgets.tlb";
+    {
+        std::ofstream out(alone, std::ios::binary);
+        out << ReadText(FixturePath("Gadgets.tlb"));
+    }
+    RecordingOwner owner;
+    {
+        LibInfo info(&owner);
+        ASSERT_TRUE(info.InitLibInfo(FromUtf8(alone), true));
+        EXPECT_FALSE(info.Component().Library().ImportedTypes.empty());
+        EXPECT_TRUE(info.ProcessLib());
+    }
+    // The import still tells that IWidget is an interface: the object passes by value.
+    EXPECT_TRUE(Has(owner.lines, "OnProcedure IGadget.Attach ret= type=0 req=1 opt=1 pa=False out=0 "
+                                 "decl=(ByVal Target As <Unregistered External Type>, "
+                                 "Optional ByVal Colour As <Unregistered External Type> = 1) desc= id=1"));
+
+    ClassesRoot root;
+    std::u16string escaped;
+    for (char16_t c : Fixture("Widgets.tlb")) escaped += c == u'\\' ? std::u16string(u"\\\\") : std::u16string(1, c);
+    root.LoadRegText(u"REGEDIT4\r\n\r\n"
+                     u"[HKEY_CLASSES_ROOT\\TypeLib\\{5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C901}\\1.2\\0\\win32]\r\n"
+                     u"@=\"" + escaped + u"\"\r\n");
+    RecordingOwner registered;
+    {
+        LibInfo info(&registered, root);
+        ASSERT_TRUE(info.InitLibInfo(FromUtf8(alone), true));
+        EXPECT_TRUE(info.ProcessLib());
+    }
+    EXPECT_EQ(registered.lines, beside.lines);
+    std::remove(alone.c_str());
+    rmdir(folder);
 }
 
 }  // namespace

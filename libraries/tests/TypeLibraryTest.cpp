@@ -66,7 +66,7 @@ TEST(TypeLibrary, GuidTexts) {
 // Every truncation of a fixture gives an error or a part of the events, never a read outside
 // the bytes (the sanitizer build checks that); the whole file gives every event.
 TEST(TypeLibrary, TruncatedFilesGiveAnErrorOrPartialEvents) {
-    for (const char* file : {"SimplyVBUnitType.tlb", "Widgets.tlb", "Widgets64.dll", "Widgets32.dll"}) {
+    for (const char* file : {"SimplyVBUnitType.tlb", "Widgets.tlb", "Gadgets.tlb", "Widgets64.dll", "Widgets32.dll"}) {
         const std::string bytes = ReadFixture(file);
         RecordingOwner whole;
         {
