@@ -35,8 +35,7 @@ std::pair<int, std::u16string> ErrorOf(const std::exception& error) {
 LibInfo::LibInfo(LibInfoEvents* events, const ClassesRoot& classesRoot)
     : events_(events), component_(classesRoot) {}
 
-void LibInfo::ShowError(int number, const std::u16string& text) const {
-    (void)number;
+void LibInfo::ShowError(const std::u16string& text) const {
     UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }
 
@@ -46,7 +45,7 @@ bool LibInfo::InitLibInfo(const std::u16string& LibFilename, bool Silent) {
         return true;
     } catch (const VBError& error) {
         if (!Silent)
-            ShowError(error.Number(), u"Initialization error #" + Number(error.Number()) +
+            ShowError(u"Initialization error #" + Number(error.Number()) +
                                           u" getting typelib information from file " + LibFilename + u":" +
                                           FromUtf8(error.Description()));
         return false;
@@ -60,7 +59,7 @@ bool LibInfo::InitLibInfoReg(const std::u16string& LIBID, int16_t MajorVersion, 
         return true;
     } catch (const VBError& error) {
         if (!Silent)
-            ShowError(error.Number(), u"Initialization error #" + Number(error.Number()) +
+            ShowError(u"Initialization error #" + Number(error.Number()) +
                                           u" getting typelib information from the registry.\r\nLIBID=" + LIBID +
                                           u", Version=" + Number(MajorVersion) + u"." + Number(MinorVersion) +
                                           u", LCID=" + Number(LCID) + u"\r\n" + ErrorFilename + u"\r\n" +
@@ -139,7 +138,7 @@ bool LibInfo::ProcessLib() {
         }
     } catch (const std::exception& error) {
         const auto [number, description] = ErrorOf(error);
-        ShowError(number, u"Error #" + Number(number) + u" getting information from file " +
+        ShowError(u"Error #" + Number(number) + u" getting information from file " +
                               component_.ContainingFile() + u":" + description);
         return false;
     }

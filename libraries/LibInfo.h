@@ -123,7 +123,7 @@ class LibInfo {
     void ResetWalk();
     void WalkType(TypeHandle type, int32_t handle, bool appObject);
     void WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, const MemberItem& item);
-    void ShowError(int number, const std::u16string& text) const;
+    void ShowError(const std::u16string& text) const;
 
     LibInfoEvents* events_;
     LibInfoEvents noEvents_;

@@ -1,7 +1,11 @@
 #include "libraries/TypeLibComponent.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/CaseFold.h"
 #include "platform/PathResolve.h"
@@ -56,19 +60,35 @@ std::optional<std::string> ExistingFile(std::u16string_view path) {
     return std::nullopt;
 }
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw VBError(53, "TypeLibComponent.LoadFile", "File not found");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw VBError(75, "TypeLibComponent.LoadFile", "Path/File access error");
-    if (size > kMaxFileSize) throw VBError(7, "TypeLibComponent.LoadFile", "Out of memory");
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), size);
-    if (in.gcount() != size) throw VBError(62, "TypeLibComponent.LoadFile", "Input past end of file");
-    return bytes;
-}
+// The bytes of a file, mapped read-only for as long as the object lives: a DLL that holds no
+// type library is then only touched where its headers and resource directory lie.
+class MappedFile {
+  public:
+    explicit MappedFile(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw VBError::FromErrno(errno, "TypeLibComponent.LoadFile", path);
+        struct stat info;
+        if (::fstat(fd_, &info) != 0) throw VBError::FromErrno(errno, "TypeLibComponent.LoadFile", path);
+        if (info.st_size > kMaxFileSize) throw VBError(7, "TypeLibComponent.LoadFile", "Out of memory");
+        size_ = static_cast<size_t>(info.st_size);
+        if (size_ == 0) return;
+        void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+        if (data == MAP_FAILED) throw VBError::FromErrno(errno, "TypeLibComponent.LoadFile", path);
+        data_ = static_cast<const char*>(data);
+    }
+    ~MappedFile() {
+        if (data_) ::munmap(const_cast<char*>(data_), size_);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    std::string_view Bytes() const { return data_ ? std::string_view(data_, size_) : std::string_view(); }
+
+  private:
+    int fd_ = -1;
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+};
 
 bool IsObjectType(const TypeDesc& desc, TypeKind refKind, bool refKnown) {
     if (desc.VarType == VarTypeCode::Dispatch || desc.VarType == VarTypeCode::Unknown) return true;
@@ -128,8 +148,8 @@ std::unique_ptr<TypeLibrary> TypeLibComponent::ReadLibraryFile(const std::u16str
     }
     if (!native) throw VBError(53, "TypeLibComponent.LoadFile", "File not found");
     resolved = FromUtf8(*native);
-    const std::string bytes = ReadBytes(*native);
-    return std::make_unique<TypeLibrary>(TypeLibrary::Read(bytes, resource));
+    const MappedFile file(*native);
+    return std::make_unique<TypeLibrary>(TypeLibrary::Read(file.Bytes(), resource));
 }
 
 void TypeLibComponent::LoadData(std::string_view bytes, const std::u16string& path) {

@@ -347,6 +347,23 @@ TEST(LibInfo, StopAndFailingHandlers) {
     EXPECT_TRUE(info.ProcessLib());
     EXPECT_TRUE(owner.With("OnProcedurePro Draw ").empty());
     EXPECT_EQ(owner.With("OnProcedure IWidget.Sum ").size(), 1u);
+    // A failing type-level handler leaves out an interface of its own, but ends the walk of the
+    // list of types with the error message.
+    ScriptedPrompts prompts;
+    ScopedUserPrompts scoped(prompts);
+    owner.lines.clear();
+    owner.throwAt = u"IWidget2";
+    EXPECT_TRUE(info.ProcessLib());
+    EXPECT_TRUE(owner.With("OnProcedure IWidget2.").empty());
+    EXPECT_FALSE(owner.With("OnModule Globals ").empty());
+    owner.lines.clear();
+    owner.throwAt = u"WidgetColour";
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(info.ProcessLib());
+    EXPECT_TRUE(owner.With("OnModule Globals ").empty());
+    prompts.ExpectPrompts({Prompt::Message(u"", u"Error #5 getting information from file " + Fixture("Widgets.tlb") +
+                                                    u":owner failed",
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
 }
 
 }  // namespace

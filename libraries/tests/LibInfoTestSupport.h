@@ -15,7 +15,7 @@ class RecordingOwner : public LibInfoEvents {
     // Set to make the owner stop the walk at the OnProcedure of that member.
     std::u16string stopAt;
     LibInfo* info = nullptr;
-    // Set to make OnProcedure of that member throw.
+    // Set to make OnProcedure of that member, or OnModule and OnEnum of that type, throw.
     std::u16string throwAt;
 
     static std::string B(bool value) { return value ? "True" : "False"; }
@@ -50,12 +50,14 @@ class RecordingOwner : public LibInfoEvents {
     void OnModule(const std::u16string& Name, int32_t ModuleType, bool IsAlias, bool IsAppObject,
                   const std::u16string& Guid, const std::u16string& Description,
                   const std::u16string& InterfaceList) override {
+        if (!throwAt.empty() && Name == throwAt) throw VBError(5, "Owner.OnModule", "owner failed");
         lines.push_back("OnModule " + S(Name) + " type=" + std::to_string(ModuleType) + " alias=" + B(IsAlias) +
                         " app=" + B(IsAppObject) + " guid=" + S(Guid) + " desc=" + S(Description) +
                         " interfaces=" + S(InterfaceList));
     }
     void AfterModule(int32_t ModuleType) override { lines.push_back("AfterModule " + std::to_string(ModuleType)); }
     void OnEnum(const std::u16string& Name, const std::u16string& Guid) override {
+        if (!throwAt.empty() && Name == throwAt) throw VBError(5, "Owner.OnEnum", "owner failed");
         lines.push_back("OnEnum " + S(Name) + " guid=" + S(Guid));
     }
     void AfterEnum() override { lines.push_back("AfterEnum"); }

@@ -92,7 +92,9 @@ TEST(TypeLibrary, TruncatedFilesGiveAnErrorOrPartialEvents) {
             EXPECT_LE(owner.lines.size(), whole.lines.size()) << file << " " << length;
         }
         EXPECT_GT(failed, 0) << file;
-        if (std::string(file).find(".tlb") != std::string::npos) EXPECT_GT(opened, 0) << file;
+        if (std::string(file).find(".tlb") != std::string::npos) {
+            EXPECT_GT(opened, 0) << file;
+        }
     }
 }
 
