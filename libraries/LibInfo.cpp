@@ -265,52 +265,23 @@ void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, 
                               item.MemberId, flags);
     };
     const std::u16string none;
-    switch (item.InvokeKinds) {
-        case 1: {
-            const LibProcType procType = hasResult ? LibProcType::Function : LibProcType::Sub;
-            procedure(procType, returnType, required, paramDeclaration);
-            pro(hasResult ? LibProcTypePro::Function : LibProcTypePro::Sub, returnType, paramDeclaration);
-            break;
-        }
-        case 2:
-            procedure(LibProcType::PropertyGet, returnType, required, paramDeclaration);
-            pro(LibProcTypePro::Get, returnType, paramDeclaration);
-            break;
-        case 4:
-            procedure(LibProcType::PropertyLet, none, requiredWithValue, valueDeclaration);
-            pro(LibProcTypePro::Let, none, valueDeclaration);
-            break;
-        case 8:
-            procedure(LibProcType::PropertySet, none, requiredWithValue, valueDeclaration);
-            pro(LibProcTypePro::Set, none, valueDeclaration);
-            break;
-        case 6:
-            procedure(LibProcType::PropertyGet, returnType, required, paramDeclaration);
-            procedure(LibProcType::PropertyLet, none, requiredWithValue, valueDeclaration);
-            pro(LibProcTypePro::GetLet, returnType, paramDeclaration);
-            break;
-        case 10:
-            procedure(LibProcType::PropertyGet, returnType, required, paramDeclaration);
-            procedure(LibProcType::PropertySet, none, requiredWithValue, valueDeclaration);
-            pro(LibProcTypePro::GetSet, returnType, paramDeclaration);
-            break;
-        case 12:
-            procedure(LibProcType::PropertyLet, none, requiredWithValue, valueDeclaration);
-            procedure(LibProcType::PropertySet, none, requiredWithValue, valueDeclaration);
-            pro(LibProcTypePro::LetSet, returnType, valueDeclaration);
-            break;
-        case 14:
-            procedure(LibProcType::PropertyGet, returnType, required, paramDeclaration);
-            procedure(LibProcType::PropertyLet, none, requiredWithValue, valueDeclaration);
-            procedure(LibProcType::PropertySet, none, requiredWithValue, valueDeclaration);
-            pro(LibProcTypePro::GetLetSet, returnType, paramDeclaration);
-            break;
-        case 16:
-            procedure(LibProcType::Event, returnType, required, paramDeclaration);
-            pro(LibProcTypePro::Event, returnType, paramDeclaration);
-            break;
-        default:
-            break;
+    const int kinds = item.InvokeKinds;
+    if (kinds == 1) {
+        procedure(hasResult ? LibProcType::Function : LibProcType::Sub, returnType, required, paramDeclaration);
+        pro(hasResult ? LibProcTypePro::Function : LibProcTypePro::Sub, returnType, paramDeclaration);
+    } else if (kinds == 16) {
+        procedure(LibProcType::Event, returnType, required, paramDeclaration);
+        pro(LibProcTypePro::Event, returnType, paramDeclaration);
+    } else if (kinds >= 2 && kinds <= 14 && kinds % 2 == 0) {
+        // The accessors of a property in the order Get, Let, Set; Let and Set take the value.
+        if (kinds & 2) procedure(LibProcType::PropertyGet, returnType, required, paramDeclaration);
+        if (kinds & 4) procedure(LibProcType::PropertyLet, none, requiredWithValue, valueDeclaration);
+        if (kinds & 8) procedure(LibProcType::PropertySet, none, requiredWithValue, valueDeclaration);
+        static const LibProcTypePro kFolded[8] = {LibProcTypePro::Sub,    LibProcTypePro::Get,    LibProcTypePro::Let,
+                                                  LibProcTypePro::GetLet, LibProcTypePro::Set,    LibProcTypePro::GetSet,
+                                                  LibProcTypePro::LetSet, LibProcTypePro::GetLetSet};
+        pro(kFolded[kinds / 2], kinds == 4 || kinds == 8 ? none : returnType,
+            (kinds & 2) ? paramDeclaration : valueDeclaration);
     }
 }
 

@@ -22,22 +22,13 @@ constexpr int64_t kMaxFileSize = int64_t(1) << 30;
 // TYPE_E_LIBNOTREGISTERED, as the registered-library load reports it.
 constexpr int kLibNotRegistered = -2147319779;
 
-const TypeLibGuid& Unknown() {
-    static const TypeLibGuid guid = [] {
-        TypeLibGuid g;
-        TypeLibGuid::Parse(u"{00000000-0000-0000-C000-000000000046}", g);
-        return g;
-    }();
+TypeLibGuid GuidOf(std::u16string_view text) {
+    TypeLibGuid guid;
+    TypeLibGuid::Parse(text, guid);
     return guid;
 }
-const TypeLibGuid& Dispatch() {
-    static const TypeLibGuid guid = [] {
-        TypeLibGuid g;
-        TypeLibGuid::Parse(u"{00020400-0000-0000-C000-000000000046}", g);
-        return g;
-    }();
-    return guid;
-}
+const TypeLibGuid kUnknown = GuidOf(u"{00000000-0000-0000-C000-000000000046}");
+const TypeLibGuid kDispatch = GuidOf(u"{00020400-0000-0000-C000-000000000046}");
 
 std::u16string Hex(uint32_t value) {
     static const char16_t kDigits[] = u"0123456789abcdef";
@@ -315,7 +306,7 @@ void TypeLibComponent::CollectInterfaceChain(TypeHandle type, int asEvents, std:
     if (!type.IsValid() || depth > kMaxChain) return;
     const TypeInfo& info = type.Info();
     // The members of IUnknown and IDispatch are the plumbing of every interface, not its own.
-    if (info.Guid == Unknown() || info.Guid == Dispatch()) return;
+    if (info.Guid == kUnknown || info.Guid == kDispatch) return;
     if (!info.ImplTypes.empty()) CollectInterfaceChain(Resolve(type.Library, info.ImplTypes[0].Ref), asEvents, out, depth + 1);
     Collect(type, asEvents, out, depth + 1);
 }

@@ -17,18 +17,10 @@ using codrovan::testing::RecordingOwner;
 
 namespace {
 
-std::string FixturePath(const std::string& name) {
-    return std::string(CODROVAN_FIXTURES) + "/typelib/" + name;
-}
-std::u16string Fixture(const std::string& name) {
-    return FromUtf8(FixturePath(name));
-}
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using codrovan::testing::Fixture;
+using codrovan::testing::FixturePath;
+using codrovan::testing::ReadFixture;
+
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -73,7 +65,7 @@ TEST(LibInfo, LibraryOfTheCompiledSource) {
 // Every interface, module, enum, record and constant of the source, and every method of its
 // interfaces and modules, comes out of the compiled library.
 TEST(LibInfo, EverythingOfTheSourceIsReported) {
-    const std::string source = ReadText(FixturePath("SimplyVBUnitType.odl"));
+    const std::string source = ReadFixture("SimplyVBUnitType.odl");
     const RecordingOwner owner = Walk("SimplyVBUnitType.tlb");
     int blocks = 0, methods = 0;
     const std::regex block(R"((interface|module)\s+(\w+)(?:\s*:\s*\w+)?\s*\{([^}]*)\})");
@@ -302,13 +294,7 @@ TEST(LibInfo, FailuresToOpen) {
 
 TEST(LibInfo, RegisteredLibrariesComeFromTheClassesRoot) {
     ClassesRoot root;
-    std::u16string path = Fixture("Widgets.tlb");
-    std::u16string escaped;
-    for (char16_t c : path) escaped += c == u'\\' ? std::u16string(u"\\\\") : std::u16string(1, c);
-    root.LoadRegText(u"REGEDIT4\r\n\r\n[HKEY_CLASSES_ROOT\\TypeLib\\{5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C901}\\1.2]\r\n"
-                     u"@=\"Widget Controls 1.2\"\r\n\r\n"
-                     u"[HKEY_CLASSES_ROOT\\TypeLib\\{5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C901}\\1.2\\409\\win32]\r\n"
-                     u"@=\"" + escaped + u"\"\r\n");
+    root.LoadRegText(codrovan::testing::WidgetRegistration(Fixture("Widgets.tlb"), u"409"));
     LibInfo info(nullptr, root);
     EXPECT_TRUE(info.InitLibInfoReg(u"{5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C901}", 1, 2, 1033, u"", true));
     EXPECT_EQ(info.GetLibname(), u"WidgetLib");
@@ -385,7 +371,7 @@ TEST(LibInfo, ImportedTypes) {
     const std::string alone = std::string(folder) + "/Gadgets.tlb";
     {
         std::ofstream out(alone, std::ios::binary);
-        out << ReadText(FixturePath("Gadgets.tlb"));
+        out << ReadFixture("Gadgets.tlb");
     }
     RecordingOwner owner;
     {
@@ -400,11 +386,7 @@ TEST(LibInfo, ImportedTypes) {
                                  "Optional ByVal Colour As <Unregistered External Type> = 1) desc= id=1"));
 
     ClassesRoot root;
-    std::u16string escaped;
-    for (char16_t c : Fixture("Widgets.tlb")) escaped += c == u'\\' ? std::u16string(u"\\\\") : std::u16string(1, c);
-    root.LoadRegText(u"REGEDIT4\r\n\r\n"
-                     u"[HKEY_CLASSES_ROOT\\TypeLib\\{5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C901}\\1.2\\0\\win32]\r\n"
-                     u"@=\"" + escaped + u"\"\r\n");
+    root.LoadRegText(codrovan::testing::WidgetRegistration(Fixture("Widgets.tlb"), u"0"));
     RecordingOwner registered;
     {
         LibInfo info(&registered, root);

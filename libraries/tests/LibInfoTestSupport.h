@@ -1,5 +1,7 @@
 #pragma once
 // A recording owner of LibInfo events for the tests: every event as one line of text.
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,29 @@
 #include "platform/VBError.h"
 
 namespace codrovan::testing {
+
+inline std::string FixturePath(const std::string& name) {
+    return std::string(CODROVAN_FIXTURES) + "/typelib/" + name;
+}
+inline std::u16string Fixture(const std::string& name) {
+    return FromUtf8(FixturePath(name));
+}
+inline std::string ReadFixture(const std::string& name) {
+    std::ifstream in(FixturePath(name), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+// A registry export file that registers the widget library 1.2 (locale `lcid`, hexadecimal) as
+// the file `path`.
+inline std::u16string WidgetRegistration(const std::u16string& path, const std::u16string& lcid) {
+    std::u16string escaped;
+    for (char16_t c : path) escaped += c == u'\\' ? std::u16string(u"\\\\") : std::u16string(1, c);
+    return u"REGEDIT4\r\n\r\n[HKEY_CLASSES_ROOT\\TypeLib\\{5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C901}\\1.2]\r\n"
+           u"@=\"Widget Controls 1.2\"\r\n\r\n"
+           u"[HKEY_CLASSES_ROOT\\TypeLib\\{5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C901}\\1.2\\" + lcid + u"\\win32]\r\n"
+           u"@=\"" + escaped + u"\"\r\n";
+}
 
 class RecordingOwner : public LibInfoEvents {
   public:

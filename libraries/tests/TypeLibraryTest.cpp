@@ -14,12 +14,7 @@ using codrovan::testing::RecordingOwner;
 
 namespace {
 
-std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(CODROVAN_FIXTURES) + "/typelib/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using codrovan::testing::ReadFixture;
 
 TEST(PEImage, HeadersAndTypeLibraryResource) {
     for (const auto& [file, plus, machine] :
