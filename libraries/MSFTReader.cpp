@@ -1,5 +1,6 @@
 #include "libraries/MSFTReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -36,7 +37,8 @@ enum Segment {
 
 class Reader {
   public:
-    Reader(std::string_view bytes, TypeLibrary& library) : file_(bytes), lib_(library) {}
+    Reader(std::string_view bytes, TypeLibrary& library)
+        : file_(bytes), lib_(library), budget_(std::max<int64_t>(4096, static_cast<int64_t>(bytes.size()) / 2)) {}
 
     void Run() {
         if (!file_.Contains(0, kHeaderSize) || file_.U32(0) != kMagic) BadFormat("no MSFT header");
@@ -86,6 +88,14 @@ class Reader {
     }
 
   private:
+    // Records of a hostile file may all point at the same bytes, so that a small file stands for
+    // billions of members; the items read (members, parameters, array dimensions, interfaces)
+    // are counted against a budget that an honest file of that size never reaches.
+    void Charge(int64_t items) const {
+        budget_ -= items;
+        if (budget_ < 0) throw VBError(7, "TypeLibrary.Read", "Out of memory");
+    }
+
     std::u16string Decode(std::string_view bytes) const { return CodePage::Decode(bytes, CodePage::kAnsi); }
 
     // A name of the name table: hash links, a length byte and the characters.
@@ -200,6 +210,7 @@ class Reader {
                     const ByteView& arrays = segments_[kArrayDescs];
                     const uint16_t dims = arrays.U16(next + 4);
                     arrays.Require(next + 8, 8 * static_cast<int64_t>(dims));
+                    Charge(dims);
                     desc.FixedArray = true;
                     desc.Bounds.clear();
                     for (uint16_t d = 0; d < dims; ++d)
@@ -316,6 +327,7 @@ class Reader {
                 int32_t at = dataType1;
                 // The chain is as long as the class's interface count; a loop in it ends there.
                 for (uint16_t i = 0; i < implCount && at >= 0; ++i) {
+                    Charge(1);
                     type.ImplTypes.push_back({Href(refs.I32(at)), refs.I32(at + 4)});
                     at = refs.I32(at + 12);
                 }
@@ -354,9 +366,12 @@ class Reader {
             lib_.SkippedMembers += count;
             return;
         }
-        type.Funcs.reserve(funcCount);
-        type.Vars.reserve(varCount);
         for (int32_t i = 0; i < count; ++i) {
+            if (budget_ < count - i) {
+                // What remains of the budget would not hold the rest: those members are left out.
+                lib_.SkippedMembers += count - i;
+                return;
+            }
             const int32_t memberId = file_.I32(tables + 4 * i);
             const int32_t nameOffset = file_.I32(tables + 4 * (count + i));
             const int64_t record = records + file_.I32(tables + 4 * (2 * count + i));
@@ -391,6 +406,7 @@ class Reader {
         func.FuncKind = static_cast<uint8_t>(kinds & 7);
         func.InvokeKind = static_cast<uint8_t>((kinds >> 3) & 0xF);
         if (argCount < 0) BadFormat("negative parameter count");
+        Charge(1 + argCount);
         const bool hasDefaults = (kinds & 0x1000) != 0;
         const int64_t paramBase = static_cast<int64_t>(rec.Size()) - 12 * argCount;
         const int64_t defaultBase = paramBase - (hasDefaults ? 4 * argCount : 0);
@@ -429,6 +445,7 @@ class Reader {
     VarInfo Variable(int64_t record) const {
         const ByteView rec = file_.Sub(record, file_.U16(record));
         VarInfo var;
+        Charge(1);
         const int32_t dataType = rec.I32(4);
         var.VarFlags = static_cast<uint16_t>(rec.U32(8));
         var.VarKind = rec.U16(12);
@@ -447,6 +464,7 @@ class Reader {
     TypeLibrary& lib_;
     ByteView segments_[kSegmentCount];
     std::unordered_map<int32_t, int32_t> typeIndexByOffset_;
+    mutable int64_t budget_;
 };
 
 }  // namespace

@@ -150,13 +150,15 @@ std::vector<PEImage::Resource> PEImage::Resources() const {
     // The directory may claim more than the file holds; its own offsets are checked against what
     // remains of the file.
     const ByteView root = file_.Sub(*start, static_cast<int64_t>(file_.Size()) - *start);
+    size_t visited = 0;
     for (const DirEntry& type : ReadDirectory(root, 0)) {
         if (!type.IsDirectory) continue;
         for (const DirEntry& name : ReadDirectory(root, type.Offset)) {
+            if (++visited > kMaxResources) return result;
             if (!name.IsDirectory) continue;
             for (const DirEntry& language : ReadDirectory(root, name.Offset)) {
+                if (++visited > kMaxResources) return result;
                 if (language.IsDirectory) continue;
-                if (result.size() >= kMaxResources) return result;
                 Resource resource;
                 resource.Type = type.Id;
                 resource.Name = name.Id;
@@ -190,11 +192,15 @@ std::optional<std::string_view> PEImage::FindResource(const ResourceId& type, co
     const std::optional<uint32_t> start = RvaToOffset(dir.VirtualAddress);
     if (!start) ByteView::Fail();
     const ByteView root = file_.Sub(*start, static_cast<int64_t>(file_.Size()) - *start);
+    size_t visited = 0;
     for (const DirEntry& typeEntry : ReadDirectory(root, 0)) {
         if (!typeEntry.IsDirectory || !SameId(typeEntry.Id, type)) continue;
         for (const DirEntry& nameEntry : ReadDirectory(root, typeEntry.Offset)) {
+            // Shared subdirectories could make the search endless; it gives up where Resources stops.
+            if (++visited > kMaxResources) return std::nullopt;
             if (!nameEntry.IsDirectory || !SameId(nameEntry.Id, name)) continue;
             for (const DirEntry& language : ReadDirectory(root, nameEntry.Offset)) {
+                if (++visited > kMaxResources) return std::nullopt;
                 if (language.IsDirectory) continue;
                 return DataAtRva(root.U32(language.Offset), root.U32(language.Offset + 4));
             }

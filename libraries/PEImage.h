@@ -81,7 +81,7 @@ class PEImage {
 
     // Every resource of the resource directory (type, name, language), in directory order. A
     // directory whose entries point back into shared subdirectories could stand for billions of
-    // leaves: the walk stops after kMaxResources.
+    // leaves: the walk (and FindResource) stops after kMaxResources entries.
     std::vector<Resource> Resources() const;
     // The data of the first resource of a type and name (any language); nothing when absent.
     std::optional<std::string_view> FindResource(const ResourceId& type, const ResourceId& name) const;

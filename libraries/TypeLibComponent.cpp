@@ -412,6 +412,9 @@ const std::vector<MemberItem>& TypeLibComponent::SearchMembers(int32_t handle) {
         else
             Collect(type, 0, collected, 0);
     }
+    // Only the members of the type being walked are kept.
+    members_.clear();
+    memberItems_.clear();
     std::vector<MemberItem> items;
     items.reserve(collected.size());
     for (const Collected& member : collected) items.push_back({member.Name, member.InvokeKinds, member.MemberId});

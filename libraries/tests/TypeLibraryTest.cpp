@@ -113,3 +113,38 @@ TEST(TypeLibrary, DamagedBytesGiveAnErrorOrPartialEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+void PutU32(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Every type claims 65535 functions whose records all share the same few bytes: a small file
+// that stands for millions of members. The reader gives a part of them, never more than the
+// file could honestly hold.
+TEST(TypeLibrary, SharedMemberRecordsAreBounded) {
+    std::string bytes = ReadFixture("Widgets.tlb");
+    const uint32_t typeCount = static_cast<uint8_t>(bytes[0x20]);
+    const uint32_t directory = 0x54 + 4 * typeCount;
+    const uint32_t infos = static_cast<uint8_t>(bytes[directory]) | (static_cast<uint8_t>(bytes[directory + 1]) << 8);
+    const uint32_t block = static_cast<uint32_t>((bytes.size() + 3) & ~size_t(3));
+    const uint32_t functions = 65535;
+    bytes.resize(block + 4 + 0x18 + 12 * functions, '\0');
+    PutU32(bytes, block, 0x18);          // the records take 0x18 bytes
+    PutU32(bytes, block + 4, 0x18);      // one function record of 0x18 bytes, no parameters
+    PutU32(bytes, block + 4 + 4, 0x80000003);  // returning a Long
+    for (uint32_t i = 0; i < functions; ++i) PutU32(bytes, block + 4 + 0x18 + 4 * functions + 4 * i, 0xFFFFFFFF);
+    for (uint32_t t = 0; t < typeCount; ++t) {
+        PutU32(bytes, infos + 0x64 * t + 0x04, block);
+        PutU32(bytes, infos + 0x64 * t + 0x18, functions);
+    }
+    const TypeLibrary library = TypeLibrary::Read(bytes);
+    size_t members = 0;
+    for (const TypeInfo& type : library.Types) members += type.Funcs.size() + type.Vars.size();
+    EXPECT_GT(members, 0u);
+    EXPECT_LE(members, bytes.size() / 2);
+    EXPECT_GT(library.SkippedMembers, 0);
+}
+
+}  // namespace
