@@ -1,5 +1,9 @@
 #include "libraries/LibInfo.h"
 
+#include <array>
+#include <set>
+#include <unordered_set>
+
 #include "platform/CaseFold.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -104,26 +108,26 @@ bool LibInfo::ProcessLib() {
     try {
         const std::vector<SearchItem> found = component_.SearchTypes(4096);
         const TypeLibrary& library = component_.Library();
+        std::unordered_set<std::u16string> listed;
+        for (const SearchItem& item : found) listed.insert(CaseFold::LowerText(item.Name));
+        // The event source interfaces of the listed classes.
+        std::set<std::array<uint8_t, 16>> sources;
+        for (const SearchItem& item : found) {
+            if (!(item.KindBits & 1)) continue;
+            for (const ImplType& impl : library.Types[item.TypeNumber].ImplTypes) {
+                if (!(impl.Flags & TypeLibFlags::ImplSource)) continue;
+                const TypeHandle target = component_.Resolve(&library, impl.Ref);
+                if (target.IsValid()) sources.insert(target.Info().Guid.Bytes);
+            }
+        }
         // Interfaces that no class of the list stands for are walked on their own.
         for (int32_t number : component_.InterfaceList()) {
             const TypeHandle type = component_.Type(number);
             const TypeInfo& info = type.Info();
             if (!info.Name.empty() && info.Name[0] == u'_') continue;
             try {
-                bool listed = false;
-                for (const SearchItem& item : found)
-                    if (CaseFold::CompareNoCase(item.Name, info.Name) == 0) listed = true;
-                if (listed) continue;
-                bool eventSource = false;
-                for (const SearchItem& item : found) {
-                    if (!(item.KindBits & 1)) continue;
-                    for (const ImplType& impl : library.Types[item.TypeNumber].ImplTypes) {
-                        if (!(impl.Flags & TypeLibFlags::ImplSource)) continue;
-                        const TypeHandle target = component_.Resolve(&library, impl.Ref);
-                        if (target.IsValid() && target.Info().Guid == info.Guid) eventSource = true;
-                    }
-                }
-                if (eventSource) continue;
+                if (listed.count(CaseFold::LowerText(info.Name))) continue;
+                if (sources.count(info.Guid.Bytes)) continue;
                 const std::optional<int32_t> handle = component_.SearchHandle(info.Name, 239);
                 if (!handle) continue;
                 WalkType(type, *handle, false);

@@ -197,15 +197,19 @@ void TypeLibComponent::SetFilters(uint16_t typeFilter, uint16_t functionFilter, 
     variableFilter_ = variableFilter;
 }
 
+bool TypeLibComponent::Searched(const TypeInfo& type, int mask) const {
+    if (type.TypeFlags & typeFilter_) return false;
+    // The default kinds leave out interfaces (classes stand for them) and unions.
+    return mask != 4096 ||
+           (type.Kind != TypeKind::Interface && type.Kind != TypeKind::Dispatch && type.Kind != TypeKind::Union);
+}
+
 std::vector<SearchItem> TypeLibComponent::SearchTypes(int mask) const {
     std::vector<SearchItem> items;
     if (!library_) return items;
-    const bool all = mask != 4096;
     for (size_t i = 0; i < library_->Types.size(); ++i) {
         const TypeInfo& type = library_->Types[i];
-        if (type.TypeFlags & typeFilter_) continue;
-        if (!all && (type.Kind == TypeKind::Interface || type.Kind == TypeKind::Dispatch || type.Kind == TypeKind::Union))
-            continue;
+        if (!Searched(type, mask)) continue;
         SearchItem item;
         item.Name = type.Name;
         item.Handle = static_cast<int32_t>(i) + 1;
@@ -220,12 +224,15 @@ std::vector<SearchItem> TypeLibComponent::SearchTypes(int mask) const {
 }
 
 std::optional<int32_t> TypeLibComponent::SearchHandle(std::u16string_view name, int mask) const {
-    const std::vector<SearchItem> items = SearchTypes(mask);
-    for (const SearchItem& item : items)
-        if (item.Name == name) return item.Handle;
-    for (const SearchItem& item : items)
-        if (CaseFold::CompareNoCase(item.Name, name) == 0) return item.Handle;
-    return std::nullopt;
+    if (!library_) return std::nullopt;
+    std::optional<int32_t> anyCase;
+    for (size_t i = 0; i < library_->Types.size(); ++i) {
+        const TypeInfo& type = library_->Types[i];
+        if (!Searched(type, mask)) continue;
+        if (type.Name == name) return static_cast<int32_t>(i) + 1;
+        if (!anyCase && CaseFold::CompareNoCase(type.Name, name) == 0) anyCase = static_cast<int32_t>(i) + 1;
+    }
+    return anyCase;
 }
 
 std::vector<int32_t> TypeLibComponent::InterfaceList() const {
@@ -347,15 +354,18 @@ void TypeLibComponent::Collect(TypeHandle type, int asEvents, std::vector<Collec
             member.Func = &func;
         } else if (func.InvokeKind == 2 || func.InvokeKind == 4 || func.InvokeKind == 8) {
             // Accessors of one property are one member: fold into an earlier accessor.
+            // The latest property of that member id with that name and no such accessor yet.
             Collected* property = nullptr;
-            for (auto it = out.rbegin(); it != out.rend(); ++it) {
-                if (!it->Func && !it->Var && it->MemberId == func.MemberId &&
-                    CaseFold::CompareNoCase(it->Name, func.Name) == 0 && !(it->InvokeKinds & func.InvokeKind)) {
-                    property = &*it;
+            std::vector<size_t>& candidates = propertiesById_[func.MemberId];
+            for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+                Collected& candidate = out[*it];
+                if (CaseFold::CompareNoCase(candidate.Name, func.Name) == 0 && !(candidate.InvokeKinds & func.InvokeKind)) {
+                    property = &candidate;
                     break;
                 }
             }
             if (!property) {
+                candidates.push_back(out.size());
                 out.push_back(member);
                 property = &out.back();
             }
@@ -400,6 +410,7 @@ const std::vector<MemberItem>& TypeLibComponent::SearchMembers(int32_t handle) {
     const auto cached = memberItems_.find(handle);
     if (cached != memberItems_.end()) return cached->second;
     std::vector<Collected> collected;
+    propertiesById_.clear();
     TypeHandle type = TypeOfHandle(handle);
     // An alias shows the members of the type it stands for.
     for (int depth = 0; type.IsValid() && type.Info().Kind == TypeKind::Alias && depth < kMaxChain; ++depth)

@@ -131,8 +131,8 @@ class TypeLibComponent {
     int32_t LibrariesRead() const { return librariesRead_; }
 
   private:
-    struct Accessors;
     struct Collected;
+    bool Searched(const TypeInfo& type, int mask) const;
     void Collect(TypeHandle type, int asEvents, std::vector<Collected>& out, int depth);
     void CollectInterfaceChain(TypeHandle type, int asEvents, std::vector<Collected>& out, int depth);
     MemberObject MakeMember(const Collected& member) const;
@@ -146,6 +146,8 @@ class TypeLibComponent {
     std::map<std::u16string, std::unique_ptr<TypeLibrary>> others_;  // by path; null: unreadable
     std::unordered_map<const TypeLibrary*, std::u16string> fileOf_;
     std::unordered_map<int32_t, std::vector<Collected>> members_;
+    // While members are collected: the properties found so far by member id (indexes).
+    std::unordered_map<int32_t, std::vector<size_t>> propertiesById_;
     std::unordered_map<int32_t, std::vector<MemberItem>> memberItems_;
     int32_t librariesRead_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <unistd.h>
@@ -396,6 +397,47 @@ TEST(LibInfo, ImportedTypes) {
     EXPECT_EQ(registered.lines, beside.lines);
     std::remove(alone.c_str());
     rmdir(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// Wine's own type libraries (resource-only PE32+ files and DLLs with a TYPELIB resource) as
+// further real inputs, when wine is installed.
+TEST(LibInfo, WineLibrariesWhenInstalled) {
+    const std::string folder = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows";
+    if (!std::filesystem::exists(folder + "/stdole2.tlb")) GTEST_SKIP() << "wine is not installed";
+    RecordingOwner stdole;
+    {
+        LibInfo info(&stdole);
+        ASSERT_TRUE(info.InitLibInfo(FromUtf8(folder + "/stdole2.tlb"), true));
+        EXPECT_EQ(info.GetLibname(), u"stdole");
+        EXPECT_EQ(info.GetLIBID(), u"{00020430-0000-0000-C000-000000000046}");
+        EXPECT_TRUE(info.ProcessLib());
+    }
+    EXPECT_TRUE(Has(stdole.lines, "OnVariable GUID.Data4 As Byte array=True bounds=(0 To 7)"));
+    EXPECT_TRUE(Has(stdole.lines, "OnAlias OLE_COLOR As UInt32 guid={66504301-BE0F-101A-8BBB-00AA00300CAB}"));
+    RecordingOwner scripting;
+    {
+        LibInfo info(&scripting);
+        ASSERT_TRUE(info.InitLibInfo(FromUtf8(folder + "/scrrun.dll"), true));
+        EXPECT_TRUE(info.ProcessLib());
+    }
+    EXPECT_EQ(scripting.With("OnProcedure Dictionary.Item ").size(), 3u);
+    EXPECT_TRUE(Has(scripting.lines, "OnProcedurePro Item ret=Variant type=8 decl=([in] ByRef Key As Variant) "
+                                     "flags=propget, propput, propputref"));
+    int libraries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        RecordingOwner owner;
+        LibInfo info(&owner);
+        if (!info.InitLibInfo(FromUtf8(entry.path().string()), true)) continue;
+        ++libraries;
+        EXPECT_EQ(info.Component().Library().SkippedMembers, 0) << entry.path();
+        EXPECT_TRUE(info.ProcessLib()) << entry.path();
+        EXPECT_FALSE(owner.lines.empty()) << entry.path();
+    }
+    EXPECT_GE(libraries, 40);
 }
 
 }  // namespace
