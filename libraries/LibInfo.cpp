@@ -30,7 +30,8 @@ std::u16string Join(const std::vector<std::u16string>& parts, std::u16string_vie
 
 // The error of an exception that escaped a walk, as the messages show it.
 std::pair<int, std::u16string> ErrorOf(const std::exception& error) {
-    if (const auto* vb = dynamic_cast<const VBError*>(&error)) return {vb->Number(), FromUtf8(vb->Description())};
+    if (const auto* vb = dynamic_cast<const VBError*>(&error))
+        return {vb->Number(), FromUtf8(vb->Description())};
     return {5, FromUtf8(error.what())};
 }
 
@@ -50,24 +51,23 @@ bool LibInfo::InitLibInfo(const std::u16string& LibFilename, bool Silent) {
     } catch (const VBError& error) {
         if (!Silent)
             ShowError(u"Initialization error #" + Number(error.Number()) +
-                                          u" getting typelib information from file " + LibFilename + u":" +
-                                          FromUtf8(error.Description()));
+                      u" getting typelib information from file " + LibFilename + u":" +
+                      FromUtf8(error.Description()));
         return false;
     }
 }
 
-bool LibInfo::InitLibInfoReg(const std::u16string& LIBID, int16_t MajorVersion, int16_t MinorVersion, int32_t LCID,
-                             const std::u16string& ErrorFilename, bool Silent) {
+bool LibInfo::InitLibInfoReg(const std::u16string& LIBID, int16_t MajorVersion, int16_t MinorVersion,
+                             int32_t LCID, const std::u16string& ErrorFilename, bool Silent) {
     try {
         component_.LoadRegistered(LIBID, MajorVersion, MinorVersion, LCID);
         return true;
     } catch (const VBError& error) {
         if (!Silent)
             ShowError(u"Initialization error #" + Number(error.Number()) +
-                                          u" getting typelib information from the registry.\r\nLIBID=" + LIBID +
-                                          u", Version=" + Number(MajorVersion) + u"." + Number(MinorVersion) +
-                                          u", LCID=" + Number(LCID) + u"\r\n" + ErrorFilename + u"\r\n" +
-                                          FromUtf8(error.Description()));
+                      u" getting typelib information from the registry.\r\nLIBID=" + LIBID + u", Version=" +
+                      Number(MajorVersion) + u"." + Number(MinorVersion) + u", LCID=" + Number(LCID) +
+                      u"\r\n" + ErrorFilename + u"\r\n" + FromUtf8(error.Description()));
         return false;
     }
 }
@@ -97,9 +97,11 @@ int16_t LibInfo::GetLibMinorVersion() const {
 void LibInfo::ResetWalk() {
     StopProcessLib = false;
     // Restricted types (512), functions (1) and variables (128) are hidden under the VB rules.
-    if (vbRules_) component_.SetFilters(TypeLibFlags::TypeRestricted, TypeLibFlags::FuncRestricted,
-                                        TypeLibFlags::VarRestricted);
-    else component_.SetFilters(0, 0, 0);
+    if (vbRules_)
+        component_.SetFilters(TypeLibFlags::TypeRestricted, TypeLibFlags::FuncRestricted,
+                              TypeLibFlags::VarRestricted);
+    else
+        component_.SetFilters(0, 0, 0);
 }
 
 bool LibInfo::ProcessLib() {
@@ -143,7 +145,7 @@ bool LibInfo::ProcessLib() {
     } catch (const std::exception& error) {
         const auto [number, description] = ErrorOf(error);
         ShowError(u"Error #" + Number(number) + u" getting information from file " +
-                              component_.ContainingFile() + u":" + description);
+                  component_.ContainingFile() + u":" + description);
         return false;
     }
     return !StopProcessLib;
@@ -186,8 +188,9 @@ void LibInfo::WalkType(TypeHandle type, int32_t handle, bool appObject) {
         for (const ImplType& impl : info.ImplTypes) {
             if (impl.Flags & TypeLibFlags::ImplSource) continue;
             const TypeHandle implemented = component_.Resolve(type.Library, impl.Ref);
-            const std::u16string name =
-                implemented.IsValid() ? implemented.Info().Name : std::u16string(u"<Unregistered External Type>");
+            const std::u16string name = implemented.IsValid()
+                                            ? implemented.Info().Name
+                                            : std::u16string(u"<Unregistered External Type>");
             if (!name.empty() && name[0] == u'_') continue;
             interfaces.push_back(name);
         }
@@ -198,11 +201,19 @@ void LibInfo::WalkType(TypeHandle type, int32_t handle, bool appObject) {
         case TypeKind::Enum:
             events.OnEnum(info.Name, guid);
             break;
-        case TypeKind::Record: moduleType = 3; break;
-        case TypeKind::Module: moduleType = 1; break;
+        case TypeKind::Record:
+            moduleType = 3;
+            break;
+        case TypeKind::Module:
+            moduleType = 1;
+            break;
         case TypeKind::Interface:
-        case TypeKind::Dispatch: moduleType = 2; break;
-        case TypeKind::CoClass: moduleType = 0; break;
+        case TypeKind::Dispatch:
+            moduleType = 2;
+            break;
+        case TypeKind::CoClass:
+            moduleType = 0;
+            break;
         case TypeKind::Alias:
             events.OnAlias(info.Name, IntrinsicName(TypeCode(targetInfo.AliasOf), terminology_), guid);
             return;
@@ -210,7 +221,8 @@ void LibInfo::WalkType(TypeHandle type, int32_t handle, bool appObject) {
             return;
     }
     if (moduleType >= 0)
-        events.OnModule(info.Name, moduleType, isAlias, isAppObject, guid, info.Description, Join(interfaces, u", "));
+        events.OnModule(info.Name, moduleType, isAlias, isAppObject, guid, info.Description,
+                        Join(interfaces, u", "));
 
     const std::vector<MemberItem> members = component_.SearchMembers(handle);
     for (const MemberItem& item : members) {
@@ -221,8 +233,10 @@ void LibInfo::WalkType(TypeHandle type, int32_t handle, bool appObject) {
         }
         if (StopProcessLib) break;
     }
-    if (targetInfo.Kind == TypeKind::Enum) events.AfterEnum();
-    else events.AfterModule(moduleType);
+    if (targetInfo.Kind == TypeKind::Enum)
+        events.AfterEnum();
+    else
+        events.AfterModule(moduleType);
 }
 
 void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, const MemberItem& item) {
@@ -231,8 +245,10 @@ void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, 
     const MemberObject member = component_.Member(handle, item.InvokeKinds, item.MemberId);
     if (item.InvokeKinds & 32) {
         const std::u16string value = ResolveValue(member.Value);
-        if (kind == TypeKind::Enum) events.OnEnumConstant(typeName, item.Name, value);
-        else events.OnConstant(typeName, item.Name, GetTypeText(member.Result, false).Text, value);
+        if (kind == TypeKind::Enum)
+            events.OnEnumConstant(typeName, item.Name, value);
+        else
+            events.OnConstant(typeName, item.Name, GetTypeText(member.Result, false).Text, value);
         return;
     }
     if (member.DescKind == 2 && kind != TypeKind::Interface && kind != TypeKind::Dispatch) {
@@ -265,13 +281,14 @@ void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, 
                            member.Description, item.MemberId);
     };
     auto pro = [&](LibProcTypePro procType, const std::u16string& result, const std::u16string& declaration) {
-        events.OnProcedurePro(item.Name, result, static_cast<int32_t>(procType), declaration, member.Description,
-                              item.MemberId, flags);
+        events.OnProcedurePro(item.Name, result, static_cast<int32_t>(procType), declaration,
+                              member.Description, item.MemberId, flags);
     };
     const std::u16string none;
     const int kinds = item.InvokeKinds;
     if (kinds == 1) {
-        procedure(hasResult ? LibProcType::Function : LibProcType::Sub, returnType, required, paramDeclaration);
+        procedure(hasResult ? LibProcType::Function : LibProcType::Sub, returnType, required,
+                  paramDeclaration);
         pro(hasResult ? LibProcTypePro::Function : LibProcTypePro::Sub, returnType, paramDeclaration);
     } else if (kinds == 16) {
         procedure(LibProcType::Event, returnType, required, paramDeclaration);
@@ -281,9 +298,9 @@ void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, 
         if (kinds & 2) procedure(LibProcType::PropertyGet, returnType, required, paramDeclaration);
         if (kinds & 4) procedure(LibProcType::PropertyLet, none, requiredWithValue, valueDeclaration);
         if (kinds & 8) procedure(LibProcType::PropertySet, none, requiredWithValue, valueDeclaration);
-        static const LibProcTypePro kFolded[8] = {LibProcTypePro::Sub,    LibProcTypePro::Get,    LibProcTypePro::Let,
-                                                  LibProcTypePro::GetLet, LibProcTypePro::Set,    LibProcTypePro::GetSet,
-                                                  LibProcTypePro::LetSet, LibProcTypePro::GetLetSet};
+        static const LibProcTypePro kFolded[8] = {
+            LibProcTypePro::Sub, LibProcTypePro::Get,    LibProcTypePro::Let,    LibProcTypePro::GetLet,
+            LibProcTypePro::Set, LibProcTypePro::GetSet, LibProcTypePro::LetSet, LibProcTypePro::GetLetSet};
         pro(kFolded[kinds / 2], kinds == 4 || kinds == 8 ? none : returnType,
             (kinds & 2) ? paramDeclaration : valueDeclaration);
     }

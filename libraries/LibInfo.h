@@ -25,9 +25,10 @@ class LibInfoEvents {
                              int16_t OptionalParams, bool HasParamArray, uint8_t DataOut,
                              const std::u16string& ParamDeclaration, const std::u16string& Description,
                              int32_t MemberID) {}
-    virtual void OnProcedurePro(const std::u16string& Name, const std::u16string& ReturnType, int32_t ProcType,
-                                const std::u16string& ParamDeclaration, const std::u16string& Description,
-                                int32_t MemberID, const std::u16string& Flags) {}
+    virtual void OnProcedurePro(const std::u16string& Name, const std::u16string& ReturnType,
+                                int32_t ProcType, const std::u16string& ParamDeclaration,
+                                const std::u16string& Description, int32_t MemberID,
+                                const std::u16string& Flags) {}
     virtual void OnConstant(const std::u16string& Typename, const std::u16string& Name,
                             const std::u16string& Datatype, const std::u16string& Value) {}
     virtual void OnEnumConstant(const std::u16string& Typename, const std::u16string& Name,
@@ -39,7 +40,8 @@ class LibInfoEvents {
     virtual void OnEnum(const std::u16string& Name, const std::u16string& Guid) {}
     virtual void AfterEnum() {}
     virtual void OnVariable(const std::u16string& Typename, const std::u16string& Name,
-                            const std::u16string& Datatype, bool IsArray, const std::u16string& ArrayBounds) {}
+                            const std::u16string& Datatype, bool IsArray, const std::u16string& ArrayBounds) {
+    }
     virtual void OnAlias(const std::u16string& Aliasname, const std::u16string& Datatype,
                          const std::u16string& Guid) {}
 };
@@ -47,17 +49,34 @@ class LibInfoEvents {
 // ModuleType of OnModule and AfterModule.
 enum class LibModuleType : int32_t { Class = 0, Module = 1, Interface = 2, Record = 3 };
 // ProcType of OnProcedure.
-enum class LibProcType : int32_t { Sub = 0, Function = 1, PropertyGet = 2, PropertySet = 3, PropertyLet = 4, Event = 5 };
+enum class LibProcType : int32_t {
+    Sub = 0,
+    Function = 1,
+    PropertyGet = 2,
+    PropertySet = 3,
+    PropertyLet = 4,
+    Event = 5
+};
 // ProcType of OnProcedurePro.
 enum class LibProcTypePro : int32_t {
-    Sub = 0, Function = 1, Get = 2, Set = 3, Let = 4, GetLet = 5, GetSet = 6, LetSet = 7, GetLetSet = 8, Event = 9
+    Sub = 0,
+    Function = 1,
+    Get = 2,
+    Set = 3,
+    Let = 4,
+    GetLet = 5,
+    GetSet = 6,
+    LetSet = 7,
+    GetLetSet = 8,
+    Event = 9
 };
 // How intrinsic type names are written.
 enum class LibTerminology : int32_t { Classic = 0, DotNet = 1, IDL = 2 };
 
 class LibInfo {
   public:
-    explicit LibInfo(LibInfoEvents* events = nullptr, const ClassesRoot& classesRoot = ClassesRoot::Instance());
+    explicit LibInfo(LibInfoEvents* events = nullptr,
+                     const ClassesRoot& classesRoot = ClassesRoot::Instance());
     LibInfo(const LibInfo&) = delete;
     LibInfo& operator=(const LibInfo&) = delete;
 

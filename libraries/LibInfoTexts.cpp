@@ -1,8 +1,7 @@
 // Type and value texts of type libraries: intrinsic type names by terminology, array bounds,
 // passing modes, parameter counts and declarations, and constant values written as literals.
-#include "libraries/LibInfo.h"
-
 #include "common/VBBuiltins.h"
+#include "libraries/LibInfo.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "semantics/Variant.h"
@@ -73,44 +72,83 @@ std::u16string LibInfo::IntrinsicName(int32_t code, int32_t terminology) {
     const int32_t base = code & ~(kFixedArray | kSafeArray | kByRef);
     const bool known = terminology >= 0 && terminology <= 2;
     switch (base) {
-        case 1: return u"Null";
-        case 2: return !known ? u"" : terminology == 0 ? u"Integer" : terminology == 1 ? u"Short" : u"I2";
-        case 3: return !known ? u"" : terminology == 0 ? u"Long" : terminology == 1 ? u"Integer" : u"I4";
-        case 4: return terminology == 2 ? u"Float" : u"Single";
-        case 5: return u"Double";
-        case 6: return u"Currency";
-        case 7: return u"Date";
-        case 8: return terminology == 2 ? u"BSTR" : u"String";
-        case 9: return u"IDispatch";
-        case 10: return u"Error";
-        case 11: return u"Boolean";
-        case 12: return u"Variant";
-        case 13: return u"IUnknown";
-        case 14: return u"Decimal";
-        case 16: case 17: return u"Byte";
-        case 18: return terminology == 2 ? u"UI2" : u"UInt16";
-        case 19: return terminology == 2 ? u"UI4" : u"UInt32";
-        case 20: return !known ? u"" : terminology == 0 ? u"Int64" : terminology == 1 ? u"Long" : u"I8";
-        case 21: return terminology == 2 ? u"UI8" : u"UInt64";
-        case 22: return u"Int";
-        case 23: return u"UInt";
-        case 24: return u"Void";
-        case 25: return u"HRESULT";
-        case 26: return u"PTR";
-        case 27: return u"SafeArray";
-        case 28: return u"Array";
-        case 30: return !known ? u"" : terminology == 1 ? u"String" : u"LPSTR";
-        case 31: return u"LPWSTR";
-        case 64: return u"FILETIME";
-        case 65: return u"BLOB";
-        case 66: return u"STREAM";
-        case 67: return u"STORAGE";
-        case 68: return u"STREAMED_OBJECT";
-        case 69: return u"STORED_OBJECT";
-        case 70: return u"BLOB_OBJECT";
-        case 71: return u"ClipboardFormat";
-        case 72: return u"CLSID";
-        default: return u"";
+        case 1:
+            return u"Null";
+        case 2:
+            return !known ? u"" : terminology == 0 ? u"Integer" : terminology == 1 ? u"Short" : u"I2";
+        case 3:
+            return !known ? u"" : terminology == 0 ? u"Long" : terminology == 1 ? u"Integer" : u"I4";
+        case 4:
+            return terminology == 2 ? u"Float" : u"Single";
+        case 5:
+            return u"Double";
+        case 6:
+            return u"Currency";
+        case 7:
+            return u"Date";
+        case 8:
+            return terminology == 2 ? u"BSTR" : u"String";
+        case 9:
+            return u"IDispatch";
+        case 10:
+            return u"Error";
+        case 11:
+            return u"Boolean";
+        case 12:
+            return u"Variant";
+        case 13:
+            return u"IUnknown";
+        case 14:
+            return u"Decimal";
+        case 16:
+        case 17:
+            return u"Byte";
+        case 18:
+            return terminology == 2 ? u"UI2" : u"UInt16";
+        case 19:
+            return terminology == 2 ? u"UI4" : u"UInt32";
+        case 20:
+            return !known ? u"" : terminology == 0 ? u"Int64" : terminology == 1 ? u"Long" : u"I8";
+        case 21:
+            return terminology == 2 ? u"UI8" : u"UInt64";
+        case 22:
+            return u"Int";
+        case 23:
+            return u"UInt";
+        case 24:
+            return u"Void";
+        case 25:
+            return u"HRESULT";
+        case 26:
+            return u"PTR";
+        case 27:
+            return u"SafeArray";
+        case 28:
+            return u"Array";
+        case 30:
+            return !known ? u"" : terminology == 1 ? u"String" : u"LPSTR";
+        case 31:
+            return u"LPWSTR";
+        case 64:
+            return u"FILETIME";
+        case 65:
+            return u"BLOB";
+        case 66:
+            return u"STREAM";
+        case 67:
+            return u"STORAGE";
+        case 68:
+            return u"STREAMED_OBJECT";
+        case 69:
+            return u"STORED_OBJECT";
+        case 70:
+            return u"BLOB_OBJECT";
+        case 71:
+            return u"ClipboardFormat";
+        case 72:
+            return u"CLSID";
+        default:
+            return u"";
     }
 }
 
@@ -160,7 +198,8 @@ int32_t LibInfo::FixArrayBounds(const TypeView& VTInfo, std::vector<std::pair<in
     }
     Bounds.clear();
     for (const ArrayBound& bound : VTInfo.Desc.Bounds)
-        Bounds.emplace_back(bound.Lower, static_cast<int32_t>(static_cast<int64_t>(bound.Lower) + bound.Elements - 1));
+        Bounds.emplace_back(bound.Lower,
+                            static_cast<int32_t>(static_cast<int64_t>(bound.Lower) + bound.Elements - 1));
     const int32_t count = static_cast<int32_t>(Bounds.size());
     if (correctionNeeded_)
         for (auto& [lower, upper] : Bounds) upper = upper + 2 * lower - 1;
@@ -245,7 +284,8 @@ std::u16string LibInfo::ParamDeclaration(const MemberObject& member, const std::
             text = keyword + param.Name;
         }
         if (param.HasDefault) {
-            const std::u16string value = ResolveValueEx(param.Default, param.TypeValid ? &param.Type : nullptr);
+            const std::u16string value =
+                ResolveValueEx(param.Default, param.TypeValid ? &param.Type : nullptr);
             if (!value.empty()) text += u" = " + value;
         }
         if (i > 0) declaration += u", ";

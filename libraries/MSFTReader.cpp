@@ -38,7 +38,9 @@ enum Segment {
 class Reader {
   public:
     Reader(std::string_view bytes, TypeLibrary& library)
-        : file_(bytes), lib_(library), budget_(std::max<int64_t>(4096, static_cast<int64_t>(bytes.size()) / 2)) {}
+        : file_(bytes),
+          lib_(library),
+          budget_(std::max<int64_t>(4096, static_cast<int64_t>(bytes.size()) / 2)) {}
 
     void Run() {
         if (!file_.Contains(0, kHeaderSize) || file_.U32(0) != kMagic) BadFormat("no MSFT header");
@@ -214,7 +216,8 @@ class Reader {
                     desc.FixedArray = true;
                     desc.Bounds.clear();
                     for (uint16_t d = 0; d < dims; ++d)
-                        desc.Bounds.push_back({arrays.I32(next + 8 + 8 * d + 4), arrays.U32(next + 8 + 8 * d)});
+                        desc.Bounds.push_back(
+                            {arrays.I32(next + 8 + 8 * d + 4), arrays.U32(next + 8 + 8 * d)});
                     inArray = true;
                     code = arrays.I32(next);
                     break;
@@ -246,18 +249,24 @@ class Reader {
             const ByteView& data = segments_[kCustomData];
             vt = data.U16(encoded);
             switch (vt) {
-                case VarTypeCode::R8: case VarTypeCode::Cy: case VarTypeCode::Date: case VarTypeCode::I8:
+                case VarTypeCode::R8:
+                case VarTypeCode::Cy:
+                case VarTypeCode::Date:
+                case VarTypeCode::I8:
                 case VarTypeCode::UI8:
                     bits = data.U64(encoded + 2);
                     integer = static_cast<int64_t>(bits);
                     break;
-                case VarTypeCode::BStr: case VarTypeCode::LPStr: case VarTypeCode::LPWStr: {
+                case VarTypeCode::BStr:
+                case VarTypeCode::LPStr:
+                case VarTypeCode::LPWStr: {
                     const int32_t length = data.I32(encoded + 2);
                     result.Value = Variant::FromString(length < 0 ? std::u16string()
                                                                   : Decode(data.Slice(encoded + 6, length)));
                     return result;
                 }
-                case VarTypeCode::Empty: case VarTypeCode::Null:
+                case VarTypeCode::Empty:
+                case VarTypeCode::Null:
                     break;
                 default:
                     bits = data.U32(encoded + 2);
@@ -266,21 +275,35 @@ class Reader {
             }
         }
         switch (vt) {
-            case VarTypeCode::Empty: break;
-            case VarTypeCode::I2: result.Value = Variant::FromInteger(static_cast<int16_t>(integer)); break;
-            case VarTypeCode::I1: result.Value = Variant::FromInteger(static_cast<int8_t>(integer)); break;
-            case VarTypeCode::I4: case VarTypeCode::Int: case VarTypeCode::HResult:
+            case VarTypeCode::Empty:
+                break;
+            case VarTypeCode::I2:
+                result.Value = Variant::FromInteger(static_cast<int16_t>(integer));
+                break;
+            case VarTypeCode::I1:
+                result.Value = Variant::FromInteger(static_cast<int8_t>(integer));
+                break;
+            case VarTypeCode::I4:
+            case VarTypeCode::Int:
+            case VarTypeCode::HResult:
                 result.Value = Variant::FromLong(static_cast<int32_t>(integer));
                 break;
-            case VarTypeCode::UI1: result.Value = Variant::FromByte(static_cast<uint8_t>(integer)); break;
-            case VarTypeCode::UI2: result.Value = Variant::FromLong(static_cast<uint16_t>(integer)); break;
-            case VarTypeCode::UI4: case VarTypeCode::UInt: {
+            case VarTypeCode::UI1:
+                result.Value = Variant::FromByte(static_cast<uint8_t>(integer));
+                break;
+            case VarTypeCode::UI2:
+                result.Value = Variant::FromLong(static_cast<uint16_t>(integer));
+                break;
+            case VarTypeCode::UI4:
+            case VarTypeCode::UInt: {
                 const uint32_t value = static_cast<uint32_t>(bits);
                 result.Value = value <= INT32_MAX ? Variant::FromLong(static_cast<int32_t>(value))
                                                   : Variant::FromDouble(static_cast<double>(value));
                 break;
             }
-            case VarTypeCode::I8: result.Value = Variant::FromDecimal(Decimal::FromInt64(integer)); break;
+            case VarTypeCode::I8:
+                result.Value = Variant::FromDecimal(Decimal::FromInt64(integer));
+                break;
             case VarTypeCode::UI8:
                 result.Value = Variant::FromDecimal(Decimal::FromParts(bits, 0, false));
                 break;
@@ -291,17 +314,30 @@ class Reader {
                 result.Value = Variant::FromSingle(value);
                 break;
             }
-            case VarTypeCode::R8: case VarTypeCode::Date: {
+            case VarTypeCode::R8:
+            case VarTypeCode::Date: {
                 double value;
                 std::memcpy(&value, &bits, 8);
-                result.Value = vt == VarTypeCode::Date ? Variant::FromDate(value) : Variant::FromDouble(value);
+                result.Value =
+                    vt == VarTypeCode::Date ? Variant::FromDate(value) : Variant::FromDouble(value);
                 break;
             }
-            case VarTypeCode::Cy: result.Value = Variant::FromCurrencyScaled(integer); break;
-            case VarTypeCode::Bool: result.Value = Variant::FromBoolean((bits & 0xFFFF) != 0); break;
-            case VarTypeCode::Error: result.Value = Variant::FromError(static_cast<int32_t>(integer)); break;
-            case VarTypeCode::Dispatch: case VarTypeCode::Unknown: result.Nothing = true; break;
-            default: result.Value = Variant::NullValue(); break;  // no literal form
+            case VarTypeCode::Cy:
+                result.Value = Variant::FromCurrencyScaled(integer);
+                break;
+            case VarTypeCode::Bool:
+                result.Value = Variant::FromBoolean((bits & 0xFFFF) != 0);
+                break;
+            case VarTypeCode::Error:
+                result.Value = Variant::FromError(static_cast<int32_t>(integer));
+                break;
+            case VarTypeCode::Dispatch:
+            case VarTypeCode::Unknown:
+                result.Nothing = true;
+                break;
+            default:
+                result.Value = Variant::NullValue();
+                break;  // no literal form
         }
         return result;
     }
@@ -380,8 +416,10 @@ class Reader {
                     FuncInfo func = Function(record);
                     func.MemberId = memberId;
                     // The second accessor of a property may leave its name to the first.
-                    if (nameOffset == -1 && !type.Funcs.empty()) func.Name = type.Funcs.back().Name;
-                    else func.Name = Name(nameOffset);
+                    if (nameOffset == -1 && !type.Funcs.empty())
+                        func.Name = type.Funcs.back().Name;
+                    else
+                        func.Name = Name(nameOffset);
                     type.Funcs.push_back(std::move(func));
                 } else {
                     VarInfo var = Variable(record);

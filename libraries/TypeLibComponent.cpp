@@ -89,12 +89,13 @@ bool IsObjectType(const TypeDesc& desc, TypeKind refKind, bool refKnown) {
 
 void FlagWords(uint16_t flags, bool variable, std::vector<std::u16string>& words) {
     static const char16_t* const kFunctionWords[] = {
-        u"restricted", u"source", u"bindable", u"requestedit", u"displaybind", u"defaultbind", u"hidden",
-        u"usesgetlasterror", u"defaultcollelem", u"uidefault", u"nonbrowsable", u"replaceable",
-        u"immediatebind"};
+        u"restricted",   u"source",      u"bindable",         u"requestedit",     u"displaybind",
+        u"defaultbind",  u"hidden",      u"usesgetlasterror", u"defaultcollelem", u"uidefault",
+        u"nonbrowsable", u"replaceable", u"immediatebind"};
     static const char16_t* const kVariableWords[] = {
-        u"readonly", u"source", u"bindable", u"requestedit", u"displaybind", u"defaultbind", u"hidden",
-        u"restricted", u"defaultcollelem", u"uidefault", u"nonbrowsable", u"replaceable", u"immediatebind"};
+        u"readonly",     u"source",      u"bindable",     u"requestedit",     u"displaybind",
+        u"defaultbind",  u"hidden",      u"restricted",   u"defaultcollelem", u"uidefault",
+        u"nonbrowsable", u"replaceable", u"immediatebind"};
     for (int bit = 0; bit < 13; ++bit)
         if (flags & (1u << bit)) words.emplace_back(variable ? kVariableWords[bit] : kFunctionWords[bit]);
 }
@@ -124,12 +125,15 @@ std::unique_ptr<TypeLibrary> TypeLibComponent::ReadLibraryFile(const std::u16str
     if (!native) {
         // "file\3": the third type library resource of the file.
         const size_t separator = path.find_last_of(u"\\/");
-        if (separator != std::u16string::npos && separator + 1 < path.size() && path.size() - separator <= 6) {
+        if (separator != std::u16string::npos && separator + 1 < path.size() &&
+            path.size() - separator <= 6) {
             uint32_t number = 0;
             bool digits = true;
             for (size_t i = separator + 1; i < path.size(); ++i) {
-                if (path[i] < u'0' || path[i] > u'9') digits = false;
-                else number = number * 10 + (path[i] - u'0');
+                if (path[i] < u'0' || path[i] > u'9')
+                    digits = false;
+                else
+                    number = number * 10 + (path[i] - u'0');
             }
             if (digits && number > 0 && number <= 0xFFFF) {
                 native = ExistingFile(path.substr(0, separator));
@@ -165,9 +169,9 @@ void TypeLibComponent::LoadFile(const std::u16string& path) {
 }
 
 std::u16string TypeLibComponent::RegisteredFile(const TypeLibGuid& libid, int major, int minor,
-                                                 int32_t lcid) const {
-    const std::u16string key = u"TypeLib\\" + libid.Text() + u"\\" + Hex(static_cast<uint16_t>(major)) + u"." +
-                               Hex(static_cast<uint16_t>(minor)) + u"\\";
+                                                int32_t lcid) const {
+    const std::u16string key = u"TypeLib\\" + libid.Text() + u"\\" + Hex(static_cast<uint16_t>(major)) +
+                               u"." + Hex(static_cast<uint16_t>(minor)) + u"\\";
     for (uint32_t locale : {static_cast<uint32_t>(lcid), 0u}) {
         for (const char16_t* platform : {u"win32", u"win64"}) {
             const std::optional<std::u16string> file =
@@ -183,7 +187,8 @@ void TypeLibComponent::LoadRegistered(const std::u16string& libid, int major, in
     TypeLibGuid guid;
     std::u16string file;
     if (TypeLibGuid::Parse(libid, guid)) file = RegisteredFile(guid, major, minor, lcid);
-    if (file.empty()) throw VBError(kLibNotRegistered, "TypeLibComponent.LoadRegistered", "Library not registered.");
+    if (file.empty())
+        throw VBError(kLibNotRegistered, "TypeLibComponent.LoadRegistered", "Library not registered.");
     LoadFile(file);
 }
 
@@ -200,8 +205,8 @@ void TypeLibComponent::SetFilters(uint16_t typeFilter, uint16_t functionFilter, 
 bool TypeLibComponent::Searched(const TypeInfo& type, int mask) const {
     if (type.TypeFlags & typeFilter_) return false;
     // The default kinds leave out interfaces (classes stand for them) and unions.
-    return mask != 4096 ||
-           (type.Kind != TypeKind::Interface && type.Kind != TypeKind::Dispatch && type.Kind != TypeKind::Union);
+    return mask != 4096 || (type.Kind != TypeKind::Interface && type.Kind != TypeKind::Dispatch &&
+                            type.Kind != TypeKind::Union);
 }
 
 std::vector<SearchItem> TypeLibComponent::SearchTypes(int mask) const {
@@ -240,7 +245,8 @@ std::vector<int32_t> TypeLibComponent::InterfaceList() const {
     if (!library_) return list;
     for (size_t i = 0; i < library_->Types.size(); ++i) {
         const TypeKind kind = library_->Types[i].Kind;
-        if (kind == TypeKind::Interface || kind == TypeKind::Dispatch) list.push_back(static_cast<int32_t>(i));
+        if (kind == TypeKind::Interface || kind == TypeKind::Dispatch)
+            list.push_back(static_cast<int32_t>(i));
     }
     return list;
 }
@@ -294,7 +300,8 @@ TypeHandle TypeLibComponent::Resolve(const TypeLibrary* library, const TypeRef& 
         if (ref.Index >= static_cast<int32_t>(library->Types.size())) return {};
         return {library, ref.Index};
     }
-    if (ref.RefKind != TypeRef::Kind::Imported || ref.Index >= static_cast<int32_t>(library->ImportedTypes.size()))
+    if (ref.RefKind != TypeRef::Kind::Imported ||
+        ref.Index >= static_cast<int32_t>(library->ImportedTypes.size()))
         return {};
     const ImportedType& imported = library->ImportedTypes[ref.Index];
     if (imported.Library < 0 || imported.Library >= static_cast<int32_t>(library->ImportedLibraries.size()))
@@ -314,7 +321,8 @@ void TypeLibComponent::CollectInterfaceChain(TypeHandle type, int asEvents, std:
     const TypeInfo& info = type.Info();
     // The members of IUnknown and IDispatch are the plumbing of every interface, not its own.
     if (info.Guid == kUnknown || info.Guid == kDispatch) return;
-    if (!info.ImplTypes.empty()) CollectInterfaceChain(Resolve(type.Library, info.ImplTypes[0].Ref), asEvents, out, depth + 1);
+    if (!info.ImplTypes.empty())
+        CollectInterfaceChain(Resolve(type.Library, info.ImplTypes[0].Ref), asEvents, out, depth + 1);
     Collect(type, asEvents, out, depth + 1);
 }
 
@@ -327,18 +335,22 @@ void TypeLibComponent::Collect(TypeHandle type, int asEvents, std::vector<Collec
             const int32_t flags = info.ImplTypes[i].Flags;
             if (flags & TypeLibFlags::ImplSource) {
                 if (defaultSource < 0 || (flags & TypeLibFlags::ImplDefault)) {
-                    if (defaultSource < 0 || !(info.ImplTypes[defaultSource].Flags & TypeLibFlags::ImplDefault))
+                    if (defaultSource < 0 ||
+                        !(info.ImplTypes[defaultSource].Flags & TypeLibFlags::ImplDefault))
                         defaultSource = static_cast<int>(i);
                 }
-            } else if (defaultInterface < 0 || ((flags & TypeLibFlags::ImplDefault) &&
-                                                !(info.ImplTypes[defaultInterface].Flags & TypeLibFlags::ImplDefault))) {
+            } else if (defaultInterface < 0 ||
+                       ((flags & TypeLibFlags::ImplDefault) &&
+                        !(info.ImplTypes[defaultInterface].Flags & TypeLibFlags::ImplDefault))) {
                 defaultInterface = static_cast<int>(i);
             }
         }
         if (defaultInterface >= 0)
-            CollectInterfaceChain(Resolve(type.Library, info.ImplTypes[defaultInterface].Ref), 0, out, depth + 1);
+            CollectInterfaceChain(Resolve(type.Library, info.ImplTypes[defaultInterface].Ref), 0, out,
+                                  depth + 1);
         if (defaultSource >= 0)
-            CollectInterfaceChain(Resolve(type.Library, info.ImplTypes[defaultSource].Ref), 16, out, depth + 1);
+            CollectInterfaceChain(Resolve(type.Library, info.ImplTypes[defaultSource].Ref), 16, out,
+                                  depth + 1);
         return;
     }
     const bool isInterface = info.Kind == TypeKind::Interface || info.Kind == TypeKind::Dispatch;
@@ -359,7 +371,8 @@ void TypeLibComponent::Collect(TypeHandle type, int asEvents, std::vector<Collec
             std::vector<size_t>& candidates = propertiesById_[func.MemberId];
             for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
                 Collected& candidate = out[*it];
-                if (CaseFold::CompareNoCase(candidate.Name, func.Name) == 0 && !(candidate.InvokeKinds & func.InvokeKind)) {
+                if (CaseFold::CompareNoCase(candidate.Name, func.Name) == 0 &&
+                    !(candidate.InvokeKinds & func.InvokeKind)) {
                     property = &candidate;
                     break;
                 }
@@ -370,7 +383,9 @@ void TypeLibComponent::Collect(TypeHandle type, int asEvents, std::vector<Collec
                 property = &out.back();
             }
             property->InvokeKinds |= func.InvokeKind;
-            (func.InvokeKind == 2 ? property->Get : func.InvokeKind == 4 ? property->Let : property->Set) = &func;
+            (func.InvokeKind == 2   ? property->Get
+             : func.InvokeKind == 4 ? property->Let
+                                    : property->Set) = &func;
             continue;
         } else {
             member.InvokeKinds = 1;
@@ -391,16 +406,18 @@ void TypeLibComponent::Collect(TypeHandle type, int asEvents, std::vector<Collec
         } else if (isInterface) {
             // A property of a dispatch interface: read-only ones have only a Get; an object can
             // be Set, a Variant both assigned and Set.
-            if (var.VarFlags & TypeLibFlags::VarReadOnly) member.InvokeKinds = 2;
-            else if (var.Type.VarType == VarTypeCode::Variant) member.InvokeKinds = 14;
+            if (var.VarFlags & TypeLibFlags::VarReadOnly)
+                member.InvokeKinds = 2;
+            else if (var.Type.VarType == VarTypeCode::Variant)
+                member.InvokeKinds = 14;
             else if (var.Type.VarType == VarTypeCode::Dispatch || var.Type.VarType == VarTypeCode::Unknown ||
-                     (var.Type.VarType == VarTypeCode::UserDefined &&
-                      [&] {
-                          const TypeHandle target = Resolve(type.Library, var.Type.Ref);
-                          return target.IsValid() && IsObjectType(var.Type, target.Info().Kind, true);
-                      }()))
+                     (var.Type.VarType == VarTypeCode::UserDefined && [&] {
+                         const TypeHandle target = Resolve(type.Library, var.Type.Ref);
+                         return target.IsValid() && IsObjectType(var.Type, target.Info().Kind, true);
+                     }()))
                 member.InvokeKinds = 10;
-            else member.InvokeKinds = 6;
+            else
+                member.InvokeKinds = 6;
         }
         out.push_back(std::move(member));
     }
@@ -428,7 +445,8 @@ const std::vector<MemberItem>& TypeLibComponent::SearchMembers(int32_t handle) {
     memberItems_.clear();
     std::vector<MemberItem> items;
     items.reserve(collected.size());
-    for (const Collected& member : collected) items.push_back({member.Name, member.InvokeKinds, member.MemberId});
+    for (const Collected& member : collected)
+        items.push_back({member.Name, member.InvokeKinds, member.MemberId});
     members_[handle] = std::move(collected);
     return memberItems_[handle] = std::move(items);
 }
@@ -455,7 +473,10 @@ MemberObject TypeLibComponent::MakeMember(const Collected& member) const {
         FlagWords(var.VarFlags, true, object.AttributeWords);
         return object;
     }
-    const FuncInfo* primary = member.Get ? member.Get : member.Let ? member.Let : member.Set ? member.Set : member.Func;
+    const FuncInfo* primary = member.Get   ? member.Get
+                              : member.Let ? member.Let
+                              : member.Set ? member.Set
+                                           : member.Func;
     for (const FuncInfo* accessor : {member.Get, member.Let, member.Set, member.Func}) {
         if (accessor && !accessor->Description.empty()) {
             object.Description = accessor->Description;

@@ -69,7 +69,7 @@ struct MemberObject {
     int DescKind = 1;  // 1 function, 2 variable
     ConstValue Value;  // of a constant
     bool ResultValid = true;
-    TypeView Result;   // the result or the variable's type
+    TypeView Result;  // the result or the variable's type
     std::vector<MemberParam> Params;
     int OptionalCount = 0;  // -1: the last parameter is a parameter array
     std::vector<std::u16string> AttributeWords;

@@ -51,8 +51,8 @@ namespace TypeLibFlags {
 inline constexpr uint16_t TypeAppObject = 0x1, TypeHidden = 0x10, TypeDual = 0x40, TypeRestricted = 0x200;
 inline constexpr uint16_t FuncRestricted = 0x1, FuncSource = 0x2, FuncHidden = 0x40;
 inline constexpr uint16_t VarReadOnly = 0x1, VarRestricted = 0x80;
-inline constexpr uint32_t ParamIn = 0x1, ParamOut = 0x2, ParamLcid = 0x4, ParamRetval = 0x8, ParamOptional = 0x10,
-                          ParamHasDefault = 0x20;
+inline constexpr uint32_t ParamIn = 0x1, ParamOut = 0x2, ParamLcid = 0x4, ParamRetval = 0x8,
+                          ParamOptional = 0x10, ParamHasDefault = 0x20;
 inline constexpr int32_t ImplDefault = 0x1, ImplSource = 0x2, ImplRestricted = 0x4;
 }  // namespace TypeLibFlags
 
@@ -73,10 +73,10 @@ struct ArrayBound {
 struct TypeDesc {
     uint16_t VarType = VarTypeCode::Empty;  // the element's code; UserDefined for a named type
     int PointerLevel = 0;
-    bool SafeArray = false;                 // SAFEARRAY(...)
-    bool FixedArray = false;                // a C array with the bounds below
+    bool SafeArray = false;   // SAFEARRAY(...)
+    bool FixedArray = false;  // a C array with the bounds below
     std::vector<ArrayBound> Bounds;
-    TypeRef Ref;                            // the named type when VarType is UserDefined
+    TypeRef Ref;  // the named type when VarType is UserDefined
 };
 
 // A constant value or a parameter's default. Object defaults are "Nothing".
@@ -90,7 +90,7 @@ struct ParamInfo {
     TypeDesc Type;
     bool TypeValid = true;  // false when the file's descriptor of the type could not be read
     uint32_t Flags = 0;
-    ConstValue Default;     // when Flags has ParamHasDefault
+    ConstValue Default;  // when Flags has ParamHasDefault
 };
 
 struct FuncInfo {
@@ -114,7 +114,7 @@ struct VarInfo {
     uint16_t VarKind = 0;  // 0 per instance, 1 static, 2 constant, 3 dispatch
     TypeDesc Type;
     bool TypeValid = true;
-    ConstValue Value;      // of a constant
+    ConstValue Value;  // of a constant
 };
 
 struct ImplType {
@@ -147,7 +147,7 @@ struct ImportedLibrary {
 struct ImportedType {
     int32_t Library = -1;  // into ImportedLibraries
     TypeKind Kind = TypeKind::Interface;
-    bool ByGuid = true;    // found by Guid, else by its number Index in that library
+    bool ByGuid = true;  // found by Guid, else by its number Index in that library
     TypeLibGuid Guid;
     int32_t Index = -1;
 };

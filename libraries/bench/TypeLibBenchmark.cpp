@@ -23,7 +23,9 @@ class CountingEvents : public codrovan::LibInfoEvents {
                     const std::u16string&) override {
         ++events;
     }
-    void OnEnumConstant(const std::u16string&, const std::u16string&, const std::u16string&) override { ++events; }
+    void OnEnumConstant(const std::u16string&, const std::u16string&, const std::u16string&) override {
+        ++events;
+    }
     void OnModule(const std::u16string&, int32_t, bool, bool, const std::u16string&, const std::u16string&,
                   const std::u16string&) override {
         ++events;
@@ -61,11 +63,13 @@ int main(int argc, char** argv) {
             ++libraries;
             info.ProcessLib();
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (run == 0 || seconds < best) best = seconds;
         events = counter.events;
     }
-    std::printf("files %zu, libraries %ld, events %ld, best of %d runs %.3f s, %.1f libraries/s, %.1f files/s\n",
-                files.size(), libraries, events, runs, best, libraries / best, files.size() / best);
+    std::printf(
+        "files %zu, libraries %ld, events %ld, best of %d runs %.3f s, %.1f libraries/s, %.1f files/s\n",
+        files.size(), libraries, events, runs, best, libraries / best, files.size() / best);
     return 0;
 }

@@ -1,15 +1,14 @@
-#include "libraries/LibInfo.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <unistd.h>
 #include <sstream>
 
+#include "libraries/LibInfo.h"
 #include "libraries/tests/LibInfoTestSupport.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -43,8 +42,9 @@ TEST(LibInfoDump, Dump) {
     RecordingOwner owner;
     LibInfo info(&owner);
     ASSERT_TRUE(info.InitLibInfo(FromUtf8(file), true));
-    std::printf("lib %s %s %s lcid %s\n", ToUtf8(info.GetLibname()).c_str(), ToUtf8(info.GetLibVersion()).c_str(),
-                ToUtf8(info.GetLIBID()).c_str(), ToUtf8(info.GetLibLCID()).c_str());
+    std::printf("lib %s %s %s lcid %s\n", ToUtf8(info.GetLibname()).c_str(),
+                ToUtf8(info.GetLibVersion()).c_str(), ToUtf8(info.GetLIBID()).c_str(),
+                ToUtf8(info.GetLibLCID()).c_str());
     EXPECT_TRUE(info.ProcessLib());
     for (const std::string& line : owner.lines) std::printf("%s\n", line.c_str());
 }
@@ -89,13 +89,16 @@ TEST(LibInfo, EverythingOfTheSourceIsReported) {
     int types = 0;
     for (std::sregex_iterator it(source.begin(), source.end(), typedefs), end; it != end; ++it, ++types) {
         const std::string name = (*it)[2];
-        if ((*it)[1] == "enum") EXPECT_TRUE(Has(owner.lines, "OnEnum " + name + " guid=")) << name;
-        else EXPECT_FALSE(owner.With("OnModule " + name + " type=3 ").empty()) << name;
+        if ((*it)[1] == "enum")
+            EXPECT_TRUE(Has(owner.lines, "OnEnum " + name + " guid=")) << name;
+        else
+            EXPECT_FALSE(owner.With("OnModule " + name + " type=3 ").empty()) << name;
     }
     EXPECT_EQ(types, 5);
     const std::regex constants(R"(const\s+long\s+(\w+)\s*=\s*0x([0-9A-Fa-f]+);)");
     int constantCount = 0;
-    for (std::sregex_iterator it(source.begin(), source.end(), constants), end; it != end; ++it, ++constantCount) {
+    for (std::sregex_iterator it(source.begin(), source.end(), constants), end; it != end;
+         ++it, ++constantCount) {
         const int32_t value = static_cast<int32_t>(std::stoul(std::string((*it)[2]), nullptr, 16));
         EXPECT_TRUE(Has(owner.lines, "OnConstant Constants." + std::string((*it)[1]) +
                                          " As Long = " + std::to_string(value)))
@@ -107,11 +110,12 @@ TEST(LibInfo, EverythingOfTheSourceIsReported) {
 TEST(LibInfo, EnumsAndRecords) {
     const RecordingOwner owner = Walk("SimplyVBUnitType.tlb");
     // The source gives DateInterval nine members, 0 to 8.
-    const char* const members[] = {"OfSeconds", "OfMinutes", "OfHours", "OfDays", "OfMonths",
-                                   "OfYears", "OfWeeks", "OfQuarters", "OfDayOfYears"};
+    const char* const members[] = {"OfSeconds", "OfMinutes", "OfHours",    "OfDays",      "OfMonths",
+                                   "OfYears",   "OfWeeks",   "OfQuarters", "OfDayOfYears"};
     std::vector<std::string> expected;
     for (int i = 0; i < 9; ++i)
-        expected.push_back("OnEnumConstant DateInterval." + std::string(members[i]) + " = " + std::to_string(i));
+        expected.push_back("OnEnumConstant DateInterval." + std::string(members[i]) + " = " +
+                           std::to_string(i));
     EXPECT_EQ(owner.With("OnEnumConstant DateInterval."), expected);
     EXPECT_EQ(owner.With("OnVariable VBGUID."),
               (std::vector<std::string>{"OnVariable VBGUID.Data1 As Int array=False bounds=",
@@ -119,9 +123,11 @@ TEST(LibInfo, EnumsAndRecords) {
                                         "OnVariable VBGUID.Data3 As Integer array=False bounds=",
                                         "OnVariable VBGUID.Data4 As Byte array=True bounds=(0 To 7)"}));
     const RecordingOwner widgets = Walk("Widgets.tlb");
-    EXPECT_TRUE(Has(widgets.lines, "OnVariable WidgetSize.Grid As Double array=True bounds=(0 To 1, 0 To 2)"));
+    EXPECT_TRUE(
+        Has(widgets.lines, "OnVariable WidgetSize.Grid As Double array=True bounds=(0 To 1, 0 To 2)"));
     // The enum and record events close with their After events.
-    const auto at = std::find(widgets.lines.begin(), widgets.lines.end(), "OnEnumConstant WidgetColour.wcBlue = 4");
+    const auto at =
+        std::find(widgets.lines.begin(), widgets.lines.end(), "OnEnumConstant WidgetColour.wcBlue = 4");
     ASSERT_NE(at, widgets.lines.end());
     EXPECT_EQ(*(at + 1), "AfterEnum");
     // A union reports nothing.
@@ -135,16 +141,20 @@ TEST(LibInfo, MethodsWithParametersAndHelpStrings) {
                     "Optional ByVal Colour As WidgetColour = wcBlue, Optional ByVal Times As Long = 3, "
                     "Optional ByVal Label As String = \"Untitled\", [out] ByRef Drawn As Long, "
                     "Optional ByVal Extra As Variant) desc=Draws the widget id=2"));
-    EXPECT_TRUE(Has(owner.lines, "OnProcedure IWidget.Sum ret=Long type=1 req=1 opt=0 pa=True out=0 "
-                                 "decl=(ByVal Values() As Variant) desc=Adds the values id=3"));
+    EXPECT_TRUE(Has(owner.lines,
+                    "OnProcedure IWidget.Sum ret=Long type=1 req=1 opt=0 pa=True out=0 "
+                    "decl=(ByVal Values() As Variant) desc=Adds the values id=3"));
     // Object parameters pass the object by value; the [retval] parameter is the result, the
     // [lcid] parameter is hidden.
-    EXPECT_TRUE(Has(owner.lines, "OnProcedure IWidget.Parent ret=IWidget type=1 req=2 opt=0 pa=False out=1 "
-                                 "decl=(ByVal Owner As IDispatch, ByRef Site As IUnknown) desc= id=5"));
-    EXPECT_TRUE(Has(owner.lines, "OnProcedure IWidget.Measure ret=Double type=1 req=2 opt=0 pa=False out=0 "
-                                 "decl=([in] ByRef Size As WidgetSize, ByVal Count As WidgetCount) desc= id=6"));
-    EXPECT_TRUE(Has(owner.lines, "OnModule IWidget type=2 alias=False app=False "
-                                 "guid={5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C902} desc=A widget on a form interfaces="));
+    EXPECT_TRUE(Has(owner.lines,
+                    "OnProcedure IWidget.Parent ret=IWidget type=1 req=2 opt=0 pa=False out=1 "
+                    "decl=(ByVal Owner As IDispatch, ByRef Site As IUnknown) desc= id=5"));
+    EXPECT_TRUE(Has(owner.lines,
+                    "OnProcedure IWidget.Measure ret=Double type=1 req=2 opt=0 pa=False out=0 "
+                    "decl=([in] ByRef Size As WidgetSize, ByVal Count As WidgetCount) desc= id=6"));
+    EXPECT_TRUE(Has(owner.lines,
+                    "OnModule IWidget type=2 alias=False app=False "
+                    "guid={5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C902} desc=A widget on a form interfaces="));
     // An interface shows its base interface's members before its own.
     const std::vector<std::string> widget2 = owner.With("OnProcedure IWidget2.");
     ASSERT_FALSE(widget2.empty());
@@ -159,19 +169,21 @@ TEST(LibInfo, PropertyAccessorsComeAsGetLetSet) {
         const std::string value = terminology == 0 ? "NewValue" : "Value";
         EXPECT_EQ(owner.With("OnProcedure IWidget.Width "),
                   (std::vector<std::string>{
-                      "OnProcedure IWidget.Width ret=" + type + " type=2 req=0 opt=0 pa=False out=0 decl=() "
-                      "desc=Width in pixels id=1",
-                      "OnProcedure IWidget.Width ret= type=4 req=1 opt=0 pa=False out=0 decl=(ByVal " + value +
-                          " As " + type + ") desc=Width in pixels id=1",
-                      "OnProcedure IWidget.Width ret= type=3 req=1 opt=0 pa=False out=0 decl=(ByVal " + value +
-                          " As " + type + ") desc=Width in pixels id=1"}));
+                      "OnProcedure IWidget.Width ret=" + type +
+                          " type=2 req=0 opt=0 pa=False out=0 decl=() "
+                          "desc=Width in pixels id=1",
+                      "OnProcedure IWidget.Width ret= type=4 req=1 opt=0 pa=False out=0 decl=(ByVal " +
+                          value + " As " + type + ") desc=Width in pixels id=1",
+                      "OnProcedure IWidget.Width ret= type=3 req=1 opt=0 pa=False out=0 decl=(ByVal " +
+                          value + " As " + type + ") desc=Width in pixels id=1"}));
         EXPECT_TRUE(Has(owner.lines, "OnProcedurePro Width ret=" + type +
                                          " type=8 decl=() flags=propget, propput, propputref"));
     }
     // Under SimplyVBUnit's module the Let of MemLong ends with the value parameter.
     const RecordingOwner simply = Walk("SimplyVBUnitType.tlb");
-    EXPECT_TRUE(Has(simply.lines, "OnProcedure VBVM60.MemLong ret= type=4 req=2 opt=0 pa=False out=0 "
-                                  "decl=(ByVal Address As Long, ByVal NewValue As Long) desc= id=1610612736"));
+    EXPECT_TRUE(Has(simply.lines,
+                    "OnProcedure VBVM60.MemLong ret= type=4 req=2 opt=0 pa=False out=0 "
+                    "decl=(ByVal Address As Long, ByVal NewValue As Long) desc= id=1610612736"));
     // Dispatch properties: read-only ones have a Get only, objects a Set, Variants both.
     const RecordingOwner widgets = Walk("Widgets.tlb");
     EXPECT_TRUE(Has(widgets.lines, "OnProcedurePro Count ret=Long type=2 decl=() flags=readonly"));
@@ -198,9 +210,15 @@ TEST(LibInfo, TypeNamesFollowTheTerminology) {
     }
     for (const auto& [code, classic, net, idl] :
          std::vector<std::tuple<int32_t, const char16_t*, const char16_t*, const char16_t*>>{
-             {3, u"Long", u"Integer", u"I4"}, {2, u"Integer", u"Short", u"I2"}, {20, u"Int64", u"Long", u"I8"},
-             {30, u"LPSTR", u"String", u"LPSTR"}, {8 | 8192, u"String", u"String", u"BSTR"}, {0, u"", u"", u""},
-             {15, u"", u"", u""}, {72, u"CLSID", u"CLSID", u"CLSID"}, {73, u"", u"", u""}}) {
+             {3, u"Long", u"Integer", u"I4"},
+             {2, u"Integer", u"Short", u"I2"},
+             {20, u"Int64", u"Long", u"I8"},
+             {30, u"LPSTR", u"String", u"LPSTR"},
+             {8 | 8192, u"String", u"String", u"BSTR"},
+             {0, u"", u"", u""},
+             {15, u"", u"", u""},
+             {72, u"CLSID", u"CLSID", u"CLSID"},
+             {73, u"", u"", u""}}) {
         EXPECT_EQ(LibInfo::IntrinsicName(code, 0), classic) << code;
         EXPECT_EQ(LibInfo::IntrinsicName(code, 1), net) << code;
         EXPECT_EQ(LibInfo::IntrinsicName(code, 2), idl) << code;
@@ -236,18 +254,24 @@ TEST(LibInfo, ClassesSourcesAndApplicationObjects) {
     const RecordingOwner owner = Walk("Widgets.tlb");
     // The event interface of a class is no module; its events come with the class.
     EXPECT_TRUE(owner.With("OnModule DWidgetEvents").empty());
-    EXPECT_TRUE(Has(owner.lines, "OnModule Widget type=0 alias=False app=False "
-                                 "guid={5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C908} desc=A widget interfaces=IWidget2, IWidget"));
-    EXPECT_TRUE(Has(owner.lines, "OnProcedure Widget.Click ret= type=5 req=1 opt=0 pa=False out=0 "
-                                 "decl=(ByVal Button As Long) desc=The widget was clicked id=1"));
-    EXPECT_TRUE(Has(owner.lines, "OnModule Globals type=0 alias=False app=True "
-                                 "guid={5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C909} desc= interfaces=IWidget"));
+    EXPECT_TRUE(
+        Has(owner.lines,
+            "OnModule Widget type=0 alias=False app=False "
+            "guid={5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C908} desc=A widget interfaces=IWidget2, IWidget"));
+    EXPECT_TRUE(Has(owner.lines,
+                    "OnProcedure Widget.Click ret= type=5 req=1 opt=0 pa=False out=0 "
+                    "decl=(ByVal Button As Long) desc=The widget was clicked id=1"));
+    EXPECT_TRUE(Has(owner.lines,
+                    "OnModule Globals type=0 alias=False app=True "
+                    "guid={5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C909} desc= interfaces=IWidget"));
     // An interface whose name begins with "_" is not walked on its own.
     EXPECT_TRUE(owner.With("OnModule _WidgetInternals").empty());
-    EXPECT_TRUE(Has(owner.lines, "OnProcedure WidgetConstants.WidgetVersion ret=Long type=1 req=0 opt=0 "
-                                 "pa=False out=0 decl=() desc= id=1610612736"));
-    EXPECT_TRUE(Has(owner.lines, "OnModule WidgetConstants type=1 alias=False app=False guid= "
-                                 "desc=Constants and helpers of the widget library interfaces="));
+    EXPECT_TRUE(Has(owner.lines,
+                    "OnProcedure WidgetConstants.WidgetVersion ret=Long type=1 req=0 opt=0 "
+                    "pa=False out=0 decl=() desc= id=1610612736"));
+    EXPECT_TRUE(Has(owner.lines,
+                    "OnModule WidgetConstants type=1 alias=False app=False guid= "
+                    "desc=Constants and helpers of the widget library interfaces="));
 }
 
 TEST(LibInfo, RestrictedMembersAreHiddenUnderTheVBRules) {
@@ -281,15 +305,18 @@ TEST(LibInfo, FailuresToOpen) {
     prompts.ExpectPrompts({});
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(info.InitLibInfo(u"/no/such/file.tlb", false));
-    prompts.ExpectPrompts({Prompt::Message(u"", u"Initialization error #53 getting typelib information from file "
-                                                u"/no/such/file.tlb:File not found",
+    prompts.ExpectPrompts({Prompt::Message(u"",
+                                           u"Initialization error #53 getting typelib information from file "
+                                           u"/no/such/file.tlb:File not found",
                                            MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     prompts.Answer(MsgBoxResult::vbOK);
-    EXPECT_FALSE(info.InitLibInfoReg(u"{5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C901}", 1, 2, 0, u"C:\\Widgets.tlb", false));
+    EXPECT_FALSE(
+        info.InitLibInfoReg(u"{5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C901}", 1, 2, 0, u"C:\\Widgets.tlb", false));
     prompts.ExpectPrompts({Prompt::Message(
-        u"", u"Initialization error #-2147319779 getting typelib information from the registry.\r\n"
-             u"LIBID={5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C901}, Version=1.2, LCID=0\r\nC:\\Widgets.tlb\r\n"
-             u"Library not registered.",
+        u"",
+        u"Initialization error #-2147319779 getting typelib information from the registry.\r\n"
+        u"LIBID={5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C901}, Version=1.2, LCID=0\r\nC:\\Widgets.tlb\r\n"
+        u"Library not registered.",
         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
 }
 
@@ -309,10 +336,11 @@ TEST(LibInfo, ProcessTypenameWalksOneType) {
     LibInfo info(&owner);
     ASSERT_TRUE(info.InitLibInfo(Fixture("Widgets.tlb"), true));
     EXPECT_TRUE(info.ProcessTypename(u"WidgetColour"));
-    EXPECT_EQ(owner.lines, (std::vector<std::string>{
-                               "OnEnum WidgetColour guid={5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C910}",
-                               "OnEnumConstant WidgetColour.wcRed = 0", "OnEnumConstant WidgetColour.wcGreen = 1",
-                               "OnEnumConstant WidgetColour.wcBlue = 4", "AfterEnum"}));
+    EXPECT_EQ(owner.lines,
+              (std::vector<std::string>{"OnEnum WidgetColour guid={5B0C8E2A-6D1F-4B7A-9C3E-2F41A8D7C910}",
+                                        "OnEnumConstant WidgetColour.wcRed = 0",
+                                        "OnEnumConstant WidgetColour.wcGreen = 1",
+                                        "OnEnumConstant WidgetColour.wcBlue = 4", "AfterEnum"}));
     owner.lines.clear();
     EXPECT_FALSE(info.ProcessTypename(u"widgetcolour"));
     EXPECT_TRUE(owner.lines.empty());
@@ -348,9 +376,9 @@ TEST(LibInfo, StopAndFailingHandlers) {
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(info.ProcessLib());
     EXPECT_TRUE(owner.With("OnModule Globals ").empty());
-    prompts.ExpectPrompts({Prompt::Message(u"", u"Error #5 getting information from file " + Fixture("Widgets.tlb") +
-                                                    u":owner failed",
-                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(
+        u"", u"Error #5 getting information from file " + Fixture("Widgets.tlb") + u":owner failed",
+        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
 }
 
 }  // namespace
@@ -361,11 +389,13 @@ namespace {
 // library, else beside the importing file; when neither holds it, the type has no name.
 TEST(LibInfo, ImportedTypes) {
     const RecordingOwner beside = Walk("Gadgets.tlb");
-    EXPECT_TRUE(Has(beside.lines, "OnProcedure IGadget.Attach ret= type=0 req=1 opt=1 pa=False out=0 "
-                                  "decl=(ByVal Target As IWidget, Optional ByVal Colour As WidgetColour = wcGreen) "
-                                  "desc= id=1"));
-    EXPECT_TRUE(Has(beside.lines, "OnProcedure IGadget.Size ret=WidgetSize type=2 req=0 opt=0 pa=False out=0 "
-                                  "decl=() desc= id=2"));
+    EXPECT_TRUE(Has(beside.lines,
+                    "OnProcedure IGadget.Attach ret= type=0 req=1 opt=1 pa=False out=0 "
+                    "decl=(ByVal Target As IWidget, Optional ByVal Colour As WidgetColour = wcGreen) "
+                    "desc= id=1"));
+    EXPECT_TRUE(Has(beside.lines,
+                    "OnProcedure IGadget.Size ret=WidgetSize type=2 req=0 opt=0 pa=False out=0 "
+                    "decl=() desc= id=2"));
 
     char folder[] = "/tmp/libinfo-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -382,9 +412,10 @@ TEST(LibInfo, ImportedTypes) {
         EXPECT_TRUE(info.ProcessLib());
     }
     // The import still tells that IWidget is an interface: the object passes by value.
-    EXPECT_TRUE(Has(owner.lines, "OnProcedure IGadget.Attach ret= type=0 req=1 opt=1 pa=False out=0 "
-                                 "decl=(ByVal Target As <Unregistered External Type>, "
-                                 "Optional ByVal Colour As <Unregistered External Type> = 1) desc= id=1"));
+    EXPECT_TRUE(Has(owner.lines,
+                    "OnProcedure IGadget.Attach ret= type=0 req=1 opt=1 pa=False out=0 "
+                    "decl=(ByVal Target As <Unregistered External Type>, "
+                    "Optional ByVal Colour As <Unregistered External Type> = 1) desc= id=1"));
 
     ClassesRoot root;
     root.LoadRegText(codrovan::testing::WidgetRegistration(Fixture("Widgets.tlb"), u"0"));
@@ -425,8 +456,9 @@ TEST(LibInfo, WineLibrariesWhenInstalled) {
         EXPECT_TRUE(info.ProcessLib());
     }
     EXPECT_EQ(scripting.With("OnProcedure Dictionary.Item ").size(), 3u);
-    EXPECT_TRUE(Has(scripting.lines, "OnProcedurePro Item ret=Variant type=8 decl=([in] ByRef Key As Variant) "
-                                     "flags=propget, propput, propputref"));
+    EXPECT_TRUE(Has(scripting.lines,
+                    "OnProcedurePro Item ret=Variant type=8 decl=([in] ByRef Key As Variant) "
+                    "flags=propget, propput, propputref"));
     int libraries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         RecordingOwner owner;

@@ -1,5 +1,3 @@
-#include "libraries/TypeLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 
 #include "libraries/LibInfo.h"
 #include "libraries/PEImage.h"
+#include "libraries/TypeLibrary.h"
 #include "libraries/tests/LibInfoTestSupport.h"
 
 using namespace codrovan;
@@ -17,8 +16,8 @@ namespace {
 using codrovan::testing::ReadFixture;
 
 TEST(PEImage, HeadersAndTypeLibraryResource) {
-    for (const auto& [file, plus, machine] :
-         std::vector<std::tuple<std::string, bool, uint16_t>>{{"Widgets64.dll", true, 0x8664}, {"Widgets32.dll", false, 0x14C}}) {
+    for (const auto& [file, plus, machine] : std::vector<std::tuple<std::string, bool, uint16_t>>{
+             {"Widgets64.dll", true, 0x8664}, {"Widgets32.dll", false, 0x14C}}) {
         const std::string bytes = ReadFixture(file);
         ASSERT_TRUE(PEImage::LooksLikePE(bytes)) << file;
         const PEImage image(bytes);
@@ -33,10 +32,12 @@ TEST(PEImage, HeadersAndTypeLibraryResource) {
         EXPECT_FALSE(resources[0].Type.IsId);
         EXPECT_EQ(resources[0].Type.Name, u"TYPELIB");
         EXPECT_EQ(resources[0].Name.Id, 1);
-        const auto data = image.FindResource(PEImage::ResourceId::Text(u"typelib"), PEImage::ResourceId::Number(1));
+        const auto data =
+            image.FindResource(PEImage::ResourceId::Text(u"typelib"), PEImage::ResourceId::Number(1));
         ASSERT_TRUE(data.has_value());
         EXPECT_EQ(*data, ReadFixture("Widgets.tlb").substr(0, data->size()));
-        EXPECT_FALSE(image.FindResource(PEImage::ResourceId::Text(u"TYPELIB"), PEImage::ResourceId::Number(2)));
+        EXPECT_FALSE(
+            image.FindResource(PEImage::ResourceId::Text(u"TYPELIB"), PEImage::ResourceId::Number(2)));
     }
     EXPECT_FALSE(PEImage::LooksLikePE(ReadFixture("Widgets.tlb")));
     try {
@@ -53,15 +54,17 @@ TEST(TypeLibrary, GuidTexts) {
     EXPECT_EQ(guid.Text(), u"{3E4F7CEC-C640-49F1-80D9-8DD42421CB1B}");
     EXPECT_FALSE(guid.IsNull());
     EXPECT_TRUE(TypeLibGuid().IsNull());
-    for (const char16_t* bad : {u"", u"3E4F7CEC-C640-49F1-80D9-8DD42421CB1B", u"{3E4F7CEC-C640-49F1-80D9-8DD42421CB1G}",
-                                u"{3E4F7CEC+C640-49F1-80D9-8DD42421CB1B}"})
+    for (const char16_t* bad :
+         {u"", u"3E4F7CEC-C640-49F1-80D9-8DD42421CB1B", u"{3E4F7CEC-C640-49F1-80D9-8DD42421CB1G}",
+          u"{3E4F7CEC+C640-49F1-80D9-8DD42421CB1B}"})
         EXPECT_FALSE(TypeLibGuid::Parse(bad, guid)) << ToUtf8(bad);
 }
 
 // Every truncation of a fixture gives an error or a part of the events, never a read outside
 // the bytes (the sanitizer build checks that); the whole file gives every event.
 TEST(TypeLibrary, TruncatedFilesGiveAnErrorOrPartialEvents) {
-    for (const char* file : {"SimplyVBUnitType.tlb", "Widgets.tlb", "Gadgets.tlb", "Widgets64.dll", "Widgets32.dll"}) {
+    for (const char* file :
+         {"SimplyVBUnitType.tlb", "Widgets.tlb", "Gadgets.tlb", "Widgets64.dll", "Widgets32.dll"}) {
         const std::string bytes = ReadFixture(file);
         RecordingOwner whole;
         {
@@ -127,14 +130,16 @@ TEST(TypeLibrary, SharedMemberRecordsAreBounded) {
     std::string bytes = ReadFixture("Widgets.tlb");
     const uint32_t typeCount = static_cast<uint8_t>(bytes[0x20]);
     const uint32_t directory = 0x54 + 4 * typeCount;
-    const uint32_t infos = static_cast<uint8_t>(bytes[directory]) | (static_cast<uint8_t>(bytes[directory + 1]) << 8);
+    const uint32_t infos =
+        static_cast<uint8_t>(bytes[directory]) | (static_cast<uint8_t>(bytes[directory + 1]) << 8);
     const uint32_t block = static_cast<uint32_t>((bytes.size() + 3) & ~size_t(3));
     const uint32_t functions = 65535;
     bytes.resize(block + 4 + 0x18 + 12 * functions, '\0');
-    PutU32(bytes, block, 0x18);          // the records take 0x18 bytes
-    PutU32(bytes, block + 4, 0x18);      // one function record of 0x18 bytes, no parameters
+    PutU32(bytes, block, 0x18);                // the records take 0x18 bytes
+    PutU32(bytes, block + 4, 0x18);            // one function record of 0x18 bytes, no parameters
     PutU32(bytes, block + 4 + 4, 0x80000003);  // returning a Long
-    for (uint32_t i = 0; i < functions; ++i) PutU32(bytes, block + 4 + 0x18 + 4 * functions + 4 * i, 0xFFFFFFFF);
+    for (uint32_t i = 0; i < functions; ++i)
+        PutU32(bytes, block + 4 + 0x18 + 4 * functions + 4 * i, 0xFFFFFFFF);
     for (uint32_t t = 0; t < typeCount; ++t) {
         PutU32(bytes, infos + 0x64 * t + 0x04, block);
         PutU32(bytes, infos + 0x64 * t + 0x18, functions);
