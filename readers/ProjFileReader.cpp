@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <regex>
 
 #include "common/DateFunc.h"
 #include "common/ExtFileread.h"
@@ -159,17 +158,40 @@ long HexValue(std::u16string_view text) {
     return v;
 }
 
-// Major and minor number of a version written as hexadecimal "2.0"; 0 and 0 otherwise.
+// Major and minor number of a version written as hexadecimal "2.0" (one or two digits each);
+// 0 and 0 otherwise.
 void ParseHexVersion(std::u16string_view text, int& major, int& minor) {
-    static const std::regex pattern("^([0-9A-F]{1,2})\\.([0-9A-F]{1,2})$", std::regex::icase);
-    std::smatch m;
-    std::string t = ToUtf8(text);
-    if (std::regex_match(t, m, pattern)) {
-        major = static_cast<int>(std::stol(m[1].str(), nullptr, 16));
-        minor = static_cast<int>(std::stol(m[2].str(), nullptr, 16));
+    auto hexNumber = [](std::u16string_view digits, int& value) {
+        if (digits.empty() || digits.size() > 2) return false;
+        value = 0;
+        for (char16_t c : digits) {
+            const int d = (c >= u'0' && c <= u'9')                     ? c - u'0'
+                          : ((c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
+                                                                       : -1;
+            if (d < 0) return false;
+            value = value * 16 + d;
+        }
+        return true;
+    };
+    const size_t dot = text.find(u'.');
+    int a = 0, b = 0;
+    if (dot != std::u16string_view::npos && hexNumber(text.substr(0, dot), a) &&
+        hexNumber(text.substr(dot + 1), b)) {
+        major = a;
+        minor = b;
     } else {
         major = minor = 0;
     }
+}
+
+// True when the line begins with a key of letters and digits followed by "=", as the lines of a
+// classic project file do. A plain scan: the first line of a damaged file can be very long.
+bool StartsWithKey(std::u16string_view line) {
+    size_t i = 0;
+    while (i < line.size() && ((line[i] >= u'A' && line[i] <= u'Z') || (line[i] >= u'a' && line[i] <= u'z') ||
+                               (line[i] >= u'0' && line[i] <= u'9')))
+        ++i;
+    return i > 0 && i < line.size() && line[i] == u'=';
 }
 
 std::u16string FormatTypeLibVersion(int major, int minor) {
@@ -302,9 +324,8 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
                 return false;
             }
         } else {
-            static const std::regex entry("^[A-Za-z0-9]+=");
             const std::u16string header = Lower(Trim(firstLine));
-            if (std::regex_search(ToUtf8(firstLine), entry) || header == u"[vba]" ||
+            if (StartsWithKey(firstLine) || header == u"[vba]" ||
                 header == u"[plugvale2]" || header == u"[plugvale3]") {
                 events_.OnAddFile(path16, FileKind::DazavazFile, u"", u"", u"", false, u"", u"");
                 ok = ReadClassic();

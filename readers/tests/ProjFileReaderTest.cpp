@@ -409,6 +409,43 @@ TEST(ProjFileReader, RefusedFilesGiveTheirMessages) {
     }
 }
 
+// A classic project file is told by its first line, a key of letters and digits and "=". The
+// line is scanned plainly, so a damaged file with a first line of any length gives a message.
+TEST(ProjFileReader, FirstLineDecidesAClassicProject) {
+    const std::string letters(200000, 'A');
+    struct Case {
+        std::string firstLine;
+        bool classic;
+    } cases[] = {
+        {letters, false},
+        {letters + "=Exe", true},
+        {"Type=Exe", true},
+        {"Type1=Exe", true},
+        {"=Exe", false},
+        {"Type =Exe", false},
+        {" Type=Exe", false},
+        {"Ty-pe=Exe", false},
+    };
+    testing::ScratchDir dir;
+    ScriptedPrompts prompts;
+    for (const Case& c : cases) {
+        const std::string path = dir / "Long.vbp";
+        testing::Spit(path, c.firstLine + "\r\nName=\"Long\"\r\n");
+        Recorder recorder;
+        DefaultLibraryServices libraries;
+        ProjFileReader reader(recorder, libraries);
+        if (!c.classic) prompts.Answer(MsgBoxResult::vbOK);
+        EXPECT_EQ(reader.Read(FromUtf8(path), true, true), c.classic) << c.firstLine.substr(0, 20);
+        if (c.classic) {
+            EXPECT_EQ(reader.Name, u"Long");
+            prompts.ExpectPrompts({});
+        } else {
+            prompts.ExpectPrompts({Prompt::Message(u"", u"Unrecognized project file type: " + FromUtf8(path),
+                                                   MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        }
+    }
+}
+
 TEST(ProjFileReader, MissingProjectFile) {
     ScriptedPrompts prompts;
     Recorder recorder;
