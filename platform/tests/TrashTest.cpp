@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Trash.h"
+#include "platform/tests/Unprivileged.h"
 
 namespace codrovan {
 namespace {
@@ -173,7 +174,8 @@ TEST_F(TrashTest, RefusesWhatItCannotTrash) {
 }
 
 TEST_F(TrashTest, FailedMoveLeavesFileAndNoInfo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    testing::Unprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.Active());
     fs::create_directories(root_ + "/locked");
     WriteFile(root_ + "/locked/file.txt", "l");
     ::chmod((root_ + "/locked").c_str(), 0500);

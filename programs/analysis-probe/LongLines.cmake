@@ -1,6 +1,8 @@
 # Runs the probe on two damaged project files with very long lines: a .vbp whose first line is
 # 200,000 letters and a .vbproj with a 30,000-character configuration condition. The first must
-# end in a message, the second be read; neither may crash the analysis.
+# end in a message, the second be read; neither may crash the analysis. The files are written to
+# the test's private temporary folder.
+set(WORK $ENV{TMPDIR}/long-lines)
 string(REPEAT "A" 200000 letters)
 file(WRITE ${WORK}/Letters.vbp "${letters}\r\n")
 execute_process(COMMAND ${PROBE} ${WORK}/Letters.vbp OUTPUT_VARIABLE out RESULT_VARIABLE rc)
