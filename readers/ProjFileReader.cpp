@@ -144,6 +144,13 @@ double Val(std::u16string_view text) {
     return std::strtod(number.c_str(), nullptr);
 }
 
+// Val of the text as a whole number, cut toward zero; 0 when it does not fit 32 bits (a damaged
+// file: the conversion would be undefined).
+int IntVal(std::u16string_view text) {
+    const double v = Val(text);
+    return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int>(v) : 0;
+}
+
 long HexValue(std::u16string_view text) {
     std::u16string t = Trim(text);
     long v = 0;
@@ -553,7 +560,7 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
         OriginalFileDate.reset();
         if (Like(value, u"####-##-## ##:##:##")) {
             auto num = [&](size_t at, size_t n) {
-                return static_cast<int>(Val(std::u16string_view(value).substr(at, n)));
+                return IntVal(std::u16string_view(value).substr(at, n));
             };
             DateTimeParts d{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
             if (DateFunc::IsValidDate(d.Year, d.Month, d.Day) &&
@@ -599,10 +606,10 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
             int major = 0, minor = 0;
             long lcid = 0;
             if (sectionMarker == 1) {
-                major = static_cast<int>(Val(version));
+                major = IntVal(version);
                 size_t dot = version.find(u'.');
-                minor = dot == std::u16string::npos ? 0 : static_cast<int>(Val(version.substr(dot + 1)));
-                lcid = static_cast<long>(Val(lcidText));
+                minor = dot == std::u16string::npos ? 0 : IntVal(version.substr(dot + 1));
+                lcid = IntVal(lcidText);
             } else {
                 ParseHexVersion(version, major, minor);
                 lcid = HexValue(lcidText);
@@ -618,10 +625,10 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
             int major = 0, minor = 0;
             long lcid = 0;
             if (sectionMarker == 1) {
-                major = static_cast<int>(Val(version));
+                major = IntVal(version);
                 size_t dot = version.find(u'.');
-                minor = dot == std::u16string::npos ? 0 : static_cast<int>(Val(version.substr(dot + 1)));
-                lcid = static_cast<long>(Val(lcidText));
+                minor = dot == std::u16string::npos ? 0 : IntVal(version.substr(dot + 1));
+                lcid = IntVal(lcidText);
             } else {
                 ParseHexVersion(version, major, minor);
                 lcid = HexValue(lcidText);
@@ -682,10 +689,10 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
     } else if (key == u"condcomp") {
         CondComp = value;
     } else if (key == u"compilationtype") {
-        compilationType = static_cast<int>(Val(value));
+        compilationType = IntVal(value);
         sawOptimization = true;
     } else if (key == u"optimizationtype") {
-        optimizationType = static_cast<int>(Val(value));
+        optimizationType = IntVal(value);
         sawOptimization = true;
     }
 }
@@ -909,9 +916,9 @@ bool ProjFileReader::ReadVS2003() {
             const std::u16string project = a.Value(u"Project");
             const std::u16string guid = a.Value(u"Guid");
             if (project.empty() && !guid.empty()) {
-                AddTypeLibReference(guid, static_cast<int>(Val(a.Value(u"VersionMajor"))),
-                                    static_cast<int>(Val(a.Value(u"VersionMinor"))),
-                                    static_cast<long>(Val(a.Value(u"Lcid"))), FileKind::LibraryReferenced,
+                AddTypeLibReference(guid, IntVal(a.Value(u"VersionMajor")),
+                                    IntVal(a.Value(u"VersionMinor")),
+                                    IntVal(a.Value(u"Lcid")), FileKind::LibraryReferenced,
                                     u"", a.Value(u"Name"), u"", false);
             } else if (project.empty() && !a.Value(u"AssemblyName").empty()) {
                 AddAssemblyReference(a.Value(u"AssemblyName"), a.Value(u"HintPath"), u"");
@@ -1153,9 +1160,9 @@ void ProjFileReader::ReadMSBuildItem(const xmlNodePtr& item, const MSBuildProper
     }
     if (type == u"COMReference") {
         AddTypeLibReference(MetadataText(item, u"Guid"),
-                            static_cast<int>(Val(MetadataText(item, u"VersionMajor"))),
-                            static_cast<int>(Val(MetadataText(item, u"VersionMinor"))),
-                            static_cast<long>(Val(MetadataText(item, u"Lcid"))), FileKind::LibraryReferenced,
+                            IntVal(MetadataText(item, u"VersionMajor")),
+                            IntVal(MetadataText(item, u"VersionMinor")),
+                            IntVal(MetadataText(item, u"Lcid")), FileKind::LibraryReferenced,
                             u"", include, u"", false);
         return;
     }

@@ -339,6 +339,21 @@ TEST(ProjFileReader, VBASectionReadsDecimalVersionsAndLCIDs) {
     EXPECT_EQ(libraries.regCalls,
               (std::vector<std::u16string>{u"{000204EF-0000-0000-C000-000000000046} 4.2 9",
                                            u"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1} 2.0 1033"}));
+
+    // Numbers beyond 32 bits in a damaged file read as 0.
+    testing::ScratchDir dir;
+    testing::Spit(dir / "Huge.vbp",
+                  "[VBA]\r\nVBAVersion=6.05\r\nHost=Access\r\nType=VBA|Host\r\nName=\"Huge\"\r\n"
+                  "Reference=*\\G{000204EF-0000-0000-C000-000000000046}#99999999999999999999.7#"
+                  "99999999999999999999#VBE7.DLL#Visual Basic For Applications\r\n"
+                  "Object={831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#99999999999999999999.99999999999999999999#-99999999999; "
+                  "MSCOMCTL.OCX\r\n");
+    libraries.regCalls.clear();
+    ProjFileReader huge(recorder, libraries);
+    ASSERT_TRUE(huge.Read(FromUtf8(dir / "Huge.vbp"), true, true));
+    EXPECT_EQ(libraries.regCalls,
+              (std::vector<std::u16string>{u"{000204EF-0000-0000-C000-000000000046} 0.7 0",
+                                           u"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1} 0.0 0"}));
 }
 
 TEST(ProjFileReader, LowerCaseVBAHeaderIsChosenButReadsNothing) {
