@@ -8,7 +8,7 @@
 set -u
 base=$1
 shift
-mkdir -p "$base" || exit 1
+mkdir -p "$base" && base=$(cd "$base" && pwd) || exit 1
 scratch=$(mktemp -d "$base/test-XXXXXX") || exit 1
 trap 'rm -rf "$scratch"' EXIT
 for folder in run config data cache home tmp; do
