@@ -2,8 +2,39 @@
 #
 # Builds the folder's sources (every .cpp directly in the folder) into the static library
 # codrovan_NAME, its ui/ subfolder (when present) into codrovan_NAME_ui with Qt, and every
-# tests/*.cpp into one test program NAME_tests registered with CTest. Sources are globbed so
-# that adding a module needs no edit here.
+# tests/*.cpp into one test program NAME_tests registered with CTest. Timing programs,
+# tests/*BenchmarkTest.cpp, build into NAME_benchmarks with the CTest label "benchmark", which
+# tools/test leaves out and tools/bench runs. Sources are globbed so that adding a module needs
+# no edit here.
+
+# codrovan_add_test(NAME COMMAND [ARGUMENT...])
+#
+# Registers a test that runs in a private environment of its own (cmake/TestEnvironment.sh):
+# offscreen Qt, fresh XDG, home and temporary folders, so that plain ctest never touches the
+# user's files. A target's program is named with $<TARGET_FILE:target>.
+function(codrovan_add_test name)
+  add_test(NAME ${name}
+           COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.sh ${PROJECT_BINARY_DIR}/test-scratch ${ARGN})
+endfunction()
+
+# Builds test sources into the GoogleTest program `program` of the library lib and registers it
+# as the test testName.
+function(codrovan_test_program program testName lib uilib sources extraLibs)
+  add_executable(${program} ${sources})
+  target_link_libraries(${program} PRIVATE ${lib} ${uilib} ${extraLibs}
+                        GTest::gtest GTest::gmock GTest::gtest_main)
+  if(TARGET codrovan_testsupport AND NOT lib STREQUAL "codrovan_testsupport")
+    target_link_libraries(${program} PRIVATE codrovan_testsupport)
+  endif()
+  if(uilib)
+    set_target_properties(${program} PROPERTIES AUTOMOC ON)
+  endif()
+  target_compile_definitions(${program} PRIVATE
+    CODROVAN_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures"
+    CODROVAN_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+  codrovan_add_test(${testName} $<TARGET_FILE:${program}>)
+  set_tests_properties(${testName} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
 # With Ninja, moc runs again only when a header it already knew changes; a header added to an
 # existing build would never be moc'ed. When a target's header list changes, drop its autogen
 # timestamp so that moc runs.
@@ -69,20 +100,16 @@ function(codrovan_library name)
 
   if(CODROVAN_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    set(benchmarks ${tests})
+    list(FILTER benchmarks INCLUDE REGEX "BenchmarkTest\\.cpp$")
+    list(FILTER tests EXCLUDE REGEX "BenchmarkTest\\.cpp$")
     if(tests)
-      add_executable(${name}_tests ${tests})
-      target_link_libraries(${name}_tests PRIVATE ${lib} ${uilib} ${ARG_TEST_DEPENDS}
-                            GTest::gtest GTest::gmock GTest::gtest_main)
-      if(TARGET codrovan_testsupport AND NOT name STREQUAL "testsupport")
-        target_link_libraries(${name}_tests PRIVATE codrovan_testsupport)
-      endif()
-      if(uilib)
-        set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
-      endif()
-      target_compile_definitions(${name}_tests PRIVATE
-        CODROVAN_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures"
-        CODROVAN_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
-      add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      codrovan_test_program(${name}_tests ${name} ${lib} "${uilib}" "${tests}" "${ARG_TEST_DEPENDS}")
+    endif()
+    if(benchmarks)
+      codrovan_test_program(${name}_benchmarks ${name}_benchmarks ${lib} "${uilib}" "${benchmarks}"
+                            "${ARG_TEST_DEPENDS}")
+      set_tests_properties(${name}_benchmarks PROPERTIES LABELS benchmark)
     endif()
   endif()
 endfunction()

@@ -633,6 +633,7 @@ struct RegExpression::Program {
     struct Run {
         std::u16string_view text;
         std::int64_t budget = 0;
+        std::int64_t steps = 0;
         bool exceeded = false;
         std::vector<Frame> stack;
         // States (instruction, position) already explored. A state that failed once fails again
@@ -648,6 +649,7 @@ struct RegExpression::Program {
         const auto n = static_cast<std::int32_t>(text.size());
         const size_t base = run.stack.size();
         for (;;) {
+            ++run.steps;
             bool seen = false;
             if (!run.visited.empty()) {
                 const size_t bit =
@@ -846,6 +848,7 @@ bool RegExpression::Search(std::u16string_view text, std::size_t from, Match& ma
     match.starts.assign(prog.groups + 1, -1);
     match.ends.assign(prog.groups + 1, -1);
     match.boundExceeded = false;
+    match.steps = 0;
     if (from > text.size() || text.size() > 0x7FFFFFF0) return false;
     Program::Run run;
     run.text = text;
@@ -867,7 +870,9 @@ bool RegExpression::Search(std::u16string_view text, std::size_t from, Match& ma
         }
         std::fill(state.begin(), state.end(), -1);
         std::int32_t end = 0;
-        if (prog.Execute(run, 0, start, state, end)) {
+        const bool found = prog.Execute(run, 0, start, state, end);
+        match.steps = run.steps;
+        if (found) {
             match.starts[0] = start;
             match.ends[0] = end;
             for (int g = 1; g <= prog.groups; ++g) {

@@ -42,6 +42,7 @@ class RegExpression {
         // took no part.
         std::vector<std::int32_t> starts, ends;
         bool boundExceeded = false;  // the work bound ran out: "no match" was answered for it
+        std::int64_t steps = 0;      // instructions the matcher ran: its work, linear or bounded
     };
     // Leftmost match starting at or after `from` (0-based).
     bool Search(std::u16string_view text, std::size_t from, Match& match) const;

@@ -57,7 +57,7 @@ bool IsNetFile(int32_t fileNr) {
 int32_t AddStruct(StructRecord record) {
     StructTable& table = Structs();
     if (table.Count() > 0) {
-        const StructRecord& previous = table[table.Count()];
+        const StructRecord& previous = table.Last();
         record.EntryBase = previous.EntryBase + static_cast<int32_t>(previous.Entries.size());
     } else {
         record.EntryBase = 0;
@@ -75,7 +75,7 @@ int32_t AddStruct(StructRecord record) {
 void AddEntry(StructEntry entry) {
     StructTable& table = Structs();
     if (table.Count() == 0) return;
-    table[table.Count()].Entries.push_back(std::move(entry));
+    table.Last().Entries.push_back(std::move(entry));
 }
 
 int32_t ParseEnumLines(std::u16string_view text, VBVersionCode version, int32_t lineNr) {
@@ -237,7 +237,7 @@ bool HasImplicitValues(int32_t structNr) {
 int32_t CountEntries() {
     const StructTable& table = Structs();
     if (table.Count() == 0) return 0;
-    const StructRecord& last = table[table.Count()];
+    const StructRecord& last = table.Last();
     return last.EntryBase + static_cast<int32_t>(last.Entries.size());
 }
 

@@ -1,6 +1,14 @@
 #include "database/Tables.h"
 
+#include <string>
+
+#include "platform/VBError.h"
+
 namespace codrovan {
+
+void RaiseSubscriptOutOfRange(const char* table) {
+    throw VBError(9, "Tables." + std::string(table), "Subscript out of range");
+}
 
 void FileTable::Reset() {
     Table<FileRecord>::Reset();
@@ -20,12 +28,12 @@ ProjTable& Projs() {
 }
 
 IdentTable& Idents() {
-    static IdentTable table(100);
+    static IdentTable table("Ident", 100);
     return table;
 }
 
 IdentTable& LocalIdents() {
-    static IdentTable table(1000);
+    static IdentTable table("LocalIdent", 1000);
     return table;
 }
 

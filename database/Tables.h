@@ -6,10 +6,13 @@
 // are ignored). Records refer to each other by table number, 0 meaning none. Tables grow
 // geometrically; Reset() empties a table to its start room when an analysis is closed.
 //
+// A number outside 0 to Count() raises error 9 "Subscript out of range", as an array subscript
+// out of bounds does in the language: record numbers also come from files and the user, and a
+// damaged file must end in an error message, never in a read or write beyond the table.
+//
 // Each table is one object reached through its own accessor (Files(), Projs(), ...). Lists
 // inside a record are std::vector: their size() is the count the record keeps.
 #include <array>
-#include <cassert>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -713,29 +716,38 @@ struct ProcRecord {
 // ---------------------------------------------------------------------------------------------
 // Tables
 
+// Raises error 9 "Subscript out of range" for a record number outside a table.
+[[noreturn]] void RaiseSubscriptOutOfRange(const char* table);
+
 template <class Record>
 class Table {
   public:
-    explicit Table(int32_t startRoom) : startRoom_(startRoom) { Reset(); }
+    // name: the table's name in error messages ("Proc", "File" ...).
+    Table(const char* name, int32_t startRoom) : name_(name), startRoom_(startRoom) { Reset(); }
     virtual ~Table() = default;
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
     // Number of entries in use; entries are 1 to Count().
     int32_t Count() const { return static_cast<int32_t>(records_.size()) - 1; }
-    // Records that fit before the table must grow. Tables whose room is reported in fixed steps
-    // override it; their storage still grows geometrically.
-    virtual int32_t Capacity() const { return static_cast<int32_t>(records_.capacity()) - 1; }
+    // Records that fit before the storage must grow.
+    int32_t Capacity() const { return static_cast<int32_t>(records_.capacity()) - 1; }
     int32_t StartRoom() const { return startRoom_; }
 
+    // Entry nr, 0 to Count(); any other number raises error 9.
     Record& operator[](int32_t nr) {
-        assert(nr >= 0 && nr <= Count());
+        if (static_cast<uint32_t>(nr) > static_cast<uint32_t>(Count())) [[unlikely]]
+            RaiseSubscriptOutOfRange(name_);
         return records_[static_cast<size_t>(nr)];
     }
     const Record& operator[](int32_t nr) const {
-        assert(nr >= 0 && nr <= Count());
+        if (static_cast<uint32_t>(nr) > static_cast<uint32_t>(Count())) [[unlikely]]
+            RaiseSubscriptOutOfRange(name_);
         return records_[static_cast<size_t>(nr)];
     }
+    // The entry of number Count() (entry 0 in an empty table); needs no check.
+    Record& Last() { return records_.back(); }
+    const Record& Last() const { return records_.back(); }
     bool IsValid(int32_t nr) const { return nr >= 1 && nr <= Count(); }
 
     // Appends a record and returns its number.
@@ -769,6 +781,7 @@ class Table {
 
   private:
     std::vector<Record> records_;
+    const char* name_;
     int32_t startRoom_;
 };
 
@@ -776,7 +789,7 @@ class Table {
 class FileTable : public Table<FileRecord> {
   public:
     static constexpr int32_t kMaxFiles = 32767;
-    FileTable() : Table<FileRecord>(500) {}
+    FileTable() : Table<FileRecord>("File", 500) {}
     void Reset() override;
 
     // Lower-cased full path → file number.
@@ -790,38 +803,36 @@ class FileTable : public Table<FileRecord> {
 // The FRXEntry table: the values that forms keep in their binary files.
 class FRXEntryTable : public Table<FRXEntryRecord> {
   public:
-    FRXEntryTable() : Table<FRXEntryRecord>(0) {}
+    FRXEntryTable() : Table<FRXEntryRecord>("FRXEntry", 0) {}
 };
 
 class ProjTable : public Table<ProjRecord> {
   public:
     static constexpr int32_t kMaxProjs = 32767;
-    ProjTable() : Table<ProjRecord>(0) {}
+    ProjTable() : Table<ProjRecord>("Proj", 0) {}
 };
 
 class IdentTable : public Table<IdentRecord> {
   public:
-    explicit IdentTable(int32_t startRoom) : Table<IdentRecord>(startRoom) {}
+    IdentTable(const char* name, int32_t startRoom) : Table<IdentRecord>(name, startRoom) {}
 };
 
 class StructTable : public Table<StructRecord> {
   public:
-    StructTable() : Table<StructRecord>(1024) {}
+    StructTable() : Table<StructRecord>("Struct", 1024) {}
 };
 
 class CtrlTable : public Table<CtrlRecord> {
   public:
-    CtrlTable() : Table<CtrlRecord>(0) {}
+    CtrlTable() : Table<CtrlRecord>("Ctrl", 0) {}
 };
 
-// Physical modules: room 256 at the start, doubled whenever a record does not fit.
+// Physical modules, with the physical modules of each file.
 class VBModuleTable : public Table<VBModuleRecord> {
   public:
-    VBModuleTable() : Table<VBModuleRecord>(256) {}
-    int32_t Capacity() const override { return room_; }
+    VBModuleTable() : Table<VBModuleRecord>("VBModule", 256) {}
     void Reset() override {
         Table<VBModuleRecord>::Reset();
-        room_ = 256;
         ModulesOfFile.clear();
     }
 
@@ -829,59 +840,27 @@ class VBModuleTable : public Table<VBModuleRecord> {
     std::unordered_map<int32_t, std::vector<int32_t>> ModulesOfFile;
 
   protected:
-    void Appended(int32_t count) override {
-        while (count > room_) room_ *= 2;
-        ModulesOfFile[(*this)[count].File].push_back(count);
-    }
-
-  private:
-    int32_t room_ = 256;
+    void Appended(int32_t count) override { ModulesOfFile[Last().File].push_back(count); }
 };
 
-// Logical modules: no room at the start; a record that does not fit makes the room its number
-// plus 256. Entry 0 stands for code outside every module: only its member lists and links
-// receive entries.
+// Logical modules. Entry 0 stands for code outside every module: only its member lists and
+// links receive entries.
 class LogModuleTable : public Table<LogModuleRecord> {
   public:
-    LogModuleTable() : Table<LogModuleRecord>(0) {}
-    int32_t Capacity() const override { return room_; }
+    LogModuleTable() : Table<LogModuleRecord>("LogModule", 0) {}
     void Reset() override {
         Table<LogModuleRecord>::Reset();
-        room_ = 0;
         QualifiedNameIndex.clear();
     }
 
     // Lower-case qualified name → the logical modules created under it, ascending; lets the
     // search for the module that a partial declaration continues skip unrelated modules.
     std::unordered_map<std::u16string, std::vector<int32_t>> QualifiedNameIndex;
-
-  protected:
-    void Appended(int32_t count) override {
-        if (count > room_) room_ = count + 256;
-    }
-
-  private:
-    int32_t room_ = 0;
 };
 
-// Procedures: room 1000 at the start; at least three spare records stay above the count, the
-// room growing by 1000 records, by 10000 from 10000 records on.
 class ProcTable : public Table<ProcRecord> {
   public:
-    ProcTable() : Table<ProcRecord>(1000) {}
-    int32_t Capacity() const override { return room_; }
-    void Reset() override {
-        Table<ProcRecord>::Reset();
-        room_ = 1000;
-    }
-
-  protected:
-    void Appended(int32_t count) override {
-        if (count >= room_ - 2) room_ = count + (count >= 10000 ? 10000 : 1000);
-    }
-
-  private:
-    int32_t room_ = 1000;
+    ProcTable() : Table<ProcRecord>("Proc", 1000) {}
 };
 
 FileTable& Files();

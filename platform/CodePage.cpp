@@ -59,6 +59,7 @@ SingleByteTable& Cp1252Table() {
 
 bool IsKnownSingleByte(int cp) {
     switch (cp) {
+        case kEbcdic:
         case 437:
         case 737:
         case 775:
@@ -100,6 +101,10 @@ bool IsKnownSingleByte(int cp) {
 
 std::string IconvName(int cp) {
     switch (cp) {
+        case kEbcdic:
+            return "IBM037";
+        case kUtf7:
+            return "UTF-7";
         case 20866:
             return "KOI8-R";
         case 21866:

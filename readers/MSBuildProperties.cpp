@@ -1,9 +1,6 @@
 #include "readers/MSBuildProperties.h"
 
-#include <regex>
-
 #include "common/Filename.h"
-#include "platform/Utf.h"
 #include "readers/XMLReader.h"
 
 namespace codrovan {
@@ -16,6 +13,35 @@ std::u16string Lower(std::u16string_view text) {
         if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
             c = static_cast<char16_t>(c + 32);
     return out;
+}
+
+// The configuration a property group's condition selects:
+//   '$(Configuration)|$(Platform)' == 'Debug|AnyCPU'
+// the head in any letter case after leading blanks, blanks around "==", and the value up to the
+// last quote of the line, holding a "|" with text on both sides. Empty for any other condition.
+std::u16string ConfigurationOfCondition(std::u16string_view condition) {
+    static constexpr std::u16string_view kHead = u"'$(configuration)|$(platform)'";
+    const size_t n = condition.size();
+    size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && condition[i] == u' ') ++i;
+    };
+    skipBlanks();
+    if (n - i < kHead.size() || Lower(condition.substr(i, kHead.size())) != kHead) return {};
+    i += kHead.size();
+    skipBlanks();
+    if (condition.substr(i, 2) != u"==") return {};
+    i += 2;
+    skipBlanks();
+    if (i >= n || condition[i] != u'\'') return {};
+    const size_t start = i + 1;
+    size_t lineEnd = condition.find_first_of(u"\r\n", start);
+    if (lineEnd == std::u16string_view::npos) lineEnd = n;
+    const size_t bar = condition.find(u'|', start + 1);
+    if (bar == std::u16string_view::npos || bar + 2 >= lineEnd) return {};
+    const size_t quote = condition.substr(0, lineEnd).rfind(u'\'');
+    if (quote == std::u16string_view::npos || quote < bar + 2) return {};
+    return std::u16string(condition.substr(start, quote - start));
 }
 
 std::u16string_view Trim(std::u16string_view text) {
@@ -79,12 +105,9 @@ bool MSBuildProperties::Initialize(std::u16string_view projFilename, std::u16str
 }
 
 void MSBuildProperties::ParsePropertyGroup9(const xmlNodePtr& group) {
-    static const std::regex configPattern(R"(^ *'\$\(Configuration\)\|\$\(Platform\)' *== *'(.+\|.+)')",
-                                          std::regex::ECMAScript | std::regex::icase);
     std::u16string condition = group->Attributes().Value(u"Condition");
-    std::string condition8 = ToUtf8(condition);
-    std::smatch match;
-    if (std::regex_search(condition8, match, configPattern)) configNames_.push_back(FromUtf8(match[1].str()));
+    std::u16string configName = ConfigurationOfCondition(condition);
+    if (!configName.empty()) configNames_.push_back(std::move(configName));
     if (!ConditionHolds(condition)) return;
     for (const auto& child : group->Children())
         if (child->NodeType() == XMLNodeType::Element) ParseProperty9(child);

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <regex>
 
 #include "common/DateFunc.h"
 #include "common/ExtFileread.h"
@@ -145,6 +144,13 @@ double Val(std::u16string_view text) {
     return std::strtod(number.c_str(), nullptr);
 }
 
+// Val of the text as a whole number, cut toward zero; 0 when it does not fit 32 bits (a damaged
+// file: the conversion would be undefined).
+int IntVal(std::u16string_view text) {
+    const double v = Val(text);
+    return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int>(v) : 0;
+}
+
 long HexValue(std::u16string_view text) {
     std::u16string t = Trim(text);
     long v = 0;
@@ -159,17 +165,40 @@ long HexValue(std::u16string_view text) {
     return v;
 }
 
-// Major and minor number of a version written as hexadecimal "2.0"; 0 and 0 otherwise.
+// Major and minor number of a version written as hexadecimal "2.0" (one or two digits each);
+// 0 and 0 otherwise.
 void ParseHexVersion(std::u16string_view text, int& major, int& minor) {
-    static const std::regex pattern("^([0-9A-F]{1,2})\\.([0-9A-F]{1,2})$", std::regex::icase);
-    std::smatch m;
-    std::string t = ToUtf8(text);
-    if (std::regex_match(t, m, pattern)) {
-        major = static_cast<int>(std::stol(m[1].str(), nullptr, 16));
-        minor = static_cast<int>(std::stol(m[2].str(), nullptr, 16));
+    auto hexNumber = [](std::u16string_view digits, int& value) {
+        if (digits.empty() || digits.size() > 2) return false;
+        value = 0;
+        for (char16_t c : digits) {
+            const int d = (c >= u'0' && c <= u'9')                     ? c - u'0'
+                          : ((c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
+                                                                       : -1;
+            if (d < 0) return false;
+            value = value * 16 + d;
+        }
+        return true;
+    };
+    const size_t dot = text.find(u'.');
+    int a = 0, b = 0;
+    if (dot != std::u16string_view::npos && hexNumber(text.substr(0, dot), a) &&
+        hexNumber(text.substr(dot + 1), b)) {
+        major = a;
+        minor = b;
     } else {
         major = minor = 0;
     }
+}
+
+// True when the line begins with a key of letters and digits followed by "=", as the lines of a
+// classic project file do. A plain scan: the first line of a damaged file can be very long.
+bool StartsWithKey(std::u16string_view line) {
+    size_t i = 0;
+    while (i < line.size() && ((line[i] >= u'A' && line[i] <= u'Z') || (line[i] >= u'a' && line[i] <= u'z') ||
+                               (line[i] >= u'0' && line[i] <= u'9')))
+        ++i;
+    return i > 0 && i < line.size() && line[i] == u'=';
 }
 
 std::u16string FormatTypeLibVersion(int major, int minor) {
@@ -304,9 +333,8 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
                 return false;
             }
         } else {
-            static const std::regex entry("^[A-Za-z0-9]+=");
             const std::u16string header = Lower(Trim(firstLine));
-            if (std::regex_search(ToUtf8(firstLine), entry) || header == u"[vba]" ||
+            if (StartsWithKey(firstLine) || header == u"[vba]" ||
                 header == u"[plugvale2]" || header == u"[plugvale3]") {
                 events_.OnAddFile(path16, FileKind::DazavazFile, u"", u"", u"", false, u"", u"");
                 ok = ReadClassic();
@@ -534,7 +562,7 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
         OriginalFileDate.reset();
         if (Like(value, u"####-##-## ##:##:##")) {
             auto num = [&](size_t at, size_t n) {
-                return static_cast<int>(Val(std::u16string_view(value).substr(at, n)));
+                return IntVal(std::u16string_view(value).substr(at, n));
             };
             DateTimeParts d{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
             if (DateFunc::IsValidDate(d.Year, d.Month, d.Day) &&
@@ -580,10 +608,10 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
             int major = 0, minor = 0;
             long lcid = 0;
             if (sectionMarker == 1) {
-                major = static_cast<int>(Val(version));
+                major = IntVal(version);
                 size_t dot = version.find(u'.');
-                minor = dot == std::u16string::npos ? 0 : static_cast<int>(Val(version.substr(dot + 1)));
-                lcid = static_cast<long>(Val(lcidText));
+                minor = dot == std::u16string::npos ? 0 : IntVal(version.substr(dot + 1));
+                lcid = IntVal(lcidText);
             } else {
                 ParseHexVersion(version, major, minor);
                 lcid = HexValue(lcidText);
@@ -599,10 +627,10 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
             int major = 0, minor = 0;
             long lcid = 0;
             if (sectionMarker == 1) {
-                major = static_cast<int>(Val(version));
+                major = IntVal(version);
                 size_t dot = version.find(u'.');
-                minor = dot == std::u16string::npos ? 0 : static_cast<int>(Val(version.substr(dot + 1)));
-                lcid = static_cast<long>(Val(lcidText));
+                minor = dot == std::u16string::npos ? 0 : IntVal(version.substr(dot + 1));
+                lcid = IntVal(lcidText);
             } else {
                 ParseHexVersion(version, major, minor);
                 lcid = HexValue(lcidText);
@@ -663,10 +691,10 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
     } else if (key == u"condcomp") {
         CondComp = value;
     } else if (key == u"compilationtype") {
-        compilationType = static_cast<int>(Val(value));
+        compilationType = IntVal(value);
         sawOptimization = true;
     } else if (key == u"optimizationtype") {
-        optimizationType = static_cast<int>(Val(value));
+        optimizationType = IntVal(value);
         sawOptimization = true;
     }
 }
@@ -890,9 +918,9 @@ bool ProjFileReader::ReadVS2003() {
             const std::u16string project = a.Value(u"Project");
             const std::u16string guid = a.Value(u"Guid");
             if (project.empty() && !guid.empty()) {
-                AddTypeLibReference(guid, static_cast<int>(Val(a.Value(u"VersionMajor"))),
-                                    static_cast<int>(Val(a.Value(u"VersionMinor"))),
-                                    static_cast<long>(Val(a.Value(u"Lcid"))), FileKind::LibraryReferenced,
+                AddTypeLibReference(guid, IntVal(a.Value(u"VersionMajor")),
+                                    IntVal(a.Value(u"VersionMinor")),
+                                    IntVal(a.Value(u"Lcid")), FileKind::LibraryReferenced,
                                     u"", a.Value(u"Name"), u"", false);
             } else if (project.empty() && !a.Value(u"AssemblyName").empty()) {
                 AddAssemblyReference(a.Value(u"AssemblyName"), a.Value(u"HintPath"), u"");
@@ -1134,9 +1162,9 @@ void ProjFileReader::ReadMSBuildItem(const xmlNodePtr& item, const MSBuildProper
     }
     if (type == u"COMReference") {
         AddTypeLibReference(MetadataText(item, u"Guid"),
-                            static_cast<int>(Val(MetadataText(item, u"VersionMajor"))),
-                            static_cast<int>(Val(MetadataText(item, u"VersionMinor"))),
-                            static_cast<long>(Val(MetadataText(item, u"Lcid"))), FileKind::LibraryReferenced,
+                            IntVal(MetadataText(item, u"VersionMajor")),
+                            IntVal(MetadataText(item, u"VersionMinor")),
+                            IntVal(MetadataText(item, u"Lcid")), FileKind::LibraryReferenced,
                             u"", include, u"", false);
         return;
     }

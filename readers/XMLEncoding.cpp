@@ -1,8 +1,8 @@
 #include "readers/XMLEncoding.h"
 
 #include "common/ExtFileread.h"
+#include "common/IANACharset.h"
 #include "platform/VBError.h"
-#include "readers/XMLCodePage.h"
 
 namespace codrovan {
 
@@ -46,7 +46,7 @@ int XMLEncoding::GetCodefileEncoding(std::u16string_view filename) {
             }
         }
     }
-    const std::u16string text = XMLCodePage::ReadTextFile(filename, 500, codePage);
+    const std::u16string text = ExtFileread::ReadTextFile(filename, 500, codePage);
     codePage_ = codePage;
     if (codePage == 1200 || codePage == 1201 || codePage == 12000 || codePage == 12001) return codePage;
     return GetCodeEncoding(text);
@@ -61,7 +61,7 @@ void XMLEncoding::Tag(std::u16string_view tagName, std::u16string_view, XMLTagTy
     if (tagType == XMLTagType::ProcessingInstruction && tagName == u"xml" && parser_) {
         std::u16string name = parser_->AttributeValue(u"encoding");
         if (!name.empty()) {
-            int codePage = XMLCodePage::CharsetCodePage(name);
+            int codePage = IANACharset::CodePage(name);
             if (codePage != 0) codePage_ = codePage;
         }
     }

@@ -1,9 +1,9 @@
 #include "readers/XMLReader.h"
 
+#include "common/ExtFileread.h"
 #include "common/Filename.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "readers/XMLCodePage.h"
 #include "readers/XMLEncoding.h"
 
 namespace codrovan {
@@ -54,7 +54,7 @@ std::shared_ptr<XMLDocument> XMLReader::ReadFile(std::u16string_view xmlFilename
     }
     XMLEncoding encoding;
     const std::u16string text =
-        XMLCodePage::ReadTextFile(xmlFilename, 0, encoding.GetCodefileEncoding(xmlFilename));
+        ExtFileread::ReadTextFile(xmlFilename, 0, encoding.GetCodefileEncoding(xmlFilename));
     auto document = ReadXML(text);
     if (!document) errorMessage_ = u"Error reading " + std::u16string(xmlFilename) + u"\r\n" + errorMessage_;
     return document;

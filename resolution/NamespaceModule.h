@@ -34,7 +34,7 @@ struct NamespaceRecord {
 // The table with its index of lower-cased qualified names.
 class NamespaceTable : public Table<NamespaceRecord> {
   public:
-    NamespaceTable() : Table<NamespaceRecord>(0) {}
+    NamespaceTable() : Table<NamespaceRecord>("Namespace", 0) {}
     void Reset() override {
         Table<NamespaceRecord>::Reset();
         Index.clear();

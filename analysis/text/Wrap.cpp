@@ -15,7 +15,6 @@ using namespace ViewText;
 namespace {
 
 constexpr int32_t kMaxBreaks = 24;
-constexpr std::u16string_view kAfterChars = u"!%);?]_}~";
 
 bool IsQ(std::u16string_view t, int32_t pos) {
     return pos >= 1 && pos <= Len(t) && VBParse::IsQuoteOrInString(t, pos);
@@ -91,16 +90,6 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
     }
 }
 
-bool IsPunctuation(char16_t c) {
-    return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
-}
-bool IsLowerLetter(char16_t c) {
-    return CaseFold::Upper(c) != c;
-}
-bool IsUpperLetter(char16_t c) {
-    return CaseFold::Lower(c) != c;
-}
-
 }  // namespace
 
 bool BreakInString(std::u16string& text, std::u16string& done, int32_t minPos, int32_t pos, int32_t indent) {
@@ -147,56 +136,6 @@ bool WrapCodeLine(std::u16string& text, int vbVersion, int32_t width) {
     return any;
 }
 
-std::u16string PopWrappedLine(std::u16string& text, int32_t width) {
-    if (width < 1) width = 1;
-    const std::size_t w = static_cast<std::size_t>(width);
-    std::u16string line;
-    auto c = text.find(kCrLf);
-    if (c != std::u16string::npos && c <= w) {
-        line = text.substr(0, c);
-        text.erase(0, c + 2);
-        return line;
-    }
-    if (text.size() <= w) {
-        line.swap(text);
-        return line;
-    }
-    for (std::size_t i = w; i >= 1; --i) {
-        if (text[i] == kBlank) {
-            std::u16string_view head = RTrim(std::u16string_view(text).substr(0, i));
-            if (head.empty()) break;
-            line = std::u16string(head);
-            text = std::u16string(LTrim(std::u16string_view(text).substr(i + 1)));
-            return line;
-        }
-    }
-    for (std::size_t i = w - 1; i >= 1 && i < text.size(); --i) {
-        if (kAfterChars.find(text[i]) != std::u16string_view::npos) {
-            line = text.substr(0, i + 1);
-            text.erase(0, i + 1);
-            return line;
-        }
-    }
-    for (std::size_t i = w - 1; i >= 1; --i) {
-        if (IsPunctuation(text[i])) {
-            line = text.substr(0, i);
-            text.erase(0, i);
-            return line;
-        }
-    }
-    for (std::size_t i = w - 1; i >= 1; --i) {
-        if (IsLowerLetter(text[i - 1]) && IsUpperLetter(text[i])) {
-            line = text.substr(0, i);
-            line.push_back(u'-');
-            text.erase(0, i);
-            return line;
-        }
-    }
-    line = text.substr(0, w);
-    text.erase(0, w);
-    return line;
-}
-
 bool WrapCommentLines(std::u16string& text, int32_t width) {
     if (width < 15) width = 15;
     if (Len(text) <= width) return false;
@@ -232,7 +171,7 @@ bool WrapCommentLines(std::u16string& text, int32_t width) {
     std::u16string out;
     bool first = true;
     do {
-        std::u16string piece = PopWrappedLine(rest, textWidth);
+        std::u16string piece = Text::PopWrappedLine(rest, textWidth);
         if (!first) out.append(kCrLf);
         out.append(prefix);
         out.append(piece);

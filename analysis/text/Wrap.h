@@ -22,9 +22,5 @@ bool BreakInString(std::u16string& text, std::u16string& done, int32_t minPos, i
 double GetLineLengthDeviation(std::u16string_view text);
 // The text from the last CR LF on (that CR LF included); the whole text when it has none.
 std::u16string_view GetLastLine(std::u16string_view text);
-// Takes the first line of at most width characters off text: at a CR LF, else after the last
-// blank, else after one of ! % ) ; ? ] _ } ~ or before other punctuation, else at a change from
-// lower to upper case with "-" added, else after width characters.
-std::u16string PopWrappedLine(std::u16string& text, int32_t width);
 
 }  // namespace codrovan::Wrap

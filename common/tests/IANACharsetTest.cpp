@@ -13,7 +13,8 @@ TEST(IANACharset, CodePage) {
         {u"UTF-16BE", 1201},     {u"us-ascii", 20127},    {u"Shift_JIS", 932},
         {u"gb2312", 936},        {u"Big5", 950},          {u"ks_c_5601-1987", 949},
         {u"windows-1251", 1251}, {u"windows-1250", 1250}, {u"iso-8859-15", 28605},
-        {u"utf-32", 12000},      {u"klingon", 0},         {u"", 0},
+        {u"utf-32", 12000},      {u"IBM037", 37},         {u"utf-7", 65000},
+        {u"klingon", 0},         {u"", 0},
         {u"utf\u00e9", 0},
     };
     for (const auto& [name, codePage] : cases)

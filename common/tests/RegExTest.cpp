@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "common/RegEx.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -352,16 +350,20 @@ TEST(RegEx, BadPatternsRaiseInvalidPatternString) {
     EXPECT_THROW(RegEx::RegExpr(u"abc", u"a", 6), VBError);  // single line and multi-line at once
 }
 
-TEST(RegEx, CatastrophicPatternsAnswerNoMatchQuickly) {
+// Patterns that take exponential time in a plain backtracking matcher. The work is counted in
+// matcher steps, not timed: at most a few hundred steps per character of the text (a blow-up
+// would need more steps than there are atoms in the world).
+TEST(RegEx, CatastrophicPatternsAnswerNoMatchInBoundedWork) {
     const std::u16string as(10000, u'a');
     const char16_t* patterns[] = {u"(a+)+b",         u"(a|a)*b",   u"(a*)*b",      u"(a|aa)+$x",
                                   u"^(\\w+\\s?)*$!", u"(a+)+\\1b", u"(?=a)(a+)+b", u"(.*a){30}b"};
     for (const char16_t* pattern : patterns) {
         SCOPED_TRACE(ToUtf8(pattern));
-        auto begin = std::chrono::steady_clock::now();
-        EXPECT_FALSE(RegEx::RegExpr(as, pattern, 0));
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        EXPECT_LT(seconds, 1.0);
+        RegExpression re(pattern, 0);
+        RegExpression::Match match;
+        EXPECT_FALSE(re.Search(as, 0, match));
+        EXPECT_GT(match.steps, 0);
+        EXPECT_LE(match.steps, 400 * static_cast<std::int64_t>(as.size()));
     }
     // Without backreferences and lookahead the answer is exact; with them the work bound decides.
     EXPECT_FALSE(RegEx::RegExpr(as, u"(a+)+b", 0));

@@ -1,4 +1,4 @@
-// EXE_IDE, WinVersion, WINDIR, Logarithm, minmaxlib, DazavazMainModule.
+// EXE_IDE, WINDIR, Logarithm, minmaxlib, DazavazMainModule.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +7,6 @@
 #include "common/Filename.h"
 #include "common/Logarithm.h"
 #include "common/WINDIR.h"
-#include "common/WinVersion.h"
 #include "common/minmaxlib.h"
 #include "platform/PathResolve.h"
 #include "platform/tests/ScratchDir.h"
@@ -22,12 +21,6 @@ TEST(EXE_IDE, ProgramIsThisTestProgram) {
     EXPECT_EQ(Filename::GetName(program), u"common_tests");
     EXPECT_TRUE(Filename::FileExists(program));
     EXPECT_EQ(EXE_IDE::GetProgramPath(), program);
-}
-
-TEST(WinVersion, AnswersTheNTLine) {
-    WindowsVersion version = WinVersion::GetWindowsVersion();
-    EXPECT_EQ(static_cast<int>(version), 15);
-    EXPECT_GT(version, WindowsVersion::Server2003);  // callers test "Vista or later" this way
 }
 
 TEST(WINDIR, StandInFoldersAreConfigurable) {

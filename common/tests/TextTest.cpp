@@ -96,6 +96,8 @@ TEST(Text, PopWrappedLine) {
         {u"aaa   bbbbbbbb", 5, u"aaa", u"bbbbbbbb"},
         {u"Call(Alpha);Beta", 13, u"Call(Alpha);", u"Beta"},     // after ";"
         {u"Module1.Procedure", 12, u"Module1", u".Procedure"},   // before "."
+        {u"a,b,c,d,e,f", 4, u"a,b", u",c,d,e,f"},                // the last chance within the width
+        {u"abc;defgh", 6, u"abc;", u"defgh"},
         {u"GetWindowsVersion", 12, u"GetWindows-", u"Version"},  // case change, "-" added
         {u"abcdefghijklmnop", 5, u"abcde", u"fghijklmnop"},      // hard
         {u"first line is long\r\nsecond", 10, u"first line", u"is long\r\nsecond"},

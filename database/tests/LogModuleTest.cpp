@@ -113,10 +113,8 @@ TEST_F(LogModuleTest, ClassicModulesOfTheSameNameNeverMerge) {
     Module(File(p1, u"/one/Module1.bas", FileKind::Module), u"Module1", ModuleKind::SourceFile);
     Module(File(p2, u"/two/Module1.bas", FileKind::Module), u"Module1", ModuleKind::SourceFile);
     Module(File(p2, u"/two/Other.bas", FileKind::Module), u"Module1", ModuleKind::SourceFile);
-    EXPECT_EQ(LogModules().Capacity(), 0);
     modLogModule::BuildLogModules();
     EXPECT_EQ(LogModules().Count(), 3);
-    EXPECT_EQ(LogModules().Capacity(), 257);  // the first record makes room for 256 more
     EXPECT_FALSE(LogModules()[1].IsNet);
     EXPECT_EQ(modLogModule::GetUnifiedType(1), UnifiedModuleType::Module);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "database/ANALYSIS2.h"
@@ -11,6 +12,7 @@
 #include "database/Tables.h"
 #include "database/modLogModule.h"
 #include "database/modPhysModule.h"
+#include "platform/VBError.h"
 
 using namespace codrovan;
 
@@ -31,47 +33,64 @@ class ProcTableTest : public ::testing::Test {
     int32_t file_ = 0, module_ = 0;
 };
 
-TEST_F(ProcTableTest, CapacityGrowsInTheStepsOfTheTable) {
-    EXPECT_EQ(Procs().Capacity(), 1000);
-    std::vector<std::pair<int32_t, int32_t>> growths;  // count at growth, new capacity
-    int32_t before = Procs().Capacity();
-    for (int32_t i = 1; i <= 11000; ++i) {
-        ASSERT_EQ(ANALYSIS2::AddProc(), i);
-        if (Procs().Capacity() != before) growths.emplace_back(i, Procs().Capacity());
-        before = Procs().Capacity();
-        if (i == 997) {
-            EXPECT_EQ(Procs().Capacity(), 1000);
-        }
-        if (i == 998) {
-            EXPECT_EQ(Procs().Capacity(), 1998);
-        }
-    }
-    ASSERT_EQ(growths.size(), 11u);
-    EXPECT_EQ(growths[0], std::make_pair(998, 1998));
-    EXPECT_EQ(growths[1], std::make_pair(1996, 2996));
-    EXPECT_EQ(growths[8], std::make_pair(8982, 9982));
-    EXPECT_EQ(growths[9], std::make_pair(9980, 10980));    // still 1000 below 10000 records
-    EXPECT_EQ(growths[10], std::make_pair(10978, 20978));  // 10000 from 10000 records on
+TEST_F(ProcTableTest, AppendNumbersFromOneAndResetReturnsToTheStartRoom) {
+    for (int32_t i = 1; i <= 11000; ++i) ASSERT_EQ(ANALYSIS2::AddProc(), i);
+    EXPECT_EQ(Procs().Count(), 11000);
     EXPECT_EQ(Procs()[11000].Name, u"");
     Procs().Reset();
     EXPECT_EQ(Procs().Capacity(), 1000);
     EXPECT_EQ(Procs().Count(), 0);
 }
 
-TEST_F(ProcTableTest, AddVBModuleDoublesTheTableAt257) {
+TEST_F(ProcTableTest, AddVBModuleBeyondTheStartRoomKeepsEveryField) {
     for (int32_t i = 2; i <= 256; ++i)
         modPhysModule::AddVBModule(u"M", file_, 0, ModuleKind::SourceFile, ScopeLevel::None,
                                    ScopeLevel::Public, u"", u"");
     EXPECT_EQ(VBModules().Count(), 256);
-    EXPECT_EQ(VBModules().Capacity(), 256);
     int32_t nr = modPhysModule::AddVBModule(u"Last", file_, module_, ModuleKind::Class, ScopeLevel::Public,
                                             ScopeLevel::Friend, u"{G}", u"help");
     EXPECT_EQ(nr, 257);
-    EXPECT_EQ(VBModules().Capacity(), 512);
     EXPECT_EQ(VBModules()[1].Name, u"Module1");
     EXPECT_EQ(VBModules()[257].Parent, module_);
     EXPECT_EQ(VBModules()[257].Guid, u"{G}");
     EXPECT_EQ(VBModules()[257].DefaultScope, ScopeLevel::Friend);
+    EXPECT_EQ(VBModules().ModulesOfFile[file_].size(), 257u);
+}
+
+// Record numbers also come from files: a number outside 0 to Count() raises error 9 "Subscript
+// out of range" in every build, never a read or write beyond the table. Entry 0 is the all-zero
+// record and can always be read.
+TEST_F(ProcTableTest, NumbersOutsideATableRaiseSubscriptOutOfRange) {
+    ANALYSIS2::AddProc();
+    auto expectError9 = [](auto access, const char* source) {
+        try {
+            access();
+            ADD_FAILURE() << source << ": no error";
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number(), 9) << source;
+            EXPECT_EQ(e.Description(), "Subscript out of range") << source;
+            EXPECT_EQ(e.Source(), source);
+        }
+    };
+    for (const int32_t nr : {-1, 2, 3, 1000, std::numeric_limits<int32_t>::max(),
+                             std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(nr);
+        expectError9([nr] { Procs()[nr].Name = u"x"; }, "Tables.Proc");
+        const ProcTable& procs = Procs();
+        expectError9([&procs, nr] { (void)procs[nr].Name; }, "Tables.Proc");
+        expectError9([nr] { (void)Files()[nr].Path; }, "Tables.File");
+        expectError9([nr] { (void)VBModules()[nr].Name; }, "Tables.VBModule");
+        expectError9([nr] { (void)LogModules()[nr].Name; }, "Tables.LogModule");
+        expectError9([nr] { (void)Idents()[nr].Name; }, "Tables.Ident");
+        expectError9([nr] { (void)LocalIdents()[nr].Name; }, "Tables.LocalIdent");
+        expectError9([nr] { (void)Structs()[nr].Name; }, "Tables.Struct");
+        expectError9([nr] { (void)Ctrls()[nr].Name; }, "Tables.Ctrl");
+        expectError9([nr] { (void)FRXEntries()[nr].Name; }, "Tables.FRXEntry");
+        expectError9([nr] { (void)Projs()[nr].Name; }, "Tables.Proj");
+    }
+    EXPECT_EQ(Procs()[0].Name, u"");
+    EXPECT_EQ(Procs()[1].Name, u"");
+    EXPECT_EQ(Ctrls()[0].Name, u"");
 }
 
 }  // namespace

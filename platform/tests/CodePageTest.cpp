@@ -55,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{1201, std::string("\0A\x20\xAC", 4), u"A\u20ac"},
                       DecodeCase{1200, std::string("A\0B", 3), u"AB"},  // an odd last byte is kept
                       DecodeCase{12000, std::string("A\0\0\0\0\xF6\x01\0", 8), u"A\U0001F600"},
-                      DecodeCase{12001, std::string("\0\0\0A\0\x01\xF6\0", 8), u"A\U0001F600"}));
+                      DecodeCase{12001, std::string("\0\0\0A\0\x01\xF6\0", 8), u"A\U0001F600"},
+                      // EBCDIC and UTF-7, the two pages XML files may be written in beyond the others.
+                      DecodeCase{37, "\xC8\x85\x93\x93\x96\x40\x4F\x5A\xDC", u"Hello |!\u00fc"},
+                      DecodeCase{65000, "Gr+APwA3w-e +ACY 1+-1", u"Gr\u00fc\u00dfe & 1+1"}));
 
 TEST(CodePage, EncodesAndMarksLoss) {
     bool lossless = false;
@@ -80,7 +83,7 @@ TEST(CodePage, EncodesAndMarksLoss) {
 TEST(CodePage, UndefinedBytesRoundTrip) {
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    for (int cp : {1252, 1250, 1251, 437, 28591}) {
+    for (int cp : {1252, 1250, 1251, 437, 28591, 37}) {
         bool lossless = false;
         EXPECT_EQ(CodePage::Encode(CodePage::Decode(all, cp), cp, &lossless), all) << cp;
         EXPECT_TRUE(lossless) << cp;

@@ -24,8 +24,10 @@ class ArgvRecorder final : public Launcher {
     std::vector<std::vector<std::string>> calls;
 };
 
+// Waits for a started program's file. The limit is no timing check: a loaded machine may take
+// long to start a program, and a program that runs at all makes the file long before a minute.
 bool WaitFor(const fs::path& path) {
-    for (int i = 0; i < 500 && !fs::exists(path); ++i)
+    for (int i = 0; i < 6000 && !fs::exists(path); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return fs::exists(path);
 }

@@ -12,6 +12,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "platform/tests/Unprivileged.h"
 
 namespace codrovan {
 namespace {
@@ -213,7 +214,8 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
 }
 
 TEST_F(SettingsStoreTest, FailingWriteRaisesAndKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    testing::Unprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.Active());
     SettingsStore store(path_);
     store.Write(u"General", u"A", u"1");
     ASSERT_EQ(::chmod((dir_ + "/codrovan").c_str(), 0500), 0);

@@ -6,15 +6,18 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/Trash.h"
+#include "platform/tests/Unprivileged.h"
 
 namespace codrovan {
 namespace {
 
 namespace fs = std::filesystem;
+
+// When the running test began; a recorded deletion time lies between it and now.
+std::time_t testStart = 0;
 
 std::string MakeTempFolder(const std::string& under) {
     std::string pattern = under + "/trash-test-XXXXXX";
@@ -36,6 +39,7 @@ void WriteFile(const std::string& path, const std::string& content) {
 class TrashTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        testStart = std::time(nullptr);
         const char* tmp = std::getenv("TMPDIR");
         root_ = MakeTempFolder(tmp && *tmp ? tmp : "/tmp");
         ASSERT_FALSE(root_.empty());
@@ -62,18 +66,26 @@ class TrashTest : public ::testing::Test {
 };
 
 // Checks the .trashinfo of a trashed file: its group, the encoded original path and a deletion
-// time of now (local time, to the second).
+// time (local time, to the second) between the start of the test and now.
 void ExpectTrashInfo(const std::string& infoPath, const std::string& encodedPath) {
-    std::string info = ReadFile(infoPath);
-    std::smatch match;
-    std::regex layout(
-        "\\[Trash Info\\]\nPath=([^\n]*)\nDeletionDate=(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)\n");
-    ASSERT_TRUE(std::regex_match(info, match, layout)) << info;
-    EXPECT_EQ(match[1].str(), encodedPath);
+    const std::string info = ReadFile(infoPath);
+    const std::string head = "[Trash Info]\nPath=";
+    const std::string dateKey = "\nDeletionDate=";
+    ASSERT_EQ(info.compare(0, head.size(), head), 0) << info;
+    const size_t pathEnd = info.find('\n', head.size());
+    ASSERT_NE(pathEnd, std::string::npos) << info;
+    EXPECT_EQ(info.substr(head.size(), pathEnd - head.size()), encodedPath);
+    ASSERT_EQ(info.compare(pathEnd, dateKey.size(), dateKey), 0) << info;
+    const std::string date = info.substr(pathEnd + dateKey.size());
+    ASSERT_EQ(date.size(), 20u) << info;  // "2024-05-01T12:34:56" and the line break
+    ASSERT_EQ(date.back(), '\n');
     std::tm when{};
-    ASSERT_TRUE(::strptime(match[2].str().c_str(), "%Y-%m-%dT%H:%M:%S", &when));
+    const char* end = ::strptime(date.c_str(), "%Y-%m-%dT%H:%M:%S", &when);
+    ASSERT_TRUE(end && *end == '\n') << date;
     when.tm_isdst = -1;
-    EXPECT_LE(std::abs(std::difftime(std::time(nullptr), std::mktime(&when))), 120.0) << match[2].str();
+    const std::time_t deleted = std::mktime(&when);
+    EXPECT_GE(deleted, testStart) << date;
+    EXPECT_LE(deleted, std::time(nullptr)) << date;
 }
 
 TEST_F(TrashTest, TrashedFileAppearsInTrashWithItsInfo) {
@@ -162,7 +174,8 @@ TEST_F(TrashTest, RefusesWhatItCannotTrash) {
 }
 
 TEST_F(TrashTest, FailedMoveLeavesFileAndNoInfo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    testing::Unprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.Active());
     fs::create_directories(root_ + "/locked");
     WriteFile(root_ + "/locked/file.txt", "l");
     ::chmod((root_ + "/locked").c_str(), 0500);

@@ -207,14 +207,10 @@ int Run(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         errors.clear();
         const auto start = std::chrono::steady_clock::now();
-        double phase1 = 0;
-        auto runPhases = driver.CountModuleMembers;
         const AnalysisStartResult started = Analysis1::StartAnalysis(input, false, host);
-        const auto end = std::chrono::steady_clock::now();
-        phase1 = std::chrono::duration<double>(end - start).count();
+        const double phase1 = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::fputs(Report(input, phase1, phase1, problems, summary).c_str(), stdout);
         result = started == AnalysisStartResult::Completed ? 0 : 1;
-        (void)runPhases;
     }
     return result;
 }

@@ -85,6 +85,34 @@ TEST(MSBuildProperties, ReleaseConfiguration) {
     EXPECT_EQ(Configs(properties), (std::vector<std::u16string>{u"Release|x86", u"Debug|x86", u"debug|x86"}));
 }
 
+// The configuration names come from the conditions of the property groups; a condition of any
+// length is read by a plain scan (a backtracking pattern once overflowed the stack here).
+TEST(MSBuildProperties, ConfigurationNamesOfConditions) {
+    const std::string longName = "Debug|" + std::string(30000, 'x');
+    const std::string conditions[] = {
+        "  '$(Configuration)|$(Platform)'  ==  'Debug|AnyCPU' ",
+        "'$(CONFIGURATION)|$(PLATFORM)'=='Release|x86'",
+        "'$(Configuration)|$(Platform)' == '" + longName + "'",
+        "'$(Configuration)|$(Platform)' == 'Debug'",   // no "|" in the value
+        "'$(Configuration)|$(Platform)' == '|x86'",    // nothing before the "|"
+        "'$(Configuration)|$(Platform)' == 'Debug|'",  // nothing after it
+        "'$(Configuration)' == 'Debug|x86'",
+        "'$(Configuration)|$(Platform)' != 'Debug|x64'",
+        "'$(Configuration)|$(Platform)' == '" + std::string(30000, '|'),  // no closing quote
+        std::string(30000, ' ') + "'$(Configuration)|$(Platform)' == 'Spaced|x64'",
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Project>\r\n";
+    for (const std::string& condition : conditions)
+        xml += "  <PropertyGroup Condition=\"" + condition + "\">\r\n  </PropertyGroup>\r\n";
+    xml += "</Project>\r\n";
+    testing::ScratchDir dir;
+    testing::Spit(dir / "Long.vbproj", xml);
+    MSBuildProperties properties;
+    ASSERT_TRUE(properties.Initialize(FromUtf8(dir / "Long.vbproj"), u"Debug|AnyCPU"));
+    EXPECT_EQ(Configs(properties), (std::vector<std::u16string>{u"Debug|AnyCPU", u"Release|x86",
+                                                               FromUtf8(longName), u"Spaced|x64"}));
+}
+
 TEST(MSBuildProperties, MissingFileLeavesOnlyTheBuiltInProperties) {
     MSBuildProperties properties;
     EXPECT_FALSE(properties.Initialize(FromUtf8("/nonexistent/App.vbproj"), u"Release|AnyCPU"));

@@ -99,7 +99,9 @@ TEST(MSBuildReader, ToolsVersionGivesTheVersion) {
         ProjFileReader reader(events, libraries);
         std::u16string reason;
         EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(Project(c.file)), reason), c.version) << c.file;
-        if (c.version == VBVersionCode::None) EXPECT_EQ(reason, c.reason) << c.file;
+        if (c.version == VBVersionCode::None) {
+            EXPECT_EQ(reason, c.reason) << c.file;
+        }
     }
 }
 

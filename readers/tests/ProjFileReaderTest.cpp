@@ -340,6 +340,21 @@ TEST(ProjFileReader, VBASectionReadsDecimalVersionsAndLCIDs) {
     EXPECT_EQ(libraries.regCalls,
               (std::vector<std::u16string>{u"{000204EF-0000-0000-C000-000000000046} 4.2 9",
                                            u"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1} 2.0 1033"}));
+
+    // Numbers beyond 32 bits in a damaged file read as 0.
+    testing::ScratchDir dir;
+    testing::Spit(dir / "Huge.vbp",
+                  "[VBA]\r\nVBAVersion=6.05\r\nHost=Access\r\nType=VBA|Host\r\nName=\"Huge\"\r\n"
+                  "Reference=*\\G{000204EF-0000-0000-C000-000000000046}#99999999999999999999.7#"
+                  "99999999999999999999#VBE7.DLL#Visual Basic For Applications\r\n"
+                  "Object={831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#99999999999999999999.99999999999999999999#-99999999999; "
+                  "MSCOMCTL.OCX\r\n");
+    libraries.regCalls.clear();
+    ProjFileReader huge(recorder, libraries);
+    ASSERT_TRUE(huge.Read(FromUtf8(dir / "Huge.vbp"), true, true));
+    EXPECT_EQ(libraries.regCalls,
+              (std::vector<std::u16string>{u"{000204EF-0000-0000-C000-000000000046} 0.7 0",
+                                           u"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1} 0.0 0"}));
 }
 
 TEST(ProjFileReader, LowerCaseVBAHeaderIsChosenButReadsNothing) {
@@ -439,6 +454,43 @@ TEST(ProjFileReader, RefusedFilesGiveTheirMessages) {
         Recorder quiet;
         ProjFileReader silent(quiet, libraries);
         EXPECT_FALSE(silent.Read(FromUtf8(c.path), true, false));
+    }
+}
+
+// A classic project file is told by its first line, a key of letters and digits and "=". The
+// line is scanned plainly, so a damaged file with a first line of any length gives a message.
+TEST(ProjFileReader, FirstLineDecidesAClassicProject) {
+    const std::string letters(200000, 'A');
+    struct Case {
+        std::string firstLine;
+        bool classic;
+    } cases[] = {
+        {letters, false},
+        {letters + "=Exe", true},
+        {"Type=Exe", true},
+        {"Type1=Exe", true},
+        {"=Exe", false},
+        {"Type =Exe", false},
+        {" Type=Exe", false},
+        {"Ty-pe=Exe", false},
+    };
+    testing::ScratchDir dir;
+    ScriptedPrompts prompts;
+    for (const Case& c : cases) {
+        const std::string path = dir / "Long.vbp";
+        testing::Spit(path, c.firstLine + "\r\nName=\"Long\"\r\n");
+        Recorder recorder;
+        DefaultLibraryServices libraries;
+        ProjFileReader reader(recorder, libraries);
+        if (!c.classic) prompts.Answer(MsgBoxResult::vbOK);
+        EXPECT_EQ(reader.Read(FromUtf8(path), true, true), c.classic) << c.firstLine.substr(0, 20);
+        if (c.classic) {
+            EXPECT_EQ(reader.Name, u"Long");
+            prompts.ExpectPrompts({});
+        } else {
+            prompts.ExpectPrompts({Prompt::Message(u"", u"Unrecognized project file type: " + FromUtf8(path),
+                                                   MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        }
     }
 }
 

@@ -81,8 +81,9 @@ TEST(AboutTest, ShowsNameVersionDescriptionAndMaker) {
 
     about.show();
     QImage image = about.grab().toImage();
-    if (const char* shots = std::getenv("CODROVAN_SCREENSHOTS"))
+    if (const char* shots = std::getenv("CODROVAN_SCREENSHOTS")) {
         ASSERT_TRUE(image.save(QString::fromUtf8(std::string(shots) + "/about.png")));
+    }
     // The orange band on the left and the line right of it.
     EXPECT_EQ(image.pixelColor(5, image.height() / 2), QColor(255, 174, 94));
     EXPECT_EQ(image.pixelColor(About::Px(600), image.height() / 2), QColor(Qt::black));

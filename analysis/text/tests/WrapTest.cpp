@@ -121,24 +121,6 @@ TEST(Wrap, CommentPrefersAnEvenRightEdge) {
     EXPECT_EQ(e[1].size(), 21u);
 }
 
-TEST(Wrap, PopWrappedLine) {
-    std::u16string t = u"alpha beta gamma";
-    EXPECT_EQ(Wrap::PopWrappedLine(t, 11), u"alpha beta");
-    EXPECT_EQ(t, u"gamma");
-    t = u"a,b,c,d,e,f";
-    EXPECT_EQ(Wrap::PopWrappedLine(t, 4), u"a,b");
-    t = u"abc;defgh";
-    EXPECT_EQ(Wrap::PopWrappedLine(t, 6), u"abc;");
-    t = u"someLongName";
-    EXPECT_EQ(Wrap::PopWrappedLine(t, 6), u"some-");
-    EXPECT_EQ(t, u"LongName");
-    t = u"abcdefgh";
-    EXPECT_EQ(Wrap::PopWrappedLine(t, 3), u"abc");
-    t = u"ab\r\ncd";
-    EXPECT_EQ(Wrap::PopWrappedLine(t, 10), u"ab");
-    EXPECT_EQ(t, u"cd");
-}
-
 TEST(Wrap, Helpers) {
     EXPECT_EQ(Wrap::GetLastLine(u"a\r\nbc"), u"\r\nbc");
     EXPECT_EQ(Wrap::GetLastLine(u"abc"), u"abc");

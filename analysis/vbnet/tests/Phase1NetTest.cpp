@@ -873,7 +873,9 @@ TEST_F(Phase1NetTest, RandomDeclarationLinesKeepRangesSound) {
             EXPECT_LE(m.EndPos, endPos);
         }
         const ProcRecord& last = Procs()[Procs().Count()];
-        if (Procs().Count() > procsBefore) EXPECT_GE(last.LastLine, last.FirstLine) << text;
+        if (Procs().Count() > procsBefore) {
+            EXPECT_GE(last.LastLine, last.FirstLine) << text;
+        }
     }
     EXPECT_TRUE(services_.errors.empty());
 }

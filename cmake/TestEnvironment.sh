@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs one test command in a private environment, so that a test never sees or changes the
+# user's settings, data or runtime folders, however CTest was started: the offscreen Qt platform
+# and fresh folders (mode 0700) for XDG_RUNTIME_DIR, XDG_CONFIG_HOME, XDG_DATA_HOME,
+# XDG_CACHE_HOME, HOME and TMPDIR, made under SCRATCH (in the build folder) and removed after.
+#
+# usage: TestEnvironment.sh SCRATCH COMMAND [ARGUMENT...]
+set -u
+base=$1
+shift
+mkdir -p "$base" && base=$(cd "$base" && pwd) || exit 1
+scratch=$(mktemp -d "$base/test-XXXXXX") || exit 1
+trap 'rm -rf "$scratch"' EXIT
+for folder in run config data cache home tmp; do
+    mkdir -m 0700 "$scratch/$folder" || exit 1
+done
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run" XDG_CONFIG_HOME="$scratch/config" \
+    XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" HOME="$scratch/home" TMPDIR="$scratch/tmp"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+"$@"
+status=$?
+exit $status
