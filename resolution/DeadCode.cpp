@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "database/Tables.h"
+
 namespace codrovan::DeadCode {
 
 namespace {
@@ -67,35 +69,6 @@ constexpr std::array<std::u16string_view, kMaxLivenessState + 1> kTexts = {
     u"Not instantiated (exposed)",                                   // 56
 };
 
-// Dead only through an unused signature: an event nobody raises, unused parameters.
-bool IsSignatureDead(int32_t state) {
-    return state == 24 || (state >= 42 && state <= 46);
-}
-
-// Dead, but something outside the project could still call or use the element.
-bool IsExposedForm(int32_t state) {
-    switch (state) {
-        case 14:
-        case 22:
-        case 23:
-        case 27:
-        case 29:
-        case 31:
-        case 33:
-        case 35:
-        case 37:
-        case 39:
-        case 41:
-        case 50:
-        case 52:
-        case 54:
-        case 56:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 std::u16string DeadnessText(int32_t state, std::u16string_view liveText, AnalysisProgress progress) {
@@ -103,29 +76,6 @@ std::u16string DeadnessText(int32_t state, std::u16string_view liveText, Analysi
     if (state >= 0 && state <= kMaxLivenessState && !kTexts[state].empty())
         return std::u16string(kTexts[state]);
     return std::u16string(liveText);
-}
-
-bool IsDead(int32_t state, bool signatureUseIsLive) {
-    if (IsSignatureDead(state)) return !signatureUseIsLive;
-    switch (state) {
-        case 3:
-        case 14:
-        case 16:
-        case 17:
-            return true;
-        default:
-            return (state >= 21 && state <= 23) || (state >= 25 && state <= 41) ||
-                   (state >= 49 && state <= 56);
-    }
-}
-
-bool IsDeadNotExposed(int32_t state, bool signatureUseIsLive) {
-    return !IsExposedForm(state) && IsDead(state, signatureUseIsLive);
-}
-
-bool IsDeadItself(int32_t state, bool signatureUseIsLive) {
-    if (state >= 32 && state <= 37) return false;
-    return IsDead(state, signatureUseIsLive);
 }
 
 std::u16string GetDazavazsNotUsingFile(const DeadCodeTables& tables, int32_t fileNr) {
@@ -148,6 +98,31 @@ std::u16string GetDazavazsNotUsingFile(const DeadCodeTables& tables, int32_t fil
         names += tables.DazavazName(projNr);
     }
     return names;
+}
+
+DeadStats GetProcedureDeadStats() {
+    DeadStats stats;
+    const FileTable& files = Files();
+    for (const ProcRecord& proc : Procs()) {
+        if (proc.IsDeclarations) continue;
+        // Library members have no file, or a file whose code phase 1 did not parse.
+        if (!files.IsValid(proc.FileNr) || !files[proc.FileNr].CodeParsed) continue;
+        stats.AddProcedure(proc.Dead, proc.LineCount, proc.LLOC);
+    }
+    stats.Done();
+    return stats;
+}
+
+DeadStats GetModuleDeadStats() {
+    DeadStats stats;
+    for (const LogModuleRecord& module : LogModules()) {
+        // Source state 0: known only from libraries.
+        if (module.SourceState != 1 && module.SourceState != 2) continue;
+        if (module.Kind == ModuleKind::Namespace) continue;
+        stats.AddProcedure(module.Liveness, module.PhysicalLineCount, module.CodeLineCount);
+    }
+    stats.Done();
+    return stats;
 }
 
 }  // namespace codrovan::DeadCode

@@ -1,16 +1,16 @@
 #pragma once
 // Liveness states of procedures, identifiers, records, record entries, logical modules and
-// files, their display texts and the three dead tests that reports, views and problem rules
-// apply to them. A state is a number 0 to 56; the functions hold no data of their own.
+// files: their display texts, the dead tests that reports, views and problem rules apply to them
+// (metrics/core/LivenessState.h) and the queries over the finished states. A state is a number
+// 0 to 56; the functions hold no data of their own.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace codrovan::DeadCode {
+#include "metrics/core/DeadStats.h"
+#include "metrics/core/LivenessState.h"
 
-inline constexpr int32_t kMaxLivenessState = 56;
-// Live: run by the system (start-up code, constructors, handlers the runtime calls).
-inline constexpr int32_t kLiveRunBySystem = 9;
+namespace codrovan::DeadCode {
 
 // How far the analysis has come: `AnalysisPhase` (0 phase 1 running, 1 phase 1 done, 2 complete)
 // and whether an analysis is running now.
@@ -22,14 +22,6 @@ struct AnalysisProgress {
 // Display text of a state. Before the analysis is complete: "Wait..." while one runs, else empty.
 // Afterwards the state's own text, or `liveText` for the states shown as live.
 std::u16string DeadnessText(int32_t state, std::u16string_view liveText, AnalysisProgress progress);
-
-// Dead at all. States that only an unused signature makes dead (24, 42 to 46) count as dead only
-// when `signatureUseIsLive` is False.
-bool IsDead(int32_t state, bool signatureUseIsLive);
-// As IsDead, but the exposed forms (dead unless something outside the project uses them) are live.
-bool IsDeadNotExposed(int32_t state, bool signatureUseIsLive);
-// As IsDead, but an element whose users, readers or writers alone are dead (32 to 37) is live.
-bool IsDeadItself(int32_t state, bool signatureUseIsLive);
 
 // What the question "which projects include a file without using it" reads of the analysis tables.
 class DeadCodeTables {
@@ -55,5 +47,12 @@ class DeadCodeTables {
 // The names of the projects that include the file without using it, joined by ", " in project
 // order; empty when there is none or the question does not apply to the file.
 std::u16string GetDazavazsNotUsingFile(const DeadCodeTables& tables, int32_t fileNr);
+
+// Dead-code statistics of the procedures of parsed source files (declarations sections left
+// out), each with its line count and logical lines of code, in table order; finished.
+DeadStats GetProcedureDeadStats();
+// Dead-code statistics of the logical modules that have a source part, namespaces left out, each
+// with its physical lines and logical lines of code; finished.
+DeadStats GetModuleDeadStats();
 
 }  // namespace codrovan::DeadCode

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "database/Tables.h"
 #include "platform/Utf.h"
 #include "resolution/DeadCode.h"
 
@@ -12,95 +13,72 @@ namespace {
 
 struct StateRow {
     int32_t state;
-    const char* text;   // nullptr: the caller's live text
-    const char* tests;  // D S N I: 'x' dead, '-' not dead
+    const char* text;  // nullptr: the caller's live text
 };
 
-// Every state with its display text and its answers to IsDead(False), IsDead(True),
-// IsDeadNotExposed(True) and IsDeadItself(False).
+// Every state with its display text.
 const StateRow kStates[] = {
-    {0, nullptr, "----"},
-    {1, nullptr, "----"},
-    {2, nullptr, "----"},
-    {3, "Dead", "xxxx"},
-    {4, "Implements interface", "----"},
-    {5, nullptr, "----"},
-    {6, "Live (caller set live by directive)", "----"},
-    {7, nullptr, "----"},
-    {8, nullptr, "----"},
-    {9, nullptr, "----"},
-    {10, nullptr, "----"},
-    {11, "Not declared", "----"},
-    {12, nullptr, "----"},
-    {13, nullptr, "----"},
-    {14, "Dead but exposed", "xx-x"},
-    {15, nullptr, "----"},
-    {16, "Dead - KeyPreview = False", "xxxx"},
-    {17, "Dead - Finalize not called for Structure", "xxxx"},
-    {18, nullptr, "----"},
-    {19, nullptr, "----"},
-    {20, nullptr, "----"},
-    {21, "Unexecuted - Callers all dead", "xxxx"},
-    {22, "May execute by external call - All found callers unexecuted", "xx-x"},
-    {23, "May execute by external call", "xx-x"},
-    {24, "Event handled but not raised", "x--x"},
-    {25, "Implemented but not executed", "xxxx"},
-    {26, "Written only", "xxxx"},
-    {27, "Written only but exposed", "xx-x"},
-    {28, "Read only", "xxxx"},
-    {29, "Read only but exposed", "xx-x"},
-    {30, "No value given", "xxxx"},
-    {31, "No value given but exposed", "xx-x"},
-    {32, "Users dead", "xxx-"},
-    {33, "Users dead (exposed)", "xx--"},
-    {34, "Readers dead", "xxx-"},
-    {35, "Readers dead (exposed)", "xx--"},
-    {36, "Writers dead", "xxx-"},
-    {37, "Writers dead (exposed)", "xx--"},
-    {38, "Not written, readers dead", "xxxx"},
-    {39, "Not written, readers dead (exposed)", "xx-x"},
-    {40, "Not read, writers dead", "xxxx"},
-    {41, "Not read, writers dead (exposed)", "xx-x"},
-    {42, "Unused event parameter", "x--x"},
-    {43, "Unused implements parameter", "x--x"},
-    {44, "Unused Overrides parameter", "x--x"},
-    {45, "Unused callback parameter", "x--x"},
-    {46, "Dead (procedure empty)", "x--x"},
-    {47, nullptr, "----"},
-    {48, "Required by API", "----"},
-    {49, "Implemented but not used", "xxxx"},
-    {50, "Implemented but not used (exposed)", "xx-x"},
-    {51, "Not implemented", "xxxx"},
-    {52, "Not implemented (exposed)", "xx-x"},
-    {53, "Not inherited", "xxxx"},
-    {54, "Not inherited (exposed)", "xx-x"},
-    {55, "Not instantiated", "xxxx"},
-    {56, "Not instantiated (exposed)", "xx-x"},
+    {0, nullptr},
+    {1, nullptr},
+    {2, nullptr},
+    {3, "Dead"},
+    {4, "Implements interface"},
+    {5, nullptr},
+    {6, "Live (caller set live by directive)"},
+    {7, nullptr},
+    {8, nullptr},
+    {9, nullptr},
+    {10, nullptr},
+    {11, "Not declared"},
+    {12, nullptr},
+    {13, nullptr},
+    {14, "Dead but exposed"},
+    {15, nullptr},
+    {16, "Dead - KeyPreview = False"},
+    {17, "Dead - Finalize not called for Structure"},
+    {18, nullptr},
+    {19, nullptr},
+    {20, nullptr},
+    {21, "Unexecuted - Callers all dead"},
+    {22, "May execute by external call - All found callers unexecuted"},
+    {23, "May execute by external call"},
+    {24, "Event handled but not raised"},
+    {25, "Implemented but not executed"},
+    {26, "Written only"},
+    {27, "Written only but exposed"},
+    {28, "Read only"},
+    {29, "Read only but exposed"},
+    {30, "No value given"},
+    {31, "No value given but exposed"},
+    {32, "Users dead"},
+    {33, "Users dead (exposed)"},
+    {34, "Readers dead"},
+    {35, "Readers dead (exposed)"},
+    {36, "Writers dead"},
+    {37, "Writers dead (exposed)"},
+    {38, "Not written, readers dead"},
+    {39, "Not written, readers dead (exposed)"},
+    {40, "Not read, writers dead"},
+    {41, "Not read, writers dead (exposed)"},
+    {42, "Unused event parameter"},
+    {43, "Unused implements parameter"},
+    {44, "Unused Overrides parameter"},
+    {45, "Unused callback parameter"},
+    {46, "Dead (procedure empty)"},
+    {47, nullptr},
+    {48, "Required by API"},
+    {49, "Implemented but not used"},
+    {50, "Implemented but not used (exposed)"},
+    {51, "Not implemented"},
+    {52, "Not implemented (exposed)"},
+    {53, "Not inherited"},
+    {54, "Not inherited (exposed)"},
+    {55, "Not instantiated"},
+    {56, "Not instantiated (exposed)"},
 };
-
-bool SignatureOnly(int32_t state) {
-    return state == 24 || (state >= 42 && state <= 46);
-}
-
-TEST(DeadCodeTest, EveryStateAgainstEveryDeadTest) {
-    ASSERT_EQ(std::size(kStates), 57u);
-    for (const StateRow& row : kStates) {
-        SCOPED_TRACE(row.state);
-        ASSERT_EQ(std::string(row.tests).size(), 4u);
-        EXPECT_EQ(DeadCode::IsDead(row.state, false), row.tests[0] == 'x');
-        EXPECT_EQ(DeadCode::IsDead(row.state, true), row.tests[1] == 'x');
-        EXPECT_EQ(DeadCode::IsDeadNotExposed(row.state, true), row.tests[2] == 'x');
-        EXPECT_EQ(DeadCode::IsDeadItself(row.state, false), row.tests[3] == 'x');
-        // The other flag: IsDeadNotExposed(False) also counts the signature-only states as dead,
-        // IsDeadItself(True) does not.
-        bool notExposedFalse = row.tests[2] == 'x' || SignatureOnly(row.state);
-        EXPECT_EQ(DeadCode::IsDeadNotExposed(row.state, false), notExposedFalse);
-        bool itselfTrue = row.tests[3] == 'x' && !SignatureOnly(row.state);
-        EXPECT_EQ(DeadCode::IsDeadItself(row.state, true), itselfTrue);
-    }
-}
 
 TEST(DeadCodeTest, DisplayTextsOnceTheAnalysisIsComplete) {
+    ASSERT_EQ(std::size(kStates), 57u);
     const DeadCode::AnalysisProgress complete{2, false};
     for (const StateRow& row : kStates) {
         SCOPED_TRACE(row.state);
@@ -121,11 +99,8 @@ TEST(DeadCodeTest, DisplayTextsFollowTheAnalysisProgress) {
     EXPECT_EQ(DeadCode::DeadnessText(48, u"Live", {2, false}), u"Required by API");
 }
 
-TEST(DeadCodeTest, StatesOutsideTheTableAreLiveAndShowTheLiveText) {
+TEST(DeadCodeTest, StatesOutsideTheTableShowTheLiveText) {
     for (int32_t state : {-1, 57, 1000}) {
-        EXPECT_FALSE(DeadCode::IsDead(state, false));
-        EXPECT_FALSE(DeadCode::IsDeadNotExposed(state, false));
-        EXPECT_FALSE(DeadCode::IsDeadItself(state, false));
         EXPECT_EQ(DeadCode::DeadnessText(state, u"Live", {2, false}), u"Live");
     }
 }
@@ -204,6 +179,75 @@ TEST(DeadCodeTest, DazavazsNotUsingAFile) {
     EXPECT_EQ(DeadCode::GetDazavazsNotUsingFile(tables, 1), u"");  // a project's own project file
     for (int32_t fileNr : {net, objectFile, compatibility, vba, runtime, binary})
         EXPECT_EQ(DeadCode::GetDazavazsNotUsingFile(tables, fileNr), u"") << fileNr;
+}
+
+class DeadStatsOfTablesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ResetAnalysisTables(); }
+    void TearDown() override { ResetAnalysisTables(); }
+
+    static int32_t File(FileKind kind, bool parsed) {
+        FileRecord file;
+        file.Kind = kind;
+        file.CodeParsed = parsed;
+        return Files().Append(std::move(file));
+    }
+    static void Proc(int32_t fileNr, int32_t state, int32_t lines, int32_t lloc, bool declarations = false) {
+        ProcRecord proc;
+        proc.FileNr = fileNr;
+        proc.Dead = state;
+        proc.LineCount = lines;
+        proc.LLOC = lloc;
+        proc.IsDeclarations = declarations;
+        Procs().Append(std::move(proc));
+    }
+    static void Module(ModuleKind kind, int32_t sourceState, int32_t state, int32_t lines, int32_t lloc) {
+        LogModuleRecord module;
+        module.Kind = kind;
+        module.SourceState = sourceState;
+        module.Liveness = state;
+        module.PhysicalLineCount = lines;
+        module.CodeLineCount = lloc;
+        LogModules().Append(std::move(module));
+    }
+};
+
+TEST_F(DeadStatsOfTablesTest, ProceduresOfParsedSourceFilesWithoutDeclarationsSections) {
+    const int32_t source = File(FileKind::Module, true);
+    const int32_t library = File(FileKind::LibraryReferenced, false);
+    Proc(source, 0, 5, 3, true);
+    Proc(source, 2, 10, 8);
+    Proc(source, 3, 20, 15);
+    Proc(source, 14, 7, 5);
+    Proc(source, 42, 4, 2);  // dead only through its signature: live here
+    Proc(library, 3, 100, 100);
+    Proc(0, 3, 50, 50);  // a member known only from a library
+    const DeadStats stats = DeadCode::GetProcedureDeadStats();
+    EXPECT_EQ(stats.Count(2), 2);
+    EXPECT_EQ(stats.Lines(2), 14);
+    EXPECT_EQ(stats.LLOC(2), 10);
+    EXPECT_EQ(stats.Count(3), 1);
+    EXPECT_EQ(stats.LLOC(3), 15);
+    EXPECT_EQ(stats.TotalCount(DeadStats::kAllStates), 4);
+    EXPECT_EQ(stats.Lines(DeadStats::kAllStates), 41);
+    EXPECT_EQ(stats.TotalCount(DeadStats::kAllDead), 2);
+    EXPECT_EQ(stats.LLOC(DeadStats::kDeadExposed), 5);
+    EXPECT_EQ(stats.LLOC(DeadStats::kDeadNotExposed), 15);
+}
+
+TEST_F(DeadStatsOfTablesTest, LogicalModulesWithASourcePartWithoutNamespaces) {
+    Module(ModuleKind::Class, 2, 55, 30, 20);
+    Module(ModuleKind::Module, 1, 9, 12, 6);
+    Module(ModuleKind::SourceFile, 2, 56, 8, 4);
+    Module(ModuleKind::NetAssembly, 0, 3, 70, 70);  // known only from a library
+    Module(ModuleKind::Namespace, 2, 3, 90, 90);
+    const DeadStats stats = DeadCode::GetModuleDeadStats();
+    EXPECT_EQ(stats.TotalCount(DeadStats::kAllStates), 3);
+    EXPECT_EQ(stats.Lines(DeadStats::kAllStates), 50);
+    EXPECT_EQ(stats.Count(2), 1);
+    EXPECT_EQ(stats.Lines(55), 30);
+    EXPECT_EQ(stats.LLOC(DeadStats::kDeadExposed), 4);
+    EXPECT_EQ(stats.TotalCount(DeadStats::kAllDead), 2);
 }
 
 }  // namespace
