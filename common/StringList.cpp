@@ -1,14 +1,13 @@
 #include "common/StringList.h"
 
+#include "common/TextView.h"
 #include "platform/CaseFold.h"
 
 namespace codrovan {
 
 namespace {
 
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
+using TextView::IsDigit;
 
 // Runs of digits compare by value (leading zeros ignored), everything else without regard to case.
 int CompareLogical(std::u16string_view a, std::u16string_view b) {
@@ -43,14 +42,14 @@ int StringListCompare(std::u16string_view a, std::u16string_view b, int mode) {
         case 0:
             return CaseFold::CompareBinary(a, b);
         case 1:
-            return CaseFold::CompareNoCase(a, b);
+            return TextView::CompareNoCase(a, b);
         case 3: {
             int r = CompareLogical(a, b);
             if (r != 0) return r;
             [[fallthrough]];
         }
         default: {
-            int r = CaseFold::CompareNoCase(a, b);
+            int r = TextView::CompareNoCase(a, b);
             return r != 0 ? r : CaseFold::CompareBinary(a, b);
         }
     }

@@ -4,7 +4,7 @@
 #include "common/Fileread.h"
 #include "common/RegEx.h"
 #include "common/Text.h"
-#include "platform/CaseFold.h"
+#include "common/TextView.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -16,9 +16,10 @@
 namespace codrovan {
 namespace {
 
-using GroupFileText::LTrim;
-using GroupFileText::StartsWithNoCase;
-using GroupFileText::Trim;
+using TextView::EqualsNoCase;
+using TextView::LTrim;
+using TextView::StartsWithNoCase;
+using TextView::Trim;
 
 const std::u16string kCrLf = u"\r\n";
 
@@ -69,16 +70,6 @@ std::u16string_view Group(std::u16string_view text, const RegExpression::Match& 
     if (group >= match.starts.size() || match.starts[group] < 0) return {};
     return text.substr(static_cast<size_t>(match.starts[group]),
                        static_cast<size_t>(match.ends[group] - match.starts[group]));
-}
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-    return CaseFold::CompareNoCase(a, b) == 0;
-}
-
-std::u16string UpperText(std::u16string_view text) {
-    std::u16string out(text);
-    for (auto& c : out) c = CaseFold::Upper(c);
-    return out;
 }
 
 // CR LF line breaks only, tabs as four blanks.
@@ -193,7 +184,7 @@ bool SLNRead::ParseSolution() {
 
         static constexpr std::u16string_view kHeader =
             u"microsoft visual studio solution file, format version ";
-        const std::u16string lowerHeader = CaseFold::LowerText(header);
+        const std::u16string lowerHeader = TextView::Lower(header);
         if (!(lowerHeader.size() >= kHeader.size() + 2 &&
               lowerHeader.compare(0, kHeader.size(), kHeader) == 0 && lowerHeader[kHeader.size()] >= u'0' &&
               lowerHeader[kHeader.size()] <= u'9' &&
@@ -282,7 +273,7 @@ bool SLNRead::ParseDazavazEntry(std::u16string_view line, int32_t lineStart) {
     }
     if (!havePath) return false;
 
-    const std::u16string type = UpperText(typeGUID);
+    const std::u16string type = TextView::Upper(typeGUID);
     bool readSections = false;
     int32_t entry = 0;
     if (type == kVBProjectType || type == kVBProjectType2 || type == kWebSiteType) {
@@ -452,7 +443,7 @@ void SLNRead::ParseGlobalSection(std::u16string_view line) {
     const size_t open = line.find(u'(');
     const size_t close = open == std::u16string_view::npos ? open : line.find(u')', open + 1);
     if (close != std::u16string_view::npos) {
-        const std::u16string name = CaseFold::LowerText(Trim(line.substr(open + 1, close - open - 1)));
+        const std::u16string name = TextView::Lower(Trim(line.substr(open + 1, close - open - 1)));
         const std::u16string_view timing = line.substr(close + 1);
         if (name == u"solutionconfiguration" || name == u"solutionconfigurationplatforms") {
             if (Matches(P().preSolution, timing)) kind = Kind::SolutionConfiguration;
@@ -479,7 +470,7 @@ void SLNRead::ParseGlobalSection(std::u16string_view line) {
             case Kind::DazavazConfiguration: {
                 // "{GUID}.Debug|Any CPU.ActiveCfg = Debug|x86"; build flags (".Build.0") hold no ActiveCfg.
                 const std::u16string_view trimmed = LTrim(sectionLine);
-                const std::u16string lower = CaseFold::LowerText(trimmed);
+                const std::u16string lower = TextView::Lower(trimmed);
                 const size_t at = lower.find(u"activecfg");
                 if (at == std::u16string::npos || lower.find(u"activecfg", at + 9) != std::u16string::npos)
                     break;
@@ -531,7 +522,7 @@ void SLNRead::FindSUOFile() {
 }
 
 VBVersionCode SLNRead::GetVBVersion() {
-    const std::u16string lower = CaseFold::LowerText(suoFilename_);
+    const std::u16string lower = TextView::Lower(suoFilename_);
     auto endsWith = [&](std::u16string_view suffix) {
         return lower.size() > suffix.size() &&
                lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0 &&

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/TextView.h"
+
 namespace codrovan::XMLSupport {
 
 namespace {
@@ -10,9 +12,7 @@ bool IsWhiteChar(char16_t c) {
     return c == 9 || c == 10 || c == 13 || c == 32 || c == 0x85 || c == 0x2028;
 }
 
-bool IsHexDigit(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+using TextView::IsHexDigit;
 
 // Value of a character reference body ("#65", "#x41"); -1 when it is none or out of range.
 long CharacterReference(std::u16string_view ref) {
@@ -52,10 +52,7 @@ bool IsInQuotes(std::u16string_view text, long pos, long start) {
 }
 
 bool IsDigits(std::u16string_view text) {
-    if (text.empty()) return false;
-    for (char16_t c : text)
-        if (c < u'0' || c > u'9') return false;
-    return true;
+    return TextView::IsDigits(text);
 }
 
 bool LooksLikeXML(std::u16string_view text) {
