@@ -7,14 +7,13 @@
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
 #include "platform/UserPrompts.h"
+#include "problems/RuleNumbers.h"
 #include "semantics/Eval2.h"
 
 namespace codrovan {
 
 namespace {
 
-constexpr int32_t kUndefinedConstantRule = 310;
-constexpr int32_t kDeadConstantRule = 311;
 constexpr int32_t kDarkRed = 128;
 constexpr int32_t kDarkGreen = 32768;
 constexpr std::u16string_view kVB4Question =
@@ -218,7 +217,7 @@ void CompCond::GenerateProblems() {
         const CompilerConstantRecord& c = constants_[i];
         if (c.UseCount != 0 || c.IsUndefined || c.IsBuiltIn || c.ProjNr <= 0) continue;
         const int32_t fileNr = c.FileNr != 0 ? c.FileNr : tables_.DazavazFileNr(c.ProjNr);
-        problems_.Add(kDeadConstantRule, fileNr, 0, c.LineNr, static_cast<int32_t>(i),
+        problems_.Add(Rules::DeadCompilerConstant, fileNr, 0, c.LineNr, static_cast<int32_t>(i),
                       ProblemRefType::CompilerConstant, 0, u"", 0, 0);
     }
 }
@@ -260,7 +259,7 @@ int32_t CompCond::GetValue(std::u16string_view name) {
     if (number != 0 && inDirective_ && phase_ == 1) {
         CompilerConstantRecord& record = constants_[number];
         if (record.IsUndefined)
-            problems_.Add(kUndefinedConstantRule, currentFile_, 0, directiveLine_, number,
+            problems_.Add(Rules::UndefinedCompilerConstant, currentFile_, 0, directiveLine_, number,
                           ProblemRefType::CompilerConstant, 0, u"", 0, 0);
         ++record.UseCount;
     }

@@ -21,11 +21,11 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/ProblemStore.h"
+#include "problems/RuleNumbers.h"
 
 namespace codrovan {
 namespace {
 
-constexpr int32_t kHardCodedPathRule = 205;
 constexpr int32_t kPhase1 = 1;
 
 bool StartsWithBytes(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> signature) {
@@ -469,7 +469,7 @@ void Phase1Original::ProcessLine(const std::u16string& rawText, std::u16string& 
                     std::u16string_view path = std::u16string_view(code).substr(
                         q + 1, end == std::u16string::npos ? std::u16string::npos : end - q - 1);
                     if (services_.Problems != nullptr) {
-                        services_.Problems->Add(kHardCodedPathRule, FileNr, Procs().Count(), LineNr, 0,
+                        services_.Problems->Add(Rules::HardCodedPath, FileNr, Procs().Count(), LineNr, 0,
                                                 ProblemRefType::None, 0, path, 0, 0);
                     }
                     break;

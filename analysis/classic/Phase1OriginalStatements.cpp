@@ -17,6 +17,7 @@
 #include "database/StructMod.h"
 #include "database/Types.h"
 #include "problems/ProblemStore.h"
+#include "problems/RuleNumbers.h"
 #include "semantics/ArrayTypes.h"
 
 namespace codrovan {
@@ -375,13 +376,13 @@ void Phase1Original::ParseOptionStatement(std::u16string_view statement) {
     if (words == u"option explicit") {
         file.OptionExplicit = true;
     } else if (words == u"option compare text") {
-        AddProblem(60, u"", 0, ProblemRefType::None);
+        AddProblem(Rules::TextComparison, u"", 0, ProblemRefType::None);
     } else if (words == u"option private module") {
         if (VBModules().IsValid(ModuleNr)) VBModules()[ModuleNr].DeclaredScope = ScopeLevel::Friend;
         file.Exposed = false;
     } else if (words == u"option base 1") {
         file.OptionBase = 1;
-        AddProblem(76, u"", 0, ProblemRefType::None);
+        AddProblem(Rules::ArrayBaseNotZero, u"", 0, ProblemRefType::None);
     }
 }
 
@@ -392,7 +393,7 @@ void Phase1Original::ParseDefTypeStatement(std::u16string_view statement) {
     if (keyword.empty()) return;
     // The language-feature name table belongs to the problem rules; without it the problem names
     // the keyword through its text.
-    AddProblem(314, keyword, 0, ProblemRefType::LanguageFeature);
+    AddProblem(Rules::DefTypeStatement, keyword, 0, ProblemRefType::LanguageFeature);
 }
 
 int32_t Phase1Original::ParseBlockHeader(std::u16string_view statement, int32_t lineNr, int32_t pos) {
@@ -598,7 +599,7 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
     if (lower.compare(p, 6, u"local ") == 0) {
         const size_t q = TextView::SkipBlanks(lower, p + 6);
         if (lower.compare(q, 6, u"error ") == 0) {
-            AddProblem(315, u"", 0, ProblemRefType::None);
+            AddProblem(Rules::OnLocalErrorStatement, u"", 0, ProblemRefType::None);
             return;
         }
         local = true;
@@ -614,10 +615,10 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
     int32_t kind = 0;
     size_t keywordLength = 0;
     if (lowerAfter.compare(0, 4, u"goto") == 0) {
-        kind = 17;
+        kind = Rules::GoToStatement;
         keywordLength = 4;
     } else if (lowerAfter.compare(0, 5, u"gosub") == 0) {
-        kind = 18;
+        kind = Rules::GoSubStatement;
         keywordLength = 5;
     } else {
         return;
@@ -649,9 +650,9 @@ void Phase1Original::CheckEmptyStrings(std::u16string_view statement) {
                      VBBuiltins::Like(lower, u"*until *= \"\"");
     }
     if (comparison) {
-        AddProblem(69, u"", 0, ProblemRefType::None);
+        AddProblem(Rules::LenFasterThanEmptyString, u"", 0, ProblemRefType::None);
     } else if (Version >= 4) {
-        AddProblem(70, u"", 0, ProblemRefType::None);
+        AddProblem(Rules::EmptyStringLiteral, u"", 0, ProblemRefType::None);
     }
 }
 

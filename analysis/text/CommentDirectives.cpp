@@ -6,21 +6,20 @@
 #include "analysis/text/VBParseShared.h"
 #include "common/Text.h"
 #include "common/TextView.h"
+#include "problems/RuleNumbers.h"
 
 namespace codrovan {
 
 namespace {
 
 constexpr size_t kInitialCapacity = 32;
-constexpr int32_t kSyntaxErrorRule = 220;
 constexpr int32_t kLimitationSeverity = 3;
 constexpr int32_t kVBNetCompatibilityType = 4;
 constexpr int32_t kLiveRunBySystem = 9;
-// Rules that stay visible inside a generated region: short name, excess scope, naming standard.
-constexpr int32_t kRegionVisibleRules[] = {16, 21, 56};
-// Rules hidden in the session and application handlers of an ASP.NET application class: dead
-// parameter, parameter with generic type.
-constexpr int32_t kGlobalAsaxHiddenRules[] = {246, 166};
+// Rules that stay visible inside a generated region.
+constexpr int32_t kRegionVisibleRules[] = {Rules::ShortName, Rules::ExcessScope, Rules::Namewarden};
+// Rules hidden in the session and application handlers of an ASP.NET application class.
+constexpr int32_t kGlobalAsaxHiddenRules[] = {Rules::DeadParameter, Rules::GenericParameterType};
 
 PreparedDirective Prepared(const CommentDirectiveRecord& record) {
     return {record.Action, record.Scope, record.StartLine, record.EndLine, record.Kinds};
@@ -41,7 +40,7 @@ void CommentDirectives::Reset() {
 }
 
 void CommentDirectives::SyntaxError(int32_t fileNr, int32_t lineNr, std::u16string_view text) {
-    problems_.Add(kSyntaxErrorRule, fileNr, 0, lineNr, 0, ProblemRefType::None, 0, text, 0, 0);
+    problems_.Add(Rules::CommentDirectiveSyntax, fileNr, 0, lineNr, 0, ProblemRefType::None, 0, text, 0, 0);
 }
 
 void CommentDirectives::Parse(std::u16string_view fullComment, int32_t fileNr, int32_t lineNr,
