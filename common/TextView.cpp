@@ -96,6 +96,17 @@ size_t FindOutsideStrings(std::u16string_view text, std::u16string_view what, si
                     [&](size_t i, int) { return text[i] == what[0] && text.substr(i, what.size()) == what; });
 }
 
+size_t FindInCode(std::u16string_view text, std::u16string_view what, size_t from) {
+    if (what.empty()) return npos;
+    bool comment = false;
+    const size_t at = ScanCode(text, from, kNoBrackets, [&](size_t i, int) {
+        if (text.substr(i, what.size()) == what) return true;
+        comment = text[i] == u'\'';
+        return comment;
+    });
+    return comment ? npos : at;
+}
+
 int CountOutsideStrings(std::u16string_view text, char16_t c) {
     int count = 0;
     ScanCode(text, 0, kNoBrackets, [&](size_t i, int) {

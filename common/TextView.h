@@ -228,6 +228,9 @@ std::vector<std::u16string_view> SplitTopLevel(std::u16string_view text, char16_
 // The first index at or after `from` where `what` stands outside string literals (it may begin
 // at a literal's opening quote); npos when none.
 size_t FindOutsideStrings(std::u16string_view text, std::u16string_view what, size_t from = 0);
+// The first index at or after `from` where `what` stands in code: outside string literals and
+// before an apostrophe that starts a comment; npos when none.
+size_t FindInCode(std::u16string_view text, std::u16string_view what, size_t from = 0);
 // How often c stands outside string literals.
 int CountOutsideStrings(std::u16string_view text, char16_t c);
 

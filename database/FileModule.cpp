@@ -9,6 +9,7 @@
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
 #include "common/TextView.h"
+#include "common/VBCodeManipulator.h"
 #include "database/ProcModule.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
@@ -108,31 +109,6 @@ bool ExtensionIn(std::u16string_view path, std::initializer_list<std::u16string_
     for (auto e : list)
         if (ext == e) return true;
     return false;
-}
-
-// Line breaks become CR LF, tabs four blanks; in code the Unicode blanks become ordinary ones.
-std::u16string NormalizeText(std::u16string_view text, bool replaceSpaces, bool replaceNoBreakSpace) {
-    std::u16string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (c == u'\r') {
-            out += u"\r\n";
-            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        } else if (c == u'\n' || c == 0x2028 || c == 0x2029) {
-            out += u"\r\n";
-        } else if (c == u'\t') {
-            out += u"    ";
-        } else if (replaceSpaces && (c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F ||
-                                     c == 0x205F || c == 0x3000)) {
-            out.push_back(u' ');
-        } else if (replaceSpaces && replaceNoBreakSpace && c == 0x00A0) {
-            out.push_back(u' ');
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -621,7 +597,8 @@ bool LoadFileContents(int32_t fileNr) {
     int encoding = 0;
     std::u16string text = ExtFileread::DecodeText(bytes, 0, encoding);
     VBVersionCode version = Projs().IsValid(rec.ProjNr) ? Projs()[rec.ProjNr].VBVersion : rec.VBVersion;
-    rec.Contents = NormalizeText(text, rec.HasCode, IsNetVersion(version));
+    VBCodeManipulator::NormalizeText(text, rec.HasCode, IsNetVersion(version));
+    rec.Contents = std::move(text);
     rec.CodePage = encoding;
     rec.ContentsLoaded = true;
     return true;

@@ -95,46 +95,16 @@ std::u16string Normalise(std::u16string_view text) {
 // The first parenthesised group of the text with its parentheses (nesting, string literals and
 // [bracketed] names respected) and the text after it; nothing when there is no complete group.
 bool SplitParenthesized(std::u16string_view text, std::u16string_view& group, std::u16string_view& after) {
-    bool inString = false;
-    int depth = 0;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'"') {
-            inString = !inString;
-        } else if (inString) {
-            continue;
-        } else if (c == u'[') {
-            const size_t close = text.find(u']', i + 1);
-            if (close == std::u16string_view::npos) return false;
-            i = close;
-        } else if (c == u'(') {
-            if (depth++ == 0) start = i;
-        } else if (c == u')' && depth > 0) {
-            if (--depth == 0) {
-                group = Trim(text.substr(start, i + 1 - start));
-                after = text.substr(i + 1);
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// 1-based position of the first comma at or after `from` (1-based) outside string literals and
-// before a comment; 0 when none.
-size_t FindCodeComma(std::u16string_view text, size_t from) {
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'"') {
-            inString = !inString;
-        } else if (!inString) {
-            if (c == u'\'') return 0;
-            if (c == u',' && i + 1 >= from) return i + 1;
-        }
-    }
-    return 0;
+    // A "[" that never closes leaves no complete group.
+    constexpr TextView::Brackets kBrackets{u"(", u")", TextView::NameRule::SkipToEnd};
+    const size_t open = TextView::ScanCode(
+        text, 0, kBrackets, [&](size_t i, int depth) { return depth == 1 && text[i] == u'('; });
+    if (open == TextView::npos) return false;
+    const size_t end = TextView::GroupEnd(text, open, kBrackets);
+    if (end == TextView::npos) return false;
+    group = Trim(text.substr(open, end - open));
+    after = text.substr(end);
+    return true;
 }
 
 void ShowMessage(const std::u16string& text, MsgBoxIcon icon) {
@@ -260,12 +230,13 @@ bool SLNRead::ParseDazavazEntry(std::u16string_view line, int32_t lineStart) {
         if (!rest.empty() && rest[0] == u'=') {
             rest = LTrim(rest.substr(1));
             const int32_t restPosition = lineStart + lineLength - static_cast<int32_t>(rest.size());
-            const size_t comma1 = FindCodeComma(rest, 1);
-            const size_t comma2 = comma1 ? FindCodeComma(rest, comma1 + 1) : 0;
-            if (comma1 && comma2) {
-                path = Text::Unquote(LTrim(rest.substr(comma1, comma2 - comma1 - 1)));
-                dazavazGUID = Text::Unquote(Trim(rest.substr(comma2)));
-                fieldPosition = restPosition + static_cast<int32_t>(comma1);
+            const size_t comma1 = TextView::FindInCode(rest, u",");
+            const size_t comma2 =
+                comma1 == TextView::npos ? comma1 : TextView::FindInCode(rest, u",", comma1 + 1);
+            if (comma2 != TextView::npos) {
+                path = Text::Unquote(LTrim(rest.substr(comma1 + 1, comma2 - comma1 - 1)));
+                dazavazGUID = Text::Unquote(Trim(rest.substr(comma2 + 1)));
+                fieldPosition = restPosition + static_cast<int32_t>(comma1 + 1);
                 fieldLength = static_cast<int32_t>(comma2 - comma1 - 1);
                 havePath = true;
             }

@@ -63,21 +63,10 @@ std::u16string GetParenthesizedPart(std::u16string& text, bool withParentheses) 
     return std::u16string(TextView::Trim(group, kBlanks));
 }
 
-size_t InStrCode(size_t start, std::u16string_view text, std::u16string_view what, bool ignoreCase) {
-    if (what.empty() || start == 0) return 0;
-    bool comment = false;
-    const size_t at = TextView::ScanCode(text, start - 1, TextView::kNoBrackets, [&](size_t i, int) {
-        if (text.size() - i >= what.size()) {
-            bool equal = true;
-            for (size_t k = 0; k < what.size() && equal; ++k)
-                equal = ignoreCase ? TextView::LowerAscii(text[i + k]) == TextView::LowerAscii(what[k])
-                                   : text[i + k] == what[k];
-            if (equal) return true;
-        }
-        comment = text[i] == u'\'';
-        return comment;
-    });
-    return at == TextView::npos || comment ? 0 : at + 1;
+size_t InStrCode(size_t start, std::u16string_view text, std::u16string_view what) {
+    if (start == 0) return 0;
+    const size_t at = TextView::FindInCode(text, what, start - 1);
+    return at == TextView::npos ? 0 : at + 1;
 }
 
 std::vector<std::u16string> ParseArgumentList(std::u16string_view text) {

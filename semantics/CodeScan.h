@@ -23,8 +23,8 @@ std::u16string PopParenthesized(std::u16string& text);
 // the text keeps what follows the group. Empty when the text has no "(".
 std::u16string GetParenthesizedPart(std::u16string& text, bool withParentheses);
 // 1-based position of `what` at or after `start` outside string literals and comments; 0 when
-// absent. `ignoreCase` compares ASCII letters without case.
-size_t InStrCode(size_t start, std::u16string_view text, std::u16string_view what, bool ignoreCase = false);
+// absent.
+size_t InStrCode(size_t start, std::u16string_view text, std::u16string_view what);
 // The arguments of a list, split at commas outside parentheses and string literals, each trimmed.
 // An empty or blank text gives no argument.
 std::vector<std::u16string> ParseArgumentList(std::u16string_view text);

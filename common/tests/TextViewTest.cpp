@@ -162,6 +162,9 @@ TEST(TextViewTest, SearchesOutsideStrings) {
     EXPECT_EQ(FindOutsideStrings(u"s = \"\"\"\" & \"\"", u"\"\""), 4u);  // at an opening quote
     EXPECT_EQ(FindOutsideStrings(u"s = \"a\"\"b\" & b", u"\"b"), npos);  // a doubled quote is inside
     EXPECT_EQ(FindOutsideStrings(u"a = 1", u""), npos);
+    EXPECT_EQ(FindInCode(u"a = \",\" & b, c", u","), 11u);
+    EXPECT_EQ(FindInCode(u"a = \"'\" & b ' c, d", u","), npos);  // the comment hides it
+    EXPECT_EQ(FindInCode(u"a, b, c", u",", 2), 4u);
     EXPECT_EQ(CountOutsideStrings(u"f(a, \"(\", (b))", u'('), 2);
     EXPECT_EQ(CountOutsideStrings(u"\"((", u'('), 0);
 }
