@@ -37,6 +37,13 @@ constexpr bool IsDigit(char16_t c) {
 constexpr bool IsHexDigit(char16_t c) {
     return IsDigit(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
+// The value of a hexadecimal digit; -1 for any other character.
+constexpr int HexDigitValue(char16_t c) {
+    if (IsDigit(c)) return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
 // One decimal digit or more and nothing else.
 constexpr bool IsDigits(std::u16string_view text) {
     if (text.empty()) return false;

@@ -99,9 +99,7 @@ double Val(std::u16string_view text) {
         size_t digits = 0;
         for (i += 2; i < text.size() && digits < 16; ++i, ++digits) {
             char16_t c = text[i];
-            int d = (c >= u'0' && c <= u'9')                                   ? c - u'0'
-                    : (base == 16 && (c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
-                                                                               : -1;
+            const int d = TextView::HexDigitValue(c);
             if (d < 0 || d >= base) break;
             v = v * base + static_cast<uint64_t>(d);
         }
@@ -137,9 +135,7 @@ long HexValue(std::u16string_view text) {
     std::u16string t(Trim(text));
     long v = 0;
     for (char16_t c : t) {
-        int d = (c >= u'0' && c <= u'9')                     ? c - u'0'
-                : ((c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
-                                                             : -1;
+        int d = TextView::HexDigitValue(c);
         if (d < 0) break;
         v = (v << 4) | d;
         if (v > 0x7FFFFFFF) return 0;
@@ -154,9 +150,7 @@ void ParseHexVersion(std::u16string_view text, int& major, int& minor) {
         if (digits.empty() || digits.size() > 2) return false;
         value = 0;
         for (char16_t c : digits) {
-            const int d = (c >= u'0' && c <= u'9')                     ? c - u'0'
-                          : ((c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
-                                                                       : -1;
+            const int d = TextView::HexDigitValue(c);
             if (d < 0) return false;
             value = value * 16 + d;
         }

@@ -23,7 +23,7 @@ long CharacterReference(std::u16string_view ref) {
     std::uint64_t value = 0;
     for (char16_t c : digits) {
         if (hex ? !IsHexDigit(c) : !(c >= u'0' && c <= u'9')) return -1;
-        unsigned d = c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
+        const unsigned d = static_cast<unsigned>(TextView::HexDigitValue(c));
         value = value * (hex ? 16 : 10) + d;
         if (value > 65533) return -1;
     }

@@ -70,10 +70,6 @@ std::u16string Unquoted(std::u16string_view value) {
     return std::u16string(value);
 }
 
-bool IsHex(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
 // A reference into a binary property file: [$]"file":hhhh (VB3 also [$]file:hhhh), with four or
 // more hexadecimal digits and nothing after them.
 bool MatchBinaryReference(std::u16string_view value, bool vb3, std::u16string& fileName, uint32_t& offset) {
@@ -84,8 +80,8 @@ bool MatchBinaryReference(std::u16string_view value, bool vb3, std::u16string& f
     if (digits.size() < 4) return false;
     uint64_t number = 0;
     for (char16_t c : digits) {
-        if (!IsHex(c)) return false;
-        const int digit = c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
+        const int digit = TextView::HexDigitValue(c);
+        if (digit < 0) return false;
         number = ((number << 4) | static_cast<uint64_t>(digit)) & 0xFFFFFFFFu;
     }
     std::u16string_view name = value.substr(0, colon);

@@ -90,6 +90,10 @@ TEST(TextViewTest, NumbersAndCharacterClasses) {
     EXPECT_FALSE(IsDigits(u""));
     EXPECT_FALSE(IsDigits(u"12a"));
     EXPECT_TRUE(IsHexDigit(u'f') && IsHexDigit(u'F') && !IsHexDigit(u'g'));
+    EXPECT_EQ(HexDigitValue(u'7'), 7);
+    EXPECT_EQ(HexDigitValue(u'b'), 11);
+    EXPECT_EQ(HexDigitValue(u'F'), 15);
+    EXPECT_EQ(HexDigitValue(u'g'), -1);
     EXPECT_TRUE(IsAsciiLetter(u'z') && !IsAsciiLetter(u'é'));
     EXPECT_TRUE(IsBlankOrBreak(u'\n') && !IsBlankOrBreak(u'\v'));
     EXPECT_TRUE(IsAsciiSpace(u'\v') && IsAsciiSpace(u'\f') && !IsAsciiSpace(u'\u00A0'));
