@@ -1,8 +1,8 @@
 #pragma once
-// The one family of small text helpers over UTF-16 views that every folder uses: trimming,
-// letter case and comparisons without regard to it, whole numbers as text, and scanning code
-// text with its string literals and bracket groups stepped over. Positions are 0-based and npos
-// means "not found"; the source readers' routines that count from 1 sit on top of these.
+// The one family of small text helpers over UTF-16 views that every folder above platform/ uses:
+// trimming, letter case and comparisons without regard to it, whole numbers as text, and scanning
+// code text with its string literals and bracket groups stepped over. Positions are 0-based and
+// npos means "not found"; the source readers' routines that count from 1 sit on top of these.
 //
 // Blanks. The language's own Trim, LTrim and RTrim take off spaces only, and analysed code reaches
 // the readers with its tabs already expanded, so Blanks::Space is the default. Texts read as typed
@@ -169,8 +169,15 @@ struct Brackets {
     // at the top level until an opener makes up for it; otherwise the depth stays at 0.
     bool StrayClosers = false;
 
-    constexpr bool IsOpener(char16_t c) const { return Open.find(c) != std::u16string_view::npos; }
-    constexpr bool IsCloser(char16_t c) const { return Close.find(c) != std::u16string_view::npos; }
+    constexpr bool IsOpener(char16_t c) const { return Holds(Open, c); }
+    constexpr bool IsCloser(char16_t c) const { return Holds(Close, c); }
+
+  private:
+    static constexpr bool Holds(std::u16string_view set, char16_t c) {
+        for (char16_t b : set)
+            if (b == c) return true;
+        return false;
+    }
 };
 
 inline constexpr Brackets kNoBrackets{};
@@ -194,26 +201,23 @@ size_t ScanCode(std::u16string_view text, size_t from, const Brackets& brackets,
             i = StringEnd(text, i) - 1;
             continue;
         }
-        // Only brackets need a closer look; everything else is visited at once.
-        if (c == u'(' || c == u')' || c == u'[' || c == u']' || c == u'{' || c == u'}') {
-            if (brackets.IsOpener(c)) {
-                if (visit(i, ++depth)) return i;
+        if (brackets.IsOpener(c)) {
+            if (visit(i, ++depth)) return i;
+            continue;
+        }
+        if (brackets.IsCloser(c)) {
+            const int at = depth;
+            if (depth > 0 || brackets.StrayClosers) --depth;
+            if (visit(i, at)) return i;
+            continue;
+        }
+        if (c == u'[' && brackets.Names != NameRule::Plain) {
+            const size_t close = text.find(u']', i + 1);
+            if (close != std::u16string_view::npos) {
+                i = close;
                 continue;
             }
-            if (brackets.IsCloser(c)) {
-                const int at = depth;
-                if (depth > 0 || brackets.StrayClosers) --depth;
-                if (visit(i, at)) return i;
-                continue;
-            }
-            if (c == u'[' && brackets.Names != NameRule::Plain) {
-                const size_t close = text.find(u']', i + 1);
-                if (close != std::u16string_view::npos) {
-                    i = close;
-                    continue;
-                }
-                if (brackets.Names == NameRule::SkipToEnd) return npos;
-            }
+            if (brackets.Names == NameRule::SkipToEnd) return npos;
         }
         if (visit(i, depth)) return i;
     }

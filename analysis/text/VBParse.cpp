@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kClassicVersion = 6;
 
-// Argument lists and declarator lists: a ")" or "}" without its opener hides the commas after it.
+// A ")" or "}" without its opener hides the commas after it in argument and declarator lists, and
+// a stray ")" counts against the depth that IsInParentheses looks at.
 constexpr Brackets kListBrackets{u"({", u")}", NameRule::Plain, true};
 constexpr Brackets kStrayParentheses{u"(", u")", NameRule::Plain, true};
 
