@@ -135,6 +135,7 @@ TEST(TextViewTest, TopLevelScansFollowTheirBrackets) {
 
     EXPECT_EQ(FindTopLevel(u"x(a = 1) = 2", u'=', 0, kParentheses), 9u);
     EXPECT_EQ(FindTopLevel(u"x(a = 1", u'=', 0, kParentheses), npos);
+    EXPECT_EQ(FindTopLevel(u"<a, b>, c", u',', 0, Brackets{u"<", u">"}), 6u);
     EXPECT_EQ(DepthAtEnd(u"f(a, (b", kParentheses), 2);
     EXPECT_EQ(DepthAtEnd(u"f(a, \")\"", kParentheses), 1);
     EXPECT_EQ(DepthAtEnd(u"a)) (", kParentheses), 1);
