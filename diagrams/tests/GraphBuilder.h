@@ -1,7 +1,8 @@
 #pragma once
-// Small graphs for the tests, written as text: "A>B B>C C>A C>D" adds the nodes in order of
-// first mention (AddNode with an empty key, so IDs 1, 2, 3 ...), each named after its letter,
-// then the edges in the order given.
+// Helpers of the graph tests. Small graphs are written as text: Build("ABCD", "AB BC CA CD") adds
+// the nodes A, B, C, D in that order (AddNode with an empty key, so IDs 1, 2, 3 ...), each named
+// after its letter, then the edges A to B, B to C, C to A and C to D in that order.
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -9,8 +10,19 @@
 
 #include "diagrams/clsDepGraph.h"
 #include "platform/Utf.h"
+#include "platform/VBError.h"
 
 namespace codrovan::testing {
+
+// The number of the error an action raises; 0 when it raises none.
+inline int ErrorNumber(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const VBError& e) {
+        return e.Number();
+    }
+    return 0;
+}
 
 struct BuiltGraph {
     clsDepGraph graph;

@@ -2,19 +2,12 @@
 
 #include "diagrams/NodeList.h"
 #include "diagrams/clsDepGraphNode.h"
-#include "platform/VBError.h"
+#include "diagrams/tests/GraphBuilder.h"
 
 namespace codrovan {
 namespace {
 
-int ErrorNumber(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const VBError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testing::ErrorNumber;
 
 TEST(NodeList, KeepsOrderAndKeysWithoutRegardToCase) {
     NodeRef a = clsDepGraphNode::New(), b = clsDepGraphNode::New(), c = clsDepGraphNode::New();

@@ -1,27 +1,16 @@
 // Nodes, edges and the basic graph operations.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "diagrams/clsDepGraph.h"
 #include "diagrams/tests/GraphBuilder.h"
-#include "platform/VBError.h"
 
 namespace codrovan {
 namespace {
 
 using testing::Build;
 using testing::Edges;
+using testing::ErrorNumber;
 using testing::Names;
-
-int ErrorNumber(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const VBError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 TEST(clsDepGraphNode, NewNodeHasEmptyListsAndDefaults) {
     NodeRef node = clsDepGraphNode::New();
