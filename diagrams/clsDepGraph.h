@@ -45,13 +45,16 @@ class clsDepGraph {
     // Writes each node's dependency level into Cluster: the number of nodes (with
     // isStronglyConnected false: of strongly connected groups) on the longest path from it to a
     // node without outgoing edges. Returns the highest level, 0 when no node lacks outgoing
-    // edges. isStronglyConnected true says the graph has no cycle; it also clears every flag.
+    // edges. isStronglyConnected true says the graph has no cycle; it also clears every flag. A
+    // node that reaches no node without outgoing edges gets 0, and so, with isStronglyConnected
+    // true, does a node on or behind a cycle, whose level would have no bound.
     std::int32_t CalculateDependencyLevels(bool isStronglyConnected);
     // A new graph of group nodes, one per strongly connected group (with strongNodesOnly true,
     // only groups of two or more nodes, and no edges), numbered in the order the groups are
     // completed, each holding its members (this graph's nodes) in ContainedNodes; with
-    // strongNodesOnly false, the condensed graph with one edge per joined pair of groups. Node
-    // IDs must be unique and not negative, and every edge must join two nodes of the graph.
+    // strongNodesOnly false, the condensed graph with one edge per joined pair of groups. A node
+    // outside the graph that an edge leads to joins the groups when its ID lies within the
+    // range of the graph's IDs; beyond it the call fails with error 9.
     clsDepGraph StronglyConnected(bool strongNodesOnly) const;
 
     // Creates a node and appends it, under the key when it is not empty. Its ID is the key's
