@@ -264,6 +264,15 @@ const RecordingProblemStore* RecordedProblems() {
                                   : &setup.ownProblems;
 }
 
+bool UnattendedAnalysisHost::SelectFiles() {
+    for (auto& file : Files()) {
+        if (!file.Missing && file.Kind != FileKind::UnanalyzedFile) file.Selected = true;
+    }
+    auto& state = AnalysisState();
+    if (!state.BuildConfigurations.empty()) state.ChosenConfiguration = state.BuildConfigurations.front();
+    return true;
+}
+
 AnalysisCounts CountAnalysis() {
     AnalysisCounts counts;
     counts.projects = Projs().Count();
@@ -284,7 +293,9 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
     ViewServices::Set(&setup.viewServices);
 
+    // Everything is installed afresh: nothing of an earlier assembly stays behind.
     auto& files = ProjFileServicesOf();
+    files = ProjFileServices();
     files.ReadHeader = [](std::u16string_view path, bool showErrors, ProjRecord& header) {
         NoEvents events;
         ProjFileReader reader(events, TheSetup().libraries, [] { return AnalysisState().StopRequested; });
@@ -304,7 +315,6 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         ProjReader reader(TheSetup().libraries, host);
         return reader.Read(Projs()[projNr].ProjFilename, projNr, slnVBVersion);
     };
-    files.SearchFiles = nullptr;
     files.RegisterRootNamespace = NamespaceModule::AddRootNamespace;
     files.AddBuiltinConstant = [](std::u16string_view name, const Variant& value, int32_t projNr) {
         TheCompCond().AddBuiltinConstant(name, value, static_cast<int16_t>(projNr));
@@ -314,6 +324,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     };
 
     auto& driver = DriverServicesOf();
+    driver = DriverServices();
     driver.Problems = &setup.Problems();
     driver.RenewAnalysisObjects = RenewObjects;
     driver.AnalyzePhase1 = AnalyzePhase1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/driver/Analysis1.h"
 #include "problems/RecordingProblemStore.h"
 
 namespace codrovan {
@@ -19,7 +20,8 @@ struct AnalysisSetupOptions {
     ProblemStore* Problems = nullptr;
 };
 
-// Installs everything; the options object is copied. Calling it again renews the analysis objects.
+// Installs everything afresh (hooks of the window or of tests are set after it); the options object
+// is copied. Calling it again renews the analysis objects.
 void InstallAnalysisServices(const AnalysisSetupOptions& options = {});
 
 // The objects of the current analysis, renewed when the tables are emptied; nullptr before
@@ -28,6 +30,14 @@ CommentDirectives* CurrentCommentDirectives();
 CompCond* CurrentCompCond();
 // The installed problem store when it keeps its problems (the assembly's own store); else nullptr.
 const RecordingProblemStore* RecordedProblems();
+
+// The start of an analysis without a user (the probe, tests): every file that can be analysed is
+// selected, with the build configuration that the file selection offers when nothing was stored
+// (the first of the input).
+class UnattendedAnalysisHost : public AnalysisHost {
+  public:
+    bool SelectFiles() override;
+};
 
 // What an analysis found, as the probe's summary and the program's window show it.
 struct AnalysisCounts {

@@ -1,8 +1,8 @@
 // analysis-probe: runs an analysis of a file or folder without any window and prints what it
 // found as one JSON document on standard output. Prompts get scripted answers: analysis errors
-// are ignored (the analysis goes on), questions get their default, every file is selected and the
-// build configuration is the one the file selection offers first. The program's switches that
-// bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted too.
+// are ignored (the analysis goes on), questions get their default; every file is selected with the
+// build configuration the file selection offers first (UnattendedAnalysisHost). The program's
+// switches that bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted too.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -47,20 +47,6 @@ class ProbePrompts : public UserPrompts {
     std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
     FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
     std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
-};
-
-// The main window stand-in: selects every file that can be analysed, and the configuration that
-// the file selection offers when nothing was chosen before (the first of the input).
-class ProbeHost : public AnalysisHost {
-  public:
-    bool SelectFiles() override {
-        for (auto& file : Files()) {
-            if (!file.Missing && file.Kind != FileKind::UnanalyzedFile) file.Selected = true;
-        }
-        auto& state = AnalysisState();
-        if (!state.BuildConfigurations.empty()) state.ChosenConfiguration = state.BuildConfigurations.front();
-        return true;
-    }
 };
 
 std::string Json(std::u16string_view text) {
@@ -189,7 +175,7 @@ int Run(int argc, char** argv) {
     // that whatever the default depth.
     if (phase1Only) AnalysisState().AnalysisDepth = 1;
 
-    ProbeHost host;
+    UnattendedAnalysisHost host;
     int result = 0;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
