@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "analysis/driver/AnalysisDriver.h"
+#include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/ProgramInfo.h"
-#include "analysis/input/ProjFile.h"
 #include "common/Filename.h"
 #include "database/Tables.h"
 #include "platform/CaseFold.h"

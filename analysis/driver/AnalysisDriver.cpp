@@ -169,7 +169,8 @@ void HandleComment(std::u16string_view fullComment, int32_t fileNr, int32_t proc
                    bool isFullCommentLine) {
     auto& services = DriverServicesOf();
     if (VBParseShared::BeginsWith(u"rem", fullComment))
-        Required(services.Problems, "Problems")->Add(316, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0, u"", 0, 0);
+        Required(services.Problems, "Problems")
+            ->Add(316, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0, u"", 0, 0);
     Required(services.ParseComment, "ParseComment")(fullComment, fileNr, lineNr, isFullCommentLine);
 }
 
@@ -198,7 +199,8 @@ bool RunPhase1Files(QuilGauge* gauge) {
         if (Files()[j].Selected) {
             Required(services.InitCompCondFile, "InitCompCondFile")(j);
             const Phase1ReaderKind kind = ReaderOf(Files()[j]);
-            if (kind != Phase1ReaderKind::None && Required(services.AnalyzePhase1, "AnalyzePhase1")(j, kind) &&
+            if (kind != Phase1ReaderKind::None &&
+                Required(services.AnalyzePhase1, "AnalyzePhase1")(j, kind) &&
                 (kind == Phase1ReaderKind::Original || kind == Phase1ReaderKind::Net) &&
                 services.UpdateFileImage)
                 services.UpdateFileImage(j);

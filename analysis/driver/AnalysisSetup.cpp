@@ -241,7 +241,8 @@ void RenewObjects() {
     setup.ownProblems.records.clear();
     setup.directives = std::make_unique<CommentDirectives>(setup.directiveTables, setup.Problems(),
                                                            StartupState::Current().UseCommentDirectives);
-    setup.compCond = std::make_unique<CompCond>(setup.compCondTables, setup.Problems(), setup.directives.get());
+    setup.compCond =
+        std::make_unique<CompCond>(setup.compCondTables, setup.Problems(), setup.directives.get());
 }
 
 CommentDirectives& TheDirectives() {

@@ -22,7 +22,8 @@ int32_t AnalysisViewServices::CountLogicalLineLines(std::u16string_view text, in
                                                     VBVersionCode version) {
     if (pos < 1 || pos > static_cast<int32_t>(text.size())) return 0;
     std::u16string line;
-    return VBParseShared::ReadLogicalLine(pos, text, line, static_cast<int>(version), LogicalLineMode::KeepRaw);
+    return VBParseShared::ReadLogicalLine(pos, text, line, static_cast<int>(version),
+                                          LogicalLineMode::KeepRaw);
 }
 
 std::u16string AnalysisViewServices::GetArraySuffix(std::u16string_view typeName, VBVersionCode version) {

@@ -461,9 +461,10 @@ void AddWPFItems(int32_t projNr, std::u16string_view configName) {
     const std::u16string platform(bar == std::u16string_view::npos ? u"" : configName.substr(bar + 1));
     const std::u16string lowerPlatform = CaseFold::LowerText(platform);
     const std::u16string projFolder = Filename::GetDirectory(Projs()[projNr].ProjFilename);
-    const std::u16string intermediate = Filename::GetAbsolutePath(
-        projFolder, lowerPlatform == u"x86" || lowerPlatform == u"x64" ? u"obj/" + platform + u"/" + configuration
-                                                                        : u"obj/" + configuration);
+    const std::u16string intermediate =
+        Filename::GetAbsolutePath(projFolder, lowerPlatform == u"x86" || lowerPlatform == u"x64"
+                                                  ? u"obj/" + platform + u"/" + configuration
+                                                  : u"obj/" + configuration);
     // The list grows while generated files join the project.
     const std::vector<int32_t> members = Projs()[projNr].FileNrs;
     for (const int32_t xamlNr : members) {

@@ -23,7 +23,7 @@ enum class InputKind : int32_t {
 
 // An error met while the input was opened or analysed, as the error lists show it.
 struct AnalysisErrorRecord {
-    int32_t Phase = 0;   // 1 or 2
+    int32_t Phase = 0;    // 1 or 2
     std::u16string File;  // the file's path; empty when the error belongs to no file
     int32_t LineNr = 0;   // 0 when it belongs to no line
     std::u16string Text;

@@ -64,8 +64,9 @@ std::u16string ComposeErrorText(std::u16string_view msg, int32_t phase, int32_t 
 }
 
 void RecordError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t lineNr) {
-    AnalysisState().Errors.push_back(
-        {phase, Files().IsValid(fileNr) ? Files()[fileNr].Path : std::u16string(), lineNr, std::u16string(msg)});
+    AnalysisState().Errors.push_back({phase,
+                                      Files().IsValid(fileNr) ? Files()[fileNr].Path : std::u16string(),
+                                      lineNr, std::u16string(msg)});
 }
 
 AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,

@@ -3,10 +3,11 @@
 // are ignored (the analysis goes on), questions get their default; every file is selected with the
 // build configuration the file selection offers first (UnattendedAnalysisHost). The program's
 // switches that bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted too.
+#include <strings.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,7 +84,8 @@ std::string Report(const std::u16string& input, double phase1, double total, boo
     std::string out = "{\"input\": " + Json(input) + ", \"seconds\": {\"phase1\": " + Seconds(phase1) +
                       ", \"phase2\": 0.000, \"total\": " + Seconds(total) + "},\n";
     out += " \"counts\": {\"projects\": " + std::to_string(counts.projects) +
-           ", \"files\": " + std::to_string(counts.files) + ", \"modules\": " + std::to_string(counts.modules) +
+           ", \"files\": " + std::to_string(counts.files) +
+           ", \"modules\": " + std::to_string(counts.modules) +
            ", \"procedures\": " + std::to_string(counts.procedures) +
            ", \"variables\": " + std::to_string(counts.variables) +
            ", \"constants\": " + std::to_string(counts.constants) +
@@ -161,9 +163,10 @@ int Run(int argc, char** argv) {
             input = FromUtf8(argv[i]);
     }
     if (input.empty()) {
-        std::fprintf(stderr,
-                     "usage: analysis-probe [--summary] [--phase1] [--runs N] [/NOCDIRECTIVES] [/ERRORIGNORE] "
-                     "FILE-OR-FOLDER\n");
+        std::fprintf(
+            stderr,
+            "usage: analysis-probe [--summary] [--phase1] [--runs N] [/NOCDIRECTIVES] [/ERRORIGNORE] "
+            "FILE-OR-FOLDER\n");
         return 2;
     }
     input = Filename::GetAbsolutePath(u"", input);
@@ -183,7 +186,8 @@ int Run(int argc, char** argv) {
         try {
             started = Analysis1::StartAnalysis(input, false, host);
         } catch (const VBError& e) {
-            std::fprintf(stderr, "Error #%d in %s: %s\n", e.Number(), e.Source().c_str(), e.Description().c_str());
+            std::fprintf(stderr, "Error #%d in %s: %s\n", e.Number(), e.Source().c_str(),
+                         e.Description().c_str());
             return 3;
         }
         const double phase1 = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

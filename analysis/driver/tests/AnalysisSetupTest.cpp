@@ -65,7 +65,8 @@ class AnalysisSetupTest : public ::testing::Test {
 
 TEST_F(AnalysisSetupTest, ReleaseConfigurationReachesTheProject) {
     Open(kViewer + u"Viewer.vbproj");
-    EXPECT_EQ(AnalysisState().BuildConfigurations, (std::vector<std::u16string>{u"Debug|x86", u"Release|x86"}));
+    EXPECT_EQ(AnalysisState().BuildConfigurations,
+              (std::vector<std::u16string>{u"Debug|x86", u"Release|x86"}));
     ProjFile::ReadBuildSettings(1, u"Release|x86");
     const ProjRecord& proj = Projs()[1];
     EXPECT_EQ(proj.Optimization, 16);
@@ -168,11 +169,12 @@ TEST_F(AnalysisSetupTest, AHookNobodyInstalledIsAnInternalError) {
     DriverServicesOf().InitCompCondFile = nullptr;
     prompts.Answer(MsgBoxResult::vbAbort);
     EXPECT_EQ(Analyze(kDir + u"CondComp/CondComp.vbp"), AnalysisStartResult::NotCompleted);
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan",
-                                           u"An error occurred during analysis phase 1 (initializing comment "
-                                           u"directives).\r\n\r\nError #51:\r\nInternal error: InitCompCondFile "
-                                           u"is not installed for the analysis",
-                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbAbortRetryIgnore)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan",
+                         u"An error occurred during analysis phase 1 (initializing comment "
+                         u"directives).\r\n\r\nError #51:\r\nInternal error: InitCompCondFile "
+                         u"is not installed for the analysis",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbAbortRetryIgnore)});
     EXPECT_EQ(Procs().Count(), 0);
 
     SetUp();

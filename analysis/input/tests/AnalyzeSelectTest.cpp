@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 
-#include "analysis/phase1/AnalysisState.h"
 #include "analysis/input/AnalysisOptions.h"
 #include "analysis/input/tests/FileSelectionTables.h"
 #include "analysis/input/ui/AnalyzeSelect.h"
 #include "analysis/input/ui/ChooseFilesList.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "common/PROFILE32.h"
 
 namespace codrovan {

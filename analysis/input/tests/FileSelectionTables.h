@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "analysis/phase1/AnalysisState.h"
 #include "analysis/input/FileSelection.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Tables.h"

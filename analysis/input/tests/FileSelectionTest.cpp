@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "analysis/phase1/AnalysisState.h"
 #include "analysis/input/AnalysisOptions.h"
 #include "analysis/input/FileSelection.h"
 #include "analysis/input/tests/FileSelectionTables.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "common/PROFILE32.h"
 
 namespace codrovan {
