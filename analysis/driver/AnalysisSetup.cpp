@@ -207,32 +207,6 @@ class NetServices final : public Phase1NetServices {
     LineLabelCounters& LineLabels() override { return TheSetup().lineLabels; }
 };
 
-bool AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
-    auto& setup = TheSetup();
-    if (kind == Phase1ReaderKind::Original) {
-        Phase1Services services;
-        services.Problems = &setup.Problems();
-        services.LineLabels = &setup.lineLabels;
-        services.HandleCompilerDirective = HandleCompilerDirective;
-        services.HandleComment = [](std::u16string_view c, int32_t f, int32_t p, int32_t l, bool full) {
-            ANALYSIS2::HandleComment(c, f, p, l, full);
-        };
-        services.StopAnalysis = [] { return AnalysisState().StopRequested; };
-        services.AnalyzeDeclaredDLLs = AnalysisState().AnalyzeDeclaredDLLs;
-        Phase1Original reader(services);
-        reader.Analyze(fileNr);
-        return true;
-    }
-    if (kind == Phase1ReaderKind::Net) {
-        NetServices services;
-        Phase1Net reader(services);
-        reader.Analyze(fileNr);
-        return true;
-    }
-    // The readers of type libraries and .NET assemblies do not exist yet.
-    return false;
-}
-
 // New analysis objects for emptied tables: the problems, comment directives and conditional
 // compilation of the previous analysis go.
 void RenewObjects() {
@@ -328,7 +302,6 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     driver = DriverServices();
     driver.Problems = &setup.Problems();
     driver.RenewAnalysisObjects = RenewObjects;
-    driver.AnalyzePhase1 = AnalyzePhase1;
     driver.InitCompCondFile = [](int32_t fileNr) { TheCompCond().InitFile(fileNr); };
     driver.ParseComment = [](std::u16string_view comment, int32_t fileNr, int32_t lineNr, bool fullLine) {
         TheDirectives().Parse(comment, fileNr, lineNr, fullLine);
@@ -339,6 +312,30 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     driver.AddGlobalAsaxCommentDirectives = [] { TheDirectives().AddGlobalAsaxCommentDirectives(); };
     driver.AddVBACommentDirectives = [] { TheDirectives().AddVBACommentDirectives(); };
     driver.PrepareCommentDirectives = [] { TheDirectives().Prepare(); };
+    driver.AnalyzePhase1 = [](int32_t fileNr, Phase1ReaderKind kind) -> bool {
+        if (kind == Phase1ReaderKind::Original) {
+            Phase1Services services;
+            services.Problems = &TheSetup().Problems();
+            services.LineLabels = &TheSetup().lineLabels;
+            services.HandleCompilerDirective = HandleCompilerDirective;
+            services.HandleComment = [](std::u16string_view c, int32_t f, int32_t p, int32_t l, bool full) {
+                ANALYSIS2::HandleComment(c, f, p, l, full);
+            };
+            services.StopAnalysis = [] { return AnalysisState().StopRequested; };
+            services.AnalyzeDeclaredDLLs = AnalysisState().AnalyzeDeclaredDLLs;
+            Phase1Original reader(services);
+            reader.Analyze(fileNr);
+            return true;
+        }
+        if (kind == Phase1ReaderKind::Net) {
+            NetServices services;
+            Phase1Net reader(services);
+            reader.Analyze(fileNr);
+            return true;
+        }
+        // The readers of type libraries and .NET assemblies do not exist yet.
+        return false;
+    };
 }
 
 }  // namespace codrovan

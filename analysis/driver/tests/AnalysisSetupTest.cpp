@@ -136,6 +136,16 @@ TEST_F(AnalysisSetupTest, VisualStudio2003ConfigurationAndMyTypeCompanions) {
     EXPECT_EQ(Projs()[1].Optimization, 0);
 }
 
+TEST_F(AnalysisSetupTest, ProjectReadingStopsWhenTheUserAsks) {
+    ASSERT_TRUE(ProjFile::AddDazavaz(kViewer + u"Viewer.vbproj", VBVersionCode::None, false));
+    AnalysisState().StopRequested = true;
+    EXPECT_FALSE(ProjFileServicesOf().ReadDazavaz(1, VBVersionCode::None));
+    EXPECT_EQ(FileModule::FindFile(kViewer + u"Shapes.vb", true), 0);
+    AnalysisState().StopRequested = false;
+    EXPECT_TRUE(ProjFileServicesOf().ReadDazavaz(1, VBVersionCode::None));
+    EXPECT_NE(FileModule::FindFile(kViewer + u"Shapes.vb", true), 0);
+}
+
 TEST_F(AnalysisSetupTest, NamespaceBlocksAndRootNamespaceFillTheTable) {
     EXPECT_EQ(Analyze(kViewer + u"Viewer.vbproj"), AnalysisStartResult::Completed);
     const int32_t root = NamespaceModule::FindNamespace(u"Viewer");
