@@ -83,7 +83,10 @@ class MainWindow::Host final : public AnalysisHost {
                                                      ? QStringLiteral("Ready!")
                                                      : QStringLiteral("Analysis not completed."));
     }
+    // The start switches the hourglass off more often than on.
     void SetHourglass(bool on) override {
+        if (on == hourglass_) return;
+        hourglass_ = on;
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
@@ -92,6 +95,7 @@ class MainWindow::Host final : public AnalysisHost {
 
   private:
     MainWindow& owner_;
+    bool hourglass_ = false;
 };
 
 class MainWindow::ActionItem final : public MenuItemHandle {

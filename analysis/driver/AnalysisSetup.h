@@ -2,7 +2,7 @@
 // The one assembly of an analysis in this program: the project, group and solution readers for
 // opening the input, the project builder with conditional compilation, the phase-1 readers, the
 // comment directives, the namespace table, the views' services, the problem store and the driver's
-// hooks. The program and the analysis probe both call InstallAnalysisServices and nothing else.
+// hooks. The program and the analysis probe both install it with InstallAnalysisServices.
 #include <cstdint>
 #include <vector>
 
