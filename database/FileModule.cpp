@@ -193,6 +193,23 @@ int32_t FindFile(std::u16string_view text, bool byPath, int32_t projNr) {
     return 0;
 }
 
+int32_t FindDependentUponFile(int32_t fileNr) {
+    FileTable& table = Files();
+    if (!table.IsValid(fileNr)) return 0;
+    const std::u16string name = Filename::GetName(table[fileNr].Path);
+    for (int32_t nr = 1; nr <= table.Count(); ++nr) {
+        const FileRecord& file = table[nr];
+        if (nr == fileNr || file.DependentUpon.empty()) continue;
+        // The setting names a file relative to the dependent file's folder, as the project wrote it;
+        // the name alone rules out nearly every file before a path is built.
+        if (CompareNoCase(Filename::GetName(file.DependentUpon), name) != 0) continue;
+        const std::u16string named =
+            Filename::GetAbsolutePath(Filename::GetDirectory(file.Path), file.DependentUpon);
+        if (FindFile(named, true) == fileNr) return nr;
+    }
+    return 0;
+}
+
 void SetModuleName(int32_t fileNr, std::u16string_view name) {
     FileTable& table = Files();
     if (!table.IsValid(fileNr)) return;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/startup/StartupState.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/ExtFileread.h"
@@ -206,15 +205,8 @@ void Phase1Original::AnalyzeFile() {
 // true when the user chose to skip the rest of the file.
 bool Phase1Original::ReportPendingError(const std::u16string& rawText) {
     if (!pendingError_.IsSet()) return false;
-    if (StartupState::Current().IgnoreAnalysisErrors) {
-        pendingError_.Clear();
-        return false;
-    }
-    std::u16string msg = ErrorMessage::FormatErrorMessage(pendingError_.Number, pendingError_.Description);
-    AnalysisErrorAction answer = ErrorMessage::ShowError(msg, kPhase1, FileNr, ProcNr, LineNr, rawText);
-    if (answer == AnalysisErrorAction::SkipRestOfFile) return true;
-    pendingError_.Clear();
-    return false;
+    return ErrorMessage::HandleAnalysisError(pendingError_, kPhase1, FileNr, ProcNr, LineNr, rawText) ==
+           AnalysisErrorAction::SkipRestOfFile;
 }
 
 // Turns the exception of a failed line into the pending error of the next pass.

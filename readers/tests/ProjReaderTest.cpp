@@ -28,6 +28,7 @@ class Host : public ProjReaderHost {
     void AddDazavazConstants(std::u16string_view code, int16_t projNr) override {
         calls.push_back(u"project " + Nr(projNr) + u" " + std::u16string(code));
     }
+    bool StopAnalysis() const override { return false; }
     static std::u16string Nr(int n) { return FromUtf8(std::to_string(n)); }
 
     bool singleNet = false;
