@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "analysis/driver/AnalysisDriver.h"
+#include "analysis/driver/AnalysisPhase1Services.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/text/CommentDirectives.h"
 #include "analysis/input/ProjFile.h"
@@ -133,34 +134,14 @@ struct Setup {
     std::unique_ptr<CommentDirectives> directives;
     LineLabelCounters lineLabels;
     ProjReaderHost projReaderHost;
+    // The one set of services both phase-1 readers get.
+    std::unique_ptr<AnalysisPhase1Services> phase1Services;
 };
 
 Setup& TheSetup() {
     static Setup setup;
     return setup;
 }
-
-class NetServices : public Phase1NetServices {
-  public:
-    bool HandleCompilerDirective(std::u16string_view code, int32_t phase, int32_t lineNr,
-                                 bool noComment) override {
-        auto& handler = TheSetup().options.HandleCompilerDirective;
-        return handler ? handler(code, phase, lineNr, noComment) : true;
-    }
-    void HandleComment(std::u16string_view comment, int32_t fileNr, int32_t procNr, int32_t lineNr,
-                       bool isFullLine) override {
-        ANALYSIS2::HandleComment(comment, fileNr, procNr, lineNr, isFullLine);
-    }
-    int32_t HandleAnalysisError(const VBError&, int32_t, int32_t, int32_t, int32_t,
-                                std::u16string_view) override {
-        return kContinue;
-    }
-    bool StopRequested() override { return AnalysisState().StopRequested; }
-    void YieldToMessageLoop() override {
-        if (auto& yield = DriverServicesOf().Yield) yield();
-    }
-    LineLabelCounters& LineLabels() override { return TheSetup().lineLabels; }
-};
 
 void RenewObjects() {
     auto& setup = TheSetup();
@@ -189,6 +170,8 @@ bool HasNetReader() {
 void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     auto& setup = TheSetup();
     setup.options = options;
+    setup.phase1Services = std::make_unique<AnalysisPhase1Services>(
+        options.Problems, options.HandleCompilerDirective, setup.lineLabels, setup.libraries);
     RenewObjects();
 
     auto& files = ProjFileServicesOf();
@@ -231,22 +214,13 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         if (auto* d = CurrentCommentDirectives()) d->Prepare();
     };
     driver.AnalyzePhase1 = [](int32_t fileNr, Phase1ReaderKind kind) -> bool {
+        Phase1Services& services = *TheSetup().phase1Services;
         if (kind == Phase1ReaderKind::Original) {
-            Phase1Services services;
-            services.Problems = TheSetup().options.Problems;
-            services.LineLabels = &TheSetup().lineLabels;
-            services.HandleCompilerDirective = TheSetup().options.HandleCompilerDirective;
-            services.HandleComment = [](std::u16string_view c, int32_t f, int32_t p, int32_t l, bool full) {
-                ANALYSIS2::HandleComment(c, f, p, l, full);
-            };
-            services.StopAnalysis = [] { return AnalysisState().StopRequested; };
-            services.AnalyzeDeclaredDLLs = AnalysisState().AnalyzeDeclaredDLLs;
             Phase1Original reader(services);
             reader.Analyze(fileNr);
             return true;
         }
         if (kind == Phase1ReaderKind::Net) {
-            NetServices services;
             Phase1Net reader(services);
             reader.Analyze(fileNr);
             return true;
