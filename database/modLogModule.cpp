@@ -75,7 +75,8 @@ int32_t NumberParts(int32_t base, std::u16string_view text) {
         key += u':';
         key += dbtext::Lower(part);
         ++table.QualifiedNameSteps;
-        base = table.QualifiedNameParts.try_emplace(std::move(key), static_cast<int32_t>(table.QualifiedNameParts.size()) + 1)
+        base = table.QualifiedNameParts
+                   .try_emplace(std::move(key), static_cast<int32_t>(table.QualifiedNameParts.size()) + 1)
                    .first->second;
         if (dot == std::u16string_view::npos) return base;
         start = dot + 1;

@@ -16,7 +16,10 @@ constexpr int kInternalError = 51;
 
 AnalysisPhase1Services::AnalysisPhase1Services(ProblemStore* problems, DirectiveHandler directives,
                                                LineLabelCounters& lineLabels, LibraryServices& libraries)
-    : problems_(problems), directives_(std::move(directives)), lineLabels_(lineLabels), libraries_(libraries) {}
+    : problems_(problems),
+      directives_(std::move(directives)),
+      lineLabels_(lineLabels),
+      libraries_(libraries) {}
 
 bool AnalysisPhase1Services::HandleCompilerDirective(std::u16string_view code, int32_t phase, int32_t lineNr,
                                                      bool noComment) {
@@ -32,8 +35,9 @@ void AnalysisPhase1Services::HandleComment(std::u16string_view comment, int32_t 
     ANALYSIS2::HandleComment(comment, fileNr, procNr, lineNr, isFullLine);
 }
 
-AnalysisErrorAction AnalysisPhase1Services::HandleAnalysisError(const VBError& error, int32_t phase, int32_t fileNr,
-                                                                int32_t procNr, int32_t lineNr,
+AnalysisErrorAction AnalysisPhase1Services::HandleAnalysisError(const VBError& error, int32_t phase,
+                                                                int32_t fileNr, int32_t procNr,
+                                                                int32_t lineNr,
                                                                 std::u16string_view lineText) {
     PendingAnalysisError pending{error.Number(), FromUtf8(error.Description())};
     return ErrorMessage::HandleAnalysisError(pending, phase, fileNr, procNr, lineNr, lineText);

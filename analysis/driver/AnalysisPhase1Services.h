@@ -30,8 +30,9 @@ class AnalysisPhase1Services : public Phase1Services {
                                  bool noComment) override;
     void HandleComment(std::u16string_view comment, int32_t fileNr, int32_t procNr, int32_t lineNr,
                        bool isFullLine) override;
-    AnalysisErrorAction HandleAnalysisError(const VBError& error, int32_t phase, int32_t fileNr, int32_t procNr,
-                                            int32_t lineNr, std::u16string_view lineText) override;
+    AnalysisErrorAction HandleAnalysisError(const VBError& error, int32_t phase, int32_t fileNr,
+                                            int32_t procNr, int32_t lineNr,
+                                            std::u16string_view lineText) override;
     bool StopRequested() override;
     void YieldToMessageLoop() override;
     LineLabelCounters& LineLabels() override;

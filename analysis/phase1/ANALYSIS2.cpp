@@ -114,7 +114,8 @@ int32_t AddProcedure(std::u16string_view declText, std::u16string_view name, Sco
         std::u16string trimmed(TrimView(name));
         if (net && trimmed.size() >= 2 && trimmed.front() == u'[' && trimmed.back() == u']')
             trimmed = trimmed.substr(1, trimmed.size() - 2);
-        if (trimmed.size() > 1 && Types::IsTypeChar(std::u16string_view(trimmed).substr(trimmed.size() - 1))) {
+        if (trimmed.size() > 1 &&
+            Types::IsTypeChar(std::u16string_view(trimmed).substr(trimmed.size() - 1))) {
             rec.TypeChar = trimmed.substr(trimmed.size() - 1);
             trimmed.pop_back();
         }
@@ -180,8 +181,8 @@ void AddFeatureProblem(Phase1Services& services, int32_t kind, int32_t fileNr, i
     // Never index -1: a name the table does not know is kept as text.
     const int32_t reference = services.GetProblemRefTextNum(feature);
     if (reference >= 0)
-        services.Problems().Add(kind, fileNr, procNr, lineNr, reference, ProblemRefType::LanguageFeature, 0, u"",
-                                0, 0);
+        services.Problems().Add(kind, fileNr, procNr, lineNr, reference, ProblemRefType::LanguageFeature, 0,
+                                u"", 0, 0);
     else
         services.Problems().Add(kind, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0, feature, 0, 0);
 }
@@ -291,13 +292,13 @@ bool ParseDeclare(Phase1Services& services, std::u16string_view lineText, int32_
     return true;
 }
 
-int32_t AddDeclareLibrary(Phase1Services& services, std::u16string_view libName, int32_t projNr, int32_t fileNr,
-                          int32_t procNr, int32_t lineNr) {
+int32_t AddDeclareLibrary(Phase1Services& services, std::u16string_view libName, int32_t projNr,
+                          int32_t fileNr, int32_t procNr, int32_t lineNr) {
     if (libName.empty()) return 0;
 
     if (IsRelativeFolderPath(libName))
-        services.Problems().Add(kHardCodedPathRule, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0, libName,
-                                0, 0);
+        services.Problems().Add(kHardCodedPathRule, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0,
+                                libName, 0, 0);
 
     std::u16string startFolder;
     if (Projs().IsValid(projNr)) {

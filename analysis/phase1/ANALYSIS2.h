@@ -50,7 +50,7 @@ bool ParseDeclare(Phase1Services& services, std::u16string_view lineText, int32_
 // project of the declaring file and a dependency of that file. A library path with a folder part
 // but no drive adds problem 205 "Hard-coded path found" at procNr and lineNr. Returns the
 // library's file number, 0 for an empty name.
-int32_t AddDeclareLibrary(Phase1Services& services, std::u16string_view libName, int32_t projNr, int32_t fileNr,
-                          int32_t procNr, int32_t lineNr);
+int32_t AddDeclareLibrary(Phase1Services& services, std::u16string_view libName, int32_t projNr,
+                          int32_t fileNr, int32_t procNr, int32_t lineNr);
 
 }  // namespace codrovan::ANALYSIS2

@@ -65,10 +65,10 @@ bool HoldsHardCodedPath(std::u16string_view line) {
 // Async and Iterator begin lambdas).
 bool IsMemberModifier(std::u16string_view word) {
     static constexpr std::u16string_view kWords[] = {
-        u"public",      u"private",        u"friend",       u"protected",   u"shared",         u"shadows",
-        u"overrides",   u"overridable",    u"notoverridable", u"mustoverride", u"mustinherit", u"notinheritable",
-        u"overloads",   u"default",        u"readonly",     u"writeonly",   u"partial",        u"widening",
-        u"narrowing",   u"withevents"};
+        u"public",      u"private",        u"friend",      u"protected",      u"shared",
+        u"shadows",     u"overrides",      u"overridable", u"notoverridable", u"mustoverride",
+        u"mustinherit", u"notinheritable", u"overloads",   u"default",        u"readonly",
+        u"writeonly",   u"partial",        u"widening",    u"narrowing",      u"withevents"};
     for (std::u16string_view w : kWords)
         if (word == w) return true;
     return false;
@@ -77,8 +77,8 @@ bool IsMemberModifier(std::u16string_view word) {
 // Keywords that begin a declaration when a name follows them.
 bool IsDeclarationKeyword(std::u16string_view word) {
     static constexpr std::u16string_view kWords[] = {
-        u"sub",   u"function",  u"property", u"operator", u"event",     u"custom", u"declare",
-        u"class", u"structure", u"interface", u"module",  u"namespace", u"enum",   u"delegate"};
+        u"sub",   u"function",  u"property",  u"operator", u"event",     u"custom", u"declare",
+        u"class", u"structure", u"interface", u"module",   u"namespace", u"enum",   u"delegate"};
     for (std::u16string_view w : kWords)
         if (word == w) return true;
     return false;
@@ -295,7 +295,8 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
 
     // A procedure whose End line never came ends before the next declaration, which is read as
     // such: a member or type line is never part of a body.
-    if (Context == kProcedureBody && OpenProc != 0 && BeginsDeclaration(lcv, VBVersion)) CloseProcWithoutEnd();
+    if (Context == kProcedureBody && OpenProc != 0 && BeginsDeclaration(lcv, VBVersion))
+        CloseProcWithoutEnd();
 
     // Types and namespaces: each handler checks its own form.
     if (Context != kProcedureBody) {

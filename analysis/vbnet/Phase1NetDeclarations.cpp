@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "analysis/vbnet/Phase1Net.h"
 #include "analysis/phase1/ANALYSIS2.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
+#include "analysis/vbnet/Phase1Net.h"
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
 #include "common/MD5.h"
@@ -244,9 +244,10 @@ bool Phase1Net::ParseProcedureLine(std::u16string_view line) {
             }
             const std::u16string_view serializationPrefix = u"system.runtime.serialization.";
             if (attribute.starts_with(serializationPrefix)) attribute.erase(0, serializationPrefix.size());
-            if (attribute == u"onserializing" || attribute == u"onserialized" || attribute == u"ondeserializing" ||
-                attribute == u"ondeserialized" || attribute == u"comregisterfunction" ||
-                attribute == u"comunregisterfunction" || attribute == u"comregisterfunctionattribute" ||
+            if (attribute == u"onserializing" || attribute == u"onserialized" ||
+                attribute == u"ondeserializing" || attribute == u"ondeserialized" ||
+                attribute == u"comregisterfunction" || attribute == u"comunregisterfunction" ||
+                attribute == u"comregisterfunctionattribute" ||
                 attribute == u"comunregisterfunctionattribute")
                 runBySystem = true;
             else if (attribute == u"extension" || attribute == u"system.runtime.compilerservices.extension")
@@ -271,8 +272,8 @@ int32_t Phase1Net::AddProcedureRecord(std::u16string_view rest, std::u16string_v
                                       ScopeLevel defaultScope, bool isFunction, std::u16string_view letters,
                                       PropertyKind propertyKind, bool isEvent, bool isDeclare,
                                       bool isDllImport) {
-    const int32_t nr = ANALYSIS2::AddProcedure(rest, name, defaultScope, isFunction, TopModule(), letters, LineNr,
-                                               isEvent, isDeclare, isDllImport);
+    const int32_t nr = ANALYSIS2::AddProcedure(rest, name, defaultScope, isFunction, TopModule(), letters,
+                                               LineNr, isEvent, isDeclare, isDllImport);
     {
         ProcRecord& proc = Procs()[nr];
         proc.FileNr = FileNr;
@@ -493,7 +494,8 @@ bool Phase1Net::ParseCustomEventAccessor(std::u16string_view line) {
 }
 
 bool Phase1Net::ParseDeclareLine(std::u16string_view line) {
-    return ANALYSIS2::ParseDeclare(services_, line, FileNr, TopModule(), LineNr, LinePos, EndPosOfRead(), LinesRead);
+    return ANALYSIS2::ParseDeclare(services_, line, FileNr, TopModule(), LineNr, LinePos, EndPosOfRead(),
+                                   LinesRead);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -22,8 +22,8 @@ class FuzzServices : public codrovan::Phase1Services {
   public:
     bool HandleCompilerDirective(std::u16string_view, int32_t, int32_t, bool) override { return true; }
     void HandleComment(std::u16string_view, int32_t, int32_t, int32_t, bool) override {}
-    codrovan::AnalysisErrorAction HandleAnalysisError(const codrovan::VBError&, int32_t, int32_t, int32_t, int32_t,
-                                                      std::u16string_view) override {
+    codrovan::AnalysisErrorAction HandleAnalysisError(const codrovan::VBError&, int32_t, int32_t, int32_t,
+                                                      int32_t, std::u16string_view) override {
         return codrovan::AnalysisErrorAction::ContinueAnalysis;
     }
     bool StopRequested() override { return false; }

@@ -214,7 +214,8 @@ TEST_F(Phase1OriginalTest, ClassWithEventsAndProperties) {
 // Headers with and without a parameter list: the name ends at the list or at As, in any letter
 // case, and the type after As is the return type.
 TEST_F(Phase1OriginalTest, HeaderWithoutParameterListKeepsItsTypeOutOfTheName) {
-    const int32_t file = AddSource("clsCustomer.cls", AddProject(VBVersionCode::VB6, DazavazType::ActiveXDll));
+    const int32_t file =
+        AddSource("clsCustomer.cls", AddProject(VBVersionCode::VB6, DazavazType::ActiveXDll));
     Analyze(file);
     struct Case {
         const char16_t* name;

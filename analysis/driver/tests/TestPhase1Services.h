@@ -3,8 +3,8 @@
 // members over a recording problem store, line-label counters of their own, the conditional
 // compilation of the analysis for the file read, and the default library search, which finds a
 // fixed list of DLLs here. A test replaces a member only where it scripts it (directive lines, a
-// failing comment, error answers, the stop request, feature names); directive lines, comments, errors, yields and
-// library searches are recorded either way.
+// failing comment, error answers, the stop request, feature names); directive lines, comments, errors, yields
+// and library searches are recorded either way.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -87,12 +87,14 @@ class TestPhase1Services : public AnalysisPhase1Services {
         if (CommentHook) return CommentHook(comment, lineNr);
         AnalysisPhase1Services::HandleComment(comment, fileNr, procNr, lineNr, isFullLine);
     }
-    AnalysisErrorAction HandleAnalysisError(const VBError& error, int32_t phase, int32_t fileNr, int32_t procNr,
-                                            int32_t lineNr, std::u16string_view lineText) override {
+    AnalysisErrorAction HandleAnalysisError(const VBError& error, int32_t phase, int32_t fileNr,
+                                            int32_t procNr, int32_t lineNr,
+                                            std::u16string_view lineText) override {
         EXPECT_EQ(phase, 1);
         errors.push_back({error.Number(), fileNr, procNr, lineNr, std::u16string(lineText)});
         if (answers.empty())
-            return AnalysisPhase1Services::HandleAnalysisError(error, phase, fileNr, procNr, lineNr, lineText);
+            return AnalysisPhase1Services::HandleAnalysisError(error, phase, fileNr, procNr, lineNr,
+                                                               lineText);
         const AnalysisErrorAction answer = answers.front();
         answers.pop_front();
         return answer;

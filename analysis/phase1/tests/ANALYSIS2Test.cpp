@@ -36,9 +36,9 @@ class ANALYSIS2Test : public ::testing::Test {
         const int32_t file = FileModule::AddFile(path, FileModule::GetFileKindByExtension(path, version));
         ProjModule::AddFileToDazavaz(file, proj);
         Files()[file].VBVersion = version;
-        moduleNr = modPhysModule::AddVBModule(u"M", file, 0,
-                                              IsNetVersion(version) ? ModuleKind::Module : ModuleKind::SourceFile,
-                                              ScopeLevel::Friend, ScopeLevel::Friend, u"", u"");
+        moduleNr = modPhysModule::AddVBModule(
+            u"M", file, 0, IsNetVersion(version) ? ModuleKind::Module : ModuleKind::SourceFile,
+            ScopeLevel::Friend, ScopeLevel::Friend, u"", u"");
         if (!IsNetVersion(version)) {
             const int32_t decl = ANALYSIS2::AddProc();
             Procs()[decl].IsDeclarations = true;
@@ -247,9 +247,10 @@ TEST_F(ANALYSIS2Test, AddProcedureReadsTheHeaderByTheLanguageOfTheModule) {
         const char16_t* implements = u"";
     };
     const Case cases[] = {
-        {VBVersionCode::VB6, u"(ByVal s As String)", u" Trim$ ", u"B", u"Trim", u"$", u"", ScopeLevel::Public, 1},
-        {VBVersionCode::VB6, u"(a() As Long, Optional b As Integer = 2) As String()", u"Split", u"P", u"Split", u"",
-         u"String()", ScopeLevel::Private, 2},
+        {VBVersionCode::VB6, u"(ByVal s As String)", u" Trim$ ", u"B", u"Trim", u"$", u"", ScopeLevel::Public,
+         1},
+        {VBVersionCode::VB6, u"(a() As Long, Optional b As Integer = 2) As String()", u"Split", u"P",
+         u"Split", u"", u"String()", ScopeLevel::Private, 2},
         {VBVersionCode::VB6, u"() As   Collection", u"Items", u"XI", u"Items", u"", u"Collection",
          ScopeLevel::ProtectedFriend, 0},
         {VBVersionCode::VB6, u"()", u"Run", u"X", u"Run", u"", u"", ScopeLevel::Protected, 0},
@@ -270,9 +271,9 @@ TEST_F(ANALYSIS2Test, AddProcedureReadsTheHeaderByTheLanguageOfTheModule) {
          ScopeLevel::Friend, 0, u"", 0, u"IHasName.Name"},
         {VBVersionCode::VB2010, u"As List(Of Integer)", u"Numbers", u"", u"Numbers", u"", u"List(Of Integer)",
          ScopeLevel::Friend, 0},
-        {VBVersionCode::VB2010, u"() As Global.System.Collections.Generic.List(Of Integer) Implements I.N", u"N",
-         u"", u"N", u"", u"Global.System.Collections.Generic.List(Of Integer)", ScopeLevel::Friend, 0, u"", 0,
-         u"I.N"},
+        {VBVersionCode::VB2010, u"() As Global.System.Collections.Generic.List(Of Integer) Implements I.N",
+         u"N", u"", u"N", u"", u"Global.System.Collections.Generic.List(Of Integer)", ScopeLevel::Friend, 0,
+         u"", 0, u"I.N"},
     };
     const int32_t classic = AddDeclaringFile(u"Module1.bas", VBVersionCode::VB6);
     const int32_t classicModule = moduleNr;
@@ -283,8 +284,8 @@ TEST_F(ANALYSIS2Test, AddProcedureReadsTheHeaderByTheLanguageOfTheModule) {
         const bool isNet = IsNetVersion(c.version);
         const int32_t module = isNet ? netModule : classicModule;
         const int32_t before = VBModules()[module].ProcEntryCount;
-        const int32_t nr = ANALYSIS2::AddProcedure(c.decl, c.name, ScopeLevel::Friend, true, module, c.letters, 7,
-                                                   false, false, false);
+        const int32_t nr = ANALYSIS2::AddProcedure(c.decl, c.name, ScopeLevel::Friend, true, module,
+                                                   c.letters, 7, false, false, false);
         const ProcRecord& rec = Procs()[nr];
         EXPECT_EQ(rec.Name, c.expectName);
         EXPECT_EQ(rec.TypeChar, c.expectChar);
@@ -301,8 +302,9 @@ TEST_F(ANALYSIS2Test, AddProcedureReadsTheHeaderByTheLanguageOfTheModule) {
         EXPECT_EQ(VBModules()[module].ProcEntryCount, before + 1);
     }
     // The Default letter of VB.NET makes the procedure its module's default member.
-    const int32_t item = ANALYSIS2::AddProcedure(u"(ByVal i As Integer) As String", u"Item", ScopeLevel::Public,
-                                                 false, netModule, u"1B", 9, false, false, false);
+    const int32_t item =
+        ANALYSIS2::AddProcedure(u"(ByVal i As Integer) As String", u"Item", ScopeLevel::Public, false,
+                                netModule, u"1B", 9, false, false, false);
     EXPECT_EQ(VBModules()[netModule].DefaultMemberProc, item);
     EXPECT_EQ(VBModules()[netModule].DefaultMemberName, u"Item");
 }
@@ -345,7 +347,8 @@ TEST_F(ANALYSIS2Test, SplitProcedureNameEndsAtListOrType) {
 // library go to the Declare itself (the file has no declarations section).
 TEST_F(ParseDeclareTest, NetDeclares) {
     const int32_t file = AddDeclaringFile(u"NativeMethods.vb", VBVersionCode::VB2008);
-    ASSERT_TRUE(Parse(u"<Obsolete()> Declare Auto Function GetTickCount Lib \"kernel32\" () As Integer", file, 4));
+    ASSERT_TRUE(
+        Parse(u"<Obsolete()> Declare Auto Function GetTickCount Lib \"kernel32\" () As Integer", file, 4));
     const int32_t tick = Procs().Count();
     EXPECT_EQ(Last().Name, u"GetTickCount");
     EXPECT_EQ(Last().Scope, ScopeLevel::Public);

@@ -340,15 +340,16 @@ TEST_F(Phase1NetDeclarationsTest, HeaderWithoutParameterListKeepsItsTypeOutOfThe
 // Declare statements through the reader: each a closed procedure of its module whose library is
 // found, made a member of the project and a dependency of the file.
 TEST_F(Phase1NetDeclarationsTest, DeclaresAreRead) {
-    const int32_t file = Source("NativeMethods.vb",
-                                "Friend Module NativeMethods\n"                                          // 1
-                                "    ' Milliseconds since start.\n"                                      // 2
-                                "    Private Declare Function GetTickCount Lib \"kernel32\" () As Integer\n"  // 3
-                                "    Public Declare Unicode Sub OutputDebugString Lib \"kernel32\" _\n"  // 4
-                                "        Alias \"OutputDebugStringW\" (ByVal text As String)\n"          // 5
-                                "    Declare Auto Function Beep Lib \"sound\\beep.dll\" (ByVal hz As Integer) As Boolean\n"  // 6
-                                "End Module\n",                                                          // 7
-                                Project(VBVersionCode::VB2008));
+    const int32_t file = Source(
+        "NativeMethods.vb",
+        "Friend Module NativeMethods\n"                                                              // 1
+        "    ' Milliseconds since start.\n"                                                          // 2
+        "    Private Declare Function GetTickCount Lib \"kernel32\" () As Integer\n"                 // 3
+        "    Public Declare Unicode Sub OutputDebugString Lib \"kernel32\" _\n"                      // 4
+        "        Alias \"OutputDebugStringW\" (ByVal text As String)\n"                              // 5
+        "    Declare Auto Function Beep Lib \"sound\\beep.dll\" (ByVal hz As Integer) As Boolean\n"  // 6
+        "End Module\n",                                                                              // 7
+        Project(VBVersionCode::VB2008));
     Read(file);
     struct Case {
         const char16_t* name;

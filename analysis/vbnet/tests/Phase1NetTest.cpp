@@ -632,8 +632,8 @@ TEST_F(Phase1NetTest, ProcedureWithoutEndClosesBeforeNextDeclaration) {
 // that declaration; statements of the body, lambdas and locals leave it open.
 TEST_F(Phase1NetTest, ProcedureWithoutEndEndsBeforeTheNextDeclaration) {
     struct Case {
-        const char* line;    // line 4, after "Sub NoEnd()" on line 2
-        bool declaration;    // it ends NoEnd
+        const char* line;      // line 4, after "Sub NoEnd()" on line 2
+        bool declaration;      // it ends NoEnd
         const char16_t* name;  // the procedure it adds, or empty
     };
     const Case cases[] = {
@@ -659,13 +659,14 @@ TEST_F(Phase1NetTest, ProcedureWithoutEndEndsBeforeTheNextDeclaration) {
         services_.errors.clear();
         const int32_t proj = Project(VBVersionCode::VB2010);
         const int32_t file = Source("Later.vb",
-                                    std::string("Class C\n"                // 1
-                                                "    Sub NoEnd()\n"        // 2
-                                                "        Beep()\n") +      // 3
-                                        c.line + "\n" +                     // 4
-                                        "        Beep()\n"                  // 5
-                                        "    End Sub\n"                     // 6
-                                        "End Class\n",                      // 7
+                                    std::string("Class C\n"            // 1
+                                                "    Sub NoEnd()\n"    // 2
+                                                "        Beep()\n") +  // 3
+                                        c.line +
+                                        "\n" +              // 4
+                                        "        Beep()\n"  // 5
+                                        "    End Sub\n"     // 6
+                                        "End Class\n",      // 7
                                     proj);
         Read(file);
         const ProcRecord& noEnd = Procs()[1];
@@ -717,8 +718,9 @@ TEST_F(Phase1NetTest, MissingEndNamesTheEndLineOfTheProcedure) {
 // The answer "Skip rest of file" to a missing End stops reading the file there.
 TEST_F(Phase1NetTest, SkipAfterMissingEndStopsTheFile) {
     const int32_t proj = Project(VBVersionCode::VB2008);
-    const int32_t file =
-        Source("Skip.vb", "Module M\n    Sub A()\n    Sub B()\n    End Sub\n    Sub C()\n    End Sub\nEnd Module\n", proj);
+    const int32_t file = Source(
+        "Skip.vb", "Module M\n    Sub A()\n    Sub B()\n    End Sub\n    Sub C()\n    End Sub\nEnd Module\n",
+        proj);
     services_.answers.push_back(AnalysisErrorAction::SkipRestOfFile);
     Read(file);
     ASSERT_EQ(services_.errors.size(), 1u);
