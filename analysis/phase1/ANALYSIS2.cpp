@@ -4,6 +4,7 @@
 
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
+#include "analysis/text/ViewText.h"
 #include "common/Filename.h"
 #include "common/Text.h"
 #include "database/FileModule.h"
@@ -18,18 +19,9 @@ namespace {
 
 constexpr int32_t kHardCodedPathRule = 205;
 
-std::u16string_view LTrimView(std::u16string_view text) {
-    size_t b = 0;
-    while (b < text.size() && (text[b] == u' ' || text[b] == u'\t')) ++b;
-    return text.substr(b);
-}
-
-std::u16string_view TrimView(std::u16string_view text) {
-    text = LTrimView(text);
-    size_t e = text.size();
-    while (e > 0 && (text[e - 1] == u' ' || text[e - 1] == u'\t')) --e;
-    return text.substr(0, e);
-}
+// Analysed texts hold no tabs: they were expanded when the file was loaded.
+using ViewText::LTrim;
+using ViewText::Trim;
 
 bool IsFormLike(FileKind kind) {
     return kind >= FileKind::Form && kind <= FileKind::PropertyPage;
@@ -38,7 +30,7 @@ bool IsFormLike(FileKind kind) {
 // The word after an opening parenthesis is "of": a VB.NET type-parameter list.
 bool OpensTypeParameters(std::u16string_view text) {
     if (text.empty() || text.front() != u'(') return false;
-    const std::u16string_view after = LTrimView(text.substr(1));
+    const std::u16string_view after = LTrim(text.substr(1));
     return after.size() > 2 && dbtext::StartsWithNoCase(after, u"of") && after[2] == u' ';
 }
 
@@ -71,9 +63,9 @@ int32_t FindFileByName(std::u16string_view name) {
 // "(Of ...)" arguments; array parentheses skipped) and a Handles or Implements clause.
 void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion) {
     if (dbtext::StartsWithNoCase(text, u"as ")) {
-        text = LTrimView(text.substr(3));
+        text = LTrim(text.substr(3));
         VBParseShared::PopAttributes(text);
-        text = LTrimView(text);
+        text = LTrim(text);
         // A qualified type is one name: the words stop at each dot.
         std::u16string returnType = VBParse::GetNextWord(text, vbVersion);
         while (text.size() > 1 && text.front() == u'.' && text[1] != u' ')
@@ -82,17 +74,17 @@ void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion
             returnType += VBParseShared::PopParenthesized(text);
         // An array return type (As Integer()) keeps its parentheses in front of a Handles or
         // Implements clause; they are part of the type, not the end of the declaration.
-        text = LTrimView(VBParseShared::SkipLeadingParentheses(LTrimView(text)));
+        text = LTrim(VBParseShared::SkipLeadingParentheses(LTrim(text)));
         proc.ReturnType = returnType;
     }
-    text = LTrimView(text);
+    text = LTrim(text);
     if (dbtext::StartsWithNoCase(text, u"handles ")) {
         proc.IsEventHandler = true;
         proc.HandlerKind = 2;
         proc.HandlesCount = 1 + VBParse::CountOutsideStrings(text, u",", 0, vbVersion);
     } else if (dbtext::StartsWithNoCase(text, u"implements ")) {
         proc.IsImplementation = true;
-        proc.ImplementsList = TrimView(text.substr(11));
+        proc.ImplementsList = Trim(text.substr(11));
     }
 }
 
@@ -111,7 +103,7 @@ int32_t AddProcedure(std::u16string_view declText, std::u16string_view name, Sco
     const bool net = IsNetVersion(version);
     {
         ProcRecord& rec = Procs()[nr];
-        std::u16string trimmed(TrimView(name));
+        std::u16string trimmed(Trim(name));
         if (net && trimmed.size() >= 2 && trimmed.front() == u'[' && trimmed.back() == u']')
             trimmed = trimmed.substr(1, trimmed.size() - 2);
         if (trimmed.size() > 1 &&
@@ -139,28 +131,28 @@ int32_t AddProcedure(std::u16string_view declText, std::u16string_view name, Sco
         }
     }
 
-    std::u16string_view text = LTrimView(declText);
+    std::u16string_view text = LTrim(declText);
     const int vbVersion = static_cast<int>(version);
     if (net && vbVersion >= 10 && OpensTypeParameters(text)) {
         Procs()[nr].TypeParams = VBParseShared::PopParenthesized(text);
-        text = LTrimView(text);
+        text = LTrim(text);
     }
     // Only a list right after the name holds parameters: "As String()" or "As List(Of T)" does not.
     if (!text.empty() && text.front() == u'(') {
         LocalIdentMod::ParseParameterList(text, nr, lineNr, false);
-        text = LTrimView(VBParseShared::SkipLeadingParentheses(text));
+        text = LTrim(VBParseShared::SkipLeadingParentheses(text));
     }
     if (net) {
         ReadNetHeaderRest(Procs()[nr], text, vbVersion);
     } else if (dbtext::StartsWithNoCase(text, u"as ")) {
-        Procs()[nr].ReturnType = LTrimView(text.substr(3));
+        Procs()[nr].ReturnType = LTrim(text.substr(3));
     }
     return nr;
 }
 
 std::u16string_view SplitProcedureName(std::u16string_view header, int vbVersion, bool stopAtEquals,
                                        std::u16string_view& rest) {
-    header = LTrimView(header);
+    header = LTrim(header);
     const std::u16string lower = CaseFold::LowerText(header);
     const size_t paren = header.find(u'(');
     const int32_t openPos = paren == std::u16string_view::npos ? 0 : static_cast<int32_t>(paren) + 1;
@@ -169,7 +161,7 @@ std::u16string_view SplitProcedureName(std::u16string_view header, int vbVersion
     const int32_t end = VBParse::FirstNonZero3(openPos, asPos, equals);
     if (end > 0) {
         rest = header.substr(static_cast<size_t>(end - 1));
-        return TrimView(header.substr(0, static_cast<size_t>(end - 1)));
+        return Trim(header.substr(0, static_cast<size_t>(end - 1)));
     }
     // Without a list or a type the name is the first word ("Sub Form_Load Handles MyBase.Load").
     rest = header;
@@ -247,7 +239,7 @@ bool ParseDeclare(Phase1Services& services, std::u16string_view lineText, int32_
     }
 
     std::u16string name = VBParse::GetNextWord(text, version);
-    text = LTrimView(text);
+    text = LTrim(text);
     if (Types::IsTypeChar(text)) {
         name += text.front();
         text.remove_prefix(1);
@@ -270,7 +262,7 @@ bool ParseDeclare(Phase1Services& services, std::u16string_view lineText, int32_
         }
     }
 
-    const int32_t procNr = AddProcedure(TrimView(text), name, defaultScope, isFunction, vbModuleNr, letters,
+    const int32_t procNr = AddProcedure(Trim(text), name, defaultScope, isFunction, vbModuleNr, letters,
                                         lineNr, false, true, false);
     // A VB.NET file has no declarations section: its problems go to the Declare itself.
     const int32_t problemProc = Files()[fileNr].FirstProcNr != 0 ? Files()[fileNr].FirstProcNr : procNr;
