@@ -90,7 +90,12 @@ bool IsDeclarationKeyword(std::u16string_view word) {
 // field).
 bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
     std::u16string_view rest = lc;
-    if (!rest.empty() && rest.front() == u'<') VBParseShared::PopAttributes(rest);
+    if (!rest.empty() && rest.front() == u'<') {
+        // Attributes stand apart from what they adorn; a tag of an XML literal ("<name>Sub")
+        // does not.
+        VBParseShared::PopAttributes(rest);
+        if (rest.size() == lc.size() || lc[lc.size() - rest.size() - 1] != u' ') return false;
+    }
     bool modifiers = false;
     for (;;) {
         const std::u16string_view word = VBParse::PopFirstWord(rest);
@@ -99,6 +104,9 @@ bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
             modifiers = true;
             continue;
         }
+        // A property's accessor may have a scope of its own: "Private Set(...)".
+        if (word == u"get" || word == u"set" || word.starts_with(u"get(") || word.starts_with(u"set("))
+            return false;
         if (IsDeclarationKeyword(word)) {
             const std::u16string_view after = LTrim(rest);
             if (after.empty()) return false;

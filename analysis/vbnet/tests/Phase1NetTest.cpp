@@ -651,6 +651,7 @@ TEST_F(Phase1NetTest, ProcedureWithoutEndEndsBeforeTheNextDeclaration) {
         {"    Dim later = Function(x As Integer) x * 2", false, u""},
         {"    Static calls As Integer", false, u""},
         {"    Custom = Later(1)", false, u""},
+        {"    <item>Sub Later</item>", false, u""},  // a line of an XML literal
         {"    Call Later()", false, u""},
     };
     for (const Case& c : cases) {
@@ -690,6 +691,29 @@ TEST_F(Phase1NetTest, ProcedureWithoutEndEndsBeforeTheNextDeclaration) {
             EXPECT_EQ(Procs()[2].VBModuleNr, 1) << "declared in the class, not in the body";
         }
     }
+}
+
+// Accessors with a scope of their own belong to their property.
+TEST_F(Phase1NetTest, ScopedAccessorIsNoDeclaration) {
+    const int32_t proj = Project(VBVersionCode::VB2010);
+    const int32_t file = Source("Scoped.vb",
+                                "Class C\n"                                          // 1
+                                "    Public Property Name As String\n"              // 2
+                                "        Get\n"                                      // 3
+                                "            Return mName\n"                         // 4
+                                "        End Get\n"                                  // 5
+                                "        Protected Friend Set(ByVal value As String)\n"  // 6
+                                "            mName = value\n"                        // 7
+                                "        End Set\n"                                  // 8
+                                "    End Property\n"                                 // 9
+                                "End Class\n",                                       // 10
+                                proj);
+    Read(file);
+    EXPECT_TRUE(services_.errors.empty());
+    ASSERT_EQ(Procs().Count(), 2);
+    EXPECT_EQ(Procs()[2].PropertyKind, PropertyKind::Set);
+    EXPECT_EQ(Procs()[2].Scope, ScopeLevel::ProtectedFriend);
+    EXPECT_EQ(Procs()[2].LastLine, 9);
 }
 
 TEST_F(Phase1NetTest, MissingEndNamesTheEndLineOfTheProcedure) {
