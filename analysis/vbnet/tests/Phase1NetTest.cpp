@@ -697,16 +697,16 @@ TEST_F(Phase1NetTest, ProcedureWithoutEndEndsBeforeTheNextDeclaration) {
 TEST_F(Phase1NetTest, ScopedAccessorIsNoDeclaration) {
     const int32_t proj = Project(VBVersionCode::VB2010);
     const int32_t file = Source("Scoped.vb",
-                                "Class C\n"                                          // 1
-                                "    Public Property Name As String\n"              // 2
-                                "        Get\n"                                      // 3
-                                "            Return mName\n"                         // 4
-                                "        End Get\n"                                  // 5
+                                "Class C\n"                                              // 1
+                                "    Public Property Name As String\n"                   // 2
+                                "        Get\n"                                          // 3
+                                "            Return mName\n"                             // 4
+                                "        End Get\n"                                      // 5
                                 "        Protected Friend Set(ByVal value As String)\n"  // 6
-                                "            mName = value\n"                        // 7
-                                "        End Set\n"                                  // 8
-                                "    End Property\n"                                 // 9
-                                "End Class\n",                                       // 10
+                                "            mName = value\n"                            // 7
+                                "        End Set\n"                                      // 8
+                                "    End Property\n"                                     // 9
+                                "End Class\n",                                           // 10
                                 proj);
     Read(file);
     EXPECT_TRUE(services_.errors.empty());
