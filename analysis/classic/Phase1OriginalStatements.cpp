@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "analysis/classic/ANALYSIS2.h"
 #include "analysis/classic/Phase1Original.h"
+#include "analysis/phase1/ANALYSIS2.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/VBBuiltins.h"
-#include "database/ANALYSIS2.h"
 #include "database/DefType.h"
 #include "database/IdentMod.h"
 #include "database/LocalIdentMod.h"
@@ -27,19 +26,6 @@ std::u16string_view TrimView(std::u16string_view text) {
     while (b < e && (text[b] == u' ' || text[b] == u'\t')) ++b;
     while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t')) --e;
     return text.substr(b, e - b);
-}
-
-// The text before the first "(" (right-trimmed) and the rest from the "(" on; without "(" the
-// whole text and an empty rest.
-void SplitAtParenthesis(std::u16string_view text, std::u16string_view& name, std::u16string_view& rest) {
-    const size_t open = text.find(u'(');
-    if (open == std::u16string_view::npos) {
-        name = TrimView(text);
-        rest = {};
-        return;
-    }
-    name = TrimView(text.substr(0, open));
-    rest = text.substr(open + 1);
 }
 
 // The lower-case keyword stands in the lower-case statement as a whole word: at the start or after
@@ -159,10 +145,9 @@ void Phase1Original::ParseProcedureHeader(std::u16string_view statement, int32_t
         }
     }
     if (word != u"sub" && word != u"function") return;
-    std::u16string_view name, rest;
-    SplitAtParenthesis(text, name, rest);
+    std::u16string_view declText;
+    const std::u16string_view name = ANALYSIS2::SplitProcedureName(text, Version, false, declText);
     if (name.empty()) return;
-    const std::u16string declText = u"(" + std::u16string(rest);
     ANALYSIS2::AddProcedure(declText, name, defaultScope, word == u"function", ModuleNr, letters, lineNr,
                             false, false, false);
 }
@@ -201,9 +186,8 @@ void Phase1Original::ParsePropertyHeader(std::u16string_view statement, int32_t 
     } else {
         return;
     }
-    std::u16string_view name, rest;
-    SplitAtParenthesis(text, name, rest);
-    const std::u16string declText = u"(" + std::u16string(rest);
+    std::u16string_view declText;
+    const std::u16string_view name = ANALYSIS2::SplitProcedureName(text, Version, false, declText);
     const int32_t procNr = ANALYSIS2::AddProcedure(declText, name, ScopeLevel::Public, false, ModuleNr,
                                                    letters, lineNr, false, false, false);
     Procs()[procNr].PropertyKind = static_cast<PropertyKind>(propertyKind);
@@ -219,16 +203,8 @@ void Phase1Original::ParseEventDeclaration(std::u16string_view statement, int32_
         word = CaseFold::LowerText(VBParse::PopFirstWord(text));
     }
     if (word != u"event") return;
-    std::u16string name;
     std::u16string_view declText;
-    const size_t open = text.find(u'(');
-    if (open != std::u16string_view::npos) {
-        name = TrimView(text.substr(0, open));
-        declText = text.substr(open);
-    } else {
-        name = VBParse::GetNextWord(text, Version);
-        declText = text;
-    }
+    const std::u16string_view name = ANALYSIS2::SplitProcedureName(text, Version, false, declText);
     if (name.empty()) return;
     const int32_t procNr = ANALYSIS2::AddProcedure(declText, name, ScopeLevel::Public, false, ModuleNr,
                                                    letters, lineNr, true, false, false);
@@ -242,8 +218,7 @@ void Phase1Original::ParseEventDeclaration(std::u16string_view statement, int32_
 
 void Phase1Original::AddProblem(int32_t kind, std::u16string_view text, int32_t reference,
                                 ProblemRefType refType) {
-    if (services_.Problems == nullptr) return;
-    services_.Problems->Add(kind, FileNr, ProcNr, LineNr, reference, refType, 0, text, 0, 0);
+    services_.Problems().Add(kind, FileNr, ProcNr, LineNr, reference, refType, 0, text, 0, 0);
 }
 
 void Phase1Original::ParseImplements(std::u16string_view statement) {
@@ -397,9 +372,7 @@ void Phase1Original::ParseDefTypeStatement(std::u16string_view statement) {
     VBParse::StripComment(text, Version);
     const std::u16string keyword = DefType::ParseDefStatement(TrimView(text), FileNr);
     if (keyword.empty()) return;
-    // The language-feature name table belongs to the problem rules; without it the problem names
-    // the keyword through its text.
-    AddProblem(314, keyword, 0, ProblemRefType::LanguageFeature);
+    ANALYSIS2::AddFeatureProblem(services_, 314, FileNr, ProcNr, LineNr, keyword);
 }
 
 int32_t Phase1Original::ParseBlockHeader(std::u16string_view statement, int32_t lineNr, int32_t pos) {

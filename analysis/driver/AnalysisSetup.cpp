@@ -5,6 +5,7 @@
 #include "analysis/classic/Phase1Original.h"
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisViewServices.h"
+#include "analysis/driver/AnalysisPhase1Services.h"
 #include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/phase1/ErrorMessage.h"
@@ -150,6 +151,8 @@ struct Setup {
     AnalysisViewServices viewServices;
 
     ProblemStore& Problems() { return options.Problems ? *options.Problems : ownProblems; }
+    // The one set of services both phase-1 readers get.
+    std::unique_ptr<AnalysisPhase1Services> phase1Services;
 };
 
 Setup& TheSetup() {
@@ -180,31 +183,6 @@ class ProjectBuilderHost final : public ProjReaderHost {
         TheCompCond().AddDazavazConstants(code, projNr);
     }
     bool StopAnalysis() const override { return AnalysisState().StopRequested; }
-};
-
-class NetServices final : public Phase1NetServices {
-  public:
-    bool HandleCompilerDirective(std::u16string_view code, int32_t phase, int32_t lineNr,
-                                 bool noComment) override {
-        return codrovan::HandleCompilerDirective(code, phase, lineNr, noComment);
-    }
-    void HandleComment(std::u16string_view comment, int32_t fileNr, int32_t procNr, int32_t lineNr,
-                       bool isFullLine) override {
-        ANALYSIS2::HandleComment(comment, fileNr, procNr, lineNr, isFullLine);
-    }
-    int32_t HandleAnalysisError(const VBError& error, int32_t phase, int32_t fileNr, int32_t procNr,
-                                int32_t lineNr, std::u16string_view lineText) override {
-        PendingAnalysisError pending{error.Number(), FromUtf8(error.Description())};
-        return ErrorMessage::HandleAnalysisError(pending, phase, fileNr, procNr, lineNr, lineText) ==
-                       AnalysisErrorAction::SkipRestOfFile
-                   ? kSkipRestOfFile
-                   : kContinue;
-    }
-    bool StopRequested() override { return AnalysisState().StopRequested; }
-    void YieldToMessageLoop() override {
-        if (auto& yield = DriverServicesOf().Yield) yield();
-    }
-    LineLabelCounters& LineLabels() override { return TheSetup().lineLabels; }
 };
 
 // New analysis objects for emptied tables: the problems, comment directives and conditional
@@ -264,6 +242,8 @@ AnalysisCounts CountAnalysis() {
 void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     auto& setup = TheSetup();
     setup.options = options;
+    setup.phase1Services = std::make_unique<AnalysisPhase1Services>(
+        &setup.Problems(), HandleCompilerDirective, setup.lineLabels, setup.libraries);
     RenewObjects();
     DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
     ViewServices::Set(&setup.viewServices);
@@ -313,22 +293,13 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     driver.AddVBACommentDirectives = [] { TheDirectives().AddVBACommentDirectives(); };
     driver.PrepareCommentDirectives = [] { TheDirectives().Prepare(); };
     driver.AnalyzePhase1 = [](int32_t fileNr, Phase1ReaderKind kind) -> bool {
+        Phase1Services& services = *TheSetup().phase1Services;
         if (kind == Phase1ReaderKind::Original) {
-            Phase1Services services;
-            services.Problems = &TheSetup().Problems();
-            services.LineLabels = &TheSetup().lineLabels;
-            services.HandleCompilerDirective = HandleCompilerDirective;
-            services.HandleComment = [](std::u16string_view c, int32_t f, int32_t p, int32_t l, bool full) {
-                ANALYSIS2::HandleComment(c, f, p, l, full);
-            };
-            services.StopAnalysis = [] { return AnalysisState().StopRequested; };
-            services.AnalyzeDeclaredDLLs = AnalysisState().AnalyzeDeclaredDLLs;
             Phase1Original reader(services);
             reader.Analyze(fileNr);
             return true;
         }
         if (kind == Phase1ReaderKind::Net) {
-            NetServices services;
             Phase1Net reader(services);
             reader.Analyze(fileNr);
             return true;

@@ -13,6 +13,33 @@
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "platform/Utf.h"
+#include "problems/RecordingProblemStore.h"
+
+namespace {
+
+// Every "#" line is live, errors go on, problems are recorded and dropped with the input.
+class FuzzServices : public codrovan::Phase1Services {
+  public:
+    bool HandleCompilerDirective(std::u16string_view, int32_t, int32_t, bool) override { return true; }
+    void HandleComment(std::u16string_view, int32_t, int32_t, int32_t, bool) override {}
+    codrovan::AnalysisErrorAction HandleAnalysisError(const codrovan::VBError&, int32_t, int32_t, int32_t,
+                                                      int32_t, std::u16string_view) override {
+        return codrovan::AnalysisErrorAction::ContinueAnalysis;
+    }
+    bool StopRequested() override { return false; }
+    void YieldToMessageLoop() override {}
+    codrovan::LineLabelCounters& LineLabels() override { return labels; }
+    codrovan::ProblemStore& Problems() override { return problems; }
+    int32_t GetProblemRefTextNum(std::u16string_view) override { return -1; }
+    std::u16string FindDLL(std::u16string_view, std::u16string_view) override { return {}; }
+    bool AnalyzeDeclaredDLLs() override { return false; }
+    int AnsiCodePage() override { return 1252; }
+
+    codrovan::LineLabelCounters labels;
+    codrovan::RecordingProblemStore problems;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace codrovan;
@@ -40,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         filePath, FileModule::GetFileKindByExtension(filePath, Projs()[projNr].VBVersion));
     ProjModule::AddFileToDazavaz(fileNr, projNr);
 
-    Phase1Services services;
+    FuzzServices services;
     Phase1Original reader(services);
     reader.Analyze(fileNr);
     return 0;
