@@ -21,6 +21,7 @@
 #include "problems/RecordingProblemStore.h"
 #include "resolution/AnalysisCompCondTables.h"
 #include "resolution/CompCond.h"
+#include "resolution/modPhase2LookUp.h"
 
 namespace codrovan {
 namespace {
@@ -191,6 +192,7 @@ int Run(int argc, char** argv) {
     };
     InstallAnalysisServices(options);
     auto& driver = DriverServicesOf();
+    modPhase2LookUp::InstallDriverHooks(driver);
     auto renew = driver.RenewAnalysisObjects;
     driver.RenewAnalysisObjects = [&, renew] {
         problems.records.clear();
