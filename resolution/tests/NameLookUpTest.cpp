@@ -152,6 +152,9 @@ TEST(NameLookUp, EmptyTableAndTableOfOneName) {
     EXPECT_EQ(First(one, 6, 4, -1), std::nullopt);  // no name is current after a failed Locate
     EXPECT_TRUE(one.Locate(u"ONLY"));
     EXPECT_EQ(First(one, 6, 4, -1), 9);
+    one.Sort();  // a second Sort empties the table
+    EXPECT_FALSE(one.Locate(u"only"));
+    EXPECT_EQ(one.DataRefCount(), 0);
 }
 
 TEST(NameLookUp, CopyRequestsApplyInTheOrderRecorded) {
