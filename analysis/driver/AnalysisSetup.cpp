@@ -27,6 +27,7 @@
 #include "resolution/AnalysisCompCondTables.h"
 #include "resolution/CompCond.h"
 #include "resolution/NamespaceModule.h"
+#include "resolution/modPhase2LookUp.h"
 
 namespace codrovan {
 namespace {
@@ -195,6 +196,7 @@ void RenewObjects() {
                                                            StartupState::Current().UseCommentDirectives);
     setup.compCond =
         std::make_unique<CompCond>(setup.compCondTables, setup.Problems(), setup.directives.get());
+    modPhase2LookUp::ReleaseGlobalNameLookUp();
 }
 
 CommentDirectives& TheDirectives() {
@@ -283,6 +285,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     driver.Problems = &setup.Problems();
     driver.RenewAnalysisObjects = RenewObjects;
     driver.InitCompCondFile = [](int32_t fileNr) { TheCompCond().InitFile(fileNr); };
+    driver.ResetNameLookUp = modPhase2LookUp::ResetNameLookUp;
     driver.ParseComment = [](std::u16string_view comment, int32_t fileNr, int32_t lineNr, bool fullLine) {
         TheDirectives().Parse(comment, fileNr, lineNr, fullLine);
     };
