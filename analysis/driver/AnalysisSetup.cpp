@@ -18,6 +18,8 @@
 #include "readers/ProjReader.h"
 #include "analysis/classic/Phase1Original.h"
 #include "analysis/vbnet/Phase1Net.h"
+#include "libraries/AsmoryLibrary.h"
+#include "libraries/Phase1NETAssembly.h"
 
 namespace codrovan {
 namespace {
@@ -126,9 +128,20 @@ class DatabaseDirectiveTables : public CommentDirectiveTables {
     std::vector<int32_t> FilesOfDazavaz(int32_t projNr) const override { return Projs()[projNr].FileNrs; }
 };
 
+// Referenced .NET assemblies are found by the assembly reader's locators.
+class AssemblyLocatingServices : public DefaultLibraryServices {
+  public:
+    std::u16string LocateAssembly(VBVersionCode vbVersion, const std::u16string& frameworkVersion,
+                                  const std::u16string& frameworkIdentifier, const std::u16string& fullName,
+                                  const std::u16string& hintPath) override {
+        return AsmoryLibrary::GetLocator(vbVersion, frameworkVersion, frameworkIdentifier)
+            .Locate(fullName, hintPath, frameworkVersion);
+    }
+};
+
 struct Setup {
     AnalysisSetupOptions options;
-    DefaultLibraryServices libraries;
+    AssemblyLocatingServices libraries;
     DatabaseDirectiveTables directiveTables;
     std::unique_ptr<CommentDirectives> directives;
     LineLabelCounters lineLabels;
@@ -248,6 +261,16 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         if (kind == Phase1ReaderKind::Net) {
             NetServices services;
             Phase1Net reader(services);
+            reader.Analyze(fileNr);
+            return true;
+        }
+        if (kind == Phase1ReaderKind::NETAssembly) {
+            Phase1NETAssemblyServices services;
+            services.StopRequested = [] { return AnalysisState().StopRequested; };
+            services.YieldToMessageLoop = [] {
+                if (auto& yield = DriverServicesOf().Yield) yield();
+            };
+            Phase1NETAssembly reader(services);
             reader.Analyze(fileNr);
             return true;
         }
