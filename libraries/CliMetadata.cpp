@@ -293,12 +293,18 @@ uint32_t CliMetadata::CodedSize(CliCoded kind) const {
 }
 
 uint32_t CliMetadata::Column(CliTable table, uint32_t row, int column) const {
+    const ByteView bytes(ColumnBytes(table, row, column));
+    if (bytes.Size() == 0) return 0;
+    return bytes.Size() == 4 ? bytes.U32(0) : bytes.U16(0);
+}
+
+std::string_view CliMetadata::ColumnBytes(CliTable table, uint32_t row, int column) const {
     const TableLayout& layout = tables_[static_cast<size_t>(table)];
     if (row < 1 || row > layout.rows || column < 0 || static_cast<size_t>(column) >= layout.columnSizes.size())
-        return 0;
-    const int64_t at = layout.offset + static_cast<int64_t>(row - 1) * layout.rowSize +
-                       layout.columnOffsets[static_cast<size_t>(column)];
-    return layout.columnSizes[static_cast<size_t>(column)] == 4 ? tablesStream_.U32(at) : tablesStream_.U16(at);
+        return {};
+    return tablesStream_.Slice(layout.offset + static_cast<int64_t>(row - 1) * layout.rowSize +
+                                   layout.columnOffsets[static_cast<size_t>(column)],
+                               layout.columnSizes[static_cast<size_t>(column)]);
 }
 
 CliRow CliMetadata::Index(CliTable table, uint32_t row, int column, CliTable target) const {

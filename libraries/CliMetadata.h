@@ -155,6 +155,9 @@ class CliMetadata {
 
     // The raw value of a column; 0 for a row or column outside the table.
     uint32_t Column(CliTable table, uint32_t row, int column) const;
+    // The bytes of a column inside the file's bytes (empty outside the table): for tools and tests
+    // that look at or patch a row.
+    std::string_view ColumnBytes(CliTable table, uint32_t row, int column) const;
     // A simple index column: the referenced row of `target`, or none when outside that table.
     CliRow Index(CliTable table, uint32_t row, int column, CliTable target) const;
     // A coded index column decoded; none when its tag or row is outside its tables.
