@@ -148,15 +148,16 @@ std::u16string ConstantText(const CliMetadata& md, uint32_t row) {
             return fits(8) ? Signed(static_cast<int64_t>(bytes.U64(0))) : u"";
         case 0x0B:
             return fits(8) ? Decimal(bytes.U64(0), false) : u"";
-        case 0x0C: {
-            if (!fits(4)) return u"";
-            float value;
-            const uint32_t raw = bytes.U32(0);
-            std::memcpy(&value, &raw, 4);
-            return FloatText(value, true);
-        }
+        case 0x0C:
         case 0x0D: {
-            if (!fits(8)) return u"";
+            const bool single = type == 0x0C;
+            if (!fits(single ? 4 : 8)) return u"";
+            if (single) {
+                float value;
+                const uint32_t raw = bytes.U32(0);
+                std::memcpy(&value, &raw, 4);
+                return FloatText(value, true);
+            }
             double value;
             const uint64_t raw = bytes.U64(0);
             std::memcpy(&value, &raw, 8);

@@ -399,6 +399,21 @@ void SkipModifiers(ReaderT& reader) {
 
 }  // namespace
 
+void CliTypeNames::ReadParameters(Reader& reader, uint32_t count, CliMethodSignature& signature) const {
+    for (uint32_t i = 0; i < count; ++i) {
+        SkipModifiers(reader);
+        // The sentinel before the optional arguments of a vararg call site.
+        if (reader.Peek() == kSentinel) reader.Byte();
+        CliParameterType parameter;
+        if (reader.Peek() == kByRef) {
+            reader.Byte();
+            parameter.ByRef = true;
+        }
+        ReadType(reader, parameter.Type, 0);
+        signature.Parameters.push_back(std::move(parameter));
+    }
+}
+
 CliMethodSignature CliTypeNames::MethodSignature(std::string_view blob, const CliGenericContext& context) const {
     int elements = 0;
     Reader reader{blob, 0, &elements, &context};
@@ -415,17 +430,7 @@ CliMethodSignature CliTypeNames::MethodSignature(std::string_view blob, const Cl
         signature.ReturnsVoid = false;
         ReadType(reader, signature.ReturnType, 0);
     }
-    for (uint32_t i = 0; i < count; ++i) {
-        SkipModifiers(reader);
-        if (reader.Peek() == kSentinel) reader.Byte();
-        CliParameterType parameter;
-        if (reader.Peek() == kByRef) {
-            reader.Byte();
-            parameter.ByRef = true;
-        }
-        ReadType(reader, parameter.Type, 0);
-        signature.Parameters.push_back(std::move(parameter));
-    }
+    ReadParameters(reader, count, signature);
     return signature;
 }
 
@@ -450,16 +455,7 @@ CliMethodSignature CliTypeNames::PropertySignature(std::string_view blob, const 
     SkipModifiers(reader);
     signature.ReturnsVoid = false;
     ReadType(reader, signature.ReturnType, 0);
-    for (uint32_t i = 0; i < count; ++i) {
-        SkipModifiers(reader);
-        CliParameterType parameter;
-        if (reader.Peek() == kByRef) {
-            reader.Byte();
-            parameter.ByRef = true;
-        }
-        ReadType(reader, parameter.Type, 0);
-        signature.Parameters.push_back(std::move(parameter));
-    }
+    ReadParameters(reader, count, signature);
     return signature;
 }
 

@@ -76,6 +76,7 @@ class CliTypeNames {
     std::u16string NamedType(CliRow type, const std::vector<std::u16string>& arguments) const;
     void ReadType(Reader& reader, std::u16string& out, int depth) const;
     void ReadTypeSpec(uint32_t row, Reader& reader, std::u16string& out, int depth) const;
+    void ReadParameters(Reader& reader, uint32_t count, CliMethodSignature& signature) const;
 
     const CliMetadata& md_;
     std::vector<uint32_t> enclosing_;
