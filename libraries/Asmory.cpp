@@ -34,7 +34,8 @@ std::unique_ptr<AsmoryAssembly> LoadFromStore(AsmoryReader& reader, std::u16stri
         if (!assembly) continue;
         const bool matches =
             candidate.NamedByFolder ||
-            (PathResolve::EqualsNoCase(assembly->Name(), name) && (version.empty() || assembly->Version() == version) &&
+            (PathResolve::EqualsNoCase(assembly->Name(), name) &&
+             (version.empty() || assembly->Version() == version) &&
              (token.empty() || PathResolve::EqualsNoCase(assembly->PublicKeyToken(), token)) &&
              (culture.empty() || PathResolve::EqualsNoCase(assembly->Culture(), culture) ||
               (PathResolve::EqualsNoCase(culture, u"neutral") && assembly->Culture().empty())));
@@ -125,7 +126,8 @@ std::unique_ptr<AsmoryAssembly> AsmoryReader::LoadByFullName(std::u16string_view
             version = value;
         else if (PathResolve::EqualsNoCase(key, u"culture"))
             culture = value;
-        else if (PathResolve::EqualsNoCase(key, u"publickeytoken") && !PathResolve::EqualsNoCase(value, u"null"))
+        else if (PathResolve::EqualsNoCase(key, u"publickeytoken") &&
+                 !PathResolve::EqualsNoCase(value, u"null"))
             token = value;
     }
     return LoadFromStore(*this, name, version, culture, token);

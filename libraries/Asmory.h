@@ -170,7 +170,8 @@ class AsmoryReader {
     // Culture=neutral, PublicKeyToken=b77a5c561934e089"; the parts after the name are optional).
     std::unique_ptr<AsmoryAssembly> LoadByFullName(std::u16string_view fullName);
     std::unique_ptr<AsmoryAssembly> LoadFromFile(std::u16string_view path);
-    std::unique_ptr<AsmoryAssembly> LoadAssemblySpecific(std::u16string_view name, std::u16string_view version,
+    std::unique_ptr<AsmoryAssembly> LoadAssemblySpecific(std::u16string_view name,
+                                                         std::u16string_view version,
                                                          std::u16string_view culture,
                                                          std::u16string_view publicKeyToken);
 

@@ -129,7 +129,8 @@ std::u16string ConstantText(const CliMetadata& md, uint32_t row) {
         case 0x03: {
             if (!fits(2)) return u"";
             const char16_t c = bytes.U16(0);
-            if (c < 0x20 || c == u'"' || (c >= 0xD800 && c <= 0xDFFF)) return u"ChrW(" + Decimal(c, false) + u")";
+            if (c < 0x20 || c == u'"' || (c >= 0xD800 && c <= 0xDFFF))
+                return u"ChrW(" + Decimal(c, false) + u")";
             return u"\"" + std::u16string(1, c) + u"\"c";
         }
         case 0x04:
@@ -224,7 +225,8 @@ ScopeLevel MemberScope(uint16_t flags) {
 
 // Code of other assemblies can use what is public, and what is protected from derived classes.
 bool IsVisible(ScopeLevel scope) {
-    return scope == ScopeLevel::Public || scope == ScopeLevel::Protected || scope == ScopeLevel::ProtectedFriend;
+    return scope == ScopeLevel::Public || scope == ScopeLevel::Protected ||
+           scope == ScopeLevel::ProtectedFriend;
 }
 
 bool IsGeneratedName(std::string_view name) {
@@ -409,7 +411,8 @@ void Builder::Index() {
             FromUtf8(md_.StringColumn(CliTable::GenericParam, row, CliColumn::GenericParamName)));
     }
     for (auto& [owner, names] : generics_)
-        std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(names.begin(), names.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
 
     IndexAttributes();
 }
@@ -449,8 +452,8 @@ void Builder::IndexAttributes() {
         if (kind == 0) continue;
         attributes_[Key(target)] |= kind;
         if (kind == kDefaultMember || kind == kGuid)
-            attributeTexts_[Key(target) | (uint64_t{kind} << 40)] =
-                AttributeString(md_.BlobColumn(CliTable::CustomAttribute, row, CliColumn::CustomAttributeValue));
+            attributeTexts_[Key(target) | (uint64_t{kind} << 40)] = AttributeString(
+                md_.BlobColumn(CliTable::CustomAttribute, row, CliColumn::CustomAttributeValue));
     }
 }
 
@@ -472,25 +475,28 @@ AsmoryEnum Builder::ReadEnum(uint32_t type, bool nested) {
     AsmoryEnum result;
     result.FullName = FullName(type, nested);
     result.Scope = TypeScope(md_.Column(CliTable::TypeDef, type, CliColumn::TypeDefFlags));
-    if (Attributes({CliTable::TypeDef, type}) & kGuid) result.GUID = u"{" + AttributeText({CliTable::TypeDef, type}, kGuid) + u"}";
+    if (Attributes({CliTable::TypeDef, type}) & kGuid)
+        result.GUID = u"{" + AttributeText({CliTable::TypeDef, type}, kGuid) + u"}";
     const CliGenericContext context{&GenericsOf({CliTable::TypeDef, type}), nullptr};
     for (uint32_t p = fieldRanges_[type].first; p < fieldRanges_[type].second; ++p) {
         const uint32_t field = md_.ListRow(CliTable::Field, p);
         if (field == 0) continue;
         try {
-            const uint16_t flags = static_cast<uint16_t>(md_.Column(CliTable::Field, field, CliColumn::FieldFlags));
+            const uint16_t flags =
+                static_cast<uint16_t>(md_.Column(CliTable::Field, field, CliColumn::FieldFlags));
             const std::string_view name = md_.StringColumn(CliTable::Field, field, CliColumn::FieldName);
             if (!(flags & kFieldLiteral)) {
                 // The instance field "value__" holds the value: its type is the underlying type.
                 if (result.UnderlyingType.empty())
-                    result.UnderlyingType =
-                        names_.FieldType(md_.BlobColumn(CliTable::Field, field, CliColumn::FieldSignature), context);
+                    result.UnderlyingType = names_.FieldType(
+                        md_.BlobColumn(CliTable::Field, field, CliColumn::FieldSignature), context);
                 continue;
             }
             if (IsGeneratedName(name)) continue;
             const auto constant = constants_.find(Key({CliTable::Field, field}));
-            result.Members.push_back(
-                {FromUtf8(name), constant == constants_.end() ? std::u16string() : ConstantText(md_, constant->second)});
+            result.Members.push_back({FromUtf8(name), constant == constants_.end()
+                                                          ? std::u16string()
+                                                          : ConstantText(md_, constant->second)});
         } catch (const VBError&) {
         }
     }
@@ -556,7 +562,8 @@ std::u16string Builder::Parameters(uint32_t method, const CliMethodSignature& si
     std::u16string text;
     for (size_t i = 1; i <= count; ++i) {
         const uint32_t param = rows[i];
-        const uint16_t flags = static_cast<uint16_t>(md_.Column(CliTable::Param, param, CliColumn::ParamFlags));
+        const uint16_t flags =
+            static_cast<uint16_t>(md_.Column(CliTable::Param, param, CliColumn::ParamFlags));
         const CliParameterType& type = signature.Parameters[i - 1];
         if (!text.empty()) text += u", ";
         const bool optional = (flags & kParamOptional) != 0;
@@ -567,8 +574,9 @@ std::u16string Builder::Parameters(uint32_t method, const CliMethodSignature& si
         text += u" As " + type.Type;
         if (optional) {
             const auto constant = (flags & kParamHasDefault) ? constants_.find(Key({CliTable::Param, param}))
-                                                               : constants_.end();
-            const std::u16string value = constant == constants_.end() ? u"" : ConstantText(md_, constant->second);
+                                                             : constants_.end();
+            const std::u16string value =
+                constant == constants_.end() ? u"" : ConstantText(md_, constant->second);
             text += u" = " + (value.empty() ? u"Nothing" : value);
         }
     }
@@ -579,7 +587,8 @@ std::u16string Builder::DelegateParameters(CliRow delegateType) {
     // A delegate of this assembly: the parameters of its Invoke method.
     CliRow type = delegateType;
     if (type.Table == CliTable::TypeSpec) {
-        const std::string_view spec = md_.BlobColumn(CliTable::TypeSpec, type.Row, CliColumn::TypeSpecSignature);
+        const std::string_view spec =
+            md_.BlobColumn(CliTable::TypeSpec, type.Row, CliColumn::TypeSpecSignature);
         size_t pos = 2;
         if (spec.size() < 3 || spec[0] != 0x15) return {};
         type = md_.DecodeTypeDefOrRef(ReadCompressed(spec, pos));
@@ -588,10 +597,11 @@ std::u16string Builder::DelegateParameters(CliRow delegateType) {
         const CliGenericContext context{&GenericsOf(type), nullptr};
         for (uint32_t p = methodRanges_[type.Row].first; p < methodRanges_[type.Row].second; ++p) {
             const uint32_t method = md_.ListRow(CliTable::MethodDef, p);
-            if (method == 0 || md_.StringColumn(CliTable::MethodDef, method, CliColumn::MethodName) != "Invoke")
+            if (method == 0 ||
+                md_.StringColumn(CliTable::MethodDef, method, CliColumn::MethodName) != "Invoke")
                 continue;
-            const CliMethodSignature signature =
-                names_.MethodSignature(md_.BlobColumn(CliTable::MethodDef, method, CliColumn::MethodSignature), context);
+            const CliMethodSignature signature = names_.MethodSignature(
+                md_.BlobColumn(CliTable::MethodDef, method, CliColumn::MethodSignature), context);
             return Parameters(method, signature, signature.Parameters.size());
         }
         return {};
@@ -615,7 +625,8 @@ void Builder::ReadFields(uint32_t type, AsmoryType& out, const CliGenericContext
         const uint32_t field = md_.ListRow(CliTable::Field, p);
         if (field == 0) continue;
         try {
-            const uint16_t flags = static_cast<uint16_t>(md_.Column(CliTable::Field, field, CliColumn::FieldFlags));
+            const uint16_t flags =
+                static_cast<uint16_t>(md_.Column(CliTable::Field, field, CliColumn::FieldFlags));
             const std::string_view name = md_.StringColumn(CliTable::Field, field, CliColumn::FieldName);
             const ScopeLevel scope = MemberScope(flags);
             if (!IsVisible(scope) || IsGeneratedName(name) || (flags & kFieldSpecialName)) continue;
@@ -636,14 +647,16 @@ void Builder::ReadFields(uint32_t type, AsmoryType& out, const CliGenericContext
     }
 }
 
-void Builder::ReadMethods(uint32_t type, AsmoryType& out, const CliGenericContext& typeContext, bool inInterface,
-                          bool sealed) {
+void Builder::ReadMethods(uint32_t type, AsmoryType& out, const CliGenericContext& typeContext,
+                          bool inInterface, bool sealed) {
     for (uint32_t p = methodRanges_[type].first; p < methodRanges_[type].second; ++p) {
         const uint32_t method = md_.ListRow(CliTable::MethodDef, p);
         if (method == 0 || isAccessor_[method]) continue;
         try {
-            const uint16_t flags = static_cast<uint16_t>(md_.Column(CliTable::MethodDef, method, CliColumn::MethodFlags));
-            const std::string_view name = md_.StringColumn(CliTable::MethodDef, method, CliColumn::MethodName);
+            const uint16_t flags =
+                static_cast<uint16_t>(md_.Column(CliTable::MethodDef, method, CliColumn::MethodFlags));
+            const std::string_view name =
+                md_.StringColumn(CliTable::MethodDef, method, CliColumn::MethodName);
             const ScopeLevel scope = MemberScope(flags);
             const bool sharedConstructor = name == ".cctor";
             if ((!IsVisible(scope) && !sharedConstructor) || IsGeneratedName(name)) continue;
@@ -652,10 +665,10 @@ void Builder::ReadMethods(uint32_t type, AsmoryType& out, const CliGenericContex
             member.Flags = MethodFlags(flags, inInterface, sealed);
             const CliRow row{CliTable::MethodDef, method};
             const CliGenericContext context{typeContext.TypeParameters, &GenericsOf(row)};
-            const CliMethodSignature signature =
-                names_.MethodSignature(md_.BlobColumn(CliTable::MethodDef, method, CliColumn::MethodSignature), context);
-            const char16_t* operatorName = (flags & kMethodSpecialName) && (flags & kMethodStatic) ? OperatorName(name)
-                                                                                                  : nullptr;
+            const CliMethodSignature signature = names_.MethodSignature(
+                md_.BlobColumn(CliTable::MethodDef, method, CliColumn::MethodSignature), context);
+            const char16_t* operatorName =
+                (flags & kMethodSpecialName) && (flags & kMethodStatic) ? OperatorName(name) : nullptr;
             if (name == ".ctor" || sharedConstructor) {
                 member.Kind = AsmoryMemberKind::Constructor;
                 member.Name = u"New";
@@ -677,20 +690,22 @@ void Builder::ReadMethods(uint32_t type, AsmoryType& out, const CliGenericContex
     }
 }
 
-void Builder::ReadProperties(uint32_t type, AsmoryType& out, const CliGenericContext& context, bool inInterface,
-                             bool sealed) {
+void Builder::ReadProperties(uint32_t type, AsmoryType& out, const CliGenericContext& context,
+                             bool inInterface, bool sealed) {
     const std::u16string defaultMember = AttributeText({CliTable::TypeDef, type}, kDefaultMember);
     for (uint32_t p = propertyRanges_[type].first; p < propertyRanges_[type].second; ++p) {
         const uint32_t property = md_.ListRow(CliTable::Property, p);
         if (property == 0) continue;
         try {
-            const std::string_view name = md_.StringColumn(CliTable::Property, property, CliColumn::PropertyName);
+            const std::string_view name =
+                md_.StringColumn(CliTable::Property, property, CliColumn::PropertyName);
             const auto found = accessors_.find(Key({CliTable::Property, property}));
             if (found == accessors_.end() || IsGeneratedName(name)) continue;
             const Accessors accessors = found->second;
             auto visibleFlags = [&](uint32_t method) -> std::optional<uint16_t> {
                 if (method == 0) return std::nullopt;
-                const auto flags = static_cast<uint16_t>(md_.Column(CliTable::MethodDef, method, CliColumn::MethodFlags));
+                const auto flags =
+                    static_cast<uint16_t>(md_.Column(CliTable::MethodDef, method, CliColumn::MethodFlags));
                 if (!IsVisible(MemberScope(flags))) return std::nullopt;
                 return flags;
             };
@@ -734,7 +749,8 @@ void Builder::ReadEvents(uint32_t type, AsmoryType& out, const CliGenericContext
             const auto found = accessors_.find(Key({CliTable::Event, event}));
             if (found == accessors_.end() || found->second.adder == 0 || IsGeneratedName(name)) continue;
             const uint32_t adder = found->second.adder;
-            const auto flags = static_cast<uint16_t>(md_.Column(CliTable::MethodDef, adder, CliColumn::MethodFlags));
+            const auto flags =
+                static_cast<uint16_t>(md_.Column(CliTable::MethodDef, adder, CliColumn::MethodFlags));
             if (!IsVisible(MemberScope(flags))) continue;
             AsmoryMember member;
             member.Kind = AsmoryMemberKind::Event;
@@ -749,7 +765,8 @@ void Builder::ReadEvents(uint32_t type, AsmoryType& out, const CliGenericContext
     }
 }
 
-bool Builder::ReadType(uint32_t type, bool nested, std::vector<AsmoryType>& types, std::vector<AsmoryEnum>& enums) {
+bool Builder::ReadType(uint32_t type, bool nested, std::vector<AsmoryType>& types,
+                       std::vector<AsmoryEnum>& enums) {
     const CliRow row{CliTable::TypeDef, type};
     const uint32_t flags = md_.Column(CliTable::TypeDef, type, CliColumn::TypeDefFlags);
     const std::string_view name = md_.StringColumn(CliTable::TypeDef, type, CliColumn::TypeDefName);
@@ -831,12 +848,17 @@ AsmoryAssembly::Contents Builder::Build() {
     // One namespace after the other: the reader of the tables enters each namespace once.
     auto byNamespace = [](const std::u16string& fullName) {
         const size_t dot = fullName.rfind(u'.');
-        return dot == std::u16string::npos ? std::u16string_view() : std::u16string_view(fullName).substr(0, dot);
+        return dot == std::u16string::npos ? std::u16string_view()
+                                           : std::u16string_view(fullName).substr(0, dot);
     };
     std::stable_sort(contents.Types.begin(), contents.Types.end(),
-                     [&](const AsmoryType& a, const AsmoryType& b) { return byNamespace(a.FullName) < byNamespace(b.FullName); });
+                     [&](const AsmoryType& a, const AsmoryType& b) {
+                         return byNamespace(a.FullName) < byNamespace(b.FullName);
+                     });
     std::stable_sort(contents.Enums.begin(), contents.Enums.end(),
-                     [&](const AsmoryEnum& a, const AsmoryEnum& b) { return byNamespace(a.FullName) < byNamespace(b.FullName); });
+                     [&](const AsmoryEnum& a, const AsmoryEnum& b) {
+                         return byNamespace(a.FullName) < byNamespace(b.FullName);
+                     });
     return contents;
 }
 

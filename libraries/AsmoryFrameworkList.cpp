@@ -16,7 +16,8 @@ std::u16string AsmoryFrameworkList::GetFullName(std::u16string_view assemblyName
     return {};
 }
 
-void AsmoryFrameworkList::Initialize(std::u16string_view frameworkVersion, std::u16string_view frameworkIdentifier) {
+void AsmoryFrameworkList::Initialize(std::u16string_view frameworkVersion,
+                                     std::u16string_view frameworkIdentifier) {
     if (frameworkIdentifier.empty()) {
         if (frameworkVersion == u"v2.0") {
             Load(100);
@@ -47,7 +48,8 @@ void AsmoryFrameworkList::Load(int number) {
         std::vector<std::u16string> fields;
         for (size_t from = 0;;) {
             const size_t comma = line.find(',', from);
-            fields.push_back(FromUtf8(line.substr(from, comma == std::string_view::npos ? comma : comma - from)));
+            fields.push_back(
+                FromUtf8(line.substr(from, comma == std::string_view::npos ? comma : comma - from)));
             if (comma == std::string_view::npos) break;
             from = comma + 1;
         }

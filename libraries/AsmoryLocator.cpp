@@ -53,7 +53,8 @@ std::vector<std::u16string> AsmoryLocator::GuessedVersions(std::u16string_view n
     return {};
 }
 
-std::unique_ptr<AsmoryAssembly> AsmoryLocator::Guess(std::u16string_view name, std::u16string_view targetFramework) {
+std::unique_ptr<AsmoryAssembly> AsmoryLocator::Guess(std::u16string_view name,
+                                                     std::u16string_view targetFramework) {
     const std::vector<std::u16string> versions = GuessedVersions(name, targetFramework);
     if (versions.empty()) return reader_->LoadByPartialName(name);
     if (name.empty()) return nullptr;

@@ -24,7 +24,8 @@ class AsmoryLocator {
 
     const AsmoryFrameworkList& FrameworkList() const { return list_; }
     // The versions the guess tries for a name without version (first one first).
-    std::vector<std::u16string> GuessedVersions(std::u16string_view name, std::u16string_view targetFramework) const;
+    std::vector<std::u16string> GuessedVersions(std::u16string_view name,
+                                                std::u16string_view targetFramework) const;
 
   private:
     std::unique_ptr<AsmoryAssembly> Guess(std::u16string_view name, std::u16string_view targetFramework);

@@ -38,7 +38,9 @@ std::vector<long> VersionParts(std::u16string_view version) {
 }
 
 bool SameCulture(std::u16string_view a, std::u16string_view b) {
-    auto neutral = [](std::u16string_view c) { return c.empty() || PathResolve::EqualsNoCase(c, u"neutral"); };
+    auto neutral = [](std::u16string_view c) {
+        return c.empty() || PathResolve::EqualsNoCase(c, u"neutral");
+    };
     return neutral(a) ? neutral(b) : PathResolve::EqualsNoCase(a, b);
 }
 
@@ -75,7 +77,8 @@ std::vector<AssemblyStore::Candidate> AssemblyStore::Candidates(std::u16string_v
                                                                 std::u16string_view culture,
                                                                 std::u16string_view publicKeyToken) const {
     std::vector<Candidate> candidates;
-    if (name.empty() || name.find_first_of(u"/\\") != std::u16string_view::npos || name == u"." || name == u"..")
+    if (name.empty() || name.find_first_of(u"/\\") != std::u16string_view::npos || name == u"." ||
+        name == u"..")
         return candidates;
     const std::u16string fileName = std::u16string(name) + u".dll";
     for (const std::u16string& folderText : folders_) {
@@ -96,11 +99,13 @@ std::vector<AssemblyStore::Candidate> AssemblyStore::Candidates(std::u16string_v
                 const size_t last = entry.rfind(u'_');
                 if (first == std::u16string::npos || last == first) continue;
                 const std::u16string_view entryVersion = std::u16string_view(entry).substr(0, first);
-                const std::u16string_view entryCulture = std::u16string_view(entry).substr(first + 1, last - first - 1);
+                const std::u16string_view entryCulture =
+                    std::u16string_view(entry).substr(first + 1, last - first - 1);
                 const std::u16string_view entryToken = std::u16string_view(entry).substr(last + 1);
                 if (!version.empty() && entryVersion != version) continue;
                 if (!culture.empty() && !SameCulture(entryCulture, culture)) continue;
-                if (!publicKeyToken.empty() && !PathResolve::EqualsNoCase(entryToken, publicKeyToken)) continue;
+                if (!publicKeyToken.empty() && !PathResolve::EqualsNoCase(entryToken, publicKeyToken))
+                    continue;
                 const fs::path file = FindEntry(it->path(), fileName, false);
                 if (!file.empty()) found.push_back({VersionParts(entryVersion), file});
             }

@@ -101,11 +101,14 @@ const CodedInfo kCoded[] = {
     /* TypeDefOrRef */ {2, {N(T::TypeDef), N(T::TypeRef), N(T::TypeSpec)}},
     /* HasConstant */ {2, {N(T::Field), N(T::Param), N(T::Property)}},
     /* HasCustomAttribute */
-    {5,
-     {N(T::MethodDef), N(T::Field), N(T::TypeRef), N(T::TypeDef), N(T::Param), N(T::InterfaceImpl),
-      N(T::MemberRef), N(T::Module), N(T::DeclSecurity), N(T::Property), N(T::Event), N(T::StandAloneSig),
-      N(T::ModuleRef), N(T::TypeSpec), N(T::Assembly), N(T::AssemblyRef), N(T::File), N(T::ExportedType),
-      N(T::ManifestResource), N(T::GenericParam), N(T::GenericParamConstraint), N(T::MethodSpec)}},
+    {5, {N(T::MethodDef),        N(T::Field),        N(T::TypeRef),
+         N(T::TypeDef),          N(T::Param),        N(T::InterfaceImpl),
+         N(T::MemberRef),        N(T::Module),       N(T::DeclSecurity),
+         N(T::Property),         N(T::Event),        N(T::StandAloneSig),
+         N(T::ModuleRef),        N(T::TypeSpec),     N(T::Assembly),
+         N(T::AssemblyRef),      N(T::File),         N(T::ExportedType),
+         N(T::ManifestResource), N(T::GenericParam), N(T::GenericParamConstraint),
+         N(T::MethodSpec)}},
     /* HasFieldMarshal */ {1, {N(T::Field), N(T::Param)}},
     /* HasDeclSecurity */ {2, {N(T::TypeDef), N(T::MethodDef), N(T::Assembly)}},
     /* MemberRefParent */
@@ -143,7 +146,8 @@ uint32_t ReadCompressed(std::string_view bytes, size_t& pos) {
     if ((b0 & 0xE0) == 0xC0) {
         if (bytes.size() - pos < 4) ByteView::Fail();
         const uint32_t value = ((b0 & 0x1Fu) << 24) | (static_cast<uint8_t>(bytes[pos + 1]) << 16) |
-                               (static_cast<uint8_t>(bytes[pos + 2]) << 8) | static_cast<uint8_t>(bytes[pos + 3]);
+                               (static_cast<uint8_t>(bytes[pos + 2]) << 8) |
+                               static_cast<uint8_t>(bytes[pos + 3]);
         pos += 4;
         return value;
     }
@@ -238,7 +242,8 @@ void CliMetadata::ReadTablesStream(ByteView stream, bool uncompressed) {
     }
     // Images written for edit and continue carry one more word after the row counts.
     if (uncompressed && (heapSizes_ & 0x40)) at += 4;
-    for (int t = 0; t < kCliTableCount; ++t) tables_[static_cast<size_t>(t)].rows = rows[static_cast<size_t>(t)];
+    for (int t = 0; t < kCliTableCount; ++t)
+        tables_[static_cast<size_t>(t)].rows = rows[static_cast<size_t>(t)];
 
     // Column sizes follow from the row counts; then each table's rows follow the previous one's.
     int64_t offset = at;
@@ -300,7 +305,8 @@ uint32_t CliMetadata::Column(CliTable table, uint32_t row, int column) const {
 
 std::string_view CliMetadata::ColumnBytes(CliTable table, uint32_t row, int column) const {
     const TableLayout& layout = tables_[static_cast<size_t>(table)];
-    if (row < 1 || row > layout.rows || column < 0 || static_cast<size_t>(column) >= layout.columnSizes.size())
+    if (row < 1 || row > layout.rows || column < 0 ||
+        static_cast<size_t>(column) >= layout.columnSizes.size())
         return {};
     return tablesStream_.Slice(layout.offset + static_cast<int64_t>(row - 1) * layout.rowSize +
                                    layout.columnOffsets[static_cast<size_t>(column)],
@@ -360,7 +366,7 @@ std::optional<std::array<uint8_t, 16>> CliMetadata::Guid(uint32_t index) const {
 }
 
 std::vector<std::pair<uint32_t, uint32_t>> CliMetadata::ListRanges(CliTable owner, int column,
-                                                                     CliTable target) const {
+                                                                   CliTable target) const {
     const uint32_t owners = RowCount(owner);
     const std::optional<CliTable> pointers = PointerTable(target);
     const uint32_t end = RowCount(pointers ? *pointers : target) + 1;

@@ -99,43 +99,83 @@ enum : int {
     // Module
     ModuleName = 1,
     // TypeRef
-    TypeRefScope = 0, TypeRefName = 1, TypeRefNamespace = 2,
+    TypeRefScope = 0,
+    TypeRefName = 1,
+    TypeRefNamespace = 2,
     // TypeDef
-    TypeDefFlags = 0, TypeDefName = 1, TypeDefNamespace = 2, TypeDefExtends = 3, TypeDefFieldList = 4,
+    TypeDefFlags = 0,
+    TypeDefName = 1,
+    TypeDefNamespace = 2,
+    TypeDefExtends = 3,
+    TypeDefFieldList = 4,
     TypeDefMethodList = 5,
     // Field
-    FieldFlags = 0, FieldName = 1, FieldSignature = 2,
+    FieldFlags = 0,
+    FieldName = 1,
+    FieldSignature = 2,
     // MethodDef
-    MethodImplFlags = 1, MethodFlags = 2, MethodName = 3, MethodSignature = 4, MethodParamList = 5,
+    MethodImplFlags = 1,
+    MethodFlags = 2,
+    MethodName = 3,
+    MethodSignature = 4,
+    MethodParamList = 5,
     // Param
-    ParamFlags = 0, ParamSequence = 1, ParamName = 2,
+    ParamFlags = 0,
+    ParamSequence = 1,
+    ParamName = 2,
     // InterfaceImpl
-    InterfaceImplClass = 0, InterfaceImplInterface = 1,
+    InterfaceImplClass = 0,
+    InterfaceImplInterface = 1,
     // MemberRef
-    MemberRefClass = 0, MemberRefName = 1, MemberRefSignature = 2,
+    MemberRefClass = 0,
+    MemberRefName = 1,
+    MemberRefSignature = 2,
     // Constant
-    ConstantType = 0, ConstantParent = 1, ConstantValue = 2,
+    ConstantType = 0,
+    ConstantParent = 1,
+    ConstantValue = 2,
     // CustomAttribute
-    CustomAttributeParent = 0, CustomAttributeType = 1, CustomAttributeValue = 2,
+    CustomAttributeParent = 0,
+    CustomAttributeType = 1,
+    CustomAttributeValue = 2,
     // EventMap, PropertyMap
-    MapParent = 0, MapList = 1,
+    MapParent = 0,
+    MapList = 1,
     // Event
-    EventFlags = 0, EventName = 1, EventType = 2,
+    EventFlags = 0,
+    EventName = 1,
+    EventType = 2,
     // Property
-    PropertyFlags = 0, PropertyName = 1, PropertySignature = 2,
+    PropertyFlags = 0,
+    PropertyName = 1,
+    PropertySignature = 2,
     // MethodSemantics
-    SemanticsFlags = 0, SemanticsMethod = 1, SemanticsAssociation = 2,
+    SemanticsFlags = 0,
+    SemanticsMethod = 1,
+    SemanticsAssociation = 2,
     // MethodImpl
-    MethodImplClass = 0, MethodImplBody = 1, MethodImplDeclaration = 2,
+    MethodImplClass = 0,
+    MethodImplBody = 1,
+    MethodImplDeclaration = 2,
     // TypeSpec
     TypeSpecSignature = 0,
     // Assembly
-    AssemblyMajor = 1, AssemblyMinor = 2, AssemblyBuild = 3, AssemblyRevision = 4, AssemblyFlags = 5,
-    AssemblyPublicKey = 6, AssemblyName = 7, AssemblyCulture = 8,
+    AssemblyMajor = 1,
+    AssemblyMinor = 2,
+    AssemblyBuild = 3,
+    AssemblyRevision = 4,
+    AssemblyFlags = 5,
+    AssemblyPublicKey = 6,
+    AssemblyName = 7,
+    AssemblyCulture = 8,
     // NestedClass
-    NestedClassNested = 0, NestedClassEnclosing = 1,
+    NestedClassNested = 0,
+    NestedClassEnclosing = 1,
     // GenericParam
-    GenericParamNumber = 0, GenericParamFlags = 1, GenericParamOwner = 2, GenericParamName = 3,
+    GenericParamNumber = 0,
+    GenericParamFlags = 1,
+    GenericParamOwner = 2,
+    GenericParamName = 3,
 };
 }  // namespace CliColumn
 

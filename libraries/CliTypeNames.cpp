@@ -118,10 +118,12 @@ CliTypeNames::CliTypeNames(const CliMetadata& metadata) : md_(metadata) {
     enclosing_.assign(static_cast<size_t>(types) + 1, 0);
     depth_.assign(static_cast<size_t>(types) + 1, 0);
     for (uint32_t row = 1; row <= md_.RowCount(CliTable::NestedClass); ++row) {
-        const uint32_t nested = md_.Index(CliTable::NestedClass, row, CliColumn::NestedClassNested, CliTable::TypeDef).Row;
+        const uint32_t nested =
+            md_.Index(CliTable::NestedClass, row, CliColumn::NestedClassNested, CliTable::TypeDef).Row;
         const uint32_t outer =
             md_.Index(CliTable::NestedClass, row, CliColumn::NestedClassEnclosing, CliTable::TypeDef).Row;
-        if (nested != 0 && outer != 0 && nested != outer && enclosing_[nested] == 0) enclosing_[nested] = outer;
+        if (nested != 0 && outer != 0 && nested != outer && enclosing_[nested] == 0)
+            enclosing_[nested] = outer;
     }
     // Depths, walking each chain once; a chain that comes back to itself is cut where it closes.
     std::vector<uint8_t> state(static_cast<size_t>(types) + 1, 0);  // 0 new, 1 on the path, 2 done
@@ -144,8 +146,10 @@ CliTypeNames::CliTypeNames(const CliMetadata& metadata) : md_(metadata) {
 }
 
 std::string_view CliTypeNames::Name(CliRow type) const {
-    if (type.Table == CliTable::TypeDef) return md_.StringColumn(CliTable::TypeDef, type.Row, CliColumn::TypeDefName);
-    if (type.Table == CliTable::TypeRef) return md_.StringColumn(CliTable::TypeRef, type.Row, CliColumn::TypeRefName);
+    if (type.Table == CliTable::TypeDef)
+        return md_.StringColumn(CliTable::TypeDef, type.Row, CliColumn::TypeDefName);
+    if (type.Table == CliTable::TypeRef)
+        return md_.StringColumn(CliTable::TypeRef, type.Row, CliColumn::TypeRefName);
     return {};
 }
 
@@ -349,8 +353,8 @@ void CliTypeNames::ReadType(Reader& reader, std::u16string& out, int depth) cons
         case kVar:
         case kMVar: {
             const uint32_t number = reader.Compressed();
-            out += GenericName(element == kVar ? reader.context->TypeParameters : reader.context->MethodParameters,
-                               number);
+            out += GenericName(
+                element == kVar ? reader.context->TypeParameters : reader.context->MethodParameters, number);
             return;
         }
         case kSZArray:
@@ -373,7 +377,8 @@ void CliTypeNames::ReadType(Reader& reader, std::u16string& out, int depth) cons
             const uint8_t kind = reader.Byte();
             if (kind != kClass && kind != kValueType) BadSignature("generic instance of no class");
             const CliRow type = md_.DecodeTypeDefOrRef(reader.Compressed());
-            if (type.IsNull() || type.Table == CliTable::TypeSpec) BadSignature("generic instance of no type");
+            if (type.IsNull() || type.Table == CliTable::TypeSpec)
+                BadSignature("generic instance of no type");
             const uint32_t count = reader.Count();
             std::vector<std::u16string> arguments(count);
             for (uint32_t i = 0; i < count; ++i) ReadType(reader, arguments[i], depth + 1);
@@ -414,7 +419,8 @@ void CliTypeNames::ReadParameters(Reader& reader, uint32_t count, CliMethodSigna
     }
 }
 
-CliMethodSignature CliTypeNames::MethodSignature(std::string_view blob, const CliGenericContext& context) const {
+CliMethodSignature CliTypeNames::MethodSignature(std::string_view blob,
+                                                 const CliGenericContext& context) const {
     int elements = 0;
     Reader reader{blob, 0, &elements, &context};
     CliMethodSignature signature;
@@ -444,7 +450,8 @@ std::u16string CliTypeNames::FieldType(std::string_view blob, const CliGenericCo
     return type;
 }
 
-CliMethodSignature CliTypeNames::PropertySignature(std::string_view blob, const CliGenericContext& context) const {
+CliMethodSignature CliTypeNames::PropertySignature(std::string_view blob,
+                                                   const CliGenericContext& context) const {
     int elements = 0;
     Reader reader{blob, 0, &elements, &context};
     CliMethodSignature signature;

@@ -46,7 +46,9 @@ class CliTypeNames {
     std::string_view Name(CliRow type) const;
     // The enclosing TypeDef of a nested TypeDef; 0 for a top-level type or a broken nesting
     // (a type nested in itself, or in a cycle, counts as top-level).
-    uint32_t EnclosingType(uint32_t typeDef) const { return typeDef < enclosing_.size() ? enclosing_[typeDef] : 0; }
+    uint32_t EnclosingType(uint32_t typeDef) const {
+        return typeDef < enclosing_.size() ? enclosing_[typeDef] : 0;
+    }
     // The nesting depth of a TypeDef (0 at the top).
     uint32_t Depth(uint32_t typeDef) const { return typeDef < depth_.size() ? depth_[typeDef] : 0; }
 

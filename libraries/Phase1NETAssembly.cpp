@@ -78,7 +78,8 @@ void Phase1NETAssembly::EnterNamespace(std::u16string_view ns, bool lookForExist
         // Enums always leave; a type only at the level of namespaces (a nested type stays in
         // the type that holds it).
         const ModuleKind kind = VBModules()[container_].Kind;
-        if (lookForExisting || kind == ModuleKind::Namespace || kind == ModuleKind::NetAssembly) LeaveNamespace();
+        if (lookForExisting || kind == ModuleKind::Namespace || kind == ModuleKind::NetAssembly)
+            LeaveNamespace();
         return;
     }
     LeaveNamespace();
@@ -260,8 +261,8 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
     }
     const bool isEvent = member.Kind == AsmoryMemberKind::Event;
     const std::u16string signature = info.returnsValue ? u"() As " + member.ReturnType : u"";
-    const int32_t procNr = ANALYSIS2::AddProcedure(signature, name, ScopeLevel::Public, info.returnsValue, container_,
-                                                   letters, 0, isEvent, false, false);
+    const int32_t procNr = ANALYSIS2::AddProcedure(signature, name, ScopeLevel::Public, info.returnsValue,
+                                                   container_, letters, 0, isEvent, false, false);
     if (procNr > 0) {
         ProcRecord& proc = Procs()[procNr];
         proc.Dead = isEvent ? kLibraryEventState : kLibraryState;
@@ -272,9 +273,10 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
         proc.IsImplementation = !member.Implements.empty();
         if (!member.GenericParameters.empty()) proc.TypeParams = u"(Of " + member.GenericParameters + u")";
         if (member.Kind == AsmoryMemberKind::Constructor)
-            proc.Role = (member.Flags & AsmoryMemberFlags::Shared) ? ProcRole::SharedConstructor : ProcRole::Constructor;
-        std::u16string declaration = ProcModule::GetDeclarationKeywords(procNr) + u" " + name + u"(" +
-                                     member.Parameters + u")";
+            proc.Role = (member.Flags & AsmoryMemberFlags::Shared) ? ProcRole::SharedConstructor
+                                                                   : ProcRole::Constructor;
+        std::u16string declaration =
+            ProcModule::GetDeclarationKeywords(procNr) + u" " + name + u"(" + member.Parameters + u")";
         if (info.returnsValue) declaration += u" As " + member.ReturnType;
         Procs()[procNr].DeclareText = std::move(declaration);
         Procs()[procNr].IsExtensionMethod = (member.Flags & AsmoryMemberFlags::Extension) != 0;

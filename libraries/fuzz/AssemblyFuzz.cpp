@@ -20,7 +20,8 @@ size_t Walk(const codrovan::AsmoryType& type) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace codrovan;
-    auto assembly = AsmoryAssembly::FromBytes(std::string(reinterpret_cast<const char*>(data), size), u"/fuzz/a.dll");
+    auto assembly =
+        AsmoryAssembly::FromBytes(std::string(reinterpret_cast<const char*>(data), size), u"/fuzz/a.dll");
     if (!assembly || !assembly->Open(0, 0)) return 0;
     size_t count = 0;
     for (const auto& type : assembly->GetTypes()) count += Walk(type);

@@ -16,7 +16,8 @@ namespace {
 
 const std::string kFixtures = std::string(CODROVAN_FIXTURES) + "/assemblies";
 const std::u16string kOrchard = FromUtf8(kFixtures + "/lib/Orchard.dll");
-const std::u16string kStandIn = FromUtf8(kFixtures + "/gac/System.Xml/2.0.0.0__b77a5c561934e089/System.Xml.dll");
+const std::u16string kStandIn =
+    FromUtf8(kFixtures + "/gac/System.Xml/2.0.0.0__b77a5c561934e089/System.Xml.dll");
 
 // The store holds the fixture folder (with its gac) while a test runs.
 class StoreTest : public ::testing::Test {
@@ -39,7 +40,8 @@ TEST(AsmoryFrameworkList, BuiltInListsMatchTheirFilesAndFormat) {
                                  std::to_string(number) + ".txt";
         std::ifstream in(path, std::ios::binary);
         const std::string file(std::istreambuf_iterator<char>(in), {});
-        EXPECT_EQ(file, AsmoryFrameworkList::Resource(number)) << "run libraries/data/embed.py after editing the list";
+        EXPECT_EQ(file, AsmoryFrameworkList::Resource(number))
+            << "run libraries/data/embed.py after editing the list";
         ASSERT_EQ(file.front(), '[');
         size_t lines = 0;
         for (size_t at = file.find("\r\n") + 2; at < file.size(); at = file.find("\r\n", at) + 2) {
@@ -63,10 +65,14 @@ TEST(AsmoryFrameworkList, ListsByFrameworkVersion) {
         const char16_t* name;
         const char16_t* fullName;
     } cases[] = {
-        {u"v3.5", u"", u"system.xml", u"System.Xml,version=2.0.0.0,publickeytoken=b77a5c561934e089,culture=neutral"},
-        {u"v3.5", u"", u"System.Core", u"System.Core,version=3.5.0.0,publickeytoken=b77a5c561934e089,culture=neutral"},
-        {u"v3.0", u"", u"WindowsBase", u"WindowsBase,version=3.0.0.0,publickeytoken=31bf3856ad364e35,culture=neutral"},
-        {u"v3.0", u"", u"System.Xml", u"System.Xml,version=2.0.0.0,publickeytoken=b77a5c561934e089,culture=neutral"},
+        {u"v3.5", u"", u"system.xml",
+         u"System.Xml,version=2.0.0.0,publickeytoken=b77a5c561934e089,culture=neutral"},
+        {u"v3.5", u"", u"System.Core",
+         u"System.Core,version=3.5.0.0,publickeytoken=b77a5c561934e089,culture=neutral"},
+        {u"v3.0", u"", u"WindowsBase",
+         u"WindowsBase,version=3.0.0.0,publickeytoken=31bf3856ad364e35,culture=neutral"},
+        {u"v3.0", u"", u"System.Xml",
+         u"System.Xml,version=2.0.0.0,publickeytoken=b77a5c561934e089,culture=neutral"},
         {u"v4.0", u"", u"Microsoft.VisualBasic",
          u"Microsoft.VisualBasic,version=10.0.0.0,publickeytoken=b03f5f7f11d50a3a,culture=neutral"},
         {u"v3.0", u"Silverlight", u"System.Windows",
@@ -103,7 +109,8 @@ TEST(AsmoryLocator, GuessedVersions) {
         {VBVersionCode::VB6, u"v4.0", u"", u"System.Data", {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(ToUtf8(c.name) + " " + std::to_string(static_cast<int>(c.vb)) + " " + ToUtf8(c.framework));
+        SCOPED_TRACE(ToUtf8(c.name) + " " + std::to_string(static_cast<int>(c.vb)) + " " +
+                     ToUtf8(c.framework));
         AsmoryLocator locator;
         locator.Initialize(c.vb, c.framework, u"");
         EXPECT_EQ(locator.GuessedVersions(c.name, c.target), c.versions);
@@ -134,10 +141,12 @@ TEST_F(StoreTest, LocatesThroughTheFrameworkListAndTheCache) {
     // A full display name is loaded as given, whatever the framework.
     AsmoryLocator other;
     other.Initialize(VBVersionCode::VB2010, u"v4.0", u"");
-    EXPECT_EQ(other.Locate(u"System.Xml, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089", u"", u"v4.0"),
+    EXPECT_EQ(other.Locate(u"System.Xml, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089",
+                           u"", u"v4.0"),
               kStandIn);
     EXPECT_EQ(other.Locate(u"System.Xml", u"", u"v4.0"), u"");
-    EXPECT_EQ(other.Locate(u"System.Xml, Version=4.0.0.0, PublicKeyToken=b77a5c561934e089", u"", u"v4.0"), u"");
+    EXPECT_EQ(other.Locate(u"System.Xml, Version=4.0.0.0, PublicKeyToken=b77a5c561934e089", u"", u"v4.0"),
+              u"");
 }
 
 // Without a version the newest of the cache is taken; a file found by name outside the cache

@@ -18,22 +18,24 @@ const std::string kFixtures = std::string(CODROVAN_FIXTURES) + "/assemblies";
 std::string Dump(const AsmoryType& type, int indent);
 
 std::string Dump(const AsmoryEnum& e, int indent) {
-    std::string out = std::string(indent, ' ') + "enum " + ToUtf8(e.FullName) + " As " + ToUtf8(e.UnderlyingType) +
-                      " scope " + std::to_string(static_cast<int>(e.Scope)) + " " + ToUtf8(e.GUID) + "\n";
-    for (const auto& m : e.GetMembers()) out += std::string(indent + 2, ' ') + ToUtf8(m.Name) + " = " + ToUtf8(m.Value) + "\n";
+    std::string out = std::string(indent, ' ') + "enum " + ToUtf8(e.FullName) + " As " +
+                      ToUtf8(e.UnderlyingType) + " scope " + std::to_string(static_cast<int>(e.Scope)) + " " +
+                      ToUtf8(e.GUID) + "\n";
+    for (const auto& m : e.GetMembers())
+        out += std::string(indent + 2, ' ') + ToUtf8(m.Name) + " = " + ToUtf8(m.Value) + "\n";
     return out;
 }
 
 std::string Dump(const AsmoryType& type, int indent) {
     std::string out = std::string(indent, ' ') + "type " + ToUtf8(type.FullName) + " kind " +
                       std::to_string(static_cast<int>(type.Kind)) + " scope " +
-                      std::to_string(static_cast<int>(type.Scope)) + " (Of " + ToUtf8(type.GenericParameters) +
-                      ") inherits [" + ToUtf8(type.BaseType) + "] implements [" + ToUtf8(type.Implements) + "] " +
-                      ToUtf8(type.GUID) + "\n";
+                      std::to_string(static_cast<int>(type.Scope)) + " (Of " +
+                      ToUtf8(type.GenericParameters) + ") inherits [" + ToUtf8(type.BaseType) +
+                      "] implements [" + ToUtf8(type.Implements) + "] " + ToUtf8(type.GUID) + "\n";
     for (const auto& f : type.GetFields())
-        out += std::string(indent + 2, ' ') + "field " + ToUtf8(f.Name) + " As " + ToUtf8(f.TypeName) + " attr " +
-               std::to_string(f.Attributes) + (f.IsConstant ? " const = " + ToUtf8(f.Value) : "") + " scope " +
-               std::to_string(static_cast<int>(f.Scope)) + "\n";
+        out += std::string(indent + 2, ' ') + "field " + ToUtf8(f.Name) + " As " + ToUtf8(f.TypeName) +
+               " attr " + std::to_string(f.Attributes) + (f.IsConstant ? " const = " + ToUtf8(f.Value) : "") +
+               " scope " + std::to_string(static_cast<int>(f.Scope)) + "\n";
     for (const auto& m : type.GetMembers())
         out += std::string(indent + 2, ' ') + "member " + std::to_string(static_cast<int>(m.Kind)) + " " +
                ToUtf8(m.Name) + "(Of " + ToUtf8(m.GenericParameters) + ")(" + ToUtf8(m.Parameters) + ") As " +
@@ -45,8 +47,9 @@ std::string Dump(const AsmoryType& type, int indent) {
 }
 
 std::string Dump(AsmoryAssembly& assembly) {
-    std::string out = ToUtf8(assembly.Name()) + " " + ToUtf8(assembly.Version()) + " " + ToUtf8(assembly.Culture()) +
-                      " " + ToUtf8(assembly.PublicKeyToken()) + " " + ToUtf8(assembly.RuntimeVersion()) + "\n";
+    std::string out = ToUtf8(assembly.Name()) + " " + ToUtf8(assembly.Version()) + " " +
+                      ToUtf8(assembly.Culture()) + " " + ToUtf8(assembly.PublicKeyToken()) + " " +
+                      ToUtf8(assembly.RuntimeVersion()) + "\n";
     if (!assembly.Open(0, 0)) return out + "(cannot open)\n";
     for (const auto& t : assembly.GetTypes()) out += Dump(t, 0);
     for (const auto& e : assembly.GetEnums()) out += Dump(e, 0);
@@ -109,10 +112,11 @@ TEST_F(OrchardTest, TypesByNamespaceAndKind) {
     for (const auto& type : assembly->GetTypes()) names.push_back(type.FullName);
     EXPECT_EQ(names, (std::vector<std::u16string>{
                          u"Unspaced", u"A.B.T1", u"A.B.T2", u"A.C.T3",
-                         u"Microsoft.VisualBasic.CompilerServices.StandardModuleAttribute", u"Orchard.Trees.IGrowing",
-                         u"Orchard.Trees.IPruned", u"Orchard.Trees.LeafEventArgs", u"Orchard.Trees.Tree",
-                         u"Orchard.Trees.Point", u"Orchard.Trees.Basket", u"Orchard.Trees.Fruit", u"Orchard.Trees.Apple",
-                         u"Orchard.Trees.TreeExtensions", u"Orchard.Trees.Grove"}));
+                         u"Microsoft.VisualBasic.CompilerServices.StandardModuleAttribute",
+                         u"Orchard.Trees.IGrowing", u"Orchard.Trees.IPruned", u"Orchard.Trees.LeafEventArgs",
+                         u"Orchard.Trees.Tree", u"Orchard.Trees.Point", u"Orchard.Trees.Basket",
+                         u"Orchard.Trees.Fruit", u"Orchard.Trees.Apple", u"Orchard.Trees.TreeExtensions",
+                         u"Orchard.Trees.Grove"}));
     const struct {
         const char16_t* name;
         AsmoryTypeKind kind;
@@ -122,8 +126,10 @@ TEST_F(OrchardTest, TypesByNamespaceAndKind) {
     } cases[] = {
         {u"Orchard.Trees.Grove", AsmoryTypeKind::Module, u"", u"", u""},
         {u"Orchard.Trees.Point", AsmoryTypeKind::Structure, u"", u"", u""},
-        {u"Orchard.Trees.IPruned", AsmoryTypeKind::Interface, u"Orchard.Trees.IGrowing, System.IDisposable", u"", u""},
-        {u"Orchard.Trees.Tree", AsmoryTypeKind::Class, u"", u"Orchard.Trees.IGrowing, System.IDisposable", u""},
+        {u"Orchard.Trees.IPruned", AsmoryTypeKind::Interface, u"Orchard.Trees.IGrowing, System.IDisposable",
+         u"", u""},
+        {u"Orchard.Trees.Tree", AsmoryTypeKind::Class, u"", u"Orchard.Trees.IGrowing, System.IDisposable",
+         u""},
         {u"Orchard.Trees.Apple", AsmoryTypeKind::Class, u"Orchard.Trees.Fruit", u"", u""},
         {u"Orchard.Trees.Basket", AsmoryTypeKind::Class, u"", u"", u"T"},
         {u"Orchard.Trees.TreeExtensions", AsmoryTypeKind::Class, u"", u"", u""},
@@ -171,9 +177,9 @@ TEST_F(OrchardTest, FieldsWithValues) {
         fields.push_back(f.Name + u" As " + f.TypeName + (f.IsConstant ? u" = " + f.Value : u"") +
                          (f.Attributes & AsmoryFieldAttributes::ReadOnly ? u" ReadOnly" : u""));
     // Private and Friend fields are not there.
-    EXPECT_EQ(fields, (std::vector<std::u16string>{u"Kind As String = \"tree \"\"oak\"\"\"", u"Ratio As Double = 0.25",
-                                                   u"Far As Long = -9000000000", u"MaxAge As Integer ReadOnly",
-                                                   u"Rings As Integer"}));
+    EXPECT_EQ(fields, (std::vector<std::u16string>{u"Kind As String = \"tree \"\"oak\"\"\"",
+                                                   u"Ratio As Double = 0.25", u"Far As Long = -9000000000",
+                                                   u"MaxAge As Integer ReadOnly", u"Rings As Integer"}));
 }
 
 // Members as VB declares them: kinds, names, parameter lists and flags.
@@ -189,8 +195,8 @@ TEST_F(OrchardTest, MembersAsVisualBasicSeesThem) {
     } cases[] = {
         {u"New", 0, AsmoryMemberKind::Constructor, u"", u"", AsmoryMemberFlags::Shared, ScopeLevel::Private},
         {u"New", 2, AsmoryMemberKind::Constructor, u"ByVal height As Integer", u"", 0, ScopeLevel::Public},
-        {u"Grow", 1, AsmoryMemberKind::Sub, u"ByVal amount As Integer, ByVal season As Orchard.Trees.Season", u"",
-         AsmoryMemberFlags::Overloads, ScopeLevel::Public},
+        {u"Grow", 1, AsmoryMemberKind::Sub, u"ByVal amount As Integer, ByVal season As Orchard.Trees.Season",
+         u"", AsmoryMemberFlags::Overloads, ScopeLevel::Public},
         {u"Describe", 0, AsmoryMemberKind::Function,
          u"ByRef count As Integer, ByRef done As Boolean, Optional ByVal prefix As String = \"x\", "
          u"ByVal ParamArray rest As Object()",
@@ -202,15 +208,16 @@ TEST_F(OrchardTest, MembersAsVisualBasicSeesThem) {
         {u"+", 0, AsmoryMemberKind::Operator, u"ByVal a As Orchard.Trees.Tree, ByVal b As Orchard.Trees.Tree",
          u"Orchard.Trees.Tree", AsmoryMemberFlags::Shared, ScopeLevel::Public},
         {u"Shield", 0, AsmoryMemberKind::Sub, u"", u"", 0, ScopeLevel::Protected},
-        {u"Height", 0, AsmoryMemberKind::Property, u"", u"Integer", AsmoryMemberFlags::ReadOnly, ScopeLevel::Public},
-        {u"Item", 0, AsmoryMemberKind::Property, u"ByVal index As Integer", u"String", AsmoryMemberFlags::Default,
+        {u"Height", 0, AsmoryMemberKind::Property, u"", u"Integer", AsmoryMemberFlags::ReadOnly,
          ScopeLevel::Public},
-        {u"Pruned", 0, AsmoryMemberKind::Event, u"ByVal sender As Object, ByVal e As System.EventArgs", u"", 0,
-         ScopeLevel::Public},
-        {u"LeafFell", 0, AsmoryMemberKind::Event, u"ByVal sender As Object, ByVal e As Orchard.Trees.LeafEventArgs",
-         u"", 0, ScopeLevel::Public},
-        {u"WaterGiven", 0, AsmoryMemberKind::Event, u"ByVal litres As Integer, ByVal source As String", u"", 0,
-         ScopeLevel::Public},
+        {u"Item", 0, AsmoryMemberKind::Property, u"ByVal index As Integer", u"String",
+         AsmoryMemberFlags::Default, ScopeLevel::Public},
+        {u"Pruned", 0, AsmoryMemberKind::Event, u"ByVal sender As Object, ByVal e As System.EventArgs", u"",
+         0, ScopeLevel::Public},
+        {u"LeafFell", 0, AsmoryMemberKind::Event,
+         u"ByVal sender As Object, ByVal e As Orchard.Trees.LeafEventArgs", u"", 0, ScopeLevel::Public},
+        {u"WaterGiven", 0, AsmoryMemberKind::Event, u"ByVal litres As Integer, ByVal source As String", u"",
+         0, ScopeLevel::Public},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.name));
@@ -240,9 +247,11 @@ TEST_F(OrchardTest, MembersAsVisualBasicSeesThem) {
     EXPECT_EQ(Members(*grove, u"Plant")[0]->Parameters,
               u"ByVal rows As System.Collections.Generic.Dictionary(Of String, Orchard.Trees.Tree())");
     const AsmoryType* apple = FindType(assembly->GetTypes(), u"Orchard.Trees.Apple");
-    EXPECT_EQ(Members(*apple, u"Weight")[0]->Flags, AsmoryMemberFlags::Overrides | AsmoryMemberFlags::ReadOnly);
+    EXPECT_EQ(Members(*apple, u"Weight")[0]->Flags,
+              AsmoryMemberFlags::Overrides | AsmoryMemberFlags::ReadOnly);
     const AsmoryType* fruit = FindType(assembly->GetTypes(), u"Orchard.Trees.Fruit");
-    EXPECT_EQ(Members(*fruit, u"Weight")[0]->Flags, AsmoryMemberFlags::MustOverride | AsmoryMemberFlags::ReadOnly);
+    EXPECT_EQ(Members(*fruit, u"Weight")[0]->Flags,
+              AsmoryMemberFlags::MustOverride | AsmoryMemberFlags::ReadOnly);
 }
 
 TEST_F(OrchardTest, CloseReleasesTheContents) {

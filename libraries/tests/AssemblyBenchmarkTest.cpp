@@ -57,8 +57,9 @@ TEST(AssemblyBenchmark, Mscorlib) {
     std::printf("mscorlib.dll: %zu public types, %zu members and fields, %zu enums\n", types, members,
                 static_cast<size_t>(Structs().Count()));
     std::printf("assembly reader (load and open): %.3f s\n", readBest);
-    std::printf("phase 1 of the assembly (reader and tables): %.3f s; %d modules, %d procedures, %d identifiers\n",
-                phase1Best, VBModules().Count(), Procs().Count(), Idents().Count());
+    std::printf(
+        "phase 1 of the assembly (reader and tables): %.3f s; %d modules, %d procedures, %d identifiers\n",
+        phase1Best, VBModules().Count(), Procs().Count(), Idents().Count());
     ResetAnalysisTables();
 }
 

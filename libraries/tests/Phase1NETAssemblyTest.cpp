@@ -84,9 +84,9 @@ TEST_F(Phase1NETAssemblyTest, NamespaceChains) {
         modules.push_back(m.Name + u":" + FromUtf8(std::to_string(static_cast<int>(m.Kind))) + u":" +
                           FromUtf8(std::to_string(m.Parent)));
     }
-    EXPECT_EQ(modules, (std::vector<std::u16string>{u"Widgets:3:0", u"A:7:1", u"B:7:2", u"T1:4:3", u"T2:4:3",
-                                                    u"A:7:1", u"C:7:6", u"T3:4:7", u"Loose:4:1", u"A:7:1",
-                                                    u"D:7:10"}));
+    EXPECT_EQ(modules,
+              (std::vector<std::u16string>{u"Widgets:3:0", u"A:7:1", u"B:7:2", u"T1:4:3", u"T2:4:3", u"A:7:1",
+                                           u"C:7:6", u"T3:4:7", u"Loose:4:1", u"A:7:1", u"D:7:10"}));
     EXPECT_EQ(PhysModInfo(3).Fullname(), u"A.B");
     EXPECT_EQ(VBModules()[2].NameChainLast, 3);
     EXPECT_EQ(PhysModInfo(11).Fullname(), u"A.D");
@@ -116,7 +116,8 @@ TEST_F(Phase1NETAssemblyTest, TypesWithTheirMembers) {
     outer.Enums = {Enum(u"Kind")};
     outer.NestedTypes = {Type(u"Slot", AsmoryTypeKind::Structure)};
     AsmoryField constant{u"String", 0, true, u"Label", ScopeLevel::Public, u"\"x\""};
-    AsmoryField field{u"Integer", AsmoryFieldAttributes::ReadOnly, false, u"Count", ScopeLevel::Protected, u""};
+    AsmoryField field{u"Integer", AsmoryFieldAttributes::ReadOnly, false,
+                      u"Count",   ScopeLevel::Protected,           u""};
     outer.Fields = {constant, field};
     AsmoryMember add;
     add.Name = u"Add";
@@ -204,7 +205,8 @@ TEST_F(Phase1NETAssemblyTest, TypesWithTheirMembers) {
     std::vector<std::pair<std::u16string, std::u16string>> operators;
     for (const auto& proc : Procs())
         if (proc.IsOperator) operators.emplace_back(proc.Name, proc.Modifiers);
-    EXPECT_EQ(operators, (std::vector<std::pair<std::u16string, std::u16string>>{{u"CType", u"H<"}, {u"CType", u"H>"}}));
+    EXPECT_EQ(operators,
+              (std::vector<std::pair<std::u16string, std::u16string>>{{u"CType", u"H<"}, {u"CType", u"H>"}}));
 
     std::vector<ProcRole> roles;
     for (const auto& proc : Procs())
@@ -249,7 +251,8 @@ TEST_F(Phase1NETAssemblyTest, NothingLoadedAddsNothing) {
 
 // The fixture library read from its file by the assembly reader.
 TEST_F(Phase1NETAssemblyTest, FixtureLibrary) {
-    const int32_t orchard = FileModule::AddFile(FromUtf8(kFixtures + "/lib/Orchard.dll"), FileKind::LibraryReferenced);
+    const int32_t orchard =
+        FileModule::AddFile(FromUtf8(kFixtures + "/lib/Orchard.dll"), FileKind::LibraryReferenced);
     Files()[orchard].IsAssembly = true;
     Phase1NETAssemblyServices services;
     services.StopRequested = [] { return false; };
