@@ -28,6 +28,8 @@
 #include "resolution/CompCond.h"
 #include "resolution/NamespaceModule.h"
 #include "resolution/modPhase2LookUp.h"
+#include "libraries/AsmoryLibrary.h"
+#include "libraries/Phase1NETAssembly.h"
 
 namespace codrovan {
 namespace {
@@ -140,10 +142,21 @@ class DatabaseDirectiveTables : public CommentDirectiveTables {
     std::vector<int32_t> FilesOfDazavaz(int32_t projNr) const override { return Projs()[projNr].FileNrs; }
 };
 
+// Referenced .NET assemblies are found by the assembly reader's locators.
+class AssemblyLocatingServices : public DefaultLibraryServices {
+  public:
+    std::u16string LocateAssembly(VBVersionCode vbVersion, const std::u16string& frameworkVersion,
+                                  const std::u16string& frameworkIdentifier, const std::u16string& fullName,
+                                  const std::u16string& hintPath) override {
+        return AsmoryLibrary::GetLocator(vbVersion, frameworkVersion, frameworkIdentifier)
+            .Locate(fullName, hintPath, frameworkVersion);
+    }
+};
+
 struct Setup {
     AnalysisSetupOptions options;
     RecordingProblemStore ownProblems;
-    DefaultLibraryServices libraries;
+    AssemblyLocatingServices libraries;
     DatabaseDirectiveTables directiveTables;
     std::unique_ptr<CommentDirectives> directives;
     AnalysisCompCondTables compCondTables;
@@ -307,7 +320,16 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
             reader.Analyze(fileNr);
             return true;
         }
-        // The readers of type libraries and .NET assemblies do not exist yet.
+        if (kind == Phase1ReaderKind::NETAssembly) {
+            Phase1NETAssemblyServices services;
+            services.StopRequested = [] { return AnalysisState().StopRequested; };
+            services.YieldToMessageLoop = [] {
+                if (auto& yield = DriverServicesOf().Yield) yield();
+            };
+            Phase1NETAssembly reader(services);
+            reader.Analyze(fileNr);
+            return true;
+        }
         return false;
     };
 }

@@ -136,6 +136,7 @@ TEST_F(ProjReaderTest, MSBuildProjectFillsTheRecordAndTheFiles) {
     const int32_t chime = FileNr(folder + "/lib/Chime.dll");
     ASSERT_GT(chime, 0);
     EXPECT_TRUE(Files()[chime].IsReferencedAssembly);
+    EXPECT_TRUE(Files()[chime].IsAssembly);
     EXPECT_EQ(rec.FileNrs.size(), 23u);
 }
 
