@@ -19,6 +19,10 @@
 #include "analysis/classic/Phase1Original.h"
 #include "analysis/vbnet/Phase1Net.h"
 
+#include "database/Services.h"
+#include "libraries/APIDeclare.h"
+#include "libraries/Phase1PE.h"
+
 namespace codrovan {
 namespace {
 
@@ -255,6 +259,11 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         (void)kind;
         return false;
     };
+
+    // Declared libraries: phase 1 of a DLL, and the built-in Windows API declarations that the
+    // procedure table shows beside Declares.
+    driver.AnalyzeDeclaredLibrary = [](int32_t fileNr) { Phase1PE::AnalyzeDeclaredLibrary(fileNr); };
+    DatabaseServices::SetAPIDeclarations(&APIDeclare::Instance());
 }
 
 }  // namespace codrovan
