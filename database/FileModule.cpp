@@ -144,6 +144,11 @@ int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
         FileRecord& old = table[replaceNr];
         auto it = table.PathIndex.find(Lower(old.Path));
         if (it != table.PathIndex.end() && it->second == replaceNr) table.PathIndex.erase(it);
+        if (auto names = table.FileNameIndex.find(Lower(Filename::GetName(old.Path)));
+            names != table.FileNameIndex.end()) {
+            std::erase(names->second, replaceNr);
+            if (names->second.empty()) table.FileNameIndex.erase(names);
+        }
         RemoveFromNameIndex(table, replaceNr);
         // The cleared entry takes no dependencies along.
         for (int32_t b : old.Requires) {
@@ -173,7 +178,15 @@ int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
     SetKindFlags(rec);
     rec.Missing = !PathExists(path);
     table.PathIndex[std::move(key)] = nr;
+    auto& named = table.FileNameIndex[Lower(Filename::GetName(path))];
+    named.insert(std::lower_bound(named.begin(), named.end(), nr), nr);
     return nr;
+}
+
+int32_t FindFileByName(std::u16string_view name) {
+    const FileTable& table = Files();
+    auto it = table.FileNameIndex.find(Lower(name));
+    return it == table.FileNameIndex.end() || it->second.empty() ? 0 : it->second.front();
 }
 
 int32_t FindFile(std::u16string_view text, bool byPath, int32_t projNr) {

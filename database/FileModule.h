@@ -21,6 +21,8 @@ int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr = 0);
 // first file whose module name equals it without regard to case. With projNr above 0 only a file
 // of that project counts. 0 when none.
 int32_t FindFile(std::u16string_view text, bool byPath, int32_t projNr = 0);
+// The first file whose name (the last part of its path) equals name without regard to case; 0 none.
+int32_t FindFileByName(std::u16string_view name);
 
 // The file whose DependentUpon setting names the file (a code-behind file of a XAML page, a
 // designer file of a form); 0 when none.

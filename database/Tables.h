@@ -794,6 +794,8 @@ class FileTable : public Table<FileRecord> {
 
     // Lower-cased full path → file number.
     std::unordered_map<std::u16string, int32_t> PathIndex;
+    // Lower-cased file name (the last part of the path) → file numbers in ascending order.
+    std::unordered_map<std::u16string, std::vector<int32_t>> FileNameIndex;
     // Lower-cased module name → file numbers in ascending order.
     std::unordered_map<std::u16string, std::vector<int32_t>> ModuleNameIndex;
     // Dependency pairs (file a << 16 | file b) already recorded.

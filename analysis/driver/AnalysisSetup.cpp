@@ -31,6 +31,10 @@
 #include "libraries/AsmoryLibrary.h"
 #include "libraries/Phase1NETAssembly.h"
 
+#include "database/Services.h"
+#include "libraries/APIDeclare.h"
+#include "libraries/Phase1PE.h"
+
 namespace codrovan {
 namespace {
 
@@ -332,6 +336,11 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         }
         return false;
     };
+
+    // Declared libraries: phase 1 of a DLL, and the built-in Windows API declarations that the
+    // procedure table shows beside Declares.
+    driver.AnalyzeDeclaredLibrary = [](int32_t fileNr) { Phase1PE::AnalyzeDeclaredLibrary(fileNr); };
+    DatabaseServices::SetAPIDeclarations(&APIDeclare::Instance());
 }
 
 }  // namespace codrovan

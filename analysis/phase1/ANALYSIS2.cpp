@@ -51,14 +51,6 @@ bool HasFolderPart(std::u16string_view path) {
 }
 
 // The file whose name with extension equals the text, letter case ignored; 0 when none.
-int32_t FindFileByName(std::u16string_view name) {
-    FileTable& files = Files();
-    for (int32_t nr = 1; nr <= files.Count(); ++nr) {
-        if (CaseFold::CompareNoCase(Filename::GetName(files[nr].Path), name) == 0) return nr;
-    }
-    return 0;
-}
-
 // The VB.NET part of a header after its parameter list: the return type (one type name with its
 // "(Of ...)" arguments; array parentheses skipped) and a Handles or Implements clause.
 void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion) {
@@ -301,7 +293,7 @@ int32_t AddDeclareLibrary(Phase1Services& services, std::u16string_view libName,
     if (path.empty()) path = std::u16string(libName);
 
     int32_t libNr = FileModule::FindFile(path, true);
-    if (libNr == 0 && !HasFolderPart(path)) libNr = FindFileByName(path);
+    if (libNr == 0 && !HasFolderPart(path)) libNr = FileModule::FindFileByName(path);
     if (libNr != 0) {
         Files()[libNr].IsDeclaredLibrary = true;
     } else {

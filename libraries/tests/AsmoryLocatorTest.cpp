@@ -41,7 +41,7 @@ TEST(AsmoryFrameworkList, BuiltInListsMatchTheirFilesAndFormat) {
         std::ifstream in(path, std::ios::binary);
         const std::string file(std::istreambuf_iterator<char>(in), {});
         EXPECT_EQ(file, AsmoryFrameworkList::Resource(number))
-            << "run libraries/data/embed.py after editing the list";
+            << "run libraries/data/embed_frameworks.py after editing the list";
         ASSERT_EQ(file.front(), '[');
         size_t lines = 0;
         for (size_t at = file.find("\r\n") + 2; at < file.size(); at = file.find("\r\n", at) + 2) {
