@@ -5,7 +5,7 @@
 // Generic.List(Of Integer)"), nested types joined by ".", "()" and "(,)" for arrays. Every
 // signature is read with checks: a blob that ends early, nests too deep or names rows outside
 // their tables raises VBError (the caller skips that member); a type text never grows beyond a
-// budget, so that type specifications naming each other cannot blow up.
+// budget, so that TypeSpec rows naming each other cannot blow up.
 #include <cstdint>
 #include <string>
 #include <string_view>
