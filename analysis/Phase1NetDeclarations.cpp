@@ -659,7 +659,10 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
     std::u16string bounds;
     rest = LTrim(rest);
     while (!rest.empty() && rest.front() == u'(') {
-        bounds += VBParseShared::GetParenthesizedPart(rest, false);
+        const std::u16string_view group = VBParseShared::GetParenthesizedPart(rest, false);
+        // An unclosed parenthesis ("Dim a(10 As Integer") leaves the text as it was.
+        if (group.empty()) break;
+        bounds += group;
         rest = LTrim(rest);
     }
     const std::u16string_view typePart = Trim(VBParse::PopUntilDelimiter(rest, u'='));

@@ -203,6 +203,24 @@ TEST_F(Phase1NetDeclarationsTest, ModuleLevelDeclarators) {
     EXPECT_EQ(Procs().Count(), 0) << "a Delegate is not recorded";
 }
 
+TEST_F(Phase1NetDeclarationsTest, UnclosedBoundsEndTheDeclaratorAndTheReadingGoesOn) {
+    // A declarator whose bounds are not closed is left out; it once held the reader for ever.
+    const int32_t file = Source("Typo.vb",
+                                "Module Typo\n"
+                                "    Dim a(10 As Integer\n"
+                                "    Sub Main()\n"
+                                "        Dim b((3) As Long, ok As Long\n"
+                                "    End Sub\n"
+                                "    Private c As Long\n"
+                                "End Module\n",
+                                Project(VBVersionCode::VB2008));
+    Read(file);
+    EXPECT_EQ(IdentNamed(Idents(), u"a"), 0);
+    EXPECT_GT(IdentNamed(Idents(), u"c"), 0);
+    EXPECT_EQ(IdentNamed(LocalIdents(), u"b"), 0);
+    EXPECT_GT(ProcNamed(u"Main"), 0);
+}
+
 TEST_F(Phase1NetDeclarationsTest, CustomEventGivesThreeAccessorRecords) {
     Read(Fixture("Customers.vb", Project(VBVersionCode::VB2010)));
     const CustomEventPart parts[] = {CustomEventPart::AddHandler, CustomEventPart::RemoveHandler,
