@@ -62,6 +62,37 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
     return lines;
 }
 
+// Marks a project list as being read while the object lives. A list that names itself, directly
+// or through other lists, would otherwise be read again until the stack runs out; lists are told
+// apart by device and inode, so that no spelling of the path escapes.
+class ListReading {
+  public:
+    explicit ListReading(std::u16string_view listFilename) {
+        struct stat st {};
+        const std::string native = Filename::ToNativePath(listFilename);
+        if (native.empty() || ::stat(native.c_str(), &st) != 0) return;
+        const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+        again_ = std::find(Lists().begin(), Lists().end(), id) != Lists().end();
+        if (again_) return;
+        Lists().push_back(id);
+        entered_ = true;
+    }
+    ~ListReading() {
+        if (entered_) Lists().pop_back();
+    }
+    ListReading(const ListReading&) = delete;
+    ListReading& operator=(const ListReading&) = delete;
+    bool AlreadyBeingRead() const { return again_; }
+
+  private:
+    static std::vector<std::pair<dev_t, ino_t>>& Lists() {
+        static std::vector<std::pair<dev_t, ino_t>> lists;
+        return lists;
+    }
+    bool entered_ = false;
+    bool again_ = false;
+};
+
 }  // namespace
 
 bool OpenInput(std::u16string_view path, bool nonInteractive) {
@@ -131,6 +162,9 @@ bool OpenDirectory(std::u16string_view path) {
 }
 
 bool OpenDazavazList(std::u16string_view listFilename, bool nonInteractive) {
+    const ListReading reading(listFilename);
+    // The reading in progress opens what the list names.
+    if (reading.AlreadyBeingRead()) return true;
     const std::u16string text = ExtFileread::ReadTextFile(listFilename);
     if (text.empty()) {
         Warn(u"Cannot read file or file is empty:" + kCrLf + std::u16string(listFilename));
