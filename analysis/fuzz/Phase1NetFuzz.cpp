@@ -1,0 +1,59 @@
+// libFuzzer target: arbitrary bytes as a VB.NET source file through the VB.NET phase-1 reader.
+// The first byte chooses the language version; "#If" lines whose condition is False switch the
+// lines after them off until the next "#" line, so both live and dead code are read.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "analysis/Phase1Net.h"
+#include "database/FileModule.h"
+#include "database/ProjModule.h"
+#include "platform/CaseFold.h"
+#include "testsupport/FuzzSupport.h"
+
+namespace {
+
+class Services final : public codrovan::Phase1NetServices {
+  public:
+    bool HandleCompilerDirective(std::u16string_view code, int32_t, int32_t, bool) override {
+        return codrovan::CaseFold::LowerText(code).find(u"false") == std::u16string::npos;
+    }
+    void HandleComment(std::u16string_view, int32_t, int32_t, int32_t, bool) override {}
+    int32_t HandleAnalysisError(const codrovan::VBError&, int32_t, int32_t, int32_t, int32_t,
+                                std::u16string_view) override {
+        return kContinue;
+    }
+    bool StopRequested() override { return false; }
+    void YieldToMessageLoop() override {}
+    codrovan::LineLabelCounters& LineLabels() override { return labels; }
+
+    codrovan::LineLabelCounters labels;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace codrovan;
+    static const VBVersionCode versions[] = {
+        VBVersionCode::VB2002, VBVersionCode::VB2003,       VBVersionCode::VB2005, VBVersionCode::VB2008,
+        VBVersionCode::VB2010, VBVersionCode::VB2010_12_13, VBVersionCode::VB2012, VBVersionCode::VB2013};
+    fuzz::InstallSilentPrompts();
+    fuzz::Input input(data, size);
+    const VBVersionCode version = versions[input.Byte() % 8];
+    const std::u16string path = fuzz::WriteScratch("Source.vb", input.Rest());
+
+    ResetAnalysisTables();
+    ProjRecord project;
+    project.Name = u"Inventory";
+    project.RootNamespace = u"Inventory";
+    project.VBVersion = version;
+    const int32_t projNr = Projs().Append(std::move(project));
+    const int32_t fileNr = FileModule::AddFile(path, FileKind::CodeFile);
+    ProjModule::AddFileToDazavaz(fileNr, projNr);
+    Files()[fileNr].VBVersion = version;
+
+    Services services;
+    Phase1Net reader(services);
+    reader.Analyze(fileNr);
+    return 0;
+}
