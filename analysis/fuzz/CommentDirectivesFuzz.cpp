@@ -13,10 +13,8 @@
 #include "analysis/CommentDirectives.h"
 #include "analysis/VBParseShared.h"
 #include "common/Text.h"
-#include "database/FileModule.h"
-#include "database/ProjModule.h"
 #include "problems/RecordingProblemStore.h"
-#include "testsupport/FuzzSupport.h"
+#include "testsupport/FuzzTables.h"
 
 namespace {
 
@@ -30,12 +28,11 @@ constexpr struct {
               {56, 1, 0, "namewarden"},  {166, 1, 1, "generic"},   {220, 5, 3, ""},
               {246, 6, 1, "dead_param"}, {278, 1, 0, "magic"},     {311, 6, 1, "dead_compconst"}};
 
-int32_t AddSourceFile(std::string_view name, std::string_view bytes, int32_t projNr) {
-    const int32_t fileNr = FileModule::AddFile(fuzz::WriteScratch(name, bytes), FileKind::CodeFile);
-    ProjModule::AddFileToDazavaz(fileNr, projNr);
+// A source file as phase 1 leaves it: loaded and parsed.
+int32_t AddParsedFile(std::string_view name, std::string_view bytes, int32_t projNr) {
+    const int32_t fileNr = fuzz::AddSourceFile(name, bytes, projNr);
     FileModule::LoadFileContents(fileNr);
     FileRecord& file = Files()[fileNr];
-    file.VBVersion = Projs()[projNr].VBVersion;
     file.CodeParsed = true;
     file.CodeStartPos = 1;
     file.LineCount = Text::CountLines(file.Contents);
@@ -61,13 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DriverServicesOf().RenewAnalysisObjects();
     CommentDirectives& directives = *CurrentCommentDirectives();
     for (int32_t n = 1; n <= ((choice & 0x04) ? 2 : 1); ++n) {
-        ProjRecord project;
-        project.VBVersion = (choice & 0x01) ? VBVersionCode::VB2005 : VBVersionCode::VB6;
-        project.Type = (choice & 0x02) ? DazavazType::VBAHost : DazavazType::WindowsExe;
-        Projs().Append(std::move(project));
+        const int32_t projNr = fuzz::AddProject((choice & 0x01) ? VBVersionCode::VB2005 : VBVersionCode::VB6);
+        Projs()[projNr].Type = (choice & 0x02) ? DazavazType::VBAHost : DazavazType::WindowsExe;
     }
-    const int32_t fileNr = AddSourceFile("Source.bas", input.Rest(), 1);
-    const int32_t copyNr = AddSourceFile("Copy.bas", input.Rest(), Projs().Count());
+    const int32_t fileNr = AddParsedFile("Source.bas", input.Rest(), 1);
+    const int32_t copyNr = AddParsedFile("Copy.bas", input.Rest(), Projs().Count());
 
     const std::u16string_view text = Files()[fileNr].Contents;
     int32_t pos = 1;

@@ -6,10 +6,8 @@
 #include <string>
 
 #include "analysis/Phase1Net.h"
-#include "database/FileModule.h"
-#include "database/ProjModule.h"
 #include "platform/CaseFold.h"
-#include "testsupport/FuzzSupport.h"
+#include "testsupport/FuzzTables.h"
 
 namespace {
 
@@ -40,17 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InstallSilentPrompts();
     fuzz::Input input(data, size);
     const VBVersionCode version = versions[input.Byte() % 8];
-    const std::u16string path = fuzz::WriteScratch("Source.vb", input.Rest());
-
     ResetAnalysisTables();
-    ProjRecord project;
-    project.Name = u"Inventory";
-    project.RootNamespace = u"Inventory";
-    project.VBVersion = version;
-    const int32_t projNr = Projs().Append(std::move(project));
-    const int32_t fileNr = FileModule::AddFile(path, FileKind::CodeFile);
-    ProjModule::AddFileToDazavaz(fileNr, projNr);
-    Files()[fileNr].VBVersion = version;
+    const int32_t fileNr = fuzz::AddSourceFile("Source.vb", input.Rest(), fuzz::AddProject(version));
 
     Services services;
     Phase1Net reader(services);

@@ -11,8 +11,7 @@
 
 #include "analysis/VBParseShared.h"
 #include "analysis/XMLParserVB2008.h"
-#include "database/FileModule.h"
-#include "testsupport/FuzzSupport.h"
+#include "testsupport/FuzzTables.h"
 
 namespace {
 
@@ -50,10 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Mostly versions with XML literals; VB 2005 and before have none.
     static const int versions[] = {11, 12, 13, 14, 15, 11, 15, 10};
     const int vbVersion = versions[input.Byte() % 8];
-    const std::u16string path = fuzz::WriteScratch("Source.vb", input.Rest());
     ResetAnalysisTables();
-    const int32_t fileNr = FileModule::AddFile(path, FileKind::CodeFile);
-    Files()[fileNr].VBVersion = static_cast<VBVersionCode>(vbVersion);
+    const int32_t fileNr = fuzz::AddSourceFile("Source.vb", input.Rest(),
+                                               fuzz::AddProject(static_cast<VBVersionCode>(vbVersion)));
     FileModule::LoadFileContents(fileNr);
     const std::u16string_view text = Files()[fileNr].Contents;
 

@@ -12,14 +12,12 @@
 #include "analysis/AnalysisDriver.h"
 #include "analysis/AnalysisSetup.h"
 #include "analysis/VBParseShared.h"
-#include "database/FileModule.h"
-#include "database/ProjModule.h"
 #include "platform/Utf.h"
 #include "problems/RecordingProblemStore.h"
 #include "resolution/AnalysisCompCondTables.h"
 #include "resolution/CompCond.h"
 #include "resolution/tests/RecordingReport.h"
-#include "testsupport/FuzzSupport.h"
+#include "testsupport/FuzzTables.h"
 
 namespace {
 
@@ -57,17 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetAnalysisTables();
     wiring.problems.records.clear();
     DriverServicesOf().RenewAnalysisObjects();
-    ProjRecord project;
-    project.Name = u"Project1";
-    project.VBVersion = version;
-    project.VBA.IsVBA = (choice & 0x08) != 0;
-    project.VBA.VBAVersion = (choice & 0x10) ? 70000 : 60500;
-    const auto projNr = static_cast<int16_t>(Projs().Append(std::move(project)));
+    const auto projNr = static_cast<int16_t>(fuzz::AddProject(version));
+    Projs()[projNr].VBA.IsVBA = (choice & 0x08) != 0;
+    Projs()[projNr].VBA.VBAVersion = (choice & 0x10) ? 70000 : 60500;
     const bool net = IsNetVersion(version);
-    const std::u16string path = fuzz::WriteScratch(net ? "Source.vb" : "Source.bas", input.Rest());
-    const int32_t fileNr = FileModule::AddFile(path, FileKind::CodeFile);
-    ProjModule::AddFileToDazavaz(fileNr, projNr);
-    Files()[fileNr].VBVersion = version;
+    const int32_t fileNr = fuzz::AddSourceFile(net ? "Source.vb" : "Source.bas", input.Rest(), projNr);
 
     wiring.compCond = std::make_unique<CompCond>(wiring.tables, wiring.problems, CurrentCommentDirectives());
     CompCond& compCond = *wiring.compCond;
