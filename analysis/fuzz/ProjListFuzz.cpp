@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/AnalysisSetup.h"
 #include "analysis/AnalysisState.h"
 #include "analysis/ProjFile.h"
 #include "database/Tables.h"
 #include "problems/RecordingProblemStore.h"
+#include "readers/FileSearch.h"
 #include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,6 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         options.Problems = &problems;
         InstallAnalysisServices(options);
         ProjFileServicesOf().ReadDazavaz = [](int32_t, VBVersionCode) { return true; };
+        // Folder searches stay in the scratch folder: a list may name "\" or "/", and searching
+        // the whole file system takes longer than a fuzz run may.
+        ProjFileServicesOf().SearchFiles = [](const std::u16string& folder,
+                                              const std::vector<std::u16string>& patterns) {
+            const std::u16string scratch = fuzz::Scratch().U16Path() + u"/";
+            FileSearch search;
+            if ((folder + u"/").starts_with(scratch)) search.Search(folder, patterns);
+            return search.NewEnum();
+        };
         const std::string project = "Type=Exe\r\nModule=Module1; Module1.bas\r\nName=\"One\"\r\n";
         fuzz::WriteScratch("One/One.vbp", project);
         fuzz::WriteScratch("Two.vbp", project);
