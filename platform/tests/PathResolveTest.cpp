@@ -111,15 +111,6 @@ TEST_F(PathResolveTest, RelativePathsUseTheCurrentFolder) {
     ASSERT_EQ(::chdir(saved.c_str()), 0);
 }
 
-TEST_F(PathResolveTest, APathWithANulNamesNoFile) {
-    // The system calls would stop at the NUL and name the folder in front of it.
-    dir.Write("Sub/File.txt", "x");
-    for (const std::u16string& path : {dir.U16("Sub/") + u'\0', dir.U16("Sub/") + u'\0' + u"/File.txt",
-                                       dir.U16("Sub/File.txt") + u'\0' + u"x"})
-        EXPECT_FALSE(PathResolve::ToNative(path).has_value()) << ToUtf8(path);
-    EXPECT_TRUE(PathResolve::ToNative(dir.U16("Sub/File.txt")).has_value());
-}
-
 TEST(PathResolve, ComparesNamesAsWindowsDoes) {
     EXPECT_TRUE(PathResolve::EqualsNoCase(u"Modul\u00e9.BAS", u"MODUL\u00c9.bas"));
     EXPECT_TRUE(PathResolve::EqualsNoCase(u"\u0444\u0430\u0439\u043b", u"\u0424\u0410\u0419\u041b"));

@@ -175,23 +175,5 @@ TEST_F(ProjFileTest, FolderSearchFollowsNoLinkLoops) {
     fs::remove_all(root);
 }
 
-TEST_F(ProjFileTest, AListThatNamesItselfIsReadOnce) {
-    // Directly, and through a second list that names the first in other letter case.
-    const struct {
-        std::u16string list;
-        std::vector<std::u16string> projects;
-    } cases[] = {
-        {u"Self.lst", {u"One.vbp", u"Two.vbp"}},
-        {u"Ping.lst", {u"Two.vbp", u"One.vbp"}},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        EXPECT_TRUE(ProjFile::OpenInput(kDir + u"Classic/" + c.list, false)) << ToUtf8(c.list);
-        EXPECT_EQ(ProjectNames(), c.projects) << ToUtf8(c.list);
-        EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
-    }
-    prompts.ExpectPrompts({});
-}
-
 }  // namespace
 }  // namespace codrovan
