@@ -16,6 +16,8 @@ for folder in run config data cache home tmp; do
 done
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run" XDG_CONFIG_HOME="$scratch/config" \
     XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" HOME="$scratch/home" TMPDIR="$scratch/tmp"
+# No framework assemblies of the machine: tests that want a store name its folders themselves.
+export CODROVAN_ASSEMBLY_FOLDERS=
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 "$@"

@@ -1,6 +1,9 @@
 #include "common/StringList.h"
 
+#include <algorithm>
+
 #include "common/TextView.h"
+
 #include "platform/CaseFold.h"
 
 namespace codrovan {
@@ -26,7 +29,7 @@ int CompareLogical(std::u16string_view a, std::u16string_view b) {
             i = ei, j = ej;
             continue;
         }
-        char16_t x = CaseFold::Lower(a[i]), y = CaseFold::Lower(b[j]);
+        char16_t x = CaseFold::Fold(a[i]), y = CaseFold::Fold(b[j]);
         if (x != y) return x < y ? -1 : 1;
         ++i, ++j;
     }
@@ -35,21 +38,39 @@ int CompareLogical(std::u16string_view a, std::u16string_view b) {
     return 0;
 }
 
+// Without regard to case: unit by unit, in capitals, so "_" and the other characters between "Z"
+// and "a" sort after the letters. One fixed order, independent of any locale: saved metrics
+// databases keep their items in it and the viewer's rows follow it.
+int CompareNoCase(std::u16string_view a, std::u16string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t x = CaseFold::Fold(a[i]), y = CaseFold::Fold(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 }  // namespace
+
+std::u16string StringListCaseKey(std::u16string_view text) {
+    std::u16string key(text);
+    for (char16_t& c : key) c = CaseFold::Fold(c);
+    return key;
+}
 
 int StringListCompare(std::u16string_view a, std::u16string_view b, int mode) {
     switch (mode) {
         case 0:
             return CaseFold::CompareBinary(a, b);
         case 1:
-            return TextView::CompareNoCase(a, b);
+            return CompareNoCase(a, b);
         case 3: {
             int r = CompareLogical(a, b);
             if (r != 0) return r;
             [[fallthrough]];
         }
         default: {
-            int r = TextView::CompareNoCase(a, b);
+            int r = CompareNoCase(a, b);
             return r != 0 ? r : CaseFold::CompareBinary(a, b);
         }
     }

@@ -15,11 +15,15 @@ namespace codrovan {
 
 // Sort modes: 0 binary (character codes), 1 text comparison without regard to case, 2 without
 // regard to case with ties in character-code order, 3 logical order (runs of digits compared by
-// value, the rest as mode 2).
+// value, the rest as mode 2). Without regard to case means by the capitals of the UTF-16 units
+// (CaseFold::Fold), so "_" sorts after the letters.
 enum class StringListSortMode : int { Binary = 0, Text = 1, TextThenBinary = 2, Logical = 3 };
 
 // Compares two texts in a sort mode: below 0, 0 or above 0.
 int StringListCompare(std::u16string_view a, std::u16string_view b, int mode);
+// The key of the comparison without regard to case: two texts compare as their keys do in
+// character codes.
+std::u16string StringListCaseKey(std::u16string_view text);
 
 template <class TData = std::int64_t>
 class StringList {
@@ -41,9 +45,24 @@ class StringList {
     const TData& Data(std::int32_t index) const { return items_[Slot(index, "StringList.Data")].data; }
 
     void Sort(int mode) {
-        std::stable_sort(order_.begin(), order_.end(), [&](std::int32_t a, std::int32_t b) {
-            return StringListCompare(items_[a].text, items_[b].text, mode) < 0;
-        });
+        if (mode == 1 || mode == 2) {
+            // Each text is folded once, not at every comparison: large lists sort several times faster.
+            std::vector<std::u16string> keys;
+            keys.reserve(items_.size());
+            for (const Entry& item : items_) keys.push_back(StringListCaseKey(item.text));
+            std::vector<std::pair<std::u16string_view, std::int32_t>> sorted;
+            sorted.reserve(order_.size());
+            for (std::int32_t i : order_) sorted.emplace_back(keys[i], i);
+            std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
+                const int r = a.first.compare(b.first);
+                return r != 0 ? r < 0 : mode == 2 && items_[a.second].text < items_[b.second].text;
+            });
+            for (std::size_t p = 0; p < sorted.size(); ++p) order_[p] = sorted[p].second;
+        } else {
+            std::stable_sort(order_.begin(), order_.end(), [&](std::int32_t a, std::int32_t b) {
+                return StringListCompare(items_[a].text, items_[b].text, mode) < 0;
+            });
+        }
         sortMode_ = mode;
     }
     void Sort(StringListSortMode mode) { Sort(static_cast<int>(mode)); }

@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "platform/UserDirs.h"
+#include "platform/Utf.h"
+
 namespace codrovan::WINDIR {
 namespace {
 
@@ -37,6 +40,10 @@ std::u16string GetSystemDir32() {
 }
 std::u16string GetSystemDir64() {
     return Get(gSystem64, Below(u"System32"));
+}
+
+std::u16string GetSpecialFolder(int folderId) {
+    return folderId == kCsidlPersonal ? FromUtf8(UserDirs::Documents()) : std::u16string();
 }
 
 void SetWindowsDir(std::u16string_view folder) {

@@ -17,6 +17,11 @@ std::u16string GetSystemDir32();
 // The folder of 64-bit system files.
 std::u16string GetSystemDir64();
 
+// The shell folder of a CSIDL number; only the user's documents folder (kCsidlPersonal, the XDG
+// documents folder) stands for one here, every other number gives an empty text.
+inline constexpr int kCsidlPersonal = 5;
+std::u16string GetSpecialFolder(int folderId);
+
 // Set a folder; an empty text restores the default.
 void SetWindowsDir(std::u16string_view folder);
 void SetSystemDir32(std::u16string_view folder);

@@ -10,6 +10,17 @@ std::vector<uint8_t> StringToUTF8(std::u16string_view text) {
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
+std::vector<uint8_t> StringToUTF8Limited(std::u16string_view text, size_t limit) {
+    size_t end = 0, bytes = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = ReadCodePoint(text, i);
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (bytes > limit) break;
+        end = i;
+    }
+    return StringToUTF8(text.substr(0, end));
+}
+
 std::vector<uint8_t> StringToBytes(int codePage, std::u16string_view text) {
     std::string bytes = CodePage::Encode(text, codePage);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());

@@ -10,6 +10,9 @@ namespace codrovan::WideChar {
 
 // The UTF-8 bytes of the text, without byte-order mark (an empty text gives no bytes).
 std::vector<uint8_t> StringToUTF8(std::u16string_view text);
+// The UTF-8 bytes of the longest leading part of the text that fits in `limit` bytes: the text is
+// cut between characters, never inside one (a surrogate pair is one character of 4 bytes).
+std::vector<uint8_t> StringToUTF8Limited(std::u16string_view text, size_t limit);
 // The bytes of the text in a code page, without byte-order mark (0 = the system ANSI code page;
 // a code page this system cannot convert acts as 0). Characters the page lacks become "?".
 std::vector<uint8_t> StringToBytes(int codePage, std::u16string_view text);

@@ -121,6 +121,11 @@ int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
         FileRecord& old = table[replaceNr];
         auto it = table.PathIndex.find(Lower(old.Path));
         if (it != table.PathIndex.end() && it->second == replaceNr) table.PathIndex.erase(it);
+        if (auto names = table.FileNameIndex.find(Lower(Filename::GetName(old.Path)));
+            names != table.FileNameIndex.end()) {
+            std::erase(names->second, replaceNr);
+            if (names->second.empty()) table.FileNameIndex.erase(names);
+        }
         RemoveFromNameIndex(table, replaceNr);
         // The cleared entry takes no dependencies along.
         for (int32_t b : old.Requires) {
@@ -150,7 +155,15 @@ int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
     SetKindFlags(rec);
     rec.Missing = !PathExists(path);
     table.PathIndex[std::move(key)] = nr;
+    auto& named = table.FileNameIndex[Lower(Filename::GetName(path))];
+    named.insert(std::lower_bound(named.begin(), named.end(), nr), nr);
     return nr;
+}
+
+int32_t FindFileByName(std::u16string_view name) {
+    const FileTable& table = Files();
+    auto it = table.FileNameIndex.find(Lower(name));
+    return it == table.FileNameIndex.end() || it->second.empty() ? 0 : it->second.front();
 }
 
 int32_t FindFile(std::u16string_view text, bool byPath, int32_t projNr) {
@@ -166,6 +179,23 @@ int32_t FindFile(std::u16string_view text, bool byPath, int32_t projNr) {
     for (int32_t nr : it->second) {
         if (projNr > 0 && !IsInDazavaz(nr, projNr)) continue;
         return nr;
+    }
+    return 0;
+}
+
+int32_t FindDependentUponFile(int32_t fileNr) {
+    FileTable& table = Files();
+    if (!table.IsValid(fileNr)) return 0;
+    const std::u16string name = Filename::GetName(table[fileNr].Path);
+    for (int32_t nr = 1; nr <= table.Count(); ++nr) {
+        const FileRecord& file = table[nr];
+        if (nr == fileNr || file.DependentUpon.empty()) continue;
+        // The setting names a file relative to the dependent file's folder, as the project wrote it;
+        // the name alone rules out nearly every file before a path is built.
+        if (CompareNoCase(Filename::GetName(file.DependentUpon), name) != 0) continue;
+        const std::u16string named =
+            Filename::GetAbsolutePath(Filename::GetDirectory(file.Path), file.DependentUpon);
+        if (FindFile(named, true) == fileNr) return nr;
     }
     return 0;
 }

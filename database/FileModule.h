@@ -21,6 +21,12 @@ int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr = 0);
 // first file whose module name equals it without regard to case. With projNr above 0 only a file
 // of that project counts. 0 when none.
 int32_t FindFile(std::u16string_view text, bool byPath, int32_t projNr = 0);
+// The first file whose name (the last part of its path) equals name without regard to case; 0 none.
+int32_t FindFileByName(std::u16string_view name);
+
+// The file whose DependentUpon setting names the file (a code-behind file of a XAML page, a
+// designer file of a form); 0 when none.
+int32_t FindDependentUponFile(int32_t fileNr);
 
 // Sets a file's module name and keeps the name index of FindFile in step. Module names are
 // written through here, never directly into the record.
@@ -116,7 +122,7 @@ bool HasProcsWithBody(int32_t fileNr);
 bool HasSeveralModules(int32_t fileNr);
 
 // These operations come with the tables and services they read (form binaries, string lists,
-// VB text routines): FindDependentUponFile, GetLogicalLineAt, HasIcon, IsImported,
+// VB text routines): GetLogicalLineAt, HasIcon, IsImported,
 // IsOptionStrictMissing, IsVBRuntimeFile, GetSortedFileList, GetFilesByFolder,
 // GetFilesSortedByPath, AddLibraryHeader.
 

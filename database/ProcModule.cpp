@@ -883,7 +883,8 @@ void DetectInFile(int32_t fileNr, const std::vector<int32_t>& procNrs) {
 
 void DetectEventHandlers(int32_t fileNr) {
     if (fileNr != 0) {
-        if (!Files().IsValid(fileNr)) return;
+        // Only classic files have handlers found by name; libraries and VB.NET files need no scan.
+        if (!Files().IsValid(fileNr) || !IsClassicVersion(Files()[fileNr].VBVersion)) return;
         // A classic file's procedures follow its declarations section, which phase 1 adds first;
         // the driver asks for each file right after its phase 1, so the scan covers that file's
         // own procedures and many files cost no more than few files of the same size.

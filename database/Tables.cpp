@@ -13,6 +13,7 @@ void RaiseSubscriptOutOfRange(const char* table) {
 void FileTable::Reset() {
     Table<FileRecord>::Reset();
     PathIndex.clear();
+    FileNameIndex.clear();
     ModuleNameIndex.clear();
     DependencyPairs.clear();
 }

@@ -799,6 +799,8 @@ class FileTable : public Table<FileRecord> {
 
     // Lower-cased full path → file number.
     std::unordered_map<std::u16string, int32_t> PathIndex;
+    // Lower-cased file name (the last part of the path) → file numbers in ascending order.
+    std::unordered_map<std::u16string, std::vector<int32_t>> FileNameIndex;
     // Lower-cased module name → file numbers in ascending order.
     std::unordered_map<std::u16string, std::vector<int32_t>> ModuleNameIndex;
     // Dependency pairs (file a << 16 | file b) already recorded.
@@ -855,12 +857,23 @@ class LogModuleTable : public Table<LogModuleRecord> {
     LogModuleTable() : Table<LogModuleRecord>("LogModule", 0) {}
     void Reset() override {
         Table<LogModuleRecord>::Reset();
+        QualifiedNameParts.clear();
+        QualifiedNameOfVBModule.clear();
         QualifiedNameIndex.clear();
+        QualifiedNameSteps = 0;
     }
 
-    // Lower-case qualified name → the logical modules created under it, ascending; lets the
-    // search for the module that a partial declaration continues skip unrelated modules.
-    std::unordered_map<std::u16string, std::vector<int32_t>> QualifiedNameIndex;
+    // Qualified names of physical modules as numbers, so that names whose length grows with the
+    // nesting are never built: the number of a dotted name is that of its last part, each part
+    // numbered within the name before it ("<number of the name before>:<lower-case part>").
+    std::unordered_map<std::u16string, int32_t> QualifiedNameParts;
+    std::vector<int32_t> QualifiedNameOfVBModule;  // by physical module; 0: not numbered yet
+    // Qualified-name number → the logical modules created under it, ascending; lets the search
+    // for the module that a partial declaration continues skip unrelated modules.
+    std::unordered_map<int32_t, std::vector<int32_t>> QualifiedNameIndex;
+    // Parts numbered since the table was emptied: the work of numbering, which tests bound.
+    int64_t QualifiedNameSteps = 0;
+
 };
 
 class ProcTable : public Table<ProcRecord> {

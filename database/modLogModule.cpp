@@ -4,7 +4,6 @@
 #include <optional>
 #include <unordered_set>
 
-#include "common/StringsUniq.h"
 #include "common/TextView.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
@@ -64,6 +63,61 @@ void CollectContainingForms(int32_t logModuleNr, std::unordered_set<int32_t>& vi
     }
 }
 
+// The number of a dotted text's parts, numbered within the name numbered base (0: none); letter
+// case ignored.
+int32_t NumberParts(int32_t base, std::u16string_view text) {
+    LogModuleTable& table = LogModules();
+    for (size_t start = 0;;) {
+        const size_t dot = text.find(u'.', start);
+        const std::u16string_view part =
+            text.substr(start, dot == std::u16string_view::npos ? std::u16string_view::npos : dot - start);
+        std::u16string key = TextView::Number(base);
+        key += u':';
+        key += TextView::Lower(part);
+        ++table.QualifiedNameSteps;
+        base = table.QualifiedNameParts
+                   .try_emplace(std::move(key), static_cast<int32_t>(table.QualifiedNameParts.size()) + 1)
+                   .first->second;
+        if (dot == std::u16string_view::npos) return base;
+        start = dot + 1;
+    }
+}
+
+// The number of modVBModule::VBModuleQualifiedName of the physical module: equal numbers for
+// names equal but for letter case. The chain of parents is numbered from the top without
+// recursion, each module once.
+int32_t QualifiedNameNumber(int32_t vbModuleNr) {
+    if (!VBModules().IsValid(vbModuleNr)) return NumberParts(0, u"");
+    LogModuleTable& table = LogModules();
+    std::vector<int32_t>& numbers = table.QualifiedNameOfVBModule;
+    if (numbers.size() <= static_cast<size_t>(VBModules().Count()))
+        numbers.resize(static_cast<size_t>(VBModules().Count()) + 1, 0);
+    const bool withRootNamespace = Projs().Count() > 1;
+    // As the qualified name is built: a parent before its child counts, an assembly does not.
+    auto parentOf = [](int32_t nr) {
+        const VBModuleRecord& rec = VBModules()[nr];
+        return rec.Parent > 0 && rec.Parent < nr && VBModules()[rec.Parent].Kind != ModuleKind::NetAssembly
+                   ? rec.Parent
+                   : 0;
+    };
+    std::vector<int32_t> chain;
+    for (int32_t nr = vbModuleNr; nr != 0 && numbers[static_cast<size_t>(nr)] == 0; nr = parentOf(nr))
+        chain.push_back(nr);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const VBModuleRecord& rec = VBModules()[*it];
+        int32_t base = 0;
+        if (const int32_t parent = parentOf(*it); parent != 0) {
+            base = numbers[static_cast<size_t>(parent)];
+        } else if (withRootNamespace && !rec.IsLibrary) {
+            const int32_t projNr = FileModule::GetProjNr(rec.File);
+            if (Projs().IsValid(projNr) && !Projs()[projNr].RootNamespace.empty())
+                base = NumberParts(0, Projs()[projNr].RootNamespace);
+        }
+        numbers[static_cast<size_t>(*it)] = NumberParts(base, rec.Name);
+    }
+    return numbers[static_cast<size_t>(vbModuleNr)];
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -72,15 +126,9 @@ void CollectContainingForms(int32_t logModuleNr, std::unordered_set<int32_t>& vi
 void BuildLogModules() {
     LogModules().Reset();
     {
-        StringsUniq seen;
-        seen.SetCaseSensitive(false);
+        std::unordered_set<int32_t> seen;
         for (int32_t nr = 1; nr <= VBModules().Count(); ++nr) {
-            std::u16string qualified = modVBModule::VBModuleQualifiedName(nr);
-            int32_t target = 0;
-            if (seen.Find(qualified) == 0)
-                seen.Store(qualified);
-            else
-                target = FindPartialLogModule(nr);
+            const int32_t target = seen.insert(QualifiedNameNumber(nr)).second ? 0 : FindPartialLogModule(nr);
             AddLogModule(nr, target);
         }
     }
@@ -115,9 +163,7 @@ int32_t AddLogModule(int32_t vbModuleNr, int32_t logModuleNr) {
     bool isNew = logModuleNr == 0 || !Valid(logModuleNr);
     if (isNew) {
         logModuleNr = LogModules().Append();
-        LogModules()
-            .QualifiedNameIndex[TextView::Lower(modVBModule::VBModuleQualifiedName(vbModuleNr))]
-            .push_back(logModuleNr);
+        LogModules().QualifiedNameIndex[QualifiedNameNumber(vbModuleNr)].push_back(logModuleNr);
     }
     LogModuleRecord& log = LogModules()[logModuleNr];
     log.Name = module.Name;
@@ -173,15 +219,15 @@ int32_t FindPartialLogModule(int32_t vbModuleNr) {
         return 0;
     int32_t projNr = FileModule::GetProjNr(module.File);
     if (!Projs().IsValid(projNr) || Projs()[projNr].VBVersion < needed) return 0;
-    std::u16string qualified = modVBModule::VBModuleQualifiedName(vbModuleNr);
+    const int32_t qualified = QualifiedNameNumber(vbModuleNr);
     int32_t typeParams = modVBModule::CountTypeParameters(module.TypeParams);
-    auto it = LogModules().QualifiedNameIndex.find(TextView::Lower(qualified));
+    auto it = LogModules().QualifiedNameIndex.find(qualified);
     if (it == LogModules().QualifiedNameIndex.end()) return 0;
     for (int32_t nr : it->second) {
         const LogModuleRecord& log = LogModules()[nr];
         if (log.Kind != module.Kind || !TextView::EqualsNoCase(log.Name, module.Name)) continue;
-        if (!TextView::EqualsNoCase(modVBModule::LogModuleQualifiedName(nr), qualified)) continue;
         if (!VBModules().IsValid(log.MainVBModule)) continue;
+        if (QualifiedNameNumber(log.MainVBModule) != qualified) continue;
         const VBModuleRecord& main = VBModules()[log.MainVBModule];
         if (modVBModule::CountTypeParameters(main.TypeParams) != typeParams) continue;
         if (FileModule::IsInSameDazavaz(main.File, module.File)) return nr;

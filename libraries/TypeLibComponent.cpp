@@ -1,13 +1,8 @@
 #include "libraries/TypeLibComponent.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "common/TextView.h"
+#include "libraries/MappedFile.h"
+#include "platform/CaseFold.h"
 #include "platform/PathResolve.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -17,8 +12,6 @@ namespace codrovan {
 namespace {
 
 constexpr int kMaxChain = 32;
-// Files larger than this are not read whole into memory.
-constexpr int64_t kMaxFileSize = int64_t(1) << 30;
 // TYPE_E_LIBNOTREGISTERED, as the registered-library load reports it.
 constexpr int kLibNotRegistered = -2147319779;
 
@@ -39,47 +32,6 @@ std::u16string Hex(uint32_t value) {
     } while (value != 0);
     return text;
 }
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::optional<std::string> ExistingFile(std::u16string_view path) {
-    const std::optional<std::string> native = PathResolve::ToNative(path);
-    if (native && IsRegularFile(*native)) return native;
-    return std::nullopt;
-}
-
-// The bytes of a file, mapped read-only for as long as the object lives: a DLL that holds no
-// type library is then only touched where its headers and resource directory lie.
-class MappedFile {
-  public:
-    explicit MappedFile(const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) throw VBError::FromErrno(errno, "TypeLibComponent.LoadFile", path);
-        struct stat info;
-        if (::fstat(fd_, &info) != 0) throw VBError::FromErrno(errno, "TypeLibComponent.LoadFile", path);
-        if (info.st_size > kMaxFileSize) throw VBError(7, "TypeLibComponent.LoadFile", "Out of memory");
-        size_ = static_cast<size_t>(info.st_size);
-        if (size_ == 0) return;
-        void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-        if (data == MAP_FAILED) throw VBError::FromErrno(errno, "TypeLibComponent.LoadFile", path);
-        data_ = static_cast<const char*>(data);
-    }
-    ~MappedFile() {
-        if (data_) ::munmap(const_cast<char*>(data_), size_);
-        if (fd_ >= 0) ::close(fd_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    std::string_view Bytes() const { return data_ ? std::string_view(data_, size_) : std::string_view(); }
-
-  private:
-    int fd_ = -1;
-    const char* data_ = nullptr;
-    size_t size_ = 0;
-};
 
 bool IsObjectType(const TypeDesc& desc, TypeKind refKind, bool refKnown) {
     if (desc.VarType == VarTypeCode::Dispatch || desc.VarType == VarTypeCode::Unknown) return true;
@@ -143,7 +95,7 @@ std::unique_ptr<TypeLibrary> TypeLibComponent::ReadLibraryFile(const std::u16str
     }
     if (!native) throw VBError(53, "TypeLibComponent.LoadFile", "File not found");
     resolved = FromUtf8(*native);
-    const MappedFile file(*native);
+    const MappedFile file(*native, "TypeLibComponent.LoadFile");
     return std::make_unique<TypeLibrary>(TypeLibrary::Read(file.Bytes(), resource));
 }
 

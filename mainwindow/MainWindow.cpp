@@ -3,14 +3,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
+#include "analysis/driver/Analysis1.h"
+#include "analysis/driver/AnalysisDriver.h"
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/input/FileSelection.h"
+#include "analysis/input/ProjFile.h"
+#include "analysis/input/ui/AnalyzeSelect.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "analysis/startup/ui/About.h"
+#include "common/Filename.h"
+#include "database/Tables.h"
+#include "platform/SettingsStore.h"
+#include "platform/Utf.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
@@ -21,7 +32,71 @@ QString Q(std::u16string_view text) {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
+QString Number(int64_t n) {
+    return QString::number(n);
+}
+
+// What the file selection needs of the analysis start.
+class SelectionServices final : public FileSelectionServices {
+  public:
+    std::u16string GetDazavazTitle() override {
+        std::u16string name, version;
+        bool titleUsed = false;
+        ProjFile::GetDazavazTitle(name, titleUsed, version);
+        return name;
+    }
+    bool OpenInput(std::u16string_view path) override { return ProjFile::OpenInput(path, false); }
+    void SetHourglass(bool on) override {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+};
+
 }  // namespace
+
+// The window as the analysis start sees it: it closes the previous analysis, lets the user choose
+// the files and the build configuration, and names the analysed input in its caption.
+class MainWindow::Host final : public AnalysisHost {
+  public:
+    explicit Host(MainWindow& owner) : owner_(owner) {}
+    bool StartAnalysis1() override {
+        CloseDazavaz();
+        owner_.window_->statusBar()->showMessage(QStringLiteral("Starting analysis"));
+        return true;
+    }
+    bool SelectFiles() override {
+        SelectionServices services;
+        AnalyzeSelect dialog(services, SettingsStore::Instance(), owner_.window_.get());
+        return dialog.Display();
+    }
+    bool StartAnalysis2() override {
+        std::u16string name, version;
+        bool titleUsed = false;
+        ProjFile::GetDazavazTitle(name, titleUsed, version);
+        owner_.window_->setWindowTitle(Q(ProgramInfo::kTitle) + QStringLiteral(" - ") + Q(name));
+        return true;
+    }
+    void EndAnalysis() override {
+        owner_.window_->statusBar()->showMessage(AnalysisState().AnalysisCompleted
+                                                     ? QStringLiteral("Ready!")
+                                                     : QStringLiteral("Analysis not completed."));
+    }
+    // The start switches the hourglass off more often than on.
+    void SetHourglass(bool on) override {
+        if (on == hourglass_) return;
+        hourglass_ = on;
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+
+  private:
+    MainWindow& owner_;
+    bool hourglass_ = false;
+};
 
 class MainWindow::ActionItem final : public MenuItemHandle {
   public:
@@ -59,10 +134,17 @@ void MainWindow::Load() {
     about->setObjectName(QStringLiteral("mHelpAbout"));
     QObject::connect(about, &QAction::triggered, [this] { ShowAbout(); });
 
+    auto* centre = new QWidget;
+    auto* layout = new QVBoxLayout(centre);
     centre_ = new QLabel(QStringLiteral("Open a project, group, solution or folder to analyze it."));
     centre_->setObjectName(QStringLiteral("Centre"));
     centre_->setAlignment(Qt::AlignCenter);
-    window_->setCentralWidget(centre_);
+    layout->addWidget(centre_, 1);
+    errors_ = new QListWidget;
+    errors_->setObjectName(QStringLiteral("Errors"));
+    errors_->hide();
+    layout->addWidget(errors_, 1);
+    window_->setCentralWidget(centre);
 
     auto* dock = new QDockWidget(QStringLiteral("Problems"), window_.get());
     dock->setObjectName(QStringLiteral("ProbViewDock"));
@@ -112,16 +194,50 @@ MenuItemHandle& MainWindow::HelpTutorialMenuItem() {
 
 int MainWindow::StartAnalysis(std::u16string_view file) {
     Load();
-    QString path = Q(file);
-    QFileInfo info(path);
-    window_->setWindowTitle(Q(ProgramInfo::kTitle) + QStringLiteral(" - ") + info.fileName());
-    if (!info.exists()) {
-        window_->statusBar()->showMessage(QStringLiteral("Cannot find ") + path);
-        return 1;
+    Host host(*this);
+    DriverServicesOf().ShowPanelText = [this](const std::u16string& text) {
+        window_->statusBar()->showMessage(Q(text));
+    };
+    const AnalysisStartResult result = Analysis1::StartAnalysis(file, false, host);
+    DriverServicesOf().ShowPanelText = nullptr;
+    ShowAnalysis();
+    return static_cast<int>(result);
+}
+
+void MainWindow::ShowAnalysis() {
+    const AnalysisCounts counts = CountAnalysis();
+    const std::pair<const char*, int64_t> lines[] = {
+        {"Projects", counts.projects},     {"Files", counts.files},           {"Modules", counts.modules},
+        {"Procedures", counts.procedures}, {"Variables", counts.variables},   {"Constants", counts.constants},
+        {"Controls", counts.controls},     {"References", counts.references}, {"Problems", counts.problems}};
+    QStringList text;
+    for (const auto& [label, value] : lines)
+        text << QString::fromLatin1(label) + QStringLiteral(": ") + Number(value);
+    centre_->setText(text.join(QLatin1Char('\n')));
+
+    auto place = [](const std::u16string& path, int32_t line) {
+        QString where = Q(Filename::GetName(path));
+        if (line > 0) where += QStringLiteral(", line ") + Number(line);
+        return where;
+    };
+    errors_->clear();
+    for (const AnalysisErrorRecord& error : AnalysisState().Errors) {
+        QString item = QStringLiteral("Phase ") + Number(error.Phase);
+        if (!error.File.empty()) item += QStringLiteral(", ") + place(error.File, error.LineNr);
+        errors_->addItem(item + QStringLiteral(": ") + Q(error.Text));
     }
-    centre_->setText(path);
-    window_->statusBar()->showMessage(QStringLiteral("Opened ") + path);
-    return 2;
+    errors_->setVisible(errors_->count() > 0);
+
+    probView_->clear();
+    if (const RecordingProblemStore* problems = RecordedProblems()) {
+        for (const auto& problem : problems->records) {
+            QString item = QStringLiteral("Rule ") + Number(problem.kind);
+            if (Files().IsValid(problem.fileNr))
+                item += QStringLiteral(", ") + place(Files()[problem.fileNr].Path, problem.lineNr);
+            if (!problem.text.empty()) item += QStringLiteral(": ") + Q(problem.text);
+            probView_->addItem(item);
+        }
+    }
 }
 
 void MainWindow::ShowAbout() {

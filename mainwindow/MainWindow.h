@@ -1,7 +1,9 @@
 #pragma once
 // The analyzer's main window as far as the program start needs it: a titled window with a menu
 // (File, Help with the tutorial item and the about box), a problem panel that the start-up
-// enables and a status bar. It hosts the analysis of the file the program was started with.
+// enables and a status bar. It runs the analysis of the file the program was started with and,
+// until the real window exists, shows what the analysis found: the counts, the errors and the
+// problems.
 #include <QMainWindow>
 #include <memory>
 
@@ -10,6 +12,7 @@
 class QAction;
 class QLabel;
 class QListWidget;
+class QWidget;
 
 namespace codrovan {
 
@@ -34,9 +37,14 @@ class MainWindow final : public MainWindowHost {
 
   private:
     class ActionItem;
+    class Host;
+    // Shows the counts, errors and problems of the analysis in the window.
+    void ShowAnalysis();
+
     std::unique_ptr<QMainWindow> window_;
     QListWidget* probView_ = nullptr;
     QLabel* centre_ = nullptr;
+    QListWidget* errors_ = nullptr;
     QAction* tutorialAction_ = nullptr;
     std::unique_ptr<ActionItem> tutorialItem_;
     bool imagesSet_ = false;

@@ -201,9 +201,9 @@ void ClassesRoot::LoadRegText(std::u16string_view text) {
     size_t pos = 0;
     bool first = true;
     while (pos < text.size()) {
-        // One logical line: a line ending in "\" continues on the next (long hex values).
+        // One logical line: a line ending in "\" continues on the next (long hex values), if any.
         std::u16string line;
-        for (;;) {
+        while (pos <= text.size()) {
             size_t end = text.find(u'\n', pos);
             if (end == std::u16string_view::npos) end = text.size();
             std::u16string_view part = Trim(text.substr(pos, end - pos));

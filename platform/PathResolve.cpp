@@ -246,7 +246,9 @@ std::u16string Resolve(std::u16string_view baseFolder, std::u16string_view path,
 }
 
 std::optional<std::string> ToNative(std::u16string_view path) {
-    if (path.empty()) return std::nullopt;
+    // No file system allows a NUL in a name, and the system calls would cut the path short there
+    // and name another file: a list line "\0" would name the list's own folder.
+    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return std::nullopt;
     std::u16string resolved = Resolve(u"", path, true);
     if (resolved.empty() || resolved[0] != u'/') return std::nullopt;
     return ToUtf8(resolved);

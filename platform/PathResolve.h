@@ -57,7 +57,7 @@ std::u16string Resolve(std::u16string_view baseFolder, std::u16string_view path,
 
 // The native path a program-level path stands for (relative paths against the current folder,
 // drive and UNC paths through the mappings), with the case lookup applied; nothing for a path on
-// an unmapped drive or share, or an empty path.
+// an unmapped drive or share, an empty path or one that holds a NUL character.
 std::optional<std::string> ToNative(std::u16string_view path);
 
 // For an absolute native path that does not exist as written: the same path with each component

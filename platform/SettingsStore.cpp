@@ -1,7 +1,6 @@
 #include "platform/SettingsStore.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <unordered_set>
 
 #include "platform/CaseFold.h"
+#include "platform/UserDirs.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
@@ -199,24 +199,24 @@ std::string Serialize(const SettingsStore::Content& content) {
 }  // namespace
 
 SettingsStore& SettingsStore::Instance() {
-    static SettingsStore store(DefaultPath());
-    return store;
+    return ForApplication("codrovan");
+}
+
+SettingsStore& SettingsStore::ForApplication(std::string_view application) {
+    static std::mutex storesMutex;
+    static std::unordered_map<std::string, std::unique_ptr<SettingsStore>> stores;
+    std::lock_guard<std::mutex> guard(storesMutex);
+    auto& store = stores[std::string(application)];
+    if (!store) store = std::make_unique<SettingsStore>(ApplicationPath(application));
+    return *store;
 }
 
 std::string SettingsStore::DefaultPath() {
-    std::string base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] != '/') {
-            struct passwd* pw = ::getpwuid(::getuid());
-            home = pw != nullptr ? pw->pw_dir : "/tmp";
-        }
-        base = std::string(home) + "/.config";
-    }
-    return base + "/codrovan/settings.ini";
+    return ApplicationPath("codrovan");
+}
+
+std::string SettingsStore::ApplicationPath(std::string_view application) {
+    return UserDirs::ConfigHome() + "/" + std::string(application) + "/settings.ini";
 }
 
 SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) {}

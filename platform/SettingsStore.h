@@ -23,6 +23,11 @@ class SettingsStore {
     static SettingsStore& Instance();
     // The file Instance() uses: $XDG_CONFIG_HOME/codrovan/settings.ini.
     static std::string DefaultPath();
+    // The store of another application of the product (the registry's application name, in
+    // lower case: "tallyscope" for the metrics viewer), opened on first use and shared by every
+    // program that uses it: $XDG_CONFIG_HOME/<application>/settings.ini.
+    static SettingsStore& ForApplication(std::string_view application);
+    static std::string ApplicationPath(std::string_view application);
 
     explicit SettingsStore(std::string filePath);
     ~SettingsStore();

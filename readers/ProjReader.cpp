@@ -117,8 +117,11 @@ void ProjReader::OnAddFile(const std::u16string& filename, FileKind filetype,
     } else {
         fileNr = FileModule::AddFile(filename, filetype);
         if (fileNr > 0 && filetype == FileKind::LibraryReferenced && reader_ &&
-            IsNetVersion(reader_->VBVersion))
+            IsNetVersion(reader_->VBVersion)) {
+            // A library that a VB.NET project references is a .NET assembly: phase 1 reads it so.
             Files()[fileNr].IsReferencedAssembly = true;
+            Files()[fileNr].IsAssembly = true;
+        }
     }
     if (fileNr <= 0) return;
     FileRecord& file = Files()[fileNr];

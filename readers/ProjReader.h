@@ -16,20 +16,20 @@
 namespace codrovan {
 
 // What the project builder needs of the code that opens the analysis input and of the
-// conditional compilation; the analysis start implements it.
+// conditional compilation; the analysis assembly implements it, and every member is required.
 class ProjReaderHost {
   public:
     virtual ~ProjReaderHost() = default;
     // Whether the analysis input is a single VB.NET project.
-    virtual bool IsSingleNetProjectInput() const { return false; }
+    virtual bool IsSingleNetProjectInput() const = 0;
     // The configuration names of the input, set from a single VB.NET project.
-    virtual void SetInputConfigs(const std::vector<std::u16string>& /*configs*/) {}
+    virtual void SetInputConfigs(const std::vector<std::u16string>& configs) = 0;
     // The built-in conditional-compilation constants of a project (Win16, Win32, Vba6 ...).
-    virtual void AddBuiltInConstants(int16_t /*projNr*/) {}
+    virtual void AddBuiltInConstants(int16_t projNr) = 0;
     // The project's own constants setting as written ("A = 1 : B = -1").
-    virtual void AddDazavazConstants(std::u16string_view /*code*/, int16_t /*projNr*/) {}
+    virtual void AddDazavazConstants(std::u16string_view code, int16_t projNr) = 0;
     // Whether the user asked to stop the analysis.
-    virtual bool StopAnalysis() const { return false; }
+    virtual bool StopAnalysis() const = 0;
 };
 
 class ProjReader : public ProjFileReaderEvents {

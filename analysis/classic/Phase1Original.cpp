@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/startup/StartupState.h"
+#include "analysis/phase1/ANALYSIS2.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
 #include "common/Fileread.h"
 #include "common/TextView.h"
-#include "database/ANALYSIS2.h"
 #include "database/FileModule.h"
 #include "database/modPhysModule.h"
 #include "platform/CodePage.h"
@@ -142,7 +141,7 @@ void Phase1Original::AnalyzeFile() {
         std::u16string code;
         bool firstPass = true;
         bool skipped = false;
-        while (ReadPos != 0 && !(services_.StopAnalysis && services_.StopAnalysis())) {
+        while (ReadPos != 0 && !services_.StopRequested()) {
             // An error of the previous line (or of the steps before the loop) is reported now.
             if (ReportPendingError(rawText)) {
                 skipped = true;
@@ -175,15 +174,10 @@ void Phase1Original::AnalyzeFile() {
 // true when the user chose to skip the rest of the file.
 bool Phase1Original::ReportPendingError(const std::u16string& rawText) {
     if (!pendingError_.IsSet()) return false;
-    if (StartupState::Current().IgnoreAnalysisErrors) {
-        pendingError_.Clear();
-        return false;
-    }
-    std::u16string msg = ErrorMessage::FormatErrorMessage(pendingError_.Number, pendingError_.Description);
-    AnalysisErrorAction answer = ErrorMessage::ShowError(msg, kPhase1, FileNr, ProcNr, LineNr, rawText);
-    if (answer == AnalysisErrorAction::SkipRestOfFile) return true;
+    const VBError error(pendingError_.Number, "Phase1Original.Analyze", ToUtf8(pendingError_.Description));
     pendingError_.Clear();
-    return false;
+    return services_.HandleAnalysisError(error, kPhase1, FileNr, ProcNr, LineNr, rawText) ==
+           AnalysisErrorAction::SkipRestOfFile;
 }
 
 // Turns the exception of a failed line into the pending error of the next pass.
@@ -433,18 +427,14 @@ int32_t Phase1Original::SplitComment(std::u16string& code, int32_t lineNr) {
         std::u16string_view before =
             std::u16string_view(code).substr(0, static_cast<size_t>(commentStart - 1));
         const bool wholeLine = TextView::Trim(before).empty();
-        if (services_.HandleComment) {
-            std::u16string_view comment =
-                std::u16string_view(code).substr(static_cast<size_t>(commentStart - 1));
-            services_.HandleComment(comment, FileNr, ProcNr, lineNr, wholeLine);
-        }
+        std::u16string_view comment = std::u16string_view(code).substr(static_cast<size_t>(commentStart - 1));
+        services_.HandleComment(comment, FileNr, ProcNr, lineNr, wholeLine);
         code.resize(static_cast<size_t>(commentStart - 1));
         TextView::LTrimInPlace(code);
         if (code.empty()) return 2;
     }
     std::u16string_view rest = code;
-    LineLabelCounters ignored;
-    VBParse::CountLineLabel(rest, Version, services_.LineLabels != nullptr ? *services_.LineLabels : ignored);
+    VBParse::CountLineLabel(rest, Version, services_.LineLabels());
     if (rest.size() != code.size()) code.erase(0, code.size() - rest.size());
     return 1;
 }
@@ -453,9 +443,7 @@ void Phase1Original::ProcessLine(const std::u16string& rawText, std::u16string& 
     const int32_t kind = SplitComment(code, LineNr);
     if (!code.empty()) {
         if (kind == 3) {
-            CondActive = services_.HandleCompilerDirective
-                             ? services_.HandleCompilerDirective(rawText, kPhase1, LineNr, false)
-                             : true;
+            CondActive = services_.HandleCompilerDirective(rawText, kPhase1, LineNr, false);
         } else if (CondActive) {
             // A quoted text that starts with a drive ("C:\...") is a hard-coded path.
             const size_t quote = code.find(u'"');
@@ -468,10 +456,8 @@ void Phase1Original::ProcessLine(const std::u16string& rawText, std::u16string& 
                     const size_t end = code.find(u'"', q + 1);
                     std::u16string_view path = std::u16string_view(code).substr(
                         q + 1, end == std::u16string::npos ? std::u16string::npos : end - q - 1);
-                    if (services_.Problems != nullptr) {
-                        services_.Problems->Add(Rules::HardCodedPath, FileNr, Procs().Count(), LineNr, 0,
-                                                ProblemRefType::None, 0, path, 0, 0);
-                    }
+                    services_.Problems().Add(Rules::HardCodedPath, FileNr, Procs().Count(), LineNr, 0,
+                                             ProblemRefType::None, 0, path, 0, 0);
                     break;
                 }
             }

@@ -13,7 +13,7 @@
 
 #include "analysis/phase1/ErrorMessage.h"
 #include "analysis/phase1/Phase1.h"
-#include "analysis/classic/Phase1Services.h"
+#include "analysis/phase1/Phase1Services.h"
 #include "database/Tables.h"
 #include "problems/ProblemStore.h"
 

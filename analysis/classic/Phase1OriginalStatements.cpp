@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "analysis/classic/ANALYSIS2.h"
 #include "analysis/classic/Phase1Original.h"
+#include "analysis/phase1/ANALYSIS2.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
 #include "common/VBBuiltins.h"
-#include "database/ANALYSIS2.h"
 #include "database/DefType.h"
 #include "database/IdentMod.h"
 #include "database/LocalIdentMod.h"
@@ -22,19 +21,6 @@
 
 namespace codrovan {
 namespace {
-
-// The text before the first "(" (right-trimmed) and the rest from the "(" on; without "(" the
-// whole text and an empty rest.
-void SplitAtParenthesis(std::u16string_view text, std::u16string_view& name, std::u16string_view& rest) {
-    const size_t open = text.find(u'(');
-    if (open == std::u16string_view::npos) {
-        name = TextView::Trim(text);
-        rest = {};
-        return;
-    }
-    name = TextView::Trim(text.substr(0, open));
-    rest = text.substr(open + 1);
-}
 
 // The lower-case keyword stands in the lower-case statement as a whole word: at the start or after
 // a blank, followed by a blank, a colon or the end, outside string literals. Statements reach the
@@ -153,10 +139,9 @@ void Phase1Original::ParseProcedureHeader(std::u16string_view statement, int32_t
         }
     }
     if (word != u"sub" && word != u"function") return;
-    std::u16string_view name, rest;
-    SplitAtParenthesis(text, name, rest);
+    std::u16string_view declText;
+    const std::u16string_view name = ANALYSIS2::SplitProcedureName(text, Version, false, declText);
     if (name.empty()) return;
-    const std::u16string declText = u"(" + std::u16string(rest);
     ANALYSIS2::AddProcedure(declText, name, defaultScope, word == u"function", ModuleNr, letters, lineNr,
                             false, false, false);
 }
@@ -195,9 +180,8 @@ void Phase1Original::ParsePropertyHeader(std::u16string_view statement, int32_t 
     } else {
         return;
     }
-    std::u16string_view name, rest;
-    SplitAtParenthesis(text, name, rest);
-    const std::u16string declText = u"(" + std::u16string(rest);
+    std::u16string_view declText;
+    const std::u16string_view name = ANALYSIS2::SplitProcedureName(text, Version, false, declText);
     const int32_t procNr = ANALYSIS2::AddProcedure(declText, name, ScopeLevel::Public, false, ModuleNr,
                                                    letters, lineNr, false, false, false);
     Procs()[procNr].PropertyKind = static_cast<PropertyKind>(propertyKind);
@@ -213,16 +197,8 @@ void Phase1Original::ParseEventDeclaration(std::u16string_view statement, int32_
         word = TextView::Lower(VBParse::PopFirstWord(text));
     }
     if (word != u"event") return;
-    std::u16string name;
     std::u16string_view declText;
-    const size_t open = text.find(u'(');
-    if (open != std::u16string_view::npos) {
-        name = TextView::Trim(text.substr(0, open));
-        declText = text.substr(open);
-    } else {
-        name = VBParse::GetNextWord(text, Version);
-        declText = text;
-    }
+    const std::u16string_view name = ANALYSIS2::SplitProcedureName(text, Version, false, declText);
     if (name.empty()) return;
     const int32_t procNr = ANALYSIS2::AddProcedure(declText, name, ScopeLevel::Public, false, ModuleNr,
                                                    letters, lineNr, true, false, false);
@@ -236,8 +212,7 @@ void Phase1Original::ParseEventDeclaration(std::u16string_view statement, int32_
 
 void Phase1Original::AddProblem(int32_t kind, std::u16string_view text, int32_t reference,
                                 ProblemRefType refType) {
-    if (services_.Problems == nullptr) return;
-    services_.Problems->Add(kind, FileNr, ProcNr, LineNr, reference, refType, 0, text, 0, 0);
+    services_.Problems().Add(kind, FileNr, ProcNr, LineNr, reference, refType, 0, text, 0, 0);
 }
 
 void Phase1Original::ParseImplements(std::u16string_view statement) {
@@ -391,9 +366,7 @@ void Phase1Original::ParseDefTypeStatement(std::u16string_view statement) {
     VBParse::StripComment(text, Version);
     const std::u16string keyword = DefType::ParseDefStatement(TextView::Trim(text), FileNr);
     if (keyword.empty()) return;
-    // The language-feature name table belongs to the problem rules; without it the problem names
-    // the keyword through its text.
-    AddProblem(Rules::DefTypeStatement, keyword, 0, ProblemRefType::LanguageFeature);
+    ANALYSIS2::AddFeatureProblem(services_, Rules::DefTypeStatement, FileNr, ProcNr, LineNr, keyword);
 }
 
 int32_t Phase1Original::ParseBlockHeader(std::u16string_view statement, int32_t lineNr, int32_t pos) {

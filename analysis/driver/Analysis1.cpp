@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "analysis/driver/AnalysisDriver.h"
+#include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/ProgramInfo.h"
-#include "analysis/input/ProjFile.h"
 #include "common/Filename.h"
 #include "database/Tables.h"
 #include "platform/CaseFold.h"
@@ -18,6 +18,7 @@ namespace codrovan {
 void AnalysisHost::CloseDazavaz() {
     ANALYSIS2::ClearMemory();
     Totals().Reset();
+    AnalysisState().AnalysisPhase = 0;
     AnalysisState().ResetInput();
 }
 
@@ -28,6 +29,7 @@ void ResetAnalysisState() {
     state.AnalysisCompleted = false;
     state.AnalysisRunning = true;
     state.StopRequested = false;
+    state.Errors.clear();
 }
 
 AnalysisStartResult StartAnalysis(std::u16string_view filename, bool reanalyze, AnalysisHost& host) {
@@ -86,7 +88,11 @@ AnalysisStartResult StartAnalysis(std::u16string_view filename, bool reanalyze, 
         MarkOrphanedPropertyFiles();
         host.SetHourglass(false);
         ok = host.StartAnalysis2();
-        if (ok) RunPhases(host.Gauge(), host);
+        if (ok) {
+            // The announced analysis works with the configuration chosen in the selection.
+            ProjFile::ApplyBuildConfiguration();
+            RunPhases(host.Gauge(), host);
+        }
     }
     if (!ok) host.CloseDazavaz();
     host.EndAnalysis();

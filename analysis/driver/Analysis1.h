@@ -22,7 +22,8 @@ class AnalysisHost {
     }
     // The file selection dialog; True when the user starts the analysis from it.
     virtual bool SelectFiles() { return true; }
-    // Caption, recent files, menus; applies the chosen build configuration. False on an error.
+    // Caption, recent files, menus; False on an error. The start then applies the chosen build
+    // configuration.
     virtual bool StartAnalysis2() { return true; }
     // Empties the analysis (tables, input record, totals).
     virtual void CloseDazavaz();

@@ -26,20 +26,15 @@ class TypeNameResolver {
                                     int32_t vbVersion, bool dataTypeRequired, int32_t& resultKind) = 0;
 };
 
-// What the driver needs of subsystems built elsewhere. Empty members do nothing, so an analysis
-// runs with whatever is installed.
+// What the driver needs of subsystems built elsewhere. The analysis assembly (AnalysisSetup)
+// installs them. The hooks of the readers, the problem store, conditional compilation and the
+// comment directives are required: one that is missing is an internal error (51) that the error
+// box of the step shows. The window's hooks and those of subsystems that do not exist yet (phase 2,
+// the library readers) may stay empty.
 struct DriverServices {
-    // Reads one file with a new reader of that kind; False when no such reader is installed.
+    // Required.
+    // Reads one file with a new reader of that kind; False when no such reader exists yet.
     std::function<bool(int32_t fileNr, Phase1ReaderKind kind)> AnalyzePhase1;
-    // Reads one declared library with the binary-file reader.
-    std::function<void(int32_t fileNr)> AnalyzeDeclaredLibrary;
-    // Lets the message loop run once.
-    std::function<void()> Yield;
-    // The main window: status bar text, project tree.
-    std::function<void(const std::u16string&)> ShowPanelText;
-    std::function<void(int32_t fileNr)> UpdateFileImage;
-    std::function<void(int32_t fileNr)> BuildFileBranch;
-    std::function<void()> UpdatePhase1;
     // Conditional compilation of a file about to be read.
     std::function<void(int32_t fileNr)> InitCompCondFile;
     // Comment directives.
@@ -49,6 +44,21 @@ struct DriverServices {
     std::function<void()> AddGlobalAsaxCommentDirectives;
     std::function<void()> AddVBACommentDirectives;
     std::function<void()> PrepareCommentDirectives;
+    // Fresh program-wide analysis objects (name lookup, conditional compilation, problem store,
+    // comment directives, metrics collector) when the tables are emptied.
+    std::function<void()> RenewAnalysisObjects;
+    ProblemStore* Problems = nullptr;
+
+    // The main window: message loop, status bar text, project tree.
+    std::function<void()> Yield;
+    std::function<void(const std::u16string&)> ShowPanelText;
+    std::function<void(int32_t fileNr)> UpdateFileImage;
+    std::function<void(int32_t fileNr)> BuildFileBranch;
+    std::function<void()> UpdatePhase1;
+
+    // Subsystems that do not exist yet.
+    // Reads one declared library with the binary-file reader.
+    std::function<void(int32_t fileNr)> AnalyzeDeclaredLibrary;
     // The name lookup table of phase 2: a new empty table, or a build (final or not).
     std::function<void()> ResetNameLookUp;
     std::function<void(bool final)> SetPhase2LookUp;
@@ -63,18 +73,17 @@ struct DriverServices {
     std::function<void()> CreateLib2Hypertext;
     std::function<void()> CountModuleMembers;
     std::function<void(int32_t value)> SetUsageMax;
-    // Fresh program-wide analysis objects (name lookup, conditional compilation, problem store,
-    // comment directives, metrics collector) when the tables are emptied.
-    std::function<void()> RenewAnalysisObjects;
+
     // Called before each step of ClearMemory with its text (lets tests make a step fail).
     std::function<void(std::u16string_view step)> BeforeClearStep;
-    ProblemStore* Problems = nullptr;
 };
 
 DriverServices& DriverServicesOf();
 
 namespace ANALYSIS2 {
 
+// Throws the internal error (51) that names the first required hook nobody installed.
+void CheckRequiredServices();
 // Phase 1 and the steps up to phase 2; sets AnalysisPhase to 1 when all ran without a stop.
 void RunPhase1(QuilGauge* gauge);
 // The per-file loop; False when a stop was requested.

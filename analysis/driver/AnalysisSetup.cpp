@@ -2,22 +2,38 @@
 
 #include <memory>
 
+#include "analysis/classic/Phase1Original.h"
 #include "analysis/driver/AnalysisDriver.h"
-#include "analysis/phase1/AnalysisState.h"
-#include "analysis/text/CommentDirectives.h"
+#include "analysis/driver/AnalysisViewServices.h"
+#include "analysis/driver/AnalysisPhase1Services.h"
 #include "analysis/input/ProjFile.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/ErrorMessage.h"
+#include "analysis/phase1/RequiredHook.h"
+#include "analysis/startup/StartupState.h"
+#include "analysis/text/CommentDirectives.h"
 #include "analysis/text/VBParse.h"
+#include "analysis/vbnet/Phase1Net.h"
 #include "database/FileModule.h"
+#include "database/Services.h"
 #include "database/Tables.h"
-#include "platform/UserPrompts.h"
+#include "database/ViewServices.h"
+#include "platform/Utf.h"
 #include "readers/LibraryServices.h"
 #include "readers/ProjFileReader.h"
+#include "readers/ProjReader.h"
 #include "readers/SLNRead.h"
 #include "readers/VBGRead.h"
+#include "resolution/AnalysisCompCondTables.h"
+#include "resolution/CompCond.h"
+#include "resolution/NamespaceModule.h"
+#include "resolution/modPhase2LookUp.h"
+#include "libraries/AsmoryLibrary.h"
+#include "libraries/Phase1NETAssembly.h"
 
-#include "readers/ProjReader.h"
-#include "analysis/classic/Phase1Original.h"
-#include "analysis/vbnet/Phase1Net.h"
+#include "database/Services.h"
+#include "libraries/APIDeclare.h"
+#include "libraries/Phase1PE.h"
 
 namespace codrovan {
 namespace {
@@ -61,6 +77,10 @@ class GroupReaderAdapter : public DazavazGroupReader {
         return items;
     }
     std::u16string GetSUOFilename() override { return sln_ ? sln_->GetSUOFilename() : std::u16string(); }
+    std::u16string SLNConfigToDazavazConfig(const std::u16string& dazavazGUID,
+                                            const std::u16string& slnConfig) override {
+        return sln_ ? sln_->SLNConfigToDazavazConfig(dazavazGUID, slnConfig, true) : std::u16string();
+    }
 
   private:
     std::unique_ptr<SLNRead> sln_;
@@ -126,13 +146,31 @@ class DatabaseDirectiveTables : public CommentDirectiveTables {
     std::vector<int32_t> FilesOfDazavaz(int32_t projNr) const override { return Projs()[projNr].FileNrs; }
 };
 
+// Referenced .NET assemblies are found by the assembly reader's locators.
+class AssemblyLocatingServices : public DefaultLibraryServices {
+  public:
+    std::u16string LocateAssembly(VBVersionCode vbVersion, const std::u16string& frameworkVersion,
+                                  const std::u16string& frameworkIdentifier, const std::u16string& fullName,
+                                  const std::u16string& hintPath) override {
+        return AsmoryLibrary::GetLocator(vbVersion, frameworkVersion, frameworkIdentifier)
+            .Locate(fullName, hintPath, frameworkVersion);
+    }
+};
+
 struct Setup {
     AnalysisSetupOptions options;
-    DefaultLibraryServices libraries;
+    RecordingProblemStore ownProblems;
+    AssemblyLocatingServices libraries;
     DatabaseDirectiveTables directiveTables;
     std::unique_ptr<CommentDirectives> directives;
+    AnalysisCompCondTables compCondTables;
+    std::unique_ptr<CompCond> compCond;
     LineLabelCounters lineLabels;
-    ProjReaderHost projReaderHost;
+    AnalysisViewServices viewServices;
+
+    ProblemStore& Problems() { return options.Problems ? *options.Problems : ownProblems; }
+    // The one set of services both phase-1 readers get.
+    std::unique_ptr<AnalysisPhase1Services> phase1Services;
 };
 
 Setup& TheSetup() {
@@ -140,34 +178,46 @@ Setup& TheSetup() {
     return setup;
 }
 
-class NetServices : public Phase1NetServices {
+// Conditional compilation exists from InstallAnalysisServices on; before, using it is a fault of
+// the program's assembly.
+CompCond& TheCompCond() {
+    return *RequiredHook(TheSetup().compCond, "AnalysisSetup", "CompCond");
+}
+
+bool HandleCompilerDirective(std::u16string_view code, int32_t phase, int32_t lineNr, bool noComment) {
+    return TheCompCond().HandleCompilerDirective(code, phase, lineNr, noComment);
+}
+
+// The project builder's view of the analysis: the opened input, conditional compilation and the
+// stop request.
+class ProjectBuilderHost final : public ProjReaderHost {
   public:
-    bool HandleCompilerDirective(std::u16string_view code, int32_t phase, int32_t lineNr,
-                                 bool noComment) override {
-        auto& handler = TheSetup().options.HandleCompilerDirective;
-        return handler ? handler(code, phase, lineNr, noComment) : true;
+    bool IsSingleNetProjectInput() const override { return AnalysisState().Kind == InputKind::NetDazavaz; }
+    void SetInputConfigs(const std::vector<std::u16string>& configs) override {
+        AnalysisState().BuildConfigurations = configs;
     }
-    void HandleComment(std::u16string_view comment, int32_t fileNr, int32_t procNr, int32_t lineNr,
-                       bool isFullLine) override {
-        ANALYSIS2::HandleComment(comment, fileNr, procNr, lineNr, isFullLine);
+    void AddBuiltInConstants(int16_t projNr) override { TheCompCond().AddBuiltInConstants(projNr); }
+    void AddDazavazConstants(std::u16string_view code, int16_t projNr) override {
+        TheCompCond().AddDazavazConstants(code, projNr);
     }
-    int32_t HandleAnalysisError(const VBError&, int32_t, int32_t, int32_t, int32_t,
-                                std::u16string_view) override {
-        return kContinue;
-    }
-    bool StopRequested() override { return AnalysisState().StopRequested; }
-    void YieldToMessageLoop() override {
-        if (auto& yield = DriverServicesOf().Yield) yield();
-    }
-    LineLabelCounters& LineLabels() override { return TheSetup().lineLabels; }
+    bool StopAnalysis() const override { return AnalysisState().StopRequested; }
 };
 
+// New analysis objects for emptied tables: the problems, comment directives and conditional
+// compilation of the previous analysis go.
 void RenewObjects() {
     auto& setup = TheSetup();
     setup.lineLabels.Reset();
-    if (setup.options.Problems)
-        setup.directives =
-            std::make_unique<CommentDirectives>(setup.directiveTables, *setup.options.Problems, true);
+    setup.ownProblems.records.clear();
+    setup.directives = std::make_unique<CommentDirectives>(setup.directiveTables, setup.Problems(),
+                                                           StartupState::Current().UseCommentDirectives);
+    setup.compCond =
+        std::make_unique<CompCond>(setup.compCondTables, setup.Problems(), setup.directives.get());
+    modPhase2LookUp::ReleaseGlobalNameLookUp();
+}
+
+CommentDirectives& TheDirectives() {
+    return *RequiredHook(TheSetup().directives, "AnalysisSetup", "CommentDirectives");
 }
 
 }  // namespace
@@ -176,22 +226,50 @@ CommentDirectives* CurrentCommentDirectives() {
     return TheSetup().directives.get();
 }
 
-bool HasProjectBuilder() {
+CompCond* CurrentCompCond() {
+    return TheSetup().compCond.get();
+}
+
+const RecordingProblemStore* RecordedProblems() {
+    auto& setup = TheSetup();
+    return setup.options.Problems ? dynamic_cast<const RecordingProblemStore*>(setup.options.Problems)
+                                  : &setup.ownProblems;
+}
+
+bool UnattendedAnalysisHost::SelectFiles() {
+    for (auto& file : Files()) {
+        if (!file.Missing && file.Kind != FileKind::UnanalyzedFile) file.Selected = true;
+    }
+    auto& state = AnalysisState();
+    if (!state.BuildConfigurations.empty()) state.ChosenConfiguration = state.BuildConfigurations.front();
     return true;
 }
-bool HasClassicReader() {
-    return true;
-}
-bool HasNetReader() {
-    return true;
+
+AnalysisCounts CountAnalysis() {
+    AnalysisCounts counts;
+    counts.projects = Projs().Count();
+    counts.files = Files().Count();
+    counts.modules = VBModules().Count();
+    counts.procedures = Procs().Count();
+    for (const auto& ident : Idents()) (ident.IsConst ? counts.constants : counts.variables)++;
+    counts.controls = Ctrls().Count();
+    if (const RecordingProblemStore* problems = RecordedProblems())
+        counts.problems = static_cast<int64_t>(problems->records.size());
+    return counts;
 }
 
 void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     auto& setup = TheSetup();
     setup.options = options;
+    setup.phase1Services = std::make_unique<AnalysisPhase1Services>(
+        &setup.Problems(), HandleCompilerDirective, setup.lineLabels, setup.libraries);
     RenewObjects();
+    DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
+    ViewServices::Set(&setup.viewServices);
 
+    // Everything is installed afresh: nothing of an earlier assembly stays behind.
     auto& files = ProjFileServicesOf();
+    files = ProjFileServices();
     files.ReadHeader = [](std::u16string_view path, bool showErrors, ProjRecord& header) {
         NoEvents events;
         ProjFileReader reader(events, TheSetup().libraries, [] { return AnalysisState().StopRequested; });
@@ -207,54 +285,62 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         return std::make_unique<GroupReaderAdapter>(solution);
     };
     files.ReadDazavaz = [](int32_t projNr, VBVersionCode slnVBVersion) {
-        ProjReader reader(TheSetup().libraries, TheSetup().projReaderHost);
+        ProjectBuilderHost host;
+        ProjReader reader(TheSetup().libraries, host);
         return reader.Read(Projs()[projNr].ProjFilename, projNr, slnVBVersion);
+    };
+    files.RegisterRootNamespace = NamespaceModule::AddRootNamespace;
+    files.AddBuiltinConstant = [](std::u16string_view name, const Variant& value, int32_t projNr) {
+        TheCompCond().AddBuiltinConstant(name, value, static_cast<int16_t>(projNr));
+    };
+    files.AddDazavazConstants = [](std::u16string_view code, int32_t projNr) {
+        TheCompCond().AddDazavazConstants(code, static_cast<int16_t>(projNr));
     };
 
     auto& driver = DriverServicesOf();
-    driver.Problems = options.Problems;
-    driver.RenewAnalysisObjects = [] { RenewObjects(); };
+    driver = DriverServices();
+    driver.Problems = &setup.Problems();
+    driver.RenewAnalysisObjects = RenewObjects;
+    driver.InitCompCondFile = [](int32_t fileNr) { TheCompCond().InitFile(fileNr); };
+    driver.ResetNameLookUp = modPhase2LookUp::ResetNameLookUp;
     driver.ParseComment = [](std::u16string_view comment, int32_t fileNr, int32_t lineNr, bool fullLine) {
-        if (auto* d = CurrentCommentDirectives()) d->Parse(comment, fileNr, lineNr, fullLine);
+        TheDirectives().Parse(comment, fileNr, lineNr, fullLine);
     };
     driver.AddGeneratedRegion = [](int32_t fileNr, int32_t first, int32_t last, bool region) {
-        if (auto* d = CurrentCommentDirectives())
-            d->AddGeneratedRegionCommentDirective(fileNr, first, last, region);
+        TheDirectives().AddGeneratedRegionCommentDirective(fileNr, first, last, region);
     };
-    driver.AddGlobalAsaxCommentDirectives = [] {
-        if (auto* d = CurrentCommentDirectives()) d->AddGlobalAsaxCommentDirectives();
-    };
-    driver.AddVBACommentDirectives = [] {
-        if (auto* d = CurrentCommentDirectives()) d->AddVBACommentDirectives();
-    };
-    driver.PrepareCommentDirectives = [] {
-        if (auto* d = CurrentCommentDirectives()) d->Prepare();
-    };
+    driver.AddGlobalAsaxCommentDirectives = [] { TheDirectives().AddGlobalAsaxCommentDirectives(); };
+    driver.AddVBACommentDirectives = [] { TheDirectives().AddVBACommentDirectives(); };
+    driver.PrepareCommentDirectives = [] { TheDirectives().Prepare(); };
     driver.AnalyzePhase1 = [](int32_t fileNr, Phase1ReaderKind kind) -> bool {
+        Phase1Services& services = *TheSetup().phase1Services;
         if (kind == Phase1ReaderKind::Original) {
-            Phase1Services services;
-            services.Problems = TheSetup().options.Problems;
-            services.LineLabels = &TheSetup().lineLabels;
-            services.HandleCompilerDirective = TheSetup().options.HandleCompilerDirective;
-            services.HandleComment = [](std::u16string_view c, int32_t f, int32_t p, int32_t l, bool full) {
-                ANALYSIS2::HandleComment(c, f, p, l, full);
-            };
-            services.StopAnalysis = [] { return AnalysisState().StopRequested; };
-            services.AnalyzeDeclaredDLLs = AnalysisState().AnalyzeDeclaredDLLs;
             Phase1Original reader(services);
             reader.Analyze(fileNr);
             return true;
         }
         if (kind == Phase1ReaderKind::Net) {
-            NetServices services;
             Phase1Net reader(services);
             reader.Analyze(fileNr);
             return true;
         }
-        (void)fileNr;
-        (void)kind;
+        if (kind == Phase1ReaderKind::NETAssembly) {
+            Phase1NETAssemblyServices services;
+            services.StopRequested = [] { return AnalysisState().StopRequested; };
+            services.YieldToMessageLoop = [] {
+                if (auto& yield = DriverServicesOf().Yield) yield();
+            };
+            Phase1NETAssembly reader(services);
+            reader.Analyze(fileNr);
+            return true;
+        }
         return false;
     };
+
+    // Declared libraries: phase 1 of a DLL, and the built-in Windows API declarations that the
+    // procedure table shows beside Declares.
+    driver.AnalyzeDeclaredLibrary = [](int32_t fileNr) { Phase1PE::AnalyzeDeclaredLibrary(fileNr); };
+    DatabaseServices::SetAPIDeclarations(&APIDeclare::Instance());
 }
 
 }  // namespace codrovan

@@ -1,34 +1,49 @@
 #pragma once
-// Installs the readers and services an analysis uses in this program: the project, group and
-// solution readers for opening the input, the phase-1 readers, the comment directives and the
-// driver's hooks. Subsystems that sit above this one (conditional compilation, phase 2) add
-// their own hooks to DriverServicesOf() after this.
+// The one assembly of an analysis in this program: the project, group and solution readers for
+// opening the input, the project builder with conditional compilation, the phase-1 readers, the
+// comment directives, the namespace table, the views' services, the problem store and the driver's
+// hooks. The program and the analysis probe both install it with InstallAnalysisServices.
 #include <cstdint>
-#include <functional>
-#include <string_view>
+#include <vector>
+
+#include "analysis/driver/Analysis1.h"
+#include "problems/RecordingProblemStore.h"
 
 namespace codrovan {
 
-class ProblemStore;
 class CommentDirectives;
+class CompCond;
 
 struct AnalysisSetupOptions {
-    ProblemStore* Problems = nullptr;  // required while an analysis runs
-    // Handles a "#" line for the current file (line, phase, line number, no-comment flag); True
-    // when the following lines are live. Empty: every line is live.
-    std::function<bool(std::u16string_view, int32_t, int32_t, bool)> HandleCompilerDirective;
+    // The problem store of the analysis; nullptr: the assembly's own store, which keeps every
+    // problem until problem detection with its filters exists.
+    ProblemStore* Problems = nullptr;
 };
 
-// Installs everything; the options object is copied.
-void InstallAnalysisServices(const AnalysisSetupOptions& options);
+// Installs everything afresh (hooks of the window or of tests are set after it); the options object
+// is copied. Calling it again renews the analysis objects.
+void InstallAnalysisServices(const AnalysisSetupOptions& options = {});
 
-// The program-wide comment-directive store of the current analysis (renewed when the tables are
-// emptied); nullptr before InstallAnalysisServices.
+// The objects of the current analysis, renewed when the tables are emptied; nullptr before
+// InstallAnalysisServices.
 CommentDirectives* CurrentCommentDirectives();
+CompCond* CurrentCompCond();
+// The installed problem store when it keeps its problems (the assembly's own store); else nullptr.
+const RecordingProblemStore* RecordedProblems();
 
-// Which optional readers this build holds.
-bool HasProjectBuilder();
-bool HasClassicReader();
-bool HasNetReader();
+// The start of an analysis without a user (the probe, tests): every file that can be analysed is
+// selected, with the build configuration that the file selection offers when nothing was stored
+// (the first of the input).
+class UnattendedAnalysisHost : public AnalysisHost {
+  public:
+    bool SelectFiles() override;
+};
+
+// What an analysis found, as the probe's summary and the program's window show it.
+struct AnalysisCounts {
+    int64_t projects = 0, files = 0, modules = 0, procedures = 0, variables = 0, constants = 0, controls = 0,
+            references = 0, problems = 0;
+};
+AnalysisCounts CountAnalysis();
 
 }  // namespace codrovan

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/input/AnalysisOptions.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "common/DazavazMainModule.h"
 #include "common/Filename.h"
 #include "common/PROFILE32.h"
@@ -22,11 +23,6 @@ bool CanAnalyze(int32_t fileNr) {
 }
 
 }  // namespace
-
-AnalysisInputState& AnalysisInputState::Current() {
-    static AnalysisInputState state;
-    return state;
-}
 
 std::u16string FileSelectionServices::GetDazavazTitle() {
     std::u16string title;
@@ -48,7 +44,7 @@ FileSelection::FileSelection(FileSelectionServices& services, SettingsStore& sto
 void FileSelection::Fill() {
     Caption = u"Select files to analyze: " + services_.GetDazavazTitle();
 
-    const auto& names = AnalysisInputState::Current().BuildConfigurations;
+    const auto& names = AnalysisState().BuildConfigurations;
     Configs.clear();
     SelectedConfig = -1;
     ConfigVisible = !names.empty();
@@ -152,16 +148,16 @@ void FileSelection::Commit() {
             rec.IsDesigner = false;
         }
     }
-    AnalysisInputState& state = AnalysisInputState::Current();
+    AnalysisStateRecord& state = AnalysisState();
     state.AnalyzeDeclaredDLLs = AnalyzeDLLs;
     if (SelectedConfig >= 0 && SelectedConfig < static_cast<int>(Configs.size()))
-        state.SelectedBuildConfig = Configs[static_cast<size_t>(SelectedConfig)].Text;
+        state.ChosenConfiguration = Configs[static_cast<size_t>(SelectedConfig)].Text;
 }
 
 void FileSelection::AddProjects() {
     std::u16string path = services_.AskDazavazFile();
     if (path.empty()) return;
-    AnalysisInputState::Current().InputKind = 1;
+    AnalysisState().Kind = InputKind::Several;
     services_.SetHourglass(true);
     if (services_.OpenInput(path)) Fill();
     services_.SetHourglass(false);

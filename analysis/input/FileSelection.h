@@ -4,7 +4,8 @@
 // analysed too, and which build configuration applies. FileSelection holds the state of the
 // window "Select files to analyze" and runs its logic; the window (analysis/ui/AnalyzeSelect)
 // shows that state and forwards the user's actions. The choices are stored per set of analysed
-// projects (AnalysisOptions) and offered again the next time.
+// projects (AnalysisOptions) and offered again the next time; the analysis reads them from
+// AnalysisState().
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,21 +16,6 @@
 #include "platform/SettingsStore.h"
 
 namespace codrovan {
-
-// What the opened input is and what the file selection chose for the analysis.
-struct AnalysisInputState {
-    // 0 nothing opened, 1 several inputs combined, 4 a single VB.NET project (others: the opener's).
-    int32_t InputKind = 0;
-    // Build configuration names of the input ("Debug|Any CPU"), in input order.
-    std::vector<std::u16string> BuildConfigurations;
-    // The configuration chosen for the analysis.
-    std::u16string SelectedBuildConfig;
-    // Phase 1 also analyses the DLLs named in Declare statements.
-    bool AnalyzeDeclaredDLLs = false;
-
-    static AnalysisInputState& Current();
-    void Reset() { *this = AnalysisInputState(); }
-};
 
 // Services of the analysis start and the library readers that the file selection calls. The
 // defaults stand in until those subsystems exist: the title joins the project names, no file is

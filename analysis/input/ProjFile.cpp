@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/RequiredHook.h"
 #include "analysis/startup/ProgramInfo.h"
+#include "common/DazavazMainModule.h"
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
 #include "common/Text.h"
@@ -18,7 +20,11 @@
 #include "platform/CaseFold.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
+#include "platform/VBError.h"
 #include "readers/FileSearch.h"
+#include "readers/MSBuildProperties.h"
+#include "readers/XMLReader.h"
+#include "common/TextView.h"
 
 namespace codrovan {
 
@@ -31,6 +37,11 @@ namespace ProjFile {
 namespace {
 
 const std::u16string kCrLf = u"\r\n";
+
+template <class Hook>
+const Hook& Required(const Hook& hook, std::string_view name) {
+    return RequiredHook(hook, "ProjFile", name);
+}
 
 void Warn(const std::u16string& text) {
     UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
@@ -62,6 +73,37 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
     }
     return lines;
 }
+
+// Marks a project list as being read while the object lives. A list that names itself, directly
+// or through other lists, would otherwise be read again until the stack runs out; lists are told
+// apart by device and inode, so that no spelling of the path escapes.
+class ListReading {
+  public:
+    explicit ListReading(std::u16string_view listFilename) {
+        struct stat st {};
+        const std::string native = Filename::ToNativePath(listFilename);
+        if (native.empty() || ::stat(native.c_str(), &st) != 0) return;
+        const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+        again_ = std::find(Lists().begin(), Lists().end(), id) != Lists().end();
+        if (again_) return;
+        Lists().push_back(id);
+        entered_ = true;
+    }
+    ~ListReading() {
+        if (entered_) Lists().pop_back();
+    }
+    ListReading(const ListReading&) = delete;
+    ListReading& operator=(const ListReading&) = delete;
+    bool AlreadyBeingRead() const { return again_; }
+
+  private:
+    static std::vector<std::pair<dev_t, ino_t>>& Lists() {
+        static std::vector<std::pair<dev_t, ino_t>> lists;
+        return lists;
+    }
+    bool entered_ = false;
+    bool again_ = false;
+};
 
 }  // namespace
 
@@ -132,6 +174,9 @@ bool OpenDirectory(std::u16string_view path) {
 }
 
 bool OpenDazavazList(std::u16string_view listFilename, bool nonInteractive) {
+    const ListReading reading(listFilename);
+    // The reading in progress opens what the list names.
+    if (reading.AlreadyBeingRead()) return true;
     std::u16string text = ExtFileread::ReadTextFile(listFilename);
     Text::NormalizeLineBreaks(text);  // lists written on Linux end their lines in LF alone
     if (text.empty()) {
@@ -167,9 +212,7 @@ bool OpenDazavazGroup(std::u16string_view filename, bool nonInteractive) {
         state.Kind = solution ? InputKind::Solution : InputKind::DazavazGroup;
         state.InputPath = std::u16string(filename);
     }
-    auto& services = ProjFileServicesOf();
-    if (!services.MakeGroupReader) return false;
-    auto reader = services.MakeGroupReader(solution);
+    auto reader = Required(ProjFileServicesOf().MakeGroupReader, "MakeGroupReader")(solution);
     if (!reader) return false;
     const std::u16string path(filename);
     const int32_t kind = reader->Read(path, !nonInteractive);
@@ -210,7 +253,7 @@ bool AddDazavaz(std::u16string_view projFilename, VBVersionCode vbVersionHint, b
     }
     auto& services = ProjFileServicesOf();
     ProjRecord header;
-    if (!services.ReadHeader || !services.ReadHeader(projFilename, showErrors, header)) return false;
+    if (!Required(services.ReadHeader, "ReadHeader")(projFilename, showErrors, header)) return false;
     const int32_t nr = AddDazavazRecord(projFilename);
     if (nr == 0) return false;
     auto& proj = Projs()[nr];
@@ -221,7 +264,7 @@ bool AddDazavaz(std::u16string_view projFilename, VBVersionCode vbVersionHint, b
     proj.VBVersion = header.VBVersion;
     if (header.VBVersion == VBVersionCode::VB2010_12_13 && vbVersionHint > VBVersionCode::None)
         proj.VBVersion = vbVersionHint;
-    if (services.RegisterRootNamespace) services.RegisterRootNamespace(nr);
+    Required(services.RegisterRootNamespace, "RegisterRootNamespace")(nr);
     return true;
 }
 
@@ -233,10 +276,10 @@ int32_t AddDazavazRecord(std::u16string_view projFilename) {
 }
 
 bool ReadDazavazs(int32_t firstNr, VBVersionCode slnVBVersion) {
-    auto& services = ProjFileServicesOf();
+    const auto& readDazavaz = Required(ProjFileServicesOf().ReadDazavaz, "ReadDazavaz");
     const int32_t startUp = AnalysisState().StartupDazavazNr;
     const int32_t last = Projs().Count();
-    auto read = [&](int32_t nr) { return services.ReadDazavaz && services.ReadDazavaz(nr, slnVBVersion); };
+    auto read = [&](int32_t nr) { return readDazavaz(nr, slnVBVersion); };
     if (startUp >= firstNr && startUp <= last && !read(startUp)) return false;
     for (int32_t nr = firstNr; nr <= last; ++nr) {
         if (nr != startUp && !read(nr)) return false;
@@ -257,6 +300,243 @@ void ResolveDazavazReferences(int32_t projNr) {
         hits.push_back(ProjModule::FindDazavazByAssemblyName(name));
     for (const int32_t hit : hits) {
         if (hit != 0 && hit != projNr) ProjModule::AddDazavazReference(projNr, hit);
+    }
+}
+
+namespace {
+
+// The build settings of one configuration, as the project file writes them.
+struct BuildSettings {
+    bool read = false;  // a matching VS 2002/2003 element was found, or MSBuild evaluated the file
+    std::u16string BaseAddress, Optimize, DefineDebug, DefineTrace, DefineConstants, OutputPath, MyType;
+};
+
+BuildSettings ReadSettingsOf(const ProjRecord& proj, std::u16string_view configuration,
+                             std::u16string_view configName) {
+    BuildSettings settings;
+    // An unreadable project file leaves the settings empty; the project reader has reported it.
+    try {
+        if (proj.VBVersion == VBVersionCode::VB2002 || proj.VBVersion == VBVersionCode::VB2003) {
+            XMLReader reader;
+            const std::shared_ptr<XMLDocument> document = reader.ReadFile(proj.ProjFilename);
+            if (!document) return settings;
+            for (const auto& config :
+                 document->GetNodes(u"\\VisualStudioProject\\VisualBasic\\Build\\Settings\\Config")) {
+                const XMLAttributes& a = config->Attributes();
+                if (a.Value(u"Name") != configuration) continue;
+                settings.read = true;
+                settings.BaseAddress = a.Value(u"BaseAddress");
+                settings.Optimize = a.Value(u"Optimize");
+                settings.DefineDebug = a.Value(u"DefineDebug");
+                settings.DefineTrace = a.Value(u"DefineTrace");
+                settings.DefineConstants = a.Value(u"DefineConstants");
+                settings.OutputPath = a.Value(u"OutputPath");
+                break;
+            }
+            document->Delete();
+        } else if (proj.VBVersion >= VBVersionCode::VB2005) {
+            MSBuildProperties properties;
+            properties.Initialize(proj.ProjFilename, configName);
+            settings.read = true;
+            settings.BaseAddress = properties.Value(u"BaseAddress");
+            settings.Optimize = properties.Value(u"Optimize");
+            settings.DefineDebug = properties.Value(u"DefineDebug");
+            settings.DefineTrace = properties.Value(u"DefineTrace");
+            settings.DefineConstants = std::u16string(TextView::Trim(properties.Value(u"DefineConstants"), TextView::Blanks::SpaceTab));
+            settings.OutputPath = properties.Value(u"OutputPath");
+            settings.MyType = properties.Value(u"MyType");
+        }
+    } catch (const VBError&) {
+        return BuildSettings();
+    }
+    return settings;
+}
+
+// The companion constants of a MyType value; empty texts and -1 are not added.
+struct MyTypeConstants {
+    std::u16string_view myType, applicationType, computerType;
+    int forms;  // -1 not added, 0 False, 1 True
+    std::u16string_view userType;
+    int webServices;
+};
+constexpr MyTypeConstants kMyTypes[] = {
+    {u"Console", u"Console", u"Windows", -1, u"Windows", 1},
+    {u"Web", u"", u"Web", 0, u"Web", 0},
+    {u"WebControl", u"", u"Web", 0, u"Web", 1},
+    {u"Windows", u"Windows", u"Windows", -1, u"Windows", 1},
+    {u"WindowsForms", u"WindowsForms", u"Windows", 1, u"Windows", 1},
+    {u"WindowsFormsWithCustomSubMain", u"Console", u"Windows", 1, u"Windows", 1},
+};
+
+bool IsTrueText(std::u16string_view text) {
+    return CaseFold::LowerText(text) == u"true";
+}
+
+}  // namespace
+
+void ApplyBuildConfiguration() {
+    const auto& state = AnalysisState();
+    const std::u16string& chosen = state.ChosenConfiguration;
+    switch (state.Kind) {
+        case InputKind::Several:
+        case InputKind::DazavazList:
+        case InputKind::Folder: {
+            std::vector<int32_t> versions;
+            for (const auto& proj : Projs()) versions.push_back(static_cast<int32_t>(proj.VBVersion));
+            if (DazavazMainModule::GetMinVBVersion(versions) < static_cast<int32_t>(VBVersionCode::VB2002))
+                return;
+            for (int32_t n = 1; n <= Projs().Count(); ++n) ReadBuildSettings(n, chosen);
+            return;
+        }
+        case InputKind::NetDazavaz:
+            ReadBuildSettings(1, chosen);
+            return;
+        case InputKind::Solution: {
+            auto reader = Required(ProjFileServicesOf().MakeGroupReader, "MakeGroupReader")(true);
+            if (!reader || reader->Read(state.InputPath, false) == 0) return;
+            for (int32_t n = 1; n <= Projs().Count(); ++n) {
+                const std::u16string guid = Projs()[n].Guid;
+                if (!guid.empty()) ReadBuildSettings(n, reader->SLNConfigToDazavazConfig(guid, chosen));
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void ReadBuildSettings(int32_t projNr, std::u16string_view configName) {
+    if (configName.empty() || !Projs().IsValid(projNr)) return;
+    if (!Filename::FileExists(Projs()[projNr].ProjFilename)) return;
+    const size_t bar = configName.find(u'|');
+    const std::u16string configuration(configName.substr(0, bar));
+    const std::u16string platform(bar == std::u16string_view::npos ? u"" : configName.substr(bar + 1));
+    if (Projs()[projNr].VBVersion >= VBVersionCode::VB2008) AddWPFItems(projNr, configName);
+    ProjRecord& proj = Projs()[projNr];
+    const BuildSettings settings = ReadSettingsOf(proj, configuration, configName);
+    if (settings.read) {
+        const double value = VBBuiltins::Val(settings.BaseAddress);
+        proj.BaseAddress = value >= -2147483648.0 && value <= 4294967295.0
+                               ? static_cast<uint32_t>(static_cast<int64_t>(value))
+                               : 0;
+    }
+    if (!IsNetVersion(proj.VBVersion)) return;
+
+    auto& services = ProjFileServicesOf();
+    const auto& addConstant = Required(services.AddBuiltinConstant, "AddBuiltinConstant");
+    auto addText = [&](std::u16string_view name, std::u16string_view text) {
+        if (!text.empty()) addConstant(name, Variant::FromString(std::u16string(text)), projNr);
+    };
+    auto addBoolean = [&](std::u16string_view name, int value) {
+        if (value >= 0) addConstant(name, Variant::FromBoolean(value != 0), projNr);
+    };
+    if (IsTrueText(settings.DefineDebug)) addBoolean(u"Debug", 1);
+    if (IsTrueText(settings.DefineTrace)) addBoolean(u"Trace", 1);
+    addConstant(u"Config", Variant::FromString(configuration), projNr);
+    Required(services.AddDazavazConstants, "AddDazavazConstants")(settings.DefineConstants, projNr);
+    if (!settings.MyType.empty()) {
+        addText(u"_MyType", settings.MyType);
+        for (const auto& entry : kMyTypes) {
+            if (entry.myType != settings.MyType) continue;
+            addText(u"_MYAPPLICATIONTYPE", entry.applicationType);
+            addText(u"_MYCOMPUTERTYPE", entry.computerType);
+            addBoolean(u"_MYFORMS", entry.forms);
+            addText(u"_MYUSERTYPE", entry.userType);
+            addBoolean(u"_MYWEBSERVICES", entry.webServices);
+            break;
+        }
+    }
+    if (proj.VBVersion >= VBVersionCode::VB2005) {
+        // VB2010 projects compile with the VB 9 compiler constants; the shared VB2010/12/13
+        // format says nothing about its compiler.
+        float compiler = 0;
+        switch (proj.VBVersion) {
+            case VBVersionCode::VB2005:
+                compiler = 8.0F;
+                break;
+            case VBVersionCode::VB2008:
+            case VBVersionCode::VB2010:
+                compiler = 9.0F;
+                break;
+            case VBVersionCode::VB2012:
+            case VBVersionCode::VB2013:
+                compiler = 11.0F;
+                break;
+            default:
+                break;
+        }
+        if (compiler != 0) addConstant(u"VBC_VER", Variant::FromSingle(compiler), projNr);
+        const std::u16string_view target = proj.Type == DazavazType::WindowsExe     ? u"winexe"
+                                           : proj.Type == DazavazType::ConsoleExe   ? u"exe"
+                                           : proj.Type == DazavazType::ClassLibrary ? u"library"
+                                                                                    : u"";
+        addText(u"TARGET", target);
+        addConstant(u"PLATFORM", Variant::FromString(platform), projNr);
+    }
+
+    if (settings.Optimize.empty())
+        proj.Optimization = 0;
+    else
+        proj.Optimization = IsTrueText(settings.Optimize) ? 16 : 2;
+    if (!settings.OutputPath.empty()) {
+        const std::u16string folder = Filename::ResolvePath(proj.ProjFilename, settings.OutputPath);
+        std::u16string outputName;
+        if (proj.Type == DazavazType::WindowsExe || proj.Type == DazavazType::ConsoleExe)
+            outputName = proj.Name + u".exe";
+        else if (proj.Type == DazavazType::ClassLibrary)
+            outputName = proj.Name + u".dll";
+        if (!proj.Name.empty() && !outputName.empty() && !folder.empty())
+            proj.EXEName = Filename::GetAbsolutePath(folder, outputName);
+    }
+}
+
+void AddWPFItems(int32_t projNr, std::u16string_view configName) {
+    if (!Projs().IsValid(projNr)) return;
+    const size_t bar = configName.find(u'|');
+    const std::u16string configuration(configName.substr(0, bar));
+    const std::u16string platform(bar == std::u16string_view::npos ? u"" : configName.substr(bar + 1));
+    const std::u16string lowerPlatform = CaseFold::LowerText(platform);
+    const std::u16string projFolder = Filename::GetDirectory(Projs()[projNr].ProjFilename);
+    const std::u16string intermediate =
+        Filename::GetAbsolutePath(projFolder, lowerPlatform == u"x86" || lowerPlatform == u"x64"
+                                                  ? u"obj/" + platform + u"/" + configuration
+                                                  : u"obj/" + configuration);
+    // The list grows while generated files join the project.
+    const std::vector<int32_t> members = Projs()[projNr].FileNrs;
+    for (const int32_t xamlNr : members) {
+        if (!Files().IsValid(xamlNr) || Files()[xamlNr].Kind != FileKind::XAMLFile) continue;
+        const std::u16string xamlPath = Files()[xamlNr].Path;
+        std::u16string rootName;
+        try {
+            XMLReader reader;
+            reader.SetRootOnly(true);
+            const std::shared_ptr<XMLDocument> document = reader.ReadFile(xamlPath);
+            if (!document || !document->Root) continue;
+            rootName = document->Root->Name();
+            document->Delete();
+        } catch (const VBError&) {
+            continue;
+        }
+        if (rootName != u"Page" && rootName != u"PageFunction" && rootName != u"Window" &&
+            rootName != u"UserControl" && rootName != u"Application")
+            continue;
+        const std::u16string generatedName = Filename::GetBaseName(xamlPath) + u".g.vb";
+        std::u16string generated = Filename::GetAbsolutePath(intermediate, generatedName);
+        if (!Filename::FileExists(generated)) {
+            // The build mirrors the page's subfolder below the intermediate folder.
+            const std::u16string relative = Filename::GetRelativePath(projFolder, xamlPath);
+            const std::u16string subfolder = Filename::GetDirectory(relative);
+            if (!subfolder.empty() && !subfolder.starts_with(u"..") && !Filename::IsAbsolutePath(subfolder))
+                generated = Filename::GetAbsolutePath(intermediate, subfolder + u"/" + generatedName);
+        }
+        const int32_t codeBehind = FileModule::FindDependentUponFile(xamlNr);
+        const bool analysed = Files().IsValid(codeBehind) && Files()[codeBehind].Selected;
+        const int32_t nr =
+            FileModule::AddFile(generated, analysed ? FileKind::CodeFileGenerated : FileKind::UnanalyzedFile);
+        if (nr <= 0) continue;
+        Files()[nr].IsGenerated = true;
+        if (analysed) Files()[nr].Selected = true;
+        ProjModule::AddFileToDazavaz(nr, projNr);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Turns what the user opened (a project file, a project group, a solution, a project list or a
 // folder) into rows of the project and file tables, in the order in which the projects are to be
-// read, and records what kind of input was opened.
+// read, and records what kind of input was opened. Once a build configuration is chosen, applies
+// it to the VB.NET projects: constants, output file, optimisation, base address, WPF code.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "database/Tables.h"
+#include "semantics/Variant.h"
 
 namespace codrovan {
 
@@ -28,10 +30,15 @@ class DazavazGroupReader {
     virtual std::vector<std::u16string> GetSolutionItems() = 0;
     // The user options file of a solution; empty when none.
     virtual std::u16string GetSUOFilename() = 0;
+    // The project configuration ("Release|x86") that a solution configuration selects for the
+    // project with the GUID; empty when not mapped or not a solution.
+    virtual std::u16string SLNConfigToDazavazConfig(const std::u16string& dazavazGUID,
+                                                    const std::u16string& slnConfig) = 0;
 };
 
-// What opening the input needs of the project readers; the program installs the real readers,
-// tests install small fakes.
+// What opening the input needs of the project readers and of conditional compilation; the program
+// installs the real ones, tests install small fakes. Every member but SearchFiles is required: a
+// missing one is an internal error (51).
 struct ProjFileServices {
     // The project file's header data (name, version...) without its files; False when the file
     // cannot be read or analysed (the reader shows its message when showErrors).
@@ -47,9 +54,13 @@ struct ProjFileServices {
         SearchFiles;
     // Registers the project's root namespace in the namespace table.
     std::function<void(int32_t projNr)> RegisterRootNamespace;
+    // Conditional compilation: a constant of the project's build configuration, and the
+    // project's constants setting as written ("DEBUGMODE=1,TRACE=-1").
+    std::function<void(std::u16string_view name, const Variant& value, int32_t projNr)> AddBuiltinConstant;
+    std::function<void(std::u16string_view code, int32_t projNr)> AddDazavazConstants;
 };
 
-// The installed services (empty members answer False / nothing).
+// The installed services.
 ProjFileServices& ProjFileServicesOf();
 
 namespace ProjFile {
@@ -64,6 +75,14 @@ bool AddDazavaz(std::u16string_view projFilename, VBVersionCode vbVersionHint, b
 int32_t AddDazavazRecord(std::u16string_view projFilename);
 bool ReadDazavazs(int32_t firstNr, VBVersionCode slnVBVersion);
 void ResolveDazavazReferences(int32_t projNr);
+// Applies AnalysisState().ChosenConfiguration to the VB.NET projects (when the analysis is
+// announced, after the file selection).
+void ApplyBuildConfiguration();
+// Applies one configuration ("Debug|AnyCPU") to one project: its conditional-compilation
+// constants, BaseAddress, Optimization, EXEName and the generated code of its WPF pages.
+void ReadBuildSettings(int32_t projNr, std::u16string_view configName);
+// Adds the generated code files ("obj\Debug\Page.g.vb") of the project's XAML pages.
+void AddWPFItems(int32_t projNr, std::u16string_view configName);
 void GetDazavazTitle(std::u16string& name, bool& titleUsed, std::u16string& version);
 
 }  // namespace ProjFile

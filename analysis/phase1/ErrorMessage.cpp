@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "analysis/startup/StartupState.h"
 #include "database/ProcModule.h"
@@ -62,8 +63,15 @@ std::u16string ComposeErrorText(std::u16string_view msg, int32_t phase, int32_t 
     return text;
 }
 
+void RecordError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t lineNr) {
+    AnalysisState().Errors.push_back({phase,
+                                      Files().IsValid(fileNr) ? Files()[fileNr].Path : std::u16string(),
+                                      lineNr, std::u16string(msg)});
+}
+
 AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,
                               int32_t lineNr, std::u16string_view code) {
+    RecordError(msg, phase, fileNr, lineNr);
     std::u16string text = ComposeErrorText(msg, phase, fileNr, procNr, lineNr, code);
     AnalysisErrorDialog* dialog = InstalledDialog();
     if (dialog == nullptr) {
@@ -78,10 +86,11 @@ AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fi
 
 AnalysisErrorAction HandleAnalysisError(PendingAnalysisError& pending, int32_t phase, int32_t fileNr,
                                         int32_t procNr, int32_t lineNr, std::u16string_view code) {
-    if (!StartupState::Current().IgnoreAnalysisErrors) {
-        std::u16string msg = FormatErrorMessage(pending.Number, pending.Description);
-        if (ShowError(msg, phase, fileNr, procNr, lineNr, code) == AnalysisErrorAction::SkipRestOfFile)
-            return AnalysisErrorAction::SkipRestOfFile;
+    const std::u16string msg = FormatErrorMessage(pending.Number, pending.Description);
+    if (StartupState::Current().IgnoreAnalysisErrors) {
+        RecordError(msg, phase, fileNr, lineNr);
+    } else if (ShowError(msg, phase, fileNr, procNr, lineNr, code) == AnalysisErrorAction::SkipRestOfFile) {
+        return AnalysisErrorAction::SkipRestOfFile;
     }
     pending.Clear();
     return AnalysisErrorAction::ContinueAnalysis;

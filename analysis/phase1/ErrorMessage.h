@@ -49,13 +49,17 @@ std::u16string FormatErrorMessage(int32_t number, std::u16string_view descriptio
 std::u16string ComposeErrorText(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,
                                 int32_t lineNr, std::u16string_view code);
 
-// Shows the dialog modal with the composed text and returns the user's answer.
+// Adds the error to the errors of the analysis (AnalysisState().Errors) with the file's path.
+void RecordError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t lineNr);
+
+// Records the error, shows the dialog modal with the composed text and returns the user's answer.
 AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,
                               int32_t lineNr, std::u16string_view code);
 
-// For the readers' own error traps while `pending` is set: unless "/ERRORIGNORE" was given
-// (StartupState::IgnoreAnalysisErrors), shows the dialog; SkipRestOfFile comes back at once (the
-// error stays pending), otherwise the error is cleared and the answer is ContinueAnalysis.
+// For the readers' own error traps while `pending` is set: records the error and, unless
+// "/ERRORIGNORE" was given (StartupState::IgnoreAnalysisErrors), shows the dialog;
+// SkipRestOfFile comes back at once (the error stays pending), otherwise the error is cleared and
+// the answer is ContinueAnalysis.
 AnalysisErrorAction HandleAnalysisError(PendingAnalysisError& pending, int32_t phase, int32_t fileNr,
                                         int32_t procNr, int32_t lineNr, std::u16string_view code);
 

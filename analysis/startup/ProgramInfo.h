@@ -9,6 +9,7 @@ namespace codrovan::ProgramInfo {
 inline constexpr std::u16string_view kTitle = u"Codrovan";
 // The version as users see it, and the number the version history keeps it under.
 inline constexpr std::u16string_view kVersion = u"10.3.02";
+inline constexpr int kVersionMajor = 10, kVersionMinor = 3, kVersionRevision = 2;
 inline constexpr std::int16_t kVersionID = 210;
 // "Codrovan v10.3.02": the title of messages that name the version.
 inline constexpr std::u16string_view kTitleWithVersion = u"Codrovan v10.3.02";

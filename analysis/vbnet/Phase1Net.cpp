@@ -61,6 +61,65 @@ bool HoldsHardCodedPath(std::u16string_view line) {
     return false;
 }
 
+// Modifiers that no statement inside a procedure body begins with (Dim, Static and Const do, and
+// Async and Iterator begin lambdas).
+bool IsMemberModifier(std::u16string_view word) {
+    static constexpr std::u16string_view kWords[] = {
+        u"public",      u"private",        u"friend",      u"protected",      u"shared",
+        u"shadows",     u"overrides",      u"overridable", u"notoverridable", u"mustoverride",
+        u"mustinherit", u"notinheritable", u"overloads",   u"default",        u"readonly",
+        u"writeonly",   u"partial",        u"widening",    u"narrowing",      u"withevents"};
+    for (std::u16string_view w : kWords)
+        if (word == w) return true;
+    return false;
+}
+
+// Keywords that begin a declaration when a name follows them.
+bool IsDeclarationKeyword(std::u16string_view word) {
+    static constexpr std::u16string_view kWords[] = {
+        u"sub",   u"function",  u"property",  u"operator", u"event",     u"custom", u"declare",
+        u"class", u"structure", u"interface", u"module",   u"namespace", u"enum",   u"delegate"};
+    for (std::u16string_view w : kWords)
+        if (word == w) return true;
+    return false;
+}
+
+// The lower-case line declares a member, type or namespace, which cannot stand inside a procedure
+// body: attributes, then modifiers of members, then a declaration keyword followed by a name (a
+// lambda, "Function(x)", has none; an operator's is a symbol); or modifiers of members alone (a
+// field).
+bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
+    std::u16string_view rest = lc;
+    if (!rest.empty() && rest.front() == u'<') {
+        // Attributes stand apart from what they adorn; a tag of an XML literal ("<name>Sub")
+        // does not.
+        VBParseShared::PopAttributes(rest);
+        if (rest.size() == lc.size() || lc[lc.size() - rest.size() - 1] != u' ') return false;
+    }
+    bool modifiers = false;
+    for (;;) {
+        const std::u16string_view word = VBParse::PopFirstWord(rest);
+        if (word.empty()) return false;
+        if (IsMemberModifier(word)) {
+            modifiers = true;
+            continue;
+        }
+        // A property's accessor may have a scope of its own: "Private Set(...)".
+        if (word == u"get" || word == u"set" || word.starts_with(u"get(") || word.starts_with(u"set("))
+            return false;
+        if (IsDeclarationKeyword(word)) {
+            const std::u16string_view after = LTrim(rest);
+            if (after.empty()) return false;
+            const char16_t c = after.front();
+            // An operator's name is its symbol.
+            if (word == u"operator") return c != u'(';
+            return c == u'[' || c == u'_' ||
+                   (!(c >= u'0' && c <= u'9') && VBParseShared::IsIdentifierContinuation(c, vbVersion));
+        }
+        return modifiers;
+    }
+}
+
 VBError AsVBError(const std::exception& e) {
     if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr)
         return VBError(7, "Phase1Net.Analyze", "Out of memory");
@@ -69,7 +128,7 @@ VBError AsVBError(const std::exception& e) {
 
 }  // namespace
 
-Phase1Net::Phase1Net(Phase1NetServices& services) : services_(services) {}
+Phase1Net::Phase1Net(Phase1Services& services) : services_(services) {}
 
 // ---------------------------------------------------------------------------------------------
 // Driver
@@ -117,6 +176,7 @@ void Phase1Net::LineLoop() {
     CommentBlockLine = 0;
     CommentBlockPos = 0;
     live_ = true;
+    skipRestOfFile_ = false;
     std::u16string line;
     for (;;) {
         if (ReadPos == 0 || services_.StopRequested()) break;
@@ -139,6 +199,7 @@ void Phase1Net::LineLoop() {
                         CheckExternalChecksum(line);
                 } else if (live_) {
                     AnalyzeLine(line);
+                    skipRest = skipRestOfFile_;
                 }
                 if (kind == 1) {
                     CommentBlockLine = 0;
@@ -147,10 +208,10 @@ void Phase1Net::LineLoop() {
             }
         } catch (const VBError& e) {
             skipRest = services_.HandleAnalysisError(e, kPhase, FileNr, OpenProc, LineNr, currentRaw_) ==
-                       Phase1NetServices::kSkipRestOfFile;
+                       AnalysisErrorAction::SkipRestOfFile;
         } catch (const std::exception& e) {
             skipRest = services_.HandleAnalysisError(AsVBError(e), kPhase, FileNr, OpenProc, LineNr,
-                                                     currentRaw_) == Phase1NetServices::kSkipRestOfFile;
+                                                     currentRaw_) == AnalysisErrorAction::SkipRestOfFile;
         }
         if (skipRest) break;
         services_.YieldToMessageLoop();
@@ -219,7 +280,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         beginsWith(u"end namespace") || beginsWith(u"end interface")) {
         // A procedure left open inside the block ends before the block's End line, so that its
         // body is never taken for code at module level.
-        if (OpenProc != 0) CloseUnfinishedProc(OpenProc, LineNr - 1, LinePos);
+        if (OpenProc != 0) CloseProcWithoutEnd();
         CloseBlocks();
         SetContext();
         OpenProc = 0;
@@ -239,6 +300,11 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         AfterDispatch(line, lcv, procsBeforeLine, close);
         return;
     }
+
+    // A procedure whose End line never came ends before the next declaration, which is read as
+    // such: a member or type line is never part of a body.
+    if (Context == kProcedureBody && OpenProc != 0 && BeginsDeclaration(lcv, VBVersion))
+        CloseProcWithoutEnd();
 
     // Types and namespaces: each handler checks its own form.
     if (Context != kProcedureBody) {
@@ -406,6 +472,38 @@ void Phase1Net::CloseOpenProc() {
     }
     SetContext();
     OpenProc = 0;
+}
+
+void Phase1Net::CloseProcWithoutEnd() {
+    const int32_t procNr = OpenProc;
+    CloseUnfinishedProc(procNr, LineNr - 1, LinePos);
+    SetContext();
+    OpenProc = 0;
+    ExpectAccessor = false;
+    InCustomEvent = false;
+    AccessorCount = 0;
+    OpenLambdas = 0;
+    if (!Procs().IsValid(procNr)) return;
+    // The error names the End line the compiler would ask for.
+    const ProcRecord& proc = Procs()[procNr];
+    int number = 30026;
+    const char* end = "End Sub";
+    if (proc.CustomEventPart != CustomEventPart::None) {
+        number = 31122;
+        end = "End Event";
+    } else if (proc.PropertyKind != PropertyKind::None) {
+        number = 30025;
+        end = "End Property";
+    } else if (proc.IsOperator) {
+        number = 33005;
+        end = "End Operator";
+    } else if (proc.IsFunction) {
+        number = 30027;
+        end = "End Function";
+    }
+    const VBError error(number, "Phase1Net.Analyze", std::string("'") + end + "' expected");
+    skipRestOfFile_ = services_.HandleAnalysisError(error, kPhase, FileNr, procNr, LineNr, currentRaw_) ==
+                      AnalysisErrorAction::SkipRestOfFile;
 }
 
 void Phase1Net::CloseUnfinishedProc(int32_t procNr, int32_t lastLine, int32_t endPos) {

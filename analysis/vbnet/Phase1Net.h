@@ -6,15 +6,15 @@
 //
 // The line loop hands every code line to AnalyzeLine, which decides which handler it goes to.
 // The handlers of procedures, properties, events, fields, constants, enums and local
-// declarations, and the line checks, are the protected dispatch points below: each one is
-// called where its statement is recognised and does nothing here.
+// declarations, and the line checks, are the protected members below (in
+// Phase1NetDeclarations.cpp); each one is called where its statement is recognised.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/phase1/Phase1.h"
-#include "analysis/vbnet/Phase1NetServices.h"
+#include "analysis/phase1/Phase1Services.h"
 #include "database/Tables.h"
 
 namespace codrovan {
@@ -24,7 +24,7 @@ class Phase1Net : public Phase1 {
     // Where the reader is: outside any block, inside a namespace or type, inside a procedure.
     enum ContextKind : int32_t { kFileLevel = 1, kTypeLevel = 2, kProcedureBody = 3 };
 
-    explicit Phase1Net(Phase1NetServices& services);
+    explicit Phase1Net(Phase1Services& services);
 
     void Analyze(int32_t fileNr) override;
 
@@ -106,7 +106,7 @@ class Phase1Net : public Phase1 {
     // (not auto-implemented, MustOverride or an interface member).
     virtual bool PropertyHasAccessors();
     // A Declare statement; True when it added one (it is closed on its own line).
-    virtual bool ParseDeclareLine(std::u16string_view line);
+    bool ParseDeclareLine(std::u16string_view line);
     // A Custom Event line; True while its block is read.
     virtual bool ParseCustomEventLine(std::u16string_view line);
     virtual void ParseEventLine(std::u16string_view line);
@@ -152,7 +152,7 @@ class Phase1Net : public Phase1 {
     void AddProblem(int32_t kind, int32_t procNr, int32_t reference = 0,
                     ProblemRefType refType = ProblemRefType::None, std::u16string_view text = {});
 
-    Phase1NetServices& services_;
+    Phase1Services& services_;
 
   private:
     void ReadFile();
@@ -165,6 +165,9 @@ class Phase1Net : public Phase1 {
     void CloseBlocks();
     void CloseOpenProc();
     void CloseUnfinishedProc(int32_t procNr, int32_t lastLine, int32_t endPos);
+    // Closes OpenProc, whose End line never came, before the current line and reports the missing
+    // End as an error of this line.
+    void CloseProcWithoutEnd();
     void CloseRangesLeftOpen();
     void SetConstructorRoles();
     void MarkGeneratedFile();
@@ -178,6 +181,7 @@ class Phase1Net : public Phase1 {
                             std::u16string& letters) const;
 
     bool live_ = true;  // lines are compiled (conditional compilation)
+    bool skipRestOfFile_ = false;  // the answer to an error reported while a line was dispatched
     std::u16string currentRaw_;
 };
 

@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <memory>
 
-#include "analysis/vbnet/Phase1Net.h"
+#include "analysis/phase1/ANALYSIS2.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
+#include "analysis/vbnet/Phase1Net.h"
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
 #include "common/MD5.h"
 #include "common/RegEx.h"
 #include "common/Text.h"
 #include "common/WideChar.h"
-#include "database/ANALYSIS2.h"
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
 #include "database/LocalIdentMod.h"
@@ -51,13 +51,6 @@ bool HasLetter(std::u16string_view letters, char16_t letter) {
 bool StartsWithLower(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
 }
-// The word after an opening parenthesis is "of".
-bool OpensTypeParameters(std::u16string_view text) {
-    if (text.empty() || text.front() != u'(') return false;
-    std::u16string_view after = LTrim(text.substr(1));
-    return after.size() > 2 && Lower(after.substr(0, 2)) == u"of" && after[2] == u' ';
-}
-
 struct ModifierWord {
     std::u16string_view word;
     char16_t letter;
@@ -175,9 +168,7 @@ std::u16string StreamDigest(const std::u16string& path) {
 
 void Phase1Net::AddProblem(int32_t kind, int32_t procNr, int32_t reference, ProblemRefType refType,
                            std::u16string_view text) {
-    ProblemStore* store = services_.Problems();
-    if (store == nullptr) return;
-    store->Add(kind, FileNr, procNr, LineNr, reference, refType, 0, text, 0, 0);
+    services_.Problems().Add(kind, FileNr, procNr, LineNr, reference, refType, 0, text, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -211,7 +202,13 @@ bool Phase1Net::ParseProcedureLine(std::u16string_view line) {
         }
         letters.push_back(modifier->letter);
     }
+    // The name ends before "(", the keyword As or, for an auto-implemented property, "=".
+    std::u16string_view after;
+    const std::u16string_view name = ANALYSIS2::SplitProcedureName(
+        rest, VBVersion, propertyKind == PropertyKind::NetProperty && VBVersion >= 12, after);
+    if (name.empty() || Context == kProcedureBody) return false;
 
+    // What the attributes say; a DllImport library is entered only for a procedure that is added.
     bool isDllImport = false, isExtension = false, runBySystem = false;
     int32_t charSet = 0, dllFile = 0;
     std::u16string alias;
@@ -219,8 +216,8 @@ bool Phase1Net::ParseProcedureLine(std::u16string_view line) {
         std::vector<std::u16string_view> names, arguments;
         VBParseShared::SplitAttributes(attributes, names, arguments);
         for (size_t i = 0; i < names.size(); ++i) {
-            std::u16string name = Lower(Trim(names[i]));
-            if (name == u"dllimport" || name == u"system.runtime.interopservices.dllimport") {
+            std::u16string attribute = Lower(Trim(names[i]));
+            if (attribute == u"dllimport" || attribute == u"system.runtime.interopservices.dllimport") {
                 isDllImport = true;
                 std::vector<std::u16string> argNames, argValues;
                 if (SplitArguments(arguments[i], argNames, argValues) < 1) continue;
@@ -241,42 +238,23 @@ bool Phase1Net::ParseProcedureLine(std::u16string_view line) {
                     }
                 }
                 if (!dllName.empty())
-                    dllFile =
-                        ANALYSIS2::AddDeclareLibrary(dllName, DazavazNr, FileNr, Procs().Count() + 1, LineNr);
+                    dllFile = ANALYSIS2::AddDeclareLibrary(services_, dllName, DazavazNr, FileNr,
+                                                           Procs().Count() + 1, LineNr);
                 continue;
             }
             const std::u16string_view serializationPrefix = u"system.runtime.serialization.";
-            if (name.starts_with(serializationPrefix)) name.erase(0, serializationPrefix.size());
-            if (name == u"onserializing" || name == u"onserialized" || name == u"ondeserializing" ||
-                name == u"ondeserialized" || name == u"comregisterfunction" ||
-                name == u"comunregisterfunction" || name == u"comregisterfunctionattribute" ||
-                name == u"comunregisterfunctionattribute")
+            if (attribute.starts_with(serializationPrefix)) attribute.erase(0, serializationPrefix.size());
+            if (attribute == u"onserializing" || attribute == u"onserialized" ||
+                attribute == u"ondeserializing" || attribute == u"ondeserialized" ||
+                attribute == u"comregisterfunction" || attribute == u"comunregisterfunction" ||
+                attribute == u"comregisterfunctionattribute" ||
+                attribute == u"comunregisterfunctionattribute")
                 runBySystem = true;
-            else if (name == u"extension" || name == u"system.runtime.compilerservices.extension")
+            else if (attribute == u"extension" || attribute == u"system.runtime.compilerservices.extension")
                 isExtension = true;
         }
     }
 
-    // The name ends before "(", the keyword As or, for an auto-implemented property, "=".
-    const std::u16string lowerRest = Lower(rest);
-    const int32_t paren = static_cast<int32_t>(rest.find(u'(')) + 1;
-    const int32_t asPos = VBParseShared::FindKeyword(1, lowerRest, u"as", VBVersion);
-    int32_t equals = 0;
-    if (propertyKind == PropertyKind::NetProperty && VBVersion >= 12)
-        equals = VBParseShared::InStrCode(1, rest, u"=", VBVersion);
-    const int32_t end = VBParse::FirstNonZero3(paren, asPos, equals);
-    std::u16string name;
-    std::u16string_view after;
-    if (end > 0) {
-        name =
-            RTrim(Trim(rest).empty() ? std::u16string_view() : rest.substr(0, static_cast<size_t>(end - 1)));
-        after = rest.substr(static_cast<size_t>(end - 1));
-    } else {
-        after = rest;
-        name = VBParse::GetNextWord(after, VBVersion);
-    }
-    name = std::u16string(Trim(name));
-    if (name.empty() || Context == kProcedureBody) return false;
     const int32_t nr = AddProcedureRecord(after, name, ScopeLevel::Public, isFunction, letters, propertyKind,
                                           false, false, isDllImport);
     ProcRecord& proc = Procs()[nr];
@@ -294,51 +272,12 @@ int32_t Phase1Net::AddProcedureRecord(std::u16string_view rest, std::u16string_v
                                       ScopeLevel defaultScope, bool isFunction, std::u16string_view letters,
                                       PropertyKind propertyKind, bool isEvent, bool isDeclare,
                                       bool isDllImport) {
-    const int32_t nr = ANALYSIS2::AddProc();
-    const int32_t module = TopModule();
+    const int32_t nr = ANALYSIS2::AddProcedure(rest, name, defaultScope, isFunction, TopModule(), letters,
+                                               LineNr, isEvent, isDeclare, isDllImport);
     {
         ProcRecord& proc = Procs()[nr];
-        proc.VBModuleNr = module;
-        std::u16string cleanName(Trim(name));
-        if (cleanName.size() >= 2 && cleanName.front() == u'[' && cleanName.back() == u']')
-            cleanName = cleanName.substr(1, cleanName.size() - 2);
-        if (cleanName.size() > 1 &&
-            Types::IsTypeChar(std::u16string_view(cleanName).substr(cleanName.size() - 1))) {
-            proc.TypeChar = cleanName.substr(cleanName.size() - 1);
-            cleanName.pop_back();
-        }
-        proc.Name = cleanName;
-        proc.Scope = Types::GetScope(letters, defaultScope);
-        proc.IsFunction = isFunction;
-        proc.PropertyKind = propertyKind;
-        proc.IsEvent = isEvent;
-        proc.IsDeclare = isDeclare;
-        proc.IsDllImport = isDllImport;
         proc.FileNr = FileNr;
-        proc.Modifiers = letters;
-    }
-    if (VBModules().IsValid(module)) {
-        VBModuleRecord& vbModule = VBModules()[module];
-        ++vbModule.ProcEntryCount;
-        if (HasLetter(letters, ModifierLetters::Default)) {
-            vbModule.DefaultMemberName = Procs()[nr].Name;
-            vbModule.DefaultMemberProc = nr;
-            vbModule.DefaultMemberIdent = 0;
-        }
-    }
-    std::u16string_view text = LTrim(rest);
-    auto parseParameters = [&] {
-        LocalIdentMod::ParseParameterList(text, nr, LineNr, false);
-        text = LTrim(VBParseShared::SkipLeadingParentheses(text));
-    };
-    if (!text.empty() && text.front() == u'(') {
-        if (VBVersion >= 10 && OpensTypeParameters(text)) {
-            Procs()[nr].TypeParams = VBParseShared::PopParenthesized(text);
-            text = LTrim(text);
-            if (!text.empty() && text.front() == u'(') parseParameters();
-        } else {
-            parseParameters();
-        }
+        proc.PropertyKind = propertyKind;
     }
     if (propertyKind == PropertyKind::NetProperty && PropertyHasAccessors() &&
         !HasLetter(letters, ModifierLetters::ReadOnly)) {
@@ -347,29 +286,6 @@ int32_t Phase1Net::AddProcedureRecord(std::u16string_view rest, std::u16string_v
         if (proc.FirstParamNr == 0) proc.FirstParamNr = slot;
         proc.LastParamNr = slot;
         proc.ParamCount = proc.LastParamNr - proc.FirstParamNr + 1;
-    }
-    if (StartsWithLower(text, u"as ")) {
-        text = LTrim(text.substr(3));
-        VBParseShared::PopAttributes(text);
-        text = LTrim(text);
-        std::u16string returnType = VBParse::GetNextWord(text, VBVersion);
-        if (!text.empty() && text.front() == u'(' && (VBVersion < 10 || OpensTypeParameters(text)))
-            returnType += VBParseShared::PopParenthesized(text);
-        // An array return type (As Integer()) keeps its parentheses in front of a Handles or
-        // Implements clause; they are part of the type, not the end of the declaration.
-        text = LTrim(VBParseShared::SkipLeadingParentheses(LTrim(text)));
-        Procs()[nr].ReturnType = returnType;
-    }
-    text = LTrim(text);
-    if (StartsWithLower(text, u"handles ")) {
-        ProcRecord& proc = Procs()[nr];
-        proc.IsEventHandler = true;
-        proc.HandlerKind = 2;
-        proc.HandlesCount = 1 + VBParse::CountOutsideStrings(text, u",", 0, VBVersion);
-    } else if (StartsWithLower(text, u"implements ")) {
-        ProcRecord& proc = Procs()[nr];
-        proc.IsImplementation = true;
-        proc.ImplementsList = Trim(text.substr(11));
     }
     Context = kProcedureBody;
     Container = nr;
@@ -430,6 +346,9 @@ bool Phase1Net::ParseAccessorLine(std::u16string_view line, int32_t) {
     } else {
         ProcRecord copy = Procs()[last];
         copy.CodeFlow.reset();
+        // The second accessor's range is its own: an accessor left without its End is closed
+        // where the next declaration begins.
+        copy.LastLine = copy.LineCount = copy.EndPos = 0;
         accessor = Procs().Append(std::move(copy));
         isCopy = true;
         Procs()[accessor].PartnerNr = last;
@@ -509,17 +428,8 @@ void Phase1Net::ParseEventLine(std::u16string_view line) {
     }
     // The name ends at its parameter list or at As: the "(" of a generic delegate type
     // (As EventHandler(Of T)) is not the end of the name.
-    std::u16string name;
-    std::u16string_view after = rest;
-    const int32_t paren = static_cast<int32_t>(rest.find(u'(')) + 1;
-    const int32_t asPos = VBParseShared::FindKeyword(1, Lower(rest), u"as", VBVersion);
-    const int32_t end = VBParse::FirstNonZero(paren, asPos);
-    if (end > 0) {
-        name = Trim(rest.substr(0, static_cast<size_t>(end - 1)));
-        after = rest.substr(static_cast<size_t>(end - 1));
-    } else {
-        name = VBParse::GetNextWord(after, VBVersion);
-    }
+    std::u16string_view after;
+    const std::u16string_view name = ANALYSIS2::SplitProcedureName(rest, VBVersion, false, after);
     if (name.empty()) return;
     AddProcedureRecord(after, name, ScopeLevel::Public, false, letters, PropertyKind::None, true, false,
                        false);
@@ -568,6 +478,7 @@ bool Phase1Net::ParseCustomEventAccessor(std::u16string_view line) {
         copy.CodeFlow.reset();
         copy.FirstParamNr = copy.LastParamNr = copy.ParamCount = 0;
         copy.FirstLocalNr = copy.LastLocalNr = 0;
+        copy.LastLine = copy.LineCount = copy.EndPos = 0;
         accessor = Procs().Append(std::move(copy));
         if (VBModules().IsValid(Procs()[accessor].VBModuleNr))
             ++VBModules()[Procs()[accessor].VBModuleNr].ProcEntryCount;
@@ -582,9 +493,9 @@ bool Phase1Net::ParseCustomEventAccessor(std::u16string_view line) {
     return true;
 }
 
-bool Phase1Net::ParseDeclareLine(std::u16string_view) {
-    // Declare statements are read by the driver's Declare parser, which is not part of this reader.
-    return false;
+bool Phase1Net::ParseDeclareLine(std::u16string_view line) {
+    return ANALYSIS2::ParseDeclare(services_, line, FileNr, TopModule(), LineNr, LinePos, EndPosOfRead(),
+                                   LinesRead);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -659,7 +570,10 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
     std::u16string bounds;
     rest = LTrim(rest);
     while (!rest.empty() && rest.front() == u'(') {
-        bounds += VBParseShared::GetParenthesizedPart(rest, false);
+        const std::u16string_view group = VBParseShared::GetParenthesizedPart(rest, false);
+        // An unclosed parenthesis ("Dim a(10 As Integer") leaves the text as it was.
+        if (group.empty()) break;
+        bounds += group;
         rest = LTrim(rest);
     }
     const std::u16string_view typePart = Trim(VBParse::PopUntilDelimiter(rest, u'='));
@@ -974,12 +888,7 @@ void Phase1Net::CheckCompoundAssignment(std::u16string_view line, int32_t procNr
         return;
     }
     op.push_back(u'=');
-    const int32_t reference = services_.GetProblemRefTextNum(op);
-    // A feature that the name table does not know is named by its text, never by index -1.
-    if (reference >= 0)
-        AddProblem(142, procNr, reference, ProblemRefType::LanguageFeature);
-    else
-        AddProblem(142, procNr, 0, ProblemRefType::None, op);
+    ANALYSIS2::AddFeatureProblem(services_, 142, FileNr, procNr, LineNr, op);
 }
 
 void Phase1Net::CheckExternalChecksum(std::u16string_view line) {

@@ -44,6 +44,14 @@ TEST(StringList, SortModes) {
         list.Sort(c.mode);
         EXPECT_EQ(list.ToArray(), c.expected) << "mode " << c.mode;
     }
+    // Case is ignored by comparing capitals: "_" (between "Z" and "a") sorts after every letter.
+    for (int mode : {1, 2, 3}) {
+        auto underscore = Make({u"a_b", u"AZ", u"ab", u"\u00e9", u"E"});
+        underscore.Sort(mode);
+        EXPECT_EQ(underscore.ToArray(), (std::vector<std::u16string>{u"ab", u"AZ", u"a_b", u"E", u"\u00e9"}))
+            << "mode " << mode;
+        EXPECT_EQ(underscore.Find(u"A_B"), 3);
+    }
     auto list = Make({u"b", u"a"});
     list.Sort(StringListSortMode::Text);
     EXPECT_EQ(list.Item(1), u"a");

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "common/DazavazMainModule.h"
 #include "common/EXE_IDE.h"
 #include "common/Filename.h"
@@ -9,6 +11,7 @@
 #include "common/WINDIR.h"
 #include "common/minmaxlib.h"
 #include "platform/PathResolve.h"
+#include "platform/Utf.h"
 #include "platform/tests/ScratchDir.h"
 
 namespace codrovan {
@@ -41,6 +44,12 @@ TEST(WINDIR, StandInFoldersAreConfigurable) {
     PathResolve::SetDriveMapping(u"C:", dir.U16Path());
     EXPECT_TRUE(Filename::FileExists(u"C:\\WIN\\system32\\stdole2.tlb"));
     PathResolve::ClearDriveMappings();
+}
+
+TEST(WINDIR, SpecialFolderOfTheDocuments) {
+    // Tests run with a private home and no user-dirs.dirs: the documents folder is ~/Documents.
+    EXPECT_EQ(WINDIR::GetSpecialFolder(WINDIR::kCsidlPersonal), FromUtf8(std::getenv("HOME")) + u"/Documents");
+    EXPECT_EQ(WINDIR::GetSpecialFolder(0x1A), u"");  // the application data folder has no stand-in
 }
 
 TEST(Logarithm, Log2) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/WideChar.h"
 
 namespace codrovan {
@@ -10,6 +12,26 @@ TEST(WideChar, StringToUTF8HasNoMark) {
     EXPECT_EQ(WideChar::StringToUTF8(u"A\u00e9\u20ac"),
               (std::vector<uint8_t>{0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC}));
     EXPECT_EQ(WideChar::StringToUTF8(u"\U0001F600"), (std::vector<uint8_t>{0xF0, 0x9F, 0x98, 0x80}));
+}
+
+TEST(WideChar, StringToUTF8LimitedCutsBetweenCharacters) {
+    struct Case {
+        std::u16string text;
+        size_t limit;
+        size_t bytes;
+    } cases[] = {
+        {u"abc", 3, 3},         {u"abc", 2, 2},
+        {u"a\u00e9", 2, 1},     {u"a\u00e9", 3, 3},    // the 2-byte letter only whole
+        {u"\u20ac\u20ac", 5, 3}, {u"\u20ac\u20ac", 6, 6},
+        {u"a\U0001F600", 4, 1}, {u"a\U0001F600", 5, 5},  // a surrogate pair is one character
+        {u"x", 0, 0},           {u"", 10, 0},
+    };
+    for (const Case& c : cases) {
+        const auto bytes = WideChar::StringToUTF8Limited(c.text, c.limit);
+        EXPECT_EQ(bytes.size(), c.bytes) << c.limit;
+        const auto whole = WideChar::StringToUTF8(c.text);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), whole.begin()));
+    }
 }
 
 TEST(WideChar, BytesInCodePages) {

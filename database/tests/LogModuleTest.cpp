@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "database/ANALYSIS2.h"
+#include "analysis/phase1/ANALYSIS2.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
@@ -474,7 +474,7 @@ TEST_F(LogModuleTest, InterfaceClassLevels) {
         int32_t p = Proj(c.version);
         int32_t f = File(p, u"/p/IShape.cls", FileKind::Class);
         int32_t m = Module(f, u"IShape", ModuleKind::SourceFile);
-        int32_t decl = ANALYSIS2::AddProc();
+        int32_t decl = Procs().Append();
         Procs()[decl].IsDeclarations = true;
         Procs()[decl].VBModuleNr = m;
         int32_t proc = Proc(m, u"Draw");

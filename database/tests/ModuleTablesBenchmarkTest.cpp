@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "database/ANALYSIS2.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/modLogModule.h"
@@ -36,7 +35,7 @@ double BuildSeconds(int32_t classes) {
             VBModules()[m].Generated = designer;
             VBModules()[m].ModifierLetters = designer ? u"\u00BD" : u"B";
             for (int k = 0; k < 10; ++k) {
-                int32_t nr = ANALYSIS2::AddProc();
+                int32_t nr = Procs().Append();
                 Procs()[nr].VBModuleNr = m;
                 Procs()[nr].FileNr = f;
             }

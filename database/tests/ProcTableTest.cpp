@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "database/ANALYSIS2.h"
+#include "analysis/phase1/ANALYSIS2.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
@@ -34,7 +34,7 @@ class ProcTableTest : public ::testing::Test {
 };
 
 TEST_F(ProcTableTest, AppendNumbersFromOneAndResetReturnsToTheStartRoom) {
-    for (int32_t i = 1; i <= 11000; ++i) ASSERT_EQ(ANALYSIS2::AddProc(), i);
+    for (int32_t i = 1; i <= 11000; ++i) ASSERT_EQ(Procs().Append(), i);
     EXPECT_EQ(Procs().Count(), 11000);
     EXPECT_EQ(Procs()[11000].Name, u"");
     Procs().Reset();
@@ -99,53 +99,12 @@ namespace {
 
 using ProcModuleTest = ProcTableTest;
 
-TEST_F(ProcModuleTest, AddProcedureSplitsNameTypeCharacterAndReturnType) {
-    struct Case {
-        const char16_t* decl;
-        const char16_t* name;
-        const char16_t* letters;
-        const char16_t* expectName;
-        const char16_t* expectChar;
-        const char16_t* expectReturn;
-        ScopeLevel expectScope;
-        int32_t params;
-    };
-    const Case cases[] = {
-        {u"(ByVal s As String)", u" Trim$ ", u"B", u"Trim", u"$", u"", ScopeLevel::Public, 1},
-        {u"(a() As Long, Optional b As Integer = 2) As String()", u"Split", u"P", u"Split", u"", u"String()",
-         ScopeLevel::Private, 2},
-        {u"() As   Collection", u"Items", u"XI", u"Items", u"", u"Collection", ScopeLevel::ProtectedFriend,
-         0},
-        {u"()", u"Run", u"X", u"Run", u"", u"", ScopeLevel::Protected, 0},
-        {u"()", u"Go", u"I", u"Go", u"", u"", ScopeLevel::Friend, 0},
-        {u"(x)", u"Count%", u"", u"Count", u"%", u"", ScopeLevel::Friend, 1},  // default scope
-        {u"", u"", u"", u"", u"", u"", ScopeLevel::Friend, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(
-            std::string(c.expectName, c.expectName + std::char_traits<char16_t>::length(c.expectName)));
-        int32_t before = VBModules()[module_].ProcEntryCount;
-        int32_t nr = ANALYSIS2::AddProcedure(c.decl, c.name, ScopeLevel::Friend, true, module_, c.letters, 7,
-                                             false, false, false);
-        const ProcRecord& rec = Procs()[nr];
-        EXPECT_EQ(rec.Name, c.expectName);
-        EXPECT_EQ(rec.TypeChar, c.expectChar);
-        EXPECT_EQ(rec.ReturnType, c.expectReturn);
-        EXPECT_EQ(rec.Scope, c.expectScope);
-        EXPECT_EQ(rec.ParamCount, c.params);
-        EXPECT_EQ(rec.FileNr, file_);
-        EXPECT_EQ(rec.Modifiers, c.letters);
-        EXPECT_TRUE(rec.IsFunction);
-        EXPECT_EQ(VBModules()[module_].ProcEntryCount, before + 1);
-    }
-}
-
 TEST_F(ProcModuleTest, KindsAndDisplayNames) {
     auto add = [&](const char16_t* decl, const char16_t* name, bool isFunction) {
         return ANALYSIS2::AddProcedure(decl, name, ScopeLevel::Public, isFunction, module_, u"B", 1, false,
                                        false, false);
     };
-    int32_t decl = ANALYSIS2::AddProc();
+    int32_t decl = Procs().Append();
     Procs()[decl].IsDeclarations = true;
     Procs()[decl].VBModuleNr = module_;
     int32_t sub = add(u"(a As Long)", u"Work", false);
@@ -202,7 +161,7 @@ TEST_F(ProcModuleTest, KindsAndDisplayNames) {
 }
 
 TEST_F(ProcModuleTest, CallersAreBuiltFromCalleeLists) {
-    for (int i = 0; i < 4; ++i) ANALYSIS2::AddProc();
+    for (int i = 0; i < 4; ++i) Procs().Append();
     Procs()[1].Callees = {3, 2};
     Procs()[4].Callees = {2};
     Procs()[2].Callees = {2};  // recursion
@@ -401,7 +360,7 @@ TEST_F(ProcModuleTest, DeclareTextsOfAnExport) {
     Files()[dll].IsDeclaredLibrary = true;
     int32_t lib = modPhysModule::AddVBModule(u"kernel32", dll, 0, ModuleKind::Dll, ScopeLevel::None,
                                              ScopeLevel::Public, u"", u"");
-    int32_t beep = ANALYSIS2::AddProc();
+    int32_t beep = Procs().Append();
     Procs()[beep].IsDllExport = true;
     Procs()[beep].VBModuleNr = lib;
     Procs()[beep].FileNr = dll;

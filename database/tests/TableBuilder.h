@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "database/ANALYSIS2.h"
+#include "analysis/phase1/ANALYSIS2.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
@@ -102,7 +102,7 @@ class TableBuilder {
 
     // The declarations section of a classic module: the first procedure entry of its file.
     int32_t Declarations(int32_t vbModuleNr) {
-        const int32_t nr = ANALYSIS2::AddProc();
+        const int32_t nr = Procs().Append();
         ProcRecord& rec = Procs()[nr];
         rec.IsDeclarations = true;
         rec.VBModuleNr = vbModuleNr;

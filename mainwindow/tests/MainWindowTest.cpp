@@ -6,10 +6,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
 
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/input/ui/AnalyzeSelect.h"
 #include "analysis/startup/Init.h"
 #include "analysis/startup/StartupState.h"
 #include "analysis/startup/tests/StartupFakes.h"
@@ -100,14 +104,41 @@ TEST(MainWindowTest, ProgramStartBringsUpTheWindowAndBindsTheTutorial) {
     ASSERT_TRUE(services.window.Widget()->grab().save(QStringLiteral("mainwindow.png")));
 }
 
-TEST(MainWindowTest, HostsTheAnalysisOfTheCommandLineFile) {
+TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     StartupState::Current().Reset();
+    InstallAnalysisServices();
     WindowServices services;
-    const std::string sample = std::string(CODROVAN_SOURCE_ROOT) + "/samples/Sample/Sample.vbp";
-    EXPECT_EQ(Init::Main({FromUtf8(sample)}, services, TestEnvironment()), Init::StartOutcome::Running);
-    EXPECT_EQ(services.window.Caption(), u"Codrovan - Sample.vbp");
+    const std::string project =
+        std::string(CODROVAN_SOURCE_ROOT) + "/analysis/driver/tests/fixtures/wiring/CondComp/CondComp.vbp";
+    // The file selection comes first; Analyze takes what it offers.
+    bool selected = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<AnalyzeSelect*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        selected = true;
+        dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"))->click();
+    });
+    EXPECT_EQ(Init::Main({FromUtf8(project)}, services, TestEnvironment()), Init::StartOutcome::Running);
+    EXPECT_TRUE(selected);
     EXPECT_FALSE(services.tutorialShown);
+    QMainWindow* window = services.window.Widget();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(services.window.Caption(), u"Codrovan - CondComp");
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
+              QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
+                             "Controls: 0\nReferences: 0\nProblems: 3"));
+    auto* problems = window->findChild<QListWidget*>(QStringLiteral("ProbView"));
+    ASSERT_EQ(problems->count(), 3);
+    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Rule 310, modCond.bas, line 21"));
+    EXPECT_EQ(problems->item(1)->text(), QStringLiteral("Rule 220, modCond.bas, line 27: NOSUCHWORD"));
+    EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
+    ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
+
     EXPECT_EQ(services.window.StartAnalysis(u"/nonexistent/x.vbp"), 1);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
+              QStringLiteral("Projects: 0\nFiles: 0\nModules: 0\nProcedures: 0\nVariables: 0\nConstants: 0\n"
+                             "Controls: 0\nReferences: 0\nProblems: 0"));
     StartupState::Current().Reset();
 }
 

@@ -79,6 +79,15 @@ TEST_F(PathResolveTest, KeptListingsFollowChangesOfTheFolder) {
     EXPECT_EQ(PathResolve::LookUpCase(dir.Native("old/form2.frm")), dir.Native("old/Form2.frm"));
 }
 
+TEST_F(PathResolveTest, APathWithANulNamesNoFile) {
+    // The system calls would stop at the NUL and name the folder in front of it.
+    dir.Write("Sub/File.txt", "x");
+    for (const std::u16string& path : {dir.U16("Sub/") + u'\0', dir.U16("Sub/") + u'\0' + u"/File.txt",
+                                       dir.U16("Sub/File.txt") + u'\0' + u"x"})
+        EXPECT_FALSE(PathResolve::ToNative(path).has_value()) << ToUtf8(path);
+    EXPECT_TRUE(PathResolve::ToNative(dir.U16("Sub/File.txt")).has_value());
+}
+
 TEST_F(PathResolveTest, DriveMappingsMapPrefixes) {
     dir.Write("c/Projects/App.vbp", "x");
     dir.Write("share/Lib/Util.bas", "x");

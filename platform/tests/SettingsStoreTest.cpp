@@ -247,6 +247,7 @@ TEST(SettingsStorePath, FollowsXdgConfigHome) {
     std::string saved = old ? old : "";
     ::setenv("XDG_CONFIG_HOME", "/some/where", 1);
     EXPECT_EQ(SettingsStore::DefaultPath(), "/some/where/codrovan/settings.ini");
+    EXPECT_EQ(SettingsStore::ApplicationPath("tallyscope"), "/some/where/tallyscope/settings.ini");
     ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') {
@@ -256,6 +257,15 @@ TEST(SettingsStorePath, FollowsXdgConfigHome) {
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
         ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// Each application of the product has one store per process, apart from the analyzer's own.
+TEST(SettingsStorePath, OneStorePerApplication) {
+    SettingsStore& viewer = SettingsStore::ForApplication("tallyscope");
+    EXPECT_EQ(&viewer, &SettingsStore::ForApplication("tallyscope"));
+    EXPECT_NE(&viewer, &SettingsStore::Instance());
+    EXPECT_EQ(&SettingsStore::Instance(), &SettingsStore::ForApplication("codrovan"));
+    EXPECT_TRUE(viewer.FilePath().ends_with("/tallyscope/settings.ini"));
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ function(convert_line_ends folder mode)
     endif()
     # One byte per blank-separated pair, so that "0d 0a" can only match a CR LF pair.
     string(REGEX REPLACE "(..)" "\\1 " bytes "${hex}")
+    # A file holding a NUL byte (a fixture of a damaged list) cannot be written back as text: it
+    # stays as it is.
+    if(bytes MATCHES "(^| )00 ")
+      continue()
+    endif()
     set(kept "")
     if(mode STREQUAL "mixed")
       string(FIND "${bytes}" "0d 0a " first)

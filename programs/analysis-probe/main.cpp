@@ -1,6 +1,10 @@
 // analysis-probe: runs an analysis of a file or folder without any window and prints what it
 // found as one JSON document on standard output. Prompts get scripted answers: analysis errors
-// are ignored (the analysis goes on), questions get their default, every file is selected.
+// are ignored (the analysis goes on), questions get their default; every file is selected with the
+// build configuration the file selection offers first (UnattendedAnalysisHost). The program's
+// switches that bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted too.
+#include <strings.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -9,35 +13,24 @@
 #include <vector>
 
 #include "analysis/driver/Analysis1.h"
-#include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/AnalysisState.h"
-#include "analysis/text/CommentDirectives.h"
+#include "analysis/startup/StartupState.h"
 #include "common/Filename.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
-#include "problems/RecordingProblemStore.h"
-#include "resolution/AnalysisCompCondTables.h"
-#include "resolution/CompCond.h"
+#include "platform/VBError.h"
 
 namespace codrovan {
 namespace {
-
-struct ProbeError {
-    int32_t phase = 0;
-    std::u16string file;
-    int32_t line = 0;
-    std::u16string text;
-};
-std::vector<ProbeError> errors;
 
 // Answers every prompt without a user and keeps the texts shown as errors of the analysis.
 class ProbePrompts : public UserPrompts {
   public:
     MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
-        errors.push_back({AnalysisState().AnalysisPhase + 1, {}, 0, request.text});
+        AnalysisState().Errors.push_back({AnalysisState().AnalysisPhase + 1, {}, 0, request.text});
         switch (request.buttons) {
             case MsgBoxButtons::vbAbortRetryIgnore:
                 return MsgBoxResult::vbIgnore;
@@ -55,17 +48,6 @@ class ProbePrompts : public UserPrompts {
     std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
     FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
     std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
-};
-
-// The main window stand-in: selects every file that can be analysed.
-class ProbeHost : public AnalysisHost {
-  public:
-    bool SelectFiles() override {
-        for (auto& file : Files()) {
-            if (!file.Missing && file.Kind != FileKind::UnanalyzedFile) file.Selected = true;
-        }
-        return true;
-    }
 };
 
 std::string Json(std::u16string_view text) {
@@ -97,19 +79,19 @@ std::u16string FilePath(int32_t fileNr) {
     return Files().IsValid(fileNr) ? Files()[fileNr].Path : u"";
 }
 
-std::string Report(const std::u16string& input, double phase1, double total,
-                   const RecordingProblemStore& problems, bool summary) {
-    int64_t variables = 0, constants = 0;
-    for (const auto& ident : Idents()) (ident.IsConst ? constants : variables)++;
+std::string Report(const std::u16string& input, double phase1, double total, bool summary) {
+    const AnalysisCounts counts = CountAnalysis();
     std::string out = "{\"input\": " + Json(input) + ", \"seconds\": {\"phase1\": " + Seconds(phase1) +
                       ", \"phase2\": 0.000, \"total\": " + Seconds(total) + "},\n";
-    out += " \"counts\": {\"projects\": " + std::to_string(Projs().Count()) +
-           ", \"files\": " + std::to_string(Files().Count()) +
-           ", \"modules\": " + std::to_string(VBModules().Count()) +
-           ", \"procedures\": " + std::to_string(Procs().Count()) +
-           ", \"variables\": " + std::to_string(variables) + ", \"constants\": " + std::to_string(constants) +
-           ", \"controls\": " + std::to_string(Ctrls().Count()) +
-           ", \"references\": 0, \"problems\": " + std::to_string(problems.records.size()) + "}";
+    out += " \"counts\": {\"projects\": " + std::to_string(counts.projects) +
+           ", \"files\": " + std::to_string(counts.files) +
+           ", \"modules\": " + std::to_string(counts.modules) +
+           ", \"procedures\": " + std::to_string(counts.procedures) +
+           ", \"variables\": " + std::to_string(counts.variables) +
+           ", \"constants\": " + std::to_string(counts.constants) +
+           ", \"controls\": " + std::to_string(counts.controls) +
+           ", \"references\": " + std::to_string(counts.references) +
+           ", \"problems\": " + std::to_string(counts.problems) + "}";
     if (summary) return out + "}\n";
     out += ",\n \"projects\": [";
     for (int32_t p = 1; p <= Projs().Count(); ++p) {
@@ -141,6 +123,8 @@ std::string Report(const std::u16string& input, double phase1, double total,
                ", \"liveness\": " + std::to_string(proc.Dead) + "}";
     }
     out += "],\n \"problems\": [";
+    static const RecordingProblemStore none;
+    const RecordingProblemStore& problems = RecordedProblems() ? *RecordedProblems() : none;
     for (size_t i = 0; i < problems.records.size(); ++i) {
         const auto& problem = problems.records[i];
         out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"rule\": " + std::to_string(problem.kind) +
@@ -148,11 +132,12 @@ std::string Report(const std::u16string& input, double phase1, double total,
                ", \"line\": " + std::to_string(problem.lineNr) + ", \"text\": " + Json(problem.text) + "}";
     }
     out += "],\n \"errors\": [";
+    const auto& errors = AnalysisState().Errors;
     for (size_t i = 0; i < errors.size(); ++i) {
         const auto& error = errors[i];
-        out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"phase\": " + std::to_string(error.phase) +
-               ", \"file\": " + Json(error.file) + ", \"line\": " + std::to_string(error.line) +
-               ", \"text\": " + Json(error.text) + "}";
+        out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"phase\": " + std::to_string(error.Phase) +
+               ", \"file\": " + Json(error.File) + ", \"line\": " + std::to_string(error.LineNr) +
+               ", \"text\": " + Json(error.Text) + "}";
     }
     return out + "]}\n";
 }
@@ -160,56 +145,53 @@ std::string Report(const std::u16string& input, double phase1, double total,
 int Run(int argc, char** argv) {
     std::u16string input;
     bool summary = false;
+    bool phase1Only = false;
     int runs = 1;
+    auto& startup = StartupState::Current();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--summary") == 0)
             summary = true;
         else if (std::strcmp(argv[i], "--phase1") == 0)
-            ;  // phase 2 is not part of the analysis yet: every run stops after phase 1
+            phase1Only = true;
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (strcasecmp(argv[i], "/NOCDIRECTIVES") == 0)
+            startup.UseCommentDirectives = false;
+        else if (strcasecmp(argv[i], "/ERRORIGNORE") == 0)
+            startup.IgnoreAnalysisErrors = true;
         else
             input = FromUtf8(argv[i]);
     }
     if (input.empty()) {
-        std::fprintf(stderr, "usage: analysis-probe [--summary] [--phase1] [--runs N] FILE-OR-FOLDER\n");
+        std::fprintf(
+            stderr,
+            "usage: analysis-probe [--summary] [--phase1] [--runs N] [/NOCDIRECTIVES] [/ERRORIGNORE] "
+            "FILE-OR-FOLDER\n");
         return 2;
     }
     input = Filename::GetAbsolutePath(u"", input);
 
     ProbePrompts prompts;
     ScopedUserPrompts installPrompts(prompts);
-    RecordingProblemStore problems;
-    AnalysisCompCondTables compCondTables;
-    std::unique_ptr<CompCond> compCond;
+    InstallAnalysisServices();
+    // Phase 2 is not part of the analysis yet, so every run stops after phase 1; --phase1 asks for
+    // that whatever the default depth.
+    if (phase1Only) AnalysisState().AnalysisDepth = 1;
 
-    AnalysisSetupOptions options;
-    options.Problems = &problems;
-    options.HandleCompilerDirective = [&](std::u16string_view code, int32_t phase, int32_t lineNr,
-                                          bool noComment) {
-        return compCond ? compCond->HandleCompilerDirective(code, phase, lineNr, noComment) : true;
-    };
-    InstallAnalysisServices(options);
-    auto& driver = DriverServicesOf();
-    auto renew = driver.RenewAnalysisObjects;
-    driver.RenewAnalysisObjects = [&, renew] {
-        problems.records.clear();
-        if (renew) renew();
-        compCond = std::make_unique<CompCond>(compCondTables, problems, CurrentCommentDirectives());
-    };
-    driver.InitCompCondFile = [&](int32_t fileNr) {
-        if (compCond) compCond->InitFile(fileNr);
-    };
-    driver.RenewAnalysisObjects();
-
-    ProbeHost host;
+    UnattendedAnalysisHost host;
     int result = 0;
     for (int run = 0; run < runs; ++run) {
-        errors.clear();
         const auto start = std::chrono::steady_clock::now();
-        const AnalysisStartResult started = Analysis1::StartAnalysis(input, false, host);
+        AnalysisStartResult started = AnalysisStartResult::NotCompleted;
+        try {
+            started = Analysis1::StartAnalysis(input, false, host);
+        } catch (const VBError& e) {
+            std::fprintf(stderr, "Error #%d in %s: %s\n", e.Number(), e.Source().c_str(),
+                         e.Description().c_str());
+            return 3;
+        }
         const double phase1 = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::fputs(Report(input, phase1, phase1, problems, summary).c_str(), stdout);
+        std::fputs(Report(input, phase1, phase1, summary).c_str(), stdout);
         result = started == AnalysisStartResult::Completed ? 0 : 1;
     }
     return result;

@@ -1,7 +1,9 @@
-// The analyzer: starts Qt, installs the Qt message windows and runs the program start; the main
-// window's message loop runs until the window closes.
+// The analyzer: starts Qt, installs the Qt message windows and the analysis, and runs the program
+// start; the main window's message loop runs until the window closes.
 #include <QApplication>
 
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/phase1/ui/ErrorMessageDialog.h"
 #include "analysis/startup/Init.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "mainwindow/ProgramServices.h"
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
     ProgramServices services(SettingsStore::Instance());
     QtPrompts prompts([&services]() -> QWidget* { return services.Window().Widget(); });
     ScopedUserPrompts installed(prompts);
+    QtAnalysisErrorDialog errorDialog;
+    ScopedAnalysisErrorDialog installedDialog(&errorDialog);
+    InstallAnalysisServices();
 
     // Qt has taken its own options out of the arguments.
     std::vector<std::u16string> arguments;

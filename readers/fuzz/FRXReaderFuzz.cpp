@@ -1,32 +1,17 @@
 // libFuzzer target: arbitrary bytes as a form binary file. The first bytes choose the entries
 // (offset and kind); the reader lists them, extracts pictures and reads texts, lists and
 // property page names.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "database/FileModule.h"
-#include "platform/TempFiles.h"
-#include "platform/UserPrompts.h"
-#include "platform/Utf.h"
 #include "readers/FRX.h"
 #include "readers/FRXReader.h"
+#include "testsupport/FuzzSupport.h"
 
 namespace {
-
-class SilentPrompts final : public codrovan::UserPrompts {
-  public:
-    codrovan::MsgBoxResult MessageBox(const codrovan::MessageBoxRequest&) override {
-        return codrovan::MsgBoxResult::vbOK;
-    }
-    std::optional<std::u16string> InputBox(const codrovan::InputBoxRequest&) override { return std::nullopt; }
-    codrovan::FileDialogAnswer FileDialog(const codrovan::FileDialogRequest&) override { return {}; }
-    std::u16string FolderDialog(const codrovan::FolderDialogRequest&) override { return {}; }
-};
 
 class NullViewer final : public codrovan::FRXViewer {
   public:
@@ -44,13 +29,9 @@ class NullViewer final : public codrovan::FRXViewer {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace codrovan;
-    static const std::string path = TempFiles::PrivateFolder() + "/fuzz-" + std::to_string(getpid()) + ".frx";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::u16string path = fuzz::WriteScratch("Form1.frx", fuzz::Input(data, size).Rest());
     ResetAnalysisTables();
-    const int32_t frx = FileModule::AddFile(FromUtf8(path), FileKind::BinaryPropertyFile);
+    const int32_t frx = FileModule::AddFile(path, FileKind::BinaryPropertyFile);
     // Up to eight entries: a 16-bit offset (scaled to the data) and a kind from each 3 bytes.
     const size_t entries = std::min<size_t>(8, size / 3);
     for (size_t i = 0; i < entries; ++i) {
@@ -62,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         record.Kind = static_cast<FRXEntryKind>(data[3 * i + 2] % 5);
         FRX::AddFRXEntry(record);
     }
-    SilentPrompts prompts;
+    fuzz::SilentPrompts prompts;
     NullViewer viewer;
     {
         FRXReader reader(prompts);

@@ -1,30 +1,16 @@
 // libFuzzer target: arbitrary bytes as a project group or solution (the first byte chooses which),
 // read silently, then queried and rewritten as auto-fix would.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/SettingsStore.h"
-#include "platform/UserPrompts.h"
-#include "platform/Utf.h"
 #include "readers/SLNRead.h"
 #include "readers/VBGRead.h"
+#include "testsupport/FuzzSupport.h"
 
 namespace {
-
-class SilentPrompts final : public codrovan::UserPrompts {
-  public:
-    codrovan::MsgBoxResult MessageBox(const codrovan::MessageBoxRequest&) override {
-        return codrovan::MsgBoxResult::vbOK;
-    }
-    std::optional<std::u16string> InputBox(const codrovan::InputBoxRequest&) override { return std::nullopt; }
-    codrovan::FileDialogAnswer FileDialog(const codrovan::FileDialogRequest&) override { return {}; }
-    std::u16string FolderDialog(const codrovan::FolderDialogRequest&) override { return {}; }
-};
 
 void Exercise(codrovan::IProjGroupRead& reader, codrovan::IProjGroupModify& modify) {
     std::vector<std::u16string> paths, items, configs;
@@ -46,29 +32,20 @@ void Exercise(codrovan::IProjGroupRead& reader, codrovan::IProjGroupModify& modi
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace codrovan;
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/groupfuzz-XXXXXX";
-        return std::string(mkdtemp(pattern));
-    }();
-    static SilentPrompts prompts;
-    static ScopedUserPrompts installed(prompts);
-    static SettingsStore store(folder + "/settings.ini");
-    const bool solution = size > 0 && (data[0] & 1) != 0;
-    const std::string path = folder + (solution ? "/Group.sln" : "/Group.vbg");
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (size > 1)
-            out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-    }
+    fuzz::InstallSilentPrompts();
+    static SettingsStore store(fuzz::Scratch().Native("settings.ini"));
+    fuzz::Input input(data, size);
+    const bool solution = (input.Byte() & 1) != 0;
+    const std::u16string path = fuzz::WriteScratch(solution ? "Group.sln" : "Group.vbg", input.Rest());
     if (solution) {
         SLNRead reader([](const std::u16string&, std::u16string&) { return VBVersionCode::VB2005; }, &store);
-        if (reader.Read(FromUtf8(path), false) != ProjGroupReadResult::Failed) {
+        if (reader.Read(path, false) != ProjGroupReadResult::Failed) {
             Exercise(reader, reader);
             reader.SLNConfigToDazavazConfig(u"{A}", u"Debug|Any CPU", true);
         }
     } else {
         VBGRead reader;
-        if (reader.Read(FromUtf8(path), false) != ProjGroupReadResult::Failed) Exercise(reader, reader);
+        if (reader.Read(path, false) != ProjGroupReadResult::Failed) Exercise(reader, reader);
     }
     return 0;
 }

@@ -28,6 +28,7 @@ class Host : public ProjReaderHost {
     void AddDazavazConstants(std::u16string_view code, int16_t projNr) override {
         calls.push_back(u"project " + Nr(projNr) + u" " + std::u16string(code));
     }
+    bool StopAnalysis() const override { return false; }
     static std::u16string Nr(int n) { return FromUtf8(std::to_string(n)); }
 
     bool singleNet = false;
@@ -135,6 +136,7 @@ TEST_F(ProjReaderTest, MSBuildProjectFillsTheRecordAndTheFiles) {
     const int32_t chime = FileNr(folder + "/lib/Chime.dll");
     ASSERT_GT(chime, 0);
     EXPECT_TRUE(Files()[chime].IsReferencedAssembly);
+    EXPECT_TRUE(Files()[chime].IsAssembly);
     EXPECT_EQ(rec.FileNrs.size(), 23u);
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "analysis/driver/tests/TestPhase1Services.h"
 #include "analysis/vbnet/Phase1Net.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
@@ -15,21 +16,6 @@
 
 namespace codrovan {
 namespace {
-
-class QuietServices : public Phase1NetServices {
-  public:
-    bool HandleCompilerDirective(std::u16string_view, int32_t, int32_t, bool) override { return true; }
-    void HandleComment(std::u16string_view, int32_t, int32_t, int32_t, bool) override {}
-    int32_t HandleAnalysisError(const VBError&, int32_t, int32_t, int32_t, int32_t,
-                                std::u16string_view) override {
-        ADD_FAILURE() << "no error expected";
-        return kContinue;
-    }
-    bool StopRequested() override { return false; }
-    void YieldToMessageLoop() override {}
-    LineLabelCounters& LineLabels() override { return labels; }
-    LineLabelCounters labels;
-};
 
 class NamespaceModuleTest : public ::testing::Test {
   protected:
@@ -72,9 +58,11 @@ class NamespaceModuleTest : public ::testing::Test {
         return fileNr;
     }
     void Read(int32_t fileNr) {
-        QuietServices services;
+        testing::TestPhase1Services services;
+        services.CompileConditionally(fileNr);
         Phase1Net reader(services);
         reader.Analyze(fileNr);
+        EXPECT_TRUE(services.errors.empty());
     }
     // A block added directly.
     static int32_t Block(std::u16string name, int32_t fileNr, int32_t parent, ModuleKind kind) {

@@ -1,33 +1,24 @@
 // libFuzzer target: arbitrary bytes as a classic source file through the classic phase-1 reader.
 // The first byte chooses the extension, the project's version (VB3 or VB6) and whether the
 // project is a folder read as a project; errors of lines are ignored as with "/ERRORIGNORE".
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "analysis/classic/Phase1Original.h"
+#include "analysis/phase1/fuzz/FuzzServices.h"
 #include "analysis/startup/StartupState.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
-#include "platform/Utf.h"
+#include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace codrovan;
     static const char* const extensions[] = {"bas", "cls", "frm", "ctl", "dob", "pag", "dsr"};
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/phase1fuzz-XXXXXX";
-        return std::string(mkdtemp(pattern));
-    }();
-    const uint8_t choice = size > 0 ? data[0] : 0;
-    const std::string path = folder + "/Source." + extensions[choice % 7];
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (size > 1)
-            out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-    }
+    fuzz::Input input(data, size);
+    const uint8_t choice = input.Byte();
+    const std::u16string filePath =
+        fuzz::WriteScratch(std::string("Source.") + extensions[choice % 7], input.Rest());
     ResetAnalysisTables();
     StartupState::Current().IgnoreAnalysisErrors = true;
     ProjRecord project;
@@ -35,12 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     project.Type = (choice & 0x20) ? DazavazType::Folder : DazavazType::WindowsExe;
     project.IsOpenedDirectory = (choice & 0x20) != 0;
     const int32_t projNr = Projs().Append(std::move(project));
-    const std::u16string filePath = FromUtf8(path);
     const int32_t fileNr = FileModule::AddFile(
         filePath, FileModule::GetFileKindByExtension(filePath, Projs()[projNr].VBVersion));
     ProjModule::AddFileToDazavaz(fileNr, projNr);
 
-    Phase1Services services;
+    fuzz::FuzzServices services;
     Phase1Original reader(services);
     reader.Analyze(fileNr);
     return 0;

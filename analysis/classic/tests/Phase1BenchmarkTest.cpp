@@ -53,8 +53,7 @@ TEST_F(Phase1Test, Benchmark) {
     ProjModule::AddFileToDazavaz(file, proj);
 
     const auto start = std::chrono::steady_clock::now();
-    Phase1Original reader(services);
-    reader.Analyze(file);
+    Analyze(file);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("classic phase 1: %d lines in %.3f s, %.0f lines/s\n", lines, seconds, lines / seconds);
 

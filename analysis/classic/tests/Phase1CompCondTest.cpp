@@ -1,10 +1,7 @@
 // The classic reader with the conditional compilation of the analysis.
 #include <gtest/gtest.h>
 
-#include "analysis/classic/Phase1Original.h"
 #include "analysis/classic/tests/Phase1TestSupport.h"
-#include "resolution/AnalysisCompCondTables.h"
-#include "resolution/CompCond.h"
 
 namespace codrovan::testing {
 namespace {
@@ -12,16 +9,7 @@ namespace {
 TEST_F(Phase1Test, ConditionalCompilationDecidesWhatIsDeclared) {
     int32_t proj = AddProject(VBVersionCode::VB6);
     int32_t file = AddSource("modPlatform.bas", proj);
-    AnalysisCompCondTables compCondTables;
-    CompCond compCond(compCondTables, problems, nullptr);
-    compCond.AddBuiltInConstants(static_cast<int16_t>(proj));
-    compCond.InitFile(file);
-    services.HandleCompilerDirective = [&](std::u16string_view text, int32_t phase, int32_t lineNr,
-                                           bool noComment) {
-        return compCond.HandleCompilerDirective(text, phase, lineNr, noComment);
-    };
-    Phase1Original reader(services);
-    reader.Analyze(file);
+    Analyze(file);
 
     // Only the live branch declares: the kernel32 function and the second LogLine.
     int32_t declares = 0;
@@ -39,7 +27,7 @@ TEST_F(Phase1Test, ConditionalCompilationDecidesWhatIsDeclared) {
     EXPECT_EQ(Files()[file].LineCount, 19);
     ASSERT_EQ(comments.size(), 1u);
     EXPECT_EQ(comments[0].lineNr, 15);
-    EXPECT_EQ(compCond.Statistics().IfDirectiveCount, 2);
+    EXPECT_EQ(services.compCond->Statistics().IfDirectiveCount, 2);
 }
 
 }  // namespace

@@ -13,10 +13,6 @@ namespace {
 
 class Phase1DeclarationsTest : public Phase1Test {
   protected:
-    void Analyze(int32_t fileNr) {
-        Phase1Original reader(services);
-        reader.Analyze(fileNr);
-    }
     static const CtrlRecord& Ctrl(std::u16string_view name) {
         for (const CtrlRecord& c : Ctrls())
             if (c.Name == name) return c;
@@ -238,7 +234,9 @@ TEST_F(Phase1DeclarationsTest, ModuleDeclarationsAndProcedureStatements) {
     EXPECT_EQ(locals, 3);
 
     for (int32_t kind : {76, 314, 315, 18, 17, 69, 70}) EXPECT_NE(Problem(kind), nullptr) << kind;
-    EXPECT_EQ(Problem(314)->refType, ProblemRefType::LanguageFeature);
+    // Without the feature-name table of the problem rules the keyword is named by its text.
+    EXPECT_EQ(Problem(314)->refType, ProblemRefType::None);
+    EXPECT_EQ(Problem(314)->text, u"DefInt");
     EXPECT_EQ(Problem(18)->text, u"On i GoSub First, Second");
     EXPECT_EQ(Problem(17)->text, u"On i GoTo First, Second");
     const auto kinds = ProblemKinds();

@@ -19,10 +19,6 @@ int32_t PositionOfCodeLine(int32_t fileNr, int32_t n) {
 
 class Phase1OriginalTest : public Phase1Test {
   protected:
-    void Analyze(int32_t fileNr) {
-        Phase1Original reader(services);
-        reader.Analyze(fileNr);
-    }
     const Proc& P(std::u16string_view name) {
         const Proc* proc = FindProc(name);
         if (proc == nullptr) {
@@ -215,6 +211,41 @@ TEST_F(Phase1OriginalTest, ClassWithEventsAndProperties) {
     EXPECT_EQ(Procs()[1].LastLine, 4);
 }
 
+// Headers with and without a parameter list: the name ends at the list or at As, in any letter
+// case, and the type after As is the return type.
+TEST_F(Phase1OriginalTest, HeaderWithoutParameterListKeepsItsTypeOutOfTheName) {
+    const int32_t file =
+        AddSource("clsCustomer.cls", AddProject(VBVersionCode::VB6, DazavazType::ActiveXDll));
+    Analyze(file);
+    struct Case {
+        const char16_t* name;
+        PropertyKind kind;
+        const char16_t* returnType;
+        int32_t params;
+        int32_t declLine;
+    };
+    const Case cases[] = {
+        {u"Changed", PropertyKind::None, u"", 1, 6},
+        {u"ID", PropertyKind::Get, u"string", 0, 8},
+        {u"Name", PropertyKind::Let, u"", 1, 12},
+        {u"Name", PropertyKind::Get, u"String", 0, 17},
+        {u"Balance", PropertyKind::None, u"Currency", 0, 21},
+        {u"Codes", PropertyKind::None, u"Long()", 0, 25},
+        {u"Refresh", PropertyKind::None, u"", 0, 28},
+    };
+    ASSERT_EQ(Procs().Count(), 1 + static_cast<int32_t>(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Proc& proc = Procs()[static_cast<int32_t>(i) + 2];
+        SCOPED_TRACE(ToUtf8(c.name));
+        EXPECT_EQ(proc.Name, c.name);
+        EXPECT_EQ(proc.PropertyKind, c.kind);
+        EXPECT_EQ(proc.ReturnType, c.returnType);
+        EXPECT_EQ(proc.ParamCount, c.params);
+        EXPECT_EQ(proc.DeclLine, c.declLine);
+    }
+}
+
 // Exports of Office code: no header, no VB_Name; the leading comment is skipped uncounted.
 TEST_F(Phase1OriginalTest, VBAExports) {
     int32_t proj = AddProject(VBVersionCode::VBA7, DazavazType::VBAHost, true);
@@ -377,8 +408,7 @@ TEST_F(Phase1OriginalTest, FolderProjectTakesTheHeaderVersion) {
 // line numbers and labels are counted.
 TEST_F(Phase1OriginalTest, ConditionalCompilationAndLabels) {
     std::vector<std::pair<std::u16string, int32_t>> directives;
-    services.HandleCompilerDirective = [&](std::u16string_view text, int32_t phase, int32_t lineNr, bool) {
-        EXPECT_EQ(phase, 1);
+    services.Directive = [&](std::u16string_view text, int32_t, int32_t lineNr, bool) {
         directives.emplace_back(std::u16string(text), lineNr);
         return text.rfind(u"#If", 0) != 0;  // the #If branch is dead, the lines after #End If live
     };
@@ -408,8 +438,7 @@ class Phase1ErrorTest : public Phase1OriginalTest {
     void SetUp() override {
         Phase1OriginalTest::SetUp();
         // The comment handler fails on the comment of line 5 of frmBlocks.frm.
-        services.HandleComment = [this](std::u16string_view text, int32_t, int32_t, int32_t lineNr, bool) {
-            comments.push_back({std::u16string(text), 0, 0, lineNr, true});
+        services.CommentHook = [this](std::u16string_view, int32_t lineNr) {
             if (lineNr == failingLine)
                 throw VBError(5, "Test.HandleComment", "Invalid procedure call or argument");
         };
@@ -473,7 +502,7 @@ TEST_F(Phase1ErrorTest, ErrorIgnoreShowsNoDialog) {
 
 // An error inside a procedure names it.
 TEST_F(Phase1ErrorTest, ErrorsInDeclarationsAndInsideAProcedure) {
-    services.HandleComment = [](std::u16string_view, int32_t, int32_t, int32_t, bool) {
+    services.CommentHook = [](std::u16string_view, int32_t) {
         throw VBError(13, "Test.HandleComment", "Type mismatch");
     };
     int32_t cond = AddSource("modCond.bas", Files()[file].ProjNr);
@@ -504,7 +533,7 @@ TEST_F(Phase1ErrorTest, ErrorOnTheLastLineIsReported) {
 
 TEST_F(Phase1ErrorTest, StopRequestEndsTheFileAsAfterItsLastLine) {
     int32_t calls = 0;
-    services.StopAnalysis = [&] { return ++calls > 3; };
+    services.Stop = [&] { return ++calls > 3; };
     Analyze(file);
     EXPECT_EQ(Files()[file].LineCount, 2);  // the first pass reads nothing
     EXPECT_EQ(Files()[file].PhaseMark, 1);

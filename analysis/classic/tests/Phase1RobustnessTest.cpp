@@ -88,8 +88,7 @@ TEST_F(Phase1Test, RandomSourcesAreReadSafely) {
             FromUtf8(path.string()),
             FileModule::GetFileKindByExtension(FromUtf8(path.string()), VBVersionCode::VB6));
         ProjModule::AddFileToDazavaz(file, proj);
-        Phase1Original reader(services);
-        reader.Analyze(file);
+        Analyze(file);
 
         SCOPED_TRACE(text);
         const FileRecord& f = Files()[file];

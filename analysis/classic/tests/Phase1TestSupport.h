@@ -1,20 +1,20 @@
 #pragma once
 // Shared set-up of the phase-1 reader tests: fresh analysis tables, a project, source files from
-// the fixtures, a recording problem store, a recorded comment handler and a scripted analysis
-// error dialog.
+// the fixtures, the analysis's phase-1 services with a recording problem store and recorded
+// comments, and a scripted analysis error dialog.
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "analysis/classic/Phase1Original.h"
+#include "analysis/driver/tests/TestPhase1Services.h"
 #include "analysis/phase1/ErrorMessage.h"
-#include "analysis/classic/Phase1Services.h"
 #include "analysis/startup/StartupState.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "platform/Utf.h"
-#include "problems/RecordingProblemStore.h"
 
 namespace codrovan::testing {
 
@@ -36,29 +36,23 @@ class ScriptedErrorDialog : public AnalysisErrorDialog {
     std::vector<std::u16string> texts;
 };
 
-struct RecordedComment {
-    std::u16string text;
-    int32_t fileNr = 0;
-    int32_t procNr = 0;
-    int32_t lineNr = 0;
-    bool wholeLine = false;
-};
-
 class Phase1Test : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetAnalysisTables();
         StartupState::Current().Reset();
-        services.Problems = &problems;
-        services.LineLabels = &labels;
-        services.HandleComment = [this](std::u16string_view text, int32_t fileNr, int32_t procNr,
-                                        int32_t lineNr, bool wholeLine) {
-            comments.push_back({std::u16string(text), fileNr, procNr, lineNr, wholeLine});
-        };
     }
     void TearDown() override {
         ResetAnalysisTables();
         StartupState::Current().Reset();
+    }
+
+    // Reads the file with the classic reader, conditional compilation set up for it as an analysis
+    // does.
+    void Analyze(int32_t fileNr) {
+        services.CompileConditionally(fileNr);
+        Phase1Original reader(services);
+        reader.Analyze(fileNr);
     }
 
     // The first procedure of the name; nullptr when none.
@@ -91,10 +85,10 @@ class Phase1Test : public ::testing::Test {
         return fileNr;
     }
 
-    RecordingProblemStore problems;
-    LineLabelCounters labels;
-    Phase1Services services;
-    std::vector<RecordedComment> comments;
+    TestPhase1Services services;
+    RecordingProblemStore& problems = services.problems;
+    LineLabelCounters& labels = services.labels;
+    std::vector<TestPhase1Services::Comment>& comments = services.comments;
 };
 
 }  // namespace codrovan::testing

@@ -8,10 +8,9 @@
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisSetup.h"
-#include "analysis/phase1/AnalysisState.h"
 #include "analysis/input/ProjFile.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "common/Filename.h"
-#include "database/ANALYSIS2.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Tables.h"
@@ -46,7 +45,7 @@ class AnalysisDriverTest : public ::testing::Test {
                 modPhysModule::AddVBModule(Filename::GetBaseName(file.Path), fileNr, 0, ModuleKind::Module,
                                            ScopeLevel::Public, ScopeLevel::Public, u"", u"");
             for (const char16_t* name : {u"First", u"Second"}) {
-                const int32_t p = ANALYSIS2::AddProc();
+                const int32_t p = Procs().Append();
                 Procs()[p].Name = name;
                 Procs()[p].FileNr = fileNr;
                 Procs()[p].VBModuleNr = module;

@@ -7,7 +7,6 @@
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/PhaseResolution.h"
 #include "analysis/input/ProjFile.h"
-#include "database/ANALYSIS2.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Tables.h"
@@ -35,7 +34,7 @@ class PhaseResolutionTest : public ::testing::Test {
         LogModules()[n].DescendantCount++;
     }
     int32_t Proc(int32_t fileNr, int32_t vbModuleNr, std::u16string name) {
-        const int32_t p = ANALYSIS2::AddProc();
+        const int32_t p = Procs().Append();
         Procs()[p].Name = std::move(name);
         Procs()[p].FileNr = fileNr;
         Procs()[p].VBModuleNr = vbModuleNr;

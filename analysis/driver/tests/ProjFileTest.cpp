@@ -51,17 +51,28 @@ class ProjFileTest : public ::testing::Test {
     std::vector<std::u16string> read;
 };
 
-TEST_F(ProjFileTest, ListStopsAtMissingLineThree) {
-    prompts.Answer(MsgBoxResult::vbOK);
-    const std::u16string list = kDir + u"Classic/Missing3.lst";
-    EXPECT_FALSE(ProjFile::OpenInput(list, false));
-    prompts.ExpectPrompts(
-        {Prompt::Message(u"Codrovan",
-                         u"File or directory does not exist:\r\n" + kDir +
-                             u"Classic/NoSuch/NoSuch.vbp\r\n\r\nError loading " + list + u"\r\nLine: 3",
-                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
-    EXPECT_EQ(ProjectNames(), std::vector<std::u16string>{u"One.vbp"});  // nothing of line 4
-    EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
+TEST_F(ProjFileTest, ListStopsAtAMissingEntry) {
+    // A line holding a NUL names no file: cut short at the NUL it would name the list's own folder,
+    // whose search would find it again without end.
+    const struct {
+        std::u16string list, missing, line;
+    } cases[] = {
+        {u"Missing3.lst", u"NoSuch/NoSuch.vbp", u"3"},
+        {u"Nul.lst", std::u16string(1, u'\0'), u"2"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        prompts.Answer(MsgBoxResult::vbOK);
+        const std::u16string list = kDir + u"Classic/" + c.list;
+        EXPECT_FALSE(ProjFile::OpenInput(list, false));
+        prompts.ExpectPrompts({Prompt::Message(u"Codrovan",
+                                               u"File or directory does not exist:\r\n" + kDir + u"Classic/" +
+                                                   c.missing + u"\r\n\r\nError loading " + list +
+                                                   u"\r\nLine: " + c.line,
+                                               MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        EXPECT_EQ(ProjectNames(), std::vector<std::u16string>{u"One.vbp"});  // nothing after the line
+        EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
+    }
 }
 
 TEST_F(ProjFileTest, ListInUtf16ReadsLikeAnsi) {
@@ -71,6 +82,24 @@ TEST_F(ProjFileTest, ListInUtf16ReadsLikeAnsi) {
         EXPECT_EQ(ProjectNames(), (std::vector<std::u16string>{u"One.vbp", u"Two.vbp"})) << ToUtf8(name);
         EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
     }
+}
+
+TEST_F(ProjFileTest, AListThatNamesItselfIsReadOnce) {
+    // Directly, and through a second list that names the first in other letter case.
+    const struct {
+        std::u16string list;
+        std::vector<std::u16string> projects;
+    } cases[] = {
+        {u"Self.lst", {u"One.vbp", u"Two.vbp"}},
+        {u"Ping.lst", {u"Two.vbp", u"One.vbp"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        EXPECT_TRUE(ProjFile::OpenInput(kDir + u"Classic/" + c.list, false)) << ToUtf8(c.list);
+        EXPECT_EQ(ProjectNames(), c.projects) << ToUtf8(c.list);
+        EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
+    }
+    prompts.ExpectPrompts({});
 }
 
 TEST_F(ProjFileTest, EmptyListAndMissingFileGiveTheirMessages) {

@@ -14,6 +14,7 @@
 #include "analysis/input/tests/FileSelectionTables.h"
 #include "analysis/input/ui/AnalyzeSelect.h"
 #include "analysis/input/ui/ChooseFilesList.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "common/PROFILE32.h"
 
 namespace codrovan {
@@ -58,7 +59,7 @@ class AnalyzeSelectTest : public ::testing::Test {
     void SetUp() override { AnalyzeSelectQt::Ensure(); }
     void TearDown() override {
         ResetAnalysisTables();
-        AnalysisInputState::Current().Reset();
+        AnalysisState() = AnalysisStateRecord();
     }
     TempSettings settings;
     FakeServices services;
@@ -139,7 +140,7 @@ TEST_F(AnalyzeSelectTest, AllDefaultsRemoveTheStoredSection) {
 TEST_F(AnalyzeSelectTest, StoredConfigurationMissingFromTheListSelectsTheSecond) {
     LoadBilling(VBVersionCode::VB2010);
     AddReports();
-    AnalysisInputState::Current().BuildConfigurations = {u"Debug|Any CPU", u"Release|Any CPU"};
+    AnalysisState().BuildConfigurations = {u"Debug|Any CPU", u"Release|Any CPU"};
     PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()), u"DLLs",
                          u"False");
     AnalyzeSelect window(services, settings.Store());
@@ -156,13 +157,13 @@ TEST_F(AnalyzeSelectTest, StoredConfigurationMissingFromTheListSelectsTheSecond)
     });
     EXPECT_TRUE(window.Display());
     EXPECT_EQ(services.dependencyViews, 1);
-    EXPECT_EQ(AnalysisInputState::Current().SelectedBuildConfig, u"Release|Any CPU");
+    EXPECT_EQ(AnalysisState().ChosenConfiguration, u"Release|Any CPU");
     EXPECT_EQ(settings.Store().Read(u"AnalysisOptions\\1", u"Config"), u"Release|Any CPU");
 }
 
 TEST_F(AnalyzeSelectTest, ChoosingAConfigurationAndTheDLLSwitch) {
     LoadBilling(VBVersionCode::VB2010);
-    AnalysisInputState::Current().BuildConfigurations = {u"Debug|Any CPU", u"Release|Any CPU"};
+    AnalysisState().BuildConfigurations = {u"Debug|Any CPU", u"Release|Any CPU"};
     AnalyzeSelect window(services, settings.Store());
     WhenShown([&] {
         auto* combo = Child<QComboBox>(window, "cboConfig");
@@ -172,8 +173,8 @@ TEST_F(AnalyzeSelectTest, ChoosingAConfigurationAndTheDLLSwitch) {
         Child<QPushButton>(window, "bAnalyze")->click();
     });
     EXPECT_TRUE(window.Display());
-    EXPECT_EQ(AnalysisInputState::Current().SelectedBuildConfig, u"Release|Any CPU");
-    EXPECT_TRUE(AnalysisInputState::Current().AnalyzeDeclaredDLLs);
+    EXPECT_EQ(AnalysisState().ChosenConfiguration, u"Release|Any CPU");
+    EXPECT_TRUE(AnalysisState().AnalyzeDeclaredDLLs);
     EXPECT_EQ(settings.Store().Read(u"AnalysisOptions\\1", u"DLLs"), u"True");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/input/FileSelection.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Tables.h"
@@ -46,7 +47,7 @@ inline int32_t AddMember(int32_t projNr, const char* name, FileKind kind) {
 // Empties the tables and the input state and fills them with the Billing project.
 inline Billing LoadBilling(VBVersionCode version = VBVersionCode::VB6) {
     ResetAnalysisTables();
-    AnalysisInputState::Current().Reset();
+    AnalysisState() = AnalysisStateRecord();
     Billing b;
     b.proj = AddProject("Billing.vbp", u"Billing", version, DazavazType::WindowsExe);
     b.vbp = Projs()[b.proj].ProjFileNr;

@@ -3,6 +3,7 @@
 #include "analysis/input/AnalysisOptions.h"
 #include "analysis/input/FileSelection.h"
 #include "analysis/input/tests/FileSelectionTables.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "common/PROFILE32.h"
 
 namespace codrovan {
@@ -14,7 +15,7 @@ class FileSelectionTest : public ::testing::Test {
   protected:
     void TearDown() override {
         ResetAnalysisTables();
-        AnalysisInputState::Current().Reset();
+        AnalysisState() = AnalysisStateRecord();
     }
     // Fill and restore, as Display does before the window shows.
     std::unique_ptr<FileSelection> Open() {
@@ -81,7 +82,7 @@ TEST_F(FileSelectionTest, DeselectedFileIsStoredCommittedAndRestored) {
     // An unselected assembly keeps its kind.
     EXPECT_FALSE(Files()[b.helpers].Selected);
     EXPECT_EQ(Files()[b.helpers].Kind, FileKind::LibraryReferenced);
-    EXPECT_FALSE(AnalysisInputState::Current().AnalyzeDeclaredDLLs);
+    EXPECT_FALSE(AnalysisState().AnalyzeDeclaredDLLs);
 
     // The next analysis of the same project reads it afresh and gets the stored choices.
     b = LoadBilling();
@@ -106,7 +107,7 @@ TEST_F(FileSelectionTest, RestoreSelectsLibrariesNotStoredAsDeselectedAndIgnores
     EXPECT_TRUE(s->AnalyzeDLLs);
     s->Commit();
     EXPECT_TRUE(Files()[b.helpers].Selected);
-    EXPECT_TRUE(AnalysisInputState::Current().AnalyzeDeclaredDLLs);
+    EXPECT_TRUE(AnalysisState().AnalyzeDeclaredDLLs);
 }
 
 TEST_F(FileSelectionTest, DefaultsRemoveTheStoredSection) {
@@ -185,7 +186,7 @@ TEST_F(FileSelectionTest, Configurations) {
         SCOPED_TRACE(c.name);
         TempSettings own;
         Billing b = LoadBilling(VBVersionCode::VB2010);
-        AnalysisInputState::Current().BuildConfigurations = c.configs;
+        AnalysisState().BuildConfigurations = c.configs;
         if (c.stored) {
             std::u16string key = AnalysisOptions::GetOptionsKey(own.Store());
             PROFILE32::WriteText(own.Store(), key, u"NotFile1", Fixture("Main.bas"));
@@ -202,7 +203,7 @@ TEST_F(FileSelectionTest, Configurations) {
         EXPECT_EQ(s.Configs[static_cast<size_t>(s.SelectedConfig)].Text, c.selected);
         s.StoreChoices();
         s.Commit();
-        EXPECT_EQ(AnalysisInputState::Current().SelectedBuildConfig, c.selected);
+        EXPECT_EQ(AnalysisState().ChosenConfiguration, c.selected);
         EXPECT_EQ(own.Store().Read(u"AnalysisOptions\\1", u"Config"), c.selected);
         (void)b;
     }
@@ -256,7 +257,7 @@ TEST_F(FileSelectionTest, AddingAProjectKeepsSelectionsAndSelectsItsFiles) {
     s->Source.Selected(b.form, false);
     s->Lib.Selected(b.helpers, true);
     s->AddProjects();
-    EXPECT_EQ(AnalysisInputState::Current().InputKind, 1);
+    EXPECT_EQ(AnalysisState().Kind, InputKind::Several);
     EXPECT_EQ(s->Caption, u"Select files to analyze: Billing + Reports");
     EXPECT_TRUE(s->DependenciesVisible);
     EXPECT_FALSE(s->Source.Selected(b.form));
@@ -273,9 +274,9 @@ TEST_F(FileSelectionTest, AddingAProjectKeepsSelectionsAndSelectsItsFiles) {
         ADD_FAILURE() << "opened without a file";
         return false;
     };
-    AnalysisInputState::Current().InputKind = 3;
+    AnalysisState().Kind = InputKind::ClassicDazavaz;
     s->AddProjects();
-    EXPECT_EQ(AnalysisInputState::Current().InputKind, 3);
+    EXPECT_EQ(AnalysisState().Kind, InputKind::ClassicDazavaz);
 }
 
 TEST_F(FileSelectionTest, AFileThatVanishedIsNotOffered) {

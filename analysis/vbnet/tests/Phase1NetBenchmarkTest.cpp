@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "analysis/driver/tests/TestPhase1Services.h"
 #include "analysis/vbnet/Phase1Net.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
@@ -23,19 +24,6 @@ int32_t BenchmarkLines() {
     long n = env ? std::strtol(env, nullptr, 10) : 0;
     return n > 0 ? static_cast<int32_t>(n) : 20000;
 }
-
-class NullServices : public Phase1NetServices {
-  public:
-    bool HandleCompilerDirective(std::u16string_view, int32_t, int32_t, bool) override { return true; }
-    void HandleComment(std::u16string_view, int32_t, int32_t, int32_t, bool) override {}
-    int32_t HandleAnalysisError(const VBError&, int32_t, int32_t, int32_t, int32_t, std::u16string_view) override {
-        return kContinue;
-    }
-    bool StopRequested() override { return false; }
-    void YieldToMessageLoop() override {}
-    LineLabelCounters& LineLabels() override { return labels; }
-    LineLabelCounters labels;
-};
 
 TEST(Phase1NetBenchmark, LinesPerSecond) {
     static const char* const kBlock[] = {
@@ -71,7 +59,8 @@ TEST(Phase1NetBenchmark, LinesPerSecond) {
     ProjModule::AddFileToDazavaz(fileNr, projNr);
     Files()[fileNr].VBVersion = VBVersionCode::VB2010;
 
-    NullServices services;
+    testing::TestPhase1Services services;
+    services.CompileConditionally(fileNr);
     const auto start = std::chrono::steady_clock::now();
     Phase1Net reader(services);
     reader.Analyze(fileNr);

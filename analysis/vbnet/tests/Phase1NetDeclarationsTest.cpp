@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "analysis/driver/tests/TestPhase1Services.h"
 #include "analysis/vbnet/Phase1Net.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
@@ -14,30 +15,6 @@
 
 namespace codrovan {
 namespace {
-
-// Services that collect problems and know a few language-feature names.
-class CheckingServices : public Phase1NetServices {
-  public:
-    bool HandleCompilerDirective(std::u16string_view, int32_t, int32_t, bool) override { return true; }
-    void HandleComment(std::u16string_view, int32_t, int32_t, int32_t, bool) override {}
-    int32_t HandleAnalysisError(const VBError& error, int32_t, int32_t, int32_t, int32_t lineNr,
-                                std::u16string_view) override {
-        ADD_FAILURE() << "error " << error.Number() << " on line " << lineNr;
-        return kContinue;
-    }
-    bool StopRequested() override { return false; }
-    void YieldToMessageLoop() override {}
-    LineLabelCounters& LineLabels() override { return labels; }
-    ProblemStore* Problems() override { return &problems; }
-    int32_t GetProblemRefTextNum(std::u16string_view text) override {
-        const auto it = features.find(std::u16string(text));
-        return it == features.end() ? -1 : it->second;
-    }
-
-    LineLabelCounters labels;
-    RecordingProblemStore problems;
-    std::map<std::u16string, int32_t> features{{u"&=", 40}, {u"+=", 41}, {u"-=", 42}};
-};
 
 class Phase1NetDeclarationsTest : public ::testing::Test {
   protected:
@@ -49,6 +26,8 @@ class Phase1NetDeclarationsTest : public ::testing::Test {
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
+        for (const auto& error : services_.errors)
+            ADD_FAILURE() << "error " << error.number << " on line " << error.lineNr;
         std::filesystem::remove_all(dir_);
         ResetAnalysisTables();
     }
@@ -80,6 +59,7 @@ class Phase1NetDeclarationsTest : public ::testing::Test {
         return AddToProject(FromUtf8(p.string()), projNr);
     }
     void Read(int32_t fileNr) {
+        services_.CompileConditionally(fileNr);
         Phase1Net reader(services_);
         reader.Analyze(fileNr);
     }
@@ -94,7 +74,7 @@ class Phase1NetDeclarationsTest : public ::testing::Test {
         return 0;
     }
 
-    CheckingServices services_;
+    testing::TestPhase1Services services_;
     std::filesystem::path dir_;
 };
 
@@ -203,6 +183,24 @@ TEST_F(Phase1NetDeclarationsTest, ModuleLevelDeclarators) {
     EXPECT_EQ(Procs().Count(), 0) << "a Delegate is not recorded";
 }
 
+TEST_F(Phase1NetDeclarationsTest, UnclosedBoundsEndTheDeclaratorAndTheReadingGoesOn) {
+    // A declarator whose bounds are not closed is left out; it once held the reader for ever.
+    const int32_t file = Source("Typo.vb",
+                                "Module Typo\n"
+                                "    Dim a(10 As Integer\n"
+                                "    Sub Main()\n"
+                                "        Dim b((3) As Long, ok As Long\n"
+                                "    End Sub\n"
+                                "    Private c As Long\n"
+                                "End Module\n",
+                                Project(VBVersionCode::VB2008));
+    Read(file);
+    EXPECT_EQ(IdentNamed(Idents(), u"a"), 0);
+    EXPECT_GT(IdentNamed(Idents(), u"c"), 0);
+    EXPECT_EQ(IdentNamed(LocalIdents(), u"b"), 0);
+    EXPECT_GT(ProcNamed(u"Main"), 0);
+}
+
 TEST_F(Phase1NetDeclarationsTest, CustomEventGivesThreeAccessorRecords) {
     Read(Fixture("Customers.vb", Project(VBVersionCode::VB2010)));
     const CustomEventPart parts[] = {CustomEventPart::AddHandler, CustomEventPart::RemoveHandler,
@@ -235,9 +233,16 @@ TEST_F(Phase1NetDeclarationsTest, DllImportBecomesDeclare) {
     EXPECT_EQ(proc.Scope, ScopeLevel::Private);
     EXPECT_EQ(proc.Modifiers, u"PH");
     EXPECT_NE(proc.DeclareText.find(u"<DllImport(\"user32.dll\""), std::u16string::npos);
-    ASSERT_TRUE(Files().IsValid(proc.DllFileNr));
-    EXPECT_EQ(Files()[proc.DllFileNr].Path, u"user32.dll");
-    EXPECT_EQ(Files()[proc.DllFileNr].Kind, FileKind::LibraryDeclared);
+    // The library as a Declare records it: found by the library search, a member of the project
+    // and a dependency of the file.
+    const int32_t lib = proc.DllFileNr;
+    ASSERT_TRUE(Files().IsValid(lib));
+    EXPECT_EQ(Files()[lib].Path, u"/opt/win/system32/user32.dll");
+    EXPECT_EQ(Files()[lib].Kind, FileKind::LibraryDeclared);
+    EXPECT_TRUE(Files()[lib].IsDeclaredLibrary);
+    EXPECT_EQ(Files()[lib].ModuleName, u"user32");
+    EXPECT_TRUE(FileModule::IsInDazavaz(lib, Files()[file].ProjNr));
+    EXPECT_TRUE(FileModule::DependsOn(file, lib));
 }
 
 TEST_F(Phase1NetDeclarationsTest, DllImportCharacterSetArguments) {
@@ -347,6 +352,93 @@ TEST_F(Phase1NetDeclarationsTest, ProtectedFriendInAnyOrderOfTheModifiers) {
         ASSERT_GT(nr, 0) << ToUtf8(name);
         EXPECT_EQ(Procs()[nr].Scope, scope) << ToUtf8(name);
     }
+}
+
+// Headers without a parameter list: the name ends at As in any letter case, or at the initializer
+// of an auto-implemented property.
+TEST_F(Phase1NetDeclarationsTest, HeaderWithoutParameterListKeepsItsTypeOutOfTheName) {
+    struct Case {
+        const char* line;
+        const char16_t* name;
+        const char16_t* returnType;
+    };
+    const Case cases[] = {
+        {"    Property ID as string", u"ID", u"string"},
+        {"    Public Property Total AS Decimal = 0D", u"Total", u"Decimal"},
+        {"    Property Count = 5", u"Count", u""},
+        {"    Function Balance As Decimal\n    End Function", u"Balance", u"Decimal"},
+        {"    Function Lines AS List(Of String)\n    End Function", u"Lines", u"List(Of String)"},
+        {"    Sub Refresh\n    End Sub", u"Refresh", u""},
+        {"    Event Changed as EventHandler", u"Changed", u"EventHandler"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetAnalysisTables();
+        Read(Source("Header.vb", std::string("Public Class Customer\n") + c.line + "\nEnd Class\n",
+                    Project(VBVersionCode::VB2010)));
+        ASSERT_EQ(Procs().Count(), 1);
+        EXPECT_EQ(Procs()[1].Name, c.name);
+        EXPECT_EQ(Procs()[1].ReturnType, c.returnType);
+        EXPECT_EQ(Procs()[1].ParamCount, 0);
+    }
+}
+
+// Declare statements through the reader: each a closed procedure of its module whose library is
+// found, made a member of the project and a dependency of the file.
+TEST_F(Phase1NetDeclarationsTest, DeclaresAreRead) {
+    const int32_t file = Source(
+        "NativeMethods.vb",
+        "Friend Module NativeMethods\n"                                                              // 1
+        "    ' Milliseconds since start.\n"                                                          // 2
+        "    Private Declare Function GetTickCount Lib \"kernel32\" () As Integer\n"                 // 3
+        "    Public Declare Unicode Sub OutputDebugString Lib \"kernel32\" _\n"                      // 4
+        "        Alias \"OutputDebugStringW\" (ByVal text As String)\n"                              // 5
+        "    Declare Auto Function Beep Lib \"sound\\beep.dll\" (ByVal hz As Integer) As Boolean\n"  // 6
+        "End Module\n",                                                                              // 7
+        Project(VBVersionCode::VB2008));
+    Read(file);
+    struct Case {
+        const char16_t* name;
+        ScopeLevel scope;
+        int32_t charSet;
+        const char16_t* alias;
+        int32_t params;
+        int32_t firstLine, declLine, lastLine;
+        const char16_t* library;
+    };
+    const Case cases[] = {
+        {u"GetTickCount", ScopeLevel::Private, 0, u"", 0, 2, 3, 3, u"/opt/win/system32/kernel32.dll"},
+        {u"OutputDebugString", ScopeLevel::Public, 1, u"OutputDebugStringW", 1, 4, 4, 5,
+         u"/opt/win/system32/kernel32.dll"},
+        {u"Beep", ScopeLevel::Public, 2, u"", 1, 6, 6, 6, u"sound\\beep.dll"},
+    };
+    ASSERT_EQ(Procs().Count(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        const ProcRecord& proc = Procs()[i + 1];
+        SCOPED_TRACE(ToUtf8(c.name));
+        EXPECT_EQ(proc.Name, c.name);
+        EXPECT_TRUE(proc.IsDeclare);
+        EXPECT_EQ(proc.Scope, c.scope);
+        EXPECT_EQ(proc.CharSet, c.charSet);
+        EXPECT_EQ(proc.Alias, c.alias);
+        EXPECT_EQ(proc.ParamCount, c.params);
+        EXPECT_EQ(proc.FirstLine, c.firstLine);
+        EXPECT_EQ(proc.DeclLine, c.declLine);
+        EXPECT_EQ(proc.LastLine, c.lastLine);
+        EXPECT_EQ(proc.VBModuleNr, 1);
+        EXPECT_EQ(proc.FileNr, file);
+        ASSERT_TRUE(Files().IsValid(proc.DllFileNr));
+        EXPECT_EQ(Files()[proc.DllFileNr].Path, c.library);
+        EXPECT_TRUE(FileModule::IsInDazavaz(proc.DllFileNr, Files()[file].ProjNr));
+        EXPECT_TRUE(FileModule::DependsOn(file, proc.DllFileNr));
+    }
+    EXPECT_EQ(Procs()[1].DllFileNr, Procs()[2].DllFileNr) << "one entry per library";
+    // A library path with a folder but no drive is a hard-coded path of the Declare.
+    const auto paths = services_.problems.OfKind(205);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].procNr, 3);
+    EXPECT_EQ(paths[0].lineNr, 6);
 }
 
 TEST_F(Phase1NetDeclarationsTest, OperatorNeedsVB2005) {
@@ -470,6 +562,7 @@ TEST_F(Phase1NetDeclarationsTest, EnumsAndLambdas) {
 }
 
 TEST_F(Phase1NetDeclarationsTest, CompoundAssignmentNamesTheOperator) {
+    services_.features = {{u"&=", 40}, {u"+=", 41}};
     Read(Fixture("Customers.vb", Project(VBVersionCode::VB2010)));
     const auto found = services_.problems.OfKind(142);
     ASSERT_EQ(found.size(), 2u);
@@ -481,7 +574,6 @@ TEST_F(Phase1NetDeclarationsTest, CompoundAssignmentNamesTheOperator) {
 }
 
 TEST_F(Phase1NetDeclarationsTest, LineChecks) {
-    services_.features.erase(u"-=");
     const int32_t file = Source("Checks.vb",
                                 "Option Strict On\n"
                                 "Option Compare Text\n"

@@ -7,108 +7,29 @@
 #include <string>
 #include <vector>
 
+#include "analysis/driver/tests/TestPhase1Services.h"
 #include "analysis/vbnet/Phase1Net.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
+#include "database/modLogModule.h"
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
 
 namespace codrovan {
 namespace {
 
-// Services that record what the reader hands out and answer errors from a script.
-class RecordingServices : public Phase1NetServices {
-  public:
-    struct Comment {
-        std::u16string text;
-        int32_t procNr, lineNr;
-        bool fullLine;
-    };
-    struct Error {
-        int number;
-        int32_t fileNr, procNr, lineNr;
-        std::u16string lineText;
-    };
-
-    bool HandleCompilerDirective(std::u16string_view code, int32_t, int32_t lineNr, bool) override {
-        directiveLines.push_back(lineNr);
-        const std::u16string lc = CaseFold::LowerText(code);
-        if (lc.rfind(u"#if false", 0) == 0) return false;
-        return true;
-    }
-    void HandleComment(std::u16string_view comment, int32_t, int32_t procNr, int32_t lineNr,
-                       bool full) override {
-        comments.push_back({std::u16string(comment), procNr, lineNr, full});
-    }
-    int32_t HandleAnalysisError(const VBError& error, int32_t phase, int32_t fileNr, int32_t procNr,
-                                int32_t lineNr, std::u16string_view lineText) override {
-        EXPECT_EQ(phase, 1);
-        errors.push_back({error.Number(), fileNr, procNr, lineNr, std::u16string(lineText)});
-        if (answers.empty()) return kContinue;
-        const int32_t answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    bool StopRequested() override { return stopAfterYields >= 0 && yields >= stopAfterYields; }
-    void YieldToMessageLoop() override { ++yields; }
-    LineLabelCounters& LineLabels() override { return labels; }
-
-    std::vector<int32_t> directiveLines;
-    std::vector<Comment> comments;
-    std::vector<Error> errors;
-    std::deque<int32_t> answers;
-    int32_t yields = 0;
-    int32_t stopAfterYields = -1;
-    LineLabelCounters labels;
-};
-
-// A reader whose procedure dispatch point records a minimal procedure, so that the opening and
-// closing of procedures can be followed; and which raises an error on a chosen line.
+// A reader that raises an error on a chosen line and notes the variable lines it reads.
 class TestReader : public Phase1Net {
   public:
     using Phase1Net::Phase1Net;
     int32_t failOnLine = 0;
-    int32_t filesAddedByDeclare = 0;  // declared libraries the Declare handler enters
     std::vector<int32_t> variableLines;
 
   protected:
-    bool ParseProcedureLine(std::u16string_view line) override {
-        if (Context == kProcedureBody) return false;
-        std::u16string_view rest = line;
-        std::u16string letters;
-        for (;;) {
-            const std::u16string word = CaseFold::LowerText(VBParse::PopFirstWord(rest));
-            if (word.empty()) return false;
-            if (word == u"shared") letters.push_back(ModifierLetters::Shared);
-            if (word == u"sub" || word == u"function") break;
-        }
-        ProcRecord proc;
-        proc.Name = VBParse::GetNextWord(rest, VBVersion);
-        proc.Modifiers = letters;
-        proc.FileNr = FileNr;
-        proc.VBModuleNr = Container;
-        Procs().Append(std::move(proc));
-        return true;
-    }
-    // Declare statements are recognised wherever they stand.
-    bool ParseDeclareLine(std::u16string_view line) override {
-        std::u16string_view rest = line;
-        while (!rest.empty() && CaseFold::LowerText(VBParse::PopFirstWord(rest)) != u"function") {
-        }
-        ProcRecord proc;
-        proc.Name = VBParse::GetNextWord(rest, VBVersion);
-        proc.FileNr = FileNr;
-        proc.VBModuleNr = TopModule();
-        proc.IsDeclare = true;
-        Procs().Append(std::move(proc));
-        for (int32_t i = 0; i < filesAddedByDeclare; ++i)
-            FileModule::AddFile(u"/nonexistent/lib" + FromUtf8(std::to_string(i)) + u".dll",
-                                FileKind::LibraryDeclared);
-        return true;
-    }
-    void ParseVariableLine(std::u16string_view) override {
+    void ParseVariableLine(std::u16string_view line) override {
         variableLines.push_back(LineNr);
         if (LineNr == failOnLine) throw VBError(13, "Test", "Type mismatch");
+        Phase1Net::ParseVariableLine(line);
     }
 };
 
@@ -155,6 +76,10 @@ class Phase1NetTest : public ::testing::Test {
     }
     void Read(int32_t fileNr) {
         TestReader reader(services_);
+        Analyze(reader, fileNr);
+    }
+    void Analyze(Phase1Net& reader, int32_t fileNr) {
+        services_.CompileConditionally(fileNr);
         reader.Analyze(fileNr);
     }
     // The module of that name added last.
@@ -164,7 +89,7 @@ class Phase1NetTest : public ::testing::Test {
         return 0;
     }
 
-    RecordingServices services_;
+    testing::TestPhase1Services services_;
     std::filesystem::path dir_;
 };
 
@@ -457,8 +382,7 @@ TEST_F(Phase1NetTest, AssemblyAttributesTakeValuesAsWritten) {
 }
 
 TEST_F(Phase1NetTest, SplitArgumentsFindsNamedAndPositionalArguments) {
-    RecordingServices services;
-    Phase1Net reader(services);
+    Phase1Net reader(services_);
     reader.VBVersion = 11;
     std::vector<std::u16string> names, values;
     const std::u16string longFirst(300, u'x');
@@ -510,10 +434,10 @@ TEST_F(Phase1NetTest, CommentBlockAboveDeclarationBelongsToIt) {
     EXPECT_EQ(VBModules()[2].DeclarationLine, 9);
     ASSERT_EQ(services_.comments.size(), 4u);
     EXPECT_EQ(services_.comments[0].text, u"''' <summary>");
-    EXPECT_TRUE(services_.comments[0].fullLine);
+    EXPECT_TRUE(services_.comments[0].wholeLine);
     EXPECT_EQ(services_.comments[3].text, u"' lines");
     EXPECT_EQ(services_.comments[3].lineNr, 9);
-    EXPECT_FALSE(services_.comments[3].fullLine);
+    EXPECT_FALSE(services_.comments[3].wholeLine);
 }
 
 TEST_F(Phase1NetTest, LinesOfExcludedBranchAddNothing) {
@@ -578,10 +502,10 @@ TEST_F(Phase1NetTest, ScriptedSkipStillLeavesEndsAndPhaseMark) {
                                 "    End Class\n"                 // 6
                                 "End Namespace\n",                // 7
                                 proj);
-    services_.answers.push_back(Phase1NetServices::kSkipRestOfFile);
+    services_.answers.push_back(AnalysisErrorAction::SkipRestOfFile);
     TestReader reader(services_);
     reader.failOnLine = 3;
-    reader.Analyze(file);
+    Analyze(reader, file);
     ASSERT_EQ(services_.errors.size(), 1u);
     EXPECT_EQ(services_.errors[0].number, 13);
     EXPECT_EQ(services_.errors[0].lineNr, 3);
@@ -602,7 +526,7 @@ TEST_F(Phase1NetTest, ContinueAfterErrorReadsTheRest) {
         Source("Go.vb", "Class C\n    Private x As Integer\n    Private y As Integer\nEnd Class\n", proj);
     TestReader reader(services_);
     reader.failOnLine = 2;
-    reader.Analyze(file);
+    Analyze(reader, file);
     ASSERT_EQ(services_.errors.size(), 1u);
     EXPECT_EQ(reader.variableLines, (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(VBModules()[1].LastLine, 4);
@@ -615,7 +539,7 @@ TEST_F(Phase1NetTest, ErrorOnLastLineIsReportedWithThatLine) {
     {
         TestReader reader(services_);
         reader.failOnLine = 3;
-        reader.Analyze(first);
+        Analyze(reader, first);
     }
     ASSERT_EQ(services_.errors.size(), 1u);
     EXPECT_EQ(services_.errors[0].fileNr, first);
@@ -672,6 +596,12 @@ TEST_F(Phase1NetTest, ProcedureWithoutEndClosesBeforeEnclosingEnd) {
     EXPECT_EQ(VBModules()[1].LastLine, 4);
     EXPECT_EQ(Procs()[2].VBModuleNr, 2) << "the lines after End Class are read at type level again";
     EXPECT_EQ(Procs()[2].LastLine, 7);
+    // The missing End is an error of the line that ended the procedure.
+    ASSERT_EQ(services_.errors.size(), 1u);
+    EXPECT_EQ(services_.errors[0].number, 30026);
+    EXPECT_EQ(services_.errors[0].procNr, 1);
+    EXPECT_EQ(services_.errors[0].lineNr, 4);
+    EXPECT_EQ(services_.errors[0].lineText, u"End Class");
 }
 
 TEST_F(Phase1NetTest, ProcedureWithoutEndClosesBeforeNextDeclaration) {
@@ -698,19 +628,171 @@ TEST_F(Phase1NetTest, ProcedureWithoutEndClosesBeforeNextDeclaration) {
     EXPECT_EQ(Procs()[3].LastLine, 7);
 }
 
-// Handlers may add files while a file is read; the File table then moves its records.
+// A procedure without End ends before the next line that declares something, which is read as
+// that declaration; statements of the body, lambdas and locals leave it open.
+TEST_F(Phase1NetTest, ProcedureWithoutEndEndsBeforeTheNextDeclaration) {
+    struct Case {
+        const char* line;      // line 4, after "Sub NoEnd()" on line 2
+        bool declaration;      // it ends NoEnd
+        const char16_t* name;  // the procedure it adds, or empty
+    };
+    const Case cases[] = {
+        {"    Function Later() As Integer", true, u"Later"},
+        {"    Public Shared Sub Later(ByVal x As Integer)", true, u"Later"},
+        {"    Private Declare Function Later Lib \"kernel32\" () As Integer", true, u"Later"},
+        {"    <DllImport(\"kernel32\")> Shared Function Later() As Integer", true, u"Later"},
+        {"    Protected Overridable ReadOnly Property Later As Integer", true, u"Later"},
+        {"    Public Event Later As EventHandler", true, u"Later"},
+        {"    Custom Event Later As EventHandler", true, u"Later"},
+        {"    Public Shared Operator +(ByVal a As C, ByVal b As C) As C", true, u"+"},
+        {"    Class Later", true, u""},
+        {"    Enum Later", true, u""},
+        {"    Private mLater As Integer", true, u""},
+        {"    Dim later = Function(x As Integer) x * 2", false, u""},
+        {"    Static calls As Integer", false, u""},
+        {"    Custom = Later(1)", false, u""},
+        {"    <item>Sub Later</item>", false, u""},  // a line of an XML literal
+        {"    Call Later()", false, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetAnalysisTables();
+        services_.errors.clear();
+        const int32_t proj = Project(VBVersionCode::VB2010);
+        const int32_t file = Source("Later.vb",
+                                    std::string("Class C\n"            // 1
+                                                "    Sub NoEnd()\n"    // 2
+                                                "        Beep()\n") +  // 3
+                                        c.line +
+                                        "\n" +              // 4
+                                        "        Beep()\n"  // 5
+                                        "    End Sub\n"     // 6
+                                        "End Class\n",      // 7
+                                    proj);
+        Read(file);
+        const ProcRecord& noEnd = Procs()[1];
+        ASSERT_EQ(noEnd.Name, u"NoEnd");
+        if (!c.declaration) {
+            EXPECT_EQ(noEnd.LastLine, 6) << "the line belongs to the body";
+            EXPECT_TRUE(services_.errors.empty());
+            continue;
+        }
+        EXPECT_EQ(noEnd.LastLine, 3);
+        EXPECT_EQ(noEnd.LineCount, 2);
+        // (A custom event left open by the End Sub below has its own error at End Class.)
+        ASSERT_GE(services_.errors.size(), 1u);
+        EXPECT_EQ(services_.errors[0].number, 30026);
+        EXPECT_EQ(services_.errors[0].procNr, 1);
+        EXPECT_EQ(services_.errors[0].lineNr, 4);
+        if (*c.name != u'\0') {
+            ASSERT_GE(Procs().Count(), 2);
+            EXPECT_EQ(Procs()[2].Name, c.name);
+            EXPECT_EQ(Procs()[2].DeclLine, 4);
+            EXPECT_EQ(Procs()[2].VBModuleNr, 1) << "declared in the class, not in the body";
+        }
+    }
+}
+
+// Accessors with a scope of their own belong to their property.
+TEST_F(Phase1NetTest, ScopedAccessorIsNoDeclaration) {
+    const int32_t proj = Project(VBVersionCode::VB2010);
+    const int32_t file = Source("Scoped.vb",
+                                "Class C\n"                                              // 1
+                                "    Public Property Name As String\n"                   // 2
+                                "        Get\n"                                          // 3
+                                "            Return mName\n"                             // 4
+                                "        End Get\n"                                      // 5
+                                "        Protected Friend Set(ByVal value As String)\n"  // 6
+                                "            mName = value\n"                            // 7
+                                "        End Set\n"                                      // 8
+                                "    End Property\n"                                     // 9
+                                "End Class\n",                                           // 10
+                                proj);
+    Read(file);
+    EXPECT_TRUE(services_.errors.empty());
+    ASSERT_EQ(Procs().Count(), 2);
+    EXPECT_EQ(Procs()[2].PropertyKind, PropertyKind::Set);
+    EXPECT_EQ(Procs()[2].Scope, ScopeLevel::ProtectedFriend);
+    EXPECT_EQ(Procs()[2].LastLine, 9);
+}
+
+TEST_F(Phase1NetTest, MissingEndNamesTheEndLineOfTheProcedure) {
+    const int32_t proj = Project(VBVersionCode::VB2010);
+    const int32_t file = Source("Ends.vb",
+                                "Class C\n"
+                                "    Function F() As Integer\n"
+                                "    Property P As Integer\n"
+                                "        Get\n"
+                                "    Sub S()\n"
+                                "    Public Shared Operator -(ByVal a As C) As C\n"
+                                "    Custom Event E As EventHandler\n"
+                                "        AddHandler(ByVal value As EventHandler)\n"
+                                "    Sub T()\n"
+                                "    End Sub\n"
+                                "End Class\n",
+                                proj);
+    Read(file);
+    std::vector<int> numbers;
+    for (const auto& error : services_.errors) numbers.push_back(error.number);
+    EXPECT_EQ(numbers, (std::vector<int>{30027, 30025, 30026, 33005, 31122}));
+    EXPECT_EQ(Procs()[Procs().Count()].Name, u"T");
+    EXPECT_EQ(Procs()[Procs().Count()].LastLine, 10);
+}
+
+// The answer "Skip rest of file" to a missing End stops reading the file there.
+TEST_F(Phase1NetTest, SkipAfterMissingEndStopsTheFile) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source(
+        "Skip.vb", "Module M\n    Sub A()\n    Sub B()\n    End Sub\n    Sub C()\n    End Sub\nEnd Module\n",
+        proj);
+    services_.answers.push_back(AnalysisErrorAction::SkipRestOfFile);
+    Read(file);
+    ASSERT_EQ(services_.errors.size(), 1u);
+    EXPECT_EQ(Files()[file].LineCount, 3);
+    ASSERT_EQ(Procs().Count(), 2) << "B is read, nothing after its line";
+    EXPECT_EQ(Procs()[1].LastLine, 2);
+    EXPECT_EQ(Procs()[2].LastLine, 3);
+}
+
+// Blocks nested without their End lines cost the same per line however deep they go: the
+// qualified names of the modules, whose length grows with the depth, are numbered part by part.
+TEST_F(Phase1NetTest, NestedBlocksCostTheSamePerBlock) {
+    auto steps = [this](int32_t depth) {
+        ResetAnalysisTables();
+        services_.errors.clear();
+        std::string text;
+        for (int32_t i = 0; i < depth; ++i) text += "Class C" + std::to_string(i) + "\n    Sub S()\n";
+        Read(Source("Nest" + std::to_string(depth) + ".vb", text, Project(VBVersionCode::VB2008)));
+        EXPECT_EQ(VBModules().Count(), depth);
+        EXPECT_EQ(VBModules()[depth].Parent, depth - 1);
+        EXPECT_EQ(static_cast<int32_t>(services_.errors.size()), depth - 1) << "each Sub without End";
+        modLogModule::BuildLogModules();
+        EXPECT_EQ(LogModules().Count(), depth);
+        return LogModules().QualifiedNameSteps;
+    };
+    const int64_t small = steps(500);
+    const int64_t large = steps(4000);
+    EXPECT_EQ(small, 500);
+    EXPECT_EQ(large, 4000) << "one numbering step per module";
+}
+
+// Declares add their libraries to the File table while the file is read; the table then moves
+// its records, the text of the file with them.
 TEST_F(Phase1NetTest, FilesAddedWhileReadingLeaveTheTextReadable) {
     const int32_t proj = Project(VBVersionCode::VB2008);
-    const int32_t file =
-        Source("D.vb", "Module M\nDeclare Function A Lib \"a\" ()\nClass X\nEnd Class\nEnd Module", proj);
-    TestReader reader(services_);
-    reader.filesAddedByDeclare = 2000;
-    reader.Analyze(file);
-    EXPECT_GT(Files().Count(), 2000);
+    constexpr int kLibraries = 1200;
+    std::string text = "Module M\n";
+    for (int i = 0; i < kLibraries; ++i)
+        text += "    Declare Function F" + std::to_string(i) + " Lib \"lib" + std::to_string(i) + "\" ()\n";
+    text += "    Class X\n    End Class\nEnd Module";
+    const int32_t file = Source("D.vb", text, proj);
+    Read(file);
+    EXPECT_EQ(Files().Count(), 1 + kLibraries);
+    EXPECT_EQ(Procs().Count(), kLibraries);
     ASSERT_EQ(VBModules().Count(), 2);
     EXPECT_EQ(VBModules()[2].Name, u"X");
-    EXPECT_EQ(VBModules()[1].LastLine, 5);
-    EXPECT_EQ(Files()[file].LineCount, 5);
+    EXPECT_EQ(VBModules()[1].LastLine, kLibraries + 4);
+    EXPECT_EQ(Files()[file].LineCount, kLibraries + 4);
 }
 
 TEST_F(Phase1NetTest, ConstructorAndFinalizerRoles) {
@@ -742,7 +824,7 @@ TEST_F(Phase1NetTest, ConstructorAndFinalizerRoles) {
 TEST_F(Phase1NetTest, StopFlagEndsLoopButClosingStepsRun) {
     const int32_t proj = Project(VBVersionCode::VB2008);
     const int32_t file = Source("Stop.vb", "Class C\n    Class D\n    End Class\nEnd Class\n", proj);
-    services_.stopAfterYields = 2;
+    services_.Stop = [this] { return services_.yields >= 2; };
     Read(file);
     EXPECT_EQ(Files()[file].LineCount, 2);
     ASSERT_EQ(VBModules().Count(), 2);
@@ -775,7 +857,7 @@ TEST_F(Phase1NetTest, PeekNextCodeLineSkipsBlankAndCommentLines) {
             return false;
         }
     } reader(services_);
-    reader.Analyze(file);
+    Analyze(reader, file);
     ASSERT_EQ(reader.peeked.size(), 1u);
     EXPECT_EQ(reader.peeked[0], u"Get");
     EXPECT_EQ(VBModules()[1].LastLine, 5) << "peeking does not move the reading position";
@@ -877,7 +959,11 @@ TEST_F(Phase1NetTest, RandomDeclarationLinesKeepRangesSound) {
             EXPECT_GE(last.LastLine, last.FirstLine) << text;
         }
     }
-    EXPECT_TRUE(services_.errors.empty());
+    // The only errors are the End lines that random text leaves out.
+    for (const auto& error : services_.errors)
+        EXPECT_TRUE(error.number == 30025 || error.number == 30026 || error.number == 30027 ||
+                    error.number == 33005 || error.number == 31122)
+            << error.number << ": " << ToUtf8(error.lineText);
 }
 
 }  // namespace

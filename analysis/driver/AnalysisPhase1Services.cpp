@@ -1,0 +1,83 @@
+#include "analysis/driver/AnalysisPhase1Services.h"
+
+#include "analysis/driver/AnalysisDriver.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "analysis/startup/StartupState.h"
+#include "platform/CodePage.h"
+#include "platform/Utf.h"
+#include "readers/LibraryServices.h"
+
+namespace codrovan {
+namespace {
+
+constexpr int kInternalError = 51;
+
+}  // namespace
+
+AnalysisPhase1Services::AnalysisPhase1Services(ProblemStore* problems, DirectiveHandler directives,
+                                               LineLabelCounters& lineLabels, LibraryServices& libraries)
+    : problems_(problems),
+      directives_(std::move(directives)),
+      lineLabels_(lineLabels),
+      libraries_(libraries) {}
+
+bool AnalysisPhase1Services::HandleCompilerDirective(std::u16string_view code, int32_t phase, int32_t lineNr,
+                                                     bool noComment) {
+    // Taking every branch would declare both sides of an #If: the analysis must install it.
+    if (!directives_)
+        throw VBError(kInternalError, "AnalysisPhase1Services.HandleCompilerDirective",
+                      "Internal error: no conditional compilation is installed");
+    return directives_(code, phase, lineNr, noComment);
+}
+
+void AnalysisPhase1Services::HandleComment(std::u16string_view comment, int32_t fileNr, int32_t procNr,
+                                           int32_t lineNr, bool isFullLine) {
+    ANALYSIS2::HandleComment(comment, fileNr, procNr, lineNr, isFullLine);
+}
+
+AnalysisErrorAction AnalysisPhase1Services::HandleAnalysisError(const VBError& error, int32_t phase,
+                                                                int32_t fileNr, int32_t procNr,
+                                                                int32_t lineNr,
+                                                                std::u16string_view lineText) {
+    PendingAnalysisError pending{error.Number(), FromUtf8(error.Description())};
+    return ErrorMessage::HandleAnalysisError(pending, phase, fileNr, procNr, lineNr, lineText);
+}
+
+bool AnalysisPhase1Services::StopRequested() {
+    return AnalysisState().StopRequested;
+}
+
+void AnalysisPhase1Services::YieldToMessageLoop() {
+    if (auto& yield = DriverServicesOf().Yield) yield();
+}
+
+LineLabelCounters& AnalysisPhase1Services::LineLabels() {
+    return lineLabels_;
+}
+
+ProblemStore& AnalysisPhase1Services::Problems() {
+    if (problems_ == nullptr)
+        throw VBError(kInternalError, "AnalysisPhase1Services.Problems",
+                      "Internal error: no problem store is installed");
+    return *problems_;
+}
+
+int32_t AnalysisPhase1Services::GetProblemRefTextNum(std::u16string_view) {
+    // The feature-name table belongs to the problem rules, which are not part of the program yet:
+    // problems name their language feature by its text.
+    return -1;
+}
+
+std::u16string AnalysisPhase1Services::FindDLL(std::u16string_view dllName, std::u16string_view startFolder) {
+    return libraries_.FindDLL(std::u16string(dllName), std::u16string(startFolder));
+}
+
+bool AnalysisPhase1Services::AnalyzeDeclaredDLLs() {
+    return AnalysisState().AnalyzeDeclaredDLLs;
+}
+
+int AnalysisPhase1Services::AnsiCodePage() {
+    return CodePage::SystemAnsiCodePage();
+}
+
+}  // namespace codrovan

@@ -1,0 +1,52 @@
+#pragma once
+// The services the phase-1 readers get in an analysis of this program: conditional compilation
+// as the analysis installed it, the driver's comment handling, the analysis error dialog (unless
+// "/ERRORIGNORE"), the stop request and the driver's message-loop hook, the analysis's line-label
+// counters and problem store, and the library search of the library readers. Both readers and
+// the Declare handling get this one object; tests use it too and replace only what they script.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "analysis/phase1/Phase1Services.h"
+
+namespace codrovan {
+
+class LibraryServices;
+
+class AnalysisPhase1Services : public Phase1Services {
+  public:
+    // Handles a "#" line for the current file (line, phase, line number, no-comment flag); True
+    // when the following lines are live.
+    using DirectiveHandler = std::function<bool(std::u16string_view, int32_t, int32_t, bool)>;
+
+    // problems and directives are what the analysis installed; a missing one is an internal
+    // error when a reader needs it.
+    AnalysisPhase1Services(ProblemStore* problems, DirectiveHandler directives, LineLabelCounters& lineLabels,
+                           LibraryServices& libraries);
+
+    bool HandleCompilerDirective(std::u16string_view code, int32_t phase, int32_t lineNr,
+                                 bool noComment) override;
+    void HandleComment(std::u16string_view comment, int32_t fileNr, int32_t procNr, int32_t lineNr,
+                       bool isFullLine) override;
+    AnalysisErrorAction HandleAnalysisError(const VBError& error, int32_t phase, int32_t fileNr,
+                                            int32_t procNr, int32_t lineNr,
+                                            std::u16string_view lineText) override;
+    bool StopRequested() override;
+    void YieldToMessageLoop() override;
+    LineLabelCounters& LineLabels() override;
+    ProblemStore& Problems() override;
+    int32_t GetProblemRefTextNum(std::u16string_view name) override;
+    std::u16string FindDLL(std::u16string_view dllName, std::u16string_view startFolder) override;
+    bool AnalyzeDeclaredDLLs() override;
+    int AnsiCodePage() override;
+
+  private:
+    ProblemStore* problems_;
+    DirectiveHandler directives_;
+    LineLabelCounters& lineLabels_;
+    LibraryServices& libraries_;
+};
+
+}  // namespace codrovan

@@ -1,0 +1,20 @@
+#pragma once
+// The view objects' services as this program answers them: the dead-code tests of the liveness
+// states, the array type texts and the logical-line routines of the source parser. The scope
+// rules, the library lookup, type inference and the problem queries keep the neutral answers of
+// IViewServices until their subsystems exist.
+#include "database/ViewServices.h"
+
+namespace codrovan {
+
+class AnalysisViewServices final : public IViewServices {
+  public:
+    bool IsDead(int32_t state, bool signatureUseIsLive) override;
+    bool IsDeadNotExposed(int32_t state, bool signatureUseIsLive) override;
+    std::u16string PopAttributes(std::u16string_view& text) override;
+    int32_t CountLogicalLineLines(std::u16string_view text, int32_t pos, VBVersionCode version) override;
+    std::u16string GetArraySuffix(std::u16string_view typeName, VBVersionCode version) override;
+    int32_t CountArrayParentheses(std::u16string_view text) override;
+};
+
+}  // namespace codrovan

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/UserDirs.h"
+#include "platform/tests/ScratchDir.h"
+
+namespace codrovan {
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(UserDirs, DocumentsFolderFromUserDirsFile) {
+    testing::ScratchDir dir;
+    ScopedEnv home("HOME", dir.Native("home"));
+    ScopedEnv config("XDG_CONFIG_HOME", dir.Native("config"));
+    EXPECT_EQ(UserDirs::ConfigHome(), dir.Native("config"));
+    // No user-dirs.dirs: the folder every desktop proposes.
+    EXPECT_EQ(UserDirs::Documents(), dir.Native("home/Documents"));
+
+    struct Case {
+        const char* file;
+        std::string expected;
+    } cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+         "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+         dir.Native("home/Dokumente")},
+        {"XDG_DOCUMENTS_DIR=\"/srv/papers/\"\n", "/srv/papers"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n", dir.Native("home/My \"Docs\"")},
+        // The last assignment wins, as when a shell sources the file.
+        {"XDG_DOCUMENTS_DIR=\"$HOME/First\"\nXDG_DOCUMENTS_DIR=\"$HOME/Second\"\n", dir.Native("home/Second")},
+        // Forms the convention does not allow fall back to ~/Documents.
+        {"XDG_DOCUMENTS_DIR=\"relative/docs\"\n", dir.Native("home/Documents")},
+        {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"\n", dir.Native("home/Documents")},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/unterminated\n", dir.Native("home/Documents")},
+    };
+    for (const Case& c : cases) {
+        dir.Write("config/user-dirs.dirs", c.file);
+        EXPECT_EQ(UserDirs::Documents(), c.expected) << c.file;
+    }
+}
+
+TEST(UserDirs, RelativeVariablesAreIgnored) {
+    testing::ScratchDir dir;
+    ScopedEnv home("HOME", dir.Native("home"));
+    ScopedEnv config("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(UserDirs::ConfigHome(), dir.Native("home/.config"));
+    ScopedEnv relativeHome("HOME", "nothome");
+    EXPECT_TRUE(UserDirs::Home().starts_with("/"));
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,177 @@
+#pragma once
+// The name lookup table: which program elements a name can denote, seen from a location and with
+// a kind of visibility (its scope). Filled once (Init, AddName, CopyNames), sorted once, then only
+// read: Locate makes a name current and LookUp, LookUpAll and LookUpAllCount ask about it.
+//
+// Names compare without regard to case: they are lower-cased when added and when located, then
+// compared by their UTF-16 code units. The entries of one name keep the order in which they were
+// added, so the first entry added answers LookUp first. The table stores numbers whose meaning
+// belongs to the caller; only scopes 0 to 9 exist.
+//
+// Beyond 2,097,152 raw entries the filling writes sorted runs to files of the private temporary
+// folder and merges them when sorting; the result is the same table as in memory, and the run
+// files are gone when Sort returns (or when the table is released).
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codrovan {
+
+// The target part of an entry: what survives sorting.
+struct LookUpDataRefRecord {
+    int32_t LocationNr = 0;
+    int16_t Scope = 0;
+    int16_t DataRefType = 0;
+    int32_t RefNr = 0;
+};
+
+// Every name visible at SourceLoc in SourceScope is visible at DestLoc in DestScope too.
+struct LookUpCopyRecord {
+    int32_t SourceLoc = 0;
+    int32_t SourceScope = 0;
+    int32_t DestLoc = 0;
+    int32_t DestScope = 0;
+};
+
+// One answer of LookUpAll.
+struct LookUpResult {
+    int32_t RefNr = 0;
+    int32_t DataRefType = 0;
+};
+
+class NameLookUp {
+  public:
+    static constexpr int32_t kScopeCount = 10;
+    // The most raw entries held in memory: the next one writes them out as a run.
+    static constexpr int32_t kMaxRawInMemory = 2097152;
+
+    NameLookUp();
+    // Deletes the run files that remain.
+    ~NameLookUp();
+    NameLookUp(const NameLookUp&) = delete;
+    NameLookUp& operator=(const NameLookUp&) = delete;
+
+    // AddName for every name, all with the same location, scope, type and number.
+    void AddNames(std::span<const std::u16string> arrayOfNewNames, int32_t locationNr, int16_t scope,
+                  int16_t dataRefType, int32_t refNr);
+    // Records a copy request, applied when sorting. A request equal to the last one is ignored.
+    void CopyNames(int32_t sourceLoc, int32_t sourceScope, int32_t destLoc, int32_t destScope);
+    // Finishes the table: applies the copy requests, sorts, builds the index, deletes the runs.
+    void Sort();
+    // The first entry of the current name that matches (type 0 or 1: any location; 3 to 9: the
+    // given location; 2: never) and whose type shares a bit with requiredResultType (-1: any).
+    bool LookUp(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr, int32_t& resultType,
+                int32_t requiredResultType) const;
+    // Every entry of the current name in that scope, at that location, of a required type, in
+    // table order. Empty when none matches. The answer stays valid until the next LookUpAll.
+    std::span<const LookUpResult> LookUpAll(int32_t lookUpType, int32_t locationNr,
+                                            int32_t requiredResultType);
+    int32_t LookUpAllCount(int32_t lookUpType, int32_t locationNr, int32_t requiredResultType) const;
+    void AddName(std::u16string_view newName, int32_t locationNr, int16_t scope, int16_t dataRefType,
+                 int32_t refNr);
+    // Starts the filling with room for size raw entries, none in use and no copy requests.
+    void Init(int32_t size);
+    // Makes a name current (one leading and one trailing "." ignored); True when it exists.
+    bool Locate(std::u16string_view nameToFind);
+    // Rows of the memory table of the status report: "LookUpRawData", "LookUpData", "LookUpDataRef".
+    void ReportDataAllocation() const;
+
+    // The sizes the status report shows.
+    int32_t RawCount() const { return rawInUse_; }
+    int32_t RawAllocated() const { return rawAllocated_; }
+    int32_t NameCount() const { return static_cast<int32_t>(data_.size()) - 1; }
+    int32_t DataRefCount() const { return static_cast<int32_t>(dataRef_.size()) - 1; }
+
+  private:
+    friend class NameLookUpTestAccess;
+
+    // A raw entry: its name is a number in the names of the current batch.
+    struct LookUpRawRecord {
+        int32_t NameNr;
+        int32_t SeqNr;
+        LookUpDataRefRecord Target;
+    };
+    struct LookUpDataRecord {
+        uint32_t NameStart = 0;
+        uint32_t NameLength = 0;
+        int32_t First = 0;
+        int32_t Last = 0;
+        int32_t FirstOfScope[kScopeCount] = {};
+        int32_t LastOfScope[kScopeCount] = {};
+    };
+    // The distinct lower-cased names of the raw entries in memory, each stored once.
+    struct BatchNames {
+        struct Slot {
+            uint32_t Hash = 0;
+            uint32_t NameNr = 0;  // name number + 1, 0: free
+            uint32_t Start = 0;
+            uint32_t Length = 0;
+        };
+        std::vector<char16_t> units;
+        std::vector<uint32_t> starts = {0};  // name i is units[starts[i], starts[i + 1])
+        std::vector<Slot> slots;             // open addressing
+        int32_t last = -1;                   // the name interned last
+        // The number of the lower-cased name, stored when new.
+        int32_t Intern(std::u16string_view name);
+        std::u16string_view Name(int32_t nr) const {
+            return {units.data() + starts[nr], starts[nr + 1] - starts[nr]};
+        }
+        int32_t Count() const { return static_cast<int32_t>(starts.size()) - 1; }
+        void Clear();
+    };
+    class CopyIndex;
+
+    void GrowRaw(int32_t newAllocation, const char* source);
+    void ReleaseRaw();
+    // The indices of the raw entries in memory in table order: by name, then by SeqNr.
+    std::vector<uint32_t> SortRaw() const;
+    void Raw_Save();
+    void Raw_Merge(const std::string& pathA, const std::string& pathB);
+    void CombineRawData_Memory(CopyIndex& copies);
+    void CombineRawData_TempFile(CopyIndex& copies);
+    void OpenName(std::u16string_view name);
+    // Appends an entry and its copies to the current name.
+    void AddEntry(const LookUpDataRefRecord& target, CopyIndex& copies);
+    void FinishTable();
+    void DeleteRunFiles();
+    int32_t FindName(std::u16string_view name) const;
+    int32_t FirstAtLocation(int32_t first, int32_t last, int32_t locationNr) const;
+    // Visits the entries of the current name in a scope that are at the location (or at any
+    // location) and of a required type, in table order, until visit answers True.
+    template <class Visit>
+    bool Scan(int32_t lookUpType, int32_t locationNr, bool anyLocation, int32_t requiredResultType,
+              Visit visit) const;
+
+    std::vector<LookUpRawRecord> raw_;
+    BatchNames rawNames_;
+    int32_t rawInUse_ = 0;
+    int32_t rawAllocated_ = 0;
+    int32_t seqNr_ = 0;
+    std::vector<LookUpCopyRecord> copyRequests_;
+    std::vector<std::string> runFiles_;
+
+    // Entry 0 of both arrays is a placeholder: numbers start at 1 and 0 means none.
+    std::vector<LookUpDataRecord> data_;
+    std::vector<LookUpDataRefRecord> dataRef_;
+    std::vector<char16_t> dataNames_;
+    // Hash index of the names of data_; a slot holds where the name's text is, so that reading
+    // the text need not wait for the record.
+    struct NameSlot {
+        uint32_t Hash = 0;
+        int32_t NameNr = 0;  // 0: free
+        uint32_t NameStart = 0;
+        uint32_t NameLength = 0;
+    };
+    std::vector<NameSlot> nameSlots_;
+    int32_t current_ = 0;
+    std::vector<LookUpResult> results_;
+
+    // The raw entries held in memory before a run is written, and the allocation from which
+    // growing the raw array fails: tests lower them to reach runs and failures with few names.
+    int32_t maxRawInMemory_ = kMaxRawInMemory;
+    int32_t failGrowthFrom_ = INT32_MAX;
+};
+
+}  // namespace codrovan

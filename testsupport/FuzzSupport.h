@@ -1,0 +1,69 @@
+#pragma once
+// What the libFuzzer targets share. Header only: a fuzz target links the library of its own folder
+// and nothing else.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/UserPrompts.h"
+#include "platform/tests/ScratchDir.h"
+
+namespace codrovan::fuzz {
+
+// Answers every prompt as Enter (or Esc for dialogs) would, without printing anything.
+class SilentPrompts final : public UserPrompts {
+  public:
+    MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
+        return DefaultAnswer(request.buttons, request.defaultButton);
+    }
+    std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
+    FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
+    std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
+};
+
+// Installs SilentPrompts for the rest of the process.
+inline void InstallSilentPrompts() {
+    static SilentPrompts prompts;
+    static ScopedUserPrompts installed(prompts);
+}
+
+// A new folder of this process below $TMPDIR (or /tmp), removed with everything in it at exit.
+inline const testing::ScratchDir& Scratch() {
+    static const testing::ScratchDir folder;
+    return folder;
+}
+
+// Writes the bytes as a file of that name (relative, folders made as needed) in the scratch
+// folder and returns its path.
+inline std::u16string WriteScratch(std::string_view name, std::string_view bytes) {
+    Scratch().Write(name, bytes);
+    return Scratch().U16(name);
+}
+
+// The input as bytes; Byte and UpToNul take them off the front.
+class Input {
+  public:
+    Input(const uint8_t* data, size_t size) : rest_(reinterpret_cast<const char*>(data), size) {}
+    // The first byte (0 when none is left), taken off.
+    uint8_t Byte() {
+        if (rest_.empty()) return 0;
+        const auto b = static_cast<uint8_t>(rest_.front());
+        rest_.remove_prefix(1);
+        return b;
+    }
+    // The bytes up to the first NUL (all when there is none), taken off with the NUL.
+    std::string_view UpToNul() {
+        const size_t nul = rest_.find('\0');
+        const std::string_view part = rest_.substr(0, nul);
+        rest_.remove_prefix(nul == std::string_view::npos ? rest_.size() : nul + 1);
+        return part;
+    }
+    std::string_view Rest() const { return rest_; }
+
+  private:
+    std::string_view rest_;
+};
+
+}  // namespace codrovan::fuzz
