@@ -15,6 +15,7 @@
 #include "common/MD5.h"
 #include "common/RegEx.h"
 #include "common/Text.h"
+#include "common/TextView.h"
 #include "common/WideChar.h"
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
@@ -31,23 +32,10 @@ namespace {
 // not compared.
 constexpr int64_t kMaxChecksumSourceBytes = 64 * 1024 * 1024;
 
-std::u16string_view LTrim(std::u16string_view text) {
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    return text;
-}
-std::u16string_view RTrim(std::u16string_view text) {
-    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-    return text;
-}
-std::u16string_view Trim(std::u16string_view text) {
-    return RTrim(LTrim(text));
-}
-std::u16string Lower(std::u16string_view text) {
-    return CaseFold::LowerText(text);
-}
-bool HasLetter(std::u16string_view letters, char16_t letter) {
-    return letters.find(letter) != std::u16string_view::npos;
-}
+using TextView::LTrim;
+using TextView::RTrim;
+using TextView::Trim;
+using TextView::Lower;
 bool StartsWithLower(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
 }
@@ -280,7 +268,7 @@ int32_t Phase1Net::AddProcedureRecord(std::u16string_view rest, std::u16string_v
         proc.PropertyKind = propertyKind;
     }
     if (propertyKind == PropertyKind::NetProperty && PropertyHasAccessors() &&
-        !HasLetter(letters, ModifierLetters::ReadOnly)) {
+        !ModifierLetters::Has(letters, ModifierLetters::ReadOnly)) {
         const int32_t slot = LocalIdentMod::NewLocalIdent();
         ProcRecord& proc = Procs()[nr];
         if (proc.FirstParamNr == 0) proc.FirstParamNr = slot;
@@ -296,7 +284,7 @@ bool Phase1Net::PropertyHasAccessors() {
     const int32_t last = Procs().Count();
     if (!Procs().IsValid(last)) return false;
     const ProcRecord& proc = Procs()[last];
-    if (HasLetter(proc.Modifiers, ModifierLetters::MustOverride)) return false;
+    if (ModifierLetters::Has(proc.Modifiers, ModifierLetters::MustOverride)) return false;
     if (VBModules().IsValid(proc.VBModuleNr) && VBModules()[proc.VBModuleNr].Kind == ModuleKind::Interface)
         return false;
     if (VBVersion < 12) return true;
@@ -543,7 +531,7 @@ void Phase1Net::AddDeclaratorList(std::u16string_view letters, std::u16string_vi
         AddDeclaratorList(letters, rest, !hasType, false);
         if (d >= 1 && !hasType && d < table.Count()) {
             table[d].TypeName = table[d + 1].TypeName;
-            if (HasLetter(table[d + 1].ModifierLetters, ModifierLetters::New))
+            if (ModifierLetters::Has(table[d + 1].ModifierLetters, ModifierLetters::New))
                 table[d].ModifierLetters.push_back(ModifierLetters::New);
         }
     }
@@ -592,7 +580,7 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
     }
     int32_t nr = 0;
     if (Context == kProcedureBody) {
-        if (HasLetter(letters, u'\u00DC') && value.empty() && typeText.empty()) return -1;
+        if (ModifierLetters::Has(letters, u'\u00DC') && value.empty() && typeText.empty()) return -1;
         nr = LocalIdentMod::AddLocalIdent(Container, newLetters, name, typeChar, bounds, typeText,
                                           PassingMode::None, LineNr, first, false, false, value, false);
     } else {
