@@ -12,11 +12,11 @@
 #include "common/TextView.h"
 #include "database/Types.h"
 #include "platform/CaseFold.h"
+#include "problems/RuleNumbers.h"
 
 namespace codrovan::ANALYSIS2 {
 namespace {
 
-constexpr int32_t kHardCodedPathRule = 205;
 
 // Analysed texts hold no tabs: they were expanded when the file was loaded.
 using TextView::LTrim;
@@ -280,7 +280,7 @@ int32_t AddDeclareLibrary(Phase1Services& services, std::u16string_view libName,
     if (libName.empty()) return 0;
 
     if (IsRelativeFolderPath(libName))
-        services.Problems().Add(kHardCodedPathRule, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0,
+        services.Problems().Add(Rules::HardCodedPath, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0,
                                 libName, 0, 0);
 
     std::u16string startFolder;

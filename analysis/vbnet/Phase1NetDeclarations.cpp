@@ -24,6 +24,7 @@
 #include "database/Types.h"
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
+#include "problems/RuleNumbers.h"
 
 namespace codrovan {
 namespace {
@@ -789,7 +790,7 @@ bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
         if (lc.starts_with(u"option infer on")) file.OptionInfer = 1;
         if (lc.starts_with(u"option infer off")) file.OptionInfer = 2;
     } else if (contains(u"option compare text")) {
-        AddProblem(60, 0);
+        AddProblem(Rules::TextComparison, 0);
     } else {
         return false;
     }
@@ -817,7 +818,7 @@ void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
         if (stop <= i) break;
         i = stop - 1;
     }
-    AddProblem(205, Context == kProcedureBody ? Procs().Count() : 0, 0, ProblemRefType::None, path);
+    AddProblem(Rules::HardCodedPath, Context == kProcedureBody ? Procs().Count() : 0, 0, ProblemRefType::None, path);
 }
 
 void Phase1Net::CheckStatement(std::u16string_view line) {
@@ -826,9 +827,9 @@ void Phase1Net::CheckStatement(std::u16string_view line) {
         return VBParseShared::InStrCode(1, lc, text, VBVersion) > 0;
     };
     if (holds(u"comparemethod.text")) {
-        AddProblem(60, OpenProc);
+        AddProblem(Rules::TextComparison, OpenProc);
     } else if (holds(u"openmode.random")) {
-        AddProblem(68, OpenProc);
+        AddProblem(Rules::RandomFileAccess, OpenProc);
     } else if (holds(u"mybase.finalize")) {
         if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsBaseFinalize = true;
     } else if (holds(u"me.new") || holds(u"myclass.new") || holds(u"mybase.new")) {
@@ -843,9 +844,9 @@ void Phase1Net::CheckStatement(std::u16string_view line) {
         RegExpression::Match match;
         if (kCompare.Search(lc, 0, match) || kWhile.Search(lc, 0, match) || kIf.Search(lc, 0, match) ||
             kUntil.Search(lc, 0, match))
-            AddProblem(69, OpenProc);
+            AddProblem(Rules::LenFasterThanEmptyString, OpenProc);
         else if (kAssign.Search(lc, 0, match))
-            AddProblem(70, OpenProc);
+            AddProblem(Rules::EmptyStringLiteral, OpenProc);
     }
     if (line.find(u'=') != std::u16string_view::npos) CheckCompoundAssignment(line, OpenProc);
 }
@@ -876,7 +877,7 @@ void Phase1Net::CheckCompoundAssignment(std::u16string_view line, int32_t procNr
         return;
     }
     op.push_back(u'=');
-    ANALYSIS2::AddFeatureProblem(services_, 142, FileNr, procNr, LineNr, op);
+    ANALYSIS2::AddFeatureProblem(services_, Rules::CompoundOperator, FileNr, procNr, LineNr, op);
 }
 
 void Phase1Net::CheckExternalChecksum(std::u16string_view line) {
@@ -905,7 +906,7 @@ void Phase1Net::CheckExternalChecksum(std::u16string_view line) {
         ExtFileread::ReadTextFile(sourcePath, kMaxChecksumSourceBytes, services_.AnsiCodePage());
     const std::vector<uint8_t> utf8 = WideChar::StringToUTF8(text);
     if (expected == MD5::DigestBytesToHexStr(std::span<const uint8_t>(utf8))) return;
-    AddProblem(218, Procs().Count(), FileNr, static_cast<ProblemRefType>(4));
+    AddProblem(Rules::FileNotUpToDate, Procs().Count(), FileNr, static_cast<ProblemRefType>(4));
 }
 
 }  // namespace codrovan
