@@ -237,7 +237,6 @@ struct FileRecord {
     int32_t CodePage = 0;  // code page the text was decoded with: 0 the ANSI code page, 65001, 1200 ...
     bool Exposed = false, GlobalNameSpace = false, Creatable = false, MultiUse = false;
     std::vector<LibraryReference> LibraryReferences;
-    int32_t TypeLibraryEntryCount = 0;
     std::vector<ImportEntry> Imports;
     std::vector<int32_t> Requires;    // files this file depends on, each once
     std::vector<int32_t> RequiredBy;  // files that depend on this file, each once

@@ -408,7 +408,7 @@ void ProjFileReader::AddTypeLibReference(const std::u16string& libid, int major,
     bool opened = libraries_.InitLibInfoReg(libid, major, minor, lcid, pathAsWritten, true);
     std::u16string registryPath;
     if (!opened && VBVersion <= VBVersionCode::VBA7) {
-        registryPath = libraries_.FindTypeLibFile(libid, major, minor, lcid, false, false);
+        registryPath = libraries_.FindTypeLibFile(libid, major, minor, lcid, true, false);
         if (registryPath.empty() && Lower(libid) == u"{000204ef-0000-0000-c000-000000000046}" &&
             VBAVersion > 0 && major == 4 && minor == 2) {
             // VBA 7 registers its runtime under the VBE library.

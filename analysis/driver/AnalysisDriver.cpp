@@ -117,7 +117,7 @@ TableMark fileMark;
 int32_t fileInProgress = 0;
 
 Phase1ReaderKind ReaderOf(const FileRecord& file) {
-    if (file.IsTypeLibrary || file.TypeLibraryEntryCount > 0) return Phase1ReaderKind::COM;
+    if (file.IsTypeLibrary || !file.LibraryReferences.empty()) return Phase1ReaderKind::COM;
     if (file.IsAssembly) return Phase1ReaderKind::NETAssembly;
     if (file.VBVersion >= VBVersionCode::VB3 && IsClassicVersion(file.VBVersion))
         return Phase1ReaderKind::Original;
