@@ -25,6 +25,8 @@ class ReportSink {
 
     virtual void MainHeading(std::u16string_view text) = 0;  // level 2
     virtual void SubHeading(std::u16string_view text) = 0;   // level 3
+    // A horizontal rule; inside a table a row of dashes.
+    virtual void Ruler() = 0;
     // One line per CR LF-separated piece; an empty text gives a blank line.
     virtual void PrintLine(std::u16string_view text) = 0;
     // A piece of a line; PrintPart() ends the line.

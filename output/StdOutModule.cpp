@@ -165,6 +165,7 @@ class FacadeSink final : public ReportSink {
     }
     void MainHeading(std::u16string_view text) override { StdOutModule::MainHeading(text); }
     void SubHeading(std::u16string_view text) override { StdOutModule::SubHeading(text); }
+    void Ruler() override { StdOutModule::Ruler(); }
     void PrintLine(std::u16string_view text) override { StdOutModule::PrintLine(text); }
     void PrintPart(std::u16string_view text) override { StdOutModule::PrintPart(text); }
     void PrintPart() override { StdOutModule::PrintPart(); }

@@ -113,6 +113,8 @@ void Phase1Original::AnalyzeFile() {
         FileRecord& f = Files()[FileNr];
         f.CodeStartPos = ReadPos;
         f.CodeStartKnown = true;
+        // Later passes (name statistics, dead code, directives) take only parsed files.
+        f.CodeParsed = true;
         VBModuleRecord& module = VBModules()[ModuleNr];
         module.FirstLine = 1;
         module.DeclarationLine = 1;

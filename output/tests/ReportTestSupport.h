@@ -11,7 +11,7 @@
 #include "output/CStdOut.h"
 #include "output/StdOutModule.h"
 #include "output/XDisplay.h"
-#include "output/tests/RecordingDevice.h"
+#include "output/tests/RecordingScreen.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {

@@ -19,6 +19,7 @@
 #include "common/Filename.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "naming/Naming.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -79,7 +80,22 @@ std::u16string FilePath(int32_t fileNr) {
     return Files().IsValid(fileNr) ? Files()[fileNr].Path : u"";
 }
 
-std::string Report(const std::u16string& input, double phase1, double total, bool summary) {
+std::string Number(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    return buffer;
+}
+
+// The project-level metrics of the analysis.
+std::string Metrics() {
+    Naming naming(*CurrentCompCond());
+    naming.CalculateMetrics();
+    return ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) + ", \"LENV\": " +
+           Number(naming.LENV) + ", \"LENC\": " + Number(naming.LENC) + ", \"LENP\": " + Number(naming.LENP) +
+           ", \"UNIQ\": " + Number(naming.Uniq) + "}}";
+}
+
+std::string Report(const std::u16string& input, double phase1, double total, bool summary, bool metrics) {
     const AnalysisCounts counts = CountAnalysis();
     std::string out = "{\"input\": " + Json(input) + ", \"seconds\": {\"phase1\": " + Seconds(phase1) +
                       ", \"phase2\": 0.000, \"total\": " + Seconds(total) + "},\n";
@@ -131,7 +147,9 @@ std::string Report(const std::u16string& input, double phase1, double total, boo
                ", \"file\": " + Json(FilePath(problem.fileNr)) +
                ", \"line\": " + std::to_string(problem.lineNr) + ", \"text\": " + Json(problem.text) + "}";
     }
-    out += "],\n \"errors\": [";
+    out += "]";
+    if (metrics) out += Metrics();
+    out += ",\n \"errors\": [";
     const auto& errors = AnalysisState().Errors;
     for (size_t i = 0; i < errors.size(); ++i) {
         const auto& error = errors[i];
@@ -146,6 +164,7 @@ int Run(int argc, char** argv) {
     std::u16string input;
     bool summary = false;
     bool phase1Only = false;
+    bool metrics = false;
     int runs = 1;
     auto& startup = StartupState::Current();
     for (int i = 1; i < argc; ++i) {
@@ -153,6 +172,8 @@ int Run(int argc, char** argv) {
             summary = true;
         else if (std::strcmp(argv[i], "--phase1") == 0)
             phase1Only = true;
+        else if (std::strcmp(argv[i], "--metrics") == 0)
+            metrics = true;
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (strcasecmp(argv[i], "/NOCDIRECTIVES") == 0)
@@ -165,7 +186,7 @@ int Run(int argc, char** argv) {
     if (input.empty()) {
         std::fprintf(
             stderr,
-            "usage: analysis-probe [--summary] [--phase1] [--runs N] [/NOCDIRECTIVES] [/ERRORIGNORE] "
+            "usage: analysis-probe [--summary] [--phase1] [--metrics] [--runs N] [/NOCDIRECTIVES] [/ERRORIGNORE] "
             "FILE-OR-FOLDER\n");
         return 2;
     }
@@ -191,7 +212,7 @@ int Run(int argc, char** argv) {
             return 3;
         }
         const double phase1 = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::fputs(Report(input, phase1, phase1, summary).c_str(), stdout);
+        std::fputs(Report(input, phase1, phase1, summary, metrics).c_str(), stdout);
         result = started == AnalysisStartResult::Completed ? 0 : 1;
     }
     return result;

@@ -32,6 +32,7 @@ class RecordingReport : public ReportSink {
     void Color() override { color_ = -1; }
     void MainHeading(std::u16string_view text) override { lines.push_back("## " + ToUtf8(text)); }
     void SubHeading(std::u16string_view text) override { lines.push_back("### " + ToUtf8(text)); }
+    void Ruler() override { lines.push_back("---"); }
     void PrintLine(std::u16string_view text) override {
         PrintPart(text);
         PrintPart();

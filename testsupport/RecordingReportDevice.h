@@ -1,13 +1,13 @@
 #pragma once
-// Test doubles of the report layer: a report device that records every call it receives as one
-// line of text ("PrintLine(a)", "TablePrint(0|x|y)"), and a report screen that keeps the documents
-// it was asked to show and what was put on the clipboard.
+// Test double of the report layer: a report device that records every call it receives as one
+// line of text ("PrintLine(a)", "TablePrint(0|x|y)"). Reports written through the real facade to
+// it give golden texts; with columns recorded, "TableStart(0|29L,7R,42L)" also keeps the widths
+// and alignments (L, R, C) the facade holds for the table.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "output/IStdOutDevice.h"
-#include "output/ReportScreen.h"
 #include "output/StdOutModule.h"
 #include "platform/Utf.h"
 
@@ -15,12 +15,15 @@ namespace codrovan {
 
 class RecordingDevice final : public IStdOutDevice {
   public:
-    explicit RecordingDevice(std::vector<std::string>& calls, bool startSucceeds = true)
-        : calls_(calls), startSucceeds_(startSucceeds) {}
+    explicit RecordingDevice(std::vector<std::string>& calls, bool startSucceeds = true, bool withColumns = false)
+        : calls_(calls), startSucceeds_(startSucceeds), withColumns_(withColumns) {}
 
     // A creator for StdOutModule::SetDeviceCreator that records into `calls`.
-    static StdOutModule::DeviceCreator Creator(std::vector<std::string>& calls, bool startSucceeds = true) {
-        return [&calls, startSucceeds] { return std::make_shared<RecordingDevice>(calls, startSucceeds); };
+    static StdOutModule::DeviceCreator Creator(std::vector<std::string>& calls, bool startSucceeds = true,
+                                               bool withColumns = false) {
+        return [&calls, startSucceeds, withColumns] {
+            return std::make_shared<RecordingDevice>(calls, startSucceeds, withColumns);
+        };
     }
 
     void Anchor(std::u16string_view AnchorName) override { Add("Anchor", AnchorName); }
@@ -78,7 +81,17 @@ class RecordingDevice final : public IStdOutDevice {
                     int16_t Level) override {
         Add("TopicStart", std::u16string(TopicName) + u"|" + std::u16string(TopicTitle));
     }
-    void TableStart(bool GridLines) override { Add("TableStart", GridLines ? u"1" : u"0"); }
+    void TableStart(bool GridLines) override {
+        std::u16string text = GridLines ? u"1" : u"0";
+        if (withColumns_) {
+            for (int32_t c = 1; c <= StdOutModule::TableColumnCount(); ++c) {
+                const int32_t alignment = StdOutModule::TableColumnAlignment(c);
+                text += (c == 1 ? u"|" : u",") + Number(StdOutModule::TableColumnWidth(c)) +
+                        (alignment == 1 ? u"R" : alignment == 2 ? u"C" : u"L");
+            }
+        }
+        Add("TableStart", text);
+    }
     void TableEnd() override { Add("TableEnd"); }
     void TablePrint(bool IsHeader, const ColumnText& cells) override {
         std::u16string row = IsHeader ? u"1" : u"0";
@@ -102,22 +115,7 @@ class RecordingDevice final : public IStdOutDevice {
 
     std::vector<std::string>& calls_;
     bool startSucceeds_;
-};
-
-class RecordingScreen final : public ReportScreen {
-  public:
-    void ShowReport(const std::shared_ptr<XDisplay>& document) override { shown.push_back(document); }
-    void CloseReportWindow() override { ++closed; }
-    TextSurface* MeasuringSurface() override { return surface; }
-    void SetClipboard(const std::vector<ClipboardItem>& items) override { clipboard = items; }
-
-    std::vector<std::shared_ptr<XDisplay>> shown;
-    int closed = 0;
-    TextSurface* surface = nullptr;
-    std::vector<ClipboardItem> clipboard;
-
-  private:
-    ScopedReportScreen installed_{*this};
+    bool withColumns_;
 };
 
 }  // namespace codrovan

@@ -1,0 +1,75 @@
+// The shared report helpers: range labels, value bars and the character-use section as the
+// report facade hands it to a device.
+#include "reports/core/Report.h"
+
+#include <gtest/gtest.h>
+
+#include "common/ReportSink.h"
+#include "common/Symbols.h"
+#include "metrics/core/CStats.h"
+#include "output/tests/ReportTestSupport.h"
+
+namespace codrovan {
+namespace {
+
+using S = std::vector<std::string>;
+
+TEST(ReportHelpers, FormatRange) {
+    struct Case {
+        int codePage;
+        const char16_t *from, *to, *range;
+    };
+    for (const Case& c : {Case{1252, u"3", u"3", u"3"}, Case{1252, u"3", u"", u"3\u2013"},
+                          Case{1252, u"1", u"10", u"1\u201310"}, Case{1252, u"a", u"A", u"a\u2013A"},
+                          Case{437, u"1", u"10", u"1-10"}}) {
+        Symbols::InitSymbols(c.codePage);
+        EXPECT_EQ(Report::FormatRange(c.from, c.to), c.range) << c.codePage << " " << ToUtf8(c.from);
+    }
+    Symbols::InitSymbols();
+}
+
+TEST(ReportHelpers, ValueBar) {
+    CStats counts;
+    counts.Init(4, false);
+    for (double v : {10.0, 30.0, 0.0, 15.0}) counts.AddValue(v);
+    counts.CalcStats();
+    EXPECT_EQ(Report::ValueBar(counts, 1, 20), std::u16string(7, u'*'));   // 6.67 stars
+    EXPECT_EQ(Report::ValueBar(counts, 2, 20), std::u16string(20, u'*'));  // the maximum
+    EXPECT_EQ(Report::ValueBar(counts, 3, 20), u"");
+    EXPECT_EQ(Report::ValueBar(counts, 4, 20), std::u16string(10, u'*'));  // exactly half
+    EXPECT_EQ(Report::ValueBar(counts, 4, 5), std::u16string(3, u'*'));    // 2.5 rounds up
+    CStats small;
+    small.Init(1, false);
+    small.AddValue(0.4);  // the maximum rounds to 0
+    small.CalcStats();
+    EXPECT_EQ(Report::ValueBar(small, 1, 20), u"");
+}
+
+TEST_F(ReportTest, CharacterUse) {
+    Record(DeviceClass::XDisplay);
+    StdOutModule::StartReport(0);
+    Report::CharacterFlags flags;
+    flags.set(u'a').set(u'b').set(0xE9);
+    Report::ReportCharacterUse(ReportSink::Current(), flags);
+    auto from = [&](const std::string& first) {
+        auto it = std::find(calls.begin(), calls.end(), first);
+        return S(it, calls.end());
+    };
+    EXPECT_EQ(from("Bold(1)"), (S{"Bold(1)", "PrintLine(ASCII)", "Bold(0)", "PrintLine(ab)", "Bold(1)",
+                                  "PrintLine(Non-ASCII)", "Bold(0)", "PrintLine(\u00e9)"}));
+
+    calls.clear();
+    Report::CharacterFlags many;
+    for (char16_t c = 0x400; c < 0x400 + 100; ++c) many.set(c);
+    many.set(u'!').set(u'~');
+    Report::ReportCharacterUse(ReportSink::Current(), many);
+    std::u16string first, second;
+    for (char16_t c = 0x400; c < 0x440; ++c) first += c;
+    for (char16_t c = 0x440; c < 0x464; ++c) second += c;
+    EXPECT_EQ(from("Bold(1)"), (S{"Bold(1)", "PrintLine(ASCII)", "Bold(0)", "PrintLine(!)", "PrintLine(~)", "Bold(1)",
+                                  "PrintLine(Non-ASCII)", "Bold(0)", "PrintLine(" + ToUtf8(first) + ")",
+                                  "PrintLine(" + ToUtf8(second) + ")"}));
+}
+
+}  // namespace
+}  // namespace codrovan
