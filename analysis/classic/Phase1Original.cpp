@@ -144,6 +144,8 @@ void Phase1Original::AnalyzeFile() {
         FileRecord& f = Files()[FileNr];
         f.CodeStartPos = ReadPos;
         f.CodeStartKnown = true;
+        // Phase 2 reads only the code that phase 1 parsed.
+        f.CodeParsed = true;
         VBModuleRecord& module = VBModules()[ModuleNr];
         module.FirstLine = 1;
         module.DeclarationLine = 1;
