@@ -23,6 +23,8 @@ class RecordingProblemStore : public ProblemStore {
         ProblemRefType refType = ProblemRefType::None;
         int32_t value = 0;
         std::u16string text;
+        int32_t vbModuleNr = 0;
+        int32_t lastLineNr = 0;
     };
 
     RecordingProblemStore() {
@@ -42,8 +44,10 @@ class RecordingProblemStore : public ProblemStore {
     }
 
     void Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference,
-             ProblemRefType refType, int32_t value, std::u16string_view text, int32_t, int32_t) override {
-        records.push_back({kind, fileNr, procNr, lineNr, reference, refType, value, std::u16string(text)});
+             ProblemRefType refType, int32_t value, std::u16string_view text, int32_t vbModuleNr,
+             int32_t lastLineNr) override {
+        records.push_back(
+            {kind, fileNr, procNr, lineNr, reference, refType, value, std::u16string(text), vbModuleNr, lastLineNr});
     }
 
     bool DirectiveApplies(std::u16string_view directive, int32_t kind) const override {

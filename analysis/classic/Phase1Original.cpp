@@ -113,7 +113,8 @@ void Phase1Original::AnalyzeFile() {
         FileRecord& f = Files()[FileNr];
         f.CodeStartPos = ReadPos;
         f.CodeStartKnown = true;
-        // Later passes (name statistics, dead code, directives) take only parsed files.
+        // Phase 2 and the later passes (name statistics, dead code, directives) read only the code
+        // that phase 1 parsed.
         f.CodeParsed = true;
         VBModuleRecord& module = VBModules()[ModuleNr];
         module.FirstLine = 1;

@@ -112,16 +112,18 @@ void RunPhases(QuilGauge* gauge, AnalysisHost& host) {
         gauge->Caption(u"");
         gauge->Halt();
     }
-    // Phase 2 is not part of this analysis depth: the gauge keeps its share for it.
+    // The gauge of phase 2: the text of every file it reads, plus a share for the passes after it.
     int64_t max = 0;
-    for (const int32_t f : state.Phase2Queue) max += static_cast<int64_t>(Files()[f].Contents.size());
+    for (int32_t f = 1; f <= Files().Count(); ++f) max += ANALYSIS2::GetAnalyzableSize(f);
     const int32_t procs = Procs().Count();
-    state.ProcGaugeStep = procs == 0 ? 0 : static_cast<int32_t>(std::nearbyint(max * 0.1 / procs));
+    state.ProcGaugeStep = procs == 0 ? 0 : static_cast<int32_t>(std::floor(max * 0.1 / procs));
+    const int32_t gaugeStep = static_cast<int32_t>(std::floor(max * 0.1 / 10));
     if (gauge) {
-        gauge->Max(
-            static_cast<int32_t>(std::min<int64_t>(max + int64_t(state.ProcGaugeStep) * procs, INT32_MAX)));
+        gauge->Max(static_cast<int32_t>(
+            std::min<int64_t>(max + int64_t(state.ProcGaugeStep) * procs + int64_t(gaugeStep) * 10, INT32_MAX)));
         gauge->Start();
     }
+    if (state.AnalysisPhase == 1 && state.AnalysisDepth >= 2) ANALYSIS2::RunPhase2(gauge, gaugeStep);
     if (state.AnalysisPhase >= 2) host.Phase2Done();
 }
 

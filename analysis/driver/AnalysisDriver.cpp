@@ -1,5 +1,6 @@
 #include "analysis/driver/AnalysisDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -443,6 +444,70 @@ void RunPhase1(QuilGauge* gauge) {
     }
     if (state.AnalysisDepth == 1 && state.AnalysisPhase == 1) state.AnalysisCompleted = true;
     if (gauge) gauge->Value(gauge->Max());
+}
+
+int32_t GetAnalyzableSize(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return 0;
+    const FileRecord& file = Files()[fileNr];
+    if (!file.HasCode || file.IsBinary) return 0;
+    return static_cast<int32_t>(std::min<size_t>(file.Contents.size(), INT32_MAX));
+}
+
+void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
+    auto& services = DriverServicesOf();
+    for (;;) {
+        ErrorInfo error;
+        try {
+            Required(services.BeginPhase2, "BeginPhase2")();
+            Required(services.AnalyzePhase2, "AnalyzePhase2");
+            RunPhase2Files(gauge, gaugeStep);
+            return;
+        } catch (const VBError& e) {
+            error = {e.Number(), FromUtf8(e.Description())};
+        } catch (const std::bad_alloc&) {
+            error = {7, u"Out of memory"};
+        } catch (const std::exception& e) {
+            error = {5, FromUtf8(e.what())};
+        }
+        const std::u16string text = u"An error occurred during analysis phase " +
+                                    Number(AnalysisState().AnalysisPhase + 1) + u". Error #" +
+                                    Number(error.number) + u": " + error.text;
+        // Retry runs the whole file loop again; Ignore and Abort leave the analysis incomplete.
+        if (UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbAbortRetryIgnore, MsgBoxIcon::vbExclamation,
+                                          std::u16string(ProgramInfo::kTitle)) != MsgBoxResult::vbRetry)
+            return;
+    }
+}
+
+bool RunPhase2Files(QuilGauge* gauge, int32_t gaugeStep) {
+    auto& state = AnalysisState();
+    const auto& analyze = DriverServicesOf().AnalyzePhase2;
+    const size_t count = state.Phase2Queue.size();
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t fileNr = state.Phase2Queue[i];
+        if (fileNr != 0) {
+            ShowPhaseStatus(fileNr, u"");
+            analyze(fileNr, gauge);
+        }
+        if (Stopped()) {
+            Yield();
+            return false;
+        }
+    }
+    FinishAnalysis(gauge, gaugeStep);
+    Yield();
+    return true;
+}
+
+void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
+    // The passes over the references (cross references, flow review, dead code, metrics, problem
+    // detection) join here as they are built.
+    Yield();
+    if (Stopped()) return;
+    auto& state = AnalysisState();
+    state.AnalysisPhase = 2;
+    state.AnalysisCompleted = true;
+    if (gauge) gauge->Add(gaugeStep);
 }
 
 void EnsureCleanDatabase() {

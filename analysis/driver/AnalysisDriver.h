@@ -49,6 +49,11 @@ struct DriverServices {
     std::function<void()> RenewAnalysisObjects;
     ProblemStore* Problems = nullptr;
 
+    // Phase 2: the start (statement counters and the file index of the walk renewed), then one
+    // walk per queued file with the main gauge. Required when the analysis depth asks for phase 2.
+    std::function<void()> BeginPhase2;
+    std::function<void(int32_t fileNr, QuilGauge* gauge)> AnalyzePhase2;
+
     // The main window: message loop, status bar text, project tree.
     std::function<void()> Yield;
     std::function<void(const std::u16string&)> ShowPanelText;
@@ -89,6 +94,14 @@ void RunPhase1(QuilGauge* gauge);
 // The per-file loop; False when a stop was requested.
 bool RunPhase1Files(QuilGauge* gauge);
 void QueueForPhase2(int32_t fileNr);
+// The length of the text phase 2 reads in a file: 0 for a file without code or stored in binary form.
+int32_t GetAnalyzableSize(int32_t fileNr);
+// Phase 2 over the queue and the final steps; errors that the walk does not handle itself show
+// the analysis error box (Abort, Retry, Ignore). Sets AnalysisPhase to 2 when all completed.
+void RunPhase2(QuilGauge* gauge, int32_t gaugeStep);
+// The file loop; False when a stop was requested.
+bool RunPhase2Files(QuilGauge* gauge, int32_t gaugeStep);
+void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep);
 void ShowPhaseStatus(int32_t fileNr, std::u16string_view text);
 void HandleComment(std::u16string_view fullComment, int32_t fileNr, int32_t procNr, int32_t lineNr,
                    bool isFullCommentLine);

@@ -1,6 +1,7 @@
 #include "analysis/driver/AnalysisSetup.h"
 
 #include <memory>
+#include <unordered_map>
 
 #include "analysis/classic/Phase1Original.h"
 #include "analysis/driver/AnalysisDriver.h"
@@ -27,6 +28,7 @@
 #include "resolution/AnalysisCompCondTables.h"
 #include "resolution/CompCond.h"
 #include "resolution/NamespaceModule.h"
+#include "resolution/Phase2.h"
 #include "resolution/modPhase2LookUp.h"
 #include "libraries/LibraryReaderServices.h"
 #include "libraries/Phase1COM.h"
@@ -147,6 +149,55 @@ class DatabaseDirectiveTables : public CommentDirectiveTables {
     std::vector<int32_t> FilesOfDazavaz(int32_t projNr) const override { return Projs()[projNr].FileNrs; }
 };
 
+CompCond& TheCompCond();
+
+// The commented-out-code detector of the naming and statistics subsystem does not exist yet: the
+// walk hands its comments to this stand-in, which keeps nothing.
+class CommentOutNotBuilt final : public CommentOut {
+  public:
+    void InitializeFile(int32_t) override {}
+    void CheckComment(std::u16string_view, int32_t, int32_t, int32_t, bool) override {}
+    void EndFile() override {}
+};
+
+// What the phase-2 walk gets in this program. The word lookup and the statement routines of
+// blocks, jumps and calls are built by their own subsystems; until they are, a word resolves to
+// nothing and a statement kind that the dispatch hands on is passed over.
+class AnalysisPhase2Services final : public Phase2Services {
+  public:
+    explicit AnalysisPhase2Services(ProblemStore*& problems) : problems_(problems) {}
+    void Begin() {
+        index_ = FileBlockIndex::Build();
+        indentations_.clear();
+        Phase2StatementCounters().Reset();
+    }
+    void Renew() {
+        index_ = FileBlockIndex();
+        indentations_.clear();
+    }
+    ProblemStore& Problems() override { return *problems_; }
+    int32_t GetProblemRefTextNum(std::u16string_view) override { return -1; }
+    CompCond& Conditions() override { return TheCompCond(); }
+    NameLookUp& Names() override {
+        // A table that was never built (its build is a later step of the assembly) answers as an
+        // empty one does after a stopped build: no word is a keyword.
+        if (modPhase2LookUp::GlobalNameLookUp() == nullptr) modPhase2LookUp::ResetNameLookUp();
+        return *modPhase2LookUp::GlobalNameLookUp();
+    }
+    const FileBlockIndex& BlockIndex() override { return index_; }
+    std::shared_ptr<CodeFlowGraph> NewCodeFlow() override { return std::make_shared<CodeFlowRecorder>(); }
+    CommentOut& CommentOutDetector() override { return commentOut_; }
+    Indentation& FileIndentation(int32_t fileNr) override { return indentations_[fileNr]; }
+    bool LookUpWord(Phase2&, std::u16string_view) override { return false; }
+    void HandleStatement(StatementHandler, Phase2&, int32_t) override {}
+
+  private:
+    ProblemStore*& problems_;
+    FileBlockIndex index_;
+    std::unordered_map<int32_t, Indentation> indentations_;
+    CommentOutNotBuilt commentOut_;
+};
+
 struct Setup {
     AnalysisSetupOptions options;
     RecordingProblemStore ownProblems;
@@ -157,6 +208,8 @@ struct Setup {
     std::unique_ptr<CompCond> compCond;
     LineLabelCounters lineLabels;
     AnalysisViewServices viewServices;
+    ProblemStore* problems = nullptr;
+    AnalysisPhase2Services phase2Services{problems};
 
     ProblemStore& Problems() { return options.Problems ? *options.Problems : ownProblems; }
     // The one set of services both phase-1 readers get.
@@ -199,6 +252,7 @@ void RenewObjects() {
     auto& setup = TheSetup();
     setup.lineLabels.Reset();
     setup.ownProblems.records.clear();
+    setup.phase2Services.Renew();
     setup.directives = std::make_unique<CommentDirectives>(setup.directiveTables, setup.Problems(),
                                                            StartupState::Current().UseCommentDirectives);
     setup.compCond =
@@ -261,6 +315,7 @@ AnalysisCounts CountAnalysis() {
 void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     auto& setup = TheSetup();
     setup.options = options;
+    setup.problems = &setup.Problems();
     setup.phase1Services = std::make_unique<AnalysisPhase1Services>(
         &setup.Problems(), HandleCompilerDirective, setup.lineLabels, setup.libraries);
     RenewObjects();
@@ -337,6 +392,13 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
             return true;
         }
         return false;
+    };
+
+    driver.BeginPhase2 = [] { TheSetup().phase2Services.Begin(); };
+    driver.AnalyzePhase2 = [](int32_t fileNr, QuilGauge* gauge) {
+        Phase2 walk(TheSetup().phase2Services);
+        walk.Initialize(fileNr);
+        walk.StartPhase2(fileNr, gauge);
     };
 
     // Declared libraries: phase 1 of a DLL, and the built-in Windows API declarations that the

@@ -45,7 +45,7 @@ struct AnalysisStateRecord {
     bool AnalysisCompleted = false;
     bool StopRequested = false;
     bool AnalysisRunning = false;
-    int32_t AnalysisDepth = 1;  // 1: phase 1 and the steps between the phases only
+    int32_t AnalysisDepth = 2;  // 2 both phases; 1: phase 1 and the steps between the phases only
     bool AnalyzeDeclaredDLLs = false;
     std::vector<int32_t> Phase2Queue;
     int32_t ProcGaugeStep = 0;

@@ -95,10 +95,18 @@ std::string Metrics() {
            ", \"UNIQ\": " + Number(naming.Uniq) + "}}";
 }
 
-std::string Report(const std::u16string& input, double phase1, double total, bool summary, bool metrics) {
+// The unattended start that notes when phase 1 (with the steps between the phases) ended.
+class TimedHost : public UnattendedAnalysisHost {
+  public:
+    void Phase1Done() override { phase1End = std::chrono::steady_clock::now(); }
+    std::chrono::steady_clock::time_point phase1End;
+};
+
+std::string Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
+                   bool metrics) {
     const AnalysisCounts counts = CountAnalysis();
     std::string out = "{\"input\": " + Json(input) + ", \"seconds\": {\"phase1\": " + Seconds(phase1) +
-                      ", \"phase2\": 0.000, \"total\": " + Seconds(total) + "},\n";
+                      ", \"phase2\": " + Seconds(phase2) + ", \"total\": " + Seconds(total) + "},\n";
     out += " \"counts\": {\"projects\": " + std::to_string(counts.projects) +
            ", \"files\": " + std::to_string(counts.files) +
            ", \"modules\": " + std::to_string(counts.modules) +
@@ -195,14 +203,14 @@ int Run(int argc, char** argv) {
     ProbePrompts prompts;
     ScopedUserPrompts installPrompts(prompts);
     InstallAnalysisServices();
-    // Phase 2 is not part of the analysis yet, so every run stops after phase 1; --phase1 asks for
-    // that whatever the default depth.
-    if (phase1Only) AnalysisState().AnalysisDepth = 1;
+    // --phase1 stops after phase 1 and the steps between the phases.
+    AnalysisState().AnalysisDepth = phase1Only ? 1 : 2;
 
-    UnattendedAnalysisHost host;
+    TimedHost host;
     int result = 0;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
+        host.phase1End = {};
         AnalysisStartResult started = AnalysisStartResult::NotCompleted;
         try {
             started = Analysis1::StartAnalysis(input, false, host);
@@ -211,8 +219,12 @@ int Run(int argc, char** argv) {
                          e.Description().c_str());
             return 3;
         }
-        const double phase1 = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::fputs(Report(input, phase1, phase1, summary, metrics).c_str(), stdout);
+        const auto end = std::chrono::steady_clock::now();
+        const auto phase1End = host.phase1End == std::chrono::steady_clock::time_point{} ? end : host.phase1End;
+        const double phase1 = std::chrono::duration<double>(phase1End - start).count();
+        const double phase2 = std::chrono::duration<double>(end - phase1End).count();
+        const double total = std::chrono::duration<double>(end - start).count();
+        std::fputs(Report(input, phase1, phase2, total, summary, metrics).c_str(), stdout);
         result = started == AnalysisStartResult::Completed ? 0 : 1;
     }
     return result;

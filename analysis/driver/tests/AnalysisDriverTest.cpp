@@ -80,10 +80,13 @@ class AnalysisDriverTest : public ::testing::Test {
     std::vector<bool> lookUps;
     std::function<void(int32_t)> onRead;
     std::function<void(int32_t, int32_t)> onProc;
+    bool stopAtThree = false;
 };
 
 TEST_F(AnalysisDriverTest, ClassicPhaseOneRunsEveryFileAndOneFinalLookUpBuild) {
     AddProject(3);
+    // At depth 1 phase 1 alone completes the analysis.
+    AnalysisState().AnalysisDepth = 1;
     ANALYSIS2::RunPhase1(&gauge);
     EXPECT_EQ(reads, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(AnalysisState().Phase2Queue, (std::vector<int32_t>{1, 2, 3}));
@@ -93,6 +96,43 @@ TEST_F(AnalysisDriverTest, ClassicPhaseOneRunsEveryFileAndOneFinalLookUpBuild) {
     EXPECT_EQ(Totals().TotalLines, 30);
     EXPECT_EQ(LogModules().Count(), 3);
     EXPECT_EQ(gauge.Value(), gauge.Max());
+}
+
+TEST_F(AnalysisDriverTest, PhaseTwoWalksTheQueueInOrderAndCompletesTheAnalysis) {
+    std::vector<int32_t> walked;
+    auto& driver = DriverServicesOf();
+    driver.AnalyzePhase2 = [&](int32_t fileNr, QuilGauge*) {
+        walked.push_back(fileNr);
+        if (fileNr == 3 && stopAtThree) AnalysisState().StopRequested = true;
+    };
+    AnalysisState().Phase2Queue = {2, 0, 1, 3, 4};
+    AnalysisState().AnalysisPhase = 1;
+    ANALYSIS2::RunPhase2(&gauge, 5);
+    EXPECT_EQ(walked, (std::vector<int32_t>{2, 1, 3, 4}));
+    EXPECT_EQ(AnalysisState().AnalysisPhase, 2);
+    EXPECT_TRUE(AnalysisState().AnalysisCompleted);
+
+    // A stop ends the loop after the file that saw it; the analysis stays incomplete.
+    walked.clear();
+    stopAtThree = true;
+    AnalysisState().AnalysisPhase = 1;
+    AnalysisState().AnalysisCompleted = false;
+    ANALYSIS2::RunPhase2(&gauge, 5);
+    EXPECT_EQ(walked, (std::vector<int32_t>{2, 1, 3}));
+    EXPECT_EQ(AnalysisState().AnalysisPhase, 1);
+    EXPECT_FALSE(AnalysisState().AnalysisCompleted);
+}
+
+TEST_F(AnalysisDriverTest, PhaseTwoWithoutItsWalkIsAnInternalError) {
+    DriverServicesOf().AnalyzePhase2 = nullptr;
+    AnalysisState().Phase2Queue = {1};
+    AnalysisState().AnalysisPhase = 1;
+    prompts.Answer(MsgBoxResult::vbAbort);
+    ANALYSIS2::RunPhase2(&gauge, 5);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_NE(prompts.Prompts()[0].text.find(u"An error occurred during analysis phase 2. Error #51: "),
+              std::u16string::npos);
+    EXPECT_NE(AnalysisState().AnalysisPhase, 2);
 }
 
 TEST_F(AnalysisDriverTest, StopAfterFileOneRunsNoLaterStep) {

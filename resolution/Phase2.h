@@ -1,0 +1,243 @@
+#pragma once
+// The phase-2 analyser of one source file. After phase 1 has filled the tables, the driver binds
+// one object to each queued file (Initialize) and walks it (StartPhase2): the file's text is read
+// once, logical line by logical line, through views; "#" lines go to conditional compilation;
+// block boundaries built from the tables move the walk between file, module and procedure and keep
+// the scope stack through which words are resolved; each line is counted into the line statistics
+// of its procedure, module or file; comments, runs of uncommented lines and long lines are
+// checked; every code line goes to the statement analysis, which dispatches its keywords and
+// resolves its words through the services.
+//
+// TraverseCode walks the block structure of a file for the documentation generator.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/phase1/ErrorMessage.h"
+#include "resolution/Phase2Services.h"
+
+namespace codrovan {
+
+class QuilGauge;
+
+// One entry of the scope stack or of the parse-context stack.
+struct ScopeEntry {
+    int32_t Number = 0;
+    int32_t ScopeType = 0;
+    bool IsParseContext = false;
+    int32_t ParseGroupStart = 0;
+    int32_t GroupStart = 0;
+    bool IsWith = false;
+    bool IsFileLevel = false;
+    bool NonVirtual = false;
+    int32_t VBModuleNr = 0;
+};
+
+// Where a module or procedure begins or ends in the file's lines.
+struct BlockBoundary {
+    int32_t Line = 0;
+    bool IsEnd = false;
+    int32_t Kind = 0;  // 1 the file (TraverseCode), 2 physical module, 3 procedure
+    int32_t Nr = 0;
+};
+
+// The flags of the statement being read; cleared at every statement start and saved with the
+// parse context when an argument list opens.
+struct StatementFlags {
+    bool StatementStart = false, StatementFirstWord = false, AssignmentStart = false;
+    bool LastWordFollowedByMember = false, IsSetStatement = false, IsEraseStatement = false;
+    bool IsReDimStatement = false, IsForStatement = false, IsForEachStatement = false;
+    bool ForEachCollection = false, IsNextStatement = false, IsWithStatement = false;
+    bool InObjectInitializer = false, AfterAs = false, AfterNew = false, TypeNameExpected = false;
+    bool IsGenericTypeList = false, AddressOfPending = false, IsFileStatement = false;
+    bool InCondition = false, IsElseIfCondition = false, ConditionHasComparison = false;
+    bool IsSelectCaseExpression = false, IsCaseClause = false, IsCatchClause = false;
+    bool InOnStatement = false, SkipNumberChecks = false, InQuery = false, IsCallStatement = false;
+    bool InEventOrHandles = false, InHandlesClause = false, InImplementsClause = false;
+    bool InImplementsOfProc = false, InImplementsOfEvent = false, InInheritsClause = false;
+    bool InAddHandler = false, InRemoveHandler = false, InAddOrRemoveHandler = false;
+    bool IsConstStatement = false, JumpTargetExpected = false;
+    bool ShortCircuitReported = false;  // problem 148 once per condition
+    int32_t TypeOfState = 0;
+};
+
+// Receives the events of the walk and of TraverseCode; every handler is optional.
+class Phase2Events {
+  public:
+    virtual ~Phase2Events() = default;
+    virtual void OnBlockStart(int32_t lineNr) {}
+    virtual void TraverseProc(int32_t nr, int32_t startLineNr, int32_t endLineNr, bool isStart) {}
+    virtual void TraverseVBModule(int32_t nr, int32_t startLineNr, int32_t endLineNr, bool isStart) {}
+    virtual void TraverseFile(int32_t nr, int32_t startLineNr, int32_t endLineNr, bool isStart) {}
+};
+
+// The program-wide statement counters of phase 2, read by the statements report; emptied by the
+// driver before phase 2.
+struct Phase2Counters {
+    static constexpr int32_t kKeywordSlots = 334;
+    std::array<int64_t, kKeywordSlots> KeywordStatements{};
+    std::array<int64_t, kKeywordSlots> KeywordUsage{};
+    void Reset() { *this = Phase2Counters(); }
+};
+Phase2Counters& Phase2StatementCounters();
+
+class Phase2 {
+  public:
+    static constexpr int32_t kMaxScopes = 255;
+    static constexpr int32_t kMaxParseContexts = 128;
+    // Longest physical line that is not reported as too long (the store applies the user's limit).
+    static constexpr int32_t kLongLine = 60;
+    // Shortest run of uncommented lines that is reported.
+    static constexpr int32_t kUncommentedRun = 5;
+
+    Phase2(Phase2Services& services, Phase2Events* events = nullptr);
+
+    void Cancel() { CancelParse = true; }
+    void Initialize(int32_t fileNr);
+    void StartPhase2(int32_t fileNr, QuilGauge* mainGauge);
+    void TraverseCode(int32_t fileNr);
+
+    // Scopes.
+    int32_t AddScope(int32_t number, int32_t scopeType, bool isParseContext);
+    int32_t AddParseScope(int32_t number, int32_t scopeType) { return AddScope(number, scopeType, true); }
+    void AddScope_Work(int32_t number, int32_t scopeType, bool isParseContext, int32_t groupStart);
+    void PopScope();
+    void PopWithScopes();
+    bool IsInDeclarations() const;
+    const ScopeEntry& Scope(int32_t index) const { return Scopes[static_cast<size_t>(index)]; }
+    const ScopeEntry& ParseContext(int32_t index) const { return ParseContexts[static_cast<size_t>(index)]; }
+
+    // The parse context (statement flags, parse-context stack, awsType, awsLogModule): saved when an
+    // argument list or a parenthesised member expression opens, restored when it closes.
+    void SaveParseContext();
+    void ParseContext_Restore(bool keepType);
+
+    // The statement analysis of LineText (lower case, label and comment removed). False only for a
+    // classic-VB Attribute statement.
+    bool AnalyzeStatement();
+
+    // The next token of LineText, removed from it; bracketed is set for a name written in brackets.
+    std::u16string_view GetToken(bool& bracketed);
+    // The first character of LineText after blanks; 0 when none.
+    char16_t NextChar() const;
+
+    // Results of the word resolved last.
+    int32_t awsType = 0, awsProc = 0, awsIdent = 0, awsLogModule = 0, awsStruct = 0;
+    int16_t awsStructEntry = 0;
+    int32_t awsControl = 0;
+    int16_t awsProj = 0;
+    int32_t awsKeyword = 0;
+    bool CancelParse = false;
+
+    // File binding.
+    int32_t FileNr = 0;
+    int32_t ProjNr = 0;
+    int32_t VBVersion = 0;
+    std::u16string_view FileText;
+    int32_t TextPos = 0;
+    int32_t LinesRead = 0;
+
+    // The current line.
+    int32_t LineNr = 0;
+    std::u16string RawLine;
+    std::u16string_view LineText;
+    int32_t LineLength = 0;
+
+    // The current context.
+    int32_t ContextKind = 0;  // 1 file, 2 module, 3 procedure
+    int32_t ContextNr = 0;
+    int32_t ProcNr = 0;
+    int32_t VBModuleNr = 0;
+    bool IsDeclarationLine = false;
+    bool IsProcDeclarationLine = false;
+
+    // Statement analysis.
+    StatementFlags Flags;
+    int32_t TypeBlockStructNr = 0;
+    int32_t ConditionDepth = 0, LoopDepth = 0;  // the two block nesting counters
+    int32_t CurrentSelectNr = 0;
+    int32_t SingleLineIfCount = 0;
+    bool MultipleStatementsReported = false;
+    bool ExecutableSeen = false;
+    bool LineDeclares = false;
+    std::shared_ptr<CodeFlowGraph> CodeFlow;
+
+    int32_t ScopeCount = 0;
+    int32_t ParseContextCount = 0;
+
+  private:
+    struct SavedContext {
+        StatementFlags flags;
+        std::vector<ScopeEntry> parseContexts;
+        int32_t awsType = 0;
+        int32_t awsLogModule = 0;
+    };
+
+    void Bind(int32_t fileNr, bool useInnermostNamespace);
+    void BuildBlockList();
+    void AddModuleBlocks(int32_t vbModuleNr);
+    void AnalyzeFileLines();
+    void AnalyzeLine(int32_t startPos);
+    void HandleDirectiveLine();
+    void HandleCodeLine();
+    void HandleWholeLineComment();
+    bool AdvanceBlocks(int32_t lineNr);
+    void SetContextFromTop();
+    void OnDeclarationLine();
+    bool HandleTrailingComment();
+    bool IsDescriptive(std::u16string_view text, bool wholeLine) const;
+    void ExtendUncommentedRun();
+    void EndUncommentedRun();
+    void CheckLineLength(int32_t startPos);
+    void AddLineLabel(std::u16string_view label);
+    void CountLine(int kind);
+    void CountDescriptiveComment();
+    void AddUpCounters();
+    int32_t PushModuleScopes(int32_t logModuleNr, int32_t groupStart, int depth);
+    void PushFileScopes();
+    void ReportPendingError(bool& skipRest);
+    void CatchLineError();
+    int32_t TraverseBlock(int32_t nr, int32_t kind, int32_t& index, int32_t startLine);
+    void RaiseTraverse(int32_t kind, int32_t nr, int32_t startLine, int32_t endLine, bool isStart);
+
+    // Statement analysis.
+    void StartStatement();
+    void CountStatement();
+    void HandleWord(std::u16string_view word, bool bracketed);
+    int32_t DispatchKeyword(int32_t keyword, std::u16string_view word, bool& lookUp);
+    void AddProblem(int32_t rule, std::u16string_view text = {});
+    void AddFeatureProblem(int32_t rule, std::u16string_view feature, std::u16string_view text = {});
+    void EndOfLine();
+    int32_t KeywordOf(std::u16string_view word);
+
+    Phase2Services& services_;
+    Phase2Events* events_;
+
+    std::vector<BlockBoundary> BlockList;
+    int32_t BlockCount = 0;
+    int32_t NextBoundary = 0;
+    bool UseInnermostNamespace = false;
+
+    std::array<ScopeEntry, kMaxScopes + 1> Scopes{};
+    std::array<ScopeEntry, kMaxParseContexts + 1> ParseContexts{};
+    std::vector<SavedContext> SavedParseContexts;
+    int32_t SavedCount = 0;
+
+    int32_t CommentCount = 0;
+    int32_t UncommentedCount = 0, UncommentedFirstLine = 0, UncommentedLastLine = 0;
+    bool live_ = true;
+    bool attributeStatement_ = false;  // the line is a classic Attribute statement
+    bool assignNext_ = false;          // the word after this keyword may be assigned
+    bool setAfterDispatch_ = false;    // Set: IsSetStatement holds after the dispatch
+    bool exclusionReported_ = false;
+    PendingAnalysisError pendingError_;
+    std::u16string lowerLine_;
+    std::u16string joined_;
+    QuilGauge* MainGauge = nullptr;
+    int32_t GaugeBase = 0;
+};
+
+}  // namespace codrovan
