@@ -12,16 +12,18 @@
 namespace codrovan::ExtFileread {
 namespace {
 
-// Reads up to `maxBytes` (0 = all) from a native path; false when the file cannot be opened.
-bool ReadNative(const std::string& native, int64_t maxBytes, std::string& out) {
+// Reads up to `maxBytes` (0 = all) from a native path; 0, or the errno value of the failure when
+// the file cannot be opened or read.
+int ReadNative(const std::string& native, int64_t maxBytes, std::string& out) {
     out.clear();
-    if (native.empty()) return false;
+    if (native.empty()) return ENOENT;
     int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return errno;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int statError = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (statError != 0) {
         ::close(fd);
-        return false;
+        return statError;
     }
     const bool regular = S_ISREG(st.st_mode);
     size_t want = regular ? static_cast<size_t>(st.st_size) : 0;
@@ -29,6 +31,7 @@ bool ReadNative(const std::string& native, int64_t maxBytes, std::string& out) {
         want = static_cast<size_t>(maxBytes);
     out.resize(want);
     size_t got = 0;
+    int error = 0;
     for (;;) {
         if (got == out.size()) {
             // A regular file is read to the size it had when opened; other files (pipes) in steps.
@@ -37,12 +40,13 @@ bool ReadNative(const std::string& native, int64_t maxBytes, std::string& out) {
         }
         ssize_t n = ::read(fd, out.data() + got, out.size() - got);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
     ::close(fd);
     out.resize(got);
-    return true;
+    return error;
 }
 
 }  // namespace
@@ -59,7 +63,7 @@ int DetectBytesEncoding(std::string_view bytes) {
 
 int DetectFileEncoding(std::u16string_view filename) {
     std::string head;
-    if (!ReadNative(Filename::ToNativePath(filename), 4, head)) return 0;
+    if (ReadNative(Filename::ToNativePath(filename), 4, head) != 0) return 0;
     return DetectBytesEncoding(head);
 }
 
@@ -67,6 +71,10 @@ std::string ReadFileByteString(std::u16string_view filename, int64_t maxBytes) {
     std::string bytes;
     ReadNative(Filename::ToNativePath(filename), maxBytes, bytes);
     return bytes;
+}
+
+int ReadFileByteString(std::u16string_view filename, int64_t maxBytes, std::string& bytes) {
+    return ReadNative(Filename::ToNativePath(filename), maxBytes, bytes);
 }
 
 std::vector<uint8_t> ReadFileBytes(std::u16string_view filename, int64_t maxBytes) {

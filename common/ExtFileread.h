@@ -17,6 +17,9 @@ int DetectFileEncoding(std::u16string_view filename);
 std::vector<uint8_t> ReadFileBytes(std::u16string_view filename, int64_t maxBytes = 0);
 // The same as a byte string (no copy for callers that decode).
 std::string ReadFileByteString(std::u16string_view filename, int64_t maxBytes = 0);
+// The same for callers that report a failure: 0, or the errno value when the file cannot be
+// opened or read (`bytes` then holds what was read before the failure).
+int ReadFileByteString(std::u16string_view filename, int64_t maxBytes, std::string& bytes);
 
 // Decodes file bytes by their byte-order mark (which is removed), else by `defaultCodePage`
 // (0 and 20127 stand for the system ANSI code page; 1200/1201/12000/12001/65001 decode as that

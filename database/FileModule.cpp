@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -618,12 +620,21 @@ std::vector<int32_t> GetSortedFileNrs(bool byPath) {
     return nrs;
 }
 
-bool LoadFileContents(int32_t fileNr) {
+bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
     if (!Files().IsValid(fileNr)) return false;
     FileRecord& rec = Files()[fileNr];
     if (rec.ContentsLoaded) return true;
-    if (!IsRegularFile(rec.Path)) return false;
-    std::string bytes = ExtFileread::ReadFileByteString(rec.Path);
+    // Only regular files are read: a device or a pipe could block the analysis for ever.
+    if (!IsRegularFile(rec.Path)) {
+        if (failure)
+            *failure = PathExists(rec.Path) ? u"Not a regular file" : FromUtf8(std::strerror(ENOENT));
+        return false;
+    }
+    std::string bytes;
+    if (const int error = ExtFileread::ReadFileByteString(rec.Path, 0, bytes); error != 0) {
+        if (failure) *failure = FromUtf8(std::strerror(error));
+        return false;
+    }
     int encoding = 0;
     std::u16string text = ExtFileread::DecodeText(bytes, 0, encoding);
     VBVersionCode version = Projs().IsValid(rec.ProjNr) ? Projs()[rec.ProjNr].VBVersion : rec.VBVersion;

@@ -234,7 +234,8 @@ void MainWindow::ShowAnalysis() {
             QString item = QStringLiteral("Rule ") + Number(problem.kind);
             if (Files().IsValid(problem.fileNr))
                 item += QStringLiteral(", ") + place(Files()[problem.fileNr].Path, problem.lineNr);
-            if (!problem.text.empty()) item += QStringLiteral(": ") + Q(problem.text);
+            const std::u16string text = ProblemText(problem);
+            if (!text.empty()) item += QStringLiteral(": ") + Q(text);
             probView_->addItem(item);
         }
     }

@@ -1,5 +1,6 @@
 #include "analysis/classic/Phase1Original.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -59,6 +60,13 @@ bool IsTrueValue(std::u16string_view value) {
 }
 
 }  // namespace
+
+int32_t Phase1Original::FileLineAt(int32_t pos) const {
+    const std::u16string_view text = Text();
+    const size_t end = std::min(text.size(), static_cast<size_t>(std::max(pos, 1) - 1));
+    return 1 +
+           static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), u'\n'));
+}
 
 std::u16string_view Phase1Original::Text() const {
     return Files()[FileNr].Contents;
@@ -231,7 +239,8 @@ void Phase1Original::ReadFileHeader() {
     std::vector<uint8_t> signature{0};
     if (Version <= 3 || folderProject) signature = ExtFileread::ReadFileBytes(file.Path, 256);
 
-    if (!FileModule::LoadFileContents(FileNr)) {
+    if (std::u16string failure; !FileModule::LoadFileContents(FileNr, &failure)) {
+        services_.ReportInputError(u"Cannot read " + file.Path + u": " + failure, FileNr, 0);
         ReadPos = 0;
         return;
     }
@@ -314,6 +323,10 @@ void Phase1Original::ReadFileHeader() {
         default:
             break;
     }
+    // A file of a code kind that is left unanalysed loses all its code: say so.
+    if (Files()[FileNr].Kind == FileKind::UnanalyzedFile)
+        services_.ReportInputError(u"Unrecognized format in file " + Files()[FileNr].Path, FileNr,
+                                   FileLineAt(ReadPos));
 
     FileRecord& g = Files()[FileNr];
     if (g.Kind == FileKind::UnanalyzedFile) {

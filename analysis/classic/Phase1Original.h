@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/phase1/ErrorMessage.h"
 #include "analysis/phase1/Phase1.h"
@@ -50,7 +51,11 @@ class Phase1Original final : public Phase1 {
                               int32_t ctrl);
     void ReadVB3Property(std::u16string_view line, const std::u16string& value, int32_t depth, int32_t ctrl);
     int32_t AddBinaryReference(std::u16string_view entryName, std::u16string_view fileName, uint32_t offset,
-                               FRXEntryKind kind);
+                               FRXEntryKind kind, int32_t linePos);
+    void ReportIncompleteDescription(std::u16string_view what, int32_t openedAt);
+    // The line of the text position as the file counts it from its first line (descriptions lie
+    // before line 1 of the code part, so their messages name lines of the file).
+    int32_t FileLineAt(int32_t pos) const;
 
   public:
     // The property name (text before the first "=", trimmed) and the value (the rest, trimmed).
@@ -105,6 +110,7 @@ class Phase1Original final : public Phase1 {
     uint8_t HeaderState = 0;
 
     PendingAnalysisError pendingError_;
+    std::vector<std::u16string> missingBinaryFiles_;  // reported once each
 };
 
 }  // namespace codrovan

@@ -132,13 +132,23 @@ std::u16string Phase1Original::ReadFormDescription(float headerVersion) {
     return {};
 }
 
-// Adds the FRXEntry of a binary property reference when its file is part of the analysis.
+// Adds the FRXEntry of a binary property reference (on the line at linePos) when its file is part
+// of the analysis. A binary file that does not exist loses the values of the form that it holds:
+// that is said once per file, at its first reference.
 int32_t Phase1Original::AddBinaryReference(std::u16string_view entryName, std::u16string_view fileName,
-                                           uint32_t offset, FRXEntryKind kind) {
+                                           uint32_t offset, FRXEntryKind kind, int32_t linePos) {
     const std::u16string& formPath = Files()[FileNr].Path;
     const std::u16string resolved = Filename::ResolvePath(Filename::GetDirectory(formPath), fileName);
     const int32_t frxFile = FileModule::FindFile(resolved, true);
-    if (frxFile == 0) return 0;
+    if (frxFile == 0) {
+        if (!Filename::FileExists(resolved) &&
+            std::find(missingBinaryFiles_.begin(), missingBinaryFiles_.end(), resolved) ==
+                missingBinaryFiles_.end()) {
+            missingBinaryFiles_.push_back(resolved);
+            services_.ReportInputError(u"File not found: " + resolved, FileNr, FileLineAt(linePos));
+        }
+        return 0;
+    }
     FRXEntryRecord record;
     record.Name = std::u16string(entryName);
     record.OwnerFile = FileNr;
@@ -157,11 +167,15 @@ std::u16string Phase1Original::ReadDesignerBlock() {
     int32_t depth = 0;
     int32_t ctrl = 0;  // the newest control
     bool inBlock = false, fontBlock = false;
+    bool closed = false;
+    int32_t openedAt = ReadPos;  // the outermost "Begin" line, else the header line
     std::u16string name, value;
     while (ReadPos != 0) {
+        const int32_t linePos = ReadPos;
         const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
         if (VBParseShared::BeginsWith(u"begin ", line)) {
             ++depth;
+            if (depth == 1) openedAt = linePos;
             const std::u16string_view rest = TextView::LTrim(line.substr(6));
             const size_t blank = rest.find(u' ');
             std::u16string type(blank == std::u16string_view::npos ? rest : rest.substr(0, blank));
@@ -217,21 +231,24 @@ std::u16string Phase1Original::ReadDesignerBlock() {
                 } else if (lowerName == u"propertypages") {
                     kind = FRXEntryKind::PropertyPages;
                 }
-                const int32_t entry =
-                    AddBinaryReference(CtrlMod::GetDisplayName(ctrl) + u"." + name, frxName, offset, kind);
+                const int32_t entry = AddBinaryReference(CtrlMod::GetDisplayName(ctrl) + u"." + name, frxName,
+                                                         offset, kind, linePos);
                 if (entry != 0 && lowerName == u"icon" && depth == 1) Files()[FileNr].IconEntry = entry;
             }
             if (IsWord(line, u"end")) {
                 --depth;
-                if (depth + 1 <= 1) break;
+                closed = depth + 1 <= 1;
+                if (closed) break;
             } else if (IsWord(line, u"endproperty")) {
                 --depth;
-                if (depth <= 0) break;
+                closed = depth <= 0;
+                if (closed) break;
                 inBlock = fontBlock = false;
             }
         }
         YieldToUser();
     }
+    if (!closed) ReportIncompleteDescription(u"form description", openedAt);
     return topObject;
 }
 
@@ -340,11 +357,15 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
     std::u16string topObject;
     int32_t depth = 0;
     int32_t ctrl = 0;
+    bool closed = false;
+    int32_t openedAt = ReadPos;  // the outermost "Begin" line, else the header line
     std::u16string name, value;
     while (ReadPos != 0) {
+        const int32_t linePos = ReadPos;
         const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
         if (VBParseShared::BeginsWith(u"begin ", line)) {
             ++depth;
+            if (depth == 1) openedAt = linePos;
             std::u16string_view rest = TextView::LTrim(line.substr(6));
             size_t blank = rest.find(u' ');
             const std::u16string className(blank == std::u16string_view::npos ? rest : rest.substr(0, blank));
@@ -367,7 +388,8 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
         if (ctrl != 0) ReadVB3Property(line, value, depth, ctrl);
         if (IsWord(line, u"end") || IsWord(line, u"endproperty")) {
             --depth;
-            if (depth + 1 <= 1) break;
+            closed = depth + 1 <= 1;
+            if (closed) break;
         }
         std::u16string frxName;
         uint32_t offset = 0;
@@ -380,11 +402,13 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
             } else if (lowerName == u"itemdata" || lowerName == u"list") {
                 kind = FRXEntryKind::List;
             }
-            const int32_t entry = AddBinaryReference(Ctrls()[ctrl].Name + u"." + name, frxName, offset, kind);
+            const int32_t entry =
+                AddBinaryReference(Ctrls()[ctrl].Name + u"." + name, frxName, offset, kind, linePos);
             if (entry != 0 && lowerName == u"icon" && depth == 1) Files()[FileNr].IconEntry = entry;
         }
         YieldToUser();
     }
+    if (!closed) ReportIncompleteDescription(u"form description", openedAt);
     return topObject;
 }
 
@@ -451,20 +475,32 @@ void Phase1Original::ReadVB3Property(std::u16string_view line, const std::u16str
 void Phase1Original::ReadClassHeader() {
     const std::u16string_view text = Text();
     int32_t depth = 0;
+    bool closed = false;
+    int32_t openedAt = ReadPos;  // the outermost "BEGIN" line, else the header line
     std::u16string name, value;
     while (ReadPos != 0) {
+        const int32_t linePos = ReadPos;
         const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
         if (IsWord(line, u"begin")) {
             ++depth;
+            if (depth == 1) openedAt = linePos;
         } else if (IsWord(line, u"end")) {
             --depth;
-            if (depth <= 0) break;
+            closed = depth <= 0;
+            if (closed) break;
         } else if (depth == 1 && VBParseShared::BeginsWith(u"multiuse", line)) {
             SplitPropertyLine(line, name, value);
             BoolOf(value, Files()[FileNr].MultiUse);
         }
         YieldToUser();
     }
+    if (!closed) ReportIncompleteDescription(u"class header", openedAt);
+}
+
+// A description without its closing End line took the whole text: the file's code is not read.
+void Phase1Original::ReportIncompleteDescription(std::u16string_view what, int32_t openedAt) {
+    services_.ReportInputError(u"Incomplete " + std::u16string(what) + u" in file " + Files()[FileNr].Path,
+                               FileNr, FileLineAt(openedAt));
 }
 
 }  // namespace codrovan

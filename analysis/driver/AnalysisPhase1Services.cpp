@@ -43,6 +43,10 @@ AnalysisErrorAction AnalysisPhase1Services::HandleAnalysisError(const VBError& e
     return ErrorMessage::HandleAnalysisError(pending, phase, fileNr, procNr, lineNr, lineText);
 }
 
+void AnalysisPhase1Services::ReportInputError(std::u16string_view text, int32_t fileNr, int32_t lineNr) {
+    ErrorMessage::RecordError(text, 1, fileNr, lineNr);
+}
+
 bool AnalysisPhase1Services::StopRequested() {
     return AnalysisState().StopRequested;
 }

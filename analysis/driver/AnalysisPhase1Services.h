@@ -33,6 +33,7 @@ class AnalysisPhase1Services : public Phase1Services {
     AnalysisErrorAction HandleAnalysisError(const VBError& error, int32_t phase, int32_t fileNr,
                                             int32_t procNr, int32_t lineNr,
                                             std::u16string_view lineText) override;
+    void ReportInputError(std::u16string_view text, int32_t fileNr, int32_t lineNr) override;
     bool StopRequested() override;
     void YieldToMessageLoop() override;
     LineLabelCounters& LineLabels() override;

@@ -290,6 +290,16 @@ const RecordingProblemStore* RecordedProblems() {
                                   : &setup.ownProblems;
 }
 
+std::u16string ProblemText(const RecordingProblemStore::Record& problem) {
+    if (!problem.text.empty()) return problem.text;
+    constexpr auto kFileReference = static_cast<ProblemRefType>(4);
+    if (problem.refType == ProblemRefType::CompilerConstant && TheSetup().compCond)
+        return TheSetup().compCond->GetName(problem.reference);
+    if (problem.refType == kFileReference && Files().IsValid(problem.reference))
+        return FileModule::GetDisplayName(problem.reference);
+    return {};
+}
+
 bool UnattendedAnalysisHost::SelectFiles() {
     for (auto& file : Files()) {
         if (!file.Missing && file.Kind != FileKind::UnanalyzedFile) file.Selected = true;

@@ -4,6 +4,7 @@
 // comment directives, the namespace table, the views' services, the problem store and the driver's
 // hooks. The program and the analysis probe both install it with InstallAnalysisServices.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "analysis/driver/Analysis1.h"
@@ -30,6 +31,9 @@ CommentDirectives* CurrentCommentDirectives();
 CompCond* CurrentCompCond();
 // The installed problem store when it keeps its problems (the assembly's own store); else nullptr.
 const RecordingProblemStore* RecordedProblems();
+// What a kept problem says until the problem texts exist: the text stored with it, else the name
+// of what it refers to (a compiler constant, a file); empty when it holds neither.
+std::u16string ProblemText(const RecordingProblemStore::Record& problem);
 
 // The start of an analysis without a user (the probe, tests): every file that can be analysed is
 // selected, with the build configuration that the file selection offers when nothing was stored

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/ErrorMessage.h"
 #include "analysis/phase1/RequiredHook.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "common/DazavazMainModule.h"
@@ -43,7 +44,10 @@ const Hook& Required(const Hook& hook, std::string_view name) {
     return RequiredHook(hook, "ProjFile", name);
 }
 
-void Warn(const std::u16string& text) {
+// The warning box about an input that cannot be opened; the error joins the errors of the
+// analysis with the file (and the line of a list) it concerns.
+void Warn(const std::u16string& text, std::u16string_view file, int32_t lineNr = 0) {
+    ErrorMessage::RecordError(text, 1, file, lineNr);
     UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
                                   std::u16string(ProgramInfo::kTitle));
 }
@@ -108,15 +112,16 @@ class ListReading {
 }  // namespace
 
 bool OpenInput(std::u16string_view path, bool nonInteractive) {
-    if (Filename::FileExists(path)) return OpenFile(path, nonInteractive);
-    if (Filename::DirectoryExists(path)) return OpenDirectory(path);
-    return false;
+    if (!Filename::FileExists(path) && Filename::DirectoryExists(path)) return OpenDirectory(path);
+    // A path that names nothing goes to OpenFile too, for its message of a missing file: an
+    // analysis that ends without a word leaves the user guessing.
+    return OpenFile(path, nonInteractive);
 }
 
 bool OpenFile(std::u16string_view path, bool nonInteractive) {
     auto& state = AnalysisState();
     if (!Filename::FileExists(path)) {
-        Warn(u"Cannot open file " + std::u16string(path) + u". File doesn't exist.");
+        Warn(u"Cannot open file " + std::u16string(path) + u". File doesn't exist.", path);
         return false;
     }
     const std::u16string ext = LowerExtension(path);
@@ -180,7 +185,7 @@ bool OpenDazavazList(std::u16string_view listFilename, bool nonInteractive) {
     std::u16string text = ExtFileread::ReadTextFile(listFilename);
     Text::NormalizeLineBreaks(text);  // lists written on Linux end their lines in LF alone
     if (text.empty()) {
-        Warn(u"Cannot read file or file is empty:" + kCrLf + std::u16string(listFilename));
+        Warn(u"Cannot read file or file is empty:" + kCrLf + std::u16string(listFilename), listFilename);
         return false;
     }
     int32_t lineNr = 0;
@@ -193,7 +198,8 @@ bool OpenDazavazList(std::u16string_view listFilename, bool nonInteractive) {
         const std::u16string path = Filename::ResolvePath(listFilename, entry);
         if (!Filename::PathExists(path)) {
             Warn(u"File or directory does not exist:" + kCrLf + path + kCrLf + kCrLf + u"Error loading " +
-                 std::u16string(listFilename) + kCrLf + u"Line: " + FromUtf8(std::to_string(lineNr)));
+                     std::u16string(listFilename) + kCrLf + u"Line: " + FromUtf8(std::to_string(lineNr)),
+                 listFilename, lineNr);
             return false;
         }
         if (!OpenInput(path, nonInteractive)) return false;

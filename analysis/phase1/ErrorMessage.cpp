@@ -64,9 +64,12 @@ std::u16string ComposeErrorText(std::u16string_view msg, int32_t phase, int32_t 
 }
 
 void RecordError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t lineNr) {
-    AnalysisState().Errors.push_back({phase,
-                                      Files().IsValid(fileNr) ? Files()[fileNr].Path : std::u16string(),
-                                      lineNr, std::u16string(msg)});
+    RecordError(msg, phase, Files().IsValid(fileNr) ? std::u16string_view(Files()[fileNr].Path) : u"",
+                lineNr);
+}
+
+void RecordError(std::u16string_view msg, int32_t phase, std::u16string_view path, int32_t lineNr) {
+    AnalysisState().Errors.push_back({phase, std::u16string(path), lineNr, std::u16string(msg)});
 }
 
 AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,

@@ -51,6 +51,8 @@ std::u16string ComposeErrorText(std::u16string_view msg, int32_t phase, int32_t 
 
 // Adds the error to the errors of the analysis (AnalysisState().Errors) with the file's path.
 void RecordError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t lineNr);
+// The same for a file that has no number in the file table (an input that cannot be opened).
+void RecordError(std::u16string_view msg, int32_t phase, std::u16string_view path, int32_t lineNr);
 
 // Records the error, shows the dialog modal with the composed text and returns the user's answer.
 AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,

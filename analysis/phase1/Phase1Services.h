@@ -35,6 +35,11 @@ class Phase1Services {
     virtual AnalysisErrorAction HandleAnalysisError(const VBError& error, int32_t phase, int32_t fileNr,
                                                     int32_t procNr, int32_t lineNr,
                                                     std::u16string_view lineText) = 0;
+    // A source file, or a part of one, that phase 1 leaves out: the file cannot be read, its
+    // header is not recognised, its description breaks off, a binary property file it names is
+    // missing. The message joins the errors of the analysis with the file and the line in it (0:
+    // the whole file); no dialog holds the analysis up for it.
+    virtual void ReportInputError(std::u16string_view text, int32_t fileNr, int32_t lineNr) = 0;
     // The analysis stop request.
     virtual bool StopRequested() = 0;
     // Lets the message loop run once.

@@ -135,7 +135,11 @@ void Phase1Net::ReadFile() {
     }
     if (Files()[FileNr].CodeParsed) {
         VBVersion = static_cast<int32_t>(Files()[FileNr].VBVersion);
-        FileModule::LoadFileContents(FileNr);
+        if (std::u16string failure; !FileModule::LoadFileContents(FileNr, &failure)) {
+            services_.ReportInputError(u"Cannot read " + Files()[FileNr].Path + u": " + failure, FileNr, 0);
+            Files()[FileNr].PhaseMark = 1;
+            return;
+        }
         FileRecord& file = Files()[FileNr];
         file.Exposed = true;
         file.CodeStartPos = 1;

@@ -131,7 +131,7 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     // Phase 1 finds three problems; phase 2 adds its excluded blocks and uncommented runs.
     auto* problems = window->findChild<QListWidget*>(QStringLiteral("ProbView"));
     ASSERT_EQ(problems->count(), 8);
-    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Rule 310, modCond.bas, line 21"));
+    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Rule 310, modCond.bas, line 21: Mac"));
     EXPECT_EQ(problems->item(1)->text(), QStringLiteral("Rule 220, modCond.bas, line 27: NOSUCHWORD"));
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
@@ -140,6 +140,11 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
               QStringLiteral("Projects: 0\nFiles: 0\nModules: 0\nProcedures: 0\nVariables: 0\nConstants: 0\n"
                              "Controls: 0\nReferences: 0\nProblems: 0"));
+    // The input that does not exist is named among the errors.
+    auto* errors = window->findChild<QListWidget*>(QStringLiteral("Errors"));
+    ASSERT_EQ(errors->count(), 1);
+    EXPECT_EQ(errors->item(0)->text(),
+              QStringLiteral("Phase 1, x.vbp: Cannot open file /nonexistent/x.vbp. File doesn't exist."));
     StartupState::Current().Reset();
 }
 

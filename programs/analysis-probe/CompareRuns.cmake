@@ -1,10 +1,15 @@
-# Runs the probe with two analyses in one process and fails unless both print the same document
-# (the timings aside): a second analysis starts from empty tables.
-execute_process(COMMAND ${PROBE} --runs 2 ${INPUT} OUTPUT_VARIABLE out)
-string(REGEX REPLACE "\"seconds\": {[^}]*}" "" out "${out}")
-string(FIND "${out}" "{\"input\"" second REVERSE)
-string(SUBSTRING "${out}" 0 ${second} first)
-string(SUBSTRING "${out}" ${second} -1 rest)
-if(NOT first STREQUAL rest OR second EQUAL 0)
-  message(FATAL_ERROR "the second analysis differs from the first:\n${first}\n----\n${rest}")
+# Runs the probe with two analyses in one process and with one, and fails unless both print the
+# same document (the timings aside): a second analysis starts from empty tables.
+execute_process(COMMAND ${PROBE} --runs 2 ${INPUT} OUTPUT_VARIABLE twice RESULT_VARIABLE twiceResult)
+execute_process(COMMAND ${PROBE} ${INPUT} OUTPUT_VARIABLE once RESULT_VARIABLE onceResult)
+foreach(document twice once)
+  string(REGEX REPLACE "\"seconds\": {[^}]*}" "" ${document} "${${document}}")
+endforeach()
+string(REGEX MATCHALL "{\"input\"" documents "${twice}")
+list(LENGTH documents count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "--runs 2 prints ${count} documents, not one:\n${twice}")
+endif()
+if(NOT twice STREQUAL once OR NOT twiceResult EQUAL onceResult OR NOT once MATCHES "\"procedures\": [1-9]")
+  message(FATAL_ERROR "the second analysis differs from the first (${twiceResult}, ${onceResult}):\n${once}\n----\n${twice}")
 endif()

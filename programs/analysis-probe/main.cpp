@@ -1,10 +1,14 @@
 // analysis-probe: runs an analysis of a file or folder without any window and prints what it
 // found as one JSON document on standard output. Prompts get scripted answers: analysis errors
-// are ignored (the analysis goes on), questions get their default; every file is selected with the
-// build configuration the file selection offers first (UnattendedAnalysisHost). The program's
-// switches that bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted too.
+// are ignored (the analysis goes on), questions get their default, a missing or unusable project
+// of a group or solution is skipped; every file is selected with the build configuration the file
+// selection offers first (UnattendedAnalysisHost). Every message shown is listed under "errors".
+// The program's switches that bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted
+// too. "--runs N" analyses N times in one process and prints the document of the last analysis
+// with the median times.
 #include <strings.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -23,15 +27,20 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "readers/IAskFileDialog.h"
 
 namespace codrovan {
 namespace {
 
-// Answers every prompt without a user and keeps the texts shown as errors of the analysis.
+// Answers every prompt without a user and keeps the texts shown as errors of the analysis. A box
+// that shows the error the analysis has just recorded itself (with its file and line) is not
+// listed twice.
 class ProbePrompts : public UserPrompts {
   public:
     MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
-        AnalysisState().Errors.push_back({AnalysisState().AnalysisPhase + 1, {}, 0, request.text});
+        auto& errors = AnalysisState().Errors;
+        if (errors.empty() || errors.back().Text != request.text)
+            errors.push_back({AnalysisState().AnalysisPhase + 1, {}, 0, request.text});
         switch (request.buttons) {
             case MsgBoxButtons::vbAbortRetryIgnore:
                 return MsgBoxResult::vbIgnore;
@@ -49,6 +58,17 @@ class ProbePrompts : public UserPrompts {
     std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
     FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
     std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
+};
+
+// Skips every project file a group or solution reader asks about, and lists the question.
+class ProbeAskFileDialog : public IAskFileDialog {
+  public:
+    AskFileAnswer AskSkipFile(const std::u16string& caption, const std::u16string& message,
+                              std::u16string& filename, bool) override {
+        AnalysisState().Errors.push_back(
+            {AnalysisState().AnalysisPhase + 1, filename, 0, caption + u": " + message + u" (skipped)"});
+        return AskFileAnswer::Skip;
+    }
 };
 
 std::string Json(std::u16string_view text) {
@@ -102,6 +122,20 @@ class TimedHost : public UnattendedAnalysisHost {
     std::chrono::steady_clock::time_point phase1End;
 };
 
+// The problem's text; until the rule names exist, a problem that holds neither a text nor a named
+// reference is named by its rule number.
+std::u16string Text(const RecordingProblemStore::Record& problem) {
+    std::u16string text = ProblemText(problem);
+    return text.empty() ? u"Rule " + FromUtf8(std::to_string(problem.kind)) : text;
+}
+
+// The median of the times of several analyses.
+double Median(std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    const size_t middle = seconds.size() / 2;
+    return seconds.size() % 2 == 1 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
+}
+
 std::string Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
                    bool metrics) {
     const AnalysisCounts counts = CountAnalysis();
@@ -153,7 +187,7 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
         const auto& problem = problems.records[i];
         out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"rule\": " + std::to_string(problem.kind) +
                ", \"file\": " + Json(FilePath(problem.fileNr)) +
-               ", \"line\": " + std::to_string(problem.lineNr) + ", \"text\": " + Json(problem.text) + "}";
+               ", \"line\": " + std::to_string(problem.lineNr) + ", \"text\": " + Json(Text(problem)) + "}";
     }
     out += "]";
     if (metrics) out += Metrics();
@@ -207,11 +241,13 @@ int Run(int argc, char** argv) {
     AnalysisState().AnalysisDepth = phase1Only ? 1 : 2;
 
     TimedHost host;
-    int result = 0;
+    ProbeAskFileDialog askFile;
+    ScopedAskFileDialog installAskFile(askFile);
+    std::vector<double> phase1Times, phase2Times, totalTimes;
+    AnalysisStartResult started = AnalysisStartResult::NotCompleted;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         host.phase1End = {};
-        AnalysisStartResult started = AnalysisStartResult::NotCompleted;
         try {
             started = Analysis1::StartAnalysis(input, false, host);
         } catch (const VBError& e) {
@@ -221,13 +257,13 @@ int Run(int argc, char** argv) {
         }
         const auto end = std::chrono::steady_clock::now();
         const auto phase1End = host.phase1End == std::chrono::steady_clock::time_point{} ? end : host.phase1End;
-        const double phase1 = std::chrono::duration<double>(phase1End - start).count();
-        const double phase2 = std::chrono::duration<double>(end - phase1End).count();
-        const double total = std::chrono::duration<double>(end - start).count();
-        std::fputs(Report(input, phase1, phase2, total, summary, metrics).c_str(), stdout);
-        result = started == AnalysisStartResult::Completed ? 0 : 1;
+        phase1Times.push_back(std::chrono::duration<double>(phase1End - start).count());
+        phase2Times.push_back(std::chrono::duration<double>(end - phase1End).count());
+        totalTimes.push_back(std::chrono::duration<double>(end - start).count());
     }
-    return result;
+    std::fputs(Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics).c_str(),
+               stdout);
+    return started == AnalysisStartResult::Completed ? 0 : 1;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "analysis/classic/Phase1Original.h"
 #include "analysis/classic/tests/Phase1TestSupport.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "platform/VBError.h"
 
 namespace codrovan::testing {
@@ -299,6 +300,35 @@ TEST_F(Phase1OriginalTest, UnknownFormVersionIsNotAnalysed) {
     EXPECT_FALSE(Files()[file].HasCode);
     EXPECT_EQ(VBModules().Count(), 0);
     EXPECT_EQ(Procs().Count(), 0);
+}
+
+// A file whose header is not recognised, or whose header never closes, loses its code: the error
+// names the file and the line of the header (or of its opening line), as the file counts lines.
+TEST_F(Phase1OriginalTest, FilesLeftUnreadAreNamed) {
+    struct Case {
+        const char* file;
+        const char16_t* text;
+        int32_t line;
+    };
+    const Case cases[] = {
+        {"frmOdd.frm", u"Unrecognized format in file ", 1},
+        {"clsNoEnd.cls", u"Incomplete class header in file ", 3},  // after a comment line
+        {"clsCustomer.cls", nullptr, 0},
+    };
+    int32_t proj = AddProject(VBVersionCode::VB6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        AnalysisState().Errors.clear();
+        const int32_t file = AddSource(c.file, proj);
+        Analyze(file);
+        if (c.text == nullptr) {
+            EXPECT_TRUE(AnalysisState().Errors.empty());
+            continue;
+        }
+        const AnalysisErrorRecord expected{1, Files()[file].Path, c.line, c.text + Files()[file].Path};
+        EXPECT_EQ(AnalysisState().Errors, std::vector<AnalysisErrorRecord>{expected});
+        EXPECT_EQ(FindProc(u"Prüfen"), nullptr);
+    }
 }
 
 TEST_F(Phase1OriginalTest, MissingFileRecordsNothing) {

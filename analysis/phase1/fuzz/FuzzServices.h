@@ -14,6 +14,7 @@ class FuzzServices : public Phase1Services {
                                                       int32_t, std::u16string_view) override {
         return AnalysisErrorAction::ContinueAnalysis;
     }
+    void ReportInputError(std::u16string_view, int32_t, int32_t) override {}
     bool StopRequested() override { return false; }
     void YieldToMessageLoop() override {}
     LineLabelCounters& LineLabels() override { return labels; }
