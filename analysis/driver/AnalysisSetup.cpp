@@ -19,6 +19,7 @@
 #include "database/Tables.h"
 #include "database/ViewServices.h"
 #include "platform/Utf.h"
+#include "problems/store/Problems.h"
 #include "readers/LibraryServices.h"
 #include "readers/ProjFileReader.h"
 #include "readers/ProjReader.h"
@@ -159,7 +160,6 @@ class AssemblyLocatingServices : public DefaultLibraryServices {
 
 struct Setup {
     AnalysisSetupOptions options;
-    RecordingProblemStore ownProblems;
     AssemblyLocatingServices libraries;
     DatabaseDirectiveTables directiveTables;
     std::unique_ptr<CommentDirectives> directives;
@@ -168,7 +168,7 @@ struct Setup {
     LineLabelCounters lineLabels;
     AnalysisViewServices viewServices;
 
-    ProblemStore& Problems() { return options.Problems ? *options.Problems : ownProblems; }
+    ProblemStore& Problems() { return options.Problems ? *options.Problems : codrovan::Problems::CurrentStore(); }
     // The one set of services both phase-1 readers get.
     std::unique_ptr<AnalysisPhase1Services> phase1Services;
 };
@@ -208,7 +208,7 @@ class ProjectBuilderHost final : public ProjReaderHost {
 void RenewObjects() {
     auto& setup = TheSetup();
     setup.lineLabels.Reset();
-    setup.ownProblems.records.clear();
+    if (!setup.options.Problems) Problems::CreateNew();
     setup.directives = std::make_unique<CommentDirectives>(setup.directiveTables, setup.Problems(),
                                                            StartupState::Current().UseCommentDirectives);
     setup.compCond =
@@ -230,12 +230,6 @@ CompCond* CurrentCompCond() {
     return TheSetup().compCond.get();
 }
 
-const RecordingProblemStore* RecordedProblems() {
-    auto& setup = TheSetup();
-    return setup.options.Problems ? dynamic_cast<const RecordingProblemStore*>(setup.options.Problems)
-                                  : &setup.ownProblems;
-}
-
 bool UnattendedAnalysisHost::SelectFiles() {
     for (auto& file : Files()) {
         if (!file.Missing && file.Kind != FileKind::UnanalyzedFile) file.Selected = true;
@@ -253,8 +247,7 @@ AnalysisCounts CountAnalysis() {
     counts.procedures = Procs().Count();
     for (const auto& ident : Idents()) (ident.IsConst ? counts.constants : counts.variables)++;
     counts.controls = Ctrls().Count();
-    if (const RecordingProblemStore* problems = RecordedProblems())
-        counts.problems = static_cast<int64_t>(problems->records.size());
+    if (!TheSetup().options.Problems) counts.problems = Problems::Current().CountStored();
     return counts;
 }
 

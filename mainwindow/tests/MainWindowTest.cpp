@@ -127,11 +127,12 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
               QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
-                             "Controls: 0\nReferences: 0\nProblems: 3"));
+                             "Controls: 0\nReferences: 0\nProblems: 2"));
     auto* problems = window->findChild<QListWidget*>(QStringLiteral("ProbView"));
-    ASSERT_EQ(problems->count(), 3);
-    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Rule 310, modCond.bas, line 21"));
-    EXPECT_EQ(problems->item(1)->text(), QStringLiteral("Rule 220, modCond.bas, line 27: NOSUCHWORD"));
+    // The rule table knows the keyword "dead" that the directive uses, so only the unknown word is an error.
+    ASSERT_EQ(problems->count(), 2);
+    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Undefined compiler constant, modCond.bas, line 21"));
+    EXPECT_EQ(problems->item(1)->text(), QStringLiteral("Comment directive syntax error, modCond.bas, line 27: NOSUCHWORD"));
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
 

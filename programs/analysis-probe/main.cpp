@@ -22,6 +22,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "problems/store/Problems.h"
 
 namespace codrovan {
 namespace {
@@ -123,13 +124,15 @@ std::string Report(const std::u16string& input, double phase1, double total, boo
                ", \"liveness\": " + std::to_string(proc.Dead) + "}";
     }
     out += "],\n \"problems\": [";
-    static const RecordingProblemStore none;
-    const RecordingProblemStore& problems = RecordedProblems() ? *RecordedProblems() : none;
-    for (size_t i = 0; i < problems.records.size(); ++i) {
-        const auto& problem = problems.records[i];
-        out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"rule\": " + std::to_string(problem.kind) +
-               ", \"file\": " + Json(FilePath(problem.fileNr)) +
-               ", \"line\": " + std::to_string(problem.lineNr) + ", \"text\": " + Json(problem.text) + "}";
+    // Without problem filters every stored problem is shown, in the order found.
+    const Problems& problems = Problems::Current();
+    for (int32_t n = 1; n <= problems.CountStored(); ++n) {
+        const ProblemRecord& problem = problems.Record(n);
+        out += std::string(n > 1 ? ",\n  " : "\n  ") + "{\"rule\": " + std::to_string(problem.Kind) +
+               ", \"file\": " + Json(FilePath(problem.FileNr)) +
+               ", \"line\": " + std::to_string(problem.LineNr) + ", \"text\": " + Json(problem.Text) +
+               ", \"name\": " + Json(problems.GetGeneralDescription(problem.Kind)) +
+               ", \"phase\": " + std::to_string(problem.Phase) + "}";
     }
     out += "],\n \"errors\": [";
     const auto& errors = AnalysisState().Errors;
