@@ -1,48 +1,34 @@
 #include "database/modVBModule.h"
 
+#include "common/TextView.h"
 #include "database/FileModule.h"
-#include "database/TextHelpers.h"
 
 namespace codrovan::modVBModule {
 
 namespace {
 
+// A constraint list in braces holds commas of its own.
+constexpr TextView::Brackets kTypeParamBrackets{u"({", u")}"};
+
 // The names of a type-parameter list without their constraints, joined with ", ".
 std::u16string GenericParamNames(std::u16string_view typeParams) {
-    std::u16string_view text = typeParams;
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+    std::u16string_view text = TextView::Trim(typeParams);
     if (!text.empty() && text.front() == u'(') text.remove_prefix(1);
     if (!text.empty() && text.back() == u')') text.remove_suffix(1);
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    if (dbtext::StartsWithNoCase(text, u"of ")) text.remove_prefix(3);
+    text = TextView::LTrim(text);
+    if (TextView::StartsWithNoCase(text, u"of ")) text.remove_prefix(3);
     std::u16string result;
-    std::u16string item;
-    int depth = 0;
-    auto flush = [&] {
-        std::u16string name = dbtext::Trim(item);
-        item.clear();
+    for (std::u16string_view item : TextView::SplitTopLevel(text, u',', kTypeParamBrackets)) {
+        std::u16string_view name = TextView::Trim(item, TextView::Blanks::SpaceTab);
         // Drop variance modifiers and the constraint.
-        if (dbtext::StartsWithNoCase(name, u"in "))
-            name = dbtext::Trim(name.substr(3));
-        else if (dbtext::StartsWithNoCase(name, u"out "))
-            name = dbtext::Trim(name.substr(4));
-        size_t blank = name.find(u' ');
-        if (blank != std::u16string::npos) name.resize(blank);
+        if (TextView::StartsWithNoCase(name, u"in "))
+            name = TextView::Trim(name.substr(3), TextView::Blanks::SpaceTab);
+        else if (TextView::StartsWithNoCase(name, u"out "))
+            name = TextView::Trim(name.substr(4), TextView::Blanks::SpaceTab);
+        name = name.substr(0, name.find(u' '));
         if (!result.empty()) result += u", ";
         result += name;
-    };
-    for (char16_t c : text) {
-        if (c == u'(' || c == u'{')
-            ++depth;
-        else if ((c == u')' || c == u'}') && depth > 0)
-            --depth;
-        if (c == u',' && depth == 0)
-            flush();
-        else
-            item.push_back(c);
     }
-    flush();
     return result;
 }
 
@@ -53,7 +39,7 @@ bool IsNetFile(int32_t fileNr) {
 }  // namespace
 
 int32_t CountTypeParameters(std::u16string_view typeParams) {
-    if (dbtext::Trim(typeParams).empty()) return 0;
+    if (TextView::IsBlankText(typeParams, TextView::Blanks::SpaceTab)) return 0;
     std::u16string names = GenericParamNames(typeParams);
     int32_t commas = 0;
     for (char16_t c : names)
@@ -62,7 +48,7 @@ int32_t CountTypeParameters(std::u16string_view typeParams) {
 }
 
 std::u16string GenericParamDisplay(std::u16string_view typeParams) {
-    if (dbtext::Trim(typeParams).empty()) return {};
+    if (TextView::IsBlankText(typeParams, TextView::Blanks::SpaceTab)) return {};
     return u"(Of " + GenericParamNames(typeParams) + u")";
 }
 
@@ -82,7 +68,7 @@ std::u16string QualifiedNameWork(int32_t vbModuleNr, bool withRootNamespace) {
 std::u16string QualifiedNameWithRootnamespace(int32_t vbModuleNr) {
     if (!VBModules().IsValid(vbModuleNr)) return {};
     const VBModuleRecord& rec = VBModules()[vbModuleNr];
-    if (rec.Kind == ModuleKind::Namespace && dbtext::EqualsNoCase(rec.Name, u"global") &&
+    if (rec.Kind == ModuleKind::Namespace && TextView::EqualsNoCase(rec.Name, u"global") &&
         FileModule::GetVBVersion(rec.File) >= VBVersionCode::VB2010_12_13)
         return {};
     std::u16string prefix;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/Filename.h"
+#include "common/TextView.h"
 #include "platform/Utf.h"
 
 namespace codrovan {
@@ -22,9 +23,7 @@ bool ParseVersionKey(std::u16string_view key, int& major, int& minor) {
     auto parse = [](std::u16string_view part, int& out) {
         out = 0;
         for (char16_t c : part) {
-            int d = (c >= u'0' && c <= u'9')                     ? c - u'0'
-                    : ((c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
-                                                                 : -1;
+            int d = TextView::HexDigitValue(c);
             if (d < 0) return false;
             out = out * 16 + d;
         }
