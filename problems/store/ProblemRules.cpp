@@ -4,9 +4,8 @@
 
 #include "common/Fileread.h"
 #include "common/Text.h"
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
-#include "database/TextHelpers.h"
-#include "platform/CaseFold.h"
 #include "platform/CodePage.h"
 #include "platform/UserPrompts.h"
 #include "platform/VBError.h"
@@ -15,7 +14,7 @@
 namespace codrovan {
 namespace {
 
-using dbtext::Number;
+using TextView::Number;
 using VBBuiltins::CLng;
 using VBBuiltins::IsNumeric;
 using VBBuiltins::Val;
@@ -57,12 +56,6 @@ constexpr std::u16string_view kSeverityKeywords[] = {u"ALL,INFORMATION,INFO", u"
 // The rule resource is Windows-1252 whatever the system's code page: its descriptions use that
 // code page's dashes.
 constexpr int kResourceCodePage = 1252;
-
-std::u16string UpperText(std::u16string_view text) {
-    std::u16string out(text);
-    for (auto& c : out) c = CaseFold::Upper(c);
-    return out;
-}
 
 void AppendList(std::u16string& list, std::u16string_view more) {
     if (more.empty()) return;
@@ -131,8 +124,8 @@ void Problems::LoadRules(std::string_view resource) {
         rule.Type = IntegerField(fields[2]);
         rule.Severity = IntegerField(fields[3]);
         rule.VBNETCategory = IntegerField(fields[4]);
-        rule.Keywords = UpperText(fields[5]);
-        rule.Aliases = UpperText(fields[6]);
+        rule.Keywords = TextView::Upper(fields[5]);
+        rule.Aliases = TextView::Upper(fields[6]);
         rule.Description = fields[7];
     }
     AddCategoryKeywords();
@@ -140,7 +133,7 @@ void Problems::LoadRules(std::string_view resource) {
         ProblemRule& rule = rules_[kind];
         std::u16string all = rule.Keywords;
         AppendList(all, rule.Aliases);
-        rule.DirectiveKeys = u"," + CaseFold::LowerText(all) + u",";
+        rule.DirectiveKeys = u"," + TextView::Lower(all) + u",";
     }
 }
 
@@ -223,7 +216,7 @@ int32_t Problems::GetVBNETProblemType(int32_t kind, bool otherOK) const {
 
 bool Problems::DirectiveApplies(std::u16string_view directive, int32_t kind) const {
     if (kind < 1 || kind > pkMaxProblem) return false;
-    const std::u16string key = u"," + CaseFold::LowerText(directive) + u",";
+    const std::u16string key = u"," + TextView::Lower(directive) + u",";
     return rules_[static_cast<size_t>(kind)].DirectiveKeys.find(key) != std::u16string::npos;
 }
 
@@ -231,11 +224,11 @@ int32_t Problems::GetProblemRefTextNum(std::u16string_view text) const {
     static const std::unordered_map<std::u16string, int32_t> index = [] {
         std::unordered_map<std::u16string, int32_t> map;
         for (int32_t i = 0; i < static_cast<int32_t>(std::size(kFeatureNames)); ++i)
-            map.emplace(CaseFold::LowerText(kFeatureNames[i]), i);  // the first of equal names stays
+            map.emplace(TextView::Lower(kFeatureNames[i]), i);  // the first of equal names stays
         return map;
     }();
     if (text.empty()) return -1;
-    std::u16string key = CaseFold::LowerText(text);
+    std::u16string key = TextView::Lower(text);
     if (key.front() == u'.') key.erase(0, 1);
     const auto found = index.find(key);
     return found == index.end() ? -1 : found->second;

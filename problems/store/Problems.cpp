@@ -5,6 +5,7 @@
 
 #include "analysis/startup/ProgramInfo.h"
 #include "common/Logarithm.h"
+#include "common/TextView.h"
 #include "database/CodeAtLine.h"
 #include "database/Tables.h"
 #include "platform/UserPrompts.h"
@@ -244,9 +245,7 @@ void Problems::SelectMatches(int32_t fileNr, int32_t lineNr, ProblemListItems& l
     for (int32_t i = 0; i < items; ++i) {
         const std::u16string tag = listView.Tag(i);
         // A tag that is not a problem number (a heading, a note) belongs to no problem.
-        if (tag.empty() || tag.size() > 9 ||
-            !std::all_of(tag.begin(), tag.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
-            continue;
+        if (!TextView::IsDigits(tag) || tag.size() > 9) continue;
         int32_t problemNr = 0;
         for (const char16_t c : tag) problemNr = problemNr * 10 + (c - u'0');
         if (problemNr < 1 || problemNr > countStored_ || !IsOnLine(problemNr, fileNr, lineNr)) continue;
