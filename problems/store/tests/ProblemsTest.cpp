@@ -65,7 +65,6 @@ TEST_F(ProblemsTest, AddFillsTheRecord) {
     problems.Add(0, file, 0, 1, 0, ProblemRefType::None, 0, u"", 0, 0);
     problems.Add(322, file, 0, 1, 0, ProblemRefType::None, 0, u"", 0, 0);
     ASSERT_EQ(problems.CountStored(), 3);
-
     const ProblemRecord& first = problems.Record(1);
     EXPECT_EQ(first.VBModuleNr, module);  // taken from procedure 5
     EXPECT_EQ(first.LastLineNr, 0);
@@ -77,8 +76,12 @@ TEST_F(ProblemsTest, AddFillsTheRecord) {
     EXPECT_EQ(problems.Record(2).VBModuleNr, 0);
     EXPECT_EQ(problems.GetAreaLines(2), 5);
     EXPECT_EQ(problems.Record(3).VBModuleNr, 3);
+    // File and module numbers keep 32 bits: the module table has no 16-bit limit.
+    problems.Add(1, 40000, 0, 1, 0, ProblemRefType::None, 0, u"", 70000, 0);
+    EXPECT_EQ(problems.Record(4).FileNr, 40000);
+    EXPECT_EQ(problems.Record(4).VBModuleNr, 70000);
     EXPECT_EQ(problems.Count(), 0);  // nothing is visible before filtering
-    EXPECT_THROW(problems.Record(4), VBError);
+    EXPECT_THROW(problems.Record(5), VBError);
 }
 
 TEST_F(ProblemsTest, VisibleFirstOrder) {
