@@ -23,6 +23,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "problems/store/Problems.h"
 
 namespace codrovan {
 
@@ -229,15 +230,14 @@ void MainWindow::ShowAnalysis() {
     errors_->setVisible(errors_->count() > 0);
 
     probView_->clear();
-    if (const RecordingProblemStore* problems = RecordedProblems()) {
-        for (const auto& problem : problems->records) {
-            QString item = QStringLiteral("Rule ") + Number(problem.kind);
-            if (Files().IsValid(problem.fileNr))
-                item += QStringLiteral(", ") + place(Files()[problem.fileNr].Path, problem.lineNr);
-            const std::u16string text = ProblemText(problem);
-            if (!text.empty()) item += QStringLiteral(": ") + Q(text);
-            probView_->addItem(item);
-        }
+    // Until problems are filtered and described, every stored problem is listed by its rule name.
+    const Problems& problems = Problems::Current();
+    for (int32_t n = 1; n <= problems.CountStored(); ++n) {
+        const ProblemRecord& problem = problems.Record(n);
+        QString item = Q(problems.GetGeneralDescription(problem.Kind));
+        if (Files().IsValid(problem.FileNr)) item += QStringLiteral(", ") + place(Files()[problem.FileNr].Path, problem.LineNr);
+        if (const std::u16string text = ProblemText(n); !text.empty()) item += QStringLiteral(": ") + Q(text);
+        probView_->addItem(item);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/Symbols.h"
 #include "mainwindow/TabMessageDialog.h"
 #include "platform/CodePage.h"
+#include "problems/store/Problems.h"
 
 namespace codrovan {
 
@@ -16,6 +17,10 @@ ProgramServices::~ProgramServices() = default;
 void ProgramServices::ShowTabMessage(const TabMessage& message) {
     TabMessageDialog dialog(message, main_.Widget());
     dialog.exec();
+}
+
+void ProgramServices::CreateProblemStore() {
+    Problems::CreateNew();
 }
 
 void ProgramServices::InitSymbols() {

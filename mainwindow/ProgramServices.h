@@ -21,6 +21,7 @@ class ProgramServices final : public StartupServices {
     UsageCounters& Usage() override { return *usage_; }
     void ShowTabMessage(const TabMessage& message) override;
     void InitSymbols() override;
+    void CreateProblemStore() override;
 
     codrovan::MainWindow& Window() { return main_; }
 

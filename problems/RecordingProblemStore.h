@@ -1,7 +1,7 @@
 #pragma once
 // Test double of the problem store: records every added problem and answers the rule queries
 // from a small rule table that tests fill with the rules they need. Unfilled slots behave like
-// unused rule slots (type 0, severity 0).
+// unused rule slots (type 0, severity 0); no language-feature name is known.
 #include <array>
 #include <string>
 #include <string_view>
@@ -25,6 +25,7 @@ class RecordingProblemStore : public ProblemStore {
         std::u16string text;
         int32_t vbModuleNr = 0;
         int32_t lastLineNr = 0;
+        int32_t phase = 1;
     };
 
     RecordingProblemStore() {
@@ -46,9 +47,11 @@ class RecordingProblemStore : public ProblemStore {
     void Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference,
              ProblemRefType refType, int32_t value, std::u16string_view text, int32_t vbModuleNr,
              int32_t lastLineNr) override {
-        records.push_back(
-            {kind, fileNr, procNr, lineNr, reference, refType, value, std::u16string(text), vbModuleNr, lastLineNr});
+        records.push_back({kind, fileNr, procNr, lineNr, reference, refType, value, std::u16string(text), vbModuleNr,
+                           lastLineNr, currentPhase});
     }
+
+    void phase(int32_t vNewValue) override { currentPhase = vNewValue; }
 
     bool DirectiveApplies(std::u16string_view directive, int32_t kind) const override {
         std::string word = ",";
@@ -62,6 +65,7 @@ class RecordingProblemStore : public ProblemStore {
 
     int32_t GetSeverity(int32_t kind) const override { return rules_.at(kind).severity; }
     int32_t GetType(int32_t kind) const override { return rules_.at(kind).type; }
+    int32_t GetProblemRefTextNum(std::u16string_view) const override { return -1; }
 
     std::vector<Record> OfKind(int32_t kind) const {
         std::vector<Record> result;
@@ -71,6 +75,7 @@ class RecordingProblemStore : public ProblemStore {
     }
 
     std::vector<Record> records;
+    int32_t currentPhase = 1;
 
   private:
     struct Rule {

@@ -431,7 +431,11 @@ void RunPhase1(QuilGauge* gauge) {
                  services.SetUsageMax(static_cast<int32_t>(std::floor(Totals().TotalLines / 1000.0 + 0.5)));
              Yield();
          }},
-        {u"at end of phase 1/2", [&] { state.AnalysisPhase = 1; }},
+        {u"at end of phase 1/2",
+         [&] {
+             state.AnalysisPhase = 1;
+             Required(services.Problems, "Problems")->phase(2);
+         }},
         {u"creating lib2hypertext",
          [&] {
              Call(services.CreateLib2Hypertext);

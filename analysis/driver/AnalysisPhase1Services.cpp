@@ -66,10 +66,8 @@ ProblemStore& AnalysisPhase1Services::Problems() {
     return *problems_;
 }
 
-int32_t AnalysisPhase1Services::GetProblemRefTextNum(std::u16string_view) {
-    // The feature-name table belongs to the problem rules, which are not part of the program yet:
-    // problems name their language feature by its text.
-    return -1;
+int32_t AnalysisPhase1Services::GetProblemRefTextNum(std::u16string_view name) {
+    return Problems().GetProblemRefTextNum(name);
 }
 
 std::u16string AnalysisPhase1Services::FindDLL(std::u16string_view dllName, std::u16string_view startFolder) {

@@ -20,6 +20,7 @@
 #include "database/Tables.h"
 #include "database/ViewServices.h"
 #include "platform/Utf.h"
+#include "problems/store/Problems.h"
 #include "readers/LibraryServices.h"
 #include "readers/ProjFileReader.h"
 #include "readers/ProjReader.h"
@@ -200,7 +201,6 @@ class AnalysisPhase2Services final : public Phase2Services {
 
 struct Setup {
     AnalysisSetupOptions options;
-    RecordingProblemStore ownProblems;
     LibraryReaderServices libraries;
     DatabaseDirectiveTables directiveTables;
     std::unique_ptr<CommentDirectives> directives;
@@ -211,7 +211,7 @@ struct Setup {
     ProblemStore* problems = nullptr;
     AnalysisPhase2Services phase2Services{problems};
 
-    ProblemStore& Problems() { return options.Problems ? *options.Problems : ownProblems; }
+    ProblemStore& Problems() { return options.Problems ? *options.Problems : codrovan::Problems::CurrentStore(); }
     // The one set of services both phase-1 readers get.
     std::unique_ptr<AnalysisPhase1Services> phase1Services;
 };
@@ -251,7 +251,7 @@ class ProjectBuilderHost final : public ProjReaderHost {
 void RenewObjects() {
     auto& setup = TheSetup();
     setup.lineLabels.Reset();
-    setup.ownProblems.records.clear();
+    if (!setup.options.Problems) Problems::CreateNew();
     setup.phase2Services.Renew();
     setup.directives = std::make_unique<CommentDirectives>(setup.directiveTables, setup.Problems(),
                                                            StartupState::Current().UseCommentDirectives);
@@ -284,20 +284,21 @@ CompCond* CurrentCompCond() {
     return TheSetup().compCond.get();
 }
 
-const RecordingProblemStore* RecordedProblems() {
-    auto& setup = TheSetup();
-    return setup.options.Problems ? dynamic_cast<const RecordingProblemStore*>(setup.options.Problems)
-                                  : &setup.ownProblems;
-}
-
-std::u16string ProblemText(const RecordingProblemStore::Record& problem) {
-    if (!problem.text.empty()) return problem.text;
-    constexpr auto kFileReference = static_cast<ProblemRefType>(4);
-    if (problem.refType == ProblemRefType::CompilerConstant && TheSetup().compCond)
-        return TheSetup().compCond->GetName(problem.reference);
-    if (problem.refType == kFileReference && Files().IsValid(problem.reference))
-        return FileModule::GetDisplayName(problem.reference);
-    return {};
+std::u16string ProblemText(int32_t problemNr) {
+    const Problems& problems = Problems::Current();
+    const ProblemRecord& problem = problems.Record(problemNr);
+    if (!problem.Text.empty()) return problem.Text;
+    if (std::u16string text = problems.GetSelectableText(problemNr); !text.empty()) return text;
+    switch (problem.RefType) {
+        case ProblemRefType::CompilerConstant:
+            return TheSetup().compCond ? TheSetup().compCond->GetName(problem.Reference) : u"";
+        case ProblemRefType::File:
+            return Files().IsValid(problem.Reference) ? FileModule::GetDisplayName(problem.Reference) : u"";
+        case ProblemRefType::LanguageFeature:
+            return Problems::GetProblemRefText(problem.Reference);
+        default:
+            return {};
+    }
 }
 
 bool UnattendedAnalysisHost::SelectFiles() {
@@ -317,8 +318,7 @@ AnalysisCounts CountAnalysis() {
     counts.procedures = Procs().Count();
     for (const auto& ident : Idents()) (ident.IsConst ? counts.constants : counts.variables)++;
     counts.controls = Ctrls().Count();
-    if (const RecordingProblemStore* problems = RecordedProblems())
-        counts.problems = static_cast<int64_t>(problems->records.size());
+    if (!TheSetup().options.Problems) counts.problems = Problems::Current().CountStored();
     return counts;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/driver/Analysis1.h"
-#include "problems/RecordingProblemStore.h"
+#include "problems/ProblemStore.h"
 
 namespace codrovan {
 
@@ -16,8 +16,8 @@ class CommentDirectives;
 class CompCond;
 
 struct AnalysisSetupOptions {
-    // The problem store of the analysis; nullptr: the assembly's own store, which keeps every
-    // problem until problem detection with its filters exists.
+    // The problem store of the analysis; nullptr: the program's one problem store (Problems), made
+    // anew whenever the analysis tables are emptied.
     ProblemStore* Problems = nullptr;
 };
 
@@ -29,11 +29,9 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options = {});
 // InstallAnalysisServices.
 CommentDirectives* CurrentCommentDirectives();
 CompCond* CurrentCompCond();
-// The installed problem store when it keeps its problems (the assembly's own store); else nullptr.
-const RecordingProblemStore* RecordedProblems();
-// What a kept problem says until the problem texts exist: the text stored with it, else the name
-// of what it refers to (a compiler constant, a file); empty when it holds neither.
-std::u16string ProblemText(const RecordingProblemStore::Record& problem);
+// What a stored problem says until the problem texts exist: the text stored with it, else the name
+// of what it refers to (an identifier, a compiler constant, a file, a language feature).
+std::u16string ProblemText(int32_t problemNr);
 
 // The start of an analysis without a user (the probe, tests): every file that can be analysed is
 // selected, with the build configuration that the file selection offers when nothing was stored

@@ -127,12 +127,13 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
               QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
-                             "Controls: 0\nReferences: 0\nProblems: 8"));
-    // Phase 1 finds three problems; phase 2 adds its excluded blocks and uncommented runs.
+                             "Controls: 0\nReferences: 0\nProblems: 7"));
     auto* problems = window->findChild<QListWidget*>(QStringLiteral("ProbView"));
-    ASSERT_EQ(problems->count(), 8);
-    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Rule 310, modCond.bas, line 21: Mac"));
-    EXPECT_EQ(problems->item(1)->text(), QStringLiteral("Rule 220, modCond.bas, line 27: NOSUCHWORD"));
+    // Phase 1 raises two (the rule table knows the directive keyword "dead", so only the unknown word
+    // is an error); phase 2 adds its excluded blocks and uncommented runs.
+    ASSERT_EQ(problems->count(), 7);
+    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Undefined compiler constant, modCond.bas, line 21: Mac"));
+    EXPECT_EQ(problems->item(1)->text(), QStringLiteral("Comment directive syntax error, modCond.bas, line 27: NOSUCHWORD"));
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
 

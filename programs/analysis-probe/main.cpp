@@ -28,6 +28,7 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "readers/IAskFileDialog.h"
+#include "problems/store/Problems.h"
 
 namespace codrovan {
 namespace {
@@ -122,18 +123,17 @@ class TimedHost : public UnattendedAnalysisHost {
     std::chrono::steady_clock::time_point phase1End;
 };
 
-// The problem's text; until the rule names exist, a problem that holds neither a text nor a named
-// reference is named by its rule number.
-std::u16string Text(const RecordingProblemStore::Record& problem) {
-    std::u16string text = ProblemText(problem);
-    return text.empty() ? u"Rule " + FromUtf8(std::to_string(problem.kind)) : text;
-}
-
 // The median of the times of several analyses.
 double Median(std::vector<double> seconds) {
     std::sort(seconds.begin(), seconds.end());
     const size_t middle = seconds.size() / 2;
     return seconds.size() % 2 == 1 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
+}
+
+// The problem's text; one that holds neither a text nor a named reference says its rule's name.
+std::u16string TextOf(const Problems& problems, int32_t problemNr) {
+    std::u16string text = ProblemText(problemNr);
+    return text.empty() ? problems.GetGeneralDescription(problems.Record(problemNr).Kind) : text;
 }
 
 std::string Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
@@ -181,13 +181,15 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                ", \"liveness\": " + std::to_string(proc.Dead) + "}";
     }
     out += "],\n \"problems\": [";
-    static const RecordingProblemStore none;
-    const RecordingProblemStore& problems = RecordedProblems() ? *RecordedProblems() : none;
-    for (size_t i = 0; i < problems.records.size(); ++i) {
-        const auto& problem = problems.records[i];
-        out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"rule\": " + std::to_string(problem.kind) +
-               ", \"file\": " + Json(FilePath(problem.fileNr)) +
-               ", \"line\": " + std::to_string(problem.lineNr) + ", \"text\": " + Json(Text(problem)) + "}";
+    // Without problem filters every stored problem is shown, in the order found.
+    const Problems& problems = Problems::Current();
+    for (int32_t n = 1; n <= problems.CountStored(); ++n) {
+        const ProblemRecord& problem = problems.Record(n);
+        out += std::string(n > 1 ? ",\n  " : "\n  ") + "{\"rule\": " + std::to_string(problem.Kind) +
+               ", \"file\": " + Json(FilePath(problem.FileNr)) +
+               ", \"line\": " + std::to_string(problem.LineNr) + ", \"text\": " + Json(TextOf(problems, n)) +
+               ", \"name\": " + Json(problems.GetGeneralDescription(problem.Kind)) +
+               ", \"phase\": " + std::to_string(problem.Phase) + "}";
     }
     out += "]";
     if (metrics) out += Metrics();

@@ -92,6 +92,7 @@ TEST_F(AnalysisDriverTest, ClassicPhaseOneRunsEveryFileAndOneFinalLookUpBuild) {
     EXPECT_EQ(AnalysisState().Phase2Queue, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(lookUps, std::vector<bool>{true});
     EXPECT_EQ(AnalysisState().AnalysisPhase, 1);
+    EXPECT_EQ(problems.currentPhase, 2);  // problems found from now on belong to phase 2
     EXPECT_TRUE(AnalysisState().AnalysisCompleted);
     EXPECT_EQ(Totals().TotalLines, 30);
     EXPECT_EQ(LogModules().Count(), 3);
@@ -145,6 +146,7 @@ TEST_F(AnalysisDriverTest, StopAfterFileOneRunsNoLaterStep) {
     EXPECT_TRUE(lookUps.empty());
     EXPECT_EQ(LogModules().Count(), 0);
     EXPECT_EQ(AnalysisState().AnalysisPhase, 0);
+    EXPECT_EQ(problems.currentPhase, 1);
     EXPECT_FALSE(AnalysisState().AnalysisCompleted);
 }
 

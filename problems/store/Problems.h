@@ -1,0 +1,200 @@
+#pragma once
+// The one problem store of the analyzer: the built-in rule table, the problems found during one
+// analysis and the queries the views ask of them. The start-up step "Init Problems" creates it and
+// emptying the analysis tables creates it anew, so every analysis starts with an empty store and a
+// freshly loaded rule table.
+//
+// Problems are appended unsorted and hidden. Filtering marks each one visible or hidden and then
+// puts the store in visible-first order: records 1 to VisibleCount() are the visible ones ordered by
+// file, line, severity and rule; the hidden ones follow in their earlier order. Every view reads only
+// that visible run, and per-file questions use a binary search over it.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/input/ChooseFiles.h"
+#include "problems/ProblemStore.h"
+
+namespace codrovan {
+
+enum class ProblemType : int32_t {
+    Optimization = 0,
+    Style = 1,
+    Functionality = 2,
+    Logic = 3,
+    VBNETCompatibility = 4,
+    Limitation = 5,
+    DeadCode = 6,
+    Metrics = 7,
+};
+
+enum class ProblemSeverity : int32_t {
+    Info = 0,
+    Warning = 1,
+    Critical = 2,
+    Limitation = 3,  // a limit of the analysis itself (a file not found); counted apart as internal
+};
+
+// The VB.NET upgrade category of a rule. 3 and 4 share a name, as do 6 and 7: the filter editor
+// tells code fixes from form design fixes, and behaviour changes from other work.
+enum class VBNETUpgradeCategory : int32_t {
+    None = 0,
+    NotUpgradable = 1,
+    FixRequired = 2,
+    FixRecommendedCode = 3,
+    FixRecommendedDesign = 4,
+    FixBeforeOrAfter = 5,
+    WorkAfterBehaviour = 6,
+    WorkAfterOther = 7,
+};
+
+// Where a problem is shown.
+enum class ProblemLocationType : int32_t { File = 1, PhysicalModule = 2, Procedure = 3 };
+
+struct ProblemRule {
+    std::u16string Name;  // the short name, shown as the general problem text
+    int32_t Type = 0;
+    int32_t Severity = 0;
+    int32_t VBNETCategory = 0;
+    std::u16string Keywords;       // upper case, comma-separated, then the type keywords
+    std::u16string Aliases;        // upper case, comma-separated, then the severity keywords
+    std::u16string DirectiveKeys;  // all of both, lower case, each followed by "," after a leading ","
+    std::u16string Description;
+};
+
+struct ProblemRecord {
+    int32_t Kind = 0;
+    int32_t Reference = 0;
+    ProblemRefType RefType = ProblemRefType::None;
+    int32_t FileNr = 0;
+    int32_t VBModuleNr = 0;
+    int32_t ProcNr = 0;
+    int32_t LineNr = 0;
+    int32_t LastLineNr = 0;  // 0 unless the problem covers several lines
+    int32_t Value = 0;       // what the rule measures; filters compare it with their limit
+    std::u16string Text;
+    bool Visible = false;
+    uint8_t Phase = 0;
+};
+
+// The list of the problem panel as SelectMatches uses it: items by position 0 to ItemCount() - 1,
+// each carrying the number of its problem as text.
+class ProblemListItems {
+  public:
+    virtual ~ProblemListItems() = default;
+    virtual int32_t ItemCount() const = 0;
+    virtual std::u16string Tag(int32_t index) const = 0;
+    virtual void SetSelected(int32_t index, bool selected) = 0;
+    virtual void EnsureVisible(int32_t index) = 0;
+    // Makes the item the list's current (focused) item.
+    virtual void SetCurrent(int32_t index) = 0;
+};
+
+class Problems final : public ProblemStore {
+  public:
+    // Loads the rule table; a damaged table raises out of here (error 13 for a field that should be
+    // a number) after reporting malformed lines.
+    Problems();
+    Problems(const Problems&) = delete;
+    Problems& operator=(const Problems&) = delete;
+
+    // The one live store; a store is needed before any was created: internal error 51.
+    static Problems& Current();
+    // Replaces the live store by a fresh one ("Init Problems", emptying the analysis tables).
+    static void CreateNew();
+    // A store that always forwards to the live one, for objects that outlive a renewal.
+    static ProblemStore& CurrentStore();
+
+    // ---- Rule table
+    int32_t pkMaxProblem = 0;
+
+    static std::u16string GetTypeName(int32_t type, bool longForm, bool shortForm);
+    static std::u16string GetSeverityName(int32_t severity);
+    static std::u16string GetVBNETProblemTypeName(int32_t pType);
+    int32_t GetType(int32_t kind) const override;
+    int32_t GetSeverity(int32_t kind) const override;
+    std::u16string GetGeneralDescription(int32_t kind) const;
+    std::u16string GetRuleDescription(int32_t kind) const;
+    int32_t GetVBNETProblemType(int32_t kind, bool otherOK) const;
+    bool DirectiveApplies(std::u16string_view directive, int32_t kind) const override;
+    int32_t GetProblemRefTextNum(std::u16string_view text) const override;
+    // The language feature of a reference number that GetProblemRefTextNum gave; empty for others.
+    static std::u16string GetProblemRefText(int32_t num);
+    // The rule slot 0 to pkMaxProblem as loaded.
+    const ProblemRule& Rule(int32_t kind) const;
+    // Fills the rule table from the bytes of the rule resource (the built-in one at construction).
+    void LoadRules(std::string_view resource);
+    // The built-in resource of that type and id 1; empty when there is none.
+    static std::string_view ResourceBytes(std::string_view type);
+
+    // ---- Adding
+    void Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference, ProblemRefType refType,
+             int32_t value, std::u16string_view text, int32_t vbModuleNr, int32_t lastLineNr) override;
+    void phase(int32_t vNewValue) override { phase_ = vNewValue; }
+
+    // ---- Counting
+    int32_t Count() const;
+    int32_t CountStored() const { return countStored_; }
+    int32_t CountAllocated() const { return countAllocated_; }
+    int32_t VisibleCount() const { return visibleCount_; }
+    int32_t CountKind(int32_t kind, bool matchFilter) const;
+    int32_t CountKindRef(int32_t kind, ProblemRefType refType, bool matchFilter) const;
+    int32_t CountInternal() const;
+    // Visible records per file, indexed 0 to the file count.
+    std::vector<int32_t> CountByFile() const;
+
+    // ---- Finding
+    // Position of some visible record of the file, or -1.
+    int32_t FindFileStart(int32_t fileNr) const;
+    bool ExistForFile(int32_t fileNr) const;
+    bool IsOnLine(int32_t problemNr, int32_t fileNr, int32_t lineNr) const;
+    bool IsProblemRaised(int32_t kind, int32_t reference, ProblemRefType refType, int32_t startProblemNr,
+                         int32_t fileNr) const;
+    int32_t GetProblemOnLine(int32_t fileNr, int32_t lineNr) const;
+    std::vector<int32_t> MakePopupMenu(int32_t fileNr, int32_t lineNr) const;
+    std::u16string ShowProblems(int32_t fileNr, int32_t lineNr, std::u16string_view delimiter, bool shortText) const;
+    void SelectMatches(int32_t fileNr, int32_t lineNr, ProblemListItems& listView) const;
+    // Records read by FindFileStart since the store was made (a step count for tests).
+    int64_t FindFileStartReads() const { return findFileStartReads_; }
+
+    // ---- One record
+    int32_t GetAreaLines(int32_t problemNr) const;
+    int32_t GetIdentNr(int32_t problemNr) const;
+    int32_t GetCtrl(int32_t problemNr) const;
+    std::u16string GetSelectableText(int32_t problemNr) const;
+    void GetProblemLocation(int32_t problemNr, ProblemLocationType& locationType, int32_t& locationNr) const;
+    int32_t GetLocalLineNr(int32_t problemNr) const;
+    // Record 0 to CountStored(); record 0 is the reports' scratch record.
+    ProblemRecord& Record(int32_t problemNr);
+    const ProblemRecord& Record(int32_t problemNr) const;
+
+    // ---- Order
+    // Puts the visible records first, in sort-key order, and the hidden ones behind them in their
+    // earlier order. Filtering runs it after marking the records.
+    void SortVisibleFirst();
+
+    // ---- Selected files
+    // The files whose problems are shown.
+    ChooseFiles SelectedFilesInvisible;
+    ChooseFiles& SelectedFiles = SelectedFilesInvisible;
+    void SelectedFilesInvisible_OnAddFile(int32_t fileNr, bool& cancel);
+
+  private:
+    struct SortKey;
+    SortKey KeyOf(int32_t problemNr) const;
+    void AddCategoryKeywords();
+    bool PassesFilter(int32_t kind, int32_t value) const;
+
+    std::vector<ProblemRule> rules_;
+    std::vector<ProblemRecord> records_;  // slot 0 and records 1 to countStored_
+    int32_t countStored_ = 0;
+    int32_t countAllocated_ = 0;
+    int32_t visibleCount_ = 0;
+    int32_t phase_ = 1;
+    mutable int64_t findFileStartReads_ = 0;
+};
+
+}  // namespace codrovan
