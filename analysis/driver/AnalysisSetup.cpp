@@ -28,6 +28,9 @@
 #include "resolution/CompCond.h"
 #include "resolution/NamespaceModule.h"
 #include "resolution/modPhase2LookUp.h"
+#include "semantics/TypeSize.h"
+#include "platform/CaseFold.h"
+#include "platform/SettingsStore.h"
 #include "libraries/AsmoryLibrary.h"
 #include "libraries/Phase1NETAssembly.h"
 
@@ -216,6 +219,16 @@ void RenewObjects() {
     modPhase2LookUp::ReleaseGlobalNameLookUp();
 }
 
+// The name lookup table between the phases; a build that a stop request ended leaves an
+// unsorted table, which phase 2 must not ask: an empty, sorted one takes its place.
+void BuildNameLookUp(bool final) {
+    modPhase2LookUp::Phase2LookUpOptions options;
+    const auto ignore = SettingsStore::Instance().Read(u"Options", u"IgnoreLateBound");
+    options.IgnoreLateBound = ignore && (CaseFold::LowerText(*ignore) == u"true" || *ignore == u"-1");
+    options.StopRequested = [] { return AnalysisState().StopRequested; };
+    if (!modPhase2LookUp::SetPhase2LookUp(final, options)) modPhase2LookUp::ResetNameLookUp();
+}
+
 CommentDirectives& TheDirectives() {
     return *RequiredHook(TheSetup().directives, "AnalysisSetup", "CommentDirectives");
 }
@@ -303,6 +316,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     driver.RenewAnalysisObjects = RenewObjects;
     driver.InitCompCondFile = [](int32_t fileNr) { TheCompCond().InitFile(fileNr); };
     driver.ResetNameLookUp = modPhase2LookUp::ResetNameLookUp;
+    driver.SetPhase2LookUp = BuildNameLookUp;
+    driver.CalcTypeSizes = TypeSize::CalcTypeSizes;
     driver.ParseComment = [](std::u16string_view comment, int32_t fileNr, int32_t lineNr, bool fullLine) {
         TheDirectives().Parse(comment, fileNr, lineNr, fullLine);
     };
