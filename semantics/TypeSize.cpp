@@ -130,11 +130,19 @@ class ModuleConstants final : public IConstant {
         return 0;
     }
 
+  public:
     // Global constants of standard modules by lower-case name; built again when the Ident table
-    // has grown.
+    // has grown or a new calculation starts.
+    static void ForgetGlobalConstants() { IndexedCount() = -1; }
+
+  private:
+    static int32_t& IndexedCount() {
+        static int32_t count = -1;
+        return count;
+    }
     static const std::unordered_map<std::u16string, std::vector<int32_t>>& GlobalConstants() {
         static std::unordered_map<std::u16string, std::vector<int32_t>> index;
-        static int32_t indexedCount = -1;
+        int32_t& indexedCount = IndexedCount();
         if (indexedCount != Idents().Count()) {
             index.clear();
             for (int32_t nr = 1; nr <= Idents().Count(); ++nr) {
@@ -335,6 +343,7 @@ void CalcStructSize(int32_t structNr) {
 }
 
 void CalcTypeSizes() {
+    ModuleConstants::ForgetGlobalConstants();
     for (int32_t s = 1; s <= Structs().Count(); ++s)
         if (Structs()[s].Kind == StructKind::Type && !Structs()[s].DataSize.IsComputed) CalcStructSize(s);
     for (int32_t m = 1; m <= LogModules().Count(); ++m)
