@@ -234,6 +234,8 @@ void Phase1Original::FinishFile() {
     current.LineCount = LinesRead - PrevBlockStart + 1;
     current.EndPos = textEnd;
     Files()[FileNr].LineCount = LinesRead;
+    // The file's code has been read: name lookup and the comment directives treat it as source.
+    Files()[FileNr].CodeParsed = Files()[FileNr].HasCode;
     VBModuleRecord& module = VBModules()[ModuleNr];
     module.LastLine = LinesRead;
     module.EndPos = textEnd;
