@@ -346,6 +346,16 @@ struct IdentRecord {
     uint8_t Marker = 0;  // scratch byte of passes that set it before use
 };
 
+// Storage size of the data of a record or module, filled by the type-size calculation (and on
+// first request after it). Strings take two bytes per character in memory and one in the ANSI form.
+struct TypeSizeInfo {
+    int32_t Size = 0;       // bytes, in the Unicode form where strings count
+    int32_t AnsiDelta = 0;  // added to Size gives the ANSI form; 0 or negative
+    bool IsMinimum = false;   // some part has no known size: Size is a lower bound
+    bool IsComputed = false;  // set before the sum, so that a type reaching itself ends
+    bool IsUnknown = false;   // no size can be given (interfaces)
+};
+
 // One field of a Type or member of an Enum.
 struct StructEntry {
     std::u16string Name;
@@ -376,6 +386,7 @@ struct StructRecord {
     bool PassedToAPI = false, UsedInAPIInterface = false;
     int32_t LivenessState = 0;
     int32_t DeclarationSeen = 0;
+    TypeSizeInfo DataSize;
 };
 
 // Kind of a value kept in a form binary file (.frx and its kin).
@@ -486,14 +497,6 @@ enum class UnifiedModuleType : int32_t {
 
 // How a type reference is resolved: by name only, to a logical module, or to a Struct entry.
 enum class TypeRefKind : int32_t { ByName = 0, LogModule = 1, Struct = 2 };
-
-// Storage size of the data of a record or module, filled on first request by the type-size
-// calculation.
-struct TypeSizeRecord {
-    int32_t Size = 0;       // bytes
-    int32_t Alignment = 0;  // bytes
-    bool Computed = false;
-};
 
 // Objects that other subsystems hang on records: the pseudo-source of a library module and the
 // control-flow graph of a procedure.
@@ -611,7 +614,7 @@ struct LogModuleRecord {
     std::vector<int32_t> ProcList, StructList, IdentList, NestedList;
     std::vector<int32_t> WideningOperators;
     std::vector<WidensToEntry> WidensTo;
-    TypeSizeRecord DataSize;
+    TypeSizeInfo DataSize;
     // Metrics.
     int32_t MethodCount = 0, InheritanceDepth = 0, ChildCount = 0, CoupledClassCount = 0,
             ResponseFirstStep = 0;

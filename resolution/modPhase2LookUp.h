@@ -3,9 +3,11 @@
 // names it holds: a word is a keyword when the table has it in scope 1 at location 0 with the
 // keyword result type; the entry's number is the keyword number.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
+#include "database/Tables.h"
 #include "resolution/NameLookUp.h"
 
 namespace codrovan {
@@ -32,6 +34,30 @@ void AddKeywords();
 void AddKeyword(std::u16string_view name, int32_t number);
 // AddKeyword for every name, in order.
 void AddKeywordGroup(int32_t number, std::span<const std::u16string_view> names);
+
+// What a build of the table needs of the analysis around it.
+struct Phase2LookUpOptions {
+    // The setting "IgnoreLateBound" of section "Options": no late-bound member names.
+    bool IgnoreLateBound = false;
+    // The analysis' stop request, asked between the steps of a build; none: never stop.
+    std::function<bool()> StopRequested;
+};
+
+// Builds the global table from the analysis tables: a new table with every element under the
+// names, places and kinds of visibility by which phase 2 can reach it, then sorted. Only the final
+// build holds late-bound member names. A stop request ends the build between steps and leaves the
+// table unsorted: False, and the caller replaces it.
+bool SetPhase2LookUp(bool isFinal, const Phase2LookUpOptions& options = {});
+// Adds the name at every namespace the place lies in (scope 8); False, and nothing added, when it
+// lies in none.
+bool AddToNamespaces(std::u16string_view name, int32_t fileNr, int32_t vbModuleNr, int16_t dataRefType,
+                     int32_t refNr);
+// A member declared directly in the physical module with that scope is visible without
+// qualification in the project's code.
+bool IsVisibleInDazavaz(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope);
+// The logical module itself can be named by its bare name from the project: required level 3 for
+// a module of the project itself, 5 for one seen from another project.
+bool IsTypeVisibleInDazavaz(int32_t logModuleNr, int32_t projNr, ScopeLevel requiredLevel);
 
 
 }  // namespace modPhase2LookUp

@@ -121,9 +121,6 @@ void Phase1Original::AnalyzeFile() {
         FileRecord& f = Files()[FileNr];
         f.CodeStartPos = ReadPos;
         f.CodeStartKnown = true;
-        // Phase 2 and the later passes (name statistics, dead code, directives) read only the code
-        // that phase 1 parsed.
-        f.CodeParsed = true;
         VBModuleRecord& module = VBModules()[ModuleNr];
         module.FirstLine = 1;
         module.DeclarationLine = 1;
@@ -214,6 +211,9 @@ void Phase1Original::FinishFile() {
     current.LineCount = LinesRead - PrevBlockStart + 1;
     current.EndPos = textEnd;
     Files()[FileNr].LineCount = LinesRead;
+    // The file's code has been read: name lookup, phase 2 and the later passes (name statistics,
+    // dead code, directives) take only the code that phase 1 parsed.
+    Files()[FileNr].CodeParsed = Files()[FileNr].HasCode;
     VBModuleRecord& module = VBModules()[ModuleNr];
     module.LastLine = LinesRead;
     module.EndPos = textEnd;

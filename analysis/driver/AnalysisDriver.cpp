@@ -149,6 +149,8 @@ void CheckRequiredServices() {
     Required(s.AddVBACommentDirectives, "AddVBACommentDirectives");
     Required(s.PrepareCommentDirectives, "PrepareCommentDirectives");
     Required(s.RenewAnalysisObjects, "RenewAnalysisObjects");
+    Required(s.SetPhase2LookUp, "SetPhase2LookUp");
+    Required(s.CalcTypeSizes, "CalcTypeSizes");
     Required(s.Problems, "Problems");
 }
 
@@ -322,14 +324,14 @@ void RunPhase1(QuilGauge* gauge) {
         if (!run(u"", [&] { Call(services.ResetNameLookUp); })) return;
     } else if (!net) {
         if (!run(u"in SetPhase2LookUp #1", [&] {
-                if (services.SetPhase2LookUp) services.SetPhase2LookUp(true);
+                services.SetPhase2LookUp(true);
                 add(4);
                 Yield();
             }))
             return;
     } else {
         if (!run(u"in SetPhase2LookUp #1", [&] {
-                if (services.SetPhase2LookUp) services.SetPhase2LookUp(false);
+                services.SetPhase2LookUp(false);
                 add(1);
                 Yield();
             }))
@@ -345,7 +347,7 @@ void RunPhase1(QuilGauge* gauge) {
             }))
             return;
         if (!run(u"in SetPhase2LookUp #2", [&] {
-                if (services.SetPhase2LookUp) services.SetPhase2LookUp(false);
+                services.SetPhase2LookUp(false);
                 add(1);
                 Yield();
             }))
@@ -368,7 +370,7 @@ void RunPhase1(QuilGauge* gauge) {
             return;
         if (!run(u"in Update_Phase1", [&] { Call(services.UpdatePhase1); })) return;
         if (!Stopped() && !run(u"in SetPhase2LookUp #3", [&] {
-                if (services.SetPhase2LookUp) services.SetPhase2LookUp(true);
+                services.SetPhase2LookUp(true);
                 add(1);
                 Yield();
             }))
@@ -411,7 +413,7 @@ void RunPhase1(QuilGauge* gauge) {
         {u"", [] { modLogModule::CollectWideningCTypeOperators(); }},
         {u"in CalcTypeSizes",
          [&] {
-             Call(services.CalcTypeSizes);
+             services.CalcTypeSizes();
              Yield();
          }},
         {u"",

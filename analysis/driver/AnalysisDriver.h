@@ -27,12 +27,16 @@ class TypeNameResolver {
 };
 
 // What the driver needs of subsystems built elsewhere. The analysis assembly (AnalysisSetup)
-// installs them. The hooks of the readers, the problem store, conditional compilation and the
-// comment directives are required: one that is missing is an internal error (51) that the error
-// box of the step shows. The window's hooks and those of subsystems that do not exist yet (phase 2,
-// the library readers) may stay empty.
+// installs them. The hooks of the readers, the problem store, conditional compilation, the
+// comment directives, the name lookup build and the type sizes are required: one that is missing
+// is an internal error (51) that the error box of the step shows. The window's hooks and those of
+// subsystems that do not exist yet (phase 2, the library readers) may stay empty.
 struct DriverServices {
     // Required.
+    // Builds the name lookup table of phase 2 between the phases (final or not).
+    std::function<void(bool final)> SetPhase2LookUp;
+    // Computes the data sizes of types and modules.
+    std::function<void()> CalcTypeSizes;
     // Reads one file with a new reader of that kind; False when no such reader exists yet.
     std::function<bool(int32_t fileNr, Phase1ReaderKind kind)> AnalyzePhase1;
     // Conditional compilation of a file about to be read.
@@ -64,15 +68,13 @@ struct DriverServices {
     // Subsystems that do not exist yet.
     // Reads one declared library with the binary-file reader.
     std::function<void(int32_t fileNr)> AnalyzeDeclaredLibrary;
-    // The name lookup table of phase 2: a new empty table, or a build (final or not).
+    // The name lookup table of phase 2: a new empty table.
     std::function<void()> ResetNameLookUp;
-    std::function<void(bool final)> SetPhase2LookUp;
     // Phase-2 services used between the phases.
     TypeNameResolver* Resolver = nullptr;
     std::function<void()> ResolveTentativeLocals;
     std::function<void()> InitHandleFunctions;
     std::function<void()> SetTypeRefs;
-    std::function<void()> CalcTypeSizes;
     std::function<void()> SetPartialMethods;
     std::function<void(int32_t fileNr)> AddPropertyPageDependencies;
     std::function<void()> CreateLib2Hypertext;

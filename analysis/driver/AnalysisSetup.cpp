@@ -33,6 +33,9 @@
 #include "resolution/modPhase2LookUp.h"
 #include "libraries/LibraryReaderServices.h"
 #include "libraries/Phase1COM.h"
+#include "semantics/TypeSize.h"
+#include "common/TextView.h"
+#include "platform/SettingsStore.h"
 #include "libraries/Phase1NETAssembly.h"
 
 #include "database/Services.h"
@@ -270,6 +273,16 @@ LibraryPhase1Services LibraryReaderHooks() {
     return hooks;
 }
 
+// The name lookup table between the phases; a build that a stop request ended leaves an
+// unsorted table, which phase 2 must not ask: an empty, sorted one takes its place.
+void BuildNameLookUp(bool final) {
+    modPhase2LookUp::Phase2LookUpOptions options;
+    const auto ignore = SettingsStore::Instance().Read(u"Options", u"IgnoreLateBound");
+    options.IgnoreLateBound = ignore && (TextView::Lower(*ignore) == u"true" || *ignore == u"-1");
+    options.StopRequested = [] { return AnalysisState().StopRequested; };
+    if (!modPhase2LookUp::SetPhase2LookUp(final, options)) modPhase2LookUp::ResetNameLookUp();
+}
+
 CommentDirectives& TheDirectives() {
     return *RequiredHook(TheSetup().directives, "AnalysisSetup", "CommentDirectives");
 }
@@ -368,6 +381,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     driver.RenewAnalysisObjects = RenewObjects;
     driver.InitCompCondFile = [](int32_t fileNr) { TheCompCond().InitFile(fileNr); };
     driver.ResetNameLookUp = modPhase2LookUp::ResetNameLookUp;
+    driver.SetPhase2LookUp = BuildNameLookUp;
+    driver.CalcTypeSizes = TypeSize::CalcTypeSizes;
     driver.ParseComment = [](std::u16string_view comment, int32_t fileNr, int32_t lineNr, bool fullLine) {
         TheDirectives().Parse(comment, fileNr, lineNr, fullLine);
     };

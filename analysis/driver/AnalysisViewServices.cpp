@@ -3,8 +3,31 @@
 #include "analysis/text/VBParseShared.h"
 #include "resolution/DeadCode.h"
 #include "semantics/ArrayTypes.h"
+#include "semantics/COMSupport.h"
+#include "semantics/MemberFind.h"
+#include "semantics/Scope.h"
 
 namespace codrovan {
+
+// The views ask whether a name is used unqualified; accessibility does not depend on it.
+bool AnalysisViewServices::IsAccessibleFrom(int32_t declaringVBModuleNr, int32_t accessingVBModuleNr,
+                                            ScopeLevel scope, bool /*flag*/, int32_t declaringFileNr,
+                                            int32_t accessingFileNr) {
+    return Scope::IsAccessibleFrom(declaringVBModuleNr, accessingVBModuleNr, scope, declaringFileNr, accessingFileNr);
+}
+
+bool AnalysisViewServices::IsExposedScope(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope) {
+    return Scope::IsExposedScope(projNr, vbModuleNr, scope);
+}
+
+int32_t AnalysisViewServices::FindLibraryClassModule(int32_t projNr, std::u16string_view libId,
+                                                     std::u16string_view className) {
+    return COMSupport::FindLibraryClassModule(projNr, libId, className);
+}
+
+bool AnalysisViewServices::IsInheritedMember(int32_t logModuleNr, int32_t procNr) {
+    return MemberFind::IsInheritedMember(logModuleNr, procNr);
+}
 
 bool AnalysisViewServices::IsDead(int32_t state, bool signatureUseIsLive) {
     return DeadCode::IsDead(state, signatureUseIsLive);

@@ -1,14 +1,19 @@
 #pragma once
-// The view objects' services as this program answers them: the dead-code tests of the liveness
-// states, the array type texts and the logical-line routines of the source parser. The scope
-// rules, the library lookup, type inference and the problem queries keep the neutral answers of
-// IViewServices until their subsystems exist.
+// The view objects' services as this program answers them: the scope rules, the library class
+// lookup, inherited members, the dead-code tests of the liveness states, the array type texts and
+// the logical-line routines of the source parser. Type inference and the problem queries keep
+// the neutral answers of IViewServices until their subsystems exist.
 #include "database/ViewServices.h"
 
 namespace codrovan {
 
 class AnalysisViewServices final : public IViewServices {
   public:
+    bool IsAccessibleFrom(int32_t declaringVBModuleNr, int32_t accessingVBModuleNr, ScopeLevel scope, bool flag,
+                          int32_t declaringFileNr, int32_t accessingFileNr) override;
+    bool IsExposedScope(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope) override;
+    int32_t FindLibraryClassModule(int32_t projNr, std::u16string_view libId, std::u16string_view className) override;
+    bool IsInheritedMember(int32_t logModuleNr, int32_t procNr) override;
     bool IsDead(int32_t state, bool signatureUseIsLive) override;
     bool IsDeadNotExposed(int32_t state, bool signatureUseIsLive) override;
     std::u16string PopAttributes(std::u16string_view& text) override;

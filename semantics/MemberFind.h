@@ -1,0 +1,38 @@
+#pragma once
+// Which member a name denotes inside a logical module, looking through its base class and base
+// interfaces, and whether a member declared in a base is an inherited member of a derived module
+// (reachable there by its name, not hidden, shadowed or overridden). Names are given in lower
+// case. Whether a physical module lies in a COM type library is modPhysModule::IsInLibraryModule.
+//
+// Erroneous code can make Inherits lists cyclic (A inherits B, B inherits A): every walk over
+// base modules carries the set of modules it has passed and never enters one twice.
+#include <cstdint>
+#include <string_view>
+
+namespace codrovan::MemberFind {
+
+// The kinds of member FindMember answers (0: not found).
+inline constexpr int32_t kModuleVariable = 1;
+inline constexpr int32_t kStruct = 3;
+inline constexpr int32_t kProcedure = 5;
+inline constexpr int32_t kNestedModule = 6;
+
+// The member of that name: a procedure, else a module-level variable, else a nested module, else a
+// type or enum, each accessible from the accessing physical module (0: the module's own main
+// physical module, and each base's own when the bases are searched); then the bases. With a
+// required scope (0: any) the member found counts only when it has that scope.
+int32_t FindMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& memberNr,
+                   int32_t accessingVBModuleNr, int32_t requiredScope);
+// The module's own variable (the last of that name), type or enum, or nested module (the first).
+int32_t FindModuleVariable(std::u16string_view lowerName, int32_t logModuleNr);
+int32_t FindModuleStruct(std::u16string_view lowerName, int32_t logModuleNr);
+int32_t FindNestedModule(std::u16string_view lowerName, int32_t logModuleNr);
+// The procedure, declared in the module or a base, is an inherited member of the module.
+bool IsInheritedMember(int32_t logModuleNr, int32_t procNr);
+// The variable, declared in the module or a base class, is an inherited member of the module.
+bool IsInheritedVariable(int32_t logModuleNr, int32_t identNr);
+// Looking the name up from the module finds the member (kind 1 variable, 5 procedure) and no
+// other member hides it.
+bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr, int32_t kind);
+
+}  // namespace codrovan::MemberFind
