@@ -2,49 +2,11 @@
 
 #include "database/FileModule.h"
 #include "database/TextHelpers.h"
+#include "database/TypeNames.h"
 
 namespace codrovan::modVBModule {
 
 namespace {
-
-// The names of a type-parameter list without their constraints, joined with ", ".
-std::u16string GenericParamNames(std::u16string_view typeParams) {
-    std::u16string_view text = typeParams;
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-    if (!text.empty() && text.front() == u'(') text.remove_prefix(1);
-    if (!text.empty() && text.back() == u')') text.remove_suffix(1);
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    if (dbtext::StartsWithNoCase(text, u"of ")) text.remove_prefix(3);
-    std::u16string result;
-    std::u16string item;
-    int depth = 0;
-    auto flush = [&] {
-        std::u16string name = dbtext::Trim(item);
-        item.clear();
-        // Drop variance modifiers and the constraint.
-        if (dbtext::StartsWithNoCase(name, u"in "))
-            name = dbtext::Trim(name.substr(3));
-        else if (dbtext::StartsWithNoCase(name, u"out "))
-            name = dbtext::Trim(name.substr(4));
-        size_t blank = name.find(u' ');
-        if (blank != std::u16string::npos) name.resize(blank);
-        if (!result.empty()) result += u", ";
-        result += name;
-    };
-    for (char16_t c : text) {
-        if (c == u'(' || c == u'{')
-            ++depth;
-        else if ((c == u')' || c == u'}') && depth > 0)
-            --depth;
-        if (c == u',' && depth == 0)
-            flush();
-        else
-            item.push_back(c);
-    }
-    flush();
-    return result;
-}
 
 bool IsNetFile(int32_t fileNr) {
     return IsNetVersion(FileModule::GetVBVersion(fileNr));
@@ -53,8 +15,8 @@ bool IsNetFile(int32_t fileNr) {
 }  // namespace
 
 int32_t CountTypeParameters(std::u16string_view typeParams) {
-    if (dbtext::Trim(typeParams).empty()) return 0;
-    std::u16string names = GenericParamNames(typeParams);
+    std::u16string names = GenericParamDisplay(typeParams);
+    if (names.empty()) return 0;
     int32_t commas = 0;
     for (char16_t c : names)
         if (c == u',') ++commas;
@@ -62,8 +24,7 @@ int32_t CountTypeParameters(std::u16string_view typeParams) {
 }
 
 std::u16string GenericParamDisplay(std::u16string_view typeParams) {
-    if (dbtext::Trim(typeParams).empty()) return {};
-    return u"(Of " + GenericParamNames(typeParams) + u")";
+    return Namewarden::GetGenericParamNames(dbtext::Trim(typeParams));
 }
 
 std::u16string QualifiedNameWork(int32_t vbModuleNr, bool withRootNamespace) {
