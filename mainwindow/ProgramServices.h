@@ -10,6 +10,7 @@
 namespace codrovan {
 
 class SettingsStore;
+class Standards;
 
 class ProgramServices final : public StartupServices {
   public:
@@ -21,6 +22,9 @@ class ProgramServices final : public StartupServices {
     UsageCounters& Usage() override { return *usage_; }
     void ShowTabMessage(const TabMessage& message) override;
     void InitSymbols() override;
+    // "/IMPORT" of a ".std" file: the file is read into a standard of its own, then stored.
+    bool LoadNamingStandard(const std::u16string& path) override;
+    bool SaveNamingStandard(const std::u16string& name, bool ignoreIncompatibility) override;
 
     codrovan::MainWindow& Window() { return main_; }
 
@@ -28,6 +32,7 @@ class ProgramServices final : public StartupServices {
     codrovan::MainWindow main_;
     std::unique_ptr<StartupSettings> settings_;
     std::unique_ptr<UsageCounters> usage_;
+    std::unique_ptr<Standards> importedStandard_;
 };
 
 }  // namespace codrovan
