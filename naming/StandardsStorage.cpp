@@ -122,7 +122,10 @@ class Source {
     std::u16string section_;
 };
 
-std::optional<std::u16string> Ask(std::u16string_view prompt, std::u16string_view title) {
+// The given text, else the user's answer to the input box; nullopt when neither gives one.
+std::optional<std::u16string> GivenOrAsked(std::u16string_view given, std::u16string_view prompt,
+                                           std::u16string_view title) {
+    if (!given.empty()) return std::u16string(given);
     InputBoxRequest request;
     request.prompt = std::u16string(prompt);
     request.title = std::u16string(title);
@@ -191,32 +194,19 @@ bool Standards::Load(std::u16string_view name, bool fromFile, bool showWarnings)
 
 bool Standards::LoadFromRegistry(std::u16string_view loadName, bool showWarnings) {
     if (!loadName.empty()) Name = std::u16string(loadName);
-    if (Name.empty()) {
-        std::optional<std::u16string> answer = Ask(u"Load from", ProgramInfo::kTitle);
-        if (!answer) return false;
-        Name = *answer;
-    }
+    std::optional<std::u16string> name = GivenOrAsked(Name, u"Load from", ProgramInfo::kTitle);
+    if (!name) return false;
+    Name = *name;
     return Load(Name, false, showWarnings);
 }
 
 bool Standards::LoadFromFile(std::u16string_view file) {
-    std::u16string path(file);
-    if (path.empty()) {
-        std::optional<std::u16string> answer = Ask(u"Load from", ProgramInfo::kTitle);
-        if (!answer) return false;
-        path = *answer;
-    }
-    return Load(path, true, true);
+    std::optional<std::u16string> path = GivenOrAsked(file, u"Load from", ProgramInfo::kTitle);
+    return path && Load(*path, true, true);
 }
 
 void Standards::SaveToFile(std::u16string_view file) {
-    std::u16string path(file);
-    if (path.empty()) {
-        std::optional<std::u16string> answer = Ask(u"Save as", ProgramInfo::kTitle);
-        if (!answer) return;
-        path = *answer;
-    }
-    Save(path, true);
+    if (std::optional<std::u16string> path = GivenOrAsked(file, u"Save as", ProgramInfo::kTitle)) Save(*path, true);
 }
 
 bool Standards::SaveToRegistry(std::u16string_view saveName, bool ignoreIncompatibility) {
@@ -231,7 +221,7 @@ bool Standards::SaveToRegistry(std::u16string_view saveName, bool ignoreIncompat
     }
     if (!askName && !saveName.empty()) Name = std::u16string(saveName);
     if (askName || Name.empty()) {
-        std::optional<std::u16string> answer = Ask(u"Name standard as:", kTitle);
+        std::optional<std::u16string> answer = GivenOrAsked({}, u"Name standard as:", kTitle);
         if (!answer) return false;
         Name = *answer;
     }
