@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "common/TextView.h"
 #include "platform/PathResolve.h"
 #include "platform/Trash.h"
 #include "platform/Utf.h"
@@ -18,19 +19,6 @@ namespace {
 
 using PathResolve::IsSeparator;
 using PathResolve::PrefixKind;
-
-std::u16string_view TrimBlanks(std::u16string_view text) {
-    size_t start = 0, end = text.size();
-    while (start < end && text[start] == u' ') ++start;
-    while (end > start && text[end - 1] == u' ') --end;
-    return text.substr(start, end - start);
-}
-
-std::u16string_view TrimRight(std::u16string_view text) {
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] == u' ') --end;
-    return text.substr(0, end);
-}
 
 // Length of the part that no name can be taken from: "C:" for drive paths, "\\server\share" for
 // UNC paths, 0 otherwise.
@@ -74,7 +62,7 @@ char16_t SeparatorOf(std::u16string_view path) {
 }
 
 bool StatPath(std::u16string_view path, struct stat& st) {
-    std::u16string_view trimmed = TrimBlanks(path);
+    std::u16string_view trimmed = TextView::Trim(path);
     if (trimmed.empty()) return false;
     std::optional<std::string> native = PathResolve::ToNative(trimmed);
     return native && ::stat(native->c_str(), &st) == 0;
@@ -98,7 +86,7 @@ bool IsRemovableDevice(dev_t dev) {
 }  // namespace
 
 bool ChangeDirectory(std::u16string_view path) {
-    std::optional<std::string> native = PathResolve::ToNative(TrimBlanks(path));
+    std::optional<std::string> native = PathResolve::ToNative(TextView::Trim(path));
     if (!native) return false;
     std::u16string before = PathResolve::CurrentFolder();
     if (::chdir(native->c_str()) != 0) return false;
@@ -220,7 +208,7 @@ std::u16string GetDirectory(std::u16string_view path) {
 }
 
 std::u16string GetDirectoryWithSlash(std::u16string_view path) {
-    std::u16string_view trimmed = TrimRight(path);
+    std::u16string_view trimmed = TextView::RTrim(path);
     if (trimmed.empty() || IsSeparator(trimmed.back())) return std::u16string(trimmed);
     PathResolve::Prefix p = PathResolve::ParsePrefix(trimmed);
     if (p.kind == PrefixKind::DriveRelative && trimmed.size() == 2) return std::u16string(trimmed);
@@ -248,7 +236,7 @@ std::u16string GetDrive(std::u16string_view path) {
 }
 
 DriveType GetDriveType(std::u16string_view path) {
-    std::u16string_view trimmed = TrimBlanks(path);
+    std::u16string_view trimmed = TextView::Trim(path);
     if (trimmed.empty()) return DriveType::Unknown;
     std::optional<std::string> native = PathResolve::ToNative(trimmed);
     if (!native) return DriveType::Unknown;

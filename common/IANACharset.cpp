@@ -3,6 +3,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/TextView.h"
+
 namespace codrovan::IANACharset {
 namespace {
 
@@ -95,14 +97,10 @@ const std::unordered_map<std::string, int>& Names() {
 }  // namespace
 
 int CodePage(std::u16string_view name) {
-    size_t start = 0, end = name.size();
-    while (start < end && (name[start] == u' ' || name[start] == u'\t')) ++start;
-    while (end > start && (name[end - 1] == u' ' || name[end - 1] == u'\t')) --end;
     std::string key;
-    for (size_t i = start; i < end; ++i) {
-        char16_t c = name[i];
+    for (char16_t c : TextView::Trim(name, TextView::Blanks::SpaceTab)) {
         if (c >= 0x80) return 0;
-        key += static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        key += static_cast<char>(TextView::LowerAscii(c));
     }
     auto it = Names().find(key);
     return it == Names().end() ? 0 : it->second;

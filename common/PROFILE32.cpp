@@ -3,26 +3,22 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/TextView.h"
 #include "platform/VBError.h"
 
 namespace codrovan::PROFILE32 {
 
 namespace {
 
-std::u16string_view TrimBlanks(std::u16string_view s) {
-    while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
-    return s;
-}
+using TextView::EqualsNoCase;
 
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-    return SettingsStore::FoldCase(a) == SettingsStore::FoldCase(b);
-}
+// Values in settings files are as people typed them: tabs count as blanks.
+constexpr TextView::Blanks kBlanks = TextView::Blanks::SpaceTab;
 
 // Locale-independent number: optional sign, digits with "." as decimal point, optional exponent;
 // "True" and "False" read as -1 and 0, as a Boolean written to a numeric setting reads in VB.
 bool ParseNumber(std::u16string_view text, double& value) {
-    text = TrimBlanks(text);
+    text = TextView::Trim(text, kBlanks);
     if (EqualsNoCase(text, u"True")) {
         value = -1;
         return true;
@@ -75,7 +71,7 @@ std::optional<std::u16string> ReadText(SettingsStore& store, std::u16string_view
 }
 
 bool FromSettingText(std::u16string_view text, bool& value) {
-    std::u16string_view t = TrimBlanks(text);
+    std::u16string_view t = TextView::Trim(text, kBlanks);
     if (EqualsNoCase(t, u"True")) {
         value = true;
         return true;

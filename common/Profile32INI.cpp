@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "common/ExtFileread.h"
-#include "platform/CaseFold.h"
+#include "common/TextView.h"
 #include "platform/CodePage.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -14,17 +14,14 @@
 namespace codrovan::Profile32INI {
 namespace {
 
+// Names and values of INI files are typed by hand and may hold tabs.
 std::u16string_view TrimBlanks(std::u16string_view text) {
-    size_t first = text.find_first_not_of(u" \t");
-    if (first == std::u16string_view::npos) return {};
-    size_t last = text.find_last_not_of(u" \t");
-    return text.substr(first, last - first + 1);
+    return TextView::Trim(text, TextView::Blanks::SpaceTab);
 }
 
+// The key of a name in the lookups, which ignore letter case.
 std::u16string Fold(std::u16string_view text) {
-    std::u16string folded(text);
-    for (char16_t& c : folded) c = CaseFold::Fold(c);
-    return folded;
+    return TextView::Lower(text);
 }
 
 std::string ByteOrderMark(int encoding) {
@@ -169,7 +166,7 @@ void IniDocument::Save(std::u16string_view file) const {
 
 bool FlagFromValue(const std::u16string* value, bool defaultValue) {
     if (!value || value->empty()) return defaultValue;
-    return !(*value == u"0" || CaseFold::CompareNoCase(*value, u"false") == 0);
+    return !(*value == u"0" || TextView::EqualsNoCase(*value, u"false"));
 }
 
 int16_t IntegerFromValue(const std::u16string* value, int16_t defaultValue) {

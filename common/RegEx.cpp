@@ -4,6 +4,7 @@
 #include <list>
 #include <unordered_map>
 
+#include "common/TextView.h"
 #include "platform/CaseFold.h"
 #include "platform/VBError.h"
 
@@ -28,12 +29,7 @@ bool IsWordChar(char16_t c) {
     return true;
 }
 
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-bool IsSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v';
-}
+using TextView::IsDigit;
 bool IsLineBreak(char16_t c) {
     return c == u'\r' || c == u'\n';
 }
@@ -50,7 +46,7 @@ struct CharClass {
             if (c >= r.first && c <= r.second) return true;
         if ((word && IsWordChar(c)) || (notWord && !IsWordChar(c))) return true;
         if ((digit && IsDigit(c)) || (notDigit && !IsDigit(c))) return true;
-        if ((space && IsSpace(c)) || (notSpace && !IsSpace(c))) return true;
+        if ((space && TextView::IsAsciiSpace(c)) || (notSpace && !TextView::IsAsciiSpace(c))) return true;
         return false;
     }
     bool Matches(char16_t c) const {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "common/TextView.h"
+
 #include "platform/CaseFold.h"
 
 namespace codrovan {
 
 namespace {
 
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
+using TextView::IsDigit;
 
 // Runs of digits compare by value (leading zeros ignored), everything else without regard to case.
 int CompareLogical(std::u16string_view a, std::u16string_view b) {

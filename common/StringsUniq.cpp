@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/CaseFold.h"
 #include "common/StringList.h"
+#include "common/TextView.h"
+#include "platform/CaseFold.h"
 
 namespace codrovan {
 
@@ -20,7 +21,7 @@ std::size_t StringsUniq::Hash::operator()(std::u16string_view s) const {
 bool StringsUniq::Equal::operator()(std::u16string_view a, std::u16string_view b) const {
     if (caseSensitive) return a == b;
     if (a.size() != b.size()) return false;
-    return CaseFold::CompareNoCase(a, b) == 0;
+    return TextView::EqualsNoCase(a, b);
 }
 
 StringsUniq::StringsUniq() : index_(16, Hash{caseSensitive_}, Equal{caseSensitive_}) {}

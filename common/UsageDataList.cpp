@@ -4,19 +4,13 @@
 #include <limits>
 
 #include "common/PROFILE32.h"
+#include "common/TextView.h"
 #include "platform/SettingsStore.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
 
 namespace {
-
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-}
 
 struct Range {
     std::int64_t min, max;
@@ -59,7 +53,7 @@ std::int32_t UsageDataList::SliceValue(std::size_t offset, UsageValueType type) 
     if (offset + width > loaded_.size()) return 0;
     std::uint32_t raw = 0;
     for (int i = 0; i < width; ++i) {
-        int d = HexDigit(loaded_[offset + i]);
+        int d = TextView::HexDigitValue(loaded_[offset + i]);
         if (d < 0) return 0;
         raw = raw * 16 + static_cast<std::uint32_t>(d);
     }

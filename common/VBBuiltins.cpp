@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/DateFunc.h"
+#include "common/TextView.h"
 #include "platform/CaseFold.h"
 #include "platform/VBError.h"
 
@@ -13,15 +14,11 @@ namespace codrovan::VBBuiltins {
 
 namespace {
 
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
+using TextView::IsDigit;
 
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (CaseFold::Fold(a[i]) != CaseFold::Fold(b[i])) return false;
-    return true;
+// Format's named patterns and markers compare as Option Compare Text does.
+bool TextEquals(std::u16string_view a, std::u16string_view b) {
+    return StrComp(a, b, CompareMethod::Text) == 0;
 }
 
 std::u16string Ascii(const std::string& s) {
@@ -351,10 +348,6 @@ std::u16string Two(int n) {
     return Ascii(s);
 }
 
-std::u16string Num(int n) {
-    return Ascii(std::to_string(n));
-}
-
 struct DateToken {
     enum Kind {
         Literal,
@@ -405,19 +398,19 @@ std::vector<DateToken> ParseDatePattern(std::u16string_view p, bool& twelveHour)
             continue;
         }
         std::u16string_view rest = p.substr(i);
-        if (rest.size() >= 5 && EqualsNoCase(rest.substr(0, 5), u"am/pm")) {
+        if (rest.size() >= 5 && TextEquals(rest.substr(0, 5), u"am/pm")) {
             tokens.push_back({DateToken::AmPm, 5, std::u16string(rest.substr(0, 5))});
             twelveHour = true;
             i += 4;
             continue;
         }
-        if (rest.size() >= 3 && EqualsNoCase(rest.substr(0, 3), u"a/p")) {
+        if (rest.size() >= 3 && TextEquals(rest.substr(0, 3), u"a/p")) {
             tokens.push_back({DateToken::AmPm, 3, std::u16string(rest.substr(0, 3))});
             twelveHour = true;
             i += 2;
             continue;
         }
-        if (rest.size() >= 4 && EqualsNoCase(rest.substr(0, 4), u"ampm")) {
+        if (rest.size() >= 4 && TextEquals(rest.substr(0, 4), u"ampm")) {
             tokens.push_back({DateToken::AmPm, 4, u"AM/PM"});
             twelveHour = true;
             i += 3;
@@ -507,13 +500,13 @@ std::vector<DateToken> ParseDatePattern(std::u16string_view p, bool& twelveHour)
 
 std::u16string NamedDateFormat(std::u16string_view pattern, bool& found) {
     found = true;
-    if (EqualsNoCase(pattern, u"Long Date")) return u"dddd, mmmm d, yyyy";
-    if (EqualsNoCase(pattern, u"Medium Date")) return u"dd-mmm-yy";
-    if (EqualsNoCase(pattern, u"Short Date")) return u"m/d/yyyy";
-    if (EqualsNoCase(pattern, u"Long Time")) return u"h:mm:ss AM/PM";
-    if (EqualsNoCase(pattern, u"Medium Time")) return u"hh:mm AM/PM";
-    if (EqualsNoCase(pattern, u"Short Time")) return u"hh:mm";
-    if (EqualsNoCase(pattern, u"General Date")) return u"c";
+    if (TextEquals(pattern, u"Long Date")) return u"dddd, mmmm d, yyyy";
+    if (TextEquals(pattern, u"Medium Date")) return u"dd-mmm-yy";
+    if (TextEquals(pattern, u"Short Date")) return u"m/d/yyyy";
+    if (TextEquals(pattern, u"Long Time")) return u"h:mm:ss AM/PM";
+    if (TextEquals(pattern, u"Medium Time")) return u"hh:mm AM/PM";
+    if (TextEquals(pattern, u"Short Time")) return u"hh:mm";
+    if (TextEquals(pattern, u"General Date")) return u"c";
     found = false;
     return {};
 }
@@ -673,11 +666,7 @@ std::u16string NumberText(double value, bool single) {
 }
 
 bool IsNumeric(std::u16string_view text) {
-    size_t b = 0;
-    size_t e = text.size();
-    while (b < e && (text[b] == u' ' || text[b] == u'\t')) ++b;
-    while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t')) --e;
-    std::u16string_view t = text.substr(b, e - b);
+    std::u16string_view t = TextView::Trim(text, TextView::Blanks::SpaceTab);
     if (t.empty()) return false;
     if (t[0] == u'&') {
         if (t.size() < 3) return false;
@@ -747,15 +736,15 @@ uint8_t CByte(double value) {
 }
 
 std::u16string Format(double value, std::u16string_view pattern) {
-    if (pattern.empty() || EqualsNoCase(pattern, u"General Number")) return NumberText(value);
-    if (EqualsNoCase(pattern, u"Yes/No")) return value != 0 ? u"Yes" : u"No";
-    if (EqualsNoCase(pattern, u"True/False")) return value != 0 ? u"True" : u"False";
-    if (EqualsNoCase(pattern, u"On/Off")) return value != 0 ? u"On" : u"Off";
-    if (EqualsNoCase(pattern, u"Currency")) return Format(value, u"$#,##0.00;($#,##0.00)");
-    if (EqualsNoCase(pattern, u"Fixed")) return Format(value, u"0.00");
-    if (EqualsNoCase(pattern, u"Standard")) return Format(value, u"#,##0.00");
-    if (EqualsNoCase(pattern, u"Percent")) return Format(value, u"0.00%");
-    if (EqualsNoCase(pattern, u"Scientific")) return Format(value, u"0.00E+00");
+    if (pattern.empty() || TextEquals(pattern, u"General Number")) return NumberText(value);
+    if (TextEquals(pattern, u"Yes/No")) return value != 0 ? u"Yes" : u"No";
+    if (TextEquals(pattern, u"True/False")) return value != 0 ? u"True" : u"False";
+    if (TextEquals(pattern, u"On/Off")) return value != 0 ? u"On" : u"Off";
+    if (TextEquals(pattern, u"Currency")) return Format(value, u"$#,##0.00;($#,##0.00)");
+    if (TextEquals(pattern, u"Fixed")) return Format(value, u"0.00");
+    if (TextEquals(pattern, u"Standard")) return Format(value, u"#,##0.00");
+    if (TextEquals(pattern, u"Percent")) return Format(value, u"0.00%");
+    if (TextEquals(pattern, u"Scientific")) return Format(value, u"0.00E+00");
     if (IsDateFormat(pattern)) return FormatDate(value, pattern);
     if (std::isnan(value) || std::isinf(value)) Raise(6, "VBBuiltins.Format");
     std::vector<std::u16string> sections = SplitSections(pattern);
@@ -837,7 +826,7 @@ std::u16string FormatDate(double serial, std::u16string_view pattern) {
                 break;
             case DateToken::Day:
                 if (t.width == 1)
-                    out += Num(d.day);
+                    out += TextView::Number(d.day);
                 else if (t.width == 2)
                     out += Two(d.day);
                 else if (t.width == 3)
@@ -846,18 +835,18 @@ std::u16string FormatDate(double serial, std::u16string_view pattern) {
                     out += Ascii(kDayNames[d.weekday - 1]);
                 break;
             case DateToken::Weekday:
-                out += Num(d.weekday);
+                out += TextView::Number(d.weekday);
                 break;
             case DateToken::Week: {
                 double jan1 = DateSerial(d.year, 1, 1);
                 DateParts first = SplitDate(jan1);
                 int dayOfYear = static_cast<int>(std::trunc(serial) - jan1);
-                out += Num((dayOfYear + first.weekday - 1) / 7 + 1);
+                out += TextView::Number((dayOfYear + first.weekday - 1) / 7 + 1);
                 break;
             }
             case DateToken::Month:
                 if (t.width == 1)
-                    out += Num(d.month);
+                    out += TextView::Number(d.month);
                 else if (t.width == 2)
                     out += Two(d.month);
                 else if (t.width == 3)
@@ -866,18 +855,18 @@ std::u16string FormatDate(double serial, std::u16string_view pattern) {
                     out += Ascii(kMonthNames[d.month - 1]);
                 break;
             case DateToken::Minute:
-                out += t.width >= 2 ? Two(d.minute) : Num(d.minute);
+                out += t.width >= 2 ? Two(d.minute) : TextView::Number(d.minute);
                 break;
             case DateToken::Quarter:
-                out += Num((d.month - 1) / 3 + 1);
+                out += TextView::Number((d.month - 1) / 3 + 1);
                 break;
             case DateToken::DayOfYear:
-                out +=
-                    Num(static_cast<int>(DateSerial(d.year, d.month, d.day) - DateSerial(d.year, 1, 1)) + 1);
+                out += TextView::Number(
+                    static_cast<int>(DateSerial(d.year, d.month, d.day) - DateSerial(d.year, 1, 1)) + 1);
                 break;
             case DateToken::Year:
                 if (t.width == 4)
-                    out += Num(d.year);
+                    out += TextView::Number(d.year);
                 else
                     out += Two(d.year % 100);
                 break;
@@ -887,11 +876,11 @@ std::u16string FormatDate(double serial, std::u16string_view pattern) {
                     h %= 12;
                     if (h == 0) h = 12;
                 }
-                out += t.width >= 2 ? Two(h) : Num(h);
+                out += t.width >= 2 ? Two(h) : TextView::Number(h);
                 break;
             }
             case DateToken::Second:
-                out += t.width >= 2 ? Two(d.second) : Num(d.second);
+                out += t.width >= 2 ? Two(d.second) : TextView::Number(d.second);
                 break;
             case DateToken::AmPm: {
                 bool pm = d.hour >= 12;

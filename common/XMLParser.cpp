@@ -1,14 +1,11 @@
 #include "common/XMLParser.h"
 
+#include "common/TextView.h"
 #include "platform/Utf.h"
 
 namespace codrovan {
 
 namespace {
-
-bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
 
 bool IsNameStart(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c >= 0x80;
@@ -28,7 +25,7 @@ std::size_t TagEnd(std::u16string_view text, std::size_t start) {
         } else if (c == u'"' || c == u'\'') {
             // Quotes open values only after "=" (an apostrophe in a bare word is no quote).
             std::size_t j = i;
-            while (j > start && IsBlank(text[j - 1])) --j;
+            while (j > start && TextView::IsBlankOrBreak(text[j - 1])) --j;
             if (j > start && text[j - 1] == u'=') quote = c;
         } else if (c == u'>') {
             return i;
@@ -61,9 +58,10 @@ std::size_t DocTypeEnd(std::u16string_view text, std::size_t start) {
 void ParseAttributes(std::u16string_view body, XMLTagAttributes& attributes) {
     std::size_t i = 0;
     while (i < body.size()) {
-        while (i < body.size() && (IsBlank(body[i]) || body[i] == u'/' || body[i] == u'?')) ++i;
+        while (i < body.size() && (TextView::IsBlankOrBreak(body[i]) || body[i] == u'/' || body[i] == u'?'))
+            ++i;
         std::size_t nameStart = i;
-        while (i < body.size() && !IsBlank(body[i]) && body[i] != u'=' && body[i] != u'/' &&
+        while (i < body.size() && !TextView::IsBlankOrBreak(body[i]) && body[i] != u'=' && body[i] != u'/' &&
                body[i] != u'>' && !(body[i] == u'?' && i + 1 == body.size()))
             ++i;
         if (i == nameStart) {
@@ -72,11 +70,11 @@ void ParseAttributes(std::u16string_view body, XMLTagAttributes& attributes) {
         }
         std::u16string name(body.substr(nameStart, i - nameStart));
         std::size_t j = i;
-        while (j < body.size() && IsBlank(body[j])) ++j;
+        while (j < body.size() && TextView::IsBlankOrBreak(body[j])) ++j;
         std::u16string value;
         if (j < body.size() && body[j] == u'=') {
             ++j;
-            while (j < body.size() && IsBlank(body[j])) ++j;
+            while (j < body.size() && TextView::IsBlankOrBreak(body[j])) ++j;
             if (j < body.size() && (body[j] == u'"' || body[j] == u'\'')) {
                 char16_t quote = body[j];
                 std::size_t end = body.find(quote, j + 1);
@@ -85,7 +83,7 @@ void ParseAttributes(std::u16string_view body, XMLTagAttributes& attributes) {
                 j = end + 1;
             } else {
                 std::size_t start = j;
-                while (j < body.size() && !IsBlank(body[j]) && body[j] != u'>') ++j;
+                while (j < body.size() && !TextView::IsBlankOrBreak(body[j]) && body[j] != u'>') ++j;
                 value = body.substr(start, j - start);
             }
             i = j;
@@ -133,8 +131,8 @@ bool XMLParser::HandleTag(std::size_t start, std::size_t end) {
         type = XMLTagType::EmptyElementTag;
     }
     std::size_t nameEnd = nameStart;
-    while (nameEnd < end && !IsBlank(text_[nameEnd]) && text_[nameEnd] != u'/' && text_[nameEnd] != u'>' &&
-           !(text_[nameEnd] == u'?' && type == XMLTagType::ProcessingInstruction))
+    while (nameEnd < end && !TextView::IsBlankOrBreak(text_[nameEnd]) && text_[nameEnd] != u'/' &&
+           text_[nameEnd] != u'>' && !(text_[nameEnd] == u'?' && type == XMLTagType::ProcessingInstruction))
         ++nameEnd;
     const std::u16string_view name = text_.substr(nameStart, nameEnd - nameStart);
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "database/TextHelpers.h"
+#include "common/TextView.h"
 #include "database/modPhysModule.h"
 
 namespace codrovan::CtrlMod {
 
-using namespace dbtext;
+using namespace TextView;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "database/Declarator.h"
 
-#include "database/TextHelpers.h"
+#include "common/TextView.h"
 
 namespace codrovan::Declarator {
 
-using namespace dbtext;
+using namespace TextView;
 
 namespace {
 
@@ -19,34 +19,15 @@ bool IsTypeCharacter(char16_t c) {
 
 // Index just behind the bracket group that opens at index open; text.size() when unbalanced.
 size_t SkipGroup(std::u16string_view text, size_t open) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = open; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (inString) {
-            if (c == u'"') inString = false;
-            continue;
-        }
-        if (c == u'"') {
-            inString = true;
-        } else if (c == u'(' || c == u'[' || c == u'{') {
-            ++depth;
-        } else if (c == u')' || c == u']' || c == u'}') {
-            if (--depth == 0) return i + 1;
-        }
-    }
-    return text.size();
-}
-
-// Index of the first top-level occurrence of ch at or after from; npos when none.
-size_t FindTopLevel(std::u16string_view text, char16_t ch, size_t from = 0) {
-    return ScanTopLevel(text, from, [&](size_t i) { return text[i] == ch; });
+    const size_t end = GroupEnd(text, open, kAllBrackets);
+    return end == npos ? text.size() : end;
 }
 
 // Index of a top-level whole word (letter case ignored) at or after from; npos when none.
 size_t FindTopLevelWord(std::u16string_view text, std::u16string_view word, size_t from = 0) {
-    return ScanTopLevel(text, from, [&](size_t i) {
-        return (i == 0 || !IsIdentifierChar(text[i - 1])) && StartsWithNoCase(text.substr(i), word) &&
+    return ScanCode(text, from, kAllBrackets, [&](size_t i, int depth) {
+        return depth == 0 && (i == 0 || !IsIdentifierChar(text[i - 1])) &&
+               StartsWithNoCase(text.substr(i), word) &&
                (i + word.size() == text.size() || !IsIdentifierChar(text[i + word.size()]));
     });
 }
@@ -57,30 +38,21 @@ int32_t FindEnd(std::u16string_view text, int32_t start) {
     if (start < 1) start = 1;
     size_t from = static_cast<size_t>(start) - 1;
     if (from >= text.size()) return static_cast<int32_t>(text.size());
-    size_t comma = FindTopLevel(text, u',', from);
-    return static_cast<int32_t>(comma == std::u16string_view::npos ? text.size() : comma);
+    size_t comma = FindTopLevel(text, u',', from, kAllBrackets);
+    return static_cast<int32_t>(comma == npos ? text.size() : comma);
 }
 
 std::vector<std::u16string> SplitTopLevel(std::u16string_view text) {
     std::vector<std::u16string> parts;
-    if (Trim(text).empty()) return parts;
-    size_t start = 0;
-    while (true) {
-        size_t comma = FindTopLevel(text, u',', start);
-        if (comma == std::u16string_view::npos) {
-            parts.push_back(Trim(text.substr(start)));
-            break;
-        }
-        parts.push_back(Trim(text.substr(start, comma - start)));
-        start = comma + 1;
-    }
+    if (IsBlankText(text, Blanks::SpaceTab)) return parts;
+    for (std::u16string_view part : TextView::SplitTopLevel(text, u',', kAllBrackets))
+        parts.emplace_back(Trim(part, Blanks::SpaceTab));
     return parts;
 }
 
 Parts Parse(std::u16string_view declarator) {
     Parts parts;
-    std::u16string text = Trim(declarator);
-    std::u16string_view t = text;
+    std::u16string_view t = Trim(declarator, Blanks::SpaceTab);
     size_t i = 0;
     if (!t.empty() && t[0] == u'[') {
         size_t close = t.find(u']');
@@ -100,22 +72,22 @@ Parts Parse(std::u16string_view declarator) {
         i = end;
     }
     std::u16string_view rest = t.substr(i);
-    size_t eq = FindTopLevel(rest, u'=');
+    size_t eq = FindTopLevel(rest, u'=', 0, kAllBrackets);
     std::u16string_view head = rest.substr(0, eq);
-    if (eq != std::u16string_view::npos) parts.ValueText = Trim(rest.substr(eq + 1));
+    if (eq != std::u16string_view::npos)
+        parts.ValueText = std::u16string(Trim(rest.substr(eq + 1), Blanks::SpaceTab));
     size_t as = FindTopLevelWord(head, u"As");
     if (as != std::u16string_view::npos) {
         parts.HasAs = true;
-        std::u16string type = Trim(head.substr(as + 2));
+        std::u16string_view type = Trim(head.substr(as + 2), Blanks::SpaceTab);
         if (StartsWithNoCase(type, u"New ")) {
             parts.IsNew = true;
-            type = Trim(std::u16string_view(type).substr(4));
+            type = Trim(type.substr(4), Blanks::SpaceTab);
         }
         parts.TypeText = type;
     } else if (parts.TypeChar.empty() || parts.TypeChar == u"?") {
         // A "?" written after the bounds: x()?
-        std::u16string tail = Trim(head);
-        if (tail == u"?") parts.TypeChar += u"?";
+        if (Trim(head, Blanks::SpaceTab) == u"?") parts.TypeChar += u"?";
     }
     return parts;
 }

@@ -32,4 +32,9 @@ Parts Parse(std::u16string_view declarator);
 // The first parenthesised group of a text without its parentheses; empty when there is none.
 std::u16string FirstGroup(std::u16string_view text);
 
+// The bounds text of an array declarator, as written: "()", "(1 To 10)", "(,)".
+inline bool IsArrayBounds(std::u16string_view bounds) {
+    return bounds.size() >= 2 && bounds.front() == u'(' && bounds.back() == u')';
+}
+
 }  // namespace codrovan::Declarator

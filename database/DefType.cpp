@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "common/TextView.h"
 #include "database/Tables.h"
-#include "database/TextHelpers.h"
 
 namespace codrovan::DefType {
 
-using namespace dbtext;
+using namespace TextView;
 
 namespace {
 
@@ -41,9 +41,9 @@ int LetterIndex(char16_t c) {
 }  // namespace
 
 std::u16string ParseDefStatement(std::u16string_view statement, int32_t fileNr) {
-    std::u16string text = Trim(statement);
+    std::u16string_view text = Trim(statement, Blanks::SpaceTab);
     size_t wordEnd = text.find(u' ');
-    std::u16string_view word = std::u16string_view(text).substr(0, wordEnd);
+    std::u16string_view word = text.substr(0, wordEnd);
     size_t found = kKeywords.size();
     for (size_t i = 0; i < kKeywords.size(); ++i)
         if (EqualsNoCase(word, kKeywords[i].keyword)) found = i;
@@ -51,10 +51,10 @@ std::u16string ParseDefStatement(std::u16string_view statement, int32_t fileNr) 
     std::array<bool, 26> letters{};
     bool any = false;
     // Letter ranges: "A-Z", "I-N, X".
-    std::u16string_view rest = std::u16string_view(text).substr(wordEnd + 1);
+    std::u16string_view rest = text.substr(wordEnd + 1);
     while (!rest.empty()) {
         size_t comma = rest.find(u',');
-        std::u16string range = Trim(rest.substr(0, comma));
+        std::u16string_view range = Trim(rest.substr(0, comma), Blanks::SpaceTab);
         rest = comma == std::u16string_view::npos ? std::u16string_view() : rest.substr(comma + 1);
         std::u16string compact;
         for (char16_t c : range)

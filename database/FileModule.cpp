@@ -8,15 +8,17 @@
 
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
+#include "common/TextView.h"
+#include "common/VBCodeManipulator.h"
 #include "database/ProcModule.h"
-#include "database/TextHelpers.h"
+#include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
 namespace codrovan::FileModule {
 
-using namespace dbtext;
+using namespace TextView;
 
 namespace {
 
@@ -60,8 +62,8 @@ void RemoveFromNameIndex(FileTable& table, int32_t nr) {
 std::u16string Plural(std::u16string_view word) {
     std::u16string out(word);
     if (out.empty()) return out;
-    char16_t last = LowerChar(out.back());
-    char16_t beforeLast = out.size() > 1 ? LowerChar(out[out.size() - 2]) : u'\0';
+    char16_t last = CaseFold::Lower(out.back());
+    char16_t beforeLast = out.size() > 1 ? CaseFold::Lower(out[out.size() - 2]) : u'\0';
     if (last == u's' || last == u'x' || (last == u'h' && (beforeLast == u'c' || beforeLast == u's')))
         return out + u"es";
     if (last == u'y' && beforeLast != u'a' && beforeLast != u'e' && beforeLast != u'o' && beforeLast != u'u')
@@ -103,35 +105,10 @@ const std::array<const char16_t*, kFileKindCount + 1> kKindNames = {
 };
 
 bool ExtensionIn(std::u16string_view path, std::initializer_list<std::u16string_view> list) {
-    std::u16string ext = UpperAscii(ExtensionPart(path));
+    std::u16string ext = UpperAscii(Filename::GetExtension(path));
     for (auto e : list)
         if (ext == e) return true;
     return false;
-}
-
-// Line breaks become CR LF, tabs four blanks; in code the Unicode blanks become ordinary ones.
-std::u16string NormalizeText(std::u16string_view text, bool replaceSpaces, bool replaceNoBreakSpace) {
-    std::u16string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (c == u'\r') {
-            out += u"\r\n";
-            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        } else if (c == u'\n' || c == 0x2028 || c == 0x2029) {
-            out += u"\r\n";
-        } else if (c == u'\t') {
-            out += u"    ";
-        } else if (replaceSpaces && (c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F ||
-                                     c == 0x205F || c == 0x3000)) {
-            out.push_back(u' ');
-        } else if (replaceSpaces && replaceNoBreakSpace && c == 0x00A0) {
-            out.push_back(u' ');
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -303,7 +280,7 @@ FileKind GetFileKindByExtension(std::u16string_view path, VBVersionCode version)
         {u"PDM", FileKind::RelatedFile},
         {u"XAML", FileKind::XAMLFile},
     };
-    std::u16string ext = UpperAscii(ExtensionPart(path));
+    std::u16string ext = UpperAscii(Filename::GetExtension(path));
     if (ext == u"TXT") return version == VBVersionCode::VB3 ? FileKind::Module : FileKind::UnanalyzedFile;
     auto it = kByExtension.find(ext);
     return it == kByExtension.end() ? FileKind::UnanalyzedFile : it->second;
@@ -547,33 +524,35 @@ std::u16string GetShortName(int32_t fileNr) {
     if (!Files().IsValid(fileNr)) return {};
     const FileRecord& rec = Files()[fileNr];
     if (!rec.ShortName.empty()) return rec.ShortName;
-    return std::u16string(FileNamePart(rec.Path));
+    return std::u16string(Filename::GetName(rec.Path));
 }
 
 void SetShortNames() {
     FileTable& table = Files();
     std::unordered_map<std::u16string, std::vector<int32_t>> byName;
-    for (int32_t nr = 1; nr <= table.Count(); ++nr) byName[Lower(FileNamePart(table[nr].Path))].push_back(nr);
+    for (int32_t nr = 1; nr <= table.Count(); ++nr)
+        byName[Lower(Filename::GetName(table[nr].Path))].push_back(nr);
     // The trailing `parts` components of a path.
     auto suffix = [](std::u16string_view path, int parts) {
         size_t i = path.size();
         while (i > 0) {
-            if (IsSeparator(path[i - 1]) && --parts == 0) break;
+            if (PathResolve::IsSeparator(path[i - 1]) && --parts == 0) break;
             --i;
         }
         return path.substr(i);
     };
     for (auto& [name, nrs] : byName) {
         if (nrs.size() == 1) {
-            table[nrs[0]].ShortName = std::u16string(FileNamePart(table[nrs[0]].Path));
+            table[nrs[0]].ShortName = std::u16string(Filename::GetName(table[nrs[0]].Path));
             continue;
         }
         // Clashing names take as many parent folders as make them differ within the group.
         size_t maxParts = 1;
         for (int32_t nr : nrs) {
             const auto& p = table[nr].Path;
-            maxParts =
-                std::max(maxParts, static_cast<size_t>(std::count_if(p.begin(), p.end(), IsSeparator)) + 1);
+            maxParts = std::max(
+                maxParts,
+                static_cast<size_t>(std::count_if(p.begin(), p.end(), PathResolve::IsSeparator)) + 1);
         }
         for (size_t parts = 2; parts <= maxParts + 1; ++parts) {
             std::unordered_set<std::u16string> seen;
@@ -584,7 +563,7 @@ void SetShortNames() {
             if (unique || parts > maxParts) {
                 for (int32_t nr : nrs) {
                     std::u16string_view s = suffix(table[nr].Path, static_cast<int>(parts));
-                    while (!s.empty() && IsSeparator(s.front())) s.remove_prefix(1);
+                    while (!s.empty() && PathResolve::IsSeparator(s.front())) s.remove_prefix(1);
                     table[nr].ShortName = std::u16string(s);
                 }
                 break;
@@ -598,8 +577,8 @@ std::u16string GetLongDisplayName(int32_t fileNr) {
     const FileRecord& rec = Files()[fileNr];
     std::u16string shortName = GetShortName(fileNr);
     std::u16string text = shortName;
-    std::u16string folder = FolderPart(shortName);
-    if (!folder.empty()) text = FileNamePart(shortName) + u" - " + folder;
+    std::u16string folder = Filename::GetDirectory(shortName);
+    if (!folder.empty()) text = Filename::GetName(shortName) + u" - " + folder;
     if (!rec.ModuleName.empty()) text = rec.ModuleName + u" (" + text + u")";
     return text;
 }
@@ -607,20 +586,20 @@ std::u16string GetLongDisplayName(int32_t fileNr) {
 std::u16string GetNameAndFilename(int32_t fileNr) {
     if (!Files().IsValid(fileNr)) return {};
     const FileRecord& rec = Files()[fileNr];
-    std::u16string name(FileNamePart(rec.Path));
+    std::u16string name(Filename::GetName(rec.Path));
     if (!rec.ModuleName.empty() && !EqualsNoCase(rec.ModuleName, name) &&
-        !EqualsNoCase(rec.ModuleName, BaseNamePart(rec.Path)))
+        !EqualsNoCase(rec.ModuleName, Filename::GetBaseName(rec.Path)))
         return name + u" (" + rec.ModuleName + u")";
     return name;
 }
 
 std::u16string StripResourceNumber(std::u16string_view path) {
-    std::u16string last = FileNamePart(path);
+    std::u16string last = Filename::GetName(path);
     if (last.empty() || last.size() == path.size()) return std::u16string(path);
     for (char16_t c : last)
         if (c < u'0' || c > u'9') return std::u16string(path);
     if (PathExists(path)) return std::u16string(path);
-    return FolderPart(path);
+    return Filename::GetDirectory(path);
 }
 
 std::vector<int32_t> GetSortedFileNrs(bool byPath) {
@@ -648,7 +627,8 @@ bool LoadFileContents(int32_t fileNr) {
     int encoding = 0;
     std::u16string text = ExtFileread::DecodeText(bytes, 0, encoding);
     VBVersionCode version = Projs().IsValid(rec.ProjNr) ? Projs()[rec.ProjNr].VBVersion : rec.VBVersion;
-    rec.Contents = NormalizeText(text, rec.HasCode, IsNetVersion(version));
+    VBCodeManipulator::NormalizeText(text, rec.HasCode, IsNetVersion(version));
+    rec.Contents = std::move(text);
     rec.CodePage = encoding;
     rec.ContentsLoaded = true;
     return true;

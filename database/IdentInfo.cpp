@@ -1,10 +1,10 @@
 #include "database/IdentInfo.h"
 
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
 #include "database/LogModInfo.h"
 #include "database/ParamInfo.h"
-#include "database/TextHelpers.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
 #include "database/modLogModule.h"
@@ -16,10 +16,6 @@ namespace {
 const IdentRecord& RecordOf(int32_t nr, bool isLocal) {
     IdentTable& table = isLocal ? LocalIdents() : Idents();
     return table[table.IsValid(nr) ? nr : 0];
-}
-
-bool HasLetter(const std::u16string& letters, char16_t letter) {
-    return letters.find(letter) != std::u16string::npos;
 }
 
 int32_t LogModuleOf(const IdentRecord& rec) {
@@ -124,12 +120,12 @@ std::u16string IdentInfo::InitialValueVB() const {
     const IdentRecord& rec = RecordOf(nr_, isLocal_);
     if (rec.IsConst || !rec.ValueText.empty()) return rec.ValueText;
     for (char16_t letter : {ModifierLetters::New, ModifierLetters::For, u'\u00DC', ModifierLetters::Catch})
-        if (HasLetter(rec.ModifierLetters, letter)) return {};
-    return Types::GetDefaultValue(dbtext::Lower(Datatype()), VBVersion());
+        if (ModifierLetters::Has(rec.ModifierLetters, letter)) return {};
+    return Types::GetDefaultValue(TextView::Lower(Datatype()), VBVersion());
 }
 
 bool IdentInfo::IsAutoInstantiate() const {
-    return HasLetter(RecordOf(nr_, isLocal_).ModifierLetters, ModifierLetters::New) &&
+    return ModifierLetters::Has(RecordOf(nr_, isLocal_).ModifierLetters, ModifierLetters::New) &&
            IsClassicVersion(VBVersion());
 }
 
@@ -153,7 +149,8 @@ bool IdentInfo::IsConstantValue() const {
     if (rec.IsConst) return true;
     int32_t writes = rec.WriteCount;
     const bool isParam = isLocal_ && rec.Passing != PassingMode::None;
-    if (!isParam && (!rec.ValueText.empty() || HasLetter(rec.ModifierLetters, ModifierLetters::New)))
+    if (!isParam &&
+        (!rec.ValueText.empty() || ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::New)))
         --writes;
     if (writes > 0) return false;
     if (isParam) return !rec.ArgumentPassed && ParamInfo(nr_).IsOptionalNeverPassed();
@@ -209,11 +206,11 @@ bool ConstInfo::IsString() {
     const IdentRecord& rec = RecordOf(nr_, isLocal_);
     const bool isNet = VBVersion() > VBVersionCode::VBA7;
     if (rec.TypeChar == u"$") return true;
-    const std::u16string type = dbtext::Lower(rec.TypeName);
+    const std::u16string type = TextView::Lower(rec.TypeName);
     if (type == u"string" || (isNet && type == u"char")) return true;
     if (IsStringLiteral(rec.ValueText, false)) return true;
     if (IsStringLiteral(ViewServices::Get().GetConstValueText(nr_, isLocal_), isNet)) return true;
-    const std::u16string inferred = dbtext::Lower(ViewServices::Get().GetIdentTypeName(nr_, isLocal_));
+    const std::u16string inferred = TextView::Lower(ViewServices::Get().GetIdentTypeName(nr_, isLocal_));
     return inferred == u"string" || (isNet && inferred == u"char");
 }
 

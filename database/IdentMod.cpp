@@ -1,28 +1,15 @@
 #include "database/IdentMod.h"
 
+#include "common/TextView.h"
 #include "database/Declarator.h"
 #include "database/DefType.h"
 #include "database/FileModule.h"
 #include "database/LocalIdentMod.h"
-#include "database/TextHelpers.h"
 #include "database/Types.h"
 
 namespace codrovan::IdentMod {
 
-using namespace dbtext;
-
-namespace {
-
-bool HasLetter(std::u16string_view letters, char16_t letter) {
-    return letters.find(letter) != std::u16string_view::npos;
-}
-
-std::u16string TrimRight(std::u16string_view text) {
-    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-    return std::u16string(text);
-}
-
-}  // namespace
+using namespace TextView;
 
 int32_t AddIdent(int32_t vbModuleNr, std::u16string_view letters, std::u16string_view name,
                  std::u16string_view typeChar, std::u16string_view bounds, std::u16string_view typeText,
@@ -34,12 +21,12 @@ int32_t AddIdent(int32_t vbModuleNr, std::u16string_view letters, std::u16string
     rec.Bounds = std::u16string(bounds);
     rec.TypeName = std::u16string(typeText);
     rec.IsConst = isConst;
-    rec.IsArray = !isConst && IsArrayBounds(bounds);
+    rec.IsArray = !isConst && Declarator::IsArrayBounds(bounds);
     rec.LineNr = lineNr;
     rec.FirstInStatement = firstInStatement;
     rec.ValueText = std::u16string(valueText);
     rec.VBModuleNr = vbModuleNr;
-    rec.WithEvents = HasLetter(letters, ModifierLetters::WithEvents);
+    rec.WithEvents = ModifierLetters::Has(letters, ModifierLetters::WithEvents);
     ScopeLevel defaultScope = ScopeLevel::Private;
     if (VBModules().IsValid(vbModuleNr)) {
         const VBModuleRecord& module = VBModules()[vbModuleNr];
@@ -85,7 +72,7 @@ int32_t FindDeclaratorEnd(std::u16string_view text, int32_t start, VBVersionCode
 std::u16string GetQualifiedName(int32_t identNr, bool withTypeChar) {
     if (!Idents().IsValid(identNr)) return {};
     const IdentRecord& rec = Idents()[identNr];
-    std::u16string name = TrimRight(rec.Name);
+    std::u16string name(RTrim(rec.Name));
     if (withTypeChar) name += rec.TypeChar;
     if (VBModules().IsValid(rec.VBModuleNr)) return VBModules()[rec.VBModuleNr].Name + u"." + name;
     return name;
@@ -110,7 +97,7 @@ std::u16string GetNameWithParens(int32_t identNr) {
 std::u16string GetDeclarationText(const IdentRecord& rec, bool noInferredType, bool omitValue) {
     std::u16string text = rec.Name + rec.TypeChar + rec.Bounds;
     if (!rec.TypeName.empty()) {
-        text += HasLetter(rec.ModifierLetters, ModifierLetters::New) ? u" As New " : u" As ";
+        text += ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::New) ? u" As New " : u" As ";
         text += rec.TypeName;
     }
     if (rec.IsConst && !omitValue && !rec.ValueText.empty()) text += u" = " + rec.ValueText;
@@ -152,12 +139,12 @@ std::u16string GetDeclaredType(const IdentRecord& rec) {
     if (!typeChar.empty() && typeChar.back() == u'?') typeChar.pop_back();
     if (!typeChar.empty()) return typeChar;
     std::u16string type = rec.TypeName;
-    if (HasLetter(rec.ModifierLetters, ModifierLetters::New)) {
+    if (ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::New)) {
         // The New form without constructor arguments or initializer.
         size_t open = type.find(u'(');
         if (open != std::u16string::npos &&
             !StartsWithNoCase(std::u16string_view(type).substr(open), u"(Of "))
-            type = Trim(std::u16string_view(type).substr(0, open));
+            type = std::u16string(Trim(std::u16string_view(type).substr(0, open), Blanks::SpaceTab));
     }
     return type;
 }
@@ -175,8 +162,8 @@ bool IsSharedVariable(int32_t identNr) {
     if (!Idents().IsValid(identNr)) return false;
     const IdentRecord& rec = Idents()[identNr];
     if (rec.IsConst) return false;
-    if (HasLetter(rec.ModifierLetters, ModifierLetters::Shared) ||
-        HasLetter(rec.ModifierLetters, ModifierLetters::SharedAfterDim))
+    if (ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::Shared) ||
+        ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::SharedAfterDim))
         return true;
     if (!IsNetVersion(FileModule::GetVBVersion(rec.FileNr))) return false;
     if (VBModules().IsValid(rec.VBModuleNr) && VBModules()[rec.VBModuleNr].Kind == ModuleKind::Module)

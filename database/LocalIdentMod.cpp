@@ -1,27 +1,23 @@
 #include "database/LocalIdentMod.h"
 
+#include "common/TextView.h"
 #include "database/Declarator.h"
 #include "database/FileModule.h"
-#include "database/TextHelpers.h"
 #include "database/Types.h"
 
 namespace codrovan::LocalIdentMod {
 
-using namespace dbtext;
+using namespace TextView;
 
 namespace {
 
 constexpr int32_t kMaxParams = 255;
 
-bool HasLetter(std::u16string_view letters, char16_t letter) {
-    return letters.find(letter) != std::u16string_view::npos;
-}
-
 // Removes a leading keyword (letter case ignored, followed by a blank) and reports whether it
 // was there.
 bool TakeKeyword(std::u16string& text, std::u16string_view keyword) {
     if (text.size() > keyword.size() && StartsWithNoCase(text, keyword) && text[keyword.size()] == u' ') {
-        text = Trim(std::u16string_view(text).substr(keyword.size() + 1));
+        text = std::u16string(Trim(std::u16string_view(text).substr(keyword.size() + 1), Blanks::SpaceTab));
         return true;
     }
     return false;
@@ -51,8 +47,8 @@ int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16strin
     rec.ValueText = std::u16string(valueText);
     rec.IsLambdaParam = isLambdaParam;
     rec.ProcNr = procNr;
-    rec.IsConst = HasLetter(letters, ModifierLetters::Const);
-    rec.IsArray = !rec.IsConst && IsArrayBounds(bounds);
+    rec.IsConst = ModifierLetters::Has(letters, ModifierLetters::Const);
+    rec.IsArray = !rec.IsConst && Declarator::IsArrayBounds(bounds);
     if (Procs().IsValid(procNr)) {
         rec.FileNr = Procs()[procNr].FileNr;
         rec.VBModuleNr = Procs()[procNr].VBModuleNr;
@@ -102,7 +98,7 @@ void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr
             if (param.front() == u'<') {
                 size_t close = param.find(u'>');
                 if (close == std::u16string::npos) break;
-                param = Trim(std::u16string_view(param).substr(close + 1));
+                param = std::u16string(Trim(std::u16string_view(param).substr(close + 1), Blanks::SpaceTab));
                 more = true;
             } else if (param.front() == u'[') {
                 // Direction marks such as "[in, out]"; anything else in brackets is an escaped name.
@@ -123,7 +119,7 @@ void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr
                 }
                 if (!marks) break;
                 inOut |= bits;
-                param = Trim(std::u16string_view(param).substr(close + 1));
+                param = std::u16string(Trim(std::u16string_view(param).substr(close + 1), Blanks::SpaceTab));
                 more = true;
             } else if (TakeKeyword(param, u"Optional")) {
                 isOptional = more = true;
@@ -147,7 +143,7 @@ void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr
 }
 
 void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_t lineNr) {
-    std::u16string text = Trim(statement);
+    std::u16string text = std::u16string(Trim(statement, Blanks::SpaceTab));
     std::u16string letters;
     if (TakeKeyword(text, u"Dim")) {
         letters = u"D";
@@ -194,8 +190,9 @@ bool IsStatic(int32_t localIdentNr) {
     if (!LocalIdents().IsValid(localIdentNr)) return false;
     const IdentRecord& rec = LocalIdents()[localIdentNr];
     if (rec.IsConst || rec.Passing != PassingMode::None) return false;
-    if (HasLetter(rec.ModifierLetters, ModifierLetters::Static)) return true;
-    return Procs().IsValid(rec.ProcNr) && HasLetter(Procs()[rec.ProcNr].Modifiers, ModifierLetters::Static);
+    if (ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::Static)) return true;
+    return Procs().IsValid(rec.ProcNr) &&
+           ModifierLetters::Has(Procs()[rec.ProcNr].Modifiers, ModifierLetters::Static);
 }
 
 namespace {
@@ -219,7 +216,7 @@ bool IsCoordinateName(int32_t localIdentNr) {
 bool IsTentativeForVariable(int32_t localIdentNr) {
     if (!LocalIdents().IsValid(localIdentNr)) return false;
     const IdentRecord& rec = LocalIdents()[localIdentNr];
-    return rec.Tentative && HasLetter(rec.ModifierLetters, ModifierLetters::For);
+    return rec.Tentative && ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::For);
 }
 
 std::u16string GetDefaultValueText(int32_t localIdentNr) {

@@ -8,6 +8,7 @@
 
 #include "common/RegEx.h"
 #include "common/StringsUniq.h"
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
@@ -20,7 +21,6 @@
 #include "database/ProcModule.h"
 #include "database/ProjInfos.h"
 #include "database/StructMod.h"
-#include "database/TextHelpers.h"
 #include "database/TypeRefInfo.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
@@ -712,7 +712,7 @@ LogModInfos LogModInfo::WidensToLogModInfos_Work() const {
 ProcInfos LogModInfo::GetProcInfos(bool inherited, std::u16string_view name) const {
     ProcInfos result;
     for (int32_t procNr : Rec().ProcList)
-        if (Procs().IsValid(procNr) && (name.empty() || dbtext::EqualsNoCase(Procs()[procNr].Name, name)))
+        if (Procs().IsValid(procNr) && (name.empty() || TextView::EqualsNoCase(Procs()[procNr].Name, name)))
             result.Add(procNr);
     if (!inherited) return result;
     const LogModInfos bases = InheritsInfos_All();
@@ -721,7 +721,7 @@ ProcInfos LogModInfo::GetProcInfos(bool inherited, std::u16string_view name) con
     for (const LogModInfo& base : bases)
         for (int32_t procNr : LogRec(base.Nr()).ProcList)
             if (Procs().IsValid(procNr) &&
-                (name.empty() || dbtext::EqualsNoCase(Procs()[procNr].Name, name)) &&
+                (name.empty() || TextView::EqualsNoCase(Procs()[procNr].Name, name)) &&
                 services.IsInheritedMember(nr_, procNr))
                 result.Add(procNr);
     return result;
@@ -729,7 +729,7 @@ ProcInfos LogModInfo::GetProcInfos(bool inherited, std::u16string_view name) con
 
 std::optional<ProcInfo> LogModInfo::FindProcedureByName(std::u16string_view procName) const {
     for (int32_t procNr : Rec().ProcList)
-        if (Procs().IsValid(procNr) && dbtext::EqualsNoCase(Procs()[procNr].Name, procName))
+        if (Procs().IsValid(procNr) && TextView::EqualsNoCase(Procs()[procNr].Name, procName))
             return ProcInfo(procNr);
     return std::nullopt;
 }
@@ -740,7 +740,7 @@ int32_t LogModInfo::FindProcedureWithEqualSignature(int32_t compareProcNr) const
     for (int32_t procNr : Rec().ProcList) {
         if (!Procs().IsValid(procNr)) continue;
         const ProcRecord& proc = Procs()[procNr];
-        if (!dbtext::EqualsNoCase(proc.Name, compare.Name)) continue;
+        if (!TextView::EqualsNoCase(proc.Name, compare.Name)) continue;
         const bool kindFits =
             proc.PropertyKind == compare.PropertyKind ||
             (proc.PropertyKind == PropertyKind::NetProperty && compare.PropertyKind != PropertyKind::None) ||
@@ -859,8 +859,8 @@ bool LogModInfo::IsMustInheritInheritsConcreteClass() const {
     if (!IsMustInherit() || !LogModules().IsValid(baseNr) ||
         HasModifier(baseNr, ModifierLetters::MustInherit))
         return false;
-    const std::u16string name = dbtext::Lower(LogModules()[baseNr].Name);
-    const std::u16string qualified = dbtext::Lower(modVBModule::LogModuleQualifiedName(baseNr));
+    const std::u16string name = TextView::Lower(LogModules()[baseNr].Name);
+    const std::u16string qualified = TextView::Lower(modVBModule::LogModuleQualifiedName(baseNr));
     return name != u"object" && qualified != u"system.object";
 }
 
@@ -983,7 +983,7 @@ std::optional<ProcInfo> LogModInfo::InitializeEventInfo() const {
         default:
             return std::nullopt;
     }
-    return FindProcedureByName(dbtext::Lower(FileModule::GetBaseClassName(MainFileNr())) + u"_initialize");
+    return FindProcedureByName(TextView::Lower(FileModule::GetBaseClassName(MainFileNr())) + u"_initialize");
 }
 
 ProcInfos LogModInfo::ConstructorInfos(int32_t callParams, int32_t visibleInPhysModule, bool isShared) const {
@@ -1032,7 +1032,7 @@ bool IsWordChar(char16_t c) {
 
 // The lower-cased text ends with the wanted type as a whole word.
 bool EndsWithWord(std::u16string_view lowerText, std::u16string_view wanted) {
-    const std::u16string lowerWanted = dbtext::Lower(wanted);
+    const std::u16string lowerWanted = TextView::Lower(wanted);
     if (lowerText.size() < lowerWanted.size() ||
         lowerText.substr(lowerText.size() - lowerWanted.size()) != lowerWanted)
         return false;
@@ -1050,7 +1050,7 @@ std::optional<ProcInfo> FindFunctionIn(int32_t logModuleNr, std::u16string_view 
         if (proc.ProcType() != ProcKind::Function) continue;
         const int32_t count = acceptExtraOptionalParams ? proc.CallParamsRequired(true) : proc.ParamCount();
         if (count != params) continue;
-        const std::u16string lowerReturn = dbtext::Lower(Procs()[proc.Nr()].ReturnType);
+        const std::u16string lowerReturn = TextView::Lower(Procs()[proc.Nr()].ReturnType);
         if (returnType.empty() ? !lowerReturn.empty() : !EndsWithWord(lowerReturn, returnType)) continue;
         if (whereVisible > 0 && !proc.IsVisible(whereVisible)) continue;
         return proc;
@@ -1107,7 +1107,7 @@ ProcInfos LogModInfo::GetExtensionMethods_ForModule(int32_t extendedLogModuleNr,
     for (int32_t procNr : Rec().ProcList) {
         if (!Procs().IsValid(procNr)) continue;
         const ProcRecord& proc = Procs()[procNr];
-        if (proc.IsExtensionMethod && dbtext::Lower(proc.Name) == name &&
+        if (proc.IsExtensionMethod && TextView::Lower(proc.Name) == name &&
             ProcInfo(procNr).IsExtensionMethodFor(extendedLogModuleNr))
             result.Add(procNr);
     }

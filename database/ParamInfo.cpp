@@ -1,10 +1,10 @@
 #include "database/ParamInfo.h"
 
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/IdentInfo.h"
 #include "database/IdentMod.h"
 #include "database/ProcInfo.h"
-#include "database/TextHelpers.h"
 #include "database/ViewServices.h"
 
 namespace codrovan {
@@ -55,7 +55,7 @@ bool ParamInfo::MustBeByRef() const {
     if (rec.IsParamArray || rec.IsArray || !rec.Bounds.empty()) return true;
     const Objectness objectness =
         ViewServices::Get().GetObjectness(static_cast<TypeRefKind>(rec.TypeRefKind), rec.TypeRefNr,
-                                          dbtext::Lower(IdentMod::GetDeclaredType(rec)), version);
+                                          TextView::Lower(IdentMod::GetDeclaredType(rec)), version);
     return objectness == Objectness::Unknown || objectness == Objectness::ClassicRecord;
 }
 

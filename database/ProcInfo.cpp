@@ -1,5 +1,6 @@
 #include "database/ProcInfo.h"
 
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "database/DefType.h"
 #include "database/FileModule.h"
@@ -9,7 +10,6 @@
 #include "database/ParamInfo.h"
 #include "database/ProcInfos.h"
 #include "database/ProcModule.h"
-#include "database/TextHelpers.h"
 #include "database/TypeRefInfo.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
@@ -18,10 +18,6 @@
 namespace codrovan {
 
 namespace {
-
-bool HasLetter(const std::u16string& letters, char16_t letter) {
-    return letters.find(letter) != std::u16string::npos;
-}
 
 const VBModuleRecord& PhysRec(int32_t vbModuleNr) {
     return VBModules()[VBModules().IsValid(vbModuleNr) ? vbModuleNr : 0];
@@ -38,7 +34,7 @@ std::u16string ProcInfo::Name() const {
 }
 
 std::u16string ProcInfo::TypeChar() const {
-    return dbtext::Trim(Rec().TypeChar);
+    return std::u16string(TextView::Trim(Rec().TypeChar, TextView::Blanks::SpaceTab));
 }
 
 VBVersionCode ProcInfo::VBVersion() const {
@@ -112,7 +108,7 @@ bool ProcInfo::GetDeclareAliases(std::u16string& name1, std::u16string& name2) c
     name2.clear();
     const ProcRecord& rec = Rec();
     if (rec.IsDllExport) {
-        name1 = rec.Name.empty() ? u"#" + dbtext::Number(rec.Ordinal) : rec.Name;
+        name1 = rec.Name.empty() ? u"#" + TextView::Number(rec.Ordinal) : rec.Name;
         return true;
     }
     if (!rec.IsDeclare && !rec.IsDllImport) return false;
@@ -179,7 +175,7 @@ Objectness ProcInfo::ReturnTypeObjectness() const {
     if (!rec.IsFunction) return Objectness::Unknown;
     if (Types::IsTypeChar(TypeChar())) return Objectness::Value;
     return ViewServices::Get().GetObjectness(rec.ReturnRefKind, rec.ReturnRefNr,
-                                             dbtext::Lower(rec.ReturnType), VBVersion());
+                                             TextView::Lower(rec.ReturnType), VBVersion());
 }
 
 bool ProcInfo::UsesDefType() const {
@@ -192,22 +188,22 @@ bool ProcInfo::UsesDefType() const {
 }
 
 bool ProcInfo::IsMustOverride() const {
-    return HasLetter(Rec().Modifiers, ModifierLetters::MustOverride);
+    return ModifierLetters::Has(Rec().Modifiers, ModifierLetters::MustOverride);
 }
 
 bool ProcInfo::IsOverrides() const {
-    return HasLetter(Rec().Modifiers, ModifierLetters::Overrides);
+    return ModifierLetters::Has(Rec().Modifiers, ModifierLetters::Overrides);
 }
 
 bool ProcInfo::IsPartialMethod() const {
-    return HasLetter(Rec().Modifiers, u'\u00BD');
+    return ModifierLetters::Has(Rec().Modifiers, u'\u00BD');
 }
 
 bool ProcInfo::IsShared() const {
     const ProcRecord& rec = Rec();
     const LogModuleRecord& log = LogModules()[LogModules().IsValid(rec.LogModuleNr) ? rec.LogModuleNr : 0];
     if (!log.IsNet) return false;
-    return log.Kind == ModuleKind::Module || HasLetter(rec.Modifiers, ModifierLetters::Shared);
+    return log.Kind == ModuleKind::Module || ModifierLetters::Has(rec.Modifiers, ModifierLetters::Shared);
 }
 
 bool ProcInfo::IsVisible(int32_t vbModuleNr) const {
@@ -245,7 +241,8 @@ bool ProcInfo::NeedsComment() const {
     const ProcRecord& rec = Rec();
     const VBModuleRecord& module = PhysRec(rec.VBModuleNr);
     if (rec.IsDeclarations) return module.LLOCSum > 0;
-    if (HasLetter(rec.Modifiers, ModifierLetters::MustOverride) || module.Kind == ModuleKind::Interface)
+    if (ModifierLetters::Has(rec.Modifiers, ModifierLetters::MustOverride) ||
+        module.Kind == ModuleKind::Interface)
         return false;
     // Only the first accessor of a pair needs the comment.
     if (rec.PropertyKind != PropertyKind::None && rec.PartnerNr > 0 && rec.PartnerNr < nr_) return false;
@@ -296,7 +293,7 @@ int32_t ProcInfo::FindParameter(std::u16string_view paramName) const {
     const ProcRecord& rec = Rec();
     if (rec.FirstParamNr <= 0) return 0;
     for (int32_t nr = rec.FirstParamNr; nr <= rec.LastParamNr && LocalIdents().IsValid(nr); ++nr)
-        if (dbtext::EqualsNoCase(LocalIdents()[nr].Name, paramName)) return nr;
+        if (TextView::EqualsNoCase(LocalIdents()[nr].Name, paramName)) return nr;
     return 0;
 }
 
@@ -307,7 +304,7 @@ int32_t ProcInfo::FindLocalIdent(std::u16string_view name, int32_t lineNr) const
     for (int32_t nr = rec.LastLocalNr; nr >= rec.FirstLocalNr; --nr) {
         if (!LocalIdents().IsValid(nr)) continue;
         const IdentRecord& local = LocalIdents()[nr];
-        if (local.IsLambdaParam || !dbtext::EqualsNoCase(local.Name, name)) continue;
+        if (local.IsLambdaParam || !TextView::EqualsNoCase(local.Name, name)) continue;
         if (lineNr == 0 || local.LineNr <= lineNr) return nr;
     }
     return 0;
@@ -404,7 +401,7 @@ bool ProcInfo::DefaultMemberFits(int32_t argumentCount, TypeRefKind refKind, int
     if (ident.IsArray) return true;
     const TypeRefKind identKind = static_cast<TypeRefKind>(ident.TypeRefKind);
     const Objectness objectness = ViewServices::Get().GetObjectness(
-        identKind, ident.TypeRefNr, dbtext::Lower(IdentMod::GetDeclaredType(ident)),
+        identKind, ident.TypeRefNr, TextView::Lower(IdentMod::GetDeclaredType(ident)),
         FileModule::GetVBVersion(ident.FileNr));
     switch (objectness) {
         case Objectness::Unknown:
@@ -447,7 +444,7 @@ bool ProcInfo::CanRewriteSubAsFunction(int32_t& outParamNr) const {
         found = true;
         const Objectness objectness =
             ViewServices::Get().GetObjectness(static_cast<TypeRefKind>(param.TypeRefKind), param.TypeRefNr,
-                                              dbtext::Lower(IdentMod::GetDeclaredType(param)), VBVersion());
+                                              TextView::Lower(IdentMod::GetDeclaredType(param)), VBVersion());
         if (objectness == Objectness::ClassicRecord) return false;
         if (objectness < Objectness::Value || objectness > Objectness::VariantOrLateBound) break;
         outParamNr = nr;
@@ -505,8 +502,8 @@ void ProcInfo::FindOverridesWork(int32_t logBaseClassNr, std::unordered_set<int3
         for (int32_t procNr : LogModules()[child.Nr()].ProcList) {
             if (!Procs().IsValid(procNr) || procNr == nr_) continue;
             const ProcRecord& namesake = Procs()[procNr];
-            if (!dbtext::EqualsNoCase(namesake.Name, rec.Name)) continue;
-            if (!HasLetter(namesake.Modifiers, ModifierLetters::Overrides)) {
+            if (!TextView::EqualsNoCase(namesake.Name, rec.Name)) continue;
+            if (!ModifierLetters::Has(namesake.Modifiers, ModifierLetters::Overrides)) {
                 if (namesake.Scope > ScopeLevel::Private) {
                     descend = false;  // Shadows: hides the member below this class
                     break;
@@ -529,7 +526,7 @@ void ProcInfo::FindOverridesWork(int32_t logBaseClassNr, std::unordered_set<int3
 
 int32_t ProcInfo::FindOverridesBase(int32_t curLogModuleNr) const {
     const ProcRecord& rec = Rec();
-    if (!HasLetter(rec.Modifiers, ModifierLetters::Overrides)) return 0;
+    if (!ModifierLetters::Has(rec.Modifiers, ModifierLetters::Overrides)) return 0;
     if (curLogModuleNr == 0) curLogModuleNr = rec.LogModuleNr;
     std::unordered_set<int32_t> passed{curLogModuleNr};
     IViewServices& services = ViewServices::Get();
@@ -630,7 +627,7 @@ int32_t ProcInfo::IsEventHandler() const {
 
 bool ProcInfo::IsAcceptableSubMain() const {
     const ProcRecord& rec = Rec();
-    if (!dbtext::EqualsNoCase(rec.Name, u"main")) return false;
+    if (!TextView::EqualsNoCase(rec.Name, u"main")) return false;
     if (rec.PropertyKind != PropertyKind::None || rec.IsEvent ||
         rec.CustomEventPart != CustomEventPart::None || rec.IsDeclare || rec.Scope < ScopeLevel::Protected ||
         rec.ParamCount >= 2)

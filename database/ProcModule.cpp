@@ -4,10 +4,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/TextView.h"
 #include "database/DefType.h"
 #include "database/FileModule.h"
 #include "database/Services.h"
-#include "database/TextHelpers.h"
 #include "database/Types.h"
 #include "database/modLogModule.h"
 #include "database/modVBModule.h"
@@ -18,10 +18,6 @@ namespace {
 
 bool Valid(int32_t procNr) {
     return Procs().IsValid(procNr);
-}
-
-bool HasLetter(std::u16string_view letters, char16_t letter) {
-    return letters.find(letter) != std::u16string_view::npos;
 }
 
 VBVersionCode VersionOf(const ProcRecord& rec) {
@@ -89,7 +85,7 @@ bool IsIdentChar(char16_t c) {
 // The text names word as a whole word that no "." follows, ignoring case.
 bool NamesWholeWord(std::u16string_view text, std::u16string_view word) {
     if (word.empty() || text.size() < word.size()) return false;
-    std::u16string lowerText = dbtext::Lower(text), lowerWord = dbtext::Lower(word);
+    std::u16string lowerText = TextView::Lower(text), lowerWord = TextView::Lower(word);
     for (size_t at = lowerText.find(lowerWord); at != std::u16string::npos;
          at = lowerText.find(lowerWord, at + 1)) {
         size_t end = at + lowerWord.size();
@@ -108,7 +104,7 @@ int32_t FindOverridden(int32_t procNr) {
     while (LogModules().IsValid(module) && seen.insert(module).second) {
         for (int32_t nr : LogModules()[module].ProcList) {
             const ProcRecord& other = Procs()[nr];
-            if (dbtext::EqualsNoCase(other.Name, rec.Name) && other.ParamCount == rec.ParamCount &&
+            if (TextView::EqualsNoCase(other.Name, rec.Name) && other.ParamCount == rec.ParamCount &&
                 other.PropertyKind == rec.PropertyKind)
                 return nr;
         }
@@ -211,13 +207,13 @@ std::u16string GetDeclarationKeywords(int32_t procNr) {
     for (char16_t c : Procs()[procNr].Modifiers)
         if (c != ModifierLetters::Sub && c != ModifierLetters::Function) letters.push_back(c);
     std::u16string text = Types::GetModifierText(letters) + GetKindName(procNr, false);
-    return dbtext::Trim(text);
+    return std::u16string(TextView::Trim(text, TextView::Blanks::SpaceTab));
 }
 
 std::u16string GetParamText(int32_t procNr) {
     if (!Valid(procNr)) return {};
     const ProcRecord& rec = Procs()[procNr];
-    if (rec.IsOperator && dbtext::EqualsNoCase(rec.Name, u"ctype") && rec.ParamCount == 1 &&
+    if (rec.IsOperator && TextView::EqualsNoCase(rec.Name, u"ctype") && rec.ParamCount == 1 &&
         LocalIdents().IsValid(rec.FirstParamNr))
         return u"(" + ParamTypeText(LocalIdents()[rec.FirstParamNr]) + u") As " + rec.ReturnType;
     if (rec.HasNamesake) {
@@ -318,9 +314,12 @@ std::u16string GetDeclarationLine(int32_t procNr) {
     while (pos < text.size()) {
         size_t end = text.find(u"\r\n", pos);
         if (end == std::u16string::npos) end = text.size();
-        std::u16string part = dbtext::Trim(std::u16string_view(text).substr(pos, end - pos));
+        std::u16string part(
+            TextView::Trim(std::u16string_view(text).substr(pos, end - pos), TextView::Blanks::SpaceTab));
         bool continued = part.size() >= 2 && part.back() == u'_' && part[part.size() - 2] == u' ';
-        if (continued) part = dbtext::Trim(std::u16string_view(part).substr(0, part.size() - 1));
+        if (continued)
+            part = std::u16string(TextView::Trim(std::u16string_view(part).substr(0, part.size() - 1),
+                                                 TextView::Blanks::SpaceTab));
         if (!line.empty()) line += u" ";
         line += part;
         if (!continued) break;
@@ -359,7 +358,7 @@ std::u16string GetDeclareText(int32_t procNr) {
 bool HasBody(int32_t procNr) {
     if (!Valid(procNr)) return false;
     const ProcRecord& rec = Procs()[procNr];
-    if (HasLetter(rec.Modifiers, ModifierLetters::MustOverride)) return false;
+    if (ModifierLetters::Has(rec.Modifiers, ModifierLetters::MustOverride)) return false;
     if (VBModules().IsValid(rec.VBModuleNr) && VBModules()[rec.VBModuleNr].Kind == ModuleKind::Interface)
         return false;
     if (rec.IsDeclare || rec.PropertyKind == PropertyKind::NetProperty || rec.IsEvent) return false;
@@ -439,7 +438,7 @@ std::array<int32_t, 3> GetPropertyAccessors(int32_t procNr) {
     if (rec.PropertyKind == PropertyKind::None) return result;
     ForEachProcOfModule(rec, [&](int32_t nr) {
         const ProcRecord& other = Procs()[nr];
-        if (!dbtext::EqualsNoCase(other.Name, rec.Name)) return true;
+        if (!TextView::EqualsNoCase(other.Name, rec.Name)) return true;
         int slot = other.PropertyKind == PropertyKind::Get   ? 0
                    : other.PropertyKind == PropertyKind::Set ? 1
                    : other.PropertyKind == PropertyKind::Let ? 2
@@ -472,8 +471,8 @@ int32_t GetPropertyScopeFlags(int32_t procNr, ScopeLevel low, ScopeLevel high, i
     };
     if (rec.PropertyKind == PropertyKind::NetProperty) {
         if (!inRange(procNr)) return 0;
-        if (HasLetter(rec.Modifiers, ModifierLetters::WriteOnly)) return 2;
-        if (HasLetter(rec.Modifiers, ModifierLetters::ReadOnly)) return 1;
+        if (ModifierLetters::Has(rec.Modifiers, ModifierLetters::WriteOnly)) return 2;
+        if (ModifierLetters::Has(rec.Modifiers, ModifierLetters::ReadOnly)) return 1;
         return 3;
     }
     auto accessors = GetPropertyAccessors(procNr);
@@ -491,7 +490,7 @@ std::array<int32_t, 3> GetCustomEventParts(int32_t procNr) {
     auto samePart = [&](int32_t nr) {
         const ProcRecord& other = Procs()[nr];
         return other.CustomEventPart != CustomEventPart::None && other.VBModuleNr == rec.VBModuleNr &&
-               dbtext::EqualsNoCase(other.Name, rec.Name);
+               TextView::EqualsNoCase(other.Name, rec.Name);
     };
     int32_t first = procNr;
     while (first > 1 && samePart(first - 1) && Procs()[first].CustomEventPart != CustomEventPart::CustomEvent)
@@ -526,7 +525,7 @@ int32_t GetAccessorPosition(int32_t procNr) {
         for (int32_t nr = procNr - 1; nr >= 1; --nr) {
             const ProcRecord& other = Procs()[nr];
             if (other.CustomEventPart < CustomEventPart::RaiseEvent || other.VBModuleNr != rec.VBModuleNr ||
-                !dbtext::EqualsNoCase(other.Name, rec.Name))
+                !TextView::EqualsNoCase(other.Name, rec.Name))
                 break;
             ++position;
         }
@@ -542,7 +541,7 @@ bool IsFollowingAccessor(int32_t procNr) {
         if (procNr <= 1) return false;
         const ProcRecord& before = Procs()[procNr - 1];
         return before.CustomEventPart != CustomEventPart::None && before.VBModuleNr == rec.VBModuleNr &&
-               dbtext::EqualsNoCase(before.Name, rec.Name);
+               TextView::EqualsNoCase(before.Name, rec.Name);
     }
     if (rec.PartnerNr > 0) return rec.PartnerNr < procNr;
     if (rec.PropertyKind == PropertyKind::None || rec.PropertyKind == PropertyKind::NetProperty) return false;
@@ -614,10 +613,10 @@ bool HasSameSignature(int32_t a, int32_t b, bool strict) {
         if (!LocalIdents().IsValid(na) || !LocalIdents().IsValid(nb)) return false;
         const IdentRecord& pa = LocalIdents()[na];
         const IdentRecord& pb = LocalIdents()[nb];
-        if (!dbtext::EqualsNoCase(Types::NormalizeNetTypeName(ParamTypeText(pa)),
-                                  Types::NormalizeNetTypeName(ParamTypeText(pb))))
+        if (!TextView::EqualsNoCase(Types::NormalizeNetTypeName(ParamTypeText(pa)),
+                                    Types::NormalizeNetTypeName(ParamTypeText(pb))))
             return false;
-        if (pa.IsArray != pb.IsArray || !dbtext::EqualsNoCase(ParamArraySuffix(pa), ParamArraySuffix(pb)))
+        if (pa.IsArray != pb.IsArray || !TextView::EqualsNoCase(ParamArraySuffix(pa), ParamArraySuffix(pb)))
             return false;
         if (strict && (pa.IsOptional != pb.IsOptional || pa.IsParamArray != pb.IsParamArray)) return false;
     }
@@ -627,28 +626,29 @@ bool HasSameSignature(int32_t a, int32_t b, bool strict) {
 int32_t FindEqualSignature(int32_t procNr, int32_t logModuleNr, std::u16string_view name) {
     if (!LogModules().IsValid(logModuleNr)) return 0;
     for (int32_t nr : LogModules()[logModuleNr].ProcList)
-        if (nr != procNr && dbtext::EqualsNoCase(Procs()[nr].Name, name) &&
+        if (nr != procNr && TextView::EqualsNoCase(Procs()[nr].Name, name) &&
             HasSameSignature(procNr, nr, false))
             return nr;
     return 0;
 }
 
 bool IsOverrides(int32_t procNr) {
-    return Valid(procNr) && HasLetter(Procs()[procNr].Modifiers, ModifierLetters::Overrides);
+    return Valid(procNr) && ModifierLetters::Has(Procs()[procNr].Modifiers, ModifierLetters::Overrides);
 }
 
 bool IsFinalizer(int32_t procNr) {
     if (!Valid(procNr)) return false;
     const ProcRecord& rec = Procs()[procNr];
-    return VersionOf(rec) >= VBVersionCode::VB2002 && dbtext::EqualsNoCase(rec.Name, u"finalize") &&
-           rec.Scope == ScopeLevel::Protected && HasLetter(rec.Modifiers, ModifierLetters::Overrides);
+    return VersionOf(rec) >= VBVersionCode::VB2002 && TextView::EqualsNoCase(rec.Name, u"finalize") &&
+           rec.Scope == ScopeLevel::Protected &&
+           ModifierLetters::Has(rec.Modifiers, ModifierLetters::Overrides);
 }
 
 bool IsTerminateEvent(int32_t procNr, bool strict) {
     if (!Valid(procNr)) return false;
     const ProcRecord& rec = Procs()[procNr];
     if (IsNetVersion(VersionOf(rec))) return IsFinalizer(procNr);
-    std::u16string name = dbtext::Lower(rec.Name);
+    std::u16string name = TextView::Lower(rec.Name);
     size_t bar = name.rfind(u'_');
     if (bar == std::u16string::npos) return false;
     std::u16string object = name.substr(0, bar), event = name.substr(bar + 1);
@@ -737,9 +737,9 @@ std::vector<int32_t> FindOverridingProcs(int32_t logModuleNr, std::u16string_vie
         if (module == logModuleNr || !modLogModule::InheritsFrom(logModuleNr, module)) continue;
         for (int32_t nr : LogModules()[module].ProcList) {
             const ProcRecord& rec = Procs()[nr];
-            if (dbtext::EqualsNoCase(rec.Name, name) &&
-                HasLetter(rec.Modifiers, ModifierLetters::Overrides) && rec.ParamCount == argumentCount &&
-                rec.PropertyKind == propertyKind)
+            if (TextView::EqualsNoCase(rec.Name, name) &&
+                ModifierLetters::Has(rec.Modifiers, ModifierLetters::Overrides) &&
+                rec.ParamCount == argumentCount && rec.PropertyKind == propertyKind)
                 result.push_back(nr);
         }
     }
@@ -763,7 +763,7 @@ bool HandlesName(int32_t procNr, std::u16string_view member) {
     while (Valid(procNr) && seen.insert(procNr).second) {
         const ProcRecord& rec = Procs()[procNr];
         if (NamesWholeWord(rec.ImplementsList, member)) return true;
-        if (!HasLetter(rec.Modifiers, ModifierLetters::Overrides)) return false;
+        if (!ModifierLetters::Has(rec.Modifiers, ModifierLetters::Overrides)) return false;
         procNr = FindOverridden(procNr);
     }
     return false;
@@ -774,9 +774,9 @@ int32_t FindImplementedMember(int32_t procNr) {
     const ProcRecord& rec = Procs()[procNr];
     if (!IsClassicVersion(VersionOf(rec)) || !LogModules().IsValid(rec.LogModuleNr)) return 0;
     const LogModuleRecord& module = LogModules()[rec.LogModuleNr];
-    std::u16string name = dbtext::Lower(rec.Name);
+    std::u16string name = TextView::Lower(rec.Name);
     for (size_t i = 0; i < module.ImplementsNames.size(); ++i) {
-        std::u16string iface = dbtext::Lower(module.ImplementsNames[i]);
+        std::u16string iface = TextView::Lower(module.ImplementsNames[i]);
         size_t dot = iface.rfind(u'.');
         if (dot != std::u16string::npos) iface = iface.substr(dot + 1);
         if (name.size() <= iface.size() + 1 || name.compare(0, iface.size(), iface) != 0 ||
@@ -786,11 +786,12 @@ int32_t FindImplementedMember(int32_t procNr) {
         int32_t target = i < module.ImplementsModules.size() ? module.ImplementsModules[i] : 0;
         if (!LogModules().IsValid(target)) return -1;
         for (int32_t nr : LogModules()[target].ProcList)
-            if (!Procs()[nr].IsDeclarations && dbtext::EqualsNoCase(Procs()[nr].Name, memberName)) return nr;
+            if (!Procs()[nr].IsDeclarations && TextView::EqualsNoCase(Procs()[nr].Name, memberName))
+                return nr;
         for (int32_t nr : LogModules()[target].IdentList) {
             const IdentRecord& ident = Idents()[nr];
             if (!ident.IsConst && ident.Scope == ScopeLevel::Public &&
-                dbtext::EqualsNoCase(ident.Name, memberName))
+                TextView::EqualsNoCase(ident.Name, memberName))
                 return -2;
         }
         return 0;
@@ -812,7 +813,7 @@ int32_t FindEvent(int32_t logModuleNr, std::u16string_view eventName) {
     for (int32_t module = logModuleNr; LogModules().IsValid(module) && seen.insert(module).second;
          module = LogModules()[module].BaseModule)
         for (int32_t nr : LogModules()[module].ProcList)
-            if (Procs()[nr].IsEvent && dbtext::EqualsNoCase(Procs()[nr].Name, eventName)) return nr;
+            if (Procs()[nr].IsEvent && TextView::EqualsNoCase(Procs()[nr].Name, eventName)) return nr;
     return 0;
 }
 
@@ -844,7 +845,7 @@ void DetectInFile(int32_t fileNr, const std::vector<int32_t>& procNrs) {
     // Controls by lower-case name → class module, and WithEvents variables of the file.
     std::unordered_map<std::u16string, int32_t> controls;
     for (int32_t nr = file.FirstCtrlNr; nr > 0 && nr <= file.LastCtrlNr && Ctrls().IsValid(nr); ++nr)
-        controls.emplace(dbtext::Lower(Ctrls()[nr].Name), Ctrls()[nr].ClassModule);
+        controls.emplace(TextView::Lower(Ctrls()[nr].Name), Ctrls()[nr].ClassModule);
     std::unordered_map<std::u16string, int32_t> withEvents;
     for (int32_t i = 0; i < file.IdentCount; ++i) {
         int32_t nr = file.FirstIdentNr + i;
@@ -852,14 +853,14 @@ void DetectInFile(int32_t fileNr, const std::vector<int32_t>& procNrs) {
         const IdentRecord& ident = Idents()[nr];
         if (ident.WithEvents)
             withEvents.emplace(
-                dbtext::Lower(ident.Name),
+                TextView::Lower(ident.Name),
                 ident.TypeRefKind == static_cast<int32_t>(TypeRefKind::LogModule) ? ident.TypeRefNr : 0);
     }
     for (int32_t nr : procNrs) {
         ProcRecord& proc = Procs()[nr];
         if (proc.IsDeclarations || proc.IsDeclare || proc.IsEvent || proc.PropertyKind != PropertyKind::None)
             continue;
-        std::u16string name = dbtext::Lower(proc.Name);
+        std::u16string name = TextView::Lower(proc.Name);
         size_t bar = name.rfind(u'_');
         if (bar == std::u16string::npos || bar == 0 || bar + 1 == name.size()) continue;
         std::u16string object = name.substr(0, bar), event = name.substr(bar + 1);
@@ -920,7 +921,7 @@ void MarkExtensionTargets() {
         if (target.TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule) ||
             !LogModules().IsValid(target.TypeRefNr))
             continue;
-        std::u16string name = dbtext::Lower(proc.Name);
+        std::u16string name = TextView::Lower(proc.Name);
         extended[target.TypeRefNr].insert(name);
         if (auto it = wideners.find(target.TypeRefNr); it != wideners.end())
             for (int32_t m : it->second) extended[m].insert(name);
@@ -930,7 +931,7 @@ void MarkExtensionTargets() {
         for (int32_t nr : LogModules()[module].ProcList) {
             ProcKind kind = GetProcKind(nr);
             if ((kind == ProcKind::Sub || kind == ProcKind::Function) &&
-                names.count(dbtext::Lower(Procs()[nr].Name)))
+                names.count(TextView::Lower(Procs()[nr].Name)))
                 Procs()[nr].IsExtensionTarget = true;
         }
     }

@@ -1,8 +1,8 @@
 #include "database/ProjInfo.h"
 
 #include "common/Filename.h"
+#include "common/TextView.h"
 #include "database/Tables.h"
-#include "database/TextHelpers.h"
 #include "database/ViewServices.h"
 
 namespace codrovan {
@@ -20,10 +20,6 @@ std::u16string FullName(const ProjInfo& proj) {
     std::u16string path = proj.Path();
     if (path.empty()) return proj.Name();
     return Filename::GetAbsolutePath(path, proj.Name());
-}
-
-bool EndsWithNoCase(std::u16string_view text, std::u16string_view end) {
-    return text.size() >= end.size() && dbtext::EqualsNoCase(text.substr(text.size() - end.size()), end);
 }
 
 }  // namespace
@@ -67,8 +63,8 @@ std::u16string ProjInfo::UniqueName() const {
         for (int32_t other = 1; other <= count; ++other) {
             if (other == nr_) continue;
             const std::u16string otherFull = FullName(ProjInfo(other));
-            if (!EndsWithNoCase(otherFull, result)) continue;
-            if (dbtext::EqualsNoCase(otherFull, full)) {
+            if (!TextView::EndsWithNoCase(otherFull, result)) continue;
+            if (TextView::EqualsNoCase(otherFull, full)) {
                 // The same project file read twice.
                 result = name;
                 break;

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "common/DazavazMainModule.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
-#include "database/TextHelpers.h"
 
 namespace codrovan::ProjModule {
 
-using namespace dbtext;
+using namespace TextView;
 
 namespace {
 

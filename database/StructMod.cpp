@@ -1,21 +1,21 @@
 #include "database/StructMod.h"
 
+#include "common/TextView.h"
 #include "database/Declarator.h"
 #include "database/FileModule.h"
 #include "database/StructEntryNrDecoder.h"
-#include "database/TextHelpers.h"
 #include "database/Types.h"
 
 namespace codrovan::StructMod {
 
-using namespace dbtext;
+using namespace TextView;
 
 namespace {
 
 // The value of an integer literal (decimal, &H hexadecimal, &O octal, with an optional sign and
 // type suffix); false when the text is no such literal.
 bool IntegerLiteral(std::u16string_view text, int64_t& value) {
-    std::u16string t = Trim(text);
+    std::u16string_view t = Trim(text, Blanks::SpaceTab);
     std::u16string_view v = t;
     bool negative = false;
     if (!v.empty() && (v[0] == u'-' || v[0] == u'+')) {
@@ -85,7 +85,7 @@ int32_t ParseEnumLines(std::u16string_view text, VBVersionCode version, int32_t 
     std::u16string statement;
     bool inString = false, inComment = false;
     auto finish = [&]() -> bool {
-        std::u16string s = Trim(statement);
+        std::u16string s = std::u16string(Trim(statement, Blanks::SpaceTab));
         statement.clear();
         if (s.empty()) return false;
         if (StartsWithNoCase(s, u"End Enum") && (s.size() == 8 || s[8] == u' ')) return true;
@@ -95,8 +95,8 @@ int32_t ParseEnumLines(std::u16string_view text, VBVersionCode version, int32_t 
         if (eq == std::u16string::npos) {
             entry.Name = s;
         } else {
-            entry.Name = Trim(std::u16string_view(s).substr(0, eq));
-            entry.Text = Trim(std::u16string_view(s).substr(eq + 1));
+            entry.Name = std::u16string(Trim(std::u16string_view(s).substr(0, eq), Blanks::SpaceTab));
+            entry.Text = std::u16string(Trim(std::u16string_view(s).substr(eq + 1), Blanks::SpaceTab));
         }
         if (entry.Name.size() > 1 && entry.Name.front() == u'[' && entry.Name.back() == u']')
             entry.Name = entry.Name.substr(1, entry.Name.size() - 2);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -153,6 +154,10 @@ constexpr char16_t Const = u'C', Dim = u'D', Friend = u'I', Function = u'F', Glo
                    Protected = u'X', Default = u'1', ReadOnly = u'2', WriteOnly = u'3', Ansi = u'4',
                    Unicode = u'5', Auto = u'6', For = u'7', Each = u'8', Catch = u'9', New = u'N',
                    SharedAfterDim = u'h';
+
+inline bool Has(std::u16string_view letters, char16_t letter) {
+    return letters.find(letter) != std::u16string_view::npos;
+}
 }  // namespace ModifierLetters
 
 // Dates of files: seconds since the epoch; empty when unknown.
@@ -232,7 +237,6 @@ struct FileRecord {
     int32_t CodePage = 0;  // code page the text was decoded with: 0 the ANSI code page, 65001, 1200 ...
     bool Exposed = false, GlobalNameSpace = false, Creatable = false, MultiUse = false;
     std::vector<LibraryReference> LibraryReferences;
-    int32_t TypeLibraryEntryCount = 0;
     std::vector<ImportEntry> Imports;
     std::vector<int32_t> Requires;    // files this file depends on, each once
     std::vector<int32_t> RequiredBy;  // files that depend on this file, each once
@@ -333,9 +337,9 @@ struct IdentRecord {
     bool Tentative = false;
     bool TypeShared = false;  // the type was given once for several declarators (Dim a, b As T)
     int32_t ComVisible = 0;   // fields: 0 not given, 1 ComVisible(True), 2 ComVisible(False)
-    bool IsRemoved = false;  // LocalIdent: the record was left empty when a local was removed
-    int32_t Direction = 0;   // guessed data-flow direction of a parameter
-    int32_t InOut = 0;       // In/Out attribute bits: 1 In, 2 Out
+    bool IsRemoved = false;   // LocalIdent: the record was left empty when a local was removed
+    int32_t Direction = 0;    // guessed data-flow direction of a parameter
+    int32_t InOut = 0;        // In/Out attribute bits: 1 In, 2 Out
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     int32_t LivenessState = 0;
     int32_t TypeRefKind = 0, TypeRefNr = 0;

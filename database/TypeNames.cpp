@@ -1,7 +1,6 @@
 #include "database/TypeNames.h"
 
-#include "database/Declarator.h"
-#include "database/TextHelpers.h"
+#include "common/TextView.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
 
@@ -15,7 +14,7 @@ bool IsWordChar(char16_t c) {
 
 // The first word of a trimmed text (an identifier, a keyword or a bracketed name), taken off it.
 std::u16string_view PopWord(std::u16string_view& text) {
-    size_t start = text.find_first_not_of(u' ');
+    size_t start = text.find_first_not_of(u" \t");
     if (start == std::u16string_view::npos) {
         text = {};
         return {};
@@ -36,20 +35,17 @@ std::u16string_view PopWord(std::u16string_view& text) {
 }  // namespace
 
 std::u16string GetGenericParamNames(std::u16string_view text) {
-    std::u16string inner;
     if (text.size() >= 2 && text.front() == u'(' && text.back() == u')') {
-        inner = dbtext::Trim(text.substr(1, text.size() - 2));
-        text = inner;
-        if (dbtext::StartsWithNoCase(text, u"of ")) text.remove_prefix(3);
+        text = TextView::Trim(text.substr(1, text.size() - 2));
+        if (TextView::StartsWithNoCase(text, u"of ")) text.remove_prefix(3);
     }
     // Parameters end at commas outside braces, parentheses and strings: a constraint list
     // "{Class, New}" and a constraint type "IDictionary(Of K, V)" belong to their parameter, and
     // an unclosed brace takes the rest of the list.
     std::u16string names;
-    for (const std::u16string& head : Declarator::SplitTopLevel(text)) {
-        std::u16string_view rest = head;
+    for (std::u16string_view rest : TextView::SplitTopLevel(text, u',', TextView::kAllBrackets)) {
         std::u16string_view name = PopWord(rest);
-        if (dbtext::EqualsNoCase(name, u"in") || dbtext::EqualsNoCase(name, u"out")) name = PopWord(rest);
+        if (TextView::EqualsNoCase(name, u"in") || TextView::EqualsNoCase(name, u"out")) name = PopWord(rest);
         if (name.empty()) continue;
         if (!names.empty()) names += u", ";
         names += name;

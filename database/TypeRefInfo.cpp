@@ -1,11 +1,11 @@
 #include "database/TypeRefInfo.h"
 
+#include "common/TextView.h"
 #include "database/LogModInfo.h"
 #include "database/LogModInfos.h"
 #include "database/ProcInfo.h"
 #include "database/ProcInfos.h"
 #include "database/StructMod.h"
-#include "database/TextHelpers.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
 #include "database/modVBModule.h"
@@ -16,7 +16,7 @@ namespace codrovan {
 namespace {
 
 std::u16string Key(std::u16string_view name) {
-    return dbtext::Lower(Types::NormalizeNetTypeName(name));
+    return TextView::Lower(Types::NormalizeNetTypeName(name));
 }
 
 VBVersionCode FileVersion(int32_t fileNr) {

@@ -4,13 +4,16 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "database/TextHelpers.h"
+#include "common/TextView.h"
 
 namespace codrovan::Types {
 
-using namespace dbtext;
+using namespace TextView;
 
 namespace {
+
+// "New T(...) With {...}" and "New T From {...}": a ")" without its "(" hides the rest.
+constexpr Brackets kInitializerBrackets{u"(", u")", NameRule::Plain, true};
 
 const std::unordered_map<char16_t, const char16_t*>& ModifierKeywords() {
     static const std::unordered_map<char16_t, const char16_t*> keywords = {
@@ -38,7 +41,7 @@ std::u16string ElementName(std::u16string_view name, VBVersionCode version) {
         size_t open = n.rfind(u'(');
         if (open != std::u16string_view::npos) n = n.substr(0, open);
     }
-    std::u16string out = Lower(Trim(n));
+    std::u16string out = Lower(Trim(n, Blanks::SpaceTab));
     if (version >= VBVersionCode::VB2008 && !out.empty() && out.back() == u'?') out.pop_back();
     return out;
 }
@@ -211,7 +214,7 @@ bool IsNumericType(std::u16string_view lowerName, VBVersionCode version) {
 }
 
 bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
-    std::u16string name = Lower(Trim(typeName));
+    std::u16string name = Lower(Trim(typeName, Blanks::SpaceTab));
     if (version >= VBVersionCode::VB2008 && !name.empty() && name.back() == u'?') name.pop_back();
     if (IsNumericType(name, version)) return true;
     if (IsNetVersion(version)) name = NetKeyword(name);
@@ -220,7 +223,7 @@ bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
 }
 
 std::u16string GetDefaultValue(std::u16string_view lowerTypeName, VBVersionCode version) {
-    std::u16string name = Lower(Trim(lowerTypeName));
+    std::u16string name = Lower(Trim(lowerTypeName, Blanks::SpaceTab));
     if (IsNetVersion(version)) name = NetKeyword(name);
     if (name == u"boolean") return u"False";
     if (IsNumericType(name, version)) return u"0";
@@ -271,33 +274,16 @@ bool TypeNamesEqual(std::u16string_view a, std::u16string_view b) {
 
 std::u16string StripNewInitializer(std::u16string_view text, VBVersionCode version) {
     if (version < VBVersionCode::VB2008) return std::u16string(text);
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (inString) {
-            if (c == u'"') inString = false;
-            continue;
-        }
-        if (c == u'"') {
-            inString = true;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            --depth;
-        } else if (depth == 0) {
-            std::u16string_view rest = text.substr(i);
-            size_t cut = std::u16string_view::npos;
-            if (c == u'{') {
-                cut = i;
-            } else if (c == u' ' &&
-                       (StartsWithNoCase(rest, u" With ") || StartsWithNoCase(rest, u" From "))) {
-                std::u16string after = Trim(rest.substr(6));
-                if (!after.empty() && after.front() == u'{') cut = i;
-            }
-            if (cut != std::u16string_view::npos) return Trim(text.substr(0, cut));
-        }
-    }
+    const size_t cut = ScanCode(text, 0, kInitializerBrackets, [&](size_t i, int depth) {
+        if (depth != 0) return false;
+        if (text[i] == u'{') return true;
+        if (text[i] != u' ') return false;
+        std::u16string_view rest = text.substr(i);
+        if (!StartsWithNoCase(rest, u" With ") && !StartsWithNoCase(rest, u" From ")) return false;
+        std::u16string_view after = Trim(rest.substr(6), Blanks::SpaceTab);
+        return !after.empty() && after.front() == u'{';
+    });
+    if (cut != npos) return std::u16string(Trim(text.substr(0, cut), Blanks::SpaceTab));
     return std::u16string(text);
 }
 
@@ -306,14 +292,14 @@ std::u16string GetSecondArgument(std::u16string_view text) {
     if (open == std::u16string_view::npos) return {};
     std::vector<std::u16string_view> args;
     size_t start = open + 1;
-    size_t close = ScanTopLevel(text, open + 1, [&](size_t i) {
-        if (text[i] != u')' && text[i] != u',') return false;
+    size_t close = ScanCode(text, open + 1, kAllBrackets, [&](size_t i, int depth) {
+        if (depth != 0 || (text[i] != u')' && text[i] != u',')) return false;
         args.push_back(text.substr(start, i - start));
         start = i + 1;
         return text[i] == u')';
     });
-    if (close == std::u16string_view::npos) return {};
-    return args.size() == 2 ? Trim(args[1]) : std::u16string();
+    if (close == npos) return {};
+    return args.size() == 2 ? std::u16string(Trim(args[1], Blanks::SpaceTab)) : std::u16string();
 }
 
 }  // namespace codrovan::Types

@@ -4,11 +4,11 @@
 #include <string>
 #include <unordered_set>
 
+#include "common/TextView.h"
 #include "database/IdentInfos.h"
 #include "database/LogModInfos.h"
 #include "database/ProcInfos.h"
 #include "database/ProcModule.h"
-#include "database/TextHelpers.h"
 #include "database/ViewServices.h"
 #include "database/modVBModule.h"
 
@@ -46,9 +46,9 @@ ConstSortKey SortKeyOf(ConstInfo& constant) {
     std::optional<double> number;
     if (isNumeric)
         number = NumberOf(parsed);
-    else if (dbtext::EqualsNoCase(parsed, u"True"))
+    else if (TextView::EqualsNoCase(parsed, u"True"))
         number = -1;
-    else if (dbtext::EqualsNoCase(parsed, u"False"))
+    else if (TextView::EqualsNoCase(parsed, u"False"))
         number = 0;
     if (number) {
         key.isNumber = true;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "common/TextView.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/LogModInfo.h"
@@ -11,7 +12,6 @@
 #include "database/ProcInfo.h"
 #include "database/ProcModule.h"
 #include "database/Services.h"
-#include "database/TextHelpers.h"
 #include "database/TypeRefInfo.h"
 #include "database/Types.h"
 #include "database/modPhysModule.h"
@@ -71,9 +71,9 @@ int32_t NumberParts(int32_t base, std::u16string_view text) {
         const size_t dot = text.find(u'.', start);
         const std::u16string_view part =
             text.substr(start, dot == std::u16string_view::npos ? std::u16string_view::npos : dot - start);
-        std::u16string key = dbtext::Number(base);
+        std::u16string key = TextView::Number(base);
         key += u':';
-        key += dbtext::Lower(part);
+        key += TextView::Lower(part);
         ++table.QualifiedNameSteps;
         base = table.QualifiedNameParts
                    .try_emplace(std::move(key), static_cast<int32_t>(table.QualifiedNameParts.size()) + 1)
@@ -225,7 +225,7 @@ int32_t FindPartialLogModule(int32_t vbModuleNr) {
     if (it == LogModules().QualifiedNameIndex.end()) return 0;
     for (int32_t nr : it->second) {
         const LogModuleRecord& log = LogModules()[nr];
-        if (log.Kind != module.Kind || !dbtext::EqualsNoCase(log.Name, module.Name)) continue;
+        if (log.Kind != module.Kind || !TextView::EqualsNoCase(log.Name, module.Name)) continue;
         if (!VBModules().IsValid(log.MainVBModule)) continue;
         if (QualifiedNameNumber(log.MainVBModule) != qualified) continue;
         const VBModuleRecord& main = VBModules()[log.MainVBModule];
@@ -261,7 +261,7 @@ std::vector<std::u16string> SplitTypeNames(std::u16string_view text) {
         size_t paren = rest.find(u'(');
         size_t comma = rest.find(u',');
         if (paren != std::u16string_view::npos && (comma == std::u16string_view::npos || paren < comma)) {
-            size_t end = dbtext::GroupEnd(rest, paren);
+            size_t end = std::min(TextView::GroupEnd(rest, paren, TextView::kParentheses), rest.size());
             names.push_back(std::u16string(rest.substr(0, end)));
             rest.remove_prefix(end);
             skipBlanks();
@@ -281,7 +281,7 @@ std::vector<std::u16string> SplitTypeNames(std::u16string_view text) {
 
 void AddImplementsName(int32_t logModuleNr, std::u16string_view name) {
     if (!Valid(logModuleNr) && logModuleNr != 0) return;
-    std::u16string trimmed = dbtext::Trim(name);
+    std::u16string trimmed(TextView::Trim(name, TextView::Blanks::SpaceTab));
     if (FindImplementsName(logModuleNr, trimmed) != 0) return;
     LogModuleRecord& log = LogModules()[logModuleNr];
     log.ImplementsNames.push_back(std::move(trimmed));
@@ -295,7 +295,7 @@ int32_t FindImplementsName(int32_t logModuleNr, std::u16string_view name) {
     std::u16string wanted = generic ? std::u16string(name.substr(0, paren)) : std::u16string(name);
     for (size_t i = 0; i < log.ImplementsNames.size(); ++i) {
         std::u16string stored = generic ? CutBeforeParen(log.ImplementsNames[i]) : log.ImplementsNames[i];
-        if (dbtext::EqualsNoCase(stored, wanted)) return static_cast<int32_t>(i) + 1;
+        if (TextView::EqualsNoCase(stored, wanted)) return static_cast<int32_t>(i) + 1;
     }
     return 0;
 }
@@ -312,7 +312,7 @@ void CollectWideningCTypeOperators() {
     if (highest <= VBVersionCode::VB2005) return;
     for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
         const ProcRecord& proc = Procs()[nr];
-        if (!proc.IsOperator || !dbtext::EqualsNoCase(proc.Name, u"ctype") ||
+        if (!proc.IsOperator || !TextView::EqualsNoCase(proc.Name, u"ctype") ||
             proc.Modifiers.find(u'>') == std::u16string::npos || proc.ParamCount != 1)
             continue;
         if (!LocalIdents().IsValid(proc.FirstParamNr)) continue;
@@ -491,7 +491,7 @@ bool IsOrInheritsName(std::u16string_view typeName, int32_t logModuleNr) {
     std::unordered_set<int32_t> passed;
     for (int32_t nr = logModuleNr; Valid(nr) && passed.insert(nr).second; nr = LogModules()[nr].BaseModule) {
         const LogModuleRecord& log = LogModules()[nr];
-        if (dbtext::EqualsNoCase(log.Name, typeName) || dbtext::EqualsNoCase(log.InheritsText, typeName))
+        if (TextView::EqualsNoCase(log.Name, typeName) || TextView::EqualsNoCase(log.InheritsText, typeName))
             return true;
     }
     return false;
@@ -519,7 +519,7 @@ bool IsAttributeClass(int32_t logModuleNr) {
         if (!passed.insert(nr).second) return false;
         nr = LogModules()[nr].BaseModule;
     }
-    std::u16string inherits = dbtext::Lower(Rec(nr).InheritsText);
+    std::u16string inherits = TextView::Lower(Rec(nr).InheritsText);
     return inherits == u"system.attribute" || inherits == u"attribute";
 }
 
@@ -528,7 +528,7 @@ bool IsInheritedMemberName(int32_t logModuleNr, std::u16string_view name) {
     IMemberFind* memberFind = DatabaseServices::MemberFind();
     if (base == 0 || memberFind == nullptr) return false;
     int32_t found = 0;
-    return memberFind->FindAccessibleMember(base, dbtext::Lower(name), found, 0, false) != 0;
+    return memberFind->FindAccessibleMember(base, TextView::Lower(name), found, 0, false) != 0;
 }
 
 bool IsClassModule(int32_t logModuleNr) {
@@ -567,7 +567,7 @@ bool HasGlobalMembers(int32_t logModuleNr) {
 bool HasNoBaseClass(int32_t logModuleNr) {
     const LogModuleRecord& log = Rec(logModuleNr);
     if (!log.IsNet || log.Kind != ModuleKind::Class) return false;
-    std::u16string inherits = dbtext::Lower(dbtext::Trim(log.InheritsText));
+    std::u16string inherits = TextView::Lower(TextView::Trim(log.InheritsText, TextView::Blanks::SpaceTab));
     return inherits.empty() || inherits == u"object" || inherits == u"system.object";
 }
 
@@ -692,7 +692,7 @@ int32_t FindBangDefaultProcedure(int32_t logModuleNr) {
             continue;
         if (ProcInfo(procNr).CallParamsRequired(false) != 1) continue;
         if (proc.FirstParamNr <= 0 || !LocalIdents().IsValid(proc.FirstParamNr)) return procNr;
-        const std::u16string type = dbtext::Lower(LocalIdents()[proc.FirstParamNr].TypeName);
+        const std::u16string type = TextView::Lower(LocalIdents()[proc.FirstParamNr].TypeName);
         if (type == u"string" || type == u"system.string") return procNr;
         if (type.empty() || type == u"object" || type == u"system.object") fallback = procNr;
     }

@@ -1,9 +1,9 @@
 #include "database/modPhysModule.h"
 
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
 #include "database/Services.h"
-#include "database/TextHelpers.h"
 #include "database/modLogModule.h"
 #include "database/modVBModule.h"
 
@@ -100,7 +100,7 @@ int32_t FindVBModuleInFile(int32_t logModuleNr, int32_t fileNr) {
 
 int32_t FindVBModuleByQualifiedName(std::u16string_view name, int32_t fileNr) {
     for (int32_t nr : ModulesOf(fileNr))
-        if (dbtext::EqualsNoCase(modVBModule::VBModuleQualifiedName(nr), name)) return nr;
+        if (TextView::EqualsNoCase(modVBModule::VBModuleQualifiedName(nr), name)) return nr;
     return 0;
 }
 

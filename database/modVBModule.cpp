@@ -1,7 +1,7 @@
 #include "database/modVBModule.h"
 
+#include "common/TextView.h"
 #include "database/FileModule.h"
-#include "database/TextHelpers.h"
 #include "database/TypeNames.h"
 
 namespace codrovan::modVBModule {
@@ -24,7 +24,7 @@ int32_t CountTypeParameters(std::u16string_view typeParams) {
 }
 
 std::u16string GenericParamDisplay(std::u16string_view typeParams) {
-    return Namewarden::GetGenericParamNames(dbtext::Trim(typeParams));
+    return Namewarden::GetGenericParamNames(TextView::Trim(typeParams, TextView::Blanks::SpaceTab));
 }
 
 std::u16string QualifiedNameWork(int32_t vbModuleNr, bool withRootNamespace) {
@@ -43,7 +43,7 @@ std::u16string QualifiedNameWork(int32_t vbModuleNr, bool withRootNamespace) {
 std::u16string QualifiedNameWithRootnamespace(int32_t vbModuleNr) {
     if (!VBModules().IsValid(vbModuleNr)) return {};
     const VBModuleRecord& rec = VBModules()[vbModuleNr];
-    if (rec.Kind == ModuleKind::Namespace && dbtext::EqualsNoCase(rec.Name, u"global") &&
+    if (rec.Kind == ModuleKind::Namespace && TextView::EqualsNoCase(rec.Name, u"global") &&
         FileModule::GetVBVersion(rec.File) >= VBVersionCode::VB2010_12_13)
         return {};
     std::u16string prefix;

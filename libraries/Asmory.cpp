@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/ExtFileread.h"
+#include "common/TextView.h"
 #include "libraries/AsmoryContents.h"
 #include "libraries/AssemblyStore.h"
 #include "libraries/CliMetadata.h"
@@ -18,11 +19,7 @@ namespace {
 const std::vector<AsmoryType> kNoTypes;
 const std::vector<AsmoryEnum> kNoEnums;
 
-std::u16string_view Trim(std::u16string_view text) {
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-    return text;
-}
+using TextView::Trim;
 
 // An assembly of the store that shows the identity asked for (empty parts match any).
 std::unique_ptr<AsmoryAssembly> LoadFromStore(AsmoryReader& reader, std::u16string_view name,

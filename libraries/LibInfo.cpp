@@ -4,7 +4,7 @@
 #include <set>
 #include <unordered_set>
 
-#include "platform/CaseFold.h"
+#include "common/TextView.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -15,9 +15,7 @@ namespace {
 
 constexpr int kMaxAliasChain = 32;
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
+using TextView::Number;
 
 std::u16string Join(const std::vector<std::u16string>& parts, std::u16string_view separator) {
     std::u16string text;
@@ -111,7 +109,7 @@ bool LibInfo::ProcessLib() {
         const std::vector<SearchItem> found = component_.SearchTypes(4096);
         const TypeLibrary& library = component_.Library();
         std::unordered_set<std::u16string> listed;
-        for (const SearchItem& item : found) listed.insert(CaseFold::LowerText(item.Name));
+        for (const SearchItem& item : found) listed.insert(TextView::Lower(item.Name));
         // The event source interfaces of the listed classes.
         std::set<std::array<uint8_t, 16>> sources;
         for (const SearchItem& item : found) {
@@ -128,7 +126,7 @@ bool LibInfo::ProcessLib() {
             const TypeInfo& info = type.Info();
             if (!info.Name.empty() && info.Name[0] == u'_') continue;
             try {
-                if (listed.count(CaseFold::LowerText(info.Name))) continue;
+                if (listed.count(TextView::Lower(info.Name))) continue;
                 if (sources.count(info.Guid.Bytes)) continue;
                 const std::optional<int32_t> handle = component_.SearchHandle(info.Name, 239);
                 if (!handle) continue;

@@ -1,5 +1,6 @@
 // Type and value texts of type libraries: intrinsic type names by terminology, array bounds,
 // passing modes, parameter counts and declarations, and constant values written as literals.
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "libraries/LibInfo.h"
 #include "platform/Utf.h"
@@ -14,9 +15,7 @@ constexpr int32_t kFixedArray = 4096;
 constexpr int32_t kSafeArray = 8192;
 constexpr int32_t kByRef = 16384;
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
+using TextView::Number;
 
 // A string value as a literal: quotes doubled, and each run of control characters taken out of
 // the quotes as ChrW$ terms joined by " & ".

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/TextView.h"
+
 namespace codrovan {
 
 namespace {
@@ -177,12 +179,8 @@ bool PEImage::SameId(const ResourceId& a, const ResourceId& b) {
     if (a.IsId) return a.Id == b.Id;
     // Resource names compare without regard to case, as Windows compares them (upper-cased).
     if (a.Name.size() != b.Name.size()) return false;
-    for (size_t i = 0; i < a.Name.size(); ++i) {
-        char16_t x = a.Name[i], y = b.Name[i];
-        if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
-        if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
-        if (x != y) return false;
-    }
+    for (size_t i = 0; i < a.Name.size(); ++i)
+        if (TextView::UpperAscii(a.Name[i]) != TextView::UpperAscii(b.Name[i])) return false;
     return true;
 }
 

@@ -13,14 +13,11 @@
 
 #include "analysis/phase1/Phase1.h"
 #include "libraries/Asmory.h"
+#include "libraries/LibraryPhase1Services.h"
 
 namespace codrovan {
 
-struct Phase1NETAssemblyServices {
-    // The stop flag of the analysis.
-    std::function<bool()> StopRequested;
-    // Lets the message loop run once.
-    std::function<void()> YieldToMessageLoop;
+struct Phase1NETAssemblyServices : LibraryPhase1Services {
     // Loads the assembly of a file; empty: the assembly reader's LoadFromFile.
     std::function<std::unique_ptr<AsmoryAssembly>(std::u16string_view path)> LoadFromFile;
 };

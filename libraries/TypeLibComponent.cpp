@@ -1,5 +1,6 @@
 #include "libraries/TypeLibComponent.h"
 
+#include "common/TextView.h"
 #include "libraries/MappedFile.h"
 #include "platform/CaseFold.h"
 #include "platform/PathResolve.h"
@@ -186,7 +187,7 @@ std::optional<int32_t> TypeLibComponent::SearchHandle(std::u16string_view name, 
         const TypeInfo& type = library_->Types[i];
         if (!Searched(type, mask)) continue;
         if (type.Name == name) return static_cast<int32_t>(i) + 1;
-        if (!anyCase && CaseFold::CompareNoCase(type.Name, name) == 0) anyCase = static_cast<int32_t>(i) + 1;
+        if (!anyCase && TextView::EqualsNoCase(type.Name, name)) anyCase = static_cast<int32_t>(i) + 1;
     }
     return anyCase;
 }
@@ -322,7 +323,7 @@ void TypeLibComponent::Collect(TypeHandle type, int asEvents, std::vector<Collec
             std::vector<size_t>& candidates = propertiesById_[func.MemberId];
             for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
                 Collected& candidate = out[*it];
-                if (CaseFold::CompareNoCase(candidate.Name, func.Name) == 0 &&
+                if (TextView::EqualsNoCase(candidate.Name, func.Name) &&
                     !(candidate.InvokeKinds & func.InvokeKind)) {
                     property = &candidate;
                     break;

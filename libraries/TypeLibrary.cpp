@@ -1,9 +1,9 @@
 #include "libraries/TypeLibrary.h"
 
+#include "common/TextView.h"
 #include "libraries/MSFTReader.h"
 #include "libraries/PEImage.h"
 #include "libraries/SLTGReader.h"
-#include "platform/CaseFold.h"
 
 namespace codrovan {
 
@@ -84,7 +84,7 @@ TypeLibrary TypeLibrary::Read(std::string_view bytes, uint16_t resource) {
 
 int32_t TypeLibrary::FindType(std::u16string_view name) const {
     for (size_t i = 0; i < Types.size(); ++i)
-        if (CaseFold::CompareNoCase(Types[i].Name, name) == 0) return static_cast<int32_t>(i);
+        if (TextView::EqualsNoCase(Types[i].Name, name)) return static_cast<int32_t>(i);
     return -1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/TextView.h"
 #include "database/Types.h"
 #include "platform/CaseFold.h"
 
@@ -156,12 +157,6 @@ bool IsUpper(char16_t c) {
     return CaseFold::Upper(c) == c;
 }
 
-std::u16string UpperText(std::u16string_view text) {
-    std::u16string upper(text);
-    for (char16_t& c : upper) c = CaseFold::Upper(c);
-    return upper;
-}
-
 std::u16string WithoutBlanks(std::u16string_view text) {
     std::u16string out;
     for (char16_t c : text)
@@ -283,7 +278,7 @@ int32_t Standards::Add(std::u16string_view key, std::u16string_view prefixes, st
     BuildLists(record);
     records_.push_back(std::move(record));
     const int32_t recordNr = RecordCount();
-    byKey_[CaseFold::LowerText(key)].push_back(recordNr);
+    byKey_[TextView::Lower(key)].push_back(recordNr);
     return recordNr;
 }
 
@@ -323,7 +318,7 @@ void Standards::Prepare() {
     index_.clear();
     index_.reserve(records_.size());
     for (int32_t nr = 1; nr <= RecordCount(); ++nr)
-        index_.emplace_back(CaseFold::LowerText(records_[static_cast<size_t>(nr)].Key), nr);
+        index_.emplace_back(TextView::Lower(records_[static_cast<size_t>(nr)].Key), nr);
     std::stable_sort(index_.begin(), index_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     prepared_ = true;
@@ -349,13 +344,13 @@ const NamingRecord* Standards::FindRecord(std::u16string_view key,
         const bool otherKinds =
             std::any_of(kinds.begin(), kinds.end(), [](Kind k) { return k != Kind::Control; });
         if (otherKinds)
-            if (const NamingRecord* found = FindInIndex(CaseFold::LowerText(key), kinds)) return found;
+            if (const NamingRecord* found = FindInIndex(TextView::Lower(key), kinds)) return found;
         if (!Contains(kinds, Kind::Control)) return nullptr;
-        return FindInIndex(CaseFold::LowerText(ClassPart(key)), kinds);
+        return FindInIndex(TextView::Lower(ClassPart(key)), kinds);
     }
     // Without the index: kind by kind, the first record of that kind and key in record order.
     for (Kind kind : kinds) {
-        auto rows = byKey_.find(CaseFold::LowerText(kind == Kind::Control ? ClassPart(key) : key));
+        auto rows = byKey_.find(TextView::Lower(kind == Kind::Control ? ClassPart(key) : key));
         if (rows == byKey_.end()) continue;
         for (int32_t nr : rows->second) {
             const NamingRecord& record = records_[static_cast<size_t>(nr)];
@@ -397,7 +392,7 @@ Standards::Lists Standards::GetTypeLists(std::u16string_view typeName, NameKind 
                                          VBVersionCode vbVersion) const {
     if (!Switches.CheckType) return {OpenList(), OpenList()};
     // A fixed-length string ("String * 20") is a String.
-    if (typeName.size() >= 7 && CaseFold::LowerText(typeName.substr(0, 7)) == u"string ") {
+    if (typeName.size() >= 7 && TextView::Lower(typeName.substr(0, 7)) == u"string ") {
         size_t next = typeName.find_first_not_of(u" \t", 7);
         if (next != std::u16string_view::npos && typeName[next] == u'*') typeName = u"string";
     }
@@ -510,7 +505,7 @@ bool Standards::CheckValid(NameKind kind, std::u16string_view name, NameScope sc
     }
     if (matched) {
         if (allCaps) {
-            if (rest == UpperText(rest)) return true;
+            if (rest == TextView::Upper(rest)) return true;
         } else if (!Switches.ProperCase || (!rest.empty() && IsUpper(rest.front()))) {
             return true;
         }
@@ -526,7 +521,7 @@ std::u16string Standards::GetValidNames(NameKind kind, std::u16string_view name,
     const Lists t = GetTypeLists(typeName, kind, arrayFlag, vbVersion);
     std::u16string placeholder(name);
     if (kind == NameKind::Constant && Switches.ConstALLCAPS)
-        placeholder = UpperText(placeholder);
+        placeholder = TextView::Upper(placeholder);
     else if (Switches.ProperCase && !placeholder.empty())
         placeholder[0] = CaseFold::Upper(placeholder[0]);
     const AffixList middle{u"<" + placeholder + u">"};
@@ -565,7 +560,7 @@ bool Standards::CheckMenu(std::u16string_view menuName, std::u16string_view pare
     std::u16string unused;
     bool valid = CheckValid(NameKind::MenuItem, menuName, NameScope::None, false, u"Menu", VBVersionCode::VBA7, unused);
     if (valid && Switches.MenuCumu && !parentMenuName.empty())
-        valid = CaseFold::LowerText(menuName).starts_with(CaseFold::LowerText(parentMenuName));
+        valid = TextView::Lower(menuName).starts_with(TextView::Lower(parentMenuName));
     return valid;
 }
 

@@ -8,6 +8,7 @@
 #include "common/PROFILE32.h"
 #include "common/Profile32INI.h"
 #include "common/Text.h"
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "naming/Namewarden.h"
 #include "naming/Standards.h"
@@ -50,10 +51,6 @@ constexpr FlagSwitch kFlags[] = {
     {u"IgnoreArrayType", &NamingSwitches::IgnoreArrayType},
 };
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
-
 // The three sections of a standard in the order they are written.
 struct Sections {
     Profile32INI::KeyValues general, rec, misc;
@@ -61,15 +58,15 @@ struct Sections {
 
 Sections Serialize(const Standards& standard) {
     Sections out;
-    out.general.emplace_back(u"Version", Number(kFormatVersion));
+    out.general.emplace_back(u"Version", TextView::Number(kFormatVersion));
     for (int32_t nr = 1; nr <= standard.RecordCount(); ++nr) {
         const NamingRecord& record = standard.Record(nr);
         if (record.Deleted) continue;
-        out.rec.emplace_back(record.Key, Number(static_cast<int32_t>(record.Kind)) + u";" + record.Prefixes + u";" +
+        out.rec.emplace_back(record.Key, TextView::Number(static_cast<int32_t>(record.Kind)) + u";" + record.Prefixes + u";" +
                                              record.Suffixes + u";" + (record.BuiltIn ? u"-1" : u"0"));
     }
     for (const LevelSwitch& s : kLevels)
-        out.misc.emplace_back(s.key, Number(static_cast<int16_t>(standard.Switches.*s.member)));
+        out.misc.emplace_back(s.key, TextView::Number(static_cast<int16_t>(standard.Switches.*s.member)));
     for (const FlagSwitch& s : kFlags)
         out.misc.emplace_back(s.key, standard.Switches.*s.member ? u"True" : u"False");
     return out;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/Filename.h"
+#include "common/TextView.h"
 #include "output/ReportMessages.h"
 #include "platform/CodePage.h"
 #include "platform/Utf.h"
@@ -18,9 +19,7 @@ namespace {
 
 const std::u16string kCrLf = u"\r\n";
 
-std::u16string Number(int value) {
-    return FromUtf8(std::to_string(value));
-}
+using TextView::Number;
 
 // Writes the bytes to a new or an existing file; errno tells why not.
 bool WriteBytes(std::u16string_view path, std::string_view bytes, bool append) {
@@ -29,7 +28,8 @@ bool WriteBytes(std::u16string_view path, std::string_view bytes, bool append) {
         errno = ENOENT;
         return false;
     }
-    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    const int fd =
+        ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
     if (fd < 0) return false;
     size_t done = 0;
     while (done < bytes.size()) {
@@ -55,13 +55,14 @@ bool ClearTheWay(std::u16string_view path, bool text) {
         ReportMessages::Warning(Filename::FileExists(path) ? u"Error overwriting file:" + kCrLf + p
                                                            : u"Error saving to" + kCrLf + p);
     else
-        ReportMessages::Warning(Filename::FileExists(path) ? u"Error overwriting file " + p : u"Error saving to " + p);
+        ReportMessages::Warning(Filename::FileExists(path) ? u"Error overwriting file " + p
+                                                           : u"Error saving to " + p);
     return false;
 }
 
 void BinaryWriteFailed(std::u16string_view path, int err) {
-    ReportMessages::Warning(u"Error #" + Number(VBError::NumberFromErrno(err)) + u" saving to " + std::u16string(path) +
-                            u":" + kCrLf + FromUtf8(std::strerror(err)));
+    ReportMessages::Warning(u"Error #" + Number(VBError::NumberFromErrno(err)) + u" saving to " +
+                            std::u16string(path) + u":" + kCrLf + FromUtf8(std::strerror(err)));
 }
 
 bool RefuseRelativeBinary(std::u16string_view path) {
@@ -74,7 +75,8 @@ bool RefuseRelativeBinary(std::u16string_view path) {
 
 bool SaveTextFile(std::u16string_view Path, std::u16string_view Text) {
     if (!Filename::IsAbsolutePath(Path)) {
-        ReportMessages::Warning(u"Error saving to " + std::u16string(Path) + u":" + kCrLf + u"Path not absolute.");
+        ReportMessages::Warning(u"Error saving to " + std::u16string(Path) + u":" + kCrLf +
+                                u"Path not absolute.");
         return false;
     }
     if (!ClearTheWay(Path, true)) return false;

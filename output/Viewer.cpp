@@ -8,6 +8,7 @@
 #include "common/Filename.h"
 #include "common/PROFILE32.h"
 #include "common/Registry.h"
+#include "common/TextView.h"
 #include "output/ReportMessages.h"
 #include "output/StdOutModule.h"
 #include "platform/Launcher.h"
@@ -31,16 +32,6 @@ ViewerState& V() {
     return state;
 }
 
-std::u16string KindNumber(int32_t kind) {
-    return FromUtf8(std::to_string(kind));
-}
-
-std::u16string Trim(std::u16string_view text) {
-    const size_t start = text.find_first_not_of(u' ');
-    if (start == std::u16string_view::npos) return {};
-    return std::u16string(text.substr(start, text.find_last_not_of(u' ') - start + 1));
-}
-
 std::string NativeArgument(std::u16string_view text) {
     const std::string native = Filename::IsAbsolutePath(text) ? Filename::ToNativePath(text) : std::string();
     return native.empty() ? ToUtf8(text) : native;
@@ -50,14 +41,21 @@ std::string NativeArgument(std::u16string_view text) {
 
 std::u16string GetFileExtension(ReportFileType FileType) {
     switch (FileType) {
-        case ReportFileType::Text: return u"txt";
-        case ReportFileType::PDF: return u"pdf";
-        case ReportFileType::RTF: return u"rtf";
+        case ReportFileType::Text:
+            return u"txt";
+        case ReportFileType::PDF:
+            return u"pdf";
+        case ReportFileType::RTF:
+            return u"rtf";
         case ReportFileType::HTML:
-        case ReportFileType::HTMLSite: return u"html";
-        case ReportFileType::CSV: return u"csv";
-        case ReportFileType::MHT: return u"mht";
-        default: return u"";
+        case ReportFileType::HTMLSite:
+            return u"html";
+        case ReportFileType::CSV:
+            return u"csv";
+        case ReportFileType::MHT:
+            return u"mht";
+        default:
+            return u"";
     }
 }
 
@@ -82,7 +80,8 @@ void SelectReportDevice(ReportDevice Device, ReportFileType FileType, std::u16st
         if (Device == ReportDevice::File && file.empty()) {
             // The next report numbers a new file in the report folder.
             if (!v.reportDirectory)
-                throw VBError(51, "Viewer.SelectReportDevice", "Internal error: no report folder source installed");
+                throw VBError(51, "Viewer.SelectReportDevice",
+                              "Internal error: no report folder source installed");
             file = v.reportDirectory();
         }
         StdOutModule::SetStdOutDevice(Device, FileType, file);
@@ -95,7 +94,12 @@ void SelectReportDevice(ReportDevice Device, ReportFileType FileType, std::u16st
 
 bool IsViewerKind(int32_t Kind) {
     switch (Kind) {
-        case 0: case 1: case 2: case 4: case 6: case 7:
+        case 0:
+        case 1:
+        case 2:
+        case 4:
+        case 6:
+        case 7:
             return true;
         default:
             return false;
@@ -123,7 +127,8 @@ std::vector<std::u16string> CommandArguments(std::u16string_view Program, std::u
     if (inWord) words.push_back(std::move(word));
     bool placed = false;
     for (std::u16string& w : words) {
-        for (size_t at = w.find(u"%1"); at != std::u16string::npos; at = w.find(u"%1", at + Filename.size())) {
+        for (size_t at = w.find(u"%1"); at != std::u16string::npos;
+             at = w.find(u"%1", at + Filename.size())) {
             w.replace(at, 2, Filename);
             placed = true;
         }
@@ -135,17 +140,22 @@ std::vector<std::u16string> CommandArguments(std::u16string_view Program, std::u
 void OpenReport(std::u16string_view Filename, ReportFileType FileType) {
     int32_t kind = static_cast<int32_t>(FileType);
     if (FileType == ReportFileType::HTMLSite) kind = static_cast<int32_t>(ReportFileType::HTML);
-    const ViewerConfig* config = kind >= 0 && kind < kKinds ? &V().config[static_cast<size_t>(kind)] : nullptr;
-    const std::u16string program = config && !config->UseDefault ? Trim(config->Program) : u"";
+    const ViewerConfig* config =
+        kind >= 0 && kind < kKinds ? &V().config[static_cast<size_t>(kind)] : nullptr;
+    const std::u16string program =
+        config && !config->UseDefault ? std::u16string(TextView::Trim(config->Program)) : u"";
     if (!program.empty()) {
         std::vector<std::string> argv;
-        for (const std::u16string& word : CommandArguments(program, Filename)) argv.push_back(NativeArgument(word));
+        for (const std::u16string& word : CommandArguments(program, Filename))
+            argv.push_back(NativeArgument(word));
         if (const int err = Launcher::Current().Start(argv))
-            ReportMessages::Warning(u"Cannot start " + FromUtf8(argv.front()) + u":\r\n" + FromUtf8(std::strerror(err)));
+            ReportMessages::Warning(u"Cannot start " + FromUtf8(argv.front()) + u":\r\n" +
+                                    FromUtf8(std::strerror(err)));
         return;
     }
     if (const int err = Launcher::Current().OpenDocument(NativeArgument(Filename)))
-        ReportMessages::Warning(u"Cannot open " + std::u16string(Filename) + u":\r\n" + FromUtf8(std::strerror(err)));
+        ReportMessages::Warning(u"Cannot open " + std::u16string(Filename) + u":\r\n" +
+                                FromUtf8(std::strerror(err)));
 }
 
 void Init() {
@@ -156,8 +166,9 @@ void LoadSettings() {
     for (int32_t kind = 0; kind < kKinds; ++kind) {
         if (!IsViewerKind(kind)) continue;
         ViewerConfig& config = V().config[static_cast<size_t>(kind)];
-        config.UseDefault = PROFILE32::ReadSetting(kSection, u"Default" + KindNumber(kind), true);
-        config.Program = PROFILE32::ReadSetting(kSection, u"Program" + KindNumber(kind), std::u16string());
+        config.UseDefault = PROFILE32::ReadSetting(kSection, u"Default" + TextView::Number(kind), true);
+        config.Program =
+            PROFILE32::ReadSetting(kSection, u"Program" + TextView::Number(kind), std::u16string());
     }
 }
 
@@ -165,8 +176,9 @@ void SaveSettings() {
     for (int32_t kind = 0; kind < kKinds; ++kind) {
         if (!IsViewerKind(kind)) continue;
         const ViewerConfig& config = V().config[static_cast<size_t>(kind)];
-        PROFILE32::WriteSetting(kSection, u"Default" + KindNumber(kind), config.UseDefault);
-        if (!config.UseDefault) PROFILE32::WriteSetting(kSection, u"Program" + KindNumber(kind), config.Program);
+        PROFILE32::WriteSetting(kSection, u"Default" + TextView::Number(kind), config.UseDefault);
+        if (!config.UseDefault)
+            PROFILE32::WriteSetting(kSection, u"Program" + TextView::Number(kind), config.Program);
     }
 }
 
@@ -176,14 +188,17 @@ ViewerConfig& Config(int32_t Kind) {
 
 std::u16string DefaultViewerCommand(int32_t Kind) {
     static const std::array<std::u16string_view, kKinds> names = {
-        u"$report.txt", u"$report.pdf", u"$report.rtf", u"", u"$report.htm", u"", u"$report.csv", u"$report.mht"};
+        u"$report.txt", u"$report.pdf", u"$report.rtf", u"", u"$report.htm", u"",
+        u"$report.csv", u"$report.mht"};
     if (!IsViewerKind(Kind)) return {};
     try {
         const std::u16string fileClass = Registry::GetExtensionClass(names[static_cast<size_t>(Kind)]);
         if (fileClass.empty()) return {};
-        std::u16string verb = Registry::GetKeyDefaultValue(fileClass + u"\\shell", RootKey::HKEY_CLASSES_ROOT);
+        std::u16string verb =
+            Registry::GetKeyDefaultValue(fileClass + u"\\shell", RootKey::HKEY_CLASSES_ROOT);
         if (verb.empty()) verb = u"open";
-        return Registry::GetKeyDefaultValue(fileClass + u"\\shell\\" + verb + u"\\command", RootKey::HKEY_CLASSES_ROOT);
+        return Registry::GetKeyDefaultValue(fileClass + u"\\shell\\" + verb + u"\\command",
+                                            RootKey::HKEY_CLASSES_ROOT);
     } catch (...) {
         return {};
     }

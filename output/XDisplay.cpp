@@ -10,10 +10,10 @@
 
 #include "common/Filename.h"
 #include "common/Symbols.h"
+#include "common/TextView.h"
 #include "output/ReportMessages.h"
 #include "output/ReportScreen.h"
 #include "output/StdOutModule.h"
-#include "platform/CaseFold.h"
 #include "platform/CodePage.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -28,18 +28,6 @@ const std::u16string kDefaultProportionalFont = u"Arial";
 // Sizes are whole points, halves going to the even number.
 float RoundSize(float size) {
     return static_cast<float>(std::nearbyint(size));
-}
-
-std::u16string UpperCase(std::u16string_view text) {
-    std::u16string out(text);
-    for (char16_t& c : out) c = CaseFold::Upper(c);
-    return out;
-}
-
-std::u16string TrimTrailingSpaces(std::u16string_view text) {
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] == u' ') --end;
-    return std::u16string(text.substr(0, end));
 }
 
 }  // namespace
@@ -72,7 +60,7 @@ bool XDisplay::AddLine(std::u16string_view Text) {
         // Grow in large steps: a report of tens of thousands of lines costs few reallocations.
         if (lines_.size() == lines_.capacity()) lines_.reserve(lines_.size() + 1 + 2000);
         Line line;
-        line.text = TrimTrailingSpaces(Text);
+        line.text = TextView::RTrim(Text);
         line.format.Bold = bold_;
         line.format.Italic = italic_;
         line.format.FontSize = size_;
@@ -187,9 +175,10 @@ void XDisplay::InitializeMargins(int32_t Top, int32_t Bottom, int32_t Left, int3
     margins_[3] = Right;
 }
 
-void XDisplay::InitializeFont(float DefaultFontSize, std::u16string_view FixedFontname, int32_t FixedFontCharset,
-                              std::u16string_view ProportionalFontname, int32_t ProportionalFontCharset,
-                              std::u16string_view CodeFontname, int32_t CodeCharset) {
+void XDisplay::InitializeFont(float DefaultFontSize, std::u16string_view FixedFontname,
+                              int32_t FixedFontCharset, std::u16string_view ProportionalFontname,
+                              int32_t ProportionalFontCharset, std::u16string_view CodeFontname,
+                              int32_t CodeCharset) {
     SetBaseSize(DefaultFontSize);
     SetFonts(FixedFontname, FixedFontCharset, ProportionalFontname, ProportionalFontCharset);
 }
@@ -330,7 +319,8 @@ bool XDisplay::SaveText(std::u16string& error) {
         return false;
     }
     const std::string native = Filename::ToNativePath(path);
-    const int fd = native.empty() ? -1 : ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd =
+        native.empty() ? -1 : ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         error = FromUtf8(std::strerror(native.empty() ? ENOENT : errno));
         return false;
@@ -354,7 +344,8 @@ void XDisplay::EndDoc() {
 
 void XDisplay::DisplayDoc() {
     ReportScreen* screen = ReportScreen::Current();
-    if (!screen) throw VBError(51, "XDisplay.DisplayDoc", "Internal error: no report window to show the report in");
+    if (!screen)
+        throw VBError(51, "XDisplay.DisplayDoc", "Internal error: no report window to show the report in");
     screen->ShowReport(shared_from_this());
 }
 
@@ -381,10 +372,10 @@ std::u16string XDisplay::PlainText(const Line& line, bool afterTitle) {
             return bar + kCrLf + kCrLf + t + kCrLf + bar;
         }
         case 2:
-            return kCrLf + UpperCase(t) + kCrLf + std::u16string(std::max<size_t>(t.size(), 5), u'~');
+            return kCrLf + TextView::Upper(t) + kCrLf + std::u16string(std::max<size_t>(t.size(), 5), u'~');
         case 3:
         case 4:
-            return UpperCase(t);
+            return TextView::Upper(t);
         default:
             return t;
     }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/CaseFold.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -40,10 +41,7 @@ std::u16string FromUtf16Le(std::string_view bytes) {
     return out;
 }
 
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() &&
-           SettingsStore::FoldCase(text.substr(0, prefix.size())) == SettingsStore::FoldCase(prefix);
-}
+using CaseFold::StartsWithNoCase;
 
 std::u16string_view Trim(std::u16string_view s) {
     while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
@@ -133,7 +131,7 @@ ClassesRoot& ClassesRoot::Instance() {
             while (dirent* entry = ::readdir(dir)) {
                 std::string name = entry->d_name;
                 if (name.size() > 4 &&
-                    SettingsStore::FoldCase(FromUtf8(name.substr(name.size() - 4))) == u".reg")
+                    CaseFold::EqualsNoCase(FromUtf8(name.substr(name.size() - 4)), u".reg"))
                     files.push_back(folder + "/" + name);
             }
             ::closedir(dir);

@@ -140,9 +140,7 @@ std::shared_ptr<SettingsStore::Content> Parse(std::string_view bytes);
 }  // namespace
 
 std::u16string SettingsStore::FoldCase(std::u16string_view text) {
-    std::u16string out(text);
-    for (auto& c : out) c = CaseFold::Lower(c);
-    return out;
+    return CaseFold::LowerText(text);
 }
 
 namespace {

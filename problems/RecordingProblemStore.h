@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/TextView.h"
 #include "problems/ProblemStore.h"
 
 namespace codrovan {
@@ -48,9 +49,8 @@ class RecordingProblemStore : public ProblemStore {
     bool DirectiveApplies(std::u16string_view directive, int32_t kind) const override {
         std::string word = ",";
         for (char16_t c : directive) {
-            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
             if (c > 127) return false;  // keywords are ASCII
-            word += static_cast<char>(c);
+            word += static_cast<char>(TextView::LowerAscii(c));
         }
         word += ',';
         return rules_.at(kind).directiveKeys.find(word) != std::string::npos;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/ReportSink.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Tables.h"
@@ -10,10 +11,7 @@
 namespace codrovan {
 
 namespace {
-std::u16string Number(int64_t value) {
-    std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
+using TextView::Number;
 }  // namespace
 
 bool IsExposingDazavaz(int32_t projNr) {

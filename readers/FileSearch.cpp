@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "common/TextView.h"
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
 
@@ -50,7 +51,7 @@ std::vector<Entry> ListFolder(const std::string& folder) {
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int c = CaseFold::CompareNoCase(a.display, b.display);
+        const int c = TextView::CompareNoCase(a.display, b.display);
         return c != 0 ? c < 0 : a.name < b.name;
     });
     return entries;

@@ -9,7 +9,6 @@
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
 #include "common/Text.h"
-#include "platform/CaseFold.h"
 #include "platform/VBError.h"
 
 namespace codrovan::GroupFileText {
@@ -73,27 +72,6 @@ ReadResult ReadWholeFile(std::u16string_view path) {
     // line end as the CR LF the IDE writes.
     Text::NormalizeLineBreaks(result.text);
     return result;
-}
-
-std::u16string_view LTrim(std::u16string_view text) {
-    size_t start = 0;
-    while (start < text.size() && text[start] == u' ') ++start;
-    return text.substr(start);
-}
-
-std::u16string_view RTrim(std::u16string_view text) {
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] == u' ') --end;
-    return text.substr(0, end);
-}
-
-std::u16string_view Trim(std::u16string_view text) {
-    return RTrim(LTrim(text));
-}
-
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() &&
-           CaseFold::CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
 }  // namespace codrovan::GroupFileText

@@ -1,6 +1,6 @@
 #pragma once
 // What the group and solution readers share: reading their file whole with the error that
-// stopped it, and the blank trimming of VB (blanks only, not tabs).
+// stopped it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,12 +15,5 @@ struct ReadResult {
 };
 
 ReadResult ReadWholeFile(std::u16string_view path);
-
-std::u16string_view LTrim(std::u16string_view text);
-std::u16string_view RTrim(std::u16string_view text);
-std::u16string_view Trim(std::u16string_view text);
-
-// `text` begins with `prefix`, compared without regard to case.
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix);
 
 }  // namespace codrovan::GroupFileText

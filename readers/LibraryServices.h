@@ -1,7 +1,8 @@
 #pragma once
 // What the project readers ask of the library readers and of the registration data: opening type
-// libraries, finding registered or named libraries, locating .NET assemblies. The library-reader
-// subsystem implements this; until then DefaultLibraryServices answers.
+// libraries, finding registered or named libraries, locating .NET assemblies. The library readers
+// implement this (libraries/LibraryReaderServices.h); DefaultLibraryServices answers where they
+// are not linked.
 #include <string>
 
 #include "database/Tables.h"
@@ -41,10 +42,9 @@ class LibraryServices {
                                           const std::u16string& fullName, const std::u16string& hintPath) = 0;
 };
 
-// Answers from the classes-root store (platform/ClassesRoot.h), which is empty unless registry
-// export files were loaded: a registered type library's file and description are found there. No
-// type library reader is present here, so no library opens; an assembly is found only at its hint
-// path.
+// Answers without the library readers: a registered type library's description comes from the
+// classes-root store (platform/ClassesRoot.h), which is empty unless registry export files were
+// loaded; no library opens and none is located; an assembly is found only at its hint path.
 class DefaultLibraryServices : public LibraryServices {
   public:
     explicit DefaultLibraryServices(const ClassesRoot& classesRoot = ClassesRoot::Instance())
@@ -56,14 +56,13 @@ class DefaultLibraryServices : public LibraryServices {
     }
     std::u16string GetLibFilename() override { return {}; }
     std::u16string GetLIBID() override { return {}; }
-    std::u16string FindTypeLibFile(const std::u16string& libid, int major, int minor, long lcid,
-                                   bool anyNewer, bool win64) override;
+    std::u16string FindTypeLibFile(const std::u16string&, int, int, long, bool, bool) override { return {}; }
     std::u16string GetTypeLibDescription(const std::u16string& libid, const std::u16string& version) override;
     std::u16string FindDLL(const std::u16string&, const std::u16string&) override { return {}; }
     std::u16string LocateAssembly(VBVersionCode, const std::u16string&, const std::u16string&,
                                   const std::u16string&, const std::u16string& hintPath) override;
 
-  private:
+  protected:
     const ClassesRoot& root_;
 };
 

@@ -1,19 +1,15 @@
 #include "readers/MSBuildProperties.h"
 
 #include "common/Filename.h"
+#include "common/TextView.h"
 #include "readers/XMLReader.h"
 
 namespace codrovan {
 
 namespace {
 
-std::u16string Lower(std::u16string_view text) {
-    std::u16string out(text);
-    for (char16_t& c : out)
-        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            c = static_cast<char16_t>(c + 32);
-    return out;
-}
+using TextView::Lower;
+using TextView::Trim;
 
 // The configuration a property group's condition selects:
 //   '$(Configuration)|$(Platform)' == 'Debug|AnyCPU'
@@ -23,16 +19,13 @@ std::u16string ConfigurationOfCondition(std::u16string_view condition) {
     static constexpr std::u16string_view kHead = u"'$(configuration)|$(platform)'";
     const size_t n = condition.size();
     size_t i = 0;
-    auto skipBlanks = [&] {
-        while (i < n && condition[i] == u' ') ++i;
-    };
-    skipBlanks();
-    if (n - i < kHead.size() || Lower(condition.substr(i, kHead.size())) != kHead) return {};
+    i = TextView::SkipBlanks(condition, i);
+    if (n - i < kHead.size() || !TextView::EqualsNoCase(condition.substr(i, kHead.size()), kHead)) return {};
     i += kHead.size();
-    skipBlanks();
+    i = TextView::SkipBlanks(condition, i);
     if (condition.substr(i, 2) != u"==") return {};
     i += 2;
-    skipBlanks();
+    i = TextView::SkipBlanks(condition, i);
     if (i >= n || condition[i] != u'\'') return {};
     const size_t start = i + 1;
     size_t lineEnd = condition.find_first_of(u"\r\n", start);
@@ -42,12 +35,6 @@ std::u16string ConfigurationOfCondition(std::u16string_view condition) {
     const size_t quote = condition.substr(0, lineEnd).rfind(u'\'');
     if (quote == std::u16string_view::npos || quote < bar + 2) return {};
     return std::u16string(condition.substr(start, quote - start));
-}
-
-std::u16string_view Trim(std::u16string_view text) {
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-    return text;
 }
 
 }  // namespace

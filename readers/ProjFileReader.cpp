@@ -11,6 +11,7 @@
 #include "common/Filename.h"
 #include "common/Fileread.h"
 #include "common/Text.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -24,28 +25,10 @@ namespace {
 
 const std::u16string kCRLF = u"\r\n";
 
-std::u16string Lower(std::u16string_view text) {
-    std::u16string out(text);
-    for (char16_t& c : out)
-        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            c = static_cast<char16_t>(c + 32);
-    return out;
-}
-
-std::u16string Trim(std::u16string_view text) {
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-    return std::u16string(text);
-}
-
-std::u16string LTrim(std::u16string_view text) {
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    return std::u16string(text);
-}
-
-std::u16string Number(long long n) {
-    return FromUtf8(std::to_string(n));
-}
+using TextView::Lower;
+using TextView::LTrim;
+using TextView::Number;
+using TextView::Trim;
 
 // Pattern match with "*", "?", "#" (a digit) and "[...]" lists ("!" negates, "a-z" ranges),
 // compared exactly.
@@ -108,8 +91,7 @@ bool Like(std::u16string_view text, std::u16string_view pattern) {
 // The numeric value at the start of a text: blanks skipped, "&H" hexadecimal and "&O" octal
 // forms, a decimal number with sign and fraction; 0 when there is none.
 double Val(std::u16string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    size_t i = TextView::SkipBlanks(text, 0, TextView::Blanks::SpaceTab);
     if (i + 1 < text.size() && text[i] == u'&' &&
         (text[i + 1] == u'H' || text[i + 1] == u'h' || text[i + 1] == u'O' || text[i + 1] == u'o')) {
         const int base = (text[i + 1] == u'H' || text[i + 1] == u'h') ? 16 : 8;
@@ -117,9 +99,7 @@ double Val(std::u16string_view text) {
         size_t digits = 0;
         for (i += 2; i < text.size() && digits < 16; ++i, ++digits) {
             char16_t c = text[i];
-            int d = (c >= u'0' && c <= u'9')                                   ? c - u'0'
-                    : (base == 16 && (c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
-                                                                               : -1;
+            const int d = TextView::HexDigitValue(c);
             if (d < 0 || d >= base) break;
             v = v * base + static_cast<uint64_t>(d);
         }
@@ -152,12 +132,10 @@ int IntVal(std::u16string_view text) {
 }
 
 long HexValue(std::u16string_view text) {
-    std::u16string t = Trim(text);
+    std::u16string t(Trim(text));
     long v = 0;
     for (char16_t c : t) {
-        int d = (c >= u'0' && c <= u'9')                     ? c - u'0'
-                : ((c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
-                                                             : -1;
+        int d = TextView::HexDigitValue(c);
         if (d < 0) break;
         v = (v << 4) | d;
         if (v > 0x7FFFFFFF) return 0;
@@ -172,9 +150,7 @@ void ParseHexVersion(std::u16string_view text, int& major, int& minor) {
         if (digits.empty() || digits.size() > 2) return false;
         value = 0;
         for (char16_t c : digits) {
-            const int d = (c >= u'0' && c <= u'9')                     ? c - u'0'
-                          : ((c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10
-                                                                       : -1;
+            const int d = TextView::HexDigitValue(c);
             if (d < 0) return false;
             value = value * 16 + d;
         }
@@ -334,8 +310,8 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
             }
         } else {
             const std::u16string header = Lower(Trim(firstLine));
-            if (StartsWithKey(firstLine) || header == u"[vba]" ||
-                header == u"[plugvale2]" || header == u"[plugvale3]") {
+            if (StartsWithKey(firstLine) || header == u"[vba]" || header == u"[plugvale2]" ||
+                header == u"[plugvale3]") {
                 events_.OnAddFile(path16, FileKind::DazavazFile, u"", u"", u"", false, u"", u"");
                 ok = ReadClassic();
             } else if (Lower(Filename::GetExtension(projFilename_)) != u"mak") {
@@ -432,7 +408,7 @@ void ProjFileReader::AddTypeLibReference(const std::u16string& libid, int major,
     bool opened = libraries_.InitLibInfoReg(libid, major, minor, lcid, pathAsWritten, true);
     std::u16string registryPath;
     if (!opened && VBVersion <= VBVersionCode::VBA7) {
-        registryPath = libraries_.FindTypeLibFile(libid, major, minor, lcid, false, false);
+        registryPath = libraries_.FindTypeLibFile(libid, major, minor, lcid, true, false);
         if (registryPath.empty() && Lower(libid) == u"{000204ef-0000-0000-c000-000000000046}" &&
             VBAVersion > 0 && major == 4 && minor == 2) {
             // VBA 7 registers its runtime under the VBE library.
@@ -536,7 +512,7 @@ VBVersionCode ProjFileReader::DetectClassicVersion(int& sectionMarker) {
 }
 
 void ProjFileReader::ReadHelpFile(const std::u16string& value) {
-    const std::u16string trimmed = Trim(value);
+    const std::u16string trimmed(Trim(value));
     if (trimmed.empty()) {
         HelpFile.clear();
         return;
@@ -550,7 +526,7 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
                                         bool& sawVersion, int& compilationType, int& optimizationType,
                                         bool& sawOptimization) {
     using K = FileKind;
-    const std::u16string trimmed = Trim(value);
+    const std::u16string trimmed(Trim(value));
     if (key == u"vbaversion") {
         if (Like(LTrim(value), u"#.##")) {
             VBAVersion = Val(value);
@@ -561,9 +537,7 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
     } else if (key == u"originalfiledate") {
         OriginalFileDate.reset();
         if (Like(value, u"####-##-## ##:##:##")) {
-            auto num = [&](size_t at, size_t n) {
-                return IntVal(std::u16string_view(value).substr(at, n));
-            };
+            auto num = [&](size_t at, size_t n) { return IntVal(std::u16string_view(value).substr(at, n)); };
             DateTimeParts d{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
             if (DateFunc::IsValidDate(d.Year, d.Month, d.Day) &&
                 DateFunc::IsValidTime(d.Hour, d.Minute, d.Second))
@@ -584,7 +558,7 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
     } else if (key == u"module" || key == u"class") {
         size_t semi = value.find(u';');
         if (semi != std::u16string::npos)
-            AddFile(Trim(std::u16string_view(value).substr(semi + 1)),
+            AddFile(std::u16string(Trim(std::u16string_view(value).substr(semi + 1))),
                     key == u"module" ? K::Module : K::Class);
     } else if (key == u"relateddoc") {
         AddFile(trimmed, K::RelatedFile);
@@ -604,7 +578,7 @@ void ProjFileReader::HandleClassicEntry(const std::u16string& key, const std::u1
             const std::u16string libid = Text::PopToken(rest, u"#");
             const std::u16string version = Text::PopToken(rest, u"#");
             const std::u16string lcidText = Text::PopToken(rest, u";");
-            const std::u16string file = Trim(rest);
+            const std::u16string file(Trim(rest));
             int major = 0, minor = 0;
             long lcid = 0;
             if (sectionMarker == 1) {
@@ -861,7 +835,7 @@ VBVersionCode ProjFileReader::CheckVS2003(std::u16string_view path, bool keepDoc
         reason = u"Unsupported Visual Basic version " + productVersion + u".";
         return VBVersionCode::None;
     }
-    const std::u16string schemaVersion = Trim(document->GetNodeAttribute(language, u"SchemaVersion"));
+    const std::u16string schemaVersion(Trim(document->GetNodeAttribute(language, u"SchemaVersion")));
     if (schemaVersion != schema) {
         reason = u"Unsupported project file type. Schema version number not valid: " + schemaVersion;
         return VBVersionCode::None;
@@ -918,10 +892,9 @@ bool ProjFileReader::ReadVS2003() {
             const std::u16string project = a.Value(u"Project");
             const std::u16string guid = a.Value(u"Guid");
             if (project.empty() && !guid.empty()) {
-                AddTypeLibReference(guid, IntVal(a.Value(u"VersionMajor")),
-                                    IntVal(a.Value(u"VersionMinor")),
-                                    IntVal(a.Value(u"Lcid")), FileKind::LibraryReferenced,
-                                    u"", a.Value(u"Name"), u"", false);
+                AddTypeLibReference(guid, IntVal(a.Value(u"VersionMajor")), IntVal(a.Value(u"VersionMinor")),
+                                    IntVal(a.Value(u"Lcid")), FileKind::LibraryReferenced, u"",
+                                    a.Value(u"Name"), u"", false);
             } else if (project.empty() && !a.Value(u"AssemblyName").empty()) {
                 AddAssemblyReference(a.Value(u"AssemblyName"), a.Value(u"HintPath"), u"");
             } else if (project.size() >= 2 && project.front() == u'{' && project.back() == u'}') {
@@ -932,7 +905,7 @@ bool ProjFileReader::ReadVS2003() {
     step([&] {
         imports_.clear();
         for (const auto& import : document.GetNodes(language + u"\\Build\\Imports\\Import")) {
-            std::u16string name = Trim(import->Attributes().Value(u"Namespace"));
+            std::u16string name(Trim(import->Attributes().Value(u"Namespace")));
             if (!name.empty()) AddImport(name);
         }
     });
@@ -1041,10 +1014,6 @@ xmlNodePtr Metadata(const xmlNodePtr& item, std::u16string_view name) {
 std::u16string MetadataText(const xmlNodePtr& item, std::u16string_view name) {
     const xmlNodePtr node = Metadata(item, name);
     return node ? node->Text() : std::u16string();
-}
-
-bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 }  // namespace
@@ -1161,11 +1130,9 @@ void ProjFileReader::ReadMSBuildItem(const xmlNodePtr& item, const MSBuildProper
         return;
     }
     if (type == u"COMReference") {
-        AddTypeLibReference(MetadataText(item, u"Guid"),
-                            IntVal(MetadataText(item, u"VersionMajor")),
-                            IntVal(MetadataText(item, u"VersionMinor")),
-                            IntVal(MetadataText(item, u"Lcid")), FileKind::LibraryReferenced,
-                            u"", include, u"", false);
+        AddTypeLibReference(MetadataText(item, u"Guid"), IntVal(MetadataText(item, u"VersionMajor")),
+                            IntVal(MetadataText(item, u"VersionMinor")), IntVal(MetadataText(item, u"Lcid")),
+                            FileKind::LibraryReferenced, u"", include, u"", false);
         return;
     }
     if (type == u"Compile")
@@ -1190,7 +1157,7 @@ void ProjFileReader::ReadMSBuildItem(const xmlNodePtr& item, const MSBuildProper
         // A designer file next to the file it belongs to is generated code.
         const std::u16string lowerInclude = Lower(include);
         const std::u16string lowerOwner = Lower(dependentUpon);
-        if (EndsWith(lowerInclude, u".designer.vb") && EndsWith(lowerOwner, u".vb") &&
+        if (lowerInclude.ends_with(u".designer.vb") && lowerOwner.ends_with(u".vb") &&
             lowerInclude == lowerOwner.substr(0, lowerOwner.size() - 3) + u".designer.vb")
             kind = FileKind::CodeFileGenerated;
     }

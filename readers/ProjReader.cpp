@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "common/Filename.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
-#include "platform/CaseFold.h"
 #include "readers/FileSearch.h"
 
 namespace codrovan {
@@ -20,10 +20,6 @@ FileDate ToFileDate(const std::optional<DateTimeParts>& date) {
                              day{static_cast<unsigned>(date->Day)}};
     if (!ymd.ok()) return std::nullopt;
     return sys_seconds{sys_days{ymd}} + hours{date->Hour} + minutes{date->Minute} + seconds{date->Second};
-}
-
-bool SameNoCase(std::u16string_view a, std::u16string_view b) {
-    return CaseFold::CompareNoCase(a, b) == 0;
 }
 
 // The name and extension of a path written with "\" or "/".
@@ -54,7 +50,8 @@ bool ProjReader::Read(std::u16string_view projFilename, int32_t curProjNr, VBVer
         rec.VBVersion = r.VBVersion;
     if (r.VBVersion == VBVersionCode::VB3) rec.TargetBits = 16;
 
-    rec.VBA.VBAVersion = std::llround(r.VBAVersion * 10000);
+    // A Currency value: four decimals, halves to even as every conversion to Currency rounds.
+    rec.VBA.VBAVersion = static_cast<int64_t>(std::nearbyint(r.VBAVersion * 10000));
     rec.VBA.Host = r.Host;
     rec.IsVBDProj = r.IsVBDProj;
     rec.HelpFile = r.HelpFile;
@@ -144,13 +141,14 @@ int32_t ProjReader::LibraryOwner(const std::u16string& filename) {
         const std::u16string libName = libraries_.GetLibName();
         if (libName.empty()) return 0;
         for (int32_t nr = 1; nr <= count; ++nr)
-            if (nr != CurProjNr && SameNoCase(Projs()[nr].RootNamespace, libName)) return nr;
+            if (nr != CurProjNr && TextView::EqualsNoCase(Projs()[nr].RootNamespace, libName)) return nr;
         return 0;
     }
     const std::u16string name = LastName(filename);
     for (int32_t nr = 1; nr <= count; ++nr) {
         const ProjRecord& p = Projs()[nr];
-        if (nr != CurProjNr && !p.EXEName.empty() && SameNoCase(LastName(p.EXEName), name)) return nr;
+        if (nr != CurProjNr && !p.EXEName.empty() && TextView::EqualsNoCase(LastName(p.EXEName), name))
+            return nr;
     }
     return 0;
 }
@@ -166,7 +164,7 @@ int32_t ProjReader::AddDazavazFile(const std::u16string& filename) {
         const FileRecord& file = Files()[nr];
         if (file.LibraryReferences.empty()) continue;
         if ((!exeName.empty() && !Filename::FileExists(file.Path) &&
-             SameNoCase(LastName(file.Path), exeName)) ||
+             TextView::EqualsNoCase(LastName(file.Path), exeName)) ||
             (!rec.Guid.empty() && FileModule::HasReferenceToLibID(nr, rec.Guid)) ||
             (!rec.RootNamespace.empty() && FileModule::HasReferenceToLibName(nr, rec.RootNamespace)))
             found = nr;

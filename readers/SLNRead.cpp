@@ -4,7 +4,7 @@
 #include "common/Fileread.h"
 #include "common/RegEx.h"
 #include "common/Text.h"
-#include "platform/CaseFold.h"
+#include "common/TextView.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -16,9 +16,10 @@
 namespace codrovan {
 namespace {
 
-using GroupFileText::LTrim;
-using GroupFileText::StartsWithNoCase;
-using GroupFileText::Trim;
+using TextView::EqualsNoCase;
+using TextView::LTrim;
+using TextView::StartsWithNoCase;
+using TextView::Trim;
 
 const std::u16string kCrLf = u"\r\n";
 
@@ -71,16 +72,6 @@ std::u16string_view Group(std::u16string_view text, const RegExpression::Match& 
                        static_cast<size_t>(match.ends[group] - match.starts[group]));
 }
 
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-    return CaseFold::CompareNoCase(a, b) == 0;
-}
-
-std::u16string UpperText(std::u16string_view text) {
-    std::u16string out(text);
-    for (auto& c : out) c = CaseFold::Upper(c);
-    return out;
-}
-
 // CR LF line breaks only, tabs as four blanks.
 std::u16string Normalise(std::u16string_view text) {
     std::u16string out;
@@ -104,46 +95,16 @@ std::u16string Normalise(std::u16string_view text) {
 // The first parenthesised group of the text with its parentheses (nesting, string literals and
 // [bracketed] names respected) and the text after it; nothing when there is no complete group.
 bool SplitParenthesized(std::u16string_view text, std::u16string_view& group, std::u16string_view& after) {
-    bool inString = false;
-    int depth = 0;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'"') {
-            inString = !inString;
-        } else if (inString) {
-            continue;
-        } else if (c == u'[') {
-            const size_t close = text.find(u']', i + 1);
-            if (close == std::u16string_view::npos) return false;
-            i = close;
-        } else if (c == u'(') {
-            if (depth++ == 0) start = i;
-        } else if (c == u')' && depth > 0) {
-            if (--depth == 0) {
-                group = Trim(text.substr(start, i + 1 - start));
-                after = text.substr(i + 1);
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// 1-based position of the first comma at or after `from` (1-based) outside string literals and
-// before a comment; 0 when none.
-size_t FindCodeComma(std::u16string_view text, size_t from) {
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'"') {
-            inString = !inString;
-        } else if (!inString) {
-            if (c == u'\'') return 0;
-            if (c == u',' && i + 1 >= from) return i + 1;
-        }
-    }
-    return 0;
+    // A "[" that never closes leaves no complete group.
+    constexpr TextView::Brackets kBrackets{u"(", u")", TextView::NameRule::SkipToEnd};
+    const size_t open = TextView::ScanCode(
+        text, 0, kBrackets, [&](size_t i, int depth) { return depth == 1 && text[i] == u'('; });
+    if (open == TextView::npos) return false;
+    const size_t end = TextView::GroupEnd(text, open, kBrackets);
+    if (end == TextView::npos) return false;
+    group = Trim(text.substr(open, end - open));
+    after = text.substr(end);
+    return true;
 }
 
 void ShowMessage(const std::u16string& text, MsgBoxIcon icon) {
@@ -193,7 +154,7 @@ bool SLNRead::ParseSolution() {
 
         static constexpr std::u16string_view kHeader =
             u"microsoft visual studio solution file, format version ";
-        const std::u16string lowerHeader = CaseFold::LowerText(header);
+        const std::u16string lowerHeader = TextView::Lower(header);
         if (!(lowerHeader.size() >= kHeader.size() + 2 &&
               lowerHeader.compare(0, kHeader.size(), kHeader) == 0 && lowerHeader[kHeader.size()] >= u'0' &&
               lowerHeader[kHeader.size()] <= u'9' &&
@@ -269,12 +230,13 @@ bool SLNRead::ParseDazavazEntry(std::u16string_view line, int32_t lineStart) {
         if (!rest.empty() && rest[0] == u'=') {
             rest = LTrim(rest.substr(1));
             const int32_t restPosition = lineStart + lineLength - static_cast<int32_t>(rest.size());
-            const size_t comma1 = FindCodeComma(rest, 1);
-            const size_t comma2 = comma1 ? FindCodeComma(rest, comma1 + 1) : 0;
-            if (comma1 && comma2) {
-                path = Text::Unquote(LTrim(rest.substr(comma1, comma2 - comma1 - 1)));
-                dazavazGUID = Text::Unquote(Trim(rest.substr(comma2)));
-                fieldPosition = restPosition + static_cast<int32_t>(comma1);
+            const size_t comma1 = TextView::FindInCode(rest, u",");
+            const size_t comma2 =
+                comma1 == TextView::npos ? comma1 : TextView::FindInCode(rest, u",", comma1 + 1);
+            if (comma2 != TextView::npos) {
+                path = Text::Unquote(LTrim(rest.substr(comma1 + 1, comma2 - comma1 - 1)));
+                dazavazGUID = Text::Unquote(Trim(rest.substr(comma2 + 1)));
+                fieldPosition = restPosition + static_cast<int32_t>(comma1 + 1);
                 fieldLength = static_cast<int32_t>(comma2 - comma1 - 1);
                 havePath = true;
             }
@@ -282,7 +244,7 @@ bool SLNRead::ParseDazavazEntry(std::u16string_view line, int32_t lineStart) {
     }
     if (!havePath) return false;
 
-    const std::u16string type = UpperText(typeGUID);
+    const std::u16string type = TextView::Upper(typeGUID);
     bool readSections = false;
     int32_t entry = 0;
     if (type == kVBProjectType || type == kVBProjectType2 || type == kWebSiteType) {
@@ -452,7 +414,7 @@ void SLNRead::ParseGlobalSection(std::u16string_view line) {
     const size_t open = line.find(u'(');
     const size_t close = open == std::u16string_view::npos ? open : line.find(u')', open + 1);
     if (close != std::u16string_view::npos) {
-        const std::u16string name = CaseFold::LowerText(Trim(line.substr(open + 1, close - open - 1)));
+        const std::u16string name = TextView::Lower(Trim(line.substr(open + 1, close - open - 1)));
         const std::u16string_view timing = line.substr(close + 1);
         if (name == u"solutionconfiguration" || name == u"solutionconfigurationplatforms") {
             if (Matches(P().preSolution, timing)) kind = Kind::SolutionConfiguration;
@@ -479,7 +441,7 @@ void SLNRead::ParseGlobalSection(std::u16string_view line) {
             case Kind::DazavazConfiguration: {
                 // "{GUID}.Debug|Any CPU.ActiveCfg = Debug|x86"; build flags (".Build.0") hold no ActiveCfg.
                 const std::u16string_view trimmed = LTrim(sectionLine);
-                const std::u16string lower = CaseFold::LowerText(trimmed);
+                const std::u16string lower = TextView::Lower(trimmed);
                 const size_t at = lower.find(u"activecfg");
                 if (at == std::u16string::npos || lower.find(u"activecfg", at + 9) != std::u16string::npos)
                     break;
@@ -531,7 +493,7 @@ void SLNRead::FindSUOFile() {
 }
 
 VBVersionCode SLNRead::GetVBVersion() {
-    const std::u16string lower = CaseFold::LowerText(suoFilename_);
+    const std::u16string lower = TextView::Lower(suoFilename_);
     auto endsWith = [&](std::u16string_view suffix) {
         return lower.size() > suffix.size() &&
                lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0 &&

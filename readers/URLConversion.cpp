@@ -2,7 +2,7 @@
 
 #include "common/Filename.h"
 #include "common/PROFILE32.h"
-#include "platform/CaseFold.h"
+#include "common/TextView.h"
 
 namespace codrovan {
 
@@ -38,13 +38,13 @@ std::u16string URLConversion::LocateURL(std::u16string_view url) const {
     const std::u16string base = BaseURL(url);
     if (base.empty()) return {};
     const std::u16string directory =
-        PROFILE32::ReadSetting(store_, kSection, CaseFold::LowerText(base), std::u16string());
+        PROFILE32::ReadSetting(store_, kSection, TextView::Lower(base), std::u16string());
     if (directory.empty()) return {};
     return Filename::ResolvePath(directory, url.substr(base.size()));
 }
 
 bool URLConversion::SaveURL(std::u16string_view url, std::u16string_view localPath) {
-    return PROFILE32::WriteSetting(store_, kSection, CaseFold::LowerText(url), localPath);
+    return PROFILE32::WriteSetting(store_, kSection, TextView::Lower(url), localPath);
 }
 
 bool URLConversion::SaveURLFile(std::u16string_view urlFilename, std::u16string_view localFilename) {

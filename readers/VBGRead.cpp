@@ -2,7 +2,7 @@
 
 #include "common/Filename.h"
 #include "common/Fileread.h"
-#include "platform/CaseFold.h"
+#include "common/TextView.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -47,7 +47,7 @@ ProjGroupReadResult VBGRead::Read(const std::u16string& projGroupFilename) {
 
     int32_t position = 1;
     std::u16string_view header = Fileread::ReadLineView(position, fileText_);
-    if (CaseFold::CompareNoCase(header, u"VBGROUP 5.0") != 0) {
+    if (!TextView::EqualsNoCase(header, u"VBGROUP 5.0")) {
         ShowCritical(u"Unrecognized format in file " + projGroupFilename);
         return ProjGroupReadResult::Failed;
     }
@@ -64,10 +64,10 @@ bool VBGRead::Parse() {
             ++lineNumber;
             const size_t equals = line.find(u'=');
             if (equals == std::u16string_view::npos) continue;
-            const std::u16string key = CaseFold::LowerText(GroupFileText::Trim(line.substr(0, equals)));
+            const std::u16string key = TextView::Lower(TextView::Trim(line.substr(0, equals)));
             const bool startUp = key == u"startupproject";
             if (key != u"project" && !startUp) continue;
-            const std::u16string value(GroupFileText::Trim(line.substr(equals + 1)));
+            const std::u16string value(TextView::Trim(line.substr(equals + 1)));
             if (AddDazavaz(value, startUp, lineNumber) == AddResult::Cancelled) return false;
         }
     } catch (const VBError& error) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/TextView.h"
 #include "platform/VBError.h"
 #include "readers/XMLSupport.h"
 
@@ -9,13 +10,9 @@ namespace codrovan {
 
 namespace {
 
+// Attribute names are looked up without regard to case.
 std::u16string Key(std::u16string_view name) {
-    std::u16string key(name);
-    for (char16_t& c : key) {
-        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            c = static_cast<char16_t>(c + 32);
-    }
-    return key;
+    return TextView::Lower(name);
 }
 
 }  // namespace

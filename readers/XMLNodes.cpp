@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "common/TextView.h"
 #include "platform/VBError.h"
 #include "readers/xmlNode.h"
 
@@ -11,11 +12,7 @@ namespace {
 
 // The index of a step when it is a whole number ("2", "+2", "2.0"); nothing otherwise.
 bool WholeNumber(std::u16string_view text, long& value) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == u' ') ++i;
-    size_t end = text.size();
-    while (end > i && text[end - 1] == u' ') --end;
-    text = text.substr(i, end - i);
+    text = TextView::Trim(text);
     bool negative = false;
     if (!text.empty() && (text[0] == u'+' || text[0] == u'-')) {
         negative = text[0] == u'-';

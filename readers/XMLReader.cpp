@@ -2,6 +2,7 @@
 
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
+#include "common/TextView.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "readers/XMLEncoding.h"
@@ -39,7 +40,7 @@ XMLAttributes ToAttributes(const XMLTagAttributes& tagAttributes) {
 }
 
 std::u16string LineText(long lineNr) {
-    return u" on line " + FromUtf8(std::to_string(lineNr));
+    return u" on line " + TextView::Number(lineNr);
 }
 
 }  // namespace

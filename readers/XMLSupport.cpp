@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/TextView.h"
+
 namespace codrovan::XMLSupport {
 
 namespace {
@@ -10,9 +12,7 @@ bool IsWhiteChar(char16_t c) {
     return c == 9 || c == 10 || c == 13 || c == 32 || c == 0x85 || c == 0x2028;
 }
 
-bool IsHexDigit(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+using TextView::IsHexDigit;
 
 // Value of a character reference body ("#65", "#x41"); -1 when it is none or out of range.
 long CharacterReference(std::u16string_view ref) {
@@ -23,7 +23,7 @@ long CharacterReference(std::u16string_view ref) {
     std::uint64_t value = 0;
     for (char16_t c : digits) {
         if (hex ? !IsHexDigit(c) : !(c >= u'0' && c <= u'9')) return -1;
-        unsigned d = c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
+        const unsigned d = static_cast<unsigned>(TextView::HexDigitValue(c));
         value = value * (hex ? 16 : 10) + d;
         if (value > 65533) return -1;
     }
@@ -52,10 +52,7 @@ bool IsInQuotes(std::u16string_view text, long pos, long start) {
 }
 
 bool IsDigits(std::u16string_view text) {
-    if (text.empty()) return false;
-    for (char16_t c : text)
-        if (c < u'0' || c > u'9') return false;
-    return true;
+    return TextView::IsDigits(text);
 }
 
 bool LooksLikeXML(std::u16string_view text) {

@@ -5,52 +5,31 @@
 #include "analysis/text/CommentDirectives.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
-#include "platform/CaseFold.h"
+#include "common/TextView.h"
 #include "platform/UserPrompts.h"
+#include "problems/RuleNumbers.h"
 #include "semantics/Eval2.h"
 
 namespace codrovan {
 
 namespace {
 
-constexpr int32_t kUndefinedConstantRule = 310;
-constexpr int32_t kDeadConstantRule = 311;
 constexpr int32_t kDarkRed = 128;
 constexpr int32_t kDarkGreen = 32768;
 constexpr std::u16string_view kVB4Question =
     u"This VB4 code uses compiler constants Win32 and/or Win16. Analyze as a 32-bit project? Choose No to "
     u"analyze as 16-bit.";
 
-bool IsSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
-}
-
-std::u16string_view Trim(std::u16string_view text) {
-    size_t start = 0;
-    while (start < text.size() && text[start] == u' ') ++start;
-    size_t end = text.size();
-    while (end > start && text[end - 1] == u' ') --end;
-    return text.substr(start, end - start);
-}
-
-bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-bool LessNoCase(std::u16string_view a, std::u16string_view b) {
-    return CaseFold::CompareNoCase(a, b) < 0;
-}
+using TextView::IsAsciiSpace;
+using TextView::LessNoCase;
+using TextView::Trim;
 
 // Skips the keyword (already known to begin the lower-cased line) and the white space after it;
 // False when no white space follows.
 bool SkipKeyword(std::u16string_view line, size_t keywordLength, std::u16string_view& rest) {
-    if (line.size() <= keywordLength || !IsSpace(line[keywordLength])) return false;
+    if (line.size() <= keywordLength || !IsAsciiSpace(line[keywordLength])) return false;
     size_t pos = keywordLength;
-    while (pos < line.size() && IsSpace(line[pos])) ++pos;
+    while (pos < line.size() && IsAsciiSpace(line[pos])) ++pos;
     rest = line.substr(pos);
     return true;
 }
@@ -61,13 +40,13 @@ bool MatchConst(std::u16string_view line, std::u16string& name, std::u16string& 
     std::u16string_view rest;
     if (!SkipKeyword(line, 6, rest)) return false;
     size_t word = 0;
-    while (word < rest.size() && !IsSpace(rest[word])) ++word;
+    while (word < rest.size() && !IsAsciiSpace(rest[word])) ++word;
     for (size_t length = word; length >= 1; --length) {
         size_t pos = length;
-        while (pos < rest.size() && IsSpace(rest[pos])) ++pos;
+        while (pos < rest.size() && IsAsciiSpace(rest[pos])) ++pos;
         if (pos >= rest.size() || rest[pos] != u'=') continue;
         ++pos;
-        while (pos < rest.size() && IsSpace(rest[pos])) ++pos;
+        while (pos < rest.size() && IsAsciiSpace(rest[pos])) ++pos;
         if (pos >= rest.size()) continue;
         name = rest.substr(0, length);
         value = rest.substr(pos);
@@ -81,10 +60,10 @@ bool MatchConst(std::u16string_view line, std::u16string& name, std::u16string& 
 bool MatchCondition(std::u16string_view line, size_t keywordLength, std::u16string& condition) {
     std::u16string_view rest;
     if (!SkipKeyword(line, keywordLength, rest) || rest.empty()) return false;
-    if (rest.size() > 5 && CaseFold::LowerText(rest.substr(rest.size() - 4)) == u"then" &&
-        IsSpace(rest[rest.size() - 5])) {
+    if (rest.size() > 5 && TextView::Lower(rest.substr(rest.size() - 4)) == u"then" &&
+        IsAsciiSpace(rest[rest.size() - 5])) {
         std::u16string_view before = rest.substr(0, rest.size() - 5);
-        while (!before.empty() && IsSpace(before.back())) before.remove_suffix(1);
+        while (!before.empty() && IsAsciiSpace(before.back())) before.remove_suffix(1);
         if (!before.empty()) rest = before;
     }
     condition = rest;
@@ -103,11 +82,11 @@ bool MatchRegion(std::u16string_view line, std::u16string& name) {
 
 // The English, German and French titles of designer-generated code regions.
 bool IsDesignerRegionName(std::u16string_view name) {
-    const std::u16string lower = CaseFold::LowerText(Trim(name));
-    if (EndsWith(lower, u" designer generated code")) return true;
-    if (StartsWith(lower, u"vom ") && EndsWith(lower, u" designer generierter code") && lower.size() >= 30)
+    const std::u16string lower = TextView::Lower(Trim(name));
+    if (lower.ends_with(u" designer generated code")) return true;
+    if (lower.starts_with(u"vom ") && lower.ends_with(u" designer generierter code") && lower.size() >= 30)
         return true;
-    return StartsWith(lower, u"code g\u00e9n\u00e9r\u00e9 par le concepteur ");
+    return lower.starts_with(u"code g\u00e9n\u00e9r\u00e9 par le concepteur ");
 }
 
 }  // namespace
@@ -144,7 +123,7 @@ bool IsTrueCondition(const Variant& value) {
             return value.BooleanValue();
         default: {
             const std::u16string text = VariantOps::ToText(value);
-            if (value.IsString() && CaseFold::CompareNoCase(text, u"true") == 0) return true;
+            if (value.IsString() && TextView::EqualsNoCase(text, u"true")) return true;
             return VBBuiltins::Val(text) != 0;
         }
     }
@@ -172,7 +151,7 @@ int32_t CompCond::AddConstant(std::u16string_view name, const Variant& value, st
         kind == CompilerConstantKind::AnalysisConstant || kind == CompilerConstantKind::BuiltIn;
     record.IsUndefined = kind == CompilerConstantKind::Undefined;
     const int32_t number = static_cast<int32_t>(constants_.size()) - 1;
-    const std::u16string lower = CaseFold::LowerText(name);
+    const std::u16string lower = TextView::Lower(name);
     byName_[lower].push_back(number);
 
     if (projNr > 0 && value.Type() == VariantType::Boolean && value.BooleanValue() &&
@@ -238,7 +217,7 @@ void CompCond::GenerateProblems() {
         const CompilerConstantRecord& c = constants_[i];
         if (c.UseCount != 0 || c.IsUndefined || c.IsBuiltIn || c.ProjNr <= 0) continue;
         const int32_t fileNr = c.FileNr != 0 ? c.FileNr : tables_.DazavazFileNr(c.ProjNr);
-        problems_.Add(kDeadConstantRule, fileNr, 0, c.LineNr, static_cast<int32_t>(i),
+        problems_.Add(Rules::DeadCompilerConstant, fileNr, 0, c.LineNr, static_cast<int32_t>(i),
                       ProblemRefType::CompilerConstant, 0, u"", 0, 0);
     }
 }
@@ -262,7 +241,7 @@ int32_t CompCond::FindConstant(std::u16string_view lowerName) const {
 }
 
 int32_t CompCond::GetValue(std::u16string_view name) {
-    const std::u16string lower = CaseFold::LowerText(name);
+    const std::u16string lower = TextView::Lower(name);
     int32_t number = FindConstant(lower);
     if (number == 0 && (lower == u"win32" || lower == u"win16") && currentProj_ > 0 &&
         tables_.DazavazVBVersion(currentProj_) == 4) {
@@ -280,7 +259,7 @@ int32_t CompCond::GetValue(std::u16string_view name) {
     if (number != 0 && inDirective_ && phase_ == 1) {
         CompilerConstantRecord& record = constants_[number];
         if (record.IsUndefined)
-            problems_.Add(kUndefinedConstantRule, currentFile_, 0, directiveLine_, number,
+            problems_.Add(Rules::UndefinedCompilerConstant, currentFile_, 0, directiveLine_, number,
                           ProblemRefType::CompilerConstant, 0, u"", 0, 0);
         ++record.UseCount;
     }
@@ -385,7 +364,7 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
     std::u16string_view text = code;
     if (!noComment) VBParse::StripComment(text, currentFile_ > 0 ? tables_.FileVBVersion(currentFile_) : 6);
     const std::u16string line(Trim(text));
-    const std::u16string lower = CaseFold::LowerText(line);
+    const std::u16string lower = TextView::Lower(line);
     phase_ = phase;
     directiveLine_ = lineNr;
     // Uses of constants are counted only while a directive is handled, also when evaluation throws.
@@ -398,7 +377,7 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
 
     std::u16string first;
     std::u16string second;
-    if (StartsWith(lower, u"#const ")) {
+    if (lower.starts_with(u"#const ")) {
         if (phase == 1 && MatchConst(line, first, second)) {
             Variant value = Evaluate(second);
             if (value.IsError()) value = Variant::FromBoolean(false);
@@ -421,7 +400,7 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
             CountClosingBranch(lineNr);
             blocks_.pop_back();
         }
-    } else if (StartsWith(lower, u"#if ")) {
+    } else if (lower.starts_with(u"#if ")) {
         if (MatchCondition(line, 3, first)) {
             if (phase == 1) ++statistics_.IfDirectiveCount;
             const Variant value = Evaluate(first);
@@ -431,7 +410,7 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
             blocks_.back().DirectiveWord = u"#If";
             blocks_.back().ConditionText = Trim(first);
         }
-    } else if (StartsWith(lower, u"#elseif ")) {
+    } else if (lower.starts_with(u"#elseif ")) {
         if (MatchCondition(line, 7, first)) {
             if (phase == 1) ++statistics_.ElseIfDirectiveCount;
             if (TopIsBlockOfCurrentFile()) {
@@ -449,7 +428,7 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
                 }
             }
         }
-    } else if (StartsWith(lower, u"#region")) {
+    } else if (lower.starts_with(u"#region")) {
         if (MatchRegion(line, first)) {
             const bool parentActive = blocks_.empty() || blocks_.back().Active;
             ConditionBlock& block = blocks_.emplace_back();
@@ -496,7 +475,7 @@ void CompCond::PrintByDazavaz(ReportSink& out, CompilerConstantKind kind) const 
     for (int16_t projNr = 1; projNr <= tables_.DazavazCount(); ++projNr) projects.push_back(projNr);
     std::vector<std::u16string> keys(projects.size() + 1);
     for (int16_t projNr : projects)
-        keys[projNr] = CaseFold::LowerText(tables_.FileDisplayName(tables_.DazavazFileNr(projNr)));
+        keys[projNr] = TextView::Lower(tables_.FileDisplayName(tables_.DazavazFileNr(projNr)));
     std::stable_sort(projects.begin(), projects.end(),
                      [&keys](int16_t a, int16_t b) { return keys[a] < keys[b]; });
     bool any = false;
@@ -531,7 +510,7 @@ void CompCond::Report(ReportSink& out) const {
     files.erase(std::unique(files.begin(), files.end()), files.end());
     std::vector<std::pair<std::u16string, int32_t>> sortedFiles;
     for (int32_t fileNr : files)
-        sortedFiles.emplace_back(CaseFold::LowerText(tables_.FileDisplayName(fileNr)), fileNr);
+        sortedFiles.emplace_back(TextView::Lower(tables_.FileDisplayName(fileNr)), fileNr);
     std::sort(sortedFiles.begin(), sortedFiles.end());
     for (const auto& [key, fileNr] : sortedFiles) {
         out.Bold(true);

@@ -1,8 +1,8 @@
 #include "resolution/NamespaceModule.h"
 
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/modVBModule.h"
-#include "platform/CaseFold.h"
 
 namespace codrovan {
 
@@ -83,12 +83,12 @@ int32_t AddNamespace(std::u16string_view qualifiedName, std::u16string_view name
     record.Places.push_back({kind, nr});
     const int32_t newNr = Namespaces().Append(std::move(record));
     // The first entry of a name wins a look-up, as a search from the first entry would find it.
-    Namespaces().Index.try_emplace(CaseFold::LowerText(qualifiedName), newNr);
+    Namespaces().Index.try_emplace(TextView::Lower(qualifiedName), newNr);
     return newNr;
 }
 
 int32_t FindNamespace(std::u16string_view qualifiedName) {
-    const auto it = Namespaces().Index.find(CaseFold::LowerText(qualifiedName));
+    const auto it = Namespaces().Index.find(TextView::Lower(qualifiedName));
     return it == Namespaces().Index.end() ? 0 : it->second;
 }
 

@@ -2,20 +2,21 @@
 
 #include <vector>
 
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "semantics/CodeScan.h"
 
 namespace codrovan::ArrayTypes {
 
+using TextView::Blanks;
+
 namespace {
 
-std::u16string RightTrimmed(std::u16string_view text) {
-    size_t e = text.find_last_not_of(u" \t");
-    return e == std::u16string_view::npos ? std::u16string() : std::u16string(text.substr(0, e + 1));
-}
+// Tabs count as blanks: not every type text comes through the source reader, which expands them.
+constexpr Blanks kBlanks = Blanks::SpaceTab;
 
 bool IsGenericGroup(std::u16string_view contents) {
-    return CodeScan::ToLowerAscii(CodeScan::Trim(contents)).rfind(u"of ", 0) == 0;
+    return TextView::StartsWithNoCase(TextView::Trim(contents, kBlanks), u"of ");
 }
 
 bool Like(std::u16string_view text, std::u16string_view pattern) {
@@ -23,22 +24,13 @@ bool Like(std::u16string_view text, std::u16string_view pattern) {
 }
 
 // Parts of a text split at commas outside string literals.
-std::vector<std::u16string> SplitAtCommas(std::u16string_view text) {
-    std::vector<std::u16string> parts(1);
-    bool quoted = false;
-    for (char16_t c : text) {
-        if (c == u'"') quoted = !quoted;
-        if (c == u',' && !quoted)
-            parts.emplace_back();
-        else
-            parts.back() += c;
-    }
-    return parts;
+std::vector<std::u16string_view> SplitAtCommas(std::u16string_view text) {
+    return TextView::SplitTopLevel(text, u',', TextView::kNoBrackets);
 }
 
 // Contents of the first group of a trimmed text (without its parentheses).
 std::u16string FirstGroupContents(std::u16string_view text) {
-    std::u16string rest = CodeScan::Trim(text);
+    std::u16string rest(TextView::Trim(text, kBlanks));
     return CodeScan::GetParenthesizedPart(rest, false);
 }
 
@@ -47,7 +39,7 @@ std::u16string FirstGroupContents(std::u16string_view text) {
 std::u16string GetParenthesizedTail(std::u16string_view text) {
     size_t open = text.find(u'(');
     if (open == std::u16string_view::npos) return {};
-    return RightTrimmed(text.substr(open));
+    return std::u16string(TextView::RTrim(text.substr(open), kBlanks));
 }
 
 std::u16string GetArraySuffix(std::u16string_view typeText, int32_t version) {
@@ -56,7 +48,7 @@ std::u16string GetArraySuffix(std::u16string_view typeText, int32_t version) {
     if (version >= 10) {
         std::u16string rest = t;
         std::u16string first = CodeScan::GetParenthesizedPart(rest, false);
-        if (IsGenericGroup(first)) return CodeScan::Trim(rest);
+        if (IsGenericGroup(first)) return std::u16string(TextView::Trim(rest, kBlanks));
     }
     return t;
 }
@@ -80,13 +72,13 @@ bool IsArrayTypeName(std::u16string_view typeText, int32_t version) {
 std::u16string GetElementType(std::u16string_view typeText, int32_t version) {
     std::u16string s = GetArraySuffix(typeText, version);
     if (s.empty()) return std::u16string(typeText);
-    std::u16string trimmed = RightTrimmed(typeText);
+    std::u16string_view trimmed = TextView::RTrim(typeText, kBlanks);
     int count = 0;
     for (size_t i = s.size(); i-- > 0;) {
         if (s[i] == u')') {
             ++count;
         } else if (s[i] == u'(') {
-            if (count == 1) return trimmed.substr(0, trimmed.size() - s.size() + i);
+            if (count == 1) return std::u16string(trimmed.substr(0, trimmed.size() - s.size() + i));
             --count;
         }
     }
@@ -96,8 +88,8 @@ std::u16string GetElementType(std::u16string_view typeText, int32_t version) {
 std::u16string PopLeadingParentheses(std::u16string& text) {
     std::u16string result;
     while (true) {
-        size_t b = text.find_first_not_of(u" \t");
-        if (b == std::u16string::npos || text[b] != u'(') break;
+        size_t b = TextView::SkipBlanks(text, 0, kBlanks);
+        if (b >= text.size() || text[b] != u'(') break;
         std::u16string group = CodeScan::PopParenthesized(text);
         if (group.empty()) break;
         result += group;
@@ -129,7 +121,7 @@ void SetIdentIsArray(ArrayIdent& ident) {
 std::u16string GetRankSuffix(std::u16string_view boundsText) {
     std::u16string text(boundsText);
     std::u16string result;
-    while (!CodeScan::Trim(text).empty()) {
+    while (!TextView::IsBlankText(text, kBlanks)) {
         std::u16string group = CodeScan::GetParenthesizedPart(text, true);
         if (group.empty()) break;
         if (Like(group, u"(*)")) {
@@ -147,7 +139,7 @@ int32_t CountElements(std::u16string_view boundsText, int optionBase,
     uint32_t product = 1;
     bool counted = false;
     while (true) {
-        std::u16string trimmed = CodeScan::Trim(text);
+        std::u16string trimmed(TextView::Trim(text, kBlanks));
         if (trimmed.empty() || trimmed[0] != u'(') return counted ? static_cast<int32_t>(product) : 0;
         text = trimmed;
         std::u16string contents = CodeScan::GetParenthesizedPart(text, false);
@@ -155,16 +147,16 @@ int32_t CountElements(std::u16string_view boundsText, int optionBase,
         if (args.empty()) return 0;
         for (const auto& arg : args) {
             if (arg.empty()) return 0;
-            size_t to = CodeScan::InStrCode(1, CodeScan::ToLowerAscii(arg), u" to ");
+            size_t to = CodeScan::InStrCode(1, TextView::LowerAscii(arg), u" to ");
             std::optional<int32_t> lower;
             std::optional<int32_t> upper;
             if (to <= 1) {
                 lower = optionBase;
                 upper = evaluateLong(arg);
             } else {
-                lower = evaluateLong(CodeScan::Trim(std::u16string_view(arg).substr(0, to - 1)));
+                lower = evaluateLong(TextView::Trim(std::u16string_view(arg).substr(0, to - 1), kBlanks));
                 if (!lower) return 0;
-                upper = evaluateLong(CodeScan::Trim(std::u16string_view(arg).substr(to + 3)));
+                upper = evaluateLong(TextView::Trim(std::u16string_view(arg).substr(to + 3), kBlanks));
             }
             if (!upper) return 0;
             int64_t count = static_cast<int64_t>(*upper) - *lower + 1;
@@ -176,16 +168,16 @@ int32_t CountElements(std::u16string_view boundsText, int optionBase,
 }
 
 bool IsDynamicArraySuffix(std::u16string_view boundsText) {
-    std::u16string text = CodeScan::Trim(boundsText);
+    std::u16string text(TextView::Trim(boundsText, kBlanks));
     std::optional<std::u16string> last;
     while (Like(text, u"(*)")) {
         std::u16string group = CodeScan::GetParenthesizedPart(text, false);
         last = group;
-        text = CodeScan::Trim(text);
+        text = TextView::Trim(text, kBlanks);
     }
     if (!last) return false;
-    for (const auto& part : SplitAtCommas(*last))
-        if (part.find_first_not_of(u" \t") != std::u16string::npos) return false;
+    for (std::u16string_view part : SplitAtCommas(*last))
+        if (!TextView::IsBlankText(part, kBlanks)) return false;
     return true;
 }
 
@@ -198,15 +190,16 @@ bool IsMultiDimArrayIdent(const ArrayIdent& ident) {
 }
 
 bool HasBounds(std::u16string_view boundsText) {
-    return !RightTrimmed(FirstGroupContents(boundsText)).empty();
+    return !TextView::IsBlankText(FirstGroupContents(boundsText), kBlanks);
 }
 
 bool HasNonZeroLowerBound(std::u16string_view boundsText,
                           const std::function<Variant(std::u16string_view)>& evaluateValue) {
-    for (const auto& dimension : SplitAtCommas(FirstGroupContents(boundsText))) {
-        size_t to = CodeScan::ToLowerAscii(dimension).find(u" to ");
-        if (to == std::u16string::npos || to == 0) continue;
-        Variant v = evaluateValue(CodeScan::Trim(std::u16string_view(dimension).substr(0, to)));
+    const std::u16string contents = FirstGroupContents(boundsText);
+    for (std::u16string_view dimension : SplitAtCommas(contents)) {
+        size_t to = TextView::FindNoCase(dimension, u" to ");
+        if (to == TextView::npos || to == 0) continue;
+        Variant v = evaluateValue(TextView::Trim(dimension.substr(0, to), kBlanks));
         if (v.IsError() || !(v.IsNumber() || v.Type() == VariantType::Boolean)) return true;
         if (VariantOps::ToDouble(v) != 0) return true;
     }

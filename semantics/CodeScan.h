@@ -1,7 +1,7 @@
 #pragma once
-// The few code-text scans the value readers need: string literals, parenthesized groups,
-// argument lists and searches outside string literals and comments. Kept here, small, until the
-// source parser's own helpers take their place.
+// The code-text scans the value readers need, on texts they own: string literals, parenthesized
+// groups, argument lists and searches outside string literals and comments. The scanning itself
+// is the common text toolkit's (common/TextView.h); these give it the shape the readers use.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,14 +23,12 @@ std::u16string PopParenthesized(std::u16string& text);
 // the text keeps what follows the group. Empty when the text has no "(".
 std::u16string GetParenthesizedPart(std::u16string& text, bool withParentheses);
 // 1-based position of `what` at or after `start` outside string literals and comments; 0 when
-// absent. `ignoreCase` compares ASCII letters without case.
-size_t InStrCode(size_t start, std::u16string_view text, std::u16string_view what, bool ignoreCase = false);
+// absent.
+size_t InStrCode(size_t start, std::u16string_view text, std::u16string_view what);
 // The arguments of a list, split at commas outside parentheses and string literals, each trimmed.
 // An empty or blank text gives no argument.
 std::vector<std::u16string> ParseArgumentList(std::u16string_view text);
 // Number of occurrences of a character outside string literals.
 int CountOutsideStrings(std::u16string_view text, char16_t what);
-std::u16string Trim(std::u16string_view text);
-std::u16string ToLowerAscii(std::u16string_view text);
 
 }  // namespace codrovan::CodeScan

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/TextView.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
@@ -176,8 +177,7 @@ Decimal Decimal::FromDouble(double value) {
 }
 
 std::optional<Decimal> Decimal::Parse(std::u16string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    size_t i = TextView::SkipBlanks(text, 0, TextView::Blanks::SpaceTab);
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
     Wide m;
@@ -223,7 +223,7 @@ std::optional<Decimal> Decimal::Parse(std::u16string_view text) {
         i = j;
         scale += expNegative ? exponent : -exponent;
     }
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    i = TextView::SkipBlanks(text, i, TextView::Blanks::SpaceTab);
     if (i != text.size()) return std::nullopt;
     if (m.IsZero()) return Decimal();
     if (scale > 200) return Decimal();  // far below the smallest Decimal

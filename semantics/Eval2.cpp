@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/TextView.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "semantics/CodeScan.h"
@@ -18,18 +19,8 @@ using VariantOps::CompareMethod;
 
 constexpr int kMaxDepth = 100;
 
-std::u16string Lower(std::u16string_view text) {
-    return CodeScan::ToLowerAscii(text);
-}
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-    return VBBuiltins::StrComp(a, b, CompareMethod::Text) == 0;
-}
-
-std::u16string LeftTrimmed(std::u16string_view text) {
-    size_t b = text.find_first_not_of(u" \t");
-    return b == std::u16string_view::npos ? std::u16string() : std::u16string(text.substr(b));
-}
+// Tabs count as blanks: not every expression comes through the source reader, which expands them.
+constexpr TextView::Blanks kBlanks = TextView::Blanks::SpaceTab;
 
 // The remaining text of an evaluation as plain text (Empty counts as no text).
 bool IsNoText(const Variant& text) {
@@ -92,7 +83,7 @@ std::u16string OperandText(const Variant& v) {
 }  // namespace
 
 int Eval2::Precedence(std::u16string_view text, bool markUnknown) const {
-    std::u16string t = Lower(text);
+    std::u16string t = TextView::LowerAscii(text);
     const int v = version_;
     if (t == u"^") return 15;
     if (t == u"minus" || t == u"plus") return 14;
@@ -124,7 +115,7 @@ bool Eval2::IsOperator(const Variant& token) const {
 bool Eval2::IsUnaryOperator(const Variant& token) {
     if (!token.IsString()) return false;
     const std::u16string& t = token.StringValue();
-    return t == u"-" || t == u"+" || EqualsNoCase(t, u"not");
+    return t == u"-" || t == u"+" || TextView::EqualsNoCase(t, u"not");
 }
 
 std::u16string Eval2::UnaryOperatorName(const std::u16string& text) {
@@ -135,8 +126,8 @@ std::u16string Eval2::UnaryOperatorName(const std::u16string& text) {
 
 bool Eval2::StartsWithParenthesis(const Variant& text) {
     if (!text.IsString()) return false;
-    size_t b = text.StringValue().find_first_not_of(u" \t");
-    return b != std::u16string::npos && text.StringValue()[b] == u'(';
+    std::u16string_view rest = TextView::LTrim(text.StringValue(), kBlanks);
+    return !rest.empty() && rest[0] == u'(';
 }
 
 Variant Eval2::SetError(std::u16string message, int32_t code) {
@@ -176,7 +167,7 @@ Variant Eval2::WordValue(const std::u16string& word) const {
     try {
         double v = VBBuiltins::Val(word);
         if (v == 0 && word != u"0") {
-            std::u16string w = Lower(word);
+            std::u16string w = TextView::LowerAscii(word);
             if (w == u"false") return Variant::FromBoolean(false);
             if (w == u"true") return Variant::FromBoolean(true);
             if (w == u"empty") return Variant();
@@ -203,7 +194,7 @@ Variant Eval2::ToRawValue(const Variant& value) const {
 }
 
 Variant Eval2::ResolveName(const std::u16string& word) {
-    std::u16string w = Lower(word);
+    std::u16string w = TextView::LowerAscii(word);
     static const std::pair<std::u16string_view, std::u16string_view> kBuiltIn[] = {
         {u"vbback", u"\b"},          {u"vbcr", u"\r"},  {u"vbcrlf", u"\r\n"},
         {u"vbformfeed", u"\f"},      {u"vblf", u"\n"},  {u"vbnewline", u"\r\n"},
@@ -282,7 +273,7 @@ Variant Eval2::NextToken(Variant& textVariant, bool operatorPosition) {
         text = textVariant.StringValue();
     else if (!textVariant.IsEmpty())
         text = ValueToLiteral(textVariant);
-    text = LeftTrimmed(text);
+    text.erase(0, text.size() - TextView::LTrim(text, kBlanks).size());
     Variant token;
     if (text.empty()) {
         textVariant = Variant();
@@ -293,7 +284,7 @@ Variant Eval2::NextToken(Variant& textVariant, bool operatorPosition) {
         std::u16string group = CodeScan::PopParenthesized(text);
         std::u16string inner;
         if (group.size() >= 2 && group.front() == u'(' && group.back() == u')')
-            inner = CodeScan::Trim(std::u16string_view(group).substr(1, group.size() - 2));
+            inner = TextView::Trim(std::u16string_view(group).substr(1, group.size() - 2), kBlanks);
         Variant innerText = Variant::FromString(inner);
         token = DoEvaluate(innerText, 0);
     } else if (c == u'"') {
@@ -352,7 +343,7 @@ Variant Eval2::NextToken(Variant& textVariant, bool operatorPosition) {
             if (!wordChar) break;
             ++n;
         }
-        std::u16string word = CodeScan::Trim(std::u16string_view(text).substr(0, n));
+        std::u16string word(TextView::Trim(std::u16string_view(text).substr(0, n), kBlanks));
         text.erase(0, n);
         Variant v = WordValue(word);
         if (v.IsString() && !v.StringValue().empty()) {
@@ -361,7 +352,8 @@ Variant Eval2::NextToken(Variant& textVariant, bool operatorPosition) {
                 f <= 45 || (f >= 47 && f <= 64) || (f >= 91 && f <= 94) || f == 96 || (f >= 123 && f <= 126);
             if (cannotStart) {
                 token = SetError(u"Syntax error: " + v.StringValue(), 20003);
-            } else if (!LeftTrimmed(text).empty() && LeftTrimmed(text)[0] == u'(') {
+            } else if (std::u16string_view rest = TextView::LTrim(text, kBlanks);
+                       !rest.empty() && rest[0] == u'(') {
                 token = v;
             } else {
                 token = ResolveName(v.StringValue());
@@ -377,7 +369,7 @@ Variant Eval2::NextToken(Variant& textVariant, bool operatorPosition) {
             token = v;
         }
     }
-    textVariant = Variant::FromString(LeftTrimmed(text));
+    textVariant = Variant::FromString(std::u16string(TextView::LTrim(text, kBlanks)));
     return token;
 }
 
@@ -399,7 +391,8 @@ Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence) {
     }
     const std::u16string copy = text.StringValue();
     Variant t = NextToken(text, false);
-    if (t.IsError() || (t.IsString() && EqualsNoCase(copy, t.StringValue()))) {
+    if (t.IsError() ||
+        (t.IsString() && VBBuiltins::StrComp(copy, t.StringValue(), CompareMethod::Text) == 0)) {
         text = Variant();
         return t;
     }
@@ -481,7 +474,7 @@ Variant Eval2::ApplyOperator(const Variant& opToken, const Variant& first,
     if (first.IsError()) return first;
     if (second && second->IsError()) return *second;
     const std::u16string opWritten = opToken.IsString() ? opToken.StringValue() : OperandText(opToken);
-    const std::u16string op = Lower(opWritten);
+    const std::u16string op = TextView::LowerAscii(opWritten);
     std::u16string operation;
     if (op == u"minus")
         operation = u"-" + OperandText(first);
@@ -612,7 +605,7 @@ Variant Eval2::Evaluate(std::u16string_view expression, int32_t version) {
     errorMessage_.clear();
     version_ = version;
     depth_ = 0;
-    std::u16string trimmed = CodeScan::Trim(expression);
+    std::u16string trimmed(TextView::Trim(expression, kBlanks));
     if (trimmed.empty()) return Variant::FromError(20009);
     if (version >= 8 && CodeScan::IsCharLiteral(trimmed)) return Variant::FromError(20005);
     Variant text = Variant::FromString(std::u16string(expression));

@@ -3,12 +3,12 @@
 #include <set>
 #include <utility>
 
-#include "semantics/CodeScan.h"
+#include "common/TextView.h"
 
 namespace codrovan {
 
 std::u16string IConstant::ResolutionKey(std::u16string_view constantName) const {
-    return CodeScan::ToLowerAscii(constantName);
+    return TextView::LowerAscii(constantName);
 }
 
 namespace {

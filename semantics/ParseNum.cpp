@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "platform/VBError.h"
 #include "semantics/CodeScan.h"
@@ -63,16 +64,8 @@ bool IsNet(int32_t version) {
     return version >= 8;
 }
 
-std::u16string Upper(std::u16string_view text) {
-    std::u16string out(text);
-    for (auto& c : out)
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-    return out;
-}
-
-bool EndsWith(std::u16string_view text, std::u16string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
+// Tabs count as blanks: not every literal comes through the source reader, which expands them.
+constexpr TextView::Blanks kBlanks = TextView::Blanks::SpaceTab;
 
 Variant DecimalOf(std::u16string_view text) {
     auto d = Decimal::Parse(text);
@@ -98,7 +91,7 @@ Variant SumToResult(const Decimal& sum) {
 
 // Value of a NET hex or octal literal: prefix "&H" or "&O", base of the digits.
 Variant NetHexOrOctal(const std::u16string& t, int32_t version, bool hex) {
-    std::u16string s = Upper(GetNetTypeSuffix(t, version));
+    std::u16string s = TextView::UpperAscii(GetNetTypeSuffix(t, version));
     auto toDecimal = [hex](std::u16string_view digits) {
         return hex ? HexToDecimal(digits) : OctToDecimal(digits);
     };
@@ -117,7 +110,7 @@ Variant NetHexOrOctal(const std::u16string& t, int32_t version, bool hex) {
 }
 
 Variant ParseLiteralOrRaise(const std::u16string& t, int32_t version) {
-    std::u16string lower = CodeScan::ToLowerAscii(t);
+    std::u16string lower = TextView::LowerAscii(t);
     if (lower == u"false") return Variant::FromBoolean(false);
     if (lower == u"true") return Variant::FromBoolean(true);
     if (IsNet(version)) {
@@ -125,8 +118,8 @@ Variant ParseLiteralOrRaise(const std::u16string& t, int32_t version) {
         if (MatchPlain(t, kNetOctal)) return NetHexOrOctal(t, version, false);
         if (MatchPlain(t, kNetNumber)) {
             std::u16string u = NetSuffixToClassic(t);
-            if (EndsWith(u, u"L")) return DecimalOf(std::u16string_view(u).substr(0, u.size() - 1));
-            if (EndsWith(u, u"D")) return DecimalOf(std::u16string_view(u).substr(0, u.size() - 1));
+            if (u.ends_with(u"L")) return DecimalOf(std::u16string_view(u).substr(0, u.size() - 1));
+            if (u.ends_with(u"D")) return DecimalOf(std::u16string_view(u).substr(0, u.size() - 1));
             return Variant::FromDouble(VBBuiltins::Val(u));
         }
         if (VBDateLiterals::IsDateLiteral(t, version)) {
@@ -211,7 +204,7 @@ bool MatchVersionPattern(std::u16string_view text, std::string_view pattern, int
 }
 
 Variant ParseLiteral(std::u16string_view text, int32_t version) {
-    std::u16string t = CodeScan::Trim(text);
+    std::u16string t(TextView::Trim(text, kBlanks));
     try {
         return ParseLiteralOrRaise(t, version);
     } catch (const VBError&) {
@@ -285,13 +278,13 @@ Variant WrapInt64(const Variant& value) {
 
 std::u16string GetNetTypeSuffix(std::u16string_view text, int32_t version) {
     if (text.size() >= 2) {
-        std::u16string two = Upper(text.substr(text.size() - 2));
+        std::u16string two = TextView::UpperAscii(text.substr(text.size() - 2));
         if (two == u"US" || two == u"UL" || two == u"UI")
             return version >= 10 ? std::u16string(text.substr(text.size() - 2)) : std::u16string();
     }
     if (text.empty()) return {};
     char16_t last = text.back();
-    char16_t upper = (last >= u'a' && last <= u'z') ? static_cast<char16_t>(last - 32) : last;
+    char16_t upper = TextView::UpperAscii(last);
     if (std::u16string_view(u"SILDFRC%&!#@$").find(upper) != std::u16string_view::npos)
         return std::u16string(1, last);
     return {};
@@ -302,7 +295,7 @@ std::u16string GetNetSuffixType(std::u16string_view text, int32_t version) {
 }
 
 std::u16string SuffixTypeName(std::u16string_view suffix) {
-    std::u16string s = Upper(suffix);
+    std::u16string s = TextView::UpperAscii(suffix);
     if (s == u"S") return u"Short";
     if (s == u"I" || s == u"%") return u"Integer";
     if (s == u"L" || s == u"&") return u"Long";
@@ -322,19 +315,19 @@ std::u16string NetSuffixToClassic(std::u16string_view text) {
     auto replace = [&](size_t length, std::u16string_view with) {
         return t.substr(0, t.size() - length) + std::u16string(with);
     };
-    if (EndsWith(t, u"US")) return replace(2, u"&");
-    if (EndsWith(t, u"UI") || EndsWith(t, u"UL")) return replace(2, u"L");
-    if (EndsWith(t, u"S")) return replace(1, u"%");
-    if (EndsWith(t, u"%") || EndsWith(t, u"I")) return replace(1, u"&");
-    if (EndsWith(t, u"&")) return replace(1, u"L");
-    if (EndsWith(t, u"@")) return replace(1, u"D");
-    if (EndsWith(t, u"F")) return replace(1, u"!");
-    if (EndsWith(t, u"R")) return replace(1, u"#");
+    if (t.ends_with(u"US")) return replace(2, u"&");
+    if (t.ends_with(u"UI") || t.ends_with(u"UL")) return replace(2, u"L");
+    if (t.ends_with(u"S")) return replace(1, u"%");
+    if (t.ends_with(u"%") || t.ends_with(u"I")) return replace(1, u"&");
+    if (t.ends_with(u"&")) return replace(1, u"L");
+    if (t.ends_with(u"@")) return replace(1, u"D");
+    if (t.ends_with(u"F")) return replace(1, u"!");
+    if (t.ends_with(u"R")) return replace(1, u"#");
     return t;
 }
 
 std::u16string GetNumericLiteralType(std::u16string_view text, int32_t version) {
-    std::u16string t = CodeScan::Trim(text);
+    std::u16string t(TextView::Trim(text, kBlanks));
     if (t.empty()) return {};
     try {
         if (!IsNet(version)) {
@@ -394,7 +387,7 @@ std::u16string GetNumericLiteralType(std::u16string_view text, int32_t version) 
 }
 
 std::u16string GetLiteralType(std::u16string_view text, int32_t version) {
-    std::u16string lower = CodeScan::ToLowerAscii(text);
+    std::u16string lower = TextView::LowerAscii(text);
     if (lower == u"false" || lower == u"true") return u"Boolean";
     if (lower == u"nothing") return IsNet(version) ? u"Object" : u"";
     static const std::u16string_view kStrings[] = {u"vbnullstring", u"vbnullchar",    u"vbback",     u"vbtab",
@@ -413,9 +406,7 @@ std::u16string GetLiteralType(std::u16string_view text, int32_t version) {
 }
 
 std::u16string GetExpressionType(std::u16string_view text, int32_t version) {
-    size_t b = text.find_first_not_of(u" \t");
-    std::u16string e =
-        CodeScan::ToLowerAscii(b == std::u16string_view::npos ? std::u16string_view() : text.substr(b));
+    std::u16string e = TextView::LowerAscii(TextView::LTrim(text, kBlanks));
     auto like = [&](std::u16string_view pattern) { return VBBuiltins::Like(e, pattern); };
     auto literal = [&] { return GetLiteralType(text, version); };
     const bool net = IsNet(version);
@@ -458,28 +449,21 @@ std::u16string GetExpressionType(std::u16string_view text, int32_t version) {
 namespace {
 
 // The leading-number reader scans by hand: it runs for every number of every code line.
-bool IsDigitChar(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-bool IsHexDigit(char16_t c) {
-    return IsDigitChar(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
+using TextView::IsHexDigit;
+
 bool IsOctDigit(char16_t c) {
     return c >= u'0' && c <= u'7';
 }
-char16_t UpperAscii(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-}
 
 size_t Digits(std::u16string_view t, size_t i) {
-    while (i < t.size() && IsDigitChar(t[i])) ++i;
+    while (i < t.size() && TextView::IsDigit(t[i])) ++i;
     return i;
 }
 
 // [ED][-+]?[0-9]+ (E only when allowD is false) at i; i when there is none.
 size_t Exponent(std::u16string_view t, size_t i, bool allowD) {
     if (i >= t.size()) return i;
-    const char16_t c = UpperAscii(t[i]);
+    const char16_t c = TextView::UpperAscii(t[i]);
     if (c != u'E' && !(allowD && c == u'D')) return i;
     size_t j = i + 1;
     if (j < t.size() && (t[j] == u'+' || t[j] == u'-')) ++j;
@@ -490,17 +474,18 @@ size_t Exponent(std::u16string_view t, size_t i, bool allowD) {
 // [0-9]*\.?[0-9]+ at i (a dot without digits after it is not taken); i when there is none.
 size_t Mantissa(std::u16string_view t, size_t i) {
     const size_t d = Digits(t, i);
-    if (d < t.size() && t[d] == u'.' && d + 1 < t.size() && IsDigitChar(t[d + 1])) return Digits(t, d + 1);
+    if (d < t.size() && t[d] == u'.' && d + 1 < t.size() && TextView::IsDigit(t[d + 1]))
+        return Digits(t, d + 1);
     return d > i ? d : i;
 }
 
 // (S|I|L|%|&|UL|UI|US)? at i.
 size_t NetIntSuffix(std::u16string_view t, size_t i) {
     if (i >= t.size()) return i;
-    const char16_t c = UpperAscii(t[i]);
+    const char16_t c = TextView::UpperAscii(t[i]);
     if (c == u'S' || c == u'I' || c == u'L' || c == u'%' || c == u'&') return i + 1;
     if (c == u'U' && i + 1 < t.size()) {
-        const char16_t d = UpperAscii(t[i + 1]);
+        const char16_t d = TextView::UpperAscii(t[i + 1]);
         if (d == u'L' || d == u'I' || d == u'S') return i + 2;
     }
     return i;
@@ -520,14 +505,14 @@ size_t ClassicLeadingNumber(std::u16string_view t, int32_t version) {
     const char16_t c0 = t[0];
     if (c0 == u'&') {
         size_t i = 1;
-        if (i < t.size() && UpperAscii(t[i]) == u'H') {
+        if (i < t.size() && TextView::UpperAscii(t[i]) == u'H') {
             size_t j = i + 1;
             while (j < t.size() && IsHexDigit(t[j])) ++j;
             if (j == i + 1) return 0;
             i = j;
         } else {
             size_t j = i;
-            if (j < t.size() && UpperAscii(t[j]) == u'O') ++j;
+            if (j < t.size() && TextView::UpperAscii(t[j]) == u'O') ++j;
             size_t k = j;
             while (k < t.size() && IsOctDigit(t[k])) ++k;
             if (k == j) return 0;
@@ -536,10 +521,10 @@ size_t ClassicLeadingNumber(std::u16string_view t, int32_t version) {
         if (i < t.size() && (t[i] == u'&' || t[i] == u'%' || (t[i] == u'^' && longLong))) ++i;
         return i;
     }
-    if (IsDigitChar(c0)) {
+    if (TextView::IsDigit(c0)) {
         if (t.size() == 1) return 1;
         size_t i = Digits(t, 0);
-        if (i + 1 < t.size() && t[i] == u'.' && IsDigitChar(t[i + 1])) i = Digits(t, i + 1);
+        if (i + 1 < t.size() && t[i] == u'.' && TextView::IsDigit(t[i + 1])) i = Digits(t, i + 1);
         return typeChar(Exponent(t, i, true));
     }
     if (c0 == u'+' || c0 == u'-' || c0 == u'.') {
@@ -558,7 +543,7 @@ size_t NetLeadingNumber(std::u16string_view t) {
     const char16_t c0 = t[0];
     if (c0 == u'&') {
         if (t.size() < 3) return 0;
-        const char16_t k = UpperAscii(t[1]);
+        const char16_t k = TextView::UpperAscii(t[1]);
         size_t j = 2;
         if (k == u'H') {
             while (j < t.size() && IsHexDigit(t[j])) ++j;
@@ -570,8 +555,8 @@ size_t NetLeadingNumber(std::u16string_view t) {
         if (j == 2) return 0;
         return NetIntSuffix(t, j);
     }
-    if (IsDigitChar(c0) && t.size() == 1) return 1;
-    if (!IsDigitChar(c0) && c0 != u'+' && c0 != u'-' && c0 != u'.') return 0;
+    if (TextView::IsDigit(c0) && t.size() == 1) return 1;
+    if (!TextView::IsDigit(c0) && c0 != u'+' && c0 != u'-' && c0 != u'.') return 0;
     const size_t s = (c0 == u'+' || c0 == u'-') ? 1 : 0;
     size_t intEnd = s;
     const size_t d = Digits(t, s);
@@ -580,7 +565,7 @@ size_t NetLeadingNumber(std::u16string_view t) {
     if (realEnd > s) {
         realEnd = Exponent(t, realEnd, false);
         if (realEnd < t.size()) {
-            const char16_t c = UpperAscii(t[realEnd]);
+            const char16_t c = TextView::UpperAscii(t[realEnd]);
             if (c == u'F' || c == u'!' || c == u'R' || c == u'#' || c == u'D' || c == u'@') ++realEnd;
         }
     }
@@ -606,17 +591,17 @@ std::u16string MatchOctalLiteral(std::u16string_view text, int32_t version) {
 }
 
 bool IsDecimalLiteral(std::u16string_view text, int32_t version) {
-    std::u16string t = CodeScan::Trim(text);
+    std::u16string t(TextView::Trim(text, kBlanks));
     return IsNet(version) ? MatchPlain(t, kNetNumber) : MatchVersionPattern(t, kClassicNumber, 1, version);
 }
 
 bool IsHexLiteral(std::u16string_view text, int32_t version) {
-    std::u16string t = CodeScan::Trim(text);
+    std::u16string t(TextView::Trim(text, kBlanks));
     return IsNet(version) ? MatchPlain(t, kNetHex) : MatchVersionPattern(t, kClassicHex, 1, version);
 }
 
 bool IsOctalLiteral(std::u16string_view text, int32_t version) {
-    std::u16string t = CodeScan::Trim(text);
+    std::u16string t(TextView::Trim(text, kBlanks));
     return IsNet(version) ? MatchPlain(t, kNetOctal) : MatchVersionPattern(t, kClassicOctal, 1, version);
 }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
-#include "semantics/CodeScan.h"
 #include "semantics/PatternMatch.h"
 
 namespace codrovan::VBDateLiterals {
@@ -30,7 +30,8 @@ enum class Kind { Iso, Classic, Net };
 
 Variant ParseLiteral(std::u16string_view text, Kind kind) {
     if (!HasHashes(text)) return Variant();
-    std::u16string contents = CodeScan::Trim(text.substr(1, text.size() - 2));
+    std::u16string contents =
+        std::u16string(TextView::Trim(text.substr(1, text.size() - 2), TextView::Blanks::SpaceTab));
     Variant time = ParseTimePart(contents);
     if (contents.empty()) return time;
     Variant date;
@@ -104,20 +105,24 @@ Variant ParseTimePart(std::u16string& contents) {
         if (!hourOnly.Match(contents, &g)) return Variant();
         int h = GroupNumber(g[2]);
         if (h < 0 || h > 23) return Variant();
-        int hour = AdjustHour(CodeScan::ToLowerAscii(g[3]), h);
-        contents = CodeScan::Trim(std::u16string_view(contents).substr(0, contents.size() - g[0].size()));
+        int hour = AdjustHour(TextView::LowerAscii(g[3]), h);
+        contents = std::u16string(
+            TextView::Trim(std::u16string_view(contents).substr(0, contents.size() - g[0].size()),
+                           TextView::Blanks::SpaceTab));
         return Variant::FromDate(VBBuiltins::TimeSerial(hour, 0, 0));
     }
     size_t position = p + 1;  // 1-based
     size_t start = position >= 3 ? position - 2 : 1;
-    std::u16string part = CodeScan::Trim(std::u16string_view(contents).substr(start - 1));
+    std::u16string part = std::u16string(
+        TextView::Trim(std::u16string_view(contents).substr(start - 1), TextView::Blanks::SpaceTab));
     if (!fullTime.Match(part, &g)) return Variant();
     int h = GroupNumber(g[1]);
     int m = GroupNumber(g[2]);
     int s = GroupNumber(g[4]);
     if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return Variant();
-    int hour = AdjustHour(CodeScan::ToLowerAscii(g[5]), h);
-    contents = CodeScan::Trim(std::u16string_view(contents).substr(0, start - 1));
+    int hour = AdjustHour(TextView::LowerAscii(g[5]), h);
+    contents = std::u16string(
+        TextView::Trim(std::u16string_view(contents).substr(0, start - 1), TextView::Blanks::SpaceTab));
     return Variant::FromDate(VBBuiltins::TimeSerial(hour, m, s));
 }
 

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "common/TextView.h"
 #include "platform/CaseFold.h"
 #include "platform/VBError.h"
 
@@ -29,7 +30,8 @@ double TextToDouble(const std::u16string& text) {
     if (!VBBuiltins::IsNumeric(text)) Raise(13, "ToDouble");
     std::u16string cleaned;
     bool trailingMinus = false;
-    size_t end = text.find_last_not_of(u" \t");
+    const size_t kept = TextView::RTrim(text, TextView::Blanks::SpaceTab).size();
+    const size_t end = kept == 0 ? std::u16string::npos : kept - 1;
     for (size_t i = 0; i <= end && i < text.size(); ++i) {
         char16_t c = text[i];
         if (c == u',') continue;
@@ -836,11 +838,7 @@ Variant CBool(const Variant& a) {
             return Variant::FromBoolean(a.CurrencyScaled() != 0);
         case T::String: {
             std::u16string t = a.StringValue();
-            size_t b = t.find_first_not_of(u" ");
-            size_t e = t.find_last_not_of(u" ");
-            std::u16string_view trimmed = b == std::u16string::npos
-                                              ? std::u16string_view()
-                                              : std::u16string_view(t).substr(b, e - b + 1);
+            std::u16string_view trimmed = TextView::Trim(t);
             if (VBBuiltins::StrComp(trimmed, u"True", CompareMethod::Text) == 0)
                 return Variant::FromBoolean(true);
             if (VBBuiltins::StrComp(trimmed, u"False", CompareMethod::Text) == 0)

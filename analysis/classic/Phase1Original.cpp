@@ -12,43 +12,20 @@
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
 #include "common/Fileread.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/modPhysModule.h"
-#include "platform/CaseFold.h"
 #include "platform/CodePage.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/ProblemStore.h"
+#include "problems/RuleNumbers.h"
 
 namespace codrovan {
 namespace {
 
-constexpr int32_t kHardCodedPathRule = 205;
 constexpr int32_t kPhase1 = 1;
-
-bool IsBlankChar(char16_t c) {
-    return c == u' ' || c == u'\t';
-}
-
-std::u16string_view TrimView(std::u16string_view text) {
-    size_t b = 0, e = text.size();
-    while (b < e && IsBlankChar(text[b])) ++b;
-    while (e > b && IsBlankChar(text[e - 1])) --e;
-    return text.substr(b, e - b);
-}
-
-void RTrimInPlace(std::u16string& text) {
-    size_t e = text.size();
-    while (e > 0 && IsBlankChar(text[e - 1])) --e;
-    text.resize(e);
-}
-
-void LTrimInPlace(std::u16string& text) {
-    size_t b = 0;
-    while (b < text.size() && IsBlankChar(text[b])) ++b;
-    text.erase(0, b);
-}
 
 bool StartsWithBytes(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> signature) {
     if (bytes.size() < signature.size()) return false;
@@ -68,18 +45,10 @@ std::u16string BinaryFormName(const std::vector<uint8_t>& bytes) {
     return CodePage::Decode(name, 0);
 }
 
-// The upper-cased first n characters of a line (ASCII letters only; header keywords are ASCII).
-std::u16string UpperPrefix(std::u16string_view line, size_t n) {
-    std::u16string out(line.substr(0, n));
-    for (char16_t& c : out) c = CaseFold::Upper(c);
-    return out;
-}
-
 // The value of an attribute counts as true when its leading number is not 0 or when it is "true".
 bool IsTrueValue(std::u16string_view value) {
-    if (CaseFold::LowerText(value) == u"true") return true;
-    size_t i = 0;
-    while (i < value.size() && IsBlankChar(value[i])) ++i;
+    if (TextView::Lower(value) == u"true") return true;
+    size_t i = TextView::SkipBlanks(value, 0);
     if (i < value.size() && (value[i] == u'-' || value[i] == u'+')) ++i;
     for (; i < value.size(); ++i) {
         char16_t c = value[i];
@@ -301,7 +270,7 @@ void Phase1Original::ReadFileHeader() {
         case FileKind::Designer:
         case FileKind::PropertyPage: {
             f.HasFormDescription = true;
-            const std::u16string header = UpperPrefix(headerLine, 12);
+            const std::u16string header = TextView::Upper(headerLine.substr(0, 12));
             if (StartsWithBytes(signature, {0xFF, 0xCC})) {
                 f.IsBinary = true;
                 f.HeaderVersion = 2.0f;
@@ -331,7 +300,7 @@ void Phase1Original::ReadFileHeader() {
         }
         case FileKind::Class:
         case FileKind::Object:
-            if (UpperPrefix(headerLine, 17) == u"VERSION 1.0 CLASS") {
+            if (TextView::Upper(headerLine.substr(0, 17)) == u"VERSION 1.0 CLASS") {
                 f.HeaderVersion = 1.0f;
                 ReadClassHeader();
                 detectedVersion = 6;
@@ -382,16 +351,17 @@ void Phase1Original::ReadLeadingAttributes() {
         std::u16string_view line = Fileread::ReadLineView(ReadPos, text);
         const size_t blank = line.find(u' ');
         std::u16string_view firstWord = blank == std::u16string_view::npos ? line : line.substr(0, blank);
-        if (CaseFold::LowerText(firstWord) != u"attribute") {
+        if (TextView::Lower(firstWord) != u"attribute") {
             ReadPos = start;
             return;
         }
         std::u16string_view rest =
             blank == std::u16string_view::npos ? std::u16string_view() : line.substr(blank);
         const size_t equals = rest.find(u'=');
-        std::u16string name = CaseFold::LowerText(TrimView(rest.substr(0, equals)));
-        std::u16string_view value =
-            equals == std::u16string_view::npos ? std::u16string_view() : TrimView(rest.substr(equals + 1));
+        std::u16string name = TextView::Lower(TextView::Trim(rest.substr(0, equals)));
+        std::u16string_view value = equals == std::u16string_view::npos
+                                        ? std::u16string_view()
+                                        : TextView::Trim(rest.substr(equals + 1));
         if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
             value = value.substr(1, value.size() - 2);
 
@@ -423,28 +393,28 @@ int32_t Phase1Original::ReadLogicalLine(std::u16string& rawText, std::u16string&
         rawText += line;
         if (lines == 1) {
             code.assign(line);
-            RTrimInPlace(code);
+            TextView::RTrimInPlace(code);
         } else {
-            std::u16string_view trimmed = TrimView(line);
+            std::u16string_view trimmed = TextView::Trim(line);
             if (!code.empty()) code += u' ';
             code += trimmed;
         }
-        RTrimInPlace(code);
+        TextView::RTrimInPlace(code);
         const bool continued =
             code.size() >= 2 && code[code.size() - 1] == u'_' && code[code.size() - 2] == u' ';
         if (!continued || ReadPos == 0) {
             if (continued) {
                 // The text ends in a continuation: the underscore is no code.
                 code.resize(code.size() - 2);
-                RTrimInPlace(code);
+                TextView::RTrimInPlace(code);
                 if (!rawText.empty()) rawText.pop_back();
             }
-            LTrimInPlace(code);
+            TextView::LTrimInPlace(code);
             return lines;
         }
         code.resize(code.size() - 2);
-        RTrimInPlace(code);
-        LTrimInPlace(code);
+        TextView::RTrimInPlace(code);
+        TextView::LTrimInPlace(code);
         if (!rawText.empty()) rawText.pop_back();
     }
 }
@@ -456,11 +426,11 @@ int32_t Phase1Original::SplitComment(std::u16string& code, int32_t lineNr) {
     if (commentStart > 0) {
         std::u16string_view before =
             std::u16string_view(code).substr(0, static_cast<size_t>(commentStart - 1));
-        const bool wholeLine = TrimView(before).empty();
+        const bool wholeLine = TextView::Trim(before).empty();
         std::u16string_view comment = std::u16string_view(code).substr(static_cast<size_t>(commentStart - 1));
         services_.HandleComment(comment, FileNr, ProcNr, lineNr, wholeLine);
         code.resize(static_cast<size_t>(commentStart - 1));
-        LTrimInPlace(code);
+        TextView::LTrimInPlace(code);
         if (code.empty()) return 2;
     }
     std::u16string_view rest = code;
@@ -486,13 +456,13 @@ void Phase1Original::ProcessLine(const std::u16string& rawText, std::u16string& 
                     const size_t end = code.find(u'"', q + 1);
                     std::u16string_view path = std::u16string_view(code).substr(
                         q + 1, end == std::u16string::npos ? std::u16string::npos : end - q - 1);
-                    services_.Problems().Add(kHardCodedPathRule, FileNr, Procs().Count(), LineNr, 0,
+                    services_.Problems().Add(Rules::HardCodedPath, FileNr, Procs().Count(), LineNr, 0,
                                              ProblemRefType::None, 0, path, 0, 0);
                     break;
                 }
             }
             for (std::u16string_view statement : VBParse::SplitStatements(code, Version)) {
-                statement = TrimView(statement);
+                statement = TextView::Trim(statement);
                 ProcessStatement(statement);
             }
         }

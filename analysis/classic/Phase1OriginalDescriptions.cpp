@@ -10,10 +10,10 @@
 #include "analysis/text/VBParseShared.h"
 #include "common/Filename.h"
 #include "common/Fileread.h"
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
-#include "platform/CaseFold.h"
 #include "platform/ClassesRoot.h"
 #include "platform/UserYield.h"
 #include "readers/FRX.h"
@@ -21,21 +21,8 @@
 namespace codrovan {
 namespace {
 
-std::u16string_view LTrimView(std::u16string_view text) {
-    size_t b = 0;
-    while (b < text.size() && (text[b] == u' ' || text[b] == u'\t')) ++b;
-    return text.substr(b);
-}
-
-std::u16string_view TrimView(std::u16string_view text) {
-    text = LTrimView(text);
-    size_t e = text.size();
-    while (e > 0 && (text[e - 1] == u' ' || text[e - 1] == u'\t')) --e;
-    return text.substr(0, e);
-}
-
-bool IsWord(std::u16string_view line, std::u16string_view lowerWord) {
-    return CaseFold::LowerText(TrimView(line)) == lowerWord;
+bool IsWord(std::u16string_view line, std::u16string_view word) {
+    return TextView::EqualsNoCase(TextView::Trim(line), word);
 }
 
 // The leading number of a value as the language's Val reads it; false when it cannot be read
@@ -83,10 +70,6 @@ std::u16string Unquoted(std::u16string_view value) {
     return std::u16string(value);
 }
 
-bool IsHex(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
 // A reference into a binary property file: [$]"file":hhhh (VB3 also [$]file:hhhh), with four or
 // more hexadecimal digits and nothing after them.
 bool MatchBinaryReference(std::u16string_view value, bool vb3, std::u16string& fileName, uint32_t& offset) {
@@ -97,8 +80,8 @@ bool MatchBinaryReference(std::u16string_view value, bool vb3, std::u16string& f
     if (digits.size() < 4) return false;
     uint64_t number = 0;
     for (char16_t c : digits) {
-        if (!IsHex(c)) return false;
-        const int digit = c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
+        const int digit = TextView::HexDigitValue(c);
+        if (digit < 0) return false;
         number = ((number << 4) | static_cast<uint64_t>(digit)) & 0xFFFFFFFFu;
     }
     std::u16string_view name = value.substr(0, colon);
@@ -125,7 +108,7 @@ std::u16string ClassOfClassId(std::u16string_view classId) {
     const std::optional<std::u16string> progId = ClassesRoot::Instance().GetValue(
         u"CLSID\\" + std::u16string(classId) + u"\\VersionIndependentProgID", u"");
     if (progId && !progId->empty()) return *progId;
-    if (CaseFold::LowerText(classId) == u"{c62a69f0-16dc-11ce-9e98-00aa00574a4f}") return u"UserForm";
+    if (TextView::Lower(classId) == u"{c62a69f0-16dc-11ce-9e98-00aa00574a4f}") return u"UserForm";
     return {};
 }
 
@@ -135,12 +118,12 @@ void Phase1Original::SplitPropertyLine(std::u16string_view line, std::u16string&
                                        std::u16string& value) {
     const size_t equals = line.find(u'=');
     if (equals == std::u16string_view::npos) {
-        name = std::u16string(TrimView(line));
+        name = std::u16string(TextView::Trim(line));
         value.clear();
         return;
     }
-    name = std::u16string(TrimView(line.substr(0, equals)));
-    value = std::u16string(TrimView(line.substr(equals + 1)));
+    name = std::u16string(TextView::Trim(line.substr(0, equals)));
+    value = std::u16string(TextView::Trim(line.substr(equals + 1)));
 }
 
 std::u16string Phase1Original::ReadFormDescription(float headerVersion) {
@@ -176,20 +159,21 @@ std::u16string Phase1Original::ReadDesignerBlock() {
     bool inBlock = false, fontBlock = false;
     std::u16string name, value;
     while (ReadPos != 0) {
-        const std::u16string_view line = LTrimView(Fileread::ReadLineView(ReadPos, text));
+        const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
         if (VBParseShared::BeginsWith(u"begin ", line)) {
             ++depth;
-            const std::u16string_view rest = LTrimView(line.substr(6));
+            const std::u16string_view rest = TextView::LTrim(line.substr(6));
             const size_t blank = rest.find(u' ');
             std::u16string type(blank == std::u16string_view::npos ? rest : rest.substr(0, blank));
-            const std::u16string ctrlName(blank == std::u16string_view::npos ? std::u16string_view()
-                                                                             : TrimView(rest.substr(blank)));
+            const std::u16string ctrlName(blank == std::u16string_view::npos
+                                              ? std::u16string_view()
+                                              : TextView::Trim(rest.substr(blank)));
             std::u16string className;
             if (type.size() >= 2 && type.front() == u'{' && type.back() == u'}') {
                 className = ClassOfClassId(type);
                 type = className;
             } else if (type.size() >= 3 &&
-                       CaseFold::LowerText(std::u16string_view(type).substr(0, 3)) == u"vb.") {
+                       TextView::Lower(std::u16string_view(type).substr(0, 3)) == u"vb.") {
                 className = type.substr(3);
             } else {
                 className = type;
@@ -197,17 +181,17 @@ std::u16string Phase1Original::ReadDesignerBlock() {
             if (depth == 1 && !className.empty()) {
                 Files()[FileNr].TopObjectClass = className;
                 topObject = ctrlName;
-                if (CaseFold::LowerText(className) == u"mdiform") Files()[FileNr].IsMDIForm = true;
+                if (TextView::Lower(className) == u"mdiform") Files()[FileNr].IsMDIForm = true;
             }
             ctrl = CtrlMod::AddCtrl(FileNr, className, ctrlName, type);
             Ctrls()[ctrl].Level = static_cast<uint8_t>(std::clamp(depth - 1, 0, 255));
         } else if (VBParseShared::BeginsWith(u"beginproperty ", line)) {
             ++depth;
             inBlock = true;
-            std::u16string_view rest = LTrimView(line.substr(14));
+            std::u16string_view rest = TextView::LTrim(line.substr(14));
             const size_t blank = rest.find(u' ');
             if (blank != std::u16string_view::npos) rest = rest.substr(0, blank);
-            fontBlock = CaseFold::LowerText(rest) == u"font";
+            fontBlock = TextView::Lower(rest) == u"font";
         } else {
             SplitPropertyLine(line, name, value);
             if (!inBlock) {
@@ -220,13 +204,12 @@ std::u16string Phase1Original::ReadDesignerBlock() {
             if (ctrl != 0 && line.find(u'=') != std::u16string_view::npos && !name.empty() &&
                 !value.empty() && (value.front() == u'"' || value.front() == u'$') &&
                 MatchBinaryReference(value, false, frxName, offset)) {
-                const std::u16string lowerName = CaseFold::LowerText(name);
+                const std::u16string lowerName = TextView::Lower(name);
                 FRXEntryKind kind = FRXEntryKind::Data;
                 if (lowerName == u"text") {
                     const CtrlRecord& c = Ctrls()[ctrl];
-                    kind = CaseFold::LowerText(c.ClassName) == u"textbox" && c.MultiLine
-                               ? FRXEntryKind::ShortText
-                               : FRXEntryKind::LongText;
+                    kind = TextView::Lower(c.ClassName) == u"textbox" && c.MultiLine ? FRXEntryKind::ShortText
+                                                                                     : FRXEntryKind::LongText;
                 } else if (lowerName == u"caption" || lowerName == u"label") {
                     kind = FRXEntryKind::LongText;
                 } else if (lowerName == u"itemdata" || lowerName == u"list") {
@@ -258,7 +241,7 @@ void Phase1Original::ReadDesignerProperty(std::u16string_view line, const std::u
     CtrlRecord& c = Ctrls()[ctrl];
     FileRecord& file = Files()[FileNr];
     auto is = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, line); };
-    auto classIs = [&](std::u16string_view lower) { return CaseFold::LowerText(c.ClassName) == lower; };
+    auto classIs = [&](std::u16string_view lower) { return TextView::Lower(c.ClassName) == lower; };
     double number = 0;
     if (is(u"helpcontextid")) {
         Int32Of(value, c.HelpContextID);
@@ -359,16 +342,17 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
     int32_t ctrl = 0;
     std::u16string name, value;
     while (ReadPos != 0) {
-        const std::u16string_view line = LTrimView(Fileread::ReadLineView(ReadPos, text));
+        const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
         if (VBParseShared::BeginsWith(u"begin ", line)) {
             ++depth;
-            std::u16string_view rest = LTrimView(line.substr(6));
+            std::u16string_view rest = TextView::LTrim(line.substr(6));
             size_t blank = rest.find(u' ');
             const std::u16string className(blank == std::u16string_view::npos ? rest : rest.substr(0, blank));
-            rest = blank == std::u16string_view::npos ? std::u16string_view() : LTrimView(rest.substr(blank));
+            rest = blank == std::u16string_view::npos ? std::u16string_view()
+                                                      : TextView::LTrim(rest.substr(blank));
             blank = rest.find(u' ');
             const std::u16string ctrlName(blank == std::u16string_view::npos ? rest : rest.substr(0, blank));
-            const std::u16string lowerClass = CaseFold::LowerText(className);
+            const std::u16string lowerClass = TextView::Lower(className);
             if (depth == 1 && (lowerClass == u"form" || lowerClass == u"mdiform")) {
                 topObject = ctrlName;
                 Files()[FileNr].TopObjectClass = className;
@@ -389,7 +373,7 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
         uint32_t offset = 0;
         if (ctrl != 0 && line.find(u'=') != std::u16string_view::npos && !name.empty() &&
             MatchBinaryReference(value, true, frxName, offset)) {
-            const std::u16string lowerName = CaseFold::LowerText(name);
+            const std::u16string lowerName = TextView::Lower(name);
             FRXEntryKind kind = FRXEntryKind::Data;
             if (lowerName == u"text" || lowerName == u"caption" || lowerName == u"label") {
                 kind = FRXEntryKind::LongText;
@@ -469,7 +453,7 @@ void Phase1Original::ReadClassHeader() {
     int32_t depth = 0;
     std::u16string name, value;
     while (ReadPos != 0) {
-        const std::u16string_view line = LTrimView(Fileread::ReadLineView(ReadPos, text));
+        const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
         if (IsWord(line, u"begin")) {
             ++depth;
         } else if (IsWord(line, u"end")) {

@@ -7,6 +7,7 @@
 #include "analysis/phase1/ANALYSIS2.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "database/DefType.h"
 #include "database/IdentMod.h"
@@ -14,19 +15,12 @@
 #include "database/ProcModule.h"
 #include "database/StructMod.h"
 #include "database/Types.h"
-#include "platform/CaseFold.h"
 #include "problems/ProblemStore.h"
+#include "problems/RuleNumbers.h"
 #include "semantics/ArrayTypes.h"
 
 namespace codrovan {
 namespace {
-
-std::u16string_view TrimView(std::u16string_view text) {
-    size_t b = 0, e = text.size();
-    while (b < e && (text[b] == u' ' || text[b] == u'\t')) ++b;
-    while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t')) --e;
-    return text.substr(b, e - b);
-}
 
 // The lower-case keyword stands in the lower-case statement as a whole word: at the start or after
 // a blank, followed by a blank, a colon or the end, outside string literals. Statements reach the
@@ -48,7 +42,7 @@ bool ContainsKeyword(std::u16string_view lower, std::u16string_view keyword) {
 void Phase1Original::ProcessStatement(std::u16string_view statement) {
     if (statement.empty()) return;
     const int32_t procsBefore = Procs().Count();
-    const std::u16string lower = CaseFold::LowerText(statement);
+    const std::u16string lower = TextView::Lower(statement);
     auto contains = [&](std::u16string_view keyword) { return ContainsKeyword(lower, keyword); };
 
     if (BlockMode == 1) {
@@ -129,7 +123,7 @@ void Phase1Original::ParseProcedureHeader(std::u16string_view statement, int32_t
     std::u16string letters;
     std::u16string word;
     for (;;) {
-        word = CaseFold::LowerText(VBParse::PopFirstWord(text));
+        word = TextView::Lower(VBParse::PopFirstWord(text));
         if (word == u"private") {
             letters += ModifierLetters::Private;
         } else if (word == u"public") {
@@ -158,7 +152,7 @@ void Phase1Original::ParsePropertyHeader(std::u16string_view statement, int32_t 
     std::u16string letters;
     std::u16string word;
     for (;;) {
-        word = CaseFold::LowerText(VBParse::PopFirstWord(text));
+        word = TextView::Lower(VBParse::PopFirstWord(text));
         if (word == u"private") {
             letters += ModifierLetters::Private;
         } else if (word == u"public") {
@@ -175,7 +169,7 @@ void Phase1Original::ParsePropertyHeader(std::u16string_view statement, int32_t 
         }
     }
     if (word != u"property") return;
-    const std::u16string kindWord = CaseFold::LowerText(VBParse::PopFirstWord(text));
+    const std::u16string kindWord = TextView::Lower(VBParse::PopFirstWord(text));
     int32_t propertyKind = 0;
     if (kindWord == u"get") {
         propertyKind = 1;
@@ -197,10 +191,10 @@ void Phase1Original::ParseEventDeclaration(std::u16string_view statement, int32_
     std::u16string_view text = statement;
     VBParse::StripComment(text, Version);
     std::u16string letters;
-    std::u16string word = CaseFold::LowerText(VBParse::PopFirstWord(text));
+    std::u16string word = TextView::Lower(VBParse::PopFirstWord(text));
     while (word == u"public") {
         letters += ModifierLetters::Public;
-        word = CaseFold::LowerText(VBParse::PopFirstWord(text));
+        word = TextView::Lower(VBParse::PopFirstWord(text));
     }
     if (word != u"event") return;
     std::u16string_view declText;
@@ -224,8 +218,8 @@ void Phase1Original::AddProblem(int32_t kind, std::u16string_view text, int32_t 
 void Phase1Original::ParseImplements(std::u16string_view statement) {
     std::u16string_view text = statement;
     VBParse::StripComment(text, Version);
-    if (CaseFold::LowerText(VBParse::PopFirstWord(text)) != u"implements") return;
-    const std::u16string_view name = TrimView(text);
+    if (TextView::Lower(VBParse::PopFirstWord(text)) != u"implements") return;
+    const std::u16string_view name = TextView::Trim(text);
     if (name.empty() || !VBModules().IsValid(ModuleNr)) return;
     std::u16string& list = VBModules()[ModuleNr].ImplementsText;
     if (!list.empty()) list += u",";
@@ -235,9 +229,9 @@ void Phase1Original::ParseImplements(std::u16string_view statement) {
 void Phase1Original::ParseModuleDeclaration(std::u16string_view statement, int32_t lineNr) {
     std::u16string_view text = statement;
     VBParse::StripComment(text, Version);
-    const std::u16string w1 = CaseFold::LowerText(VBParse::PopFirstWord(text));
+    const std::u16string w1 = TextView::Lower(VBParse::PopFirstWord(text));
     std::u16string_view afterW1 = text;
-    const std::u16string w2 = CaseFold::LowerText(VBParse::GetWord(text, 1));
+    const std::u16string w2 = TextView::Lower(VBParse::GetWord(text, 1));
     std::u16string letters;
     bool isConst = false;
     std::u16string_view declaration;
@@ -265,12 +259,12 @@ void Phase1Original::ParseModuleDeclaration(std::u16string_view statement, int32
     } else {
         return;
     }
-    if (CaseFold::LowerText(VBParse::GetWord(declaration, 1)) == u"event") return;
+    if (TextView::Lower(VBParse::GetWord(declaration, 1)) == u"event") return;
     if (isConst) {
-        IdentMod::AddDeclarators(false, ModuleNr, letters, TrimView(declaration), lineNr, true,
+        IdentMod::AddDeclarators(false, ModuleNr, letters, TextView::Trim(declaration), lineNr, true,
                                  static_cast<VBVersionCode>(Version));
     } else {
-        AddVariableList(letters, TrimView(declaration), lineNr, true);
+        AddVariableList(letters, TextView::Trim(declaration), lineNr, true);
     }
 }
 
@@ -292,14 +286,14 @@ void Phase1Original::AddVariableList(std::u16string_view letters, std::u16string
 void Phase1Original::AddVariable(std::u16string_view lettersIn, std::u16string_view declarator,
                                  int32_t lineNr, bool first) {
     std::u16string letters(lettersIn);
-    std::u16string_view text = TrimView(declarator);
+    std::u16string_view text = TextView::Trim(declarator);
     std::u16string name = VBParse::GetNextWord(text, Version);
-    if (CaseFold::LowerText(name) == u"withevents") {
+    if (TextView::Lower(name) == u"withevents") {
         letters += ModifierLetters::WithEvents;
         name = VBParse::GetNextWord(text, Version);
     }
     if (name.empty()) return;
-    std::u16string rest(TrimView(text));
+    std::u16string rest(TextView::Trim(text));
     std::u16string typeChar;
     if (Types::IsTypeChar(rest)) {
         typeChar = rest.substr(0, 1);
@@ -308,15 +302,15 @@ void Phase1Original::AddVariable(std::u16string_view lettersIn, std::u16string_v
     std::u16string bounds;
     if (!rest.empty() && rest.front() == u'(') {
         bounds = ArrayTypes::PopLeadingParentheses(rest);
-        rest = std::u16string(TrimView(rest));
+        rest = std::u16string(TextView::Trim(rest));
     }
     std::u16string typeText;
     std::u16string_view restView = rest;
-    if (CaseFold::LowerText(VBParse::PopFirstWord(restView)) == u"as") {
-        restView = TrimView(restView);
-        if (restView.size() >= 4 && CaseFold::LowerText(restView.substr(0, 4)) == u"new ") {
+    if (TextView::Lower(VBParse::PopFirstWord(restView)) == u"as") {
+        restView = TextView::Trim(restView);
+        if (restView.size() >= 4 && TextView::Lower(restView.substr(0, 4)) == u"new ") {
             letters += ModifierLetters::New;
-            restView = TrimView(restView.substr(4));
+            restView = TextView::Trim(restView.substr(4));
         }
         typeText = FixedStringType(restView);
         if (typeText.empty()) typeText = VBParse::GetNextWord(restView, Version);
@@ -326,13 +320,13 @@ void Phase1Original::AddVariable(std::u16string_view lettersIn, std::u16string_v
 
 // "String * n" written as the type: the whole text from String to the length; empty otherwise.
 std::u16string Phase1Original::FixedStringType(std::u16string_view text) {
-    const std::u16string lower = CaseFold::LowerText(text);
+    const std::u16string lower = TextView::Lower(text);
     if (lower.size() < 6 || lower.compare(0, 6, u"string") != 0) return {};
     size_t p = 6;
-    while (p < lower.size() && (lower[p] == u' ' || lower[p] == u'\t')) ++p;
+    p = TextView::SkipBlanks(lower, p, TextView::Blanks::SpaceTab);
     if (p >= lower.size() || lower[p] != u'*') return {};
     ++p;
-    while (p < lower.size() && (lower[p] == u' ' || lower[p] == u'\t')) ++p;
+    p = TextView::SkipBlanks(lower, p, TextView::Blanks::SpaceTab);
     const size_t lengthStart = p;
     while (p < lower.size() &&
            (VBParse::IsIdentifierChar(lower[p], Version) || (lower[p] >= u'0' && lower[p] <= u'9')))
@@ -346,33 +340,33 @@ void Phase1Original::ParseOptionStatement(std::u16string_view statement) {
     VBParse::StripComment(text, Version);
     // The words of the statement, lower-cased, one blank between them.
     std::u16string words;
-    for (std::u16string_view rest = TrimView(text); !rest.empty();) {
+    for (std::u16string_view rest = TextView::Trim(text); !rest.empty();) {
         const std::u16string_view word = VBParse::PopFirstWord(rest);
         if (word.empty()) break;
         if (!words.empty()) words += u' ';
-        words += CaseFold::LowerText(word);
-        rest = TrimView(rest);
+        words += TextView::Lower(word);
+        rest = TextView::Trim(rest);
     }
     FileRecord& file = Files()[FileNr];
     if (words == u"option explicit") {
         file.OptionExplicit = true;
     } else if (words == u"option compare text") {
-        AddProblem(60, u"", 0, ProblemRefType::None);
+        AddProblem(Rules::TextComparison, u"", 0, ProblemRefType::None);
     } else if (words == u"option private module") {
         if (VBModules().IsValid(ModuleNr)) VBModules()[ModuleNr].DeclaredScope = ScopeLevel::Friend;
         file.Exposed = false;
     } else if (words == u"option base 1") {
         file.OptionBase = 1;
-        AddProblem(76, u"", 0, ProblemRefType::None);
+        AddProblem(Rules::ArrayBaseNotZero, u"", 0, ProblemRefType::None);
     }
 }
 
 void Phase1Original::ParseDefTypeStatement(std::u16string_view statement) {
     std::u16string_view text = statement;
     VBParse::StripComment(text, Version);
-    const std::u16string keyword = DefType::ParseDefStatement(TrimView(text), FileNr);
+    const std::u16string keyword = DefType::ParseDefStatement(TextView::Trim(text), FileNr);
     if (keyword.empty()) return;
-    ANALYSIS2::AddFeatureProblem(services_, 314, FileNr, ProcNr, LineNr, keyword);
+    ANALYSIS2::AddFeatureProblem(services_, Rules::DefTypeStatement, FileNr, ProcNr, LineNr, keyword);
 }
 
 int32_t Phase1Original::ParseBlockHeader(std::u16string_view statement, int32_t lineNr, int32_t pos) {
@@ -388,8 +382,8 @@ int32_t Phase1Original::ParseBlockHeader(std::u16string_view statement, int32_t 
         }
     }
     VBParse::StripComment(header, Version);
-    std::u16string_view text = TrimView(header);
-    std::u16string word = CaseFold::LowerText(VBParse::GetWord(text, 1));
+    std::u16string_view text = TextView::Trim(header);
+    std::u16string word = TextView::Lower(VBParse::GetWord(text, 1));
     ScopeLevel scope = ScopeLevel::Public;
     std::u16string letters;
     if (word == u"private") {
@@ -404,7 +398,7 @@ int32_t Phase1Original::ParseBlockHeader(std::u16string_view statement, int32_t 
         return 0;
     }
     if (!letters.empty()) VBParse::PopFirstWord(text);
-    word = CaseFold::LowerText(VBParse::PopFirstWord(text));
+    word = TextView::Lower(VBParse::PopFirstWord(text));
     StructKind kind;
     if (word == u"enum") {
         kind = StructKind::Enum;
@@ -413,7 +407,7 @@ int32_t Phase1Original::ParseBlockHeader(std::u16string_view statement, int32_t 
     } else {
         return 0;
     }
-    text = TrimView(text);
+    text = TextView::Trim(text);
     const std::u16string name(VBParse::PopFirstWord(text));
     if (!name.empty()) {
         StructRecord record;
@@ -428,7 +422,7 @@ int32_t Phase1Original::ParseBlockHeader(std::u16string_view statement, int32_t 
         record.DeclarationPos = pos;
         StructMod::AddStruct(std::move(record));
     }
-    if (hasContent && !TrimView(content).empty()) {
+    if (hasContent && !TextView::Trim(content).empty()) {
         return kind == StructKind::Type ? ParseTypeLine(content, lineNr) : ParseEnumLines(content, lineNr);
     }
     return static_cast<int32_t>(kind);
@@ -447,7 +441,7 @@ size_t Phase1Original::FindStatementColon(std::u16string_view text) {
 int32_t Phase1Original::ParseTypeLine(std::u16string_view text, int32_t lineNr) {
     int32_t result = 1;
     for (const std::u16string_view statement : VBParse::SplitStatements(text, Version)) {
-        result = ParseTypeMember(TrimView(statement), lineNr);
+        result = ParseTypeMember(TextView::Trim(statement), lineNr);
         if (result == 0) break;
     }
     return result;
@@ -456,14 +450,14 @@ int32_t Phase1Original::ParseTypeLine(std::u16string_view text, int32_t lineNr) 
 int32_t Phase1Original::ParseTypeMember(std::u16string_view statement, int32_t lineNr) {
     std::u16string_view text = statement;
     VBParse::StripComment(text, Version);
-    text = TrimView(text);
+    text = TextView::Trim(text);
     const size_t blank = text.find(u' ');
     const size_t paren = text.find(u'(');
     const size_t cut = std::min(blank, paren);
-    const std::u16string_view name = TrimView(text.substr(0, cut));
+    const std::u16string_view name = TextView::Trim(text.substr(0, cut));
     std::u16string_view rest =
-        cut == std::u16string_view::npos ? std::u16string_view() : TrimView(text.substr(cut));
-    if (CaseFold::LowerText(name) == u"end" && CaseFold::LowerText(VBParse::GetWord(rest, 1)) == u"type") {
+        cut == std::u16string_view::npos ? std::u16string_view() : TextView::Trim(text.substr(cut));
+    if (TextView::Lower(name) == u"end" && TextView::Lower(VBParse::GetWord(rest, 1)) == u"type") {
         if (Structs().Count() > 0) Structs()[Structs().Count()].LastLine = lineNr;
         return 0;
     }
@@ -473,15 +467,16 @@ int32_t Phase1Original::ParseTypeMember(std::u16string_view statement, int32_t l
         const size_t close = rest.find(u')');
         const std::u16string_view inside =
             close == std::u16string_view::npos ? rest.substr(1) : rest.substr(1, close - 1);
-        bounds = u"(" + std::u16string(TrimView(inside)) + u")";
-        rest = close == std::u16string_view::npos ? std::u16string_view() : TrimView(rest.substr(close + 1));
+        bounds = u"(" + std::u16string(TextView::Trim(inside)) + u")";
+        rest = close == std::u16string_view::npos ? std::u16string_view()
+                                                  : TextView::Trim(rest.substr(close + 1));
     }
-    if (CaseFold::LowerText(VBParse::PopFirstWord(rest)) != u"as") return 1;
-    rest = TrimView(rest);
+    if (TextView::Lower(VBParse::PopFirstWord(rest)) != u"as") return 1;
+    rest = TextView::Trim(rest);
     std::u16string letters;
-    if (rest.size() >= 4 && CaseFold::LowerText(rest.substr(0, 4)) == u"new ") {
+    if (rest.size() >= 4 && TextView::Lower(rest.substr(0, 4)) == u"new ") {
         letters = u"N";
-        rest = TrimView(rest.substr(4));
+        rest = TextView::Trim(rest.substr(4));
     }
     if (rest.empty()) return 1;
     StructEntry entry;
@@ -499,17 +494,17 @@ int32_t Phase1Original::ParseEnumLines(std::u16string_view text, int32_t lineNr)
 }
 
 void Phase1Original::ParseAttributeLine(std::u16string_view statement, int32_t procNr) {
-    std::u16string_view text = TrimView(statement);
+    std::u16string_view text = TextView::Trim(statement);
     VBParse::PopFirstWord(text);
     const size_t equals = text.find(u'=');
     if (equals == std::u16string_view::npos) return;
-    const std::u16string target = CaseFold::LowerText(TrimView(text.substr(0, equals)));
+    const std::u16string target = TextView::Lower(TextView::Trim(text.substr(0, equals)));
     const size_t dot = target.find(u'.');
     if (dot == std::u16string::npos) return;
     std::u16string member = target.substr(0, dot);
     while (!member.empty() && member.back() == u' ') member.pop_back();
-    const std::u16string attribute(TrimView(std::u16string_view(target).substr(dot + 1)));
-    std::u16string_view value = TrimView(text.substr(equals + 1));
+    const std::u16string attribute(TextView::Trim(std::u16string_view(target).substr(dot + 1)));
+    std::u16string_view value = TextView::Trim(text.substr(equals + 1));
     if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
         value = value.substr(1, value.size() - 2);
     if (!Procs().IsValid(procNr)) return;
@@ -519,8 +514,8 @@ void Phase1Original::ParseAttributeLine(std::u16string_view statement, int32_t p
         for (int32_t identNr = Idents().Count(); identNr >= 1; --identNr) {
             IdentRecord& ident = Idents()[identNr];
             if (ident.FileNr != FileNr) break;
-            if (CaseFold::LowerText(ident.Name) != member) continue;
-            if (attribute == u"vb_varusermemid" && TrimView(value) == u"0") {
+            if (TextView::Lower(ident.Name) != member) continue;
+            if (attribute == u"vb_varusermemid" && TextView::Trim(value) == u"0") {
                 ident.IsDefaultMember = true;
                 if (VBModules().IsValid(ident.VBModuleNr)) {
                     VBModuleRecord& module = VBModules()[ident.VBModuleNr];
@@ -533,7 +528,7 @@ void Phase1Original::ParseAttributeLine(std::u16string_view statement, int32_t p
         }
         return;
     }
-    std::u16string procName = CaseFold::LowerText(Procs()[procNr].Name);
+    std::u16string procName = TextView::Lower(Procs()[procNr].Name);
     while (!procName.empty() && procName.back() == u' ') procName.pop_back();
     if (procName != member) return;
     if (attribute == u"vb_usermemid") {
@@ -566,22 +561,18 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
         LocalIdentMod::ParseLocalDeclaration(statement, ProcNr, LineNr);
     }
     if (!VBParseShared::BeginsWith(u"on ", statement)) return;
-    const std::u16string lower = CaseFold::LowerText(statement);
-    auto skipBlanks = [&](size_t p) {
-        while (p < lower.size() && lower[p] == u' ') ++p;
-        return p;
-    };
+    const std::u16string lower = TextView::Lower(statement);
     auto wordEnd = [&](size_t p) {
         while (p < lower.size() && lower[p] != u' ' && lower[p] != u'\t') ++p;
         return p;
     };
     // "on" [blanks "local"] blanks "error" blank: an error handler statement.
-    size_t p = skipBlanks(2);
+    size_t p = TextView::SkipBlanks(lower, 2);
     bool local = false;
     if (lower.compare(p, 6, u"local ") == 0) {
-        const size_t q = skipBlanks(p + 6);
+        const size_t q = TextView::SkipBlanks(lower, p + 6);
         if (lower.compare(q, 6, u"error ") == 0) {
-            AddProblem(315, u"", 0, ProblemRefType::None);
+            AddProblem(Rules::OnLocalErrorStatement, u"", 0, ProblemRefType::None);
             return;
         }
         local = true;
@@ -593,34 +584,34 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
     if (blank == 0 || p + blank >= lower.size() || lower[p + blank] != u' ') return;
     std::u16string_view after = rest.substr(blank);
     while (!after.empty() && after.front() == u' ') after.remove_prefix(1);
-    const std::u16string lowerAfter = CaseFold::LowerText(after);
+    const std::u16string lowerAfter = TextView::Lower(after);
     int32_t kind = 0;
     size_t keywordLength = 0;
     if (lowerAfter.compare(0, 4, u"goto") == 0) {
-        kind = 17;
+        kind = Rules::GoToStatement;
         keywordLength = 4;
     } else if (lowerAfter.compare(0, 5, u"gosub") == 0) {
-        kind = 18;
+        kind = Rules::GoSubStatement;
         keywordLength = 5;
     } else {
         return;
     }
     p = keywordLength;
     if (p >= lowerAfter.size() || (lowerAfter[p] != u' ' && lowerAfter[p] != u'\t')) return;
-    while (p < lowerAfter.size() && (lowerAfter[p] == u' ' || lowerAfter[p] == u'\t')) ++p;
+    p = TextView::SkipBlanks(lowerAfter, p, TextView::Blanks::SpaceTab);
     if (p >= lowerAfter.size()) return;
     AddProblem(kind, statement, 0, ProblemRefType::None);
 }
 
 void Phase1Original::CheckEmptyStrings(std::u16string_view statement) {
     if (statement.find(u"\"\"") == std::u16string_view::npos) return;
-    const std::u16string lower = CaseFold::LowerText(statement);
+    const std::u16string lower = TextView::Lower(statement);
     if (VBParse::FindEmptyStringLiteral(lower, 1, Version) <= 0) return;
     bool comparison = false;
     for (size_t p = lower.find(u"<>"); p != std::u16string::npos && !comparison;
          p = lower.find(u"<>", p + 2)) {
         size_t q = p + 2;
-        while (q < lower.size() && (lower[q] == u' ' || lower[q] == u'\t')) ++q;
+        q = TextView::SkipBlanks(lower, q, TextView::Blanks::SpaceTab);
         if (q + 1 < lower.size() && lower[q] == u'"' && lower[q + 1] == u'"') {
             const size_t after = q + 2;
             comparison = after == lower.size() || lower[after] == u' ' || lower[after] == u'\t';
@@ -632,9 +623,9 @@ void Phase1Original::CheckEmptyStrings(std::u16string_view statement) {
                      VBBuiltins::Like(lower, u"*until *= \"\"");
     }
     if (comparison) {
-        AddProblem(69, u"", 0, ProblemRefType::None);
+        AddProblem(Rules::LenFasterThanEmptyString, u"", 0, ProblemRefType::None);
     } else if (Version >= 4) {
-        AddProblem(70, u"", 0, ProblemRefType::None);
+        AddProblem(Rules::EmptyStringLiteral, u"", 0, ProblemRefType::None);
     }
 }
 

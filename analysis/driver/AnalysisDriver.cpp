@@ -19,6 +19,7 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/ProblemStore.h"
+#include "problems/RuleNumbers.h"
 #include "resolution/NamespaceModule.h"
 
 namespace codrovan {
@@ -116,7 +117,7 @@ TableMark fileMark;
 int32_t fileInProgress = 0;
 
 Phase1ReaderKind ReaderOf(const FileRecord& file) {
-    if (file.IsTypeLibrary || file.TypeLibraryEntryCount > 0) return Phase1ReaderKind::COM;
+    if (file.IsTypeLibrary || !file.LibraryReferences.empty()) return Phase1ReaderKind::COM;
     if (file.IsAssembly) return Phase1ReaderKind::NETAssembly;
     if (file.VBVersion >= VBVersionCode::VB3 && IsClassicVersion(file.VBVersion))
         return Phase1ReaderKind::Original;
@@ -170,7 +171,7 @@ void HandleComment(std::u16string_view fullComment, int32_t fileNr, int32_t proc
     auto& services = DriverServicesOf();
     if (VBParseShared::BeginsWith(u"rem", fullComment))
         Required(services.Problems, "Problems")
-            ->Add(316, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0, u"", 0, 0);
+            ->Add(Rules::RemComment, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0, u"", 0, 0);
     Required(services.ParseComment, "ParseComment")(fullComment, fileNr, lineNr, isFullCommentLine);
 }
 

@@ -28,7 +28,8 @@
 #include "resolution/CompCond.h"
 #include "resolution/NamespaceModule.h"
 #include "resolution/modPhase2LookUp.h"
-#include "libraries/AsmoryLibrary.h"
+#include "libraries/LibraryReaderServices.h"
+#include "libraries/Phase1COM.h"
 #include "libraries/Phase1NETAssembly.h"
 
 #include "database/Services.h"
@@ -146,21 +147,10 @@ class DatabaseDirectiveTables : public CommentDirectiveTables {
     std::vector<int32_t> FilesOfDazavaz(int32_t projNr) const override { return Projs()[projNr].FileNrs; }
 };
 
-// Referenced .NET assemblies are found by the assembly reader's locators.
-class AssemblyLocatingServices : public DefaultLibraryServices {
-  public:
-    std::u16string LocateAssembly(VBVersionCode vbVersion, const std::u16string& frameworkVersion,
-                                  const std::u16string& frameworkIdentifier, const std::u16string& fullName,
-                                  const std::u16string& hintPath) override {
-        return AsmoryLibrary::GetLocator(vbVersion, frameworkVersion, frameworkIdentifier)
-            .Locate(fullName, hintPath, frameworkVersion);
-    }
-};
-
 struct Setup {
     AnalysisSetupOptions options;
     RecordingProblemStore ownProblems;
-    AssemblyLocatingServices libraries;
+    LibraryReaderServices libraries;
     DatabaseDirectiveTables directiveTables;
     std::unique_ptr<CommentDirectives> directives;
     AnalysisCompCondTables compCondTables;
@@ -214,6 +204,16 @@ void RenewObjects() {
     setup.compCond =
         std::make_unique<CompCond>(setup.compCondTables, setup.Problems(), setup.directives.get());
     modPhase2LookUp::ReleaseGlobalNameLookUp();
+}
+
+// The library readers stop with the analysis and let the window's message loop run.
+LibraryPhase1Services LibraryReaderHooks() {
+    LibraryPhase1Services hooks;
+    hooks.StopRequested = [] { return AnalysisState().StopRequested; };
+    hooks.YieldToMessageLoop = [] {
+        if (auto& yield = DriverServicesOf().Yield) yield();
+    };
+    return hooks;
 }
 
 CommentDirectives& TheDirectives() {
@@ -326,11 +326,13 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         }
         if (kind == Phase1ReaderKind::NETAssembly) {
             Phase1NETAssemblyServices services;
-            services.StopRequested = [] { return AnalysisState().StopRequested; };
-            services.YieldToMessageLoop = [] {
-                if (auto& yield = DriverServicesOf().Yield) yield();
-            };
+            static_cast<LibraryPhase1Services&>(services) = LibraryReaderHooks();
             Phase1NETAssembly reader(services);
+            reader.Analyze(fileNr);
+            return true;
+        }
+        if (kind == Phase1ReaderKind::COM) {
+            Phase1COM reader(LibraryReaderHooks());
             reader.Analyze(fileNr);
             return true;
         }

@@ -6,6 +6,7 @@
 
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
@@ -19,13 +20,8 @@ void Yield() {
     if (auto& yield = DriverServicesOf().Yield) yield();
 }
 
-bool HasLetter(std::u16string_view letters, char16_t letter) {
-    return letters.find(letter) != std::u16string_view::npos;
-}
 
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && CaseFold::LowerText(a) == CaseFold::LowerText(b);
-}
+using TextView::EqualsNoCase;
 
 // Resolves a type name at a physical module; a logical module number or 0.
 int32_t ResolveLogModuleAt(std::u16string_view name, int32_t vbModuleNr) {
@@ -84,7 +80,7 @@ bool IsAcceptableSubMain(int32_t procNr) {
         proc.Scope < ScopeLevel::Protected || proc.ParamCount >= 2)
         return false;
     if (modLogModule::GetUnifiedType(proc.LogModuleNr) != UnifiedModuleType::Module &&
-        !HasLetter(proc.Modifiers, u'H'))
+        !ModifierLetters::Has(proc.Modifiers, u'H'))
         return false;
     for (int32_t m = proc.VBModuleNr; VBModules().IsValid(m); m = VBModules()[m].Parent) {
         const int32_t log = VBModules()[m].LogModule;
@@ -257,7 +253,7 @@ void SetOverloads2() {
         Yield();
     }
     for (const int32_t i : added) {
-        if (HasLetter(Procs()[i].Modifiers, u'L')) Procs()[i].IsOverloaded = true;
+        if (ModifierLetters::Has(Procs()[i].Modifiers, u'L')) Procs()[i].IsOverloaded = true;
     }
 }
 
@@ -275,7 +271,7 @@ void SetOverridden() {
         if (!LogModules().IsValid(log) || !LogModules()[log].IsNet) continue;
         const auto& m = proc.Modifiers;
         const bool overridable =
-            (HasLetter(m, u'V') && !HasLetter(m, u'Q')) || HasLetter(m, u'O') || HasLetter(m, u'M');
+            (ModifierLetters::Has(m, u'V') && !ModifierLetters::Has(m, u'Q')) || ModifierLetters::Has(m, u'O') || ModifierLetters::Has(m, u'M');
         if (overridable && !modLogModule::IsNotInheritable(log) &&
             LogModules()[log].Kind == ModuleKind::Class) {
             proc.IsOverridable = true;

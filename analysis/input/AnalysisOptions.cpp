@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/PROFILE32.h"
+#include "common/TextView.h"
 #include "database/Tables.h"
-#include "platform/CaseFold.h"
 
 namespace codrovan::AnalysisOptions {
 
@@ -17,10 +17,7 @@ std::u16string SectionOf(std::u16string_view subKey) {
     return std::u16string(kRoot) + u"\\" + std::u16string(subKey);
 }
 
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() &&
-           CaseFold::CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
-}
+using TextView::StartsWithNoCase;
 
 }  // namespace
 
@@ -28,7 +25,7 @@ std::u16string GetSetName() {
     std::vector<std::u16string> paths;
     const ProjTable& projs = Projs();
     paths.reserve(static_cast<size_t>(projs.Count()));
-    for (const ProjRecord& proj : projs) paths.push_back(CaseFold::LowerText(proj.ProjFilename));
+    for (const ProjRecord& proj : projs) paths.push_back(TextView::Lower(proj.ProjFilename));
     std::sort(paths.begin(), paths.end());
     std::u16string name;
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -44,7 +41,7 @@ std::u16string FindOptionsKey(SettingsStore& store) {
     for (const std::u16string& subKey : store.EnumSubKeys(kRoot)) {
         std::u16string section = SectionOf(subKey);
         auto name = PROFILE32::ReadText(store, section, u"Name");
-        if (CaseFold::LowerText(name.value_or(u"")) == setName) found = section;
+        if (TextView::Lower(name.value_or(u"")) == setName) found = section;
     }
     return found;
 }
@@ -56,9 +53,8 @@ std::u16string GetOptionsKey(SettingsStore& store) {
     int n = 1;
     for (;; ++n) {
         std::u16string text = PROFILE32::ToSettingText(n);
-        bool used = std::any_of(subKeys.begin(), subKeys.end(), [&](const std::u16string& s) {
-            return CaseFold::CompareNoCase(s, text) == 0;
-        });
+        bool used = std::any_of(subKeys.begin(), subKeys.end(),
+                                [&](const std::u16string& s) { return TextView::EqualsNoCase(s, text); });
         if (!used) break;
     }
     std::u16string section = SectionOf(PROFILE32::ToSettingText(n));

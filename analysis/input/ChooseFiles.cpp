@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
-#include "platform/CaseFold.h"
 
 namespace codrovan {
 
@@ -33,7 +33,7 @@ void ChooseFiles::Populate(bool newSelectedValue) {
         }
     }
     std::stable_sort(added.begin(), added.end(), [](const Item& a, const Item& b) {
-        int c = CaseFold::CompareNoCase(a.Text, b.Text);
+        int c = TextView::CompareNoCase(a.Text, b.Text);
         return c != 0 ? c < 0 : a.FileNr < b.FileNr;
     });
     items_.insert(items_.end(), added.begin(), added.end());

@@ -7,18 +7,15 @@
 #include "common/DazavazMainModule.h"
 #include "common/Filename.h"
 #include "common/PROFILE32.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
-#include "platform/CaseFold.h"
 
 namespace codrovan {
 
 namespace {
 
-std::u16string Number(int64_t value) {
-    std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
+using TextView::Number;
 
 // The file is in the table, not missing, of an analysable kind and still on disk.
 bool CanAnalyze(int32_t fileNr) {
@@ -54,7 +51,7 @@ void FileSelection::Fill() {
     for (size_t i = 0; i < names.size(); ++i) Configs.push_back({names[i], static_cast<int32_t>(i + 1)});
     // A sorted list: equal texts keep the order in which they were added.
     std::stable_sort(Configs.begin(), Configs.end(), [](const ConfigEntry& a, const ConfigEntry& b) {
-        return CaseFold::CompareNoCase(a.Text, b.Text) < 0;
+        return TextView::CompareNoCase(a.Text, b.Text) < 0;
     });
     for (size_t i = 0; i < Configs.size(); ++i)
         if (Configs[i].ItemData == 1) SelectedConfig = static_cast<int>(i);
@@ -86,7 +83,7 @@ void FileSelection::Restore() {
     Source.SelectAll();
     Lib.SelectAll();
     for (const auto& [name, value] : store_.ReadSection(key)) {
-        if (CaseFold::LowerText(name).rfind(u"notfile", 0) != 0) continue;
+        if (!TextView::StartsWithNoCase(name, u"notfile")) continue;
         int32_t nr = FileModule::FindFile(value, true);
         if (nr == 0) continue;
         Source.Selected(nr, false);
@@ -185,7 +182,7 @@ void FileSelection::SelectConfig(int index) {
 
 int FileSelection::FindConfig(std::u16string_view text) const {
     for (size_t i = 0; i < Configs.size(); ++i)
-        if (CaseFold::CompareNoCase(Configs[i].Text, text) == 0) return static_cast<int>(i);
+        if (TextView::EqualsNoCase(Configs[i].Text, text)) return static_cast<int>(i);
     return -1;
 }
 

@@ -24,7 +24,7 @@
 #include "readers/FileSearch.h"
 #include "readers/MSBuildProperties.h"
 #include "readers/XMLReader.h"
-#include "semantics/CodeScan.h"
+#include "common/TextView.h"
 
 namespace codrovan {
 
@@ -342,7 +342,7 @@ BuildSettings ReadSettingsOf(const ProjRecord& proj, std::u16string_view configu
             settings.Optimize = properties.Value(u"Optimize");
             settings.DefineDebug = properties.Value(u"DefineDebug");
             settings.DefineTrace = properties.Value(u"DefineTrace");
-            settings.DefineConstants = CodeScan::Trim(properties.Value(u"DefineConstants"));
+            settings.DefineConstants = std::u16string(TextView::Trim(properties.Value(u"DefineConstants"), TextView::Blanks::SpaceTab));
             settings.OutputPath = properties.Value(u"OutputPath");
             settings.MyType = properties.Value(u"MyType");
         }

@@ -4,24 +4,23 @@
 
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
-#include "analysis/text/ViewText.h"
 #include "common/Filename.h"
 #include "common/Text.h"
 #include "database/FileModule.h"
 #include "database/LocalIdentMod.h"
 #include "database/ProjModule.h"
-#include "database/TextHelpers.h"
+#include "common/TextView.h"
 #include "database/Types.h"
 #include "platform/CaseFold.h"
+#include "problems/RuleNumbers.h"
 
 namespace codrovan::ANALYSIS2 {
 namespace {
 
-constexpr int32_t kHardCodedPathRule = 205;
 
 // Analysed texts hold no tabs: they were expanded when the file was loaded.
-using ViewText::LTrim;
-using ViewText::Trim;
+using TextView::LTrim;
+using TextView::Trim;
 
 bool IsFormLike(FileKind kind) {
     return kind >= FileKind::Form && kind <= FileKind::PropertyPage;
@@ -31,7 +30,7 @@ bool IsFormLike(FileKind kind) {
 bool OpensTypeParameters(std::u16string_view text) {
     if (text.empty() || text.front() != u'(') return false;
     const std::u16string_view after = LTrim(text.substr(1));
-    return after.size() > 2 && dbtext::StartsWithNoCase(after, u"of") && after[2] == u' ';
+    return after.size() > 2 && TextView::StartsWithNoCase(after, u"of") && after[2] == u' ';
 }
 
 // The library text is a relative path with a folder part: it holds "\" but no drive part of
@@ -54,7 +53,7 @@ bool HasFolderPart(std::u16string_view path) {
 // The VB.NET part of a header after its parameter list: the return type (one type name with its
 // "(Of ...)" arguments; array parentheses skipped) and a Handles or Implements clause.
 void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion) {
-    if (dbtext::StartsWithNoCase(text, u"as ")) {
+    if (TextView::StartsWithNoCase(text, u"as ")) {
         text = LTrim(text.substr(3));
         VBParseShared::PopAttributes(text);
         text = LTrim(text);
@@ -70,11 +69,11 @@ void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion
         proc.ReturnType = returnType;
     }
     text = LTrim(text);
-    if (dbtext::StartsWithNoCase(text, u"handles ")) {
+    if (TextView::StartsWithNoCase(text, u"handles ")) {
         proc.IsEventHandler = true;
         proc.HandlerKind = 2;
         proc.HandlesCount = 1 + VBParse::CountOutsideStrings(text, u",", 0, vbVersion);
-    } else if (dbtext::StartsWithNoCase(text, u"implements ")) {
+    } else if (TextView::StartsWithNoCase(text, u"implements ")) {
         proc.IsImplementation = true;
         proc.ImplementsList = Trim(text.substr(11));
     }
@@ -136,7 +135,7 @@ int32_t AddProcedure(std::u16string_view declText, std::u16string_view name, Sco
     }
     if (net) {
         ReadNetHeaderRest(Procs()[nr], text, vbVersion);
-    } else if (dbtext::StartsWithNoCase(text, u"as ")) {
+    } else if (TextView::StartsWithNoCase(text, u"as ")) {
         Procs()[nr].ReturnType = LTrim(text.substr(3));
     }
     return nr;
@@ -281,7 +280,7 @@ int32_t AddDeclareLibrary(Phase1Services& services, std::u16string_view libName,
     if (libName.empty()) return 0;
 
     if (IsRelativeFolderPath(libName))
-        services.Problems().Add(kHardCodedPathRule, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0,
+        services.Problems().Add(Rules::HardCodedPath, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0,
                                 libName, 0, 0);
 
     std::u16string startFolder;

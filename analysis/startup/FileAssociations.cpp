@@ -9,6 +9,7 @@
 #include <map>
 
 #include "common/Filename.h"
+#include "common/TextView.h"
 #include "platform/Launcher.h"
 #include "platform/Utf.h"
 
@@ -90,15 +91,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
     return ok;
 }
 
-std::u16string Lower(std::u16string text) {
-    for (char16_t& c : text)
-        if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
-    return text;
-}
-
 std::string FileSafe(const std::u16string& text) {
     std::string result;
-    for (char c : ToUtf8(Lower(text))) result += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '-';
+    for (char c : ToUtf8(TextView::LowerAscii(text)))
+        result += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '-';
     return result;
 }
 
@@ -173,7 +169,7 @@ bool FreedesktopAssociations::Register(const std::vector<FileTypeEntry>& types) 
             !type.description.empty() ? type.description : u"." + type.extension + u" file";
         xml += "  <mime-type type=\"" + mimeType + "\">\n";
         xml += "    <comment>" + XmlEscape(ToUtf8(comment)) + "</comment>\n";
-        xml += "    <glob pattern=\"*." + XmlEscape(ToUtf8(Lower(type.extension))) + "\"/>\n";
+        xml += "    <glob pattern=\"*." + XmlEscape(ToUtf8(TextView::LowerAscii(type.extension))) + "\"/>\n";
         xml += "  </mime-type>\n";
         addCommand(type.verb, mimeType);
         for (const FileTypeEntry::Verb& verb : type.additionalVerbs) addCommand(verb, mimeType);

@@ -11,6 +11,7 @@
 #include "common/Filename.h"
 #include "common/RegEx.h"
 #include "common/Text.h"
+#include "common/TextView.h"
 #include "platform/Launcher.h"
 #include "platform/PathResolve.h"
 #include "platform/ProgramPath.h"
@@ -21,33 +22,6 @@
 namespace codrovan::Init {
 
 namespace {
-
-char16_t Upper(char16_t c) {
-    if (c >= u'a' && c <= u'z') return char16_t(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 32);
-    return c;
-}
-char16_t Lower(char16_t c) {
-    if (c >= u'A' && c <= u'Z') return char16_t(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 32);
-    return c;
-}
-std::u16string ToUpper(std::u16string_view text) {
-    std::u16string result(text);
-    for (char16_t& c : result) c = Upper(c);
-    return result;
-}
-std::u16string ToLower(std::u16string_view text) {
-    std::u16string result(text);
-    for (char16_t& c : result) c = Lower(c);
-    return result;
-}
-std::u16string_view TrimBlanks(std::u16string_view text) {
-    size_t first = text.find_first_not_of(u' ');
-    if (first == std::u16string_view::npos) return {};
-    size_t last = text.find_last_not_of(u' ');
-    return text.substr(first, last - first + 1);
-}
 
 MsgBoxResult Message(std::u16string text, MsgBoxIcon icon, MsgBoxButtons buttons = MsgBoxButtons::vbOKOnly,
                      std::u16string title = std::u16string(ProgramInfo::kTitle)) {
@@ -60,7 +34,7 @@ void Import(std::u16string_view value, StartupServices& services, const Environm
         Message(u"Cannot find import file " + path, MsgBoxIcon::vbExclamation);
         return;
     }
-    std::u16string extension = ToLower(Filename::GetExtension(path));
+    std::u16string extension = TextView::Lower(Filename::GetExtension(path));
     if (extension == u"std") {
         if (!services.LoadNamingStandard(path)) return;
         InputBoxRequest request;
@@ -158,7 +132,7 @@ Environment Environment::Current() {
 
 std::vector<std::u16string> SplitCommandLine(std::u16string_view commandLine) {
     std::vector<std::u16string> tokens;
-    std::u16string text(TrimBlanks(commandLine));
+    std::u16string text(TextView::Trim(commandLine));
     // A run of characters other than blank and double quote, optionally ended by one quoted part.
     while (RegEx::RegExpr(text, u"^[^ \"]*(\"[^\"]*(\"|$)|[^ \"])", 2)) {
         tokens.push_back(RegEx::RegExprResult(-3));
@@ -203,7 +177,7 @@ bool ParseTokens(const std::vector<std::u16string>& tokens, bool argumentVector,
         std::u16string value = token;
         std::u16string head = Text::PopToken(value, u":");
         value = Text::Unquote(value);
-        std::u16string name = ToUpper(TrimBlanks(head));
+        std::u16string name = TextView::Upper(TextView::Trim(head));
         if (!name.empty()) name.erase(0, 1);
         if (name == u"NOCDIRECTIVES") {
             state.UseCommentDirectives = false;
@@ -307,7 +281,7 @@ StartOutcome RunStartupSteps(StartupServices& services, const Environment& envir
                              if (!tipShown) services.ShowTutorial(main);
                          }});
     } else {
-        std::u16string extension = ToLower(Filename::GetExtension(state.CommandLineFile));
+        std::u16string extension = TextView::Lower(Filename::GetExtension(state.CommandLineFile));
         if (extension == u"sup" || extension == u"sud") {
             after.push_back({u"Analyzer", [&] { services.StartSuperProject(main); }});
             after.push_back({u"Analyzer", [&, extension] {
@@ -345,7 +319,7 @@ void InitUsageData(StartupServices& services) {
 std::int16_t GetHighestUsedVersion(const StartupSettings& settings) {
     std::int32_t highest = 0;
     for (const auto& [name, value] : settings.ReadSection(u"General\\Versions used")) {
-        std::u16string_view number = TrimBlanks(name);
+        std::u16string_view number = TextView::Trim(name);
         size_t point = number.find(u'.');
         std::u16string_view whole = number.substr(0, point);
         std::u16string_view fraction =
@@ -399,7 +373,7 @@ void ClearRegistryExtra(StartupServices& services, const Environment& environmen
         if (names.empty()) continue;
         bool vanished = false;
         for (std::u16string rest = names; !rest.empty() && !vanished;) {
-            std::u16string part(TrimBlanks(Text::PopToken(rest, u"+")));
+            std::u16string part(TextView::Trim(Text::PopToken(rest, u"+")));
             // Only a full path (native, or on a drive) tells where the project was.
             if (!Filename::IsAbsolutePath(part)) continue;
             if (fixed(part) && !Filename::FileExists(part)) vanished = true;

@@ -1,5 +1,7 @@
 #include "analysis/startup/VBFileInfo.h"
 
+#include "common/TextView.h"
+
 namespace codrovan {
 
 namespace {
@@ -15,39 +17,11 @@ std::u16string_view LineAt(std::u16string_view text, size_t start, size_t& next)
     return text.substr(start, end - start);
 }
 
-std::u16string Lowered(std::u16string_view text) {
-    std::u16string result(text);
-    for (char16_t& c : result)
-        if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
-    return result;
-}
-
-std::u16string_view TrimmedLeft(std::u16string_view text) {
-    size_t first = text.find_first_not_of(u' ');
-    return first == std::u16string_view::npos ? std::u16string_view() : text.substr(first);
-}
-
-std::u16string_view Trimmed(std::u16string_view text) {
-    text = TrimmedLeft(text);
-    size_t last = text.find_last_not_of(u' ');
-    return last == std::u16string_view::npos ? std::u16string_view() : text.substr(0, last + 1);
-}
-
 bool StartsWithCodes(std::u16string_view text, std::initializer_list<char16_t> codes) {
     if (text.size() < codes.size()) return false;
     size_t i = 0;
     for (char16_t code : codes)
         if (text[i++] != code) return false;
-    return true;
-}
-
-bool StartsWithUpper(std::u16string_view text, std::u16string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char16_t c = text[i];
-        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
-        if (c != prefix[i]) return false;
-    }
     return true;
 }
 
@@ -88,8 +62,9 @@ bool VBFileInfo::Analyze(std::u16string_view text) {
         IsBinary = true;
         InternalFileversion = 1.0f;
         kind_ = HeaderKind::FormLike;
-    } else if (StartsWithUpper(header, u"VERSION 2.00") || StartsWithUpper(header, u"VERSION 4.00") ||
-               StartsWithUpper(header, u"VERSION 5.00")) {
+    } else if (TextView::StartsWithNoCase(header, u"VERSION 2.00") ||
+               TextView::StartsWithNoCase(header, u"VERSION 4.00") ||
+               TextView::StartsWithNoCase(header, u"VERSION 5.00")) {
         InternalFileversion = float(header[8] - u'0');
         kind_ = HeaderKind::FormLike;
         codeStart = ScanObjectDescription(text, position);
@@ -101,7 +76,7 @@ bool VBFileInfo::Analyze(std::u16string_view text) {
         IsBinary = true;
         InternalFileversion = 1.0f;
         kind_ = HeaderKind::CodeModule;
-    } else if (StartsWithUpper(header, u"VERSION 1.0 CLASS")) {
+    } else if (TextView::StartsWithNoCase(header, u"VERSION 1.0 CLASS")) {
         InternalFileversion = 1.0f;
         kind_ = HeaderKind::Class;
         codeStart = ScanClassHeader(text, position);
@@ -119,21 +94,22 @@ size_t VBFileInfo::ScanObjectDescription(std::u16string_view text, size_t positi
     int depth = 0;
     while (position < text.size()) {
         size_t next;
-        std::u16string line = Lowered(TrimmedLeft(LineAt(text, position, next)));
-        std::u16string_view original = TrimmedLeft(LineAt(text, position, next));
+        std::u16string line = TextView::LowerAscii(TextView::LTrim(LineAt(text, position, next)));
+        std::u16string_view original = TextView::LTrim(LineAt(text, position, next));
         if (line.starts_with(u"begin ")) {
             ++depth;
             // "Begin VB.Form frmMain": the second word is the class, the rest the name.
-            std::u16string_view rest = TrimmedLeft(original.substr(6));
+            std::u16string_view rest = TextView::LTrim(original.substr(6));
             size_t blank = rest.find(u' ');
             std::u16string_view className = rest.substr(0, blank);
-            std::u16string_view name =
-                blank == std::u16string_view::npos ? std::u16string_view() : Trimmed(rest.substr(blank));
+            std::u16string_view name = blank == std::u16string_view::npos
+                                           ? std::u16string_view()
+                                           : TextView::Trim(rest.substr(blank));
             if (depth == 1 && !className.empty()) ModuleName = name;
         } else if (line.starts_with(u"beginproperty ")) {
             ++depth;
         }
-        std::u16string_view trimmed = Trimmed(line);
+        std::u16string_view trimmed = TextView::Trim(line);
         if (trimmed == u"end" || trimmed == u"endproperty") {
             if (--depth == 0) return next;
         }
@@ -146,7 +122,7 @@ size_t VBFileInfo::ScanClassHeader(std::u16string_view text, size_t position) {
     int depth = 0;
     while (position < text.size()) {
         size_t next;
-        std::u16string line = Lowered(TrimmedLeft(LineAt(text, position, next)));
+        std::u16string line = TextView::LowerAscii(TextView::LTrim(LineAt(text, position, next)));
         if (line == u"begin") {
             ++depth;
         } else if (line == u"end") {

@@ -5,48 +5,21 @@
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/Text.h"
-#include "platform/CaseFold.h"
+#include "common/TextView.h"
+#include "problems/RuleNumbers.h"
 
 namespace codrovan {
 
 namespace {
 
 constexpr size_t kInitialCapacity = 32;
-constexpr int32_t kSyntaxErrorRule = 220;
 constexpr int32_t kLimitationSeverity = 3;
 constexpr int32_t kVBNetCompatibilityType = 4;
 constexpr int32_t kLiveRunBySystem = 9;
-// Rules that stay visible inside a generated region: short name, excess scope, naming standard.
-constexpr int32_t kRegionVisibleRules[] = {16, 21, 56};
-// Rules hidden in the session and application handlers of an ASP.NET application class: dead
-// parameter, parameter with generic type.
-constexpr int32_t kGlobalAsaxHiddenRules[] = {246, 166};
-
-// Case-insensitive substring test against an already lower-cased needle.
-bool ContainsLower(std::u16string_view haystack, std::u16string_view lowerNeedle) {
-    if (lowerNeedle.empty()) return true;
-    if (haystack.size() < lowerNeedle.size()) return false;
-    const size_t last = haystack.size() - lowerNeedle.size();
-    for (size_t i = 0; i <= last; ++i) {
-        if (CaseFold::Lower(haystack[i]) != lowerNeedle[0]) continue;
-        size_t j = 1;
-        while (j < lowerNeedle.size() && CaseFold::Lower(haystack[i + j]) == lowerNeedle[j]) ++j;
-        if (j == lowerNeedle.size()) return true;
-    }
-    return false;
-}
-
-std::u16string_view Trim(std::u16string_view text) {
-    size_t start = 0;
-    while (start < text.size() && text[start] == u' ') ++start;
-    size_t end = text.size();
-    while (end > start && text[end - 1] == u' ') --end;
-    return text.substr(start, end - start);
-}
-
-bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
+// Rules that stay visible inside a generated region.
+constexpr int32_t kRegionVisibleRules[] = {Rules::ShortName, Rules::ExcessScope, Rules::Namewarden};
+// Rules hidden in the session and application handlers of an ASP.NET application class.
+constexpr int32_t kGlobalAsaxHiddenRules[] = {Rules::DeadParameter, Rules::GenericParameterType};
 
 PreparedDirective Prepared(const CommentDirectiveRecord& record) {
     return {record.Action, record.Scope, record.StartLine, record.EndLine, record.Kinds};
@@ -67,7 +40,7 @@ void CommentDirectives::Reset() {
 }
 
 void CommentDirectives::SyntaxError(int32_t fileNr, int32_t lineNr, std::u16string_view text) {
-    problems_.Add(kSyntaxErrorRule, fileNr, 0, lineNr, 0, ProblemRefType::None, 0, text, 0, 0);
+    problems_.Add(Rules::CommentDirectiveSyntax, fileNr, 0, lineNr, 0, ProblemRefType::None, 0, text, 0, 0);
 }
 
 void CommentDirectives::Parse(std::u16string_view fullComment, int32_t fileNr, int32_t lineNr,
@@ -76,10 +49,10 @@ void CommentDirectives::Parse(std::u16string_view fullComment, int32_t fileNr, i
     std::u16string_view rest = fullComment.substr(1);
     while (!rest.empty() && rest.front() == u' ') rest.remove_prefix(1);
     if (rest.empty() || rest.front() != u'$') return;
-    std::u16string text(Trim(rest.substr(1)));
+    std::u16string text(TextView::Trim(rest.substr(1)));
     while (!text.empty()) {
         std::u16string piece = Text::PopToken(text, u":");
-        std::u16string_view trimmed = Trim(piece);
+        std::u16string_view trimmed = TextView::Trim(piece);
         if (trimmed.empty()) break;
         ParseDirective(trimmed, fileNr, lineNr, isFullCommentLine);
     }
@@ -94,7 +67,7 @@ void CommentDirectives::ParseDirective(std::u16string_view text, int32_t fileNr,
     bool voided = false;
 
     std::u16string_view rest = text;
-    const std::u16string first = CaseFold::LowerText(VBParse::PopFirstWord(rest));
+    const std::u16string first = TextView::Lower(VBParse::PopFirstWord(rest));
     if (first == u"probhide" || first == u"probshow") {
         record.Action = first == u"probhide" ? DirectiveAction::Hide : DirectiveAction::Show;
         ParseDirectiveWords(rest, record, true, voided);
@@ -104,7 +77,7 @@ void CommentDirectives::ParseDirective(std::u16string_view text, int32_t fileNr,
         for (;;) {
             const std::u16string_view word = VBParse::PopFirstWord(rest);
             if (word.empty()) break;
-            std::u16string lower = CaseFold::LowerText(word);
+            std::u16string lower = TextView::Lower(word);
             if (lower == u"param") {
                 record.UsedTarget = 1;
             } else if (lower == u"proc") {
@@ -136,7 +109,7 @@ bool CommentDirectives::ParseDirectiveWords(std::u16string_view text, CommentDir
     for (;;) {
         const std::u16string_view word = VBParse::PopFirstWord(text);
         if (word.empty()) return true;
-        std::u16string lower = CaseFold::LowerText(word);
+        std::u16string lower = TextView::Lower(word);
         if (lower == u"begin") {
             record.Scope = DirectiveScope::Block;
         } else if (lower == u"in_this_file") {
@@ -148,7 +121,7 @@ bool CommentDirectives::ParseDirectiveWords(std::u16string_view text, CommentDir
             record.Scope = DirectiveScope::Anywhere;
         } else if (lower == u"where") {
             record.Scope = DirectiveScope::Where;
-            record.WhereText = Trim(text);
+            record.WhereText = TextView::Trim(text);
             if (record.WhereText.empty()) {
                 voided = true;
                 SyntaxError(record.FileNr, record.StartLine, std::u16string(word) + u" missing parameter");
@@ -204,13 +177,13 @@ void CommentDirectives::CloseBlock(int32_t fileNr, int32_t lineNr) {
 }
 
 void CommentDirectives::ExpandWhere(const CommentDirectiveRecord& where) {
-    const std::u16string needle = CaseFold::LowerText(where.WhereText);
+    const std::u16string needle = TextView::Lower(where.WhereText);
     const int32_t fileCount = tables_.FileCount();
     std::u16string line;
     for (int32_t fileNr = 1; fileNr <= fileCount; ++fileNr) {
         if (!tables_.HoldsParsedSource(fileNr)) continue;
         const std::u16string_view text = tables_.Contents(fileNr);
-        if (!ContainsLower(text, needle)) continue;
+        if (TextView::FindNoCase(text, needle) == TextView::npos) continue;
         int32_t pos = std::max(tables_.CodeStart(fileNr), 1);
         if (pos > static_cast<int32_t>(text.size())) continue;
         const int32_t vbVersion = tables_.VBVersion(fileNr);
@@ -221,7 +194,7 @@ void CommentDirectives::ExpandWhere(const CommentDirectiveRecord& where) {
                 VBParseShared::ReadLogicalLine(pos, text, line, vbVersion, LogicalLineMode::Join);
             if (count == 0) break;
             lineNr += count;
-            if (!ContainsLower(line, needle)) continue;
+            if (TextView::FindNoCase(line, needle) == TextView::npos) continue;
             CommentDirectiveRecord copy = where;
             copy.WhereText.clear();
             copy.FileNr = fileNr;
@@ -316,12 +289,12 @@ void CommentDirectives::AddGeneratedRegionCommentDirective(int32_t fileNr, int32
 void CommentDirectives::AddGlobalAsaxCommentDirectives() {
     if (tables_.MaxVBVersion() < 8) return;
     for (const CommentDirectiveTables::NetModule& module : tables_.NetLogModules()) {
-        if (CaseFold::LowerText(module.name) != u"global" ||
-            CaseFold::LowerText(module.baseClassName) != u"system.web.httpapplication")
+        if (TextView::Lower(module.name) != u"global" ||
+            TextView::Lower(module.baseClassName) != u"system.web.httpapplication")
             continue;
         for (const CommentDirectiveTables::Procedure& proc : tables_.ProceduresOf(module.logModuleNr)) {
-            const std::u16string name = CaseFold::LowerText(proc.name);
-            if (!StartsWith(name, u"session_") && !StartsWith(name, u"application_")) continue;
+            const std::u16string name = TextView::Lower(proc.name);
+            if (!name.starts_with(u"session_") && !name.starts_with(u"application_")) continue;
             CommentDirectiveRecord record;
             record.Action = DirectiveAction::Hide;
             record.Scope = DirectiveScope::Block;

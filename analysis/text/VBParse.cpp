@@ -3,18 +3,21 @@
 #include "analysis/text/LiteralSyntax.h"
 #include "analysis/text/VBParseShared.h"
 #include "analysis/text/ViewText.h"
+#include "common/TextView.h"
 
 namespace codrovan::VBParse {
 
+using namespace TextView;
 using namespace ViewText;
 
 namespace {
 
 constexpr int kClassicVersion = 6;
 
-bool IsWhiteAfterDot(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
+// A ")" or "}" without its opener hides the commas after it in argument and declarator lists, and
+// a stray ")" counts against the depth that IsInParentheses looks at.
+constexpr Brackets kListBrackets{u"({", u")}", NameRule::Plain, true};
+constexpr Brackets kStrayParentheses{u"(", u")", NameRule::Plain, true};
 
 }  // namespace
 
@@ -130,7 +133,7 @@ std::u16string_view GetNextWord(std::u16string_view& text, int vbVersion, int16_
         if (c != u'.') return take(p, VBParseShared::SkipIdentifier(t, p + 1, vbVersion) - 1);
         // A member access: the dot and the name after it, even when blanks stand between.
         int32_t q = p + 1;
-        while (q <= len && IsWhiteAfterDot(t[q - 1])) ++q;
+        while (q <= len && IsBlankOrBreak(t[q - 1])) ++q;
         int32_t e = VBParseShared::SkipIdentifier(t, q, vbVersion);
         if (q == p + 1) return take(p, e - 1);
         start = q - 1;
@@ -178,26 +181,13 @@ bool StripComment(std::u16string_view& text, int vbVersion) {
 }
 
 bool IsLineNumber(std::u16string_view text) {
-    if (text.empty()) return false;
-    for (char16_t c : text)
-        if (!IsDigit(c)) return false;
-    return true;
+    return IsDigits(text);
 }
 
 // ---------------------------------------------------------------- string literals
 
 int32_t StringLiteralEnd(std::u16string_view text) {
-    const int32_t len = Len(text);
-    int32_t p = 1;
-    int32_t result = 0;
-    while (p <= len && text[p - 1] == u'"') {
-        int32_t q = Find(text, u'"', p + 1);
-        if (q == 0 || q == len) return len + 1;
-        result = q + 1;
-        if (text[q] != u'"') break;
-        p = q + 1;
-    }
-    return result;
+    return VBParseShared::SkipStringLiteral(text, 1);
 }
 
 std::u16string_view PopStringLiteral(std::u16string_view& text) {
@@ -243,27 +233,11 @@ bool IsInStringOrXML(std::u16string_view text, int32_t pos, int vbVersion) {
 // ---------------------------------------------------------------- brackets
 
 int32_t FindClosingBracket(std::u16string_view text, int32_t start, char16_t opening, char16_t closing) {
-    const int32_t len = Len(text);
-    int depth = 0;
-    bool inside = false;
-    for (int32_t i = start < 1 ? 1 : start; i <= len; ++i) {
-        char16_t c = text[i - 1];
-        if (c == u'"') {
-            inside = !inside;
-        } else if (!inside) {
-            if (c == opening) {
-                ++depth;
-            } else if (c == closing) {
-                if (depth == 1) return i;
-                --depth;
-            } else if (c == u'[') {
-                int32_t j = Find(text, u']', i + 1);
-                if (j == 0) return len + 1;
-                i = j;
-            }
-        }
-    }
-    return len + 1;
+    const Brackets brackets{std::u16string_view(&opening, 1), std::u16string_view(&closing, 1),
+                            NameRule::SkipToEnd, true};
+    const size_t at = ScanCode(text, start < 1 ? 0 : static_cast<size_t>(start - 1), brackets,
+                               [&](size_t i, int depth) { return depth == 1 && text[i] == closing; });
+    return at == npos ? Len(text) + 1 : static_cast<int32_t>(at) + 1;
 }
 
 int32_t FindOpeningBracket(std::u16string_view text, int32_t start, char16_t opening, char16_t closing) {
@@ -295,34 +269,7 @@ int32_t FindClosingBrace(std::u16string_view text, int32_t start) {
 
 std::u16string_view PopBraceGroup(std::u16string_view& text) {
     if (text.empty() || text.front() != u'{') return {};
-    const int32_t len = Len(text);
-    int depth = 1;
-    int32_t i = 2;
-    while (i <= len) {
-        char16_t c = text[i - 1];
-        if (c == u'"') {
-            int32_t j = VBParseShared::SkipStringLiteral(text, i);
-            i = j > len ? len + 1 : j;
-            continue;
-        }
-        if (c == u'(' || c == u'[') {
-            std::u16string_view rest = From(text, i);
-            std::u16string_view g =
-                c == u'(' ? VBParseShared::PopParenthesized(rest) : VBParseShared::PopBracketed(rest);
-            if (!g.empty()) {
-                i += Len(g);
-                continue;
-            }
-        } else if (c == u'{') {
-            ++depth;
-        } else if (c == u'}' && --depth == 0) {
-            std::u16string_view group = text.substr(0, i);
-            text = text.substr(i);
-            return group;
-        }
-        ++i;
-    }
-    return {};
+    return VBParseShared::PopDelimitedGroup(text, u'{', u'}', true);
 }
 
 std::u16string_view PopBackToAngleBracket(std::u16string_view& text, int32_t pos) {
@@ -347,20 +294,8 @@ std::u16string_view PopBackToAngleBracket(std::u16string_view& text, int32_t pos
 }
 
 bool IsInParentheses(std::u16string_view text, int32_t pos) {
-    int depth = 0;
-    bool inside = false;
     const int32_t n = pos < Len(text) ? pos : Len(text);
-    for (int32_t i = 1; i <= n; ++i) {
-        char16_t c = text[i - 1];
-        if (!inside) {
-            if (c == u'(')
-                ++depth;
-            else if (c == u')')
-                --depth;
-        }
-        if (c == u'"') inside = !inside;
-    }
-    return depth > 0;
+    return n > 0 && DepthAtEnd(text.substr(0, static_cast<size_t>(n)), kStrayParentheses) > 0;
 }
 
 bool IsInLeadingAttribute(std::u16string_view text, int32_t pos, int vbVersion) {
@@ -383,10 +318,7 @@ void CountLineLabel(std::u16string_view& text, int vbVersion, LineLabelCounters&
     if (label.back() == u':') label.remove_suffix(1);
     label = Trim(label);
     if (label.empty()) return;
-    bool digitsOnly = true;
-    for (char16_t c : label)
-        if (!IsDigit(c)) digitsOnly = false;
-    if (digitsOnly)
+    if (IsDigits(label))
         ++counters.LineNumberCount;
     else
         ++counters.LineLabelCount;
@@ -428,66 +360,32 @@ std::vector<std::u16string_view> SplitCode(std::u16string_view text, std::u16str
 
 std::u16string_view PopUntilDelimiter(std::u16string_view& text, char16_t delimiter) {
     const std::u16string_view t = text;
-    const int32_t len = Len(t);
     int depth = 0;
-    bool inside = false;
-    int32_t i = 1;
-    while (i <= len) {
-        char16_t c = t[i - 1];
-        if (inside) {
-            if (c == u'"') {
-                if (At(t, i + 1) == u'"') {
-                    i += 2;
-                    continue;
-                }
-                inside = false;
-            }
-            ++i;
-            continue;
-        }
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i];
         if (c == u'"') {
-            inside = true;
+            i = StringEnd(t, i) - 1;
         } else if (c == delimiter && depth == 0) {
-            text = From(t, i + 1);
-            return Left(t, i - 1);
+            text = t.substr(i + 1);
+            return t.substr(0, i);
         } else if (c == u'(') {
             ++depth;
         } else if (c == u')') {
             --depth;
         } else if (c == u'{') {
-            i = FindClosingBrace(t, i);
+            // Onto the matching "}" (or past the end); the loop steps over it.
+            i = static_cast<size_t>(FindClosingBrace(t, static_cast<int32_t>(i) + 1)) - 1;
         }
-        ++i;
     }
     text = {};
     return t;
 }
 
 int32_t SplitAtCommas(std::u16string_view text, std::vector<std::u16string_view>& parts, int vbVersion) {
-    if (Trim(text).empty()) return 0;
-    const int32_t len = Len(text);
-    int depth = 0;
-    bool inside = false;
-    int32_t from = 1;
-    int32_t count = 0;
-    for (int32_t i = 1; i <= len; ++i) {
-        char16_t c = text[i - 1];
-        if (c == u'"') {
-            inside = !inside;
-        } else if (!inside) {
-            if (c == u'(' || c == u'{') {
-                ++depth;
-            } else if (c == u')' || c == u'}') {
-                --depth;
-            } else if (c == u',' && depth == 0) {
-                parts.push_back(Trim(Mid(text, from, i - 1)));
-                ++count;
-                from = i + 1;
-            }
-        }
-    }
-    parts.push_back(Trim(From(text, from)));
-    return count + 1;
+    if (IsBlankText(text)) return 0;
+    const std::vector<std::u16string_view> pieces = SplitTopLevel(text, u',', kListBrackets);
+    for (std::u16string_view piece : pieces) parts.push_back(Trim(piece));
+    return static_cast<int32_t>(pieces.size());
 }
 
 int32_t ParseArgumentList(std::u16string_view text, std::vector<std::u16string_view>& arguments,
@@ -522,7 +420,7 @@ int32_t FindSeparatorNotOperator(int32_t start, std::u16string_view text, std::u
                                  std::u16string_view op) {
     for (int32_t p = VBParseShared::InStrCode(start, text, separator, kClassicVersion); p > 0;
          p = VBParseShared::InStrCode(p + 1, text, separator, kClassicVersion)) {
-        if (!StartsWith(From(text, p), op)) return p;
+        if (!From(text, p).starts_with(op)) return p;
     }
     return 0;
 }
@@ -558,7 +456,7 @@ void JoinContinuedLines(std::u16string& text, bool) {
         if (c == std::u16string_view::npos) break;
         std::u16string_view ln = rest.substr(0, c);
         rest = LTrim(rest.substr(c + 2));
-        if (EndsWith(ln, u" _")) ln.remove_suffix(2);
+        if (ln.ends_with(u" _")) ln.remove_suffix(2);
         ln = RTrim(ln);
         out.append(ln);
         if (ln.empty() || ln.back() != u'.') out.push_back(kBlank);
@@ -568,7 +466,7 @@ void JoinContinuedLines(std::u16string& text, bool) {
 }
 
 bool IsAttributeLine(std::u16string_view text, int vbVersion) {
-    return vbVersion >= 4 && vbVersion <= 7 && StartsWithLower(text, u"attribute ");
+    return vbVersion >= 4 && vbVersion <= 7 && StartsWithNoCase(text, u"attribute ");
 }
 
 int32_t FindEmptyStringLiteral(std::u16string_view text, int32_t start, int vbVersion) {
@@ -644,15 +542,11 @@ void IsolateLine(std::u16string_view& text, std::u16string_view& before, std::u1
 }
 
 std::u16string_view GetIndentation(std::u16string_view line) {
-    std::size_t n = 0;
-    while (n < line.size() && (line[n] == u' ' || line[n] == u'\t')) ++n;
-    return line.substr(0, n);
+    return line.substr(0, SkipBlanks(line, 0, Blanks::SpaceTab));
 }
 
 int32_t CountLeadingBlanks(std::u16string_view line) {
-    int32_t n = 0;
-    while (static_cast<std::size_t>(n) < line.size() && line[n] == kBlank) ++n;
-    return n;
+    return static_cast<int32_t>(SkipBlanks(line, 0));
 }
 
 int32_t FirstNonZero(int32_t a, int32_t b) {
@@ -719,7 +613,7 @@ int32_t GetAssignmentRefType(std::u16string_view textAfterWord, int vbVersion) {
                 break;
         }
     }
-    if (vbVersion >= 9 && (StartsWith(t, u"<<=") || StartsWith(t, u">>="))) return 5;
+    if (vbVersion >= 9 && (t.starts_with(u"<<=") || t.starts_with(u">>="))) return 5;
     return 2;
 }
 

@@ -3,9 +3,11 @@
 #include "analysis/text/ViewText.h"
 #include "analysis/text/XMLParserVB2008.h"
 #include "common/Text.h"
+#include "common/TextView.h"
 
 namespace codrovan::VBParseShared {
 
+using namespace TextView;
 using namespace ViewText;
 
 namespace {
@@ -19,10 +21,6 @@ bool MayHoldXML(std::u16string_view text, int vbVersion) {
     for (char16_t c : text)
         if (c == u'<' || c == u'@') return true;
     return false;
-}
-
-bool IsBlankOnly(std::u16string_view t) {
-    return LTrim(t).empty();
 }
 
 // The leading attribute blocks of a line: their number, the inside of the last one, and what
@@ -70,7 +68,7 @@ bool IsLabel(std::u16string_view label) {
                                                       u"end",       u"resume", u"return", u"print", u"close",
                                                       u"randomize", u"rem",    u"stop"};
     for (auto s : kStatements)
-        if (EqualsLower(label, s)) return false;
+        if (EqualsNoCase(label, s)) return false;
     return true;
 }
 
@@ -175,10 +173,8 @@ std::u16string_view ReadPhysicalLine(int32_t& pos, std::u16string_view text) {
 }
 
 void TrimForJoin(std::u16string& text) {
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] == kBlank) --n;
-    text.resize(n);
-    if (n == 0 || text[n - 1] != u'.') text.push_back(kBlank);
+    text.resize(RTrim(text).size());
+    if (text.empty() || text.back() != u'.') text.push_back(kBlank);
 }
 
 std::u16string JoinLinesForCode(std::u16string_view text) {
@@ -230,17 +226,14 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
         if (pos == 0) break;
 
         // Explicit continuation with " _".
-        if (EndsWith(line, u" _")) {
+        if (line.ends_with(u" _")) {
             if (vbVersion >= 8 && FindCommentStart(line, vbVersion) > 0) break;
             switch (mode) {
-                case LogicalLineMode::KeepLines: {
+                case LogicalLineMode::KeepLines:
                     line.pop_back();
-                    std::size_t n = line.size();
-                    while (n > 0 && line[n - 1] == kBlank) --n;
-                    line.resize(n);
+                    line.resize(RTrim(line).size());
                     line.append(kCrLf);
                     break;
-                }
                 case LogicalLineMode::KeepRaw:
                     line.append(kCrLf);
                     break;
@@ -254,7 +247,7 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
 
         // Implicit continuation (VB 2010 and later).
         if (vbVersion < 12) break;
-        if (IsBlankOnly(lastPhys)) break;
+        if (IsBlankText(lastPhys)) break;
         std::u16string_view lineView = line;
         std::u16string_view lead = LTrim(lineView);
         if (!lead.empty() && lead.front() == u'#') break;
@@ -264,9 +257,7 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
         if (!IsImplicitContinuation(lineView, next, vbVersion)) break;
         if (FindCommentStart(lineView, vbVersion) > 0) break;
         if (mode == LogicalLineMode::KeepLines) {
-            std::size_t n = line.size();
-            while (n > 0 && line[n - 1] == kBlank) --n;
-            line.resize(n);
+            line.resize(RTrim(line).size());
             line.append(kCrLf);
         } else if (mode == LogicalLineMode::KeepRaw) {
             line.append(kCrLf);
@@ -307,7 +298,7 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
                 SplitAttributes(lastInside, names, args);
                 if (names.empty()) return true;
                 std::u16string name = Lower(names.back());
-                if (!StartsWith(name, u"assembly:") && !StartsWith(name, u"module:")) return true;
+                if (!name.starts_with(u"assembly:") && !name.starts_with(u"module:")) return true;
             } else {
                 int32_t p = Len(line) - 1;
                 XMLParserVB2008 xml;
@@ -319,7 +310,7 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
             if (IsSeparatorAt(t, Len(t) - 1)) return true;
             break;
         default:
-            if (EndsWith(e, u".@") || EndsWith(e, u">>") || EndsWith(e, u"<<") || EndsWith(e, u"<>"))
+            if (e.ends_with(u".@") || e.ends_with(u">>") || e.ends_with(u"<<") || e.ends_with(u"<>"))
                 return true;
             if (EndsWithAnyWord(
                     e, {u"mod", u"is", u"isnot", u"like", u"and", u"or", u"xor", u"andalso", u"orelse"}) > 0)
@@ -341,12 +332,12 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
         const char16_t c = char16_t(line[i] | 0x20);  // ASCII letters in lower case
         if (c == u'f') {
             std::u16string_view at = line.substr(i);
-            if (StartsWithLower(at, u"for")) mayFor = true;
-            if (StartsWithLower(at, u"from")) mayQuery = true;
+            if (StartsWithNoCase(at, u"for")) mayFor = true;
+            if (StartsWithNoCase(at, u"from")) mayQuery = true;
         } else if (c == u'a') {
-            if (StartsWithLower(line.substr(i), u"aggregate")) mayQuery = true;
+            if (StartsWithNoCase(line.substr(i), u"aggregate")) mayQuery = true;
         } else if (c == u'n' && endsWithWith) {
-            if (StartsWithLower(line.substr(i), u"new")) mayNew = true;
+            if (StartsWithNoCase(line.substr(i), u"new")) mayNew = true;
         }
     }
     if (!mayQuery && !mayFor && !mayNew) return false;
@@ -383,10 +374,10 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     // For Each ... In
     if (lowerLine.find(u"for") != std::u16string_view::npos) {
         int32_t f = FindKeyword(1, lowerLine, u"for", vbVersion);
-        if (f > 0 && StartsWith(From(lowerLine, f), u"for each")) {
+        if (f > 0 && From(lowerLine, f).starts_with(u"for each")) {
             if (EndsWithAnyWord(e, {u"in"}) > 0) return true;
             std::u16string_view n = nextLine;
-            if (EqualsLower(PopLetters(n), u"in")) return true;
+            if (EqualsNoCase(PopLetters(n), u"in")) return true;
         }
     }
     // New ... With { initialiser on the next line.
@@ -409,7 +400,7 @@ std::u16string_view PopLineLabel(std::u16string_view& text, int vbVersion) {
     if (vbVersion <= 7) {
         std::size_t n = static_cast<std::size_t>(GetLineNumberLength(text, vbVersion));
         if (n > 0) {
-            while (n < text.size() && text[n] == kBlank) ++n;
+            n = SkipBlanks(text, n);
             removed = n;
             text = text.substr(n);
         }
@@ -426,7 +417,7 @@ bool IsMultiLineLambda(std::u16string_view rest, int kind, int vbVersion) {
     if (vbVersion < 12) return false;
     if (kind == 1) return true;
     std::u16string_view after = LTrim(SkipLeadingParentheses(LTrim(rest)));
-    if (kind == 2) return after.empty() || StartsWithLower(after, u"as ");
+    if (kind == 2) return after.empty() || StartsWithNoCase(after, u"as ");
     return after.empty();
 }
 
@@ -448,24 +439,14 @@ bool IsInStringOrXML(std::u16string_view text, int32_t pos, int vbVersion) {
 }
 
 int32_t SkipStringLiteral(std::u16string_view text, int32_t start) {
-    const int32_t len = Len(text);
-    if (start < 1 || start > len || text[start - 1] != u'"') return 0;
-    int32_t i = start + 1;
-    for (;;) {
-        int32_t q = Find(text, u'"', i);
-        if (q == 0 || q == len) return len + 1;
-        if (text[q] == u'"') {
-            i = q + 2;
-            continue;
-        }
-        return q + 1;
-    }
+    if (start < 1 || start > Len(text) || text[start - 1] != u'"') return 0;
+    return static_cast<int32_t>(StringEnd(text, static_cast<size_t>(start - 1))) + 1;
 }
 
 int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion) {
-    int32_t p = start < 1 ? 1 : start;
-    while (p <= Len(text) && text[p - 1] == kBlank) ++p;
-    if (!StartsWithLower(From(text, p), u"rem")) return 0;
+    const int32_t p =
+        static_cast<int32_t>(SkipBlanks(text, start < 1 ? 0 : static_cast<size_t>(start - 1))) + 1;
+    if (!StartsWithNoCase(From(text, p), u"rem")) return 0;
     return SkipIdentifier(text, p, vbVersion) == p + 3 ? p : 0;
 }
 
@@ -492,7 +473,7 @@ int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {
     if (text.front() == u'!') return Find(text, u'\'');
     const int32_t len = Len(text);
     auto isRem = [&](int32_t p) {
-        return p + 2 <= len && StartsWithLower(text.substr(p - 1), u"rem") &&
+        return p + 2 <= len && StartsWithNoCase(text.substr(p - 1), u"rem") &&
                (p == 1 || !IsIdentifierContinuation(text[p - 2], vbVersion)) &&
                FindRemAt(text, p, vbVersion) == p;
     };
@@ -593,15 +574,12 @@ int32_t FindAnyKeyword(int32_t start, std::u16string_view text, int vbVersion,
 }
 
 bool BeginsWith(std::u16string_view prefix, std::u16string_view text) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (CaseFold::Lower(prefix[i]) != CaseFold::Lower(text[i])) return false;
-    return true;
+    return StartsWithNoCase(text, prefix);
 }
 
 int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16string_view> words) {
     for (auto w : words) {
-        if (w.empty() || !EndsWith(text, w)) continue;
+        if (w.empty() || !text.ends_with(w)) continue;
         int32_t p = Len(text) - Len(w);
         if (IsSeparatorAt(text, p)) return p + 1;
     }
@@ -633,52 +611,17 @@ bool IsSeparatorAt(std::u16string_view text, int32_t pos) {
 // ---------------------------------------------------------------- groups
 
 int32_t FindClosingParenthesis(std::u16string_view text, int32_t start) {
-    int depth = 1;
-    bool inside = false;
-    for (int32_t i = start < 1 ? 1 : start; i <= Len(text); ++i) {
-        char16_t c = text[i - 1];
-        if (c == u'"') {
-            inside = !inside;
-        } else if (!inside) {
-            if (c == u'(') {
-                ++depth;
-            } else if (c == u')' && --depth == 0) {
-                return i;
-            }
-        }
-    }
-    return 0;
+    const size_t at = FindCloser(text, start < 1 ? 0 : static_cast<size_t>(start - 1), kParentheses);
+    return at == npos ? 0 : static_cast<int32_t>(at) + 1;
 }
 
 std::u16string_view PopParenthesized(std::u16string_view& text) {
-    const int32_t len = Len(text);
-    int depth = 1;
-    int32_t i = 2;
-    while (i <= len) {
-        char16_t c = text[i - 1];
-        if (c == u'"') {
-            int32_t j = SkipStringLiteral(text, i);
-            if (j > len) return {};
-            i = j;
-            continue;
-        }
-        if (c == u'[') {
-            std::u16string_view rest = From(text, i);
-            std::u16string_view b = PopBracketed(rest);
-            if (!b.empty()) {
-                i += Len(b);
-                continue;
-            }
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')' && --depth == 0) {
-            std::u16string_view group = text.substr(0, i);
-            text = text.substr(i);
-            return group;
-        }
-        ++i;
-    }
-    return {};
+    // The text is taken to open with "(": the group closes where the depth first drops below it.
+    const size_t close = FindCloser(text, 1, kParenthesesAndNames);
+    if (close == npos) return {};
+    std::u16string_view group = text.substr(0, close + 1);
+    text = text.substr(close + 1);
+    return group;
 }
 
 std::u16string_view SkipLeadingParentheses(std::u16string_view text) {
@@ -706,32 +649,39 @@ std::u16string_view PopBracketed(std::u16string_view& text) {
     return b;
 }
 
-std::u16string_view PopAngleGroup(std::u16string_view& text) {
-    const int32_t len = Len(text);
-    int32_t i = 2;
-    while (i <= len) {
-        char16_t c = text[i - 1];
+std::u16string_view PopDelimitedGroup(std::u16string_view& text, char16_t opening, char16_t closing,
+                                      bool nests) {
+    int depth = 1;
+    for (size_t i = 1; i < text.size(); ++i) {
+        const char16_t c = text[i];
         if (c == u'"') {
-            int32_t j = SkipStringLiteral(text, i);
-            if (j > len) return {};
-            i = j;
+            i = StringEnd(text, i) - 1;
             continue;
         }
         if (c == u'(' || c == u'[') {
-            std::u16string_view rest = From(text, i);
-            std::u16string_view g = c == u'(' ? PopParenthesized(rest) : PopBracketed(rest);
-            if (!g.empty()) {
-                i += Len(g);
+            // A group that never closes is plain text here.
+            size_t end = npos;
+            if (c == u'(')
+                end = GroupEnd(text, i, kParenthesesAndNames);
+            else if (const size_t close = text.find(u']', i + 1); close != npos)
+                end = close + 1;
+            if (end != npos) {
+                i = end - 1;
                 continue;
             }
-        } else if (c == u'>') {
-            std::u16string_view group = text.substr(0, i);
-            text = text.substr(i);
+        } else if (nests && c == opening) {
+            ++depth;
+        } else if (c == closing && --depth == 0) {
+            std::u16string_view group = text.substr(0, i + 1);
+            text = text.substr(i + 1);
             return group;
         }
-        ++i;
     }
     return {};
+}
+
+std::u16string_view PopAngleGroup(std::u16string_view& text) {
+    return PopDelimitedGroup(text, u'<', u'>', false);
 }
 
 std::u16string PopAttributes(std::u16string_view& text) {
@@ -757,7 +707,7 @@ int32_t SplitAttributes(std::u16string_view text, std::vector<std::u16string_vie
     arguments.clear();
     auto add = [&](std::u16string_view name, std::u16string_view args) {
         name = Trim(name);
-        if (name.size() >= 9 && EqualsLower(name.substr(name.size() - 9), u"attribute"))
+        if (name.size() >= 9 && EqualsNoCase(name.substr(name.size() - 9), u"attribute"))
             name = name.substr(0, name.size() - 9);
         if (name.empty()) return;
         names.push_back(name);

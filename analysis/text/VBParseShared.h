@@ -85,6 +85,12 @@ std::u16string_view PopParenthesized(std::u16string_view& text);
 std::u16string_view SkipLeadingParentheses(std::u16string_view text);
 std::u16string_view GetParenthesizedPart(std::u16string_view& text, bool withoutParentheses);
 std::u16string_view PopBracketed(std::u16string_view& text);
+// The group that opens at the start of the text and ends at its `closing`, which the text loses:
+// string literals, parenthesized groups and bracketed names inside are passed over whole (one
+// that never closes is plain text), and with `nests` a further `opening` nests. Empty when the
+// group does not close.
+std::u16string_view PopDelimitedGroup(std::u16string_view& text, char16_t opening, char16_t closing,
+                                      bool nests);
 std::u16string_view PopAngleGroup(std::u16string_view& text);
 // The insides of the leading attribute blocks joined by ","; text keeps the rest.
 std::u16string PopAttributes(std::u16string_view& text);

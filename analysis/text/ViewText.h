@@ -1,30 +1,15 @@
 #pragma once
-// Small helpers over std::u16string_view shared by the source-text routines. Positions are
-// 1-based as in the routines that use them; 0 means "not found".
+// Position helpers over std::u16string_view for the source-text routines, which count from 1 as
+// the language does: 0 means "not found". Trimming, letter case and scanning are the common
+// toolkit's (common/TextView.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "platform/CaseFold.h"
 
 namespace codrovan::ViewText {
 
 inline constexpr char16_t kBlank = u' ';
 inline constexpr std::u16string_view kCrLf = u"\r\n";
-
-inline std::u16string_view LTrim(std::u16string_view t) {
-    std::size_t i = 0;
-    while (i < t.size() && t[i] == kBlank) ++i;
-    return t.substr(i);
-}
-inline std::u16string_view RTrim(std::u16string_view t) {
-    std::size_t n = t.size();
-    while (n > 0 && t[n - 1] == kBlank) --n;
-    return t.substr(0, n);
-}
-inline std::u16string_view Trim(std::u16string_view t) {
-    return RTrim(LTrim(t));
-}
 
 // Characters at 1-based positions; 0 outside the text.
 inline char16_t At(std::u16string_view t, int pos) {
@@ -76,40 +61,6 @@ inline int FindRev(std::u16string_view t, char16_t c, int atOrBefore) {
     if (atOrBefore < 1 || t.empty()) return 0;
     auto p = t.rfind(c, static_cast<std::size_t>(atOrBefore - 1));
     return p == std::u16string_view::npos ? 0 : static_cast<int>(p) + 1;
-}
-
-inline bool StartsWith(std::u16string_view t, std::u16string_view p) {
-    return t.substr(0, p.size()) == p;
-}
-inline bool EndsWith(std::u16string_view t, std::u16string_view s) {
-    return t.size() >= s.size() && t.substr(t.size() - s.size()) == s;
-}
-
-inline void LowerInto(std::u16string_view t, std::u16string& out) {
-    out.resize(t.size());
-    for (std::size_t i = 0; i < t.size(); ++i) out[i] = CaseFold::Lower(t[i]);
-}
-inline std::u16string Lower(std::u16string_view t) {
-    std::u16string out;
-    LowerInto(t, out);
-    return out;
-}
-// Case-insensitive comparison of a text with a lower-case ASCII word.
-inline bool EqualsLower(std::u16string_view t, std::u16string_view lowerWord) {
-    if (t.size() != lowerWord.size()) return false;
-    for (std::size_t i = 0; i < t.size(); ++i)
-        if (CaseFold::Lower(t[i]) != lowerWord[i]) return false;
-    return true;
-}
-inline bool StartsWithLower(std::u16string_view t, std::u16string_view lowerWord) {
-    return t.size() >= lowerWord.size() && EqualsLower(t.substr(0, lowerWord.size()), lowerWord);
-}
-
-inline bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-inline bool IsAsciiLetter(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
 }  // namespace codrovan::ViewText

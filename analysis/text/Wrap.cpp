@@ -7,9 +7,11 @@
 #include "analysis/text/VBParseShared.h"
 #include "analysis/text/ViewText.h"
 #include "common/Text.h"
+#include "common/TextView.h"
 
 namespace codrovan::Wrap {
 
+using namespace TextView;
 using namespace ViewText;
 
 namespace {
@@ -146,7 +148,7 @@ bool WrapCommentLines(std::u16string& text, int32_t width) {
     static constexpr std::u16string_view kMarks[] = {u"''' ", u"'''", u"' ", u"'"};
     bool found = false;
     for (auto m : kMarks) {
-        if (StartsWith(t, m)) {
+        if (t.starts_with(m)) {
             mark = m;
             body = t.substr(m.size());
             found = true;
@@ -154,7 +156,7 @@ bool WrapCommentLines(std::u16string& text, int32_t width) {
         }
     }
     if (!found) {
-        if (StartsWithLower(t, u"rem")) {
+        if (StartsWithNoCase(t, u"rem")) {
             mark = u"Rem ";
             body = t.substr(3);
         } else {

@@ -4,9 +4,11 @@
 
 #include "analysis/text/VBParseShared.h"
 #include "analysis/text/ViewText.h"
+#include "common/TextView.h"
 
 namespace codrovan {
 
+using namespace TextView;
 using namespace ViewText;
 
 namespace {
@@ -26,9 +28,6 @@ bool IsNameStart(char16_t c) {
 bool IsNameChar(char16_t c) {
     return IsNameStart(c) || c == u'-' || c == u'.' || IsDigit(c) || c == u':' ||
            (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
-}
-bool IsWhite(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
 // The first position at or after start where find occurs outside single or double quotes,
@@ -75,7 +74,7 @@ char16_t LastNonBlank(std::u16string_view t, int32_t pos, bool skipContinuation)
 std::u16string_view PrecedingText(std::u16string_view t, int32_t pos, int32_t n) {
     int32_t i = pos - 1;
     if (i > Len(t)) i = Len(t);
-    while (i >= 1 && IsWhite(t[i - 1])) --i;
+    while (i >= 1 && IsBlankOrBreak(t[i - 1])) --i;
     if (i < 1) return {};
     return Mid(t, i - n + 1, i);
 }
@@ -101,7 +100,7 @@ int32_t EndOfCData(std::u16string_view t, int32_t start) {
 
 int32_t FirstNonWhite(std::u16string_view t, int32_t from) {
     int32_t i = from;
-    while (i <= Len(t) && IsWhite(t[i - 1])) ++i;
+    while (i <= Len(t) && IsBlankOrBreak(t[i - 1])) ++i;
     return i <= Len(t) ? i : 0;
 }
 
@@ -216,11 +215,11 @@ int32_t XMLParserVB2008::EndOfContent(std::u16string_view t, int32_t pos) {
         if (c == 0) return 0;
         std::u16string_view at = From(t, c);
         int32_t e = 0;
-        if (StartsWith(at, u"<!--")) {
+        if (at.starts_with(u"<!--")) {
             e = EndOfComment(t, c);
-        } else if (StartsWith(at, u"<![CDATA[")) {
+        } else if (at.starts_with(u"<![CDATA[")) {
             e = EndOfCData(t, c);
-        } else if (StartsWith(at, u"<%=")) {
+        } else if (at.starts_with(u"<%=")) {
             e = EndOfEmbedded(t, c);
         } else {
             int32_t n = FirstNonWhite(t, c + 1);
@@ -236,7 +235,7 @@ int32_t XMLParserVB2008::EndOfItem(std::u16string_view t, int32_t start, bool to
     DepthGuard guard(depth_);
     if (depth_ > kMaxDepth) return 0;
     std::u16string_view at = From(t, start);
-    if (top && StartsWith(at, u"<?xml ")) {
+    if (top && at.starts_with(u"<?xml ")) {
         int32_t e = EndOfPI(t, start);
         if (e == 0) return 0;
         int32_t n = FirstNonWhite(t, e + 1);
@@ -244,11 +243,11 @@ int32_t XMLParserVB2008::EndOfItem(std::u16string_view t, int32_t start, bool to
         return n > 0 ? -1 : 0;
     }
     int32_t e = 0;
-    if (StartsWith(at, u"<?")) {
+    if (at.starts_with(u"<?")) {
         e = EndOfPI(t, start);
-    } else if (StartsWith(at, u"<!--")) {
+    } else if (at.starts_with(u"<!--")) {
         e = EndOfComment(t, start);
-    } else if (StartsWith(at, u"<![CDATA[")) {
+    } else if (at.starts_with(u"<![CDATA[")) {
         e = EndOfCData(t, start);
     } else {
         return EndOfElement(t, start);
@@ -269,12 +268,10 @@ int StartKind(std::u16string_view code, int32_t p, int vbVersion) {
     char16_t lnb = LastNonBlank(code, p, true);
     if (lnb == u'=' || lnb == u'{' || lnb == u',' || lnb == u'(') return 1;
     std::u16string_view before = Trim(Left(code, p - 1));
-    if (EqualsLower(before, u"return")) return 1;
-    if (EqualsLower(before, u"imports")) return 2;
+    if (EqualsNoCase(before, u"return")) return 1;
+    if (EqualsNoCase(before, u"imports")) return 2;
     if (before.size() < 6) return 0;
-    thread_local std::u16string lower;
-    LowerInto(before.substr(before.size() - 6), lower);
-    return lower == u"select" && VBParseShared::IsSeparatorAt(before, Len(before) - 6) ? 1 : 0;
+    return EndsWithNoCase(before, u"select") && VBParseShared::IsSeparatorAt(before, Len(before) - 6) ? 1 : 0;
 }
 
 }  // namespace

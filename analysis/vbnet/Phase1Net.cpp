@@ -8,6 +8,7 @@
 #include "common/Filename.h"
 #include "common/RegEx.h"
 #include "common/Text.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
 #include "database/ProjModule.h"
@@ -25,29 +26,13 @@ constexpr int32_t kPhase = 1;
 // Keyword tests look at the start of a line only.
 constexpr int32_t kKeywordLimit = 1000;
 
-std::u16string_view LTrim(std::u16string_view text) {
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    return text;
-}
-std::u16string_view RTrim(std::u16string_view text) {
-    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-    return text;
-}
-std::u16string_view Trim(std::u16string_view text) {
-    return RTrim(LTrim(text));
-}
+using TextView::LTrim;
+using TextView::RTrim;
+using TextView::Trim;
+using TextView::Lower;
 
-std::u16string Lower(std::u16string_view text) {
-    return CaseFold::LowerText(text);
-}
+using TextView::EqualsNoCase;
 
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-    return CaseFold::CompareNoCase(a, b) == 0;
-}
-
-bool HasLetter(std::u16string_view letters, char16_t letter) {
-    return letters.find(letter) != std::u16string_view::npos;
-}
 
 // A double quote directly followed by a drive letter, a colon and a backslash.
 bool HoldsHardCodedPath(std::u16string_view line) {
@@ -291,8 +276,8 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         if (Procs().IsValid(OpenProc)) {
             const ProcRecord& accessor = Procs()[OpenProc];
             if ((accessor.PropertyKind == PropertyKind::Get || accessor.PropertyKind == PropertyKind::Set) &&
-                !HasLetter(accessor.Modifiers, ModifierLetters::ReadOnly) &&
-                !HasLetter(accessor.Modifiers, ModifierLetters::WriteOnly) && accessor.PartnerNr == 0) {
+                !ModifierLetters::Has(accessor.Modifiers, ModifierLetters::ReadOnly) &&
+                !ModifierLetters::Has(accessor.Modifiers, ModifierLetters::WriteOnly) && accessor.PartnerNr == 0) {
                 ExpectAccessor = true;
                 close = true;
             }
@@ -622,7 +607,7 @@ void Phase1Net::SetConstructorRoles() {
             VBModules().IsValid(proc.VBModuleNr) ? VBModules()[proc.VBModuleNr].Kind : ModuleKind::SourceFile;
         if (EqualsNoCase(proc.Name, u"new")) {
             if (kind == ModuleKind::Class || kind == ModuleKind::Structure)
-                proc.Role = HasLetter(proc.Modifiers, ModifierLetters::Shared) ? ProcRole::SharedConstructor
+                proc.Role = ModifierLetters::Has(proc.Modifiers, ModifierLetters::Shared) ? ProcRole::SharedConstructor
                                                                                : ProcRole::Constructor;
             else if (kind == ModuleKind::Module)
                 proc.Role = ProcRole::SharedConstructor;

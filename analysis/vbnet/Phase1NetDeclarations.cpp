@@ -15,6 +15,7 @@
 #include "common/MD5.h"
 #include "common/RegEx.h"
 #include "common/Text.h"
+#include "common/TextView.h"
 #include "common/WideChar.h"
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
@@ -24,6 +25,7 @@
 #include "database/Types.h"
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
+#include "problems/RuleNumbers.h"
 
 namespace codrovan {
 namespace {
@@ -32,23 +34,10 @@ namespace {
 // not compared.
 constexpr int64_t kMaxChecksumSourceBytes = 64 * 1024 * 1024;
 
-std::u16string_view LTrim(std::u16string_view text) {
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    return text;
-}
-std::u16string_view RTrim(std::u16string_view text) {
-    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-    return text;
-}
-std::u16string_view Trim(std::u16string_view text) {
-    return RTrim(LTrim(text));
-}
-std::u16string Lower(std::u16string_view text) {
-    return CaseFold::LowerText(text);
-}
-bool HasLetter(std::u16string_view letters, char16_t letter) {
-    return letters.find(letter) != std::u16string_view::npos;
-}
+using TextView::LTrim;
+using TextView::RTrim;
+using TextView::Trim;
+using TextView::Lower;
 bool StartsWithLower(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
 }
@@ -281,7 +270,7 @@ int32_t Phase1Net::AddProcedureRecord(std::u16string_view rest, std::u16string_v
         proc.PropertyKind = propertyKind;
     }
     if (propertyKind == PropertyKind::NetProperty && PropertyHasAccessors() &&
-        !HasLetter(letters, ModifierLetters::ReadOnly)) {
+        !ModifierLetters::Has(letters, ModifierLetters::ReadOnly)) {
         const int32_t slot = LocalIdentMod::NewLocalIdent();
         ProcRecord& proc = Procs()[nr];
         if (proc.FirstParamNr == 0) proc.FirstParamNr = slot;
@@ -297,7 +286,7 @@ bool Phase1Net::PropertyHasAccessors() {
     const int32_t last = Procs().Count();
     if (!Procs().IsValid(last)) return false;
     const ProcRecord& proc = Procs()[last];
-    if (HasLetter(proc.Modifiers, ModifierLetters::MustOverride)) return false;
+    if (ModifierLetters::Has(proc.Modifiers, ModifierLetters::MustOverride)) return false;
     if (VBModules().IsValid(proc.VBModuleNr) && VBModules()[proc.VBModuleNr].Kind == ModuleKind::Interface)
         return false;
     if (VBVersion < 12) return true;
@@ -544,7 +533,7 @@ void Phase1Net::AddDeclaratorList(std::u16string_view letters, std::u16string_vi
         AddDeclaratorList(letters, rest, !hasType, false);
         if (d >= 1 && !hasType && d < table.Count()) {
             table[d].TypeName = table[d + 1].TypeName;
-            if (HasLetter(table[d + 1].ModifierLetters, ModifierLetters::New))
+            if (ModifierLetters::Has(table[d + 1].ModifierLetters, ModifierLetters::New))
                 table[d].ModifierLetters.push_back(ModifierLetters::New);
         }
     }
@@ -585,7 +574,7 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
     }
     int32_t nr = 0;
     if (Context == kProcedureBody) {
-        if (HasLetter(letters, u'\u00DC') && value.empty() && typeText.empty()) return -1;
+        if (ModifierLetters::Has(letters, u'\u00DC') && value.empty() && typeText.empty()) return -1;
         nr = LocalIdentMod::AddLocalIdent(Container, newLetters, name, typeChar, bounds, typeText,
                                           PassingMode::None, LineNr, first, false, false, value, false);
     } else {
@@ -794,7 +783,7 @@ bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
         if (lc.starts_with(u"option infer on")) file.OptionInfer = 1;
         if (lc.starts_with(u"option infer off")) file.OptionInfer = 2;
     } else if (contains(u"option compare text")) {
-        AddProblem(60, 0);
+        AddProblem(Rules::TextComparison, 0);
     } else {
         return false;
     }
@@ -822,7 +811,7 @@ void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
         if (stop <= i) break;
         i = stop - 1;
     }
-    AddProblem(205, Context == kProcedureBody ? Procs().Count() : 0, 0, ProblemRefType::None, path);
+    AddProblem(Rules::HardCodedPath, Context == kProcedureBody ? Procs().Count() : 0, 0, ProblemRefType::None, path);
 }
 
 void Phase1Net::CheckStatement(std::u16string_view line) {
@@ -831,9 +820,9 @@ void Phase1Net::CheckStatement(std::u16string_view line) {
         return VBParseShared::InStrCode(1, lc, text, VBVersion) > 0;
     };
     if (holds(u"comparemethod.text")) {
-        AddProblem(60, OpenProc);
+        AddProblem(Rules::TextComparison, OpenProc);
     } else if (holds(u"openmode.random")) {
-        AddProblem(68, OpenProc);
+        AddProblem(Rules::RandomFileAccess, OpenProc);
     } else if (holds(u"mybase.finalize")) {
         if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsBaseFinalize = true;
     } else if (holds(u"me.new") || holds(u"myclass.new") || holds(u"mybase.new")) {
@@ -848,9 +837,9 @@ void Phase1Net::CheckStatement(std::u16string_view line) {
         RegExpression::Match match;
         if (kCompare.Search(lc, 0, match) || kWhile.Search(lc, 0, match) || kIf.Search(lc, 0, match) ||
             kUntil.Search(lc, 0, match))
-            AddProblem(69, OpenProc);
+            AddProblem(Rules::LenFasterThanEmptyString, OpenProc);
         else if (kAssign.Search(lc, 0, match))
-            AddProblem(70, OpenProc);
+            AddProblem(Rules::EmptyStringLiteral, OpenProc);
     }
     if (line.find(u'=') != std::u16string_view::npos) CheckCompoundAssignment(line, OpenProc);
 }
@@ -881,7 +870,7 @@ void Phase1Net::CheckCompoundAssignment(std::u16string_view line, int32_t procNr
         return;
     }
     op.push_back(u'=');
-    ANALYSIS2::AddFeatureProblem(services_, 142, FileNr, procNr, LineNr, op);
+    ANALYSIS2::AddFeatureProblem(services_, Rules::CompoundOperator, FileNr, procNr, LineNr, op);
 }
 
 void Phase1Net::CheckExternalChecksum(std::u16string_view line) {
@@ -910,7 +899,7 @@ void Phase1Net::CheckExternalChecksum(std::u16string_view line) {
         ExtFileread::ReadTextFile(sourcePath, kMaxChecksumSourceBytes, services_.AnsiCodePage());
     const std::vector<uint8_t> utf8 = WideChar::StringToUTF8(text);
     if (expected == MD5::DigestBytesToHexStr(std::span<const uint8_t>(utf8))) return;
-    AddProblem(218, Procs().Count(), FileNr, static_cast<ProblemRefType>(4));
+    AddProblem(Rules::FileNotUpToDate, Procs().Count(), FileNr, static_cast<ProblemRefType>(4));
 }
 
 }  // namespace codrovan

@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/input/ui/ChooseFilesList.h"
 #include "common/PROFILE32.h"
@@ -44,7 +45,7 @@ int AnalyzeSelect::Px(int twips) {
     // The layout was made for a dialog font of about 5 pixels per average character; a wider
     // font widens the whole layout in proportion, so that no caption is cut.
     const double fontScale = std::max(1.0, QFontMetricsF(QApplication::font()).averageCharWidth() / 5.0);
-    return static_cast<int>(twips * dpi / 1440.0 * fontScale + 0.5);
+    return static_cast<int>(std::nearbyint(twips * dpi / 1440.0 * fontScale));
 }
 
 AnalyzeSelect::AnalyzeSelect(FileSelectionServices& services, SettingsStore& store, QWidget* owner)

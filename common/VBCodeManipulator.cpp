@@ -1,4 +1,4 @@
-#include "analysis/text/VBCodeManipulator.h"
+#include "common/VBCodeManipulator.h"
 
 namespace codrovan::VBCodeManipulator {
 

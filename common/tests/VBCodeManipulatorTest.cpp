@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "analysis/text/VBCodeManipulator.h"
+#include "common/VBCodeManipulator.h"
 
 namespace codrovan {
 namespace {

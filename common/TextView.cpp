@@ -1,0 +1,119 @@
+#include "common/TextView.h"
+
+namespace codrovan::TextView {
+
+std::u16string LowerAscii(std::u16string_view text) {
+    std::u16string out(text);
+    for (auto& c : out) c = LowerAscii(c);
+    return out;
+}
+
+std::u16string UpperAscii(std::u16string_view text) {
+    std::u16string out(text);
+    for (auto& c : out) c = UpperAscii(c);
+    return out;
+}
+
+void LowerInto(std::u16string_view text, std::u16string& out) {
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) out[i] = CaseFold::Lower(text[i]);
+}
+
+std::u16string Upper(std::u16string_view text) {
+    std::u16string out(text);
+    for (auto& c : out) c = CaseFold::Upper(c);
+    return out;
+}
+
+size_t FindNoCase(std::u16string_view text, std::u16string_view what, size_t from) {
+    if (from > text.size() || what.size() > text.size() - from) return npos;
+    const size_t last = text.size() - what.size();
+    for (size_t i = from; i <= last; ++i)
+        if (EqualsNoCase(text.substr(i, what.size()), what)) return i;
+    return npos;
+}
+
+std::u16string Number(int64_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+size_t StringEnd(std::u16string_view text, size_t open) {
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        if (text[i] != u'"') continue;
+        if (i + 1 < text.size() && text[i + 1] == u'"') {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return text.size();
+}
+
+size_t FindTopLevel(std::u16string_view text, char16_t c, size_t from, const Brackets& brackets) {
+    return ScanCode(text, from, brackets, [&](size_t i, int depth) { return depth == 0 && text[i] == c; });
+}
+
+size_t FindCloser(std::u16string_view text, size_t from, const Brackets& brackets) {
+    return ScanCode(text, from, brackets,
+                    [&](size_t i, int depth) { return depth == 0 && brackets.IsCloser(text[i]); });
+}
+
+size_t GroupEnd(std::u16string_view text, size_t open, const Brackets& brackets) {
+    const size_t close = FindCloser(text, open + 1, brackets);
+    return close == npos ? npos : close + 1;
+}
+
+int DepthAtEnd(std::u16string_view text, const Brackets& brackets) {
+    int depth = 0;
+    ScanCode(text, 0, brackets, [&](size_t i, int at) {
+        if (brackets.IsOpener(text[i]))
+            depth = at;
+        else if (brackets.IsCloser(text[i]))
+            depth = (at > 0 || brackets.StrayClosers) ? at - 1 : 0;
+        return false;
+    });
+    return depth;
+}
+
+std::vector<std::u16string_view> SplitTopLevel(std::u16string_view text, char16_t separator,
+                                               const Brackets& brackets) {
+    std::vector<std::u16string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = FindTopLevel(text, separator, start, brackets);
+        if (at == npos) break;
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+size_t FindOutsideStrings(std::u16string_view text, std::u16string_view what, size_t from) {
+    if (what.empty()) return npos;
+    return ScanCode(text, from, kNoBrackets,
+                    [&](size_t i, int) { return text[i] == what[0] && text.substr(i, what.size()) == what; });
+}
+
+size_t FindInCode(std::u16string_view text, std::u16string_view what, size_t from) {
+    if (what.empty()) return npos;
+    bool comment = false;
+    const size_t at = ScanCode(text, from, kNoBrackets, [&](size_t i, int) {
+        if (text.substr(i, what.size()) == what) return true;
+        comment = text[i] == u'\'';
+        return comment;
+    });
+    return comment ? npos : at;
+}
+
+int CountOutsideStrings(std::u16string_view text, char16_t c) {
+    int count = 0;
+    ScanCode(text, 0, kNoBrackets, [&](size_t i, int) {
+        count += text[i] == c;
+        return false;
+    });
+    return count;
+}
+
+}  // namespace codrovan::TextView
