@@ -174,7 +174,7 @@ class Standards {
     void SaveToFile(std::u16string_view file = {});
     bool SaveToRegistry(std::u16string_view saveName, bool ignoreIncompatibility);
 
-    // The lists of text of affix specifications, for the checks and tests.
+    // The handling of affix lists that the checks share.
     static AffixList SplitList(std::u16string_view text);
     static AffixList CombineLists(const AffixList& x, const AffixList& y);
     static void DropInnerTypeChars(AffixList& list);
