@@ -269,6 +269,11 @@ void Standards::BuildLists(NamingRecord& record) {
 int32_t Standards::Add(std::u16string_view key, std::u16string_view prefixes, std::u16string_view suffixes,
                        NamingRecordKind kind) {
     if (FindRecord(key, kAllKinds)) return 0;
+    // Storage holds one value per key, so no kind may share a key with another record: a file can
+    // hold kinds beyond the known ones, which the lookup by kinds does not see.
+    if (auto rows = byKey_.find(TextView::Lower(key)); rows != byKey_.end())
+        for (int32_t nr : rows->second)
+            if (!records_[static_cast<size_t>(nr)].Deleted) return 0;
     NamingRecord record;
     record.Key = std::u16string(key);
     record.Prefixes = WithoutBlanks(prefixes);

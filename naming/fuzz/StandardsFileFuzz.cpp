@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const NamingRecord& record = standard.Record(nr);
         ansi = ansi && CodePage::CanEncode(record.Key + record.Prefixes + record.Suffixes, CodePage::kAnsi);
     }
+    // Removed first, so that the export does not fill the Trash.
     const std::u16string exported = fuzz::Scratch().U16("exported.std");
+    std::filesystem::remove(fuzz::Scratch().Native("exported.std"));
     standard.Save(exported, true);
     Standards again;
     again.Load(exported, true, false);

@@ -179,11 +179,17 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutIndex, StandardsTest, ::testing::Bool());
 
 TEST(StandardsRecordsTest, KeysAreUniqueWithoutRegardToCase) {
     Standards standard;
-    const int32_t count = standard.RecordCount();
+    const int32_t builtIns = standard.RecordCount();
     EXPECT_EQ(standard.Add(u"textbox", u"tb", u"", NamingRecordKind::Control), 0);
     EXPECT_EQ(standard.Add(u"TEXTBOX", u"", u"", NamingRecordKind::Ignore), 0);
     EXPECT_EQ(standard.Add(u"global", u"", u"", NamingRecordKind::Ignore), 0);
-    EXPECT_EQ(standard.RecordCount(), count);
+    EXPECT_EQ(standard.RecordCount(), builtIns);
+    // Kinds beyond the known ones share the keys too: storage keeps one value per key.
+    const int32_t odd = standard.Add(u"Oddity", u"", u"", static_cast<NamingRecordKind>(7));
+    EXPECT_EQ(standard.Add(u"ODDITY", u"x", u"", static_cast<NamingRecordKind>(7)), 0);
+    EXPECT_EQ(standard.Add(u"oddity", u"", u"", NamingRecordKind::Ignore), 0);
+    standard.Remove(odd);
+    const int32_t count = standard.RecordCount();
     // A removed user record frees its key; built-in records cannot be removed.
     const int32_t user = standard.Add(u"MyGrid", u"mg", u"", NamingRecordKind::Control);
     ASSERT_EQ(user, count + 1);
