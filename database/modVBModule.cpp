@@ -2,35 +2,11 @@
 
 #include "common/TextView.h"
 #include "database/FileModule.h"
+#include "database/TypeNames.h"
 
 namespace codrovan::modVBModule {
 
 namespace {
-
-// A constraint list in braces holds commas of its own.
-constexpr TextView::Brackets kTypeParamBrackets{u"({", u")}"};
-
-// The names of a type-parameter list without their constraints, joined with ", ".
-std::u16string GenericParamNames(std::u16string_view typeParams) {
-    std::u16string_view text = TextView::Trim(typeParams);
-    if (!text.empty() && text.front() == u'(') text.remove_prefix(1);
-    if (!text.empty() && text.back() == u')') text.remove_suffix(1);
-    text = TextView::LTrim(text);
-    if (TextView::StartsWithNoCase(text, u"of ")) text.remove_prefix(3);
-    std::u16string result;
-    for (std::u16string_view item : TextView::SplitTopLevel(text, u',', kTypeParamBrackets)) {
-        std::u16string_view name = TextView::Trim(item, TextView::Blanks::SpaceTab);
-        // Drop variance modifiers and the constraint.
-        if (TextView::StartsWithNoCase(name, u"in "))
-            name = TextView::Trim(name.substr(3), TextView::Blanks::SpaceTab);
-        else if (TextView::StartsWithNoCase(name, u"out "))
-            name = TextView::Trim(name.substr(4), TextView::Blanks::SpaceTab);
-        name = name.substr(0, name.find(u' '));
-        if (!result.empty()) result += u", ";
-        result += name;
-    }
-    return result;
-}
 
 bool IsNetFile(int32_t fileNr) {
     return IsNetVersion(FileModule::GetVBVersion(fileNr));
@@ -39,8 +15,8 @@ bool IsNetFile(int32_t fileNr) {
 }  // namespace
 
 int32_t CountTypeParameters(std::u16string_view typeParams) {
-    if (TextView::IsBlankText(typeParams, TextView::Blanks::SpaceTab)) return 0;
-    std::u16string names = GenericParamNames(typeParams);
+    std::u16string names = GenericParamDisplay(typeParams);
+    if (names.empty()) return 0;
     int32_t commas = 0;
     for (char16_t c : names)
         if (c == u',') ++commas;
@@ -48,8 +24,7 @@ int32_t CountTypeParameters(std::u16string_view typeParams) {
 }
 
 std::u16string GenericParamDisplay(std::u16string_view typeParams) {
-    if (TextView::IsBlankText(typeParams, TextView::Blanks::SpaceTab)) return {};
-    return u"(Of " + GenericParamNames(typeParams) + u")";
+    return Namewarden::GetGenericParamNames(TextView::Trim(typeParams, TextView::Blanks::SpaceTab));
 }
 
 std::u16string QualifiedNameWork(int32_t vbModuleNr, bool withRootNamespace) {

@@ -11,7 +11,7 @@ namespace codrovan::modVBModule {
 // 0 for an empty text, else the number of type-parameter names of a list such as (Of T, U).
 int32_t CountTypeParameters(std::u16string_view typeParams);
 // A type-parameter list in display form: (Of T As Class, U) becomes (Of T, U); empty for an
-// empty text.
+// empty text and for a list that names no parameter ("()").
 std::u16string GenericParamDisplay(std::u16string_view typeParams);
 
 // The display name of a code location: the physical module's own name with its type parameters

@@ -3,7 +3,11 @@
 #include "analysis/startup/StoredSettings.h"
 #include "common/Symbols.h"
 #include "mainwindow/TabMessageDialog.h"
+#include "naming/Standards.h"
 #include "platform/CodePage.h"
+#include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
 #include "problems/store/Problems.h"
 
 namespace codrovan {
@@ -25,6 +29,24 @@ void ProgramServices::CreateProblemStore() {
 
 void ProgramServices::InitSymbols() {
     Symbols::InitSymbols(CodePage::SystemAnsiCodePage());
+}
+
+bool ProgramServices::LoadNamingStandard(const std::u16string& path) {
+    importedStandard_ = std::make_unique<Standards>();
+    return importedStandard_->LoadFromFile(path);
+}
+
+bool ProgramServices::SaveNamingStandard(const std::u16string& name, bool ignoreIncompatibility) {
+    if (!importedStandard_) return false;
+    try {
+        return importedStandard_->SaveToRegistry(name, ignoreIncompatibility);
+    } catch (const VBError& error) {
+        // The settings could not be written: the user must not read "Imported.".
+        UserPrompts::Current().MsgBox(u"Error " + FromUtf8(std::to_string(error.Number())) + u": " +
+                                          FromUtf8(error.Description()),
+                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"Namewarden");
+        return false;
+    }
 }
 
 }  // namespace codrovan

@@ -10,6 +10,7 @@
 namespace codrovan {
 
 class SettingsStore;
+class Standards;
 
 class ProgramServices final : public StartupServices {
   public:
@@ -22,6 +23,9 @@ class ProgramServices final : public StartupServices {
     void ShowTabMessage(const TabMessage& message) override;
     void InitSymbols() override;
     void CreateProblemStore() override;
+    // "/IMPORT" of a ".std" file: the file is read into a standard of its own, then stored.
+    bool LoadNamingStandard(const std::u16string& path) override;
+    bool SaveNamingStandard(const std::u16string& name, bool ignoreIncompatibility) override;
 
     codrovan::MainWindow& Window() { return main_; }
 
@@ -29,6 +33,7 @@ class ProgramServices final : public StartupServices {
     codrovan::MainWindow main_;
     std::unique_ptr<StartupSettings> settings_;
     std::unique_ptr<UsageCounters> usage_;
+    std::unique_ptr<Standards> importedStandard_;
 };
 
 }  // namespace codrovan

@@ -43,8 +43,7 @@ void Import(std::u16string_view value, StartupServices& services, const Environm
         request.defaultText = Filename::GetBaseName(path);
         std::optional<std::u16string> name = UserPrompts::Current().InputBox(request);
         if (!name || name->empty()) return;
-        services.SaveNamingStandard(*name, true);
-        Message(u"Imported.", MsgBoxIcon::vbInformation);
+        if (services.SaveNamingStandard(*name, true)) Message(u"Imported.", MsgBoxIcon::vbInformation);
     } else if (extension == u"flt") {
         services.ImportProblemFilter(path);
     } else {

@@ -128,9 +128,9 @@ class StartupServices {
     virtual void ImportProblemFilter(const std::u16string& path) {}
 
     // Naming standards: load a ".std" file (false: nothing loaded, the loader reported why) and
-    // save the loaded standard under a name.
+    // save the loaded standard under a name (false: not saved, the user was told why).
     virtual bool LoadNamingStandard(const std::u16string& path) { return false; }
-    virtual void SaveNamingStandard(const std::u16string& name, bool warnBeforeOverwrite) {}
+    virtual bool SaveNamingStandard(const std::u16string& name, bool ignoreIncompatibility) { return false; }
 
     // The configuration window, shown modally by "/CONFIG".
     virtual void ShowConfigWindow() {}

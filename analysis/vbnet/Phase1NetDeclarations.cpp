@@ -21,6 +21,7 @@
 #include "database/IdentMod.h"
 #include "database/LocalIdentMod.h"
 #include "database/StructMod.h"
+#include "database/TypeNames.h"
 #include "database/Types.h"
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
@@ -546,16 +547,8 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
     const std::u16string name = VBParse::GetNextWord(rest, VBVersion);
     if (Lower(name) == u"new" && letters == u"\u00DC") return 0;
     if (name.empty()) return 0;
-    // A type character, and from VB 2012 on the nullable mark.
-    std::u16string typeChar;
-    if (!rest.empty() && Types::IsTypeChar(rest.substr(0, 1))) {
-        typeChar = rest.substr(0, 1);
-        rest.remove_prefix(1);
-    }
-    if (VBVersion >= 11 && !rest.empty() && rest.front() == u'?') {
-        typeChar.push_back(u'?');
-        rest.remove_prefix(1);
-    }
+    // A type character, and from VB 2008 on the nullable mark.
+    const std::u16string typeChar = Namewarden::TakeTypeChar(rest, static_cast<VBVersionCode>(VBVersion));
     std::u16string bounds;
     rest = LTrim(rest);
     while (!rest.empty() && rest.front() == u'(') {

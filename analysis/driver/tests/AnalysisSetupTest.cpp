@@ -17,6 +17,7 @@
 #include "database/FileModule.h"
 #include "database/ProcInfo.h"
 #include "database/Tables.h"
+#include "database/TypeNames.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "resolution/CompCond.h"
@@ -173,6 +174,18 @@ TEST_F(AnalysisSetupTest, ProceduresOfTheProgramKnowWhetherTheyAreDead) {
     EXPECT_FALSE(ProcInfo(proc).IsDead(true));
     Procs()[proc].Dead = 3;  // never called
     EXPECT_TRUE(ProcInfo(proc).IsDead(true));
+}
+
+TEST_F(AnalysisSetupTest, ElementTypesFollowTheArrayRulesOfTheParser) {
+    using Namewarden::ElementTypeOf;
+    using Namewarden::TypeRef;
+    const TypeRef array{u"Integer()", 7, TypeRefKind::LogModule};
+    EXPECT_EQ(ElementTypeOf(array, VBVersionCode::VB6), (TypeRef{u"Integer", 7, TypeRefKind::LogModule}));
+    // A generic group is no array suffix from VB 2005 on; the array part after it is.
+    EXPECT_EQ(ElementTypeOf({u"List(Of Integer)", 3, TypeRefKind::ByName}, VBVersionCode::VB2008).TypeName,
+              u"List(Of Integer)");
+    EXPECT_EQ(ElementTypeOf({u"List(Of Integer)(,)", 3, TypeRefKind::ByName}, VBVersionCode::VB2008).TypeName,
+              u"List(Of Integer)");
 }
 
 TEST_F(AnalysisSetupTest, AHookNobodyInstalledIsAnInternalError) {

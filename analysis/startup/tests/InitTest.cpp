@@ -205,7 +205,7 @@ TEST_F(InitTest, ImportOfANamingStandardAsksForItsName) {
         {Prompt::Input(u"Namewarden", u"Import standard my std.STD as:"),
          Prompt::Message(u"Codrovan", u"Imported.", MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
     std::string path = folder.Path().string() + "/my std.STD";
-    EXPECT_EQ(services.log, (std::vector<std::string>{"LoadStandard " + path, "SaveStandard Company warn"}));
+    EXPECT_EQ(services.log, (std::vector<std::string>{"LoadStandard " + path, "SaveStandard Company anyway"}));
 }
 
 TEST_F(InitTest, ImportProposesTheBaseNameAndACancelledNameImportsNothing) {
@@ -219,6 +219,12 @@ TEST_F(InitTest, ImportProposesTheBaseNameAndACancelledNameImportsNothing) {
     EXPECT_EQ(std::get<InputBoxRequest>(prompts.Requests()[0]).defaultText, u"naming");
     prompts.ExpectPrompts({Prompt::Input(u"Namewarden", u"Import standard naming.std as:")});
     EXPECT_EQ(services.log.size(), 1u);  // loaded, not saved
+    // A standard that could not be saved is not reported as imported.
+    services.standardSaves = false;
+    prompts.AnswerInput(u"Company");
+    EXPECT_TRUE(
+        Init::ParseCommandLine(std::vector<std::u16string>{u"/import:naming.std"}, services, environment));
+    prompts.ExpectPrompts({Prompt::Input(u"Namewarden", u"Import standard naming.std as:")});
     // A standard that does not load asks nothing.
     services.standardLoads = false;
     EXPECT_TRUE(

@@ -158,8 +158,9 @@ class FakeServices final : public StartupServices {
         log.push_back("LoadStandard " + ToUtf8(path));
         return standardLoads;
     }
-    void SaveNamingStandard(const std::u16string& name, bool warn) override {
-        log.push_back("SaveStandard " + ToUtf8(name) + (warn ? " warn" : ""));
+    bool SaveNamingStandard(const std::u16string& name, bool ignoreIncompatibility) override {
+        log.push_back("SaveStandard " + ToUtf8(name) + (ignoreIncompatibility ? " anyway" : ""));
+        return standardSaves;
     }
     void ShowConfigWindow() override { log.push_back("Config"); }
     void StartSuperProject(MainWindowHost&) override { log.push_back("Super.Start"); }
@@ -173,6 +174,7 @@ class FakeServices final : public StartupServices {
 
     std::vector<std::string> log;
     std::vector<TabMessage> tabMessages;
+    bool standardSaves = true;
     bool tipAtStartup = false;
     bool standardLoads = true;
     MemorySettings settings;

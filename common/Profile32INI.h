@@ -1,0 +1,89 @@
+#pragma once
+// INI files read and written the way the Windows profile functions do: "[Section]" lines, then
+// "key=value" lines; section and key names compare without regard to letter case and the first
+// of two equal names wins; keys and values are trimmed of blanks and tabs. Files are ANSI text
+// (the system code page) with CR LF line ends unless they start with a byte-order mark, which
+// a rewrite keeps. Lines the reader does not understand (comments, blank lines) stay as they
+// are when the file is written again.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace codrovan::Profile32INI {
+
+using KeyValues = std::vector<std::pair<std::u16string, std::u16string>>;
+
+// One INI file held in memory: read once, changed, written once. The single-value functions
+// below read or rewrite the whole file per call; a writer of many values uses this instead.
+class IniDocument {
+  public:
+    // The file as it is now; a missing or unreadable file gives an empty document.
+    static IniDocument Load(std::u16string_view file);
+
+    // The trimmed value of the first key of that name in the first section of that name.
+    const std::u16string* Find(std::u16string_view section, std::u16string_view key) const;
+    // Every key=value pair of the section in file order, trimmed (a line without "=" is a key
+    // with an empty value); repeated names are all listed.
+    KeyValues Section(std::u16string_view section) const;
+    // Replaces the value of the key, or adds the key at the end of its section; a missing
+    // section is added at the end of the file.
+    void Set(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+
+    // Writes the whole document to the file. A failure throws VBError (70 permission denied,
+    // 76 path not found, 75 for other failures), source "Profile32INI.Write".
+    void Save(std::u16string_view file) const;
+
+  private:
+    struct Line {
+        std::u16string text;  // the line as read or as written for a key
+        std::u16string key;   // trimmed; empty for a line that is no entry
+        std::u16string value;
+        bool isEntry = false;
+    };
+    struct Block {
+        std::u16string name;  // empty for the lines before the first section
+        bool isSection = false;
+        std::vector<Line> lines;
+        std::unordered_map<std::u16string, size_t> keys;  // folded key -> first line
+    };
+    Block* FindBlock(std::u16string_view section);
+    const Block* FindBlock(std::u16string_view section) const;
+
+    std::vector<Block> blocks_;
+    std::unordered_map<std::u16string, size_t> sections_;  // folded name -> first block
+    int encoding_ = 0;                                      // code page of the file
+};
+
+// Reads one key in the type of its default. A flag: False for "0" or "false", the default for
+// an empty or missing value, else True. A 16-bit integer: the default for a missing key, else
+// the leading digits (with a sign) as the profile-integer function reads them, 0 when there are
+// none; a number outside the 16-bit range throws VBError 6 (overflow). Text: at most 256
+// characters of the value, the default when the key is missing.
+bool ReadINIValue(std::u16string_view section, std::u16string_view key, bool defaultValue,
+                  std::u16string_view file);
+int16_t ReadINIValue(std::u16string_view section, std::u16string_view key, int16_t defaultValue,
+                     std::u16string_view file);
+std::u16string ReadINIValue(std::u16string_view section, std::u16string_view key,
+                            std::u16string_view defaultValue, std::u16string_view file);
+// (A text literal as default must not turn into a flag.)
+inline std::u16string ReadINIValue(std::u16string_view section, std::u16string_view key,
+                                   const char16_t* defaultValue, std::u16string_view file) {
+    return ReadINIValue(section, key, std::u16string_view(defaultValue), file);
+}
+
+// Writes one key; the file and the section are created when missing. Throws as IniDocument::Save.
+void WriteINIValue(std::u16string_view section, std::u16string_view key, std::u16string_view value,
+                   std::u16string_view file);
+
+// All key=value pairs of a section, trimmed, in file order; empty when the section has none.
+// The whole section is read, however long.
+KeyValues ReadINISection(std::u16string_view section, std::u16string_view file);
+
+// The reading of the typed values above, on a found value (nullptr: missing).
+bool FlagFromValue(const std::u16string* value, bool defaultValue);
+int16_t IntegerFromValue(const std::u16string* value, int16_t defaultValue);
+
+}  // namespace codrovan::Profile32INI

@@ -1,0 +1,97 @@
+#include "common/Profile32INI.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/VBError.h"
+#include "platform/tests/ScratchDir.h"
+
+namespace codrovan {
+namespace {
+
+using namespace Profile32INI;
+
+class Profile32INITest : public ::testing::Test {
+  protected:
+    testing::ScratchDir dir;
+    std::u16string file = dir.U16("my.ini");
+};
+
+TEST_F(Profile32INITest, ReadsValuesInTheTypeOfTheirDefault) {
+    // Windows-1252 text (0xE9 is e acute), CR LF, blanks around names, a comment and a repeated key.
+    dir.Write("my.ini",
+              "; comment\r\n[Misc]\r\n  Flag0 = 0\r\nFlagFalse=FALSE\r\nFlagEmpty=\r\nFlagYes=yes\r\n"
+              "Int=2.5\r\nNeg=-12x\r\nNone=abc\r\nText = caf\xE9 \r\nflag0=1\r\n"
+              "Big=40000\r\n[misc]\r\nLater=1\r\n");
+    struct Case {
+        std::u16string key;
+        bool flagDefault, flag;
+    };
+    for (const Case& c : {Case{u"FLAG0", true, false}, Case{u"FlagFalse", true, false},
+                          Case{u"FlagEmpty", true, true}, Case{u"FlagEmpty", false, false},
+                          Case{u"FlagYes", false, true}, Case{u"Missing", true, true}})
+        EXPECT_EQ(ReadINIValue(u"MISC", c.key, c.flagDefault, file), c.flag) << ToUtf8(c.key);
+    EXPECT_EQ(ReadINIValue(u"Misc", u"Int", int16_t{0}, file), 2);
+    EXPECT_EQ(ReadINIValue(u"Misc", u"Neg", int16_t{0}, file), -12);
+    EXPECT_EQ(ReadINIValue(u"Misc", u"None", int16_t{7}, file), 0);
+    EXPECT_EQ(ReadINIValue(u"Misc", u"Missing", int16_t{7}, file), 7);
+    EXPECT_EQ(ReadINIValue(u"Other", u"Int", int16_t{-1}, file), -1);
+    EXPECT_THROW(ReadINIValue(u"Misc", u"Big", int16_t{0}, file), VBError);
+    EXPECT_EQ(ReadINIValue(u"Misc", u"Text", u"", file), u"caf\u00E9");
+    EXPECT_EQ(ReadINIValue(u"Misc", u"Missing", u"dflt", file), u"dflt");
+    // The first section of a name is the one read.
+    EXPECT_EQ(ReadINIValue(u"Misc", u"Later", u"-", file), u"-");
+    EXPECT_EQ(ReadINISection(u"misc", file).size(), 10u);
+    EXPECT_EQ(ReadINISection(u"misc", file)[8], (std::pair<std::u16string, std::u16string>{u"flag0", u"1"}));
+    EXPECT_TRUE(ReadINISection(u"Nothing", dir.U16("missing.ini")).empty());
+}
+
+TEST_F(Profile32INITest, WritesCreateTheFileAndSectionAndKeepOtherLines) {
+    WriteINIValue(u"General", u"Version", u"2", file);
+    EXPECT_EQ(dir.Read("my.ini"), "[General]\r\nVersion=2\r\n");
+    dir.Write("my.ini", "; kept\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    WriteINIValue(u"a", u"X", u"3", file);
+    WriteINIValue(u"A", u"z", u"caf\u00E9", file);
+    WriteINIValue(u"C", u"w", u"4", file);
+    EXPECT_EQ(dir.Read("my.ini"), "; kept\r\n[A]\r\nX=3\r\nz=caf\xE9\r\n\r\n[B]\r\ny=2\r\n[C]\r\nw=4\r\n");
+    // A file with a byte-order mark stays in its encoding.
+    dir.Write("utf8.ini", "\xEF\xBB\xBF[S]\r\nk=\xC3\xA9\r\n");
+    WriteINIValue(u"S", u"n", u"\u0416", dir.U16("utf8.ini"));
+    EXPECT_EQ(dir.Read("utf8.ini"), "\xEF\xBB\xBF[S]\r\nk=\xC3\xA9\r\nn=\xD0\x96\r\n");
+    EXPECT_EQ(ReadINIValue(u"S", u"k", u"", dir.U16("utf8.ini")), u"\u00E9");
+}
+
+TEST_F(Profile32INITest, ASectionIsReadWholeBeyond32767Characters) {
+    IniDocument doc;
+    for (int i = 0; i < 3000; ++i) doc.Set(u"Rec", u"IgnoredName" + std::u16string(1, u'A' + i % 26) +
+                                                       FromUtf8(std::to_string(i)), u"5;;;0");
+    doc.Save(file);
+    KeyValues rec = ReadINISection(u"Rec", file);
+    ASSERT_EQ(rec.size(), 3000u);
+    EXPECT_EQ(rec.back(), (std::pair<std::u16string, std::u16string>{u"IgnoredNameJ2999", u"5;;;0"}));
+    EXPECT_GT(dir.Read("my.ini").size(), 32767u);
+}
+
+TEST_F(Profile32INITest, AFailedWriteIsReported) {
+    struct Case {
+        std::u16string path;
+        int number;
+    };
+    dir.MakeDir("locked");
+    ::chmod(dir.Native("locked").c_str(), 0500);
+    bool root = ::geteuid() == 0;
+    for (const Case& c : {Case{dir.U16("missing/x.ini"), 76}, Case{dir.U16("locked/x.ini"), 70}}) {
+        if (root && c.number == 70) continue;  // root writes anywhere
+        try {
+            WriteINIValue(u"S", u"k", u"v", c.path);
+            ADD_FAILURE() << "no error for " << ToUtf8(c.path);
+        } catch (const VBError& error) {
+            EXPECT_EQ(error.Number(), c.number);
+            EXPECT_EQ(error.Source(), "Profile32INI.Write");
+        }
+    }
+    ::chmod(dir.Native("locked").c_str(), 0700);
+}
+
+}  // namespace
+}  // namespace codrovan
