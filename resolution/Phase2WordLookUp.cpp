@@ -3,7 +3,6 @@
 // lookup table about the word made current once per word, so no table is ever scanned. Locals and
 // parameters are compared in the procedure's own range of the LocalIdent table.
 #include <algorithm>
-#include <array>
 
 #include "analysis/text/VBParse.h"
 
@@ -72,21 +71,22 @@ bool Phase2::LookUpWord(std::u16string_view word) {
 }
 
 // The member chain's contexts are taken off the stack before they are searched: the context the
-// answer pushes for the next member then replaces them instead of piling up under it.
+// answer pushes for the next member then replaces them instead of piling up under it. Each entry
+// is searched as a copy, and a scope pushes only when it answers, so no entry that is still to be
+// searched is overwritten.
 bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool dotted, int32_t& generic) {
     generic = 0;
     if (ParseContextCount > 0) {
-        if (ParseContexts[static_cast<size_t>(ParseContextCount)].ScopeType >= 20) {
-            generic = ParseContextCount;
-            ParseContextCount = 0;
+        const int32_t count = ParseContextCount;
+        ParseContextCount = 0;
+        if (ParseContexts[static_cast<size_t>(count)].ScopeType >= 20) {
+            generic = count;
             return false;
         }
-        std::array<ScopeEntry, kMaxParseContexts + 1> chain;
-        const int32_t count = ParseContextCount;
-        std::copy(ParseContexts.begin() + 1, ParseContexts.begin() + 1 + count, chain.begin() + 1);
-        ParseContextCount = 0;
-        for (int32_t i = count; i >= 1; --i)
-            if (LookUpInScope(word, chain[static_cast<size_t>(i)], followedByMember, dotted)) return true;
+        for (int32_t i = count; i >= 1; --i) {
+            const ScopeEntry entry = ParseContexts[static_cast<size_t>(i)];
+            if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
+        }
         return false;
     }
     if (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType >= 20) generic = ScopeCount;
