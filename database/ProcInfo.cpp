@@ -8,9 +8,11 @@
 #include "database/IdentMod.h"
 #include "database/InfoSupport.h"
 #include "database/ParamInfo.h"
+#include "database/LogModInfos.h"
 #include "database/ProcInfos.h"
 #include "database/ProcModule.h"
 #include "database/TypeRefInfo.h"
+#include "database/XRefTable.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
 #include "database/modLogModule.h"
@@ -608,6 +610,35 @@ bool ProcInfo::IsInterface() const {
 
 bool ProcInfo::IsImplemented() const {
     return IsInterface() && codrovan::LogModInfo(Rec().LogModuleNr).IsImplementedInterface(true);
+}
+
+std::vector<int32_t> ProcInfo::FindImplementors(bool includeOverrides) const {
+    std::vector<int32_t> found;
+    if (!IsImplemented()) return found;
+    for (const codrovan::LogModInfo& implementor : codrovan::LogModInfo(Rec().LogModuleNr).GetImplementorInfos()) {
+        const VBVersionCode version = implementor.VBVersion();
+        if (version < VBVersionCode::VB4 || version > VBVersionCode::VBA7) continue;
+        for (const int32_t procNr : LogModules()[implementor.Nr()].ProcList)
+            if (ProcModule::FindImplementedMember(procNr) == nr_) found.push_back(procNr);
+    }
+    bool anyNet = false;
+    for (const ProjRecord& proj : Projs()) anyNet = anyNet || IsNetVersion(proj.VBVersion);
+    if (!anyNet) return found;
+    const XRefTable& refs = XRefs();
+    const PropertyKind kind = Rec().PropertyKind;
+    for (int32_t r = 1; r <= refs.Count(); ++r) {
+        const XRefRecord& ref = refs[r];
+        if (ref.Kind != 25 || ref.TargetKind != 5 || ref.TargetNr != nr_) continue;
+        int32_t procNr = ref.ProcNr;
+        if (kind != PropertyKind::None)
+            procNr = ProcModule::GetPropertyAccessor(procNr, kind, kind == PropertyKind::NetProperty);
+        found.push_back(procNr);
+    }
+    if (includeOverrides) {
+        const std::vector<int32_t> overrides = ProcModule::AddOverrides(found);
+        found.insert(found.end(), overrides.begin(), overrides.end());
+    }
+    return found;
 }
 
 std::optional<ProcInfo> ProcInfo::FindPartialMethodsImplementor() const {

@@ -3,6 +3,7 @@
 // visibility and simple state tests. The view holds only the procedure number and reads the
 // tables at each call.
 #include <cstdint>
+#include <vector>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -119,6 +120,10 @@ class ProcInfo {
     ProcInfos ToProcInfos() const;
     bool IsInterface() const;
     bool IsImplemented() const;
+    // The procedures that implement this interface member, in the order found (duplicates are
+    // possible); with includeOverrides also the members overriding them. VB.NET implementations
+    // are read from the "Implements" references of phase 2.
+    std::vector<int32_t> FindImplementors(bool includeOverrides) const;
     std::optional<ProcInfo> FindPartialMethodsImplementor() const;
     int32_t IsEventHandler() const;
     bool IsAcceptableSubMain() const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "database/XRefTable.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
@@ -76,6 +77,7 @@ AnalysisTotals& Totals() {
 void ResetAnalysisTables() {
     Idents().Reset();
     LocalIdents().Reset();
+    XRefs().Reset();
     Structs().Reset();
     Projs().Reset();
     Files().Reset();

@@ -524,52 +524,13 @@ void Phase2::PushFileScopes() {
     ProcNr = 0;
     VBModuleNr = 0;
     AddScope(ProjNr, 0, false);
-    auto pushImports = [&](int32_t holderFileNr) {
-        if (!Files().IsValid(holderFileNr)) return;
-        bool alias = false;
-        for (const ImportEntry& entry : Files()[holderFileNr].Imports) {
-            if (!entry.Alias.empty()) {
-                alias = true;
-                continue;
-            }
-            int32_t type = 0;
-            switch (entry.Kind) {
-                case ImportKind::LogModule:
-                    type = 17;
-                    break;
-                case ImportKind::Struct:
-                    type = 6;
-                    break;
-                case ImportKind::Proj:
-                    type = 1;
-                    break;
-                case ImportKind::Namespace:
-                    type = 11;
-                    break;
-                default:
-                    continue;
-            }
-            const int32_t first = AddScope(entry.TargetNr, type, false);
-            for (int32_t i = first; i <= ScopeCount; ++i) Scopes[static_cast<size_t>(i)].IsFileLevel = true;
-        }
-        if (alias) {
-            AddScope(holderFileNr, 16, false);
-            Scopes[static_cast<size_t>(ScopeCount)].IsFileLevel = true;
-        }
-    };
     if (Projs().IsValid(ProjNr)) {
         const ProjRecord& proj = Projs()[ProjNr];
-        if (proj.ProjFileNr != 0 && proj.ProjFileNr != FileNr) pushImports(proj.ProjFileNr);
-        pushImports(FileNr);
-        if (proj.RootNamespaceNr != 0 && Namespaces().IsValid(proj.RootNamespaceNr)) {
-            std::vector<int32_t> chain;
-            for (int32_t n = proj.RootNamespaceNr; Namespaces().IsValid(n) && chain.size() < 256;
-                 n = Namespaces()[n].Parent)
-                chain.push_back(n);
-            for (auto it = chain.rbegin(); it != chain.rend(); ++it) AddScope(*it, 11, false);
-        }
+        if (proj.ProjFileNr != 0 && proj.ProjFileNr != FileNr) PushImportScopes(proj.ProjFileNr);
+        PushImportScopes(FileNr);
+        PushRootNamespaces();
     } else {
-        pushImports(FileNr);
+        PushImportScopes(FileNr);
     }
     AddScope(ProjNr, 1, false);
 }
@@ -638,40 +599,41 @@ void Phase2::SetContextFromTop() {
 int32_t Phase2::AddScope(int32_t number, int32_t scopeType, bool isParseContext) {
     const int32_t groupStart = (isParseContext ? ParseContextCount : ScopeCount) + 1;
     if (scopeType == 17)
-        PushModuleScopes(number, groupStart, 0);
+        PushModuleScopes(number, groupStart, 0, isParseContext);
     else
         AddScope_Work(number, scopeType, isParseContext, groupStart);
     return groupStart;
 }
 
 // The module's bases first, so that the most derived module ends on top and is searched first.
-int32_t Phase2::PushModuleScopes(int32_t logModuleNr, int32_t groupStart, int depth) {
+// A member context ("me.", a variable of a class type) pushes the same group as parse contexts.
+int32_t Phase2::PushModuleScopes(int32_t logModuleNr, int32_t groupStart, int depth, bool isParseContext) {
     if (!LogModules().IsValid(logModuleNr)) {
-        AddScope_Work(logModuleNr, 17, false, groupStart);
+        AddScope_Work(logModuleNr, 17, isParseContext, groupStart);
         return groupStart;
     }
     const LogModuleRecord& module = LogModules()[logModuleNr];
     if (module.Kind == ModuleKind::Namespace) {
         const int32_t mainModule = module.MainVBModule;
         if (VBModules().IsValid(mainModule) && VBModules()[mainModule].Namespace != 0)
-            AddScope_Work(VBModules()[mainModule].Namespace, 11, false, groupStart);
+            AddScope_Work(VBModules()[mainModule].Namespace, 11, isParseContext, groupStart);
         return groupStart;
     }
-    if (depth == 0 && module.HasExtensionMethods) AddScope_Work(logModuleNr, 18, false, groupStart);
+    if (depth == 0 && module.HasExtensionMethods) AddScope_Work(logModuleNr, 18, isParseContext, groupStart);
     // Inheritance cycles are broken between the phases; the depth only guards against a table
     // that still holds one.
     if (depth < Phase2::kMaxScopes) {
         if (module.BaseModule != 0 && module.BaseModule != logModuleNr) {
-            PushModuleScopes(module.BaseModule, groupStart, depth + 1);
+            PushModuleScopes(module.BaseModule, groupStart, depth + 1, isParseContext);
         } else if (!module.InheritedInterfaces.empty()) {
             for (const int32_t base : module.InheritedInterfaces)
-                if (base != logModuleNr) PushModuleScopes(base, groupStart, depth + 1);
+                if (base != logModuleNr) PushModuleScopes(base, groupStart, depth + 1, isParseContext);
         } else if (const int32_t comBase = LogModInfo(logModuleNr).COMBaseClass();
                    comBase != 0 && comBase != logModuleNr) {
-            PushModuleScopes(comBase, groupStart, depth + 1);
+            PushModuleScopes(comBase, groupStart, depth + 1, isParseContext);
         }
     }
-    AddScope_Work(logModuleNr, 17, false, groupStart);
+    AddScope_Work(logModuleNr, 17, isParseContext, groupStart);
     return groupStart;
 }
 

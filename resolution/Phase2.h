@@ -18,6 +18,7 @@
 
 #include "analysis/phase1/ErrorMessage.h"
 #include "resolution/Phase2Services.h"
+#include "semantics/IConstant.h"
 
 namespace codrovan {
 
@@ -84,7 +85,7 @@ struct Phase2Counters {
 };
 Phase2Counters& Phase2StatementCounters();
 
-class Phase2 {
+class Phase2 : public IConstant {
   public:
     static constexpr int32_t kMaxScopes = 255;
     static constexpr int32_t kMaxParseContexts = 128;
@@ -124,12 +125,80 @@ class Phase2 {
     // The first character of LineText after blanks; 0 when none.
     char16_t NextChar() const;
 
+    // ---- Word lookup: what a word denotes at the current place (results in aws...).
+    // Resolves a lower-cased word through the open scopes and records the references its use
+    // implies. awsType is 0 when nothing answers.
+    bool LookUpWord(std::u16string_view word);
+    // Searches one scope entry; records nothing.
+    bool LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember, bool dotted);
+    // The parameter, else the nearest local declared up to LineNr (0: any line), of that name.
+    int32_t FindLocalInProc(std::u16string_view word, int32_t procNr) const;
+    int32_t FindLambdaParameter(std::u16string_view word, int32_t procNr, int32_t lineNr) const;
+    // The result types the statement's context accepts (bits of the lookup table's result types).
+    int32_t GetRequiredResultTypes() const;
+    bool IsNetTypeDeclarationLine() const;
+    // An Imports alias found in a scope becomes what it stands for; unknown kinds stay an alias.
+    void ResolveImportAlias(int32_t& refNr, int32_t& resultType) const;
+    void ResolveSelfKeyword(int32_t keywordNr, bool followedByMember, bool& found);
+    void ResolveModuleKeyword(const ScopeEntry& entry, int32_t keywordNr, bool followedByMember);
+    bool ResolveBangMember(int32_t logModuleNr, std::u16string_view word, bool followedByMember);
+    bool ResolveExtensionMethod(int32_t logModuleNr, std::u16string_view word, bool followedByMember);
+    void SetStructResult(int32_t structNr, bool followedByMember);
+    // The answer for a procedure found in a module, namespace or Imports scope; may replace procNr.
+    bool AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByMember, bool nonVirtual);
+    bool ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& getProc, bool followedByMember);
+    int32_t ChooseCustomEventPart(int32_t procNr) const;
+    bool IsOwnReturnValue(std::u16string_view word, bool followedByMember);
+    // The member context of the word just resolved: with a member access following, the members
+    // of its type are searched next (unknown types absorb the member chain).
+    void SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number);
+    // Whether the word at the front of LineText is written to by the statement.
+    bool IsWrittenWord() const;
+
+    // ---- References.
+    // Appends one reference at the current place.
+    void AddReference(int32_t kind, int32_t targetNr, int32_t targetKind, int32_t extraNr);
+    // One reference of that kind to every field of the record, nested records followed.
+    void ReferenceRecordFields(int32_t structNr, int32_t kind);
+    // One reference of that kind to every non-shared variable of the structure, nested structures
+    // followed.
+    void ReferenceStructureFields(int32_t logModuleNr, int32_t kind);
+    // The references that the use of the word just resolved implies.
+    void RecordWordReferences(bool followedByMember);
+
+    // ---- Resolving at a location without walking a file.
+    void ResetLocation();
+    // 0 project, 1 file, 2 physical module, 3 procedure; a negative number leaves out the
+    // project's root namespaces and public names.
+    void SetLocation(int32_t locationType, int32_t locationNr);
+    void PushEnclosingModules(int32_t logModuleNr);
+    void PushImportScopes(int32_t fileNr);
+    // LookUpWord without references, choosing among overloads.
+    bool LookUpWordNoRef(std::u16string_view word);
+    void ParseContext_Reset(bool full);
+    // The text begins with a member access: ".", "!" and a name, or parenthesised groups and ".".
+    static bool IsPostDotted(std::u16string_view text, int32_t vbVersion);
+    bool LineTextIsPostDotted() const { return IsPostDotted(LineText, VBVersion); }
+    // Pushes the scope of a lambda's parameters; keyword 85 Iterator, 313 Sub, 314 Function.
+    bool EnterLambda(int32_t lineNr, int32_t keywordNr);
+
+    // ---- Constant values at a location (the resolver of EvalWithPhase2).
+    void InitIConstant(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants);
+    Variant ResolveValue(std::u16string_view constantName) override;
+    std::u16string ResolutionKey(std::u16string_view constantName) const override;
+    Variant EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr, int32_t structNr);
+    // The value text of the word just resolved; moves the resolver location to its declaration.
+    Variant ConstantValueOfWord();
+    Variant VariableInitialValue(bool isLocal);
+
     // Results of the word resolved last.
     int32_t awsType = 0, awsProc = 0, awsIdent = 0, awsLogModule = 0, awsStruct = 0;
     int16_t awsStructEntry = 0;
     int32_t awsControl = 0;
     int16_t awsProj = 0;
     int32_t awsKeyword = 0;
+    int32_t ModuleKeyword = 0;
+    int32_t PropertyGetPartner = 0;
     bool CancelParse = false;
 
     // File binding.
@@ -196,8 +265,10 @@ class Phase2 {
     void CountLine(int kind);
     void CountDescriptiveComment();
     void AddUpCounters();
-    int32_t PushModuleScopes(int32_t logModuleNr, int32_t groupStart, int depth);
+    int32_t PushModuleScopes(int32_t logModuleNr, int32_t groupStart, int depth, bool isParseContext);
     void PushFileScopes();
+    // The project's root namespace chain, outermost first.
+    void PushRootNamespaces();
     void ReportPendingError(bool& skipRest);
     void CatchLineError();
     int32_t TraverseBlock(int32_t nr, int32_t kind, int32_t& index, int32_t startLine);
@@ -212,6 +283,19 @@ class Phase2 {
     void AddFeatureProblem(int32_t rule, std::u16string_view feature, std::u16string_view text = {});
     void EndOfLine();
     int32_t KeywordOf(std::u16string_view word);
+
+    // Where constant values are resolved: location type and number and a record or enum whose
+    // entries are visible first.
+    struct ResolverLocation {
+        int32_t Type = 0, Nr = 0, StructNr = 0;
+    };
+    ResolverLocation resolverLocation_;
+    bool nonConstants_ = false;
+    bool LookUpInModuleScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember,
+                             bool dotted);
+    bool LookUpInDazavazScope(const ScopeEntry& entry, bool followedByMember);
+    bool SearchScopes(std::u16string_view word, bool followedByMember, bool dotted, int32_t& generic);
+    int32_t LocalDeclarationLine(int32_t localNr) const;
 
     Phase2Services& services_;
     Phase2Events* events_;

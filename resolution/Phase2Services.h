@@ -148,6 +148,20 @@ class FileBlockIndex {
     std::vector<std::vector<int32_t>> modules_, procs_;
 };
 
+// Whether code in one place may use an element declared in another, by its declared scope. The
+// word lookup asks it for every module member it finds outside the project-wide scopes.
+class NameAccess {
+  public:
+    virtual ~NameAccess() = default;
+    // A member of that declared scope (ScopeLevel as a number) in the declaring physical module may
+    // be used in the accessing one; a file number 0 is taken from its module.
+    virtual bool IsAccessibleFrom(int32_t declaringVBModuleNr, int32_t accessingVBModuleNr, int32_t scope,
+                                  int32_t declaringFileNr, int32_t accessingFileNr) = 0;
+    // The logical module, and every module that contains it, may be named from the accessing
+    // physical module of that project.
+    virtual bool IsModuleAccessible(int32_t logModuleNr, int32_t accessingVBModuleNr, int32_t projNr) = 0;
+};
+
 // Everything the walk asks of the analysis around it.
 class Phase2Services {
   public:
@@ -159,6 +173,7 @@ class Phase2Services {
     virtual CompCond& Conditions() = 0;
     // The name lookup table built between the phases; it answers which words are keywords.
     virtual NameLookUp& Names() = 0;
+    virtual NameAccess& Access() = 0;
     virtual const FileBlockIndex& BlockIndex() = 0;
     virtual std::shared_ptr<CodeFlowGraph> NewCodeFlow() = 0;
     virtual CommentOut& CommentOutDetector() = 0;

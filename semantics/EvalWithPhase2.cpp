@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/TextView.h"
+#include "platform/VBError.h"
 
 namespace codrovan {
 
@@ -16,8 +17,31 @@ namespace {
 thread_local std::set<std::pair<const IConstant*, std::u16string>> activeResolutions;
 }  // namespace
 
+namespace {
+EvalWithPhase2::ResolverFactory& InstalledFactory() {
+    static EvalWithPhase2::ResolverFactory factory;
+    return factory;
+}
+}  // namespace
+
+void EvalWithPhase2::SetResolverFactory(ResolverFactory factory) {
+    InstalledFactory() = std::move(factory);
+}
+
 void EvalWithPhase2::Init(IConstant* resolver, int32_t version) {
     resolver_ = resolver;
+    ownedResolver_.reset();
+    version_ = version;
+}
+
+void EvalWithPhase2::InitNew(int32_t locationType, int32_t locationNr, int32_t structNr, int32_t version,
+                             bool nonConstants) {
+    if (!InstalledFactory())
+        throw VBError(51, "EvalWithPhase2.InitNew", "Internal error: the constant resolver is not installed for the analysis");
+    // The new resolver is made before the old one goes: a resolver may be replaced from inside itself.
+    std::unique_ptr<IConstant> resolver = InstalledFactory()(locationType, locationNr, structNr, nonConstants);
+    ownedResolver_ = std::move(resolver);
+    resolver_ = ownedResolver_.get();
     version_ = version;
 }
 

@@ -7,6 +7,7 @@
 // end. The resolutions in progress are remembered per thread: a name asked for again while it is
 // being resolved, or a chain of more than kMaxNestedResolutions, answers Error 20004.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,8 +23,18 @@ class EvalWithPhase2 {
 
     // The result and Error codes of Eval2::Evaluate plus the resolver's codes.
     Variant Evaluate(std::u16string_view expression);
+    // Makes the resolver of InitNew: a phase-2 analyser at a code location (1 file, 2 physical
+    // module, 3 procedure, with a record or enum searched first), answering only constants unless
+    // nonConstants. The analysis assembly installs it.
+    using ResolverFactory = std::function<std::unique_ptr<IConstant>(int32_t locationType, int32_t locationNr,
+                                                                     int32_t structNr, bool nonConstants)>;
+    static void SetResolverFactory(ResolverFactory factory);
+
     // The resolver (not owned; null: every name is unresolved, 20002) and the version.
     void Init(IConstant* resolver, int32_t version);
+    // A new resolver at the location, owned by this object, and the version. Without an installed
+    // factory the analysis was assembled wrongly: internal error 51.
+    void InitNew(int32_t locationType, int32_t locationNr, int32_t structNr, int32_t version, bool nonConstants);
     // The message of the last failed evaluation.
     std::u16string ErrorMessage() const { return evaluator_ ? evaluator_->ErrorMessage() : std::u16string(); }
 
@@ -31,6 +42,7 @@ class EvalWithPhase2 {
     void Eval2_Substitute(std::u16string_view name, Variant& value);
 
     IConstant* resolver_ = nullptr;
+    std::unique_ptr<IConstant> ownedResolver_;
     int32_t version_ = 0;
     std::unique_ptr<Eval2> evaluator_;
 };

@@ -15,6 +15,7 @@
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "database/XRefTable.h"
 #include "database/modLogModule.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -557,7 +558,7 @@ void ClearMemory() {
     run(u"at start", [] {});
     run(u"ReDiming Ident()", [] { Idents().Reset(); });
     run(u"ReDiming LocalIdent()", [] { LocalIdents().Reset(); });
-    run(u"ReDiming XRef()", [] {});
+    run(u"ReDiming XRef()", [] { XRefs().Reset(); });
     run(u"ReDiming Struct()", [] { Structs().Reset(); });
     run(u"ReDiming FRXEntry()", [] {});
     run(u"ReDiming Proj()", [] { Projs().Reset(); });

@@ -18,6 +18,7 @@
 #include "database/FileModule.h"
 #include "database/Services.h"
 #include "database/Tables.h"
+#include "database/XRefTable.h"
 #include "database/ViewServices.h"
 #include "platform/Utf.h"
 #include "problems/store/Problems.h"
@@ -31,6 +32,7 @@
 #include "resolution/NamespaceModule.h"
 #include "resolution/Phase2.h"
 #include "resolution/modPhase2LookUp.h"
+#include "semantics/EvalWithPhase2.h"
 #include "libraries/LibraryReaderServices.h"
 #include "libraries/Phase1COM.h"
 #include "semantics/TypeSize.h"
@@ -164,9 +166,36 @@ class CommentOutNotBuilt final : public CommentOut {
     void EndFile() override {}
 };
 
-// What the phase-2 walk gets in this program. The word lookup and the statement routines of
-// blocks, jumps and calls are built by their own subsystems; until they are, a word resolves to
-// nothing and a statement kind that the dispatch hands on is passed over.
+// Access by declared scope until the accessibility rules of the semantic subsystem are connected:
+// a Private member is used only inside its own logical module (its file at file level); a
+// Private nested module only inside the module that contains it; anything else everywhere.
+class DeclaredScopeAccess final : public NameAccess {
+  public:
+    bool IsAccessibleFrom(int32_t declaringVBModuleNr, int32_t accessingVBModuleNr, int32_t scope,
+                          int32_t declaringFileNr, int32_t accessingFileNr) override {
+        if (scope != static_cast<int32_t>(ScopeLevel::Private)) return true;
+        if (VBModules().IsValid(declaringVBModuleNr) && VBModules().IsValid(accessingVBModuleNr))
+            return VBModules()[declaringVBModuleNr].LogModule == VBModules()[accessingVBModuleNr].LogModule;
+        if (declaringFileNr == 0 && VBModules().IsValid(declaringVBModuleNr))
+            declaringFileNr = VBModules()[declaringVBModuleNr].File;
+        if (accessingFileNr == 0 && VBModules().IsValid(accessingVBModuleNr))
+            accessingFileNr = VBModules()[accessingVBModuleNr].File;
+        return declaringFileNr == accessingFileNr;
+    }
+    bool IsModuleAccessible(int32_t logModuleNr, int32_t accessingVBModuleNr, int32_t) override {
+        if (!LogModules().IsValid(logModuleNr)) return false;
+        const LogModuleRecord& module = LogModules()[logModuleNr];
+        if (module.Scope != ScopeLevel::Private || module.Parent == 0) return true;
+        for (int32_t m = VBModules().IsValid(accessingVBModuleNr) ? VBModules()[accessingVBModuleNr].LogModule : 0, depth = 0;
+             LogModules().IsValid(m) && depth < 256; m = LogModules()[m].Parent, ++depth)
+            if (m == module.Parent) return true;
+        return false;
+    }
+};
+
+// What the phase-2 walk gets in this program. The statement routines of blocks, jumps and calls
+// are built by their own subsystems; until they are, a statement kind that the dispatch hands on
+// is passed over.
 class AnalysisPhase2Services final : public Phase2Services {
   public:
     explicit AnalysisPhase2Services(ProblemStore*& problems) : problems_(problems) {}
@@ -192,7 +221,8 @@ class AnalysisPhase2Services final : public Phase2Services {
     std::shared_ptr<CodeFlowGraph> NewCodeFlow() override { return std::make_shared<CodeFlowRecorder>(); }
     CommentOut& CommentOutDetector() override { return commentOut_; }
     Indentation& FileIndentation(int32_t fileNr) override { return indentations_[fileNr]; }
-    bool LookUpWord(Phase2&, std::u16string_view) override { return false; }
+    NameAccess& Access() override { return access_; }
+    bool LookUpWord(Phase2& walk, std::u16string_view word) override { return walk.LookUpWord(word); }
     void HandleStatement(StatementHandler, Phase2&, int32_t) override {}
 
   private:
@@ -200,6 +230,7 @@ class AnalysisPhase2Services final : public Phase2Services {
     FileBlockIndex index_;
     std::unordered_map<int32_t, Indentation> indentations_;
     CommentOutNotBuilt commentOut_;
+    DeclaredScopeAccess access_;
 };
 
 struct Setup {
@@ -331,6 +362,7 @@ AnalysisCounts CountAnalysis() {
     counts.procedures = Procs().Count();
     for (const auto& ident : Idents()) (ident.IsConst ? counts.constants : counts.variables)++;
     counts.controls = Ctrls().Count();
+    counts.references = XRefs().Count();
     if (!TheSetup().options.Problems) counts.problems = Problems::Current().CountStored();
     return counts;
 }
@@ -344,6 +376,12 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     RenewObjects();
     DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
     ViewServices::Set(&setup.viewServices);
+    EvalWithPhase2::SetResolverFactory(
+        [](int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants) -> std::unique_ptr<IConstant> {
+            auto resolver = std::make_unique<Phase2>(TheSetup().phase2Services);
+            resolver->InitIConstant(locationType, locationNr, structNr, nonConstants);
+            return resolver;
+        });
 
     // Everything is installed afresh: nothing of an earlier assembly stays behind.
     auto& files = ProjFileServicesOf();

@@ -13,6 +13,7 @@
 #include "database/ProcInfos.h"
 #include "database/ReadWriteInfo.h"
 #include "database/TypeRefInfo.h"
+#include "database/XRefTable.h"
 #include "database/modLogModule.h"
 #include "database/modVBModule.h"
 #include "database/tests/FakeViewServices.h"
@@ -275,6 +276,26 @@ TEST_F(ViewsTwoTest, DescendantOrder) {
     EXPECT_FALSE(LogModInfo(lc).GetChildInfos().has_value());
     EXPECT_EQ(Numbers(LogModInfo(lc).InheritsInfos_All()), (std::vector<int32_t>{lb, la}));
     EXPECT_FALSE(LogModInfo(lc).InheritsUnknownClass());
+}
+
+// VB.NET implementations come from the Implements references that phase 2 recorded; an
+// interface nobody implements has none.
+TEST_F(ViewsTwoTest, FindImplementorsReadsImplementsReferences) {
+    const int32_t shape = tb_.Module(u"IShape", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    const int32_t area = tb_.Proc(shape, u"Area", ProcSpec{.declText = u"() As Double", .isFunction = true});
+    const int32_t circle = NetClass(u"Circle");
+    const int32_t circleArea =
+        tb_.Proc(circle, u"Area", ProcSpec{.declText = u"() As Double", .isFunction = true, .line = 3});
+    const int32_t other = tb_.Proc(circle, u"Scale", ProcSpec{.declText = u"()", .line = 6});
+    tb_.BuildLogModules();
+    EXPECT_TRUE(ProcInfo(area).FindImplementors(true).empty());
+
+    LogModules()[tb_.LogOf(shape)].IsImplemented = true;
+    XRefs().Reset();
+    XRefs().Append(XRefRecord{25, netFile_, circle, circleArea, 3, area, 5, 0});
+    XRefs().Append(XRefRecord{15, netFile_, circle, other, 6, area, 5, 0});  // a call is no implementation
+    EXPECT_EQ(ProcInfo(area).FindImplementors(false), (std::vector<int32_t>{circleArea}));
+    XRefs().Reset();
 }
 
 // ---- Procedure parameters and signatures

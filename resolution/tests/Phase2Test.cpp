@@ -33,6 +33,7 @@ class TestServices final : public Phase2Services {
     int32_t GetProblemRefTextNum(std::u16string_view) override { return -1; }
     CompCond& Conditions() override { return compCond; }
     NameLookUp& Names() override { return *modPhase2LookUp::GlobalNameLookUp(); }
+    NameAccess& Access() override { return access; }
     const FileBlockIndex& BlockIndex() override {
         if (!indexBuilt) index = FileBlockIndex::Build();
         indexBuilt = true;
@@ -69,6 +70,12 @@ class TestServices final : public Phase2Services {
         std::vector<Seen> seen;
     };
 
+    struct OpenAccess final : NameAccess {
+        bool IsAccessibleFrom(int32_t, int32_t, int32_t, int32_t, int32_t) override { return true; }
+        bool IsModuleAccessible(int32_t, int32_t, int32_t) override { return true; }
+    };
+
+    OpenAccess access;
     AnalysisCompCondTables tables;
     RecordingProblemStore problems;
     CompCond compCond;

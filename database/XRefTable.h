@@ -1,0 +1,49 @@
+#pragma once
+// The reference table: one entry per use of a program element that phase 2 meets, appended in
+// the order of the files and lines analysed. The passes after phase 2 rely on that order (the
+// entries of one file, and of one procedure, are contiguous).
+#include <cstdint>
+#include <vector>
+
+namespace codrovan {
+
+struct XRefRecord {
+    int32_t Kind = 0;  // ReferenceKind, 1 to 31
+    int32_t FileNr = 0;
+    int32_t VBModuleNr = 0;
+    int32_t ProcNr = 0;
+    int32_t LineNr = 0;
+    int32_t TargetNr = 0;
+    int32_t TargetKind = 0;  // 1 to 11
+    int32_t ExtraNr = 0;
+};
+
+class XRefTable {
+  public:
+    static constexpr int32_t kStartCapacity = 4096;
+    // Growth doubles up to this capacity and adds it from then on, which bounds both the number of
+    // re-allocations and the room left unused at the end of a large table.
+    static constexpr int32_t kLinearStep = 131072;
+
+    XRefTable() { Reset(); }
+    // Count 0, capacity 4096.
+    void Reset();
+    // Appends one entry (growing the capacity when full) and returns its number. A failed growth
+    // leaves entries, count and capacity as they were.
+    int32_t Append(const XRefRecord& record);
+    int32_t Count() const { return count_; }
+    int32_t Capacity() const { return capacity_; }
+    // Entry nr, 1 to Count(); any other number raises error 9.
+    XRefRecord& operator[](int32_t nr);
+    const XRefRecord& operator[](int32_t nr) const;
+
+  private:
+    std::vector<XRefRecord> entries_;  // entry n is entries_[n - 1]; size() is the capacity
+    int32_t count_ = 0;
+    int32_t capacity_ = 0;
+};
+
+// The analysis' reference table; emptied with the other tables before phase 1.
+XRefTable& XRefs();
+
+}  // namespace codrovan

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "database/Tables.h"
+#include "database/XRefTable.h"
+#include "platform/VBError.h"
+
+namespace codrovan {
+namespace {
+
+// Geometric growth up to 131072 entries, then steps of 131072: the capacity after each
+// reference that crosses a boundary, and the entries kept across every growth.
+TEST(XRefTable, GrowsGeometricallyThenLinearlyAndKeepsEntries) {
+    XRefTable table;
+    EXPECT_EQ(table.Capacity(), 4096);
+    const std::vector<std::pair<int32_t, int32_t>> steps = {
+        {4096, 4096}, {4097, 8192}, {131072, 131072}, {131073, 262144}, {262144, 262144}, {262145, 393216}};
+    size_t next = 0;
+    for (int32_t n = 1; n <= 262145; ++n) {
+        EXPECT_EQ(table.Append(XRefRecord{2, 1, 0, 0, n, n, 1, 0}), n);
+        if (next < steps.size() && steps[next].first == n) {
+            EXPECT_EQ(table.Capacity(), steps[next].second) << "after reference " << n;
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, steps.size());
+    EXPECT_EQ(table[1].TargetNr, 1);
+    EXPECT_EQ(table[4097].LineNr, 4097);
+    EXPECT_EQ(table[262145].TargetNr, 262145);
+    EXPECT_THROW(table[0], VBError);
+    EXPECT_THROW(table[262146], VBError);
+
+    // Emptying the analysis tables empties the reference table to its start room.
+    XRefs().Append(XRefRecord{});
+    ResetAnalysisTables();
+    EXPECT_EQ(XRefs().Count(), 0);
+    EXPECT_EQ(XRefs().Capacity(), 4096);
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,130 @@
+// Phase 2 as the resolver of constant expressions: a name is resolved at the resolver location
+// as code written there would resolve it, and a constant's value text is evaluated in turn at the
+// constant's own declaration, so that the names inside it mean what they mean there.
+#include "analysis/text/VBParse.h"
+#include "common/TextView.h"
+#include "database/IdentInfo.h"
+#include "database/ProcModule.h"
+#include "database/StructMod.h"
+#include "database/Tables.h"
+#include "database/Types.h"
+#include "resolution/Phase2.h"
+#include "semantics/EvalWithPhase2.h"
+
+namespace codrovan {
+
+using TextView::LTrim;
+using TextView::Trim;
+
+namespace {
+
+constexpr int32_t kNotFound = 20001, kNoInitialValue = 20005, kNotConstant = 20007, kSelfReference = 20008;
+
+}  // namespace
+
+void Phase2::InitIConstant(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants) {
+    resolverLocation_ = {locationType, locationNr, structNr};
+    nonConstants_ = nonConstants;
+}
+
+// Every request is answered at the location of the expression that asks, also after a nested
+// constant moved the location to its own declaration: X + X asks for X twice at one place, which
+// is no repetition. Constants defined through each other are caught by the evaluator's set of the
+// names being resolved, whose key names the location.
+Variant Phase2::ResolveValue(std::u16string_view constantName) {
+    const ResolverLocation at = resolverLocation_;
+    struct Restore {
+        Phase2& self;
+        ResolverLocation at;
+        ~Restore() { self.resolverLocation_ = at; }
+    } restore{*this, at};
+    return EvaluateConstant(constantName, at.Type, at.Nr, at.StructNr);
+}
+
+std::u16string Phase2::ResolutionKey(std::u16string_view constantName) const {
+    return TextView::LowerAscii(Trim(constantName)) + u'@' + TextView::Number(resolverLocation_.Type) + u':' +
+           TextView::Number(resolverLocation_.Nr) + u':' + TextView::Number(resolverLocation_.StructNr);
+}
+
+Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr, int32_t structNr) {
+    ResetLocation();
+    SetLocation(locationType, locationNr);
+    if (structNr > 0) AddScope(structNr, 6, false);
+    VBVersion = Files().IsValid(FileNr) ? static_cast<int32_t>(Files()[FileNr].VBVersion) : 0;
+    const std::u16string text = TextView::Lower(Trim(name));
+    LineText = text;
+    ParseContext_Reset(true);
+    std::u16string joined;
+    for (;;) {
+        int32_t start = 0;
+        const std::u16string_view word =
+            VBParse::GetNextWord(LineText, VBVersion, VBParse::kNoSeparators, start, false, joined);
+        if (word.empty() || !LookUpWordNoRef(word) || LTrim(LineText).starts_with(u"(")) return Variant::FromError(kNotFound);
+        if (Trim(LineText).empty()) break;
+        if (!LineTextIsPostDotted()) return Variant::FromError(kNotFound);
+    }
+    const Variant value = ConstantValueOfWord();
+    if (!value.IsString()) return value;
+    if (TextView::EqualsNoCase(Trim(value.StringValue()), text)) return Variant::FromError(kSelfReference);
+    // The value text outlives this object's scope state, which the nested requests rebuild.
+    const std::u16string valueText = value.StringValue();
+    EvalWithPhase2 evaluator;
+    evaluator.Init(this, VBVersion);
+    return evaluator.Evaluate(valueText);
+}
+
+Variant Phase2::ConstantValueOfWord() {
+    switch (awsType) {
+        case 1:
+        case 6:
+        case 7:
+        case 8:
+        case 9: {
+            if (!nonConstants_) return Variant::FromError(kNotFound);
+            const ProcRecord& proc = Procs()[awsProc];
+            const bool returnsValue = proc.IsFunction || proc.PropertyKind == PropertyKind::Get;
+            const bool interfaceMember = LogModules().IsValid(proc.LogModuleNr) &&
+                                         LogModules()[proc.LogModuleNr].Kind == ModuleKind::Interface;
+            if (!returnsValue || proc.ReturnValueSet || !ProcModule::HasBody(awsProc) || proc.IsDllImport ||
+                !(proc.IsOverridden || proc.IsOverloaded || proc.HasNamesake) || interfaceMember)
+                return Variant::FromError(kNotConstant);
+            return Variant::FromString(
+                Types::GetDefaultValue(TextView::Lower(proc.ReturnType), static_cast<VBVersionCode>(VBVersion)));
+        }
+        case 3: {
+            const IdentRecord& ident = Idents()[awsIdent];
+            const Variant value = ident.IsConst ? Variant::FromString(ident.ValueText) : VariableInitialValue(false);
+            if (!value.IsError())
+                resolverLocation_ = ident.VBModuleNr != 0 ? ResolverLocation{2, ident.VBModuleNr, 0}
+                                                          : ResolverLocation{1, ident.FileNr, 0};
+            return value;
+        }
+        case 5: {
+            const IdentRecord& local = LocalIdents()[awsIdent];
+            const Variant value = local.IsConst ? Variant::FromString(local.ValueText) : VariableInitialValue(true);
+            if (!value.IsError()) resolverLocation_ = {3, local.ProcNr, 0};
+            return value;
+        }
+        case 11: {
+            if (!Structs().IsValid(awsStruct) || Structs()[awsStruct].Kind != StructKind::Enum)
+                return Variant::FromError(kNotFound);
+            const StructRecord& record = Structs()[awsStruct];
+            resolverLocation_ = record.VBModuleNr != 0 ? ResolverLocation{2, record.VBModuleNr, awsStruct}
+                                                       : ResolverLocation{1, record.FileNr, awsStruct};
+            return Variant::FromString(StructMod::GetEnumEntryValue(awsStruct, awsStructEntry));
+        }
+        default:
+            return Variant::FromError(kNotFound);
+    }
+}
+
+Variant Phase2::VariableInitialValue(bool isLocal) {
+    if (!nonConstants_) return Variant::FromError(kNotFound);
+    const IdentInfo info(awsIdent, isLocal);
+    if (!info.IsConstantValue()) return Variant::FromError(kNotConstant);
+    std::u16string initial = info.InitialValueVB();
+    if (initial.empty()) return Variant::FromError(kNoInitialValue);
+    return Variant::FromString(std::move(initial));
+}
+
+}  // namespace codrovan

@@ -1,0 +1,188 @@
+// Resolving names at a place of the code without walking its file: the scopes of a location are
+// pushed as the line walk would have them there, and words are looked up without recording
+// references. The parse-context block around parentheses and the member-access test serve the
+// line walk as well.
+#include <cstdlib>
+
+#include "analysis/text/VBParse.h"
+#include "analysis/text/VBParseShared.h"
+#include "common/TextView.h"
+#include "database/FileModule.h"
+#include "database/Tables.h"
+#include "resolution/NameLookUp.h"
+#include "resolution/NamespaceModule.h"
+#include "resolution/Phase2.h"
+
+namespace codrovan {
+
+using TextView::LTrim;
+
+void Phase2::ResetLocation() {
+    std::fill(Scopes.begin(), Scopes.end(), ScopeEntry{});
+    ScopeCount = 0;
+    ParseContextCount = 0;
+    BlockList.clear();
+    BlockCount = 0;
+    NextBoundary = 0;
+    FileText = {};
+    TextPos = 0;
+    LineText = {};
+    TypeBlockStructNr = 0;
+    ContextNr = FileNr = ProcNr = VBModuleNr = 0;
+}
+
+void Phase2::SetLocation(int32_t locationType, int32_t locationNr) {
+    const int32_t nr = std::abs(locationNr);
+    ContextKind = locationType;
+    ContextNr = nr;
+    FileNr = VBModuleNr = ProcNr = 0;
+    switch (locationType) {
+        case 0:
+            ProjNr = nr;
+            VBVersion = Projs().IsValid(nr) ? static_cast<int32_t>(Projs()[nr].VBVersion) : 0;
+            break;
+        case 1:
+            FileNr = nr;
+            break;
+        case 2:
+            VBModuleNr = nr;
+            FileNr = VBModules()[nr].File;
+            break;
+        case 3:
+            ProcNr = nr;
+            VBModuleNr = Procs()[nr].VBModuleNr;
+            FileNr = Procs()[nr].FileNr;
+            break;
+        default:
+            return;
+    }
+    if (Files().IsValid(FileNr)) {
+        ProjNr = FileModule::GetProjNr(FileNr);
+        VBVersion = static_cast<int32_t>(Files()[FileNr].VBVersion);
+    }
+    AddScope(ProjNr, 0, false);
+    if (locationType >= 2) {
+        if (Projs().IsValid(ProjNr) && Projs()[ProjNr].ProjFileNr != 0 && Projs()[ProjNr].ProjFileNr != FileNr)
+            PushImportScopes(Projs()[ProjNr].ProjFileNr);
+        PushImportScopes(FileNr);
+    }
+    if (locationNr > 0) {
+        PushRootNamespaces();
+        AddScope(ProjNr, 1, false);
+    }
+    if (locationType == 2) {
+        PushEnclosingModules(VBModules()[VBModuleNr].LogModule);
+    } else if (locationType == 3) {
+        const int32_t logModule =
+            Procs()[ProcNr].LogModuleNr != 0 ? Procs()[ProcNr].LogModuleNr : VBModules()[VBModuleNr].LogModule;
+        PushEnclosingModules(logModule);
+        AddScope(ProcNr, 3, false);
+    }
+}
+
+void Phase2::PushRootNamespaces() {
+    if (!Projs().IsValid(ProjNr)) return;
+    const int32_t root = Projs()[ProjNr].RootNamespaceNr;
+    if (root == 0 || !Namespaces().IsValid(root)) return;
+    std::vector<int32_t> chain;
+    for (int32_t n = root; Namespaces().IsValid(n) && chain.size() < 256; n = Namespaces()[n].Parent) chain.push_back(n);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) AddScope(*it, 11, false);
+}
+
+void Phase2::PushEnclosingModules(int32_t logModuleNr) {
+    // Outermost first; a damaged table whose modules contain each other stops at the stack's depth.
+    std::vector<int32_t> chain;
+    for (int32_t m = logModuleNr; LogModules().IsValid(m) && chain.size() < static_cast<size_t>(kMaxScopes);
+         m = LogModules()[m].Parent)
+        chain.push_back(m);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) AddScope(*it, 17, false);
+}
+
+void Phase2::PushImportScopes(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return;
+    bool alias = false;
+    for (const ImportEntry& entry : Files()[fileNr].Imports) {
+        if (!entry.Alias.empty()) {
+            alias = true;
+            continue;
+        }
+        int32_t type = 0;
+        switch (entry.Kind) {
+            case ImportKind::LogModule:
+                type = 17;
+                break;
+            case ImportKind::Struct:
+                type = 6;
+                break;
+            case ImportKind::Proj:
+                type = 1;
+                break;
+            case ImportKind::Namespace:
+                type = 11;
+                break;
+            default:
+                continue;
+        }
+        const int32_t first = AddScope(entry.TargetNr, type, false);
+        for (int32_t i = first; i <= ScopeCount; ++i) Scopes[static_cast<size_t>(i)].IsFileLevel = true;
+    }
+    if (alias) {
+        AddScope(fileNr, 16, false);
+        Scopes[static_cast<size_t>(ScopeCount)].IsFileLevel = true;
+    }
+}
+
+bool Phase2::LookUpWordNoRef(std::u16string_view word) {
+    awsType = 0;
+    if (word.empty()) return false;
+    const bool dotted = word[0] == u'.' || word[0] == u'!';
+    const bool followed = LineTextIsPostDotted();
+    services_.Names().Locate(word);
+    int32_t generic = 0;
+    const bool found = SearchScopes(word, followed, dotted, generic);
+    // The overload that fits the call is chosen by the overload choice of the call recording;
+    // until then the procedure the scope found stands.
+    if (found && awsType == 2 && Flags.AfterNew && (!followed || TextView::LTrim(LineText).starts_with(u"(")))
+        Flags.AfterNew = false;
+    if (!found && followed) AddScope(0, 7, true);
+    if (!followed) ParseContextCount = 0;
+    Flags.LastWordFollowedByMember = followed;
+    return found;
+}
+
+void Phase2::ParseContext_Reset(bool full) {
+    if (full) {
+        while (SavedCount > 0) ParseContext_Restore(false);
+        SavedCount = 0;
+    }
+    Flags = StatementFlags();
+    ParseContextCount = 0;
+    if (full) Flags.StatementStart = Flags.AssignmentStart = true;
+}
+
+bool Phase2::IsPostDotted(std::u16string_view text, int32_t vbVersion) {
+    if (text.empty()) return false;
+    if (text[0] == u'.') return true;
+    if (text[0] == u'!') return VBParse::IsIdentifierAfterFirst(text, vbVersion);
+    if (text[0] != u'(') return false;
+    while (!text.empty() && text[0] == u'(')
+        if (VBParseShared::PopParenthesized(text).empty()) return false;
+    return !text.empty() && text[0] == u'.';
+}
+
+bool Phase2::EnterLambda(int32_t lineNr, int32_t keywordNr) {
+    int32_t kind = 0;
+    if (keywordNr == 85) {
+        std::u16string_view rest = LineText;
+        if (VBVersion >= 13 && VBParse::GetNextWord(rest, VBVersion) == u"function") kind = 1;
+    } else if (keywordNr == 313) {
+        if (VBVersion >= 12) kind = 3;
+    } else if (keywordNr == 314) {
+        if (VBVersion >= 11) kind = 2;
+    }
+    if (kind == 0 || ContextKind != 3) return false;
+    AddScope(lineNr, VBParseShared::IsMultiLineLambda(LineText, kind, VBVersion) ? 15 : 14, false);
+    return true;
+}
+
+}  // namespace codrovan

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/phase1/AnalysisState.h"
+#include "database/Tables.h"
+#include "database/XRefTable.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "resolution/NameLookUp.h"
+#include "resolution/NamespaceModule.h"
+#include "resolution/Phase2.h"
+#include "resolution/modPhase2LookUp.h"
+#include "semantics/EvalWithPhase2.h"
+
+namespace codrovan {
+namespace {
+
+// Result types and scopes of the lookup table as the fill step writes them.
+constexpr int16_t kProcedure = 1, kIdent = 4, kKeyword = 256, kEvent = 1024;
+constexpr int16_t kDazavazOwn = 4, kModuleMember = 6;
+
+// Only what resolving words needs: the name table of the test and open access.
+class LookUpServices final : public Phase2Services {
+  public:
+    struct OpenAccess final : NameAccess {
+        bool IsAccessibleFrom(int32_t, int32_t, int32_t, int32_t, int32_t) override { return true; }
+        bool IsModuleAccessible(int32_t, int32_t, int32_t) override { return true; }
+    };
+    ProblemStore& Problems() override { throw VBError(51, "test", "no problem store"); }
+    int32_t GetProblemRefTextNum(std::u16string_view) override { return -1; }
+    CompCond& Conditions() override { throw VBError(51, "test", "no conditions"); }
+    NameLookUp& Names() override { return *modPhase2LookUp::GlobalNameLookUp(); }
+    NameAccess& Access() override { return access; }
+    const FileBlockIndex& BlockIndex() override { return index; }
+    std::shared_ptr<CodeFlowGraph> NewCodeFlow() override { return std::make_shared<CodeFlowRecorder>(); }
+    CommentOut& CommentOutDetector() override { throw VBError(51, "test", "no detector"); }
+    Indentation& FileIndentation(int32_t) override { return indentation; }
+    bool LookUpWord(Phase2& walk, std::u16string_view word) override { return walk.LookUpWord(word); }
+    void HandleStatement(StatementHandler, Phase2&, int32_t) override {}
+
+    OpenAccess access;
+    FileBlockIndex index;
+    Indentation indentation;
+};
+
+// A project built record by record, with the lookup table filled by hand as the fill step would.
+struct Tables {
+    explicit Tables(VBVersionCode version) : version(version) {
+        ResetAnalysisTables();
+        NamespaceModule::Reset();
+        AnalysisState() = AnalysisStateRecord();
+        ProjRecord proj;
+        proj.Name = u"Ledger";
+        proj.VBVersion = version;
+        Projs().Append(std::move(proj));
+        modPhase2LookUp::NewGlobalNameLookUp().Init(256);
+    }
+    ~Tables() { modPhase2LookUp::ReleaseGlobalNameLookUp(); }
+
+    int32_t AddFile(const char16_t* path, std::vector<ImportEntry> imports = {}) {
+        FileRecord file;
+        file.Path = path;
+        file.VBVersion = version;
+        file.ProjNr = 1;
+        file.ProjNrs = {1};
+        file.Imports = std::move(imports);
+        const int32_t nr = Files().Append(std::move(file));
+        Projs()[1].FileNrs.push_back(nr);
+        return nr;
+    }
+    // A logical module with one physical module in the file; returns the logical module.
+    int32_t AddModule(const char16_t* name, int32_t fileNr, int32_t parent = 0, int32_t base = 0) {
+        LogModuleRecord log;
+        log.Name = name;
+        log.Parent = parent;
+        log.BaseModule = base;
+        log.Kind = parent || base ? ModuleKind::Class : ModuleKind::Module;
+        const int32_t logNr = LogModules().Append(std::move(log));
+        VBModuleRecord module;
+        module.Name = name;
+        module.File = fileNr;
+        module.LogModule = logNr;
+        LogModules()[logNr].MainVBModule = VBModules().Append(std::move(module));
+        return logNr;
+    }
+    int32_t VBModuleOf(int32_t logNr) const { return LogModules()[logNr].MainVBModule; }
+    int32_t AddProc(const char16_t* name, int32_t logNr, bool isFunction = false, int16_t type = kProcedure) {
+        ProcRecord proc;
+        proc.Name = name;
+        proc.LogModuleNr = logNr;
+        proc.VBModuleNr = VBModuleOf(logNr);
+        proc.FileNr = VBModules()[proc.VBModuleNr].File;
+        proc.IsFunction = isFunction;
+        proc.Scope = ScopeLevel::Public;
+        const int32_t nr = Procs().Append(std::move(proc));
+        Name(name, logNr, kModuleMember, type, nr);
+        return nr;
+    }
+    int32_t AddLocal(int32_t procNr, const char16_t* name, int32_t line, PassingMode passing = PassingMode::None,
+                     const char16_t* value = u"", bool isConst = false) {
+        IdentRecord local;
+        local.Name = name;
+        local.ProcNr = procNr;
+        local.LineNr = line;
+        local.Passing = passing;
+        local.ValueText = value;
+        local.IsConst = isConst;
+        local.FileNr = Procs()[procNr].FileNr;
+        local.VBModuleNr = Procs()[procNr].VBModuleNr;
+        const int32_t nr = LocalIdents().Append(std::move(local));
+        ProcRecord& proc = Procs()[procNr];
+        int32_t& first = passing != PassingMode::None ? proc.FirstParamNr : proc.FirstLocalNr;
+        int32_t& last = passing != PassingMode::None ? proc.LastParamNr : proc.LastLocalNr;
+        if (first == 0) first = nr;
+        last = nr;
+        return nr;
+    }
+    // A module-level identifier; a public one is also visible in the whole project.
+    int32_t AddIdent(const char16_t* name, int32_t logNr, int32_t line, const char16_t* value = u"",
+                     bool isConst = false, ScopeLevel scope = ScopeLevel::Private) {
+        IdentRecord ident;
+        ident.Name = name;
+        ident.VBModuleNr = VBModuleOf(logNr);
+        ident.FileNr = VBModules()[ident.VBModuleNr].File;
+        ident.LineNr = line;
+        ident.ValueText = value;
+        ident.IsConst = isConst;
+        ident.Scope = scope;
+        const int32_t nr = Idents().Append(std::move(ident));
+        Name(name, logNr, kModuleMember, kIdent, nr);
+        if (scope == ScopeLevel::Public) Name(name, 1, kDazavazOwn, kIdent, nr);
+        return nr;
+    }
+    void Name(std::u16string_view name, int32_t location, int16_t scope, int16_t type, int32_t ref) {
+        modPhase2LookUp::GlobalNameLookUp()->AddName(name, location, scope, type, ref);
+    }
+    void Sort() { modPhase2LookUp::GlobalNameLookUp()->Sort(); }
+
+    VBVersionCode version;
+};
+
+// Looks a word up as the statement analysis does: the rest of the statement after the word is
+// LineText.
+bool LookUp(Phase2& walk, std::u16string_view word, std::u16string_view rest = u"") {
+    walk.LineText = rest;
+    walk.awsType = 0;
+    return walk.LookUpWord(word);
+}
+
+class Phase2WordLookUpTest : public ::testing::Test {
+  protected:
+    LookUpServices services;
+};
+
+TEST_F(Phase2WordLookUpTest, LocalsParametersModuleVariablesAndEvents) {
+    Tables t(VBVersionCode::VB6);
+    const int32_t file = t.AddFile(u"/p/modLedger.bas");
+    const int32_t module = t.AddModule(u"modLedger", file);
+    const int32_t total = t.AddIdent(u"Total", module, 2);
+    const int32_t changed = t.AddProc(u"Changed", module, false, kEvent);
+    Procs()[changed].IsEvent = true;
+    const int32_t post = t.AddProc(u"Post", module);
+    const int32_t amountParam = t.AddLocal(post, u"Amount", 4, PassingMode::ByVal);
+    t.AddLocal(post, u"Amount", 6);
+    const int32_t totalLocal = t.AddLocal(post, u"Total", 8);
+    t.Sort();
+    XRefs().Reset();
+
+    Phase2 walk(services);
+    walk.ResetLocation();
+    walk.SetLocation(3, post);
+    walk.Flags.AssignmentStart = true;
+
+    // Line 7 is before the local Dim of line 8: the module variable answers, written here.
+    walk.LineNr = 7;
+    ASSERT_TRUE(LookUp(walk, u"total", u" = amount + 1"));
+    EXPECT_EQ(walk.awsType, 3);
+    EXPECT_EQ(walk.awsIdent, total);
+    walk.Flags.AssignmentStart = false;
+    // The parameter is searched before the local of the same name.
+    ASSERT_TRUE(LookUp(walk, u"amount", u" + 1"));
+    EXPECT_EQ(walk.awsType, 5);
+    EXPECT_EQ(walk.awsIdent, amountParam);
+    // From line 9 on the local hides the module variable.
+    walk.LineNr = 9;
+    ASSERT_TRUE(LookUp(walk, u"total"));
+    EXPECT_EQ(walk.awsType, 5);
+    EXPECT_EQ(walk.awsIdent, totalLocal);
+
+    ASSERT_EQ(XRefs().Count(), 3);
+    EXPECT_EQ(XRefs()[1].Kind, 1);  // Write of the module variable
+    EXPECT_EQ(XRefs()[1].TargetKind, 1);
+    EXPECT_EQ(XRefs()[1].LineNr, 7);
+    EXPECT_EQ(XRefs()[1].ProcNr, post);
+    EXPECT_EQ(XRefs()[2].Kind, 2);  // Read of the parameter
+    EXPECT_EQ(XRefs()[2].TargetKind, 2);
+    EXPECT_EQ(XRefs()[3].TargetNr, totalLocal);
+
+    // An event name resolves only where events are named; elsewhere it is unknown and records
+    // nothing, and the member after it is absorbed instead of being looked up around it.
+    EXPECT_FALSE(LookUp(walk, u"changed", u".total"));
+    EXPECT_EQ(walk.awsType, 0);
+    EXPECT_TRUE(LookUp(walk, u".total"));
+    EXPECT_EQ(walk.awsType, 0);
+    EXPECT_EQ(XRefs().Count(), 3);
+    walk.Flags.InEventOrHandles = true;
+    ASSERT_TRUE(LookUp(walk, u"changed"));
+    EXPECT_EQ(walk.awsProc, changed);
+    walk.Flags.InEventOrHandles = false;
+
+    // A dotted word outside a With block and a member chain finds nothing.
+    EXPECT_FALSE(LookUp(walk, u".total"));
+}
+
+TEST_F(Phase2WordLookUpTest, SetLocationAtNestedClassProcedurePushesScopesInOrder) {
+    Tables t(VBVersionCode::VB2008);
+    Projs()[1].RootNamespace = u"Acme.Ledger";
+    NamespaceModule::AddRootNamespace(1);
+    const int32_t projFile = t.AddFile(u"/p/Ledger.vbproj");
+    Projs()[1].ProjFileNr = projFile;
+    const int32_t shared = t.AddFile(u"/p/Shared.vb");
+    const int32_t helpers = t.AddModule(u"Helpers", shared);
+    Files()[projFile].Imports = {ImportEntry{u"", u"Helpers", ImportKind::LogModule, helpers}};
+    const int32_t file = t.AddFile(u"/p/Books.vb");
+    const int32_t outer = t.AddModule(u"Books", file);
+    const int32_t inner = t.AddModule(u"Page", file, outer);
+    const int32_t turn = t.AddProc(u"Turn", inner);
+    Files()[file].Imports = {ImportEntry{u"", u"Helpers", ImportKind::LogModule, helpers},
+                             ImportEntry{u"H", u"Helpers", ImportKind::LogModule, helpers}};
+    t.Sort();
+
+    Phase2 walk(services);
+    walk.ResetLocation();
+    walk.SetLocation(3, turn);
+    std::vector<std::pair<int32_t, int32_t>> pushed;
+    for (int32_t i = 1; i <= walk.ScopeCount; ++i) pushed.emplace_back(walk.Scope(i).ScopeType, walk.Scope(i).Number);
+    const int32_t acme = Namespaces()[Projs()[1].RootNamespaceNr].Parent;
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {0, 1},                                       // the project as code outside it sees it
+        {17, helpers},                                // Imports of the project file
+        {17, helpers},  {16, file},                   // Imports of the file, then its aliases
+        {11, acme},     {11, Projs()[1].RootNamespaceNr},  // the root namespace chain
+        {1, 1},                                       // the project's own public names
+        {17, outer},    {17, inner},                  // outer class, inner class
+        {3, turn}};
+    EXPECT_EQ(pushed, expected);
+    EXPECT_EQ(walk.ContextKind, 3);
+    EXPECT_EQ(walk.ProcNr, turn);
+    EXPECT_EQ(walk.FileNr, file);
+
+    // A negative number leaves out the root namespaces and the project's public names.
+    walk.ResetLocation();
+    walk.SetLocation(3, -turn);
+    for (int32_t i = 1; i <= walk.ScopeCount; ++i) {
+        EXPECT_NE(walk.Scope(i).ScopeType, 11);
+        EXPECT_NE(walk.Scope(i).ScopeType, 1);
+    }
+}
+
+TEST_F(Phase2WordLookUpTest, MeAndMyBaseMembers) {
+    Tables t(VBVersionCode::VB2008);
+    const int32_t file = t.AddFile(u"/p/Accounts.vb");
+    const int32_t base = t.AddModule(u"Account", file);
+    const int32_t derived = t.AddModule(u"Savings", file, 0, base);
+    const int32_t baseF = t.AddProc(u"F", base, true);
+    const int32_t derivedF = t.AddProc(u"F", derived, true);
+    const int32_t caller = t.AddProc(u"Run", derived);
+    const int32_t other = t.AddProc(u"Other", base);
+    for (int32_t module : {base, derived}) {
+        t.Name(u"me", module, kModuleMember, kKeyword, 51);
+        t.Name(u"mybase", module, kModuleMember, kKeyword, 53);
+    }
+    t.Sort();
+    XRefs().Reset();
+
+    Phase2 walk(services);
+    walk.ResetLocation();
+    walk.SetLocation(3, caller);
+    walk.LineNr = 3;
+
+    // "me" is the class itself, with no reference to it; its F is the derived one, dispatched.
+    ASSERT_TRUE(LookUp(walk, u"me", u".f()"));
+    EXPECT_EQ(walk.awsType, 2);
+    EXPECT_EQ(walk.awsLogModule, derived);
+    EXPECT_EQ(XRefs().Count(), 0);
+    ASSERT_TRUE(LookUp(walk, u".f", u"()"));
+    EXPECT_EQ(walk.awsType, 1);
+    EXPECT_EQ(walk.awsProc, derivedF);
+    EXPECT_EQ(walk.ParseContextCount, 0);
+
+    // "mybase" is the base class; its F is used without virtual dispatch.
+    ASSERT_TRUE(LookUp(walk, u"mybase", u".f()"));
+    EXPECT_EQ(walk.awsLogModule, base);
+    ASSERT_TRUE(LookUp(walk, u".f", u"()"));
+    EXPECT_EQ(walk.awsType, 6);
+    EXPECT_EQ(walk.awsProc, baseF);
+
+    // The derived F's call, the base class's use and the base F's call.
+    ASSERT_EQ(XRefs().Count(), 3);
+    EXPECT_EQ(XRefs()[1].Kind, 15);
+    EXPECT_EQ(XRefs()[1].TargetNr, derivedF);
+    EXPECT_EQ(XRefs()[2].Kind, 29);
+    EXPECT_EQ(XRefs()[2].TargetNr, base);
+    EXPECT_EQ(XRefs()[3].TargetNr, baseF);
+
+    // A class without a base: "mybase" still answers, as the keyword of the module.
+    walk.ResetLocation();
+    walk.SetLocation(3, other);
+    ASSERT_TRUE(LookUp(walk, u"mybase", u""));
+    EXPECT_EQ(walk.awsType, 16);
+}
+
+TEST(Phase2Location, PostDottedTexts) {
+    struct Case {
+        std::u16string_view text;
+        bool postDotted;
+    };
+    const Case cases[] = {{u".Name", true},  {u"!Field", true},      {u"(1)(2).Name", true}, {u"!1", false},
+                          {u"(1) + 2", false}, {u"", false},         {u" .Name", false},     {u"(1", false}};
+    for (const Case& c : cases) EXPECT_EQ(Phase2::IsPostDotted(c.text, 6), c.postDotted) << ToUtf8(c.text);
+}
+
+// Constants through phase 2: names resolve where the expression is written, a found constant's
+// value text where the constant is declared.
+class Phase2ConstantsTest : public Phase2WordLookUpTest {
+  protected:
+    void SetUp() override {
+        EvalWithPhase2::SetResolverFactory([this](int32_t type, int32_t nr, int32_t structNr, bool nonConstants) {
+            auto resolver = std::make_unique<Phase2>(services);
+            resolver->InitIConstant(type, nr, structNr, nonConstants);
+            return std::unique_ptr<IConstant>(std::move(resolver));
+        });
+    }
+    void TearDown() override { EvalWithPhase2::SetResolverFactory(nullptr); }
+};
+
+TEST_F(Phase2ConstantsTest, ConstantsEvaluateWhereTheyAreDeclared) {
+    Tables t(VBVersionCode::VB6);
+    const int32_t fileA = t.AddFile(u"/p/modA.bas");
+    const int32_t a = t.AddModule(u"modA", fileA);
+    const int32_t fileB = t.AddFile(u"/p/modB.bas");
+    const int32_t b = t.AddModule(u"modB", fileB);
+    t.AddIdent(u"X", a, 2, u"2", true);
+    t.AddIdent(u"Y", a, 3, u"X + X", true);
+    t.AddIdent(u"Self", a, 4, u"Self", true);
+    t.AddIdent(u"Ping", a, 5, u"Pong", true);
+    t.AddIdent(u"Pong", a, 6, u"Ping", true);
+    t.AddIdent(u"Count", a, 7);
+    // modB's private K is visible only there; its public P uses it.
+    t.AddIdent(u"K", b, 2, u"10", true);
+    t.AddIdent(u"P", b, 3, u"K * 2", true, ScopeLevel::Public);
+    const int32_t proc = t.AddProc(u"Show", a);
+    t.AddLocal(proc, u"Rate", 2, PassingMode::None, u"X * 3", true);
+    t.Sort();
+
+    auto evaluate = [&](int32_t type, int32_t nr, std::u16string_view expression, bool nonConstants = false) {
+        EvalWithPhase2 evaluator;
+        evaluator.InitNew(type, nr, 0, static_cast<int32_t>(VBVersionCode::VB6), nonConstants);
+        return evaluator.Evaluate(expression);
+    };
+    // Sums and products of literals are Doubles.
+    auto number = [](const Variant& v) { return v.IsError() ? -v.ErrorCode() : v.DoubleValue() + v.IntegerValue(); };
+    const int32_t moduleA = t.VBModuleOf(a);
+    EXPECT_EQ(number(evaluate(2, moduleA, u"Y")), 4);
+    EXPECT_EQ(number(evaluate(2, moduleA, u"P + 1")), 21);
+    EXPECT_EQ(number(evaluate(3, proc, u"Rate - 1")), 5);
+    EXPECT_EQ(evaluate(2, moduleA, u"K").ErrorCode(), 20001);
+    EXPECT_EQ(evaluate(2, moduleA, u"Self").ErrorCode(), 20008);
+    EXPECT_TRUE(evaluate(2, moduleA, u"Ping").IsError());
+    // A variable is no constant; with non-constants allowed, one that is never written keeps its
+    // initial value, which it was not given here.
+    EXPECT_EQ(evaluate(2, moduleA, u"Count").ErrorCode(), 20001);
+    EXPECT_EQ(evaluate(2, moduleA, u"Count", true).ErrorCode(), 20005);
+}
+
+TEST(EvalWithPhase2Install, InitNewWithoutResolverIsAnInternalError) {
+    EvalWithPhase2::SetResolverFactory(nullptr);
+    EvalWithPhase2 evaluator;
+    try {
+        evaluator.InitNew(2, 1, 0, 6, false);
+        FAIL() << "no error";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number(), 51);
+    }
+}
+
+}  // namespace
+}  // namespace codrovan
