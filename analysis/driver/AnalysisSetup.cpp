@@ -35,6 +35,7 @@
 #include "semantics/EvalWithPhase2.h"
 #include "libraries/LibraryReaderServices.h"
 #include "libraries/Phase1COM.h"
+#include "semantics/Scope.h"
 #include "semantics/TypeSize.h"
 #include "common/TextView.h"
 #include "platform/SettingsStore.h"
@@ -166,30 +167,16 @@ class CommentOutNotBuilt final : public CommentOut {
     void EndFile() override {}
 };
 
-// Access by declared scope until the accessibility rules of the semantic subsystem are connected:
-// a Private member is used only inside its own logical module (its file at file level); a
-// Private nested module only inside the module that contains it; anything else everywhere.
-class DeclaredScopeAccess final : public NameAccess {
+// The word lookup asks the accessibility rules of the semantic subsystem.
+class ScopeAccess final : public NameAccess {
   public:
     bool IsAccessibleFrom(int32_t declaringVBModuleNr, int32_t accessingVBModuleNr, int32_t scope,
                           int32_t declaringFileNr, int32_t accessingFileNr) override {
-        if (scope != static_cast<int32_t>(ScopeLevel::Private)) return true;
-        if (VBModules().IsValid(declaringVBModuleNr) && VBModules().IsValid(accessingVBModuleNr))
-            return VBModules()[declaringVBModuleNr].LogModule == VBModules()[accessingVBModuleNr].LogModule;
-        if (declaringFileNr == 0 && VBModules().IsValid(declaringVBModuleNr))
-            declaringFileNr = VBModules()[declaringVBModuleNr].File;
-        if (accessingFileNr == 0 && VBModules().IsValid(accessingVBModuleNr))
-            accessingFileNr = VBModules()[accessingVBModuleNr].File;
-        return declaringFileNr == accessingFileNr;
+        return Scope::IsAccessibleFrom(declaringVBModuleNr, accessingVBModuleNr, static_cast<ScopeLevel>(scope),
+                                       declaringFileNr, accessingFileNr);
     }
-    bool IsModuleAccessible(int32_t logModuleNr, int32_t accessingVBModuleNr, int32_t) override {
-        if (!LogModules().IsValid(logModuleNr)) return false;
-        const LogModuleRecord& module = LogModules()[logModuleNr];
-        if (module.Scope != ScopeLevel::Private || module.Parent == 0) return true;
-        for (int32_t m = VBModules().IsValid(accessingVBModuleNr) ? VBModules()[accessingVBModuleNr].LogModule : 0, depth = 0;
-             LogModules().IsValid(m) && depth < 256; m = LogModules()[m].Parent, ++depth)
-            if (m == module.Parent) return true;
-        return false;
+    bool IsModuleAccessible(int32_t logModuleNr, int32_t accessingVBModuleNr, int32_t projNr) override {
+        return Scope::IsModuleAccessible(logModuleNr, accessingVBModuleNr, projNr);
     }
 };
 
@@ -230,7 +217,7 @@ class AnalysisPhase2Services final : public Phase2Services {
     FileBlockIndex index_;
     std::unordered_map<int32_t, Indentation> indentations_;
     CommentOutNotBuilt commentOut_;
-    DeclaredScopeAccess access_;
+    ScopeAccess access_;
 };
 
 struct Setup {

@@ -127,7 +127,7 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
               QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
-                             "Controls: 0\nReferences: 0\nProblems: 7"));
+                             "Controls: 0\nReferences: 1\nProblems: 7"));
     auto* problems = window->findChild<QListWidget*>(QStringLiteral("ProbView"));
     // Phase 1 raises two (the rule table knows the directive keyword "dead", so only the unknown word
     // is an error); phase 2 adds its excluded blocks and uncommented runs.
