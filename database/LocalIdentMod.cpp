@@ -1,5 +1,7 @@
 #include "database/LocalIdentMod.h"
 
+#include <utility>
+
 #include "common/TextView.h"
 #include "database/Declarator.h"
 #include "database/FileModule.h"
@@ -79,6 +81,18 @@ void MoveLocalIdent(int32_t source, int32_t destination) {
     table[source] = IdentRecord();
     // Only the last entry can go without dropping another entry with it.
     if (source == table.Count()) table.Truncate(table.Count() - 1);
+}
+
+void RemoveLocalIdent(int32_t localIdentNr) {
+    IdentTable& table = LocalIdents();
+    if (!table.IsValid(localIdentNr)) return;
+    IdentRecord cleared;
+    cleared.Name = u"<internal error>";
+    cleared.ProcNr = table[localIdentNr].ProcNr;
+    cleared.FileNr = table[localIdentNr].FileNr;
+    cleared.VBModuleNr = table[localIdentNr].VBModuleNr;
+    cleared.IsRemoved = true;
+    table[localIdentNr] = std::move(cleared);
 }
 
 void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr, bool isLambda) {

@@ -40,7 +40,12 @@ bool IsTentativeForVariable(int32_t localIdentNr);
 // otherwise.
 std::u16string GetDefaultValueText(int32_t localIdentNr);
 
-// These come with the name resolution and parameter analysis: ResolveTentativeLocals,
-// RemoveLocalIdent, GetDirectionText.
+// Takes a local out of the analysis: its record is cleared and marked removed, named
+// "<internal error>" so that a view that still shows it shows a fault. The numbers of the other
+// locals stay as they are.
+void RemoveLocalIdent(int32_t localIdentNr);
+
+// These come with the parameter analysis: GetDirectionText. ResolveTentativeLocals needs the name
+// resolution and lives with the type rules (semantics/TentativeLocals).
 
 }  // namespace codrovan::LocalIdentMod

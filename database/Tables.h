@@ -338,6 +338,7 @@ struct IdentRecord {
     bool TypeShared = false;  // the type was given once for several declarators (Dim a, b As T)
     int32_t ComVisible = 0;   // fields: 0 not given, 1 ComVisible(True), 2 ComVisible(False)
     bool IsRemoved = false;   // LocalIdent: the record was left empty when a local was removed
+    bool InferenceInProgress = false;  // its type is being inferred: an initializer naming it gets none
     int32_t Direction = 0;    // guessed data-flow direction of a parameter
     int32_t InOut = 0;        // In/Out attribute bits: 1 In, 2 Out
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;

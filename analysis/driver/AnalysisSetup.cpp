@@ -33,6 +33,9 @@
 #include "resolution/Phase2.h"
 #include "resolution/modPhase2LookUp.h"
 #include "semantics/EvalWithPhase2.h"
+#include "semantics/IConstant.h"
+#include "semantics/NameResolution.h"
+#include "semantics/TentativeLocals.h"
 #include "libraries/LibraryReaderServices.h"
 #include "libraries/Phase1COM.h"
 #include "semantics/Scope.h"
@@ -220,6 +223,17 @@ class AnalysisPhase2Services final : public Phase2Services {
     ScopeAccess access_;
 };
 
+// The type rules resolve expressions with the name resolution of phase 2. Until the word lookup
+// is connected to them, no name resolves: literals, conversions and array literals of literals
+// still get their types, anything that needs a name gets none.
+class NameResolutionNotConnected final : public NameResolution {
+  public:
+    bool ResolveTargets(std::u16string_view, LocationKind, int32_t, int32_t, bool, int32_t, Listener&) override {
+        return false;
+    }
+    std::unique_ptr<IConstant> ConstantsAt(LocationKind, int32_t) override { return nullptr; }
+};
+
 struct Setup {
     AnalysisSetupOptions options;
     LibraryReaderServices libraries;
@@ -229,6 +243,7 @@ struct Setup {
     std::unique_ptr<CompCond> compCond;
     LineLabelCounters lineLabels;
     AnalysisViewServices viewServices;
+    NameResolutionNotConnected nameResolution;
     ProblemStore* problems = nullptr;
     AnalysisPhase2Services phase2Services{problems};
 
@@ -369,6 +384,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
             resolver->InitIConstant(locationType, locationNr, structNr, nonConstants);
             return resolver;
         });
+    NameResolution::Install(&setup.nameResolution);
 
     // Everything is installed afresh: nothing of an earlier assembly stays behind.
     auto& files = ProjFileServicesOf();
@@ -443,6 +459,9 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         }
         return false;
     };
+
+    // Between the phases: the loop variables that phase 1 declared on trust.
+    driver.ResolveTentativeLocals = LocalIdentMod::ResolveTentativeLocals;
 
     driver.BeginPhase2 = [] { TheSetup().phase2Services.Begin(); };
     driver.AnalyzePhase2 = [](int32_t fileNr, QuilGauge* gauge) {

@@ -6,6 +6,8 @@
 #include "semantics/COMSupport.h"
 #include "semantics/MemberFind.h"
 #include "semantics/Scope.h"
+#include "semantics/TypeInference.h"
+#include "semantics/Widening.h"
 
 namespace codrovan {
 
@@ -55,6 +57,15 @@ std::u16string AnalysisViewServices::GetArraySuffix(std::u16string_view typeName
 
 int32_t AnalysisViewServices::CountArrayParentheses(std::u16string_view text) {
     return ArrayTypes::CountArrayParentheses(text);
+}
+
+bool AnalysisViewServices::IsWideningConversion(const WidensToEntry& from, const WidensToEntry& to,
+                                                VBVersionCode version, bool skipModuleList) {
+    return Widening::WidensTo(from, to, version, skipModuleList);
+}
+
+std::u16string AnalysisViewServices::GetIdentTypeName(int32_t identNr, bool isLocal) {
+    return TypeInference::GetIdentTypeName(identNr, isLocal);
 }
 
 }  // namespace codrovan

@@ -1,8 +1,8 @@
 #pragma once
 // The view objects' services as this program answers them: the scope rules, the library class
-// lookup, inherited members, the dead-code tests of the liveness states, the array type texts and
-// the logical-line routines of the source parser. Type inference and the problem queries keep
-// the neutral answers of IViewServices until their subsystems exist.
+// lookup, inherited members, the dead-code tests of the liveness states, the array type texts, the
+// logical-line routines of the source parser, the widening rules and local type inference. The
+// problem queries keep the neutral answers of IViewServices until their subsystem exists.
 #include "database/ViewServices.h"
 
 namespace codrovan {
@@ -20,6 +20,9 @@ class AnalysisViewServices final : public IViewServices {
     int32_t CountLogicalLineLines(std::u16string_view text, int32_t pos, VBVersionCode version) override;
     std::u16string GetArraySuffix(std::u16string_view typeName, VBVersionCode version) override;
     int32_t CountArrayParentheses(std::u16string_view text) override;
+    bool IsWideningConversion(const WidensToEntry& from, const WidensToEntry& to, VBVersionCode version,
+                              bool skipModuleList) override;
+    std::u16string GetIdentTypeName(int32_t identNr, bool isLocal) override;
 };
 
 }  // namespace codrovan

@@ -21,7 +21,9 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/StartupState.h"
 #include "common/Filename.h"
+#include "database/IdentInfo.h"
 #include "database/ProcModule.h"
+#include "database/ViewServices.h"
 #include "database/Tables.h"
 #include "naming/Naming.h"
 #include "platform/UserPrompts.h"
@@ -179,6 +181,28 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                ", \"line\": " + std::to_string(proc.FirstLine) + ", \"lines\": " + std::to_string(lines) +
                ", \"scope\": " + std::to_string(static_cast<int32_t>(proc.Scope)) +
                ", \"liveness\": " + std::to_string(proc.Dead) + "}";
+    }
+    out += "],\n \"variables\": [";
+    // Module-level identifiers, then parameters and locals; a local taken out again is no variable.
+    bool first = true;
+    for (const bool isLocal : {false, true}) {
+        const IdentTable& table = isLocal ? LocalIdents() : Idents();
+        for (int32_t n = 1; n <= table.Count(); ++n) {
+            const IdentRecord& ident = table[n];
+            if (ident.IsRemoved) continue;
+            const char* kind = ident.IsConst ? "constant" : ident.Passing != PassingMode::None ? "parameter" : "variable";
+            const std::u16string module =
+                VBModules().IsValid(ident.VBModuleNr) ? VBModules()[ident.VBModuleNr].Name : u"";
+            const std::u16string procedure = Procs().IsValid(ident.ProcNr) ? Procs()[ident.ProcNr].Name : u"";
+            out += std::string(first ? "\n  " : ",\n  ") + "{\"file\": " + Json(FilePath(ident.FileNr)) +
+                   ", \"module\": " + Json(module) + ", \"procedure\": " + Json(procedure) +
+                   ", \"name\": " + Json(ident.Name) + ", \"kind\": \"" + kind + "\"" +
+                   ", \"type\": " + Json(IdentInfo(n, isLocal).Datatype()) +
+                   ", \"line\": " + std::to_string(ident.LineNr) +
+                   ", \"liveness\": " + std::to_string(ident.LivenessState) + ", \"dead\": " +
+                   (ViewServices::Get().IsDead(ident.LivenessState, false) ? "true" : "false") + "}";
+            first = false;
+        }
     }
     out += "],\n \"problems\": [";
     // Without problem filters every stored problem is shown, in the order found.
