@@ -16,6 +16,7 @@
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "database/modLogModule.h"
+#include "metrics/classic/MetricsFunc.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -508,6 +509,9 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     // detection) join here as they are built.
     Yield();
     if (Stopped()) return;
+    // After the dead-code passes, before the metrics collection and the problem checks that
+    // read the finished values.
+    MetricsFunc::CalcFanInOut();
     auto& state = AnalysisState();
     state.AnalysisPhase = 2;
     state.AnalysisCompleted = true;
@@ -555,7 +559,7 @@ void ClearMemory() {
     run(u"at start", [] {});
     run(u"ReDiming Ident()", [] { Idents().Reset(); });
     run(u"ReDiming LocalIdent()", [] { LocalIdents().Reset(); });
-    run(u"ReDiming XRef()", [] {});
+    run(u"ReDiming XRef()", [] { XRefs().Reset(); });
     run(u"ReDiming Struct()", [] { Structs().Reset(); });
     run(u"ReDiming FRXEntry()", [] {});
     run(u"ReDiming Proj()", [] { Projs().Reset(); });
