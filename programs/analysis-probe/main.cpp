@@ -23,6 +23,7 @@
 #include "common/Filename.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "metrics/classic/MetricsFunc.h"
 #include "naming/Naming.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -107,13 +108,45 @@ std::string Number(double value) {
     return buffer;
 }
 
-// The project-level metrics of the analysis.
+// The metrics of the analysis: the naming metrics of the project, then the classic metrics of
+// every file and procedure that takes part in metric statistics.
 std::string Metrics() {
     Naming naming(*CurrentCompCond());
     naming.CalculateMetrics();
-    return ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) + ", \"LENV\": " +
-           Number(naming.LENV) + ", \"LENC\": " + Number(naming.LENC) + ", \"LENP\": " + Number(naming.LENP) +
-           ", \"UNIQ\": " + Number(naming.Uniq) + "}}";
+    std::string out = ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) + ", \"LENV\": " +
+                      Number(naming.LENV) + ", \"LENC\": " + Number(naming.LENC) + ", \"LENP\": " +
+                      Number(naming.LENP) + ", \"UNIQ\": " + Number(naming.Uniq) + "},\n  \"files\": [";
+    auto values = [](std::initializer_list<std::pair<const char*, int32_t>> pairs) {
+        std::string text;
+        for (const auto& [key, value] : pairs) text += std::string(", \"") + key + "\": " + std::to_string(value);
+        return text;
+    };
+    const char* separator = "\n   ";
+    for (int32_t f = 1; f <= Files().Count(); ++f) {
+        if (!MetricsFunc::IsMetricItem(static_cast<int32_t>(MetricLevel::File), f)) continue;
+        out += separator + std::string("{\"path\": ") + Json(Files()[f].Path) +
+               values({{"LLOC", MetricsFunc::GetMetricValue(10, f)},
+                       {"SFIN", MetricsFunc::GetMetricValue(11, f)},
+                       {"SFOUT", MetricsFunc::GetMetricValue(12, f)}}) +
+               "}";
+        separator = ",\n   ";
+    }
+    out += "],\n  \"procedures\": [";
+    separator = "\n   ";
+    for (int32_t n = 1; n <= Procs().Count(); ++n) {
+        if (!MetricsFunc::IsMetricItem(static_cast<int32_t>(MetricLevel::Procedure), n)) continue;
+        const auto& proc = Procs()[n];
+        const std::u16string module = VBModules().IsValid(proc.VBModuleNr) ? VBModules()[proc.VBModuleNr].Name : u"";
+        std::string line = "{\"file\": " + Json(FilePath(proc.FileNr)) + ", \"module\": " + Json(module) +
+                           ", \"name\": " + Json(proc.Name);
+        static constexpr std::pair<const char*, int32_t> kProcMetrics[] = {
+            {"LLOC", 1}, {"SFIN", 2}, {"SFOUT", 3}, {"IFIO", 4}, {"IC1", 5}, {"CC", 6}, {"DLOOP", 7}, {"DCOND", 8}};
+        for (const auto& [key, metric] : kProcMetrics)
+            line += std::string(", \"") + key + "\": " + std::to_string(MetricsFunc::GetMetricValue(metric, n));
+        out += separator + line + "}";
+        separator = ",\n   ";
+    }
+    return out + "]}";
 }
 
 // The unattended start that notes when phase 1 (with the steps between the phases) ended.
