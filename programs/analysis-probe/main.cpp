@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/driver/Analysis1.h"
@@ -116,19 +117,18 @@ std::string Metrics() {
     std::string out = ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) + ", \"LENV\": " +
                       Number(naming.LENV) + ", \"LENC\": " + Number(naming.LENC) + ", \"LENP\": " +
                       Number(naming.LENP) + ", \"UNIQ\": " + Number(naming.Uniq) + "},\n  \"files\": [";
-    auto values = [](std::initializer_list<std::pair<const char*, int32_t>> pairs) {
+    // ", \"KEY\": value" for each classic metric of an item.
+    auto values = [](std::initializer_list<std::pair<const char*, int32_t>> metrics, int32_t nr) {
         std::string text;
-        for (const auto& [key, value] : pairs) text += std::string(", \"") + key + "\": " + std::to_string(value);
+        for (const auto& [key, metric] : metrics)
+            text += std::string(", \"") + key + "\": " + std::to_string(MetricsFunc::GetMetricValue(metric, nr));
         return text;
     };
     const char* separator = "\n   ";
     for (int32_t f = 1; f <= Files().Count(); ++f) {
         if (!MetricsFunc::IsMetricItem(static_cast<int32_t>(MetricLevel::File), f)) continue;
         out += separator + std::string("{\"path\": ") + Json(Files()[f].Path) +
-               values({{"LLOC", MetricsFunc::GetMetricValue(10, f)},
-                       {"SFIN", MetricsFunc::GetMetricValue(11, f)},
-                       {"SFOUT", MetricsFunc::GetMetricValue(12, f)}}) +
-               "}";
+               values({{"LLOC", 10}, {"SFIN", 11}, {"SFOUT", 12}}, f) + "}";
         separator = ",\n   ";
     }
     out += "],\n  \"procedures\": [";
@@ -137,13 +137,12 @@ std::string Metrics() {
         if (!MetricsFunc::IsMetricItem(static_cast<int32_t>(MetricLevel::Procedure), n)) continue;
         const auto& proc = Procs()[n];
         const std::u16string module = VBModules().IsValid(proc.VBModuleNr) ? VBModules()[proc.VBModuleNr].Name : u"";
-        std::string line = "{\"file\": " + Json(FilePath(proc.FileNr)) + ", \"module\": " + Json(module) +
-                           ", \"name\": " + Json(proc.Name);
-        static constexpr std::pair<const char*, int32_t> kProcMetrics[] = {
-            {"LLOC", 1}, {"SFIN", 2}, {"SFOUT", 3}, {"IFIO", 4}, {"IC1", 5}, {"CC", 6}, {"DLOOP", 7}, {"DCOND", 8}};
-        for (const auto& [key, metric] : kProcMetrics)
-            line += std::string(", \"") + key + "\": " + std::to_string(MetricsFunc::GetMetricValue(metric, n));
-        out += separator + line + "}";
+        out += separator + std::string("{\"file\": ") + Json(FilePath(proc.FileNr)) + ", \"module\": " +
+               Json(module) + ", \"name\": " + Json(proc.Name) +
+               values({{"LLOC", 1}, {"SFIN", 2}, {"SFOUT", 3}, {"IFIO", 4}, {"IC1", 5}, {"CC", 6}, {"DLOOP", 7},
+                       {"DCOND", 8}},
+                      n) +
+               "}";
         separator = ",\n   ";
     }
     return out + "]}";
