@@ -69,6 +69,11 @@ ProcTable& Procs() {
     return table;
 }
 
+XRefTable& XRefs() {
+    static XRefTable table;
+    return table;
+}
+
 AnalysisTotals& Totals() {
     static AnalysisTotals totals;
     return totals;
@@ -84,6 +89,7 @@ void ResetAnalysisTables() {
     VBModules().Reset();
     LogModules().Reset();
     Procs().Reset();
+    XRefs().Reset();
     Ctrls().Reset();
     FRXEntries().Reset();
     Totals().Reset();

@@ -17,6 +17,7 @@
 #include "database/Tables.h"
 #include "database/XRefTable.h"
 #include "database/modLogModule.h"
+#include "metrics/classic/MetricsFunc.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -511,6 +512,9 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     // detection) join here as they are built.
     Yield();
     if (Stopped()) return;
+    // After the dead-code passes, before the metrics collection and the problem checks that
+    // read the finished values.
+    MetricsFunc::CalcFanInOut();
     auto& state = AnalysisState();
     state.AnalysisPhase = 2;
     state.AnalysisCompleted = true;

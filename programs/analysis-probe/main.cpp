@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/driver/Analysis1.h"
@@ -25,6 +26,7 @@
 #include "database/ProcModule.h"
 #include "database/ViewServices.h"
 #include "database/Tables.h"
+#include "metrics/classic/MetricsFunc.h"
 #include "naming/Naming.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -109,13 +111,43 @@ std::string Number(double value) {
     return buffer;
 }
 
-// The project-level metrics of the analysis.
+// The metrics of the analysis: the naming metrics of the project, then the classic metrics of
+// every file and procedure that takes part in metric statistics.
 std::string Metrics() {
     Naming naming(*CurrentCompCond());
     naming.CalculateMetrics();
-    return ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) + ", \"LENV\": " +
-           Number(naming.LENV) + ", \"LENC\": " + Number(naming.LENC) + ", \"LENP\": " + Number(naming.LENP) +
-           ", \"UNIQ\": " + Number(naming.Uniq) + "}}";
+    std::string out = ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) + ", \"LENV\": " +
+                      Number(naming.LENV) + ", \"LENC\": " + Number(naming.LENC) + ", \"LENP\": " +
+                      Number(naming.LENP) + ", \"UNIQ\": " + Number(naming.Uniq) + "},\n  \"files\": [";
+    // ", \"KEY\": value" for each classic metric of an item.
+    auto values = [](std::initializer_list<std::pair<const char*, int32_t>> metrics, int32_t nr) {
+        std::string text;
+        for (const auto& [key, metric] : metrics)
+            text += std::string(", \"") + key + "\": " + std::to_string(MetricsFunc::GetMetricValue(metric, nr));
+        return text;
+    };
+    const char* separator = "\n   ";
+    for (int32_t f = 1; f <= Files().Count(); ++f) {
+        if (!MetricsFunc::IsMetricItem(static_cast<int32_t>(MetricLevel::File), f)) continue;
+        out += separator + std::string("{\"path\": ") + Json(Files()[f].Path) +
+               values({{"LLOC", 10}, {"SFIN", 11}, {"SFOUT", 12}}, f) + "}";
+        separator = ",\n   ";
+    }
+    out += "],\n  \"procedures\": [";
+    separator = "\n   ";
+    for (int32_t n = 1; n <= Procs().Count(); ++n) {
+        if (!MetricsFunc::IsMetricItem(static_cast<int32_t>(MetricLevel::Procedure), n)) continue;
+        const auto& proc = Procs()[n];
+        const std::u16string module = VBModules().IsValid(proc.VBModuleNr) ? VBModules()[proc.VBModuleNr].Name : u"";
+        out += separator + std::string("{\"file\": ") + Json(FilePath(proc.FileNr)) + ", \"module\": " +
+               Json(module) + ", \"name\": " + Json(proc.Name) +
+               values({{"LLOC", 1}, {"SFIN", 2}, {"SFOUT", 3}, {"IFIO", 4}, {"IC1", 5}, {"CC", 6}, {"DLOOP", 7},
+                       {"DCOND", 8}},
+                      n) +
+               "}";
+        separator = ",\n   ";
+    }
+    return out + "]}";
 }
 
 // The unattended start that notes when phase 1 (with the steps between the phases) ended.

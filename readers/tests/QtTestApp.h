@@ -1,31 +1,9 @@
 #pragma once
-// One application object for the test program, made on first use and deleted before the program
-// ends (Qt must not be torn down by the exit handlers).
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <memory>
+// The application object of the readers' widget tests.
+#include "testsupport/QtTestApp.h"
 
 namespace codrovan::testing_groups {
 
-class QtEnvironment final : public ::testing::Environment {
-  public:
-    void TearDown() override { app.reset(); }
-    static QApplication& App() {
-        if (!app) {
-            static int argc = 1;
-            static char name[] = "readers_tests";
-            static char* argv[] = {name, nullptr};
-            app = std::make_unique<QApplication>(argc, argv);
-        }
-        return *app;
-    }
-    static inline std::unique_ptr<QApplication> app;
-};
-inline ::testing::Environment* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-inline QApplication& App() {
-    return QtEnvironment::App();
-}
+using testing_qt::App;
 
 }  // namespace codrovan::testing_groups

@@ -9,36 +9,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <memory>
 
 #include "analysis/startup/ui/About.h"
+#include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingLauncher.h"
 
 namespace codrovan {
 namespace {
 
-// One application object for the test program, deleted before the program ends (Qt must not
-// be torn down by the exit handlers).
-class QtEnvironment final : public ::testing::Environment {
-  public:
-    void TearDown() override { app.reset(); }
-    static QApplication& App() {
-        if (!app) {
-            static int argc = 1;
-            static char name[] = "analysis_tests";
-            static char* argv[] = {name, nullptr};
-            app = std::make_unique<QApplication>(argc, argv);
-        }
-        return *app;
-    }
-    static inline std::unique_ptr<QApplication> app;
-};
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-QApplication& App() {
-    return QtEnvironment::App();
-}
+using testing_qt::App;
 
 // Key and mouse clicks sent straight to a widget.
 void KeyClick(QWidget* widget, Qt::Key key) {
