@@ -69,11 +69,6 @@ ProcTable& Procs() {
     return table;
 }
 
-XRefTable& XRefs() {
-    static XRefTable table;
-    return table;
-}
-
 AnalysisTotals& Totals() {
     static AnalysisTotals totals;
     return totals;
@@ -89,7 +84,6 @@ void ResetAnalysisTables() {
     VBModules().Reset();
     LogModules().Reset();
     Procs().Reset();
-    XRefs().Reset();
     Ctrls().Reset();
     FRXEntries().Reset();
     Totals().Reset();

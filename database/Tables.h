@@ -721,19 +721,6 @@ struct ProcRecord {
     int32_t CalleeCount() const { return static_cast<int32_t>(Callees.size()); }
 };
 
-// One use of a program element: what was used (target kind and number), how (reference kind)
-// and where. Phase 2 appends the entries grouped by file and procedure, in line order.
-struct XRefRecord {
-    int32_t Kind = 0;        // ReferenceKind 1 to 31
-    int32_t FileNr = 0;      // the referring file
-    int32_t VBModuleNr = 0;  // the referring physical module, 0 none
-    int32_t ProcNr = 0;      // the referring procedure, 0 outside procedures
-    int32_t LineNr = 0;
-    int32_t TargetNr = 0;    // in the table that TargetKind names
-    int32_t TargetKind = 0;  // TargetKind 1 to 11
-    int32_t ExtraNr = 0;     // kinds 11, 12: the receiving parameter; 30, 31: the handle kind
-};
-
 // ---------------------------------------------------------------------------------------------
 // Tables
 
@@ -897,11 +884,6 @@ class ProcTable : public Table<ProcRecord> {
     ProcTable() : Table<ProcRecord>("Proc", 1000) {}
 };
 
-class XRefTable : public Table<XRefRecord> {
-  public:
-    XRefTable() : Table<XRefRecord>("XRef", 4096) {}
-};
-
 FileTable& Files();
 ProjTable& Projs();
 IdentTable& Idents();       // module-level identifiers, start room 100
@@ -912,7 +894,6 @@ FRXEntryTable& FRXEntries();
 VBModuleTable& VBModules();
 LogModuleTable& LogModules();
 ProcTable& Procs();
-XRefTable& XRefs();
 
 // The analysis totals, set during the analysis and reset as a whole when a project is closed.
 struct AnalysisTotals {

@@ -8,6 +8,7 @@
 #include "database/modLogModule.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "database/XRefTable.h"
 #include "database/XRefModule.h"
 #include "database/modPhysModule.h"
 
