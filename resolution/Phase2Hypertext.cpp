@@ -456,18 +456,25 @@ bool Phase2::HypertextKeywordEffect(int32_t keyword) {
         case 261:  // else
             hypertextSeparator_ = true;
             return false;
-        case 262:  // end
-            if (start) {
-                if (nextWordIs(u"with")) {
-                    PopWithScopes();
-                } else if (nextWordIs(u"enum") || nextWordIs(u"type")) {
-                    TypeBlockStructNr = 0;
-                    if (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType == 6) PopScope();
-                } else if (nextWordIs(u"sub") || nextWordIs(u"function")) {
-                    if (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType == 15) PopScope();
-                }
+        case 262: {  // end
+            if (!start) return false;
+            std::u16string_view closed;
+            for (const std::u16string_view block : {u"with", u"enum", u"type", u"sub", u"function"})
+                if (nextWordIs(block)) closed = block;
+            if (closed.empty()) return false;
+            if (closed == u"with") {
+                PopWithScopes();
+            } else if (closed == u"enum" || closed == u"type") {
+                TypeBlockStructNr = 0;
+                if (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType == 6) PopScope();
+            } else if (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType == 15) {
+                PopScope();
             }
+            // The closing word belongs to the End: read on its own it would open a With, a record
+            // block or a lambda again.
+            LineText = rest.substr(closed.size());
             return false;
+        }
         case 263:  // for
         case 273:  // let
         case 275:  // lset

@@ -56,7 +56,8 @@ class Recorder final : public Phase2Events {
 
 // Resolves a word by its name among what the shown file declares: the fields of the record being
 // read or of any record after a dot, locals of the current procedure, module-level identifiers,
-// procedures (also after a dot), records, enum members and modules, in that order. The parse-context operations
+// procedures (also after a dot), records, enum members and modules, in that order; where a type
+// name is expected, only records and modules. The parse-context operations
 // are the program's own.
 class TableWords final : public HypertextWordResolver {
   public:
@@ -87,14 +88,16 @@ class TableWords final : public HypertextWordResolver {
                 if (Structs()[s].FileNr == walk.FileNr && (dotted || s == walk.TypeBlockStructNr) && entryOf(s))
                     return true;
         }
-        if (!dotted) {
+        // Where a type name is expected only records and modules answer.
+        const bool typeName = walk.Flags.TypeNameExpected;
+        if (!dotted && !typeName) {
             for (int32_t l = 1; l <= LocalIdents().Count(); ++l)
                 if (walk.ProcNr != 0 && LocalIdents()[l].ProcNr == walk.ProcNr && same(LocalIdents()[l].Name))
                     return Found(walk, 5, l);
             for (int32_t i = 1; i <= Idents().Count(); ++i)
                 if (Idents()[i].FileNr == walk.FileNr && same(Idents()[i].Name)) return Found(walk, 3, i);
         }
-        for (int32_t p = 1; p <= Procs().Count(); ++p)
+        for (int32_t p = 1; p <= Procs().Count() && !typeName; ++p)
             if (Procs()[p].FileNr == walk.FileNr && !Procs()[p].IsDeclarations && same(Procs()[p].Name)) {
                 walk.awsType = 1;
                 walk.awsProc = p;
@@ -109,7 +112,8 @@ class TableWords final : public HypertextWordResolver {
                 return true;
             }
         for (int32_t s = 1; s <= Structs().Count(); ++s)
-            if (Structs()[s].FileNr == walk.FileNr && Structs()[s].Kind == StructKind::Enum && entryOf(s)) return true;
+            if (!typeName && Structs()[s].FileNr == walk.FileNr && Structs()[s].Kind == StructKind::Enum && entryOf(s))
+                return true;
         for (int32_t m = 1; m <= LogModules().Count(); ++m)
             if (LogModules()[m].MainVBModule != 0 && VBModules()[LogModules()[m].MainVBModule].File == walk.FileNr &&
                 same(LogModules()[m].Name)) {
