@@ -9,6 +9,11 @@
 // resolves its words through the services.
 //
 // TraverseCode walks the block structure of a file for the documentation generator.
+//
+// The hypertext pass (Initialize_Hypertext, Analyze_Hypertext) re-reads a range of a file for a
+// code view: it follows conditional compilation, keeps a reduced statement state per line,
+// resolves each word without recording references and raises the events that the view turns
+// into links. It records no reference, adds no problem and changes no table.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,6 +22,8 @@
 #include <vector>
 
 #include "analysis/phase1/ErrorMessage.h"
+#include "resolution/HypertextFX.h"
+#include "resolution/HypertextServices.h"
 #include "resolution/Phase2Services.h"
 #include "semantics/IConstant.h"
 
@@ -73,6 +80,14 @@ class Phase2Events {
     virtual void TraverseProc(int32_t nr, int32_t startLineNr, int32_t endLineNr, bool isStart) {}
     virtual void TraverseVBModule(int32_t nr, int32_t startLineNr, int32_t endLineNr, bool isStart) {}
     virtual void TraverseFile(int32_t nr, int32_t startLineNr, int32_t endLineNr, bool isStart) {}
+    // The hypertext pass: a piece of text that is no word (comment, web link, attribute,
+    // directive, excluded code), and a word with its link; positions are rows from 1 and columns
+    // from 1 within the row.
+    virtual void OnAddHyperlink(std::u16string_view text, int32_t x, int32_t y, LinkType linkType, int32_t refType,
+                                int32_t refNr, int32_t destType, int32_t destNr, bool strikeOut) {}
+    virtual void OnWordLink(LinkType linkType, int32_t refType, int32_t refNr, int32_t destType, int32_t destNr,
+                            bool isDead, std::u16string_view word, int32_t lineNr, int32_t curX) {}
+    virtual void OnDeclarationLine(int32_t lineNr) {}
 };
 
 // The program-wide statement counters of phase 2, read by the statements report; emptied by the
@@ -101,6 +116,18 @@ class Phase2 : public IConstant {
     void StartPhase2(int32_t fileNr, QuilGauge* mainGauge);
     void TraverseCode(int32_t fileNr);
 
+    // The hypertext pass. View type 1 file, 2 physical module, 3 procedure. endRow receives the
+    // rows the pass may reach, lineInFile the file line before the first row.
+    void UseHypertextWords(HypertextWordResolver& words) { hypertextWords_ = &words; }
+    void Initialize_Hypertext(int32_t currentViewType, int32_t vbModuleNr, int32_t procNr, int32_t& endRow,
+                              int32_t& lineInFile);
+    // Returns the smallest indentation of the non-blank rows (0 when none); endRow comes back as
+    // the rows produced, highLightLineNr as the first row (from 0) holding the highlighted
+    // identifier, or -1.
+    int32_t Analyze_Hypertext(int32_t startLineInFile, int32_t& endRow, std::u16string_view highlightIdent,
+                              int32_t& highLightLineNr, HypertextGaugeBox* gaugeBox, bool declarationIsLink,
+                              bool allowDoEvents);
+
     // Scopes.
     int32_t AddScope(int32_t number, int32_t scopeType, bool isParseContext);
     int32_t AddParseScope(int32_t number, int32_t scopeType) { return AddScope(number, scopeType, true); }
@@ -115,6 +142,7 @@ class Phase2 : public IConstant {
     // argument list or a parenthesised member expression opens, restored when it closes.
     void SaveParseContext();
     void ParseContext_Restore(bool keepType);
+    int32_t SavedParseContextCount() const { return SavedCount; }
 
     // The statement analysis of LineText (lower case, label and comment removed). False only for a
     // classic-VB Attribute statement.
@@ -274,6 +302,20 @@ class Phase2 : public IConstant {
     int32_t TraverseBlock(int32_t nr, int32_t kind, int32_t& index, int32_t startLine);
     void RaiseTraverse(int32_t kind, int32_t nr, int32_t startLine, int32_t endLine, bool isStart);
 
+    // The hypertext pass.
+    HypertextWordResolver& HypertextWords();
+    void AnalyzeHypertextLine(int32_t& highLightLineNr, int32_t row);
+    void HypertextWord(std::u16string_view token, bool bracketed, size_t column, int32_t& highLightLineNr);
+    bool HypertextKeywordEffect(int32_t keyword);
+    void RaiseWordLink(LinkType linkType, int32_t refType, int32_t refNr, bool isDead, std::u16string_view shown,
+                       size_t column);
+    void AddTextLink(std::u16string_view text, int32_t col, int32_t row, LinkType linkType);
+    void AddCommentLinks(std::u16string_view text, int32_t col, int32_t row);
+    size_t AddAttributeBlocks(size_t from, size_t end);
+    void PositionInLine(int32_t col, int32_t row, int32_t& curX, int32_t& lineNr) const;
+    bool GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& refType, int32_t& refNr, bool& isDead);
+    void LinkDestination(int32_t refType, int32_t refNr, int32_t& destType, int32_t& destNr);
+
     // Statement analysis.
     void StartStatement();
     void CountStatement();
@@ -322,6 +364,15 @@ class Phase2 : public IConstant {
     std::u16string joined_;
     QuilGauge* MainGauge = nullptr;
     int32_t GaugeBase = 0;
+
+    // The hypertext pass.
+    HypertextWordResolver* hypertextWords_ = nullptr;
+    std::u16string highlightIdent_, highlightIdentDot_;  // lower case; the second with "." appended
+    bool DeclarationIsLink_ = false;
+    int32_t hypertextRow_ = 0;
+    std::u16string hypertextRaw_;   // the logical line as written, with its line breaks
+    std::u16string hypertextCode_;  // the same lower-cased, breaks and continuations blanked
+    bool hypertextSeparator_ = false;
 };
 
 }  // namespace codrovan

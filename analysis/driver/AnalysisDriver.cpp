@@ -507,6 +507,16 @@ bool RunPhase2Files(QuilGauge* gauge, int32_t gaugeStep) {
     return true;
 }
 
+void CreateLib2Hypertext(const std::function<void(int32_t vbModuleNr)>& builder) {
+    for (int32_t m = 1; m <= VBModules().Count(); ++m) {
+        const ModuleKind kind = VBModules()[m].Kind;
+        if (kind != ModuleKind::COMTypeLibrary && kind != ModuleKind::NetAssembly) continue;
+        if (builder) builder(m);
+        Yield();
+        if (Stopped()) return;
+    }
+}
+
 void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     // The passes over the references (cross references, flow review, dead code, metrics, problem
     // detection) join here as they are built.

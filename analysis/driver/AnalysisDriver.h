@@ -104,6 +104,9 @@ void RunPhase2(QuilGauge* gauge, int32_t gaugeStep);
 // The file loop; False when a stop was requested.
 bool RunPhase2Files(QuilGauge* gauge, int32_t gaugeStep);
 void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep);
+// The pseudo-source of every COM type library and .NET assembly module, in table order, made by
+// the builder; yields after each module and stops when a stop was requested.
+void CreateLib2Hypertext(const std::function<void(int32_t vbModuleNr)>& builder);
 void ShowPhaseStatus(int32_t fileNr, std::u16string_view text);
 void HandleComment(std::u16string_view fullComment, int32_t fileNr, int32_t procNr, int32_t lineNr,
                    bool isFullCommentLine);

@@ -234,8 +234,35 @@ class NameResolutionNotConnected final : public NameResolution {
     std::unique_ptr<IConstant> ConstantsAt(LocationKind, int32_t) override { return nullptr; }
 };
 
+// The hypertext pass of the code views until the word lookup exists: the parse-context block is
+// kept as the pass needs it, and no word resolves to anything.
+class HypertextWordsNotBuilt final : public HypertextWordResolver {
+  public:
+    void ParseContext_Reset(Phase2& walk, bool full) override {
+        if (full) {
+            while (walk.SavedParseContextCount() > 0) walk.ParseContext_Restore(false);
+            walk.ParseContext_Restore(false);
+        }
+        walk.ParseContextCount = 0;
+        walk.Flags = StatementFlags();
+        if (full) walk.Flags.StatementStart = walk.Flags.AssignmentStart = true;
+    }
+    bool LookUpWordNoRef(Phase2& walk, std::u16string_view) override {
+        walk.Flags.LastWordFollowedByMember = LineTextIsPostDotted(walk);
+        return false;
+    }
+    bool ApplyDefaultMember(Phase2&, bool) override { return false; }
+    bool EnterLambda(Phase2&, int32_t, int32_t) override { return false; }
+    bool LineTextIsPostDotted(Phase2& walk) override {
+        const std::u16string_view rest = TextView::LTrim(walk.LineText);
+        return rest.starts_with(u".") || (rest.starts_with(u"!") && VBParse::IsIdentifierAfterFirst(rest, walk.VBVersion));
+    }
+};
+
 struct Setup {
     AnalysisSetupOptions options;
+    HypertextWordsNotBuilt hypertextWords;
+    std::function<void(int32_t vbModuleNr)> libraryHypertext;
     LibraryReaderServices libraries;
     DatabaseDirectiveTables directiveTables;
     std::unique_ptr<CommentDirectives> directives;
@@ -345,6 +372,18 @@ std::u16string ProblemText(int32_t problemNr) {
         default:
             return {};
     }
+}
+
+Phase2Services& CurrentPhase2Services() {
+    return TheSetup().phase2Services;
+}
+
+HypertextWordResolver& CurrentHypertextWords() {
+    return TheSetup().hypertextWords;
+}
+
+void SetLibraryHypertextBuilder(std::function<void(int32_t vbModuleNr)> builder) {
+    TheSetup().libraryHypertext = std::move(builder);
 }
 
 bool UnattendedAnalysisHost::SelectFiles() {
@@ -472,7 +511,10 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
 
     // Declared libraries: phase 1 of a DLL, and the built-in Windows API declarations that the
     // procedure table shows beside Declares.
-    driver.AnalyzeDeclaredLibrary = [](int32_t fileNr) { Phase1PE::AnalyzeDeclaredLibrary(fileNr); };
+    driver.AnalyzeDeclaredLibrary = [](int32_t fileNr) {
+        Phase1PE::AnalyzeDeclaredLibrary(fileNr, TheSetup().libraryHypertext);
+    };
+    driver.CreateLib2Hypertext = [] { ANALYSIS2::CreateLib2Hypertext(TheSetup().libraryHypertext); };
     DatabaseServices::SetAPIDeclarations(&APIDeclare::Instance());
 }
 

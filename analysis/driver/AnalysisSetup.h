@@ -4,6 +4,7 @@
 // comment directives, the namespace table, the views' services, the problem store and the driver's
 // hooks. The program and the analysis probe both install it with InstallAnalysisServices.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace codrovan {
 
 class CommentDirectives;
 class CompCond;
+class HypertextWordResolver;
+class Phase2Services;
 
 struct AnalysisSetupOptions {
     // The problem store of the analysis; nullptr: the program's one problem store (Problems), made
@@ -29,6 +32,14 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options = {});
 // InstallAnalysisServices.
 CommentDirectives* CurrentCommentDirectives();
 CompCond* CurrentCompCond();
+// What a code view's hypertext pass runs with: a Phase2 object made with these services, its words
+// resolved by this resolver.
+Phase2Services& CurrentPhase2Services();
+HypertextWordResolver& CurrentHypertextWords();
+// The code views' builder of a library module's pseudo-source: makes the builder object, stores it
+// in the module's LibHypertext and runs it with line numbers stored. Until one is set, library
+// modules keep none.
+void SetLibraryHypertextBuilder(std::function<void(int32_t vbModuleNr)> builder);
 // What a stored problem says until the problem texts exist: the text stored with it, else the name
 // of what it refers to (an identifier, a compiler constant, a file, a language feature).
 std::u16string ProblemText(int32_t problemNr);
