@@ -234,34 +234,23 @@ class NameResolutionNotConnected final : public NameResolution {
     std::unique_ptr<IConstant> ConstantsAt(LocationKind, int32_t) override { return nullptr; }
 };
 
-// The hypertext pass of the code views until the word lookup exists: the parse-context block is
-// kept as the pass needs it, and no word resolves to anything.
-class HypertextWordsNotBuilt final : public HypertextWordResolver {
+// The hypertext pass resolves words through the walk's own lookup, recording nothing. The default
+// member of a word's type is chosen by the member-context rules, which are not built yet: "(" after
+// a word applies to nothing until then.
+class HypertextWords final : public HypertextWordResolver {
   public:
-    void ParseContext_Reset(Phase2& walk, bool full) override {
-        if (full) {
-            while (walk.SavedParseContextCount() > 0) walk.ParseContext_Restore(false);
-            walk.ParseContext_Restore(false);
-        }
-        walk.ParseContextCount = 0;
-        walk.Flags = StatementFlags();
-        if (full) walk.Flags.StatementStart = walk.Flags.AssignmentStart = true;
-    }
-    bool LookUpWordNoRef(Phase2& walk, std::u16string_view) override {
-        walk.Flags.LastWordFollowedByMember = LineTextIsPostDotted(walk);
-        return false;
-    }
+    void ParseContext_Reset(Phase2& walk, bool full) override { walk.ParseContext_Reset(full); }
+    bool LookUpWordNoRef(Phase2& walk, std::u16string_view word) override { return walk.LookUpWordNoRef(word); }
     bool ApplyDefaultMember(Phase2&, bool) override { return false; }
-    bool EnterLambda(Phase2&, int32_t, int32_t) override { return false; }
-    bool LineTextIsPostDotted(Phase2& walk) override {
-        const std::u16string_view rest = TextView::LTrim(walk.LineText);
-        return rest.starts_with(u".") || (rest.starts_with(u"!") && VBParse::IsIdentifierAfterFirst(rest, walk.VBVersion));
+    bool EnterLambda(Phase2& walk, int32_t lineNr, int32_t keyword) override {
+        return walk.EnterLambda(lineNr, keyword);
     }
+    bool LineTextIsPostDotted(Phase2& walk) override { return walk.LineTextIsPostDotted(); }
 };
 
 struct Setup {
     AnalysisSetupOptions options;
-    HypertextWordsNotBuilt hypertextWords;
+    HypertextWords hypertextWords;
     std::function<void(int32_t vbModuleNr)> libraryHypertext;
     LibraryReaderServices libraries;
     DatabaseDirectiveTables directiveTables;

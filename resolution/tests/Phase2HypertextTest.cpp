@@ -4,6 +4,7 @@
 // analysis tables, since the pass only asks what the word at a place refers to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -184,7 +185,8 @@ class HypertextPass : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
-// Through the program's own resolver, which resolves no word yet: the pieces that are no words.
+// Through the program's own resolver: the pieces that are no words, and words linked to their
+// declarations by the walk's lookup.
 TEST_F(HypertextPass, DirectivesExcludedCodeCommentsAndAttributeLines) {
     Analyze(kDir + "Classic/Hyper.vbp");
     EXPECT_EQ(Show(u"modHyper.bas", 1, 0, CurrentHypertextWords()), 0);
@@ -213,20 +215,30 @@ TEST_F(HypertextPass, DirectivesExcludedCodeCommentsAndAttributeLines) {
     EXPECT_EQ(shown, pieces);
     EXPECT_EQ(recorder.Matching("block"), (Lines{"block 1", "block 14", "block 32"}));
     EXPECT_EQ(recorder.Matching("decl"), (Lines{"decl 1", "decl 14", "decl 32"}));
-    EXPECT_TRUE(recorder.words.empty());
+    const Lines& words = recorder.words;
+    for (const char* linked : {"3:15 4 MAX_ITEMS ->1/1 1/1", "12:9 3 mItems ->1/2 1/2", "26:18 17 Limit ->2/1 2/1",
+                               "32:5 1 Main ->5/3 5/3"})
+        EXPECT_NE(std::find(words.begin(), words.end(), linked), words.end()) << linked;
 }
 
 TEST_F(HypertextPass, HighlightedIdentifierAloneAfterAndBeforeADot) {
     Analyze(kDir + "Classic/Hyper.vbp");
-    // Nothing resolves here: the highlight still marks the word.
+    // The highlight marks the word whether it resolves (the field at its declaration) or not (a
+    // member of an array element, whose context the lookup does not follow yet).
+    const auto highlighted = [this] {
+        Lines marked;
+        for (const auto& w : recorder.words)
+            if (w.find(" 13 ") != std::string::npos) marked.push_back(w);
+        return marked;
+    };
     Show(u"modHyper.bas", 1, 0, CurrentHypertextWords(), u"Count");
-    EXPECT_EQ(recorder.words, (Lines{"6:5 13 Count ->0/0 0/0", "27:31 13 Count ->0/0 0/0", "34:40 13 Count ->0/0 0/0"}));
+    EXPECT_EQ(highlighted(), (Lines{"6:5 13 Count ->4/2 0/0", "27:31 13 Count ->0/0 0/0", "34:40 13 Count ->0/0 0/0"}));
     EXPECT_EQ(highlightRow, 5);
 
     recorder = Recorder();
     Analyze(kDir + "Net/Hyper.vbproj");
     Show(u"Counter.vb", 1, 0, CurrentHypertextWords(), u"c");
-    EXPECT_EQ(recorder.words, (Lines{"20:13 13 c ->0/0 0/0", "21:9 13 c ->0/0 0/0"}));
+    EXPECT_EQ(highlighted(), (Lines{"20:13 13 c ->2/2 2/2", "21:9 13 c ->2/2 2/2"}));
     EXPECT_EQ(highlightRow, 19);
     Show(u"Counter.vb", 1, 0, CurrentHypertextWords(), u"nowhere");
     EXPECT_EQ(highlightRow, -1);
