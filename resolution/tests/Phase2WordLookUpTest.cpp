@@ -5,6 +5,7 @@
 
 #include "analysis/phase1/AnalysisState.h"
 #include "database/Tables.h"
+#include "database/ViewServices.h"
 #include "database/XRefTable.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -48,6 +49,8 @@ class LookUpServices final : public Phase2Services {
 // A project built record by record, with the lookup table filled by hand as the fill step would.
 struct Tables {
     explicit Tables(VBVersionCode version) : version(version) {
+        // The views answer neutrally whatever an earlier test of this program installed.
+        ViewServices::Set(nullptr);
         ResetAnalysisTables();
         NamespaceModule::Reset();
         AnalysisState() = AnalysisStateRecord();
