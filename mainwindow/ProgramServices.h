@@ -22,6 +22,7 @@ class ProgramServices final : public StartupServices {
     void ShowTabMessage(const TabMessage& message) override;
     void InitSymbols() override;
     void CreateProblemStore() override;
+    void ImportProblemFilter(const std::u16string& path) override;
 
     codrovan::MainWindow& Window() { return main_; }
 

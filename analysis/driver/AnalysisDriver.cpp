@@ -504,10 +504,11 @@ bool RunPhase2Files(QuilGauge* gauge, int32_t gaugeStep) {
 }
 
 void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
-    // The passes over the references (cross references, flow review, dead code, metrics, problem
-    // detection) join here as they are built.
+    // The passes over the references (cross references, flow review, dead code, metrics) join
+    // here as they are built; problem detection comes last.
     Yield();
     if (Stopped()) return;
+    Required(DriverServicesOf().GenerateProblems, "GenerateProblems")(gauge);
     auto& state = AnalysisState();
     state.AnalysisPhase = 2;
     state.AnalysisCompleted = true;

@@ -21,6 +21,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/QtPrompts.h"
 #include "mainwindow/TabMessageDialog.h"
+#include "platform/SettingsStore.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -106,6 +107,8 @@ TEST(MainWindowTest, ProgramStartBringsUpTheWindowAndBindsTheTutorial) {
 
 TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     StartupState::Current().Reset();
+    // The problem list shows what the stored filter shows: here every rule.
+    SettingsStore::Instance().Write(u"Options\\Problems", u"SelectedFilter", u"DefaultFilter2");
     InstallAnalysisServices();
     WindowServices services;
     const std::string project =
@@ -127,13 +130,15 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
               QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
-                             "Controls: 0\nReferences: 0\nProblems: 7"));
+                             "Controls: 0\nReferences: 0\nProblems: 5"));
     auto* problems = window->findChild<QListWidget*>(QStringLiteral("ProbView"));
     // Phase 1 raises two (the rule table knows the directive keyword "dead", so only the unknown word
-    // is an error); phase 2 adds its excluded blocks and uncommented runs.
-    ASSERT_EQ(problems->count(), 7);
-    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Undefined compiler constant, modCond.bas, line 21: Mac"));
-    EXPECT_EQ(problems->item(1)->text(), QStringLiteral("Comment directive syntax error, modCond.bas, line 27: NOSUCHWORD"));
+    // is an error); phase 2 adds its excluded blocks, and runs of uncommented lines too short for
+    // the filter's limit. The list is ordered by line, then severity.
+    ASSERT_EQ(problems->count(), 5);
+    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Conditional block excluded, modCond.bas, line 8: #Else ' DEBUGMODE"));
+    EXPECT_EQ(problems->item(3)->text(), QStringLiteral("Undefined compiler constant, modCond.bas, line 21: Mac"));
+    EXPECT_EQ(problems->item(4)->text(), QStringLiteral("Comment directive syntax error, modCond.bas, line 27: NOSUCHWORD"));
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
 
