@@ -19,9 +19,11 @@
 #include "analysis/startup/tests/StartupFakes.h"
 #include "analysis/startup/ui/About.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
 #include "mainwindow/TabMessageDialog.h"
 #include "platform/SettingsStore.h"
+#include "problems/store/Problems.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -152,6 +154,23 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(errors->item(0)->text(),
               QStringLiteral("Phase 1, x.vbp: Cannot open file /nonexistent/x.vbp. File doesn't exist."));
     StartupState::Current().Reset();
+}
+
+// "/IMPORT:" with a filter file: a store of its own imports it into the settings before the
+// program's store exists, and the program's store then lists it.
+TEST(MainWindowTest, CommandLineImportsAProblemFilter) {
+    StartupState::Current().Reset();
+    SettingsStore::Instance().DeleteSection(u"Options\\Problems");
+    ProgramServices services(SettingsStore::Instance());
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
+    const std::string file = std::string(CODROVAN_SOURCE_ROOT) + "/problems/store/tests/fixtures/filters/Pruefung.flt";
+    EXPECT_TRUE(Init::ParseCommandLine(u"/IMPORT:\"" + FromUtf8(file) + u"\"", services, TestEnvironment()));
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Problem filter \"Prüfung\" imported.",
+                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+    services.CreateProblemStore();
+    EXPECT_EQ(Problems::Current().SelectFilter(u"PRÜFUNG"), 14);
+    SettingsStore::Instance().DeleteSection(u"Options\\Problems");
 }
 
 TEST(MainWindowTest, AboutMenuShowsTheAboutBoxOverTheWindow) {

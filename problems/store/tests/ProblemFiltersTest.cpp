@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/IniFile.h"
+#include "database/Tables.h"
 #include "database/tests/TableBuilder.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
@@ -221,6 +222,19 @@ TEST_F(ProblemFiltersTest, PhaseFourStoresOnlyWhatPassesAndFilterChangesRedoIt) 
     problems->SelectFilter(u"<Default>");
     EXPECT_EQ(problems->CountStored(), 1);
     EXPECT_EQ(Visible(), (std::vector<std::pair<int32_t, int32_t>>{{14, 0}}));
+}
+
+TEST_F(ProblemFiltersTest, GaugeStepsGrowWithTheNamingPass) {
+    tables.Module(u"A", 1);
+    Fresh();
+    const int32_t perItem = Files().Count() + Procs().Count() + Idents().Count() + LocalIdents().Count() +
+                            Structs().Count() + Ctrls().Count();
+    ASSERT_GE(perItem, 4);
+    problems->SelectFilter(u"<Hide all problems>");
+    EXPECT_EQ(problems->GaugeMax(), 2 * VBModules().Count() + perItem);
+    problems->SelectFilter(u"<Namewarden>");
+    EXPECT_TRUE(problems->NamewardenEnabled());
+    EXPECT_EQ(problems->GaugeMax(), 2 * VBModules().Count() + 2 * perItem);
 }
 
 TEST_F(ProblemFiltersTest, DeselectedFilesAndDirectivesHideProblems) {
