@@ -504,7 +504,10 @@ int32_t Problems::FilterImport(std::u16string_view importFilename) {
         Warn(u"Cannot import filter: Invalid file version." + std::u16string(kCrLf) + path);
         return 0;
     }
-    std::u16string name(TextView::Trim(ini.Get(kFileFilterSection, u"Name").value_or(u"")));
+    // The profile functions read a value of 255 characters at most.
+    std::u16string name = ini.Get(kFileFilterSection, u"Name").value_or(u"");
+    if (name.size() > 255) name.resize(255);
+    name = std::u16string(TextView::Trim(name));
     if (name.empty()) {
         Warn(u"Invalid filter file: Filter name missing." + std::u16string(kCrLf) + path);
         return 0;
