@@ -52,7 +52,7 @@ bool IsUserFilterKey(std::u16string_view key) {
            TextView::IsDigits(key.substr(kUserKeyPrefix.size()));
 }
 
-void Warn(const std::u16string& text, MsgBoxIcon icon = MsgBoxIcon::vbExclamation) {
+void Notify(const std::u16string& text, MsgBoxIcon icon = MsgBoxIcon::vbExclamation) {
     UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, std::u16string(ProgramInfo::kTitle));
 }
 
@@ -463,7 +463,7 @@ void Problems::FilterExport(int32_t filterNr) {
     const std::u16string path = UserPrompts::Current().FileDialog(request).path;
     if (path.empty()) return;
     if (Filename::FileExists(path) && !Filename::RecycleFile(path)) {
-        Warn(u"Cannot overwrite file " + path);
+        Notify(u"Cannot overwrite file " + path);
         return;
     }
     try {
@@ -475,12 +475,12 @@ void Problems::FilterExport(int32_t filterNr) {
             ini.Set(kFileFilterSection, name, value);
         ini.Save(path);
     } catch (const std::exception& e) {
-        Warn(u"Could not export filter to " + path + kCrLf + ErrorText(e));
-        Warn(u"Error #" + Num(ErrorNumber(e)) + u" exporting filter to file " + path + u":" + kCrLf + ErrorText(e),
+        Notify(u"Could not export filter to " + path + kCrLf + ErrorText(e));
+        Notify(u"Error #" + Num(ErrorNumber(e)) + u" exporting filter to file " + path + u":" + kCrLf + ErrorText(e),
              MsgBoxIcon::vbCritical);
         return;
     }
-    Warn(u"Filter '" + filter.Name + u"' exported to file " + path, MsgBoxIcon::vbInformation);
+    Notify(u"Filter '" + filter.Name + u"' exported to file " + path, MsgBoxIcon::vbInformation);
 }
 
 int32_t Problems::FilterImport(std::u16string_view importFilename) {
@@ -501,7 +501,7 @@ int32_t Problems::FilterImport(std::u16string_view importFilename) {
     if (auto text = ini.Get(kFileSection, u"Version"); !text || !PROFILE32::FromSettingText(*text, version))
         version = 0;
     if (version != 1) {
-        Warn(u"Cannot import filter: Invalid file version." + std::u16string(kCrLf) + path);
+        Notify(u"Cannot import filter: Invalid file version." + std::u16string(kCrLf) + path);
         return 0;
     }
     // The profile functions read a value of 255 characters at most.
@@ -509,7 +509,7 @@ int32_t Problems::FilterImport(std::u16string_view importFilename) {
     if (name.size() > 255) name.resize(255);
     name = std::u16string(TextView::Trim(name));
     if (name.empty()) {
-        Warn(u"Invalid filter file: Filter name missing." + std::u16string(kCrLf) + path);
+        Notify(u"Invalid filter file: Filter name missing." + std::u16string(kCrLf) + path);
         return 0;
     }
     auto taken = [&](std::u16string_view candidate) {
@@ -561,7 +561,7 @@ int32_t Problems::FilterImport(std::u16string_view importFilename) {
             settings.DeleteSection(FilterSection(key));
         } catch (const std::exception&) {
         }
-        Warn(u"Error #" + Num(ErrorNumber(e)) + u" importing filter: " + ErrorText(e) + kCrLf + path);
+        Notify(u"Error #" + Num(ErrorNumber(e)) + u" importing filter: " + ErrorText(e) + kCrLf + path);
         return 0;
     }
 
@@ -572,7 +572,7 @@ int32_t Problems::FilterImport(std::u16string_view importFilename) {
         if (filterKey == key && imported == 0) imported = n;
         if (filterKey == previousKey) curFilter_ = n;
     }
-    Warn(u"Problem filter \"" + name + u"\" imported.", MsgBoxIcon::vbInformation);
+    Notify(u"Problem filter \"" + name + u"\" imported.", MsgBoxIcon::vbInformation);
     return imported;
 }
 
