@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <exception>
 
 #include "common/ExtFileread.h"
+#include "common/Text.h"
 #include "common/TextView.h"
 #include "platform/CodePage.h"
 #include "platform/Utf.h"
@@ -17,6 +21,12 @@ namespace {
 // Names and values of INI files are typed by hand and may hold tabs.
 std::u16string_view TrimBlanks(std::u16string_view text) {
     return TextView::Trim(text, TextView::Blanks::SpaceTab);
+}
+
+// A value in double quotes loses them, as the profile functions read it.
+std::u16string Unquoted(std::u16string_view value) {
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') value = value.substr(1, value.size() - 2);
+    return std::u16string(value);
 }
 
 // The key of a name in the lookups, which ignore letter case.
@@ -33,28 +43,47 @@ std::string ByteOrderMark(int encoding) {
     }
 }
 
-[[noreturn]] void ThrowWriteError(int err, std::u16string_view file) {
+// The description names the failure only: callers put the file into their own messages.
+[[noreturn]] void ThrowWriteError(int err, std::u16string_view) {
     // A missing folder is "path not found" to a writer, not "file not found".
-    if (err == ENOENT) throw VBError(76, "Profile32INI.Write", "Path not found: " + ToUtf8(file));
-    throw VBError::FromErrno(err, "Profile32INI.Write", ToUtf8(file));
+    if (err == ENOENT) throw VBError(76, "Profile32INI.Write", "Path not found");
+    throw VBError::FromErrno(err, "Profile32INI.Write", {});
 }
 
+// Written whole to a name of its own beside the file, then renamed over it: a failure leaves the
+// file as it was and never half-written.
 void WriteBytes(std::u16string_view file, const std::string& bytes) {
     const std::string path = ToUtf8(file);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string temp = path;
+    const size_t slash = temp.rfind('/');
+    static std::atomic<int> counter{0};
+    temp.insert(slash == std::string::npos ? 0 : slash + 1, ".");
+    temp += "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) ThrowWriteError(errno, file);
+    auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        ThrowWriteError(err, file);
+    };
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            ThrowWriteError(err, file);
-        }
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(n < 0 ? errno : ENOSPC);
         done += static_cast<size_t>(n);
     }
-    if (::close(fd) != 0) ThrowWriteError(errno, file);
+    if (::fsync(fd) != 0) fail(errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        ThrowWriteError(err, file);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        ThrowWriteError(err, file);
+    }
 }
 
 }  // namespace
@@ -91,7 +120,8 @@ IniDocument IniDocument::Load(std::u16string_view file) {
             size_t equals = line.find(u'=');
             entry.isEntry = true;
             entry.key = std::u16string(TrimBlanks(line.substr(0, equals)));
-            if (equals != std::u16string_view::npos) entry.value = std::u16string(TrimBlanks(line.substr(equals + 1)));
+            if (equals != std::u16string_view::npos)
+                entry.value = Unquoted(TrimBlanks(line.substr(equals + 1)));
         }
         Block& block = doc.blocks_.back();
         if (entry.isEntry) block.keys.try_emplace(Fold(entry.key), block.lines.size());
@@ -141,7 +171,11 @@ void IniDocument::Set(std::u16string_view section, std::u16string_view key, std:
               std::u16string(TrimBlanks(value)), true};
     auto [found, added] = block->keys.try_emplace(Fold(keyName), 0);
     if (!added) {
-        block->lines[found->second] = std::move(line);
+        // The key keeps its spelling in the file; only the value changes.
+        Line& existing = block->lines[found->second];
+        line.text = existing.key + u"=" + std::u16string(value);
+        line.key = existing.key;
+        existing = std::move(line);
         return;
     }
     // After the last entry of the section, so blank lines that end the section stay at its end.
@@ -161,7 +195,14 @@ void IniDocument::Save(std::u16string_view file) const {
             text += line.text;
             text += u"\r\n";
         }
-    WriteBytes(file, ByteOrderMark(encoding_) + CodePage::Encode(text, encoding_));
+    // A file read with a byte-order mark keeps its encoding; an ANSI file stays ANSI while every
+    // character fits the code page, else it becomes UTF-8 with a byte-order mark so nothing is lost.
+    int encoding = encoding_;
+    if (ByteOrderMark(encoding).empty()) {
+        const int ansi = encoding == 0 ? CodePage::SystemAnsiCodePage() : encoding;
+        encoding = CodePage::CanEncode(text, ansi) ? ansi : CodePage::kUtf8;
+    }
+    WriteBytes(file, ByteOrderMark(encoding) + CodePage::Encode(text, encoding));
 }
 
 bool FlagFromValue(const std::u16string* value, bool defaultValue) {
@@ -217,6 +258,44 @@ void WriteINIValue(std::u16string_view section, std::u16string_view key, std::u1
 
 KeyValues ReadINISection(std::u16string_view section, std::u16string_view file) {
     return IniDocument::Load(file).Section(section);
+}
+
+bool IsSafeSettingName(std::u16string_view name) {
+    return !name.empty() && name.find_first_of(std::u16string_view(u"\\/=\r\n\0", 6)) == std::u16string_view::npos;
+}
+
+bool CopyINIToRegistry(SettingsStore& store, std::u16string_view iniSection, std::u16string_view settingsSection,
+                       std::u16string_view iniFile) {
+    bool allSaved = true;
+    std::vector<std::u16string> seen;
+    for (const auto& [key, value] : IniDocument::Load(iniFile).Section(iniSection)) {
+        // The first of two equal keys is the one the profile functions read.
+        if (std::any_of(seen.begin(), seen.end(), [&](const std::u16string& s) { return TextView::EqualsNoCase(s, key); }))
+            continue;
+        seen.push_back(key);
+        if (!IsSafeSettingName(key)) {
+            allSaved = false;
+            continue;
+        }
+        try {
+            store.Write(settingsSection, key, value);
+        } catch (const std::exception&) {
+            allSaved = false;
+        }
+    }
+    return allSaved;
+}
+
+bool CopyRegistryToINI(SettingsStore& store, std::u16string_view settingsSection, std::u16string_view iniSection,
+                       std::u16string_view iniFile) {
+    try {
+        IniDocument doc = IniDocument::Load(iniFile);
+        for (const auto& [name, value] : store.ReadSection(settingsSection)) doc.Set(iniSection, name, value);
+        doc.Save(iniFile);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace codrovan::Profile32INI

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SettingsStore.h"
+
 namespace codrovan::Profile32INI {
 
 using KeyValues = std::vector<std::pair<std::u16string, std::u16string>>;
@@ -32,7 +34,8 @@ class IniDocument {
     // section is added at the end of the file.
     void Set(std::u16string_view section, std::u16string_view key, std::u16string_view value);
 
-    // Writes the whole document to the file. A failure throws VBError (70 permission denied,
+    // Writes the whole document to the file (a temporary file beside it renamed over it, so a failure
+    // leaves the file as it was). A failure throws VBError (70 permission denied,
     // 76 path not found, 75 for other failures), source "Profile32INI.Write".
     void Save(std::u16string_view file) const;
 
@@ -85,5 +88,17 @@ KeyValues ReadINISection(std::u16string_view section, std::u16string_view file);
 // The reading of the typed values above, on a found value (nullptr: missing).
 bool FlagFromValue(const std::u16string* value, bool defaultValue);
 int16_t IntegerFromValue(const std::u16string* value, int16_t defaultValue);
+
+// Whether a name may become the name of a setting: a name holding "\\", "/", "=", NUL or a line
+// break could address another section or break the settings file, so copies from outside refuse it.
+bool IsSafeSettingName(std::u16string_view name);
+// Saves every key of the INI section (the first of equal names) as a value of the settings
+// section; a key with an unsafe name is left out. True when every key was saved.
+bool CopyINIToRegistry(SettingsStore& store, std::u16string_view iniSection, std::u16string_view settingsSection,
+                       std::u16string_view iniFile);
+// Writes every value of the settings section as a key of the INI section, in the order the store
+// lists them; True when the file was written.
+bool CopyRegistryToINI(SettingsStore& store, std::u16string_view settingsSection, std::u16string_view iniSection,
+                       std::u16string_view iniFile);
 
 }  // namespace codrovan::Profile32INI

@@ -230,9 +230,10 @@ void MainWindow::ShowAnalysis() {
     errors_->setVisible(errors_->count() > 0);
 
     probView_->clear();
-    // Until problems are filtered and described, every stored problem is listed by its rule name.
+    // The problems the current filter shows, in visible order; until problems are described, each
+    // is listed by its rule name.
     const Problems& problems = Problems::Current();
-    for (int32_t n = 1; n <= problems.CountStored(); ++n) {
+    for (int32_t n = 1; n <= problems.VisibleCount(); ++n) {
         const ProblemRecord& problem = problems.Record(n);
         QString item = Q(problems.GetGeneralDescription(problem.Kind));
         if (Files().IsValid(problem.FileNr)) item += QStringLiteral(", ") + place(Files()[problem.FileNr].Path, problem.LineNr);

@@ -27,6 +27,13 @@ void ProgramServices::CreateProblemStore() {
     Problems::CreateNew();
 }
 
+void ProgramServices::ImportProblemFilter(const std::u16string& path) {
+    // The program-wide store does not exist yet at this point of the start; a store of its own
+    // imports the file into the settings, where the program-wide one finds it.
+    Problems importer;
+    importer.FilterImport(path);
+}
+
 void ProgramServices::InitSymbols() {
     Symbols::InitSymbols(CodePage::SystemAnsiCodePage());
 }

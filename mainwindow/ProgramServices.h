@@ -26,6 +26,7 @@ class ProgramServices final : public StartupServices {
     // "/IMPORT" of a ".std" file: the file is read into a standard of its own, then stored.
     bool LoadNamingStandard(const std::u16string& path) override;
     bool SaveNamingStandard(const std::u16string& name, bool ignoreIncompatibility) override;
+    void ImportProblemFilter(const std::u16string& path) override;
 
     codrovan::MainWindow& Window() { return main_; }
 

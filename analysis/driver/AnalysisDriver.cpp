@@ -518,13 +518,14 @@ void CreateLib2Hypertext(const std::function<void(int32_t vbModuleNr)>& builder)
 }
 
 void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
-    // The passes over the references (cross references, flow review, dead code, metrics, problem
-    // detection) join here as they are built.
+    // The passes over the references (cross references, flow review, dead code, metrics) join
+    // here as they are built; problem detection comes last.
     Yield();
     if (Stopped()) return;
     // After the dead-code passes, before the metrics collection and the problem checks that
     // read the finished values.
     MetricsFunc::CalcFanInOut();
+    Required(DriverServicesOf().GenerateProblems, "GenerateProblems")(gauge);
     auto& state = AnalysisState();
     state.AnalysisPhase = 2;
     state.AnalysisCompleted = true;

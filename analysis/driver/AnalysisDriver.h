@@ -57,6 +57,9 @@ struct DriverServices {
     // walk per queued file with the main gauge. Required when the analysis depth asks for phase 2.
     std::function<void()> BeginPhase2;
     std::function<void(int32_t fileNr, QuilGauge* gauge)> AnalyzePhase2;
+    // The post-analysis problem detection, which ends by filtering the problems; required at the
+    // end of phase 2.
+    std::function<void(QuilGauge* gauge)> GenerateProblems;
 
     // The main window: message loop, status bar text, project tree.
     std::function<void()> Yield;

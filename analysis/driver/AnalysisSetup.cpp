@@ -393,7 +393,7 @@ AnalysisCounts CountAnalysis() {
     for (const auto& ident : Idents()) (ident.IsConst ? counts.constants : counts.variables)++;
     counts.controls = Ctrls().Count();
     counts.references = XRefs().Count();
-    if (!TheSetup().options.Problems) counts.problems = Problems::Current().CountStored();
+    if (!TheSetup().options.Problems) counts.problems = Problems::Current().VisibleCount();
     return counts;
 }
 
@@ -492,6 +492,13 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     driver.ResolveTentativeLocals = LocalIdentMod::ResolveTentativeLocals;
 
     driver.BeginPhase2 = [] { TheSetup().phase2Services.Begin(); };
+    // Detection and filtering belong to the program's store; a store of a test only records.
+    driver.GenerateProblems = [](QuilGauge* gauge) {
+        if (!TheSetup().options.Problems) Problems::Current().Generate(gauge);
+    };
+    Problems::SetDirectiveQuery([](int32_t kind, int32_t fileNr, int32_t lineNr) {
+        return TheDirectives().IsProblemHiddenByDirective(kind, fileNr, lineNr);
+    });
     driver.AnalyzePhase2 = [](int32_t fileNr, QuilGauge* gauge) {
         Phase2 walk(TheSetup().phase2Services);
         walk.Initialize(fileNr);

@@ -52,7 +52,8 @@ class UnattendedAnalysisHost : public AnalysisHost {
     bool SelectFiles() override;
 };
 
-// What an analysis found, as the probe's summary and the program's window show it.
+// What an analysis found, as the probe's summary and the program's window show it; problems are
+// those the current filter shows.
 struct AnalysisCounts {
     int64_t projects = 0, files = 0, modules = 0, procedures = 0, variables = 0, constants = 0, controls = 0,
             references = 0, problems = 0;

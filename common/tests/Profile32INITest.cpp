@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
+#include "platform/SettingsStore.h"
+#include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "platform/tests/ScratchDir.h"
 
@@ -53,7 +57,8 @@ TEST_F(Profile32INITest, WritesCreateTheFileAndSectionAndKeepOtherLines) {
     WriteINIValue(u"a", u"X", u"3", file);
     WriteINIValue(u"A", u"z", u"caf\u00E9", file);
     WriteINIValue(u"C", u"w", u"4", file);
-    EXPECT_EQ(dir.Read("my.ini"), "; kept\r\n[A]\r\nX=3\r\nz=caf\xE9\r\n\r\n[B]\r\ny=2\r\n[C]\r\nw=4\r\n");
+    // A replaced value keeps its key's spelling.
+    EXPECT_EQ(dir.Read("my.ini"), "; kept\r\n[A]\r\nx=3\r\nz=caf\xE9\r\n\r\n[B]\r\ny=2\r\n[C]\r\nw=4\r\n");
     // A file with a byte-order mark stays in its encoding.
     dir.Write("utf8.ini", "\xEF\xBB\xBF[S]\r\nk=\xC3\xA9\r\n");
     WriteINIValue(u"S", u"n", u"\u0416", dir.U16("utf8.ini"));
@@ -91,6 +96,41 @@ TEST_F(Profile32INITest, AFailedWriteIsReported) {
         }
     }
     ::chmod(dir.Native("locked").c_str(), 0700);
+}
+
+TEST_F(Profile32INITest, QuotedValuesLoseTheirQuotes) {
+    dir.Write("q.ini", "[Main]\r\nQuoted=\" kept blanks \"\r\nHalf=\"open\r\n");
+    EXPECT_EQ(ReadINIValue(u"Main", u"Quoted", u"", dir.U16("q.ini")), u" kept blanks ");
+    EXPECT_EQ(ReadINIValue(u"Main", u"Half", u"", dir.U16("q.ini")), u"\"open");
+}
+
+TEST_F(Profile32INITest, SavesInAnsiOrUtf8AndReplacesTheFileWhole) {
+    IniDocument ini;
+    ini.Set(u"S", u"Name", u"Pr\u00fcfung");
+    ini.Set(u"S", u"name", u"Pr\u00fcfung 2");  // the same key, whatever its letter case
+    ini.Save(dir.U16("ansi.ini"));
+    EXPECT_EQ(dir.Read("ansi.ini"), "[S]\r\nName=Pr\xFC" "fung 2\r\n");
+    ini.Set(u"T", u"Wide", u"\u65e5\u672c");
+    ini.Save(dir.U16("ansi.ini"));
+    EXPECT_EQ(dir.Read("ansi.ini"), "\xEF\xBB\xBF[S]\r\nName=Pr\xC3\xBC" "fung 2\r\n[T]\r\nWide=\xE6\x97\xA5\xE6\x9C\xAC\r\n");
+    EXPECT_EQ(*IniDocument::Load(dir.U16("ansi.ini")).Find(u"T", u"Wide"), u"\u65e5\u672c");
+    // Nothing but the file itself is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST_F(Profile32INITest, CopiesBetweenIniFilesAndSettingsRefusingUnsafeNames) {
+    using Values = std::vector<std::pair<std::u16string, std::u16string>>;
+    SettingsStore store(dir.Native("settings.ini"));
+    dir.Write("in.ini", "[Filter]\r\nName=Mine\r\nEnabled5=True\r\nname=second\r\nEvil\\Key=1\r\nA/B=2\r\nC=D=3\r\n");
+    EXPECT_FALSE(CopyINIToRegistry(store, u"Filter", u"Copied", dir.U16("in.ini")));
+    EXPECT_EQ(store.ReadSection(u"Copied"), (Values{{u"Name", u"Mine"}, {u"Enabled5", u"True"}, {u"C", u"D=3"}}));
+    EXPECT_TRUE(CopyRegistryToINI(store, u"Copied", u"Out", dir.U16("out.ini")));
+    EXPECT_EQ(dir.Read("out.ini"), "[Out]\r\nName=Mine\r\nEnabled5=True\r\nC=D=3\r\n");
+    EXPECT_FALSE(CopyRegistryToINI(store, u"Copied", u"Out", dir.U16("out.ini/sub.ini")));
+    for (const char16_t* name : {u"Name", u"Enabled5", u"Flag16"}) EXPECT_TRUE(IsSafeSettingName(name));
+    for (const std::u16string& name : std::vector<std::u16string>{u"", u"a\\b", u"a/b", u"a=b", u"a\nb", u"a\rb",
+                                                                   std::u16string(u"a\0b", 3)})
+        EXPECT_FALSE(IsSafeSettingName(name)) << ToUtf8(name);
 }
 
 }  // namespace

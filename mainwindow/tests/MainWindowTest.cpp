@@ -19,8 +19,11 @@
 #include "analysis/startup/tests/StartupFakes.h"
 #include "analysis/startup/ui/About.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
 #include "mainwindow/TabMessageDialog.h"
+#include "platform/SettingsStore.h"
+#include "problems/store/Problems.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -106,6 +109,8 @@ TEST(MainWindowTest, ProgramStartBringsUpTheWindowAndBindsTheTutorial) {
 
 TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     StartupState::Current().Reset();
+    // The problem list shows what the stored filter shows: here every rule.
+    SettingsStore::Instance().Write(u"Options\\Problems", u"SelectedFilter", u"DefaultFilter2");
     InstallAnalysisServices();
     WindowServices services;
     const std::string project =
@@ -127,13 +132,15 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
               QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
-                             "Controls: 0\nReferences: 1\nProblems: 7"));
+                             "Controls: 0\nReferences: 1\nProblems: 5"));
     auto* problems = window->findChild<QListWidget*>(QStringLiteral("ProbView"));
     // Phase 1 raises two (the rule table knows the directive keyword "dead", so only the unknown word
-    // is an error); phase 2 adds its excluded blocks and uncommented runs.
-    ASSERT_EQ(problems->count(), 7);
-    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Undefined compiler constant, modCond.bas, line 21: Mac"));
-    EXPECT_EQ(problems->item(1)->text(), QStringLiteral("Comment directive syntax error, modCond.bas, line 27: NOSUCHWORD"));
+    // is an error); phase 2 adds its excluded blocks, and runs of uncommented lines too short for
+    // the filter's limit. The list is ordered by line, then severity.
+    ASSERT_EQ(problems->count(), 5);
+    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Conditional block excluded, modCond.bas, line 8: #Else ' DEBUGMODE"));
+    EXPECT_EQ(problems->item(3)->text(), QStringLiteral("Undefined compiler constant, modCond.bas, line 21: Mac"));
+    EXPECT_EQ(problems->item(4)->text(), QStringLiteral("Comment directive syntax error, modCond.bas, line 27: NOSUCHWORD"));
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
 
@@ -147,6 +154,23 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(errors->item(0)->text(),
               QStringLiteral("Phase 1, x.vbp: Cannot open file /nonexistent/x.vbp. File doesn't exist."));
     StartupState::Current().Reset();
+}
+
+// "/IMPORT:" with a filter file: a store of its own imports it into the settings before the
+// program's store exists, and the program's store then lists it.
+TEST(MainWindowTest, CommandLineImportsAProblemFilter) {
+    StartupState::Current().Reset();
+    SettingsStore::Instance().DeleteSection(u"Options\\Problems");
+    ProgramServices services(SettingsStore::Instance());
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
+    const std::string file = std::string(CODROVAN_SOURCE_ROOT) + "/problems/store/tests/fixtures/filters/Pruefung.flt";
+    EXPECT_TRUE(Init::ParseCommandLine(u"/IMPORT:\"" + FromUtf8(file) + u"\"", services, TestEnvironment()));
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Problem filter \"Prüfung\" imported.",
+                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+    services.CreateProblemStore();
+    EXPECT_EQ(Problems::Current().SelectFilter(u"PRÜFUNG"), 14);
+    SettingsStore::Instance().DeleteSection(u"Options\\Problems");
 }
 
 TEST(MainWindowTest, AboutMenuShowsTheAboutBoxOverTheWindow) {

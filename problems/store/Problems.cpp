@@ -60,6 +60,7 @@ Problems::Problems() {
     records_.emplace_back();  // slot 0: the reports' scratch record
     LoadRules(ResourceBytes("REVIEW"));
     phase_ = 1;
+    InitFilters();
     SelectedFilesInvisible.OnAddFile = [this](int32_t fileNr, bool& cancel) {
         SelectedFilesInvisible_OnAddFile(fileNr, cancel);
     };
@@ -79,11 +80,6 @@ void Problems::CreateNew() {
 ProblemStore& Problems::CurrentStore() {
     static LiveStoreForwarder forwarder;
     return forwarder;
-}
-
-bool Problems::PassesFilter(int32_t, int32_t) const {
-    // No problem filter is set up yet, so none rejects a problem.
-    return true;
 }
 
 void Problems::Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference,

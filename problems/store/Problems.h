@@ -10,13 +10,17 @@
 // that visible run, and per-file questions use a binary search over it.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/input/ChooseFiles.h"
+#include "platform/QuilGauge.h"
 #include "problems/ProblemStore.h"
+#include "problems/store/FilterEditor.h"
 
 namespace codrovan {
 
@@ -91,6 +95,26 @@ class ProblemListItems {
     virtual void EnsureVisible(int32_t index) = 0;
     // Makes the item the list's current (focused) item.
     virtual void SetCurrent(int32_t index) = 0;
+};
+
+// One rule's entry of a problem filter. What Limit and Flag mean depends on the rule: a length or
+// count limit, a clearing requirement code, "ignore exposed code" of the dead-code rules.
+struct ProblemFilterRule {
+    bool Enabled = false;
+    int32_t Limit = 0;
+    bool Flag = false;
+};
+
+// The highest rule slot of a filter, and the highest rule a filter setting is stored for.
+inline constexpr int32_t kFilterRuleSlots = 321;
+inline constexpr int32_t kFilterStoredRules = 320;
+
+struct ProblemFilter {
+    std::array<ProblemFilterRule, kFilterRuleSlots + 1> Rules{};  // slot 0 unused
+    std::u16string Name;
+    bool BuiltIn = false;
+    std::u16string Key;  // "DefaultFilter" + n, or "UserDefinedFilter" + n
+    bool Removed = false;
 };
 
 class Problems final : public ProblemStore {
@@ -176,6 +200,46 @@ class Problems final : public ProblemStore {
     // earlier order. Filtering runs it after marking the records.
     void SortVisibleFirst();
 
+    // ---- Filters
+    int32_t CurFilter() const { return curFilter_; }
+    // Makes the filter current, stores the choice and filters the store again.
+    void CurFilter(int32_t vNewValue);
+    // Number of the first filter named so (letter case ignored), made current; 0 when none.
+    int32_t SelectFilter(std::u16string_view filterName);
+    std::u16string GetCurFilterName() const;
+    bool GetProblemKindEnabled(int32_t kind) const;
+    bool NamewardenEnabled() const;
+    int32_t GetLineTooLongLimit() const;
+    void ListFilters(FilterList& list, int32_t selectFilterNr) const;
+    // Action 0 modify, 1 export, 2 delete; the filter number may be negated.
+    bool FilterActionEnabled(int32_t filterNr, int32_t action) const;
+    void RemoveFilter(int32_t filterNr);
+    void FilterExport(int32_t filterNr);
+    int32_t FilterImport(std::u16string_view importFilename);
+    // Marks every stored problem visible or hidden and puts the store in visible-first order.
+    void ApplyFilter();
+    // The editor binding: fills the form from a filter, and reads it back (-1: a new filter).
+    void FilterDisplay(FilterEditorForm& frm, int32_t filterNr);
+    int32_t FilterSave(FilterEditorForm& frm, int32_t filterNr);
+    int32_t FilterCount() const { return static_cast<int32_t>(filters_.size()) - 1; }
+    // Filter 1 to FilterCount().
+    const ProblemFilter& Filter(int32_t filterNr) const;
+    // Steps of the progress gauge that the check passes take.
+    int32_t GaugeMax() const;
+
+    // ---- Detection
+    // The post-analysis detection: the unfiltered stage (phase 3), the check stage (phase 4), the
+    // file selection and the filter. The check passes join the two stages as they are built.
+    void Generate(QuilGauge* gauge);
+    // The check stage again after a filter change: its problems are dropped and found anew.
+    void ReGenerate();
+    int32_t Phase4Start() const { return phase4Start_; }
+
+    // Whether comment directives hide a rule at a file's line. The analysis assembly installs the
+    // query of the current analysis; filtering a visible problem without one is an internal error.
+    using DirectiveQuery = std::function<bool(int32_t kind, int32_t fileNr, int32_t lineNr)>;
+    static void SetDirectiveQuery(DirectiveQuery query);
+
     // ---- Selected files
     // The files whose problems are shown.
     ChooseFiles SelectedFilesInvisible;
@@ -187,6 +251,19 @@ class Problems final : public ProblemStore {
     SortKey KeyOf(int32_t problemNr) const;
     void AddCategoryKeywords();
     bool PassesFilter(int32_t kind, int32_t value) const;
+    void InitFilters();
+    void LoadUserFilters();
+    void LoadFilter(int32_t filterNr);
+    void NormalizeFilter(int32_t filterNr);
+    void ClampLimit(ProblemFilter& filter, int32_t kind, int32_t minimum, int32_t maximum, int32_t defaultValue);
+    static void SetDeadCodeLimits(ProblemFilter& filter, int32_t value);
+    static void EnableRules(ProblemFilter& filter, std::initializer_list<int32_t> kinds);
+    std::u16string NewUserFilterKey() const;
+    // Writes a user-defined filter to the settings; false when its key is not a user filter's.
+    void WriteFilterSettings(const ProblemFilter& filter) const;
+    void RunChecks(QuilGauge* gauge);
+    void DropCheckProblems();
+    const ProblemFilter& CurrentFilter() const;
 
     std::vector<ProblemRule> rules_;
     std::vector<ProblemRecord> records_;  // slot 0 and records 1 to countStored_
@@ -194,6 +271,9 @@ class Problems final : public ProblemStore {
     int32_t countAllocated_ = 0;
     int32_t visibleCount_ = 0;
     int32_t phase_ = 1;
+    int32_t phase4Start_ = 0;
+    std::vector<ProblemFilter> filters_;  // slot 0 unused
+    int32_t curFilter_ = 0;
     mutable int64_t findFileStartReads_ = 0;
 };
 

@@ -23,6 +23,7 @@
 #include "analysis/startup/StartupState.h"
 #include "common/Filename.h"
 #include "database/IdentInfo.h"
+#include "common/PROFILE32.h"
 #include "database/ProcModule.h"
 #include "database/ViewServices.h"
 #include "database/Tables.h"
@@ -237,9 +238,9 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
         }
     }
     out += "],\n \"problems\": [";
-    // Without problem filters every stored problem is shown, in the order found.
+    // The problems the current filter shows, in their visible order.
     const Problems& problems = Problems::Current();
-    for (int32_t n = 1; n <= problems.CountStored(); ++n) {
+    for (int32_t n = 1; n <= problems.VisibleCount(); ++n) {
         const ProblemRecord& problem = problems.Record(n);
         out += std::string(n > 1 ? ",\n  " : "\n  ") + "{\"rule\": " + std::to_string(problem.Kind) +
                ", \"file\": " + Json(FilePath(problem.FileNr)) +
@@ -266,6 +267,8 @@ int Run(int argc, char** argv) {
     bool phase1Only = false;
     bool metrics = false;
     int runs = 1;
+    std::u16string filterName;
+    bool filterGiven = false;
     auto& startup = StartupState::Current();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--summary") == 0)
@@ -274,7 +277,10 @@ int Run(int argc, char** argv) {
             phase1Only = true;
         else if (std::strcmp(argv[i], "--metrics") == 0)
             metrics = true;
-        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+        else if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
+            filterName = FromUtf8(argv[++i]);
+            filterGiven = true;
+        } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (strcasecmp(argv[i], "/NOCDIRECTIVES") == 0)
             startup.UseCommentDirectives = false;
@@ -286,8 +292,8 @@ int Run(int argc, char** argv) {
     if (input.empty()) {
         std::fprintf(
             stderr,
-            "usage: analysis-probe [--summary] [--phase1] [--metrics] [--runs N] [/NOCDIRECTIVES] [/ERRORIGNORE] "
-            "FILE-OR-FOLDER\n");
+            "usage: analysis-probe [--summary] [--phase1] [--metrics] [--runs N] [--filter NAME] [/NOCDIRECTIVES] "
+            "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
     }
     input = Filename::GetAbsolutePath(u"", input);
@@ -318,6 +324,27 @@ int Run(int argc, char** argv) {
         phase1Times.push_back(std::chrono::duration<double>(phase1End - start).count());
         phase2Times.push_back(std::chrono::duration<double>(end - phase1End).count());
         totalTimes.push_back(std::chrono::duration<double>(end - start).count());
+    }
+    Problems& problems = Problems::Current();
+    // An analysis that stopped before its detection (--phase1) filters what it found as detection
+    // would: every file of the analysis selected.
+    if (AnalysisState().AnalysisPhase < 2) {
+        problems.SelectedFilesInvisible.Populate(true);
+        problems.ApplyFilter();
+    }
+    if (filterGiven) {
+        // The filter is picked for this run only: the user's stored choice stays.
+        const std::optional<std::u16string> stored =
+            PROFILE32::ReadText(SettingsStore::Instance(), u"Options\\Problems", u"SelectedFilter");
+        const int32_t picked = problems.SelectFilter(filterName);
+        if (stored)
+            PROFILE32::WriteSetting(u"Options\\Problems", u"SelectedFilter", *stored);
+        else
+            PROFILE32::DeleteSetting(u"Options\\Problems", u"SelectedFilter");
+        if (picked == 0) {
+            std::fprintf(stderr, "No problem filter is named %s\n", ToUtf8(filterName).c_str());
+            return 2;
+        }
     }
     std::fputs(Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics).c_str(),
                stdout);
