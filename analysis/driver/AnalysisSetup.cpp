@@ -30,6 +30,9 @@
 #include "resolution/CompCond.h"
 #include "resolution/NamespaceModule.h"
 #include "resolution/Phase2.h"
+#include "resolution/Phase2Constants.h"
+#include "resolution/Phase2Flow.h"
+#include "problems/flow/CodeFlow.h"
 #include "resolution/modPhase2LookUp.h"
 #include "libraries/LibraryReaderServices.h"
 #include "libraries/Phase1COM.h"
@@ -164,9 +167,21 @@ class CommentOutNotBuilt final : public CommentOut {
     void EndFile() override {}
 };
 
-// What the phase-2 walk gets in this program. The word lookup and the statement routines of
-// blocks, jumps and calls are built by their own subsystems; until they are, a word resolves to
-// nothing and a statement kind that the dispatch hands on is passed over.
+// The word lookup of phase 2 is built by its own subsystem; until it is connected here, no name in
+// an expression resolves (conditions with names stay unknown) and no expression has a known type.
+class ExpressionsNotBuilt final : public Phase2Expressions {
+  public:
+    bool ResolveName(std::u16string_view, const ResolverLocation&, ResolvedName&) override { return false; }
+    std::u16string ExpressionDatatype(std::u16string_view, const ResolverLocation&, int32_t& enumStructNr) override {
+        enumStructNr = 0;
+        return {};
+    }
+};
+
+// What the phase-2 walk gets in this program. The word lookup and the statement routines of calls,
+// lambdas and With scopes are built by their own subsystems; until they are, a word resolves to
+// nothing and those statement kinds are passed over. Blocks, loops, jumps and the line checks have
+// their routines, and every procedure gets its control-flow graph.
 class AnalysisPhase2Services final : public Phase2Services {
   public:
     explicit AnalysisPhase2Services(ProblemStore*& problems) : problems_(problems) {}
@@ -180,7 +195,9 @@ class AnalysisPhase2Services final : public Phase2Services {
         indentations_.clear();
     }
     ProblemStore& Problems() override { return *problems_; }
-    int32_t GetProblemRefTextNum(std::u16string_view) override { return -1; }
+    int32_t GetProblemRefTextNum(std::u16string_view feature) override {
+        return problems_->GetProblemRefTextNum(feature);
+    }
     CompCond& Conditions() override { return TheCompCond(); }
     NameLookUp& Names() override {
         // A table that was never built (its build is a later step of the assembly) answers as an
@@ -189,17 +206,22 @@ class AnalysisPhase2Services final : public Phase2Services {
         return *modPhase2LookUp::GlobalNameLookUp();
     }
     const FileBlockIndex& BlockIndex() override { return index_; }
-    std::shared_ptr<CodeFlowGraph> NewCodeFlow() override { return std::make_shared<CodeFlowRecorder>(); }
+    std::shared_ptr<CodeFlowGraph> NewCodeFlow() override { return std::make_shared<CodeFlow>(); }
     CommentOut& CommentOutDetector() override { return commentOut_; }
     Indentation& FileIndentation(int32_t fileNr) override { return indentations_[fileNr]; }
     bool LookUpWord(Phase2&, std::u16string_view) override { return false; }
-    void HandleStatement(StatementHandler, Phase2&, int32_t) override {}
+    Phase2Expressions& Expressions() override { return expressions_; }
+    void HandleStatement(StatementHandler handler, Phase2& walk, int32_t keyword) override {
+        flow_.Handle(handler, walk, keyword);
+    }
 
   private:
     ProblemStore*& problems_;
     FileBlockIndex index_;
     std::unordered_map<int32_t, Indentation> indentations_;
     CommentOutNotBuilt commentOut_;
+    ExpressionsNotBuilt expressions_;
+    Phase2Flow flow_{*this};
 };
 
 struct Setup {

@@ -14,6 +14,7 @@
 #include "resolution/AnalysisCompCondTables.h"
 #include "resolution/CompCond.h"
 #include "resolution/Phase2.h"
+#include "resolution/Phase2Constants.h"
 #include "resolution/modPhase2LookUp.h"
 
 namespace codrovan {
@@ -50,6 +51,14 @@ class TestServices final : public Phase2Services {
         if (onWord) onWord(walk);
         return false;
     }
+    struct NoExpressions final : Phase2Expressions {
+        bool ResolveName(std::u16string_view, const ResolverLocation&, ResolvedName&) override { return false; }
+        std::u16string ExpressionDatatype(std::u16string_view, const ResolverLocation&, int32_t& nr) override {
+            nr = 0;
+            return {};
+        }
+    } expressions;
+    Phase2Expressions& Expressions() override { return expressions; }
     void HandleStatement(StatementHandler handler, Phase2& walk, int32_t keyword) override {
         handled.emplace_back(handler, keyword);
         if (onHandle) onHandle(handler, walk);
