@@ -300,7 +300,10 @@ bool CaseCond::RangeCovered(const Variant& lowest, const Variant& highest) {
     Variant covered = Subtract(Int(lowest), one);
     auto cmp = [](const Variant& a, const Variant& b) { return CompareValues(a, b, VBBuiltins::CompareMethod::Binary); };
     for (const CaseCondition& c : Conds_) {
-        if (c.Invalid || !c.Value1.IsNumber()) continue;
+        if (c.Invalid) continue;
+        // An any-value condition has no value of its own, yet covers everything.
+        if (c.Kind == Op::Any) return true;
+        if (!c.Value1.IsNumber()) continue;
         const Variant v = Int(c.Value1);
         switch (c.Kind) {
             case Op::Less:
