@@ -331,6 +331,7 @@ void Phase2::OnDeclarationLine() {
         CodeFlow = services_.NewCodeFlow();
     }
     CurrentSelectNr = 0;
+    Blocks = BlockFlowState();
 }
 
 void Phase2::HandleWholeLineComment() {
@@ -353,6 +354,7 @@ void Phase2::HandleCodeLine() {
     LineText = LTrim(LineText);
     if (!label.empty()) AddLineLabel(label);
     if (HandleTrailingComment()) ++CommentCount;
+    lineAsWritten_ = LineText;
     LowerInto(LineText, lowerLine_);
     LineText = lowerLine_;
     LineLength = static_cast<int32_t>(LineText.size());
@@ -563,6 +565,7 @@ bool Phase2::AdvanceBlocks(int32_t lineNr) {
         if (!b.IsEnd) {
             ContextNr = b.Nr;
             ConditionDepth = LoopDepth = 0;
+            Blocks = BlockFlowState();
         }
         NextBoundary = NextBoundary < BlockCount ? NextBoundary + 1 : 0;
     }

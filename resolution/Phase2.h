@@ -29,7 +29,33 @@
 
 namespace codrovan {
 
+class CaseCond;
+class IConstant;
 class QuilGauge;
+
+// One open Select Case block.
+struct SelectRecord {
+    int32_t StartLine = 0;
+    int32_t EnumStructNr = 0;          // the enum of the Select expression, 0 when none
+    std::vector<bool> CoveredEntries;  // per entry of that enum: some Case named it
+    bool HasCaseElse = false;
+    std::shared_ptr<IConstant> Resolver;
+    std::shared_ptr<CaseCond> Cases;
+    std::u16string TypeName;  // the resolved type of the Select expression, empty when unknown
+};
+
+// The statement blocks of the procedure being walked: the one block the empty-block check follows,
+// the open Select blocks and the Do and Loop forms waiting for their While or Until.
+struct BlockFlowState {
+    int32_t BlockKeyword = 0;
+    int32_t BlockLine = 0;
+    int32_t BlockStatementMark = 0;
+    int32_t BlockCommentMark = 0;
+    bool DoPending = false;    // Do read; While or Until may follow
+    bool LoopPending = false;  // Loop read; While or Until adds the loop end
+    bool IfConditionOpen = false;  // an If condition is being read; a classic GoTo acts as Then
+    std::vector<SelectRecord> SelectRecords;
+};
 
 // One entry of the scope stack or of the parse-context stack.
 struct ScopeEntry {
@@ -96,6 +122,8 @@ struct Phase2Counters {
     static constexpr int32_t kKeywordSlots = 334;
     std::array<int64_t, kKeywordSlots> KeywordStatements{};
     std::array<int64_t, kKeywordSlots> KeywordUsage{};
+    int64_t CaseElseBranches = 0, DoWhileLoops = 0, DoUntilLoops = 0, LoopWhileLoops = 0, LoopUntilLoops = 0;
+    int64_t OnGotoBranches = 0;
     void Reset() { *this = Phase2Counters(); }
 };
 Phase2Counters& Phase2StatementCounters();
@@ -147,6 +175,14 @@ class Phase2 : public IConstant {
     // The statement analysis of LineText (lower case, label and comment removed). False only for a
     // classic-VB Attribute statement.
     bool AnalyzeStatement();
+
+    void StartStatement();
+    void CountStatement();
+    // The rest of the statement as written (letter case kept): LineText is its lower-case copy.
+    std::u16string_view RestAsWritten() const;
+    int32_t CommentsSeen() const { return CommentCount; }
+    // A Case of the Select being read names the entry (1-based) of the Select's enum.
+    void MarkCaseEntry(int32_t structNr, int32_t entryIndex);
 
     // The next token of LineText, removed from it; bracketed is set for a name written in brackets.
     std::u16string_view GetToken(bool& bracketed);
@@ -261,6 +297,8 @@ class Phase2 : public IConstant {
     bool ExecutableSeen = false;
     bool LineDeclares = false;
     std::shared_ptr<CodeFlowGraph> CodeFlow;
+    std::u16string_view LastToken;  // the token handed to a token handler
+    BlockFlowState Blocks;
 
     int32_t ScopeCount = 0;
     int32_t ParseContextCount = 0;
@@ -317,8 +355,6 @@ class Phase2 : public IConstant {
     void LinkDestination(int32_t refType, int32_t refNr, int32_t& destType, int32_t& destNr);
 
     // Statement analysis.
-    void StartStatement();
-    void CountStatement();
     void HandleWord(std::u16string_view word, bool bracketed);
     int32_t DispatchKeyword(int32_t keyword, std::u16string_view word, bool& lookUp);
     void AddProblem(int32_t rule, std::u16string_view text = {});
@@ -361,6 +397,7 @@ class Phase2 : public IConstant {
     bool exclusionReported_ = false;
     PendingAnalysisError pendingError_;
     std::u16string lowerLine_;
+    std::u16string_view lineAsWritten_;  // the text lowerLine_ was made of
     std::u16string joined_;
     QuilGauge* MainGauge = nullptr;
     int32_t GaugeBase = 0;

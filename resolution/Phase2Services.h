@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "semantics/Variant.h"
+
 namespace codrovan {
 
 class CompCond;
@@ -17,37 +19,111 @@ class NameLookUp;
 class Phase2;
 class ProblemStore;
 
-// The control-flow graph of one procedure as phase 2 feeds it. The graph of a procedure with a
-// body stays on the procedure's record (ProcRecord::CodeFlow) for the flow review.
+// The control-flow graph of one procedure as phase 2 feeds it, one builder operation per statement
+// that changes the flow of control. The graph of a procedure with a body stays on the procedure's
+// record (ProcRecord::CodeFlow) for the flow review. A condition is Empty when unknown, a Boolean
+// when phase 2 evaluated it to a constant, or the condition's text. Statement kinds are the node
+// kinds of the graph: 12 For, 13 Do, 14 While (loop starts), 15 Next, 16 Loop, 17 Wend (loop
+// ends), 7 Select and 9 Try (blocks an Exit leaves).
 class CodeFlowGraph {
   public:
     virtual ~CodeFlowGraph() = default;
     virtual void Init(int32_t procNr) = 0;
-    virtual void AddLineLabel(int32_t lineNr, std::u16string_view label) = 0;
-    virtual void AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub) = 0;
-    virtual void AddEndIf(int32_t lineNr) = 0;
+    virtual void SetAllLineNumbersUsed(bool used) = 0;
+    virtual void AddStatement(int32_t lineNr) = 0;
     virtual void EndStatement(int32_t lineNr) = 0;
+    // Ties the cross-reference entry just appended (its number) to the current statement.
+    virtual void LogXRef(int32_t xrefNr) = 0;
+    virtual void AddIfThen(int32_t lineNr, const Variant& condition) = 0;
+    virtual void AddElseIf(int32_t lineNr, const Variant& condition) = 0;
+    virtual void AddElse(int32_t lineNr) = 0;
+    virtual void AddEndIf(int32_t lineNr) = 0;
+    virtual void AddSelect(int32_t lineNr) = 0;
+    virtual void AddCase(int32_t lineNr, bool isCaseElse, const Variant& condition) = 0;
+    virtual void AddEndSelect(int32_t lineNr) = 0;
+    virtual void AddLoopStart(int32_t lineNr, int32_t statement, const Variant& condition) = 0;
+    virtual void AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& condition) = 0;
+    virtual void AddExit(int32_t lineNr, int32_t statement) = 0;
+    virtual void AddContinue(int32_t lineNr, int32_t statement) = 0;
+    virtual void AddExitSub(int32_t lineNr) = 0;
+    virtual void EndProcedure(int32_t lineNr) = 0;
+    virtual void AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub) = 0;
+    virtual void AddGotoUnknown(int32_t lineNr) = 0;
+    virtual void AddOnGoto(int32_t lineNr, std::u16string_view targets, bool isGoSub) = 0;
+    virtual void AddReturn(int32_t lineNr) = 0;
+    virtual void AddLineLabel(int32_t lineNr, std::u16string_view label) = 0;
+    virtual void AddOnError(int32_t lineNr, std::u16string_view target) = 0;
+    virtual void AddTry(int32_t lineNr) = 0;
+    virtual void AddCatch(int32_t lineNr) = 0;
+    virtual void AddFinally(int32_t lineNr) = 0;
+    virtual void AddEndTry(int32_t lineNr) = 0;
 };
 
-// Keeps what a graph was told, compactly, until the control-flow graph itself exists.
+// Keeps what a graph was told, compactly: the test double of the graph.
 class CodeFlowRecorder final : public CodeFlowGraph {
   public:
-    enum class Call : uint8_t { Init, AddLineLabel, AddGoto, AddGoSub, AddEndIf, EndStatement };
+    enum class Call : uint8_t {
+        Init, AllLineNumbersUsed, AddStatement, EndStatement, LogXRef, AddIfThen, AddElseIf, AddElse, AddEndIf,
+        AddSelect, AddCase, AddCaseElse, AddEndSelect, AddLoopStart, AddLoopEnd, AddExit, AddContinue,
+        AddExitSub, EndProcedure, AddGoto, AddGoSub, AddGotoUnknown, AddOnGoto, AddOnGoSub, AddReturn,
+        AddLineLabel, AddOnError, AddTry, AddCatch, AddFinally, AddEndTry
+    };
+    // What a condition was: unknown (Empty or a text), or a constant.
+    enum class Condition : uint8_t { None, Unknown, True, False };
     struct Entry {
         Call call;
         int32_t number;     // procedure or line number
-        uint32_t textStart;  // the label or target in texts_
+        int32_t statement;  // the statement kind of loops and exits; the entry number of LogXRef
+        Condition condition;
+        uint32_t textStart;  // the label, target or condition text in texts_
         uint32_t textLength;
     };
-    void Init(int32_t procNr) override { Append(Call::Init, procNr, {}); }
-    void AddLineLabel(int32_t lineNr, std::u16string_view label) override {
-        Append(Call::AddLineLabel, lineNr, label);
+    void Init(int32_t procNr) override { Append(Call::Init, procNr); }
+    void SetAllLineNumbersUsed(bool used) override { Append(Call::AllLineNumbersUsed, used ? 1 : 0); }
+    void AddStatement(int32_t lineNr) override { Append(Call::AddStatement, lineNr); }
+    void EndStatement(int32_t lineNr) override { Append(Call::EndStatement, lineNr); }
+    void LogXRef(int32_t xrefNr) override { Append(Call::LogXRef, 0, xrefNr); }
+    void AddIfThen(int32_t lineNr, const Variant& condition) override {
+        Append(Call::AddIfThen, lineNr, 0, condition);
     }
+    void AddElseIf(int32_t lineNr, const Variant& condition) override {
+        Append(Call::AddElseIf, lineNr, 0, condition);
+    }
+    void AddElse(int32_t lineNr) override { Append(Call::AddElse, lineNr); }
+    void AddEndIf(int32_t lineNr) override { Append(Call::AddEndIf, lineNr); }
+    void AddSelect(int32_t lineNr) override { Append(Call::AddSelect, lineNr); }
+    void AddCase(int32_t lineNr, bool isCaseElse, const Variant& condition) override {
+        Append(isCaseElse ? Call::AddCaseElse : Call::AddCase, lineNr, 0, condition);
+    }
+    void AddEndSelect(int32_t lineNr) override { Append(Call::AddEndSelect, lineNr); }
+    void AddLoopStart(int32_t lineNr, int32_t statement, const Variant& condition) override {
+        Append(Call::AddLoopStart, lineNr, statement, condition);
+    }
+    void AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& condition) override {
+        Append(Call::AddLoopEnd, lineNr, statement, condition);
+    }
+    void AddExit(int32_t lineNr, int32_t statement) override { Append(Call::AddExit, lineNr, statement); }
+    void AddContinue(int32_t lineNr, int32_t statement) override { Append(Call::AddContinue, lineNr, statement); }
+    void AddExitSub(int32_t lineNr) override { Append(Call::AddExitSub, lineNr); }
+    void EndProcedure(int32_t lineNr) override { Append(Call::EndProcedure, lineNr); }
     void AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub) override {
-        Append(isGoSub ? Call::AddGoSub : Call::AddGoto, lineNr, target);
+        Append(isGoSub ? Call::AddGoSub : Call::AddGoto, lineNr, 0, {}, target);
     }
-    void AddEndIf(int32_t lineNr) override { Append(Call::AddEndIf, lineNr, {}); }
-    void EndStatement(int32_t lineNr) override { Append(Call::EndStatement, lineNr, {}); }
+    void AddGotoUnknown(int32_t lineNr) override { Append(Call::AddGotoUnknown, lineNr); }
+    void AddOnGoto(int32_t lineNr, std::u16string_view targets, bool isGoSub) override {
+        Append(isGoSub ? Call::AddOnGoSub : Call::AddOnGoto, lineNr, 0, {}, targets);
+    }
+    void AddReturn(int32_t lineNr) override { Append(Call::AddReturn, lineNr); }
+    void AddLineLabel(int32_t lineNr, std::u16string_view label) override {
+        Append(Call::AddLineLabel, lineNr, 0, {}, label);
+    }
+    void AddOnError(int32_t lineNr, std::u16string_view target) override {
+        Append(Call::AddOnError, lineNr, 0, {}, target);
+    }
+    void AddTry(int32_t lineNr) override { Append(Call::AddTry, lineNr); }
+    void AddCatch(int32_t lineNr) override { Append(Call::AddCatch, lineNr); }
+    void AddFinally(int32_t lineNr) override { Append(Call::AddFinally, lineNr); }
+    void AddEndTry(int32_t lineNr) override { Append(Call::AddEndTry, lineNr); }
 
     const std::vector<Entry>& Entries() const { return entries_; }
     std::u16string_view Text(const Entry& entry) const {
@@ -55,8 +131,19 @@ class CodeFlowRecorder final : public CodeFlowGraph {
     }
 
   private:
-    void Append(Call call, int32_t number, std::u16string_view text) {
-        entries_.push_back({call, number, static_cast<uint32_t>(texts_.size()), static_cast<uint32_t>(text.size())});
+    void Append(Call call, int32_t number, int32_t statement = 0, const Variant& condition = Variant(),
+                std::u16string_view text = {}) {
+        Condition kind = Condition::None;
+        if (call == Call::AddIfThen || call == Call::AddElseIf || call == Call::AddCase ||
+            call == Call::AddCaseElse || call == Call::AddLoopStart || call == Call::AddLoopEnd) {
+            kind = Condition::Unknown;
+            if (condition.Type() == VariantType::Boolean)
+                kind = condition.BooleanValue() ? Condition::True : Condition::False;
+            else if (condition.IsString())
+                text = condition.StringValue();
+        }
+        entries_.push_back({call, number, statement, kind, static_cast<uint32_t>(texts_.size()),
+                            static_cast<uint32_t>(text.size())});
         texts_.append(text);
     }
     std::vector<Entry> entries_;
@@ -162,6 +249,16 @@ class NameAccess {
     virtual bool IsModuleAccessible(int32_t logModuleNr, int32_t accessingVBModuleNr, int32_t projNr) = 0;
 };
 
+// The type of an expression at a code location (1 file, 2 physical module, 3 procedure), which
+// the type rules of the semantic subsystem give with the names resolved there.
+class Phase2Expressions {
+  public:
+    virtual ~Phase2Expressions() = default;
+    // The data type ("" when unknown); enumStructNr the Struct of an enum type, else 0.
+    virtual std::u16string ExpressionDatatype(std::u16string_view expression, int32_t locationType,
+                                              int32_t locationNr, int32_t& enumStructNr) = 0;
+};
+
 // Everything the walk asks of the analysis around it.
 class Phase2Services {
   public:
@@ -182,6 +279,8 @@ class Phase2Services {
     // Resolves the word at the front of the walk's statement through its scopes; True when the
     // word denotes something.
     virtual bool LookUpWord(Phase2& walk, std::u16string_view word) = 0;
+    // What the evaluation of conditions and constants needs of the word lookup.
+    virtual Phase2Expressions& Expressions() = 0;
     // The routine of a statement kind; keyword is the keyword number (0 for a token handler).
     virtual void HandleStatement(StatementHandler handler, Phase2& walk, int32_t keyword) = 0;
 };

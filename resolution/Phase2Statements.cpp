@@ -1,6 +1,7 @@
 // The statement analysis of phase 2: one code line is consumed token by token; keywords are
 // dispatched by their number, every other word is resolved through the scopes.
 #include <algorithm>
+#include <functional>
 
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
@@ -119,6 +120,7 @@ bool Phase2::AnalyzeStatement() {
                 break;
             default:
                 if (IsLiteralStart(c)) {
+                    LastToken = token;
                     if (Flags.JumpTargetExpected)
                         CodeFlow->AddGoto(LineNr, token, false);
                     else
@@ -133,6 +135,25 @@ bool Phase2::AnalyzeStatement() {
     }
     EndOfLine();
     return true;
+}
+
+std::u16string_view Phase2::RestAsWritten() const {
+    const char16_t* begin = lowerLine_.data();
+    const char16_t* at = LineText.data();
+    if (LineText.empty() || std::less<const char16_t*>()(at, begin) ||
+        std::less<const char16_t*>()(begin + lowerLine_.size(), at + LineText.size()) ||
+        lowerLine_.size() != lineAsWritten_.size())
+        return LineText;
+    return lineAsWritten_.substr(static_cast<size_t>(at - begin), LineText.size());
+}
+
+void Phase2::MarkCaseEntry(int32_t structNr, int32_t entryIndex) {
+    if (Blocks.SelectRecords.empty()) return;
+    SelectRecord& select = Blocks.SelectRecords.back();
+    if (select.EnumStructNr != structNr || entryIndex < 1 ||
+        static_cast<size_t>(entryIndex) > select.CoveredEntries.size())
+        return;
+    select.CoveredEntries[static_cast<size_t>(entryIndex - 1)] = true;
 }
 
 void Phase2::StartStatement() {

@@ -34,12 +34,17 @@ void EvalWithPhase2::Init(IConstant* resolver, int32_t version) {
     version_ = version;
 }
 
-void EvalWithPhase2::InitNew(int32_t locationType, int32_t locationNr, int32_t structNr, int32_t version,
-                             bool nonConstants) {
+std::unique_ptr<IConstant> EvalWithPhase2::MakeResolver(int32_t locationType, int32_t locationNr, int32_t structNr,
+                                                         bool nonConstants) {
     if (!InstalledFactory())
         throw VBError(51, "EvalWithPhase2.InitNew", "Internal error: the constant resolver is not installed for the analysis");
+    return InstalledFactory()(locationType, locationNr, structNr, nonConstants);
+}
+
+void EvalWithPhase2::InitNew(int32_t locationType, int32_t locationNr, int32_t structNr, int32_t version,
+                             bool nonConstants) {
     // The new resolver is made before the old one goes: a resolver may be replaced from inside itself.
-    std::unique_ptr<IConstant> resolver = InstalledFactory()(locationType, locationNr, structNr, nonConstants);
+    std::unique_ptr<IConstant> resolver = MakeResolver(locationType, locationNr, structNr, nonConstants);
     ownedResolver_ = std::move(resolver);
     resolver_ = ownedResolver_.get();
     version_ = version;

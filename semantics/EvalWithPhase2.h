@@ -29,6 +29,9 @@ class EvalWithPhase2 {
     using ResolverFactory = std::function<std::unique_ptr<IConstant>(int32_t locationType, int32_t locationNr,
                                                                      int32_t structNr, bool nonConstants)>;
     static void SetResolverFactory(ResolverFactory factory);
+    // A resolver of the installed factory; without one, internal error 51.
+    static std::unique_ptr<IConstant> MakeResolver(int32_t locationType, int32_t locationNr, int32_t structNr,
+                                                   bool nonConstants);
 
     // The resolver (not owned; null: every name is unresolved, 20002) and the version.
     void Init(IConstant* resolver, int32_t version);

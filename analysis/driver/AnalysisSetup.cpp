@@ -31,6 +31,8 @@
 #include "resolution/CompCond.h"
 #include "resolution/NamespaceModule.h"
 #include "resolution/Phase2.h"
+#include "resolution/Phase2Flow.h"
+#include "problems/flow/CodeFlow.h"
 #include "resolution/modPhase2LookUp.h"
 #include "semantics/EvalWithPhase2.h"
 #include "semantics/IConstant.h"
@@ -183,9 +185,20 @@ class ScopeAccess final : public NameAccess {
     }
 };
 
-// What the phase-2 walk gets in this program. The statement routines of blocks, jumps and calls
-// are built by their own subsystems; until they are, a statement kind that the dispatch hands on
-// is passed over.
+// The type of a Select expression comes from the type rules once they resolve names through the
+// walk; until then no expression has a known type.
+class ExpressionsNotConnected final : public Phase2Expressions {
+  public:
+    std::u16string ExpressionDatatype(std::u16string_view, int32_t, int32_t, int32_t& enumStructNr) override {
+        enumStructNr = 0;
+        return {};
+    }
+};
+
+// What the phase-2 walk gets in this program. The statement routines of calls, lambdas and With
+// scopes are built by their own subsystems; until they are, those statement kinds are passed over.
+// Blocks, loops, jumps and the line checks have their routines, and every procedure gets its
+// control-flow graph.
 class AnalysisPhase2Services final : public Phase2Services {
   public:
     explicit AnalysisPhase2Services(ProblemStore*& problems) : problems_(problems) {}
@@ -199,7 +212,9 @@ class AnalysisPhase2Services final : public Phase2Services {
         indentations_.clear();
     }
     ProblemStore& Problems() override { return *problems_; }
-    int32_t GetProblemRefTextNum(std::u16string_view) override { return -1; }
+    int32_t GetProblemRefTextNum(std::u16string_view feature) override {
+        return problems_->GetProblemRefTextNum(feature);
+    }
     CompCond& Conditions() override { return TheCompCond(); }
     NameLookUp& Names() override {
         // A table that was never built (its build is a later step of the assembly) answers as an
@@ -208,12 +223,15 @@ class AnalysisPhase2Services final : public Phase2Services {
         return *modPhase2LookUp::GlobalNameLookUp();
     }
     const FileBlockIndex& BlockIndex() override { return index_; }
-    std::shared_ptr<CodeFlowGraph> NewCodeFlow() override { return std::make_shared<CodeFlowRecorder>(); }
+    std::shared_ptr<CodeFlowGraph> NewCodeFlow() override { return std::make_shared<CodeFlow>(); }
     CommentOut& CommentOutDetector() override { return commentOut_; }
     Indentation& FileIndentation(int32_t fileNr) override { return indentations_[fileNr]; }
     NameAccess& Access() override { return access_; }
     bool LookUpWord(Phase2& walk, std::u16string_view word) override { return walk.LookUpWord(word); }
-    void HandleStatement(StatementHandler, Phase2&, int32_t) override {}
+    Phase2Expressions& Expressions() override { return expressions_; }
+    void HandleStatement(StatementHandler handler, Phase2& walk, int32_t keyword) override {
+        flow_.Handle(handler, walk, keyword);
+    }
 
   private:
     ProblemStore*& problems_;
@@ -221,6 +239,8 @@ class AnalysisPhase2Services final : public Phase2Services {
     std::unordered_map<int32_t, Indentation> indentations_;
     CommentOutNotBuilt commentOut_;
     ScopeAccess access_;
+    ExpressionsNotConnected expressions_;
+    Phase2Flow flow_{*this};
 };
 
 // The type rules resolve expressions with the name resolution of phase 2. Until the word lookup

@@ -14,6 +14,8 @@
 #include "resolution/AnalysisCompCondTables.h"
 #include "resolution/CompCond.h"
 #include "resolution/Phase2.h"
+#include "semantics/EvalWithPhase2.h"
+#include "resolution/Phase2Flow.h"
 #include "resolution/modPhase2LookUp.h"
 
 namespace codrovan {
@@ -51,8 +53,19 @@ class TestServices final : public Phase2Services {
         if (onWord) onWord(walk);
         return false;
     }
+    // Expressions have no known names; a scripted type and enum may be given to Select expressions.
+    struct ScriptedExpressions final : Phase2Expressions {
+        std::u16string ExpressionDatatype(std::u16string_view, int32_t, int32_t, int32_t& nr) override {
+            nr = enumNr;
+            return type;
+        }
+        std::u16string type;
+        int32_t enumNr = 0;
+    } expressions;
+    Phase2Expressions& Expressions() override { return expressions; }
     void HandleStatement(StatementHandler handler, Phase2& walk, int32_t keyword) override {
         handled.emplace_back(handler, keyword);
+        if (flow) flow->Handle(handler, walk, keyword);
         if (onHandle) onHandle(handler, walk);
     }
 
@@ -88,6 +101,7 @@ class TestServices final : public Phase2Services {
     std::vector<std::pair<StatementHandler, int32_t>> handled;
     std::function<void(Phase2&)> onWord;
     std::function<void(StatementHandler, Phase2&)> onHandle;
+    Phase2Flow* flow = nullptr;
 };
 
 // One project with one source file holding one module over all lines; procedures are added with
@@ -443,6 +457,135 @@ TEST_F(Phase2Test, DeclarationsAfterExecutableStatementsAreReported) {
     EXPECT_EQ(Problems(150)[0].lineNr, 4);
     ASSERT_EQ(Problems(202).size(), 1u);
     EXPECT_EQ(Problems(202)[0].lineNr, 5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The statement routines of blocks, loops, jumps and line checks
+
+class Phase2FlowTest : public Phase2Test {
+  protected:
+    void SetUp() override {
+        services.flow = &flow;
+        // Names in conditions resolve through a walk of these services, as the program's assembly
+        // makes them.
+        EvalWithPhase2::SetResolverFactory([this](int32_t type, int32_t nr, int32_t structNr, bool nonConstants) {
+            auto resolver = std::make_unique<Phase2>(services);
+            resolver->InitIConstant(type, nr, structNr, nonConstants);
+            return std::unique_ptr<IConstant>(std::move(resolver));
+        });
+    }
+    void TearDown() override { EvalWithPhase2::SetResolverFactory(nullptr); }
+    // Problem texts of a rule, in order.
+    std::vector<std::string> Texts(int32_t kind) const {
+        std::vector<std::string> texts;
+        for (const auto& record : Problems(kind)) texts.push_back(ToUtf8(record.text));
+        return texts;
+    }
+    Phase2Flow flow{services};
+};
+
+TEST_F(Phase2FlowTest, ForLoopBounds) {
+    OneFile file({"Sub P()", "For i = 10 To 1", "Next", "For i = 1 To 10 Step -1", "Next", "For i = 5 To 5", "Next",
+                  "For i = 1 To 10 Step 20", "Next", "For i = 1 To 10 Step 0", "Next", "For i = 1 To n Step 1", "Next",
+                  "For i = 1 To 10", "Next", "End Sub"});
+    file.Proc(1, 16);
+    Walk();
+    EXPECT_EQ(Texts(319), (std::vector<std::string>{"Loop will not run: start>end",
+                                                    "Loop will not run: start<end but step is negative",
+                                                    "Start and end values are identical",
+                                                    "End value is reached after first iteration",
+                                                    "Step is zero. Loop does not advance."}));
+    ASSERT_EQ(Problems(318).size(), 1u);
+    EXPECT_EQ(Problems(318)[0].lineNr, 12);
+    EXPECT_EQ(Procs()[2].CC, 7);
+    EXPECT_EQ(Procs()[2].DLOOP, 1);
+}
+
+TEST_F(Phase2FlowTest, EmptyBlocksAndDepths) {
+    OneFile file({"Sub P()", "If a Then", "End If", "If b Then", "' only a comment", "End If", "If c Then", "x = 1",
+                  "If d Then", "End If", "End If", "Select Case x", "Case 1", "y = 2", "End Select", "End Sub"});
+    file.Proc(1, 16);
+    Walk();
+    const auto empty = Problems(284);
+    ASSERT_EQ(empty.size(), 3u);
+    const int32_t lines[3][3] = {{2, 3, 2}, {4, 6, 1}, {9, 10, 2}};  // first line, last line, value
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(empty[i].lineNr, lines[i][0]);
+        EXPECT_EQ(empty[i].lastLineNr, lines[i][1]);
+        EXPECT_EQ(empty[i].value, lines[i][2]);
+        EXPECT_EQ(ToUtf8(empty[i].text), "If..End If");
+    }
+    EXPECT_EQ(Procs()[2].DCOND, 2);
+    EXPECT_EQ(Procs()[2].CC + Procs()[2].CC3Extra, 5);  // four Thens and one Select
+    EXPECT_EQ(Texts(151).size(), 1u);  // the Select on an unknown type has no Case Else
+}
+
+TEST_F(Phase2FlowTest, ConstantConditionsAndSelectTrue) {
+    OneFile file({"Sub P()", "If True Then", "x = 1", "End If", "Select Case True", "Case a > 1", "x = 2",
+                  "Case Else", "x = 3", "End Select", "End Sub"});
+    file.Proc(1, 11);
+    Walk();
+    const auto constant = Problems(275);
+    ASSERT_EQ(constant.size(), 1u);
+    EXPECT_EQ(constant[0].lineNr, 2);
+    EXPECT_EQ(ToUtf8(constant[0].text), "True");
+    const auto* graph = static_cast<const CodeFlowRecorder*>(Procs()[2].CodeFlow.get());
+    const auto& entries = graph->Entries();
+    const auto ifThen = std::find_if(entries.begin(), entries.end(), [](const auto& e) {
+        return e.call == CodeFlowRecorder::Call::AddIfThen;
+    });
+    ASSERT_NE(ifThen, entries.end());
+    EXPECT_EQ(ifThen->condition, CodeFlowRecorder::Condition::True);
+}
+
+TEST_F(Phase2FlowTest, SelectOnEnumMissingTwoMembers) {
+    OneFile file({"Sub P()", "Select Case c", "Case Red", "x = 1", "Case Green, Blue", "x = 2", "End Select",
+                  "End Sub"});
+    file.Proc(1, 8);
+    StructRecord colour;
+    colour.Name = u"Colour";
+    colour.Kind = StructKind::Enum;
+    colour.FileNr = colour.VBModuleNr = 1;
+    for (const char16_t* name : {u"Red", u"Green", u"Blue", u"Cyan", u"Magenta"}) {
+        StructEntry entry;
+        entry.Name = name;
+        colour.Entries.push_back(entry);
+    }
+    Structs().Append(std::move(colour));
+    services.expressions.type = u"Colour";
+    services.expressions.enumNr = 1;
+    // The word lookup marks the entries a Case names.
+    services.onWord = [this](Phase2& walk) {
+        const std::u16string& word = services.words.back();
+        const std::u16string names[] = {u"red", u"green", u"blue", u"cyan", u"magenta"};
+        for (int32_t i = 0; i < 5; ++i)
+            if (word == names[i]) walk.MarkCaseEntry(1, i + 1);
+    };
+    Walk();
+    const auto missing = Problems(274);
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(ToUtf8(missing[0].text), "Cyan, Magenta");
+    EXPECT_EQ(missing[0].lineNr, 2);
+    EXPECT_EQ(missing[0].value, 2);
+    EXPECT_EQ(Problems(151).size(), 1u);
+}
+
+TEST_F(Phase2FlowTest, JumpsLineChecksAndCharacterCodes) {
+    OneFile file({"Sub P()", "On x GoTo 10, 20, 30", "10 y = Chr(13)", "20 y = Chr(65) & ChrW(13) & Chr(200)",
+                  "30 z = z", "y = &O17 + 3 ^ 2", "GoTo 10", "Exit Sub", "End Sub"});
+    file.Proc(1, 9);
+    Walk();
+    EXPECT_EQ(Procs()[2].CC, 3);
+    EXPECT_EQ(Phase2StatementCounters().OnGotoBranches, 3);
+    EXPECT_EQ(Texts(145), (std::vector<std::string>{"vbCr", "vbCr"}));
+    EXPECT_EQ(Texts(144), (std::vector<std::string>{"ChrW$"}));
+    EXPECT_EQ(Texts(17), (std::vector<std::string>{"GoTo 10"}));
+    EXPECT_EQ(Problems(203).size(), 1u);
+    EXPECT_EQ(Texts(273), (std::vector<std::string>{"&o17 = 15"}));
+    EXPECT_EQ(Texts(287), (std::vector<std::string>{"^ 2"}));
+    EXPECT_EQ(Problems(285).size(), 1u);
+    // Jump targets are no magic numbers; 13, 65, 200 and 17 are.
+    EXPECT_EQ(Texts(278), (std::vector<std::string>{"13", "65", "13", "200", "3"}));
 }
 
 }  // namespace

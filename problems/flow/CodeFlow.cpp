@@ -1,0 +1,508 @@
+#include "problems/flow/CodeFlow.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "common/TextView.h"
+
+namespace codrovan {
+
+namespace {
+
+bool IsAlwaysTrue(const Variant& condition) {
+    return condition.Type() == VariantType::Boolean && condition.BooleanValue();
+}
+
+bool IsAlwaysFalse(const Variant& condition) {
+    return condition.Type() == VariantType::Boolean && !condition.BooleanValue();
+}
+
+// Depth first from one node, in the order of the edges, without recursion: procedures of
+// thousands of statements make chains of thousands of nodes.
+template <class OnNode, class Children>
+void Walk(CFNode* start, OnNode onNode, Children children) {
+    std::vector<CFNode*> stack{start};
+    std::vector<CFNode*> next;
+    while (!stack.empty()) {
+        CFNode* node = stack.back();
+        stack.pop_back();
+        if (node == nullptr || node->Visited) continue;
+        node->Visited = true;
+        onNode(node);
+        next.clear();
+        children(node, next);
+        for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+void Edges(const CFNode* node, std::vector<CFNode*>& out) {
+    for (CFNode* edge : {node->NextNode, node->ThenNode, node->ElseNode, node->BackNode, node->CatchNode})
+        if (edge != nullptr) out.push_back(edge);
+}
+
+}  // namespace
+
+void CFNode::Visit() {
+    Walk(this, [](CFNode*) {},
+         [](CFNode* node, std::vector<CFNode*>& out) {
+             Edges(node, out);
+             out.insert(out.end(), node->ReturnNodes.begin(), node->ReturnNodes.end());
+         });
+}
+
+std::vector<CFNode*> CFNode::GetFollowers() const {
+    std::vector<CFNode*> followers;
+    for (CFNode* edge : {NextNode, ThenNode, ElseNode, CatchNode, BackNode})
+        if (edge != nullptr) followers.push_back(edge);
+    followers.insert(followers.end(), ReturnNodes.begin(), ReturnNodes.end());
+    return followers;
+}
+
+std::vector<CFNode*> CFNode::FindForwardNodesOfType(CFNodeType type) {
+    std::vector<CFNode*> found;
+    Walk(
+        this,
+        [&](CFNode* node) {
+            if (node->NodeType == type) found.push_back(node);
+        },
+        Edges);
+    return found;
+}
+
+void CFNode::CollectPrecedingNodes() {
+    std::vector<CFNode*> edges;
+    Edges(this, edges);
+    for (CFNode* edge : edges)
+        if (std::find(edge->PrecedingNodes.begin(), edge->PrecedingNodes.end(), this) == edge->PrecedingNodes.end())
+            edge->PrecedingNodes.push_back(this);
+    if (CatchNode != nullptr) CatchNode->IsCatch = true;
+    for (CFNode* node : ReturnNodes) node->PrecedingNodes.push_back(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CodeFlow::CodeFlow() {
+    StartNode = NewNode(0, CFNodeType::Join);
+    StartNode->EndLevel = NewNode(0, CFNodeType::Join);
+    CurNode = CurLevel = StartNode;
+    Init(0);
+}
+
+void CodeFlow::Init(int32_t procNr) {
+    NodeAdded = false;
+    procNr_ = procNr;
+}
+
+CFNode* CodeFlow::NewNode(int32_t lineNr, CFNodeType type) {
+    auto node = std::make_unique<CFNode>();
+    node->LineNr = lineNr;
+    node->NodeType = type;
+    node->ID = static_cast<int32_t>(Nodes.size()) + 1;
+    Nodes.push_back(std::move(node));
+    return Nodes.back().get();
+}
+
+void CodeFlow::PushLevel(CFNode* node) {
+    node->PrevLevel = CurLevel;
+    CurLevel = node;
+}
+
+CFNode* CodeFlow::OpenBlock() {
+    if (CurLevel == nullptr) Broken = true;
+    return CurLevel;
+}
+
+void CodeFlow::AddStatement(int32_t lineNr) {
+    CFNode* node = NewNode(lineNr, CFNodeType::Statement);
+    Link(node);
+    CurNode = node;
+    NodeAdded = true;
+}
+
+void CodeFlow::EndStatement(int32_t lineNr) {
+    if (!NodeAdded) AddStatement(lineNr);
+    if (StmtNode == nullptr) StmtNode = CurNode;
+    StmtNode->XRefFirst = StmtXRefFirst;
+    StmtNode->XRefLast = StmtXRefLast;
+    StmtNode = nullptr;
+    StmtXRefFirst = StmtXRefLast = 0;
+    NodeAdded = false;
+}
+
+void CodeFlow::LogXRef(int32_t xrefNr) {
+    if (StmtXRefFirst == 0) StmtXRefFirst = xrefNr;
+    if (XRefFirst == 0) XRefFirst = xrefNr;
+    StmtXRefLast = XRefLast = xrefNr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// If blocks
+
+void CodeFlow::AddIfThen(int32_t lineNr, const Variant& condition) {
+    CFNode* test = NewNode(lineNr, CFNodeType::IfTest);
+    Link(test);
+    test->Condition = condition;
+    CurNode = NewNode(lineNr, CFNodeType::Join);
+    if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
+    PushLevel(test);
+    test->EndLevel = NewNode(0, CFNodeType::Join);
+    StmtNode = test;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddElseIf(int32_t lineNr, const Variant& condition) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    Link(block->EndLevel);
+    CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
+    if (!IsAlwaysTrue(block->Condition)) block->ElseNode = entry;
+    CurNode = entry;
+    CFNode* test = NewNode(lineNr, CFNodeType::IfTest);
+    entry->NextNode = test;
+    CurNode = NewNode(lineNr, CFNodeType::Join);
+    test->Condition = condition;
+    if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
+    test->PrevLevel = block->PrevLevel;
+    test->EndLevel = block->EndLevel;
+    CurLevel = test;
+    StmtNode = test;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddElse(int32_t lineNr) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    Link(block->EndLevel);
+    CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
+    if (!IsAlwaysTrue(block->Condition)) block->ElseNode = entry;
+    CurNode = entry;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddEndIf(int32_t lineNr) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    Link(block->EndLevel);
+    CurNode = block->EndLevel;
+    CFNode* after = NewNode(lineNr, CFNodeType::Join);
+    Link(after);
+    CurNode = after;
+    if (block->ElseNode == nullptr && !IsAlwaysTrue(block->Condition)) block->ElseNode = after;
+    CurLevel = block->PrevLevel;
+    NodeAdded = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Select Case
+
+void CodeFlow::AddSelect(int32_t lineNr) {
+    CFNode* select = NewNode(lineNr, CFNodeType::Select);
+    Link(select);
+    PushLevel(select);
+    select->EndLevel = NewNode(0, CFNodeType::Join);
+    CurNode = select;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddCase(int32_t lineNr, bool isCaseElse, const Variant& condition) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    CFNode* caseNode = NewNode(lineNr, CFNodeType::Case);
+    if (block->NodeType == CFNodeType::Case) {
+        if (block->PrevLevel != nullptr) Link(block->PrevLevel->EndLevel);
+        block->ElseNode = caseNode;
+        CurNode = caseNode;
+        caseNode->PrevLevel = block->PrevLevel;
+        CurLevel = caseNode;
+    } else {
+        Link(caseNode);
+        CurNode = caseNode;
+        PushLevel(caseNode);
+    }
+    CFNode* select = caseNode->PrevLevel;
+    if (select != nullptr) caseNode->EndLevel = select->EndLevel;
+    if (IsAlwaysFalse(condition)) CurNode = Detached(lineNr);
+    if (isCaseElse && select != nullptr && select->ElseNode == nullptr) select->ElseNode = caseNode;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddEndSelect(int32_t lineNr) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    CFNode* select = block->NodeType == CFNodeType::Case && block->PrevLevel != nullptr ? block->PrevLevel : block;
+    Link(select->EndLevel);
+    select->ElseNode = select->ElseNode == nullptr ? select->EndLevel : nullptr;
+    CurNode = select->EndLevel;
+    CurLevel = select->PrevLevel;
+    NodeAdded = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loops
+
+void CodeFlow::AddLoopStart(int32_t lineNr, int32_t statement, const Variant& condition) {
+    CFNode* loop = NewNode(lineNr, static_cast<CFNodeType>(statement));
+    PushLevel(loop);
+    loop->EndLoop = NewNode(0, CFNodeType::Join);
+    loop->EndLevel = NewNode(0, CFNodeType::Join);
+    loop->Condition = condition;
+    Link(loop);
+    if (IsAlwaysTrue(condition)) {
+        CurNode = NewNode(0, CFNodeType::Join);
+        loop->NextNode = CurNode;
+    } else if (IsAlwaysFalse(condition)) {
+        CurNode = Detached(0);
+        loop->ElseNode = loop->EndLevel;
+        StmtNode = loop;
+    } else {
+        loop->ElseNode = loop->EndLevel;
+        CurNode = NewNode(0, CFNodeType::Join);
+        loop->ThenNode = CurNode;
+        StmtNode = loop;
+    }
+    NodeAdded = true;
+}
+
+void CodeFlow::AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& condition) {
+    CFNode* loop = OpenBlock();
+    if (loop == nullptr) return;
+    CFNode* end = loop->EndLoop;
+    if (end == nullptr) {
+        // Not a loop: the graph is broken, but the block is closed all the same.
+        Broken = true;
+        StmtNode = nullptr;
+    } else {
+        Link(end);
+        end->LineNr = lineNr;
+        end->NodeType = static_cast<CFNodeType>(statement);
+        loop->EndLevel->LineNr = lineNr;
+        Variant until = condition;
+        // A For loop that surely starts may still stop at its Next.
+        if (statement == static_cast<int32_t>(CFNodeType::Next) && IsAlwaysTrue(loop->Condition)) until = Variant();
+        if (IsAlwaysFalse(until)) {
+            end->NextNode = loop->EndLevel;
+        } else if (IsAlwaysTrue(until)) {
+            end->BackNode = loop;
+        } else {
+            end->BackNode = loop;
+            end->ElseNode = loop->EndLevel;
+        }
+        StmtNode = end;
+    }
+    CurNode = loop->EndLevel;
+    CurLevel = loop->PrevLevel;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddBlockJump(int32_t lineNr, int32_t statement, bool isContinue) {
+    if (OpenBlock() == nullptr) return;
+    CFNode* jump = NewNode(lineNr, isContinue ? CFNodeType::Statement : CFNodeType::Exit);
+    Link(jump);
+    for (CFNode* block = CurLevel; block != nullptr && block != StartNode; block = block->PrevLevel) {
+        if (static_cast<int32_t>(block->NodeType) == statement) {
+            jump->NextNode = isContinue ? block->EndLoop : block->EndLevel;
+            break;
+        }
+    }
+    CurNode = Detached(lineNr);
+    NodeAdded = true;
+}
+
+void CodeFlow::AddExit(int32_t lineNr, int32_t statement) { AddBlockJump(lineNr, statement, false); }
+
+void CodeFlow::AddContinue(int32_t lineNr, int32_t statement) { AddBlockJump(lineNr, statement, true); }
+
+void CodeFlow::AddExitSub(int32_t lineNr) {
+    AddStatement(lineNr);
+    StmtNode = CurNode;
+    CurNode = Detached(lineNr);
+}
+
+void CodeFlow::EndProcedure(int32_t lineNr) {
+    AddStatement(lineNr);
+    CurNode->NodeType = CFNodeType::EndProcedure;
+    CurNode->Visited = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Jumps and labels
+
+void CodeFlow::AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub) {
+    CFNode* jump = NewNode(lineNr, isGoSub ? CFNodeType::GoSub : CFNodeType::GoTo);
+    jump->Target = target;
+    Link(jump);
+    if (isGoSub) {
+        CurNode = jump;
+        jump->ElseNode = NewNode(lineNr, CFNodeType::Join);
+        CurNode = jump->ElseNode;
+    } else {
+        CurNode = Detached(lineNr);
+    }
+    NodeAdded = true;
+}
+
+void CodeFlow::AddGotoUnknown(int32_t lineNr) { AddGoto(lineNr, {}, false); }
+
+void CodeFlow::AddOnGoto(int32_t lineNr, std::u16string_view targets, bool isGoSub) {
+    bool any = false;
+    while (true) {
+        const size_t comma = targets.find(u',');
+        const std::u16string_view part = TextView::Trim(targets.substr(0, comma));
+        if (!part.empty()) {
+            if (any)
+                AddElseIf(lineNr, Variant());
+            else
+                AddIfThen(lineNr, Variant());
+            AddGoto(lineNr, part, isGoSub);
+            any = true;
+        }
+        if (comma == std::u16string_view::npos) break;
+        targets = targets.substr(comma + 1);
+    }
+    if (any) AddEndIf(lineNr);
+    NodeAdded = true;
+}
+
+void CodeFlow::AddReturn(int32_t lineNr) {
+    Link(NewNode(lineNr, CFNodeType::Return));
+    CurNode = Detached(lineNr);
+    NodeAdded = true;
+}
+
+void CodeFlow::AddLineLabel(int32_t lineNr, std::u16string_view label) {
+    CFNode* node = NewNode(lineNr, CFNodeType::LineLabel);
+    Link(node);
+    CurNode = node;
+    if (!label.empty() && label.back() == u':') label = TextView::Trim(label.substr(0, label.size() - 1));
+    node->LineLabel = label;
+}
+
+void CodeFlow::AddOnError(int32_t lineNr, std::u16string_view target) {
+    AddStatement(lineNr);
+    CurNode->NodeType = CFNodeType::OnError;
+    if (target != u"-1" && target != u"0") CurNode->Target = target;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Try blocks
+
+void CodeFlow::AddTry(int32_t lineNr) {
+    CFNode* tryNode = NewNode(lineNr, CFNodeType::Try);
+    Link(tryNode);
+    tryNode->EndLevel = NewNode(0, CFNodeType::Join);
+    CurNode = tryNode;
+    PushLevel(tryNode);
+    NodeAdded = true;
+}
+
+void CodeFlow::AppendCatch(CFNode* handler) {
+    CFNode* node = OpenBlock();
+    if (node == nullptr) return;
+    while (node->CatchNode != nullptr) node = node->CatchNode;
+    node->CatchNode = handler;
+}
+
+void CodeFlow::AddCatch(int32_t lineNr) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    Link(block->EndLevel);
+    CFNode* handler = NewNode(lineNr, CFNodeType::Statement);
+    AppendCatch(handler);
+    CurNode = handler;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddFinally(int32_t lineNr) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    CFNode* finallyNode = block->EndLevel;
+    Link(finallyNode);
+    AppendCatch(finallyNode);
+    finallyNode->NodeType = CFNodeType::Finally;
+    finallyNode->LineNr = lineNr;
+    CurNode = finallyNode;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddEndTry(int32_t lineNr) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    CFNode* node = nullptr;
+    if (block->EndLevel->NodeType == CFNodeType::Finally) {
+        node = NewNode(lineNr, CFNodeType::Statement);
+    } else {
+        node = block->EndLevel;
+        node->NodeType = CFNodeType::Statement;
+    }
+    Link(node);
+    CurNode = node;
+    CurLevel = block->PrevLevel;
+    NodeAdded = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries and finishing
+
+const std::vector<CFNode*>& CodeFlow::GetSort() {
+    if (Sort.size() != Nodes.size()) {
+        Sort.clear();
+        for (const auto& node : Nodes) Sort.push_back(node.get());
+        std::sort(Sort.begin(), Sort.end(), [](const CFNode* a, const CFNode* b) {
+            return a->LineNr != b->LineNr ? a->LineNr < b->LineNr : a->ID < b->ID;
+        });
+    }
+    return Sort;
+}
+
+void CodeFlow::UnVisitAll() {
+    for (const auto& node : Nodes) node->Visited = false;
+}
+
+void CodeFlow::CollectPrecedingNodes() {
+    for (const auto& node : Nodes)
+        if (node->Visited) node->CollectPrecedingNodes();
+}
+
+void CodeFlow::Finish() {
+    if (Finished || procNr_ <= 0) return;
+    ResolveTargets();
+    LinkGosubReturns();
+    Finished = true;
+}
+
+void CodeFlow::ResolveTargets() {
+    // Labels by lower-cased name, the first of a name winning: a procedure that numbers every line
+    // has as many labels as lines.
+    std::unordered_map<std::u16string, CFNode*> labels;
+    std::u16string key;
+    for (const auto& node : Nodes) {
+        if (node->LineLabel.empty()) continue;
+        TextView::LowerInto(node->LineLabel, key);
+        labels.emplace(key, node.get());
+    }
+    for (const auto& node : Nodes) {
+        if (node->Target.empty()) continue;
+        TextView::LowerInto(node->Target, key);
+        const auto found = labels.find(key);
+        if (found == labels.end()) continue;
+        CFNode* label = found->second;
+        if (node->NodeType == CFNodeType::GoTo || node->NodeType == CFNodeType::GoSub)
+            node->NextNode = label;
+        else if (node->NodeType == CFNodeType::OnError)
+            node->CatchNode = label;
+        label->LineLabelUsed = true;
+    }
+}
+
+void CodeFlow::LinkGosubReturns() {
+    for (const auto& node : Nodes) {
+        CFNode* gosub = node.get();
+        if (gosub->NodeType != CFNodeType::GoSub || gosub->NextNode == nullptr) continue;
+        UnVisitAll();
+        const std::vector<CFNode*> returns = gosub->NextNode->FindForwardNodesOfType(CFNodeType::Return);
+        for (CFNode* ret : returns) ret->ReturnNodes.push_back(gosub->ElseNode);
+        if (!returns.empty()) gosub->ElseNode = nullptr;
+    }
+}
+
+}  // namespace codrovan

@@ -1,0 +1,159 @@
+#pragma once
+// The control-flow graph of one procedure. Phase 2 builds it one statement at a time through the
+// builder operations of CodeFlowGraph; the flow reviews walk it after the analysis. The graph is an
+// approximation taken from the statement sequence alone: a condition is known only when phase 2
+// could evaluate it to a constant, an error handler may be entered from anywhere after its On Error
+// or inside its Try, and a jump whose target is not found ends its path.
+//
+// The graph owns its nodes; edges are plain pointers between nodes of the same graph, so the
+// cycles that loops and back jumps make cost nothing to release.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "resolution/Phase2Services.h"
+#include "semantics/Variant.h"
+
+namespace codrovan {
+
+// The node kinds (6 and 10 are not used).
+enum class CFNodeType : int32_t {
+    Join = 0,         // block end, branch head, the start node, the node after a jump
+    LineLabel = 1,
+    Statement = 2,    // also a Catch, a Continue and an End Try
+    EndProcedure = 3,
+    IfTest = 4,       // If or ElseIf test (also each branch of On ... GoTo)
+    ElseEntry = 5,
+    Select = 7,
+    Case = 8,
+    Try = 9,
+    Finally = 11,
+    For = 12,
+    Do = 13,
+    While = 14,
+    Next = 15,
+    Loop = 16,
+    Wend = 17,
+    Exit = 18,
+    GoTo = 19,        // also Resume, Throw and jumps with unknown target
+    GoSub = 20,
+    Return = 21,
+    OnError = 22,
+};
+
+struct CFNode {
+    int32_t ID = 0;
+    int32_t LineNr = 0;
+    CFNodeType NodeType = CFNodeType::Join;
+    std::u16string Target;
+    std::u16string LineLabel;
+    bool LineLabelUsed = false;
+    CFNode* PrevLevel = nullptr;
+    CFNode* EndLevel = nullptr;
+    CFNode* EndLoop = nullptr;
+    CFNode* NextNode = nullptr;
+    CFNode* ThenNode = nullptr;
+    CFNode* ElseNode = nullptr;
+    CFNode* BackNode = nullptr;
+    CFNode* CatchNode = nullptr;
+    std::vector<CFNode*> ReturnNodes;
+    Variant Condition;
+    bool Visited = false;
+    int32_t Work = 0;
+    uint8_t Unreachable = 0;
+    int32_t XRefFirst = 0, XRefLast = 0;
+    std::vector<CFNode*> PrecedingNodes;
+    bool IsCatch = false;
+
+    void Visit();
+    // NextNode, ThenNode, ElseNode, CatchNode, BackNode (those that exist), then the ReturnNodes.
+    std::vector<CFNode*> GetFollowers() const;
+    // This node and the nodes forward of it of the kind, depth first; visited nodes are skipped.
+    std::vector<CFNode*> FindForwardNodesOfType(CFNodeType type);
+    void CollectPrecedingNodes();
+};
+
+class CodeFlow final : public CodeFlowGraph {
+  public:
+    CodeFlow();
+
+    void Init(int32_t procNr) override;
+    void SetAllLineNumbersUsed(bool used) override { AllLineNumbersUsed = used; }
+
+    void AddStatement(int32_t lineNr) override;
+    void EndStatement(int32_t lineNr) override;
+    void LogXRef(int32_t xrefNr) override;
+    void AddIfThen(int32_t lineNr, const Variant& condition) override;
+    void AddElseIf(int32_t lineNr, const Variant& condition) override;
+    void AddElse(int32_t lineNr) override;
+    void AddEndIf(int32_t lineNr) override;
+    void AddSelect(int32_t lineNr) override;
+    void AddCase(int32_t lineNr, bool isCaseElse, const Variant& condition) override;
+    void AddEndSelect(int32_t lineNr) override;
+    void AddLoopStart(int32_t lineNr, int32_t statement, const Variant& condition) override;
+    void AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& condition) override;
+    void AddExit(int32_t lineNr, int32_t statement) override;
+    void AddContinue(int32_t lineNr, int32_t statement) override;
+    void AddExitSub(int32_t lineNr) override;
+    void EndProcedure(int32_t lineNr) override;
+    void AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub) override;
+    void AddGotoUnknown(int32_t lineNr) override;
+    void AddOnGoto(int32_t lineNr, std::u16string_view targets, bool isGoSub) override;
+    void AddReturn(int32_t lineNr) override;
+    void AddLineLabel(int32_t lineNr, std::u16string_view label) override;
+    void AddOnError(int32_t lineNr, std::u16string_view target) override;
+    void AddTry(int32_t lineNr) override;
+    void AddCatch(int32_t lineNr) override;
+    void AddFinally(int32_t lineNr) override;
+    void AddEndTry(int32_t lineNr) override;
+
+    // Queries of the reviews.
+    const std::vector<std::unique_ptr<CFNode>>& GetNodes() const { return Nodes; }
+    CFNode* GetStartNode() const { return StartNode; }
+    // The nodes ordered by line, then by creation; made on the first call.
+    const std::vector<CFNode*>& GetSort();
+    void GetXRef(int32_t& first, int32_t& last) const {
+        first = XRefFirst;
+        last = XRefLast;
+    }
+    void UnVisitAll();
+    void CollectPrecedingNodes();
+    // Resolves the jump targets and ties GoSub returns, once (only for a graph of a procedure).
+    void Finish();
+
+    int32_t ProcNr() const { return procNr_; }
+    bool IsBroken() const { return Broken; }
+    bool IsFinished() const { return Finished; }
+
+    bool AllLineNumbersUsed = false;
+
+  private:
+    CFNode* NewNode(int32_t lineNr, CFNodeType type);
+    CFNode* Detached(int32_t lineNr) { return NewNode(lineNr, CFNodeType::Join); }
+    void PushLevel(CFNode* node);
+    void Link(CFNode* node) { CurNode->NextNode = node; }
+    // The open block, or none (the graph is then broken).
+    CFNode* OpenBlock();
+    void AddBlockJump(int32_t lineNr, int32_t statement, bool isContinue);
+    void AppendCatch(CFNode* handler);
+    CFNode* FindLabel(std::u16string_view target) const;
+    void ResolveTargets();
+    void LinkGosubReturns();
+
+    std::vector<std::unique_ptr<CFNode>> Nodes;
+    CFNode* StartNode = nullptr;
+    CFNode* CurNode = nullptr;
+    CFNode* CurLevel = nullptr;
+    bool NodeAdded = false;
+    int32_t procNr_ = 0;
+    bool Finished = false;
+    int32_t StmtXRefFirst = 0, StmtXRefLast = 0;
+    CFNode* StmtNode = nullptr;
+    int32_t XRefFirst = 0, XRefLast = 0;
+    bool Broken = false;
+    std::vector<CFNode*> Sort;
+};
+
+}  // namespace codrovan

@@ -1,0 +1,734 @@
+// Blocks, conditions and loops of the phase-2 statement analysis.
+#include <algorithm>
+
+#include "analysis/text/VBParseShared.h"
+#include "common/TextView.h"
+#include "database/Tables.h"
+#include "problems/ProblemStore.h"
+#include "problems/RuleNumbers.h"
+#include "resolution/CompCond.h"
+#include "resolution/Phase2.h"
+#include "resolution/Phase2Flow.h"
+#include "semantics/CaseCond.h"
+#include "semantics/EvalWithPhase2.h"
+
+namespace codrovan {
+
+using TextView::LTrim;
+using TextView::Trim;
+
+namespace {
+
+constexpr int32_t kVBA = 7, kVB2005 = 10;
+// Node kinds of the graph that phase 2 passes as statement kinds.
+constexpr int32_t kSelectNode = 7, kTryNode = 9, kForNode = 12, kDoNode = 13, kWhileNode = 14, kNextNode = 15,
+                  kLoopNode = 16, kWendNode = 17;
+// Deepest nesting the procedure record keeps (a byte): deeper nesting saturates.
+constexpr int32_t kMaxRecordedDepth = 255;
+
+bool IsWordChar(char16_t c) {
+    return TextView::IsAsciiLetter(c) || TextView::IsDigit(c) || c == u'_' || c > 127;
+}
+
+std::u16string_view BlockName(int32_t keyword, int32_t closing) {
+    switch (keyword) {
+        case 3: return u"Try";
+        case 4: return u"Catch";
+        case 6: return u"Finally";
+        case 82: return u"Using";
+        case 83: return u"SyncLock";
+        case 258: return closing == 262 ? u"If..End If" : u"If..Then";
+        case 259: return u"ElseIf";
+        case 261: return u"Else";
+        case 263: return u"For";
+        case 265: return u"While";
+        case 268: return u"Select";
+        case 270: return u"With";
+        case 278: return u"Case";
+        case 279: return u"Do";
+        default: return {};
+    }
+}
+
+}  // namespace
+
+bool Phase2Flow::Handle(StatementHandler handler, Phase2& walk, int32_t keyword) {
+    switch (handler) {
+        case StatementHandler::LineChecks: LineChecks(walk); return true;
+        case StatementHandler::Literal: CheckMagicNumber(walk, walk.LastToken); return true;
+        case StatementHandler::SelectCase: SelectCase(walk); return true;
+        case StatementHandler::Case: Case(walk); return true;
+        case StatementHandler::End: End(walk); return true;
+        case StatementHandler::IfBlock: IfBlock(walk, keyword); return true;
+        case StatementHandler::Loop: Loop(walk, keyword); return true;
+        case StatementHandler::Jump: Jump(walk, keyword); return true;
+        case StatementHandler::ExitOrReturn: ExitOrReturn(walk, keyword); return true;
+        case StatementHandler::TryBlock: TryBlock(walk, keyword); return true;
+        case StatementHandler::HardCodedPath: CheckPath(walk, keyword == 48); return true;
+        case StatementHandler::CharacterCode: CharacterCode(walk, keyword); return true;
+        case StatementHandler::With:
+            if (walk.Flags.StatementFirstWord && !walk.IsInDeclarations()) {
+                walk.Flags.IsWithStatement = true;
+                OpenBlock(walk, 270);
+            }
+            return false;  // the With scopes are the word lookup's
+        case StatementHandler::Using:
+        case StatementHandler::SyncLock:
+            OpenBlock(walk, keyword);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+ProcRecord* Phase2Flow::Proc(Phase2& walk) const {
+    return walk.ProcNr != 0 && Procs().IsValid(walk.ProcNr) ? &Procs()[walk.ProcNr] : nullptr;
+}
+
+void Phase2Flow::Add(Phase2& walk, int32_t rule, std::u16string_view text, int32_t vbModuleNr) {
+    services_.Problems().Add(rule, walk.FileNr, walk.ProcNr, walk.LineNr, 0, ProblemRefType::None, 0, text,
+                             vbModuleNr, 0);
+}
+
+void Phase2Flow::AddFeature(Phase2& walk, int32_t rule, std::u16string_view feature, std::u16string_view text,
+                            int32_t lineNr, int32_t value, int32_t lastLineNr, int32_t vbModuleNr) {
+    const int32_t line = lineNr != 0 ? lineNr : walk.LineNr;
+    const int32_t reference = services_.GetProblemRefTextNum(feature);
+    if (reference >= 0)
+        services_.Problems().Add(rule, walk.FileNr, walk.ProcNr, line, reference, ProblemRefType::LanguageFeature,
+                                 value, text, vbModuleNr, lastLineNr);
+    else
+        services_.Problems().Add(rule, walk.FileNr, walk.ProcNr, line, 0, ProblemRefType::None, value,
+                                 text.empty() ? feature : text, vbModuleNr, lastLineNr);
+}
+
+std::u16string_view Phase2Flow::PeekNextWord(const Phase2& walk) {
+    const std::u16string_view rest = LTrim(walk.LineText);
+    size_t n = 0;
+    if (!rest.empty() && rest[0] == u'-') ++n;  // On Error GoTo -1
+    while (n < rest.size() && IsWordChar(rest[n])) ++n;
+    return rest.substr(0, n);
+}
+
+std::u16string_view Phase2Flow::TakeNextWord(Phase2& walk) {
+    const std::u16string_view word = PeekNextWord(walk);
+    const std::u16string_view rest = LTrim(walk.LineText);
+    walk.LineText = rest.substr(word.size());
+    return word;
+}
+
+std::u16string_view Phase2Flow::StatementRest(std::u16string_view text) {
+    const size_t colon = TextView::FindOutsideStrings(text, u":");
+    return colon == std::u16string_view::npos ? text : text.substr(0, colon);
+}
+
+void Phase2Flow::CountKeyword(Phase2& walk, int32_t key) {
+    if (walk.IsInDeclarations()) return;
+    if (key > 0 && key < Phase2Counters::kKeywordSlots)
+        ++Phase2StatementCounters().KeywordStatements[static_cast<size_t>(key)];
+    if (ProcRecord* proc = Proc(walk)) ++proc->STMTc;
+}
+
+void Phase2Flow::RaiseConditionDepth(Phase2& walk) {
+    ++walk.ConditionDepth;
+    if (ProcRecord* proc = Proc(walk))
+        proc->DCOND = static_cast<uint8_t>(std::max<int32_t>(proc->DCOND, std::min(walk.ConditionDepth, kMaxRecordedDepth)));
+}
+
+void Phase2Flow::RaiseLoopDepth(Phase2& walk) {
+    ++walk.LoopDepth;
+    if (ProcRecord* proc = Proc(walk))
+        proc->DLOOP = static_cast<uint8_t>(std::max<int32_t>(proc->DLOOP, std::min(walk.LoopDepth, kMaxRecordedDepth)));
+    RaiseConditionDepth(walk);
+}
+
+void Phase2Flow::LowerDepths(Phase2& walk, bool loop) {
+    if (loop) walk.LoopDepth = std::max(0, walk.LoopDepth - 1);
+    walk.ConditionDepth = std::max(0, walk.ConditionDepth - 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Empty blocks
+
+void Phase2Flow::OpenBlock(Phase2& walk, int32_t keyword) {
+    BlockFlowState& blocks = walk.Blocks;
+    blocks.BlockKeyword = keyword;
+    blocks.BlockLine = walk.LineNr;
+    if (const ProcRecord* proc = Proc(walk)) {
+        blocks.BlockStatementMark = proc->STMT - proc->STMTd;
+        blocks.BlockCommentMark = walk.CommentsSeen();
+    }
+}
+
+void Phase2Flow::CloseBlock(Phase2& walk, int32_t closing) {
+    BlockFlowState& blocks = walk.Blocks;
+    const ProcRecord* proc = Proc(walk);
+    if (blocks.BlockLine > 0 && proc != nullptr) {
+        const int32_t n = proc->STMT - proc->STMTd - blocks.BlockStatementMark;
+        const bool selectByFirstCase = blocks.BlockKeyword == 268 && closing == 278;
+        const std::u16string_view name = BlockName(blocks.BlockKeyword, closing);
+        if (n <= 1 && !selectByFirstCase && !name.empty()) {
+            const bool throughLine = (closing == 262 && blocks.BlockKeyword != 278 && blocks.BlockKeyword != 261) ||
+                                     closing == 267 || closing == 282 || closing == 283;
+            const int32_t lastLine = throughLine ? walk.LineNr : walk.LineNr - 1;
+            const int32_t value = walk.CommentsSeen() == blocks.BlockCommentMark ? 2 : 1;
+            AddFeature(walk, Rules::EmptyBlock, name, {}, blocks.BlockLine, value, lastLine);
+        }
+    }
+    blocks.BlockKeyword = 0;
+    blocks.BlockLine = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conditions
+
+Variant Phase2Flow::Evaluate(Phase2& walk, std::u16string_view text) {
+    EvalWithPhase2 evaluator;
+    // A resolver that is not installed is a fault of the assembly, not of the condition.
+    evaluator.InitNew(walk.ContextKind, walk.ContextNr, 0, walk.VBVersion, false);
+    try {
+        return evaluator.Evaluate(text);
+    } catch (...) {
+        return Variant::FromError(20001);
+    }
+}
+
+Variant Phase2Flow::EvaluateCondition(Phase2& walk, int32_t keyword, bool requireBoolean) {
+    const std::u16string_view lower = walk.LineText;
+    const std::u16string_view written = walk.RestAsWritten();
+    size_t end = std::u16string_view::npos;
+    if (keyword == 259 || (keyword == 258 && walk.VBVersion > kVBA)) {
+        const int32_t then = VBParseShared::FindKeyword(1, lower, u"then", walk.VBVersion);
+        if (then == 0) return Variant();
+        end = static_cast<size_t>(then - 1);
+    } else if (keyword == 258) {
+        const int32_t then = VBParseShared::FindKeyword(1, lower, u"then", walk.VBVersion);
+        const int32_t jump = VBParseShared::FindKeyword(1, lower, u"goto", walk.VBVersion);
+        const int32_t first = then == 0 ? jump : (jump == 0 ? then : std::min(then, jump));
+        if (first == 0) return Variant();
+        end = static_cast<size_t>(first - 1);
+    } else {
+        end = StatementRest(lower).size();
+    }
+    const std::u16string_view text = Trim(written.substr(0, std::min(end, written.size())));
+    if (text.empty()) return Variant();
+    const Variant value = Evaluate(walk, text);
+    if (value.IsError()) return Variant::FromString(std::u16string(text));
+    if (value.Type() == VariantType::Boolean || requireBoolean) {
+        bool result = false;
+        try {
+            result = VariantOps::CBool(value).BooleanValue();
+        } catch (...) {
+            Add(walk, Rules::ConditionAlwaysTrueOrFalse, VariantToVBLiteral(value), walk.VBModuleNr);
+            return Variant::FromBoolean(false);
+        }
+        const bool selectTrueIdiom = (keyword == 268 || keyword == 278) && TextView::EqualsNoCase(text, u"true");
+        if (!selectTrueIdiom)
+            AddFeature(walk, Rules::ConditionAlwaysTrueOrFalse, result ? u"True" : u"False", text, 0, 0, 0,
+                       walk.VBModuleNr);
+        return Variant::FromBoolean(result);
+    }
+    Add(walk, Rules::ConditionAlwaysTrueOrFalse, VariantToVBLiteral(value), walk.VBModuleNr);
+    return value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// If blocks
+
+void Phase2Flow::IfBlock(Phase2& walk, int32_t keyword) {
+    StatementFlags& flags = walk.Flags;
+    ProcRecord* proc = Proc(walk);
+    Indentation& indentation = services_.FileIndentation(walk.FileNr);
+    const bool start = flags.StatementFirstWord;
+    switch (keyword) {
+        case 258:  // if
+            if (!start) return;
+            RaiseConditionDepth(walk);
+            flags.ConditionHasComparison = flags.InCondition = true;
+            {
+                const Variant condition = EvaluateCondition(walk, 258, true);
+                OpenBlock(walk, 258);
+                walk.CodeFlow->AddIfThen(walk.LineNr, condition);
+            }
+            CountKeyword(walk, 258);
+            walk.Blocks.IfConditionOpen = true;
+            return;
+        case 259:  // elseif
+            if (!start) return;
+            flags.ConditionHasComparison = flags.InCondition = flags.IsElseIfCondition = true;
+            indentation.Undent(walk.LineNr);
+            {
+                const Variant condition = EvaluateCondition(walk, 259, true);
+                CloseBlock(walk, 259);
+                OpenBlock(walk, 259);
+                walk.CodeFlow->AddElseIf(walk.LineNr, condition);
+            }
+            CountKeyword(walk, 259);
+            return;
+        case 260:  // then
+            if (flags.LastWordFollowedByMember) return;
+            walk.Blocks.IfConditionOpen = false;
+            if (proc != nullptr) ++proc->CC;
+            if (Trim(walk.LineText).empty()) {
+                indentation.Indent(walk.LineNr);
+                return;
+            }
+            Add(walk, Rules::SingleLineIf, {});
+            if (flags.IsElseIfCondition) {
+                indentation.Indent(walk.LineNr);
+            } else {
+                LowerDepths(walk, false);
+                ++walk.SingleLineIfCount;
+            }
+            walk.Blocks.BlockLine = walk.Blocks.BlockKeyword = 0;
+            {
+                const bool isElseIf = flags.IsElseIfCondition;
+                if (walk.NextChar() != u':') walk.StartStatement();
+                if (!isElseIf && SingleLineIfJump(walk, 260)) walk.Flags.JumpTargetExpected = true;
+            }
+            return;
+        case 261: {  // else
+            if (flags.LastWordFollowedByMember) return;
+            const bool singleLine = !start;
+            if (singleLine) walk.CodeFlow->EndStatement(walk.LineNr);
+            if (!singleLine) {
+                indentation.Undent(walk.LineNr);
+                indentation.Indent(walk.LineNr);
+                CloseBlock(walk, 261);
+            }
+            CountKeyword(walk, 261);
+            walk.CodeFlow->AddElse(walk.LineNr);
+            if (walk.NextChar() != u':') {
+                walk.StartStatement();
+                if (singleLine) walk.CountStatement();
+            }
+            if (singleLine && SingleLineIfJump(walk, 261)) walk.Flags.JumpTargetExpected = true;
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loops
+
+Variant Phase2Flow::CheckForLoop(Phase2& walk) {
+    const std::u16string_view lower = StatementRest(walk.LineText);
+    const std::u16string_view written = walk.RestAsWritten().substr(0, lower.size());
+    const size_t equals = TextView::FindOutsideStrings(lower, u"=");
+    if (equals == std::u16string_view::npos) return Variant();
+    const int32_t to = VBParseShared::FindKeyword(static_cast<int32_t>(equals) + 1, lower, u"to", walk.VBVersion);
+    if (to == 0) return Variant();
+    const int32_t step = VBParseShared::FindKeyword(to + 2, lower, u"step", walk.VBVersion);
+    const auto toPos = static_cast<size_t>(to - 1);
+    const size_t endStop = step > 0 ? static_cast<size_t>(step - 1) : written.size();
+    const std::u16string_view startText = Trim(written.substr(equals + 1, toPos - equals - 1));
+    const std::u16string_view endText = Trim(written.substr(toPos + 2, endStop - toPos - 2));
+    const std::u16string_view stepText = step > 0 ? Trim(written.substr(static_cast<size_t>(step - 1) + 4)) : u"1";
+    const Variant startValue = Evaluate(walk, startText);
+    const Variant endValue = Evaluate(walk, endText);
+    const Variant stepValue = Evaluate(walk, stepText);
+    const bool numeric = startValue.IsNumber() && endValue.IsNumber() && stepValue.IsNumber();
+    std::u16string_view text;
+    Variant runs;
+    if (numeric) {
+        const double s = VariantOps::ToDouble(startValue), e = VariantOps::ToDouble(endValue),
+                     d = VariantOps::ToDouble(stepValue);
+        const bool run = d >= 0 ? s <= e : s >= e;
+        runs = Variant::FromBoolean(run);
+        if (!run)
+            text = d < 0 ? u"Loop will not run: start<end but step is negative" : u"Loop will not run: start>end";
+        else if (s == e)
+            text = u"Start and end values are identical";
+        else if ((d > 0 && s + d > e) || (d < 0 && s + d < e))
+            text = u"End value is reached after first iteration";
+        if (step > 0 && d == 1) Add(walk, Rules::ForStepOne, {});
+        if (text.empty() && step > 0 && d == 0 && run) text = u"Step is zero. Loop does not advance.";
+    } else if (step > 0 && stepValue.IsNumber() && VariantOps::ToDouble(stepValue) == 1) {
+        Add(walk, Rules::ForStepOne, {});
+    }
+    if (text.empty() && TextView::EqualsNoCase(startText, endText)) text = u"Start and end values are identical";
+    if (!text.empty()) Add(walk, Rules::ForConditionsIllogical, text);
+    return runs;
+}
+
+int32_t Phase2Flow::CountNextVariables(Phase2& walk) {
+    const std::u16string_view rest = Trim(StatementRest(walk.LineText));
+    int32_t count = 1;
+    if (!rest.empty()) count = TextView::CountOutsideStrings(rest, u',') + 1;
+    if (count > 1) Add(walk, Rules::NextEndsMultipleLoops, {});
+    walk.Flags.IsNextStatement = true;
+    return count;
+}
+
+void Phase2Flow::Loop(Phase2& walk, int32_t keyword) {
+    StatementFlags& flags = walk.Flags;
+    ProcRecord* proc = Proc(walk);
+    BlockFlowState& blocks = walk.Blocks;
+    Indentation& indentation = services_.FileIndentation(walk.FileNr);
+    const bool start = flags.StatementFirstWord;
+    switch (keyword) {
+        case 279:  // do
+            RaiseLoopDepth(walk);
+            CountKeyword(walk, 279);
+            indentation.Indent(walk.LineNr);
+            OpenBlock(walk, 279);
+            blocks.DoPending = !Trim(StatementRest(walk.LineText)).empty();
+            if (!blocks.DoPending) walk.CodeFlow->AddLoopStart(walk.LineNr, kDoNode, Variant::FromBoolean(true));
+            return;
+        case 263: {  // for
+            if (!start) return;
+            if (proc != nullptr) ++proc->CC;
+            RaiseLoopDepth(walk);
+            flags.IsForStatement = true;
+            CountKeyword(walk, 263);
+            indentation.Indent(walk.LineNr);
+            OpenBlock(walk, 263);
+            const bool forEach = PeekNextWord(walk) == u"each";
+            const Variant runs = forEach ? Variant() : CheckForLoop(walk);
+            walk.CodeFlow->AddLoopStart(walk.LineNr, kForNode, runs);
+            return;
+        }
+        case 265:    // while
+        case 266: {  // until
+            const bool afterDo = blocks.DoPending && !start;
+            const bool afterLoop = blocks.LoopPending && !start;
+            if (keyword == 265 && start) {
+                RaiseLoopDepth(walk);
+                Add(walk, Rules::WhileLoop, {});
+                CountKeyword(walk, 265);
+                indentation.Indent(walk.LineNr);
+                OpenBlock(walk, 265);
+            } else if (!afterDo && !afterLoop) {
+                return;
+            }
+            auto& counters = Phase2StatementCounters();
+            if (afterDo) ++(keyword == 265 ? counters.DoWhileLoops : counters.DoUntilLoops);
+            if (afterLoop) ++(keyword == 265 ? counters.LoopWhileLoops : counters.LoopUntilLoops);
+            if (proc != nullptr) ++proc->CC;
+            flags.InCondition = true;
+            Variant condition = EvaluateCondition(walk, keyword, true);
+            if (keyword == 266 && condition.Type() == VariantType::Boolean)
+                condition = Variant::FromBoolean(!condition.BooleanValue());
+            if (start)
+                walk.CodeFlow->AddLoopStart(walk.LineNr, kWhileNode, condition);
+            else if (afterDo)
+                walk.CodeFlow->AddLoopStart(walk.LineNr, kDoNode, condition);
+            else
+                walk.CodeFlow->AddLoopEnd(walk.LineNr, kLoopNode, condition);
+            blocks.DoPending = blocks.LoopPending = false;
+            return;
+        }
+        case 267:  // loop
+        case 282:  // next
+        case 283:  // wend
+            if (!start) return;
+            CloseLoop(walk, keyword, keyword == 267 && !Trim(StatementRest(walk.LineText)).empty());
+            return;
+        default:
+            return;
+    }
+}
+
+void Phase2Flow::CloseLoop(Phase2& walk, int32_t keyword, bool withCondition) {
+    Indentation& indentation = services_.FileIndentation(walk.FileNr);
+    const int32_t loops = keyword == 282 ? CountNextVariables(walk) : 1;
+    for (int32_t i = 0; i < loops; ++i) {
+        LowerDepths(walk, true);
+        indentation.Undent(walk.LineNr);
+        if (keyword == 267 && withCondition)
+            walk.Blocks.LoopPending = true;
+        else
+            walk.CodeFlow->AddLoopEnd(walk.LineNr, keyword == 267 ? kLoopNode : keyword == 282 ? kNextNode : kWendNode,
+                                      Variant::FromBoolean(true));
+        CloseBlock(walk, keyword);
+    }
+    CountKeyword(walk, keyword);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Select Case
+
+void Phase2Flow::SelectCase(Phase2& walk) {
+    ProcRecord* proc = Proc(walk);
+    const bool withCase = PeekNextWord(walk) == u"case";
+    if (withCase) {
+        if (proc != nullptr) {
+            --proc->CC;
+            proc->CC3Extra += 2;
+        }
+    } else {
+        if (proc != nullptr) ++proc->CC3Extra;
+        EvaluateCondition(walk, 268, false);
+    }
+    RaiseConditionDepth(walk);
+    CountKeyword(walk, 268);
+    walk.Flags.InCondition = walk.Flags.IsSelectCaseExpression = true;
+
+    SelectRecord select;
+    select.StartLine = walk.LineNr;
+    std::shared_ptr<IConstant> resolver = EvalWithPhase2::MakeResolver(walk.ContextKind, walk.ContextNr, 0, false);
+    select.Resolver = resolver;
+    select.Cases = std::make_shared<CaseCond>();
+    select.Cases->Init(resolver.get(), walk.VBVersion);
+    std::u16string_view expression = Trim(StatementRest(walk.RestAsWritten()));
+    if (TextView::StartsWithNoCase(expression, u"case ")) expression = LTrim(expression.substr(5));
+    select.TypeName =
+        services_.Expressions().ExpressionDatatype(expression, walk.ContextKind, walk.ContextNr, select.EnumStructNr);
+    if (select.EnumStructNr != 0 && Structs().IsValid(select.EnumStructNr))
+        select.CoveredEntries.assign(Structs()[select.EnumStructNr].Entries.size(), false);
+    else
+        select.EnumStructNr = 0;
+    walk.Blocks.SelectRecords.push_back(std::move(select));
+
+    services_.FileIndentation(walk.FileNr).Indent(walk.LineNr);
+    OpenBlock(walk, 268);
+    walk.CodeFlow->AddSelect(walk.LineNr);
+}
+
+void Phase2Flow::Case(Phase2& walk) {
+    ProcRecord* proc = Proc(walk);
+    StatementFlags& flags = walk.Flags;
+    if (!flags.StatementFirstWord) {
+        // The Case of "Select Case": it counts as the Select's one decision.
+        if (proc != nullptr) {
+            ++proc->CC;
+            --proc->CC3Extra;
+        }
+        if (flags.IsSelectCaseExpression) EvaluateCondition(walk, 278, false);
+        return;
+    }
+    if (PeekNextWord(walk) == u"else") {
+        TakeNextWord(walk);  // not the Else of an If
+        if (!walk.Blocks.SelectRecords.empty()) walk.Blocks.SelectRecords.back().HasCaseElse = true;
+        CloseBlock(walk, 278);
+        ++Phase2StatementCounters().CaseElseBranches;
+        CaseClause(walk, true);
+        return;
+    }
+    if (proc != nullptr) {
+        ++proc->CC;
+        --proc->CC3Extra;
+    }
+    flags.InCondition = true;
+    CloseBlock(walk, 278);
+    OpenBlock(walk, 278);
+    CaseClause(walk, false);
+}
+
+void Phase2Flow::CaseClause(Phase2& walk, bool isElse) {
+    bool dead = false;
+    if (!walk.Blocks.SelectRecords.empty()) {
+        SelectRecord& select = walk.Blocks.SelectRecords.back();
+        if (isElse) {
+            dead = select.Cases->CaseElse(select.TypeName) == CaseCond::kUseless;
+        } else {
+            const std::u16string_view clause = StatementRest(walk.RestAsWritten());
+            bool allUseless = true;
+            bool any = false;
+            for (std::u16string_view part : TextView::SplitTopLevel(clause, u',', TextView::kAllBrackets)) {
+                part = Trim(part);
+                if (part.empty()) continue;
+                any = true;
+                const int32_t answer = select.Cases->ParseCase(part);
+                if (answer == CaseCond::kOverlap) Add(walk, Rules::CaseOverlap, part, walk.VBModuleNr);
+                if (answer == CaseCond::kUseless) Add(walk, Rules::CaseUseless, part, walk.VBModuleNr);
+                if (answer != CaseCond::kUseless) allUseless = false;
+            }
+            dead = any && allUseless;
+        }
+    }
+    walk.Flags.IsCaseClause = true;
+    walk.CodeFlow->AddCase(walk.LineNr, isElse, dead ? Variant::FromBoolean(false) : Variant());
+    CountKeyword(walk, 278);
+}
+
+void Phase2Flow::EndSelect(Phase2& walk) {
+    if (walk.Blocks.SelectRecords.empty()) return;
+    SelectRecord& select = walk.Blocks.SelectRecords.back();
+    if (select.EnumStructNr != 0) {
+        std::u16string missing;
+        const StructRecord& record = Structs()[select.EnumStructNr];
+        for (size_t i = 0; i < select.CoveredEntries.size() && i < record.Entries.size(); ++i) {
+            if (select.CoveredEntries[i]) continue;
+            if (!missing.empty()) missing += u", ";
+            missing += record.Entries[i].Name;
+        }
+        if (!missing.empty())
+            services_.Problems().Add(Rules::CaseBranchesMissingForEnum, walk.FileNr, walk.ProcNr, select.StartLine, 0,
+                                     ProblemRefType::None, select.HasCaseElse ? 0 : 2, missing, walk.VBModuleNr, 0);
+    }
+    if (!select.HasCaseElse && select.Cases->CaseElse(select.TypeName) != CaseCond::kUseless)
+        services_.Problems().Add(Rules::CaseElseMissing, walk.FileNr, walk.ProcNr, select.StartLine, 0,
+                                 ProblemRefType::None, 0, {}, 0, 0);
+    walk.Blocks.SelectRecords.pop_back();
+}
+
+// ---------------------------------------------------------------------------------------------
+// End, Exit, Return and Try
+
+void Phase2Flow::End(Phase2& walk) {
+    const std::u16string_view word = TakeNextWord(walk);
+    ProcRecord* proc = Proc(walk);
+    Indentation& indentation = services_.FileIndentation(walk.FileNr);
+    const bool body = !walk.IsInDeclarations();
+    if (word == u"enum" || word == u"type") {
+        walk.TypeBlockStructNr = 0;
+        if (walk.ScopeCount > 0 && walk.Scope(walk.ScopeCount).ScopeType == 6) walk.PopScope();
+        return;
+    }
+    if (word == u"sub" || word == u"function") {
+        if (proc != nullptr) ++proc->STMTd;
+        if (walk.ScopeCount > 0 && walk.Scope(walk.ScopeCount).ScopeType == 15)
+            walk.PopScope();
+        else
+            walk.CodeFlow->EndProcedure(walk.LineNr);
+        return;
+    }
+    if (word == u"property" || word == u"set" || word == u"get") {
+        if (proc != nullptr) ++proc->STMTd;
+        walk.CodeFlow->EndProcedure(walk.LineNr);
+        return;
+    }
+    if (word == u"operator" || word == u"raiseevent" || word == u"addhandler" || word == u"removehandler" ||
+        word == u"event") {
+        if (walk.VBVersion >= kVB2005 && proc != nullptr) ++proc->STMTd;
+        return;
+    }
+    if (!body) return;
+    if (word == u"with") {
+        walk.PopWithScopes();
+        CloseBlock(walk, 262);
+    } else if (word == u"if") {
+        LowerDepths(walk, false);
+        indentation.Undent(walk.LineNr);
+        walk.CodeFlow->AddEndIf(walk.LineNr);
+        CloseBlock(walk, 262);
+        CountKeyword(walk, 326);
+    } else if (word == u"select") {
+        LowerDepths(walk, false);
+        indentation.Undent(walk.LineNr);
+        EndSelect(walk);
+        walk.CodeFlow->AddEndSelect(walk.LineNr);
+        CloseBlock(walk, 262);
+        CountKeyword(walk, 327);
+    } else if (word == u"while") {
+        LowerDepths(walk, true);
+        indentation.Undent(walk.LineNr);
+        walk.CodeFlow->AddLoopEnd(walk.LineNr, kWendNode, Variant::FromBoolean(true));
+        CloseBlock(walk, 262);
+        CountKeyword(walk, 328);
+    } else if (word == u"try") {
+        CloseBlock(walk, 262);
+        walk.CodeFlow->AddEndTry(walk.LineNr);
+        if (walk.VBVersion > kVBA) CountKeyword(walk, 329);
+    } else if (word == u"synclock" || word == u"using") {
+        CloseBlock(walk, 262);
+    } else if (word.empty()) {
+        Add(walk, Rules::EndStatement, {});
+        walk.CodeFlow->AddExitSub(walk.LineNr);
+        CountKeyword(walk, 330);
+    }
+}
+
+void Phase2Flow::ExitOrReturn(Phase2& walk, int32_t keyword) {
+    ProcRecord* proc = Proc(walk);
+    const bool classic = walk.VBVersion <= kVBA;
+    switch (keyword) {
+        case 286: {  // exit
+            const std::u16string_view word = TakeNextWord(walk);
+            if (word == u"sub" || word == u"function" || word == u"property") {
+                if (proc == nullptr || proc->ErrorHandling != 3) AddFeature(walk, Rules::ExitProcedure, word);
+                walk.CodeFlow->AddExitSub(walk.LineNr);
+            } else if (!word.empty()) {
+                AddFeature(walk, Rules::ExitStatement, word);
+                const int32_t kind = word == u"do" ? kDoNode
+                                   : word == u"for" ? kForNode
+                                   : word == u"while" ? kWhileNode
+                                   : word == u"try" ? kTryNode
+                                   : word == u"select" ? kSelectNode
+                                   : 0;
+                if (kind != 0) walk.CodeFlow->AddExit(walk.LineNr, kind);
+            }
+            CountKeyword(walk, 286);
+            return;
+        }
+        case 81: {  // continue
+            const std::u16string_view word = TakeNextWord(walk);
+            const int32_t kind = word == u"do" ? kDoNode : word == u"for" ? kForNode : word == u"while" ? kWhileNode : 0;
+            if (kind == 0) return;
+            walk.CodeFlow->AddContinue(walk.LineNr, kind);
+            CountKeyword(walk, 81);
+            return;
+        }
+        case 285:  // return
+            if (classic) {
+                AddFeature(walk, Rules::UnavailableInVBNet, u"return");
+                walk.CodeFlow->AddReturn(walk.LineNr);
+            } else if (proc != nullptr) {
+                proc->ReturnValueSet = true;
+                if (proc->ReturnCount++ == 0) proc->FirstReturnLine = walk.LineNr;
+                if (!proc->IsOperator && proc->ErrorHandling != 3)
+                    services_.Problems().Add(Rules::ReturnStatement, walk.FileNr, walk.ProcNr, walk.LineNr, 0,
+                                             ProblemRefType::LanguageFeature, 0, {}, 0, 0);
+                walk.CodeFlow->AddExitSub(walk.LineNr);
+            }
+            CountKeyword(walk, 285);
+            return;
+        case 86:  // yield
+            if ((walk.VBVersion == 14 || walk.VBVersion == 15) && proc != nullptr) CountKeyword(walk, 86);
+            return;
+        case 87:  // throw
+            if (!classic && proc != nullptr) {
+                walk.CodeFlow->AddGotoUnknown(walk.LineNr);
+                CountKeyword(walk, 87);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void Phase2Flow::TryBlock(Phase2& walk, int32_t keyword) {
+    ProcRecord* proc = Proc(walk);
+    StatementFlags& flags = walk.Flags;
+    if (keyword != 5 && !flags.StatementFirstWord) return;
+    switch (keyword) {
+        case 3:  // try
+            if (proc != nullptr && proc->ErrorHandling == 0) proc->ErrorHandling = 2;
+            OpenBlock(walk, 3);
+            walk.CodeFlow->AddTry(walk.LineNr);
+            CountKeyword(walk, 3);
+            return;
+        case 4:  // catch
+            if (proc != nullptr) {
+                proc->ErrorHandling = 4;
+                ++proc->CC;
+            }
+            CountKeyword(walk, 4);
+            flags.IsCatchClause = true;
+            CloseBlock(walk, 4);
+            OpenBlock(walk, 4);
+            walk.CodeFlow->AddCatch(walk.LineNr);
+            return;
+        case 5:  // when
+            flags.AfterAs = flags.IsCatchClause = false;
+            flags.InCondition = true;
+            if (proc != nullptr) ++proc->CC;
+            return;
+        case 6:  // finally
+            CountKeyword(walk, 6);
+            CloseBlock(walk, 6);
+            OpenBlock(walk, 6);
+            walk.CodeFlow->AddFinally(walk.LineNr);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace codrovan

@@ -1,0 +1,189 @@
+// The checks that phase 2 makes on the text of a code line rather than on resolved names.
+#include "analysis/text/VBParseShared.h"
+#include "common/TextView.h"
+#include "database/Tables.h"
+#include "problems/RuleNumbers.h"
+#include "resolution/Phase2.h"
+#include "resolution/Phase2Flow.h"
+#include "semantics/ConstValues.h"
+#include "semantics/ParseNum.h"
+
+namespace codrovan {
+
+using TextView::IsDigit;
+using TextView::LTrim;
+using TextView::Trim;
+
+namespace {
+
+constexpr int32_t kVB4 = 4, kVBA = 7;
+
+// The names of the character constants that a Chr call with a small literal can use instead.
+std::u16string_view CharConstantName(int32_t code) {
+    switch (code) {
+        case 0: return u"vbNullChar";
+        case 8: return u"vbBack";
+        case 9: return u"vbTab";
+        case 10: return u"vbLf";
+        case 11: return u"vbVerticalTab";
+        case 12: return u"vbFormFeed";
+        case 13: return u"vbCr";
+        default: return {};
+    }
+}
+
+bool IsDriveLetterPath(std::u16string_view path) {
+    return path.size() >= 3 && TextView::IsAsciiLetter(path[0]) && path[1] == u':' && path[2] == u'\\';
+}
+
+// The content of the string literal at the front of the text; false when none opens there.
+bool LeadingStringLiteral(std::u16string_view text, std::u16string& content) {
+    text = LTrim(text);
+    if (text.empty() || text[0] != u'"') return false;
+    const size_t end = TextView::StringEnd(text, 0);
+    if (end < 2 || text[end - 1] != u'"') return false;
+    content.clear();
+    for (size_t i = 1; i + 1 < end; ++i) {
+        content += text[i];
+        if (text[i] == u'"') ++i;  // a doubled quote
+    }
+    return true;
+}
+
+}  // namespace
+
+void Phase2Flow::LineChecks(Phase2& walk) {
+    CheckSelfAssignment(walk);
+    CheckOctalLiterals(walk);
+    if (!walk.IsInDeclarations() && !walk.IsProcDeclarationLine) CheckPowerOperator(walk);
+}
+
+void Phase2Flow::CheckSelfAssignment(Phase2& walk) {
+    const std::u16string_view line = walk.LineText;
+    for (size_t eq = line.find(u'='); eq != std::u16string_view::npos; eq = line.find(u'=', eq + 1)) {
+        if (Trim(line.substr(0, eq)) == Trim(line.substr(eq + 1))) {
+            Add(walk, Rules::AssignmentToSelf, {});
+            return;
+        }
+    }
+}
+
+void Phase2Flow::CheckOctalLiterals(Phase2& walk) {
+    const std::u16string_view line = walk.LineText;
+    for (size_t at = TextView::FindInCode(line, u"&o"); at != std::u16string_view::npos;
+         at = TextView::FindInCode(line, u"&o", at + 1)) {
+        if (at + 2 >= line.size() || line[at + 2] < u'0' || line[at + 2] > u'7') continue;
+        const std::u16string literal = ParseNum::PeekNumericLiteral(line.substr(at), walk.VBVersion);
+        std::u16string text;
+        const Variant value = literal.empty() ? Variant() : ParseNum::ParseLiteral(literal, walk.VBVersion);
+        if (value.IsNumber()) text = literal + u" = " + std::u16string(LTrim(VariantOps::NumberLiteralText(value)));
+        Add(walk, Rules::OctalNumber, text);
+        return;
+    }
+}
+
+void Phase2Flow::CheckPowerOperator(Phase2& walk) {
+    const std::u16string_view line = walk.LineText;
+    if (line.starts_with(u"const ")) return;
+    for (size_t at = TextView::FindOutsideStrings(line, u"^"); at != std::u16string_view::npos;
+         at = TextView::FindOutsideStrings(line, u"^", at + 1)) {
+        // A one-digit whole exponent, perhaps negative, not followed by a digit, a point or an
+        // exponent letter.
+        size_t i = at + 1;
+        while (i < line.size() && line[i] == u' ') ++i;
+        if (i < line.size() && line[i] == u'-') ++i;
+        if (i >= line.size() || !IsDigit(line[i])) continue;
+        ++i;
+        if (i < line.size()) {
+            const char16_t c = line[i];
+            if (IsDigit(c) || c == u'.' || c == u'e' || c == u'd' || c == u'E' || c == u'D') continue;
+        }
+        Add(walk, Rules::SlowPowerOperator, line.substr(at, i - at));
+        return;
+    }
+}
+
+void Phase2Flow::CheckMagicNumber(Phase2& walk, std::u16string_view literal) {
+    if (walk.Flags.SkipNumberChecks || literal.empty()) return;
+    if (literal == u"0" || literal == u"-1" || literal == u"1" || literal == u"2") return;
+    Variant value;
+    try {
+        value = ParseNum::ParseLiteral(literal, walk.VBVersion);
+    } catch (...) {
+        return;
+    }
+    const bool written = literal[0] == u'&';
+    bool magic = false;
+    if (value.IsNumber()) {
+        const double number = VariantOps::ToDouble(value);
+        if (number == 0)
+            magic = false;
+        else if (number == -1 || number == 1 || number == 2)
+            magic = written;
+        else
+            magic = true;
+    } else if (value.Type() == VariantType::Date) {
+        magic = true;
+    }
+    if (!magic) return;
+    int32_t rule = literal.find(u'.') != std::u16string_view::npos ? Rules::MagicDecimalNumber : Rules::MagicNumber;
+    if (written && ParseNum::IsHexLiteral(literal, walk.VBVersion)) rule = Rules::MagicHexNumber;
+    if (written && ParseNum::IsOctalLiteral(literal, walk.VBVersion)) rule = Rules::MagicOctalNumber;
+    Add(walk, rule, TextView::Upper(literal), walk.VBModuleNr);
+    if (value.IsNumber() && literal.find(u'.') != std::u16string_view::npos) {
+        const std::u16string accurate = ConstValues::Instance().Find(literal, VariantOps::ToDouble(value));
+        if (!accurate.empty()) Add(walk, Rules::VerifyAccuracy, accurate, walk.VBModuleNr);
+    }
+}
+
+void Phase2Flow::CheckPath(Phase2& walk, bool directory) {
+    std::u16string path;
+    if (!LeadingStringLiteral(walk.RestAsWritten(), path)) return;
+    if (IsDriveLetterPath(path)) return;
+    if (directory) {
+        if (path == u"\\" || path == u"..") return;
+    } else if (path.find(u'\\') == std::u16string::npos) {
+        return;
+    }
+    Add(walk, Rules::HardCodedPath, path);
+}
+
+void Phase2Flow::CharacterCode(Phase2& walk, int32_t keyword) {
+    const int32_t version = walk.VBVersion;
+    const bool modernClassic = version >= kVB4 && version <= kVBA;
+    std::u16string_view rest = LTrim(walk.LineText);
+    if (rest.starts_with(u"$")) rest = rest.substr(1);
+    if (!rest.starts_with(u"(")) return;
+    std::u16string_view scan = rest;
+    const std::u16string_view argument = Trim(VBParseShared::GetParenthesizedPart(scan, true));
+    const bool decimalLiteral = !argument.empty() && argument.size() <= 9 &&
+                                std::all_of(argument.begin(), argument.end(), IsDigit);
+    const int32_t code = decimalLiteral ? std::stoi(std::string(argument.begin(), argument.end())) : 0;
+    if (keyword == 23 || keyword == 24) {  // chr, chrw
+        if (modernClassic && decimalLiteral && argument.size() <= 3) {
+            const std::u16string_view name = CharConstantName(code);
+            if (!name.empty()) {
+                AddFeature(walk, Rules::ConstantAvailable, name);
+                return;
+            }
+        }
+        if (keyword == 23 && !(decimalLiteral && code > 127)) {
+            if (modernClassic)
+                AddFeature(walk, Rules::UnicodeFunctionFaster, u"ChrW$");
+            else if (version > kVBA)
+                AddFeature(walk, Rules::UnicodeFunctionFaster, u"ChrW");
+        }
+        return;
+    }
+    // asc, ascb, ascw
+    const std::u16string_view word = keyword == 25 ? u"AscB" : keyword == 26 ? u"Asc" : u"AscW";
+    bool suggested = false;
+    if (modernClassic && argument.size() > 2 && argument.front() == u'"' && argument.back() == u'"') {
+        AddFeature(walk, Rules::ConstantAvailable, word);
+        suggested = true;
+    }
+    if (keyword == 25 && version <= kVBA) AddFeature(walk, Rules::StringByteFunctions, word);
+    if (keyword == 26 && !suggested && version >= kVB4) AddFeature(walk, Rules::UnicodeFunctionFaster, u"AscW");
+}
+
+}  // namespace codrovan
