@@ -268,7 +268,9 @@ bool CopyINIToRegistry(SettingsStore& store, std::u16string_view iniSection, std
                        std::u16string_view iniFile) {
     bool allSaved = true;
     std::vector<std::u16string> seen;
-    for (const auto& [key, value] : IniDocument::Load(iniFile).Section(iniSection)) {
+    for (const auto& entry : IniDocument::Load(iniFile).Section(iniSection)) {
+        const std::u16string& key = entry.first;
+        const std::u16string& value = entry.second;
         // The first of two equal keys is the one the profile functions read.
         if (std::any_of(seen.begin(), seen.end(), [&](const std::u16string& s) { return TextView::EqualsNoCase(s, key); }))
             continue;
