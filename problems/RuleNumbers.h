@@ -55,5 +55,6 @@ inline constexpr int32_t LetStatement = 313;
 inline constexpr int32_t DefTypeStatement = 314;           // "DefType statement found"
 inline constexpr int32_t OnLocalErrorStatement = 315;      // "On Local Error statement found"
 inline constexpr int32_t RemComment = 316;                 // "Rem comment found"
+inline constexpr int32_t CommentedOutCode = 320;           // "Possibly commented-out code"
 
 }  // namespace codrovan::Rules

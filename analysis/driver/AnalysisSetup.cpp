@@ -41,6 +41,9 @@
 #include "database/Services.h"
 #include "libraries/APIDeclare.h"
 #include "libraries/Phase1PE.h"
+#include "naming/CommentOutDetector.h"
+#include "naming/Namewarden.h"
+#include "problems/RuleNumbers.h"
 
 namespace codrovan {
 namespace {
@@ -155,30 +158,26 @@ class DatabaseDirectiveTables : public CommentDirectiveTables {
 
 CompCond& TheCompCond();
 
-// The commented-out-code detector of the naming and statistics subsystem does not exist yet: the
-// walk hands its comments to this stand-in, which keeps nothing.
-class CommentOutNotBuilt final : public CommentOut {
-  public:
-    void InitializeFile(int32_t) override {}
-    void CheckComment(std::u16string_view, int32_t, int32_t, int32_t, bool) override {}
-    void EndFile() override {}
-};
-
 // What the phase-2 walk gets in this program. The word lookup and the statement routines of
 // blocks, jumps and calls are built by their own subsystems; until they are, a word resolves to
 // nothing and a statement kind that the dispatch hands on is passed over.
 class AnalysisPhase2Services final : public Phase2Services {
   public:
     explicit AnalysisPhase2Services(ProblemStore*& problems) : problems_(problems) {}
+    // One commented-out-code detector per analysis, made when phase 2 begins.
     void Begin() {
         index_ = FileBlockIndex::Build();
         indentations_.clear();
         Phase2StatementCounters().Reset();
+        commentOut_ = std::make_unique<codrovan::CommentOutDetector>(*problems_);
+        commentOut_->Initialize();
     }
     void Renew() {
         index_ = FileBlockIndex();
         indentations_.clear();
+        commentOut_.reset();
     }
+    codrovan::CommentOutDetector* CurrentCommentOut() { return commentOut_.get(); }
     ProblemStore& Problems() override { return *problems_; }
     int32_t GetProblemRefTextNum(std::u16string_view) override { return -1; }
     CompCond& Conditions() override { return TheCompCond(); }
@@ -190,7 +189,9 @@ class AnalysisPhase2Services final : public Phase2Services {
     }
     const FileBlockIndex& BlockIndex() override { return index_; }
     std::shared_ptr<CodeFlowGraph> NewCodeFlow() override { return std::make_shared<CodeFlowRecorder>(); }
-    CommentOut& CommentOutDetector() override { return commentOut_; }
+    CommentOut& CommentOutDetector() override {
+        return *RequiredHook(commentOut_, "AnalysisSetup", "CommentOut");
+    }
     Indentation& FileIndentation(int32_t fileNr) override { return indentations_[fileNr]; }
     bool LookUpWord(Phase2&, std::u16string_view) override { return false; }
     void HandleStatement(StatementHandler, Phase2&, int32_t) override {}
@@ -199,7 +200,7 @@ class AnalysisPhase2Services final : public Phase2Services {
     ProblemStore*& problems_;
     FileBlockIndex index_;
     std::unordered_map<int32_t, Indentation> indentations_;
-    CommentOutNotBuilt commentOut_;
+    std::unique_ptr<codrovan::CommentOutDetector> commentOut_;
 };
 
 struct Setup {
@@ -295,6 +296,14 @@ CommentDirectives* CurrentCommentDirectives() {
 
 CompCond* CurrentCompCond() {
     return TheSetup().compCond.get();
+}
+
+CommentOutDetector* CurrentCommentOut() {
+    return TheSetup().phase2Services.CurrentCommentOut();
+}
+
+void RunNamingCheck(const std::function<bool(int32_t)>& ruleEnabled, QuilGauge* gauge) {
+    if (ruleEnabled(Rules::Namewarden)) Namewarden::CheckDazavaz(TheSetup().Problems(), gauge);
 }
 
 std::u16string ProblemText(int32_t problemNr) {

@@ -4,6 +4,7 @@
 // comment directives, the namespace table, the views' services, the problem store and the driver's
 // hooks. The program and the analysis probe both install it with InstallAnalysisServices.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 namespace codrovan {
 
 class CommentDirectives;
+class CommentOutDetector;
 class CompCond;
+class QuilGauge;
 
 struct AnalysisSetupOptions {
     // The problem store of the analysis; nullptr: the program's one problem store (Problems), made
@@ -29,6 +32,11 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options = {});
 // InstallAnalysisServices.
 CommentDirectives* CurrentCommentDirectives();
 CompCond* CurrentCompCond();
+// The commented-out-code detector of the analysis; nullptr until phase 2 began.
+CommentOutDetector* CurrentCommentOut();
+// The naming check pass, as the last check pass of problem detection: only when the naming rule
+// is enabled in the current problem filter (ruleEnabled answers for a rule number).
+void RunNamingCheck(const std::function<bool(int32_t)>& ruleEnabled, QuilGauge* gauge);
 // What a stored problem says until the problem texts exist: the text stored with it, else the name
 // of what it refers to (an identifier, a compiler constant, a file, a language feature).
 std::u16string ProblemText(int32_t problemNr);

@@ -23,6 +23,7 @@
 #include "common/Filename.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "naming/CommentOutDetector.h"
 #include "naming/Naming.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -111,9 +112,11 @@ std::string Number(double value) {
 std::string Metrics() {
     Naming naming(*CurrentCompCond());
     naming.CalculateMetrics();
+    const CommentOutDetector* commentOut = CurrentCommentOut();
     return ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) + ", \"LENV\": " +
            Number(naming.LENV) + ", \"LENC\": " + Number(naming.LENC) + ", \"LENP\": " + Number(naming.LENP) +
-           ", \"UNIQ\": " + Number(naming.Uniq) + "}}";
+           ", \"UNIQ\": " + Number(naming.Uniq) + "}, \"commentedOutLines\": " +
+           std::to_string(commentOut ? commentOut->CommentedOutLines : 0) + "}";
 }
 
 // The unattended start that notes when phase 1 (with the steps between the phases) ended.
@@ -257,6 +260,10 @@ int Run(int argc, char** argv) {
                          e.Description().c_str());
             return 3;
         }
+        // Problem detection after the analysis is not built yet; its last pass, the naming check,
+        // runs here. Without problem filters every rule is enabled.
+        if (started == AnalysisStartResult::Completed && !phase1Only)
+            RunNamingCheck([](int32_t) { return true; }, nullptr);
         const auto end = std::chrono::steady_clock::now();
         const auto phase1End = host.phase1End == std::chrono::steady_clock::time_point{} ? end : host.phase1End;
         phase1Times.push_back(std::chrono::duration<double>(phase1End - start).count());
