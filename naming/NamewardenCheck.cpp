@@ -340,6 +340,8 @@ void CheckModuleNames(const Standards& standard, ProblemStore& problems) {
     }
     for (int32_t logNr = 1; logNr <= LogModules().Count(); ++logNr) {
         const LogModuleRecord& module = LogModules()[logNr];
+        // Modules of referenced libraries are not the project's to name.
+        if (module.SourceState == 0) continue;
         std::u16string_view typeWord;
         switch (module.Kind) {
             case ModuleKind::Class: typeWord = u"Class"; break;
