@@ -120,7 +120,7 @@ NameScope GetNameScope(ScopeLevel scopeLevel, int32_t vbModuleNr) {
         case ScopeLevel::ProtectedFriend:
             return NameScope::ProtectedFriend;
         case ScopeLevel::Public:
-            if (vbModuleNr == 0 || !VBModules().IsValid(vbModuleNr)) return NameScope::Global;
+            if (vbModuleNr == 0) return NameScope::Global;
             return modLogModule::HasGlobalMembers(VBModules()[vbModuleNr].LogModule) ? NameScope::Global
                                                                                      : NameScope::Public;
         default:
