@@ -11,16 +11,23 @@
 namespace codrovan {
 namespace {
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "naming_tests";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> application;
-    if (!QApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
-}
+// The test program's one application object, made on first use and ended with the test program.
+class NamingQt final : public ::testing::Environment {
+  public:
+    void TearDown() override { own.reset(); }
+    static void Ensure() {
+        if (QApplication::instance()) return;
+        static int argc = 1;
+        static char name[] = "naming_tests";
+        static char* argv[] = {name, nullptr};
+        own = std::make_unique<QApplication>(argc, argv);
+    }
+    static inline std::unique_ptr<QApplication> own;
+};
+[[maybe_unused]] ::testing::Environment* const namingQt = ::testing::AddGlobalTestEnvironment(new NamingQt);
 
 TEST(NamewardenAbout, TheBoxShowsTheFeaturesTitleTextAndPicture) {
-    EnsureApplication();
+    NamingQt::Ensure();
     const QPixmap picture = Namewarden::AddInPicture();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(32, 32));
