@@ -147,6 +147,17 @@ std::u16string PopLine(std::u16string& text) {
     return PopToken(text, kCrLf);
 }
 
+std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    size_t start = 0;
+    for (size_t end = FindCrLf(text); end != std::u16string_view::npos; end = FindCrLf(text, start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
 std::u16string PopToken(std::u16string& text, std::u16string_view separator) {
     size_t i = separator.empty() ? std::u16string::npos : text.find(separator);
     if (i == std::u16string::npos) {

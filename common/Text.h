@@ -35,6 +35,8 @@ char16_t FirstNonBlankChar(std::u16string_view text);
 void NormalizeLineBreaks(std::u16string& text);
 // PopToken with CR LF as separator.
 std::u16string PopLine(std::u16string& text);
+// The lines of the text split at CR LF, views into it; an empty text gives one empty line.
+std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 // Removes from `text` the part up to and including the first `separator` and returns the part
 // before it; without a separator (or with an empty one) returns the whole text and empties it.
 std::u16string PopToken(std::u16string& text, std::u16string_view separator);

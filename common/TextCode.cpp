@@ -59,4 +59,24 @@ std::u16string TakeLine(std::u16string& text, int32_t width, bool noForce) {
     return Cut(text, w, 0);
 }
 
+std::u16string TrimLines(std::u16string_view text) {
+    std::u16string result;
+    result.reserve(text.size());
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(u"\r\n", start);
+        if (end == std::u16string_view::npos) end = text.size();
+        size_t first = start, last = end;
+        auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+        while (first < last && blank(text[first])) ++first;
+        while (last > first && blank(text[last - 1])) --last;
+        if (first < last) {
+            for (size_t i = first; i < last; ++i) result += text[i] == u'\t' ? u' ' : text[i];
+            result += u"\r\n";
+        }
+        start = end + 2;
+    }
+    return result;
+}
+
 }  // namespace codrovan::TextCode

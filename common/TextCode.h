@@ -2,6 +2,7 @@
 // Cutting text into display lines for fixed-width output (report tables, printed code).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace codrovan::TextCode {
 
@@ -13,5 +14,9 @@ namespace codrovan::TextCode {
 // before other ASCII punctuation (never at a quote); else exactly `width` characters, or with
 // noForce an empty line and `text` unchanged.
 std::u16string TakeLine(std::u16string& text, int32_t width, bool noForce);
+
+// The text with every tab turned into one blank, every line trimmed at both ends and empty lines
+// dropped; each remaining line ends with CR LF.
+std::u16string TrimLines(std::u16string_view text);
 
 }  // namespace codrovan::TextCode

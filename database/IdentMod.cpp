@@ -6,6 +6,7 @@
 #include "database/FileModule.h"
 #include "database/LocalIdentMod.h"
 #include "database/Types.h"
+#include "database/ViewServices.h"
 
 namespace codrovan::IdentMod {
 
@@ -184,6 +185,45 @@ bool IsDefTyped(const IdentRecord& rec) {
     if (!IsClassicVersion(FileModule::GetVBVersion(rec.FileNr))) return false;
     if (!rec.TypeChar.empty() || !rec.TypeName.empty()) return false;
     return DefType::HasDefType(rec.Name, rec.FileNr);
+}
+
+std::u16string GetTypeText(const IdentRecord& rec, int32_t mode) {
+    std::u16string suffix;
+    if (const size_t paren = rec.TypeName.find(u'('); paren != std::u16string::npos)
+        suffix = rec.TypeName.substr(paren);
+    const auto refKind = static_cast<TypeRefKind>(rec.TypeRefKind);
+    if (refKind == TypeRefKind::LogModule && LogModules().IsValid(rec.TypeRefNr))
+        return LogModules()[rec.TypeRefNr].Name + suffix;
+    if (refKind == TypeRefKind::Struct && Structs().IsValid(rec.TypeRefNr))
+        return Structs()[rec.TypeRefNr].Name + suffix;
+    const VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
+    if (!rec.TypeChar.empty()) return Types::GetSuffixType(rec.TypeChar, version);
+    if (std::u16string declared = GetDeclaredType(rec); !declared.empty()) return declared;
+    std::u16string implicit = IsClassicVersion(version) ? DefType::GetDefaultType(rec.Name, rec.FileNr)
+                                                        : std::u16string(u"Object");
+    return mode == 1 ? u"[" + implicit + u"]" : implicit;
+}
+
+bool IsObjectVariable(const IdentRecord& rec, bool countVariants) {
+    if (!rec.TypeChar.empty()) return false;
+    const VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
+    const auto refKind = static_cast<TypeRefKind>(rec.TypeRefKind);
+    const std::u16string lowerType = TextView::Lower(GetDeclaredType(rec));
+    Objectness objectness = ViewServices::Get().GetObjectness(refKind, rec.TypeRefNr, lowerType, version);
+    if (objectness == Objectness::Unknown) {
+        // Before types are resolved the reference and the written type tell enough.
+        if (refKind == TypeRefKind::Struct)
+            objectness = Objectness::ClassicRecord;
+        else if (refKind == TypeRefKind::LogModule && LogModules().IsValid(rec.TypeRefNr))
+            objectness = LogModules()[rec.TypeRefNr].Kind == ModuleKind::Structure ? Objectness::NetStructure
+                                                                                 : Objectness::ObjectReference;
+        else if (lowerType == u"object")
+            objectness = IsClassicVersion(version) ? Objectness::ObjectReference : Objectness::VariantOrLateBound;
+        else if (lowerType.empty() || lowerType == u"variant")
+            objectness = Objectness::VariantOrLateBound;
+    }
+    return objectness == Objectness::ObjectReference ||
+           (countVariants && objectness == Objectness::VariantOrLateBound);
 }
 
 bool HasScopeKeyword(const IdentRecord& rec) {

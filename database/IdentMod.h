@@ -58,8 +58,15 @@ bool HasScopeKeyword(const IdentRecord& rec);
 // A variable without an initial value.
 bool IsUninitialized(const IdentRecord& rec);
 
+// The display type: the module or record a type reference names, the type of the type
+// character, the declared type, else the implicit type (mode 1 in "[" and "]", mode 2 plain).
+std::u16string GetTypeText(const IdentRecord& rec, int32_t mode);
+// True when the identifier holds an object reference; Variants and late-bound values count only
+// with countVariants. Value types, records and .NET structures never do.
+bool IsObjectVariable(const IdentRecord& rec, bool countVariants);
+
 // These come with the type references, liveness states and reference store: GetObjectness,
-// GetTypeText, IsObjectVariable, IsValueOfStruct, IsDead, IsExposed,
+// IsValueOfStruct, IsDead, IsExposed,
 // HasEventHandlers, HasForeignEnumValue, GetReadWriteText, RemoveDeclaration.
 
 }  // namespace codrovan::IdentMod

@@ -272,6 +272,10 @@ int32_t CountStructsInLogModule(int32_t logModuleNr) {
     return LogModules()[logModuleNr].StructListCount();
 }
 
+int32_t GetEntryNr(int32_t structNr, int32_t entryIndex) {
+    return Structs()[structNr].EntryBase + entryIndex;
+}
+
 bool DecodeEntryNr(int32_t structEntryNr, int32_t& structNr, int32_t& entryNr) {
     StructEntryNrDecoder& decoder = StructEntryNrDecoder::Shared();
     const bool found = decoder.Decode(structEntryNr);

@@ -48,7 +48,10 @@ int32_t CountStructsInLogModule(int32_t logModuleNr);
 // results 0 when the number lies in no structure's range.
 bool DecodeEntryNr(int32_t structEntryNr, int32_t& structNr, int32_t& entryNr);
 
-// These come with the entry numbers, constant evaluation and liveness states: GetEntryNr,
+// The global entry number of the entry (1-based index) of a structure.
+int32_t GetEntryNr(int32_t structNr, int32_t entryIndex);
+
+// These come with the entry numbers, constant evaluation and liveness states:
 // EvalEnumEntryValue, CheckEnumValues, GetEntryTypeText, IsObjectEntry,
 // MarkPassedToAPI, MarkUsedInInterface, IsDead.
 

@@ -1,6 +1,7 @@
 #include "naming/Namewarden.h"
 
 #include "common/PROFILE32.h"
+#include "platform/UserPrompts.h"
 
 namespace codrovan::Namewarden {
 namespace {
@@ -11,6 +12,17 @@ constexpr std::u16string_view kStandards = u"Options\\Namewarden\\Standards";
 std::function<void(const Standards&)>& SavedHook() {
     static std::function<void(const Standards&)> hook;
     return hook;
+}
+
+// The state of one run of the naming command.
+struct CommandState {
+    std::u16string selectedAtStart;
+    bool standardEdited = false;
+};
+
+CommandState& Command() {
+    static CommandState state;
+    return state;
 }
 
 }  // namespace
@@ -48,7 +60,46 @@ void DeleteStandard(std::u16string_view name) {
 }
 
 void NoteStandardSaved(const Standards& standard) {
+    // Saving the selected standard in the selector's editor is a change even when the selection
+    // stays the same.
+    if (standard.Name == Command().selectedAtStart) Command().standardEdited = true;
     if (SavedHook()) SavedHook()(standard);
+}
+
+std::u16string SelectedAtStart() {
+    return Command().selectedAtStart;
+}
+
+void SetSelectedAtStart(std::u16string_view name) {
+    Command().selectedAtStart = name;
+}
+
+bool ShowNamewarden(NamewardenHost& host, bool askEnable) {
+    CommandState& state = Command();
+    state.selectedAtStart = GetSelectedStandard();
+    state.standardEdited = false;
+    const std::u16string chosen = host.SelectStandard(state.selectedAtStart);
+    bool changed = state.standardEdited;
+    bool result = false;
+    if (!chosen.empty()) {
+        changed = changed || chosen != GetSelectedStandard();
+        SetSelectedStandard(chosen);
+        if (askEnable && host.ProblemStoreExists() && !host.NamewardenEnabled()) {
+            const MsgBoxResult answer = UserPrompts::Current().MsgBox(
+                u"Namewarden is not enabled. Would you like to enable it in Problem options now?",
+                MsgBoxButtons::vbYesNo, MsgBoxIcon::vbQuestion, u"Namewarden");
+            if (answer == MsgBoxResult::vbYes) host.ShowProblemOptions();
+        }
+        result = true;
+    }
+    if (changed && host.AnalysisComplete()) {
+        host.ShowHourglass();
+        host.ReGenerate();
+        host.PopulateProblems();
+        host.UpdateHypertext();
+        host.RestoreMousePointer();
+    }
+    return result;
 }
 
 void SetStandardSavedHook(std::function<void(const Standards&)> hook) {

@@ -80,5 +80,6 @@ inline constexpr int32_t RemComment = 316;                 // "Rem comment found
 inline constexpr int32_t NextEndsMultipleLoops = 317;        // "Next statement ends multiple For loops"
 inline constexpr int32_t ForStepOne = 318;                   // "For with Step 1 found"
 inline constexpr int32_t ForConditionsIllogical = 319;       // "For conditions illogical"
+inline constexpr int32_t CommentedOutCode = 320;           // "Possibly commented-out code"
 
 }  // namespace codrovan::Rules

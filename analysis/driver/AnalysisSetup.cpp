@@ -49,6 +49,9 @@
 #include "database/Services.h"
 #include "libraries/APIDeclare.h"
 #include "libraries/Phase1PE.h"
+#include "naming/CommentOutDetector.h"
+#include "naming/Namewarden.h"
+#include "problems/RuleNumbers.h"
 
 namespace codrovan {
 namespace {
@@ -163,15 +166,6 @@ class DatabaseDirectiveTables : public CommentDirectiveTables {
 
 CompCond& TheCompCond();
 
-// The commented-out-code detector of the naming and statistics subsystem does not exist yet: the
-// walk hands its comments to this stand-in, which keeps nothing.
-class CommentOutNotBuilt final : public CommentOut {
-  public:
-    void InitializeFile(int32_t) override {}
-    void CheckComment(std::u16string_view, int32_t, int32_t, int32_t, bool) override {}
-    void EndFile() override {}
-};
-
 // The word lookup asks the accessibility rules of the semantic subsystem.
 class ScopeAccess final : public NameAccess {
   public:
@@ -202,15 +196,20 @@ class ExpressionsNotConnected final : public Phase2Expressions {
 class AnalysisPhase2Services final : public Phase2Services {
   public:
     explicit AnalysisPhase2Services(ProblemStore*& problems) : problems_(problems) {}
+    // One commented-out-code detector per analysis, made when phase 2 begins.
     void Begin() {
         index_ = FileBlockIndex::Build();
         indentations_.clear();
         Phase2StatementCounters().Reset();
+        commentOut_ = std::make_unique<codrovan::CommentOutDetector>(*problems_);
+        commentOut_->Initialize();
     }
     void Renew() {
         index_ = FileBlockIndex();
         indentations_.clear();
+        commentOut_.reset();
     }
+    codrovan::CommentOutDetector* CurrentCommentOut() { return commentOut_.get(); }
     ProblemStore& Problems() override { return *problems_; }
     int32_t GetProblemRefTextNum(std::u16string_view feature) override {
         return problems_->GetProblemRefTextNum(feature);
@@ -224,7 +223,9 @@ class AnalysisPhase2Services final : public Phase2Services {
     }
     const FileBlockIndex& BlockIndex() override { return index_; }
     std::shared_ptr<CodeFlowGraph> NewCodeFlow() override { return std::make_shared<CodeFlow>(); }
-    CommentOut& CommentOutDetector() override { return commentOut_; }
+    CommentOut& CommentOutDetector() override {
+        return *RequiredHook(commentOut_, "AnalysisSetup", "CommentOut");
+    }
     Indentation& FileIndentation(int32_t fileNr) override { return indentations_[fileNr]; }
     NameAccess& Access() override { return access_; }
     bool LookUpWord(Phase2& walk, std::u16string_view word) override { return walk.LookUpWord(word); }
@@ -237,7 +238,7 @@ class AnalysisPhase2Services final : public Phase2Services {
     ProblemStore*& problems_;
     FileBlockIndex index_;
     std::unordered_map<int32_t, Indentation> indentations_;
-    CommentOutNotBuilt commentOut_;
+    std::unique_ptr<codrovan::CommentOutDetector> commentOut_;
     ScopeAccess access_;
     ExpressionsNotConnected expressions_;
     Phase2Flow flow_{*this};
@@ -364,6 +365,14 @@ CommentDirectives* CurrentCommentDirectives() {
 
 CompCond* CurrentCompCond() {
     return TheSetup().compCond.get();
+}
+
+CommentOutDetector* CurrentCommentOut() {
+    return TheSetup().phase2Services.CurrentCommentOut();
+}
+
+void RunNamingCheck(const std::function<bool(int32_t)>& ruleEnabled, QuilGauge* gauge) {
+    if (ruleEnabled(Rules::Namewarden)) Namewarden::CheckDazavaz(TheSetup().Problems(), gauge);
 }
 
 std::u16string ProblemText(int32_t problemNr) {
@@ -514,7 +523,10 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     driver.BeginPhase2 = [] { TheSetup().phase2Services.Begin(); };
     // Detection and filtering belong to the program's store; a store of a test only records.
     driver.GenerateProblems = [](QuilGauge* gauge) {
-        if (!TheSetup().options.Problems) Problems::Current().Generate(gauge);
+        if (TheSetup().options.Problems) return;
+        // The naming check is the last check pass; it runs when the current filter enables its rule.
+        RunNamingCheck([](int32_t kind) { return Problems::Current().GetProblemKindEnabled(kind); }, gauge);
+        Problems::Current().Generate(gauge);
     };
     Problems::SetDirectiveQuery([](int32_t kind, int32_t fileNr, int32_t lineNr) {
         return TheDirectives().IsProblemHiddenByDirective(kind, fileNr, lineNr);

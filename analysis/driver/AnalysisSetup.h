@@ -14,9 +14,11 @@
 namespace codrovan {
 
 class CommentDirectives;
+class CommentOutDetector;
 class CompCond;
 class HypertextWordResolver;
 class Phase2Services;
+class QuilGauge;
 
 struct AnalysisSetupOptions {
     // The problem store of the analysis; nullptr: the program's one problem store (Problems), made
@@ -40,6 +42,11 @@ HypertextWordResolver& CurrentHypertextWords();
 // in the module's LibHypertext and runs it with line numbers stored. Until one is set, library
 // modules keep none.
 void SetLibraryHypertextBuilder(std::function<void(int32_t vbModuleNr)> builder);
+// The commented-out-code detector of the analysis; nullptr until phase 2 began.
+CommentOutDetector* CurrentCommentOut();
+// The naming check pass, as the last check pass of problem detection: only when the naming rule
+// is enabled in the current problem filter (ruleEnabled answers for a rule number).
+void RunNamingCheck(const std::function<bool(int32_t)>& ruleEnabled, QuilGauge* gauge);
 // What a stored problem says until the problem texts exist: the text stored with it, else the name
 // of what it refers to (an identifier, a compiler constant, a file, a language feature).
 std::u16string ProblemText(int32_t problemNr);

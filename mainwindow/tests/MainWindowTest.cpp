@@ -132,15 +132,17 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
               QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
-                             "Controls: 0\nReferences: 1\nProblems: 5"));
+                             "Controls: 0\nReferences: 1\nProblems: 8"));
     auto* problems = window->findChild<QListWidget*>(QStringLiteral("ProbView"));
     // Phase 1 raises two (the rule table knows the directive keyword "dead", so only the unknown word
     // is an error); phase 2 adds its excluded blocks, and runs of uncommented lines too short for
-    // the filter's limit. The list is ordered by line, then severity.
-    ASSERT_EQ(problems->count(), 5);
-    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Conditional block excluded, modCond.bas, line 8: #Else ' DEBUGMODE"));
-    EXPECT_EQ(problems->item(3)->text(), QStringLiteral("Undefined compiler constant, modCond.bas, line 21: Mac"));
-    EXPECT_EQ(problems->item(4)->text(), QStringLiteral("Comment directive syntax error, modCond.bas, line 27: NOSUCHWORD"));
+    // the filter's limit; the naming check (its rule is on in this filter) the procedure names
+    // without their prefix. The list is ordered by line, then severity.
+    ASSERT_EQ(problems->count(), 8);
+    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Namewarden, modCond.bas, line 5: Valid: g<OnlyInDebug>"));
+    EXPECT_EQ(problems->item(1)->text(), QStringLiteral("Conditional block excluded, modCond.bas, line 8: #Else ' DEBUGMODE"));
+    EXPECT_EQ(problems->item(5)->text(), QStringLiteral("Undefined compiler constant, modCond.bas, line 21: Mac"));
+    EXPECT_EQ(problems->item(7)->text(), QStringLiteral("Comment directive syntax error, modCond.bas, line 27: NOSUCHWORD"));
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
 

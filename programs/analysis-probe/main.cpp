@@ -28,6 +28,7 @@
 #include "database/ViewServices.h"
 #include "database/Tables.h"
 #include "metrics/classic/MetricsFunc.h"
+#include "naming/CommentOutDetector.h"
 #include "naming/Naming.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -119,7 +120,10 @@ std::string Metrics() {
     naming.CalculateMetrics();
     std::string out = ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) + ", \"LENV\": " +
                       Number(naming.LENV) + ", \"LENC\": " + Number(naming.LENC) + ", \"LENP\": " +
-                      Number(naming.LENP) + ", \"UNIQ\": " + Number(naming.Uniq) + "},\n  \"files\": [";
+                      Number(naming.LENP) + ", \"UNIQ\": " + Number(naming.Uniq) + "}";
+    const CommentOutDetector* commentOut = CurrentCommentOut();
+    out += ", \"commentedOutLines\": " + std::to_string(commentOut ? commentOut->CommentedOutLines : 0);
+    out += ",\n  \"files\": [";
     // ", \"KEY\": value" for each classic metric of an item.
     auto values = [](std::initializer_list<std::pair<const char*, int32_t>> metrics, int32_t nr) {
         std::string text;

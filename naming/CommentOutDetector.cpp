@@ -1,0 +1,263 @@
+#include "naming/CommentOutDetector.h"
+
+#include "analysis/text/VBParse.h"
+#include "analysis/text/VBParseShared.h"
+#include "common/ReportSink.h"
+#include "common/Text.h"
+#include "common/TextCode.h"
+#include "common/TextView.h"
+#include "common/VBBuiltins.h"
+#include "database/Types.h"
+#include "platform/Utf.h"
+#include "problems/ProblemStore.h"
+#include "problems/RuleNumbers.h"
+
+namespace codrovan {
+namespace {
+
+using TextView::LTrim;
+using TextView::RTrim;
+using TextView::Trim;
+
+// Searches "outside string literals" follow the classic rules where the tests say so.
+constexpr int kClassic = static_cast<int>(VBVersionCode::VB6);
+
+// Statements too short for the other tests that are code wherever they stand.
+constexpr std::u16string_view kKnownStatements[] = {
+    u"Do", u"Loop", u"Wend", u"Next", u"Exit Sub", u"Exit Function", u"Exit Property", u"Exit Do", u"Exit For",
+    u"End With", u"Stop", u"End", u"On Error Resume Next", u"On Error GoTo 0", u"Resume Next", u"Resume",
+    u"Option Base 0", u"Option Base 1", u"Option Compare Binary", u"Option Compare Text",
+    u"Option Compare Database", u"Option Explicit", u"Option Explicit On", u"Option Explicit Off", u"Randomize",
+    u"Try", u"Catch", u"Finally", u"End Try", u"Beep"};
+
+// Sequences that code of the language does not hold outside strings, but drawings, rulers and
+// other languages' comments do.
+constexpr std::u16string_view kNonCodeSequences[] = {
+    u"!!", u"##", u"$$", u"%%", u"&&", u"**", u"+++", u"---", u"..", u"//", u";;", u"<<<", u"==", u">>>",
+    u"??", u"@@", u"\\\\", u"^^", u"`", u"|", u"~~", u"->", u"<-", u"/*", u"*/", u". ", u"  "};
+
+constexpr std::u16string_view kCodeBeginnings[] = {
+    u"Select Case ", u"Case ", u"Do While ", u"Do Until ", u"Loop While ", u"Loop Until ", u"Do: Loop While ",
+    u"Do: Loop Until ", u"For Each ", u"Dim ", u"Const ", u"On Error GoTo ", u"GoTo ", u"MsgBox "};
+
+constexpr std::u16string_view kCodePatterns[] = {u"If * Then", u"For * = * To *", u"If * Then *",
+                                                 u"* Const * = *", u"*Declare Function *(*", u"*Declare Sub *(*"};
+
+constexpr std::u16string_view kStartChars = u"!\"$%&'()*+,-/0123456789:;=>?@[]\\^`{}|~";
+constexpr std::u16string_view kEndChars = u"(*+,-./;<=[\\^`{}|~";
+// A piece holding one of these is no plain word.
+constexpr std::u16string_view kWordBreakers = u"-\"!#$%&()*+,./:;<=>?@[\\^_`{}";
+
+constexpr int32_t kPlainWordRun = 4;
+constexpr int32_t kFirstTypeCharCode = 33, kLastTypeCharCode = 64;
+
+bool Contains(std::u16string_view text, std::u16string_view find) {
+    return text.find(find) != std::u16string_view::npos;
+}
+
+bool Like(std::u16string_view text, std::u16string_view pattern) {
+    return VBBuiltins::Like(text, pattern, VBBuiltins::CompareMethod::Binary);
+}
+
+bool HasAsciiLetter(std::u16string_view text) {
+    for (char16_t c : text)
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return true;
+    return false;
+}
+
+// The character, when it is a type-declaration character with a code the table keeps.
+int32_t TypeCharCode(std::u16string_view typeChar) {
+    if (!Types::IsTypeChar(typeChar)) return 0;
+    const int32_t code = typeChar.front();
+    return code >= kFirstTypeCharCode && code <= kLastTypeCharCode ? code : 0;
+}
+
+// The files whose code the detector knows: parsed source, not compiled libraries.
+bool IsAnalysedSource(const FileRecord& file) {
+    return file.CodeParsed && !file.IsBinary;
+}
+
+std::u16string_view CodePart(const FileRecord& file) {
+    const size_t start = file.CodeStartPos > 1 ? static_cast<size_t>(file.CodeStartPos - 1) : 0;
+    return start < file.Contents.size() ? std::u16string_view(file.Contents).substr(start) : std::u16string_view();
+}
+
+}  // namespace
+
+void CommentOutDetector::Initialize() {
+    knownLines_ = StringsUniq();
+    knownLines_.SetCaseSensitive(true);
+    for (const FileRecord& file : Files()) {
+        if (!IsAnalysedSource(file)) continue;
+        const std::u16string tidy = TextCode::TrimLines(CodePart(file));
+        for (std::u16string_view line : Text::SplitLines(tidy)) {
+            VBParse::StripComment(line, static_cast<int>(file.VBVersion));
+            line = RTrim(line);
+            if (!line.empty()) knownLines_.Store(line);
+        }
+    }
+    for (std::u16string_view statement : kKnownStatements) knownLines_.Store(statement);
+
+    std::array<bool, kLastTypeCharCode + 1> used{};
+    for (const IdentRecord& ident : Idents()) used[TypeCharCode(ident.TypeChar)] = true;
+    for (const IdentRecord& ident : LocalIdents()) used[TypeCharCode(ident.TypeChar)] = true;
+    for (const ProcRecord& proc : Procs()) used[TypeCharCode(proc.TypeChar)] = true;
+    freeTypeChars_.clear();
+    for (int32_t code = kFirstTypeCharCode; code <= kLastTypeCharCode; ++code) {
+        const char16_t c = static_cast<char16_t>(code);
+        if (!used[code] && Types::IsTypeChar(std::u16string_view(&c, 1))) freeTypeChars_ += c;
+    }
+}
+
+void CommentOutDetector::InitializeFile(int32_t fileNr) {
+    fileNr_ = fileNr;
+    version_ = Files()[fileNr].VBVersion;
+    startChars_ = {};
+    endChars_ = {};
+    for (char16_t c : kStartChars) startChars_[c] = true;
+    for (char16_t c : freeTypeChars_) endChars_[c] = true;
+    for (char16_t c : kEndChars) endChars_[c] = true;
+    // Classic code has no XML literals or generic brackets; VB.NET before 2008 no nullable types.
+    if (version_ <= VBVersionCode::VBA7) {
+        startChars_[u'<'] = true;
+        endChars_[u'>'] = true;
+    }
+    if (version_ <= VBVersionCode::VB2005) endChars_[u'?'] = true;
+}
+
+CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_view text) const {
+    if (text.size() >= 3 && TextView::EqualsNoCase(text.substr(0, 3), u"rem")) text = LTrim(text.substr(3));
+    while (!text.empty() && text.front() == u'\'') text = LTrim(text.substr(1));
+    // A trailing comment of the commented code.
+    if (const int32_t p = VBParseShared::InStrCode(2, text, u" '", kClassic); p > 0)
+        text = RTrim(text.substr(0, static_cast<size_t>(p - 1)));
+    if (Like(text, u"*?'")) text = RTrim(text.substr(0, text.size() - 1));
+
+    if (text.empty()) return Classification::Empty;
+    if (knownLines_.Find(text) != 0) return Classification::Code;
+    if (text.size() == 1) return Classification::ClearlyNotCode;
+    if (Like(text, u"*[Cc]opyright *") || Like(text, u"*([Cc])#### *") || Contains(text, u"\u00A9"))
+        return Classification::ClearlyNotCode;
+    if (IsStartChar(text.front())) return Classification::ClearlyNotCode;
+    if (IsEndChar(text.back())) return Classification::ClearlyNotCode;
+    if (text.ends_with(u" _")) return Classification::Code;
+    if (text.back() == u':' && Contains(text, u" ")) return Classification::ClearlyNotCode;
+    if (text.ends_with(u" ?") || text.ends_with(u" !") || !HasAsciiLetter(text))
+        return Classification::ClearlyNotCode;
+    for (std::u16string_view sequence : kNonCodeSequences)
+        if (VBParseShared::InStrCode(1, text, sequence, Version()) > 0) return Classification::ClearlyNotCode;
+    for (std::u16string_view beginning : kCodeBeginnings)
+        if (text.starts_with(beginning)) return Classification::Code;
+    for (std::u16string_view pattern : kCodePatterns)
+        if (Like(text, pattern)) return Classification::Code;
+    if (HasPlainWords(text)) return Classification::ClearlyNotCode;
+    for (std::u16string_view op : {u" = ", u" + ", u" * ", u" ^ ", u" \\ "})
+        if (HasOperatorInCodePosition(text, op)) return Classification::Code;
+    if (LooksLikeCallWithParentheses(text)) return Classification::Code;
+    if (version_ <= VBVersionCode::VBA7) {
+        if (LooksLikeCallWithoutParentheses(text)) return Classification::Code;
+    } else if (VBParseShared::InStrCode(2, text, u", ", kClassic) > 0) {
+        return Classification::ClearlyNotCode;
+    }
+    return Classification::NotCode;
+}
+
+bool CommentOutDetector::HasPlainWords(std::u16string_view text) const {
+    if (text.empty()) return false;
+    int32_t run = 0;
+    for (std::u16string_view piece : VBParse::SplitCode(text, u" ", Version())) {
+        if (piece.find_first_of(kWordBreakers) != std::u16string_view::npos) {
+            run = 0;
+        } else if (++run >= kPlainWordRun) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CommentOutDetector::HasOperatorInCodePosition(std::u16string_view text, std::u16string_view op) const {
+    const int32_t p = VBParseShared::InStrCode(2, text, op, kClassic);
+    if (p <= 1 || p >= static_cast<int32_t>(text.size())) return false;
+    if (HasPlainWords(Trim(text.substr(0, static_cast<size_t>(p - 1))))) return false;
+    return !HasPlainWords(Trim(text.substr(static_cast<size_t>(p - 1) + op.size())));
+}
+
+bool CommentOutDetector::LooksLikeCallWithParentheses(std::u16string_view text) const {
+    if (Contains(text, u" (")) return false;
+    std::u16string_view rest = text;
+    const std::u16string_view group = VBParseShared::GetParenthesizedPart(rest, false);
+    return !group.empty() && group != u"(s)";
+}
+
+bool CommentOutDetector::LooksLikeCallWithoutParentheses(std::u16string_view text) const {
+    const auto pieces = VBParse::SplitCode(text, u" ", Version());
+    if (pieces.size() < 4) return false;
+    for (size_t i = 1; i + 1 < pieces.size(); ++i)
+        if (!pieces[i].ends_with(u',')) return false;
+    return !Like(pieces.front(), u"*[!A-Za-z0-9.]*");
+}
+
+void CommentOutDetector::CheckComment(std::u16string_view fullComment, int32_t, int32_t firstLine,
+                                      int32_t lastLine, bool isTrailing) {
+    // A code line, a blank line or nothing at all between two comments ends a run.
+    if (isTrailing || (state_ == RunState::InRun && firstLine > runLast_ + 1)) CloseRun(false);
+    switch (Classify(fullComment)) {
+        case Classification::Empty:
+            if (state_ == RunState::InRun) runLast_ = lastLine;
+            break;
+        case Classification::Code:
+            runLast_ = lastLine;
+            if (isTrailing) {
+                runFirst_ = firstLine;
+                state_ = RunState::InRun;
+                CloseRun(true);
+            } else if (state_ != RunState::InRun) {
+                runFirst_ = firstLine;
+                state_ = RunState::InRun;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CommentOutDetector::EndFile() {
+    CloseRun(false);
+}
+
+void CommentOutDetector::CloseRun(bool singleLine) {
+    if (state_ != RunState::InRun) return;
+    const int32_t lines = runLast_ - runFirst_ + 1;
+    const std::u16string text =
+        !singleLine && lines > 1 ? U16(std::to_string(lines)) + u" lines" : std::u16string();
+    problems_.Add(Rules::CommentedOutCode, fileNr_, 0, runFirst_, 0, ProblemRefType::None, 0, text, 0, runLast_);
+    state_ = RunState::Idle;
+    CommentedOutLines += lines;
+}
+
+void CommentOutDetector::ReportCommentedOut() {
+    static constexpr std::u16string_view kMarkers = u" X'";
+    ReportSink& out = ReportSink::Current();
+    out.StartReport(0, false);
+    out.Title(u"Commented out code report");
+    for (int32_t fileNr = 1; fileNr <= Files().Count(); ++fileNr) {
+        const FileRecord& file = Files()[fileNr];
+        if (!IsAnalysedSource(file)) continue;
+        InitializeFile(fileNr);
+        const std::u16string tidy = TextCode::TrimLines(CodePart(file));
+        for (std::u16string_view line : Text::SplitLines(tidy)) {
+            const int32_t start = VBParseShared::FindCommentStart(line, Version());
+            if (start == 0) continue;
+            const std::u16string_view comment = line.substr(static_cast<size_t>(start - 1));
+            const auto classification = static_cast<size_t>(Classify(comment));
+            std::u16string printed;
+            if (classification < kMarkers.size()) printed += kMarkers[classification];
+            printed += u' ';
+            printed += comment;
+            out.PrintLine(printed);
+        }
+    }
+    out.EndReport(true);
+}
+
+}  // namespace codrovan

@@ -1,0 +1,74 @@
+#pragma once
+// Commented-out code: decides comment by comment whether a comment of the analysed code looks like
+// code that was commented out, and reports every run of adjacent such comment lines as one problem
+// "Possibly commented-out code". Phase 2 hands it each comment of a file in order; one detector
+// serves a whole analysis and counts the lines of every run it reported.
+//
+// The decision is a fixed sequence of heuristic tests (code lines that exist in the project,
+// keywords, operators, punctuation, word patterns). A comment that starts with a character code
+// cannot start with, such as "$", is never taken for code: that is how users exempt a comment.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/StringsUniq.h"
+#include "database/Tables.h"
+#include "resolution/Phase2Services.h"
+
+namespace codrovan {
+
+class ProblemStore;
+
+class CommentOutDetector final : public CommentOut {
+  public:
+    // What a comment looks like. NotCode and ClearlyNotCode act alike on runs; they differ only
+    // in the diagnostic report.
+    enum class Classification : int16_t { NotCode = 0, Empty = 1, Code = 2, ClearlyNotCode = 3 };
+
+    explicit CommentOutDetector(ProblemStore& problems) : problems_(problems) {}
+
+    // The lines of all runs reported during the analysis.
+    int32_t CommentedOutLines = 0;
+
+    // One comment: from its apostrophe or Rem on (a comment line: the whole trimmed line).
+    // firstLine and lastLine are the physical lines of its logical line; isTrailing is set for a
+    // comment after code. procNr is accepted and not used.
+    void CheckComment(std::u16string_view fullComment, int32_t procNr, int32_t firstLine, int32_t lastLine,
+                      bool isTrailing) override;
+    // Closes the open run of the current file, reporting it.
+    void EndFile() override;
+    // Prepares for a whole analysis over the finished phase-1 tables: the code lines of the
+    // project, the type characters in use.
+    void Initialize();
+    void InitializeFile(int32_t fileNr) override;
+    // Lists every comment of every analysed source file with its classification.
+    void ReportCommentedOut();
+
+    Classification Classify(std::u16string_view fullComment) const;
+
+  private:
+    enum class RunState : int16_t { Idle = 0, InRun = 2 };
+
+    bool IsStartChar(char16_t c) const { return c < 128 && startChars_[c]; }
+    bool IsEndChar(char16_t c) const { return c < 128 && endChars_[c]; }
+    int Version() const { return static_cast<int>(version_); }
+    bool HasPlainWords(std::u16string_view text) const;
+    bool HasOperatorInCodePosition(std::u16string_view text, std::u16string_view op) const;
+    bool LooksLikeCallWithParentheses(std::u16string_view text) const;
+    bool LooksLikeCallWithoutParentheses(std::u16string_view text) const;
+    void CloseRun(bool singleLine);
+
+    ProblemStore& problems_;
+    StringsUniq knownLines_;
+    std::u16string freeTypeChars_;
+    int32_t fileNr_ = 0;
+    VBVersionCode version_ = VBVersionCode::None;
+    std::array<bool, 128> startChars_{};
+    std::array<bool, 128> endChars_{};
+    RunState state_ = RunState::Idle;
+    int32_t runFirst_ = 0;
+    int32_t runLast_ = 0;
+};
+
+}  // namespace codrovan
