@@ -277,19 +277,7 @@ void Phase2::ReportPendingError(bool& skipRest) {
 }
 
 void Phase2::CatchLineError() {
-    try {
-        throw;
-    } catch (const VBError& error) {
-        pendingError_ = {error.Number(), FromUtf8(error.Description())};
-    } catch (const std::bad_alloc&) {
-        pendingError_ = {7, u"Out of memory"};
-    } catch (const std::out_of_range&) {
-        pendingError_ = {9, u"Subscript out of range"};
-    } catch (const std::exception& error) {
-        pendingError_ = {5, FromUtf8(error.what())};
-    } catch (...) {
-        pendingError_ = {51, u"Internal error"};
-    }
+    pendingError_ = ErrorMessage::ErrorOfCurrentException();
 }
 
 void Phase2::HandleDirectiveLine() {

@@ -190,19 +190,7 @@ bool Phase1Original::ReportPendingError(const std::u16string& rawText) {
 
 // Turns the exception of a failed line into the pending error of the next pass.
 void Phase1Original::CatchLineError() {
-    try {
-        throw;
-    } catch (const VBError& error) {
-        pendingError_ = {error.Number(), FromUtf8(error.Description())};
-    } catch (const std::bad_alloc&) {
-        pendingError_ = {7, u"Out of memory"};
-    } catch (const std::out_of_range&) {
-        pendingError_ = {9, u"Subscript out of range"};
-    } catch (const std::exception& error) {
-        pendingError_ = {5, FromUtf8(error.what())};
-    } catch (...) {
-        pendingError_ = {51, u"Internal error"};
-    }
+    pendingError_ = ErrorMessage::ErrorOfCurrentException();
 }
 
 void Phase1Original::FinishFile() {

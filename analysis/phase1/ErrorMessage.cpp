@@ -1,6 +1,8 @@
 #include "analysis/phase1/ErrorMessage.h"
 
 #include <iostream>
+#include <new>
+#include <stdexcept>
 
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/ProgramInfo.h"
@@ -8,8 +10,25 @@
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "platform/Utf.h"
+#include "platform/VBError.h"
 
 namespace codrovan::ErrorMessage {
+
+PendingAnalysisError ErrorOfCurrentException() {
+    try {
+        throw;
+    } catch (const VBError& error) {
+        return {error.Number(), FromUtf8(error.Description())};
+    } catch (const std::bad_alloc&) {
+        return {7, u"Out of memory"};
+    } catch (const std::out_of_range&) {
+        return {9, u"Subscript out of range"};
+    } catch (const std::exception& error) {
+        return {5, FromUtf8(error.what())};
+    } catch (...) {
+        return {51, u"Internal error"};
+    }
+}
 namespace {
 
 AnalysisErrorDialog*& InstalledDialog() {

@@ -37,6 +37,10 @@ struct PendingAnalysisError {
 
 namespace ErrorMessage {
 
+// Inside a catch block: the VB number and description of the exception being handled (7 out of
+// memory, 9 subscript out of range, 5 another standard exception, 51 anything else).
+PendingAnalysisError ErrorOfCurrentException();
+
 // Longest code text the dialog shows.
 inline constexpr size_t kMaxCodeLength = 30000;
 
