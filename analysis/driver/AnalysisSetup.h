@@ -40,9 +40,6 @@ HypertextWordResolver& CurrentHypertextWords();
 // in the module's LibHypertext and runs it with line numbers stored. Until one is set, library
 // modules keep none.
 void SetLibraryHypertextBuilder(std::function<void(int32_t vbModuleNr)> builder);
-// What a stored problem says until the problem texts exist: the text stored with it, else the name
-// of what it refers to (an identifier, a compiler constant, a file, a language feature).
-std::u16string ProblemText(int32_t problemNr);
 
 // The start of an analysis without a user (the probe, tests): every file that can be analysed is
 // selected, with the build configuration that the file selection offers when nothing was stored
