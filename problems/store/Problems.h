@@ -196,6 +196,9 @@ class Problems final : public ProblemStore {
     std::u16string Description(int32_t problemNr, int32_t getDetails) const;
     // The names of compiler constants that texts of reference type 13 show; the analysis assembly
     // installs them, and a text needing one without them is an internal error.
+    // What a variable must be cleared as: 8 object, 16 As New object, 32 dynamic array, 64 API
+    // handle, 0 nothing.
+    static int32_t GetClearingClass(const IdentRecord& ident);
     static void SetCompilerConstantNames(std::function<std::u16string(int32_t compilerConstNr)> names);
     void GetProblemLocation(int32_t problemNr, ProblemLocationType& locationType, int32_t& locationNr) const;
     int32_t GetLocalLineNr(int32_t problemNr) const;
@@ -258,9 +261,6 @@ class Problems final : public ProblemStore {
     struct SortKey;
     // The text of the record's reference; empty when Reference is below 1.
     std::u16string GetReferenceText(int32_t problemNr, bool nameOnly, bool longForm) const;
-    // What a variable must be cleared as: 8 object, 16 As New object, 32 dynamic array, 64 API
-    // handle, 0 nothing.
-    static int32_t GetClearingClass(const IdentRecord& ident);
     static bool RuleShowsReference(int32_t kind);
     SortKey KeyOf(int32_t problemNr) const;
     void AddCategoryKeywords();
