@@ -138,9 +138,9 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     // is an error); phase 2 adds its excluded blocks, and runs of uncommented lines too short for
     // the filter's limit. The list is ordered by line, then severity.
     ASSERT_EQ(problems->count(), 5);
-    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Conditional block excluded, modCond.bas, line 8: #Else ' DEBUGMODE"));
-    EXPECT_EQ(problems->item(3)->text(), QStringLiteral("Undefined compiler constant, modCond.bas, line 21: Mac"));
-    EXPECT_EQ(problems->item(4)->text(), QStringLiteral("Comment directive syntax error, modCond.bas, line 27: NOSUCHWORD"));
+    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Conditional block excluded - #Else ' DEBUGMODE, modCond.bas, line 8"));
+    EXPECT_EQ(problems->item(3)->text(), QStringLiteral("Undefined compiler constant: Mac, modCond.bas, line 21"));
+    EXPECT_EQ(problems->item(4)->text(), QStringLiteral("Comment directive syntax error - NOSUCHWORD, modCond.bas, line 27"));
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
 
