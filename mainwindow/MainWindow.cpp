@@ -230,14 +230,12 @@ void MainWindow::ShowAnalysis() {
     errors_->setVisible(errors_->count() > 0);
 
     probView_->clear();
-    // The problems the current filter shows, in visible order; until problems are described, each
-    // is listed by its rule name.
+    // The problems the current filter shows, in visible order.
     const Problems& problems = Problems::Current();
     for (int32_t n = 1; n <= problems.VisibleCount(); ++n) {
         const ProblemRecord& problem = problems.Record(n);
-        QString item = Q(problems.GetGeneralDescription(problem.Kind));
+        QString item = Q(problems.Description(n, 4));
         if (Files().IsValid(problem.FileNr)) item += QStringLiteral(", ") + place(Files()[problem.FileNr].Path, problem.LineNr);
-        if (const std::u16string text = ProblemText(n); !text.empty()) item += QStringLiteral(": ") + Q(text);
         probView_->addItem(item);
     }
 }

@@ -375,23 +375,6 @@ void RunNamingCheck(const std::function<bool(int32_t)>& ruleEnabled, QuilGauge* 
     if (ruleEnabled(Rules::Namewarden)) Namewarden::CheckDazavaz(TheSetup().Problems(), gauge);
 }
 
-std::u16string ProblemText(int32_t problemNr) {
-    const Problems& problems = Problems::Current();
-    const ProblemRecord& problem = problems.Record(problemNr);
-    if (!problem.Text.empty()) return problem.Text;
-    if (std::u16string text = problems.GetSelectableText(problemNr); !text.empty()) return text;
-    switch (problem.RefType) {
-        case ProblemRefType::CompilerConstant:
-            return TheSetup().compCond ? TheSetup().compCond->GetName(problem.Reference) : u"";
-        case ProblemRefType::File:
-            return Files().IsValid(problem.Reference) ? FileModule::GetDisplayName(problem.Reference) : u"";
-        case ProblemRefType::LanguageFeature:
-            return Problems::GetProblemRefText(problem.Reference);
-        default:
-            return {};
-    }
-}
-
 Phase2Services& CurrentPhase2Services() {
     return TheSetup().phase2Services;
 }
@@ -531,6 +514,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     Problems::SetDirectiveQuery([](int32_t kind, int32_t fileNr, int32_t lineNr) {
         return TheDirectives().IsProblemHiddenByDirective(kind, fileNr, lineNr);
     });
+    Problems::SetCompilerConstantNames([](int32_t compilerConstNr) { return TheCompCond().GetName(compilerConstNr); });
     driver.AnalyzePhase2 = [](int32_t fileNr, QuilGauge* gauge) {
         Phase2 walk(TheSetup().phase2Services);
         walk.Initialize(fileNr);

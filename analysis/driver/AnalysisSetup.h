@@ -47,9 +47,6 @@ CommentOutDetector* CurrentCommentOut();
 // The naming check pass, as the last check pass of problem detection: only when the naming rule
 // is enabled in the current problem filter (ruleEnabled answers for a rule number).
 void RunNamingCheck(const std::function<bool(int32_t)>& ruleEnabled, QuilGauge* gauge);
-// What a stored problem says until the problem texts exist: the text stored with it, else the name
-// of what it refers to (an identifier, a compiler constant, a file, a language feature).
-std::u16string ProblemText(int32_t problemNr);
 
 // The start of an analysis without a user (the probe, tests): every file that can be analysed is
 // selected, with the build configuration that the file selection offers when nothing was stored

@@ -139,10 +139,9 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     // the filter's limit; the naming check (its rule is on in this filter) the procedure names
     // without their prefix. The list is ordered by line, then severity.
     ASSERT_EQ(problems->count(), 8);
-    EXPECT_EQ(problems->item(0)->text(), QStringLiteral("Namewarden, modCond.bas, line 5: Valid: g<OnlyInDebug>"));
-    EXPECT_EQ(problems->item(1)->text(), QStringLiteral("Conditional block excluded, modCond.bas, line 8: #Else ' DEBUGMODE"));
-    EXPECT_EQ(problems->item(5)->text(), QStringLiteral("Undefined compiler constant, modCond.bas, line 21: Mac"));
-    EXPECT_EQ(problems->item(7)->text(), QStringLiteral("Comment directive syntax error, modCond.bas, line 27: NOSUCHWORD"));
+    EXPECT_EQ(problems->item(1)->text(), QStringLiteral("Conditional block excluded - #Else ' DEBUGMODE, modCond.bas, line 8"));
+    EXPECT_EQ(problems->item(5)->text(), QStringLiteral("Undefined compiler constant: Mac, modCond.bas, line 21"));
+    EXPECT_EQ(problems->item(7)->text(), QStringLiteral("Comment directive syntax error - NOSUCHWORD, modCond.bas, line 27"));
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
 

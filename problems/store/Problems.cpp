@@ -219,12 +219,11 @@ int32_t Problems::GetProblemOnLine(int32_t fileNr, int32_t lineNr) const {
 
 std::u16string Problems::ShowProblems(int32_t fileNr, int32_t lineNr, std::u16string_view delimiter,
                                       bool shortText) const {
-    // Until problems have texts of their own, a problem is described by its rule's name.
     std::u16string result;
     std::u16string previous;
     bool first = true;
     for (const int32_t n : MakePopupMenu(fileNr, lineNr)) {
-        const std::u16string text = GetGeneralDescription(records_[static_cast<size_t>(n)].Kind);
+        const std::u16string text = Description(n, shortText ? 0 : 4);
         if (shortText && !first && text == previous) continue;
         if (!first) result += delimiter;
         result += text;
@@ -284,11 +283,9 @@ std::u16string Problems::GetSelectableText(int32_t problemNr) const {
     const ProblemRecord& r = Record(problemNr);
     switch (r.RefType) {
         case ProblemRefType::GlobalIdent:
-            return Idents().IsValid(r.Reference) ? Idents()[r.Reference].Name : u"";
         case ProblemRefType::LocalIdent:
-            return LocalIdents().IsValid(r.Reference) ? LocalIdents()[r.Reference].Name : u"";
         case ProblemRefType::Struct:
-            return Structs().IsValid(r.Reference) ? Structs()[r.Reference].Name : u"";
+            return GetReferenceText(problemNr, true, false);
         default:
             return {};
     }

@@ -117,6 +117,8 @@ struct ProblemFilter {
     bool Removed = false;
 };
 
+struct IdentRecord;
+
 class Problems final : public ProblemStore {
   public:
     // Loads the rule table; a damaged table raises out of here (error 13 for a field that should be
@@ -189,6 +191,15 @@ class Problems final : public ProblemStore {
     int32_t GetIdentNr(int32_t problemNr) const;
     int32_t GetCtrl(int32_t problemNr) const;
     std::u16string GetSelectableText(int32_t problemNr) const;
+    // The problem's text at a level of detail: 0 the specialised title, 1 the rule's name, 2 the
+    // object (or the reference's long form), 3 title and object, 4 with the record's text too.
+    std::u16string Description(int32_t problemNr, int32_t getDetails) const;
+    // The names of compiler constants that texts of reference type 13 show; the analysis assembly
+    // installs them, and a text needing one without them is an internal error.
+    // What a variable must be cleared as: 8 object, 16 As New object, 32 dynamic array, 64 API
+    // handle, 0 nothing.
+    static int32_t GetClearingClass(const IdentRecord& ident);
+    static void SetCompilerConstantNames(std::function<std::u16string(int32_t compilerConstNr)> names);
     void GetProblemLocation(int32_t problemNr, ProblemLocationType& locationType, int32_t& locationNr) const;
     int32_t GetLocalLineNr(int32_t problemNr) const;
     // Record 0 to CountStored(); record 0 is the reports' scratch record.
@@ -248,6 +259,9 @@ class Problems final : public ProblemStore {
 
   private:
     struct SortKey;
+    // The text of the record's reference; empty when Reference is below 1.
+    std::u16string GetReferenceText(int32_t problemNr, bool nameOnly, bool longForm) const;
+    static bool RuleShowsReference(int32_t kind);
     SortKey KeyOf(int32_t problemNr) const;
     void AddCategoryKeywords();
     bool PassesFilter(int32_t kind, int32_t value) const;

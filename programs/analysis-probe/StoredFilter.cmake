@@ -3,7 +3,7 @@
 # another filter for one run and leaves the stored choice as it was.
 file(MAKE_DIRECTORY $ENV{XDG_CONFIG_HOME}/codrovan)
 configure_file(${SETTINGS} $ENV{XDG_CONFIG_HOME}/codrovan/settings.ini COPYONLY)
-set(walked "\"rule\": 210,[^}]*\"line\": 3,.*\"rule\": 201,[^}]*\"line\": 6,.*\"rule\": 210,[^}]*\"line\": 15,.*\"rule\": 209,[^}]*\"line\": 16,.*\"rule\": 307,[^}]*\"line\": 17, \"text\": \"#If False\"")
+set(walked "\"rule\": 210,[^}]*\"line\": 3, \"text\": \"Line too long: 74\".*\"rule\": 201,[^}]*\"line\": 6, \"text\": \"Too many uncommented lines: 8\".*\"rule\": 210,[^}]*\"line\": 15,.*\"rule\": 209,[^}]*\"line\": 16,.*\"rule\": 307,[^}]*\"line\": 17, \"text\": \"Conditional block excluded - #If False\"")
 execute_process(COMMAND ${PROBE} ${INPUT} OUTPUT_VARIABLE stored RESULT_VARIABLE storedResult)
 execute_process(COMMAND ${PROBE} --filter "<hide all problems>" ${INPUT} OUTPUT_VARIABLE picked)
 execute_process(COMMAND ${PROBE} ${INPUT} OUTPUT_VARIABLE again)

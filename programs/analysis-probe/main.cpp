@@ -169,10 +169,9 @@ double Median(std::vector<double> seconds) {
     return seconds.size() % 2 == 1 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
 }
 
-// The problem's text; one that holds neither a text nor a named reference says its rule's name.
+// The problem's text at its fullest: title, object and the text its detector stored.
 std::u16string TextOf(const Problems& problems, int32_t problemNr) {
-    std::u16string text = ProblemText(problemNr);
-    return text.empty() ? problems.GetGeneralDescription(problems.Record(problemNr).Kind) : text;
+    return problems.Description(problemNr, 4);
 }
 
 std::string Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,

@@ -172,7 +172,7 @@ TEST_F(ProblemsTest, QuestionsAboutALine) {
     Add(17, file, 0, ProblemRefType::None, u"no line");
     Add(5, file, 4, ProblemRefType::Procedure, u"dead", 0, 0, 7);
     Add(17, file, 4, ProblemRefType::None, u"goto");
-    Add(19, file, 4, ProblemRefType::None, u"exit");
+    Add(19, file, 4, ProblemRefType::LanguageFeature, u"exit", 0, 0, problems.GetProblemRefTextNum(u"Sub"));
     Add(17, file, 4, ProblemRefType::None, u"goto again");
     Add(6, file, 4, ProblemRefType::Procedure, u"hidden", 0, 0, 8);
     Add(17, file + 1, 1, ProblemRefType::None, u"other file");
@@ -191,9 +191,10 @@ TEST_F(ProblemsTest, QuestionsAboutALine) {
     EXPECT_EQ(problems.GetProblemOnLine(file, 5), 0);
     EXPECT_EQ(problems.MakePopupMenu(file, 4), (std::vector<int32_t>{2, 3, 4, 5}));
     EXPECT_TRUE(problems.MakePopupMenu(file + 2, 1).empty());
+    // The full texts, each with what its detector stored; the short form skips a repeated title.
     EXPECT_EQ(problems.ShowProblems(file, 4, u"|", false),
-              u"Dead variable|GoTo statement found|GoTo statement found|Exit statement found");
-    EXPECT_EQ(problems.ShowProblems(file, 4, u"|", true), u"Dead variable|GoTo statement found|Exit statement found");
+              u"Dead variable - dead|GoTo statement found - goto|GoTo statement found - goto again|Exit Sub found - exit");
+    EXPECT_EQ(problems.ShowProblems(file, 4, u"|", true), u"Dead variable|GoTo statement found|Exit Sub found");
 
     EXPECT_TRUE(problems.IsProblemRaised(5, 7, ProblemRefType::Procedure, 0, file));
     EXPECT_FALSE(problems.IsProblemRaised(5, 7, ProblemRefType::LocalIdent, 0, file));
