@@ -85,6 +85,17 @@ bool MetricsCallTree::Calc() {
 
     visitState_.assign(size, 0);
     touched_.clear();
+    inDegree_.assign(size, 0);
+    outDegree_.assign(size, 0);
+    sealed_.assign(size, 0);
+    sealedIn_.assign(size, 0);
+    sealedOut_.assign(size, 0);
+    for (int32_t p = 1; p <= count; ++p)
+        for (int32_t q : Procs()[p].Callees)
+            if (ValidCallee(q)) {
+                ++inDegree_[static_cast<size_t>(q)];
+                ++outDegree_[static_cast<size_t>(p)];
+            }
     for (int32_t p = 1; p <= count; ++p) {
         ProcRecord& proc = Procs()[p];
         if (!CodeParsed(proc) || proc.LLOCt != 0) continue;
@@ -97,6 +108,7 @@ bool MetricsCallTree::Calc() {
             if (stopped_) return false;
             proc.SCALLT = result.count;
             proc.LLOCt = Clamp32(result.lines);
+            NoteSealed(p, result);
             if (Expired()) return false;
         } else {
             proc.SCALLT = 0;
@@ -104,6 +116,20 @@ bool MetricsCallTree::Calc() {
         }
     }
     return true;
+}
+
+void MetricsCallTree::NoteSealed(int32_t procNr, const SizeResult& result) {
+    // Only outside cycles: a tree that holds the callers of its root may hold the procedures on
+    // the path of a later search, which that search does not count.
+    if (componentOf_[static_cast<size_t>(procNr)] != 0) return;
+    // Every callee entry in the tree names a procedure of the tree (the root only by its own
+    // call); the tree is sealed when no entry from outside names one below the root.
+    const auto& callees = Procs()[procNr].Callees;
+    const int64_t selfCalls = std::count(callees.begin(), callees.end(), procNr);
+    if (result.inCalls != result.outCalls - selfCalls) return;
+    sealed_[static_cast<size_t>(procNr)] = 1;
+    sealedIn_[static_cast<size_t>(procNr)] = result.inCalls;
+    sealedOut_[static_cast<size_t>(procNr)] = result.outCalls;
 }
 
 int32_t MetricsCallTree::CallTreeDepth(int32_t procNr, bool inCycle, int32_t level) {
@@ -169,7 +195,7 @@ MetricsCallTree::SizeResult MetricsCallTree::CallTreeSize(int32_t procNr, bool i
     auto enter = [&](int32_t p, bool cycle) {
         visitState_[static_cast<size_t>(p)] = kInProgress;
         touched_.push_back(p);
-        return Frame{p, !cycle, 0, {false, 0, Procs()[p].LLOC}};
+        return Frame{p, !cycle, 0, {false, 0, Procs()[p].LLOC, 0, outDegree_[static_cast<size_t>(p)]}};
     };
     std::vector<Frame> stack;
     stack.push_back(enter(procNr, inCycle));
@@ -183,6 +209,20 @@ MetricsCallTree::SizeResult MetricsCallTree::CallTreeSize(int32_t procNr, bool i
             if (!ValidCallee(q)) continue;
             switch (visitState_[static_cast<size_t>(q)]) {
                 case kNew: {
+                    if (sealed_[static_cast<size_t>(q)]) {
+                        // Its tree is final and entered only through it: nothing in it was
+                        // reached before, nothing else reaches it, and walking it again would
+                        // count what its record holds (without this, a chain in reverse table
+                        // order is walked once per procedure).
+                        const ProcRecord& callee = Procs()[q];
+                        visitState_[static_cast<size_t>(q)] = kFinished;
+                        touched_.push_back(q);
+                        frame.result.count += callee.SCALLT + 1;
+                        frame.result.lines += callee.LLOCt;
+                        frame.result.inCalls += inDegree_[static_cast<size_t>(q)] + sealedIn_[static_cast<size_t>(q)];
+                        frame.result.outCalls += sealedOut_[static_cast<size_t>(q)];
+                        break;
+                    }
                     const bool cycle = SameComponent(frame.proc, q);
                     stack.push_back(enter(q, cycle));
                     break;
@@ -204,6 +244,7 @@ MetricsCallTree::SizeResult MetricsCallTree::CallTreeSize(int32_t procNr, bool i
             ProcRecord& proc = Procs()[done.proc];
             proc.SCALLT = done.result.count;
             proc.LLOCt = Clamp32(done.result.lines);
+            NoteSealed(done.proc, done.result);
         }
         visitState_[static_cast<size_t>(done.proc)] = kFinished;
         stack.pop_back();
@@ -217,6 +258,8 @@ MetricsCallTree::SizeResult MetricsCallTree::CallTreeSize(int32_t procNr, bool i
             }
             parent.result.count += done.result.count + 1;
             parent.result.lines += done.result.lines;
+            parent.result.inCalls += inDegree_[static_cast<size_t>(done.proc)] + done.result.inCalls;
+            parent.result.outCalls += done.result.outCalls;
         }
     }
     return result;

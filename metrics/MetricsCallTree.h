@@ -39,7 +39,13 @@ class MetricsCallTree {
         bool flag = false;
         int32_t count = 0;
         int64_t lines = 0;
+        // Over the procedures the search reached below the start (inCalls: their callers, counted
+        // per callee entry) and all it reached (outCalls: their callee entries).
+        int64_t inCalls = 0;
+        int64_t outCalls = 0;
     };
+    // Notes a call tree whose values are final and that no call enters but through its root.
+    void NoteSealed(int32_t procNr, const SizeResult& result);
     SizeResult CallTreeSize(int32_t procNr, bool inCycle);
     bool SameComponent(int32_t p, int32_t q) const;
     // Counts a step; every so often asks the clock and the user whether to go on.
@@ -56,6 +62,11 @@ class MetricsCallTree {
     std::vector<char> inProgress_;
     std::vector<char> visitState_;
     std::vector<int32_t> touched_;
+    // Per procedure: callee entries that name it, valid callee entries of its own.
+    std::vector<int32_t> inDegree_, outDegree_;
+    // Per procedure whose call tree is sealed: the sums of that tree, for reuse.
+    std::vector<char> sealed_;
+    std::vector<int64_t> sealedIn_, sealedOut_;
 };
 
 }  // namespace codrovan

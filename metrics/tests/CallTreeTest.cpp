@@ -2,6 +2,9 @@
 // call graphs built in the tables as phase 2 leaves them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,6 +172,66 @@ TEST_F(CallGraphTest, ALargeCycleCapsTheDepthSearch) {
     EXPECT_LE(tree.Steps(), 60 * 60 * 64);
 }
 
+// On random call graphs, with and without cycles, every procedure gets the number and lines of
+// the distinct procedures it reaches; without cycles its depth is the longest chain of calls.
+TEST_F(CallGraphTest, RandomGraphsAgreeWithAPlainWalk) {
+    constexpr int32_t kCount = 40;
+    const std::vector<int32_t> p = Procs(kCount);
+    std::mt19937 random(62);
+    for (int32_t round = 0; round < 60; ++round) {
+        const bool acyclic = round % 2 == 0;
+        // Procedures in a random table order; without cycles calls go to later ranks only.
+        std::vector<int32_t> rank(kCount);
+        for (int32_t i = 0; i < kCount; ++i) rank[static_cast<size_t>(i)] = i;
+        std::shuffle(rank.begin(), rank.end(), random);
+        std::vector<std::pair<int32_t, std::vector<int32_t>>> calls;
+        for (int32_t i = 0; i < kCount; ++i) {
+            codrovan::Procs()[p[static_cast<size_t>(i)]].DCALLT = codrovan::Procs()[p[static_cast<size_t>(i)]].SCALLT = 0;
+            codrovan::Procs()[p[static_cast<size_t>(i)]].LLOCt = 0;
+            tb.Counts(p[static_cast<size_t>(i)], 1 + static_cast<int32_t>(random() % 5));
+            std::vector<int32_t> callees;
+            const int32_t fanOut = static_cast<int32_t>(random() % (round % 4 < 2 ? 2 : 4));
+            for (int32_t k = 0; k < fanOut; ++k) {
+                const int32_t j = static_cast<int32_t>(random() % kCount);
+                if (acyclic && rank[static_cast<size_t>(j)] <= rank[static_cast<size_t>(i)]) continue;
+                if (std::find(callees.begin(), callees.end(), p[static_cast<size_t>(j)]) == callees.end())
+                    callees.push_back(p[static_cast<size_t>(j)]);
+            }
+            calls.emplace_back(p[static_cast<size_t>(i)], std::move(callees));
+        }
+        Calls(calls);
+        MetricsCallTree tree;
+        ASSERT_TRUE(tree.Calc());
+        std::function<int32_t(int32_t)> longest = [&](int32_t n) {
+            int32_t depth = 0;
+            for (int32_t q : codrovan::Procs()[n].Callees) depth = std::max(depth, longest(q) + 1);
+            return depth;
+        };
+        for (int32_t n : p) {
+            std::vector<char> seen(static_cast<size_t>(codrovan::Procs().Count()) + 1, 0);
+            std::vector<int32_t> work{n};
+            seen[static_cast<size_t>(n)] = 1;
+            int32_t reached = 0, lines = codrovan::Procs()[n].LLOC;
+            while (!work.empty()) {
+                const int32_t m = work.back();
+                work.pop_back();
+                for (int32_t q : codrovan::Procs()[m].Callees) {
+                    if (seen[static_cast<size_t>(q)]) continue;
+                    seen[static_cast<size_t>(q)] = 1;
+                    ++reached;
+                    lines += codrovan::Procs()[q].LLOC;
+                    work.push_back(q);
+                }
+            }
+            EXPECT_EQ(codrovan::Procs()[n].SCALLT, reached) << round << " " << n;
+            EXPECT_EQ(codrovan::Procs()[n].LLOCt, lines) << round << " " << n;
+            if (acyclic) {
+                EXPECT_EQ(codrovan::Procs()[n].DCALLT, longest(n)) << round << " " << n;
+            }
+        }
+    }
+}
+
 // A chain as long as the table needs no deep native stack; in table order it is one search of
 // each kind.
 TEST_F(CallGraphTest, AChainAsLongAsTheTable) {
@@ -181,6 +244,20 @@ TEST_F(CallGraphTest, AChainAsLongAsTheTable) {
     EXPECT_TRUE(forward.Calc());
     EXPECT_EQ(Values(p[0]), (std::vector<int32_t>{kCount - 1, kCount - 1, kCount}));
     EXPECT_LE(forward.Steps(), 6LL * kCount);
+}
+
+// In reverse table order each procedure starts a search of its own, which takes the values of
+// the finished chain below it instead of walking it again.
+TEST_F(CallGraphTest, AChainInReverseTableOrderIsWalkedOnce) {
+    constexpr int32_t kCount = 100000;
+    const std::vector<int32_t> p = Procs(kCount);
+    std::vector<std::pair<int32_t, std::vector<int32_t>>> calls;
+    for (int32_t i = 1; i < kCount; ++i) calls.push_back({p[static_cast<size_t>(i)], {p[static_cast<size_t>(i) - 1]}});
+    Calls(calls);
+    MetricsCallTree reverse;
+    EXPECT_TRUE(reverse.Calc());
+    EXPECT_EQ(Values(p.back()), (std::vector<int32_t>{kCount - 1, kCount - 1, kCount}));
+    EXPECT_LE(reverse.Steps(), 6LL * kCount);
 }
 
 }  // namespace
