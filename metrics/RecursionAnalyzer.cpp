@@ -32,8 +32,10 @@ void RecursionAnalyzer::Init() {
         const NodeRef& from = callGraph_.Nodes.Item(NodeKey(p));
         for (int32_t q : proc.Callees) {
             if (!Procs().IsValid(q) || Procs()[q].CalleeCount() <= 0) continue;
-            // A callee with callees has callers too (this one), so its node exists.
-            callGraph_.AddEdge(from, callGraph_.Nodes.Item(NodeKey(q)));
+            // A callee with callees has callers too (this one), so its node exists, unless the
+            // caller counts were not built from these lists.
+            const std::u16string key = NodeKey(q);
+            if (callGraph_.Nodes.Exists(key)) callGraph_.AddEdge(from, callGraph_.Nodes.Item(key));
         }
     }
     strongly_ = callGraph_.StronglyConnected(true);
