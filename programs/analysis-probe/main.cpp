@@ -27,6 +27,8 @@
 #include "database/ProcModule.h"
 #include "database/ViewServices.h"
 #include "database/Tables.h"
+#include "metrics/LCOM.h"
+#include "metrics/MetricsCallTree.h"
 #include "metrics/classic/MetricsFunc.h"
 #include "naming/CommentOutDetector.h"
 #include "naming/Naming.h"
@@ -114,8 +116,13 @@ std::string Number(double value) {
 }
 
 // The metrics of the analysis: the naming metrics of the project, then the classic metrics of
-// every file and procedure that takes part in metric statistics.
+// every file, the cohesion of every class and the classic and call-tree metrics of every
+// procedure that takes part in metric statistics. The call-tree and cohesion values are computed
+// here as the metrics collection does before it saves a database.
 std::string Metrics() {
+    MetricsCallTree().Calc();
+    LCOM().CalcLCOM234();
+    LCOM().Calc_TCC_LCC();
     Naming naming(*CurrentCompCond());
     naming.CalculateMetrics();
     std::string out = ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) + ", \"LENV\": " +
@@ -138,6 +145,17 @@ std::string Metrics() {
                values({{"LLOC", 10}, {"SFIN", 11}, {"SFOUT", 12}}, f) + "}";
         separator = ",\n   ";
     }
+    out += "],\n  \"classes\": [";
+    separator = "\n   ";
+    for (int32_t c = 1; c <= LogModules().Count(); ++c) {
+        if (!MetricsFunc::IsMetricItem(static_cast<int32_t>(MetricLevel::Module), c)) continue;
+        const LogModuleRecord& cls = LogModules()[c];
+        out += separator + std::string("{\"name\": ") + Json(cls.Name) + ", \"LCOM2\": " + Number(cls.LCOM2) +
+               ", \"LCOM3\": " + Number(cls.LCOM3) + ", \"LCOM4\": " + std::to_string(cls.LCOM4) +
+               ", \"TCCi\": " + Number(cls.TCCi) + ", \"LCCi\": " + Number(cls.LCCi) + ", \"TCCl\": " +
+               Number(cls.TCCl) + ", \"LCCl\": " + Number(cls.LCCl) + "}";
+        separator = ",\n   ";
+    }
     out += "],\n  \"procedures\": [";
     separator = "\n   ";
     for (int32_t n = 1; n <= Procs().Count(); ++n) {
@@ -149,7 +167,8 @@ std::string Metrics() {
                values({{"LLOC", 1}, {"SFIN", 2}, {"SFOUT", 3}, {"IFIO", 4}, {"IC1", 5}, {"CC", 6}, {"DLOOP", 7},
                        {"DCOND", 8}},
                       n) +
-               "}";
+               ", \"DCALLT\": " + std::to_string(proc.DCALLT) + ", \"SCALLT\": " + std::to_string(proc.SCALLT) +
+               ", \"LLOCt\": " + std::to_string(proc.LLOCt) + "}";
         separator = ",\n   ";
     }
     return out + "]}";
