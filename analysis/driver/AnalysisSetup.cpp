@@ -21,7 +21,9 @@
 #include "database/XRefTable.h"
 #include "database/ViewServices.h"
 #include "platform/Utf.h"
+#include "problems/checks/CheckPasses.h"
 #include "problems/store/Problems.h"
+#include "analysis/input/AnalysisOptions.h"
 #include "readers/LibraryServices.h"
 #include "readers/ProjFileReader.h"
 #include "readers/ProjReader.h"
@@ -516,6 +518,23 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     driver.GenerateProblems = [](QuilGauge* gauge) {
         if (!TheSetup().options.Problems) Problems::Current().Generate(gauge);
     };
+    CheckPasses::CheckHooks checkHooks;
+    checkHooks.CompCondGenerateProblems = [] { TheCompCond().GenerateProblems(); };
+    // Stand-ins until the naming standard's check pass and the special analyses exist: no naming
+    // problems, and no tab order is found twisted.
+    checkHooks.NamewardenCheckDazavaz = [](QuilGauge*) {};
+    checkHooks.CheckTabOrder = [](int32_t) { return std::u16string(); };
+    checkHooks.BuildConfiguration = [] { return AnalysisState().ChosenConfiguration; };
+    DetectionServices detectionServices;
+    detectionServices.FindOptionsKey = [] { return AnalysisOptions::FindOptionsKey(); };
+    detectionServices.HasVBADazavaz = [] {
+        for (const ProjRecord& proj : Projs())
+            if (proj.VBA.IsVBA) return true;
+        return false;
+    };
+    // The status bar's gauge comes with the main window, which sets it; without a window the checks
+    // run again without progress.
+    Problems::SetDetection(CheckPasses::Table(std::move(checkHooks)), std::move(detectionServices));
     Problems::SetDirectiveQuery([](int32_t kind, int32_t fileNr, int32_t lineNr) {
         return TheDirectives().IsProblemHiddenByDirective(kind, fileNr, lineNr);
     });

@@ -1,0 +1,50 @@
+#pragma once
+// The check families of the post-analysis detection and the one table that orders their passes.
+// Each family sits in a file of its own; the passes read the analysis tables and add problems to
+// the live problem store.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/QuilGauge.h"
+#include "problems/store/Problems.h"
+
+namespace codrovan::CheckPasses {
+
+// Passes and answers that other subsystems provide.
+struct CheckHooks {
+    // Rule 311 over the analysis' conditional-compilation constants.
+    std::function<void()> CompCondGenerateProblems;
+    // The naming-standard pass (rule 56).
+    std::function<void(QuilGauge* gauge)> NamewardenCheckDazavaz;
+    // A text when the form's tab order looks twisted; "" else.
+    std::function<std::u16string(int32_t fileNr)> CheckTabOrder;
+    // The build configuration chosen for the analysis; "" when none.
+    std::function<std::u16string()> BuildConfiguration;
+};
+
+// The passes in the order they run; every hook must be set.
+std::vector<DetectionPass> Table(CheckHooks hooks);
+
+// ---- Projects and files
+void CheckDazavazs(std::u16string_view buildConfiguration);
+void CheckMissingFiles();
+void CheckFiles(const std::function<std::u16string(int32_t fileNr)>& checkTabOrder);
+void CheckSeveralModulesPerFile();
+
+// ---- Controls, menus and access keys
+void CheckControls(QuilGauge* gauge);
+// Walks the menu items from startIndex; returns the number of submenu levels checked.
+int32_t CheckMenuHotkeys(int32_t startIndex);
+void CheckControlHotkeys();
+// controlList: Ctrl numbers in file order.
+void ReportHotkeyConflicts(const std::vector<int32_t>& controlList, bool isMenuLevel);
+// Whether a font is a TrueType or OpenType font a VB.NET form can use.
+bool IsTrueTypeFont(std::u16string_view fontName);
+
+// ---- References
+void CheckReferences();
+ProblemRefType RefTypeOfTargetKind(int32_t targetKind);
+
+}  // namespace codrovan::CheckPasses
