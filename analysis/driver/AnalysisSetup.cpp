@@ -525,6 +525,9 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     checkHooks.NamewardenCheckDazavaz = [](QuilGauge*) {};
     checkHooks.CheckTabOrder = [](int32_t) { return std::u16string(); };
     checkHooks.BuildConfiguration = [] { return AnalysisState().ChosenConfiguration; };
+    // Which files use which comes with the module links after phase 2; until the analysis records
+    // them, every file would look unused, so none is reported.
+    checkHooks.ProjectsNotUsingFile = [](int32_t) { return std::u16string(); };
     DetectionServices detectionServices;
     detectionServices.FindOptionsKey = [] { return AnalysisOptions::FindOptionsKey(); };
     detectionServices.HasVBADazavaz = [] {

@@ -21,6 +21,7 @@ std::vector<DetectionPass> Table(CheckHooks hooks) {
     auto namewarden = Required(hooks.NamewardenCheckDazavaz, "NamewardenCheckDazavaz");
     auto tabOrder = Required(hooks.CheckTabOrder, "CheckTabOrder");
     auto configuration = Required(hooks.BuildConfiguration, "BuildConfiguration");
+    auto notUsing = Required(hooks.ProjectsNotUsingFile, "ProjectsNotUsingFile");
     using S = DetectionStage;
     using C = DetectionCondition;
     using A = DetectionAdvance;
@@ -32,7 +33,7 @@ std::vector<DetectionPass> Table(CheckHooks hooks) {
         {S::Unfiltered, "CheckMissingFiles", C::Always, A::None, [](QuilGauge*) { CheckMissingFiles(); }},
         {S::Unfiltered, "CheckReferences", C::Always, A::None, [](QuilGauge*) { CheckReferences(); }},
         {S::Unfiltered, "CompCond.GenerateProblems", C::Always, A::None, [compCond](QuilGauge*) { compCond(); }},
-        {S::Checks, "CheckFiles", C::Always, A::Files, [tabOrder](QuilGauge*) { CheckFiles(tabOrder); }},
+        {S::Checks, "CheckFiles", C::Always, A::Files, [tabOrder, notUsing](QuilGauge*) { CheckFiles(tabOrder, notUsing); }},
         {S::Checks, "CheckControls", C::Always, A::Self, [](QuilGauge* gauge) { CheckControls(gauge); }},
         {S::Checks, "CheckHotkeys", C::Always, A::Ctrls,
          [](QuilGauge*) {

@@ -22,6 +22,9 @@ struct CheckHooks {
     std::function<std::u16string(int32_t fileNr)> CheckTabOrder;
     // The build configuration chosen for the analysis; "" when none.
     std::function<std::u16string()> BuildConfiguration;
+    // The names of the projects that include the file without using it (ProjectsNotUsingFile
+    // over the file dependencies of the analysis).
+    std::function<std::u16string(int32_t fileNr)> ProjectsNotUsingFile;
 };
 
 // The passes in the order they run; every hook must be set.
@@ -30,7 +33,10 @@ std::vector<DetectionPass> Table(CheckHooks hooks);
 // ---- Projects and files
 void CheckDazavazs(std::u16string_view buildConfiguration);
 void CheckMissingFiles();
-void CheckFiles(const std::function<std::u16string(int32_t fileNr)>& checkTabOrder);
+// The projects that include the file without using it, joined by ", "; "" when none.
+std::u16string ProjectsNotUsingFile(int32_t fileNr);
+void CheckFiles(const std::function<std::u16string(int32_t fileNr)>& checkTabOrder,
+                const std::function<std::u16string(int32_t fileNr)>& projectsNotUsingFile = ProjectsNotUsingFile);
 void CheckSeveralModulesPerFile();
 
 // ---- Controls, menus and access keys

@@ -44,9 +44,10 @@ class AnalysisDeadCodeTables final : public DeadCode::DeadCodeTables {
     std::u16string DazavazName(int32_t projNr) const override { return Projs()[projNr].Name; }
 };
 
-void CheckUnusedFile(const DeadCode::DeadCodeTables& tables, int32_t fileNr, const FileRecord& file) {
+void CheckUnusedFile(const std::function<std::u16string(int32_t fileNr)>& projectsNotUsingFile, int32_t fileNr,
+                     const FileRecord& file) {
     if (file.Kind == FileKind::Class) return;
-    std::u16string text = DeadCode::GetDazavazsNotUsingFile(tables, fileNr);
+    std::u16string text = projectsNotUsingFile(fileNr);
     if (text.empty()) return;
     // With one project the project is clear; the text names it only when there is a choice.
     text = Projs().Count() >= 2 ? u"Unused in " + text : u"";
@@ -181,8 +182,13 @@ void CheckHelpContextIDs() {
 
 }  // namespace
 
-void CheckFiles(const std::function<std::u16string(int32_t fileNr)>& checkTabOrder) {
-    const AnalysisDeadCodeTables deadCodeTables;
+std::u16string ProjectsNotUsingFile(int32_t fileNr) {
+    const AnalysisDeadCodeTables tables;
+    return DeadCode::GetDazavazsNotUsingFile(tables, fileNr);
+}
+
+void CheckFiles(const std::function<std::u16string(int32_t fileNr)>& checkTabOrder,
+                const std::function<std::u16string(int32_t fileNr)>& projectsNotUsingFile) {
     const FileTable& files = Files();
     for (int32_t fileNr = 1; fileNr <= files.Count(); ++fileNr) {
         const FileRecord& file = files[fileNr];
@@ -190,7 +196,7 @@ void CheckFiles(const std::function<std::u16string(int32_t fileNr)>& checkTabOrd
             FileModule::IsImported(fileNr, u"Microsoft.VisualBasic.Compatibility.VB6"))
             AddFileProblem(Rules::CompatibilityImported, fileNr, 1);
         if (file.CodeParsed && file.IsBinary) AddFileProblem(Rules::BasicFileSavedAsBinary, fileNr, 1);
-        CheckUnusedFile(deadCodeTables, fileNr, file);
+        CheckUnusedFile(projectsNotUsingFile, fileNr, file);
         const bool source = file.CodeParsed && !file.IsBinary;
         if (source) {
             if (FileModule::HasProcsWithBody(fileNr)) {
