@@ -1,11 +1,13 @@
 // Rules of controls and menu items, the font rule of forms, and access-key conflicts.
 #include <array>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "common/TextView.h"
 #include "database/CtrlMod.h"
+#include "platform/FontFormats.h"
 #include "problems/RuleNumbers.h"
 #include "problems/checks/CheckPasses.h"
 #include "problems/checks/CheckSupport.h"
@@ -176,12 +178,14 @@ void CheckFonts(int32_t fileNr) {
 }  // namespace
 
 bool IsTrueTypeFont(std::u16string_view fontName) {
-    // The raster fonts of Windows; every other family has a scalable font or a scalable
-    // substitute here.
+    const std::u16string_view family = TextView::Trim(fontName);
+    if (const std::optional<bool> installed = FontFormats::IsTrueTypeFamily(family)) return *installed;
+    // The raster fonts of Windows are not installed here; every other family gets a scalable
+    // substitute.
     static constexpr std::array<std::u16string_view, 4> kRasterFonts{u"MS Sans Serif", u"MS Serif", u"Small Fonts",
                                                                      u"System"};
     for (const std::u16string_view raster : kRasterFonts)
-        if (TextView::EqualsNoCase(TextView::Trim(fontName), raster)) return false;
+        if (TextView::EqualsNoCase(family, raster)) return false;
     return true;
 }
 

@@ -347,7 +347,8 @@ TEST_F(CheckPassesTest, RasterFontsOfAForm) {
 TEST_F(CheckPassesTest, FontStandIn) {
     EXPECT_FALSE(CheckPasses::IsTrueTypeFont(u"MS Sans Serif"));
     EXPECT_FALSE(CheckPasses::IsTrueTypeFont(u"system"));
-    EXPECT_TRUE(CheckPasses::IsTrueTypeFont(u"Tahoma"));
+    EXPECT_TRUE(CheckPasses::IsTrueTypeFont(u"Tahoma"));            // a scalable substitute
+    EXPECT_TRUE(CheckPasses::IsTrueTypeFont(u" Liberation Serif "));  // installed as TrueType
 }
 
 class ReferenceChecksTest : public CheckPassesTest {
