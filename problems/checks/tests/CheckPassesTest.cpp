@@ -238,6 +238,59 @@ TEST_F(CheckPassesTest, FormEventsThatChangeInVBNet) {
                                u"To cancel form unload, must use new Form_Closing event"}));
 }
 
+TEST_F(CheckPassesTest, ClassicFilesThatVBNetCannotTakeAsTheyAre) {
+    struct Case {
+        const char* name;
+        FileKind kind;
+        bool exposed, creatable, multiUse, globalNameSpace;
+        int32_t rule;
+        std::u16string text;
+    };
+    const std::vector<Case> cases{
+        {"user document", FileKind::UserDocument, false, false, false, false, Rules::ModuleNotUpgradable,
+         u"Keep UserDocument in VB6"},
+        {"property page", FileKind::PropertyPage, false, false, false, false, Rules::ModuleNotUpgradable,
+         u"PropertyPages don't exist in VB.NET"},
+        {"resource file", FileKind::ResourceFile, false, false, false, false, Rules::ResourceFileWork, u""},
+        {"SingleUse class", FileKind::Class, true, true, false, false, Rules::ClassInstancingChanges,
+         u"SingleUse will become Public"},
+        {"GlobalSingleUse class", FileKind::Class, true, true, false, true, Rules::ClassInstancingChanges,
+         u"GlobalSingleUse will become Public"},
+        {"GlobalMultiUse class", FileKind::Class, true, true, true, true, Rules::ClassInstancingChanges,
+         u"GlobalMultiUse will become Public"},
+        {"MultiUse class", FileKind::Class, true, true, true, false, 0, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TableBuilder fresh;
+        Problems::CreateNew();
+        Problems::Current().phase(3);
+        const int32_t proj = fresh.Project(u"Engine", u"/src/Engine.vbp", {.type = DazavazType::ActiveXDll});
+        const int32_t file = fresh.File(u"/src/Item", c.kind, proj);
+        FileRecord& rec = Files()[file];
+        rec.Exposed = c.exposed;
+        rec.Creatable = c.creatable;
+        rec.MultiUse = c.multiUse;
+        rec.GlobalNameSpace = c.globalNameSpace;
+        rec.CodeParsed = false;  // only the upgrade rules of the kind
+        CheckPasses::CheckFiles([](int32_t) { return std::u16string(); }, [](int32_t) { return std::u16string(); });
+        std::vector<Found> expected;
+        if (c.rule != 0) expected.push_back({file, 0, file, ProblemRefType::File, c.text});
+        EXPECT_EQ(Of(c.rule != 0 ? c.rule : Rules::ClassInstancingChanges), expected);
+        EXPECT_EQ(Problems::Current().CountStored(), c.rule != 0 ? 1 : 0);
+    }
+}
+
+TEST_F(CheckPassesTest, HelpContextIDsOfFormsOnceOneHasOne) {
+    const int32_t proj = tables.Project(u"App", u"/src/App.vbp");
+    Projs()[proj].HelpFile = u"App.hlp";
+    const int32_t withId = Form(u"/src/frmMain.frm", proj);
+    Ctrls()[Files()[withId].FirstCtrlNr].HelpContextID = 100;
+    const int32_t without = Form(u"/src/frmAbout.frm", proj);
+    CheckPasses::CheckFiles([](int32_t) { return std::u16string(); }, [](int32_t) { return std::u16string(); });
+    EXPECT_EQ(Of(Rules::FormMissingHelpContextID), (std::vector<Found>{{without, 1, without, ProblemRefType::File}}));
+}
+
 TEST_F(CheckPassesTest, DefaultNamesEventsAndTimers) {
     const int32_t proj = tables.Project(u"App", u"/src/App.vbp");
     const int32_t form = Form(u"/src/frmMain.frm", proj);
