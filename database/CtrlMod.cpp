@@ -368,4 +368,18 @@ int32_t GetLogModuleNr(int32_t ctrlNr) {
     return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].LogModule : 0;
 }
 
+int32_t FindEventHandler(int32_t ctrlNr, std::u16string_view eventName) {
+    if (!Ctrls().IsValid(ctrlNr)) return 0;
+    const int32_t logNr = GetLogModuleNr(ctrlNr);
+    if (!LogModules().IsValid(logNr)) return 0;
+    const std::u16string handlerName = Ctrls()[ctrlNr].Name + u"_" + std::u16string(eventName);
+    for (const int32_t procNr : LogModules()[logNr].ProcList)
+        if (Procs().IsValid(procNr) && EqualsNoCase(Procs()[procNr].Name, handlerName)) return procNr;
+    return 0;
+}
+
+bool HasEventHandler(int32_t ctrlNr, std::u16string_view eventName) {
+    return FindEventHandler(ctrlNr, eventName) != 0;
+}
+
 }  // namespace codrovan::CtrlMod

@@ -71,7 +71,11 @@ int32_t FindLowerNeighbour(const std::vector<int32_t>& list, int32_t ctrlNr);
 int32_t GetVBModuleNr(int32_t ctrlNr);
 int32_t GetLogModuleNr(int32_t ctrlNr);
 
-// These come with the event-handler detection: GetFirstCtrl, FindEventHandler, HasEventHandler,
-// IsOutsideContainer.
+// The procedure that handles the control's event (named after the control, or its array, and the
+// event) in the logical module of its file; 0 when there is none.
+int32_t FindEventHandler(int32_t ctrlNr, std::u16string_view eventName);
+bool HasEventHandler(int32_t ctrlNr, std::u16string_view eventName);
+
+// These come with the event-handler detection: GetFirstCtrl, IsOutsideContainer.
 
 }  // namespace codrovan::CtrlMod

@@ -694,4 +694,23 @@ bool HasSeveralModules(int32_t fileNr) {
     return it != VBModules().ModulesOfFile.end() && it->second.size() > 1;
 }
 
+bool HasIcon(int32_t fileNr) {
+    return Files().IsValid(fileNr) && Files()[fileNr].IconEntry != 0;
+}
+
+bool IsImported(int32_t fileNr, std::u16string_view nameSpace) {
+    if (!Files().IsValid(fileNr)) return false;
+    const FileRecord& file = Files()[fileNr];
+    for (const ImportEntry& entry : file.Imports)
+        if (TextView::EqualsNoCase(entry.Namespace, nameSpace)) return true;
+    return false;
+}
+
+bool IsOptionStrictMissing(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return false;
+    const FileRecord& file = Files()[fileNr];
+    if (!IsNetVersion(file.VBVersion) || file.OptionStrict != 0) return false;
+    return !Projs().IsValid(file.ProjNr) || Projs()[file.ProjNr].OptionStrict == 0;
+}
+
 }  // namespace codrovan::FileModule

@@ -122,9 +122,15 @@ bool HasProcsWithBody(int32_t fileNr);
 // The file holds more than one physical module.
 bool HasSeveralModules(int32_t fileNr);
 
+// The form has an Icon property of its own.
+bool HasIcon(int32_t fileNr);
+// The file or its project imports the namespace (letter case ignored).
+bool IsImported(int32_t fileNr, std::u16string_view nameSpace);
+// VB.NET code that states Option Strict neither in the file nor in its project.
+bool IsOptionStrictMissing(int32_t fileNr);
+
 // These operations come with the tables and services they read (form binaries, string lists,
-// VB text routines): GetLogicalLineAt, HasIcon, IsImported,
-// IsOptionStrictMissing, IsVBRuntimeFile, GetSortedFileList, GetFilesByFolder,
+// VB text routines): GetLogicalLineAt, IsVBRuntimeFile, GetSortedFileList, GetFilesByFolder,
 // GetFilesSortedByPath, AddLibraryHeader.
 
 }  // namespace codrovan::FileModule

@@ -341,6 +341,9 @@ struct IdentRecord {
     bool InferenceInProgress = false;  // its type is being inferred: an initializer naming it gets none
     int32_t Direction = 0;    // guessed data-flow direction of a parameter
     int32_t InOut = 0;        // In/Out attribute bits: 1 In, 2 Out
+    // Parameter directions: what the procedure does with the value passed in (0 never reads it)
+    // and with the caller's variable (0 never writes it).
+    int32_t InputState = 0, OutputState = 0;
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     int32_t LivenessState = 0;
     int32_t TypeRefKind = 0, TypeRefNr = 0;

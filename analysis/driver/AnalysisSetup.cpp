@@ -21,7 +21,9 @@
 #include "database/XRefTable.h"
 #include "database/ViewServices.h"
 #include "platform/Utf.h"
+#include "problems/checks/CheckPasses.h"
 #include "problems/store/Problems.h"
+#include "analysis/input/AnalysisOptions.h"
 #include "readers/LibraryServices.h"
 #include "readers/ProjFileReader.h"
 #include "readers/ProjReader.h"
@@ -371,10 +373,6 @@ CommentOutDetector* CurrentCommentOut() {
     return TheSetup().phase2Services.CurrentCommentOut();
 }
 
-void RunNamingCheck(const std::function<bool(int32_t)>& ruleEnabled, QuilGauge* gauge) {
-    if (ruleEnabled(Rules::Namewarden)) Namewarden::CheckDazavaz(TheSetup().Problems(), gauge);
-}
-
 Phase2Services& CurrentPhase2Services() {
     return TheSetup().phase2Services;
 }
@@ -506,11 +504,28 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     driver.BeginPhase2 = [] { TheSetup().phase2Services.Begin(); };
     // Detection and filtering belong to the program's store; a store of a test only records.
     driver.GenerateProblems = [](QuilGauge* gauge) {
-        if (TheSetup().options.Problems) return;
-        // The naming check is the last check pass; it runs when the current filter enables its rule.
-        RunNamingCheck([](int32_t kind) { return Problems::Current().GetProblemKindEnabled(kind); }, gauge);
-        Problems::Current().Generate(gauge);
+        if (!TheSetup().options.Problems) Problems::Current().Generate(gauge);
     };
+    CheckPasses::CheckHooks checkHooks;
+    checkHooks.CompCondGenerateProblems = [] { TheCompCond().GenerateProblems(); };
+    // The naming check pass is the last check pass (the table runs it only when its rule is on).
+    checkHooks.NamewardenCheckDazavaz = [](QuilGauge* gauge) { Namewarden::CheckDazavaz(TheSetup().Problems(), gauge); };
+    // Until the special analyses exist no tab order is found twisted.
+    checkHooks.CheckTabOrder = [](int32_t) { return std::u16string(); };
+    checkHooks.BuildConfiguration = [] { return AnalysisState().ChosenConfiguration; };
+    // Which files use which comes with the module links after phase 2; until the analysis records
+    // them, every file would look unused, so none is reported.
+    checkHooks.ProjectsNotUsingFile = [](int32_t) { return std::u16string(); };
+    DetectionServices detectionServices;
+    detectionServices.FindOptionsKey = [] { return AnalysisOptions::FindOptionsKey(); };
+    detectionServices.HasVBADazavaz = [] {
+        for (const ProjRecord& proj : Projs())
+            if (proj.VBA.IsVBA) return true;
+        return false;
+    };
+    // The status bar's gauge comes with the main window, which sets it; without a window the checks
+    // run again without progress.
+    Problems::SetDetection(CheckPasses::Table(std::move(checkHooks)), std::move(detectionServices));
     Problems::SetDirectiveQuery([](int32_t kind, int32_t fileNr, int32_t lineNr) {
         return TheDirectives().IsProblemHiddenByDirective(kind, fileNr, lineNr);
     });

@@ -44,9 +44,6 @@ HypertextWordResolver& CurrentHypertextWords();
 void SetLibraryHypertextBuilder(std::function<void(int32_t vbModuleNr)> builder);
 // The commented-out-code detector of the analysis; nullptr until phase 2 began.
 CommentOutDetector* CurrentCommentOut();
-// The naming check pass, as the last check pass of problem detection: only when the naming rule
-// is enabled in the current problem filter (ruleEnabled answers for a rule number).
-void RunNamingCheck(const std::function<bool(int32_t)>& ruleEnabled, QuilGauge* gauge);
 
 // The start of an analysis without a user (the probe, tests): every file that can be analysed is
 // selected, with the build configuration that the file selection offers when nothing was stored

@@ -581,37 +581,4 @@ int32_t Problems::FilterImport(std::u16string_view importFilename) {
     return imported;
 }
 
-// ---- Detection stages
-
-void Problems::Generate(QuilGauge* gauge) {
-    phase_ = 3;
-    RunChecks(gauge);
-    SelectedFilesInvisible.Populate(true);
-    ApplyFilter();
-}
-
-void Problems::RunChecks(QuilGauge*) {
-    phase_ = 4;
-    phase4Start_ = countStored_;
-}
-
-void Problems::DropCheckProblems() {
-    std::vector<ProblemRecord> kept;
-    kept.reserve(static_cast<size_t>(phase4Start_) + 1);
-    kept.push_back(std::move(records_[0]));
-    for (int32_t n = 1; n <= countStored_; ++n)
-        if (records_[static_cast<size_t>(n)].Phase != 4) kept.push_back(std::move(records_[static_cast<size_t>(n)]));
-    records_.swap(kept);
-    countStored_ = static_cast<int32_t>(records_.size()) - 1;
-    countAllocated_ = countStored_;
-    visibleCount_ = 0;
-}
-
-void Problems::ReGenerate() {
-    DropCheckProblems();
-    RunChecks(nullptr);
-    SelectedFilesInvisible.Populate(false);
-    ApplyFilter();
-}
-
 }  // namespace codrovan

@@ -118,6 +118,38 @@ struct ProblemFilter {
 };
 
 struct IdentRecord;
+// One pass of the post-analysis detection. The driver runs the unfiltered stage (phase 3) and the
+// check stage (phase 4) from one table, in table order; each family of checks adds its passes.
+enum class DetectionStage : int32_t { Unfiltered = 1, Checks = 2 };
+enum class DetectionCondition : int32_t {
+    Always = 0,
+    ClassicOnly = 1,         // no VB.NET project analysed
+    ClassicWithoutVBA = 2,   // no VB.NET project and no VBA project analysed
+    NamewardenEnabled = 3,   // rule 56 is enabled in the current filter
+};
+// What the gauge advances by after the pass; Self: the pass advances it itself.
+enum class DetectionAdvance : int32_t { None = 0, Self = 1, Files = 2, VBModules = 3, Structs = 4, Ctrls = 5 };
+
+struct DetectionPass {
+    DetectionStage Stage = DetectionStage::Checks;
+    const char* Name = "";
+    DetectionCondition Condition = DetectionCondition::Always;
+    DetectionAdvance Advance = DetectionAdvance::None;
+    std::function<void(QuilGauge* gauge)> Run;
+};
+
+// What detection needs from outside the store; the analysis assembly installs it with the passes.
+struct DetectionServices {
+    // The settings section of the saved options of the analysed project set; empty when none.
+    std::function<std::u16string()> FindOptionsKey;
+    // The status bar's gauge that ReGenerate borrows when nobody else drives it; may return null.
+    std::function<QuilGauge*()> StatusGauge;
+    // Whether any analysed project is a VBA project.
+    std::function<bool()> HasVBADazavaz;
+};
+
+// Advances a gauge (none: nothing) without passing its Max.
+void AdvanceGauge(QuilGauge* gauge, int32_t amount);
 
 class Problems final : public ProblemStore {
   public:
@@ -245,6 +277,14 @@ class Problems final : public ProblemStore {
     // The check stage again after a filter change: its problems are dropped and found anew.
     void ReGenerate();
     int32_t Phase4Start() const { return phase4Start_; }
+    // Installs the pass table and the services of detection; Generate without them is an
+    // internal error.
+    static void SetDetection(std::vector<DetectionPass> passes, DetectionServices services);
+    static const std::vector<DetectionPass>& DetectionPasses();
+    // The cyclic-recursion event of the recursion analysis: rule 214 at the procedure.
+    void RecursionAnalyzer_Recursion(int32_t recursiveProcNr, std::u16string_view procedureList);
+    // The colour of the status-bar gauge while the checks run again.
+    static constexpr uint32_t kReGenerateColor = 0x5EAEFF;
 
     // Whether comment directives hide a rule at a file's line. The analysis assembly installs the
     // query of the current analysis; filtering a visible problem without one is an internal error.
@@ -276,6 +316,7 @@ class Problems final : public ProblemStore {
     // Writes a user-defined filter to the settings; false when its key is not a user filter's.
     void WriteFilterSettings(const ProblemFilter& filter) const;
     void RunChecks(QuilGauge* gauge);
+    void RunPass(const DetectionPass& pass, QuilGauge* gauge);
     void DropCheckProblems();
     const ProblemFilter& CurrentFilter() const;
 

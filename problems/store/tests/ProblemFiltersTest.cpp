@@ -55,6 +55,11 @@ class ProblemFiltersTest : public ::testing::Test {
         Problems::SetDirectiveQuery([this](int32_t kind, int32_t fileNr, int32_t lineNr) {
             return hiddenByDirective.count({kind, fileNr, lineNr}) > 0;
         });
+        // Filtering is tested here; the detection passes have tests of their own.
+        DetectionServices services;
+        services.FindOptionsKey = [] { return std::u16string(); };
+        services.HasVBADazavaz = [] { return false; };
+        Problems::SetDetection({}, services);
         const int32_t proj = tables.Project(u"App", u"/src/App.vbp");
         for (const char16_t* name : {u"/src/A.bas", u"/src/B.bas", u"/src/C.bas"})
             tables.File(name, FileKind::Module, proj);

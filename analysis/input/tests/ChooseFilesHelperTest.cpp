@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "analysis/input/ChooseFilesHelper.h"
+#include "analysis/input/tests/FileSelectionTables.h"
+#include "database/FileModule.h"
+
+namespace codrovan {
+namespace {
+
+using namespace testing_tables;
+
+class ChooseFilesHelperTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetAnalysisTables();
+        for (const char16_t* path : {u"/src/App/Main.bas", u"/src/App/Tools.bas", u"/src/App/frmMain.frm"})
+            files.push_back(FileModule::AddFile(path, FileKind::Module));
+        chooser.Populate(true);
+    }
+    void TearDown() override { ResetAnalysisTables(); }
+
+    TempSettings settings;
+    ChooseFiles chooser;
+    std::vector<int32_t> files;
+};
+
+TEST_F(ChooseFilesHelperTest, SavedSelectionComesBack) {
+    chooser.Selected(files[1], false);
+    ChooseFilesHelper::SaveToRegistry(chooser, u"Sets\\Problems", u"ExcludeFile", false, settings.Store());
+    EXPECT_EQ(settings.Store().ReadSection(u"Sets\\Problems"),
+              (std::vector<std::pair<std::u16string, std::u16string>>{{u"ExcludeFile1", u"/src/App/Tools.bas"}}));
+
+    ChooseFiles other;
+    other.Populate(false);
+    ChooseFilesHelper::LoadFromRegistry(other, u"Sets\\Problems", u"ExcludeFile", false, settings.Store());
+    EXPECT_TRUE(other.Selected(files[0]));
+    EXPECT_FALSE(other.Selected(files[1]));
+    EXPECT_TRUE(other.Selected(files[2]));
+}
+
+TEST_F(ChooseFilesHelperTest, OnlyValuesOfThePrefixNamingAnalysedFilesCount) {
+    settings.Store().Write(u"Sets\\Chosen", u"includefile7", u"/SRC/APP/main.BAS");  // prefix and path without case
+    settings.Store().Write(u"Sets\\Chosen", u"IncludeFile8", u"/src/Other/Gone.bas");
+    settings.Store().Write(u"Sets\\Chosen", u"Note", u"/src/App/Tools.bas");
+    ChooseFilesHelper::LoadFromRegistry(chooser, u"Sets\\Chosen", u"IncludeFile", true, settings.Store());
+    EXPECT_TRUE(chooser.Selected(files[0]));
+    EXPECT_FALSE(chooser.Selected(files[1]));
+    EXPECT_FALSE(chooser.Selected(files[2]));
+    EXPECT_EQ(chooser.SelectedCount(), 1);
+}
+
+}  // namespace
+}  // namespace codrovan

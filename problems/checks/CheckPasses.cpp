@@ -1,0 +1,48 @@
+#include "problems/checks/CheckPasses.h"
+
+#include <utility>
+
+#include "platform/VBError.h"
+
+namespace codrovan::CheckPasses {
+
+namespace {
+
+template <class Hook>
+const Hook& Required(const Hook& hook, const char* name) {
+    if (!hook) throw VBError(51, "CheckPasses.Table", std::string("Internal error: no hook ") + name);
+    return hook;
+}
+
+}  // namespace
+
+std::vector<DetectionPass> Table(CheckHooks hooks) {
+    auto compCond = Required(hooks.CompCondGenerateProblems, "CompCondGenerateProblems");
+    auto namewarden = Required(hooks.NamewardenCheckDazavaz, "NamewardenCheckDazavaz");
+    auto tabOrder = Required(hooks.CheckTabOrder, "CheckTabOrder");
+    auto configuration = Required(hooks.BuildConfiguration, "BuildConfiguration");
+    auto notUsing = Required(hooks.ProjectsNotUsingFile, "ProjectsNotUsingFile");
+    using S = DetectionStage;
+    using C = DetectionCondition;
+    using A = DetectionAdvance;
+    // The procedure, variable, type, module, class, metric and clearing families add their passes
+    // at their places in this order.
+    return {
+        {S::Unfiltered, "CheckDazavazs", C::Always, A::None,
+         [configuration](QuilGauge*) { CheckDazavazs(configuration()); }},
+        {S::Unfiltered, "CheckMissingFiles", C::Always, A::None, [](QuilGauge*) { CheckMissingFiles(); }},
+        {S::Unfiltered, "CheckReferences", C::Always, A::None, [](QuilGauge*) { CheckReferences(); }},
+        {S::Unfiltered, "CompCond.GenerateProblems", C::Always, A::None, [compCond](QuilGauge*) { compCond(); }},
+        {S::Checks, "CheckFiles", C::Always, A::Files, [tabOrder, notUsing](QuilGauge*) { CheckFiles(tabOrder, notUsing); }},
+        {S::Checks, "CheckControls", C::Always, A::Self, [](QuilGauge* gauge) { CheckControls(gauge); }},
+        {S::Checks, "CheckHotkeys", C::Always, A::Ctrls,
+         [](QuilGauge*) {
+             CheckMenuHotkeys(1);
+             CheckControlHotkeys();
+         }},
+        {S::Checks, "Namewarden.CheckDazavaz", C::NamewardenEnabled, A::Self,
+         [namewarden](QuilGauge* gauge) { namewarden(gauge); }},
+    };
+}
+
+}  // namespace codrovan::CheckPasses

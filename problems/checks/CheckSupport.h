@@ -1,0 +1,35 @@
+#pragma once
+// What the check families share: adding a problem of the live store at a file, a project, a
+// control or a procedure.
+#include <cstdint>
+#include <string_view>
+
+#include "database/Tables.h"
+#include "problems/store/Problems.h"
+
+namespace codrovan::CheckPasses {
+
+inline void AddProblem(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference,
+                       ProblemRefType refType, int32_t value = 0, std::u16string_view text = {},
+                       int32_t vbModuleNr = 0) {
+    Problems::Current().Add(kind, fileNr, procNr, lineNr, reference, refType, value, text, vbModuleNr, 0);
+}
+
+inline void AddFileProblem(int32_t kind, int32_t fileNr, int32_t lineNr, std::u16string_view text = {},
+                           int32_t value = 0) {
+    AddProblem(kind, fileNr, 0, lineNr, fileNr, ProblemRefType::File, value, text);
+}
+
+// At the procedure's declaration line.
+inline void AddProcedureProblem(int32_t kind, int32_t procNr, std::u16string_view text = {}) {
+    const ProcRecord& proc = Procs()[procNr];
+    AddProblem(kind, proc.FileNr, procNr, proc.DeclLine, procNr, ProblemRefType::Procedure, 0, text,
+               proc.VBModuleNr);
+}
+
+// A procedure holds code (an empty one is no handler that changes behaviour).
+inline bool HasCode(int32_t procNr) {
+    return Procs().IsValid(procNr) && Procs()[procNr].LLOC > 0;
+}
+
+}  // namespace codrovan::CheckPasses
