@@ -136,7 +136,7 @@ std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16stri
                 map[0] = -1;
                 return map;
             }
-            position = found;
+            position = found - Procs()[procNr].FirstParamNr + 1;
             map[static_cast<size_t>(position)] = static_cast<int16_t>(d);
             const int32_t param = ParamNr(procNr, position);
             if (param > 0 && !LocalIdents()[param].IsOptional && !LocalIdents()[param].IsParamArray) ++supplied;
