@@ -37,6 +37,7 @@
 #include "semantics/EvalWithPhase2.h"
 #include "semantics/IConstant.h"
 #include "semantics/NameResolution.h"
+#include "semantics/Phase2Resolver.h"
 #include "semantics/TentativeLocals.h"
 #include "libraries/LibraryReaderServices.h"
 #include "libraries/Phase1COM.h"
@@ -185,13 +186,20 @@ class ScopeAccess final : public NameAccess {
     }
 };
 
-// The type of a Select expression comes from the type rules once they resolve names through the
-// walk; until then no expression has a known type.
-class ExpressionsNotConnected final : public Phase2Expressions {
+// The type of a Select expression comes from the type rules, which resolve its names through the
+// walk's own lookup.
+class TypeRuleExpressions final : public Phase2Expressions {
   public:
-    std::u16string ExpressionDatatype(std::u16string_view, int32_t, int32_t, int32_t& enumStructNr) override {
+    std::u16string ExpressionDatatype(std::u16string_view expression, int32_t locationType, int32_t locationNr,
+                                      int32_t& enumStructNr) override {
         enumStructNr = 0;
-        return {};
+        Phase2Resolver resolver;
+        resolver.Init_Location(static_cast<LocationKind>(locationType), locationNr, 0);
+        if (!resolver.ResolveExpressionDatatypeEx(expression)) return {};
+        if (resolver.TypeRefType == TypeRefKind::Struct && Structs().IsValid(resolver.TypeRefNr) &&
+            Structs()[resolver.TypeRefNr].Kind == StructKind::Enum)
+            enumStructNr = resolver.TypeRefNr;
+        return resolver.Typename;
     }
 };
 
@@ -239,7 +247,7 @@ class AnalysisPhase2Services final : public Phase2Services {
     std::unordered_map<int32_t, Indentation> indentations_;
     CommentOutNotBuilt commentOut_;
     ScopeAccess access_;
-    ExpressionsNotConnected expressions_;
+    TypeRuleExpressions expressions_;
     Phase2Flow flow_{*this};
 };
 

@@ -443,6 +443,43 @@ TEST_F(Phase2WordLookUpTest, ControlArrayElementSkipsItsIndex) {
     EXPECT_EQ(walk.awsIdent, value);
 }
 
+// AddressOf in the handler part of an AddHandler statement keeps the procedure whose signature
+// matches the statement's event; elsewhere every procedure of the name is a candidate.
+TEST_F(Phase2WordLookUpTest, AddressOfInAddHandlerPicksTheEventSignature) {
+    Tables t(VBVersionCode::VB2010);
+    const int32_t file = t.AddFile(u"/p/Clock.vb");
+    const int32_t clock = t.AddModule(u"Clock", file, 0, 0);
+    LogModules()[clock].Kind = ModuleKind::Class;
+    auto procedure = [&](const char16_t* name, std::vector<const char16_t*> types, bool isEvent) {
+        const int32_t p = t.AddProc(name, clock);
+        Procs()[p].IsEvent = isEvent;
+        LogModules()[clock].ProcList.push_back(p);
+        for (const char16_t* type : types) {
+            const int32_t param = t.AddLocal(p, u"arg", 0, PassingMode::ByVal);
+            LocalIdents()[param].TypeName = type;
+            ++Procs()[p].ParamCount;
+        }
+        return p;
+    };
+    const int32_t tick = procedure(u"Tick", {u"Object", u"EventArgs"}, true);
+    const int32_t byCount = procedure(u"OnTick", {u"Integer"}, false);
+    const int32_t bySender = procedure(u"OnTick", {u"Object", u"EventArgs"}, false);
+    const int32_t run = procedure(u"Run", {}, false);
+    t.Sort();
+
+    Phase2 walk(services);
+    walk.ResetLocation();
+    walk.SetLocation(3, run);
+    walk.Flags.InAddHandler = true;
+    walk.NoteAddHandlerEvent(tick);
+    EXPECT_EQ(walk.AddHandlerEventNr, tick);
+    walk.NoteAddHandlerEvent(byCount);  // no event: the remembered one stays
+    EXPECT_EQ(walk.AddHandlerEventNr, tick);
+    EXPECT_EQ(walk.AddressOfCandidates(byCount), (std::vector<int32_t>{byCount, bySender}));
+    walk.AddHandlerHandlerPart = true;
+    EXPECT_EQ(walk.AddressOfCandidates(byCount), (std::vector<int32_t>{bySender}));
+}
+
 TEST(Phase2Location, PostDottedTexts) {
     struct Case {
         std::u16string_view text;
