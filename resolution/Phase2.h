@@ -16,6 +16,7 @@
 // into links. It records no reference, adds no problem and changes no table.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -213,9 +214,63 @@ class Phase2 : public IConstant {
     bool ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& getProc, bool followedByMember);
     int32_t ChooseCustomEventPart(int32_t procNr) const;
     bool IsOwnReturnValue(std::u16string_view word, bool followedByMember);
-    // The member context of the word just resolved: with a member access following, the members
-    // of its type are searched next (unknown types absorb the member chain).
-    void SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number);
+    // ---- Member contexts and With scopes.
+    // The type of the element just resolved (target kind 1 module-level identifier, 2 local, 4
+    // record field by global entry number, 5 procedure, 6 logical module, 9 control): with a
+    // member access following, the members of its type are pushed as parse contexts; the type
+    // context of the word is set. extraParentheses counts groups that belong to the word besides
+    // its own (1 for the target class of a cast).
+    void SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number, int32_t extraParentheses = 0);
+    // The entries of a type reference: a logical module, a record or enum, a generic object type
+    // (20 Object or Variant, 21 Form, 22 MDIForm, 23 Control), else the unknown type.
+    void PushTypeContext(int32_t typeRefKind, int32_t typeRefNr, bool isParseContext, int32_t number);
+    void PushParseTypeContext(int32_t typeRefKind, int32_t typeRefNr) {
+        PushTypeContext(typeRefKind, typeRefNr, true, 0);
+    }
+    void PushControlContext(int32_t ctrlNr, bool asScope);
+    // A namespace and its parents, outermost first.
+    void PushNamespaceChain(int32_t namespaceNr);
+    // The type of the word resolved last becomes the With scopes of a With statement.
+    void OpenWithScopes();
+    // How the default member of the word's class would be used: 1 read, 2 written by a classic
+    // assignment, 3 written in VB.NET code, by Set or by assigning Nothing.
+    int32_t GetDefaultUse(bool followedByMember) const;
+    static bool IsRecordTypeRef(int32_t typeRefKind, int32_t typeRefNr);
+    // The type context of the last resolved word.
+    int32_t MemberClassNr = 0;
+    int32_t MemberParenthesesToSkip = 0;
+    int32_t MemberDefaultUse = 0;
+
+    // ---- Default members and overload choice.
+    // "(" follows the word resolved last: the parenthesis goes to the default member of its type
+    // when it has one (True); recordRefs records the references of that member.
+    bool ApplyDefaultMember(bool recordRefs);
+    void NoteAddHandlerEvent(int32_t procNr);
+    // The procedure a call of procNr's name means, 0 when none fits.
+    int32_t ChooseOverload(bool postDotted, int32_t procNr);
+    // Mode 0 a call, 1 a constructor call, 2 a constructor call without arguments; best first.
+    std::vector<int32_t> OverloadCandidates(int32_t procNr, int32_t mode, int32_t logModuleNr);
+    std::vector<int32_t> AddressOfCandidates(int32_t procNr);
+    int32_t AddHandlerEventNr = 0;        // the event of the AddHandler statement being read
+    bool AddHandlerHandlerPart = false;  // its comma was passed
+
+    // ---- Type resolution (before phase 2, on an object bound to no file).
+    // Procedures, records, controls and identifiers get their type references.
+    void SetTypeRefs();
+    // A lower-case type name declared at a location (1 file, 2 physical module, 3 procedure).
+    void SetTypeRef(int32_t declareLocationType, int32_t declareLocationNr, std::u16string_view typeName,
+                    int32_t& typeRefType, int32_t& typeRefNr, int32_t vbVersion, bool requireDataType);
+    // The number of the type the name denotes at the location (kind 1 logical module, 2 record or
+    // enum, 4 namespace when no data type is required), 0 when none.
+    int32_t ResolveTypename(std::u16string_view typeName, int32_t curLocationType, int32_t curLocationNr,
+                            int32_t& typeRefType, bool requireDataType);
+    // Every name of an expression at a location, reported in order (target kind, number, the code
+    // that follows the word).
+    using TargetCallback = std::function<void(int32_t destType, int32_t destNr, std::u16string_view nextCode)>;
+    bool ResolveTargets(std::u16string_view expression, int32_t curLocationType, int32_t curLocationNr,
+                        int32_t structNr, bool skipParenth, int32_t curLineNr, const TargetCallback& targetResolved);
+    // The resolution errors met since the last call: a pass reports them once, not per name.
+    std::vector<std::u16string> TakeResolutionErrors() { return std::move(resolutionErrors_); }
     // Whether the word at the front of LineText is written to by the statement.
     bool IsWrittenWord() const;
 
@@ -401,6 +456,11 @@ class Phase2 : public IConstant {
     std::u16string joined_;
     QuilGauge* MainGauge = nullptr;
     int32_t GaugeBase = 0;
+
+    // Type resolution.
+    void ResetResolutionState(int32_t locationType, int32_t locationNr);
+    std::vector<std::u16string> resolutionErrors_;
+    std::u16string resolutionText_;  // the text LineText views while a name is resolved
 
     // The hypertext pass.
     HypertextWordResolver* hypertextWords_ = nullptr;

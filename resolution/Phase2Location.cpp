@@ -140,8 +140,11 @@ bool Phase2::LookUpWordNoRef(std::u16string_view word) {
     services_.Names().Locate(word);
     int32_t generic = 0;
     const bool found = SearchScopes(word, followed, dotted, generic);
-    // The overload that fits the call is chosen by the overload choice of the call recording;
-    // until then the procedure the scope found stands.
+    if (found && (awsType == 1 || awsType == 6 || awsType == 9)) {
+        awsProc = ChooseOverload(followed, awsProc);
+        if (awsProc == 0) awsType = 0;
+        if (awsType == 1 || awsType == 6) NoteAddHandlerEvent(awsProc);
+    }
     if (found && awsType == 2 && Flags.AfterNew && (!followed || TextView::LTrim(LineText).starts_with(u"(")))
         Flags.AfterNew = false;
     if (!found && followed) AddScope(0, 7, true);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "analysis/text/VBParse.h"
+#include "analysis/text/VBParseShared.h"
 
 #include "common/TextView.h"
 #include "database/CtrlMod.h"
@@ -67,6 +68,12 @@ bool Phase2::LookUpWord(std::u16string_view word) {
     else if (followed)
         AddScope(0, 7, true);
     Flags.LastWordFollowedByMember = followed;
+    // The last word of a With statement's object gives the block its With scopes.
+    if (Flags.IsWithStatement && !followed && SavedCount == 0 &&
+        TextView::Trim(VBParseShared::SkipLeadingParentheses(LTrim(LineText))).empty()) {
+        Flags.IsWithStatement = false;
+        OpenWithScopes();
+    }
     return found;
 }
 
@@ -625,47 +632,6 @@ bool Phase2::IsWrittenWord() const {
     for (const auto op : kCompound)
         if (rest.starts_with(op)) return true;
     return false;
-}
-
-// Pushes the member context of the word's declared type when a member access follows: a module
-// type shows its members, a record its fields; a type not known here absorbs the member chain.
-void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number) {
-    if (!followedByMember) return;
-    int32_t refKind = 0, refNr = 0;
-    switch (targetKind) {
-        case 1:
-            if (Idents().IsValid(number)) refKind = Idents()[number].TypeRefKind, refNr = Idents()[number].TypeRefNr;
-            break;
-        case 2:
-            if (LocalIdents().IsValid(number))
-                refKind = LocalIdents()[number].TypeRefKind, refNr = LocalIdents()[number].TypeRefNr;
-            break;
-        case 4: {
-            int32_t structNr = 0, entryNr = 0;
-            if (StructMod::DecodeEntryNr(number, structNr, entryNr)) {
-                const StructEntry& entry = Structs()[structNr].Entries[static_cast<size_t>(entryNr - 1)];
-                refKind = entry.TypeRefKind;
-                refNr = entry.TypeRefNr;
-            }
-            break;
-        }
-        case 5:
-            if (Procs().IsValid(number))
-                refKind = static_cast<int32_t>(Procs()[number].ReturnRefKind), refNr = Procs()[number].ReturnRefNr;
-            break;
-        case 6:
-            refKind = static_cast<int32_t>(TypeRefKind::LogModule);
-            refNr = number;
-            break;
-        default:
-            break;
-    }
-    if (refKind == static_cast<int32_t>(TypeRefKind::LogModule) && LogModules().IsValid(refNr))
-        AddScope(refNr, 17, true);
-    else if (refKind == static_cast<int32_t>(TypeRefKind::Struct) && Structs().IsValid(refNr))
-        AddScope(refNr, 6, true);
-    else
-        AddScope(0, 7, true);
 }
 
 }  // namespace codrovan

@@ -39,6 +39,7 @@
 #include "semantics/EvalWithPhase2.h"
 #include "semantics/IConstant.h"
 #include "semantics/NameResolution.h"
+#include "semantics/Phase2Resolver.h"
 #include "semantics/TentativeLocals.h"
 #include "libraries/LibraryReaderServices.h"
 #include "libraries/Phase1COM.h"
@@ -181,13 +182,20 @@ class ScopeAccess final : public NameAccess {
     }
 };
 
-// The type of a Select expression comes from the type rules once they resolve names through the
-// walk; until then no expression has a known type.
-class ExpressionsNotConnected final : public Phase2Expressions {
+// The type of a Select expression comes from the type rules, which resolve its names through the
+// walk's own lookup.
+class TypeRuleExpressions final : public Phase2Expressions {
   public:
-    std::u16string ExpressionDatatype(std::u16string_view, int32_t, int32_t, int32_t& enumStructNr) override {
+    std::u16string ExpressionDatatype(std::u16string_view expression, int32_t locationType, int32_t locationNr,
+                                      int32_t& enumStructNr) override {
         enumStructNr = 0;
-        return {};
+        Phase2Resolver resolver;
+        resolver.Init_Location(static_cast<LocationKind>(locationType), locationNr, 0);
+        if (!resolver.ResolveExpressionDatatypeEx(expression)) return {};
+        if (resolver.TypeRefType == TypeRefKind::Struct && Structs().IsValid(resolver.TypeRefNr) &&
+            Structs()[resolver.TypeRefNr].Kind == StructKind::Enum)
+            enumStructNr = resolver.TypeRefNr;
+        return resolver.Typename;
     }
 };
 
@@ -242,29 +250,45 @@ class AnalysisPhase2Services final : public Phase2Services {
     std::unordered_map<int32_t, Indentation> indentations_;
     std::unique_ptr<codrovan::CommentOutDetector> commentOut_;
     ScopeAccess access_;
-    ExpressionsNotConnected expressions_;
+    TypeRuleExpressions expressions_;
     Phase2Flow flow_{*this};
 };
 
-// The type rules resolve expressions with the name resolution of phase 2. Until the word lookup
-// is connected to them, no name resolves: literals, conversions and array literals of literals
-// still get their types, anything that needs a name gets none.
-class NameResolutionNotConnected final : public NameResolution {
+// The type rules resolve expressions with the name resolution of phase 2: each text is resolved
+// by a walk object of its own, bound to no file.
+class WalkNameResolution final : public NameResolution {
   public:
-    bool ResolveTargets(std::u16string_view, LocationKind, int32_t, int32_t, bool, int32_t, Listener&) override {
-        return false;
+    bool ResolveTargets(std::u16string_view code, LocationKind kind, int32_t nr, int32_t recordNr, bool skip,
+                        int32_t lineNr, Listener& listener) override {
+        Phase2 walk(CurrentPhase2Services());
+        return walk.ResolveTargets(code, static_cast<int32_t>(kind), nr, recordNr, skip, lineNr,
+                                   [&](int32_t destType, int32_t destNr, std::u16string_view next) {
+                                       listener.TargetResolved(static_cast<TargetKind>(destType), destNr, next);
+                                   });
     }
-    std::unique_ptr<IConstant> ConstantsAt(LocationKind, int32_t) override { return nullptr; }
+    std::unique_ptr<IConstant> ConstantsAt(LocationKind kind, int32_t nr) override {
+        auto resolver = std::make_unique<Phase2>(CurrentPhase2Services());
+        resolver->InitIConstant(static_cast<int32_t>(kind), nr, 0, false);
+        return resolver;
+    }
 };
 
-// The hypertext pass resolves words through the walk's own lookup, recording nothing. The default
-// member of a word's type is chosen by the member-context rules, which are not built yet: "(" after
-// a word applies to nothing until then.
+// The driver's Imports, Implements, Inherits and start-up steps resolve type names the same way.
+class WalkTypeNames final : public TypeNameResolver {
+  public:
+    int32_t ResolveTypename(std::u16string_view name, int32_t locationKind, int32_t location, int32_t,
+                            bool dataTypeRequired, int32_t& resultKind) override {
+        Phase2 walk(CurrentPhase2Services());
+        return walk.ResolveTypename(name, locationKind, location, resultKind, dataTypeRequired);
+    }
+};
+
+// The hypertext pass resolves words through the walk's own lookup, recording nothing.
 class HypertextWords final : public HypertextWordResolver {
   public:
     void ParseContext_Reset(Phase2& walk, bool full) override { walk.ParseContext_Reset(full); }
     bool LookUpWordNoRef(Phase2& walk, std::u16string_view word) override { return walk.LookUpWordNoRef(word); }
-    bool ApplyDefaultMember(Phase2&, bool) override { return false; }
+    bool ApplyDefaultMember(Phase2& walk, bool recordRefs) override { return walk.ApplyDefaultMember(recordRefs); }
     bool EnterLambda(Phase2& walk, int32_t lineNr, int32_t keyword) override {
         return walk.EnterLambda(lineNr, keyword);
     }
@@ -282,7 +306,8 @@ struct Setup {
     std::unique_ptr<CompCond> compCond;
     LineLabelCounters lineLabels;
     AnalysisViewServices viewServices;
-    NameResolutionNotConnected nameResolution;
+    WalkNameResolution nameResolution;
+    WalkTypeNames typeNames;
     ProblemStore* problems = nullptr;
     AnalysisPhase2Services phase2Services{problems};
 
@@ -500,6 +525,11 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
 
     // Between the phases: the loop variables that phase 1 declared on trust.
     driver.ResolveTentativeLocals = LocalIdentMod::ResolveTentativeLocals;
+    driver.Resolver = &setup.typeNames;
+    driver.SetTypeRefs = [] {
+        Phase2 walk(TheSetup().phase2Services);
+        walk.SetTypeRefs();
+    };
 
     driver.BeginPhase2 = [] { TheSetup().phase2Services.Begin(); };
     // Detection and filtering belong to the program's store; a store of a test only records.

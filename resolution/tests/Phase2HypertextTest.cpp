@@ -223,8 +223,8 @@ TEST_F(HypertextPass, DirectivesExcludedCodeCommentsAndAttributeLines) {
 
 TEST_F(HypertextPass, HighlightedIdentifierAloneAfterAndBeforeADot) {
     Analyze(kDir + "Classic/Hyper.vbp");
-    // The highlight marks the word whether it resolves (the field at its declaration) or not (a
-    // member of an array element, whose context the lookup does not follow yet).
+    // The highlight marks the field at its declaration and where it is read as a member of an
+    // element of an array of that record.
     const auto highlighted = [this] {
         Lines marked;
         for (const auto& w : recorder.words)
@@ -232,7 +232,7 @@ TEST_F(HypertextPass, HighlightedIdentifierAloneAfterAndBeforeADot) {
         return marked;
     };
     Show(u"modHyper.bas", 1, 0, CurrentHypertextWords(), u"Count");
-    EXPECT_EQ(highlighted(), (Lines{"6:5 13 Count ->4/2 0/0", "27:31 13 Count ->0/0 0/0", "34:40 13 Count ->0/0 0/0"}));
+    EXPECT_EQ(highlighted(), (Lines{"6:5 13 Count ->4/2 0/0", "27:31 13 Count ->4/2 4/2", "34:40 13 Count ->4/2 4/2"}));
     EXPECT_EQ(highlightRow, 5);
 
     recorder = Recorder();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/phase1/AnalysisState.h"
+#include "database/FileModule.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
 #include "database/XRefTable.h"
@@ -314,6 +315,169 @@ TEST_F(Phase2WordLookUpTest, MeAndMyBaseMembers) {
     walk.SetLocation(3, other);
     ASSERT_TRUE(LookUp(walk, u"mybase", u""));
     EXPECT_EQ(walk.awsType, 16);
+}
+
+// Type names resolve at their declaring location: the generic object types get their numbers,
+// intrinsic types stay untouched, a generic class is found with its arguments skipped, record
+// fields get the pair appended, and a form control whose class is a user control of the project
+// is linked to it.
+TEST_F(Phase2WordLookUpTest, TypeReferencesOfDeclarations) {
+    Tables t(VBVersionCode::VB6);
+    const int32_t formFile = t.AddFile(u"/p/Main.frm");
+    Files()[formFile].Kind = FileKind::Form;
+    const int32_t form = t.AddModule(u"Main", formFile);
+    const int32_t ctlFile = t.AddFile(u"/p/Dial.ctl");
+    Files()[ctlFile].Kind = FileKind::UserControl;
+    const int32_t dial = t.AddModule(u"Dial", ctlFile);
+    LogModules()[dial].VBVersion = VBVersionCode::VB6;
+    const int32_t list = t.AddModule(u"List", ctlFile);
+    t.Name(u"dial", 1, kDazavazOwn, 2, dial);
+    t.Name(u"list", 1, kDazavazOwn, 2, list);
+    const int32_t record = [&] {
+        StructRecord rec;
+        rec.Name = u"Pair";
+        rec.Kind = StructKind::Type;
+        rec.FileNr = formFile;
+        rec.VBModuleNr = t.VBModuleOf(form);
+        rec.Entries = {StructEntry{u"Value", 1, u"Variant"}, StructEntry{u"Count", 2, u"Long"},
+                       StructEntry{u"Owner", 3, u"Dial"}};
+        return Structs().Append(std::move(rec));
+    }();
+    CtrlRecord button;
+    button.Name = u"Dial1";
+    button.FileNr = formFile;
+    button.TypeAsWritten = u"Dial";
+    const int32_t ctrl = Ctrls().Append(std::move(button));
+    t.Sort();
+
+    Phase2 walk(services);
+    struct Case {
+        std::u16string_view name;
+        int32_t kind, nr;
+    };
+    const Case cases[] = {{u"object", 0, 20}, {u"variant", 0, 20}, {u"form", 0, 21}, {u"mdiform", 0, 22},
+                          {u"control", 0, 23}, {u"long", 7, 7},     {u"dial", 1, dial}, {u"list(of string)", 1, list},
+                          {u"nowhere", 0, 0}};
+    for (const Case& c : cases) {
+        int32_t kind = 7, nr = 7;
+        if (c.name != u"long") kind = 0;
+        walk.SetTypeRef(2, t.VBModuleOf(form), c.name, kind, nr, 6, true);
+        EXPECT_EQ(std::pair(kind, nr), std::pair(c.kind, c.nr)) << ToUtf8(c.name);
+    }
+
+    walk.SetTypeRefs();
+    const auto& entries = Structs()[record].Entries;
+    EXPECT_EQ(std::pair(entries[0].TypeRefKind, entries[0].TypeRefNr), std::pair(0, 20));
+    EXPECT_EQ(std::pair(entries[1].TypeRefKind, entries[1].TypeRefNr), std::pair(0, 0));
+    EXPECT_EQ(std::pair(entries[2].TypeRefKind, entries[2].TypeRefNr), std::pair(1, dial));
+    EXPECT_EQ(Ctrls()[ctrl].ClassModule, dial);
+    EXPECT_TRUE(FileModule::DependsOn(formFile, ctlFile));
+    EXPECT_TRUE(walk.TakeResolutionErrors().empty());
+}
+
+// A With block over an object pushes the late-bound type, over a name that does not resolve the
+// unknown one; dotted words inside resolve in it, undotted words as before.
+TEST_F(Phase2WordLookUpTest, WithScopesOfLateBoundAndUnknownObjects) {
+    Tables t(VBVersionCode::VB6);
+    const int32_t file = t.AddFile(u"/p/Mod.bas");
+    const int32_t module = t.AddModule(u"Mod", file);
+    const int32_t run = t.AddProc(u"Run", module);
+    const int32_t local = t.AddLocal(run, u"o", 1);
+    LocalIdents()[local].TypeRefNr = 20;
+    t.Sort();
+
+    Phase2 walk(services);
+    walk.ResetLocation();
+    walk.SetLocation(3, run);
+    walk.LineNr = 2;
+    const int32_t before = walk.ScopeCount;
+    walk.Flags.IsWithStatement = true;
+    ASSERT_TRUE(LookUp(walk, u"o"));
+    ASSERT_EQ(walk.ScopeCount, before + 1);
+    EXPECT_EQ(walk.Scope(walk.ScopeCount).ScopeType, 20);
+    EXPECT_TRUE(walk.Scope(walk.ScopeCount).IsWith);
+    walk.PopWithScopes();
+    EXPECT_EQ(walk.ScopeCount, before);
+
+    walk.Flags.IsWithStatement = true;
+    EXPECT_FALSE(LookUp(walk, u"unknownthing"));
+    ASSERT_EQ(walk.ScopeCount, before + 1);
+    EXPECT_EQ(walk.Scope(walk.ScopeCount).ScopeType, 8);
+    EXPECT_TRUE(walk.Scope(walk.ScopeCount).IsWith);
+    // Inside the block a dotted member resolves as unknown, an undotted local as itself.
+    EXPECT_TRUE(LookUp(walk, u".anything"));
+    EXPECT_EQ(walk.awsType, 0);
+    EXPECT_TRUE(LookUp(walk, u"o"));
+    EXPECT_EQ(walk.awsType, 5);
+}
+
+// A control of a control array carries its index: the first parenthesis after it is its own, the
+// next goes to the default member of its class.
+TEST_F(Phase2WordLookUpTest, ControlArrayElementSkipsItsIndex) {
+    Tables t(VBVersionCode::VB6);
+    const int32_t file = t.AddFile(u"/p/Main.frm");
+    const int32_t form = t.AddModule(u"Main", file);
+    const int32_t cls = t.AddModule(u"Gauge", file);
+    const int32_t value = t.AddIdent(u"Value", cls, 1, u"", false, ScopeLevel::Public);
+    LogModules()[cls].DefaultMemberIdent = value;
+    CtrlRecord gauge;
+    gauge.Name = u"Gauge1";
+    gauge.FileNr = file;
+    gauge.IsArrayMember = true;
+    gauge.ClassModule = cls;
+    const int32_t ctrl = Ctrls().Append(std::move(gauge));
+    t.Sort();
+
+    Phase2 walk(services);
+    walk.ResetLocation();
+    walk.SetLocation(2, t.VBModuleOf(form));
+    walk.SetWordTypeContext(false, 9, ctrl);
+    EXPECT_EQ(walk.MemberClassNr, cls);
+    EXPECT_EQ(walk.MemberParenthesesToSkip, 1);
+    walk.LineText = u"1)(2)";
+    EXPECT_FALSE(walk.ApplyDefaultMember(false));
+    EXPECT_EQ(walk.MemberParenthesesToSkip, 0);
+    walk.LineText = u"2)";
+    EXPECT_TRUE(walk.ApplyDefaultMember(false));
+    EXPECT_EQ(walk.awsType, 3);
+    EXPECT_EQ(walk.awsIdent, value);
+}
+
+// AddressOf in the handler part of an AddHandler statement keeps the procedure whose signature
+// matches the statement's event; elsewhere every procedure of the name is a candidate.
+TEST_F(Phase2WordLookUpTest, AddressOfInAddHandlerPicksTheEventSignature) {
+    Tables t(VBVersionCode::VB2010);
+    const int32_t file = t.AddFile(u"/p/Clock.vb");
+    const int32_t clock = t.AddModule(u"Clock", file, 0, 0);
+    LogModules()[clock].Kind = ModuleKind::Class;
+    auto procedure = [&](const char16_t* name, std::vector<const char16_t*> types, bool isEvent) {
+        const int32_t p = t.AddProc(name, clock);
+        Procs()[p].IsEvent = isEvent;
+        LogModules()[clock].ProcList.push_back(p);
+        for (const char16_t* type : types) {
+            const int32_t param = t.AddLocal(p, u"arg", 0, PassingMode::ByVal);
+            LocalIdents()[param].TypeName = type;
+            ++Procs()[p].ParamCount;
+        }
+        return p;
+    };
+    const int32_t tick = procedure(u"Tick", {u"Object", u"EventArgs"}, true);
+    const int32_t byCount = procedure(u"OnTick", {u"Integer"}, false);
+    const int32_t bySender = procedure(u"OnTick", {u"Object", u"EventArgs"}, false);
+    const int32_t run = procedure(u"Run", {}, false);
+    t.Sort();
+
+    Phase2 walk(services);
+    walk.ResetLocation();
+    walk.SetLocation(3, run);
+    walk.Flags.InAddHandler = true;
+    walk.NoteAddHandlerEvent(tick);
+    EXPECT_EQ(walk.AddHandlerEventNr, tick);
+    walk.NoteAddHandlerEvent(byCount);  // no event: the remembered one stays
+    EXPECT_EQ(walk.AddHandlerEventNr, tick);
+    EXPECT_EQ(walk.AddressOfCandidates(byCount), (std::vector<int32_t>{byCount, bySender}));
+    walk.AddHandlerHandlerPart = true;
+    EXPECT_EQ(walk.AddressOfCandidates(byCount), (std::vector<int32_t>{bySender}));
 }
 
 TEST(Phase2Location, PostDottedTexts) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "database/ProcInfo.h"
 #include "database/Tables.h"
 #include "database/TypeNames.h"
+#include "database/XRefTable.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "resolution/CompCond.h"
@@ -240,6 +242,46 @@ TEST_F(AnalysisSetupTest, LineErrorsOfTheNetReaderAreRecorded) {
     EXPECT_EQ(error.LineNr, 2 + 2 * 32766 - 1);
     EXPECT_EQ(error.Text.rfind(u"Error #9: Too many files to analyze. Max=32767.", 0), 0u);
     std::filesystem::remove_all(dir);
+}
+
+// Type names resolve between the phases: Implements and Inherits reach the analysed modules, a
+// variable gets its class, and members reached through the variable or a With block are counted.
+TEST_F(AnalysisSetupTest, TypeNamesResolveToTheAnalysedModulesAndMembersThroughThem) {
+    EXPECT_EQ(Analyze(kDir + u"Shapes/Shapes.vbproj"), AnalysisStartResult::Completed);
+    auto logModule = [](std::u16string_view name) {
+        for (int32_t l = 1; l <= LogModules().Count(); ++l)
+            if (LogModules()[l].Name == name) return l;
+        return 0;
+    };
+    const int32_t shape = logModule(u"Shape"), circle = logModule(u"Circle"), ishape = logModule(u"IShape");
+    ASSERT_NE(shape, 0);
+    ASSERT_NE(circle, 0);
+    ASSERT_NE(ishape, 0);
+    EXPECT_EQ(LogModules()[circle].BaseModule, shape);
+    EXPECT_EQ(LogModules()[circle].ImplementsModules, std::vector<int32_t>{ishape});
+    EXPECT_EQ(LogModules()[shape].Descendants, std::vector<int32_t>{circle});
+
+    int32_t local = 0;
+    for (int32_t i = 1; i <= LocalIdents().Count(); ++i)
+        if (LocalIdents()[i].Name == u"c" && Procs()[LocalIdents()[i].ProcNr].Name == u"Main") local = i;
+    ASSERT_NE(local, 0);
+    EXPECT_EQ(LocalIdents()[local].TypeRefKind, 1);
+    EXPECT_EQ(LocalIdents()[local].TypeRefNr, circle);
+
+    // Name is written only inside the With block, Radius through the variable and in Area.
+    auto referencesTo = [&](std::u16string_view field) {
+        int32_t ident = 0;
+        for (int32_t i = 1; i <= Idents().Count(); ++i)
+            if (Idents()[i].Name == field && Idents()[i].VBModuleNr == LogModules()[shape].MainVBModule) ident = i;
+        int32_t count = 0, lineOfFirst = 0;
+        for (int32_t x = 1; x <= XRefs().Count(); ++x)
+            if (XRefs()[x].TargetKind == 1 && XRefs()[x].TargetNr == ident) {
+                if (count++ == 0) lineOfFirst = XRefs()[x].LineNr;
+            }
+        return std::pair{count, lineOfFirst};
+    };
+    EXPECT_EQ(referencesTo(u"Name"), (std::pair{1, 6}));
+    EXPECT_GE(referencesTo(u"Radius").first, 2);
 }
 
 }  // namespace
