@@ -104,7 +104,8 @@ void Problems::ReportByLocation(ChooseFiles& chooser) {
         int32_t first = FindFileStart(fileNr);
         if (first < 1) continue;
         while (first > 1 && records_[static_cast<size_t>(first) - 1].FileNr == fileNr) --first;
-        for (int32_t n = first; n <= visibleCount_ && records_[static_cast<size_t>(n)].FileNr == fileNr; ++n) {
+        for (int32_t n = first; n <= visibleCount_ && records_[static_cast<size_t>(n)].FileNr == fileNr;
+             ++n) {
             const ProblemRecord& r = records_[static_cast<size_t>(n)];
             ProblemLocationType type{};
             int32_t nr = 0;
@@ -126,7 +127,8 @@ void Problems::ReportByLocation(ChooseFiles& chooser) {
                         break;
                     case ProblemLocationType::PhysicalModule:
                         if (underHeading > 0) StdOutModule::PrintLine(u"");
-                        StdOutModule::SubHeading(VBModules().IsValid(nr) ? modVBModule::DisplayName(nr, 2) : u"");
+                        StdOutModule::SubHeading(VBModules().IsValid(nr) ? modVBModule::DisplayName(nr, 2)
+                                                                         : u"");
                         underHeading = 0;
                         referenceProc = declarations;
                         break;
@@ -146,14 +148,16 @@ void Problems::ReportByLocation(ChooseFiles& chooser) {
             int32_t width = 1;
             if (r.FileNr >= 1 && Files().IsValid(r.FileNr) && !Files()[r.FileNr].IsBinary) {
                 if (referenceProc > 0 && Procs().IsValid(referenceProc))
-                    width = DigitCount(Procs()[referenceProc].FirstLine + Procs()[referenceProc].LineCount - 1);
+                    width =
+                        DigitCount(Procs()[referenceProc].FirstLine + Procs()[referenceProc].LineCount - 1);
                 else
                     width = DigitCount(Files()[r.FileNr].LineCount);
             }
             const std::u16string lineText = GetLineText(n);
             if (!lineText.empty()) {
                 StdOutModule::Color(0);
-                std::u16string padded(lineText.size() < static_cast<size_t>(width) ? width - lineText.size() : 0, u'0');
+                std::u16string padded(
+                    lineText.size() < static_cast<size_t>(width) ? width - lineText.size() : 0, u'0');
                 StdOutModule::PrintPart(padded + lineText + u" ");
                 StdOutModule::Color();
             }
@@ -173,7 +177,8 @@ void Problems::ReportByDescription(ChooseFiles& chooser) {
         if (IsCount(r.Kind, 1, pkMaxProblem) && chooser.Selected(r.FileNr))
             byRule[static_cast<size_t>(r.Kind)].push_back(n);
     }
-    const std::vector<int32_t> order = RulesByText(pkMaxProblem, [this](int32_t kind) { return ScratchText(kind); });
+    const std::vector<int32_t> order =
+        RulesByText(pkMaxProblem, [this](int32_t kind) { return ScratchText(kind); });
     for (const int32_t kind : order) {
         std::vector<int32_t>& found = byRule[static_cast<size_t>(kind)];
         if (found.empty()) continue;
@@ -188,9 +193,10 @@ void Problems::ReportByDescription(ChooseFiles& chooser) {
         StdOutModule::TableStart({80});
         StdOutModule::Color(0x800000);
         StdOutModule::FontSize(0);
-        StdOutModule::TablePrint(false, {GetRuleDescription(kind) + u" " + GetTypeName(GetType(kind), true, false) +
-                                         u". Severity: " + GetSeverityName(GetSeverity(kind)) + u". Count: " +
-                                         TextView::Number(static_cast<int64_t>(found.size())) + u"."});
+        StdOutModule::TablePrint(false,
+                                 {GetRuleDescription(kind) + u" " + GetTypeName(GetType(kind), true, false) +
+                                  u". Severity: " + GetSeverityName(GetSeverity(kind)) + u". Count: " +
+                                  TextView::Number(static_cast<int64_t>(found.size())) + u"."});
         StdOutModule::FontSize(-1);
         StdOutModule::Color();
         StdOutModule::TableEnd();
@@ -211,18 +217,20 @@ void Problems::ReportByDescription(ChooseFiles& chooser) {
                     locationName = modVBModule::ModuleDisplayName(nr, 0);
                     break;
                 case ProblemLocationType::PhysicalModule:
-                    locationName = modVBModule::ModuleDisplayName(VBModules().IsValid(nr) ? VBModules()[nr].File : 0, nr);
+                    locationName = modVBModule::ModuleDisplayName(
+                        VBModules().IsValid(nr) ? VBModules()[nr].File : 0, nr);
                     break;
                 case ProblemLocationType::Procedure:
                     locationName = ProcModule::GetDescription(nr);
                     break;
             }
             std::u16string description = Description(n, 2);
-            const bool namesLocation = r.RefType == ProblemRefType::Procedure || r.RefType == ProblemRefType::File ||
-                                       r.RefType == ProblemRefType::PhysicalModule ||
-                                       r.RefType == ProblemRefType::LogicalModule;
+            const bool namesLocation =
+                r.RefType == ProblemRefType::Procedure || r.RefType == ProblemRefType::File ||
+                r.RefType == ProblemRefType::PhysicalModule || r.RefType == ProblemRefType::LogicalModule;
             if ((namesLocation && description == locationName) ||
-                (r.RefType == ProblemRefType::Procedure && type == ProblemLocationType::Procedure && r.Reference == nr))
+                (r.RefType == ProblemRefType::Procedure && type == ProblemLocationType::Procedure &&
+                 r.Reference == nr))
                 description.clear();
             const bool hasExtra = !description.empty() || !r.Text.empty();
             if (previousHadExtra || (m > 0 && hasExtra)) StdOutModule::TablePrint(false, {u""});
@@ -245,7 +253,8 @@ void Problems::ReportDistributionByFile(ChooseFiles& chooser) {
         pairs.emplace_back(counts[fileNr], static_cast<int32_t>(fileNr));
         total += counts[fileNr];
     }
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     if (total == 0 || pairs.empty() || pairs.back().first == 0) return;
     const int32_t maximum = pairs.back().first;
     StdOutModule::PrintLine(u"");
@@ -266,7 +275,8 @@ void Problems::ReportDistributionByFile(ChooseFiles& chooser) {
 
 // ---- Statistics
 
-void Problems::ReportStats(ChooseFiles* chooser, bool ShowDescriptions, bool SummarizeByType, bool GroupByNET) {
+void Problems::ReportStats(ChooseFiles* chooser, bool ShowDescriptions, bool SummarizeByType,
+                           bool GroupByNET) {
     // Without a chooser every analysed file counts, as a chooser with every file selected would.
     auto selected = [chooser](int32_t fileNr) {
         return chooser ? chooser->Selected(fileNr) : Files().IsValid(fileNr) && fileNr >= 1;
@@ -309,7 +319,8 @@ void Problems::ReportStats(ChooseFiles* chooser, bool ShowDescriptions, bool Sum
                 if (ruleCategory == 7) ruleCategory = 6;
                 const int32_t count = perRule[static_cast<size_t>(kind)];
                 if (ruleCategory == category && count > 0)
-                    StdOutModule::TablePrint(false, {GetGeneralDescription(kind), TextView::Number(count), u""});
+                    StdOutModule::TablePrint(false,
+                                             {GetGeneralDescription(kind), TextView::Number(count), u""});
             }
         }
     }
@@ -326,8 +337,9 @@ void Problems::ReportStats(ChooseFiles* chooser, bool ShowDescriptions, bool Sum
     StdOutModule::Bold(false);
     if (logicalLines > 0) {
         StdOutModule::Italics(true);
-        StdOutModule::TablePrint(false, {u"Problems/logical code line",
-                                         VBBuiltins::Format(static_cast<double>(total) / logicalLines, u"0.00")});
+        StdOutModule::TablePrint(false,
+                                 {u"Problems/logical code line",
+                                  VBBuiltins::Format(static_cast<double>(total) / logicalLines, u"0.00")});
         StdOutModule::Italics(false);
     }
     StdOutModule::TableEnd();
@@ -342,8 +354,9 @@ void Problems::ReportStats(ChooseFiles* chooser, bool ShowDescriptions, bool Sum
         for (const int32_t kind : order) {
             if (perRule[static_cast<size_t>(kind)] <= 0) continue;
             StdOutModule::TablePrint(true, {ScratchText(kind)});
-            StdOutModule::TablePrint(false, {GetRuleDescription(kind) + u" " + GetTypeName(GetType(kind), true, false) +
-                                             u". Severity: " + GetSeverityName(GetSeverity(kind)) + u"."});
+            StdOutModule::TablePrint(
+                false, {GetRuleDescription(kind) + u" " + GetTypeName(GetType(kind), true, false) +
+                        u". Severity: " + GetSeverityName(GetSeverity(kind)) + u"."});
             StdOutModule::TablePrint(false, {u""});
         }
         StdOutModule::TableEnd();
@@ -369,7 +382,8 @@ void Problems::ReportAllAvailableProblems(bool FilterOnly) {
     std::vector<std::u16string> texts(static_cast<size_t>(pkMaxProblem) + 1);
     for (int32_t kind = 1; kind <= pkMaxProblem; ++kind) texts[static_cast<size_t>(kind)] = ScratchText(kind);
     std::vector<int32_t> collected;
-    for (const int32_t kind : RulesByText(pkMaxProblem, [&](int32_t k) { return texts[static_cast<size_t>(k)]; })) {
+    for (const int32_t kind :
+         RulesByText(pkMaxProblem, [&](int32_t k) { return texts[static_cast<size_t>(k)]; })) {
         if (texts[static_cast<size_t>(kind)].empty()) continue;
         if (FilterOnly && !GetProblemKindEnabled(kind)) continue;
         collected.push_back(kind);
@@ -443,7 +457,7 @@ void Problems::ShowDescriptionWindow(int32_t ProblemNr) {
     if (!keywords.empty()) {
         StdOutModule::PrintLine(u"");
         StdOutModule::SubHeading(keywords.find(u',') != std::u16string::npos ? u"Directives to hide problem"
-                                                                              : u"Directive to hide problem");
+                                                                             : u"Directive to hide problem");
         size_t start = 0;
         for (;;) {
             const size_t comma = keywords.find(u',', start);
@@ -481,7 +495,8 @@ bool Problems::DisplayProblems(ProblemListRows& lv, const ProblemListProgress& p
         else if (type == ProblemLocationType::PhysicalModule)
             item.Location = VBModules().IsValid(nr) ? modVBModule::VBModuleQualifiedName(nr) : u"";
         else
-            item.Location = Procs().IsValid(r.ProcNr) ? ProcModule::GetDisplayName(r.ProcNr, false, true) : u"";
+            item.Location =
+                Procs().IsValid(r.ProcNr) ? ProcModule::GetDisplayName(r.ProcNr, false, true) : u"";
         item.Type = GetTypeName(GetType(r.Kind), false, true);
         item.Text = r.Text;
         item.ProblemNr = row;
@@ -519,7 +534,8 @@ bool Problems::LiesInDeadCode(int32_t problemNr) const {
     if (type == ProblemLocationType::PhysicalModule && VBModules().IsValid(nr)) {
         const int32_t logNr = VBModules()[nr].LogModule;
         if (LogModules().IsValid(logNr) && IsDeadState(LogModules()[logNr].Liveness)) return true;
-    } else if (type == ProblemLocationType::Procedure && Procs().IsValid(nr) && IsDeadState(Procs()[nr].Dead)) {
+    } else if (type == ProblemLocationType::Procedure && Procs().IsValid(nr) &&
+               IsDeadState(Procs()[nr].Dead)) {
         return true;
     }
     const int32_t ref = r.Reference;

@@ -63,7 +63,8 @@ class ProblemReportsTest : public ReportTest {
         bool on = from.empty();
         for (const std::string& call : calls) {
             if (!on && call.rfind(from, 0) == 0) on = true;
-            if (on && call.rfind("StartDoc", 0) != 0 && call.rfind("Initialize", 0) != 0) body.push_back(call);
+            if (on && call.rfind("StartDoc", 0) != 0 && call.rfind("Initialize", 0) != 0)
+                body.push_back(call);
         }
         return body;
     }
@@ -94,16 +95,26 @@ TEST_F(ProblemReportsTest, ByLocationHeadingsAndLineNumbers) {
     ChooseFiles chooser = AllFiles();
     problems.ReportProblems(true, chooser, u"");
     const std::string subFirst = "Heading(3|" + Utf8(ProcModule::GetKindName(first, true) + u" First") + ")";
-    const std::string subSecond = "Heading(3|" + Utf8(ProcModule::GetKindName(second, true) + u" Second") + ")";
-    const std::vector<std::string> expected{
-        "Heading(2|Main.bas)",
-        "Color(0)", "Color", "PrintLine(07 " + Utf8(problems.Description(1, 4)) + ")",
-        "PrintLine()", subFirst,
-        "PrintLine(" + Utf8(problems.Description(2, 4)) + ")",
-        "Color(0)", "Color", "PrintLine(33 " + Utf8(problems.Description(3, 4)) + ")",
-        "PrintLine()", subSecond,
-        "Color(0)", "Color", "PrintLine(52 " + Utf8(problems.Description(4, 4)) + ")",
-        "PrintLine()", "Ruler", "Heading(2|Problem statistics)"};
+    const std::string subSecond =
+        "Heading(3|" + Utf8(ProcModule::GetKindName(second, true) + u" Second") + ")";
+    const std::vector<std::string> expected{"Heading(2|Main.bas)",
+                                            "Color(0)",
+                                            "Color",
+                                            "PrintLine(07 " + Utf8(problems.Description(1, 4)) + ")",
+                                            "PrintLine()",
+                                            subFirst,
+                                            "PrintLine(" + Utf8(problems.Description(2, 4)) + ")",
+                                            "Color(0)",
+                                            "Color",
+                                            "PrintLine(33 " + Utf8(problems.Description(3, 4)) + ")",
+                                            "PrintLine()",
+                                            subSecond,
+                                            "Color(0)",
+                                            "Color",
+                                            "PrintLine(52 " + Utf8(problems.Description(4, 4)) + ")",
+                                            "PrintLine()",
+                                            "Ruler",
+                                            "Heading(2|Problem statistics)"};
     std::vector<std::string> body = Body("Heading(2|Main.bas)");
     body.resize(std::min(body.size(), expected.size()));
     // Store order sorts by line: the declarations problem on line 7 comes first.
@@ -158,13 +169,14 @@ TEST_F(ProblemReportsTest, ByDescriptionOrdersByFileThenLineAndSpacesExtraRows) 
     for (const std::string& call : Body("Heading(2|" + Utf8(problems.GetGeneralDescription(17)) + ")"))
         if (call.rfind("TablePrint", 0) == 0 || call.rfind("TableEnd", 0) == 0) rows.push_back(call);
     rows.resize(std::min<size_t>(rows.size(), 9));
-    EXPECT_EQ(rows, (std::vector<std::string>{
-                        rows[0], "TableEnd",  // the summary
-                        "TablePrint(0|35|" + work + ")", "TablePrint(0||extra text)", "TablePrint(0|)",
-                        "TablePrint(0|36|" + work + ")", "TablePrint(0|70000|Main.bas)", "TablePrint(0|5|Other.bas)",
-                        "TableEnd"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{rows[0], "TableEnd",  // the summary
+                                              "TablePrint(0|35|" + work + ")", "TablePrint(0||extra text)",
+                                              "TablePrint(0|)", "TablePrint(0|36|" + work + ")",
+                                              "TablePrint(0|70000|Main.bas)", "TablePrint(0|5|Other.bas)",
+                                              "TableEnd"}));
     EXPECT_NE(rows[0].find(". Count: 4."), std::string::npos) << rows[0];
-    const std::vector<std::string> procRows = Body("Heading(2|" + Utf8(problems.GetGeneralDescription(66)) + ")");
+    const std::vector<std::string> procRows =
+        Body("Heading(2|" + Utf8(problems.GetGeneralDescription(66)) + ")");
     // The problem about the procedure on its declaration line: no number, and no description row
     // repeating the location.
     const auto at = std::find(procRows.begin(), procRows.end(), "TablePrint(0||" + work + ")");
@@ -189,7 +201,9 @@ TEST_F(ProblemReportsTest, DistributionBarsAndStatistics) {
     EXPECT_TRUE(Recorded("PrintLine(Filter: " + Utf8(problems.GetCurFilterName()) + ")"));
     // No logical lines: no ratio row; 8 problems over 3 lines: 2.67.
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const std::string& c) { return c.find("Problems/logical code line") != std::string::npos; }),
+                            [](const std::string& c) {
+                                return c.find("Problems/logical code line") != std::string::npos;
+                            }),
               0);
     calls.clear();
     chooser.Selected(main, false);
@@ -274,13 +288,15 @@ TEST_F(ProblemReportsTest, DescriptionWindow) {
     EXPECT_TRUE(Recorded("Title(Problem description|)"));
     EXPECT_TRUE(Recorded("Heading(3|" + Utf8(problems.Description(n, 3)) + ")"));
     EXPECT_TRUE(Recorded("PrintLine(GoTo Done)"));
-    EXPECT_TRUE(Recorded("TablePrint(0|Location|Main.bas, " + Utf8(ProcModule::GetDisplayName(proc, false, true)) +
-                         ", line 33)"));
-    EXPECT_TRUE(Recorded("TablePrint(0|Severity|" + Utf8(Problems::GetSeverityName(problems.GetSeverity(17))) + ")"));
+    EXPECT_TRUE(Recorded("TablePrint(0|Location|Main.bas, " +
+                         Utf8(ProcModule::GetDisplayName(proc, false, true)) + ", line 33)"));
+    EXPECT_TRUE(
+        Recorded("TablePrint(0|Severity|" + Utf8(Problems::GetSeverityName(problems.GetSeverity(17))) + ")"));
     // The hiding directives, one line per keyword.
     const std::u16string& keywords = problems.Rule(17).Keywords;
     const bool several = keywords.find(u',') != std::u16string::npos;
-    EXPECT_TRUE(Recorded(several ? "Heading(3|Directives to hide problem)" : "Heading(3|Directive to hide problem)"));
+    EXPECT_TRUE(
+        Recorded(several ? "Heading(3|Directives to hide problem)" : "Heading(3|Directive to hide problem)"));
     EXPECT_TRUE(Recorded("PrintLine(See help file for how to hide problems with comment directives.)"));
     // A rule with one keyword gets the singular heading.
     const_cast<ProblemRule&>(problems.Rule(17)).Keywords = u"GOTO";
@@ -298,7 +314,8 @@ TEST_F(ProblemReportsTest, ProblemListRows) {
     } const cases[] = {{0, 1, true}, {99999, 99999, true}, {100000, 100000, true}, {150000, 100000, false}};
     for (const Case& c : cases) {
         Problems store;
-        for (int32_t i = 0; i < c.visible; ++i) store.Add(17, main, 0, 20, 0, ProblemRefType::None, 0, u"", 0, 0);
+        for (int32_t i = 0; i < c.visible; ++i)
+            store.Add(17, main, 0, 20, 0, ProblemRefType::None, 0, u"", 0, 0);
         for (int32_t n = 1; n <= store.CountStored(); ++n) store.Record(n).Visible = true;
         store.SortVisibleFirst();
         ProblemListRows list;
