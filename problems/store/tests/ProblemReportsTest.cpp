@@ -50,6 +50,12 @@ class ProblemReportsTest : public ReportTest {
         Procs()[proc].LineCount = last - first + 1;
         return proc;
     }
+    // A second source file with a module of its own.
+    int32_t OtherFile() {
+        const int32_t other = tables.File(u"/src/Other.bas", FileKind::Module, proj);
+        tables.Module(u"Other", other);
+        return other;
+    }
     // Every source file, selected.
     ChooseFiles AllFiles() {
         ChooseFiles chooser;
@@ -125,6 +131,39 @@ TEST_F(ProblemReportsTest, ByLocationHeadingsAndLineNumbers) {
     EXPECT_TRUE(Recorded("Title(Problem report by location|)"));
 }
 
+// A small analysis's report in both orders, as the recording device receives it, against the
+// committed expected text (written on the first run when missing, which then fails).
+TEST_F(ProblemReportsTest, ReportEqualsTheExpectedText) {
+    const int32_t other = OtherFile();
+    Files()[main].LLOC = 40;
+    Files()[other].LLOC = 9;
+    const int32_t work = Sub(u"Work", 30, 40);
+    const int32_t total = tables.Proc(mainModule, u"Total", {.isFunction = true, .line = 50, .lastLine = 60});
+    Add(66, main, 30, work, work, ProblemRefType::Procedure, u"7 parameters");
+    Add(17, main, 33, work, 0, ProblemRefType::None, u"GoTo Done");
+    Add(17, main, 55, total);
+    Add(43, main, 7, declarations);
+    Add(18, other, 3);
+    Add(18, other, 4);
+    ShowAll();
+    ChooseFiles chooser = AllFiles();
+    std::string text;
+    for (const bool byLocation : {true, false}) {
+        calls.clear();
+        problems.ReportProblems(byLocation, chooser, u"");
+        for (const std::string& call : calls) text += call + "\n";
+    }
+    const std::string path = std::string(CODROVAN_FIXTURES) + "/reports/ProblemReport.txt";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::ofstream(path, std::ios::binary) << text;
+        FAIL() << "wrote " << path;
+    }
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(text, expected.str());
+}
+
 TEST_F(ProblemReportsTest, LineTextOnTheDeclarationLine) {
     const int32_t proc = Sub(u"Work", 30, 40);
     const int32_t ctrl = tables.Ctrl(main, u"CommandButton", u"cmdGo");
@@ -150,8 +189,7 @@ TEST_F(ProblemReportsTest, LineTextOnTheDeclarationLine) {
 }
 
 TEST_F(ProblemReportsTest, ByDescriptionOrdersByFileThenLineAndSpacesExtraRows) {
-    const int32_t other = tables.File(u"/src/Other.bas", FileKind::Module, proj);
-    tables.Module(u"Other", other);
+    const int32_t other = OtherFile();
     Files()[other].LineCount = 80000;
     Files()[main].LineCount = 80000;
     const int32_t proc = Sub(u"Work", 30, 40);
@@ -188,7 +226,7 @@ TEST_F(ProblemReportsTest, ByDescriptionOrdersByFileThenLineAndSpacesExtraRows) 
 }
 
 TEST_F(ProblemReportsTest, DistributionBarsAndStatistics) {
-    const int32_t other = tables.File(u"/src/Other.bas", FileKind::Module, proj);
+    const int32_t other = OtherFile();
     for (int i = 0; i < 10; ++i) Add(17, main, 20 + i);
     for (int i = 0; i < 3; ++i) Add(18, other, 20 + i);
     ShowAll();
