@@ -150,45 +150,45 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
     };
 
     switch (kind) {
-        case 1:
+        case Rules::DeadProcedure:
             procTitle(u"Dead declaration", u"Dead event", u"Dead procedure");
             break;
-        case 2:
+        case Rules::DeadProcedureCallersDead:
             procTitle(u"Dead declaration (callers all dead)", u"Dead event (callers all dead)",
                       u"Dead procedure (callers all dead)");
             break;
-        case 3:
+        case Rules::EmptyProcedureOrModule:
             if (refType == ProblemRefType::PhysicalModule && VBModules().IsValid(nr))
                 title = u"Empty " + TextView::Lower(modVBModule::VBModuleKindName(nr));
             else if (refType == ProblemRefType::Procedure)
                 title = u"Empty procedure";
             break;
-        case 4:
+        case Rules::FunctionMissingType:
             if (IsPropertyProc(nr) && refType == ProblemRefType::Procedure) title = u"Property without type specification";
             break;
-        case 7:
+        case Rules::VariableMissingType:
             if (refType == ProblemRefType::LocalIdent && ident && IsParameter(*ident))
                 title = u"Parameter without type specification";
             object = reference;
             break;
-        case 11:
+        case Rules::FunctionWithTypeCharacter:
             if (refType == ProblemRefType::Procedure)
                 title = IsPropertyProc(nr) ? u"Property with type character" : u"Function with type character";
             break;
-        case 12:
+        case Rules::VariableWithTypeCharacter:
             if (ident && ident->IsConst)
                 title = u"Constant with type character";
             else if (refType == ProblemRefType::LocalIdent && ident && IsParameter(*ident))
                 title = u"Parameter with type character";
             object = reference;
             break;
-        case 15:
+        case Rules::DefaultName:
             if (refType == ProblemRefType::Control) title = u"Default control name";
             if (refType == ProblemRefType::LogicalModule) title = u"Default module name";
             if (refType == ProblemRefType::Project) title = u"Default project name";
             object = reference;
             break;
-        case 16:
+        case Rules::ShortName:
             object = reference;
             switch (refType) {
                 case ProblemRefType::GlobalIdent:
@@ -226,51 +226,54 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
                     break;
             }
             break;
-        case 19:
-        case 285:
+        case Rules::ExitStatement:
+        case Rules::ExitProcedure:
             title = u"Exit " + reference + u" found";
             break;
-        case 21:
-        case 22:
-        case 23:
+        case Rules::ExcessScope:
+        case Rules::GlobalFound:
+        case Rules::ScopeDeclarationMissing:
             if (refType == ProblemRefType::GlobalIdent && ident)
-                object = kind == 23 ? Types::GetModifierText(ident->ModifierLetters) + reference
+                object = kind == Rules::ScopeDeclarationMissing
+                             ? Types::GetModifierText(ident->ModifierLetters) + reference
                                     : IdentMod::GetFullDeclaration(*ident, false, true);
             else if (isProc)
                 object = declarationKeywordsAndName();
-            else if (kind != 22 && refType == ProblemRefType::Struct && Structs().IsValid(nr))
+            else if (kind != Rules::GlobalFound && refType == ProblemRefType::Struct && Structs().IsValid(nr))
                 object = StructMod::GetDeclaration(nr, true);
-            else if (kind == 23 && refType == ProblemRefType::PhysicalModule && VBModules().IsValid(nr))
+            else if (kind == Rules::ScopeDeclarationMissing &&
+                     refType == ProblemRefType::PhysicalModule && VBModules().IsValid(nr))
                 object = modVBModule::VBModuleKindName(nr) + u" " + VBModules()[nr].Name;
-            else if (kind == 23 && refType == ProblemRefType::LogicalModule && LogModules().IsValid(nr))
+            else if (kind == Rules::ScopeDeclarationMissing &&
+                     refType == ProblemRefType::LogicalModule && LogModules().IsValid(nr))
                 object = LogModInfo(nr).DisplayName(2);
             else
                 object = reference;
             break;
-        case 25:
-        case 28:
-        case 29:
-        case 30:
-        case 31:
-        case 32:
-        case 34: {
+        case Rules::ProcedureLinesExceedLimit:
+        case Rules::FanInFanOutExceedsLimit:
+        case Rules::InformationalComplexityExceedsLimit:
+        case Rules::CyclomaticComplexityExceedsLimit:
+        case Rules::LoopsNestedTooDeeply:
+        case Rules::ConditionalsNestedTooDeeply:
+        case Rules::FileLinesExceedLimit: {
             static constexpr int32_t kMetricOfRule[] = {1, 0, 0, 4, 5, 6, 7, 8, 0, 10};
-            const int32_t metric = kMetricOfRule[kind - 25];
+            const int32_t metric = kMetricOfRule[kind - Rules::ProcedureLinesExceedLimit];
             object = TextView::Number(MetricsFunc::GetMetricValue(metric, nr)) + u"/" +
                      TextView::Number(CurrentFilter().Rules[static_cast<size_t>(kind)].Limit);
             break;
         }
-        case 49:
+        case Rules::HotkeyConflict:
             title = u"Hotkeys";
             object = refType == ProblemRefType::Control && Ctrls().IsValid(nr) &&
                              TextView::Lower(Ctrls()[nr].ClassName) == u"menu"
                          ? u"Conflict in " + reference
                          : u"Conflict with controls";
             break;
-        case 52:
+        case Rules::DollarWouldIncreasePerformance:
             object = reference + u"$";
             break;
-        case 69: {
+        case Rules::LenFasterThanEmptyString: {
             const int32_t version = static_cast<int32_t>(FileModule::GetVBVersion(r.FileNr));
             const std::u16string_view prefix = u"Len/LenB";
             title = name;
@@ -278,11 +281,11 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
                 title = (version == 3 || version >= 8 ? u"Len" : u"LenB") + title.substr(prefix.size());
             break;
         }
-        case 76:
+        case Rules::ArrayBaseNotZero:
             object = refType == ProblemRefType::GlobalIdent || refType == ProblemRefType::LocalIdent ? reference
                                                                                                      : u"Option Base 1";
             break;
-        case 85:
+        case Rules::MemberCannotBeDefault:
             if (refType == ProblemRefType::GlobalIdent)
                 title = u"Variable cannot be default member in VB.NET";
             else if (isProc)
@@ -290,10 +293,10 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
                                                : u"Sub cannot be default member in VB.NET";
             object = reference;
             break;
-        case 98:
+        case Rules::ResourceFileRequiresWork:
             if (refType == ProblemRefType::File) object = reference;
             break;
-        case 103:
+        case Rules::TypeUnsupportedByVBNet:
             object = reference;
             if (refType == ProblemRefType::LocalIdent && ident)
                 title = IsParameter(*ident) ? u"Type of parameter unsupported by VB.NET"
@@ -306,55 +309,55 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
             else if (refType == ProblemRefType::StructEntry)
                 title = u"Type of UDT field unsupported by VB.NET";
             break;
-        case 124:
-        case 125:
-        case 126:
-        case 127: {
+        case Rules::VariableClearingViolation:
+        case Rules::VariableNotCleared:
+        case Rules::LocalVariableNotCleared:
+        case Rules::ParameterNotCleared: {
             object = reference;
             // The rule decides which table the reference names, whatever the record says.
-            const IdentRecord* rec = kind <= 125 ? (Idents().IsValid(nr) ? &Idents()[nr] : nullptr)
+            const IdentRecord* rec = kind <= Rules::VariableNotCleared ? (Idents().IsValid(nr) ? &Idents()[nr] : nullptr)
                                                  : (LocalIdents().IsValid(nr) ? &LocalIdents()[nr] : nullptr);
             const int32_t cls = rec ? GetClearingClass(*rec) : 0;
             static constexpr std::u16string_view kTitles[3][3] = {
                 {u"Array deallocation violation", u"Resource releasing violation", u"Object variable clearing violation"},
                 {u"Array not deallocated", u"Resource not released", u"Object variable not cleared"},
                 {u"Array parameter not deallocated", u"Resource not released", u"Object parameter not cleared"}};
-            const auto& row = kTitles[kind <= 125 ? 0 : kind - 125];
+            const auto& row = kTitles[kind <= Rules::VariableNotCleared ? 0 : kind - Rules::VariableNotCleared];
             title = cls == 32 ? row[0] : cls == 64 ? row[1] : row[2];
             break;
         }
-        case 148:
+        case Rules::ShortCircuitLogic:
             if (IsNetFile(r.FileNr))
                 object = reference;
             else
                 title = u"Consider short circuit with nested Ifs";
             break;
-        case 160:
+        case Rules::DeadStructure:
             if (refType == ProblemRefType::Struct) title = u"Dead type";
             object = reference;
             break;
-        case 201:
-        case 210:
+        case Rules::TooManyUncommentedLines:
+        case Rules::LineTooLong:
             object = TextView::Number(r.Value);
             break;
-        case 275:
+        case Rules::ConditionAlwaysTrueOrFalse:
             title = refType != ProblemRefType::None ? u"Condition always " + reference : u"Condition always constant";
             break;
-        case 284:
+        case Rules::EmptyBlock:
             title = u"Empty " + reference + u" block";
             break;
-        case 295:
+        case Rules::NestedInsideInterface:
             if (refType == ProblemRefType::LogicalModule && LogModules().IsValid(nr))
                 title = LogModules()[nr].Kind == ModuleKind::Class ? u"Class nested inside Interface"
                                                                    : u"Structure nested inside Interface";
             break;
-        case 308:
+        case Rules::ConditionAlwaysAtRunTime:
             title = u"Condition always " + reference + u" at run-time";
             break;
-        case 312:
+        case Rules::DeadLineLabelOrNumber:
             title = !r.Text.empty() && r.Text[0] >= u'0' && r.Text[0] <= u'9' ? u"Dead line number" : u"Dead line label";
             break;
-        case 314:
+        case Rules::DefTypeStatement:
             title = reference + u" statement found";
             break;
         default:

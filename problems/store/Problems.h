@@ -151,6 +151,31 @@ struct DetectionServices {
 // Advances a gauge (none: nothing) without passing its Max.
 void AdvanceGauge(QuilGauge* gauge, int32_t amount);
 
+// One row of the problem panel's list, built without a window: the running row number, the
+// problem's title and object, where it is, the short type name, the record's own text, the
+// problem number and the icon (severity + 1: 1 Info, 2 Warning, 3 Critical, 4 Limitation).
+struct ProblemListRow {
+    int32_t RowNumber = 0;  // 0 for the "No problems" row, whose first column is empty
+    std::u16string Description;
+    std::u16string Location;
+    std::u16string Type;
+    std::u16string Text;
+    int32_t ProblemNr = 0;
+    int32_t Icon = 0;
+};
+
+// The rows DisplayProblems appends and whether the list is enabled.
+struct ProblemListRows {
+    std::vector<ProblemListRow> Rows;
+    bool Enabled = false;
+};
+
+// Progress of a long list: rows added so far of the rows to add (done == total fills the bar).
+using ProblemListProgress = std::function<void(int32_t done, int32_t total)>;
+
+// The most rows the problem list takes.
+inline constexpr int32_t kMaxProblemListRows = 100000;
+
 class Problems final : public ProblemStore {
   public:
     // Loads the rule table; a damaged table raises out of here (error 13 for a field that should be
@@ -238,6 +263,31 @@ class Problems final : public ProblemStore {
     ProblemRecord& Record(int32_t problemNr);
     const ProblemRecord& Record(int32_t problemNr) const;
 
+    // ---- Reports (all write through the report facade to the device the caller chose)
+    // The problem report of the files the chooser selects, by location or by description, with the
+    // distribution by file and the statistics.
+    void ReportProblems(bool ByLocation, ChooseFiles& chooser, std::u16string_view AdditionalTitle);
+    // The report "Problem statistics" over the selected files.
+    void ReportStatisticsFull();
+    // The statistics tables inside a report the caller started; without a chooser every file counts.
+    void ReportStats(ChooseFiles* chooser, bool ShowDescriptions, bool SummarizeByType, bool GroupByNET);
+    // The report "Problem detection rules": every rule, or those the current filter enables.
+    void ReportAllAvailableProblems(bool FilterOnly);
+    // The report "Problem description" of one visible problem.
+    void ShowDescriptionWindow(int32_t ProblemNr);
+    // Appends one row per visible problem, at most kMaxProblemListRows; True when the list holds
+    // every visible problem.
+    bool DisplayProblems(ProblemListRows& lv, const ProblemListProgress& progress) const;
+    // Stored problems (hidden ones too) per VB.NET upgrade category 0 to 7.
+    std::array<int32_t, 8> CountVBNETProblemTypes() const;
+    // As CountVBNETProblemTypes, only problems with a category that lie in dead, unexposed code.
+    std::array<int32_t, 8> CountVBNETProblemTypes_Dead() const;
+    // Stored problems per category (outer index 0 to 7) and file (inner index 0 to the file count).
+    std::vector<std::vector<int32_t>> CountVBNETProblemTypesByFile() const;
+    // The line number shown for a problem; empty on its procedure's declaration line for problems
+    // about that procedure, its parameters, its file or a control, and for problems without a line.
+    std::u16string GetLineText(int32_t ProblemNr) const;
+
     // ---- Order
     // Puts the visible records first, in sort-key order, and the hidden ones behind them in their
     // earlier order. Filtering runs it after marking the records.
@@ -299,6 +349,14 @@ class Problems final : public ProblemStore {
 
   private:
     struct SortKey;
+    void ReportByLocation(ChooseFiles& chooser);
+    void ReportByDescription(ChooseFiles& chooser);
+    void ReportDistributionByFile(ChooseFiles& chooser);
+    // The rule's general text through the scratch record 0.
+    std::u16string ScratchText(int32_t kind);
+    // The rule description, its long type name and severity, as the reports print them.
+    std::u16string RuleSummary(int32_t kind, std::u16string_view severityLead) const;
+    bool LiesInDeadCode(int32_t problemNr) const;
     // The text of the record's reference; empty when Reference is below 1.
     std::u16string GetReferenceText(int32_t problemNr, bool nameOnly, bool longForm) const;
     static bool RuleShowsReference(int32_t kind);

@@ -28,6 +28,12 @@ std::u16string ValueBar(const CStats& stats, int32_t index, int32_t width) {
     return std::u16string(static_cast<size_t>(stars), u'*');
 }
 
+std::u16string StarBar(double ratio, int32_t width) {
+    const double stars = std::floor(ratio * width + 0.5);
+    if (!(stars > 0)) return {};
+    return std::u16string(static_cast<size_t>(stars), u'*');
+}
+
 void ReportCharacterUse(ReportSink& out, const CharacterFlags& flags) {
     out.Bold(true);
     out.PrintLine(u"ASCII");

@@ -25,6 +25,9 @@ std::u16string FormatRange(std::u16string_view from, std::u16string_view to);
 // gets `width` stars. Empty when the maximum rounds to 0 or below.
 std::u16string ValueBar(const CStats& stats, int32_t index, int32_t width);
 
+// A run of "*" of length Int(ratio × width + 0.5); empty for a non-positive length.
+std::u16string StarBar(double ratio, int32_t width);
+
 // Writes the characters whose flag is set: bold "ASCII" and one line per block of 32 codes
 // (0 to 127) that has any, then bold "Non-ASCII" and the codes 128 to 65535 in lines of 64.
 void ReportCharacterUse(ReportSink& out, const CharacterFlags& flags);
