@@ -139,7 +139,7 @@ void CheckClassicUpgrade(int32_t fileNr, const FileRecord& file) {
                 AddProcedureProblem(Rules::EventBehaviorChanges, procNr, u"Occurs asynchronously");
             break;
         case FileKind::ResourceFile:
-            if (FileModule::IsInClassicDazavaz(fileNr)) AddFileProblem(Rules::ResourceFileWork, fileNr, 0);
+            if (FileModule::IsInClassicDazavaz(fileNr)) AddFileProblem(Rules::ResourceFileRequiresWork, fileNr, 0);
             break;
         case FileKind::LibraryReferenced:
             // The COM+ services type library.

@@ -251,7 +251,7 @@ TEST_F(CheckPassesTest, ClassicFilesThatVBNetCannotTakeAsTheyAre) {
          u"Keep UserDocument in VB6"},
         {"property page", FileKind::PropertyPage, false, false, false, false, Rules::ModuleNotUpgradable,
          u"PropertyPages don't exist in VB.NET"},
-        {"resource file", FileKind::ResourceFile, false, false, false, false, Rules::ResourceFileWork, u""},
+        {"resource file", FileKind::ResourceFile, false, false, false, false, Rules::ResourceFileRequiresWork, u""},
         {"SingleUse class", FileKind::Class, true, true, false, false, Rules::ClassInstancingChanges,
          u"SingleUse will become Public"},
         {"GlobalSingleUse class", FileKind::Class, true, true, false, true, Rules::ClassInstancingChanges,
