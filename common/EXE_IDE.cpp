@@ -5,10 +5,16 @@
 
 namespace codrovan::EXE_IDE {
 
-bool IsInIDE() { return false; }
+bool IsInIDE() {
+    return false;
+}
 
-std::u16string GetProgramFile() { return FromUtf8(ProgramPath::FullPath()); }
+std::u16string GetProgramFile() {
+    return FromUtf8(ProgramPath::FullPath());
+}
 
-std::u16string GetProgramPath() { return GetProgramFile(); }
+std::u16string GetProgramPath() {
+    return GetProgramFile();
+}
 
 }  // namespace codrovan::EXE_IDE

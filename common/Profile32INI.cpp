@@ -25,7 +25,8 @@ std::u16string_view TrimBlanks(std::u16string_view text) {
 
 // A value in double quotes loses them, as the profile functions read it.
 std::u16string Unquoted(std::u16string_view value) {
-    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+        value = value.substr(1, value.size() - 2);
     return std::u16string(value);
 }
 
@@ -36,10 +37,14 @@ std::u16string Fold(std::u16string_view text) {
 
 std::string ByteOrderMark(int encoding) {
     switch (encoding) {
-        case CodePage::kUtf8: return "\xEF\xBB\xBF";
-        case CodePage::kUtf16LE: return "\xFF\xFE";
-        case CodePage::kUtf16BE: return "\xFE\xFF";
-        default: return {};
+        case CodePage::kUtf8:
+            return "\xEF\xBB\xBF";
+        case CodePage::kUtf16LE:
+            return "\xFF\xFE";
+        case CodePage::kUtf16BE:
+            return "\xFE\xFF";
+        default:
+            return {};
     }
 }
 
@@ -108,7 +113,8 @@ IniDocument IniDocument::Load(std::u16string_view file) {
         if (!line.empty() && line.front() == u'[') {
             size_t close = line.find(u']');
             Block block;
-            block.name = std::u16string(TrimBlanks(line.substr(1, close == std::u16string_view::npos ? line.size() - 1 : close - 1)));
+            block.name = std::u16string(
+                TrimBlanks(line.substr(1, close == std::u16string_view::npos ? line.size() - 1 : close - 1)));
             block.isSection = true;
             block.lines.push_back({std::u16string(raw), {}, {}, false});
             doc.sections_.try_emplace(Fold(block.name), doc.blocks_.size());
@@ -261,18 +267,20 @@ KeyValues ReadINISection(std::u16string_view section, std::u16string_view file) 
 }
 
 bool IsSafeSettingName(std::u16string_view name) {
-    return !name.empty() && name.find_first_of(std::u16string_view(u"\\/=\r\n\0", 6)) == std::u16string_view::npos;
+    return !name.empty() &&
+           name.find_first_of(std::u16string_view(u"\\/=\r\n\0", 6)) == std::u16string_view::npos;
 }
 
-bool CopyINIToRegistry(SettingsStore& store, std::u16string_view iniSection, std::u16string_view settingsSection,
-                       std::u16string_view iniFile) {
+bool CopyINIToRegistry(SettingsStore& store, std::u16string_view iniSection,
+                       std::u16string_view settingsSection, std::u16string_view iniFile) {
     bool allSaved = true;
     std::vector<std::u16string> seen;
     for (const auto& entry : IniDocument::Load(iniFile).Section(iniSection)) {
         const std::u16string& key = entry.first;
         const std::u16string& value = entry.second;
         // The first of two equal keys is the one the profile functions read.
-        if (std::any_of(seen.begin(), seen.end(), [&](const std::u16string& s) { return TextView::EqualsNoCase(s, key); }))
+        if (std::any_of(seen.begin(), seen.end(),
+                        [&](const std::u16string& s) { return TextView::EqualsNoCase(s, key); }))
             continue;
         seen.push_back(key);
         if (!IsSafeSettingName(key)) {
@@ -288,8 +296,8 @@ bool CopyINIToRegistry(SettingsStore& store, std::u16string_view iniSection, std
     return allSaved;
 }
 
-bool CopyRegistryToINI(SettingsStore& store, std::u16string_view settingsSection, std::u16string_view iniSection,
-                       std::u16string_view iniFile) {
+bool CopyRegistryToINI(SettingsStore& store, std::u16string_view settingsSection,
+                       std::u16string_view iniSection, std::u16string_view iniFile) {
     try {
         IniDocument doc = IniDocument::Load(iniFile);
         for (const auto& [name, value] : store.ReadSection(settingsSection)) doc.Set(iniSection, name, value);

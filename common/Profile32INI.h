@@ -57,7 +57,7 @@ class IniDocument {
 
     std::vector<Block> blocks_;
     std::unordered_map<std::u16string, size_t> sections_;  // folded name -> first block
-    int encoding_ = 0;                                      // code page of the file
+    int encoding_ = 0;                                     // code page of the file
 };
 
 // Reads one key in the type of its default. A flag: False for "0" or "false", the default for
@@ -94,11 +94,11 @@ int16_t IntegerFromValue(const std::u16string* value, int16_t defaultValue);
 bool IsSafeSettingName(std::u16string_view name);
 // Saves every key of the INI section (the first of equal names) as a value of the settings
 // section; a key with an unsafe name is left out. True when every key was saved.
-bool CopyINIToRegistry(SettingsStore& store, std::u16string_view iniSection, std::u16string_view settingsSection,
-                       std::u16string_view iniFile);
+bool CopyINIToRegistry(SettingsStore& store, std::u16string_view iniSection,
+                       std::u16string_view settingsSection, std::u16string_view iniFile);
 // Writes every value of the settings section as a key of the INI section, in the order the store
 // lists them; True when the file was written.
-bool CopyRegistryToINI(SettingsStore& store, std::u16string_view settingsSection, std::u16string_view iniSection,
-                       std::u16string_view iniFile);
+bool CopyRegistryToINI(SettingsStore& store, std::u16string_view settingsSection,
+                       std::u16string_view iniSection, std::u16string_view iniFile);
 
 }  // namespace codrovan::Profile32INI

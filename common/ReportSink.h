@@ -21,7 +21,8 @@ class ReportSink {
     virtual void StartReport(int16_t reportStyle, bool inDocument) = 0;
     virtual void EndReport(bool endDocument) = 0;
     // Without a subtitle the host's subtitle (the analysed project) is used.
-    virtual void Title(std::u16string_view title, std::optional<std::u16string_view> subtitle = std::nullopt) = 0;
+    virtual void Title(std::u16string_view title,
+                       std::optional<std::u16string_view> subtitle = std::nullopt) = 0;
 
     virtual void MainHeading(std::u16string_view text) = 0;  // level 2
     virtual void SubHeading(std::u16string_view text) = 0;   // level 3

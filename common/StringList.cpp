@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/TextView.h"
-
 #include "platform/CaseFold.h"
 
 namespace codrovan {

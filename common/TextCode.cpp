@@ -8,7 +8,14 @@ namespace {
 // Characters after which a line may end.
 bool EndsAfter(char16_t c) {
     switch (c) {
-        case u'!': case u')': case u',': case u';': case u'?': case u']': case u'_': case u'}':
+        case u'!':
+        case u')':
+        case u',':
+        case u';':
+        case u'?':
+        case u']':
+        case u'_':
+        case u'}':
             return true;
         default:
             return false;

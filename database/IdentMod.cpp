@@ -199,8 +199,8 @@ std::u16string GetTypeText(const IdentRecord& rec, int32_t mode) {
     const VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
     if (!rec.TypeChar.empty()) return Types::GetSuffixType(rec.TypeChar, version);
     if (std::u16string declared = GetDeclaredType(rec); !declared.empty()) return declared;
-    std::u16string implicit = IsClassicVersion(version) ? DefType::GetDefaultType(rec.Name, rec.FileNr)
-                                                        : std::u16string(u"Object");
+    std::u16string implicit =
+        IsClassicVersion(version) ? DefType::GetDefaultType(rec.Name, rec.FileNr) : std::u16string(u"Object");
     return mode == 1 ? u"[" + implicit + u"]" : implicit;
 }
 
@@ -215,10 +215,12 @@ bool IsObjectVariable(const IdentRecord& rec, bool countVariants) {
         if (refKind == TypeRefKind::Struct)
             objectness = Objectness::ClassicRecord;
         else if (refKind == TypeRefKind::LogModule && LogModules().IsValid(rec.TypeRefNr))
-            objectness = LogModules()[rec.TypeRefNr].Kind == ModuleKind::Structure ? Objectness::NetStructure
-                                                                                 : Objectness::ObjectReference;
+            objectness = LogModules()[rec.TypeRefNr].Kind == ModuleKind::Structure
+                             ? Objectness::NetStructure
+                             : Objectness::ObjectReference;
         else if (lowerType == u"object")
-            objectness = IsClassicVersion(version) ? Objectness::ObjectReference : Objectness::VariantOrLateBound;
+            objectness =
+                IsClassicVersion(version) ? Objectness::ObjectReference : Objectness::VariantOrLateBound;
         else if (lowerType.empty() || lowerType == u"variant")
             objectness = Objectness::VariantOrLateBound;
     }

@@ -7,14 +7,14 @@
 #include "database/IdentInfo.h"
 #include "database/IdentMod.h"
 #include "database/InfoSupport.h"
-#include "database/ParamInfo.h"
 #include "database/LogModInfos.h"
+#include "database/ParamInfo.h"
 #include "database/ProcInfos.h"
 #include "database/ProcModule.h"
 #include "database/TypeRefInfo.h"
-#include "database/XRefTable.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
+#include "database/XRefTable.h"
 #include "database/modLogModule.h"
 
 namespace codrovan {
@@ -615,7 +615,8 @@ bool ProcInfo::IsImplemented() const {
 std::vector<int32_t> ProcInfo::FindImplementors(bool includeOverrides) const {
     std::vector<int32_t> found;
     if (!IsImplemented()) return found;
-    for (const codrovan::LogModInfo& implementor : codrovan::LogModInfo(Rec().LogModuleNr).GetImplementorInfos()) {
+    for (const codrovan::LogModInfo& implementor :
+         codrovan::LogModInfo(Rec().LogModuleNr).GetImplementorInfos()) {
         const VBVersionCode version = implementor.VBVersion();
         if (version < VBVersionCode::VB4 || version > VBVersionCode::VBA7) continue;
         for (const int32_t procNr : LogModules()[implementor.Nr()].ProcList)

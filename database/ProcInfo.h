@@ -3,10 +3,10 @@
 // visibility and simple state tests. The view holds only the procedure number and reads the
 // tables at each call.
 #include <cstdint>
-#include <vector>
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "database/LogModInfo.h"
 #include "database/Tables.h"

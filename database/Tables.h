@@ -335,12 +335,12 @@ struct IdentRecord {
     bool ArgumentPassed = false;  // parameter: some call passes an argument to it
     bool IsDefaultMember = false;
     bool Tentative = false;
-    bool TypeShared = false;  // the type was given once for several declarators (Dim a, b As T)
-    int32_t ComVisible = 0;   // fields: 0 not given, 1 ComVisible(True), 2 ComVisible(False)
-    bool IsRemoved = false;   // LocalIdent: the record was left empty when a local was removed
+    bool TypeShared = false;           // the type was given once for several declarators (Dim a, b As T)
+    int32_t ComVisible = 0;            // fields: 0 not given, 1 ComVisible(True), 2 ComVisible(False)
+    bool IsRemoved = false;            // LocalIdent: the record was left empty when a local was removed
     bool InferenceInProgress = false;  // its type is being inferred: an initializer naming it gets none
-    int32_t Direction = 0;    // guessed data-flow direction of a parameter
-    int32_t InOut = 0;        // In/Out attribute bits: 1 In, 2 Out
+    int32_t Direction = 0;             // guessed data-flow direction of a parameter
+    int32_t InOut = 0;                 // In/Out attribute bits: 1 In, 2 Out
     // Parameter directions: what the procedure does with the value passed in (0 never reads it)
     // and with the caller's variable (0 never writes it).
     int32_t InputState = 0, OutputState = 0;
@@ -348,14 +348,14 @@ struct IdentRecord {
     int32_t LivenessState = 0;
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t HandleKind = 0;  // a Windows API handle kind when positive; set by the API-handle analysis
-    uint8_t Marker = 0;  // scratch byte of passes that set it before use
+    uint8_t Marker = 0;      // scratch byte of passes that set it before use
 };
 
 // Storage size of the data of a record or module, filled by the type-size calculation (and on
 // first request after it). Strings take two bytes per character in memory and one in the ANSI form.
 struct TypeSizeInfo {
-    int32_t Size = 0;       // bytes, in the Unicode form where strings count
-    int32_t AnsiDelta = 0;  // added to Size gives the ANSI form; 0 or negative
+    int32_t Size = 0;         // bytes, in the Unicode form where strings count
+    int32_t AnsiDelta = 0;    // added to Size gives the ANSI form; 0 or negative
     bool IsMinimum = false;   // some part has no known size: Size is a lower bound
     bool IsComputed = false;  // set before the sum, so that a type reaching itself ends
     bool IsUnknown = false;   // no size can be given (interfaces)
@@ -880,7 +880,6 @@ class LogModuleTable : public Table<LogModuleRecord> {
     std::unordered_map<int32_t, std::vector<int32_t>> QualifiedNameIndex;
     // Parts numbered since the table was emptied: the work of numbering, which tests bound.
     int64_t QualifiedNameSteps = 0;
-
 };
 
 class ProcTable : public Table<ProcRecord> {

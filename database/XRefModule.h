@@ -42,10 +42,10 @@ enum class ReferenceKind : int32_t {
 
 // The table a reference's target number points into.
 enum class TargetKind : int32_t {
-    Ident = 1,       // module-level identifier
-    LocalIdent = 2,  // parameter or local
-    Struct = 3,      // record, enum or alias
-    StructEntry = 4, // record field or enum member, by global entry number
+    Ident = 1,        // module-level identifier
+    LocalIdent = 2,   // parameter or local
+    Struct = 3,       // record, enum or alias
+    StructEntry = 4,  // record field or enum member, by global entry number
     Proc = 5,
     LogModule = 6,
     File = 7,

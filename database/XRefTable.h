@@ -15,7 +15,7 @@ struct XRefRecord {
     int32_t LineNr = 0;
     int32_t TargetNr = 0;
     int32_t TargetKind = 0;  // 1 to 11
-    int32_t ExtraNr = 0;  // a passed argument: the receiving parameter (LocalIdent), 0 when unknown
+    int32_t ExtraNr = 0;     // a passed argument: the receiving parameter (LocalIdent), 0 when unknown
 };
 
 class XRefTable {

@@ -100,15 +100,16 @@ std::u16string FindDLL(std::u16string_view name, std::u16string_view folder, std
 
     // A full path. A program with a "<program>.local" file beside it loads its DLLs from its
     // own folder (DLL redirection).
-    if (!exeName.empty() && !ExistingPath(PathResolve::Resolve(folder, std::u16string(exeName) + u".local")).empty()) {
+    if (!exeName.empty() &&
+        !ExistingPath(PathResolve::Resolve(folder, std::u16string(exeName) + u".local")).empty()) {
         const std::u16string local = FileInside(folder, std::u16string_view(file).substr(NameStart(file)));
         if (!local.empty()) return local;
     }
     return ExistingPath(file);
 }
 
-std::u16string GetTypeLibPath(const ClassesRoot& root, std::u16string_view key, std::u16string_view versionKey,
-                              int32_t lcid, std::u16string_view platform) {
+std::u16string GetTypeLibPath(const ClassesRoot& root, std::u16string_view key,
+                              std::u16string_view versionKey, int32_t lcid, std::u16string_view platform) {
     const std::u16string path = std::u16string(key) + u"\\" + std::u16string(versionKey) + u"\\" +
                                 Hex(static_cast<uint32_t>(lcid)) + u"\\" + std::u16string(platform);
     return root.GetValue(path, u"").value_or(std::u16string());
@@ -123,7 +124,8 @@ std::u16string FindTypeLibFile(std::u16string_view libid, int32_t major, int32_t
                                bool anyVersion, bool win64, const ClassesRoot& root) {
     const std::u16string key = u"TypeLib\\" + std::u16string(libid);
     const std::u16string_view platform = win64 ? u"win64" : u"win32";
-    const std::u16string wanted = Hex(static_cast<uint16_t>(major)) + u"." + Hex(static_cast<uint16_t>(minor));
+    const std::u16string wanted =
+        Hex(static_cast<uint16_t>(major)) + u"." + Hex(static_cast<uint16_t>(minor));
     const std::vector<std::u16string> versions = root.EnumSubKeys(key);
     // A registered path that names no existing file counts as no registration.
     auto fileOf = [&](const std::u16string& version) {
@@ -140,7 +142,8 @@ std::u16string FindTypeLibFile(std::u16string_view libid, int32_t major, int32_t
     std::u16string result, best;
     for (const std::u16string& version : versions) {
         if (version.size() < majorPrefix.size() ||
-            !PathResolve::EqualsNoCase(std::u16string_view(version).substr(0, majorPrefix.size()), majorPrefix))
+            !PathResolve::EqualsNoCase(std::u16string_view(version).substr(0, majorPrefix.size()),
+                                       majorPrefix))
             continue;
         if (CompareVersionKeys(version, wanted) <= 0 || CompareVersionKeys(version, best) <= 0) continue;
         std::u16string path = fileOf(version);

@@ -40,8 +40,8 @@ std::u16string FindTypeLibFile(std::u16string_view libid, int32_t major, int32_t
                                const ClassesRoot& root = ClassesRoot::Instance());
 
 // The default value of key\versionKey\<lcid in hexadecimal>\platform, or empty.
-std::u16string GetTypeLibPath(const ClassesRoot& root, std::u16string_view key, std::u16string_view versionKey,
-                              int32_t lcid, std::u16string_view platform);
+std::u16string GetTypeLibPath(const ClassesRoot& root, std::u16string_view key,
+                              std::u16string_view versionKey, int32_t lcid, std::u16string_view platform);
 
 // Registry version key names ("1.a") compare as two hexadecimal numbers; a name of another form
 // counts as 0.0. Negative when a is older than b, 0 when equal, positive when newer.

@@ -18,16 +18,18 @@ bool LibraryReaderServices::InitLibInfoReg(const std::u16string& libid, int majo
                                 static_cast<int32_t>(lcid), filenameForMessages, silent);
 }
 
-std::u16string LibraryReaderServices::FindTypeLibFile(const std::u16string& libid, int major, int minor, long lcid,
-                                                      bool anyNewer, bool win64) {
+std::u16string LibraryReaderServices::FindTypeLibFile(const std::u16string& libid, int major, int minor,
+                                                      long lcid, bool anyNewer, bool win64) {
     return LIBRARY::FindTypeLibFile(libid, major, minor, static_cast<int32_t>(lcid), anyNewer, win64, root_);
 }
 
-std::u16string LibraryReaderServices::FindDLL(const std::u16string& dllName, const std::u16string& startFolder) {
+std::u16string LibraryReaderServices::FindDLL(const std::u16string& dllName,
+                                              const std::u16string& startFolder) {
     return LIBRARY::FindDLL(dllName, startFolder, u"", 0);
 }
 
-std::u16string LibraryReaderServices::LocateAssembly(VBVersionCode vbVersion, const std::u16string& frameworkVersion,
+std::u16string LibraryReaderServices::LocateAssembly(VBVersionCode vbVersion,
+                                                     const std::u16string& frameworkVersion,
                                                      const std::u16string& frameworkIdentifier,
                                                      const std::u16string& fullName,
                                                      const std::u16string& hintPath) {

@@ -19,8 +19,8 @@ class LibraryReaderServices : public DefaultLibraryServices {
     std::u16string GetLibFilename() override { return info_.GetLibFilename(); }
     std::u16string GetLIBID() override { return info_.GetLIBID(); }
     std::u16string GetLibName() override { return info_.GetLibname(); }
-    std::u16string FindTypeLibFile(const std::u16string& libid, int major, int minor, long lcid, bool anyNewer,
-                                   bool win64) override;
+    std::u16string FindTypeLibFile(const std::u16string& libid, int major, int minor, long lcid,
+                                   bool anyNewer, bool win64) override;
     // Searched as the DLL of a 32-bit program without a program file.
     std::u16string FindDLL(const std::u16string& dllName, const std::u16string& startFolder) override;
     std::u16string LocateAssembly(VBVersionCode vbVersion, const std::u16string& frameworkVersion,

@@ -149,10 +149,11 @@ void Phase1COM::OnModule(const std::u16string& Name, int32_t ModuleType, bool, b
         case LibModuleType::Class:
         case LibModuleType::Module:
         case LibModuleType::Interface: {
-            static constexpr ModuleKind kKinds[] = {ModuleKind::Class, ModuleKind::Module, ModuleKind::Interface};
+            static constexpr ModuleKind kKinds[] = {ModuleKind::Class, ModuleKind::Module,
+                                                    ModuleKind::Interface};
             const ModuleKind kind = kKinds[ModuleType];
-            currentModuleNr_ = modPhysModule::AddVBModule(Name, fileNr_, libModuleNr_, kind, ScopeLevel::Public,
-                                                          ScopeLevel::Public, Guid, Description);
+            currentModuleNr_ = modPhysModule::AddVBModule(
+                Name, fileNr_, libModuleNr_, kind, ScopeLevel::Public, ScopeLevel::Public, Guid, Description);
             if (currentModuleNr_ > 0 && !InterfaceList.empty()) {
                 VBModuleRecord& module = VBModules()[currentModuleNr_];
                 (kind == ModuleKind::Class ? module.ImplementsText : module.InheritsText) = InterfaceList;
@@ -181,7 +182,8 @@ void Phase1COM::OnEnum(const std::u16string& Name, const std::u16string& Guid) {
     Yield();
 }
 
-void Phase1COM::OnEnumConstant(const std::u16string&, const std::u16string& Name, const std::u16string& Value) {
+void Phase1COM::OnEnumConstant(const std::u16string&, const std::u16string& Name,
+                               const std::u16string& Value) {
     if (currentEnumNr_ != 0) StructMod::AddEntry({.Name = Name, .LineNr = 0, .Text = Value});
     Yield();
 }
@@ -210,10 +212,10 @@ void Phase1COM::OnVariable(const std::u16string&, const std::u16string& Name, co
     Yield();
 }
 
-void Phase1COM::OnProcedure(const std::u16string&, const std::u16string& Name, const std::u16string& ReturnType,
-                            int32_t ProcType, int16_t, int16_t, bool, uint8_t,
-                            const std::u16string& ParamDeclaration, const std::u16string& Description,
-                            int32_t MemberID) {
+void Phase1COM::OnProcedure(const std::u16string&, const std::u16string& Name,
+                            const std::u16string& ReturnType, int32_t ProcType, int16_t, int16_t, bool,
+                            uint8_t, const std::u16string& ParamDeclaration,
+                            const std::u16string& Description, int32_t MemberID) {
     if (currentModuleNr_ == 0) return;
     const ProcKindInfo kind = KindOf(ProcType);
     const std::u16string header = kind.isFunction ? u"() As " + ReturnType : std::u16string();
@@ -224,7 +226,8 @@ void Phase1COM::OnProcedure(const std::u16string&, const std::u16string& Name, c
         proc.Dead = kind.isEvent ? kLibraryEventState : kLibraryState;
         proc.PropertyKind = kind.property;
         proc.Description = Description;
-        std::u16string declaration = ProcModule::GetDeclarationKeywords(procNr) + u" " + proc.Name + ParamDeclaration;
+        std::u16string declaration =
+            ProcModule::GetDeclarationKeywords(procNr) + u" " + proc.Name + ParamDeclaration;
         if (kind.isFunction) declaration += u" As " + ReturnType;
         Procs()[procNr].DeclareText = std::move(declaration);
         LocalIdentMod::ParseParameterList(ParamDeclaration, procNr, 0, false);

@@ -37,13 +37,14 @@ class Phase1COM : public Phase1, private LibInfoEvents {
     void OnEnum(const std::u16string& Name, const std::u16string& Guid) override;
     void OnEnumConstant(const std::u16string& Typename, const std::u16string& Name,
                         const std::u16string& Value) override;
-    void OnConstant(const std::u16string& Typename, const std::u16string& Name, const std::u16string& Datatype,
-                    const std::u16string& Value) override;
-    void OnVariable(const std::u16string& Typename, const std::u16string& Name, const std::u16string& Datatype,
-                    bool IsArray, const std::u16string& ArrayBounds) override;
-    void OnProcedure(const std::u16string& Typename, const std::u16string& Name, const std::u16string& ReturnType,
-                     int32_t ProcType, int16_t RequiredParams, int16_t OptionalParams, bool HasParamArray,
-                     uint8_t DataOut, const std::u16string& ParamDeclaration, const std::u16string& Description,
+    void OnConstant(const std::u16string& Typename, const std::u16string& Name,
+                    const std::u16string& Datatype, const std::u16string& Value) override;
+    void OnVariable(const std::u16string& Typename, const std::u16string& Name,
+                    const std::u16string& Datatype, bool IsArray, const std::u16string& ArrayBounds) override;
+    void OnProcedure(const std::u16string& Typename, const std::u16string& Name,
+                     const std::u16string& ReturnType, int32_t ProcType, int16_t RequiredParams,
+                     int16_t OptionalParams, bool HasParamArray, uint8_t DataOut,
+                     const std::u16string& ParamDeclaration, const std::u16string& Description,
                      int32_t MemberID) override;
 
     // Starts a library of file fileNr whose module is libModuleNr (what reading a reference does

@@ -3,8 +3,8 @@
 #include <exception>
 #include <limits>
 
-#include "common/VBBuiltins.h"
 #include "analysis/phase1/ANALYSIS2.h"
+#include "common/VBBuiltins.h"
 #include "database/ProcInfo.h"
 #include "database/Tables.h"
 #include "database/modPhysModule.h"

@@ -235,7 +235,8 @@ void MainWindow::ShowAnalysis() {
     for (int32_t n = 1; n <= problems.VisibleCount(); ++n) {
         const ProblemRecord& problem = problems.Record(n);
         QString item = Q(problems.Description(n, 4));
-        if (Files().IsValid(problem.FileNr)) item += QStringLiteral(", ") + place(Files()[problem.FileNr].Path, problem.LineNr);
+        if (Files().IsValid(problem.FileNr))
+            item += QStringLiteral(", ") + place(Files()[problem.FileNr].Path, problem.LineNr);
         probView_->addItem(item);
     }
 }

@@ -31,7 +31,8 @@ int32_t LogModuleOfVBModule(int32_t vbModuleNr) {
 }  // namespace
 
 bool LCOM::TakesPart(int32_t logClassNr) const {
-    return static_cast<size_t>(logClassNr) < classProcs_.size() && classProcs_[static_cast<size_t>(logClassNr)];
+    return static_cast<size_t>(logClassNr) < classProcs_.size() &&
+           classProcs_[static_cast<size_t>(logClassNr)];
 }
 
 SetOfLong& LCOM::Uses(int32_t procNr) {
@@ -140,7 +141,8 @@ clsDepGraph LCOM::MethodNodes(int32_t logClassNr, bool visibleOnly) const {
         const int32_t p = info.Nr();
         if (!IsMethod(p) || ProcModule::IsEmpty(p)) continue;
         const ProcRecord& proc = Procs()[p];
-        if (visibleOnly && proc.Scope < ScopeLevel::Protected && !proc.IsImplementation && !proc.IsEventHandler)
+        if (visibleOnly && proc.Scope < ScopeLevel::Protected && !proc.IsImplementation &&
+            !proc.IsEventHandler)
             continue;
         // An inherited member may come back through a second base: one node per procedure.
         if (graph.Nodes.Exists(ProcKey(p))) continue;
@@ -292,7 +294,8 @@ void LCOM::ReportNonCohesiveClasses() {
             clsDepGraph graph = MethodGraph(c, true);
             const int32_t k = graph.CountConnectedComponents();
             if (k <= 1) continue;
-            StdOutModule::MainHeading(modVBModule::LogModuleKindName(c) + u" " + modVBModule::LogModuleQualifiedName(c));
+            StdOutModule::MainHeading(modVBModule::LogModuleKindName(c) + u" " +
+                                      modVBModule::LogModuleQualifiedName(c));
             StdOutModule::PrintLine();
             for (int32_t j = 1; j <= k; ++j) {
                 if (j > 1) StdOutModule::PrintLine();
@@ -303,8 +306,9 @@ void LCOM::ReportNonCohesiveClasses() {
                 SetOfLong variables;
                 for (const NodeRef& node : graph.Nodes) {
                     if (node->Cluster != j) continue;
-                    StdOutModule::PrintNameValue(ProcModule::GetDisplayName(node->ID, false, false),
-                                                 DeadCode::DeadnessText(Procs()[node->ID].Dead, u"", progress));
+                    StdOutModule::PrintNameValue(
+                        ProcModule::GetDisplayName(node->ID, false, false),
+                        DeadCode::DeadnessText(Procs()[node->ID].Dead, u"", progress));
                     if (const SetOfLong* vars = VarsUsed(node->ID)) variables.StoreSet(*vars);
                 }
                 if (variables.Count() == 0) continue;
@@ -312,8 +316,9 @@ void LCOM::ReportNonCohesiveClasses() {
                 StdOutModule::PrintLine(u"Variables");
                 StdOutModule::Bold(false);
                 for (int32_t v : variables.GetSortedList())
-                    StdOutModule::PrintNameValue(IdentMod::GetNameWithBounds(v),
-                                                 DeadCode::DeadnessText(Idents()[v].LivenessState, u"", progress));
+                    StdOutModule::PrintNameValue(
+                        IdentMod::GetNameWithBounds(v),
+                        DeadCode::DeadnessText(Idents()[v].LivenessState, u"", progress));
             }
         }
     }

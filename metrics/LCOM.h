@@ -55,8 +55,8 @@ class LCOM {
     bool Disjoint(int32_t a, int32_t b) const;
 
     int32_t cohesionStyle_ = 0;
-    std::vector<std::optional<ProcInfos>> classProcs_;    // index logical module number
-    std::vector<std::unique_ptr<SetOfLong>> varsUsed_;    // index procedure number
+    std::vector<std::optional<ProcInfos>> classProcs_;  // index logical module number
+    std::vector<std::unique_ptr<SetOfLong>> varsUsed_;  // index procedure number
     std::vector<char> visited_;
 };
 

@@ -89,7 +89,8 @@ CreatedFile CreateNew(const std::string& native) {
 
 bool IsSameFile(const std::string& native, uint64_t device, uint64_t inode) {
     struct stat st {};
-    return ::lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device && st.st_ino == inode;
+    return ::lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device &&
+           st.st_ino == inode;
 }
 
 void RemoveIfSame(const std::string& native, uint64_t device, uint64_t inode) {
@@ -311,14 +312,15 @@ std::u16string MetricSave::GenerateDatabasename(std::u16string_view dazavazFilen
         if (c == u'.') ++dots;
     }
     if (dots == 1) kept = Filename::GetBaseName(kept);
-    const std::u16string base =
-        (kept.empty() ? u"" : kept + u" ") + FormatDate(DateOf(dazavazDate, "MetricSave.GenerateDatabasename"));
+    const std::u16string base = (kept.empty() ? u"" : kept + u" ") +
+                                FormatDate(DateOf(dazavazDate, "MetricSave.GenerateDatabasename"));
     ReleaseReservation();
     // Checking for a free name and creating it later would let two saves pick the same name: the
     // name is taken by creating it, and a name someone else holds moves on to the next.
     constexpr int64_t kTries = 26 + 26 * 26 + 26 * 26 * 26 + 1;
     for (int64_t n = 0; n < kTries; ++n) {
-        const std::u16string candidate = Filename::ResolvePath(folder, base + Suffix(n) + std::u16string(ext));
+        const std::u16string candidate =
+            Filename::ResolvePath(folder, base + Suffix(n) + std::u16string(ext));
         if (Filename::FileExists(candidate)) continue;
         const std::string native = Filename::ToNativePath(candidate);
         if (native.empty()) return candidate;
@@ -428,7 +430,8 @@ void MetricSave::AddMetricToClass(int32_t metricNr) {
     RequireOpen("AddMetricToClass");
     if (!classOpen_) OutOfOrder("AddMetricToClass");
     ClassEntry& entry = classes_.back();
-    if (entry.record.SeriesCount == std::numeric_limits<int16_t>::max()) Refuse(6, "AddMetricToClass", "Overflow");
+    if (entry.record.SeriesCount == std::numeric_limits<int16_t>::max())
+        Refuse(6, "AddMetricToClass", "Overflow");
     ++entry.record.SeriesCount;
     entry.metricIds.push_back(metricNr);
 }
@@ -464,7 +467,8 @@ void MetricSave::SaveClasses() {
             continue;
         }
         const bool plain = std::all_of(joined.begin(), joined.end(), [](char16_t c) { return c <= u'~'; });
-        const std::vector<uint8_t> bytes = plain ? WideChar::StringToBytes(0, joined) : WideChar::StringToUTF8(joined);
+        const std::vector<uint8_t> bytes =
+            plain ? WideChar::StringToBytes(0, joined) : WideChar::StringToUTF8(joined);
         if (bytes.size() > size_t(std::numeric_limits<int32_t>::max())) {
             if (!writeError_) writeError_ = VBError(6, "MetricSave.SaveClasses", "Overflow");
             return;
@@ -664,7 +668,8 @@ bool MetricSave::EditHeader(std::u16string_view filename, std::u16string_view ne
                                 ::pread(source, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size());
         MtxHeader header = MtxFormat::UnpackHeader(bytes);
         const bool known = std::equal(header.Magic.begin(), header.Magic.end(), MtxFormat::kMagic.begin()) &&
-                           header.Version >= MtxFormat::kOldestVersion && header.Version <= MtxFormat::kVersion;
+                           header.Version >= MtxFormat::kOldestVersion &&
+                           header.Version <= MtxFormat::kVersion;
         if (!isDatabase || !known) throw VBError(321, kOperation, "Invalid file format");
 
         if (header.Flags & MtxFormat::kFlagUtf8Texts) {
@@ -701,7 +706,8 @@ bool MetricSave::EditHeader(std::u16string_view filename, std::u16string_view ne
         if (copied != uint64_t(st.st_size)) throw VBError(75, kOperation, "Path/File access error");
         target = -1;
         SyncAndClose(temp.fd, kOperation);
-        if (::rename(tempNative.c_str(), native.c_str()) != 0) throw VBError::FromErrno(errno, kOperation, "");
+        if (::rename(tempNative.c_str(), native.c_str()) != 0)
+            throw VBError::FromErrno(errno, kOperation, "");
         tempNative.clear();
         ::close(source);
         source = -1;
@@ -711,8 +717,8 @@ bool MetricSave::EditHeader(std::u16string_view filename, std::u16string_view ne
         if (target >= 0) ::close(target);
         if (source >= 0) ::close(source);
         RemoveIfSame(tempNative, temp.device, temp.inode);
-        Warning(u"Error #" + Number(error.Number()) + u" editing file\r\n" + std::u16string(filename) + u":\r\n" +
-                FromUtf8(error.Description()));
+        Warning(u"Error #" + Number(error.Number()) + u" editing file\r\n" + std::u16string(filename) +
+                u":\r\n" + FromUtf8(error.Description()));
         return false;
     }
 }

@@ -64,7 +64,8 @@ bool MetricsCallTree::Calc() {
     int32_t largest = 0;
     for (const NodeRef& group : recursion.StronglyConnected().Nodes) {
         largest = std::max(largest, group->ContainedNodes.Count());
-        for (const NodeRef& member : group->ContainedNodes) componentOf_[static_cast<size_t>(member->ID)] = group->ID;
+        for (const NodeRef& member : group->ContainedNodes)
+            componentOf_[static_cast<size_t>(member->ID)] = group->ID;
     }
     recursionCap_ = largest <= 50 ? 1000 : 3;
 
@@ -219,7 +220,8 @@ MetricsCallTree::SizeResult MetricsCallTree::CallTreeSize(int32_t procNr, bool i
                         touched_.push_back(q);
                         frame.result.count += callee.SCALLT + 1;
                         frame.result.lines += callee.LLOCt;
-                        frame.result.inCalls += inDegree_[static_cast<size_t>(q)] + sealedIn_[static_cast<size_t>(q)];
+                        frame.result.inCalls +=
+                            inDegree_[static_cast<size_t>(q)] + sealedIn_[static_cast<size_t>(q)];
                         frame.result.outCalls += sealedOut_[static_cast<size_t>(q)];
                         break;
                     }

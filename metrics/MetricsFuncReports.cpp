@@ -59,13 +59,27 @@ void PrintStatisticsRow(const char16_t* caption, std::vector<CStats>& series, do
     StdOutModule::TablePrint(false, row);
 }
 
-double MeanOf(CStats& s) { return s.Mean(); }
-double StdDevOf(CStats& s) { return s.StdDev(); }
-double MedianOf(CStats& s) { return s.Median(); }
-double MinOf(CStats& s) { return s.Min(); }
-double MaxOf(CStats& s) { return s.Max(); }
-double Q5Of(CStats& s) { return s.Q5(); }
-double Q95Of(CStats& s) { return s.Q95(); }
+double MeanOf(CStats& s) {
+    return s.Mean();
+}
+double StdDevOf(CStats& s) {
+    return s.StdDev();
+}
+double MedianOf(CStats& s) {
+    return s.Median();
+}
+double MinOf(CStats& s) {
+    return s.Min();
+}
+double MaxOf(CStats& s) {
+    return s.Max();
+}
+double Q5Of(CStats& s) {
+    return s.Q5();
+}
+double Q95Of(CStats& s) {
+    return s.Q95();
+}
 
 void PrintSpreadRows(std::vector<CStats>& series, const std::vector<bool>& centreOneDecimal, bool withAverage,
                      const char16_t* averageCaption) {
@@ -137,12 +151,13 @@ void ReportFileMetrics() {
     for (int32_t nr = 1; nr <= Files().Count(); ++nr) {
         if (!IsMetricItem(static_cast<int32_t>(MetricLevel::File), nr)) continue;
         const FileRecord& file = Files()[nr];
-        const std::array<int64_t, 6> values{file.LLOC,
-                                            file.CommentLines,
-                                            file.WhitespaceLines,
-                                            static_cast<int64_t>(file.LLOC) + file.CommentLines + file.WhitespaceLines,
-                                            GetMetricValue(11, nr),
-                                            GetMetricValue(12, nr)};
+        const std::array<int64_t, 6> values{
+            file.LLOC,
+            file.CommentLines,
+            file.WhitespaceLines,
+            static_cast<int64_t>(file.LLOC) + file.CommentLines + file.WhitespaceLines,
+            GetMetricValue(11, nr),
+            GetMetricValue(12, nr)};
         ColumnText row{FileModule::GetDisplayName(nr)};
         for (size_t i = 0; i < values.size(); ++i) {
             row.push_back(Integer(values[i]));
@@ -201,9 +216,9 @@ void ReportProcedureMetrics() {
             rows = 0;
             StdOutModule::TablePrint(true, {ModuleName(module, 1), u"Code", u"Comment", u"Blank", u"Total"});
         }
-        StdOutModule::TablePrint(false, {u" " + ProcModule::GetDisplayName(nr, false, false), Integer(proc.LLOC),
-                                         Integer(proc.CommentLines), Integer(proc.BlankLines),
-                                         Integer(proc.LineCount)});
+        StdOutModule::TablePrint(
+            false, {u" " + ProcModule::GetDisplayName(nr, false, false), Integer(proc.LLOC),
+                    Integer(proc.CommentLines), Integer(proc.BlankLines), Integer(proc.LineCount)});
         lines[0].AddValue(proc.LLOC);
         lines[1].AddValue(proc.CommentLines);
         lines[2].AddValue(proc.BlankLines);
@@ -247,8 +262,8 @@ void ReportProcedureMetrics() {
             acc.ModuleTotals = {};
             module = procModule;
             rows = 0;
-            StdOutModule::TablePrint(true, {ModuleName(module, 1), u"SFIN", u"SFOUT", u"IFIO", u"IC1", u"CC", u"DCOND",
-                                            u"DLOOP"});
+            StdOutModule::TablePrint(
+                true, {ModuleName(module, 1), u"SFIN", u"SFOUT", u"IFIO", u"IC1", u"CC", u"DCOND", u"DLOOP"});
         }
         ColumnText row{u" " + ProcModule::GetDisplayName(nr, false, false)};
         for (size_t i = 0; i < kColumns.size(); ++i) {
@@ -275,7 +290,8 @@ void ReportProcedureMetrics() {
                 {u"Blank", u"LLOW", u"Logical lines of whitespace"},
                 {u"Total", u"LLINES", u"Total logical lines"}});
     if (HasVBNetCode())
-        StdOutModule::PrintLine(u"Note: Individual procedure line counts don't necessarily sum up to the module line counts.");
+        StdOutModule::PrintLine(
+            u"Note: Individual procedure line counts don't necessarily sum up to the module line counts.");
     StdOutModule::PrintLine();
     StdOutModule::SubHeading(u"Advanced metrics");
     PrintTable({10, 60}, {},

@@ -49,7 +49,8 @@ void ByteFields(Header& header, Visit visit) {
 HeaderBytes PackHeader(const MtxHeader& header) {
     HeaderBytes out{};
     uint8_t* p = out.data();
-    ByteFields(header, [p](size_t offset, const auto& field) { std::copy(field.begin(), field.end(), p + offset); });
+    ByteFields(header,
+               [p](size_t offset, const auto& field) { std::copy(field.begin(), field.end(), p + offset); });
     PutU32(p + kOffsetVersion, std::bit_cast<uint32_t>(header.Version));
     PutU32(p + kOffsetFlags, static_cast<uint32_t>(header.Flags));
     PutU16(p + kOffsetClassCount, static_cast<uint16_t>(header.ClassCount));
@@ -59,7 +60,9 @@ HeaderBytes PackHeader(const MtxHeader& header) {
 MtxHeader UnpackHeader(std::span<const uint8_t, kHeaderSize> bytes) {
     MtxHeader header;
     const uint8_t* p = bytes.data();
-    ByteFields(header, [p](size_t offset, auto& field) { std::copy(p + offset, p + offset + field.size(), field.begin()); });
+    ByteFields(header, [p](size_t offset, auto& field) {
+        std::copy(p + offset, p + offset + field.size(), field.begin());
+    });
     header.Version = std::bit_cast<float>(GetU32(p + kOffsetVersion));
     header.Flags = static_cast<int32_t>(GetU32(p + kOffsetFlags));
     header.ClassCount = static_cast<int16_t>(GetU16(p + kOffsetClassCount));
@@ -78,8 +81,8 @@ std::array<uint8_t, kSeriesHeaderSize> PackSeriesHeader(const MtxSeriesHeader& h
     std::array<uint8_t, kSeriesHeaderSize> out{};
     uint8_t* p = out.data();
     PutU32(p + kOffsetSeriesCount, static_cast<uint32_t>(header.Count));
-    const double statistics[] = {header.Mean, header.StdDev, header.Min, header.Max,
-                                 header.Median, header.Q5, header.Q95};
+    const double statistics[] = {header.Mean,   header.StdDev, header.Min, header.Max,
+                                 header.Median, header.Q5,     header.Q95};
     for (size_t i = 0; i < std::size(statistics); ++i)
         PutU64(p + kOffsetSeriesMean + 8 * i, std::bit_cast<uint64_t>(statistics[i]));
     p[kOffsetBytesPerValue] = header.BytesPerValue;
@@ -162,11 +165,16 @@ MtxValueKind ChooseValueKind(double min, double max, int32_t metricFormat) {
 
 uint8_t BytesPerValue(MtxValueKind kind) {
     switch (kind) {
-        case MtxValueKind::Double: return 8;
-        case MtxValueKind::Long: return 4;
-        case MtxValueKind::Integer: return 2;
-        case MtxValueKind::Byte: return 1;
-        case MtxValueKind::AllMinimum: return 0;
+        case MtxValueKind::Double:
+            return 8;
+        case MtxValueKind::Long:
+            return 4;
+        case MtxValueKind::Integer:
+            return 2;
+        case MtxValueKind::Byte:
+            return 1;
+        case MtxValueKind::AllMinimum:
+            return 0;
     }
     return 0;
 }

@@ -41,7 +41,8 @@ void RecursionAnalyzer::Init() {
     strongly_ = callGraph_.StronglyConnected(true);
     componentOf_.assign(static_cast<size_t>(count) + 1, 0);
     for (const NodeRef& group : strongly_.Nodes)
-        for (const NodeRef& member : group->ContainedNodes) componentOf_[static_cast<size_t>(member->ID)] = group->ID;
+        for (const NodeRef& member : group->ContainedNodes)
+            componentOf_[static_cast<size_t>(member->ID)] = group->ID;
 }
 
 int32_t RecursionAnalyzer::ComponentOf(int32_t procNr) const {

@@ -23,25 +23,51 @@ using TextView::Trim;
 constexpr int kClassic = static_cast<int>(VBVersionCode::VB6);
 
 // Statements too short for the other tests that are code wherever they stand.
-constexpr std::u16string_view kKnownStatements[] = {
-    u"Do", u"Loop", u"Wend", u"Next", u"Exit Sub", u"Exit Function", u"Exit Property", u"Exit Do", u"Exit For",
-    u"End With", u"Stop", u"End", u"On Error Resume Next", u"On Error GoTo 0", u"Resume Next", u"Resume",
-    u"Option Base 0", u"Option Base 1", u"Option Compare Binary", u"Option Compare Text",
-    u"Option Compare Database", u"Option Explicit", u"Option Explicit On", u"Option Explicit Off", u"Randomize",
-    u"Try", u"Catch", u"Finally", u"End Try", u"Beep"};
+constexpr std::u16string_view kKnownStatements[] = {u"Do",
+                                                    u"Loop",
+                                                    u"Wend",
+                                                    u"Next",
+                                                    u"Exit Sub",
+                                                    u"Exit Function",
+                                                    u"Exit Property",
+                                                    u"Exit Do",
+                                                    u"Exit For",
+                                                    u"End With",
+                                                    u"Stop",
+                                                    u"End",
+                                                    u"On Error Resume Next",
+                                                    u"On Error GoTo 0",
+                                                    u"Resume Next",
+                                                    u"Resume",
+                                                    u"Option Base 0",
+                                                    u"Option Base 1",
+                                                    u"Option Compare Binary",
+                                                    u"Option Compare Text",
+                                                    u"Option Compare Database",
+                                                    u"Option Explicit",
+                                                    u"Option Explicit On",
+                                                    u"Option Explicit Off",
+                                                    u"Randomize",
+                                                    u"Try",
+                                                    u"Catch",
+                                                    u"Finally",
+                                                    u"End Try",
+                                                    u"Beep"};
 
 // Sequences that code of the language does not hold outside strings, but drawings, rulers and
 // other languages' comments do.
 constexpr std::u16string_view kNonCodeSequences[] = {
-    u"!!", u"##", u"$$", u"%%", u"&&", u"**", u"+++", u"---", u"..", u"//", u";;", u"<<<", u"==", u">>>",
-    u"??", u"@@", u"\\\\", u"^^", u"`", u"|", u"~~", u"->", u"<-", u"/*", u"*/", u". ", u"  "};
+    u"!!", u"##", u"$$",   u"%%", u"&&", u"**", u"+++", u"---", u"..", u"//", u";;", u"<<<", u"==", u">>>",
+    u"??", u"@@", u"\\\\", u"^^", u"`",  u"|",  u"~~",  u"->",  u"<-", u"/*", u"*/", u". ",  u"  "};
 
 constexpr std::u16string_view kCodeBeginnings[] = {
-    u"Select Case ", u"Case ", u"Do While ", u"Do Until ", u"Loop While ", u"Loop Until ", u"Do: Loop While ",
-    u"Do: Loop Until ", u"For Each ", u"Dim ", u"Const ", u"On Error GoTo ", u"GoTo ", u"MsgBox "};
+    u"Select Case ", u"Case ",           u"Do While ",       u"Do Until ", u"Loop While ",
+    u"Loop Until ",  u"Do: Loop While ", u"Do: Loop Until ", u"For Each ", u"Dim ",
+    u"Const ",       u"On Error GoTo ",  u"GoTo ",           u"MsgBox "};
 
-constexpr std::u16string_view kCodePatterns[] = {u"If * Then", u"For * = * To *", u"If * Then *",
-                                                 u"* Const * = *", u"*Declare Function *(*", u"*Declare Sub *(*"};
+constexpr std::u16string_view kCodePatterns[] = {
+    u"If * Then",     u"For * = * To *",        u"If * Then *",
+    u"* Const * = *", u"*Declare Function *(*", u"*Declare Sub *(*"};
 
 constexpr std::u16string_view kStartChars = u"!\"$%&'()*+,-/0123456789:;=>?@[]\\^`{}|~";
 constexpr std::u16string_view kEndChars = u"(*+,-./;<=[\\^`{}|~";
@@ -79,7 +105,8 @@ bool IsAnalysedSource(const FileRecord& file) {
 
 std::u16string_view CodePart(const FileRecord& file) {
     const size_t start = file.CodeStartPos > 1 ? static_cast<size_t>(file.CodeStartPos - 1) : 0;
-    return start < file.Contents.size() ? std::u16string_view(file.Contents).substr(start) : std::u16string_view();
+    return start < file.Contents.size() ? std::u16string_view(file.Contents).substr(start)
+                                        : std::u16string_view();
 }
 
 }  // namespace
@@ -230,7 +257,8 @@ void CommentOutDetector::CloseRun(bool singleLine) {
     const int32_t lines = runLast_ - runFirst_ + 1;
     const std::u16string text =
         !singleLine && lines > 1 ? U16(std::to_string(lines)) + u" lines" : std::u16string();
-    problems_.Add(Rules::CommentedOutCode, fileNr_, 0, runFirst_, 0, ProblemRefType::None, 0, text, 0, runLast_);
+    problems_.Add(Rules::CommentedOutCode, fileNr_, 0, runFirst_, 0, ProblemRefType::None, 0, text, 0,
+                  runLast_);
     state_ = RunState::Idle;
     CommentedOutLines += lines;
 }

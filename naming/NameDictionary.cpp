@@ -93,10 +93,10 @@ void Naming::AddDetails(std::u16string_view name) {
 }
 
 std::u16string Naming::EntryKindName(int32_t kind) {
-    static const char16_t* const kNames[] = {u"",       u"Param", u"Const", u"Dim",   u"Sub",    u"Proper",
-                                             u"Get",    u"Set",   u"Let",   u"Funct", u"Event",  u"Opertr",
-                                             u"Decl F", u"Decl S", u"Ctrl", u"Namesp", u"Enum",  u"Type",
-                                             u"Alias",  u"EnumC", u"Field", u"#Const"};
+    static const char16_t* const kNames[] = {u"",       u"Param",  u"Const", u"Dim",    u"Sub",   u"Proper",
+                                             u"Get",    u"Set",    u"Let",   u"Funct",  u"Event", u"Opertr",
+                                             u"Decl F", u"Decl S", u"Ctrl",  u"Namesp", u"Enum",  u"Type",
+                                             u"Alias",  u"EnumC",  u"Field", u"#Const"};
     if (kind >= kModuleKindBase) return modVBModule::VBModuleKindName(kind - kModuleKindBase).substr(0, 6);
     if (kind < 0) return {};
     return kNames[kind];
@@ -147,9 +147,11 @@ void Naming::WriteNameStatistics(ReportSink& out) {
     row(u"Total information (total number of characters)", totalLength_);
 
     header(u"Name length averages");
-    out.TablePrint(false, {u"Average name length", FormatNum::FormatFixed(static_cast<double>(totalLength_) / n, 1)});
+    out.TablePrint(
+        false, {u"Average name length", FormatNum::FormatFixed(static_cast<double>(totalLength_) / n, 1)});
     int64_t uniqueLength = 0;
-    for (const std::u16string& name : unique_.GetUnsortedList()) uniqueLength += static_cast<int64_t>(name.size());
+    for (const std::u16string& name : unique_.GetUnsortedList())
+        uniqueLength += static_cast<int64_t>(name.size());
     out.TablePrint(false, {u"Average unique name length",
                            FormatNum::FormatFixed(static_cast<double>(uniqueLength) / uniqueNames_, 1)});
 
@@ -164,8 +166,8 @@ void Naming::WriteNameStatistics(ReportSink& out) {
     row(u"ProperCase names", casing(Casing::ProperCase));
     row(u"camelCase names", casing(Casing::CamelCase));
     row(u"MIXedcaSE names", casing(Casing::MixedCase));
-    const int32_t noCase = n - casing(Casing::Uppercase) - casing(Casing::Lowercase) - casing(Casing::ProperCase) -
-                           casing(Casing::CamelCase) - casing(Casing::MixedCase);
+    const int32_t noCase = n - casing(Casing::Uppercase) - casing(Casing::Lowercase) -
+                           casing(Casing::ProperCase) - casing(Casing::CamelCase) - casing(Casing::MixedCase);
     if (noCase > 0) row(u"Names with no case", noCase);
     row(u"Total names", n);
 
@@ -174,7 +176,8 @@ void Naming::WriteNameStatistics(ReportSink& out) {
     row(u"_Prefix", d.leadingUnderscore);
     row(u"Suffix_", d.trailingUnderscore);
     row(u"In_The_Middle", d.insideUnderscore);
-    row(u"No underscore", n - d.doubleUnderscore - d.leadingUnderscore - d.trailingUnderscore - d.insideUnderscore);
+    row(u"No underscore",
+        n - d.doubleUnderscore - d.leadingUnderscore - d.trailingUnderscore - d.insideUnderscore);
     row(u"Total names", n);
 
     header(u"Numbers in names");
@@ -207,7 +210,8 @@ void Naming::WriteNameStatistics(ReportSink& out) {
 void Naming::SortDictionary() {
     const int32_t count = entries_.Count();
     lowerNames_.assign(static_cast<size_t>(count) + 1, {});
-    for (int32_t i = 1; i <= count; ++i) lowerNames_[static_cast<size_t>(i)] = CaseFold::LowerText(entries_.Item(i));
+    for (int32_t i = 1; i <= count; ++i)
+        lowerNames_[static_cast<size_t>(i)] = CaseFold::LowerText(entries_.Item(i));
     locations_.assign(static_cast<size_t>(count) + 1, std::nullopt);
     dictionarySort_ = std::make_unique<SortedFinder>(
         [this](int32_t index1, int32_t index2) { return DictionarySort_Compare(index1, index2); });
@@ -232,7 +236,8 @@ int Naming::DictionarySort_Compare(int32_t index1, int32_t index2) {
 
 void Naming::WriteDictionaryTable(ReportSink& out) {
     int32_t longestLine = 0;
-    for (int32_t i = 1; i <= entries_.Count(); ++i) longestLine = std::max(longestLine, entries_.Data(i).Line);
+    for (int32_t i = 1; i <= entries_.Count(); ++i)
+        longestLine = std::max(longestLine, entries_.Data(i).Line);
     const int32_t lineWidth = std::max<int32_t>(4, static_cast<int32_t>(Number(longestLine).size()));
     const std::vector<int32_t> widths{37 - lineWidth, 6, 3, lineWidth, 34};
     const std::vector<int32_t> alignment{0, 0, 0, 1, 0};
@@ -264,8 +269,9 @@ void Naming::WriteDictionaryTable(ReportSink& out) {
             ++rowCounter;
         }
         previousHeading = heading;
-        const std::u16string location =
-            locations_[static_cast<size_t>(index)] ? *locations_[static_cast<size_t>(index)] : EntryLocation(entry);
+        const std::u16string location = locations_[static_cast<size_t>(index)]
+                                            ? *locations_[static_cast<size_t>(index)]
+                                            : EntryLocation(entry);
         out.TablePrint(false, {name, EntryKindName(entry.Kind), ScopeName(entry.Scope),
                                VBBuiltins::Format(entry.Line, u"#;;-;"), location});
         if (entry.Scope >= 0 && entry.Scope <= 5) ++scopeCounts[static_cast<size_t>(entry.Scope)];

@@ -53,15 +53,15 @@ class GaugeSteps {
     int32_t pending_ = 0;
 };
 
-void AddNamingProblem(ProblemStore& problems, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference,
-                      ProblemRefType refType, std::u16string_view text) {
+void AddNamingProblem(ProblemStore& problems, int32_t fileNr, int32_t procNr, int32_t lineNr,
+                      int32_t reference, ProblemRefType refType, std::u16string_view text) {
     problems.Add(Rules::Namewarden, fileNr, procNr, lineNr, reference, refType, 0, text, 0, 0);
 }
 
 // Tests a name; on failure adds its problem with the valid forms.
 void Check(const Standards& standard, ProblemStore& problems, NameKind kind, std::u16string_view name,
-           NameScope scope, bool arrayFlag, std::u16string_view typeName, VBVersionCode version, int32_t fileNr,
-           int32_t procNr, int32_t lineNr, int32_t reference, ProblemRefType refType) {
+           NameScope scope, bool arrayFlag, std::u16string_view typeName, VBVersionCode version,
+           int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference, ProblemRefType refType) {
     std::u16string validNames;
     if (!standard.CheckValid(kind, name, scope, arrayFlag, typeName, version, validNames))
         AddNamingProblem(problems, fileNr, procNr, lineNr, reference, refType, validNames);
@@ -213,7 +213,8 @@ void CheckControlNames(const Standards& standard, ProblemStore& problems, QuilGa
         std::u16string validNames;
         bool failed = false;
         if (TextView::EqualsNoCase(ctrl.ClassName, u"menu")) {
-            const std::u16string parent = level <= 1 || level - 1 >= menuNames.size() ? u"" : menuNames[level - 1];
+            const std::u16string parent =
+                level <= 1 || level - 1 >= menuNames.size() ? u"" : menuNames[level - 1];
             if (!standard.CheckMenu(ctrl.Name, parent)) {
                 failed = true;
                 validNames = standard.GetValidMenuNames(ctrl.Name, parent);
@@ -232,7 +233,8 @@ void CheckControlNames(const Standards& standard, ProblemStore& problems, QuilGa
             failed = !standard.CheckValid(NameKind::Control, ctrl.Name, NameScope::None, ctrl.IsArrayMember,
                                           ctrl.ClassName, FileModule::GetVBVersion(ctrl.FileNr), validNames);
         }
-        if (failed) AddNamingProblem(problems, ctrl.FileNr, 0, 1, ctrlNr, ProblemRefType::Control, validNames);
+        if (failed)
+            AddNamingProblem(problems, ctrl.FileNr, 0, 1, ctrlNr, ProblemRefType::Control, validNames);
     }
     steps.Flush();
 }
@@ -262,8 +264,8 @@ void CheckIdents(const Standards& standard, ProblemStore& problems, QuilGauge* g
                 if (kind != NameKind::ObjectVariable) name += ident.TypeChar;
             }
             const int32_t firstProc = Files()[ident.FileNr].FirstProcNr;
-            Check(standard, problems, kind, name, scope, ident.IsArray, typeName, version, ident.FileNr, firstProc,
-                  ident.LineNr, identNr, ProblemRefType::GlobalIdent);
+            Check(standard, problems, kind, name, scope, ident.IsArray, typeName, version, ident.FileNr,
+                  firstProc, ident.LineNr, identNr, ProblemRefType::GlobalIdent);
         }
     } catch (const VBError& error) {
         ShowError(error, u"Namewarden.CheckIdents", Idents()[identNr]);
@@ -289,7 +291,8 @@ void CheckLocalIdents(const Standards& standard, ProblemStore& problems, QuilGau
                 const ProcRecord& proc = Procs()[ident.ProcNr];
                 if (ProcInfo(ident.ProcNr).IsEventHandler() >= 1 || proc.IsImplementation) continue;
                 if (!declareParameters && (proc.IsDeclare || proc.IsDllImport)) continue;
-                const bool byRef = ident.Passing == PassingMode::ByRef || ident.Passing == PassingMode::ByRefByDefault;
+                const bool byRef =
+                    ident.Passing == PassingMode::ByRef || ident.Passing == PassingMode::ByRefByDefault;
                 scope = byRef ? NameScope::ByRef : NameScope::ByVal;
                 // The value parameter of a VB.NET Set accessor is named by the language.
                 if (!byRef && version >= VBVersionCode::VB2002 && proc.PropertyKind == PropertyKind::Set &&
@@ -324,19 +327,32 @@ void CheckModuleNames(const Standards& standard, ProblemStore& problems) {
         if (file.VBVersion < VBVersionCode::VB4 && file.Kind != FileKind::Form) continue;
         std::u16string_view typeWord;
         switch (file.Kind) {
-            case FileKind::Module: typeWord = u"Module"; break;
+            case FileKind::Module:
+                typeWord = u"Module";
+                break;
             case FileKind::Form:
                 typeWord = file.IsMDIForm ? u"MDIForm" : file.MDIChild ? u"MDIChild" : u"Form";
                 break;
-            case FileKind::UserControl: typeWord = u"UserControl"; break;
-            case FileKind::UserDocument: typeWord = u"UserDocument"; break;
-            case FileKind::Designer: typeWord = u"Designer"; break;
-            case FileKind::PropertyPage: typeWord = u"PropertyPage"; break;
-            case FileKind::Class: typeWord = u"Class"; break;
-            default: break;
+            case FileKind::UserControl:
+                typeWord = u"UserControl";
+                break;
+            case FileKind::UserDocument:
+                typeWord = u"UserDocument";
+                break;
+            case FileKind::Designer:
+                typeWord = u"Designer";
+                break;
+            case FileKind::PropertyPage:
+                typeWord = u"PropertyPage";
+                break;
+            case FileKind::Class:
+                typeWord = u"Class";
+                break;
+            default:
+                break;
         }
-        Check(standard, problems, NameKind::Module, file.ModuleName, NameScope::None, false, typeWord, file.VBVersion,
-              fileNr, 0, 1, fileNr, ProblemRefType::File);
+        Check(standard, problems, NameKind::Module, file.ModuleName, NameScope::None, false, typeWord,
+              file.VBVersion, fileNr, 0, 1, fileNr, ProblemRefType::File);
     }
     for (int32_t logNr = 1; logNr <= LogModules().Count(); ++logNr) {
         const LogModuleRecord& module = LogModules()[logNr];
@@ -344,18 +360,29 @@ void CheckModuleNames(const Standards& standard, ProblemStore& problems) {
         if (module.SourceState == 0) continue;
         std::u16string_view typeWord;
         switch (module.Kind) {
-            case ModuleKind::Class: typeWord = u"Class"; break;
-            case ModuleKind::Structure: typeWord = u"Structure"; break;
-            case ModuleKind::Module: typeWord = u"Module"; break;
-            case ModuleKind::Namespace: typeWord = u"Namespace"; break;
-            case ModuleKind::Interface: typeWord = u"Interface"; break;
-            default: continue;
+            case ModuleKind::Class:
+                typeWord = u"Class";
+                break;
+            case ModuleKind::Structure:
+                typeWord = u"Structure";
+                break;
+            case ModuleKind::Module:
+                typeWord = u"Module";
+                break;
+            case ModuleKind::Namespace:
+                typeWord = u"Namespace";
+                break;
+            case ModuleKind::Interface:
+                typeWord = u"Interface";
+                break;
+            default:
+                continue;
         }
         const int32_t vbModuleNr = module.MainVBModule;
         const int32_t fileNr = VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].File : 0;
         const int32_t line = VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].DeclarationLine : 0;
-        Check(standard, problems, NameKind::Module, module.Name, NameScope::None, false, typeWord, module.VBVersion,
-              fileNr, 0, line, logNr, ProblemRefType::LogicalModule);
+        Check(standard, problems, NameKind::Module, module.Name, NameScope::None, false, typeWord,
+              module.VBVersion, fileNr, 0, line, logNr, ProblemRefType::LogicalModule);
     }
 }
 
@@ -389,8 +416,8 @@ void CheckStructNames(const Standards& standard, ProblemStore& problems) {
                       entry.Text, version, record.FileNr, firstProc, record.DeclarationLine, entryNr,
                       ProblemRefType::StructEntry);
             } else if (record.Kind == StructKind::Enum) {
-                Check(standard, problems, NameKind::EnumConstant, entry.Name, NameScope::EnumConstant, false, {},
-                      version, record.FileNr, firstProc, record.DeclarationLine, entryNr,
+                Check(standard, problems, NameKind::EnumConstant, entry.Name, NameScope::EnumConstant, false,
+                      {}, version, record.FileNr, firstProc, record.DeclarationLine, entryNr,
                       ProblemRefType::StructEntry);
             }
         }

@@ -145,8 +145,11 @@ void Naming::CollectNames() {
             const NameGroup group = ident.IsConst ? NameGroup::Constants
                                     : isParameter ? NameGroup::Parameters
                                                   : NameGroup::LocalVariables;
-            const EntryKind kind = ident.IsConst ? EntryKind::Const : isParameter ? EntryKind::Param : EntryKind::Dim;
-            Add(group, ident.Name, {ident.VBModuleNr, ident.ProcNr, ident.LineNr, 0, static_cast<int32_t>(kind)});
+            const EntryKind kind = ident.IsConst ? EntryKind::Const
+                                   : isParameter ? EntryKind::Param
+                                                 : EntryKind::Dim;
+            Add(group, ident.Name,
+                {ident.VBModuleNr, ident.ProcNr, ident.LineNr, 0, static_cast<int32_t>(kind)});
         });
     }
 
@@ -159,7 +162,8 @@ void Naming::CollectNames() {
                 const bool projectLevel =
                     Files().IsValid(fileNr) && Files()[fileNr].Kind == FileKind::DazavazFile;
                 Add(NameGroup::OtherNames, constants.Item(i),
-                    {-fileNr, 0, 0, projectLevel ? ScopeIndex(ScopeLevel::Friend) : ScopeIndex(ScopeLevel::Private),
+                    {-fileNr, 0, 0,
+                     projectLevel ? ScopeIndex(ScopeLevel::Friend) : ScopeIndex(ScopeLevel::Private),
                      static_cast<int32_t>(EntryKind::CompilerConstant)});
             });
         }
@@ -174,7 +178,8 @@ void Naming::CollectNames() {
             if (!CountsProcedure(n, counted)) return;
             counted[static_cast<size_t>(n)] = true;
             Add(NameGroup::Procedures, proc.Name,
-                {proc.VBModuleNr, 0, proc.DeclLine, ScopeIndex(proc.Scope), static_cast<int32_t>(ProcEntryKind(n))});
+                {proc.VBModuleNr, 0, proc.DeclLine, ScopeIndex(proc.Scope),
+                 static_cast<int32_t>(ProcEntryKind(n))});
         });
     }
 
@@ -186,9 +191,11 @@ void Naming::CollectNames() {
                 const VBModuleRecord& module = VBModules()[n];
                 if (module.IsLibrary || module.Kind == ModuleKind::Namespace) return;
                 const int32_t owner = module.Parent > 0 ? module.Parent : -module.File;
-                const int32_t scope =
-                    LogModules().IsValid(module.LogModule) ? ScopeIndex(LogModules()[module.LogModule].Scope) : 0;
-                Add(NameGroup::OtherNames, module.Name, {owner, 0, module.DeclarationLine, scope, n + kModuleKindBase});
+                const int32_t scope = LogModules().IsValid(module.LogModule)
+                                          ? ScopeIndex(LogModules()[module.LogModule].Scope)
+                                          : 0;
+                Add(NameGroup::OtherNames, module.Name,
+                    {owner, 0, module.DeclarationLine, scope, n + kModuleKindBase});
             });
         }
     } else {
@@ -231,10 +238,13 @@ void Naming::CollectNames() {
             Add(NameGroup::OtherNames, record.Name,
                 {record.VBModuleNr, 0, record.DeclarationLine, scope, static_cast<int32_t>(kind)});
             const bool isEnum = record.Kind == StructKind::Enum;
-            const DictionaryEntry member{record.VBModuleNr, 0, record.DeclarationLine, scope,
-                                         static_cast<int32_t>(isEnum ? EntryKind::EnumConstant : EntryKind::Field)};
+            const DictionaryEntry member{
+                record.VBModuleNr, 0, record.DeclarationLine, scope,
+                static_cast<int32_t>(isEnum ? EntryKind::EnumConstant : EntryKind::Field)};
             for (const StructEntry& entry : record.Entries)
-                Try([&] { Add(isEnum ? NameGroup::EnumConstants : NameGroup::OtherNames, entry.Name, member); });
+                Try([&] {
+                    Add(isEnum ? NameGroup::EnumConstants : NameGroup::OtherNames, entry.Name, member);
+                });
         });
     }
 
@@ -263,14 +273,16 @@ bool Naming::CountsProcedure(int32_t procNr, std::vector<bool>& counted) const {
         if (ProcModule::GetProcKind(procNr) == ProcKind::DllExport) return false;
         // A VB.NET property is listed once, at its first accessor.
         const bool netModule = LogModules().IsValid(proc.LogModuleNr) && LogModules()[proc.LogModuleNr].IsNet;
-        if (proc.PropertyKind != PropertyKind::None && netModule && proc.PartnerNr > 0 && proc.PartnerNr < procNr)
+        if (proc.PropertyKind != PropertyKind::None && netModule && proc.PartnerNr > 0 &&
+            proc.PartnerNr < procNr)
             return false;
         return true;
     }
     // Names that an event, an interface or the language chose are no naming decision of the
     // developer.
     if (proc.IsEventHandler || proc.IsImplementation || proc.IsOperator ||
-        proc.CustomEventPart == CustomEventPart::AddHandler || proc.CustomEventPart == CustomEventPart::RemoveHandler)
+        proc.CustomEventPart == CustomEventPart::AddHandler ||
+        proc.CustomEventPart == CustomEventPart::RemoveHandler)
         return false;
     if (proc.PropertyKind == PropertyKind::Get || proc.PropertyKind == PropertyKind::Let ||
         proc.PropertyKind == PropertyKind::Set) {
@@ -326,12 +338,15 @@ void Naming::WriteNamingSection(ReportSink& out) {
     out.TableStart(widths);
     out.TablePrint(true, {u"Average name length", u"Chars", u"Details"});
     if (count(NameGroup::Procedures) > 0)
-        out.TablePrint(false, {u"Procedure names (LENP)", fixed(LENP), u"excl. event handlers/implements procs"});
-    if (count(NameGroup::ModuleVariables) + count(NameGroup::LocalVariables) + count(NameGroup::Parameters) > 0) {
+        out.TablePrint(false,
+                       {u"Procedure names (LENP)", fixed(LENP), u"excl. event handlers/implements procs"});
+    if (count(NameGroup::ModuleVariables) + count(NameGroup::LocalVariables) + count(NameGroup::Parameters) >
+        0) {
         out.TablePrint(false, {u"Variables names (LENV)", fixed(LENV), u"variables and parameters"});
         const std::u16string& bullet = Symbols::Current().Bullet;
         if (count(NameGroup::ModuleVariables) > 0)
-            out.TablePrint(false, {bullet + u" Global and module-level", fixed(Average(NameGroup::ModuleVariables))});
+            out.TablePrint(
+                false, {bullet + u" Global and module-level", fixed(Average(NameGroup::ModuleVariables))});
         if (count(NameGroup::LocalVariables) > 0)
             out.TablePrint(false, {bullet + u" Local variables", fixed(Average(NameGroup::LocalVariables))});
         if (count(NameGroup::Parameters) > 0)

@@ -82,7 +82,14 @@ struct DictionaryEntry {
 };
 
 // Casing classes of names.
-enum class Casing : int32_t { NoCase = 0, Lowercase = 1, Uppercase = 2, CamelCase = 3, ProperCase = 4, MixedCase = 5 };
+enum class Casing : int32_t {
+    NoCase = 0,
+    Lowercase = 1,
+    Uppercase = 2,
+    CamelCase = 3,
+    ProperCase = 4,
+    MixedCase = 5
+};
 
 class Naming {
   public:

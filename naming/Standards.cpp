@@ -16,8 +16,8 @@ using Kind = NamingRecordKind;
 // "No affix on this side is allowed": no name can hold it.
 constexpr std::u16string_view kNotAllowed = u"*-?";
 
-constexpr std::initializer_list<Kind> kAllKinds = {Kind::Scope,   Kind::Type,    Kind::Control,
-                                                   Kind::Module,  Kind::Special, Kind::Ignore};
+constexpr std::initializer_list<Kind> kAllKinds = {Kind::Scope,  Kind::Type,    Kind::Control,
+                                                   Kind::Module, Kind::Special, Kind::Ignore};
 
 // The styles a default record belongs to, one bit per style.
 enum StyleBits : unsigned { S0 = 1, S1 = 2, S2 = 4, S3 = 8, kAll = S0 | S1 | S2 | S3 };
@@ -146,8 +146,8 @@ constexpr DefaultRecord kDefaults[] = {
 
 // The scope record of each NameScope; None has none.
 constexpr std::array<const char16_t*, 13> kScopeKeys = {
-    u"Global", u"Private", u"Public", u"Friend", u"ByRef", u"ByVal", u"Local",
-    u"Static", u"Enum constant", u"Type field", nullptr, u"Protected", u"Protected Friend"};
+    u"Global", u"Private",       u"Public",     u"Friend", u"ByRef",     u"ByVal",           u"Local",
+    u"Static", u"Enum constant", u"Type field", nullptr,   u"Protected", u"Protected Friend"};
 
 bool IsTypeDeclarationChar(char16_t c) {
     return c == u'$' || c == u'%' || c == u'&' || c == u'!' || c == u'#' || c == u'@' || c == u'^';
@@ -203,8 +203,8 @@ AffixList Standards::SplitList(std::u16string_view text) {
     size_t start = 0;
     while (true) {
         size_t comma = text.find(u',', start);
-        list.emplace_back(text.substr(start, comma == std::u16string_view::npos ? std::u16string_view::npos
-                                                                                 : comma - start));
+        list.emplace_back(text.substr(
+            start, comma == std::u16string_view::npos ? std::u16string_view::npos : comma - start));
         if (comma == std::u16string_view::npos) break;
         start = comma + 1;
     }
@@ -414,17 +414,34 @@ Standards::Lists Standards::GetTypeLists(std::u16string_view typeName, NameKind 
     };
     switch (Code(kind)) {
         case 5:
-        case 16: typeOrDefault(u"Default Type record"); break;
-        case 6: typeOrDefault(u"Default Structure record"); break;
+        case 16:
+            typeOrDefault(u"Default Type record");
+            break;
+        case 6:
+            typeOrDefault(u"Default Structure record");
+            break;
         case 7:
-        case 17: typeOrDefault(u"Default Enum type"); break;
-        case 8: record = FindRecord(u"Constant", {Kind::Special}); break;
+        case 17:
+            typeOrDefault(u"Default Enum type");
+            break;
+        case 8:
+            record = FindRecord(u"Constant", {Kind::Special});
+            break;
         case 9:
-        case 11: record = FindRecord(typeName, {Kind::Control}); break;
-        case 10: record = FindRecord(typeName, {Kind::Module}); break;
-        case 12: record = FindRecord(u"Enum name", {Kind::Special}); break;
-        case 14: record = FindRecord(u"Type name", {Kind::Special}); break;
-        case 13: break;
+        case 11:
+            record = FindRecord(typeName, {Kind::Control});
+            break;
+        case 10:
+            record = FindRecord(typeName, {Kind::Module});
+            break;
+        case 12:
+            record = FindRecord(u"Enum name", {Kind::Special});
+            break;
+        case 14:
+            record = FindRecord(u"Type name", {Kind::Special});
+            break;
+        case 13:
+            break;
         case 18:
             record = FindRecord(typeName, {Kind::Control});
             if (!record) record = FindRecord(typeName, {Kind::Type, Kind::Module});
@@ -438,8 +455,9 @@ Standards::Lists Standards::GetTypeLists(std::u16string_view typeName, NameKind 
             if (!typeName.empty())
                 record = FindRecord(typeName, {Kind::Type, Kind::Module, Kind::Control});
             else
-                record = FindRecord(vbVersion < VBVersionCode::VB2002 ? u"Variant (implicit)" : u"Object (implicit)",
-                                    {Kind::Type});
+                record = FindRecord(
+                    vbVersion < VBVersionCode::VB2002 ? u"Variant (implicit)" : u"Object (implicit)",
+                    {Kind::Type});
             break;
         default:  // 1 and the codes above 18
             record = FindRecord(typeName, {Kind::Type});
@@ -455,9 +473,15 @@ Standards::Lists Standards::GetTypeLists(std::u16string_view typeName, NameKind 
 bool Standards::CheckIgnore(std::u16string_view name, NameKind kind, NameScope scope) const {
     bool excluded = false;
     switch (Code(kind)) {
-        case 1: excluded = Excluded(Switches.CheckSubs, scope); break;
-        case 2: excluded = Excluded(Switches.CheckFuncs, scope); break;
-        case 3: excluded = Excluded(Switches.CheckProps, scope); break;
+        case 1:
+            excluded = Excluded(Switches.CheckSubs, scope);
+            break;
+        case 2:
+            excluded = Excluded(Switches.CheckFuncs, scope);
+            break;
+        case 3:
+            excluded = Excluded(Switches.CheckProps, scope);
+            break;
         case 4:
         case 5:
         case 6:
@@ -468,13 +492,22 @@ bool Standards::CheckIgnore(std::u16string_view name, NameKind kind, NameScope s
             else
                 excluded = Excluded(Switches.CheckVars, scope);
             break;
-        case 8: excluded = Excluded(Switches.CheckConsts, scope); break;
+        case 8:
+            excluded = Excluded(Switches.CheckConsts, scope);
+            break;
         case 12:
-        case 14: excluded = Excluded(Switches.CheckStructs, scope); break;
+        case 14:
+            excluded = Excluded(Switches.CheckStructs, scope);
+            break;
         case 9:
-        case 11: excluded = Switches.CheckCtrls == CheckLevel::Ignore; break;
-        case 10: excluded = Switches.CheckModules == CheckLevel::Ignore; break;
-        default: break;
+        case 11:
+            excluded = Switches.CheckCtrls == CheckLevel::Ignore;
+            break;
+        case 10:
+            excluded = Switches.CheckModules == CheckLevel::Ignore;
+            break;
+        default:
+            break;
     }
     return excluded || FindRecord(name, {Kind::Ignore}) != nullptr;
 }
@@ -489,10 +522,12 @@ bool Standards::CheckValid(NameKind kind, std::u16string_view name, NameScope sc
     const Lists typeLists = GetTypeLists(typeName, kind, arrayFlag, vbVersion);
 
     std::u16string rest(name);
-    bool matched = MatchPrefix(rest, scopeLists.prefixes, requireUpper) && MatchSuffix(rest, typeLists.suffixes);
+    bool matched =
+        MatchPrefix(rest, scopeLists.prefixes, requireUpper) && MatchSuffix(rest, typeLists.suffixes);
     if (!matched) {
         rest = name;
-        matched = MatchSuffix(rest, scopeLists.suffixes) && MatchPrefix(rest, typeLists.prefixes, requireUpper);
+        matched =
+            MatchSuffix(rest, scopeLists.suffixes) && MatchPrefix(rest, typeLists.prefixes, requireUpper);
     }
     if (!matched) {
         AffixList prefixes = Switches.ScopeBeforeType ? CombineLists(scopeLists.prefixes, typeLists.prefixes)
@@ -501,8 +536,9 @@ bool Standards::CheckValid(NameKind kind, std::u16string_view name, NameScope sc
         rest = name;
         matched = MatchPrefix(rest, prefixes, requireUpper);
         if (!matched) {
-            AffixList suffixes = Switches.ScopeBeforeType ? CombineLists(scopeLists.suffixes, typeLists.suffixes)
-                                                          : CombineLists(typeLists.suffixes, scopeLists.suffixes);
+            AffixList suffixes = Switches.ScopeBeforeType
+                                     ? CombineLists(scopeLists.suffixes, typeLists.suffixes)
+                                     : CombineLists(typeLists.suffixes, scopeLists.suffixes);
             DropInnerTypeChars(suffixes);
             rest = name;
             matched = MatchSuffix(rest, suffixes);
@@ -531,10 +567,10 @@ std::u16string Standards::GetValidNames(NameKind kind, std::u16string_view name,
         placeholder[0] = CaseFold::Upper(placeholder[0]);
     const AffixList middle{u"<" + placeholder + u">"};
 
-    const AffixList combinedPrefixes =
-        Switches.ScopeBeforeType ? CombineLists(s.prefixes, t.prefixes) : CombineLists(t.prefixes, s.prefixes);
-    const AffixList combinedSuffixes =
-        Switches.ScopeBeforeType ? CombineLists(s.suffixes, t.suffixes) : CombineLists(t.suffixes, s.suffixes);
+    const AffixList combinedPrefixes = Switches.ScopeBeforeType ? CombineLists(s.prefixes, t.prefixes)
+                                                                : CombineLists(t.prefixes, s.prefixes);
+    const AffixList combinedSuffixes = Switches.ScopeBeforeType ? CombineLists(s.suffixes, t.suffixes)
+                                                                : CombineLists(t.suffixes, s.suffixes);
     AffixList candidates;
     auto crossJoin = [&](const AffixList& a, const AffixList& c) {
         const AffixList joined = CombineLists(CombineLists(a, middle), c);
@@ -563,13 +599,15 @@ std::u16string Standards::GetValidNames(NameKind kind, std::u16string_view name,
 bool Standards::CheckMenu(std::u16string_view menuName, std::u16string_view parentMenuName) const {
     if (Switches.CheckCtrls != CheckLevel::Test) return true;
     std::u16string unused;
-    bool valid = CheckValid(NameKind::MenuItem, menuName, NameScope::None, false, u"Menu", VBVersionCode::VBA7, unused);
+    bool valid = CheckValid(NameKind::MenuItem, menuName, NameScope::None, false, u"Menu",
+                            VBVersionCode::VBA7, unused);
     if (valid && Switches.MenuCumu && !parentMenuName.empty())
         valid = TextView::Lower(menuName).starts_with(TextView::Lower(parentMenuName));
     return valid;
 }
 
-std::u16string Standards::GetValidMenuNames(std::u16string_view menuName, std::u16string_view parentMenuName) const {
+std::u16string Standards::GetValidMenuNames(std::u16string_view menuName,
+                                            std::u16string_view parentMenuName) const {
     if (CheckMenu(menuName, parentMenuName)) return {};
     if (Switches.MenuCumu && !parentMenuName.empty() && !menuName.starts_with(parentMenuName))
         return std::u16string(parentMenuName) + u"...";
@@ -580,16 +618,22 @@ bool Standards::CheckEnabled(NameKind kind, NameScope scope) const {
     const NamingSwitches& s = Switches;
     constexpr CheckLevel ignore = CheckLevel::Ignore;
     switch (Code(kind)) {
-        case 1: return !(s.CheckSubs == ignore && s.CheckProps == ignore && s.CheckFuncs == ignore);
+        case 1:
+            return !(s.CheckSubs == ignore && s.CheckProps == ignore && s.CheckFuncs == ignore);
         case 4:
             if (scope == NameScope::Local)
                 return !(s.CheckVars == ignore && s.CheckParams == ignore && s.CheckConsts == ignore);
             return !(s.CheckVars == ignore && s.CheckConsts == ignore);
-        case 9: return s.CheckCtrls != ignore;
-        case 10: return s.CheckModules != ignore;
-        case 14: return s.CheckStructs != ignore;
-        case 19: return s.CheckParams == CheckLevel::Test;
-        default: return true;
+        case 9:
+            return s.CheckCtrls != ignore;
+        case 10:
+            return s.CheckModules != ignore;
+        case 14:
+            return s.CheckStructs != ignore;
+        case 19:
+            return s.CheckParams == CheckLevel::Test;
+        default:
+            return true;
     }
 }
 

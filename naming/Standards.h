@@ -132,7 +132,9 @@ class Standards {
     int32_t RecordCount() const { return static_cast<int32_t>(records_.size()) - 1; }
     // Record 1..RecordCount().
     const NamingRecord& Record(int32_t recordNr) const { return records_.at(static_cast<size_t>(recordNr)); }
-    void SetBuiltIn(int32_t recordNr, bool builtIn) { records_.at(static_cast<size_t>(recordNr)).BuiltIn = builtIn; }
+    void SetBuiltIn(int32_t recordNr, bool builtIn) {
+        records_.at(static_cast<size_t>(recordNr)).BuiltIn = builtIn;
+    }
     bool Removable(int32_t recordNr) const;
     // Marks a removable record as deleted; a built-in one stays.
     void Remove(int32_t recordNr);
@@ -187,11 +189,13 @@ class Standards {
     };
     static void BuildLists(NamingRecord& record);
     // The record of that key among the kinds, nullptr when none (deleted records are never found).
-    const NamingRecord* FindRecord(std::u16string_view key, std::initializer_list<NamingRecordKind> kinds) const;
+    const NamingRecord* FindRecord(std::u16string_view key,
+                                   std::initializer_list<NamingRecordKind> kinds) const;
     const NamingRecord* FindInIndex(std::u16string_view lowerKey,
                                     std::initializer_list<NamingRecordKind> kinds) const;
     Lists GetScopeLists(NameScope scope, NameKind kind) const;
-    Lists GetTypeLists(std::u16string_view typeName, NameKind kind, bool arrayFlag, VBVersionCode vbVersion) const;
+    Lists GetTypeLists(std::u16string_view typeName, NameKind kind, bool arrayFlag,
+                       VBVersionCode vbVersion) const;
     void MergeExtraAffixes(Lists& lists, std::u16string_view special) const;
 
     std::vector<NamingRecord> records_;  // slot 0 holds nothing

@@ -33,10 +33,10 @@ struct FlagSwitch {
 };
 // The switches in the order they are written.
 constexpr LevelSwitch kLevels[] = {
-    {u"CheckConsts", &NamingSwitches::CheckConsts}, {u"CheckVars", &NamingSwitches::CheckVars},
-    {u"CheckParams", &NamingSwitches::CheckParams}, {u"CheckSubs", &NamingSwitches::CheckSubs},
-    {u"CheckFuncs", &NamingSwitches::CheckFuncs},   {u"CheckProps", &NamingSwitches::CheckProps},
-    {u"CheckCtrls", &NamingSwitches::CheckCtrls},   {u"CheckModules", &NamingSwitches::CheckModules},
+    {u"CheckConsts", &NamingSwitches::CheckConsts},   {u"CheckVars", &NamingSwitches::CheckVars},
+    {u"CheckParams", &NamingSwitches::CheckParams},   {u"CheckSubs", &NamingSwitches::CheckSubs},
+    {u"CheckFuncs", &NamingSwitches::CheckFuncs},     {u"CheckProps", &NamingSwitches::CheckProps},
+    {u"CheckCtrls", &NamingSwitches::CheckCtrls},     {u"CheckModules", &NamingSwitches::CheckModules},
     {u"CheckStructs", &NamingSwitches::CheckStructs},
 };
 constexpr FlagSwitch kFlags[] = {
@@ -62,8 +62,9 @@ Sections Serialize(const Standards& standard) {
     for (int32_t nr = 1; nr <= standard.RecordCount(); ++nr) {
         const NamingRecord& record = standard.Record(nr);
         if (record.Deleted) continue;
-        out.rec.emplace_back(record.Key, TextView::Number(static_cast<int32_t>(record.Kind)) + u";" + record.Prefixes + u";" +
-                                             record.Suffixes + u";" + (record.BuiltIn ? u"-1" : u"0"));
+        out.rec.emplace_back(record.Key, TextView::Number(static_cast<int32_t>(record.Kind)) + u";" +
+                                             record.Prefixes + u";" + record.Suffixes + u";" +
+                                             (record.BuiltIn ? u"-1" : u"0"));
     }
     for (const LevelSwitch& s : kLevels)
         out.misc.emplace_back(s.key, TextView::Number(static_cast<int16_t>(standard.Switches.*s.member)));
@@ -112,7 +113,9 @@ class Source {
     bool failed = false;
 
   private:
-    std::u16string Section(std::u16string_view section) const { return section_ + u"\\" + std::u16string(section); }
+    std::u16string Section(std::u16string_view section) const {
+        return section_ + u"\\" + std::u16string(section);
+    }
 
     bool fromFile_;
     Profile32INI::IniDocument document_;
@@ -176,7 +179,8 @@ bool Standards::Load(std::u16string_view name, bool fromFile, bool showWarnings)
             source.failed = true;
             continue;
         }
-        const int32_t nr = Add(key, prefixes, suffixes, static_cast<NamingRecordKind>(static_cast<int32_t>(kind)));
+        const int32_t nr =
+            Add(key, prefixes, suffixes, static_cast<NamingRecordKind>(static_cast<int32_t>(kind)));
         if (nr > 0) SetBuiltIn(nr, VBBuiltins::Val(value) != 0);
     }
     for (const LevelSwitch& s : kLevels) {
@@ -203,7 +207,8 @@ bool Standards::LoadFromFile(std::u16string_view file) {
 }
 
 void Standards::SaveToFile(std::u16string_view file) {
-    if (std::optional<std::u16string> path = GivenOrAsked(file, u"Save as", ProgramInfo::kTitle)) Save(*path, true);
+    if (std::optional<std::u16string> path = GivenOrAsked(file, u"Save as", ProgramInfo::kTitle))
+        Save(*path, true);
 }
 
 bool Standards::SaveToRegistry(std::u16string_view saveName, bool ignoreIncompatibility) {

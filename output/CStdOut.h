@@ -50,7 +50,8 @@ class CStdOut {
     std::u16string GetSubtitle();
     bool DeviceReset();
     void RunViewer(std::u16string_view Filename, ReportFileType Filetype);
-    void RequireFontData(int32_t FontUse, std::u16string& Fontname, int32_t& FontCharset, float& FontDefaultSize);
+    void RequireFontData(int32_t FontUse, std::u16string& Fontname, int32_t& FontCharset,
+                         float& FontDefaultSize);
     void RequirePageMargins(int32_t& Top, int32_t& Bottom, int32_t& Left, int32_t& Right);
     std::u16string GetCSS();
 

@@ -66,9 +66,10 @@ class IStdOutDevice {
     // Page margins in twips.
     virtual void InitializeMargins(int32_t Top, int32_t Bottom, int32_t Left, int32_t Right) = 0;
     // The three report fonts; DefaultFontSize (points) is the base of the size codes.
-    virtual void InitializeFont(float DefaultFontSize, std::u16string_view FixedFontname, int32_t FixedFontCharset,
-                                std::u16string_view ProportionalFontname, int32_t ProportionalFontCharset,
-                                std::u16string_view CodeFontname, int32_t CodeCharset) = 0;
+    virtual void InitializeFont(float DefaultFontSize, std::u16string_view FixedFontname,
+                                int32_t FixedFontCharset, std::u16string_view ProportionalFontname,
+                                int32_t ProportionalFontCharset, std::u16string_view CodeFontname,
+                                int32_t CodeCharset) = 0;
     // Paragraph style: 0 normal proportional text, 2 code, 3 fixed-width text.
     virtual void Style(int32_t Style) = 0;
     // A piece of the current line; Title is a tooltip where the device can show one.
@@ -98,7 +99,8 @@ class IStdOutDevice {
     // The report title and subtitle (normally the project).
     virtual void Title(std::u16string_view Title, std::u16string_view Dazavaz) = 0;
     // A prepared picture; Textual is its text alternative, TextualDingbat a one-character symbol.
-    virtual void InsertPicture(int32_t Pict, std::u16string_view Textual, std::u16string_view TextualDingbat = {}) = 0;
+    virtual void InsertPicture(int32_t Pict, std::u16string_view Textual,
+                               std::u16string_view TextualDingbat = {}) = 0;
 };
 
 }  // namespace codrovan

@@ -17,7 +17,8 @@ class TextSurface {
   public:
     virtual ~TextSurface() = default;
     // Selects a font; false when its metrics cannot be read.
-    virtual bool SelectFont(std::u16string_view name, float size, bool bold, bool italic, int32_t charset) = 0;
+    virtual bool SelectFont(std::u16string_view name, float size, bool bold, bool italic,
+                            int32_t charset) = 0;
     virtual bool IsVariablePitch() const = 0;
     // The width of the text in the selected font, in the surface's units.
     virtual double TextWidth(std::u16string_view text) const = 0;

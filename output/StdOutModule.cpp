@@ -43,8 +43,8 @@ struct State {
     std::u16string pendingLine;
 
     int32_t columnCount = 0;
-    std::array<int16_t, kMaxTableColumns + 1> widths{};         // 1-based
-    std::array<int32_t, kMaxTableColumns + 1> alignments{};     // 1-based
+    std::array<int16_t, kMaxTableColumns + 1> widths{};      // 1-based
+    std::array<int32_t, kMaxTableColumns + 1> alignments{};  // 1-based
     bool tableOpen = false;
     bool alignmentPreset = false;
     int32_t rowCount = 0;
@@ -121,9 +121,10 @@ bool StartFileDevice(std::u16string_view topicName) {
         case ReportFileType::Text:
         case ReportFileType::RTF: {
             s.device = CreateDevice(DeviceClass::XDisplay);
-            SetUpScreen(dynamic_cast<XDisplay*>(s.device.get()),
-                        s.fileType == ReportFileType::Text ? XDisplayEndAction::SaveText : XDisplayEndAction::SaveRTF,
-                        s.fileName);
+            SetUpScreen(
+                dynamic_cast<XDisplay*>(s.device.get()),
+                s.fileType == ReportFileType::Text ? XDisplayEndAction::SaveText : XDisplayEndAction::SaveRTF,
+                s.fileName);
             return s.device->StartDoc(u"", false);
         }
         case ReportFileType::PDF:
@@ -177,7 +178,9 @@ class FacadeSink final : public ReportSink {
     void SetColumnAlignment(const std::vector<int32_t>& alignments) override {
         StdOutModule::SetColumnAlignment(alignments);
     }
-    void TableStart(const std::vector<int32_t>& columnWidths) override { StdOutModule::TableStart(columnWidths); }
+    void TableStart(const std::vector<int32_t>& columnWidths) override {
+        StdOutModule::TableStart(columnWidths);
+    }
     void TablePrint(bool isHeader, const std::vector<std::u16string>& cells) override {
         StdOutModule::TablePrint(isHeader, cells);
     }
@@ -202,7 +205,8 @@ void InitTexts() {
     t.LineCounter = u"Line: %1/%2";
     t.SaveCaption = u"Save as... (Ctrl+S)";
     t.SaveFilter =
-        u"Rich Text Format (*.rtf)|*.rtf|Portable Document Format (*.pdf)|*.pdf|UTF-8 text file (*.txt)|*.txt|"
+        u"Rich Text Format (*.rtf)|*.rtf|Portable Document Format (*.pdf)|*.pdf|UTF-8 text file "
+        u"(*.txt)|*.txt|"
         u"Plain text file (*.txt)|*.txt";
     t.SavedMessage = u"Report saved as %1";
     t.PrintCaption = u"Print... (Ctrl+P)";
@@ -259,14 +263,22 @@ std::u16string GetDeviceName(ReportDevice Device, ReportFileType FileType) {
             return u"display";
         case ReportDevice::File:
             switch (FileType) {
-                case ReportFileType::Text: return u"Text file";
-                case ReportFileType::PDF: return u"PDF file";
-                case ReportFileType::RTF: return u"RTF file";
-                case ReportFileType::HTML: return u"HTML file";
-                case ReportFileType::HTMLSite: return u"HTML site";
-                case ReportFileType::CSV: return u"CSV file";
-                case ReportFileType::MHT: return u"MHT file";
-                default: return u"file";
+                case ReportFileType::Text:
+                    return u"Text file";
+                case ReportFileType::PDF:
+                    return u"PDF file";
+                case ReportFileType::RTF:
+                    return u"RTF file";
+                case ReportFileType::HTML:
+                    return u"HTML file";
+                case ReportFileType::HTMLSite:
+                    return u"HTML site";
+                case ReportFileType::CSV:
+                    return u"CSV file";
+                case ReportFileType::MHT:
+                    return u"MHT file";
+                default:
+                    return u"file";
             }
         default:
             return u"unknown StdOutDevice";
@@ -277,7 +289,8 @@ bool IsPDFOutput() {
     return IsFileOf(ReportFileType::PDF);
 }
 bool IsHTMLOutput() {
-    return IsFileOf(ReportFileType::HTML) || IsFileOf(ReportFileType::HTMLSite) || IsFileOf(ReportFileType::MHT);
+    return IsFileOf(ReportFileType::HTML) || IsFileOf(ReportFileType::HTMLSite) ||
+           IsFileOf(ReportFileType::MHT);
 }
 bool IsHTMLSite() {
     return IsFileOf(ReportFileType::HTMLSite);
@@ -313,7 +326,8 @@ DeviceCreator SetDeviceCreator(DeviceClass cls, DeviceCreator creator) {
 
 std::shared_ptr<IStdOutDevice> CreateDevice(DeviceClass cls) {
     auto it = S().creators.find(cls);
-    if (it == S().creators.end() || !it->second) throw VBError(17, "StdOutModule.CreateDevice", ToUtf8(NotAvailable(cls)));
+    if (it == S().creators.end() || !it->second)
+        throw VBError(17, "StdOutModule.CreateDevice", ToUtf8(NotAvailable(cls)));
     std::shared_ptr<IStdOutDevice> device = it->second();
     if (!device) throw VBError(17, "StdOutModule.CreateDevice", ToUtf8(NotAvailable(cls)));
     return device;
@@ -524,8 +538,8 @@ void InitializeFonts() {
     s.host->RequireFontData(1, fixed.name, fixed.charset, fixed.size);
     s.host->RequireFontData(0, proportional.name, proportional.charset, proportional.size);
     s.host->RequireFontData(2, code.name, code.charset, code.size);
-    Device().InitializeFont(fixed.size, fixed.name, fixed.charset, proportional.name, proportional.charset, code.name,
-                            code.charset);
+    Device().InitializeFont(fixed.size, fixed.name, fixed.charset, proportional.name, proportional.charset,
+                            code.name, code.charset);
 }
 
 // ---- Links and pictures ----
@@ -676,7 +690,8 @@ void Ruler() {
     }
     ColumnText dashes;
     for (int32_t c = 1; c <= s.columnCount; ++c)
-        dashes.emplace_back(static_cast<size_t>(std::max<int16_t>(s.widths[static_cast<size_t>(c)], 0)), u'-');
+        dashes.emplace_back(static_cast<size_t>(std::max<int16_t>(s.widths[static_cast<size_t>(c)], 0)),
+                            u'-');
     Device().TablePrint(false, dashes);
 }
 
@@ -731,7 +746,8 @@ void TableStart(const std::vector<int32_t>& Widths) {
     OpenTable(false);
 }
 
-void TableStartEx(int32_t ColumnCount, int32_t ContinuationColumn, bool GridLines, const std::vector<int32_t>& Widths) {
+void TableStartEx(int32_t ColumnCount, int32_t ContinuationColumn, bool GridLines,
+                  const std::vector<int32_t>& Widths) {
     S().continuationColumn = ContinuationColumn;
     SetColumns(std::clamp(ColumnCount, 0, kMaxTableColumns), Widths);
     OpenTable(GridLines);
@@ -755,7 +771,8 @@ void TableCellPrint(std::u16string_view Text, bool IsHeader) {
     }
     if (s.cellCount >= kMaxTableColumns) {
         TableRowEnd();
-        while (s.cellCount < std::min(s.continuationColumn - 1, kMaxTableColumns - 1)) TableCellPrint(u"", false);
+        while (s.cellCount < std::min(s.continuationColumn - 1, kMaxTableColumns - 1))
+            TableCellPrint(u"", false);
     }
     if (DeviceTakesCells())
         Device().TableCellPrint(Text, IsHeader);
@@ -821,7 +838,8 @@ void PrintTableRowAsText(const ColumnText& ColumnText) {
                 field = std::u16string(width, u' ') + piece;
                 field = field.substr(field.size() - width);
             } else if (alignment == 2) {
-                field = std::u16string(width, u' ') + piece + std::u16string((width - piece.size()) / 2, u' ');
+                field =
+                    std::u16string(width, u' ') + piece + std::u16string((width - piece.size()) / 2, u' ');
                 field = field.substr(field.size() - width);
             } else {
                 field = piece + std::u16string(width, u' ');

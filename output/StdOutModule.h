@@ -162,7 +162,8 @@ void Ruler();
 void SetColumnAlignment(const std::vector<int32_t>& Alignments);
 void TableStart(const std::vector<int32_t>& Widths);
 // For tables written cell by cell: a row of more than 100 cells continues under ContinuationColumn.
-void TableStartEx(int32_t ColumnCount, int32_t ContinuationColumn, bool GridLines, const std::vector<int32_t>& Widths);
+void TableStartEx(int32_t ColumnCount, int32_t ContinuationColumn, bool GridLines,
+                  const std::vector<int32_t>& Widths);
 void TablePrint(bool IsHeader, const ColumnText& ColumnText);
 void TableCellPrint(std::u16string_view Text, bool IsHeader);
 void TableRowEnd();

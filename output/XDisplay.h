@@ -37,7 +37,7 @@ struct ReportLine {
 };
 
 enum class XDisplayEndAction : int32_t {
-    Show = 0,      // in the report window
+    Show = 0,  // in the report window
     SaveRTF = 2,
     SaveText = 4,
 };
@@ -74,20 +74,22 @@ class XDisplay final : public IStdOutDevice, public std::enable_shared_from_this
                         std::u16string_view CodeFontname, int32_t CodeCharset) override;
     void Style(int32_t Style) override;
     void PrintPart(std::u16string_view Text, std::u16string_view Title = {}) override {}
-    void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText, std::u16string_view Target = {},
-                      std::u16string_view AnchorTarget = {}, std::u16string_view LinkTitle = {}) override {}
+    void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText,
+                      std::u16string_view Target = {}, std::u16string_view AnchorTarget = {},
+                      std::u16string_view LinkTitle = {}) override {}
     void ExternalLink(std::optional<std::u16string_view> URL = std::nullopt) override {}
     void StrikeOut(bool bStrikeOut) override {}
     void TableCellPrint(std::u16string_view Text, bool IsHeader) override {}
     void TableRowEnd() override {}
-    void TopicStart(std::u16string_view TopicName, std::u16string_view TopicTitle, std::u16string_view Keywords,
-                    int16_t Level) override {}
+    void TopicStart(std::u16string_view TopicName, std::u16string_view TopicTitle,
+                    std::u16string_view Keywords, int16_t Level) override {}
     void TableStart(bool GridLines) override;
     void TableEnd() override;
     void TablePrint(bool IsHeader, const ColumnText& ColumnText) override;
     void EndFile() override;
     void Title(std::u16string_view Title, std::u16string_view Dazavaz) override;
-    void InsertPicture(int32_t Pict, std::u16string_view Textual, std::u16string_view TextualDingbat = {}) override;
+    void InsertPicture(int32_t Pict, std::u16string_view Textual,
+                       std::u16string_view TextualDingbat = {}) override;
 
     // Called by the facade right after creating the device. RTF files cannot be written yet: that
     // end action is refused with VBError 17.

@@ -14,7 +14,7 @@
 
 namespace codrovan::CodePage {
 
-inline constexpr int kAnsi = 0;  // the system ANSI code page
+inline constexpr int kAnsi = 0;     // the system ANSI code page
 inline constexpr int kEbcdic = 37;  // IBM037, EBCDIC of the United States and Canada
 inline constexpr int kAscii = 20127;
 inline constexpr int kLatin1 = 28591;

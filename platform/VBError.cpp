@@ -13,15 +13,22 @@ VBError::VBError(int number, std::string source, std::string description)
 
 int VBError::NumberFromErrno(int err) {
     switch (err) {
-        case ENOENT: return 53;
-        case ENOTDIR: return 76;
+        case ENOENT:
+            return 53;
+        case ENOTDIR:
+            return 76;
         case EACCES:
         case EPERM:
-        case EROFS: return 70;
-        case ENOMEM: return 7;
-        case ENOSPC: return 61;
-        case EEXIST: return 58;
-        default: return 75;
+        case EROFS:
+            return 70;
+        case ENOMEM:
+            return 7;
+        case ENOSPC:
+            return 61;
+        case EEXIST:
+            return 58;
+        default:
+            return 75;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace codrovan {
 
 class VBError : public std::runtime_error {
-public:
+  public:
     VBError(int number, std::string source, std::string description);
 
     int Number() const { return number_; }
@@ -20,7 +20,7 @@ public:
     static int NumberFromErrno(int err);
     static VBError FromErrno(int err, std::string source, const std::string& what);
 
-private:
+  private:
     int number_;
     std::string source_;
     std::string description_;

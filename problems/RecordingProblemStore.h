@@ -47,8 +47,8 @@ class RecordingProblemStore : public ProblemStore {
     void Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference,
              ProblemRefType refType, int32_t value, std::u16string_view text, int32_t vbModuleNr,
              int32_t lastLineNr) override {
-        records.push_back({kind, fileNr, procNr, lineNr, reference, refType, value, std::u16string(text), vbModuleNr,
-                           lastLineNr, currentPhase});
+        records.push_back({kind, fileNr, procNr, lineNr, reference, refType, value, std::u16string(text),
+                           vbModuleNr, lastLineNr, currentPhase});
     }
 
     void phase(int32_t vNewValue) override { currentPhase = vNewValue; }

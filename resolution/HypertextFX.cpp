@@ -20,12 +20,14 @@ uint32_t PaleColor(uint32_t color) {
 
 }  // namespace
 
-void HypertextFX::AddHyperlink2(std::u16string_view text, int32_t x, int32_t y, LinkType linkType, int32_t refType,
-                                int32_t refNr, int32_t destType, int32_t destNr, bool strikeOut) {
+void HypertextFX::AddHyperlink2(std::u16string_view text, int32_t x, int32_t y, LinkType linkType,
+                                int32_t refType, int32_t refNr, int32_t destType, int32_t destNr,
+                                bool strikeOut) {
     if (Hyperlinks >= Capacity()) links_.resize(links_.size() + kGrowth);
     HyperlinkRecord& link = links_[static_cast<size_t>(Hyperlinks)];
     const auto type = static_cast<int32_t>(linkType);
-    link.Color = type >= 0 && type < HypertextLinkFormat::kColorCount ? format_.Colors[static_cast<size_t>(type)] : 0;
+    link.Color =
+        type >= 0 && type < HypertextLinkFormat::kColorCount ? format_.Colors[static_cast<size_t>(type)] : 0;
     link.Text.assign(text);
     link.Length = static_cast<int16_t>(text.size());
     link.Row = y;

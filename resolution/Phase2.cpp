@@ -17,8 +17,8 @@
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "problems/RuleNumbers.h"
 #include "problems/ProblemStore.h"
+#include "problems/RuleNumbers.h"
 #include "resolution/CompCond.h"
 #include "resolution/NamespaceModule.h"
 
@@ -118,7 +118,8 @@ void Phase2::AddModuleBlocks(int32_t vbModuleNr) {
     while (d <= lineCount && (c < modules.size() || p < procs.size())) {
         const int32_t childStart = c < modules.size() ? VBModules()[modules[c]].FirstLine : INT32_MAX;
         const int32_t procStart = p < procs.size() ? Procs()[procs[p]].FirstLine : INT32_MAX;
-        const int32_t next = std::min(childStart >= d ? childStart : INT32_MAX, procStart >= d ? procStart : INT32_MAX);
+        const int32_t next =
+            std::min(childStart >= d ? childStart : INT32_MAX, procStart >= d ? procStart : INT32_MAX);
         if (next == INT32_MAX || next > lineCount) break;
         d = next;
         if (childStart == d) {
@@ -160,12 +161,15 @@ FileBlockIndex FileBlockIndex::Build() {
 
 const std::vector<int32_t>& FileBlockIndex::ModulesOf(int32_t fileNr) const {
     static const std::vector<int32_t> none;
-    return fileNr >= 1 && static_cast<size_t>(fileNr) < modules_.size() ? modules_[static_cast<size_t>(fileNr)] : none;
+    return fileNr >= 1 && static_cast<size_t>(fileNr) < modules_.size()
+               ? modules_[static_cast<size_t>(fileNr)]
+               : none;
 }
 
 const std::vector<int32_t>& FileBlockIndex::ProcsOf(int32_t fileNr) const {
     static const std::vector<int32_t> none;
-    return fileNr >= 1 && static_cast<size_t>(fileNr) < procs_.size() ? procs_[static_cast<size_t>(fileNr)] : none;
+    return fileNr >= 1 && static_cast<size_t>(fileNr) < procs_.size() ? procs_[static_cast<size_t>(fileNr)]
+                                                                      : none;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -214,13 +218,15 @@ void Phase2::AnalyzeFileLines() {
         if (skipRest) break;
         const int32_t startPos = TextPos;
         LineNr = LinesRead + 1;
-        LinesRead += VBParseShared::ReadLogicalLine(TextPos, FileText, RawLine, VBVersion, LogicalLineMode::JoinTrimmed);
+        LinesRead += VBParseShared::ReadLogicalLine(TextPos, FileText, RawLine, VBVersion,
+                                                    LogicalLineMode::JoinTrimmed);
         LineText = Trim(RawLine);
         bool stop = false;
         try {
             if (!LineText.empty() && LineText[0] == u'#') {
                 HandleDirectiveLine();
-            } else if (VBVersion >= 4 && VBVersion <= 7 && TextView::StartsWithNoCase(LineText, u"attribute ")) {
+            } else if (VBVersion >= 4 && VBVersion <= 7 &&
+                       TextView::StartsWithNoCase(LineText, u"attribute ")) {
                 // Attribute lines of VB 4 to 6 and VBA modules are not code.
             } else if (!live_) {
                 const int32_t comment = VBParseShared::FindCommentStart(LineText, VBVersion);
@@ -231,7 +237,8 @@ void Phase2::AnalyzeFileLines() {
                         EndUncommentedRun();
                 }
             } else {
-                if (AdvanceBlocks(LineNr) && !IsDeclarationLine && ProcNr == 0) CodeFlow = services_.NewCodeFlow();
+                if (AdvanceBlocks(LineNr) && !IsDeclarationLine && ProcNr == 0)
+                    CodeFlow = services_.NewCodeFlow();
                 if (IsDeclarationLine) OnDeclarationLine();
                 if (LineText.empty()) {
                     CountLine(kBlankLine);
@@ -240,7 +247,8 @@ void Phase2::AnalyzeFileLines() {
                 } else {
                     std::u16string_view rest = LineText;
                     int32_t start = 0;
-                    const std::u16string_view first = VBParse::GetNextWord(rest, VBVersion, 0, start, false, joined_);
+                    const std::u16string_view first =
+                        VBParse::GetNextWord(rest, VBVersion, 0, start, false, joined_);
                     if (LineText[0] == u'\'' || (start == 1 && TextView::EqualsNoCase(first, u"rem")))
                         HandleWholeLineComment();
                     else
@@ -303,7 +311,8 @@ void Phase2::HandleDirectiveLine() {
     } else if (isWord(u"elseif") || isWord(u"else")) {
         indentation.Undent(LineNr);
         indentation.Indent(LineNr);
-    } else if (TextView::StartsWithNoCase(rest, u"end") && TextView::StartsWithNoCase(LTrim(rest.substr(3)), u"if")) {
+    } else if (TextView::StartsWithNoCase(rest, u"end") &&
+               TextView::StartsWithNoCase(LTrim(rest.substr(3)), u"if")) {
         indentation.Undent(LineNr);
     }
 }
@@ -388,8 +397,8 @@ bool Phase2::HandleTrailingComment() {
     services_.CommentOutDetector().CheckComment(comment, ProcNr, LineNr, LineNr, true);
     LineText = RTrim(LineText.substr(0, static_cast<size_t>(start - 1)));
     if (!empty) EndUncommentedRun();
-    services_.Problems().Add(Rules::TrailingComment, FileNr, ProcNr, LineNr, 0, ProblemRefType::None, 0,
-                             u"", 0, 0);
+    services_.Problems().Add(Rules::TrailingComment, FileNr, ProcNr, LineNr, 0, ProblemRefType::None, 0, u"",
+                             0, 0);
     return !empty;
 }
 

@@ -52,8 +52,8 @@ struct BlockFlowState {
     int32_t BlockLine = 0;
     int32_t BlockStatementMark = 0;
     int32_t BlockCommentMark = 0;
-    bool DoPending = false;    // Do read; While or Until may follow
-    bool LoopPending = false;  // Loop read; While or Until adds the loop end
+    bool DoPending = false;        // Do read; While or Until may follow
+    bool LoopPending = false;      // Loop read; While or Until adds the loop end
     bool IfConditionOpen = false;  // an If condition is being read; a classic GoTo acts as Then
     std::vector<SelectRecord> SelectRecords;
 };
@@ -110,10 +110,12 @@ class Phase2Events {
     // The hypertext pass: a piece of text that is no word (comment, web link, attribute,
     // directive, excluded code), and a word with its link; positions are rows from 1 and columns
     // from 1 within the row.
-    virtual void OnAddHyperlink(std::u16string_view text, int32_t x, int32_t y, LinkType linkType, int32_t refType,
-                                int32_t refNr, int32_t destType, int32_t destNr, bool strikeOut) {}
-    virtual void OnWordLink(LinkType linkType, int32_t refType, int32_t refNr, int32_t destType, int32_t destNr,
-                            bool isDead, std::u16string_view word, int32_t lineNr, int32_t curX) {}
+    virtual void OnAddHyperlink(std::u16string_view text, int32_t x, int32_t y, LinkType linkType,
+                                int32_t refType, int32_t refNr, int32_t destType, int32_t destNr,
+                                bool strikeOut) {}
+    virtual void OnWordLink(LinkType linkType, int32_t refType, int32_t refNr, int32_t destType,
+                            int32_t destNr, bool isDead, std::u16string_view word, int32_t lineNr,
+                            int32_t curX) {}
     virtual void OnDeclarationLine(int32_t lineNr) {}
 };
 
@@ -220,7 +222,8 @@ class Phase2 : public IConstant {
     // member access following, the members of its type are pushed as parse contexts; the type
     // context of the word is set. extraParentheses counts groups that belong to the word besides
     // its own (1 for the target class of a cast).
-    void SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number, int32_t extraParentheses = 0);
+    void SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number,
+                            int32_t extraParentheses = 0);
     // The entries of a type reference: a logical module, a record or enum, a generic object type
     // (20 Object or Variant, 21 Form, 22 MDIForm, 23 Control), else the unknown type.
     void PushTypeContext(int32_t typeRefKind, int32_t typeRefNr, bool isParseContext, int32_t number);
@@ -251,7 +254,7 @@ class Phase2 : public IConstant {
     // Mode 0 a call, 1 a constructor call, 2 a constructor call without arguments; best first.
     std::vector<int32_t> OverloadCandidates(int32_t procNr, int32_t mode, int32_t logModuleNr);
     std::vector<int32_t> AddressOfCandidates(int32_t procNr);
-    int32_t AddHandlerEventNr = 0;        // the event of the AddHandler statement being read
+    int32_t AddHandlerEventNr = 0;       // the event of the AddHandler statement being read
     bool AddHandlerHandlerPart = false;  // its comma was passed
 
     // ---- Type resolution (before phase 2, on an object bound to no file).
@@ -266,9 +269,11 @@ class Phase2 : public IConstant {
                             int32_t& typeRefType, bool requireDataType);
     // Every name of an expression at a location, reported in order (target kind, number, the code
     // that follows the word).
-    using TargetCallback = std::function<void(int32_t destType, int32_t destNr, std::u16string_view nextCode)>;
+    using TargetCallback =
+        std::function<void(int32_t destType, int32_t destNr, std::u16string_view nextCode)>;
     bool ResolveTargets(std::u16string_view expression, int32_t curLocationType, int32_t curLocationNr,
-                        int32_t structNr, bool skipParenth, int32_t curLineNr, const TargetCallback& targetResolved);
+                        int32_t structNr, bool skipParenth, int32_t curLineNr,
+                        const TargetCallback& targetResolved);
     // The resolution errors met since the last call: a pass reports them once, not per name.
     std::vector<std::u16string> TakeResolutionErrors() { return std::move(resolutionErrors_); }
     // Whether the word at the front of LineText is written to by the statement.
@@ -305,7 +310,8 @@ class Phase2 : public IConstant {
     void InitIConstant(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants);
     Variant ResolveValue(std::u16string_view constantName) override;
     std::u16string ResolutionKey(std::u16string_view constantName) const override;
-    Variant EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr, int32_t structNr);
+    Variant EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
+                             int32_t structNr);
     // The value text of the word just resolved; moves the resolver location to its declaration.
     Variant ConstantValueOfWord();
     Variant VariableInitialValue(bool isLocal);
@@ -400,13 +406,14 @@ class Phase2 : public IConstant {
     void AnalyzeHypertextLine(int32_t& highLightLineNr, int32_t row);
     void HypertextWord(std::u16string_view token, bool bracketed, size_t column, int32_t& highLightLineNr);
     bool HypertextKeywordEffect(int32_t keyword);
-    void RaiseWordLink(LinkType linkType, int32_t refType, int32_t refNr, bool isDead, std::u16string_view shown,
-                       size_t column);
+    void RaiseWordLink(LinkType linkType, int32_t refType, int32_t refNr, bool isDead,
+                       std::u16string_view shown, size_t column);
     void AddTextLink(std::u16string_view text, int32_t col, int32_t row, LinkType linkType);
     void AddCommentLinks(std::u16string_view text, int32_t col, int32_t row);
     size_t AddAttributeBlocks(size_t from, size_t end);
     void PositionInLine(int32_t col, int32_t row, int32_t& curX, int32_t& lineNr) const;
-    bool GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& refType, int32_t& refNr, bool& isDead);
+    bool GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& refType, int32_t& refNr,
+                     bool& isDead);
     void LinkDestination(int32_t refType, int32_t refNr, int32_t& destType, int32_t& destNr);
 
     // Statement analysis.

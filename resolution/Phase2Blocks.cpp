@@ -32,21 +32,36 @@ bool IsWordChar(char16_t c) {
 
 std::u16string_view BlockName(int32_t keyword, int32_t closing) {
     switch (keyword) {
-        case 3: return u"Try";
-        case 4: return u"Catch";
-        case 6: return u"Finally";
-        case 82: return u"Using";
-        case 83: return u"SyncLock";
-        case 258: return closing == 262 ? u"If..End If" : u"If..Then";
-        case 259: return u"ElseIf";
-        case 261: return u"Else";
-        case 263: return u"For";
-        case 265: return u"While";
-        case 268: return u"Select";
-        case 270: return u"With";
-        case 278: return u"Case";
-        case 279: return u"Do";
-        default: return {};
+        case 3:
+            return u"Try";
+        case 4:
+            return u"Catch";
+        case 6:
+            return u"Finally";
+        case 82:
+            return u"Using";
+        case 83:
+            return u"SyncLock";
+        case 258:
+            return closing == 262 ? u"If..End If" : u"If..Then";
+        case 259:
+            return u"ElseIf";
+        case 261:
+            return u"Else";
+        case 263:
+            return u"For";
+        case 265:
+            return u"While";
+        case 268:
+            return u"Select";
+        case 270:
+            return u"With";
+        case 278:
+            return u"Case";
+        case 279:
+            return u"Do";
+        default:
+            return {};
     }
 }
 
@@ -54,18 +69,42 @@ std::u16string_view BlockName(int32_t keyword, int32_t closing) {
 
 bool Phase2Flow::Handle(StatementHandler handler, Phase2& walk, int32_t keyword) {
     switch (handler) {
-        case StatementHandler::LineChecks: LineChecks(walk); return true;
-        case StatementHandler::Literal: CheckMagicNumber(walk, walk.LastToken); return true;
-        case StatementHandler::SelectCase: SelectCase(walk); return true;
-        case StatementHandler::Case: Case(walk); return true;
-        case StatementHandler::End: End(walk); return true;
-        case StatementHandler::IfBlock: IfBlock(walk, keyword); return true;
-        case StatementHandler::Loop: Loop(walk, keyword); return true;
-        case StatementHandler::Jump: Jump(walk, keyword); return true;
-        case StatementHandler::ExitOrReturn: ExitOrReturn(walk, keyword); return true;
-        case StatementHandler::TryBlock: TryBlock(walk, keyword); return true;
-        case StatementHandler::HardCodedPath: CheckPath(walk, keyword == 48); return true;
-        case StatementHandler::CharacterCode: CharacterCode(walk, keyword); return true;
+        case StatementHandler::LineChecks:
+            LineChecks(walk);
+            return true;
+        case StatementHandler::Literal:
+            CheckMagicNumber(walk, walk.LastToken);
+            return true;
+        case StatementHandler::SelectCase:
+            SelectCase(walk);
+            return true;
+        case StatementHandler::Case:
+            Case(walk);
+            return true;
+        case StatementHandler::End:
+            End(walk);
+            return true;
+        case StatementHandler::IfBlock:
+            IfBlock(walk, keyword);
+            return true;
+        case StatementHandler::Loop:
+            Loop(walk, keyword);
+            return true;
+        case StatementHandler::Jump:
+            Jump(walk, keyword);
+            return true;
+        case StatementHandler::ExitOrReturn:
+            ExitOrReturn(walk, keyword);
+            return true;
+        case StatementHandler::TryBlock:
+            TryBlock(walk, keyword);
+            return true;
+        case StatementHandler::HardCodedPath:
+            CheckPath(walk, keyword == 48);
+            return true;
+        case StatementHandler::CharacterCode:
+            CharacterCode(walk, keyword);
+            return true;
         case StatementHandler::With:
             if (walk.Flags.StatementFirstWord && !walk.IsInDeclarations()) {
                 walk.Flags.IsWithStatement = true;
@@ -98,8 +137,8 @@ void Phase2Flow::AddFeature(Phase2& walk, int32_t rule, std::u16string_view feat
     const int32_t line = lineNr != 0 ? lineNr : walk.LineNr;
     const int32_t reference = services_.GetProblemRefTextNum(feature);
     if (reference >= 0)
-        services_.Problems().Add(rule, walk.FileNr, walk.ProcNr, line, reference, ProblemRefType::LanguageFeature,
-                                 value, text, vbModuleNr, lastLineNr);
+        services_.Problems().Add(rule, walk.FileNr, walk.ProcNr, line, reference,
+                                 ProblemRefType::LanguageFeature, value, text, vbModuleNr, lastLineNr);
     else
         services_.Problems().Add(rule, walk.FileNr, walk.ProcNr, line, 0, ProblemRefType::None, value,
                                  text.empty() ? feature : text, vbModuleNr, lastLineNr);
@@ -135,13 +174,15 @@ void Phase2Flow::CountKeyword(Phase2& walk, int32_t key) {
 void Phase2Flow::RaiseConditionDepth(Phase2& walk) {
     ++walk.ConditionDepth;
     if (ProcRecord* proc = Proc(walk))
-        proc->DCOND = static_cast<uint8_t>(std::max<int32_t>(proc->DCOND, std::min(walk.ConditionDepth, kMaxRecordedDepth)));
+        proc->DCOND = static_cast<uint8_t>(
+            std::max<int32_t>(proc->DCOND, std::min(walk.ConditionDepth, kMaxRecordedDepth)));
 }
 
 void Phase2Flow::RaiseLoopDepth(Phase2& walk) {
     ++walk.LoopDepth;
     if (ProcRecord* proc = Proc(walk))
-        proc->DLOOP = static_cast<uint8_t>(std::max<int32_t>(proc->DLOOP, std::min(walk.LoopDepth, kMaxRecordedDepth)));
+        proc->DLOOP =
+            static_cast<uint8_t>(std::max<int32_t>(proc->DLOOP, std::min(walk.LoopDepth, kMaxRecordedDepth)));
     RaiseConditionDepth(walk);
 }
 
@@ -171,8 +212,9 @@ void Phase2Flow::CloseBlock(Phase2& walk, int32_t closing) {
         const bool selectByFirstCase = blocks.BlockKeyword == 268 && closing == 278;
         const std::u16string_view name = BlockName(blocks.BlockKeyword, closing);
         if (n <= 1 && !selectByFirstCase && !name.empty()) {
-            const bool throughLine = (closing == 262 && blocks.BlockKeyword != 278 && blocks.BlockKeyword != 261) ||
-                                     closing == 267 || closing == 282 || closing == 283;
+            const bool throughLine =
+                (closing == 262 && blocks.BlockKeyword != 278 && blocks.BlockKeyword != 261) ||
+                closing == 267 || closing == 282 || closing == 283;
             const int32_t lastLine = throughLine ? walk.LineNr : walk.LineNr - 1;
             const int32_t value = walk.CommentsSeen() == blocks.BlockCommentMark ? 2 : 1;
             AddFeature(walk, Rules::EmptyBlock, name, {}, blocks.BlockLine, value, lastLine);
@@ -225,7 +267,8 @@ Variant Phase2Flow::EvaluateCondition(Phase2& walk, int32_t keyword, bool requir
             Add(walk, Rules::ConditionAlwaysTrueOrFalse, VariantToVBLiteral(value), walk.VBModuleNr);
             return Variant::FromBoolean(false);
         }
-        const bool selectTrueIdiom = (keyword == 268 || keyword == 278) && TextView::EqualsNoCase(text, u"true");
+        const bool selectTrueIdiom =
+            (keyword == 268 || keyword == 278) && TextView::EqualsNoCase(text, u"true");
         if (!selectTrueIdiom)
             AddFeature(walk, Rules::ConditionAlwaysTrueOrFalse, result ? u"True" : u"False", text, 0, 0, 0,
                        walk.VBModuleNr);
@@ -321,14 +364,16 @@ Variant Phase2Flow::CheckForLoop(Phase2& walk) {
     const std::u16string_view written = walk.RestAsWritten().substr(0, lower.size());
     const size_t equals = TextView::FindOutsideStrings(lower, u"=");
     if (equals == std::u16string_view::npos) return Variant();
-    const int32_t to = VBParseShared::FindKeyword(static_cast<int32_t>(equals) + 1, lower, u"to", walk.VBVersion);
+    const int32_t to =
+        VBParseShared::FindKeyword(static_cast<int32_t>(equals) + 1, lower, u"to", walk.VBVersion);
     if (to == 0) return Variant();
     const int32_t step = VBParseShared::FindKeyword(to + 2, lower, u"step", walk.VBVersion);
     const auto toPos = static_cast<size_t>(to - 1);
     const size_t endStop = step > 0 ? static_cast<size_t>(step - 1) : written.size();
     const std::u16string_view startText = Trim(written.substr(equals + 1, toPos - equals - 1));
     const std::u16string_view endText = Trim(written.substr(toPos + 2, endStop - toPos - 2));
-    const std::u16string_view stepText = step > 0 ? Trim(written.substr(static_cast<size_t>(step - 1) + 4)) : u"1";
+    const std::u16string_view stepText =
+        step > 0 ? Trim(written.substr(static_cast<size_t>(step - 1) + 4)) : u"1";
     const Variant startValue = Evaluate(walk, startText);
     const Variant endValue = Evaluate(walk, endText);
     const Variant stepValue = Evaluate(walk, stepText);
@@ -341,7 +386,8 @@ Variant Phase2Flow::CheckForLoop(Phase2& walk) {
         const bool run = d >= 0 ? s <= e : s >= e;
         runs = Variant::FromBoolean(run);
         if (!run)
-            text = d < 0 ? u"Loop will not run: start<end but step is negative" : u"Loop will not run: start>end";
+            text = d < 0 ? u"Loop will not run: start<end but step is negative"
+                         : u"Loop will not run: start>end";
         else if (s == e)
             text = u"Start and end values are identical";
         else if ((d > 0 && s + d > e) || (d < 0 && s + d < e))
@@ -351,7 +397,8 @@ Variant Phase2Flow::CheckForLoop(Phase2& walk) {
     } else if (step > 0 && stepValue.IsNumber() && VariantOps::ToDouble(stepValue) == 1) {
         Add(walk, Rules::ForStepOne, {});
     }
-    if (text.empty() && TextView::EqualsNoCase(startText, endText)) text = u"Start and end values are identical";
+    if (text.empty() && TextView::EqualsNoCase(startText, endText))
+        text = u"Start and end values are identical";
     if (!text.empty()) Add(walk, Rules::ForConditionsIllogical, text);
     return runs;
 }
@@ -378,7 +425,8 @@ void Phase2Flow::Loop(Phase2& walk, int32_t keyword) {
             indentation.Indent(walk.LineNr);
             OpenBlock(walk, 279);
             blocks.DoPending = !Trim(StatementRest(walk.LineText)).empty();
-            if (!blocks.DoPending) walk.CodeFlow->AddLoopStart(walk.LineNr, kDoNode, Variant::FromBoolean(true));
+            if (!blocks.DoPending)
+                walk.CodeFlow->AddLoopStart(walk.LineNr, kDoNode, Variant::FromBoolean(true));
             return;
         case 263: {  // for
             if (!start) return;
@@ -443,7 +491,10 @@ void Phase2Flow::CloseLoop(Phase2& walk, int32_t keyword, bool withCondition) {
         if (keyword == 267 && withCondition)
             walk.Blocks.LoopPending = true;
         else
-            walk.CodeFlow->AddLoopEnd(walk.LineNr, keyword == 267 ? kLoopNode : keyword == 282 ? kNextNode : kWendNode,
+            walk.CodeFlow->AddLoopEnd(walk.LineNr,
+                                      keyword == 267   ? kLoopNode
+                                      : keyword == 282 ? kNextNode
+                                                       : kWendNode,
                                       Variant::FromBoolean(true));
         CloseBlock(walk, keyword);
     }
@@ -471,14 +522,15 @@ void Phase2Flow::SelectCase(Phase2& walk) {
 
     SelectRecord select;
     select.StartLine = walk.LineNr;
-    std::shared_ptr<IConstant> resolver = EvalWithPhase2::MakeResolver(walk.ContextKind, walk.ContextNr, 0, false);
+    std::shared_ptr<IConstant> resolver =
+        EvalWithPhase2::MakeResolver(walk.ContextKind, walk.ContextNr, 0, false);
     select.Resolver = resolver;
     select.Cases = std::make_shared<CaseCond>();
     select.Cases->Init(resolver.get(), walk.VBVersion);
     std::u16string_view expression = Trim(StatementRest(walk.RestAsWritten()));
     if (TextView::StartsWithNoCase(expression, u"case ")) expression = LTrim(expression.substr(5));
-    select.TypeName =
-        services_.Expressions().ExpressionDatatype(expression, walk.ContextKind, walk.ContextNr, select.EnumStructNr);
+    select.TypeName = services_.Expressions().ExpressionDatatype(expression, walk.ContextKind, walk.ContextNr,
+                                                                 select.EnumStructNr);
     if (select.EnumStructNr != 0 && Structs().IsValid(select.EnumStructNr))
         select.CoveredEntries.assign(Structs()[select.EnumStructNr].Entries.size(), false);
     else
@@ -559,8 +611,9 @@ void Phase2Flow::EndSelect(Phase2& walk) {
             missing += record.Entries[i].Name;
         }
         if (!missing.empty())
-            services_.Problems().Add(Rules::CaseBranchesMissingForEnum, walk.FileNr, walk.ProcNr, select.StartLine, 0,
-                                     ProblemRefType::None, select.HasCaseElse ? 0 : 2, missing, walk.VBModuleNr, 0);
+            services_.Problems().Add(Rules::CaseBranchesMissingForEnum, walk.FileNr, walk.ProcNr,
+                                     select.StartLine, 0, ProblemRefType::None, select.HasCaseElse ? 0 : 2,
+                                     missing, walk.VBModuleNr, 0);
     }
     if (!select.HasCaseElse && select.Cases->CaseElse(select.TypeName) != CaseCond::kUseless)
         services_.Problems().Add(Rules::CaseElseMissing, walk.FileNr, walk.ProcNr, select.StartLine, 0,
@@ -646,12 +699,12 @@ void Phase2Flow::ExitOrReturn(Phase2& walk, int32_t keyword) {
                 walk.CodeFlow->AddExitSub(walk.LineNr);
             } else if (!word.empty()) {
                 AddFeature(walk, Rules::ExitStatement, word);
-                const int32_t kind = word == u"do" ? kDoNode
-                                   : word == u"for" ? kForNode
-                                   : word == u"while" ? kWhileNode
-                                   : word == u"try" ? kTryNode
-                                   : word == u"select" ? kSelectNode
-                                   : 0;
+                const int32_t kind = word == u"do"       ? kDoNode
+                                     : word == u"for"    ? kForNode
+                                     : word == u"while"  ? kWhileNode
+                                     : word == u"try"    ? kTryNode
+                                     : word == u"select" ? kSelectNode
+                                                         : 0;
                 if (kind != 0) walk.CodeFlow->AddExit(walk.LineNr, kind);
             }
             CountKeyword(walk, 286);
@@ -659,7 +712,10 @@ void Phase2Flow::ExitOrReturn(Phase2& walk, int32_t keyword) {
         }
         case 81: {  // continue
             const std::u16string_view word = TakeNextWord(walk);
-            const int32_t kind = word == u"do" ? kDoNode : word == u"for" ? kForNode : word == u"while" ? kWhileNode : 0;
+            const int32_t kind = word == u"do"      ? kDoNode
+                                 : word == u"for"   ? kForNode
+                                 : word == u"while" ? kWhileNode
+                                                    : 0;
             if (kind == 0) return;
             walk.CodeFlow->AddContinue(walk.LineNr, kind);
             CountKeyword(walk, 81);

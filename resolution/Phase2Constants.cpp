@@ -46,7 +46,8 @@ std::u16string Phase2::ResolutionKey(std::u16string_view constantName) const {
            TextView::Number(resolverLocation_.Nr) + u':' + TextView::Number(resolverLocation_.StructNr);
 }
 
-Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr, int32_t structNr) {
+Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
+                                 int32_t structNr) {
     ResetLocation();
     SetLocation(locationType, locationNr);
     if (structNr > 0) AddScope(structNr, 6, false);
@@ -59,7 +60,8 @@ Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType,
         int32_t start = 0;
         const std::u16string_view word =
             VBParse::GetNextWord(LineText, VBVersion, VBParse::kNoSeparators, start, false, joined);
-        if (word.empty() || !LookUpWordNoRef(word) || LTrim(LineText).starts_with(u"(")) return Variant::FromError(kNotFound);
+        if (word.empty() || !LookUpWordNoRef(word) || LTrim(LineText).starts_with(u"("))
+            return Variant::FromError(kNotFound);
         if (Trim(LineText).empty()) break;
         if (!LineTextIsPostDotted()) return Variant::FromError(kNotFound);
     }
@@ -88,12 +90,13 @@ Variant Phase2::ConstantValueOfWord() {
             if (!returnsValue || proc.ReturnValueSet || !ProcModule::HasBody(awsProc) || proc.IsDllImport ||
                 !(proc.IsOverridden || proc.IsOverloaded || proc.HasNamesake) || interfaceMember)
                 return Variant::FromError(kNotConstant);
-            return Variant::FromString(
-                Types::GetDefaultValue(TextView::Lower(proc.ReturnType), static_cast<VBVersionCode>(VBVersion)));
+            return Variant::FromString(Types::GetDefaultValue(TextView::Lower(proc.ReturnType),
+                                                              static_cast<VBVersionCode>(VBVersion)));
         }
         case 3: {
             const IdentRecord& ident = Idents()[awsIdent];
-            const Variant value = ident.IsConst ? Variant::FromString(ident.ValueText) : VariableInitialValue(false);
+            const Variant value =
+                ident.IsConst ? Variant::FromString(ident.ValueText) : VariableInitialValue(false);
             if (!value.IsError())
                 resolverLocation_ = ident.VBModuleNr != 0 ? ResolverLocation{2, ident.VBModuleNr, 0}
                                                           : ResolverLocation{1, ident.FileNr, 0};
@@ -101,7 +104,8 @@ Variant Phase2::ConstantValueOfWord() {
         }
         case 5: {
             const IdentRecord& local = LocalIdents()[awsIdent];
-            const Variant value = local.IsConst ? Variant::FromString(local.ValueText) : VariableInitialValue(true);
+            const Variant value =
+                local.IsConst ? Variant::FromString(local.ValueText) : VariableInitialValue(true);
             if (!value.IsError()) resolverLocation_ = {3, local.ProcNr, 0};
             return value;
         }

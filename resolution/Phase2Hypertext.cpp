@@ -84,8 +84,8 @@ HypertextWordResolver& Phase2::HypertextWords() {
     return *RequiredHook(hypertextWords_, "Phase2", "HypertextWordResolver");
 }
 
-void Phase2::Initialize_Hypertext(int32_t currentViewType, int32_t vbModuleNr, int32_t procNr, int32_t& endRow,
-                                  int32_t& lineInFile) {
+void Phase2::Initialize_Hypertext(int32_t currentViewType, int32_t vbModuleNr, int32_t procNr,
+                                  int32_t& endRow, int32_t& lineInFile) {
     const FileRecord& file = Files()[FileNr];
     FileText = file.Contents;
     TextPos = 1;
@@ -123,9 +123,9 @@ void Phase2::Initialize_Hypertext(int32_t currentViewType, int32_t vbModuleNr, i
     events_ = events;
 }
 
-int32_t Phase2::Analyze_Hypertext(int32_t startLineInFile, int32_t& endRow, std::u16string_view highlightIdent,
-                                  int32_t& highLightLineNr, HypertextGaugeBox* gaugeBox, bool declarationIsLink,
-                                  bool allowDoEvents) {
+int32_t Phase2::Analyze_Hypertext(int32_t startLineInFile, int32_t& endRow,
+                                  std::u16string_view highlightIdent, int32_t& highLightLineNr,
+                                  HypertextGaugeBox* gaugeBox, bool declarationIsLink, bool allowDoEvents) {
     highlightIdent_ = TextView::Lower(highlightIdent);
     highlightIdentDot_ = highlightIdent_ + u".";
     DeclarationIsLink_ = declarationIsLink;
@@ -139,8 +139,8 @@ int32_t Phase2::Analyze_Hypertext(int32_t startLineInFile, int32_t& endRow, std:
     int32_t rows = 0;
     CompCond& conditions = services_.Conditions();
     while (rows <= endRow && TextPos != 0) {
-        const int32_t physicalLines = VBParseShared::ReadLogicalLine(TextPos, FileText, hypertextRaw_, VBVersion,
-                                                                     LogicalLineMode::KeepRaw);
+        const int32_t physicalLines = VBParseShared::ReadLogicalLine(TextPos, FileText, hypertextRaw_,
+                                                                     VBVersion, LogicalLineMode::KeepRaw);
         ++LineNr;
         const int32_t row = ++rows;
         hypertextRow_ = row;
@@ -157,7 +157,8 @@ int32_t Phase2::Analyze_Hypertext(int32_t startLineInFile, int32_t& endRow, std:
                 if (live || now) {
                     const int32_t comment = VBParseShared::FindCommentStart(raw, VBVersion);
                     if (comment > 0) {
-                        AddTextLink(raw.substr(0, static_cast<size_t>(comment - 1)), 1, row, LinkType::Directive);
+                        AddTextLink(raw.substr(0, static_cast<size_t>(comment - 1)), 1, row,
+                                    LinkType::Directive);
                         AddCommentLinks(raw.substr(static_cast<size_t>(comment - 1)), comment, row);
                     } else {
                         AddTextLink(raw, 1, row, LinkType::Directive);
@@ -252,7 +253,8 @@ void Phase2::AnalyzeHypertextLine(int32_t& highLightLineNr, int32_t row) {
                         if (linkType == LinkType::Procedure) linkType = LinkType::DefaultMember;
                         const bool empty = NextChar() == u')' && LTrim(LineText).data() == LineText.data();
                         if (empty) LineText = LineText.substr(1);
-                        RaiseWordLink(linkType, refType, refNr, isDead, raw.substr(column - 1, empty ? 2 : 1), column);
+                        RaiseWordLink(linkType, refType, refNr, isDead, raw.substr(column - 1, empty ? 2 : 1),
+                                      column);
                         if (empty) break;
                     }
                 }
@@ -295,7 +297,8 @@ void Phase2::AnalyzeHypertextLine(int32_t& highLightLineNr, int32_t row) {
     while (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType == 14) PopScope();
 }
 
-void Phase2::HypertextWord(std::u16string_view token, bool bracketed, size_t column, int32_t& highLightLineNr) {
+void Phase2::HypertextWord(std::u16string_view token, bool bracketed, size_t column,
+                           int32_t& highLightLineNr) {
     Flags.LastWordFollowedByMember = false;
     Flags.TypeNameExpected = Flags.TypeOfState == 2 || TypeBlockStructNr == -1 || Flags.IsGenericTypeList ||
                              Flags.AfterNew || Flags.AfterAs;
@@ -374,7 +377,8 @@ bool Phase2::HypertextKeywordEffect(int32_t keyword) {
     const char16_t next = NextChar();
     std::u16string_view rest = LTrim(LineText);
     auto nextWordIs = [&](std::u16string_view w) {
-        return rest.starts_with(w) && (rest.size() == w.size() || !VBParse::IsIdentifierChar(rest[w.size()], VBVersion));
+        return rest.starts_with(w) &&
+               (rest.size() == w.size() || !VBParse::IsIdentifierChar(rest[w.size()], VBVersion));
     };
     switch (keyword) {
         case 1:  // attribute
@@ -382,7 +386,8 @@ bool Phase2::HypertextKeywordEffect(int32_t keyword) {
             return false;
         case 2:    // type
         case 277:  // enum
-            if ((keyword == 277 || classic) && TypeBlockStructNr == 0 && IsInDeclarations()) TypeBlockStructNr = -1;
+            if ((keyword == 277 || classic) && TypeBlockStructNr == 0 && IsInDeclarations())
+                TypeBlockStructNr = -1;
             return false;
         case 5:    // when
         case 281:  // in
@@ -431,8 +436,8 @@ bool Phase2::HypertextKeywordEffect(int32_t keyword) {
         case 20:  // addressof
             if (VBVersion >= kVB5) Flags.AddressOfPending = true;
             return false;
-        case 32:  // goto
-        case 33:  // gosub
+        case 32:                                                // goto
+        case 33:                                                // gosub
             if (keyword == 32 || classic) AddParseScope(0, 7);  // the label is not resolved
             return false;
         case 74:  // line
@@ -533,7 +538,8 @@ bool Phase2::HypertextKeywordEffect(int32_t keyword) {
     }
 }
 
-bool Phase2::GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& refType, int32_t& refNr, bool& isDead) {
+bool Phase2::GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& refType, int32_t& refNr,
+                         bool& isDead) {
     linkType = LinkType::Normal;
     refType = refNr = 0;
     isDead = false;
@@ -546,8 +552,11 @@ bool Phase2::GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& ref
         case 15:
             refType = LinkTarget::Proc;
             refNr = awsProc;
-            linkType = awsType == 8 ? LinkType::DefaultMember : awsType == 15 ? LinkType::LateBound : LinkType::Procedure;
-            if (isInDeclarations && Procs().IsValid(awsProc)) isDead = IsDeadForDisplay(Procs()[awsProc].Dead);
+            linkType = awsType == 8    ? LinkType::DefaultMember
+                       : awsType == 15 ? LinkType::LateBound
+                                       : LinkType::Procedure;
+            if (isInDeclarations && Procs().IsValid(awsProc))
+                isDead = IsDeadForDisplay(Procs()[awsProc].Dead);
             break;
         case 2: {
             refType = LinkTarget::LogModule;
@@ -585,7 +594,8 @@ bool Phase2::GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& ref
             if (LocalIdents().IsValid(awsIdent)) {
                 const IdentRecord& local = LocalIdents()[awsIdent];
                 isDead = IsDeadForDisplay(local.LivenessState);
-                const bool isParameter = Procs().IsValid(local.ProcNr) && awsIdent >= Procs()[local.ProcNr].FirstParamNr &&
+                const bool isParameter = Procs().IsValid(local.ProcNr) &&
+                                         awsIdent >= Procs()[local.ProcNr].FirstParamNr &&
                                          awsIdent <= Procs()[local.ProcNr].LastParamNr;
                 if (local.IsConst)
                     linkType = LinkType::Constant;
@@ -610,7 +620,8 @@ bool Phase2::GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& ref
                 refNr = record.EntryBase + awsStructEntry;
                 if (record.Kind == StructKind::Enum) linkType = LinkType::EnumMember;
                 if (awsStructEntry >= 1 && static_cast<size_t>(awsStructEntry) <= record.Entries.size())
-                    isDead = IsDeadForDisplay(record.Entries[static_cast<size_t>(awsStructEntry - 1)].LivenessState);
+                    isDead = IsDeadForDisplay(
+                        record.Entries[static_cast<size_t>(awsStructEntry - 1)].LivenessState);
             }
             break;
         case 12:
@@ -644,7 +655,8 @@ void Phase2::LinkDestination(int32_t refType, int32_t refNr, int32_t& destType, 
     if (!DeclarationIsLink_) {
         switch (refType) {
             case LinkTarget::GlobalIdent:
-                if (Idents().IsValid(refNr) && Idents()[refNr].FileNr == FileNr && Idents()[refNr].LineNr == LineNr)
+                if (Idents().IsValid(refNr) && Idents()[refNr].FileNr == FileNr &&
+                    Idents()[refNr].LineNr == LineNr)
                     none();
                 break;
             case LinkTarget::Struct:

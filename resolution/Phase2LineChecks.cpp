@@ -21,14 +21,22 @@ constexpr int32_t kVB4 = 4, kVBA = 7;
 // The names of the character constants that a Chr call with a small literal can use instead.
 std::u16string_view CharConstantName(int32_t code) {
     switch (code) {
-        case 0: return u"vbNullChar";
-        case 8: return u"vbBack";
-        case 9: return u"vbTab";
-        case 10: return u"vbLf";
-        case 11: return u"vbVerticalTab";
-        case 12: return u"vbFormFeed";
-        case 13: return u"vbCr";
-        default: return {};
+        case 0:
+            return u"vbNullChar";
+        case 8:
+            return u"vbBack";
+        case 9:
+            return u"vbTab";
+        case 10:
+            return u"vbLf";
+        case 11:
+            return u"vbVerticalTab";
+        case 12:
+            return u"vbFormFeed";
+        case 13:
+            return u"vbCr";
+        default:
+            return {};
     }
 }
 
@@ -76,7 +84,8 @@ void Phase2Flow::CheckOctalLiterals(Phase2& walk) {
         const std::u16string literal = ParseNum::PeekNumericLiteral(line.substr(at), walk.VBVersion);
         std::u16string text;
         const Variant value = literal.empty() ? Variant() : ParseNum::ParseLiteral(literal, walk.VBVersion);
-        if (value.IsNumber()) text = literal + u" = " + std::u16string(LTrim(VariantOps::NumberLiteralText(value)));
+        if (value.IsNumber())
+            text = literal + u" = " + std::u16string(LTrim(VariantOps::NumberLiteralText(value)));
         Add(walk, Rules::OctalNumber, text);
         return;
     }
@@ -126,7 +135,8 @@ void Phase2Flow::CheckMagicNumber(Phase2& walk, std::u16string_view literal) {
         magic = true;
     }
     if (!magic) return;
-    int32_t rule = literal.find(u'.') != std::u16string_view::npos ? Rules::MagicDecimalNumber : Rules::MagicNumber;
+    int32_t rule =
+        literal.find(u'.') != std::u16string_view::npos ? Rules::MagicDecimalNumber : Rules::MagicNumber;
     if (written && ParseNum::IsHexLiteral(literal, walk.VBVersion)) rule = Rules::MagicHexNumber;
     if (written && ParseNum::IsOctalLiteral(literal, walk.VBVersion)) rule = Rules::MagicOctalNumber;
     Add(walk, rule, TextView::Upper(literal), walk.VBModuleNr);
@@ -156,8 +166,8 @@ void Phase2Flow::CharacterCode(Phase2& walk, int32_t keyword) {
     if (!rest.starts_with(u"(")) return;
     std::u16string_view scan = rest;
     const std::u16string_view argument = Trim(VBParseShared::GetParenthesizedPart(scan, true));
-    const bool decimalLiteral = !argument.empty() && argument.size() <= 9 &&
-                                std::all_of(argument.begin(), argument.end(), IsDigit);
+    const bool decimalLiteral =
+        !argument.empty() && argument.size() <= 9 && std::all_of(argument.begin(), argument.end(), IsDigit);
     const int32_t code = decimalLiteral ? std::stoi(std::string(argument.begin(), argument.end())) : 0;
     if (keyword == 23 || keyword == 24) {  // chr, chrw
         if (modernClassic && decimalLiteral && argument.size() <= 3) {
@@ -183,7 +193,8 @@ void Phase2Flow::CharacterCode(Phase2& walk, int32_t keyword) {
         suggested = true;
     }
     if (keyword == 25 && version <= kVBA) AddFeature(walk, Rules::StringByteFunctions, word);
-    if (keyword == 26 && !suggested && version >= kVB4) AddFeature(walk, Rules::UnicodeFunctionFaster, u"AscW");
+    if (keyword == 26 && !suggested && version >= kVB4)
+        AddFeature(walk, Rules::UnicodeFunctionFaster, u"AscW");
 }
 
 }  // namespace codrovan

@@ -62,7 +62,8 @@ void Phase2::SetLocation(int32_t locationType, int32_t locationNr) {
     }
     AddScope(ProjNr, 0, false);
     if (locationType >= 2) {
-        if (Projs().IsValid(ProjNr) && Projs()[ProjNr].ProjFileNr != 0 && Projs()[ProjNr].ProjFileNr != FileNr)
+        if (Projs().IsValid(ProjNr) && Projs()[ProjNr].ProjFileNr != 0 &&
+            Projs()[ProjNr].ProjFileNr != FileNr)
             PushImportScopes(Projs()[ProjNr].ProjFileNr);
         PushImportScopes(FileNr);
     }
@@ -73,8 +74,8 @@ void Phase2::SetLocation(int32_t locationType, int32_t locationNr) {
     if (locationType == 2) {
         PushEnclosingModules(VBModules()[VBModuleNr].LogModule);
     } else if (locationType == 3) {
-        const int32_t logModule =
-            Procs()[ProcNr].LogModuleNr != 0 ? Procs()[ProcNr].LogModuleNr : VBModules()[VBModuleNr].LogModule;
+        const int32_t logModule = Procs()[ProcNr].LogModuleNr != 0 ? Procs()[ProcNr].LogModuleNr
+                                                                   : VBModules()[VBModuleNr].LogModule;
         PushEnclosingModules(logModule);
         AddScope(ProcNr, 3, false);
     }
@@ -85,7 +86,8 @@ void Phase2::PushRootNamespaces() {
     const int32_t root = Projs()[ProjNr].RootNamespaceNr;
     if (root == 0 || !Namespaces().IsValid(root)) return;
     std::vector<int32_t> chain;
-    for (int32_t n = root; Namespaces().IsValid(n) && chain.size() < 256; n = Namespaces()[n].Parent) chain.push_back(n);
+    for (int32_t n = root; Namespaces().IsValid(n) && chain.size() < 256; n = Namespaces()[n].Parent)
+        chain.push_back(n);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) AddScope(*it, 11, false);
 }
 

@@ -28,18 +28,26 @@ using TextView::LTrim;
 namespace {
 
 int32_t IdentArrayParentheses(const IdentRecord& ident) {
-    ArrayTypes::ArrayIdent array{ident.IsArray, ident.Bounds, ident.TypeName, ident.ModifierLetters, ident.IsConst,
-                                 Files().IsValid(ident.FileNr) ? static_cast<int32_t>(Files()[ident.FileNr].VBVersion)
-                                                               : 6};
+    ArrayTypes::ArrayIdent array{
+        ident.IsArray,
+        ident.Bounds,
+        ident.TypeName,
+        ident.ModifierLetters,
+        ident.IsConst,
+        Files().IsValid(ident.FileNr) ? static_cast<int32_t>(Files()[ident.FileNr].VBVersion) : 6};
     return ArrayTypes::CountArrayParentheses(ArrayTypes::GetIdentArraySuffix(array));
 }
 
 LocationKind LocationOf(int32_t contextKind) {
     switch (contextKind) {
-        case 3: return LocationKind::Procedure;
-        case 2: return LocationKind::VBModule;
-        case 1: return LocationKind::File;
-        default: return LocationKind::Project;
+        case 3:
+            return LocationKind::Procedure;
+        case 2:
+            return LocationKind::VBModule;
+        case 1:
+            return LocationKind::File;
+        default:
+            return LocationKind::Project;
     }
 }
 
@@ -48,7 +56,8 @@ LocationKind LocationOf(int32_t contextKind) {
 // ---------------------------------------------------------------------------------------------
 // Member contexts
 
-void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number, int32_t extraParentheses) {
+void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number,
+                                int32_t extraParentheses) {
     int32_t refKind = -1, refNr = 0, parentheses = 0;
     switch (targetKind) {
         case 1:
@@ -75,7 +84,8 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             if (!Procs().IsValid(number)) break;
             refKind = static_cast<int32_t>(Procs()[number].ReturnRefKind);
             refNr = Procs()[number].ReturnRefNr;
-            parentheses = ProcInfo(number).ReturnTypeArrayParentheses() + (ProcInfo(number).CallParamCount() > 0 ? 1 : 0);
+            parentheses = ProcInfo(number).ReturnTypeArrayParentheses() +
+                          (ProcInfo(number).CallParamCount() > 0 ? 1 : 0);
             break;
         case 6:
             refKind = 1;
@@ -179,15 +189,21 @@ void Phase2::OpenWithScopes() {
         case 0:
             PushTypeContext(0, 0, false, 0);
             break;
-        case 1: case 6: case 7: case 8: case 9: case 15:
+        case 1:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 15:
             if (!Procs().IsValid(awsProc)) return;
             if (Procs()[awsProc].Role == ProcRole::Constructor)
                 PushTypeContext(1, Procs()[awsProc].LogModuleNr, false, 0);
             else
-                PushTypeContext(static_cast<int32_t>(Procs()[awsProc].ReturnRefKind), Procs()[awsProc].ReturnRefNr,
-                                false, 0);
+                PushTypeContext(static_cast<int32_t>(Procs()[awsProc].ReturnRefKind),
+                                Procs()[awsProc].ReturnRefNr, false, 0);
             break;
-        case 2: case 18:
+        case 2:
+        case 18:
             AddScope(awsLogModule, 17, false);
             break;
         case 3:
@@ -247,8 +263,8 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
         const int32_t ident = LogModules()[MemberClassNr].DefaultMemberIdent;
         if (!Idents().IsValid(ident)) return false;
         const IdentRecord& record = Idents()[ident];
-        if (!services_.Access().IsAccessibleFrom(record.VBModuleNr, VBModuleNr, static_cast<int32_t>(record.Scope), 0,
-                                                 0))
+        if (!services_.Access().IsAccessibleFrom(record.VBModuleNr, VBModuleNr,
+                                                 static_cast<int32_t>(record.Scope), 0, 0))
             return false;
         awsType = 3;
         awsIdent = ident;
@@ -260,7 +276,8 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
     }
     const int32_t proc = defaultProc->Nr();
     const ProcRecord& record = Procs()[proc];
-    if (!services_.Access().IsAccessibleFrom(record.VBModuleNr, VBModuleNr, static_cast<int32_t>(record.Scope), 0, 0))
+    if (!services_.Access().IsAccessibleFrom(record.VBModuleNr, VBModuleNr,
+                                             static_cast<int32_t>(record.Scope), 0, 0))
         return false;
     std::vector<std::u16string_view> arguments;
     const int32_t count = VBParse::ParseArgumentList(withParenthesis, arguments, VBVersion);
@@ -284,7 +301,8 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
 
 void Phase2::NoteAddHandlerEvent(int32_t procNr) {
     if (!Flags.InAddHandler || !Procs().IsValid(procNr)) return;
-    if (Procs()[procNr].IsEvent || Procs()[procNr].CustomEventPart != CustomEventPart::None) AddHandlerEventNr = procNr;
+    if (Procs()[procNr].IsEvent || Procs()[procNr].CustomEventPart != CustomEventPart::None)
+        AddHandlerEventNr = procNr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -292,8 +310,9 @@ void Phase2::NoteAddHandlerEvent(int32_t procNr) {
 
 int32_t Phase2::ChooseOverload(bool, int32_t procNr) {
     if (!Procs().IsValid(procNr)) return 0;
-    if (IsProcDeclarationLine && Procs().IsValid(ProcNr) && TextView::EqualsNoCase(Procs()[procNr].Name, Procs()[ProcNr].Name) &&
-        !Flags.InImplementsClause && !Flags.InHandlesClause)
+    if (IsProcDeclarationLine && Procs().IsValid(ProcNr) &&
+        TextView::EqualsNoCase(Procs()[procNr].Name, Procs()[ProcNr].Name) && !Flags.InImplementsClause &&
+        !Flags.InHandlesClause)
         return ProcNr;
     if (procNr == ProcNr && ContextKind == 3 && IsWrittenWord()) return procNr;
     if (Procs()[procNr].PartialImplementorNr > 0 && Procs().IsValid(Procs()[procNr].PartialImplementorNr))
@@ -339,7 +358,8 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
     }
     if (Flags.InImplementsClause) {
         ProcInfos infos;
-        for (const int32_t p : Overloads::FindOverloadedProcedures(VBModuleNr, name, proc.LogModuleNr, -1, 0, ProcNr))
+        for (const int32_t p :
+             Overloads::FindOverloadedProcedures(VBModuleNr, name, proc.LogModuleNr, -1, 0, ProcNr))
             infos.Add(p);
         return toList(infos);
     }
@@ -347,8 +367,8 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
     ProcInfos infos;
     const int32_t ownModule = VBModules().IsValid(VBModuleNr) ? VBModules()[VBModuleNr].LogModule : 0;
     if (logModuleNr == 0) {
-        for (const int32_t p : Overloads::FindOverloadedProcedures(VBModuleNr, name, proc.LogModuleNr, count,
-                                                                   static_cast<int32_t>(proc.PropertyKind), 0))
+        for (const int32_t p : Overloads::FindOverloadedProcedures(
+                 VBModuleNr, name, proc.LogModuleNr, count, static_cast<int32_t>(proc.PropertyKind), 0))
             infos.Add(p);
         if (proc.IsExtensionTarget)
             infos.Join(LogModInfo(ownModule).GetExtensionMethods_ForModule(proc.LogModuleNr, name));
@@ -361,8 +381,10 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
 std::vector<int32_t> Phase2::AddressOfCandidates(int32_t procNr) {
     if (!Procs().IsValid(procNr)) return {};
     const std::u16string name = TextView::Lower(Procs()[procNr].Name);
-    const int32_t signature = AddHandlerHandlerPart && Procs().IsValid(AddHandlerEventNr) ? AddHandlerEventNr : 0;
-    return Overloads::FindOverloadedProcedures(VBModuleNr, name, Procs()[procNr].LogModuleNr, -1, 0, signature);
+    const int32_t signature =
+        AddHandlerHandlerPart && Procs().IsValid(AddHandlerEventNr) ? AddHandlerEventNr : 0;
+    return Overloads::FindOverloadedProcedures(VBModuleNr, name, Procs()[procNr].LogModuleNr, -1, 0,
+                                               signature);
 }
 
 }  // namespace codrovan

@@ -13,14 +13,16 @@ namespace {
 // Reference kinds and target kinds the word references use.
 constexpr int32_t kWrite = 1, kRead = 2, kWriteRead = 4, kReturnValue = 6, kCall = 15, kInherits = 26,
                   kData = 28, kUse = 29;
-constexpr int32_t kTargetIdent = 1, kTargetLocal = 2, kTargetStruct = 3, kTargetStructEntry = 4, kTargetProc = 5,
-                  kTargetLogModule = 6, kTargetProj = 8, kTargetCtrl = 9, kTargetNamespace = 10;
+constexpr int32_t kTargetIdent = 1, kTargetLocal = 2, kTargetStruct = 3, kTargetStructEntry = 4,
+                  kTargetProc = 5, kTargetLogModule = 6, kTargetProj = 8, kTargetCtrl = 9,
+                  kTargetNamespace = 10;
 constexpr int32_t kMe = 51, kMyClass = 52, kUserControl = 71;
 // Records nested in each other through a damaged table stop here.
 constexpr int kMaxNesting = 64;
 
 void RecordFields(Phase2& walk, int32_t structNr, int32_t kind, int depth) {
-    if (!Structs().IsValid(structNr) || Structs()[structNr].Kind != StructKind::Type || depth > kMaxNesting) return;
+    if (!Structs().IsValid(structNr) || Structs()[structNr].Kind != StructKind::Type || depth > kMaxNesting)
+        return;
     const StructRecord& record = Structs()[structNr];
     for (size_t e = 0; e < record.Entries.size(); ++e) {
         walk.AddReference(kind, record.EntryBase + static_cast<int32_t>(e) + 1, kTargetStructEntry, 0);
@@ -36,7 +38,8 @@ void StructureFields(Phase2& walk, int32_t logModuleNr, int32_t kind, int depth)
         walk.AddReference(kind, identNr, kTargetIdent, 0);
         const IdentRecord& ident = Idents()[identNr];
         if (ident.TypeRefKind == static_cast<int32_t>(TypeRefKind::LogModule) &&
-            LogModules().IsValid(ident.TypeRefNr) && LogModules()[ident.TypeRefNr].Kind == ModuleKind::Structure)
+            LogModules().IsValid(ident.TypeRefNr) &&
+            LogModules()[ident.TypeRefNr].Kind == ModuleKind::Structure)
             StructureFields(walk, ident.TypeRefNr, kind, depth + 1);
     }
 }
@@ -99,7 +102,8 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             if (!Idents().IsValid(awsIdent)) return;
             const IdentRecord& ident = Idents()[awsIdent];
             if (ident.FileNr == FileNr && ident.LineNr == LineNr) {
-                if (!ident.ValueText.empty() && !ident.IsConst) AddReference(kWrite, awsIdent, kTargetIdent, 0);
+                if (!ident.ValueText.empty() && !ident.IsConst)
+                    AddReference(kWrite, awsIdent, kTargetIdent, 0);
                 return;
             }
             AddReference(ident.IsConst ? kRead : writeKind, awsIdent, kTargetIdent, 0);

@@ -63,10 +63,37 @@ class CodeFlowGraph {
 class CodeFlowRecorder final : public CodeFlowGraph {
   public:
     enum class Call : uint8_t {
-        Init, AllLineNumbersUsed, AddStatement, EndStatement, LogXRef, AddIfThen, AddElseIf, AddElse, AddEndIf,
-        AddSelect, AddCase, AddCaseElse, AddEndSelect, AddLoopStart, AddLoopEnd, AddExit, AddContinue,
-        AddExitSub, EndProcedure, AddGoto, AddGoSub, AddGotoUnknown, AddOnGoto, AddOnGoSub, AddReturn,
-        AddLineLabel, AddOnError, AddTry, AddCatch, AddFinally, AddEndTry
+        Init,
+        AllLineNumbersUsed,
+        AddStatement,
+        EndStatement,
+        LogXRef,
+        AddIfThen,
+        AddElseIf,
+        AddElse,
+        AddEndIf,
+        AddSelect,
+        AddCase,
+        AddCaseElse,
+        AddEndSelect,
+        AddLoopStart,
+        AddLoopEnd,
+        AddExit,
+        AddContinue,
+        AddExitSub,
+        EndProcedure,
+        AddGoto,
+        AddGoSub,
+        AddGotoUnknown,
+        AddOnGoto,
+        AddOnGoSub,
+        AddReturn,
+        AddLineLabel,
+        AddOnError,
+        AddTry,
+        AddCatch,
+        AddFinally,
+        AddEndTry
     };
     // What a condition was: unknown (Empty or a text), or a constant.
     enum class Condition : uint8_t { None, Unknown, True, False };
@@ -103,7 +130,9 @@ class CodeFlowRecorder final : public CodeFlowGraph {
         Append(Call::AddLoopEnd, lineNr, statement, condition);
     }
     void AddExit(int32_t lineNr, int32_t statement) override { Append(Call::AddExit, lineNr, statement); }
-    void AddContinue(int32_t lineNr, int32_t statement) override { Append(Call::AddContinue, lineNr, statement); }
+    void AddContinue(int32_t lineNr, int32_t statement) override {
+        Append(Call::AddContinue, lineNr, statement);
+    }
     void AddExitSub(int32_t lineNr) override { Append(Call::AddExitSub, lineNr); }
     void EndProcedure(int32_t lineNr) override { Append(Call::EndProcedure, lineNr); }
     void AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub) override {
@@ -156,8 +185,8 @@ class CommentOut {
   public:
     virtual ~CommentOut() = default;
     virtual void InitializeFile(int32_t fileNr) = 0;
-    virtual void CheckComment(std::u16string_view comment, int32_t procNr, int32_t firstLine, int32_t lastLine,
-                              bool isTrailing) = 0;
+    virtual void CheckComment(std::u16string_view comment, int32_t procNr, int32_t firstLine,
+                              int32_t lastLine, bool isTrailing) = 0;
     virtual void EndFile() = 0;
 };
 
@@ -198,28 +227,28 @@ class Indentation {
 // The statement kinds that the dispatch hands on to their own routines (blocks, jumps, calls,
 // line and literal checks, lambdas). Each handler reads and consumes the walk's LineText.
 enum class StatementHandler : int32_t {
-    LineChecks = 1,            // checks of the whole line before its tokens
-    OpenParenthesis = 2,       // "(": an argument list or parenthesised expression opens
-    CloseParenthesis = 3,      // ")": the post-dotted test, then the parse context is restored
-    NextArgument = 4,          // "," in an argument list
+    LineChecks = 1,              // checks of the whole line before its tokens
+    OpenParenthesis = 2,         // "(": an argument list or parenthesised expression opens
+    CloseParenthesis = 3,        // ")": the post-dotted test, then the parse context is restored
+    NextArgument = 4,            // "," in an argument list
     CloseObjectInitializer = 5,  // "}" inside an object initializer
-    Literal = 6,               // a number or other literal: the magic-number check
+    Literal = 6,                 // a number or other literal: the magic-number check
     SelectCase = 7,
     Case = 8,
     With = 9,
     Using = 10,
     SyncLock = 11,
-    End = 12,                  // End statements
-    IfBlock = 13,              // If, ElseIf, Then, Else (and a classic If ... GoTo)
-    Loop = 14,                 // Do, For, While, Until, Loop, Next, Wend
-    Jump = 15,                 // GoTo, GoSub, On, Error, Erl, Resume
-    ExitOrReturn = 16,         // Return, Exit, Yield, Throw, Continue
-    TryBlock = 17,             // Try, Catch, When, Finally
-    ObjectCreation = 18,       // CreateObject, CreateInstance, GetObject
-    BuiltInCall = 19,          // built-in statements and calls read with an argument list
-    HardCodedPath = 20,        // the path check of a file statement
-    CharacterCode = 21,        // Asc, AscW, AscB, Chr, ChrW
-    Lambda = 22,               // Function, Sub, Iterator
+    End = 12,                    // End statements
+    IfBlock = 13,                // If, ElseIf, Then, Else (and a classic If ... GoTo)
+    Loop = 14,                   // Do, For, While, Until, Loop, Next, Wend
+    Jump = 15,                   // GoTo, GoSub, On, Error, Erl, Resume
+    ExitOrReturn = 16,           // Return, Exit, Yield, Throw, Continue
+    TryBlock = 17,               // Try, Catch, When, Finally
+    ObjectCreation = 18,         // CreateObject, CreateInstance, GetObject
+    BuiltInCall = 19,            // built-in statements and calls read with an argument list
+    HardCodedPath = 20,          // the path check of a file statement
+    CharacterCode = 21,          // Asc, AscW, AscB, Chr, ChrW
+    Lambda = 22,                 // Function, Sub, Iterator
     CollectionInitializer = 23,  // From followed by an initializer (VB 2010)
 };
 

@@ -8,8 +8,8 @@
 #include "analysis/text/ViewText.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
-#include "problems/RuleNumbers.h"
 #include "problems/ProblemStore.h"
+#include "problems/RuleNumbers.h"
 #include "resolution/NameLookUp.h"
 #include "resolution/Phase2.h"
 #include "resolution/modPhase2LookUp.h"
@@ -62,8 +62,8 @@ void Phase2::AddProblem(int32_t rule, std::u16string_view text) {
 void Phase2::AddFeatureProblem(int32_t rule, std::u16string_view feature, std::u16string_view text) {
     const int32_t reference = services_.GetProblemRefTextNum(feature);
     if (reference >= 0)
-        services_.Problems().Add(rule, FileNr, ProcNr, LineNr, reference, ProblemRefType::LanguageFeature, 0, text,
-                                 0, 0);
+        services_.Problems().Add(rule, FileNr, ProcNr, LineNr, reference, ProblemRefType::LanguageFeature, 0,
+                                 text, 0, 0);
     else
         services_.Problems().Add(rule, FileNr, ProcNr, LineNr, 0, ProblemRefType::None, 0,
                                  text.empty() ? feature : text, 0, 0);
@@ -210,13 +210,16 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
         const bool found = services_.LookUpWord(*this, word);
         if (!found) {
             if (keyword == 0) Flags.AddressOfPending = false;
-            const bool dollarKind = keyword == 23 || keyword == 24 || keyword == 43 || keyword == 44 || keyword == 76;
-            if (dollarKind && VBVersion <= kVBA && !parseContextOpen && word.back() != u'$' && NextChar() != u'$' &&
-                !IsInDeclarations() && !atStart && (NextChar() == u'(' || word == u"curdir")) {
+            const bool dollarKind =
+                keyword == 23 || keyword == 24 || keyword == 43 || keyword == 44 || keyword == 76;
+            if (dollarKind && VBVersion <= kVBA && !parseContextOpen && word.back() != u'$' &&
+                NextChar() != u'$' && !IsInDeclarations() && !atStart &&
+                (NextChar() == u'(' || word == u"curdir")) {
                 bool smallLiteral = false;
                 if ((keyword == 23 || keyword == 24) && VBVersion >= kVB4) {
                     std::u16string_view rest = LTrim(LineText);
-                    const std::u16string_view argument = Trim(VBParseShared::GetParenthesizedPart(rest, true));
+                    const std::u16string_view argument =
+                        Trim(VBParseShared::GetParenthesizedPart(rest, true));
                     smallLiteral = !argument.empty() && argument.size() <= 3 &&
                                    std::all_of(argument.begin(), argument.end(), IsDigit);
                 }
@@ -302,7 +305,8 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
         case 298:  // const
             if (ContextKind == 3) {
                 if (ExecutableSeen)
-                    AddProblem(keyword == 298 ? Rules::ConstantDeclaredInCode : Rules::VariableDeclaredInCode);
+                    AddProblem(keyword == 298 ? Rules::ConstantDeclaredInCode
+                                              : Rules::VariableDeclaredInCode);
                 else
                     LineDeclares = true;
                 if (!IsProcDeclarationLine && ProcNr != 0) ++Procs()[ProcNr].STMTd;
@@ -321,8 +325,7 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
         case 74:  // line
             if (classic && body && start) {
                 std::u16string_view rest = LTrim(LineText);
-                if (rest.starts_with(u"input") &&
-                    (rest.size() == 5 || rest[5] == u' ' || rest[5] == u'#')) {
+                if (rest.starts_with(u"input") && (rest.size() == 5 || rest[5] == u' ' || rest[5] == u'#')) {
                     hand(StatementHandler::BuiltInCall);
                     lookUp = false;
                     return 256;
@@ -357,7 +360,9 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             break;
         case 275:  // lset
             assignNext_ = start;
-            if (classic) AddFeatureProblem(Rules::UnavailableInVBNet, word, u"LSet is available for strings but not UDTs");
+            if (classic)
+                AddFeatureProblem(Rules::UnavailableInVBNet, word,
+                                  u"LSet is available for strings but not UDTs");
             break;
         case 270:  // with
             hand(StatementHandler::With);
@@ -604,7 +609,8 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             break;
         case 36:
             if (classic && body)
-                AddFeatureProblem(Rules::UnavailableInVBNet, word, u"IsEmpty => IsNothing behaves differently for vbNullString");
+                AddFeatureProblem(Rules::UnavailableInVBNet, word,
+                                  u"IsEmpty => IsNothing behaves differently for vbNullString");
             break;
         case 38:
             if (classic && body) AddFeatureProblem(Rules::OLEAutomationUnavailable, word);

@@ -115,7 +115,8 @@ void Phase2::SetTypeRef(int32_t declareLocationType, int32_t declareLocationNr, 
         return;
     }
     if (Types::IsValueType(typeName, static_cast<VBVersionCode>(vbVersion))) return;
-    typeRefNr = ResolveTypename(typeName, declareLocationType, declareLocationNr, typeRefType, requireDataType);
+    typeRefNr =
+        ResolveTypename(typeName, declareLocationType, declareLocationNr, typeRefType, requireDataType);
 }
 
 bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationType, int32_t curLocationNr,
@@ -170,18 +171,40 @@ bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationT
             result = true;
             int32_t destType = 0, destNr = 0;
             switch (awsType) {
-                case 1: case 6: case 7: case 8: case 9: case 15: destType = 5, destNr = awsProc; break;
-                case 2: case 18: destType = 6, destNr = awsLogModule; break;
-                case 3: destType = 1, destNr = awsIdent; break;
-                case 5: destType = 2, destNr = awsIdent; break;
-                case 10: destType = 3, destNr = awsStruct; break;
+                case 1:
+                case 6:
+                case 7:
+                case 8:
+                case 9:
+                case 15:
+                    destType = 5, destNr = awsProc;
+                    break;
+                case 2:
+                case 18:
+                    destType = 6, destNr = awsLogModule;
+                    break;
+                case 3:
+                    destType = 1, destNr = awsIdent;
+                    break;
+                case 5:
+                    destType = 2, destNr = awsIdent;
+                    break;
+                case 10:
+                    destType = 3, destNr = awsStruct;
+                    break;
                 case 11:
                     destType = 4;
-                    destNr = Structs().IsValid(awsStruct) ? Structs()[awsStruct].EntryBase + awsStructEntry : 0;
+                    destNr =
+                        Structs().IsValid(awsStruct) ? Structs()[awsStruct].EntryBase + awsStructEntry : 0;
                     break;
-                case 12: destType = 9, destNr = awsControl; break;
-                case 0: result = false; break;
-                default: break;
+                case 12:
+                    destType = 9, destNr = awsControl;
+                    break;
+                case 0:
+                    result = false;
+                    break;
+                default:
+                    break;
             }
             if (result && Types::IsTypeChar(Trim(LineText)) && Trim(LineText).size() == 1) LineText = {};
             if (destType != 0 && targetResolved) targetResolved(destType, destNr, LineText);
@@ -212,11 +235,12 @@ void Phase2::SetTypeRefs() {
     // Procedures: the return types of functions and properties without a type character.
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
         ProcRecord& proc = Procs()[p];
-        if (!proc.IsFunction && proc.PropertyKind != PropertyKind::Get && proc.PropertyKind != PropertyKind::NetProperty)
+        if (!proc.IsFunction && proc.PropertyKind != PropertyKind::Get &&
+            proc.PropertyKind != PropertyKind::NetProperty)
             continue;
         if (!Trim(proc.TypeChar).empty()) continue;
-        const std::u16string typeName =
-            Lower(Trim(!proc.ReturnType.empty() ? proc.ReturnType : DefType::GetDefaultType(proc.Name, proc.FileNr)));
+        const std::u16string typeName = Lower(Trim(
+            !proc.ReturnType.empty() ? proc.ReturnType : DefType::GetDefaultType(proc.Name, proc.FileNr)));
         if (typeName.empty() || !VBModules().IsValid(proc.VBModuleNr)) continue;
         int32_t kind = static_cast<int32_t>(proc.ReturnRefKind), nr = proc.ReturnRefNr;
         SetTypeRef(2, proc.VBModuleNr, typeName, kind, nr, versionOf(proc.FileNr), true);

@@ -6,16 +6,15 @@
 
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
-
 #include "common/TextView.h"
 #include "database/CtrlMod.h"
 #include "database/LogModInfo.h"
-#include "database/ProcInfos.h"
 #include "database/ProcInfo.h"
+#include "database/ProcInfos.h"
 #include "database/ProcModule.h"
 #include "database/StructMod.h"
-#include "database/modLogModule.h"
 #include "database/Tables.h"
+#include "database/modLogModule.h"
 #include "resolution/NameLookUp.h"
 #include "resolution/Phase2.h"
 
@@ -30,8 +29,8 @@ namespace {
 constexpr int32_t kProcedure = 1, kLogModule = 2, kIdent = 4, kStruct = 16, kStructEntry = 32, kControl = 64,
                   kImportsAlias = 128, kKeyword = 256, kDazavaz = 512, kEvent = 1024, kNamespace = 2048;
 // Lookup scopes of the table.
-constexpr int32_t kVisibleFromOutside = 3, kDazavazOwn = 4, kFileImports = 5, kModuleMember = 6, kControlMember = 7,
-                  kNamespaceMember = 8, kStructMember = 9;
+constexpr int32_t kVisibleFromOutside = 3, kDazavazOwn = 4, kFileImports = 5, kModuleMember = 6,
+                  kControlMember = 7, kNamespaceMember = 8, kStructMember = 9;
 // Keywords the lookup tells apart.
 constexpr int32_t kMe = 51, kMyClass = 52, kMyBase = 53, kActiveForm = 54, kForms = 55, kControls = 60,
                   kActiveControl = 61, kParent = 70, kUserControl = 71;
@@ -122,7 +121,8 @@ bool Phase2::IsNetTypeDeclarationLine() const {
 // ---------------------------------------------------------------------------------------------
 // One scope
 
-bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember, bool dotted) {
+bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember,
+                           bool dotted) {
     awsType = 0;
     if (dotted ? !entry.IsWith && !entry.IsParseContext : entry.IsWith) return false;
     const bool f = followedByMember;
@@ -140,7 +140,8 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
                 SetWordTypeContext(f, 2, local);
                 return true;
             }
-            if (!Procs().IsValid(entry.Number) || !EqualsNoCase(Procs()[entry.Number].Name, word)) return false;
+            if (!Procs().IsValid(entry.Number) || !EqualsNoCase(Procs()[entry.Number].Name, word))
+                return false;
             if (IsProcDeclarationLine) {
                 awsType = 6;
                 awsProc = entry.Number;
@@ -205,7 +206,8 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
         case 17:
             return LookUpInModuleScope(word, entry, f, dotted);
         case 12:
-            if (word.size() < 2 || word[0] != u'!' || !VBParse::IsIdentifierAfterFirst(word, VBVersion)) return false;
+            if (word.size() < 2 || word[0] != u'!' || !VBParse::IsIdentifierAfterFirst(word, VBVersion))
+                return false;
             return ResolveBangMember(entry.Number, word, f);
         case 13:
             if (!names.LookUp(kModuleMember, entry.Number, ref, type, kKeyword)) return false;
@@ -233,8 +235,8 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
 bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
     int32_t ref = 0, type = 0;
     const bool outside = entry.ScopeType == 0;
-    if (!services_.Names().LookUp(outside ? kVisibleFromOutside : kDazavazOwn, outside ? ProjNr : entry.Number, ref,
-                                  type, GetRequiredResultTypes()))
+    if (!services_.Names().LookUp(outside ? kVisibleFromOutside : kDazavazOwn,
+                                  outside ? ProjNr : entry.Number, ref, type, GetRequiredResultTypes()))
         return false;
     ModuleKeyword = 0;
     switch (type) {
@@ -316,8 +318,8 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
     if (entry.ScopeType == 16)
         hit = services_.Names().LookUp(kFileImports, entry.Number, ref, type, kImportsAlias);
     else
-        hit = services_.Names().LookUp(entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number, ref,
-                                       type, GetRequiredResultTypes());
+        hit = services_.Names().LookUp(entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number,
+                                       ref, type, GetRequiredResultTypes());
     if (!hit) {
         if (entry.ScopeType == 17 && word.size() >= 2 && word[0] == u'!' &&
             VBParse::IsIdentifierAfterFirst(word, VBVersion))
@@ -341,7 +343,8 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
         case kIdent: {
             if (!Idents().IsValid(ref)) return false;
             const IdentRecord& ident = Idents()[ref];
-            if (!access.IsAccessibleFrom(ident.VBModuleNr, VBModuleNr, static_cast<int32_t>(ident.Scope), 0, 0))
+            if (!access.IsAccessibleFrom(ident.VBModuleNr, VBModuleNr, static_cast<int32_t>(ident.Scope), 0,
+                                         0))
                 return false;
             awsType = 3;
             awsIdent = ref;
@@ -505,7 +508,8 @@ bool Phase2::ResolveBangMember(int32_t logModuleNr, std::u16string_view word, bo
     if (!LogModules().IsValid(logModuleNr)) return false;
     if (IsFormLike(logModuleNr)) {
         std::u16string_view name = word.substr(1);
-        if (name.size() >= 2 && name.front() == u'[' && name.back() == u']') name = name.substr(1, name.size() - 2);
+        if (name.size() >= 2 && name.front() == u'[' && name.back() == u']')
+            name = name.substr(1, name.size() - 2);
         const int32_t ctrl = CtrlMod::FindCtrl(LogModules()[logModuleNr].MainVBModule, name);
         if (ctrl <= 0) return false;
         awsType = 12;
@@ -565,12 +569,14 @@ bool Phase2::AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByM
             if (procNr <= 0) return false;
         }
     } else if (!(Flags.InImplementsOfEvent && Procs()[procNr].IsEvent)) {
-        procNr = ProcModule::FindEqualSignature(ProcNr, Procs()[procNr].LogModuleNr, TextView::Lower(Procs()[procNr].Name));
+        procNr = ProcModule::FindEqualSignature(ProcNr, Procs()[procNr].LogModuleNr,
+                                                TextView::Lower(Procs()[procNr].Name));
         if (procNr <= 0) return false;
     }
     (void)unqualified;  // the accessibility rules decide protected access by the modules alone
     const ProcRecord& proc = Procs()[procNr];
-    if (!services_.Access().IsAccessibleFrom(proc.VBModuleNr, VBModuleNr, static_cast<int32_t>(proc.Scope), 0, 0) &&
+    if (!services_.Access().IsAccessibleFrom(proc.VBModuleNr, VBModuleNr, static_cast<int32_t>(proc.Scope), 0,
+                                             0) &&
         !proc.IsOverloaded)
         return false;
     awsType = nonVirtual ? 6 : 1;
@@ -590,7 +596,8 @@ bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& 
     const auto accessors = ProcModule::GetPropertyAccessors(procNr);
     const int32_t get = accessors[0], set = accessors[1], let = accessors[2];
     getProc = get;
-    const int32_t access = IsWrittenWord() ? (Flags.AssignmentStart && LTrim(LineText).starts_with(u"=") ? 1 : 4) : 2;
+    const int32_t access =
+        IsWrittenWord() ? (Flags.AssignmentStart && LTrim(LineText).starts_with(u"=") ? 1 : 4) : 2;
     int32_t chosen = 0;
     auto first = [](int32_t a, int32_t b, int32_t c) { return a > 0 ? a : b > 0 ? b : c; };
     if (access == 2)
@@ -628,7 +635,8 @@ bool Phase2::IsWrittenWord() const {
     if (!Flags.AssignmentStart) return false;
     const std::u16string_view rest = LTrim(LineText);
     if (rest.starts_with(u"=")) return !rest.starts_with(u"==");
-    static constexpr std::u16string_view kCompound[] = {u"+=", u"-=", u"*=", u"/=", u"\\=", u"^=", u"&=", u"<<=", u">>="};
+    static constexpr std::u16string_view kCompound[] = {u"+=", u"-=", u"*=",  u"/=", u"\\=",
+                                                        u"^=", u"&=", u"<<=", u">>="};
     for (const auto op : kCompound)
         if (rest.starts_with(op)) return true;
     return false;

@@ -223,5 +223,4 @@ void AddKeywords() {
     }
 }
 
-
 }  // namespace codrovan::modPhase2LookUp

@@ -12,7 +12,6 @@
 
 namespace codrovan {
 
-
 namespace modPhase2LookUp {
 
 // The result type of keywords and built-in names.
@@ -58,7 +57,6 @@ bool IsVisibleInDazavaz(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope);
 // The logical module itself can be named by its bare name from the project: required level 3 for
 // a module of the project itself, 5 for one seen from another project.
 bool IsTypeVisibleInDazavaz(int32_t logModuleNr, int32_t projNr, ScopeLevel requiredLevel);
-
 
 }  // namespace modPhase2LookUp
 }  // namespace codrovan

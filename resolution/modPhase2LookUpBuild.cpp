@@ -105,7 +105,8 @@ class Builder {
   private:
     bool Stopped() const { return options_.StopRequested && options_.StopRequested(); }
 
-    void Add(std::u16string_view name, int32_t locationNr, int16_t scope, int16_t dataRefType, int32_t refNr) {
+    void Add(std::u16string_view name, int32_t locationNr, int16_t scope, int16_t dataRefType,
+             int32_t refNr) {
         table_.AddName(name, locationNr, scope, dataRefType, refNr);
     }
 
@@ -129,7 +130,8 @@ class Builder {
             if (!AddToNamespaces(ident.Name, ident.FileNr, ident.VBModuleNr, kIdent, i)) {
                 for (int32_t p = 1; p <= Projs().Count(); ++p)
                     if (IsVisibleInDazavaz(p, ident.VBModuleNr, ident.Scope))
-                        Add(ident.Name, p, InProject(ident.FileNr, p) ? kProjectOwn : kProjectVisible, kIdent, i);
+                        Add(ident.Name, p, InProject(ident.FileNr, p) ? kProjectOwn : kProjectVisible, kIdent,
+                            i);
             }
             Add(ident.Name, LogModuleOf(ident.VBModuleNr), kModuleMember, kIdent, i);
         }
@@ -194,7 +196,8 @@ class Builder {
     void AddLogModules() {
         for (int32_t l = 1; l <= LogModules().Count(); ++l) {
             const LogModuleRecord& log = LogModules()[l];
-            if (log.Name.empty() || log.Kind == ModuleKind::Dll || log.Kind == ModuleKind::NetAssembly) continue;
+            if (log.Name.empty() || log.Kind == ModuleKind::Dll || log.Kind == ModuleKind::NetAssembly)
+                continue;
             const int32_t main = log.MainVBModule;
             const int32_t fileNr = FileOfModule(main);
             if (IsVersionCompatibilityFile(fileNr)) continue;
@@ -223,11 +226,13 @@ class Builder {
                 continue;
             const bool isEvent = proc.IsEvent || proc.CustomEventPart == CustomEventPart::RaiseEvent;
             const int16_t type = isEvent ? kEvent : kProcedure;
-            if (!AddToNamespaces(proc.Name, proc.FileNr, proc.VBModuleNr, type, n) && !(isEvent && onlyClassic_)) {
+            if (!AddToNamespaces(proc.Name, proc.FileNr, proc.VBModuleNr, type, n) &&
+                !(isEvent && onlyClassic_)) {
                 for (int32_t p = 1; p <= Projs().Count(); ++p)
                     if (IsVisibleInDazavaz(p, proc.VBModuleNr, proc.Scope))
                         Add(proc.Name, p,
-                            InProject(proc.FileNr, p) && HoldsParsedSource(proc.FileNr) ? kProjectOwn : kProjectVisible,
+                            InProject(proc.FileNr, p) && HoldsParsedSource(proc.FileNr) ? kProjectOwn
+                                                                                        : kProjectVisible,
                             type, n);
             }
             Add(proc.Name, proc.LogModuleNr, kModuleMember, type, n);
@@ -261,7 +266,8 @@ class Builder {
 
     // Friend members reach code of the own project, Public ones also code that sees the file
     // through a reference.
-    void AddLateBoundMember(std::u16string_view name, int32_t fileNr, ScopeLevel scope, int16_t type, int32_t refNr) {
+    void AddLateBoundMember(std::u16string_view name, int32_t fileNr, ScopeLevel scope, int16_t type,
+                            int32_t refNr) {
         for (int32_t p = 1; p <= Projs().Count(); ++p) {
             const ScopeLevel needed = InProject(fileNr, p)                       ? ScopeLevel::Friend
                                       : Scope::IsFileVisibleInDazavaz(fileNr, p) ? ScopeLevel::Public
@@ -287,7 +293,8 @@ class Builder {
         }
         for (int32_t c = 1; c <= Ctrls().Count(); ++c) {
             if (Ctrls()[c].Level != 0)
-                for (int32_t p = 1; p <= Projs().Count(); ++p) Add(Ctrls()[c].Name, p, kLateBound, kControl, c);
+                for (int32_t p = 1; p <= Projs().Count(); ++p)
+                    Add(Ctrls()[c].Name, p, kLateBound, kControl, c);
             if (Stopped()) return;
         }
         for (int32_t p = 1; p <= Projs().Count(); ++p) {
@@ -349,7 +356,8 @@ class Builder {
                     (LogModules()[logModuleNr].IsCOMLibrary || LogModules()[logModuleNr].SourceState == 2))
                     addEntries(logModuleNr, kModuleMember);
             }
-            for (int32_t e = 1; e <= entryCount; ++e) Add(rec.Entries[e - 1].Name, s, kStructEntry, kStructEntryType, e);
+            for (int32_t e = 1; e <= entryCount; ++e)
+                Add(rec.Entries[e - 1].Name, s, kStructEntry, kStructEntryType, e);
         }
     }
 
@@ -361,8 +369,10 @@ class Builder {
         for (int32_t l = 1; l <= LogModules().Count(); ++l) {
             const LogModuleRecord& log = LogModules()[l];
             if (log.Parent == 0) continue;
-            const bool global = VBModules().IsValid(log.MainVBModule) && VBModules()[log.MainVBModule].GlobalNameSpace;
-            if (log.Kind == ModuleKind::Module || global) table_.CopyNames(l, kModuleMember, log.Parent, kModuleMember);
+            const bool global =
+                VBModules().IsValid(log.MainVBModule) && VBModules()[log.MainVBModule].GlobalNameSpace;
+            if (log.Kind == ModuleKind::Module || global)
+                table_.CopyNames(l, kModuleMember, log.Parent, kModuleMember);
         }
     }
 
@@ -402,7 +412,8 @@ bool IsTypeVisibleAt(int32_t logModuleNr, int32_t projNr, ScopeLevel requiredLev
             return IsTypeVisibleAt(log.Parent, projNr, requiredLevel, depth + 1);
         case ModuleKind::Namespace:
             // Only the nameless global namespace has no entry of its own.
-            return !VBModules().IsValid(parent.MainVBModule) || VBModules()[parent.MainVBModule].Namespace == 0;
+            return !VBModules().IsValid(parent.MainVBModule) ||
+                   VBModules()[parent.MainVBModule].Namespace == 0;
         default:
             return false;
     }
@@ -432,8 +443,9 @@ bool IsVisibleInDazavaz(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope) {
                 modPhysModule::IsInLibraryModule(vbModuleNr) ? InProject(module.File, projNr) : inOrVisible();
             if (!reached) return false;
         } else if (modPhysModule::IsStandardModule(vbModuleNr)) {
-            const ScopeLevel level = LogModules().IsValid(module.LogModule) ? LogModules()[module.LogModule].Scope
-                                                                            : ScopeLevel::None;
+            const ScopeLevel level = LogModules().IsValid(module.LogModule)
+                                         ? LogModules()[module.LogModule].Scope
+                                         : ScopeLevel::None;
             bool reached = false;
             if (level == ScopeLevel::Friend)
                 reached = InProject(module.File, projNr);

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "common/Registry.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/LogModInfo.h"
 #include "database/Tables.h"
-#include "common/TextView.h"
 #include "platform/LocaleNames.h"
 
 namespace codrovan::COMSupport {
@@ -97,7 +97,8 @@ int32_t FindLibraryClassModule(int32_t projNr, std::u16string_view libId, std::u
         const VBModuleRecord& module = VBModules()[m];
         if (!VBModules().IsValid(module.Parent) || !TextView::EqualsNoCase(module.Name, className)) continue;
         const VBModuleRecord& library = VBModules()[module.Parent];
-        if (library.Kind == ModuleKind::COMTypeLibrary && library.Guid == upperLibId && InProject(library.File, projNr))
+        if (library.Kind == ModuleKind::COMTypeLibrary && library.Guid == upperLibId &&
+            InProject(library.File, projNr))
             return module.LogModule;
     }
     return 0;
@@ -131,7 +132,8 @@ int32_t ResolveProgID(std::u16string_view progId) {
                 const ProjRecord& proj = Projs()[p];
                 if (!TextView::EqualsNoCase(proj.Name, projectName) || !InProject(module.File, p)) continue;
                 const auto version = static_cast<int32_t>(proj.VBVersion);
-                if (version >= 4 && version <= 7 && LogModInfo(module.LogModule).IsExposedInDazavaz(p)) return m;
+                if (version >= 4 && version <= 7 && LogModInfo(module.LogModule).IsExposedInDazavaz(p))
+                    return m;
                 if (version >= 8 && module.ComClass) return m;
             }
         }

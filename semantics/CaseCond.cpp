@@ -25,14 +25,28 @@ int Cmp(const Variant& a, const Variant& b, bool& failed) {
 }
 
 struct Test {
-    bool lt(const Variant& a, const Variant& b) const { return Is(a, b, [](int r) { return r < 0; }); }
-    bool le(const Variant& a, const Variant& b) const { return Is(a, b, [](int r) { return r <= 0; }); }
-    bool gt(const Variant& a, const Variant& b) const { return Is(a, b, [](int r) { return r > 0; }); }
-    bool ge(const Variant& a, const Variant& b) const { return Is(a, b, [](int r) { return r >= 0; }); }
-    bool eq(const Variant& a, const Variant& b) const { return Is(a, b, [](int r) { return r == 0; }); }
-    bool ne(const Variant& a, const Variant& b) const { return Is(a, b, [](int r) { return r != 0; }); }
+    bool lt(const Variant& a, const Variant& b) const {
+        return Is(a, b, [](int r) { return r < 0; });
+    }
+    bool le(const Variant& a, const Variant& b) const {
+        return Is(a, b, [](int r) { return r <= 0; });
+    }
+    bool gt(const Variant& a, const Variant& b) const {
+        return Is(a, b, [](int r) { return r > 0; });
+    }
+    bool ge(const Variant& a, const Variant& b) const {
+        return Is(a, b, [](int r) { return r >= 0; });
+    }
+    bool eq(const Variant& a, const Variant& b) const {
+        return Is(a, b, [](int r) { return r == 0; });
+    }
+    bool ne(const Variant& a, const Variant& b) const {
+        return Is(a, b, [](int r) { return r != 0; });
+    }
     // lo <= v <= hi
-    bool within(const Variant& lo, const Variant& v, const Variant& hi) const { return le(lo, v) && le(v, hi); }
+    bool within(const Variant& lo, const Variant& v, const Variant& hi) const {
+        return le(lo, v) && le(v, hi);
+    }
 
   private:
     template <class Pred>
@@ -54,14 +68,22 @@ int32_t CompareOne(Op k, const Variant& a, const Variant& b, Op n, const Variant
             const bool strict = k == Op::Less;
             auto below = [&](const Variant& v) { return strict ? t.lt(v, a) : t.le(v, a); };
             switch (n) {
-                case Op::Less: return t.le(x, a) ? 2 : 1;
-                case Op::LessEqual: return (strict ? t.lt(x, a) : t.le(x, a)) ? 2 : 1;
-                case Op::Greater: return t.lt(x, a) ? 1 : 0;
-                case Op::GreaterEqual: return below(x) ? 1 : 0;
-                case Op::NotEqual: return 1;
-                case Op::Equal: return below(x) ? 2 : 0;
-                case Op::Range: return below(y) ? 2 : (below(x) ? 1 : 0);
-                default: return 0;
+                case Op::Less:
+                    return t.le(x, a) ? 2 : 1;
+                case Op::LessEqual:
+                    return (strict ? t.lt(x, a) : t.le(x, a)) ? 2 : 1;
+                case Op::Greater:
+                    return t.lt(x, a) ? 1 : 0;
+                case Op::GreaterEqual:
+                    return below(x) ? 1 : 0;
+                case Op::NotEqual:
+                    return 1;
+                case Op::Equal:
+                    return below(x) ? 2 : 0;
+                case Op::Range:
+                    return below(y) ? 2 : (below(x) ? 1 : 0);
+                default:
+                    return 0;
             }
         }
         case Op::Greater:
@@ -69,50 +91,81 @@ int32_t CompareOne(Op k, const Variant& a, const Variant& b, Op n, const Variant
             const bool strict = k == Op::Greater;
             auto above = [&](const Variant& v) { return strict ? t.gt(v, a) : t.ge(v, a); };
             switch (n) {
-                case Op::Less: return t.gt(x, a) ? 1 : 0;
-                case Op::LessEqual: return above(x) ? 1 : 0;
-                case Op::Greater: return t.ge(x, a) ? 2 : 1;
-                case Op::GreaterEqual: return above(x) ? 2 : 1;
-                case Op::NotEqual: return 1;
-                case Op::Equal: return above(x) ? 2 : 0;
-                case Op::Range: return above(x) ? 2 : (above(y) ? 1 : 0);
-                default: return 0;
+                case Op::Less:
+                    return t.gt(x, a) ? 1 : 0;
+                case Op::LessEqual:
+                    return above(x) ? 1 : 0;
+                case Op::Greater:
+                    return t.ge(x, a) ? 2 : 1;
+                case Op::GreaterEqual:
+                    return above(x) ? 2 : 1;
+                case Op::NotEqual:
+                    return 1;
+                case Op::Equal:
+                    return above(x) ? 2 : 0;
+                case Op::Range:
+                    return above(x) ? 2 : (above(y) ? 1 : 0);
+                default:
+                    return 0;
             }
         }
         case Op::NotEqual:
             switch (n) {
-                case Op::Less: return t.gt(x, a) ? 1 : 2;
-                case Op::LessEqual: return t.ge(x, a) ? 1 : 2;
-                case Op::Greater: return t.lt(x, a) ? 1 : 2;
-                case Op::GreaterEqual: return t.le(x, a) ? 1 : 2;
-                case Op::NotEqual: return t.eq(x, a) ? 2 : 1;
-                case Op::Equal: return t.ne(x, a) ? 2 : 0;
-                case Op::Range: return t.within(x, a, y) ? 1 : 2;
-                default: return 0;
+                case Op::Less:
+                    return t.gt(x, a) ? 1 : 2;
+                case Op::LessEqual:
+                    return t.ge(x, a) ? 1 : 2;
+                case Op::Greater:
+                    return t.lt(x, a) ? 1 : 2;
+                case Op::GreaterEqual:
+                    return t.le(x, a) ? 1 : 2;
+                case Op::NotEqual:
+                    return t.eq(x, a) ? 2 : 1;
+                case Op::Equal:
+                    return t.ne(x, a) ? 2 : 0;
+                case Op::Range:
+                    return t.within(x, a, y) ? 1 : 2;
+                default:
+                    return 0;
             }
         case Op::Equal:
             switch (n) {
-                case Op::Less: return t.gt(x, a) ? 1 : 0;
-                case Op::LessEqual: return t.ge(x, a) ? 1 : 0;
-                case Op::Greater: return t.lt(x, a) ? 1 : 0;
-                case Op::GreaterEqual: return t.le(x, a) ? 1 : 0;
-                case Op::NotEqual: return t.ne(x, a) ? 1 : 0;
-                case Op::Equal: return t.eq(x, a) ? 2 : 0;
-                case Op::Range: return t.within(x, a, y) ? 1 : 0;
-                default: return 0;
+                case Op::Less:
+                    return t.gt(x, a) ? 1 : 0;
+                case Op::LessEqual:
+                    return t.ge(x, a) ? 1 : 0;
+                case Op::Greater:
+                    return t.lt(x, a) ? 1 : 0;
+                case Op::GreaterEqual:
+                    return t.le(x, a) ? 1 : 0;
+                case Op::NotEqual:
+                    return t.ne(x, a) ? 1 : 0;
+                case Op::Equal:
+                    return t.eq(x, a) ? 2 : 0;
+                case Op::Range:
+                    return t.within(x, a, y) ? 1 : 0;
+                default:
+                    return 0;
             }
         case Op::Range:
             switch (n) {
-                case Op::Less: return t.gt(x, a) ? 1 : 0;
-                case Op::LessEqual: return t.ge(x, a) ? 1 : 0;
-                case Op::Greater: return t.lt(x, b) ? 1 : 0;
-                case Op::GreaterEqual: return t.le(x, b) ? 1 : 0;
-                case Op::NotEqual: return 1;
-                case Op::Equal: return t.within(a, x, b) ? 2 : 0;
+                case Op::Less:
+                    return t.gt(x, a) ? 1 : 0;
+                case Op::LessEqual:
+                    return t.ge(x, a) ? 1 : 0;
+                case Op::Greater:
+                    return t.lt(x, b) ? 1 : 0;
+                case Op::GreaterEqual:
+                    return t.le(x, b) ? 1 : 0;
+                case Op::NotEqual:
+                    return 1;
+                case Op::Equal:
+                    return t.within(a, x, b) ? 2 : 0;
                 case Op::Range:
                     if (t.le(a, x) && t.le(y, b)) return 2;
                     return (t.lt(x, a) && t.gt(y, b)) || t.within(a, x, b) || t.within(a, y, b) ? 1 : 0;
-                default: return 0;
+                default:
+                    return 0;
             }
         case Op::Any:
             return 2;
@@ -120,8 +173,12 @@ int32_t CompareOne(Op k, const Variant& a, const Variant& b, Op n, const Variant
     return 0;
 }
 
-bool IsLower(Op k) { return k == Op::Less || k == Op::LessEqual; }
-bool IsUpper(Op k) { return k == Op::Greater || k == Op::GreaterEqual; }
+bool IsLower(Op k) {
+    return k == Op::Less || k == Op::LessEqual;
+}
+bool IsUpper(Op k) {
+    return k == Op::Greater || k == Op::GreaterEqual;
+}
 
 // The one condition that the union of an earlier condition and a new one makes, when there is one.
 bool MergeOne(CaseCondition& earlier, const CaseCondition& added) {
@@ -154,14 +211,22 @@ bool MergeOne(CaseCondition& earlier, const CaseCondition& added) {
             return false;
         case Op::NotEqual:
             switch (n) {
-                case Op::Less: return t.gt(x, a) && any();
-                case Op::LessEqual: return t.ge(x, a) && any();
-                case Op::Greater: return t.lt(x, a) && any();
-                case Op::GreaterEqual: return t.le(x, a) && any();
-                case Op::NotEqual: return t.ne(x, a) && any();
-                case Op::Equal: return t.eq(x, a) && any();
-                case Op::Range: return t.le(x, a) && t.ge(y, a) && any();
-                default: return false;
+                case Op::Less:
+                    return t.gt(x, a) && any();
+                case Op::LessEqual:
+                    return t.ge(x, a) && any();
+                case Op::Greater:
+                    return t.lt(x, a) && any();
+                case Op::GreaterEqual:
+                    return t.le(x, a) && any();
+                case Op::NotEqual:
+                    return t.ne(x, a) && any();
+                case Op::Equal:
+                    return t.eq(x, a) && any();
+                case Op::Range:
+                    return t.le(x, a) && t.ge(y, a) && any();
+                default:
+                    return false;
             }
         case Op::Equal:
             if (IsLower(n)) {
@@ -223,11 +288,13 @@ int32_t CaseCond::ParseCase(std::u16string_view condition) {
         if (text.starts_with(op)) return AddCondition(kind, text.substr(op.size()), {}, false);
     const std::u16string lower = TextView::Lower(text);
     const size_t to = TextView::FindOutsideStrings(lower, u" to ");
-    if (to != std::u16string_view::npos) return AddCondition(Op::Range, text.substr(0, to), text.substr(to + 4), true);
+    if (to != std::u16string_view::npos)
+        return AddCondition(Op::Range, text.substr(0, to), text.substr(to + 4), true);
     return AddCondition(Op::Equal, text, {}, false);
 }
 
-int32_t CaseCond::AddCondition(CaseOp kind, std::u16string_view text1, std::u16string_view text2, bool range) {
+int32_t CaseCond::AddCondition(CaseOp kind, std::u16string_view text1, std::u16string_view text2,
+                               bool range) {
     const Variant x = Evaluator.Evaluate(text1);
     const Variant y = range ? Evaluator.Evaluate(text2) : Variant();
     const bool invalid = x.IsError() || y.IsError() || x.IsNull() || y.IsNull();
@@ -298,7 +365,9 @@ bool CaseCond::RangeCovered(const Variant& lowest, const Variant& highest) {
     const Variant one = Variant::FromLong(1);
     // The highest value known to be covered without a gap from the lowest value.
     Variant covered = Subtract(Int(lowest), one);
-    auto cmp = [](const Variant& a, const Variant& b) { return CompareValues(a, b, VBBuiltins::CompareMethod::Binary); };
+    auto cmp = [](const Variant& a, const Variant& b) {
+        return CompareValues(a, b, VBBuiltins::CompareMethod::Binary);
+    };
     for (const CaseCondition& c : Conds_) {
         if (c.Invalid) continue;
         // An any-value condition has no value of its own, yet covers everything.
@@ -322,7 +391,8 @@ bool CaseCond::RangeCovered(const Variant& lowest, const Variant& highest) {
                 if (cmp(covered, Subtract(v, one)) == 0) covered = v;
                 break;
             case Op::Range:
-                if (cmp(covered, Subtract(v, one)) >= 0 && c.Value2.IsNumber() && cmp(covered, Int(c.Value2)) < 0)
+                if (cmp(covered, Subtract(v, one)) >= 0 && c.Value2.IsNumber() &&
+                    cmp(covered, Int(c.Value2)) < 0)
                     covered = Int(c.Value2);
                 break;
             case Op::Any:

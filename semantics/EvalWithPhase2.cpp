@@ -34,10 +34,11 @@ void EvalWithPhase2::Init(IConstant* resolver, int32_t version) {
     version_ = version;
 }
 
-std::unique_ptr<IConstant> EvalWithPhase2::MakeResolver(int32_t locationType, int32_t locationNr, int32_t structNr,
-                                                         bool nonConstants) {
+std::unique_ptr<IConstant> EvalWithPhase2::MakeResolver(int32_t locationType, int32_t locationNr,
+                                                        int32_t structNr, bool nonConstants) {
     if (!InstalledFactory())
-        throw VBError(51, "EvalWithPhase2.InitNew", "Internal error: the constant resolver is not installed for the analysis");
+        throw VBError(51, "EvalWithPhase2.InitNew",
+                      "Internal error: the constant resolver is not installed for the analysis");
     return InstalledFactory()(locationType, locationNr, structNr, nonConstants);
 }
 

@@ -37,7 +37,8 @@ class EvalWithPhase2 {
     void Init(IConstant* resolver, int32_t version);
     // A new resolver at the location, owned by this object, and the version. Without an installed
     // factory the analysis was assembled wrongly: internal error 51.
-    void InitNew(int32_t locationType, int32_t locationNr, int32_t structNr, int32_t version, bool nonConstants);
+    void InitNew(int32_t locationType, int32_t locationNr, int32_t structNr, int32_t version,
+                 bool nonConstants);
     // The message of the last failed evaluation.
     std::u16string ErrorMessage() const { return evaluator_ ? evaluator_->ErrorMessage() : std::u16string(); }
 

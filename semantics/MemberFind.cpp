@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "common/TextView.h"
 #include "database/LogModInfo.h"
 #include "database/ProcInfo.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
-#include "common/TextView.h"
 #include "database/modLogModule.h"
 #include "semantics/Scope.h"
 
@@ -77,11 +77,13 @@ int32_t FindMemberIn(int32_t m, std::u16string_view name, int32_t& memberNr, int
     const LogModuleRecord& rec = LogModules()[m];
     if (!rec.InheritedInterfaces.empty()) {
         for (const int32_t base : rec.InheritedInterfaces)
-            if (const int32_t kind = FindMemberIn(base, name, memberNr, accessor, requiredScope, passed); kind != 0)
+            if (const int32_t kind = FindMemberIn(base, name, memberNr, accessor, requiredScope, passed);
+                kind != 0)
                 return kind;
         return 0;
     }
-    if (rec.BaseModule != 0) return FindMemberIn(rec.BaseModule, name, memberNr, accessor, requiredScope, passed);
+    if (rec.BaseModule != 0)
+        return FindMemberIn(rec.BaseModule, name, memberNr, accessor, requiredScope, passed);
     return 0;
 }
 
@@ -104,24 +106,28 @@ bool InheritedMemberTest(int32_t m, std::u16string_view name, int32_t b, int32_t
     if (!found.IsOverloaded) {
         // Hiding by name: only an override of some other signature lets the search go on.
         if (!ProcModule::IsOverrides(g) || ProcModule::HasSameSignature(g, b, false)) return false;
-        return foundModule.BaseModule != 0 && InheritedMemberTest(foundModule.BaseModule, name, b, kind, passed);
+        return foundModule.BaseModule != 0 &&
+               InheritedMemberTest(foundModule.BaseModule, name, b, kind, passed);
     }
     // Hiding by name and signature.
     for (const int32_t i : foundModule.ProcList) {
         if (!Procs().IsValid(i)) continue;
         const ProcRecord& other = Procs()[i];
         if (other.LogModuleNr == found.LogModuleNr && TextView::EqualsNoCase(other.Name, name) &&
-            ProcModule::HasSameSignature(i, b, false) && Accessible(found.VBModuleNr, other.Scope, other.VBModuleNr))
+            ProcModule::HasSameSignature(i, b, false) &&
+            Accessible(found.VBModuleNr, other.Scope, other.VBModuleNr))
             return false;
     }
-    if (foundModule.BaseModule != 0) return InheritedMemberTest(foundModule.BaseModule, name, b, kind, passed);
+    if (foundModule.BaseModule != 0)
+        return InheritedMemberTest(foundModule.BaseModule, name, b, kind, passed);
     for (const int32_t baseInterface : foundModule.InheritedInterfaces)
         if (InheritedMemberTest(baseInterface, name, b, kind, passed)) return true;
     return false;
 }
 
 template <class Table>
-int32_t FindInList(const std::vector<int32_t>& list, const Table& table, std::u16string_view name, bool last) {
+int32_t FindInList(const std::vector<int32_t>& list, const Table& table, std::u16string_view name,
+                   bool last) {
     int32_t result = 0;
     for (const int32_t nr : list) {
         if (!table.IsValid(nr) || !TextView::EqualsNoCase(table[nr].Name, name)) continue;
@@ -173,7 +179,8 @@ bool IsInheritedVariable(int32_t logModuleNr, int32_t identNr) {
     return IsInheritedMemberTest(logModuleNr, TextView::Lower(ident.Name), identNr, kModuleVariable);
 }
 
-bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr, int32_t kind) {
+bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr,
+                           int32_t kind) {
     Passed passed;
     return InheritedMemberTest(logModuleNr, lowerName, memberNr, kind, passed);
 }

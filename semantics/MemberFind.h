@@ -33,6 +33,7 @@ bool IsInheritedMember(int32_t logModuleNr, int32_t procNr);
 bool IsInheritedVariable(int32_t logModuleNr, int32_t identNr);
 // Looking the name up from the module finds the member (kind 1 variable, 5 procedure) and no
 // other member hides it.
-bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr, int32_t kind);
+bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr,
+                           int32_t kind);
 
 }  // namespace codrovan::MemberFind

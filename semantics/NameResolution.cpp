@@ -13,7 +13,8 @@ void NameResolution::Install(NameResolution* resolution) {
 
 NameResolution& NameResolution::Current() {
     if (installed == nullptr)
-        throw VBError(51, "NameResolution.Current", "Internal error: name resolution is not installed for the analysis");
+        throw VBError(51, "NameResolution.Current",
+                      "Internal error: name resolution is not installed for the analysis");
     return *installed;
 }
 

@@ -41,7 +41,8 @@ class NameResolution {
     // with skipParentheses the contents of argument lists are passed over. False when the
     // resolution fails.
     virtual bool ResolveTargets(std::u16string_view code, LocationKind locationKind, int32_t locationNr,
-                                int32_t recordNr, bool skipParentheses, int32_t lineNr, Listener& listener) = 0;
+                                int32_t recordNr, bool skipParentheses, int32_t lineNr,
+                                Listener& listener) = 0;
     // Answers the names of constant expressions evaluated at the location; nullptr leaves every
     // name unresolved.
     virtual std::unique_ptr<IConstant> ConstantsAt(LocationKind locationKind, int32_t locationNr) = 0;

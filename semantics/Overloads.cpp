@@ -26,7 +26,8 @@ namespace {
 // by their element type.
 bool IsKnownType(const WidensToEntry& type, VBVersionCode version) {
     if (type.RefKind != TypeRefKind::ByName && type.RefNr > 0) return true;
-    const std::u16string element = Lower(ArrayTypes::StripArraySuffix(type.TypeName, static_cast<int32_t>(version)));
+    const std::u16string element =
+        Lower(ArrayTypes::StripArraySuffix(type.TypeName, static_cast<int32_t>(version)));
     if (element.empty()) return false;
     if (element == u"object" || (element == u"variant" && !IsNetVersion(version))) return true;
     return Types::IsIntrinsicType(Types::NormalizeNetTypeName(element), version);
@@ -65,7 +66,8 @@ WidensToEntry ParameterType(int32_t localIdentNr) {
     WidensToEntry type;
     if (!LocalIdents().IsValid(localIdentNr)) return type;
     const IdentRecord& param = LocalIdents()[localIdentNr];
-    type.TypeName = !param.TypeName.empty() ? param.TypeName : TypeInference::GetIdentTypeName(localIdentNr, true);
+    type.TypeName =
+        !param.TypeName.empty() ? param.TypeName : TypeInference::GetIdentTypeName(localIdentNr, true);
     type.RefKind = static_cast<TypeRefKind>(param.TypeRefKind);
     type.RefNr = param.TypeRefNr;
     return type;
@@ -83,13 +85,13 @@ std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::
     if (ModifierLetters::Has(modifiers, u'L') && !ModifierLetters::Has(modifiers, u'V')) {
         const LogModuleRecord& module = LogModules()[logModuleNr];
         if (module.BaseModule != 0 && module.BaseModule != logModuleNr) {
-            result = FindOverloadedProcedures(accessingVBModuleNr, lower, module.BaseModule, callArgs, propertyKind,
-                                              signatureProcNr);
+            result = FindOverloadedProcedures(accessingVBModuleNr, lower, module.BaseModule, callArgs,
+                                              propertyKind, signatureProcNr);
         } else {
             for (const int32_t base : module.InheritedInterfaces) {
                 if (base == logModuleNr) continue;
-                const auto more = FindOverloadedProcedures(accessingVBModuleNr, lower, base, callArgs, propertyKind,
-                                                           signatureProcNr);
+                const auto more = FindOverloadedProcedures(accessingVBModuleNr, lower, base, callArgs,
+                                                           propertyKind, signatureProcNr);
                 result.insert(result.end(), more.begin(), more.end());
             }
         }
@@ -97,7 +99,8 @@ std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::
     for (const int32_t p : LogModules()[logModuleNr].ProcList) {
         if (!Procs().IsValid(p)) continue;
         const ProcRecord& proc = Procs()[p];
-        if (proc.Role == ProcRole::SharedConstructor || !EqualsNoCase(proc.Name, lower) || proc.PartialImplementorNr > 0)
+        if (proc.Role == ProcRole::SharedConstructor || !EqualsNoCase(proc.Name, lower) ||
+            proc.PartialImplementorNr > 0)
             continue;
         if (!Scope::IsAccessibleFrom(proc.VBModuleNr, accessingVBModuleNr, proc.Scope, 0, 0)) continue;
         const bool fits = signatureProcNr <= 0 ? ProcInfo(p).FitsUse(callArgs, propertyKind)
@@ -118,7 +121,8 @@ std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::
     return result;
 }
 
-std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16string>& arguments, bool extensionCall) {
+std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16string>& arguments,
+                                  bool extensionCall) {
     const ProcInfo proc(procNr);
     const int32_t pc = proc.ParamCount();
     const int32_t x = extensionCall && proc.IsExtensionMethod() ? 1 : 0;
@@ -139,7 +143,8 @@ std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16stri
             position = found - Procs()[procNr].FirstParamNr + 1;
             map[static_cast<size_t>(position)] = static_cast<int16_t>(d);
             const int32_t param = ParamNr(procNr, position);
-            if (param > 0 && !LocalIdents()[param].IsOptional && !LocalIdents()[param].IsParamArray) ++supplied;
+            if (param > 0 && !LocalIdents()[param].IsOptional && !LocalIdents()[param].IsParamArray)
+                ++supplied;
         } else {
             ++position;
             if (position <= pc) map[static_cast<size_t>(position)] = static_cast<int16_t>(d);
@@ -158,24 +163,27 @@ ProcInfos FilterApplicable(const ProcInfos& candidates, const std::vector<std::u
     for (const ProcInfo& candidate : candidates) {
         const std::vector<int16_t> map = MapArguments(candidate.Nr(), arguments, extensionCall);
         bool applicable = true;
-        const int32_t count = std::min<int32_t>(candidate.CallParamCount(), static_cast<int32_t>(map.size()) - 1);
+        const int32_t count =
+            std::min<int32_t>(candidate.CallParamCount(), static_cast<int32_t>(map.size()) - 1);
         for (int32_t k = 1; k <= count && applicable; ++k) {
             const int32_t param = ParamNr(candidate.Nr(), k);
             const int16_t argument = map[static_cast<size_t>(k)];
             if (argument < 0) {
-                const bool optional = param > 0 && (LocalIdents()[param].IsOptional || LocalIdents()[param].IsParamArray);
-                if (!optional && !(extensionCall && k == 1 && candidate.IsExtensionMethod())) applicable = false;
+                const bool optional =
+                    param > 0 && (LocalIdents()[param].IsOptional || LocalIdents()[param].IsParamArray);
+                if (!optional && !(extensionCall && k == 1 && candidate.IsExtensionMethod()))
+                    applicable = false;
                 continue;
             }
             const ArgumentType& t = types[static_cast<size_t>(argument)];
             if (!t.Known || param <= 0) continue;
             const WidensToEntry r = ParameterType(param);
             const bool fits = !IsKnownType(r, version) || !IsKnownType(t.Type, version) ||
-                              Widening::WidensTo(t.Type, r, version, false) || EqualsNoCase(t.Type.TypeName, u"object");
+                              Widening::WidensTo(t.Type, r, version, false) ||
+                              EqualsNoCase(t.Type.TypeName, u"object");
             if (fits) continue;
-            if (strict ||
-                !Widening::ConstantFitsType(t.Type.TypeName, values[static_cast<size_t>(argument)], locationKind,
-                                            locationNr, r))
+            if (strict || !Widening::ConstantFitsType(t.Type.TypeName, values[static_cast<size_t>(argument)],
+                                                      locationKind, locationNr, r))
                 applicable = false;
         }
         if (applicable) result.Add(candidate);
@@ -201,8 +209,10 @@ int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16st
         if (bEqual) return 2;
     }
     if (argumentText == u"0") {
-        if (IsEnumType(b) && Types::IsNumericType(Lower(Types::NormalizeNetTypeName(a.TypeName)), version)) return 1;
-        if (tryReverse && IsEnumType(a) && Types::IsNumericType(Lower(Types::NormalizeNetTypeName(b.TypeName)), version))
+        if (IsEnumType(b) && Types::IsNumericType(Lower(Types::NormalizeNetTypeName(a.TypeName)), version))
+            return 1;
+        if (tryReverse && IsEnumType(a) &&
+            Types::IsNumericType(Lower(Types::NormalizeNetTypeName(b.TypeName)), version))
             return 2;
     }
     if (Widening::WidensTo(a, b, version, false)) return 1;
@@ -215,8 +225,9 @@ int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16st
     return 0;
 }
 
-int CompareCandidates(int32_t p, int32_t q, const std::vector<int16_t>& pMap, const std::vector<std::u16string>& values,
-                      const std::vector<ArgumentType>& types, VBVersionCode version) {
+int CompareCandidates(int32_t p, int32_t q, const std::vector<int16_t>& pMap,
+                      const std::vector<std::u16string>& values, const std::vector<ArgumentType>& types,
+                      VBVersionCode version) {
     const ProcInfo pi(p), qi(q);
     if (pi.IsEqualSignature(qi)) return 0;
     const int32_t count = pi.ParamCount();
@@ -224,10 +235,11 @@ int CompareCandidates(int32_t p, int32_t q, const std::vector<int16_t>& pMap, co
     bool pBetter = false, qBetter = false;
     for (int32_t k = 1; k <= count && !(pBetter && qBetter); ++k) {
         const int16_t argument = static_cast<size_t>(k) < pMap.size() ? pMap[static_cast<size_t>(k)] : -1;
-        const std::u16string_view text = argument >= 0 ? std::u16string_view(values[static_cast<size_t>(argument)]) : u"";
+        const std::u16string_view text =
+            argument >= 0 ? std::u16string_view(values[static_cast<size_t>(argument)]) : u"";
         const ArgumentType type = argument >= 0 ? types[static_cast<size_t>(argument)] : ArgumentType{};
-        const int r = CompareParamTypes(ParameterType(ParamNr(p, k)), ParameterType(ParamNr(q, k)), text, type, version,
-                                        true);
+        const int r = CompareParamTypes(ParameterType(ParamNr(p, k)), ParameterType(ParamNr(q, k)), text,
+                                        type, version, true);
         if (r == 1) pBetter = true;
         if (r == 2) qBetter = true;
     }
@@ -258,8 +270,9 @@ void PreferFewestParamArrayArguments(ProcInfos& candidates, int32_t argumentCoun
     }
 }
 
-ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argumentList, LocationKind locationKind,
-                          int32_t locationNr, int32_t lineNr, VBVersionCode version, bool extensionCall) {
+ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argumentList,
+                          LocationKind locationKind, int32_t locationNr, int32_t lineNr,
+                          VBVersionCode version, bool extensionCall) {
     if (candidates.Count() < 2) return candidates;
     const std::vector<std::u16string> arguments = CodeScan::ParseArgumentList(argumentList);
     ProcInfos mappable;
@@ -280,11 +293,11 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
         }
         types.push_back(std::move(type));
     }
-    ProcInfos result =
-        FilterApplicable(mappable, arguments, values, types, locationKind, locationNr, true, version, extensionCall);
+    ProcInfos result = FilterApplicable(mappable, arguments, values, types, locationKind, locationNr, true,
+                                        version, extensionCall);
     if (result.Empty())
-        result = FilterApplicable(mappable, arguments, values, types, locationKind, locationNr, false, version,
-                                  extensionCall);
+        result = FilterApplicable(mappable, arguments, values, types, locationKind, locationNr, false,
+                                  version, extensionCall);
     if (result.Empty()) result = mappable;
     DropExtensionMethods(result);
     bool removed = true;
@@ -293,7 +306,8 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
         for (int32_t i = 1; i < result.Count() && !removed; ++i) {
             const std::vector<int16_t> map = MapArguments(result.Item(i).Nr(), arguments, extensionCall);
             for (int32_t e = i + 1; e <= result.Count() && !removed; ++e) {
-                const int r = CompareCandidates(result.Item(i).Nr(), result.Item(e).Nr(), map, values, types, version);
+                const int r =
+                    CompareCandidates(result.Item(i).Nr(), result.Item(e).Nr(), map, values, types, version);
                 if (r == 1) {
                     result.Remove(e);
                     removed = true;

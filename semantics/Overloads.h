@@ -27,19 +27,22 @@ std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::
                                               int32_t logModuleNr, int32_t callArgs, int32_t propertyKind,
                                               int32_t signatureProcNr);
 // The candidates the argument list (the text inside the call's parentheses) selects, best first.
-ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argumentList, LocationKind locationKind,
-                          int32_t locationNr, int32_t lineNr, VBVersionCode version, bool extensionCall);
+ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argumentList,
+                          LocationKind locationKind, int32_t locationNr, int32_t lineNr,
+                          VBVersionCode version, bool extensionCall);
 // Entry 0 is 0 when the arguments map to the parameters and -1 when not; entry k the argument
 // (from 0) that goes to parameter k, -1 none.
-std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16string>& arguments, bool extensionCall);
+std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16string>& arguments,
+                                  bool extensionCall);
 ProcInfos FilterApplicable(const ProcInfos& candidates, const std::vector<std::u16string>& arguments,
                            const std::vector<std::u16string>& values, const std::vector<ArgumentType>& types,
                            LocationKind locationKind, int32_t locationNr, bool strict, VBVersionCode version,
                            bool extensionCall);
 void DropExtensionMethods(ProcInfos& candidates);
 // 1 P better, 2 Q better, 0 neither.
-int CompareCandidates(int32_t p, int32_t q, const std::vector<int16_t>& pMap, const std::vector<std::u16string>& values,
-                      const std::vector<ArgumentType>& types, VBVersionCode version);
+int CompareCandidates(int32_t p, int32_t q, const std::vector<int16_t>& pMap,
+                      const std::vector<std::u16string>& values, const std::vector<ArgumentType>& types,
+                      VBVersionCode version);
 int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16string_view argumentText,
                       const ArgumentType& argumentType, VBVersionCode version, bool tryReverse);
 void PreferFewestParamArrayArguments(ProcInfos& candidates, int32_t argumentCount);

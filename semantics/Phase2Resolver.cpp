@@ -56,8 +56,8 @@ bool Phase2Resolver::ResolveWord(std::u16string_view code, LocationKind location
 
 bool Phase2Resolver::ResolveExpression(std::u16string_view code) {
     targetCount_ = 0;
-    return NameResolution::Current().ResolveTargets(code, curLocationType_, curLocationNr_, 0, true, curLineNr_,
-                                                    *this);
+    return NameResolution::Current().ResolveTargets(code, curLocationType_, curLocationNr_, 0, true,
+                                                    curLineNr_, *this);
 }
 
 void Phase2Resolver::TargetResolved(TargetKind kind, int32_t nr, std::u16string_view nextCode) {
@@ -84,7 +84,8 @@ bool Phase2Resolver::ResolveExpressionDatatype(std::u16string_view code) {
     const std::u16string lower = TextView::Lower(trimmed);
     if (version > VBVersionCode::VB2005 && Like(lower, u"function(*")) return LambdaDatatype(trimmed);
     if (version > VBVersionCode::VB2005 && Like(lower, u"if(*")) return IfOperatorDatatype(trimmed);
-    if (version > VBVersionCode::VB2008 && Like(trimmed, u"{*}")) return ResolveArrayCreationDatatype(trimmed);
+    if (version > VBVersionCode::VB2008 && Like(trimmed, u"{*}"))
+        return ResolveArrayCreationDatatype(trimmed);
     if (Like(trimmed, u"(*)")) {
         std::u16string rest(trimmed);
         const std::u16string inner = CodeScan::GetParenthesizedPart(rest, false);
@@ -161,7 +162,8 @@ bool Phase2Resolver::SetTypeFromIdent(int32_t identNr, bool isLocal) {
 }
 
 bool Phase2Resolver::LambdaDatatype(std::u16string_view code) {
-    if (curLocationType_ != LocationKind::Procedure || !Like(TextView::Lower(code), u"function*")) return false;
+    if (curLocationType_ != LocationKind::Procedure || !Like(TextView::Lower(code), u"function*"))
+        return false;
     std::u16string rest(TextView::LTrim(code.substr(8)));
     if (rest.empty() || rest.front() != u'(') return false;
     CodeScan::PopParenthesized(rest);
@@ -170,7 +172,8 @@ bool Phase2Resolver::LambdaDatatype(std::u16string_view code) {
     std::u16string parameterTypes;
     if (Procs().IsValid(curLocationNr_)) {
         const ProcRecord& proc = Procs()[curLocationNr_];
-        for (int32_t nr = proc.FirstLocalNr; nr >= 1 && nr <= proc.LastLocalNr && nr <= LocalIdents().Count(); ++nr) {
+        for (int32_t nr = proc.FirstLocalNr; nr >= 1 && nr <= proc.LastLocalNr && nr <= LocalIdents().Count();
+             ++nr) {
             const IdentRecord& local = LocalIdents()[nr];
             if (local.IsLambdaParam && local.LineNr == curLineNr_)
                 parameterTypes += IdentInfo(nr, true).Datatype() + u", ";

@@ -111,7 +111,8 @@ bool IsAccessibleFrom(int32_t declaringVBModuleNr, int32_t accessingVBModuleNr, 
             const int32_t accessing = LogModuleOf(accessingVBModuleNr);
             if (declaring == accessing && (declaring != 0 || declaringVBModuleNr == accessingVBModuleNr))
                 return true;
-            return declaring != 0 && LogModules().IsValid(accessing) && modLogModule::IsNestedIn(declaring, accessing);
+            return declaring != 0 && LogModules().IsValid(accessing) &&
+                   modLogModule::IsNestedIn(declaring, accessing);
         }
         case ScopeLevel::Protected:
             return IsProtectedAccess(LogModuleOf(declaringVBModuleNr), accessingVBModuleNr);
@@ -199,7 +200,8 @@ bool IsExposedScope(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope) {
     const LogModInfo module(LogModuleOf(vbModuleNr));
     if (!LogModules().IsValid(module.Nr()) || !module.IsExposedInDazavaz(projNr)) return false;
     // What only derived classes see is exposed only when other programs can derive.
-    if (scope == ScopeLevel::Protected || (scope == ScopeLevel::ProtectedFriend && !HasFriendOutsideAnalysis(projNr)))
+    if (scope == ScopeLevel::Protected ||
+        (scope == ScopeLevel::ProtectedFriend && !HasFriendOutsideAnalysis(projNr)))
         return !module.IsNotInheritable();
     return true;
 }

@@ -36,7 +36,8 @@ VBVersionCode VersionOf(const IdentRecord& record) {
 // The range of a For variable: start To end [Step step], or a For Each variable's collection.
 // Phase 1 keeps it as the source of a tentatively declared loop variable.
 std::u16string_view ForRangeOf(const IdentRecord& record) {
-    return record.ForRange.empty() ? std::u16string_view(record.InferSource) : std::u16string_view(record.ForRange);
+    return record.ForRange.empty() ? std::u16string_view(record.InferSource)
+                                   : std::u16string_view(record.ForRange);
 }
 
 // Sets the in-progress mark for the inference of one identifier; false when it was set already.
@@ -61,15 +62,18 @@ class InferenceMark {
 };
 
 std::u16string TypeOfForRange(std::u16string_view range, int32_t identNr, bool isLocal) {
-    static const RegExpression pattern(u"(.+) To (.+?)( Step (.+))?$", static_cast<int>(RegExOptions::IgnoreCase));
+    static const RegExpression pattern(u"(.+) To (.+?)( Step (.+))?$",
+                                       static_cast<int>(RegExOptions::IgnoreCase));
     RegExpression::Match match;
     if (!pattern.Search(range, 0, match)) return {};
     auto group = [&](size_t n) {
-        return range.substr(static_cast<size_t>(match.starts[n]), static_cast<size_t>(match.ends[n] - match.starts[n]));
+        return range.substr(static_cast<size_t>(match.starts[n]),
+                            static_cast<size_t>(match.ends[n] - match.starts[n]));
     };
     const std::u16string start = ExpressionType(group(1), identNr, isLocal).TypeName;
     if (!EqualsNoCase(start, ExpressionType(group(2), identNr, isLocal).TypeName)) return {};
-    if (match.starts[4] >= 0 && !EqualsNoCase(start, ExpressionType(group(4), identNr, isLocal).TypeName)) return {};
+    if (match.starts[4] >= 0 && !EqualsNoCase(start, ExpressionType(group(4), identNr, isLocal).TypeName))
+        return {};
     return start;
 }
 
@@ -82,7 +86,8 @@ std::u16string TypeOfInitializer(std::u16string_view initializer, int32_t identN
     std::u16string tail;
     if (Like(TextView::Lower(initializer), u"new *")) {
         creation = std::u16string(TextView::RTrim(Types::StripNewInitializer(initializer, version)));
-        tail = std::u16string(TextView::Trim(initializer.substr(std::min(creation.size(), initializer.size()))));
+        tail =
+            std::u16string(TextView::Trim(initializer.substr(std::min(creation.size(), initializer.size()))));
     }
     if (Like(TextView::Lower(creation), u"new *")) {
         std::u16string created(TextView::Trim(std::u16string_view(creation).substr(4)));
@@ -90,7 +95,8 @@ std::u16string TypeOfInitializer(std::u16string_view initializer, int32_t identN
         if (Like(tail, u"{*}") && version > VBVersionCode::VB2008)
             created = ArrayTypes::StripArraySuffix(created, v) +
                       ArrayTypes::GetRankSuffix(ArrayTypes::GetArraySuffix(created, v));
-        if (Types::IsIntrinsicType(TextView::Lower(ArrayTypes::StripArraySuffix(created, v)), version)) return created;
+        if (Types::IsIntrinsicType(TextView::Lower(ArrayTypes::StripArraySuffix(created, v)), version))
+            return created;
         creation = u"New " + created;
     }
     std::u16string name = ExpressionType(creation, identNr, isLocal).TypeName;
@@ -106,7 +112,8 @@ bool UsesTypeInference(int32_t identNr, bool isLocal) {
     const IdentRecord& record = TableOf(isLocal)[identNr];
     const bool inferable = record.IsConst || (record.ProcNr > 0 && record.Passing == PassingMode::None &&
                                               FileModule::GetOptionInfer(record.FileNr) == 1);
-    return inferable && (!record.ValueText.empty() || ModifierLetters::Has(record.ModifierLetters, ModifierLetters::For));
+    return inferable &&
+           (!record.ValueText.empty() || ModifierLetters::Has(record.ModifierLetters, ModifierLetters::For));
 }
 
 std::u16string GetIdentTypeName(int32_t identNr, bool isLocal) {
@@ -154,29 +161,34 @@ std::u16string ForEachElementType(int32_t identNr, bool isLocal) {
         for (const std::u16string& implemented : LogModules()[collection.RefNr].ImplementsNames) {
             const std::u16string lower = TextView::Lower(implemented);
             if (lower == u"ienumerable" || lower == u"system.collections.ienumerable") return u"Object";
-            if (Like(lower, u"system.collections.generic.ienumerable(of *)") || Like(lower, u"ienumerable(of *)")) {
+            if (Like(lower, u"system.collections.generic.ienumerable(of *)") ||
+                Like(lower, u"ienumerable(of *)")) {
                 const size_t open = lower.find(u"(of ") + 4;
-                return std::u16string(TextView::Trim(std::u16string_view(implemented).substr(open, lower.size() - 1 - open)));
+                return std::u16string(
+                    TextView::Trim(std::u16string_view(implemented).substr(open, lower.size() - 1 - open)));
             }
         }
     }
     return {};
 }
 
-std::optional<std::u16string> MatchGenericCollection(std::u16string_view typeName, std::u16string_view collectionName) {
-    const RegExpression pattern(u"^(system\\.collections\\.generic\\.)?" + std::u16string(collectionName) + u"\\(of (.+)\\)$",
-                                static_cast<int>(RegExOptions::IgnoreCase));
+std::optional<std::u16string> MatchGenericCollection(std::u16string_view typeName,
+                                                     std::u16string_view collectionName) {
+    const RegExpression pattern(
+        u"^(system\\.collections\\.generic\\.)?" + std::u16string(collectionName) + u"\\(of (.+)\\)$",
+        static_cast<int>(RegExOptions::IgnoreCase));
     RegExpression::Match match;
     if (!pattern.Search(typeName, 0, match) || match.starts[2] < 0) return std::nullopt;
-    return std::u16string(
-        typeName.substr(static_cast<size_t>(match.starts[2]), static_cast<size_t>(match.ends[2] - match.starts[2])));
+    return std::u16string(typeName.substr(static_cast<size_t>(match.starts[2]),
+                                          static_cast<size_t>(match.ends[2] - match.starts[2])));
 }
 
 WidensToEntry ExpressionType(std::u16string_view text, int32_t identNr, bool isLocal) {
     if (!TableOf(isLocal).IsValid(identNr)) return {};
     const IdentRecord& record = TableOf(isLocal)[identNr];
     const bool isConst = record.IsConst;
-    const std::u16string literalType = ParseNum::GetExpressionType(text, static_cast<int32_t>(VersionOf(record)));
+    const std::u16string literalType =
+        ParseNum::GetExpressionType(text, static_cast<int32_t>(VersionOf(record)));
     if (!literalType.empty()) return WidensToEntry{literalType};
 
     Phase2Resolver resolver;

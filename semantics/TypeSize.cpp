@@ -5,10 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "database/DefType.h"
 #include "database/FileModule.h"
-#include "common/TextView.h"
 #include "database/Types.h"
 #include "database/modPhysModule.h"
 #include "platform/Utf.h"
@@ -28,31 +28,59 @@ struct SizeRow {
 // Classic code (versions up to 7, and 0 for libraries); LongPtr and LongLong depend on the
 // version and are handled apart.
 constexpr SizeRow kClassicSizes[] = {
-    {u"variant", 0, true},  {u"integer", 2, false}, {u"long", 4, false},    {u"string", 0, true},
-    {u"single", 4, false},  {u"double", 8, false},  {u"currency", 8, false}, {u"date", 8, false},
-    {u"object", 4, true},   {u"boolean", 2, false}, {u"decimal", 14, false}, {u"byte", 1, false},
-    {u"ui2", 2, false},     {u"uint16", 2, false},  {u"int16", 2, false},    {u"i2", 2, false},
-    {u"ui4", 4, false},     {u"uint32", 4, false},  {u"uint", 4, false},     {u"int32", 4, false},
-    {u"i4", 4, false},      {u"float", 4, false},   {u"int", 4, false},      {u"ui8", 8, false},
-    {u"uint64", 8, false},  {u"int64", 8, false},   {u"i8", 8, false},       {u"r8", 8, false},
-    {u"lpwstr", 4, false},  {u"lpstr", 4, false},
+    {u"variant", 0, true}, {u"integer", 2, false}, {u"long", 4, false},     {u"string", 0, true},
+    {u"single", 4, false}, {u"double", 8, false},  {u"currency", 8, false}, {u"date", 8, false},
+    {u"object", 4, true},  {u"boolean", 2, false}, {u"decimal", 14, false}, {u"byte", 1, false},
+    {u"ui2", 2, false},    {u"uint16", 2, false},  {u"int16", 2, false},    {u"i2", 2, false},
+    {u"ui4", 4, false},    {u"uint32", 4, false},  {u"uint", 4, false},     {u"int32", 4, false},
+    {u"i4", 4, false},     {u"float", 4, false},   {u"int", 4, false},      {u"ui8", 8, false},
+    {u"uint64", 8, false}, {u"int64", 8, false},   {u"i8", 8, false},       {u"r8", 8, false},
+    {u"lpwstr", 4, false}, {u"lpstr", 4, false},
 };
 
 constexpr SizeRow kNetSizes[] = {
-    {u"boolean", 2, false},        {u"system.boolean", 2, false}, {u"byte", 1, false},
-    {u"system.byte", 1, false},    {u"sbyte", 1, false},          {u"system.sbyte", 1, false},
-    {u"char", 2, false},           {u"system.char", 2, false},    {u"date", 8, false},
-    {u"datetime", 8, false},       {u"system.datetime", 8, false}, {u"decimal", 16, false},
-    {u"system.decimal", 16, false}, {u"double", 8, false},        {u"system.double", 8, false},
-    {u"integer", 4, false},        {u"system.int32", 4, false},   {u"uint32", 4, false},
-    {u"system.uint32", 4, false},  {u"int32", 4, false},          {u"uinteger", 4, false},
-    {u"long", 8, false},           {u"system.int64", 8, false},   {u"uint64", 8, false},
-    {u"system.uint64", 8, false},  {u"int64", 8, false},          {u"ulong", 8, false},
-    {u"object", 0, true},          {u"system.object", 0, true},   {u"short", 2, false},
-    {u"system.int16", 2, false},   {u"uint16", 2, false},         {u"system.uint16", 2, false},
-    {u"int16", 2, false},          {u"ushort", 2, false},         {u"single", 4, false},
-    {u"system.single", 4, false},  {u"string", 0, true},          {u"system.string", 0, true},
-    {u"intptr", 4, false},         {u"uintptr", 4, false},        {u"system.intptr", 4, false},
+    {u"boolean", 2, false},
+    {u"system.boolean", 2, false},
+    {u"byte", 1, false},
+    {u"system.byte", 1, false},
+    {u"sbyte", 1, false},
+    {u"system.sbyte", 1, false},
+    {u"char", 2, false},
+    {u"system.char", 2, false},
+    {u"date", 8, false},
+    {u"datetime", 8, false},
+    {u"system.datetime", 8, false},
+    {u"decimal", 16, false},
+    {u"system.decimal", 16, false},
+    {u"double", 8, false},
+    {u"system.double", 8, false},
+    {u"integer", 4, false},
+    {u"system.int32", 4, false},
+    {u"uint32", 4, false},
+    {u"system.uint32", 4, false},
+    {u"int32", 4, false},
+    {u"uinteger", 4, false},
+    {u"long", 8, false},
+    {u"system.int64", 8, false},
+    {u"uint64", 8, false},
+    {u"system.uint64", 8, false},
+    {u"int64", 8, false},
+    {u"ulong", 8, false},
+    {u"object", 0, true},
+    {u"system.object", 0, true},
+    {u"short", 2, false},
+    {u"system.int16", 2, false},
+    {u"uint16", 2, false},
+    {u"system.uint16", 2, false},
+    {u"int16", 2, false},
+    {u"ushort", 2, false},
+    {u"single", 4, false},
+    {u"system.single", 4, false},
+    {u"string", 0, true},
+    {u"system.string", 0, true},
+    {u"intptr", 4, false},
+    {u"uintptr", 4, false},
+    {u"system.intptr", 4, false},
     {u"system.uintptr", 4, false},
 };
 
@@ -119,7 +147,8 @@ class ModuleConstants final : public IConstant {
         const int32_t logModuleNr = LogModuleOf(vbModuleNr_);
         if (LogModules().IsValid(logModuleNr)) {
             for (const int32_t nr : LogModules()[logModuleNr].IdentList)
-                if (Idents().IsValid(nr) && Idents()[nr].IsConst && TextView::EqualsNoCase(Idents()[nr].Name, lowerName))
+                if (Idents().IsValid(nr) && Idents()[nr].IsConst &&
+                    TextView::EqualsNoCase(Idents()[nr].Name, lowerName))
                     return nr;
         }
         const auto found = GlobalConstants().find(lowerName);
@@ -147,7 +176,8 @@ class ModuleConstants final : public IConstant {
             index.clear();
             for (int32_t nr = 1; nr <= Idents().Count(); ++nr) {
                 const IdentRecord& ident = Idents()[nr];
-                if (ident.IsConst && ident.Scope >= ScopeLevel::Friend && modPhysModule::IsStandardModule(ident.VBModuleNr))
+                if (ident.IsConst && ident.Scope >= ScopeLevel::Friend &&
+                    modPhysModule::IsStandardModule(ident.VBModuleNr))
                     index[TextView::Lower(ident.Name)].push_back(nr);
             }
             indexedCount = Idents().Count();
@@ -223,7 +253,8 @@ std::u16string IdentTypeText(const IdentRecord& ident) {
     const VBVersionCode version = FileModule::GetVBVersion(ident.FileNr);
     if (!ident.TypeChar.empty() && Types::IsTypeChar(ident.TypeChar.substr(0, 1)))
         return Types::GetSuffixType(ident.TypeChar.substr(0, 1), version);
-    if (!ident.TypeName.empty()) return ArrayTypes::StripArraySuffix(ident.TypeName, static_cast<int32_t>(version));
+    if (!ident.TypeName.empty())
+        return ArrayTypes::StripArraySuffix(ident.TypeName, static_cast<int32_t>(version));
     return DefType::GetDefaultType(ident.Name, ident.FileNr);
 }
 
@@ -256,8 +287,8 @@ TypeSizeInfo GetTypeSize(std::u16string_view typeText, std::u16string_view typeC
         if (!Structs()[refNr].DataSize.IsComputed) CalcStructSize(refNr);
         return Structs()[refNr].DataSize;
     }
-    const std::u16string lower =
-        TextView::Lower(typeChar.empty() ? typeText : std::u16string_view(Types::GetSuffixType(typeChar, version)));
+    const std::u16string lower = TextView::Lower(
+        typeChar.empty() ? typeText : std::u16string_view(Types::GetSuffixType(typeChar, version)));
     return IsNetVersion(version) ? NetSize(lower) : ClassicSize(lower, version, vbModuleNr);
 }
 
@@ -330,8 +361,8 @@ void CalcStructSize(int32_t structNr) {
             }
             [[fallthrough]];
         case StructKind::Alias:
-            total = GetTypeSize(rec.UnderlyingType, u"", TypeRefKind::ByName, 0, FileModule::GetVBVersion(rec.FileNr),
-                                rec.VBModuleNr);
+            total = GetTypeSize(rec.UnderlyingType, u"", TypeRefKind::ByName, 0,
+                                FileModule::GetVBVersion(rec.FileNr), rec.VBModuleNr);
             break;
         default:
             break;
@@ -354,8 +385,8 @@ std::u16string FormatTypeSize(const TypeSizeInfo& info, VBVersionCode /*version*
     if (info.IsUnknown) return {};
     std::u16string text = VBBuiltins::Format(info.Size, u"#,##0");
     if (info.AnsiDelta != 0)
-        text += u" [Unicode], " + VBBuiltins::Format(static_cast<double>(info.Size) + info.AnsiDelta, u"#,##0") +
-                u" [Ansi]";
+        text += u" [Unicode], " +
+                VBBuiltins::Format(static_cast<double>(info.Size) + info.AnsiDelta, u"#,##0") + u" [Ansi]";
     if (info.IsMinimum) text += u" (minimum)";
     return text;
 }

@@ -9,12 +9,12 @@
 #include "database/StructMod.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
+#include "platform/VBError.h"
 #include "semantics/ArrayTypes.h"
 #include "semantics/Decimal.h"
 #include "semantics/IConstant.h"
 #include "semantics/ParseNum.h"
 #include "semantics/Variant.h"
-#include "platform/VBError.h"
 
 namespace codrovan::Widening {
 namespace {
@@ -70,7 +70,8 @@ std::span<const std::u16string_view> Successors(std::u16string_view lower) {
 
 }  // namespace
 
-bool WidensTo(const WidensToEntry& from, const WidensToEntry& to, VBVersionCode version, bool skipModuleList) {
+bool WidensTo(const WidensToEntry& from, const WidensToEntry& to, VBVersionCode version,
+              bool skipModuleList) {
     if (nestedCalls >= kMaxNestedCalls) return false;
     const DepthGuard guard;
     if (EqualsNoCase(from.TypeName, to.TypeName)) return true;
@@ -131,9 +132,11 @@ bool ArrayWidensTo(const WidensToEntry& from, const WidensToEntry& to, VBVersion
     const Objectness objectnessFrom =
         types.GetObjectness(from.RefKind, from.RefNr, TextView::Lower(elementFrom), version);
     if (objectnessFrom == Objectness::Value)
-        return IsEnumRecord(from) && Types::TypeNamesEqual(StructMod::GetUnderlyingType(from.RefNr), elementTo);
+        return IsEnumRecord(from) &&
+               Types::TypeNamesEqual(StructMod::GetUnderlyingType(from.RefNr), elementTo);
     if (objectnessFrom == Objectness::ObjectReference &&
-        types.GetObjectness(to.RefKind, to.RefNr, TextView::Lower(elementTo), version) == Objectness::ObjectReference)
+        types.GetObjectness(to.RefKind, to.RefNr, TextView::Lower(elementTo), version) ==
+            Objectness::ObjectReference)
         return WidensTo(WidensToEntry{elementFrom, from.RefNr, from.RefKind},
                         WidensToEntry{elementTo, to.RefNr, to.RefKind}, version, false);
     return false;
@@ -158,7 +161,8 @@ int CompareWidening(const WidensToEntry& a, const WidensToEntry& b, VBVersionCod
     return ab ? 2 : 1;
 }
 
-std::optional<WidensToEntry> DominantOfTwo(const WidensToEntry& a, const WidensToEntry& b, VBVersionCode version) {
+std::optional<WidensToEntry> DominantOfTwo(const WidensToEntry& a, const WidensToEntry& b,
+                                           VBVersionCode version) {
     if (TypeRefsEqual(a, b)) return a;
     const bool ab = WidensTo(a, b, version, false);
     const bool ba = WidensTo(b, a, version, false);
@@ -208,7 +212,8 @@ bool ConstantFitsType(std::u16string_view argumentTypeName, std::u16string_view 
     for (std::u16string_view name : kIntegral) integral = integral || argumentType == name;
     if (!integral) return false;
 
-    const VBVersionCode version = FileModule::GetItemVBVersion(static_cast<int32_t>(locationKind), locationNr);
+    const VBVersionCode version =
+        FileModule::GetItemVBVersion(static_cast<int32_t>(locationKind), locationNr);
     const std::unique_ptr<IConstant> names = NameResolution::Current().ConstantsAt(locationKind, locationNr);
     const Variant value = ParseNum::EvaluateValue(text, static_cast<int32_t>(version), names.get());
     switch (value.Type()) {

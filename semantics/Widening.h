@@ -29,7 +29,8 @@ bool TypeRefsEqual(const WidensToEntry& a, const WidensToEntry& b);
 WidensToEntry WithoutNullable(const WidensToEntry& entry, VBVersionCode version);
 // 1 when a is the dominant type (equal, or b widens to a and not back), 2 when b is, 0 neither.
 int CompareWidening(const WidensToEntry& a, const WidensToEntry& b, VBVersionCode version);
-std::optional<WidensToEntry> DominantOfTwo(const WidensToEntry& a, const WidensToEntry& b, VBVersionCode version);
+std::optional<WidensToEntry> DominantOfTwo(const WidensToEntry& a, const WidensToEntry& b,
+                                           VBVersionCode version);
 // The one type all others widen to; none when no single survivor remains (or the list is empty).
 std::optional<WidensToEntry> DominantType(const std::vector<WidensToEntry>& types, VBVersionCode version);
 // A constant argument of an integral type whose value, evaluated at the location, lies in the

@@ -15,7 +15,8 @@ namespace codrovan {
 
 class RecordingDevice final : public IStdOutDevice {
   public:
-    explicit RecordingDevice(std::vector<std::string>& calls, bool startSucceeds = true, bool withColumns = false)
+    explicit RecordingDevice(std::vector<std::string>& calls, bool startSucceeds = true,
+                             bool withColumns = false)
         : calls_(calls), startSucceeds_(startSucceeds), withColumns_(withColumns) {}
 
     // A creator for StdOutModule::SetDeviceCreator that records into `calls`.
@@ -50,13 +51,15 @@ class RecordingDevice final : public IStdOutDevice {
         return startSucceeds_;
     }
     void InitializeMargins(int32_t Top, int32_t Bottom, int32_t Left, int32_t Right) override {
-        Add("InitializeMargins", Number(Top) + u"|" + Number(Bottom) + u"|" + Number(Left) + u"|" + Number(Right));
+        Add("InitializeMargins",
+            Number(Top) + u"|" + Number(Bottom) + u"|" + Number(Left) + u"|" + Number(Right));
     }
     void InitializeFont(float Size, std::u16string_view Fixed, int32_t FixedCharset, std::u16string_view Prop,
                         int32_t PropCharset, std::u16string_view Code, int32_t CodeCharset) override {
         Add("InitializeFont", Number(static_cast<int32_t>(Size)) + u"|" + std::u16string(Fixed) + u"|" +
-                                  Number(FixedCharset) + u"|" + std::u16string(Prop) + u"|" + Number(PropCharset) +
-                                  u"|" + std::u16string(Code) + u"|" + Number(CodeCharset));
+                                  Number(FixedCharset) + u"|" + std::u16string(Prop) + u"|" +
+                                  Number(PropCharset) + u"|" + std::u16string(Code) + u"|" +
+                                  Number(CodeCharset));
     }
     void Style(int32_t Style) override { Add("Style", Number(Style)); }
     void PrintPart(std::u16string_view Text, std::u16string_view Title) override {
@@ -77,8 +80,8 @@ class RecordingDevice final : public IStdOutDevice {
         Add("TableCellPrint", std::u16string(Text) + (IsHeader ? u"|1" : u"|0"));
     }
     void TableRowEnd() override { Add("TableRowEnd"); }
-    void TopicStart(std::u16string_view TopicName, std::u16string_view TopicTitle, std::u16string_view Keywords,
-                    int16_t Level) override {
+    void TopicStart(std::u16string_view TopicName, std::u16string_view TopicTitle,
+                    std::u16string_view Keywords, int16_t Level) override {
         Add("TopicStart", std::u16string(TopicName) + u"|" + std::u16string(TopicTitle));
     }
     void TableStart(bool GridLines) override {
@@ -87,7 +90,9 @@ class RecordingDevice final : public IStdOutDevice {
             for (int32_t c = 1; c <= StdOutModule::TableColumnCount(); ++c) {
                 const int32_t alignment = StdOutModule::TableColumnAlignment(c);
                 text += (c == 1 ? u"|" : u",") + Number(StdOutModule::TableColumnWidth(c)) +
-                        (alignment == 1 ? u"R" : alignment == 2 ? u"C" : u"L");
+                        (alignment == 1   ? u"R"
+                         : alignment == 2 ? u"C"
+                                          : u"L");
             }
         }
         Add("TableStart", text);

@@ -119,8 +119,8 @@ void RunPhases(QuilGauge* gauge, AnalysisHost& host) {
     state.ProcGaugeStep = procs == 0 ? 0 : static_cast<int32_t>(std::floor(max * 0.1 / procs));
     const int32_t gaugeStep = static_cast<int32_t>(std::floor(max * 0.1 / 10));
     if (gauge) {
-        gauge->Max(static_cast<int32_t>(
-            std::min<int64_t>(max + int64_t(state.ProcGaugeStep) * procs + int64_t(gaugeStep) * 10, INT32_MAX)));
+        gauge->Max(static_cast<int32_t>(std::min<int64_t>(
+            max + int64_t(state.ProcGaugeStep) * procs + int64_t(gaugeStep) * 10, INT32_MAX)));
         gauge->Start();
     }
     if (state.AnalysisPhase == 1 && state.AnalysisDepth >= 2) ANALYSIS2::RunPhase2(gauge, gaugeStep);

@@ -5,8 +5,9 @@
 
 #include "analysis/classic/Phase1Original.h"
 #include "analysis/driver/AnalysisDriver.h"
-#include "analysis/driver/AnalysisViewServices.h"
 #include "analysis/driver/AnalysisPhase1Services.h"
+#include "analysis/driver/AnalysisViewServices.h"
+#include "analysis/input/AnalysisOptions.h"
 #include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/phase1/ErrorMessage.h"
@@ -15,15 +16,25 @@
 #include "analysis/text/CommentDirectives.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/vbnet/Phase1Net.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/Services.h"
 #include "database/Tables.h"
-#include "database/XRefTable.h"
 #include "database/ViewServices.h"
+#include "database/XRefTable.h"
+#include "libraries/APIDeclare.h"
+#include "libraries/LibraryReaderServices.h"
+#include "libraries/Phase1COM.h"
+#include "libraries/Phase1NETAssembly.h"
+#include "libraries/Phase1PE.h"
+#include "naming/CommentOutDetector.h"
+#include "naming/Namewarden.h"
+#include "platform/SettingsStore.h"
 #include "platform/Utf.h"
+#include "problems/RuleNumbers.h"
 #include "problems/checks/CheckPasses.h"
+#include "problems/flow/CodeFlow.h"
 #include "problems/store/Problems.h"
-#include "analysis/input/AnalysisOptions.h"
 #include "readers/LibraryServices.h"
 #include "readers/ProjFileReader.h"
 #include "readers/ProjReader.h"
@@ -34,27 +45,14 @@
 #include "resolution/NamespaceModule.h"
 #include "resolution/Phase2.h"
 #include "resolution/Phase2Flow.h"
-#include "problems/flow/CodeFlow.h"
 #include "resolution/modPhase2LookUp.h"
 #include "semantics/EvalWithPhase2.h"
 #include "semantics/IConstant.h"
 #include "semantics/NameResolution.h"
 #include "semantics/Phase2Resolver.h"
-#include "semantics/TentativeLocals.h"
-#include "libraries/LibraryReaderServices.h"
-#include "libraries/Phase1COM.h"
 #include "semantics/Scope.h"
+#include "semantics/TentativeLocals.h"
 #include "semantics/TypeSize.h"
-#include "common/TextView.h"
-#include "platform/SettingsStore.h"
-#include "libraries/Phase1NETAssembly.h"
-
-#include "database/Services.h"
-#include "libraries/APIDeclare.h"
-#include "libraries/Phase1PE.h"
-#include "naming/CommentOutDetector.h"
-#include "naming/Namewarden.h"
-#include "problems/RuleNumbers.h"
 
 namespace codrovan {
 namespace {
@@ -174,8 +172,8 @@ class ScopeAccess final : public NameAccess {
   public:
     bool IsAccessibleFrom(int32_t declaringVBModuleNr, int32_t accessingVBModuleNr, int32_t scope,
                           int32_t declaringFileNr, int32_t accessingFileNr) override {
-        return Scope::IsAccessibleFrom(declaringVBModuleNr, accessingVBModuleNr, static_cast<ScopeLevel>(scope),
-                                       declaringFileNr, accessingFileNr);
+        return Scope::IsAccessibleFrom(declaringVBModuleNr, accessingVBModuleNr,
+                                       static_cast<ScopeLevel>(scope), declaringFileNr, accessingFileNr);
     }
     bool IsModuleAccessible(int32_t logModuleNr, int32_t accessingVBModuleNr, int32_t projNr) override {
         return Scope::IsModuleAccessible(logModuleNr, accessingVBModuleNr, projNr);
@@ -186,8 +184,8 @@ class ScopeAccess final : public NameAccess {
 // walk's own lookup.
 class TypeRuleExpressions final : public Phase2Expressions {
   public:
-    std::u16string ExpressionDatatype(std::u16string_view expression, int32_t locationType, int32_t locationNr,
-                                      int32_t& enumStructNr) override {
+    std::u16string ExpressionDatatype(std::u16string_view expression, int32_t locationType,
+                                      int32_t locationNr, int32_t& enumStructNr) override {
         enumStructNr = 0;
         Phase2Resolver resolver;
         resolver.Init_Location(static_cast<LocationKind>(locationType), locationNr, 0);
@@ -263,7 +261,8 @@ class WalkNameResolution final : public NameResolution {
         Phase2 walk(CurrentPhase2Services());
         return walk.ResolveTargets(code, static_cast<int32_t>(kind), nr, recordNr, skip, lineNr,
                                    [&](int32_t destType, int32_t destNr, std::u16string_view next) {
-                                       listener.TargetResolved(static_cast<TargetKind>(destType), destNr, next);
+                                       listener.TargetResolved(static_cast<TargetKind>(destType), destNr,
+                                                               next);
                                    });
     }
     std::unique_ptr<IConstant> ConstantsAt(LocationKind kind, int32_t nr) override {
@@ -287,8 +286,12 @@ class WalkTypeNames final : public TypeNameResolver {
 class HypertextWords final : public HypertextWordResolver {
   public:
     void ParseContext_Reset(Phase2& walk, bool full) override { walk.ParseContext_Reset(full); }
-    bool LookUpWordNoRef(Phase2& walk, std::u16string_view word) override { return walk.LookUpWordNoRef(word); }
-    bool ApplyDefaultMember(Phase2& walk, bool recordRefs) override { return walk.ApplyDefaultMember(recordRefs); }
+    bool LookUpWordNoRef(Phase2& walk, std::u16string_view word) override {
+        return walk.LookUpWordNoRef(word);
+    }
+    bool ApplyDefaultMember(Phase2& walk, bool recordRefs) override {
+        return walk.ApplyDefaultMember(recordRefs);
+    }
     bool EnterLambda(Phase2& walk, int32_t lineNr, int32_t keyword) override {
         return walk.EnterLambda(lineNr, keyword);
     }
@@ -311,7 +314,9 @@ struct Setup {
     ProblemStore* problems = nullptr;
     AnalysisPhase2Services phase2Services{problems};
 
-    ProblemStore& Problems() { return options.Problems ? *options.Problems : codrovan::Problems::CurrentStore(); }
+    ProblemStore& Problems() {
+        return options.Problems ? *options.Problems : codrovan::Problems::CurrentStore();
+    }
     // The one set of services both phase-1 readers get.
     std::unique_ptr<AnalysisPhase1Services> phase1Services;
 };
@@ -441,12 +446,12 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     RenewObjects();
     DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
     ViewServices::Set(&setup.viewServices);
-    EvalWithPhase2::SetResolverFactory(
-        [](int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants) -> std::unique_ptr<IConstant> {
-            auto resolver = std::make_unique<Phase2>(TheSetup().phase2Services);
-            resolver->InitIConstant(locationType, locationNr, structNr, nonConstants);
-            return resolver;
-        });
+    EvalWithPhase2::SetResolverFactory([](int32_t locationType, int32_t locationNr, int32_t structNr,
+                                          bool nonConstants) -> std::unique_ptr<IConstant> {
+        auto resolver = std::make_unique<Phase2>(TheSetup().phase2Services);
+        resolver->InitIConstant(locationType, locationNr, structNr, nonConstants);
+        return resolver;
+    });
     NameResolution::Install(&setup.nameResolution);
 
     // Everything is installed afresh: nothing of an earlier assembly stays behind.
@@ -539,7 +544,9 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     CheckPasses::CheckHooks checkHooks;
     checkHooks.CompCondGenerateProblems = [] { TheCompCond().GenerateProblems(); };
     // The naming check pass is the last check pass (the table runs it only when its rule is on).
-    checkHooks.NamewardenCheckDazavaz = [](QuilGauge* gauge) { Namewarden::CheckDazavaz(TheSetup().Problems(), gauge); };
+    checkHooks.NamewardenCheckDazavaz = [](QuilGauge* gauge) {
+        Namewarden::CheckDazavaz(TheSetup().Problems(), gauge);
+    };
     // Until the special analyses exist no tab order is found twisted.
     checkHooks.CheckTabOrder = [](int32_t) { return std::u16string(); };
     checkHooks.BuildConfiguration = [] { return AnalysisState().ChosenConfiguration; };
@@ -559,7 +566,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     Problems::SetDirectiveQuery([](int32_t kind, int32_t fileNr, int32_t lineNr) {
         return TheDirectives().IsProblemHiddenByDirective(kind, fileNr, lineNr);
     });
-    Problems::SetCompilerConstantNames([](int32_t compilerConstNr) { return TheCompCond().GetName(compilerConstNr); });
+    Problems::SetCompilerConstantNames(
+        [](int32_t compilerConstNr) { return TheCompCond().GetName(compilerConstNr); });
     driver.AnalyzePhase2 = [](int32_t fileNr, QuilGauge* gauge) {
         Phase2 walk(TheSetup().phase2Services);
         walk.Initialize(fileNr);

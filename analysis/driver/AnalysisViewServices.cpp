@@ -15,7 +15,8 @@ namespace codrovan {
 bool AnalysisViewServices::IsAccessibleFrom(int32_t declaringVBModuleNr, int32_t accessingVBModuleNr,
                                             ScopeLevel scope, bool /*flag*/, int32_t declaringFileNr,
                                             int32_t accessingFileNr) {
-    return Scope::IsAccessibleFrom(declaringVBModuleNr, accessingVBModuleNr, scope, declaringFileNr, accessingFileNr);
+    return Scope::IsAccessibleFrom(declaringVBModuleNr, accessingVBModuleNr, scope, declaringFileNr,
+                                   accessingFileNr);
 }
 
 bool AnalysisViewServices::IsExposedScope(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope) {

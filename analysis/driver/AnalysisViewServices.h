@@ -9,10 +9,11 @@ namespace codrovan {
 
 class AnalysisViewServices final : public IViewServices {
   public:
-    bool IsAccessibleFrom(int32_t declaringVBModuleNr, int32_t accessingVBModuleNr, ScopeLevel scope, bool flag,
-                          int32_t declaringFileNr, int32_t accessingFileNr) override;
+    bool IsAccessibleFrom(int32_t declaringVBModuleNr, int32_t accessingVBModuleNr, ScopeLevel scope,
+                          bool flag, int32_t declaringFileNr, int32_t accessingFileNr) override;
     bool IsExposedScope(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope) override;
-    int32_t FindLibraryClassModule(int32_t projNr, std::u16string_view libId, std::u16string_view className) override;
+    int32_t FindLibraryClassModule(int32_t projNr, std::u16string_view libId,
+                                   std::u16string_view className) override;
     bool IsInheritedMember(int32_t logModuleNr, int32_t procNr) override;
     bool IsDead(int32_t state, bool signatureUseIsLive) override;
     bool IsDeadNotExposed(int32_t state, bool signatureUseIsLive) override;

@@ -20,7 +20,6 @@ void Yield() {
     if (auto& yield = DriverServicesOf().Yield) yield();
 }
 
-
 using TextView::EqualsNoCase;
 
 // Resolves a type name at a physical module; a logical module number or 0.
@@ -270,8 +269,8 @@ void SetOverridden() {
         const int32_t log = proc.LogModuleNr;
         if (!LogModules().IsValid(log) || !LogModules()[log].IsNet) continue;
         const auto& m = proc.Modifiers;
-        const bool overridable =
-            (ModifierLetters::Has(m, u'V') && !ModifierLetters::Has(m, u'Q')) || ModifierLetters::Has(m, u'O') || ModifierLetters::Has(m, u'M');
+        const bool overridable = (ModifierLetters::Has(m, u'V') && !ModifierLetters::Has(m, u'Q')) ||
+                                 ModifierLetters::Has(m, u'O') || ModifierLetters::Has(m, u'M');
         if (overridable && !modLogModule::IsNotInheritable(log) &&
             LogModules()[log].Kind == ModuleKind::Class) {
             proc.IsOverridable = true;

@@ -9,8 +9,8 @@
 
 namespace codrovan::ChooseFilesHelper {
 
-void LoadFromRegistry(ChooseFiles& chooser, std::u16string_view section, std::u16string_view prefix, bool logic,
-                      SettingsStore& store) {
+void LoadFromRegistry(ChooseFiles& chooser, std::u16string_view section, std::u16string_view prefix,
+                      bool logic, SettingsStore& store) {
     if (logic)
         chooser.DeselectAll();
     else
@@ -32,8 +32,9 @@ void SaveToRegistry(const ChooseFiles& chooser, std::u16string_view section, std
     const FileTable& files = Files();
     for (const ChooseFiles::Item& item : chooser.Items()) {
         if (item.Selected != logic || !files.IsValid(item.FileNr)) continue;
-        values.emplace_back(std::u16string(prefix) + TextView::Number(static_cast<int64_t>(values.size() + 1)),
-                            files[item.FileNr].Path);
+        values.emplace_back(
+            std::u16string(prefix) + TextView::Number(static_cast<int64_t>(values.size() + 1)),
+            files[item.FileNr].Path);
     }
     store.ReplaceSection(section, values);
 }

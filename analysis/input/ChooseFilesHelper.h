@@ -10,8 +10,8 @@ namespace codrovan::ChooseFilesHelper {
 
 // Sets every listed file to the opposite of logic, then each analysed file that a value of the
 // section names (a value whose name begins with prefix) to logic.
-void LoadFromRegistry(ChooseFiles& chooser, std::u16string_view section, std::u16string_view prefix, bool logic,
-                      SettingsStore& store = SettingsStore::Instance());
+void LoadFromRegistry(ChooseFiles& chooser, std::u16string_view section, std::u16string_view prefix,
+                      bool logic, SettingsStore& store = SettingsStore::Instance());
 // Replaces the section's values by the full path of every listed file whose selection equals
 // logic, named prefix + 1, prefix + 2, ...
 void SaveToRegistry(const ChooseFiles& chooser, std::u16string_view section, std::u16string_view prefix,

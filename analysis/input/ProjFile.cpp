@@ -15,6 +15,7 @@
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
 #include "common/Text.h"
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
@@ -25,7 +26,6 @@
 #include "readers/FileSearch.h"
 #include "readers/MSBuildProperties.h"
 #include "readers/XMLReader.h"
-#include "common/TextView.h"
 
 namespace codrovan {
 
@@ -348,7 +348,8 @@ BuildSettings ReadSettingsOf(const ProjRecord& proj, std::u16string_view configu
             settings.Optimize = properties.Value(u"Optimize");
             settings.DefineDebug = properties.Value(u"DefineDebug");
             settings.DefineTrace = properties.Value(u"DefineTrace");
-            settings.DefineConstants = std::u16string(TextView::Trim(properties.Value(u"DefineConstants"), TextView::Blanks::SpaceTab));
+            settings.DefineConstants = std::u16string(
+                TextView::Trim(properties.Value(u"DefineConstants"), TextView::Blanks::SpaceTab));
             settings.OutputPath = properties.Value(u"OutputPath");
             settings.MyType = properties.Value(u"MyType");
         }

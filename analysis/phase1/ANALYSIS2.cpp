@@ -6,17 +6,16 @@
 #include "analysis/text/VBParseShared.h"
 #include "common/Filename.h"
 #include "common/Text.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/LocalIdentMod.h"
 #include "database/ProjModule.h"
-#include "common/TextView.h"
 #include "database/Types.h"
 #include "platform/CaseFold.h"
 #include "problems/RuleNumbers.h"
 
 namespace codrovan::ANALYSIS2 {
 namespace {
-
 
 // Analysed texts hold no tabs: they were expanded when the file was loaded.
 using TextView::LTrim;

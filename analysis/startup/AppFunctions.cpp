@@ -15,8 +15,8 @@ std::u16string GetVersionText(int major, int minor, int revision, bool withRevis
 }
 
 std::u16string GetVersionText(bool withRevision) {
-    return GetVersionText(ProgramInfo::kVersionMajor, ProgramInfo::kVersionMinor, ProgramInfo::kVersionRevision,
-                          withRevision);
+    return GetVersionText(ProgramInfo::kVersionMajor, ProgramInfo::kVersionMinor,
+                          ProgramInfo::kVersionRevision, withRevision);
 }
 
 }  // namespace codrovan::AppFunctions

@@ -26,13 +26,12 @@ constexpr int32_t kPhase = 1;
 // Keyword tests look at the start of a line only.
 constexpr int32_t kKeywordLimit = 1000;
 
+using TextView::Lower;
 using TextView::LTrim;
 using TextView::RTrim;
 using TextView::Trim;
-using TextView::Lower;
 
 using TextView::EqualsNoCase;
-
 
 // A double quote directly followed by a drive letter, a colon and a backslash.
 bool HoldsHardCodedPath(std::u16string_view line) {
@@ -281,7 +280,8 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
             const ProcRecord& accessor = Procs()[OpenProc];
             if ((accessor.PropertyKind == PropertyKind::Get || accessor.PropertyKind == PropertyKind::Set) &&
                 !ModifierLetters::Has(accessor.Modifiers, ModifierLetters::ReadOnly) &&
-                !ModifierLetters::Has(accessor.Modifiers, ModifierLetters::WriteOnly) && accessor.PartnerNr == 0) {
+                !ModifierLetters::Has(accessor.Modifiers, ModifierLetters::WriteOnly) &&
+                accessor.PartnerNr == 0) {
                 ExpectAccessor = true;
                 close = true;
             }
@@ -611,8 +611,9 @@ void Phase1Net::SetConstructorRoles() {
             VBModules().IsValid(proc.VBModuleNr) ? VBModules()[proc.VBModuleNr].Kind : ModuleKind::SourceFile;
         if (EqualsNoCase(proc.Name, u"new")) {
             if (kind == ModuleKind::Class || kind == ModuleKind::Structure)
-                proc.Role = ModifierLetters::Has(proc.Modifiers, ModifierLetters::Shared) ? ProcRole::SharedConstructor
-                                                                               : ProcRole::Constructor;
+                proc.Role = ModifierLetters::Has(proc.Modifiers, ModifierLetters::Shared)
+                                ? ProcRole::SharedConstructor
+                                : ProcRole::Constructor;
             else if (kind == ModuleKind::Module)
                 proc.Role = ProcRole::SharedConstructor;
         } else if (EqualsNoCase(proc.Name, u"finalize")) {

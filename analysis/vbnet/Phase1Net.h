@@ -180,7 +180,7 @@ class Phase1Net : public Phase1 {
     bool ParseTypeModifiers(std::u16string_view& rest, std::u16string_view keyword, int kindColumn,
                             std::u16string& letters) const;
 
-    bool live_ = true;  // lines are compiled (conditional compilation)
+    bool live_ = true;             // lines are compiled (conditional compilation)
     bool skipRestOfFile_ = false;  // the answer to an error reported while a line was dispatched
     std::u16string currentRaw_;
 };

@@ -34,10 +34,10 @@ namespace {
 // not compared.
 constexpr int64_t kMaxChecksumSourceBytes = 64 * 1024 * 1024;
 
+using TextView::Lower;
 using TextView::LTrim;
 using TextView::RTrim;
 using TextView::Trim;
-using TextView::Lower;
 bool StartsWithLower(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
 }
@@ -811,7 +811,8 @@ void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
         if (stop <= i) break;
         i = stop - 1;
     }
-    AddProblem(Rules::HardCodedPath, Context == kProcedureBody ? Procs().Count() : 0, 0, ProblemRefType::None, path);
+    AddProblem(Rules::HardCodedPath, Context == kProcedureBody ? Procs().Count() : 0, 0, ProblemRefType::None,
+               path);
 }
 
 void Phase1Net::CheckStatement(std::u16string_view line) {

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto values = ini.Section(u"Filter");
     for (size_t i = 0; i < values.size(); ++i) {
         bool first = true;
-        for (size_t j = 0; j < i && first; ++j) first = !TextView::EqualsNoCase(values[j].first, values[i].first);
+        for (size_t j = 0; j < i && first; ++j)
+            first = !TextView::EqualsNoCase(values[j].first, values[i].first);
         const std::u16string* found = ini.Find(u"filter", values[i].first);
         if (first && (found == nullptr || *found != values[i].second)) std::abort();
     }

@@ -194,9 +194,9 @@ TEST(Filename, RecycleFileClearsTheWayForANewFile) {
     EXPECT_TRUE(Filename::RecycleFile(scratch.U16("old.txt")));
     EXPECT_FALSE(std::filesystem::exists(scratch.Native("old.txt")));
     EXPECT_EQ(scratch.Read("data/Trash/files/old.txt"), "old");
-    EXPECT_TRUE(Filename::RecycleFile(scratch.U16("missing.txt")));      // nothing to move
-    EXPECT_FALSE(Filename::RecycleFile(scratch.U16("folder")));          // a folder is not replaced
-    EXPECT_FALSE(Filename::RecycleFile(scratch.U16("a*.txt")));          // wildcards name no one file
+    EXPECT_TRUE(Filename::RecycleFile(scratch.U16("missing.txt")));  // nothing to move
+    EXPECT_FALSE(Filename::RecycleFile(scratch.U16("folder")));      // a folder is not replaced
+    EXPECT_FALSE(Filename::RecycleFile(scratch.U16("a*.txt")));      // wildcards name no one file
     EXPECT_FALSE(Filename::RecycleFile(u"relative.txt"));
     EXPECT_TRUE(std::filesystem::is_directory(scratch.Native("folder")));
     if (old)

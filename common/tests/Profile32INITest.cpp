@@ -1,10 +1,9 @@
-#include "common/Profile32INI.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
+#include "common/Profile32INI.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -31,9 +30,9 @@ TEST_F(Profile32INITest, ReadsValuesInTheTypeOfTheirDefault) {
         std::u16string key;
         bool flagDefault, flag;
     };
-    for (const Case& c : {Case{u"FLAG0", true, false}, Case{u"FlagFalse", true, false},
-                          Case{u"FlagEmpty", true, true}, Case{u"FlagEmpty", false, false},
-                          Case{u"FlagYes", false, true}, Case{u"Missing", true, true}})
+    for (const Case& c :
+         {Case{u"FLAG0", true, false}, Case{u"FlagFalse", true, false}, Case{u"FlagEmpty", true, true},
+          Case{u"FlagEmpty", false, false}, Case{u"FlagYes", false, true}, Case{u"Missing", true, true}})
         EXPECT_EQ(ReadINIValue(u"MISC", c.key, c.flagDefault, file), c.flag) << ToUtf8(c.key);
     EXPECT_EQ(ReadINIValue(u"Misc", u"Int", int16_t{0}, file), 2);
     EXPECT_EQ(ReadINIValue(u"Misc", u"Neg", int16_t{0}, file), -12);
@@ -68,8 +67,9 @@ TEST_F(Profile32INITest, WritesCreateTheFileAndSectionAndKeepOtherLines) {
 
 TEST_F(Profile32INITest, ASectionIsReadWholeBeyond32767Characters) {
     IniDocument doc;
-    for (int i = 0; i < 3000; ++i) doc.Set(u"Rec", u"IgnoredName" + std::u16string(1, u'A' + i % 26) +
-                                                       FromUtf8(std::to_string(i)), u"5;;;0");
+    for (int i = 0; i < 3000; ++i)
+        doc.Set(u"Rec", u"IgnoredName" + std::u16string(1, u'A' + i % 26) + FromUtf8(std::to_string(i)),
+                u"5;;;0");
     doc.Save(file);
     KeyValues rec = ReadINISection(u"Rec", file);
     ASSERT_EQ(rec.size(), 3000u);
@@ -109,10 +109,14 @@ TEST_F(Profile32INITest, SavesInAnsiOrUtf8AndReplacesTheFileWhole) {
     ini.Set(u"S", u"Name", u"Pr\u00fcfung");
     ini.Set(u"S", u"name", u"Pr\u00fcfung 2");  // the same key, whatever its letter case
     ini.Save(dir.U16("ansi.ini"));
-    EXPECT_EQ(dir.Read("ansi.ini"), "[S]\r\nName=Pr\xFC" "fung 2\r\n");
+    EXPECT_EQ(dir.Read("ansi.ini"),
+              "[S]\r\nName=Pr\xFC"
+              "fung 2\r\n");
     ini.Set(u"T", u"Wide", u"\u65e5\u672c");
     ini.Save(dir.U16("ansi.ini"));
-    EXPECT_EQ(dir.Read("ansi.ini"), "\xEF\xBB\xBF[S]\r\nName=Pr\xC3\xBC" "fung 2\r\n[T]\r\nWide=\xE6\x97\xA5\xE6\x9C\xAC\r\n");
+    EXPECT_EQ(dir.Read("ansi.ini"),
+              "\xEF\xBB\xBF[S]\r\nName=Pr\xC3\xBC"
+              "fung 2\r\n[T]\r\nWide=\xE6\x97\xA5\xE6\x9C\xAC\r\n");
     EXPECT_EQ(*IniDocument::Load(dir.U16("ansi.ini")).Find(u"T", u"Wide"), u"\u65e5\u672c");
     // Nothing but the file itself is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
@@ -121,15 +125,17 @@ TEST_F(Profile32INITest, SavesInAnsiOrUtf8AndReplacesTheFileWhole) {
 TEST_F(Profile32INITest, CopiesBetweenIniFilesAndSettingsRefusingUnsafeNames) {
     using Values = std::vector<std::pair<std::u16string, std::u16string>>;
     SettingsStore store(dir.Native("settings.ini"));
-    dir.Write("in.ini", "[Filter]\r\nName=Mine\r\nEnabled5=True\r\nname=second\r\nEvil\\Key=1\r\nA/B=2\r\nC=D=3\r\n");
+    dir.Write("in.ini",
+              "[Filter]\r\nName=Mine\r\nEnabled5=True\r\nname=second\r\nEvil\\Key=1\r\nA/B=2\r\nC=D=3\r\n");
     EXPECT_FALSE(CopyINIToRegistry(store, u"Filter", u"Copied", dir.U16("in.ini")));
-    EXPECT_EQ(store.ReadSection(u"Copied"), (Values{{u"Name", u"Mine"}, {u"Enabled5", u"True"}, {u"C", u"D=3"}}));
+    EXPECT_EQ(store.ReadSection(u"Copied"),
+              (Values{{u"Name", u"Mine"}, {u"Enabled5", u"True"}, {u"C", u"D=3"}}));
     EXPECT_TRUE(CopyRegistryToINI(store, u"Copied", u"Out", dir.U16("out.ini")));
     EXPECT_EQ(dir.Read("out.ini"), "[Out]\r\nName=Mine\r\nEnabled5=True\r\nC=D=3\r\n");
     EXPECT_FALSE(CopyRegistryToINI(store, u"Copied", u"Out", dir.U16("out.ini/sub.ini")));
     for (const char16_t* name : {u"Name", u"Enabled5", u"Flag16"}) EXPECT_TRUE(IsSafeSettingName(name));
-    for (const std::u16string& name : std::vector<std::u16string>{u"", u"a\\b", u"a/b", u"a=b", u"a\nb", u"a\rb",
-                                                                   std::u16string(u"a\0b", 3)})
+    for (const std::u16string& name : std::vector<std::u16string>{u"", u"a\\b", u"a/b", u"a=b", u"a\nb",
+                                                                  u"a\rb", std::u16string(u"a\0b", 3)})
         EXPECT_FALSE(IsSafeSettingName(name)) << ToUtf8(name);
 }
 

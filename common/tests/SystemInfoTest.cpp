@@ -48,7 +48,8 @@ TEST(WINDIR, StandInFoldersAreConfigurable) {
 
 TEST(WINDIR, SpecialFolderOfTheDocuments) {
     // Tests run with a private home and no user-dirs.dirs: the documents folder is ~/Documents.
-    EXPECT_EQ(WINDIR::GetSpecialFolder(WINDIR::kCsidlPersonal), FromUtf8(std::getenv("HOME")) + u"/Documents");
+    EXPECT_EQ(WINDIR::GetSpecialFolder(WINDIR::kCsidlPersonal),
+              FromUtf8(std::getenv("HOME")) + u"/Documents");
     EXPECT_EQ(WINDIR::GetSpecialFolder(0x1A), u"");  // the application data folder has no stand-in
 }
 

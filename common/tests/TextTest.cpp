@@ -94,9 +94,9 @@ TEST(Text, PopWrappedLine) {
         {u"the quick brown fox", 10, u"the quick", u"brown fox"},
         {u"the quick brown fox", 9, u"the quick", u"brown fox"},  // a blank just after the width
         {u"aaa   bbbbbbbb", 5, u"aaa", u"bbbbbbbb"},
-        {u"Call(Alpha);Beta", 13, u"Call(Alpha);", u"Beta"},     // after ";"
-        {u"Module1.Procedure", 12, u"Module1", u".Procedure"},   // before "."
-        {u"a,b,c,d,e,f", 4, u"a,b", u",c,d,e,f"},                // the last chance within the width
+        {u"Call(Alpha);Beta", 13, u"Call(Alpha);", u"Beta"},    // after ";"
+        {u"Module1.Procedure", 12, u"Module1", u".Procedure"},  // before "."
+        {u"a,b,c,d,e,f", 4, u"a,b", u",c,d,e,f"},               // the last chance within the width
         {u"abc;defgh", 6, u"abc;", u"defgh"},
         {u"GetWindowsVersion", 12, u"GetWindows-", u"Version"},  // case change, "-" added
         {u"abcdefghijklmnop", 5, u"abcde", u"fghijklmnop"},      // hard

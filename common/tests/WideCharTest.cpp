@@ -20,11 +20,16 @@ TEST(WideChar, StringToUTF8LimitedCutsBetweenCharacters) {
         size_t limit;
         size_t bytes;
     } cases[] = {
-        {u"abc", 3, 3},         {u"abc", 2, 2},
-        {u"a\u00e9", 2, 1},     {u"a\u00e9", 3, 3},    // the 2-byte letter only whole
-        {u"\u20ac\u20ac", 5, 3}, {u"\u20ac\u20ac", 6, 6},
-        {u"a\U0001F600", 4, 1}, {u"a\U0001F600", 5, 5},  // a surrogate pair is one character
-        {u"x", 0, 0},           {u"", 10, 0},
+        {u"abc", 3, 3},
+        {u"abc", 2, 2},
+        {u"a\u00e9", 2, 1},
+        {u"a\u00e9", 3, 3},  // the 2-byte letter only whole
+        {u"\u20ac\u20ac", 5, 3},
+        {u"\u20ac\u20ac", 6, 6},
+        {u"a\U0001F600", 4, 1},
+        {u"a\U0001F600", 5, 5},  // a surrogate pair is one character
+        {u"x", 0, 0},
+        {u"", 10, 0},
     };
     for (const Case& c : cases) {
         const auto bytes = WideChar::StringToUTF8Limited(c.text, c.limit);

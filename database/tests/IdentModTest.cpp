@@ -74,19 +74,18 @@ TEST_F(IdentModTest, BoundsMakeAnArray) {
         const char16_t* withParens;
     };
     const Case cases[] = {
-        {u"D", u"(1 To 10)", false, true, u"v()"},
-        {u"P", u"()", false, true, u"v()"},
-        {u"D", u"(2, 3)", false, true, u"v()"},
-        {u"D", u"", false, false, u"v"},
+        {u"D", u"(1 To 10)", false, true, u"v()"}, {u"P", u"()", false, true, u"v()"},
+        {u"D", u"(2, 3)", false, true, u"v()"},    {u"D", u"", false, false, u"v"},
         {u"C", u"(1)", true, false, u"v"},
     };
     for (const auto& c : cases) {
-        const int32_t nr = IdentMod::AddIdent(classicModule_, c.letters, u"v", u"", c.bounds, u"Long", c.isConst,
-                                              1, true, u"");
+        const int32_t nr = IdentMod::AddIdent(classicModule_, c.letters, u"v", u"", c.bounds, u"Long",
+                                              c.isConst, 1, true, u"");
         EXPECT_EQ(Idents()[nr].IsArray, c.isArray) << ToUtf8(c.bounds);
         EXPECT_EQ(IdentMod::GetNameWithParens(nr), c.withParens) << ToUtf8(c.bounds);
-        const int32_t local = LocalIdentMod::AddLocalIdent(classicProc_, c.letters, u"v", u"", c.bounds, u"Long",
-                                                           PassingMode::None, 1, true, false, false, u"", false);
+        const int32_t local =
+            LocalIdentMod::AddLocalIdent(classicProc_, c.letters, u"v", u"", c.bounds, u"Long",
+                                         PassingMode::None, 1, true, false, false, u"", false);
         EXPECT_EQ(LocalIdents()[local].IsArray, c.isArray) << "local " << ToUtf8(c.bounds);
     }
 }

@@ -26,10 +26,10 @@ TEST(InfoSupportTest, IdentifierAndConstantViewsKnowTheirTable) {
     const int32_t proc = tb.Proc(mod, u"Run");
     const int32_t variable = tb.Ident(mod, u"mCount");
     tb.Ident(mod, u"MAX_ITEMS", u"C", u"Long", true, u"10");
-    const int32_t localConst = LocalIdentMod::AddLocalIdent(proc, u"C", u"STEP_SIZE", u"", u"", u"", PassingMode::None,
-                                                            0, true, false, false, u"2", false);
-    const int32_t local = LocalIdentMod::AddLocalIdent(proc, u"D", u"i", u"", u"", u"Long", PassingMode::None, 0,
-                                                       true, false, false, u"", false);
+    const int32_t localConst = LocalIdentMod::AddLocalIdent(
+        proc, u"C", u"STEP_SIZE", u"", u"", u"", PassingMode::None, 0, true, false, false, u"2", false);
+    const int32_t local = LocalIdentMod::AddLocalIdent(proc, u"D", u"i", u"", u"", u"Long", PassingMode::None,
+                                                       0, true, false, false, u"", false);
     tb.Ident(mod, u"MIN_ITEMS", u"C", u"Long", true, u"1");
 
     const IdentInfo moduleView = InfoSupport::NewIdentInfo(variable, false);
@@ -49,7 +49,8 @@ TEST(InfoSupportTest, IdentifierAndConstantViewsKnowTheirTable) {
     };
     EXPECT_EQ(names(InfoSupport::GetConstInfos(true, true)),
               (std::vector<std::u16string>{u"MAX_ITEMS", u"MIN_ITEMS", u"STEP_SIZE"}));
-    EXPECT_EQ(names(InfoSupport::GetConstInfos(true, false)), (std::vector<std::u16string>{u"MAX_ITEMS", u"MIN_ITEMS"}));
+    EXPECT_EQ(names(InfoSupport::GetConstInfos(true, false)),
+              (std::vector<std::u16string>{u"MAX_ITEMS", u"MIN_ITEMS"}));
     EXPECT_EQ(names(InfoSupport::GetConstInfos(false, true)), std::vector<std::u16string>{u"STEP_SIZE"});
     EXPECT_EQ(InfoSupport::GetConstInfos(false, false).Count(), 0);
     EXPECT_FALSE(InfoSupport::GetConstInfos(true, true).Item(2).IsLocal());

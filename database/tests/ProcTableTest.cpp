@@ -72,8 +72,8 @@ TEST_F(ProcTableTest, NumbersOutsideATableRaiseSubscriptOutOfRange) {
             EXPECT_EQ(e.Source(), source);
         }
     };
-    for (const int32_t nr : {-1, 2, 3, 1000, std::numeric_limits<int32_t>::max(),
-                             std::numeric_limits<int32_t>::min()}) {
+    for (const int32_t nr :
+         {-1, 2, 3, 1000, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
         SCOPED_TRACE(nr);
         expectError9([nr] { Procs()[nr].Name = u"x"; }, "Tables.Proc");
         const ProcTable& procs = Procs();

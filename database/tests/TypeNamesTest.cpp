@@ -1,7 +1,6 @@
-#include "database/TypeNames.h"
-
 #include <gtest/gtest.h>
 
+#include "database/TypeNames.h"
 #include "database/modVBModule.h"
 #include "database/tests/FakeViewServices.h"
 #include "platform/Utf.h"

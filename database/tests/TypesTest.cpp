@@ -16,14 +16,23 @@ TEST(Types, ScopesFromLetters) {
         ScopeLevel expected;
     };
     const Case cases[] = {
-        {u"P", ScopeLevel::Private}, {u"DP", ScopeLevel::Private},  {u"XI", ScopeLevel::ProtectedFriend},
-        {u"I", ScopeLevel::Friend},  {u"X", ScopeLevel::Protected}, {u"B", ScopeLevel::Public},
-        {u"G", ScopeLevel::Public},  {u"D", ScopeLevel::Friend},    {u"", ScopeLevel::Friend},
+        {u"P", ScopeLevel::Private},
+        {u"DP", ScopeLevel::Private},
+        {u"XI", ScopeLevel::ProtectedFriend},
+        {u"I", ScopeLevel::Friend},
+        {u"X", ScopeLevel::Protected},
+        {u"B", ScopeLevel::Public},
+        {u"G", ScopeLevel::Public},
+        {u"D", ScopeLevel::Friend},
+        {u"", ScopeLevel::Friend},
         {u"BH", ScopeLevel::Public},
         // Protected Friend in any order of the keywords, other modifiers between them.
-        {u"IX", ScopeLevel::ProtectedFriend}, {u"XHI", ScopeLevel::ProtectedFriend},
-        {u"IHX", ScopeLevel::ProtectedFriend}, {u"XLI", ScopeLevel::ProtectedFriend},
-        {u"XH", ScopeLevel::Protected},       {u"HI", ScopeLevel::Friend},
+        {u"IX", ScopeLevel::ProtectedFriend},
+        {u"XHI", ScopeLevel::ProtectedFriend},
+        {u"IHX", ScopeLevel::ProtectedFriend},
+        {u"XLI", ScopeLevel::ProtectedFriend},
+        {u"XH", ScopeLevel::Protected},
+        {u"HI", ScopeLevel::Friend},
         {u"PX", ScopeLevel::Private},
     };
     for (const auto& c : cases)

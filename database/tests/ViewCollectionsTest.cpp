@@ -173,8 +173,8 @@ struct IdentTables {
         return tb.Ident(mod, name, isConst ? u"C" : u"D", u"", isConst, value);
     }
     int32_t Local(std::u16string_view name, bool isConst = false, std::u16string_view value = u"") {
-        return LocalIdentMod::AddLocalIdent(proc, isConst ? u"C" : u"D", name, u"", u"", u"", PassingMode::None, 0,
-                                            true, false, false, value, false);
+        return LocalIdentMod::AddLocalIdent(proc, isConst ? u"C" : u"D", name, u"", u"", u"",
+                                            PassingMode::None, 0, true, false, false, value, false);
     }
 };
 
@@ -197,7 +197,8 @@ TEST(ViewCollectionsTest, IdentInfosTellLocalAndModuleLevelIdentifiersApart) {
 TEST(ViewCollectionsTest, IdentInfosSortByNameIgnoringCase) {
     IdentTables t;
     IdentInfos idents;
-    for (const char16_t* name : {u"delta", u"Bravo", u"alpha", u"Charlie"}) idents.Add(IdentInfo(t.Ident(name), false));
+    for (const char16_t* name : {u"delta", u"Bravo", u"alpha", u"Charlie"})
+        idents.Add(IdentInfo(t.Ident(name), false));
     idents.Add(IdentInfo(t.Local(u"beta"), true));
     idents.SortByName();
     std::vector<std::u16string> names;
@@ -221,8 +222,8 @@ TEST(ViewCollectionsTest, ConstInfosSortByValueTextsFirstThenNumbers) {
     IdentTables t;
     ConstInfos constants;
     const std::pair<const char16_t*, const char16_t*> declared[] = {
-        {u"cTen", u"10"},         {u"cLower", u"\"b\""}, {u"cTwo", u"2.5"}, {u"cTrue", u"True"},
-        {u"cUpper", u"\"B\""},   {u"cFalse", u"False"},  {u"cMinus", u"-3"}, {u"cBroken", u"Broken"},
+        {u"cTen", u"10"},      {u"cLower", u"\"b\""}, {u"cTwo", u"2.5"},  {u"cTrue", u"True"},
+        {u"cUpper", u"\"B\""}, {u"cFalse", u"False"}, {u"cMinus", u"-3"}, {u"cBroken", u"Broken"},
     };
     for (const auto& [name, value] : declared) constants.Add(ConstInfo(t.Ident(name, true, value), false));
     constants.Add(ConstInfo(t.Local(u"cLocal", true, u"1"), true));
@@ -231,8 +232,8 @@ TEST(ViewCollectionsTest, ConstInfosSortByValueTextsFirstThenNumbers) {
     for (const ConstInfo& constant : constants) names.push_back(constant.Name());
     // Texts in binary order (the quote, then upper case before lower case), then -3, True (-1),
     // False (0), 1, 2.5 and 10.
-    EXPECT_EQ(names, (std::vector<std::u16string>{u"cUpper", u"cLower", u"cBroken", u"cMinus", u"cTrue", u"cFalse",
-                                                  u"cLocal", u"cTwo", u"cTen"}));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"cUpper", u"cLower", u"cBroken", u"cMinus", u"cTrue",
+                                                  u"cFalse", u"cLocal", u"cTwo", u"cTen"}));
 }
 
 }  // namespace

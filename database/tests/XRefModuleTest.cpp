@@ -1,9 +1,9 @@
 // Which reference kinds read and write their targets, strict and not.
-#include "database/XRefModule.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "database/XRefModule.h"
 
 namespace codrovan {
 namespace {
@@ -21,11 +21,11 @@ TEST(XRefModuleTest, ReferenceKindAccess) {
         const char* strict;
         const char* lenient;
     } table[] = {
-        {1, "WX", "WX"},  {2, "R", "R"},     {3, "R", "R"},     {4, "WX", "RWX"}, {5, "RWX", "RWX"}, {6, "", "R"},
-        {7, "WX", "WX"},  {8, "", "R"},      {9, "W", "W"},     {10, "W", "W"},   {11, "R", "R"},    {12, "R", "R"},
-        {13, "RWX", "RWX"}, {14, "RWX", "RWX"}, {15, "", "R"}, {21, "", "R"},    {22, "R", "R"},    {23, "", "R"},
-        {24, "RWX", "RWX"}, {25, "", "R"},   {29, "", "R"},     {30, "WX", "WX"}, {31, "R", "R"},    {0, "", "R"},
-        {32, "", "R"},
+        {1, "WX", "WX"}, {2, "R", "R"},    {3, "R", "R"},      {4, "WX", "RWX"},   {5, "RWX", "RWX"},
+        {6, "", "R"},    {7, "WX", "WX"},  {8, "", "R"},       {9, "W", "W"},      {10, "W", "W"},
+        {11, "R", "R"},  {12, "R", "R"},   {13, "RWX", "RWX"}, {14, "RWX", "RWX"}, {15, "", "R"},
+        {21, "", "R"},   {22, "R", "R"},   {23, "", "R"},      {24, "RWX", "RWX"}, {25, "", "R"},
+        {29, "", "R"},   {30, "WX", "WX"}, {31, "R", "R"},     {0, "", "R"},       {32, "", "R"},
     };
     for (const auto& row : table) {
         EXPECT_EQ(Access(row.kind, true), row.strict) << row.kind;

@@ -26,8 +26,8 @@ struct DllCase {
 TEST(LIBRARY, FindDLLSearchesThePartsOrder) {
     ScratchDir dir;
     for (const char* file : {"app/Tools.dll", "app/sub/Deep.dll", "sys32/KERNEL32.DLL", "sys32/shared.dll",
-                             "sys64/shared.dll", "win/only.ocx", "one/later.dll", "one/both.dll", "two/both.dll",
-                             "three/after.dll", "secret.dll", "app/Folder.dll/x"})
+                             "sys64/shared.dll", "win/only.ocx", "one/later.dll", "one/both.dll",
+                             "two/both.dll", "three/after.dll", "secret.dll", "app/Folder.dll/x"})
         dir.Write(file, "MZ");
     LIBRARY::SearchFolders folders;
     folders.SystemDir32 = dir.U16("sys32");
@@ -86,9 +86,11 @@ TEST(LIBRARY, FindDLLWithAFullPath) {
     EXPECT_EQ(LIBRARY::FindDLL(dir.U16("lib/Gears"), app, u"", 0, none), u"");
     EXPECT_EQ(LIBRARY::FindDLL(dir.U16("lib/engine.DLL"), app, u"", 0, none), dir.U16("lib/Engine.dll"));
     // A "<program>.local" file redirects the DLL to the program's folder.
-    EXPECT_EQ(LIBRARY::FindDLL(dir.U16("lib/Engine.dll"), app, u"Runner.exe", 0, none), dir.U16("lib/Engine.dll"));
+    EXPECT_EQ(LIBRARY::FindDLL(dir.U16("lib/Engine.dll"), app, u"Runner.exe", 0, none),
+              dir.U16("lib/Engine.dll"));
     dir.Write("app/Runner.exe.local", "");
-    EXPECT_EQ(LIBRARY::FindDLL(dir.U16("lib/Engine.dll"), app, u"Runner.exe", 0, none), dir.U16("app/Engine.dll"));
+    EXPECT_EQ(LIBRARY::FindDLL(dir.U16("lib/Engine.dll"), app, u"Runner.exe", 0, none),
+              dir.U16("app/Engine.dll"));
     // An unmapped drive path exists nowhere.
     EXPECT_EQ(LIBRARY::FindDLL(u"C:\\Windows\\System32\\kernel32.dll", app, u"", 0, none), u"");
 }
@@ -106,7 +108,8 @@ TEST(LIBRARY, TheSearchListIsASetting) {
 
 // Registrations of one LIBID: each version key with its file (relative to the scratch folder,
 // "-" for a file that does not exist).
-std::u16string Registrations(const ScratchDir& dir, const std::vector<std::pair<const char*, const char*>>& versions,
+std::u16string Registrations(const ScratchDir& dir,
+                             const std::vector<std::pair<const char*, const char*>>& versions,
                              const char16_t* lcid = u"0", const char16_t* platform = u"win32") {
     std::u16string text = u"REGEDIT4\r\n\r\n";
     for (const auto& [version, file] : versions) {
@@ -126,7 +129,8 @@ struct TypeLibCase {
 
 TEST(LIBRARY, FindTypeLibFilePrefersTheExactThenTheNewestNewerMinorVersion) {
     ScratchDir dir;
-    for (const char* file : {"v10.tlb", "v12.tlb", "v20.tlb", "v19.tlb", "v1a.tlb", "v30.tlb"}) dir.Write(file, "MSFT");
+    for (const char* file : {"v10.tlb", "v12.tlb", "v20.tlb", "v19.tlb", "v1a.tlb", "v30.tlb"})
+        dir.Write(file, "MSFT");
     const TypeLibCase cases[] = {
         {{{"1.0", "v10.tlb"}, {"1.2", "v12.tlb"}, {"2.0", "v20.tlb"}}, 1, 1, true, "v12.tlb"},
         {{{"1.0", "v10.tlb"}, {"1.2", "v12.tlb"}, {"2.0", "v20.tlb"}}, 1, 0, false, "v10.tlb"},
@@ -161,7 +165,8 @@ TEST(LIBRARY, FindTypeLibFileLooksUpTheGivenLocaleAndPlatformOnly) {
     EXPECT_EQ(LIBRARY::FindTypeLibFile(libid, 1, 0, 1033, false, true, root), dir.U16("v10.tlb"));
     EXPECT_EQ(LIBRARY::FindTypeLibFile(libid, 1, 0, 1033, false, false, root), u"");
     EXPECT_EQ(LIBRARY::FindTypeLibFile(libid, 1, 0, 0, false, true, root), u"");
-    EXPECT_EQ(LIBRARY::GetTypeLibPath(root, u"TypeLib\\" + libid, u"1.0", 1033, u"win64"), dir.U16("v10.tlb"));
+    EXPECT_EQ(LIBRARY::GetTypeLibPath(root, u"TypeLib\\" + libid, u"1.0", 1033, u"win64"),
+              dir.U16("v10.tlb"));
     EXPECT_LT(LIBRARY::CompareVersionKeys(u"1.9", u"1.a"), 0);
     EXPECT_EQ(LIBRARY::CompareVersionKeys(u"x.1", u""), 0);
 }

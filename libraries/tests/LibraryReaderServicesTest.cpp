@@ -23,8 +23,9 @@ struct Added {
 
 class Recorder : public ProjFileReaderEvents {
   public:
-    void OnAddFile(const std::u16string& filename, FileKind kind, const std::u16string&, const std::u16string&,
-                   const std::u16string&, bool, const std::u16string& versionReq, const std::u16string&) override {
+    void OnAddFile(const std::u16string& filename, FileKind kind, const std::u16string&,
+                   const std::u16string&, const std::u16string&, bool, const std::u16string& versionReq,
+                   const std::u16string&) override {
         files.push_back({filename, kind, versionReq});
     }
     const Added* Find(std::u16string_view tail) const {
@@ -42,16 +43,17 @@ TEST(LibraryReaderServices, RegisteredTypeLibrariesNameTheFilesOfAProject) {
     dir.Write("System32/MSCOMCTL.OCX", "MZ");
     dir.Write("System32/stdole2.tlb", "MSFT");
     ClassesRoot root;
-    root.LoadRegText(u"Windows Registry Editor Version 5.00\r\n\r\n"
-                     u"[HKEY_CLASSES_ROOT\\TypeLib\\{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}\\2.2]\r\n"
-                     u"@=\"Microsoft Windows Common Controls 6.0 (SP6)\"\r\n\r\n"
-                     u"[HKEY_CLASSES_ROOT\\TypeLib\\{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}\\2.2\\0\\win32]\r\n"
-                     u"@=\"" +
-                     dir.U16("System32/MSCOMCTL.OCX") +
-                     u"\"\r\n\r\n"
-                     u"[HKEY_CLASSES_ROOT\\TypeLib\\{00020430-0000-0000-C000-000000000046}\\2.0\\0\\win32]\r\n"
-                     u"@=\"" +
-                     dir.U16("System32/stdole2.tlb") + u"\"\r\n");
+    root.LoadRegText(
+        u"Windows Registry Editor Version 5.00\r\n\r\n"
+        u"[HKEY_CLASSES_ROOT\\TypeLib\\{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}\\2.2]\r\n"
+        u"@=\"Microsoft Windows Common Controls 6.0 (SP6)\"\r\n\r\n"
+        u"[HKEY_CLASSES_ROOT\\TypeLib\\{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}\\2.2\\0\\win32]\r\n"
+        u"@=\"" +
+        dir.U16("System32/MSCOMCTL.OCX") +
+        u"\"\r\n\r\n"
+        u"[HKEY_CLASSES_ROOT\\TypeLib\\{00020430-0000-0000-C000-000000000046}\\2.0\\0\\win32]\r\n"
+        u"@=\"" +
+        dir.U16("System32/stdole2.tlb") + u"\"\r\n");
     LibraryReaderServices libraries(root);
     EXPECT_EQ(libraries.GetTypeLibDescription(u"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}", u"2.2"),
               u"Microsoft Windows Common Controls 6.0 (SP6)");
@@ -60,9 +62,9 @@ TEST(LibraryReaderServices, RegisteredTypeLibrariesNameTheFilesOfAProject) {
 
     Recorder recorder;
     ProjFileReader reader(recorder, libraries);
-    ASSERT_TRUE(reader.Read(FromUtf8(std::string(CODROVAN_SOURCE_ROOT) +
-                                     "/readers/tests/fixtures/classic/Ledger/Ledger.vbp"),
-                            true, true));
+    ASSERT_TRUE(reader.Read(
+        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/readers/tests/fixtures/classic/Ledger/Ledger.vbp"),
+        true, true));
     const Added* comctl = recorder.Find(u"/MSCOMCTL.OCX");
     ASSERT_TRUE(comctl);
     EXPECT_EQ(comctl->filename, dir.U16("System32/MSCOMCTL.OCX"));

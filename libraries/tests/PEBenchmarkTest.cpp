@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/Filename.h"
 #include "analysis/phase1/ANALYSIS2.h"
+#include "common/Filename.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
 #include "libraries/PEInfo.h"

@@ -49,7 +49,8 @@ class Phase1COMTest : public ::testing::Test {
     int32_t AddLibraryFile(const std::u16string& path,
                            const std::vector<std::pair<std::u16string, std::u16string>>& references) {
         const int32_t nr = FileModule::AddFile(path, FileKind::LibraryReferenced);
-        for (const auto& [file, version] : references) Files()[nr].LibraryReferences.push_back({file, u"", u"", version});
+        for (const auto& [file, version] : references)
+            Files()[nr].LibraryReferences.push_back({file, u"", u"", version});
         ProjModule::AddFileToDazavaz(nr, projNr);
         return nr;
     }
@@ -155,7 +156,8 @@ TEST_F(Phase1COMTest, EntriesGoWhereTheEventsPointThem) {
     EXPECT_EQ(variable.LivenessState, Phase1COM::kLibraryState);
 
     EXPECT_EQ(EntriesOf(Struct(u"Colour")), (std::vector<std::u16string>{u"Red|1|", u"Blue|&H10|"}));
-    EXPECT_EQ(EntriesOf(Struct(u"Size")), (std::vector<std::u16string>{u"Width|Long|", u"Holes|Integer|(0 To 3)"}));
+    EXPECT_EQ(EntriesOf(Struct(u"Size")),
+              (std::vector<std::u16string>{u"Width|Long|", u"Holes|Integer|(0 To 3)"}));
     const struct {
         const char16_t* name;
         StructKind kind;
@@ -181,8 +183,10 @@ TEST_F(Phase1COMTest, ProceduresPropertiesAndEvents) {
     BeginPlayedLibrary(reader);
     reader.OnModule(u"Part", 0, false, false, u"{C}", u"A part", u"IPart, IOther");
     reader.OnProcedure(u"Part", u"Name", u"String", 2, 0, 0, false, 0, u"()", u"The name", 0);
-    reader.OnProcedure(u"Part", u"Name", u"", 4, 1, 0, false, 0, u"(ByVal NewValue As String)", u"The name", 0);
-    reader.OnProcedure(u"Part", u"Weigh", u"Double", 1, 1, 0, false, 0, u"([in] ByRef Times As Long)", u"", 1);
+    reader.OnProcedure(u"Part", u"Name", u"", 4, 1, 0, false, 0, u"(ByVal NewValue As String)", u"The name",
+                       0);
+    reader.OnProcedure(u"Part", u"Weigh", u"Double", 1, 1, 0, false, 0, u"([in] ByRef Times As Long)", u"",
+                       1);
     reader.OnProcedure(u"Part", u"Moved", u"", 5, 1, 0, false, 0, u"(ByVal Distance As Long)", u"", 2);
     const int32_t part = Module(u"Part");
     EXPECT_EQ(VBModules()[part].Kind, ModuleKind::Class);
@@ -200,7 +204,8 @@ TEST_F(Phase1COMTest, ProceduresPropertiesAndEvents) {
     } expected[] = {
         {PropertyKind::Get, true, false, 10, 0, u"Property Get Name() As String", u"String"},
         {PropertyKind::Let, false, false, 10, 1, u"Property Let Name(ByVal NewValue As String)", u""},
-        {PropertyKind::None, true, false, 10, 1, u"Function Weigh([in] ByRef Times As Long) As Double", u"Double"},
+        {PropertyKind::None, true, false, 10, 1, u"Function Weigh([in] ByRef Times As Long) As Double",
+         u"Double"},
         {PropertyKind::None, false, true, 20, 1, u"Event Moved(ByVal Distance As Long)", u""},
     };
     const std::vector<int32_t> procs = ProcsOf(part);
@@ -317,7 +322,8 @@ TEST(Phase1COMWiring, ClassicProjectReadsTheLibraryBesideIt) {
     for (const VBModuleRecord& module : VBModules())
         partClass |= module.Name == u"Part" && module.File == tlb && module.Kind == ModuleKind::Class;
     for (const StructRecord& record : Structs())
-        for (const StructEntry& entry : record.Entries) blue |= record.FileNr == tlb && entry.Name == u"pcBlue";
+        for (const StructEntry& entry : record.Entries)
+            blue |= record.FileNr == tlb && entry.Name == u"pcBlue";
     EXPECT_TRUE(partClass);
     EXPECT_TRUE(blue);
     // The source module after the libraries was read too.

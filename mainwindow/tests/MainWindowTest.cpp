@@ -139,9 +139,12 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     // the filter's limit; the naming check (its rule is on in this filter) the procedure names
     // without their prefix. The list is ordered by line, then severity.
     ASSERT_EQ(problems->count(), 8);
-    EXPECT_EQ(problems->item(1)->text(), QStringLiteral("Conditional block excluded - #Else ' DEBUGMODE, modCond.bas, line 8"));
-    EXPECT_EQ(problems->item(5)->text(), QStringLiteral("Undefined compiler constant: Mac, modCond.bas, line 21"));
-    EXPECT_EQ(problems->item(7)->text(), QStringLiteral("Comment directive syntax error - NOSUCHWORD, modCond.bas, line 27"));
+    EXPECT_EQ(problems->item(1)->text(),
+              QStringLiteral("Conditional block excluded - #Else ' DEBUGMODE, modCond.bas, line 8"));
+    EXPECT_EQ(problems->item(5)->text(),
+              QStringLiteral("Undefined compiler constant: Mac, modCond.bas, line 21"));
+    EXPECT_EQ(problems->item(7)->text(),
+              QStringLiteral("Comment directive syntax error - NOSUCHWORD, modCond.bas, line 27"));
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
 
@@ -165,7 +168,8 @@ TEST(MainWindowTest, CommandLineImportsAProblemFilter) {
     ProgramServices services(SettingsStore::Instance());
     ScriptedPrompts prompts;
     prompts.Answer(MsgBoxResult::vbOK);
-    const std::string file = std::string(CODROVAN_SOURCE_ROOT) + "/problems/store/tests/fixtures/filters/Pruefung.flt";
+    const std::string file =
+        std::string(CODROVAN_SOURCE_ROOT) + "/problems/store/tests/fixtures/filters/Pruefung.flt";
     EXPECT_TRUE(Init::ParseCommandLine(u"/IMPORT:\"" + FromUtf8(file) + u"\"", services, TestEnvironment()));
     prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Problem filter \"Prüfung\" imported.",
                                            MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});

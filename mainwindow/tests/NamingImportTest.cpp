@@ -21,9 +21,9 @@ TEST(NamingImportTest, ACompatibleFileIsStoredUnderTheTypedNameAndVersion3IsRefu
 
     prompts.AnswerInput(u"Team rules").Answer(MsgBoxResult::vbOK);
     EXPECT_TRUE(Init::ParseCommandLine(u"/IMPORT:version25.std", services, environment));
-    prompts.ExpectPrompts({Prompt::Input(u"Namewarden", u"Import standard version25.std as:"),
-                           Prompt::Message(u"Codrovan", u"Imported.", MsgBoxIcon::vbInformation,
-                                           MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Input(u"Namewarden", u"Import standard version25.std as:"),
+         Prompt::Message(u"Codrovan", u"Imported.", MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
     const std::u16string section = Namewarden::StandardSection(u"Team rules");
     using Values = std::vector<std::pair<std::u16string, std::u16string>>;
     EXPECT_EQ(store.ReadSection(section + u"\\Rec"),
@@ -34,12 +34,13 @@ TEST(NamingImportTest, ACompatibleFileIsStoredUnderTheTypedNameAndVersion3IsRefu
 
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_TRUE(Init::ParseCommandLine(u"/IMPORT:version3.std", services, environment));
-    prompts.ExpectPrompts({Prompt::Message(
-        u"Namewarden",
-        u"The naming standard is incompatible with this version of Codrovan.\r\n" + environment.startFolder +
-            u"/version3.std",
-        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
-    EXPECT_EQ(store.EnumSubKeys(u"Options\\Namewarden\\Standards"), (std::vector<std::u16string>{u"Team rules"}));
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Namewarden",
+                         u"The naming standard is incompatible with this version of Codrovan.\r\n" +
+                             environment.startFolder + u"/version3.std",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    EXPECT_EQ(store.EnumSubKeys(u"Options\\Namewarden\\Standards"),
+              (std::vector<std::u16string>{u"Team rules"}));
 }
 
 }  // namespace

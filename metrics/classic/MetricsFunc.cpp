@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "database/modLogModule.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
-#include "database/XRefTable.h"
 #include "database/XRefModule.h"
+#include "database/XRefTable.h"
+#include "database/modLogModule.h"
 #include "database/modPhysModule.h"
 
 namespace codrovan::MetricsFunc {
@@ -75,7 +75,8 @@ void CountVariableFlows(ProcRecord& proc) {
         if (uint8_t* marker = TargetMarker(refs[r])) *marker = 0;
     for (int32_t r = first; r <= last; ++r) {
         const XRefRecord& ref = refs[r];
-        if (ref.TargetKind != static_cast<int32_t>(TargetKind::Ident) || !Idents().IsValid(ref.TargetNr)) continue;
+        if (ref.TargetKind != static_cast<int32_t>(TargetKind::Ident) || !Idents().IsValid(ref.TargetNr))
+            continue;
         IdentRecord& ident = Idents()[ref.TargetNr];
         if (ident.IsConst) continue;
         bool isRead = false, isWrite = false, isRealWrite = false;

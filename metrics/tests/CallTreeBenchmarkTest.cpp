@@ -50,12 +50,15 @@ void Measure(const char* name, int32_t n, const Shape& shape) {
 
 TEST(CallTreeBenchmark, GeneratedCallGraphs) {
     const std::pair<const char*, Shape> shapes[] = {
-        {"chain", [](int32_t i, int32_t n) { return i + 1 < n ? std::vector<int32_t>{i + 1} : std::vector<int32_t>{}; }},
-        {"reverse chain", [](int32_t i, int32_t) { return i > 0 ? std::vector<int32_t>{i - 1} : std::vector<int32_t>{}; }},
+        {"chain", [](int32_t i,
+                     int32_t n) { return i + 1 < n ? std::vector<int32_t>{i + 1} : std::vector<int32_t>{}; }},
+        {"reverse chain",
+         [](int32_t i, int32_t) { return i > 0 ? std::vector<int32_t>{i - 1} : std::vector<int32_t>{}; }},
         {"tree of 3",
          [](int32_t i, int32_t n) {
              std::vector<int32_t> callees;
-             for (int64_t c = 3LL * i + 1; c <= 3LL * i + 3 && c < n; ++c) callees.push_back(static_cast<int32_t>(c));
+             for (int64_t c = 3LL * i + 1; c <= 3LL * i + 3 && c < n; ++c)
+                 callees.push_back(static_cast<int32_t>(c));
              return callees;
          }},
         {"reverse tree",
@@ -63,7 +66,8 @@ TEST(CallTreeBenchmark, GeneratedCallGraphs) {
              // The root last: each procedure's callees stand before it in the table.
              std::vector<int32_t> callees;
              const int64_t j = n - 1 - i;
-             for (int64_t c = 3 * j + 1; c <= 3 * j + 3 && c < n; ++c) callees.push_back(static_cast<int32_t>(n - 1 - c));
+             for (int64_t c = 3 * j + 1; c <= 3 * j + 3 && c < n; ++c)
+                 callees.push_back(static_cast<int32_t>(n - 1 - c));
              return callees;
          }},
         {"rings of 60",

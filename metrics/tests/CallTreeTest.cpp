@@ -49,7 +49,9 @@ class CallGraphTest : public ::testing::Test {
     };
     Events Trigger(RecursionAnalyzer& analyzer) {
         Events events;
-        analyzer.Recursion = [&](int32_t nr, const std::u16string& list) { events.raised.emplace_back(nr, list); };
+        analyzer.Recursion = [&](int32_t nr, const std::u16string& list) {
+            events.raised.emplace_back(nr, list);
+        };
         analyzer.Trigger();
         return events;
     }
@@ -111,7 +113,8 @@ TEST_F(CallGraphTest, NoCycleRaisesNothing) {
 TEST_F(CallGraphTest, CallTreeValuesOfChainDiamondCycleAndSelfCall) {
     const int32_t lone = Proc(u"Lone", 4);
     const int32_t a = Proc(u"A", 2), b = Proc(u"B", 3), c = Proc(u"C", 5);  // chain
-    const int32_t top = Proc(u"Top", 1), left = Proc(u"Left", 2), right = Proc(u"Right", 4), d = Proc(u"D", 8);
+    const int32_t top = Proc(u"Top", 1), left = Proc(u"Left", 2), right = Proc(u"Right", 4),
+                  d = Proc(u"D", 8);
     const int32_t x = Proc(u"X", 1), y = Proc(u"Y", 2);  // X <-> Y
     const int32_t self = Proc(u"Self", 6);
     // A procedure of a type library: counted when reached, never a start.
@@ -122,18 +125,28 @@ TEST_F(CallGraphTest, CallTreeValuesOfChainDiamondCycleAndSelfCall) {
     const int32_t libUnreached = tb.Proc(libMod, u"Balance");
     tb.Counts(libCallee, 7);
     const int32_t user = Proc(u"User", 1);
-    Calls({{a, {b}}, {b, {c}}, {top, {left, right}}, {left, {d}}, {right, {d}}, {x, {y}}, {y, {x}}, {self, {self}},
-           {libProc, {libCallee}}, {libUnreached, {libCallee}}, {user, {libProc}}});
+    Calls({{a, {b}},
+           {b, {c}},
+           {top, {left, right}},
+           {left, {d}},
+           {right, {d}},
+           {x, {y}},
+           {y, {x}},
+           {self, {self}},
+           {libProc, {libCallee}},
+           {libUnreached, {libCallee}},
+           {user, {libProc}}});
     MetricsCallTree tree;
     EXPECT_TRUE(tree.Calc());
     const struct {
         int32_t proc;
         std::vector<int32_t> values;
     } rows[] = {
-        {lone, {0, 0, 4}},     {a, {2, 2, 10}},     {b, {1, 1, 8}},       {c, {0, 0, 5}},
-        {top, {2, 3, 15}},     {left, {1, 1, 10}},  {right, {1, 1, 12}},  {d, {0, 0, 8}},
-        {x, {1, 1, 3}},        {y, {1, 1, 3}},      {self, {0, 0, 6}},    {user, {2, 2, 8}},
-        {libProc, {1, 1, 7}},  {libCallee, {0, 0, 7}}, {libUnreached, {0, 0, 0}},
+        {lone, {0, 0, 4}},    {a, {2, 2, 10}},        {b, {1, 1, 8}},
+        {c, {0, 0, 5}},       {top, {2, 3, 15}},      {left, {1, 1, 10}},
+        {right, {1, 1, 12}},  {d, {0, 0, 8}},         {x, {1, 1, 3}},
+        {y, {1, 1, 3}},       {self, {0, 0, 6}},      {user, {2, 2, 8}},
+        {libProc, {1, 1, 7}}, {libCallee, {0, 0, 7}}, {libUnreached, {0, 0, 0}},
     };
     for (const auto& row : rows) EXPECT_EQ(Values(row.proc), row.values) << row.proc;
 }
@@ -186,7 +199,8 @@ TEST_F(CallGraphTest, RandomGraphsAgreeWithAPlainWalk) {
         std::shuffle(rank.begin(), rank.end(), random);
         std::vector<std::pair<int32_t, std::vector<int32_t>>> calls;
         for (int32_t i = 0; i < kCount; ++i) {
-            codrovan::Procs()[p[static_cast<size_t>(i)]].DCALLT = codrovan::Procs()[p[static_cast<size_t>(i)]].SCALLT = 0;
+            codrovan::Procs()[p[static_cast<size_t>(i)]].DCALLT =
+                codrovan::Procs()[p[static_cast<size_t>(i)]].SCALLT = 0;
             codrovan::Procs()[p[static_cast<size_t>(i)]].LLOCt = 0;
             tb.Counts(p[static_cast<size_t>(i)], 1 + static_cast<int32_t>(random() % 5));
             std::vector<int32_t> callees;
@@ -238,7 +252,8 @@ TEST_F(CallGraphTest, AChainAsLongAsTheTable) {
     constexpr int32_t kCount = 100000;
     const std::vector<int32_t> p = Procs(kCount);
     std::vector<std::pair<int32_t, std::vector<int32_t>>> calls;
-    for (int32_t i = 0; i + 1 < kCount; ++i) calls.push_back({p[static_cast<size_t>(i)], {p[static_cast<size_t>(i) + 1]}});
+    for (int32_t i = 0; i + 1 < kCount; ++i)
+        calls.push_back({p[static_cast<size_t>(i)], {p[static_cast<size_t>(i) + 1]}});
     Calls(calls);
     MetricsCallTree forward;
     EXPECT_TRUE(forward.Calc());
@@ -252,7 +267,8 @@ TEST_F(CallGraphTest, AChainInReverseTableOrderIsWalkedOnce) {
     constexpr int32_t kCount = 100000;
     const std::vector<int32_t> p = Procs(kCount);
     std::vector<std::pair<int32_t, std::vector<int32_t>>> calls;
-    for (int32_t i = 1; i < kCount; ++i) calls.push_back({p[static_cast<size_t>(i)], {p[static_cast<size_t>(i) - 1]}});
+    for (int32_t i = 1; i < kCount; ++i)
+        calls.push_back({p[static_cast<size_t>(i)], {p[static_cast<size_t>(i) - 1]}});
     Calls(calls);
     MetricsCallTree reverse;
     EXPECT_TRUE(reverse.Calc());

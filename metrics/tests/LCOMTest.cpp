@@ -1,14 +1,13 @@
 // Class cohesion: LCOM2, LCOM3 and LCOM4, TCC and LCC with and without inherited members, the
 // cohesion graph of a class and the report of the non-cohesive classes, on classes built in the
 // tables with their references and callee lists as phase 2 leaves them. Values worked out by hand.
-#include "metrics/LCOM.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "analysis/phase1/AnalysisState.h"
+#include "metrics/LCOM.h"
 #include "metrics/tests/MetricsReportTest.h"
 
 namespace codrovan {
@@ -63,7 +62,9 @@ class LCOMTest : public MetricsReportsTest {
         for (int32_t v : uses) tb.Ref(nr, ReferenceKind::Read, TargetKind::Ident, v);
         return nr;
     }
-    static std::vector<int32_t> Sorted(const SetOfLong* set) { return set ? set->GetSortedList() : std::vector<int32_t>{}; }
+    static std::vector<int32_t> Sorted(const SetOfLong* set) {
+        return set ? set->GetSortedList() : std::vector<int32_t>{};
+    }
 
     int32_t proj = 0, helpers = 0, order = 0, orderLog = 0;
     int32_t g = 0, a = 0, b = 0, c = 0;
@@ -86,7 +87,10 @@ TEST_F(LCOMTest, LackOfCohesionFromMethodAndVariableCounts) {
         int32_t vars, methods;
         double lcom2, lcom3;
     } rows[] = {
-        {0, 9, 0, 0}, {3, 0, 0, 0}, {3, 1, 1 - 8.0 / 3, 0}, {3, 9, 1 - 8.0 / 27, (9 - 8.0 / 3) / 8},
+        {0, 9, 0, 0},
+        {3, 0, 0, 0},
+        {3, 1, 1 - 8.0 / 3, 0},
+        {3, 9, 1 - 8.0 / 27, (9 - 8.0 / 3) / 8},
     };
     for (const auto& row : rows) {
         LogModules()[orderLog].VariableCount = row.vars;
@@ -179,7 +183,8 @@ TEST_F(LCOMTest, CohesionGraphOfAClass) {
 TEST_F(LCOMTest, ReportListsClassesBeforeForms) {
     // A VB.NET form ahead of Order in the tables: two unrelated handlers.
     const int32_t formFile = tb.File(u"/src/MainForm.vb", FileKind::CodeFile, proj, VBVersionCode::VB2005);
-    const int32_t form = tb.Module(u"MainForm", formFile, {.kind = ModuleKind::Class, .inherits = u"System.Windows.Forms.Form"});
+    const int32_t form = tb.Module(u"MainForm", formFile,
+                                   {.kind = ModuleKind::Class, .inherits = u"System.Windows.Forms.Form"});
     const int32_t x = tb.Ident(form, u"x"), y = tb.Ident(form, u"y");
     Method(form, u"Button1_Click", {x});
     Method(form, u"Button2_Click", {y});

@@ -29,8 +29,9 @@ constexpr int32_t kItems = 50000;
 
 TEST(MetricSaveBenchmark, AMillionProcedures) {
     // The procedure metrics a save declares, in their order.
-    const int32_t metricIds[] = {4001, 4012, 4013, 4014, 4020, 4025, 4030, 4035, 4050, 4051, 4053, 4200, 4201,
-                                 4120, 4121, 4122, 4141, 4140, 4142, 4143, 4080, 4081, 4100, 4101, 4161, 4180};
+    const int32_t metricIds[] = {4001, 4012, 4013, 4014, 4020, 4025, 4030, 4035, 4050,
+                                 4051, 4053, 4200, 4201, 4120, 4121, 4122, 4141, 4140,
+                                 4142, 4143, 4080, 4081, 4100, 4101, 4161, 4180};
     std::mt19937 random(7);
     std::vector<std::u16string> names;
     names.reserve(kItems);
@@ -47,7 +48,9 @@ TEST(MetricSaveBenchmark, AMillionProcedures) {
     const std::string file = dir.Native("big.mtx");
 
     using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); };
+    auto seconds = [](Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    };
     const auto total = Clock::now();
     MetricSave writer(services);
     ASSERT_TRUE(writer.SaveDatabase(FromUtf8(file), u"Bench", u"Bench.vbp", testing::Serial(2024, 5, 6)));
@@ -66,8 +69,8 @@ TEST(MetricSaveBenchmark, AMillionProcedures) {
         stats.Init(kItems, false);
         for (int32_t i = 0; i < kItems; ++i) {
             const double value = metricIds[m] == 4161 ? std::uniform_real_distribution<double>(0, 40)(random)
-                                 : m % 3 == 0     ? double(random() % 100000)
-                                                  : double(random() % 60);
+                                 : m % 3 == 0         ? double(random() % 100000)
+                                                      : double(random() % 60);
             stats.AddValue(value);
         }
         fill += seconds(start);
@@ -85,10 +88,12 @@ TEST(MetricSaveBenchmark, AMillionProcedures) {
     in.read(reinterpret_cast<char*>(header.data()), header.size());
     const uint64_t length = std::filesystem::file_size(file);
     EXPECT_TRUE(MtxFormat::DigestMatches(MtxFormat::UnpackHeader(header), length));
-    std::printf("mtx save: %d procedures, %zu series, %.1f MB: declare (sort names) %.2f s, names %.2f s, "
-                "series %.2f s (statistics and values; filling the series %.2f s more), close %.2f s; "
-                "saving %.2f s in all\n",
-                kItems, std::size(metricIds), double(length) / 1e6, declare, classes, series, fill, close, all - fill);
+    std::printf(
+        "mtx save: %d procedures, %zu series, %.1f MB: declare (sort names) %.2f s, names %.2f s, "
+        "series %.2f s (statistics and values; filling the series %.2f s more), close %.2f s; "
+        "saving %.2f s in all\n",
+        kItems, std::size(metricIds), double(length) / 1e6, declare, classes, series, fill, close,
+        all - fill);
 }
 
 }  // namespace

@@ -52,11 +52,14 @@ class MetricSaveTest : public ::testing::Test {
     // The files in a folder, by name.
     std::vector<std::string> Files(const std::string& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::u16string SettingsValue(std::u16string_view name) { return settings_.Read(u"Databases", name).value_or(u"?"); }
+    std::u16string SettingsValue(std::u16string_view name) {
+        return settings_.Read(u"Databases", name).value_or(u"?");
+    }
 
     testing::ScratchDir dir_;
     SettingsStore settings_{dir_.Native("config/tallyscope/settings.ini")};
@@ -94,8 +97,8 @@ TEST_F(MetricSaveTest, ValueKindsFollowRangeAndFormat) {
     const std::string file = dir_.Native("kinds.mtx");
     std::vector<std::u16string> names;
     for (int i = 0; i <= 300; ++i) names.push_back(FromUtf8(std::to_string(100000 + i)));  // sorted as added
-    std::vector<double> ratio(301, 2.0), huge(301, 0.0), negative(301, 0.0), longs(301, 0.0), halves(301, 4.0),
-        tenths(301, 0.1);
+    std::vector<double> ratio(301, 2.0), huge(301, 0.0), negative(301, 0.0), longs(301, 0.0),
+        halves(301, 4.0), tenths(301, 0.1);
     ratio[0] = 3.0;
     huge[7] = 3e9;
     negative[1] = -5;
@@ -104,9 +107,17 @@ TEST_F(MetricSaveTest, ValueKindsFollowRangeAndFormat) {
     std::vector<double> bytes = upTo(300);
     bytes.resize(256);
     bytes.resize(301, 255.0);
-    ASSERT_TRUE(Save(FromUtf8(file), {{3, names, {{kCount, upTo(300)}, {kCount, bytes}, {kRatio, ratio},
-                                                   {kCount, huge}, {kCount, negative}, {kCount, longs},
-                                                   {kCount, halves}, {kRatio, tenths}, {9999, upTo(300)}}},
+    ASSERT_TRUE(Save(FromUtf8(file), {{3,
+                                       names,
+                                       {{kCount, upTo(300)},
+                                        {kCount, bytes},
+                                        {kRatio, ratio},
+                                        {kCount, huge},
+                                        {kCount, negative},
+                                        {kCount, longs},
+                                        {kCount, halves},
+                                        {kRatio, tenths},
+                                        {9999, upTo(300)}}},
                                       {1, {}, {{kCount, {}}}}}));
     EXPECT_EQ(ReadBack(file, R"({"digestOk": true, "trailingBytes": 0, "classes": [
         {"series": [{"kind": 2, "bytesPerValue": 2}, {"kind": 3, "bytesPerValue": 1},
@@ -122,22 +133,26 @@ TEST_F(MetricSaveTest, ValueKindsFollowRangeAndFormat) {
     expected += R"(]}, {}, {}]}, {}]})";
     EXPECT_EQ(ReadBack(file, expected), 0);
     // The ratio keeps its whole values as Doubles, the byte series its values.
-    EXPECT_EQ(ReadBack(file, R"({"classes": [{"series": [{"min": 0.0, "max": 300.0}, {"max": 255.0}, {"min": 2.0,
+    EXPECT_EQ(
+        ReadBack(file, R"({"classes": [{"series": [{"min": 0.0, "max": 300.0}, {"max": 255.0}, {"min": 2.0,
         "max": 3.0, "median": 2.0}, {}, {}, {}, {}, {}, {}]}, {}]})"),
-              0);
+        0);
 }
 
 TEST_F(MetricSaveTest, ItemsInNameOrderAndTheirEncoding) {
     const std::string file = dir_.Native("names.mtx");
     const std::u16string longTitle = u"x" + std::u16string(150, u'\u00e9');  // 301 bytes in UTF-8
-    ASSERT_TRUE(Save(FromUtf8(file),
-                     {{2, {u"b", u"A", u"c", u"a_b", u"AZ"}, {{kCount, {1, 2, 3, 4, 5}}, {kRatio, {0.5, 1, 2, 3, 4}}}},
-                      {4, {u"Module1.Caf\u00e9", u"Module1.Bar"}, {{kCount, {1, 2}}}},
-                      {3, {u"\u20ac"}, {{kCount, {9}}}}},
-                     longTitle, std::u16string(100, u'\u20ac')));
+    ASSERT_TRUE(Save(
+        FromUtf8(file),
+        {{2, {u"b", u"A", u"c", u"a_b", u"AZ"}, {{kCount, {1, 2, 3, 4, 5}}, {kRatio, {0.5, 1, 2, 3, 4}}}},
+         {4, {u"Module1.Caf\u00e9", u"Module1.Bar"}, {{kCount, {1, 2}}}},
+         {3, {u"\u20ac"}, {{kCount, {9}}}}},
+        longTitle, std::u16string(100, u'\u20ac')));
     EXPECT_EQ(ReadBack(file, R"({"digestOk": true, "titleBytes": 213,
-        "title": "x)" + ToUtf8(std::u16string(106, u'\u00e9')) + R"(",
-        "dazavazName": ")" + ToUtf8(std::u16string(71, u'\u20ac')) + R"(",
+        "title": "x)" + ToUtf8(std::u16string(106, u'\u00e9')) +
+                                 R"(",
+        "dazavazName": ")" + ToUtf8(std::u16string(71, u'\u20ac')) +
+                                 R"(",
         "classes": [
           {"names": ["A", "AZ", "a_b", "b", "c"], "encoding": 0, "nameBytes": 12,
            "series": [{"values": [2, 5, 4, 1, 3]}, {"values": [1.0, 4.0, 3.0, 0.5, 2.0]}]},
@@ -164,15 +179,16 @@ TEST_F(MetricSaveTest, DigestCoversDatesGeneratorAndLength) {
         std::string changed = original;
         changed[c.offset] ^= 0x01;
         dir_.Write("changed.mtx", changed);
-        EXPECT_EQ(ReadBack(dir_.Native("changed.mtx"), c.detected ? R"({"digestOk": false})" : R"({"digestOk": true})"),
+        EXPECT_EQ(ReadBack(dir_.Native("changed.mtx"),
+                           c.detected ? R"({"digestOk": false})" : R"({"digestOk": true})"),
                   0)
             << c.offset;
     }
     dir_.Write("changed.mtx", original + "x");
     EXPECT_EQ(ReadBack(dir_.Native("changed.mtx"), R"({"digestOk": false})"), 0);
     // The program's own check agrees with the reader.
-    const auto header = MtxFormat::UnpackHeader(
-        std::span<const uint8_t, MtxFormat::kHeaderSize>(reinterpret_cast<const uint8_t*>(original.data()), 554));
+    const auto header = MtxFormat::UnpackHeader(std::span<const uint8_t, MtxFormat::kHeaderSize>(
+        reinterpret_cast<const uint8_t*>(original.data()), 554));
     EXPECT_TRUE(MtxFormat::DigestMatches(header, original.size()));
     EXPECT_FALSE(MtxFormat::DigestMatches(header, original.size() + 1));
 }
@@ -233,7 +249,8 @@ TEST_F(MetricSaveTest, GeneratedNameNeedsASaveFolder) {
         EXPECT_EQ(writer.GenerateDatabasename(u"MyApp.vbp", Serial(2024, 5, 6), u"", u".mtx"), u"");
         const FolderDialogRequest request = std::get<FolderDialogRequest>(prompts_.Requests().back());
         prompts_.ExpectPrompts({Prompt::Folder(u"Choose directory for saving metrics files in")});
-        EXPECT_EQ(request.startFolder, haveDocuments ? FromUtf8(documents + "/Tallyscope") : u"/opt/codrovan");
+        EXPECT_EQ(request.startFolder,
+                  haveDocuments ? FromUtf8(documents + "/Tallyscope") : u"/opt/codrovan");
         EXPECT_TRUE(request.requireWritable);
         EXPECT_TRUE(request.suggestNewFolder);
     }
@@ -296,11 +313,10 @@ TEST_F(MetricSaveTest, RefusedTargets) {
     EXPECT_FALSE(Save(u"relative.mtx", kSeven));
     dir_.MakeDir("folder.mtx");
     EXPECT_FALSE(Save(dir_.U16("folder.mtx"), kSeven));
-    prompts_.ExpectPrompts(
-        {Prompt::Message(u"Codrovan", u"Cannot overwrite file relative.mtx", MsgBoxIcon::vbExclamation,
-                         MsgBoxButtons::vbOKOnly),
-         Prompt::Message(u"Codrovan", u"Cannot overwrite file " + dir_.U16("folder.mtx"), MsgBoxIcon::vbExclamation,
-                         MsgBoxButtons::vbOKOnly)});
+    prompts_.ExpectPrompts({Prompt::Message(u"Codrovan", u"Cannot overwrite file relative.mtx",
+                                            MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly),
+                            Prompt::Message(u"Codrovan", u"Cannot overwrite file " + dir_.U16("folder.mtx"),
+                                            MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_FALSE(fs::exists("relative.mtx"));
 
     testing::Unprivileged unprivileged;
@@ -309,10 +325,9 @@ TEST_F(MetricSaveTest, RefusedTargets) {
     ::chmod(dir_.Native("locked").c_str(), 0555);
     prompts_.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(Save(dir_.U16("locked/x.mtx"), kSeven));
-    prompts_.ExpectPrompts({Prompt::Message(u"Codrovan",
-                                            u"Error #70 saving metrics to " + dir_.U16("locked/x.mtx") +
-                                                u": \r\nPermission denied",
-                                            MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts_.ExpectPrompts({Prompt::Message(
+        u"Codrovan", u"Error #70 saving metrics to " + dir_.U16("locked/x.mtx") + u": \r\nPermission denied",
+        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_TRUE(Files(dir_.Native("locked")).empty());
     ::chmod(dir_.Native("locked").c_str(), 0755);
 }
@@ -343,9 +358,9 @@ TEST_F(MetricSaveTest, CallsOutOfOrderRaiseError5AndKeepTheOldFile) {
         {"series before the classes", {addClass, addMetric, classDone, series(1)}},
         {"series of another length", {addClass, addMetric, classDone, saveClasses, series(2)}},
         {"more series than metrics", {addClass, addMetric, classDone, saveClasses, series(1), series(1)}},
-        {"fewer series than metrics", {addClass, addMetric, addMetric, classDone, saveClasses, series(1), close}},
-        {"item count and names apart",
-         {[&](MetricSave& w) { w.AddClass(0, 2, one, file); }}},
+        {"fewer series than metrics",
+         {addClass, addMetric, addMetric, classDone, saveClasses, series(1), close}},
+        {"item count and names apart", {[&](MetricSave& w) { w.AddClass(0, 2, one, file); }}},
     };
     dir_.Write("kept.mtx", "old");
     for (const Case& c : cases) {
@@ -398,10 +413,9 @@ TEST_F(MetricSaveTest, FailingWriteKeepsTheOldFile) {
     ::setrlimit(RLIMIT_FSIZE, &old);
     ::signal(SIGXFSZ, previousSignal);
     EXPECT_FALSE(saved);
-    prompts_.ExpectPrompts({Prompt::Message(u"Codrovan",
-                                            u"Error #75 saving metrics to " + dir_.U16("kept.mtx") +
-                                                u": \r\nFile too large",
-                                            MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts_.ExpectPrompts({Prompt::Message(
+        u"Codrovan", u"Error #75 saving metrics to " + dir_.U16("kept.mtx") + u": \r\nFile too large",
+        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(dir_.Read("kept.mtx"), "old");
     EXPECT_EQ(Files(dir_.Path()), (std::vector<std::string>{"kept.mtx"}));
     EXPECT_EQ(SettingsValue(u"Path1"), u"?");
@@ -412,7 +426,8 @@ TEST_F(MetricSaveTest, EditHeaderKeepsEverythingButTextsAndDates) {
     ASSERT_TRUE(Save(FromUtf8(file), kSeven));
     const std::string before = dir_.Read("edit.mtx");
     MetricSave editor(Services());
-    ASSERT_TRUE(editor.EditHeader(FromUtf8(file), u"New title \u00e9", u"New.vbp", Serial(2023, 1, 2, 3, 4, 5)));
+    ASSERT_TRUE(
+        editor.EditHeader(FromUtf8(file), u"New title \u00e9", u"New.vbp", Serial(2023, 1, 2, 3, 4, 5)));
     const std::string after = dir_.Read("edit.mtx");
     EXPECT_EQ(after.substr(554), before.substr(554));
     EXPECT_EQ(ReadBack(file, R"({"digestOk": true, "title": "New title é", "dazavazName": "New.vbp",
@@ -429,9 +444,10 @@ TEST_F(MetricSaveTest, EditHeaderKeepsEverythingButTextsAndDates) {
     const std::string edited = dir_.Read("ansi.mtx");
     EXPECT_EQ(edited.substr(MtxFormat::kOffsetTitle, 6), "Caf\xE9  ");
     EXPECT_EQ(edited[MtxFormat::kOffsetTitle + 213], ' ');
-    EXPECT_EQ(ReadBack(dir_.Native("ansi.mtx"), R"({"digestOk": true, "title": "Café", "dazavazName": "Old.vbp",
+    EXPECT_EQ(
+        ReadBack(dir_.Native("ansi.mtx"), R"({"digestOk": true, "title": "Café", "dazavazName": "Old.vbp",
         "analysisDateTime": "20200229000000"})"),
-              0);
+        0);
     prompts_.ExpectPrompts({});
 }
 
@@ -458,7 +474,8 @@ TEST_F(MetricSaveTest, EditHeaderTouchesNothingButDatabases) {
     prompts_.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(editor.EditHeader(dir_.U16("missing.mtx"), u"t", u"n", Serial(2024, 1, 1)));
     prompts_.ExpectPrompts({Prompt::Message(
-        u"Codrovan", u"Error #53 editing file\r\n" + dir_.U16("missing.mtx") + u":\r\nNo such file or directory",
+        u"Codrovan",
+        u"Error #53 editing file\r\n" + dir_.U16("missing.mtx") + u":\r\nNo such file or directory",
         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(Files(dir_.Path()), (std::vector<std::string>{"future.mtx", "notes.txt", "short.mtx"}));
 }

@@ -1,17 +1,15 @@
 // The two classic metrics reports, written to a recording device through the real facade.
-#include "metrics/MetricsFuncReports.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "metrics/MetricsFuncReports.h"
 #include "metrics/classic/MetricsFunc.h"
 #include "metrics/tests/MetricsReportTest.h"
 
 namespace codrovan {
 namespace {
-
 
 TEST_F(MetricsReportsTest, FileReport) {
     const int32_t proj = tb.Project(u"Shop", u"/src/Shop.vbp");
@@ -66,7 +64,8 @@ TEST_F(MetricsReportsTest, ProcedureReport) {
     tb.Counts(total, 5, 2, 0, 2);
     tb.Counts(tax, 5);
     tb.Counts(clear, 1);
-    for (int32_t nr : {basketDecl, add, orderDecl, total, tax, clear}) Procs()[nr].LineCount = Procs()[nr].LLOC + 2;
+    for (int32_t nr : {basketDecl, add, orderDecl, total, tax, clear})
+        Procs()[nr].LineCount = Procs()[nr].LLOC + 2;
     Procs()[add].CommentLines = 1;
     Procs()[add].BlankLines = 1;
     tb.Calls(total, {tax});
@@ -94,12 +93,15 @@ TEST_F(MetricsReportsTest, ProcedureReport) {
 
 TEST_F(MetricsReportsTest, NoteOnLineCountsOnlyWithVBNetCode) {
     const std::string note =
-        "PrintLine(Note: Individual procedure line counts don't necessarily sum up to the module line counts.)";
+        "PrintLine(Note: Individual procedure line counts don't necessarily sum up to the module line "
+        "counts.)";
     for (const VBVersionCode version : {VBVersionCode::VB6, VBVersionCode::VB2005}) {
         calls.clear();
         MetricsTables tables;
         const int32_t proj = tables.Project(u"App", u"/src/App.vbproj", {.version = version});
-        tables.Proc(tables.Module(u"Module1", tables.File(u"/src/Module1.vb", FileKind::CodeFile, proj, version)), u"Main");
+        tables.Proc(
+            tables.Module(u"Module1", tables.File(u"/src/Module1.vb", FileKind::CodeFile, proj, version)),
+            u"Main");
         MetricsFunc::ReportProcedureMetrics();
         EXPECT_EQ(Recorded().find(note) != std::string::npos, version == VBVersionCode::VB2005);
     }

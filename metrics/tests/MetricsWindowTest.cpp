@@ -1,6 +1,4 @@
 // The metrics window offscreen, over tables filled as a finished analysis leaves them.
-#include "metrics/ui/Metrics.h"
-
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -17,6 +15,7 @@
 
 #include "common/PROFILE32.h"
 #include "metrics/classic/tests/MetricsTables.h"
+#include "metrics/ui/Metrics.h"
 #include "output/tests/ReportTestSupport.h"
 #include "testsupport/QtTestApp.h"
 
@@ -77,7 +76,8 @@ class MetricsWindowTest : public ReportTest {
     std::vector<int32_t> Procedures(const std::vector<int32_t>& values, int32_t ProcRecord::*field) {
         std::vector<int32_t> nrs;
         for (int32_t value : values) {
-            const int32_t nr = tb.Proc(mod, u"P" + MetricsTables::Digits(static_cast<int32_t>(nrs.size()) + 1));
+            const int32_t nr =
+                tb.Proc(mod, u"P" + MetricsTables::Digits(static_cast<int32_t>(nrs.size()) + 1));
             Procs()[nr].*field = value;
             nrs.push_back(nr);
         }
@@ -95,7 +95,8 @@ class MetricsWindowTest : public ReportTest {
         return nrs;
     }
     std::string Setting(int32_t metric) const {
-        return ToUtf8(PROFILE32::ReadSetting(Metrics::kLimitsSection, FromUtf8(std::to_string(metric)), u"none"));
+        return ToUtf8(
+            PROFILE32::ReadSetting(Metrics::kLimitsSection, FromUtf8(std::to_string(metric)), u"none"));
     }
 
     MetricsTables tb;
@@ -154,7 +155,8 @@ TEST_F(MetricsWindowTest, EqualValuesFollowTheSwapOrder) {
     } table[] = {{{5, 5, 7}, {2, 1, 0}}, {{5, 5, 1}, {0, 1, 2}}, {{1, 2, 3, 3}, {2, 3, 1, 0}}};
     for (const auto& row : table) {
         std::vector<MetricListItem> items;
-        for (size_t i = 0; i < row.values.size(); ++i) items.push_back({static_cast<int32_t>(i), u"", row.values[i]});
+        for (size_t i = 0; i < row.values.size(); ++i)
+            items.push_back({static_cast<int32_t>(i), u"", row.values[i]});
         Metrics::SortItems(items);
         std::vector<size_t> order;
         for (const auto& item : items) order.push_back(static_cast<size_t>(item.Nr));
@@ -234,9 +236,11 @@ TEST_F(MetricsWindowTest, ReportAllPrintsElevenSectionsAndKeepsTheMetric) {
     Child<QPushButton>(window, "ShowReport")->click();
     std::string text;
     for (const std::string& call : calls) text += call + "\n";
-    EXPECT_NE(text.find("Title(Metrics|)\nHeading(2|Logical lines of code)\nItalics(1)\n"
-                        "PrintLine(Procedures with at least 67 lines of code)\nItalics(0)\nPrintLine()\nTableStart(0)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "Title(Metrics|)\nHeading(2|Logical lines of code)\nItalics(1)\n"
+            "PrintLine(Procedures with at least 67 lines of code)\nItalics(0)\nPrintLine()\nTableStart(0)\n"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("TablePrint(0|P1 (Basket)|70)\n"), std::string::npos);
     EXPECT_NE(text.find("Bold(1)\nPrintLine(1 / 2 procedures)\nBold(0)\nPrintLine()\n"), std::string::npos);
@@ -291,7 +295,8 @@ TEST_F(MetricsWindowTest, BrowsesBeyondSixteenBitProcedureNumbers) {
     list->scrollToItem(item);
     const QPoint at = list->visualItemRect(item).center();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent click(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent click(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &click);
     }
     auto* view = Child<QPushButton>(window, "View");

@@ -11,13 +11,19 @@ TEST(MtxFormat, ValueKindAtTheLimitsOfEachType) {
         int32_t format;
         MtxValueKind kind;
     } cases[] = {
-        {3, 3, 6, MtxValueKind::AllMinimum},        {0, 0, 1, MtxValueKind::AllMinimum},
-        {0, 255, 1, MtxValueKind::Byte},            {0, 255.5, 2, MtxValueKind::Integer},
-        {-1, 1, 9, MtxValueKind::Integer},          {-32768, 32767, 1, MtxValueKind::Integer},
-        {-32769, 0, 1, MtxValueKind::Long},         {0, 32768, 1, MtxValueKind::Long},
+        {3, 3, 6, MtxValueKind::AllMinimum},
+        {0, 0, 1, MtxValueKind::AllMinimum},
+        {0, 255, 1, MtxValueKind::Byte},
+        {0, 255.5, 2, MtxValueKind::Integer},
+        {-1, 1, 9, MtxValueKind::Integer},
+        {-32768, 32767, 1, MtxValueKind::Integer},
+        {-32769, 0, 1, MtxValueKind::Long},
+        {0, 32768, 1, MtxValueKind::Long},
         {-2147483648.0, 2147483647.0, 1, MtxValueKind::Long},
-        {0, 2147483648.0, 1, MtxValueKind::Double}, {0, 1, 6, MtxValueKind::Double},
-        {0, 1, 0, MtxValueKind::Double},            {0, 1, 3, MtxValueKind::Double},
+        {0, 2147483648.0, 1, MtxValueKind::Double},
+        {0, 1, 6, MtxValueKind::Double},
+        {0, 1, 0, MtxValueKind::Double},
+        {0, 1, 3, MtxValueKind::Double},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MtxFormat::ChooseValueKind(c.min, c.max, c.format), c.kind) << c.min << " " << c.max;

@@ -2,7 +2,6 @@
 // Writing metrics databases in tests and reading them back with the independent reader
 // (metrics/tests/mtxdump.py, run with python3).
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,7 +64,8 @@ inline int ReadBack(const std::string& file, const std::string& expectedJson) {
     const std::string expectFile =
         std::string(tmp && *tmp ? tmp : "/tmp") + "/mtx-expected-" + std::to_string(::getpid()) + ".json";
     std::ofstream(expectFile, std::ios::binary) << expectedJson;
-    const std::string command = "python3 " + ShellQuote(std::string(CODROVAN_SOURCE_ROOT) + "/metrics/tests/mtxdump.py") +
+    const std::string command = "python3 " +
+                                ShellQuote(std::string(CODROVAN_SOURCE_ROOT) + "/metrics/tests/mtxdump.py") +
                                 " " + ShellQuote(file) + " --expect @" + ShellQuote(expectFile);
     const int status = std::system(command.c_str());
     std::remove(expectFile.c_str());

@@ -74,7 +74,8 @@ constexpr std::array<MetricTexts, 11> kTexts{{
     {6, u"&Procedures with complexity >=", u"",
      u"estimates understandability, complexity and effort needed for testing"},
     {7, u"&Procedures with at least", u"nested loops", u"roughly estimates mathematical complexity"},
-    {8, u"&Procedures with at least", u"nested conditionals", u"estimates understandability and error-proneness"},
+    {8, u"&Procedures with at least", u"nested conditionals",
+     u"estimates understandability and error-proneness"},
     {10, u"&Files with at least", u"lines of code", u"estimates complexity"},
     {11, u"&Files with fan-in >=", u"", u"estimates reusability"},
     {12, u"&Files with fan-out >=", u"", u"estimates complexity"},
@@ -101,7 +102,8 @@ class Hourglass {
 Metrics::Metrics(QWidget* owner, UsageData* usage) : QDialog(owner), usage_(usage) {
     setObjectName("Metrics");
     setFixedSize(Px(7575), Px(6105));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto label = [this](const char* name, const QString& text, int left, int top, int width, int height,
                         Qt::Alignment alignment) {
@@ -272,7 +274,8 @@ void Metrics::SelectMetric(int32_t metric) {
         infoText_->setText(QString());
     }
     setWindowTitle(Q(MetricsFunc::GetMetricName(metric)));
-    const int32_t minimum = metric >= 1 && metric <= 12 ? Limits().ListMinimum[static_cast<size_t>(metric)] : 0;
+    const int32_t minimum =
+        metric >= 1 && metric <= 12 ? Limits().ListMinimum[static_cast<size_t>(metric)] : 0;
     min_->setText(QString::number(minimum));
 }
 
@@ -311,7 +314,8 @@ void Metrics::ComputeList() {
         }
         for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
             if (!MetricsFunc::IsListedProc(nr, false)) continue;
-            AddProcItem(nr, metric_ == 2 ? callers[static_cast<size_t>(nr)] : MetricsFunc::GetMetricValue(metric_, nr));
+            AddProcItem(nr, metric_ == 2 ? callers[static_cast<size_t>(nr)]
+                                         : MetricsFunc::GetMetricValue(metric_, nr));
         }
     }
     SortItems(items_);
@@ -325,7 +329,8 @@ void Metrics::AddProcItem(int32_t procNr, int32_t value) {
     ++candidates_;
     if (value >= minimum_) {
         const ProcRecord& proc = Procs()[procNr];
-        items_.push_back({procNr, proc.Name + u" (" + PhysModInfo(proc.VBModuleNr).DisplayName(0) + u")", value});
+        items_.push_back(
+            {procNr, proc.Name + u" (" + PhysModInfo(proc.VBModuleNr).DisplayName(0) + u")", value});
     }
     stats_.AddValue(value);
 }
@@ -383,7 +388,8 @@ void Metrics::FillListView() {
         auto* row = new QTreeWidgetItem({Q(item.Text), QString::number(item.Value)});
         row->setData(0, Qt::UserRole, item.Nr);
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        if (images_) row->setIcon(0, fileList_ ? images_->GetFileImage(item.Nr) : images_->GetProcImage(item.Nr));
+        if (images_)
+            row->setIcon(0, fileList_ ? images_->GetFileImage(item.Nr) : images_->GetProcImage(item.Nr));
         rows.push_back(row);
     }
     if (rows.isEmpty()) {
@@ -433,9 +439,9 @@ void Metrics::OnMainType() {
 }
 
 bool Metrics::eventFilter(QObject* watched, QEvent* event) {
-    const bool enter = event->type() == QEvent::KeyPress &&
-                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    const bool enter =
+        event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                              static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
     if (watched == min_) {
         switch (event->type()) {
             case QEvent::FocusIn:
@@ -498,7 +504,8 @@ void Metrics::PrintList() {
     if (!items_.empty()) {
         StdOutModule::TableStart({60, 8});
         StdOutModule::SetColumnAlignment({0, 1});
-        for (const MetricListItem& item : items_) StdOutModule::TablePrint(false, {item.Text, Number(item.Value)});
+        for (const MetricListItem& item : items_)
+            StdOutModule::TablePrint(false, {item.Text, Number(item.Value)});
         StdOutModule::TableEnd();
         StdOutModule::PrintLine();
     }

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string valid;
     for (NameKind kind : {NameKind::Variable, NameKind::ObjectVariable, NameKind::Constant, NameKind::Control,
                           NameKind::Module, NameKind::TypeFieldOfEnum, NameKind::DeclareParameter})
-        standard.CheckValid(kind, u"gCount%", NameScope::Global, true, u"String * 20", VBVersionCode::VB6, valid);
+        standard.CheckValid(kind, u"gCount%", NameScope::Global, true, u"String * 20", VBVersionCode::VB6,
+                            valid);
     standard.GetValidMenuNames(u"mnuSave", u"mnuFile");
 
     bool ansi = true;

@@ -1,8 +1,8 @@
-#include "naming/CodeStats.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "naming/CodeStats.h"
 
 namespace codrovan {
 namespace {

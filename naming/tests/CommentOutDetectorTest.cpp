@@ -1,7 +1,6 @@
-#include "naming/CommentOutDetector.h"
-
 #include <gtest/gtest.h>
 
+#include "naming/CommentOutDetector.h"
 #include "naming/tests/NamingTestSupport.h"
 #include "problems/RuleNumbers.h"
 
@@ -29,7 +28,9 @@ class CommentOutTest : public NamingTest {
             ++line;
         }
     }
-    std::vector<RecordingProblemStore::Record> Runs() const { return problems.OfKind(Rules::CommentedOutCode); }
+    std::vector<RecordingProblemStore::Record> Runs() const {
+        return problems.OfKind(Rules::CommentedOutCode);
+    }
 
     CommentOutDetector detector{problems};
     int32_t fileNr = 0;
@@ -66,7 +67,8 @@ TEST_F(CommentOutTest, GapsEmptyCommentsAndTrailingComments) {
     const auto runs = Runs();
     ASSERT_EQ(runs.size(), 6u);
     const std::vector<std::tuple<int32_t, int32_t, std::u16string>> expected = {
-        {1, 1, u""}, {3, 3, u""}, {10, 12, u"3 lines"}, {20, 21, u"2 lines"}, {22, 22, u""}, {30, 31, u"2 lines"}};
+        {1, 1, u""},          {3, 3, u""},   {10, 12, u"3 lines"},
+        {20, 21, u"2 lines"}, {22, 22, u""}, {30, 31, u"2 lines"}};
     for (size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].lineNr, std::get<0>(expected[i])) << i;
         EXPECT_EQ(runs[i].lastLineNr, std::get<1>(expected[i])) << i;
@@ -133,7 +135,8 @@ TEST_F(CommentOutTest, LanguageVersionsDecide) {
     for (const Case& c : cases) {
         ResetAnalysisTables();
         Open(c.version, u"");
-        EXPECT_EQ(detector.Classify(c.comment), c.expected) << ToUtf8(c.comment) << " " << static_cast<int>(c.version);
+        EXPECT_EQ(detector.Classify(c.comment), c.expected)
+            << ToUtf8(c.comment) << " " << static_cast<int>(c.version);
     }
 }
 
@@ -165,12 +168,19 @@ TEST_F(CommentOutTest, KnownLinesComeFromParsedSourceOnly) {
 
 TEST_F(CommentOutTest, ReportMarksEveryComment) {
     Open(VBVersionCode::VB6,
-         u"Sub Main()\r\n    'x = 1\r\n    '\r\n    ' a plain comment\r\n    n = 1 ' Copyright 2004 Acme\r\nEnd Sub\r\n");
+         u"Sub Main()\r\n    'x = 1\r\n    '\r\n    ' a plain comment\r\n    n = 1 ' Copyright 2004 "
+         u"Acme\r\nEnd Sub\r\n");
     detector.ReportCommentedOut();
     // Markers: " " not code, "X" empty, "'" code, none where a test speaks clearly against code.
-    const std::vector<std::string> expected = {"Title(Commented out code report|)", "PrintLine(' 'x = 1)",
-                                               "PrintLine(X ')", "PrintLine(  ' a plain comment)",
-                                               "PrintLine( ' Copyright 2004 Acme)", "PrintLine()", "PrintLine()", "EndFile", "EndDoc"};
+    const std::vector<std::string> expected = {"Title(Commented out code report|)",
+                                               "PrintLine(' 'x = 1)",
+                                               "PrintLine(X ')",
+                                               "PrintLine(  ' a plain comment)",
+                                               "PrintLine( ' Copyright 2004 Acme)",
+                                               "PrintLine()",
+                                               "PrintLine()",
+                                               "EndFile",
+                                               "EndDoc"};
     EXPECT_EQ(CallsFrom("Title("), expected);
 }
 

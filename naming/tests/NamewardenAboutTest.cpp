@@ -31,14 +31,16 @@ TEST(NamewardenAbout, TheBoxShowsTheFeaturesTitleTextAndPicture) {
     const QPixmap picture = Namewarden::AddInPicture();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(32, 32));
-    AboutAddIn box(QString::fromUtf16(Namewarden::kAboutTitle.data(), Namewarden::kAboutTitle.size()),
-                   QString::fromUtf16(Namewarden::kAboutDescription.data(), Namewarden::kAboutDescription.size()),
-                   picture, nullptr);
+    AboutAddIn box(
+        QString::fromUtf16(Namewarden::kAboutTitle.data(), Namewarden::kAboutTitle.size()),
+        QString::fromUtf16(Namewarden::kAboutDescription.data(), Namewarden::kAboutDescription.size()),
+        picture, nullptr);
     EXPECT_EQ(box.windowTitle(), "Namewarden");
     EXPECT_EQ(box.TitleLabel()->text(), "Namewarden");
-    EXPECT_EQ(box.DescriptionLabel()->text(),
-              "Namewarden controls that all names in a project adhere to your naming standards. It works with the "
-              "problem detection feature in Codrovan. You can enable it from Problem Options.");
+    EXPECT_EQ(
+        box.DescriptionLabel()->text(),
+        "Namewarden controls that all names in a project adhere to your naming standards. It works with the "
+        "problem detection feature in Codrovan. You can enable it from Problem Options.");
     EXPECT_EQ(box.PictureLabel()->pixmap().size(), QSize(32, 32));
     // What a user sees: the picture's blue letters on white sit in the box's top left corner.
     box.adjustSize();

@@ -35,7 +35,8 @@ class NamewardenCheckTest : public NamingTest {
         for (const Found& record : Naming()) {
             const size_t open = record.text.find(u'<');
             const size_t close = record.text.find(u'>', open);
-            names.push_back(open == std::u16string::npos ? record.text : record.text.substr(open + 1, close - open - 1));
+            names.push_back(open == std::u16string::npos ? record.text
+                                                         : record.text.substr(open + 1, close - open - 1));
         }
         return names;
     }
@@ -64,7 +65,8 @@ TEST_F(NamewardenCheckTest, ControlsArraysAndMenus) {
     AddCtrlOf(other, u"digit", u"CommandButton", 1, true);
     AddCtrlOf(other, u"Text", u"Menu", 3);
     Namewarden::CheckControlNames(standard, problems, nullptr);
-    EXPECT_EQ(FailedNames(), (std::vector<std::u16string>{u"Digit", u"Total", u"File", u"Text", u"digit", u"Text"}));
+    EXPECT_EQ(FailedNames(),
+              (std::vector<std::u16string>{u"Digit", u"Total", u"File", u"Text", u"digit", u"Text"}));
     const Found total = Naming()[1];
     EXPECT_EQ(total.fileNr, form);
     EXPECT_EQ(total.procNr, 0);
@@ -217,8 +219,8 @@ TEST_F(NamewardenCheckTest, TheGaugeAdvancesByTheTableCountsSixtyFourAtATime) {
     gauge.ClearCalls();
     Namewarden::CheckDazavaz(problems, &gauge);
     // Procedures 1, controls 3, identifiers 64 + 64 + 2, no locals, files 3, structs 1.
-    EXPECT_EQ(gauge.Calls(), (std::vector<std::string>{"Add 1", "Add 3", "Add 64", "Add 64", "Add 2", "Add 3",
-                                                       "Add 1"}));
+    EXPECT_EQ(gauge.Calls(),
+              (std::vector<std::string>{"Add 1", "Add 3", "Add 64", "Add 64", "Add 2", "Add 3", "Add 1"}));
     EXPECT_EQ(gauge.Value(), Procs().Count() + Ctrls().Count() + Idents().Count() + LocalIdents().Count() +
                                  Files().Count() + Structs().Count());
 }
@@ -275,7 +277,8 @@ class ScriptedHost : public NamewardenHost {
 
 TEST_F(NamewardenCheckTest, TheCommandRunsDetectionAgainOnlyAfterAChange) {
     using Calls = std::vector<std::u16string>;
-    const Calls rerun = {u"Select Default", u"Hourglass", u"ReGenerate", u"Populate", u"Hypertext", u"Pointer"};
+    const Calls rerun = {u"Select Default", u"Hourglass", u"ReGenerate",
+                         u"Populate",       u"Hypertext", u"Pointer"};
     ScriptedPrompts prompts;
     {
         ScriptedHost host;  // the same standard again, unsaved: nothing runs

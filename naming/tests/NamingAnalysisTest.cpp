@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "analysis/driver/Analysis1.h"
-#include "analysis/driver/AnalysisSetup.h"
 #include "analysis/driver/AnalysisDriver.h"
+#include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "naming/Naming.h"
 #include "naming/tests/NamingTestSupport.h"
@@ -37,7 +37,9 @@ class NamingAnalysisTest : public NamingTest {
         ASSERT_EQ(Analysis1::StartAnalysis(path, false, host), AnalysisStartResult::Completed);
         ASSERT_TRUE(AnalysisState().Errors.empty());
     }
-    bool Printed(const std::string& row) const { return std::find(calls.begin(), calls.end(), row) != calls.end(); }
+    bool Printed(const std::string& row) const {
+        return std::find(calls.begin(), calls.end(), row) != calls.end();
+    }
 };
 
 TEST_F(NamingAnalysisTest, ClassicProjectMetricsAndDictionary) {
@@ -59,11 +61,13 @@ TEST_F(NamingAnalysisTest, ClassicProjectMetricsAndDictionary) {
 
     Naming dictionary(*CurrentCompCond());
     dictionary.ReportDictionary();
-    for (const char* row : {"TablePrint(0|Form_Load|Sub|Pvt|3|frmShop)", "TablePrint(0|Index|Param|Loc|7|frmShop.cmdItem_Click)",
-                            "TablePrint(0|Items|Get|Pub|5|clsCart.cls)", "TablePrint(0|Items|Let|Pub|9|clsCart.cls)",
-                            "TablePrint(0|cmdItem|Ctrl|Fri|-|frmShop)", "TablePrint(0|TRACING|#Const|Pvt|-|modShop)",
-                            "TablePrint(0|DEBUGMODE|#Const|Fri|-|Shop.vbp)", "TablePrint(0|Shop|||-|Shop.vbp)",
-                            "TablePrint(0|Red|EnumC|Pub|8|modShop)", "TablePrint(0|frmShop|Form|Fri|1|frmShop)"})
+    for (const char* row :
+         {"TablePrint(0|Form_Load|Sub|Pvt|3|frmShop)",
+          "TablePrint(0|Index|Param|Loc|7|frmShop.cmdItem_Click)",
+          "TablePrint(0|Items|Get|Pub|5|clsCart.cls)", "TablePrint(0|Items|Let|Pub|9|clsCart.cls)",
+          "TablePrint(0|cmdItem|Ctrl|Fri|-|frmShop)", "TablePrint(0|TRACING|#Const|Pvt|-|modShop)",
+          "TablePrint(0|DEBUGMODE|#Const|Fri|-|Shop.vbp)", "TablePrint(0|Shop|||-|Shop.vbp)",
+          "TablePrint(0|Red|EnumC|Pub|8|modShop)", "TablePrint(0|frmShop|Form|Fri|1|frmShop)"})
         EXPECT_TRUE(Printed(row)) << row;
     EXPECT_FALSE(Printed("TablePrint(0|PFr|Protected Friend|0)"));
 }

@@ -34,7 +34,9 @@ TEST_F(NamingTest, NamesOfALargeProject) {
     AnalysisState() = AnalysisStateRecord();
     UnattendedAnalysisHost host;
     using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); };
+    auto seconds = [](Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    };
     auto start = Clock::now();
     ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(dir.Native("big/Bench.vbp")), false, host),
               AnalysisStartResult::Completed);
@@ -48,8 +50,8 @@ TEST_F(NamingTest, NamesOfALargeProject) {
     Naming dictionary(*CurrentCompCond());
     dictionary.ReportDictionary();
     const double dictionarySeconds = seconds(start);
-    std::printf("%d lines: phase 1 %.2f s; %d names: metrics %.2f s, Dictionary %.2f s (%zu device calls)\n", kLines,
-                phase1, metrics.TotalNames(), metricsSeconds, dictionarySeconds, calls.size());
+    std::printf("%d lines: phase 1 %.2f s; %d names: metrics %.2f s, Dictionary %.2f s (%zu device calls)\n",
+                kLines, phase1, metrics.TotalNames(), metricsSeconds, dictionarySeconds, calls.size());
     EXPECT_GT(metrics.TotalNames(), kLines / 20);
     ANALYSIS2::ClearMemory();
     AnalysisState() = AnalysisStateRecord();

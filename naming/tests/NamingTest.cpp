@@ -1,9 +1,8 @@
 // Name statistics over tables filled name by name: what each group counts, the naming metrics, the
 // "Naming" section and the length distribution as the report facade hands them to a device.
-#include "naming/Naming.h"
-
 #include <gtest/gtest.h>
 
+#include "naming/Naming.h"
 #include "naming/tests/NamingTestSupport.h"
 
 namespace codrovan {
@@ -20,12 +19,12 @@ class NamingMetricsTest : public NamingTest {
         compCond.AddDazavazConstants(u"DEBUGMODE = 1", static_cast<int16_t>(proj));
 
         const int32_t bas = AddSource(u"/src/Shop/modShop.bas", FileKind::Module, proj, u"modShop");
-        AddIdent(bas, u"gTotal", 3, ScopeLevel::Public);                // module variable, 6
-        AddIdent(bas, u"MAX_ITEMS", 4, ScopeLevel::Private, true);      // constant, 9
+        AddIdent(bas, u"gTotal", 3, ScopeLevel::Public);            // module variable, 6
+        AddIdent(bas, u"MAX_ITEMS", 4, ScopeLevel::Private, true);  // constant, 9
         const int32_t compute = AddProc(bas, u"Compute", 6, ScopeLevel::Public, PropertyKind::None, true);
-        AddLocal(compute, u"Amount", 6, true);                          // parameter, 6
-        AddLocal(compute, u"gtotal", 7, false);                         // local, 6; unique as gTotal
-        AddLocal(compute, u"kRate", 8, false, true);                    // constant, 5
+        AddLocal(compute, u"Amount", 6, true);        // parameter, 6
+        AddLocal(compute, u"gtotal", 7, false);       // local, 6; unique as gTotal
+        AddLocal(compute, u"kRate", 8, false, true);  // constant, 5
         const int32_t removed = AddLocal(compute, u"Removed", 9, false);
         LocalIdents()[removed].IsRemoved = true;
 
@@ -113,32 +112,49 @@ TEST_F(NamingTest, WithoutAnyNameEveryMetricIsZero) {
 }
 
 TEST_F(NamingTest, NamingSection) {
-    const int32_t proj = AddProject(u"Calc", VBVersionCode::VB6, u"/src/Calc/Calc.vbp");  // 4
+    const int32_t proj = AddProject(u"Calc", VBVersionCode::VB6, u"/src/Calc/Calc.vbp");          // 4
     const int32_t bas = AddSource(u"/src/Calc/modCalc.bas", FileKind::Module, proj, u"modCalc");  // 7
-    AddIdent(bas, u"gSum", 2, ScopeLevel::Public);  // 4
-    const int32_t add = AddProc(bas, u"AddUp", 4, ScopeLevel::Public);  // 5
-    AddLocal(add, u"Value", 4, true);  // 5
-    AddLocal(add, u"i", 5, false);     // 1
-    AddIdent(bas, u"ThisIsAVeryLongConstantName_X", 3, ScopeLevel::Private, true);  // 29
+    AddIdent(bas, u"gSum", 2, ScopeLevel::Public);                                                // 4
+    const int32_t add = AddProc(bas, u"AddUp", 4, ScopeLevel::Public);                            // 5
+    AddLocal(add, u"Value", 4, true);                                                             // 5
+    AddLocal(add, u"i", 5, false);                                                                // 1
+    AddIdent(bas, u"ThisIsAVeryLongConstantName_X", 3, ScopeLevel::Private, true);                // 29
     StdOutModule::StartReport(0);
     Naming naming(compCond);
     naming.ReportDesignQuality();
     EXPECT_EQ(CallsFrom("Heading(3|Naming)"),
-              (S{"Heading(3|Naming)", "TableStart(0|29L,7R,42L)", "Style(3)",
-                 "TablePrint(0|Total number of names|7)", "TablePrint(0|Unique names|7)",
-                 "TablePrint(0|Name uniqueness ratio UNIQ|100%)", "Style(0)", "TableEnd", "PrintLine()",
-                 "TableStart(0|29L,7R,42L)", "Style(3)", "TablePrint(1|Average name length|Chars|Details)",
+              (S{"Heading(3|Naming)",
+                 "TableStart(0|29L,7R,42L)",
+                 "Style(3)",
+                 "TablePrint(0|Total number of names|7)",
+                 "TablePrint(0|Unique names|7)",
+                 "TablePrint(0|Name uniqueness ratio UNIQ|100%)",
+                 "Style(0)",
+                 "TableEnd",
+                 "PrintLine()",
+                 "TableStart(0|29L,7R,42L)",
+                 "Style(3)",
+                 "TablePrint(1|Average name length|Chars|Details)",
                  "TablePrint(0|Procedure names (LENP)|5.0|excl. event handlers/implements procs)",
                  "TablePrint(0|Variables names (LENV)|3.3|variables and parameters)",
-                 "TablePrint(0|\u2022 Global and module-level|4.0)", "TablePrint(0|\u2022 Local variables|1.0)",
+                 "TablePrint(0|\u2022 Global and module-level|4.0)",
+                 "TablePrint(0|\u2022 Local variables|1.0)",
                  "TablePrint(0|\u2022 Parameters|5.0|excl. event handler/implements params)",
                  "TablePrint(0|Constant names (LENC)|29.0|excl. enum and compiler constants)",
-                 "TablePrint(0|Other names|5.5)", "TablePrint(0|All names (LEN)|7.9|Average length of names)",
-                 "Style(0)", "TableEnd", "PrintLine()", "TableStart(0|29L,7R,42L)", "Style(3)",
-                 "TablePrint(1|Name length|%|Distribution)", "TablePrint(0|1|14%|*****)",
-                 "TablePrint(0|4\u20136|57%|********************)", "TablePrint(0|7\u20139|14%|*****)",
+                 "TablePrint(0|Other names|5.5)",
+                 "TablePrint(0|All names (LEN)|7.9|Average length of names)",
+                 "Style(0)",
+                 "TableEnd",
+                 "PrintLine()",
+                 "TableStart(0|29L,7R,42L)",
+                 "Style(3)",
+                 "TablePrint(1|Name length|%|Distribution)",
+                 "TablePrint(0|1|14%|*****)",
+                 "TablePrint(0|4\u20136|57%|********************)",
+                 "TablePrint(0|7\u20139|14%|*****)",
                  "TablePrint(0|25\u201329|14%|*****)",
-                 "Style(0)", "TableEnd"}));
+                 "Style(0)",
+                 "TableEnd"}));
     EXPECT_DOUBLE_EQ(naming.LEN_metric, 55.0 / 7);
 }
 
@@ -146,7 +162,8 @@ TEST_F(NamingTest, UniquenessRatioPrintsAsAWholePercentage) {
     // 0.823 of 1000 names: 823 unique.
     const int32_t proj = AddProject(u"P", VBVersionCode::VB6, u"/src/P/P.vbp");
     const int32_t bas = AddSource(u"/src/P/m.bas", FileKind::Module, proj, u"m");
-    for (int i = 0; i < 998; ++i) AddIdent(bas, u"v" + FromUtf8(std::to_string(i % 821)), i + 1, ScopeLevel::Private);
+    for (int i = 0; i < 998; ++i)
+        AddIdent(bas, u"v" + FromUtf8(std::to_string(i % 821)), i + 1, ScopeLevel::Private);
     StdOutModule::StartReport(0);
     Naming naming(compCond);
     naming.ReportDesignQuality();
@@ -165,8 +182,9 @@ TEST_F(NamingTest, LengthDistribution) {
         int codePage;
         S rows;
     };
-    for (const Case& c : {Case{1252, {"3|50%|********************", "4\u20136|25%|**********", "25\u201330|25%|**********"}},
-                          Case{437, {"3|50%|********************", "4-6|25%|**********", "25-30|25%|**********"}}}) {
+    for (const Case& c :
+         {Case{1252, {"3|50%|********************", "4\u20136|25%|**********", "25\u201330|25%|**********"}},
+          Case{437, {"3|50%|********************", "4-6|25%|**********", "25-30|25%|**********"}}}) {
         SCOPED_TRACE(c.codePage);
         Symbols::InitSymbols(c.codePage);
         calls.clear();
@@ -184,10 +202,11 @@ TEST_F(NamingTest, CasingClasses) {
         const char16_t* name;
         Casing casing;
     };
-    for (const Case& c : {Case{u"MyVariable", Casing::MixedCase}, Case{u"Total", Casing::ProperCase},
-                          Case{u"myVariable", Casing::CamelCase}, Case{u"MAX_SIZE", Casing::Uppercase},
-                          Case{u"x1", Casing::Lowercase}, Case{u"_", Casing::NoCase}, Case{u"_Init_", Casing::MixedCase},
-                          Case{u"\u00c9t\u00e9", Casing::ProperCase}, Case{u"\u00e9T\u00c9", Casing::CamelCase}}) {
+    for (const Case& c :
+         {Case{u"MyVariable", Casing::MixedCase}, Case{u"Total", Casing::ProperCase},
+          Case{u"myVariable", Casing::CamelCase}, Case{u"MAX_SIZE", Casing::Uppercase},
+          Case{u"x1", Casing::Lowercase}, Case{u"_", Casing::NoCase}, Case{u"_Init_", Casing::MixedCase},
+          Case{u"\u00c9t\u00e9", Casing::ProperCase}, Case{u"\u00e9T\u00c9", Casing::CamelCase}}) {
         EXPECT_EQ(Naming::CasingClass(c.name), c.casing) << ToUtf8(c.name);
     }
 }

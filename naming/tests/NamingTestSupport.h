@@ -68,7 +68,8 @@ class NamingTest : public ReportTest {
     }
     int32_t ModuleOf(int32_t fileNr) const { return VBModules().ModulesOfFile.at(fileNr).front(); }
 
-    int32_t AddIdent(int32_t fileNr, std::u16string name, int32_t line, ScopeLevel scope, bool isConst = false) {
+    int32_t AddIdent(int32_t fileNr, std::u16string name, int32_t line, ScopeLevel scope,
+                     bool isConst = false) {
         IdentRecord ident;
         ident.Name = std::move(name);
         ident.FileNr = fileNr;
@@ -78,7 +79,8 @@ class NamingTest : public ReportTest {
         ident.IsConst = isConst;
         return Idents().Append(std::move(ident));
     }
-    int32_t AddLocal(int32_t procNr, std::u16string name, int32_t line, bool parameter, bool isConst = false) {
+    int32_t AddLocal(int32_t procNr, std::u16string name, int32_t line, bool parameter,
+                     bool isConst = false) {
         const ProcRecord& proc = Procs()[procNr];
         IdentRecord ident;
         ident.Name = std::move(name);

@@ -40,7 +40,8 @@ TEST(StandardsBenchmark, AMillionChecksAfterPrepare) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i) {
         const Name& n = names[static_cast<size_t>(i) % names.size()];
-        valid += standard.CheckValid(n.kind, n.name, n.scope, n.array, n.type, VBVersionCode::VB6, text) ? 1 : 0;
+        valid +=
+            standard.CheckValid(n.kind, n.name, n.scope, n.array, n.type, VBVersionCode::VB6, text) ? 1 : 0;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%d checks (%d valid) in %.2f s: %.0f checks/s\n", rounds, valid, seconds,

@@ -90,7 +90,10 @@ TEST_F(StandardsStorageTest, AStandardComesBackAsItWasSaved) {
         EXPECT_FALSE(loaded.Record(loaded.RecordCount()).BuiltIn);
         EXPECT_TRUE(loaded.Record(1).BuiltIn);
     }
-    EXPECT_NE(dir.Read("round trip.std").find("Donn\xE9" "es=1;p1,p2;;0\r\n"), std::string::npos);
+    EXPECT_NE(dir.Read("round trip.std")
+                  .find("Donn\xE9"
+                        "es=1;p1,p2;;0\r\n"),
+              std::string::npos);
     prompts.ExpectPrompts({});
 }
 
@@ -99,7 +102,8 @@ TEST_F(StandardsStorageTest, VersionsOtherThanTwoWarnAndLoadNothing) {
         std::string file;
         bool warns;
     };
-    for (const Case& c : {Case{"version25.std", false}, Case{"version3.std", true}, Case{"nogeneral.std", true}}) {
+    for (const Case& c :
+         {Case{"version25.std", false}, Case{"version3.std", true}, Case{"nogeneral.std", true}}) {
         Standards standard;
         if (c.warns) prompts.Answer(MsgBoxResult::vbOK);
         EXPECT_EQ(standard.LoadFromFile(Fixture(c.file)), !c.warns) << c.file;
@@ -123,18 +127,19 @@ TEST_F(StandardsStorageTest, RecordValuesWithFieldsMissingOrOdd) {
     Standards standard;
     EXPECT_TRUE(standard.LoadFromFile(Fixture("oddrecords.std")));
     // The second "TextBox" (differing only in case) is dropped.
-    EXPECT_EQ(Keys(standard), (std::vector<std::u16string>{u"Global", u"NoSemicolon", u"Bare", u"NoFourth", u"Zero",
-                                                            u"MinusOne", u"Seven", u"TextBox", u"Donn\u00E9e",
-                                                            u"KindSeven"}));
+    EXPECT_EQ(Keys(standard),
+              (std::vector<std::u16string>{u"Global", u"NoSemicolon", u"Bare", u"NoFourth", u"Zero",
+                                           u"MinusOne", u"Seven", u"TextBox", u"Donn\u00E9e", u"KindSeven"}));
     struct Case {
         int32_t nr;
         int32_t kind;
         std::u16string prefixes, suffixes;
         bool builtIn;
     };
-    for (const Case& c : {Case{2, 1, u"", u"", false}, Case{3, 0, u"", u"", false}, Case{4, 1, u"x", u"y", false},
-                          Case{5, 1, u"z", u"", false}, Case{6, 1, u"m", u"", true}, Case{7, 5, u"", u"", true},
-                          Case{8, 2, u"txt", u"", true}, Case{10, 7, u"k", u"", false}}) {
+    for (const Case& c :
+         {Case{2, 1, u"", u"", false}, Case{3, 0, u"", u"", false}, Case{4, 1, u"x", u"y", false},
+          Case{5, 1, u"z", u"", false}, Case{6, 1, u"m", u"", true}, Case{7, 5, u"", u"", true},
+          Case{8, 2, u"txt", u"", true}, Case{10, 7, u"k", u"", false}}) {
         const NamingRecord& record = standard.Record(c.nr);
         EXPECT_EQ(static_cast<int32_t>(record.Kind), c.kind) << ToUtf8(record.Key);
         EXPECT_EQ(record.Prefixes, c.prefixes) << ToUtf8(record.Key);
@@ -236,7 +241,8 @@ TEST_F(StandardsStorageTest, SavingAnIncompatibleStandardAsksFirst) {
     const std::u16string question =
         u"You're going to overwrite an existing naming standard with settings that may be incompatible with "
         u"another version of Codrovan. Would you like to save with another name?";
-    const Prompt ask = Prompt::Message(u"Namewarden", question, MsgBoxIcon::None, MsgBoxButtons::vbYesNoCancel);
+    const Prompt ask =
+        Prompt::Message(u"Namewarden", question, MsgBoxIcon::None, MsgBoxButtons::vbYesNoCancel);
 
     Standards standard;
     EXPECT_TRUE(standard.LoadFromRegistry(u"Old", false));
@@ -258,7 +264,8 @@ TEST_F(StandardsStorageTest, SavingAnIncompatibleStandardAsksFirst) {
     EXPECT_TRUE(standard.SaveToRegistry(u"", false));
     prompts.ExpectPrompts({ask});
     EXPECT_EQ(Stored(u"Old", u"General"), (Values{{u"Version", u"2"}}));
-    EXPECT_EQ(store.ReadSection(u"Options\\Namewarden\\Standards"), (Values{{u"New", u"New"}, {u"Old", u"Old"}}));
+    EXPECT_EQ(store.ReadSection(u"Options\\Namewarden\\Standards"),
+              (Values{{u"New", u"New"}, {u"Old", u"Old"}}));
     EXPECT_EQ(noted, (std::vector<std::u16string>{u"New", u"Old"}));
 }
 

@@ -1,7 +1,6 @@
-#include "naming/Standards.h"
-
 #include <gtest/gtest.h>
 
+#include "naming/Standards.h"
 #include "platform/Utf.h"
 
 namespace codrovan {
@@ -45,68 +44,72 @@ class StandardsTest : public ::testing::TestWithParam<bool> {
 TEST_P(StandardsTest, TheDefaultsTestScopeAndTypeParts) {
     using K = NameKind;
     using S = NameScope;
-    ExpectNames(standard, {
-        {K::Variable, u"giCount", S::Global, false, u"Integer", true, u""},
-        {K::Variable, u"gCount%", S::Global, false, u"Integer", true, u""},
-        {K::Variable, u"gCount", S::Global, false, u"Integer", false, u"Valid: g<gCount>%, gi<gCount>"},
-        {K::Variable, u"xCount", S::Global, false, u"Integer", false, u"Valid: g<xCount>%, gi<xCount>"},
-        // A prefix must be shorter than the name.
-        {K::Variable, u"g", S::Global, false, u"Integer", false, u""},
-        {K::Variable, u"gi", S::Global, false, u"Integer", false, u""},
-        // Local has no affixes; the type part is required.
-        {K::Variable, u"sName", S::Local, false, u"String", true, u""},
-        {K::Variable, u"Name$", S::Local, false, u"String", true, u""},
-        {K::Variable, u"Name", S::Local, false, u"String", false, u"Valid: <Name>$, s<Name>, str<Name>"},
-        // A fixed-length string is a String.
-        {K::Variable, u"sCode", S::Local, false, u"String * 20", true, u""},
-        {K::Variable, u"iCode", S::Local, false, u"String * 20", false, u""},
-        // The implicit type of classic code: Variant (implicit), prefix v.
-        {K::Variable, u"vAny", S::Local, false, u"", true, u""},
-        // Arrays: the "Array" affixes before the type's prefix or after its suffix.
-        {K::Variable, u"aiAge", S::Local, true, u"Integer", true, u""},
-        {K::Variable, u"Agea%", S::Local, true, u"Integer", true, u""},
-        {K::Variable, u"iAge", S::Local, true, u"Integer", false, u""},
-        // Controls by class, library name cut; unknown classes ask for nothing.
-        {K::Control, u"tabMain", S::None, false, u"MSComctlLib.TabStrip", true, u""},
-        {K::Control, u"Main", S::None, false, u"MSComctlLib.TabStrip", false, u"Valid: tab<Main>"},
-        {K::Control, u"Anything", S::None, false, u"ThirdParty.Gadget", true, u""},
-        // Object variables that point to controls take "o" before or after the class prefix.
-        {K::ObjectVariable, u"otxtName", S::Local, false, u"TextBox", true, u""},
-        {K::ObjectVariable, u"txtName", S::Local, false, u"TextBox", false, u""},
-        {K::ObjectVariable, u"rsData", S::Local, false, u"Recordset", true, u""},
-        // Struct names have no scope part by default; Enum names E or _enum.
-        {K::EnumName, u"EColors", S::Global, false, u"", true, u""},
-        {K::EnumName, u"Colors_enum", S::Global, false, u"", true, u""},
-        {K::EnumName, u"Colors", S::Global, false, u"", false, u"Valid: <Colors>_enum, E<Colors>"},
-        {K::Module, u"frmMain", S::None, false, u"Form", true, u""},
-        {K::Module, u"Main", S::None, false, u"Form", false, u"Valid: frm<Main>"},
-        {K::EnumConstant, u"anything", S::EnumConstant, false, u"", true, u""},
-        {K::Sub, u"DoIt", S::Public, false, u"", false, u"Valid: m<DoIt>, pub<DoIt>"},
-        {K::Sub, u"pubDoIt", S::Public, false, u"", true, u""},
-    });
+    ExpectNames(
+        standard,
+        {
+            {K::Variable, u"giCount", S::Global, false, u"Integer", true, u""},
+            {K::Variable, u"gCount%", S::Global, false, u"Integer", true, u""},
+            {K::Variable, u"gCount", S::Global, false, u"Integer", false, u"Valid: g<gCount>%, gi<gCount>"},
+            {K::Variable, u"xCount", S::Global, false, u"Integer", false, u"Valid: g<xCount>%, gi<xCount>"},
+            // A prefix must be shorter than the name.
+            {K::Variable, u"g", S::Global, false, u"Integer", false, u""},
+            {K::Variable, u"gi", S::Global, false, u"Integer", false, u""},
+            // Local has no affixes; the type part is required.
+            {K::Variable, u"sName", S::Local, false, u"String", true, u""},
+            {K::Variable, u"Name$", S::Local, false, u"String", true, u""},
+            {K::Variable, u"Name", S::Local, false, u"String", false, u"Valid: <Name>$, s<Name>, str<Name>"},
+            // A fixed-length string is a String.
+            {K::Variable, u"sCode", S::Local, false, u"String * 20", true, u""},
+            {K::Variable, u"iCode", S::Local, false, u"String * 20", false, u""},
+            // The implicit type of classic code: Variant (implicit), prefix v.
+            {K::Variable, u"vAny", S::Local, false, u"", true, u""},
+            // Arrays: the "Array" affixes before the type's prefix or after its suffix.
+            {K::Variable, u"aiAge", S::Local, true, u"Integer", true, u""},
+            {K::Variable, u"Agea%", S::Local, true, u"Integer", true, u""},
+            {K::Variable, u"iAge", S::Local, true, u"Integer", false, u""},
+            // Controls by class, library name cut; unknown classes ask for nothing.
+            {K::Control, u"tabMain", S::None, false, u"MSComctlLib.TabStrip", true, u""},
+            {K::Control, u"Main", S::None, false, u"MSComctlLib.TabStrip", false, u"Valid: tab<Main>"},
+            {K::Control, u"Anything", S::None, false, u"ThirdParty.Gadget", true, u""},
+            // Object variables that point to controls take "o" before or after the class prefix.
+            {K::ObjectVariable, u"otxtName", S::Local, false, u"TextBox", true, u""},
+            {K::ObjectVariable, u"txtName", S::Local, false, u"TextBox", false, u""},
+            {K::ObjectVariable, u"rsData", S::Local, false, u"Recordset", true, u""},
+            // Struct names have no scope part by default; Enum names E or _enum.
+            {K::EnumName, u"EColors", S::Global, false, u"", true, u""},
+            {K::EnumName, u"Colors_enum", S::Global, false, u"", true, u""},
+            {K::EnumName, u"Colors", S::Global, false, u"", false, u"Valid: <Colors>_enum, E<Colors>"},
+            {K::Module, u"frmMain", S::None, false, u"Form", true, u""},
+            {K::Module, u"Main", S::None, false, u"Form", false, u"Valid: frm<Main>"},
+            {K::EnumConstant, u"anything", S::EnumConstant, false, u"", true, u""},
+            {K::Sub, u"DoIt", S::Public, false, u"", false, u"Valid: m<DoIt>, pub<DoIt>"},
+            {K::Sub, u"pubDoIt", S::Public, false, u"", true, u""},
+        });
 }
 
 TEST_P(StandardsTest, ProperCaseAndConstantsInCapitals) {
     using K = NameKind;
     using S = NameScope;
     standard.Switches.ProperCase = true;
-    ExpectNames(standard, {
-        {K::Variable, u"gicount", S::Global, false, u"Integer", false, u"Valid: g<Gicount>%, gi<Gicount>"},
-        {K::Variable, u"giCount", S::Global, false, u"Integer", true, u""},
-        {K::Variable, u"gi_count", S::Global, false, u"Integer", true, u""},
-        {K::Variable, u"gi2Count", S::Global, false, u"Integer", true, u""},
-        // Only the longest prefix is removed: "str" leaves "Name", "s" would leave "trName".
-        {K::Variable, u"strName", S::Local, false, u"String", true, u""},
-        {K::Variable, u"sName", S::Local, false, u"String", true, u""},
-        {K::Variable, u"stName", S::Local, false, u"String", false, u""},
-    });
+    ExpectNames(standard,
+                {
+                    {K::Variable, u"gicount", S::Global, false, u"Integer", false,
+                     u"Valid: g<Gicount>%, gi<Gicount>"},
+                    {K::Variable, u"giCount", S::Global, false, u"Integer", true, u""},
+                    {K::Variable, u"gi_count", S::Global, false, u"Integer", true, u""},
+                    {K::Variable, u"gi2Count", S::Global, false, u"Integer", true, u""},
+                    // Only the longest prefix is removed: "str" leaves "Name", "s" would leave "trName".
+                    {K::Variable, u"strName", S::Local, false, u"String", true, u""},
+                    {K::Variable, u"sName", S::Local, false, u"String", true, u""},
+                    {K::Variable, u"stName", S::Local, false, u"String", false, u""},
+                });
     standard.Switches.ProperCase = false;
     standard.Switches.ConstALLCAPS = true;
     ExpectNames(standard, {
-        {K::Constant, u"cMAX_SIZE", S::Local, false, u"", true, u""},
-        {K::Constant, u"cMaxSize", S::Local, false, u"", false, u"Valid: c<CMAXSIZE>"},
-        {K::Constant, u"MAX_SIZE", S::Local, false, u"", false, u""},
-    });
+                              {K::Constant, u"cMAX_SIZE", S::Local, false, u"", true, u""},
+                              {K::Constant, u"cMaxSize", S::Local, false, u"", false, u"Valid: c<CMAXSIZE>"},
+                              {K::Constant, u"MAX_SIZE", S::Local, false, u"", false, u""},
+                          });
 }
 
 TEST_P(StandardsTest, ListsWithEmptyEntriesAndOpenStandards) {
@@ -121,13 +124,13 @@ TEST_P(StandardsTest, ListsWithEmptyEntriesAndOpenStandards) {
     using K = NameKind;
     using S = NameScope;
     ExpectNames(custom, {
-        {K::Variable, u"count", S::Local, false, u"Widget", true, u""},
-        {K::Variable, u"acount", S::Local, false, u"Widget", true, u""},
-        // No records: every name passes, save those that fail the letter-case tests.
-        {K::Variable, u"x", S::Global, false, u"Integer", true, u""},
-        {K::Constant, u"lower", S::Local, false, u"", true, u""},
-        {K::Module, u"anything", S::None, false, u"Form", true, u""},
-    });
+                            {K::Variable, u"count", S::Local, false, u"Widget", true, u""},
+                            {K::Variable, u"acount", S::Local, false, u"Widget", true, u""},
+                            // No records: every name passes, save those that fail the letter-case tests.
+                            {K::Variable, u"x", S::Global, false, u"Integer", true, u""},
+                            {K::Constant, u"lower", S::Local, false, u"", true, u""},
+                            {K::Module, u"anything", S::None, false, u"Form", true, u""},
+                        });
     custom.Switches.ConstALLCAPS = true;
     ExpectNames(custom, {{K::Constant, u"lower", S::Local, false, u"", false, u"Valid: <LOWER>"},
                          {K::Constant, u"UPPER", S::Local, false, u"", true, u""}});
@@ -202,8 +205,10 @@ TEST(StandardsRecordsTest, KeysAreUniqueWithoutRegardToCase) {
     EXPECT_EQ(standard.Add(u"mygrid", u"grd2", u"", NamingRecordKind::Control), count + 2);
     standard.Prepare();
     std::u16string text;
-    EXPECT_TRUE(standard.CheckValid(NameKind::Control, u"grd2Main", NameScope::None, false, u"MyGrid", kVB6, text));
-    EXPECT_FALSE(standard.CheckValid(NameKind::Control, u"mgMain", NameScope::None, false, u"MyGrid", kVB6, text));
+    EXPECT_TRUE(
+        standard.CheckValid(NameKind::Control, u"grd2Main", NameScope::None, false, u"MyGrid", kVB6, text));
+    EXPECT_FALSE(
+        standard.CheckValid(NameKind::Control, u"mgMain", NameScope::None, false, u"MyGrid", kVB6, text));
     // The editor's list of a kind, and a record saved with ";" in its text.
     auto specials = standard.ListFill(NamingRecordKind::Special);
     ASSERT_EQ(specials.size(), 5u);

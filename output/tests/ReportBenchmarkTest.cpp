@@ -22,12 +22,14 @@ TEST_F(ReportTest, BenchmarkLargeTextReport) {
     const auto start = std::chrono::steady_clock::now();
     StdOutModule::StartReport(0);
     StdOutModule::Title(u"Large");
-    for (int i = 0; i < kLines; ++i) StdOutModule::PrintLine(u"Line " + FromUtf8(std::to_string(i)) + u" of text");
+    for (int i = 0; i < kLines; ++i)
+        StdOutModule::PrintLine(u"Line " + FromUtf8(std::to_string(i)) + u" of text");
     StdOutModule::SetColumnAlignment({0, 1, 2});
     StdOutModule::TableStart({30, 10, 20});
     for (int i = 0; i < kRows; ++i)
-        StdOutModule::TablePrint(false, {u"Procedure" + FromUtf8(std::to_string(i)), FromUtf8(std::to_string(i * 7)),
-                                         u"a cell that is long enough to wrap onto a second line"});
+        StdOutModule::TablePrint(false,
+                                 {u"Procedure" + FromUtf8(std::to_string(i)), FromUtf8(std::to_string(i * 7)),
+                                  u"a cell that is long enough to wrap onto a second line"});
     StdOutModule::TableEnd();
     StdOutModule::EndReport();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -20,7 +20,9 @@ class RecordingHost : public CStdOutEvents {
   public:
     void RequireTOCMinPages(uint8_t& Minimum) override {}
     void RequireEndText(int16_t ReportStyle, std::u16string& EndText) override { EndText = endText; }
-    void OnDeviceSelect(ReportDevice NewDevice) override { selected.push_back(static_cast<int32_t>(NewDevice)); }
+    void OnDeviceSelect(ReportDevice NewDevice) override {
+        selected.push_back(static_cast<int32_t>(NewDevice));
+    }
     void RequireReportSubtitle(std::u16string& SubTitle) override { SubTitle = subtitle; }
     void OnDeviceReset(bool& Handled) override {
         ++resets;
@@ -56,7 +58,8 @@ class RecordingHost : public CStdOutEvents {
 class ReportTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (DeviceClass cls : {DeviceClass::XDisplay, DeviceClass::PaperDevice, DeviceClass::CHTML, DeviceClass::CSV}) {
+        for (DeviceClass cls :
+             {DeviceClass::XDisplay, DeviceClass::PaperDevice, DeviceClass::CHTML, DeviceClass::CSV}) {
             creators_[cls] = StdOutModule::SetDeviceCreator(cls, nullptr);
             StdOutModule::SetDeviceCreator(cls, creators_[cls]);
         }

@@ -44,7 +44,9 @@ TEST_F(SaveFileModuleTest, SavingOverAFileLeavesTheOldOneInTheTrash) {
     temp.Write("names.txt", "old");
     EXPECT_TRUE(SaveFileModule::SaveTextFile(temp.File("names.txt"), u"Gr\u00F6\u00DFe \u03A9"));
     // ANSI, no line break added; what the code page lacks becomes "?".
-    EXPECT_EQ(temp.Read("names.txt"), "Gr\xF6\xDF" "e ?");
+    EXPECT_EQ(temp.Read("names.txt"),
+              "Gr\xF6\xDF"
+              "e ?");
     EXPECT_EQ(temp.Read(TempFolder::Trashed("names.txt")), "old");
     EXPECT_TRUE(fs::exists(temp.Native("data/Trash/info/names.txt.trashinfo")));
     EXPECT_TRUE(SaveFileModule::SaveBinaryFile(temp.File("names.txt"), std::string("\0\1", 2)));

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 using S = std::vector<std::string>;
 
 Prompt Warning(std::u16string text, std::u16string title = u"Codrovan") {
-    return Prompt::Message(std::move(title), std::move(text), MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly);
+    return Prompt::Message(std::move(title), std::move(text), MsgBoxIcon::vbExclamation,
+                           MsgBoxButtons::vbOKOnly);
 }
 
 // The calls from the first one named `from` on.
@@ -46,11 +47,17 @@ TEST_F(ReportTest, TableRowsLaidOutAsText) {
     };
     const std::u16string seventy(70, u'x');
     const std::vector<Case> cases = {
-        {"the last left-aligned column reaches column 80", {10, 20}, {}, {u"0123456789", seventy},
+        {"the last left-aligned column reaches column 80",
+         {10, 20},
+         {},
+         {u"0123456789", seventy},
          {u"0123456789 " + seventy}},
         {"right-aligned", {5, 5}, {1, 0}, {u"42", u"z"}, {u"   42 z"}},
         {"centred", {5, 5}, {2, 0}, {u"42", u"z"}, {u"  42  z"}},
-        {"a long cell continues below, other columns blank", {6, 10}, {}, {u"alpha beta gamma", u"x"},
+        {"a long cell continues below, other columns blank",
+         {6, 10},
+         {},
+         {u"alpha beta gamma", u"x"},
          {u"alpha  x", u"beta", u"gamma"}},
         {"an empty row", {4, 4}, {}, {u"", u""}, {u""}},
     };
@@ -76,7 +83,8 @@ TEST_F(ReportTest, ARowOfMoreThanAHundredCellsContinuesUnderItsContinuationColum
     for (int i = 1; i <= 100; ++i) first += "|c" + std::to_string(i);
     for (int i = 101; i <= 150; ++i) second += "|c" + std::to_string(i);
     second += std::string(48, '|');
-    EXPECT_EQ(From(calls, "TableStart(0)"), (S{"TableStart(0)", "Style(3)", first + ")", second + ")", "Style(0)", "TableEnd"}));
+    EXPECT_EQ(From(calls, "TableStart(0)"),
+              (S{"TableStart(0)", "Style(3)", first + ")", second + ")", "Style(0)", "TableEnd"}));
     EXPECT_EQ(StdOutModule::TableRowCount(), 2);
 }
 
@@ -119,9 +127,9 @@ TEST_F(ReportTest, RulerInATableAndCellsOutsideOne) {
     StdOutModule::TableStart({4, 6});
     StdOutModule::Ruler();
     StdOutModule::TableEnd();
-    EXPECT_EQ(DocumentLines(), (std::vector<std::u16string>{u"Internal error: Report table not open",
-                                                            u"Internal error: Report table not open",
-                                                            u"---- ------"}));
+    EXPECT_EQ(DocumentLines(),
+              (std::vector<std::u16string>{u"Internal error: Report table not open",
+                                           u"Internal error: Report table not open", u"---- ------"}));
     EXPECT_EQ(StdOutModule::TableRowCount(), 0);
 }
 
@@ -131,9 +139,8 @@ TEST_F(ReportTest, NameValueLines) {
     StdOutModule::StartReport(0);
     StdOutModule::PrintNameValue(u"Files", u"12");
     StdOutModule::PrintNameValue(std::u16string(70, u'n'), u"v");
-    EXPECT_EQ(DocumentLines(),
-              (std::vector<std::u16string>{u"Files" + std::u16string(54, u' ') + u" 12",
-                                           std::u16string(59, u'n') + u" v"}));
+    EXPECT_EQ(DocumentLines(), (std::vector<std::u16string>{u"Files" + std::u16string(54, u' ') + u" 12",
+                                                            std::u16string(59, u'n') + u" v"}));
 }
 
 TEST_F(ReportTest, NameValueOnCellDevices) {
@@ -147,8 +154,9 @@ TEST_F(ReportTest, NameValueOnCellDevices) {
     StdOutModule::StartReport(0);
     StdOutModule::PrintNameValue(u"Files", u"12");
     EXPECT_EQ(From(calls, "InitializeFont(10|Liberation Mono|0|Liberation Sans|0|DejaVu Sans Mono|0)"),
-              (S{"InitializeFont(10|Liberation Mono|0|Liberation Sans|0|DejaVu Sans Mono|0)", "TablePrint(0|Files|12)",
-                 "StartDoc(" + temp.Native("t.html") + "|0)", "InitializeMargins(567|567|1134|1134)",
+              (S{"InitializeFont(10|Liberation Mono|0|Liberation Sans|0|DejaVu Sans Mono|0)",
+                 "TablePrint(0|Files|12)", "StartDoc(" + temp.Native("t.html") + "|0)",
+                 "InitializeMargins(567|567|1134|1134)",
                  "InitializeFont(10|Liberation Mono|0|Liberation Sans|0|DejaVu Sans Mono|0)", "TableStart(0)",
                  "TablePrint(0|Files|12)", "TableEnd"}));
 }
@@ -158,8 +166,8 @@ TEST_F(ReportTest, AnchorNamesCountFromOneForTheWholeRun) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const bool ok = StdOutModule::NewAnchorName() == u"T1" && StdOutModule::NewAnchorName() == u"T2" &&
-                            StdOutModule::NewAnchorName() == u"T3";
+            const bool ok = StdOutModule::NewAnchorName() == u"T1" &&
+                            StdOutModule::NewAnchorName() == u"T2" && StdOutModule::NewAnchorName() == u"T3";
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -207,7 +215,8 @@ TEST_F(ReportTest, StyleSwitchesOffBoldAndTellsTheDevice) {
     StdOutModule::Italics(true);
     StdOutModule::Color(255);
     StdOutModule::Style(2);
-    EXPECT_EQ(calls, (S{"Bold(1)", "Italics(1)", "Color(255)", "Bold(0)", "Color", "Italics(0)", "Style(2)"}));
+    EXPECT_EQ(calls,
+              (S{"Bold(1)", "Italics(1)", "Color(255)", "Bold(0)", "Color", "Italics(0)", "Style(2)"}));
     const FormatState state = StdOutModule::GetFormatState();
     EXPECT_EQ(state.Bold, 0);
     EXPECT_EQ(state.Italics, -1);  // the device tells the facade when its style changed them
@@ -236,12 +245,27 @@ TEST_F(ReportTest, ADeviceDrivenInOrderAndTheEndText) {
     StdOutModule::Title(u"Sizes");
     StdOutModule::PrintLine(u"body");
     StdOutModule::EndReport();
-    EXPECT_EQ(calls, (S{"StartDoc(" + temp.Native("r.html") + "|0)", "InitializeMargins(567|567|1134|1134)",
+    EXPECT_EQ(calls, (S{"StartDoc(" + temp.Native("r.html") + "|0)",
+                        "InitializeMargins(567|567|1134|1134)",
                         "InitializeFont(10|Liberation Mono|0|Liberation Sans|0|DejaVu Sans Mono|0)",
-                        "Title(Sizes|Billing)", "PrintLine(body)", "PrintLine()", "PrintLine()", "Style(0)", "Ruler",
-                        "Color(9527094)", "FontSize(0)", "PrintPart(Report by )",
-                        "ExternalLink(https://www.codrovan.example/)", "PrintPart(Codrovan)", "ExternalLink",
-                        "PrintPart( v10)", "PrintLine()", "Color", "FontSizeReset", "EndFile", "EndDoc"}));
+                        "Title(Sizes|Billing)",
+                        "PrintLine(body)",
+                        "PrintLine()",
+                        "PrintLine()",
+                        "Style(0)",
+                        "Ruler",
+                        "Color(9527094)",
+                        "FontSize(0)",
+                        "PrintPart(Report by )",
+                        "ExternalLink(https://www.codrovan.example/)",
+                        "PrintPart(Codrovan)",
+                        "ExternalLink",
+                        "PrintPart( v10)",
+                        "PrintLine()",
+                        "Color",
+                        "FontSizeReset",
+                        "EndFile",
+                        "EndDoc"}));
     // An HTML report keeps its output; its file is the last report.
     EXPECT_EQ(host.resets, 0);
     EXPECT_EQ(StdOutModule::GetStdOutDevice(), ReportDevice::File);
@@ -272,7 +296,8 @@ TEST_F(ReportTest, AFileThatCannotBeOpenedSendsTheReportToTheScreen) {
     StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::CSV, path);
     prompts.Answer(MsgBoxResult::vbOK);
     StdOutModule::StartReport(0);
-    prompts.ExpectPrompts({Warning(u"Cannot create file for output:\r\n" + path + u"\r\n\r\nRedirecting to display.")});
+    prompts.ExpectPrompts(
+        {Warning(u"Cannot create file for output:\r\n" + path + u"\r\n\r\nRedirecting to display.")});
     EXPECT_EQ(host.selected, (std::vector<int32_t>{2, 5}));
     StdOutModule::Title(u"Sizes");
     StdOutModule::PrintLine(u"the rest");
@@ -409,14 +434,18 @@ TEST_F(ReportTest, TextFilesReplaceTheOldFileAndKeepEveryCharacter) {
     StdOutModule::StartReport(0);
     StdOutModule::PrintLine(u"Gr\u00F6\u00DFe \u03A9");
     StdOutModule::EndReport();
-    EXPECT_EQ(temp.Read("r.txt"), "\xEF\xBB\xBFGr\xC3\xB6\xC3\x9F" "e \xCE\xA9\r\n\r\n\r\n");
+    EXPECT_EQ(temp.Read("r.txt"),
+              "\xEF\xBB\xBFGr\xC3\xB6\xC3\x9F"
+              "e \xCE\xA9\r\n\r\n\r\n");
     EXPECT_EQ(temp.Read(TempFolder::Trashed("r.txt")), "old report");
     // Text the code page holds stays in it.
     StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::Text, FromUtf8(path));
     StdOutModule::StartReport(0);
     StdOutModule::PrintLine(u"Gr\u00F6\u00DFe");
     StdOutModule::EndReport();
-    EXPECT_EQ(temp.Read("r.txt"), "Gr\xF6\xDF" "e\r\n\r\n\r\n");
+    EXPECT_EQ(temp.Read("r.txt"),
+              "Gr\xF6\xDF"
+              "e\r\n\r\n\r\n");
 }
 
 TEST_F(ReportTest, AnUnwritableTextReportIsShownAndNeverPassesForWritten) {

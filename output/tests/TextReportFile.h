@@ -13,7 +13,8 @@ namespace codrovan {
 
 class TextReportFile {
   public:
-    explicit TextReportFile(const std::string& name = "report.txt") : name_(name), path_(folder_.Native(name)) {
+    explicit TextReportFile(const std::string& name = "report.txt")
+        : name_(name), path_(folder_.Native(name)) {
         StdOutModule::InitStdOut(nullptr);
         StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::Text, FromUtf8(path_));
     }

@@ -67,9 +67,9 @@ TEST(ViewerTest, ReportFilesAreNumberedInTheirFolder) {
 
 TEST(ViewerTest, KindsAndExtensions) {
     const std::map<int, std::pair<std::u16string, bool>> expected = {
-        {0, {u"txt", true}}, {1, {u"pdf", true}},   {2, {u"rtf", true}}, {3, {u"", false}},
-        {4, {u"html", true}}, {5, {u"html", false}}, {6, {u"csv", true}}, {7, {u"mht", true}},
-        {8, {u"", false}}};
+        {0, {u"txt", true}}, {1, {u"pdf", true}},  {2, {u"rtf", true}},
+        {3, {u"", false}},   {4, {u"html", true}}, {5, {u"html", false}},
+        {6, {u"csv", true}}, {7, {u"mht", true}},  {8, {u"", false}}};
     for (const auto& [kind, answer] : expected) {
         EXPECT_EQ(Viewer::GetFileExtension(static_cast<ReportFileType>(kind)), answer.first) << kind;
         EXPECT_EQ(Viewer::IsViewerKind(kind), answer.second) << kind;
@@ -90,7 +90,8 @@ TEST(ViewerTest, CommandTextsBecomeArgumentVectors) {
         {u"diff %1 %1", {u"diff", file, file}},
         {u"view $(rm -rf ~); %1", {u"view", u"$(rm", u"-rf", u"~);", file}},  // nothing a shell would see
     };
-    for (const Case& c : cases) EXPECT_EQ(Viewer::CommandArguments(c.program, file), c.words) << ToUtf8(c.program);
+    for (const Case& c : cases)
+        EXPECT_EQ(Viewer::CommandArguments(c.program, file), c.words) << ToUtf8(c.program);
 }
 
 TEST(ViewerTest, OpeningReportsWithTheConfiguredProgram) {
@@ -107,10 +108,11 @@ TEST(ViewerTest, OpeningReportsWithTheConfiguredProgram) {
     Viewer::OpenReport(FromUtf8(report), ReportFileType::HTMLSite);  // an HTML site uses the HTML viewer
     Viewer::OpenReport(FromUtf8(report), ReportFileType::CSV);
     Viewer::OpenReport(FromUtf8(report), ReportFileType::Text);
-    EXPECT_EQ(launcher.Calls(), (std::vector<RecordingLauncher::Call>{{{"myview", "--file", "/abs/r.txt"}, ""},
-                                                                       {{"browse", report}, ""},
-                                                                       {{"xdg-open", report}, ""},
-                                                                       {{"xdg-open", report}, ""}}));
+    EXPECT_EQ(launcher.Calls(),
+              (std::vector<RecordingLauncher::Call>{{{"myview", "--file", "/abs/r.txt"}, ""},
+                                                    {{"browse", report}, ""},
+                                                    {{"xdg-open", report}, ""},
+                                                    {{"xdg-open", report}, ""}}));
 }
 
 TEST(ViewerTest, AProgramThatCannotStartIsTold) {
@@ -121,8 +123,9 @@ TEST(ViewerTest, AProgramThatCannotStartIsTold) {
     launcher.FailWith(ENOENT);
     prompts.Answer(MsgBoxResult::vbOK);
     Viewer::OpenReport(u"/abs/r.mht", ReportFileType::MHT);
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Cannot start nosuchviewer:\r\nNo such file or directory",
-                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan", u"Cannot start nosuchviewer:\r\nNo such file or directory",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
 }
 
 // The viewer part of the options dialog, kept in memory.

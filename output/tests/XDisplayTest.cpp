@@ -135,7 +135,8 @@ TEST(XDisplayTest, PlainText) {
     auto longDoc = NewDocument();
     const std::u16string title(90, u'T');
     longDoc->Title(title, u"");
-    EXPECT_EQ(longDoc->PlainTextLine(1), std::u16string(90, u'_') + u"\r\n\r\n" + title + u"\r\n" + std::u16string(90, u'_'));
+    EXPECT_EQ(longDoc->PlainTextLine(1),
+              std::u16string(90, u'_') + u"\r\n\r\n" + title + u"\r\n" + std::u16string(90, u'_'));
 }
 
 TEST_F(ReportTest, TableHeadingRowsAreBoldOnlyWhereBoldKeepsTheColumns) {
@@ -188,8 +189,8 @@ TEST_F(ReportTest, AScreenReportClosesTheEarlierWindowAndIsShownAtTheEnd) {
     EXPECT_TRUE(StdOutModule::ReopenReport(false));
     EXPECT_EQ(screen.shown.size(), 2u);
     screen.shown[0]->CopyClip();
-    EXPECT_EQ(screen.clipboard, (std::vector<ClipboardItem>{
-                                    {"text/plain;charset=utf-8", "[chart] of sizes\r\n\r\n\r\n"}}));
+    EXPECT_EQ(screen.clipboard,
+              (std::vector<ClipboardItem>{{"text/plain;charset=utf-8", "[chart] of sizes\r\n\r\n\r\n"}}));
 }
 
 TEST(XDisplayTest, WithoutAReportWindowShowingIsAnInternalError) {

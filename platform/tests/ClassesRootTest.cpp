@@ -68,8 +68,9 @@ TEST(ClassesRoot, ToleratesBrokenLines) {
     EXPECT_EQ(store.GetValue(u"A", u"n"), std::nullopt);
     EXPECT_FALSE(store.KeyExists(u"B"));
     // A continued line at the very end of a (cut off) file ends with the file.
-    store.LoadRegText(u"Windows Registry Editor Version 5.00\r\n[HKEY_CLASSES_ROOT\\C]\r\n"
-                      u"\"v\"=hex(2):41,00,\\\r\n  42,00,\\");
+    store.LoadRegText(
+        u"Windows Registry Editor Version 5.00\r\n[HKEY_CLASSES_ROOT\\C]\r\n"
+        u"\"v\"=hex(2):41,00,\\\r\n  42,00,\\");
     EXPECT_EQ(store.GetValue(u"C", u"v"), u"AB");
 }
 

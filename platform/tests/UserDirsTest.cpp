@@ -47,7 +47,8 @@ TEST(UserDirs, DocumentsFolderFromUserDirsFile) {
         {"XDG_DOCUMENTS_DIR=\"/srv/papers/\"\n", "/srv/papers"},
         {"XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n", dir.Native("home/My \"Docs\"")},
         // The last assignment wins, as when a shell sources the file.
-        {"XDG_DOCUMENTS_DIR=\"$HOME/First\"\nXDG_DOCUMENTS_DIR=\"$HOME/Second\"\n", dir.Native("home/Second")},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/First\"\nXDG_DOCUMENTS_DIR=\"$HOME/Second\"\n",
+         dir.Native("home/Second")},
         // Forms the convention does not allow fall back to ~/Documents.
         {"XDG_DOCUMENTS_DIR=\"relative/docs\"\n", dir.Native("home/Documents")},
         {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"\n", dir.Native("home/Documents")},

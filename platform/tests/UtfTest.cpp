@@ -26,7 +26,9 @@ TEST(Utf, EncodesScalarValuesAsUnits) {
 }
 
 TEST(Utf, ReadsCodePoints) {
-    const std::u16string text = u"A\U0001F600\xD800" u"B\xDC00";
+    const std::u16string text =
+        u"A\U0001F600\xD800"
+        u"B\xDC00";
     size_t i = 0;
     bool lone = false;
     EXPECT_EQ(ReadCodePoint(text, i, &lone), U'A');

@@ -32,8 +32,10 @@ std::vector<DetectionPass> Table(CheckHooks hooks) {
          [configuration](QuilGauge*) { CheckDazavazs(configuration()); }},
         {S::Unfiltered, "CheckMissingFiles", C::Always, A::None, [](QuilGauge*) { CheckMissingFiles(); }},
         {S::Unfiltered, "CheckReferences", C::Always, A::None, [](QuilGauge*) { CheckReferences(); }},
-        {S::Unfiltered, "CompCond.GenerateProblems", C::Always, A::None, [compCond](QuilGauge*) { compCond(); }},
-        {S::Checks, "CheckFiles", C::Always, A::Files, [tabOrder, notUsing](QuilGauge*) { CheckFiles(tabOrder, notUsing); }},
+        {S::Unfiltered, "CompCond.GenerateProblems", C::Always, A::None,
+         [compCond](QuilGauge*) { compCond(); }},
+        {S::Checks, "CheckFiles", C::Always, A::Files,
+         [tabOrder, notUsing](QuilGauge*) { CheckFiles(tabOrder, notUsing); }},
         {S::Checks, "CheckControls", C::Always, A::Self, [](QuilGauge* gauge) { CheckControls(gauge); }},
         {S::Checks, "CheckHotkeys", C::Always, A::Ctrls,
          [](QuilGauge*) {

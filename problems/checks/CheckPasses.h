@@ -35,8 +35,9 @@ void CheckDazavazs(std::u16string_view buildConfiguration);
 void CheckMissingFiles();
 // The projects that include the file without using it, joined by ", "; "" when none.
 std::u16string ProjectsNotUsingFile(int32_t fileNr);
-void CheckFiles(const std::function<std::u16string(int32_t fileNr)>& checkTabOrder,
-                const std::function<std::u16string(int32_t fileNr)>& projectsNotUsingFile = ProjectsNotUsingFile);
+void CheckFiles(
+    const std::function<std::u16string(int32_t fileNr)>& checkTabOrder,
+    const std::function<std::u16string(int32_t fileNr)>& projectsNotUsingFile = ProjectsNotUsingFile);
 void CheckSeveralModulesPerFile();
 
 // ---- Controls, menus and access keys

@@ -18,7 +18,8 @@ namespace {
 
 constexpr int32_t kGaugeStep = 256;
 
-void AddCtrlProblem(int32_t kind, int32_t ctrlNr, int32_t lineNr, std::u16string_view text = {}, int32_t value = 0) {
+void AddCtrlProblem(int32_t kind, int32_t ctrlNr, int32_t lineNr, std::u16string_view text = {},
+                    int32_t value = 0) {
     AddProblem(kind, Ctrls()[ctrlNr].FileNr, 0, lineNr, ctrlNr, ProblemRefType::Control, value, text);
 }
 
@@ -83,13 +84,14 @@ void CheckNamesAndEvents(int32_t ctrlNr, const CtrlRecord& ctrl, const std::u16s
         if (!CtrlMod::HasEventHandler(ctrlNr, u"error")) AddCtrlProblem(Rules::ErrorEventMissing, ctrlNr, 1);
     } else if (cls == u"picturebox") {
         static constexpr std::array<std::u16string_view, 12> kPictureEvents{
-            u"change",     u"gotfocus",   u"keydown",  u"keypress", u"keyup",  u"linkclose",
-            u"linkerror",  u"linknotify", u"lostfocus", u"paint",   u"resize", u"validate"};
+            u"change",    u"gotfocus",   u"keydown",   u"keypress", u"keyup",  u"linkclose",
+            u"linkerror", u"linknotify", u"lostfocus", u"paint",    u"resize", u"validate"};
         bool handled = false;
-        for (const std::u16string_view event : kPictureEvents) handled = handled || CtrlMod::HasEventHandler(ctrlNr, event);
+        for (const std::u16string_view event : kPictureEvents)
+            handled = handled || CtrlMod::HasEventHandler(ctrlNr, event);
         const int32_t container = CtrlMod::GetContainer(ctrlNr);
-        const bool inToolbar =
-            Ctrls().IsValid(container) && TextView::EqualsNoCase(Ctrls()[container].ClassName, u"mscomctllib.toolbar");
+        const bool inToolbar = Ctrls().IsValid(container) &&
+                               TextView::EqualsNoCase(Ctrls()[container].ClassName, u"mscomctllib.toolbar");
         if (!handled && !CtrlMod::HasChildren(ctrlNr) && !inToolbar)
             AddCtrlProblem(Rules::ConsiderImageControl, ctrlNr, 1);
     } else if (cls == u"ole" || cls == u"image" || cls == u"mscomctl2.updown") {
@@ -126,7 +128,8 @@ void CheckAccessKey(int32_t ctrlNr, const CtrlRecord& ctrl, const std::u16string
 }
 
 void CheckUpgradeAndVisibility(int32_t ctrlNr, const CtrlRecord& ctrl, const std::u16string& cls) {
-    if (cls == u"line" && ctrl.X1 != ctrl.X2 && ctrl.Y1 != ctrl.Y2) AddCtrlProblem(Rules::DiagonalLine, ctrlNr, 1);
+    if (cls == u"line" && ctrl.X1 != ctrl.X2 && ctrl.Y1 != ctrl.Y2)
+        AddCtrlProblem(Rules::DiagonalLine, ctrlNr, 1);
     if (cls == u"data") AddCtrlProblem(Rules::ADORequired, ctrlNr, 1, u"DAO binding unsupported");
     if (cls == u"remotedata") AddCtrlProblem(Rules::ADORequired, ctrlNr, 1, u"RDO binding unsupported");
     if (ctrl.HasDDELink) AddCtrlProblem(Rules::DDEUnsupported, ctrlNr, 1);
@@ -138,8 +141,8 @@ void CheckUpgradeAndVisibility(int32_t ctrlNr, const CtrlRecord& ctrl, const std
 
 bool UsesFormFont(const std::u16string& cls) {
     static constexpr std::array<std::u16string_view, 12> kClasses{
-        u"textbox", u"checkbox", u"optionbutton", u"listbox",      u"label",        u"frame",
-        u"commandbutton", u"combobox", u"filelistbox", u"drivelistbox", u"dirlistbox", u"form"};
+        u"textbox",       u"checkbox", u"optionbutton", u"listbox",      u"label",      u"frame",
+        u"commandbutton", u"combobox", u"filelistbox",  u"drivelistbox", u"dirlistbox", u"form"};
     for (const std::u16string_view c : kClasses)
         if (c == cls) return true;
     return false;
@@ -182,8 +185,8 @@ bool IsTrueTypeFont(std::u16string_view fontName) {
     if (const std::optional<bool> installed = FontFormats::IsTrueTypeFamily(family)) return *installed;
     // The raster fonts of Windows are not installed here; every other family gets a scalable
     // substitute.
-    static constexpr std::array<std::u16string_view, 4> kRasterFonts{u"MS Sans Serif", u"MS Serif", u"Small Fonts",
-                                                                     u"System"};
+    static constexpr std::array<std::u16string_view, 4> kRasterFonts{u"MS Sans Serif", u"MS Serif",
+                                                                     u"Small Fonts", u"System"};
     for (const std::u16string_view raster : kRasterFonts)
         if (TextView::EqualsNoCase(family, raster)) return false;
     return true;
@@ -275,9 +278,12 @@ void ReportHotkeyConflicts(const std::vector<int32_t>& controlList, bool isMenuL
     }
     if (isMenuLevel) {
         const int32_t parent = first - 1;
-        const bool parentItem = ctrls.IsValid(parent) && TextView::EqualsNoCase(ctrls[parent].ClassName, u"menu") &&
+        const bool parentItem = ctrls.IsValid(parent) &&
+                                TextView::EqualsNoCase(ctrls[parent].ClassName, u"menu") &&
                                 ctrls[parent].Level + 1 == ctrls[first].Level;
-        if (parentItem) AddProblem(Rules::HotkeyConflict, ctrls[first].FileNr, 0, 1, parent, ProblemRefType::Control, 0, text);
+        if (parentItem)
+            AddProblem(Rules::HotkeyConflict, ctrls[first].FileNr, 0, 1, parent, ProblemRefType::Control, 0,
+                       text);
     } else {
         AddFileProblem(Rules::HotkeyConflict, ctrls[first].FileNr, 1, text);
     }

@@ -20,7 +20,8 @@ bool IsDefaultDazavazName(std::u16string_view name) {
 }  // namespace
 
 void CheckDazavazs(std::u16string_view buildConfiguration) {
-    const std::u16string cfg = buildConfiguration.empty() ? u"" : u"Config=" + std::u16string(buildConfiguration);
+    const std::u16string cfg =
+        buildConfiguration.empty() ? u"" : u"Config=" + std::u16string(buildConfiguration);
     const ProjTable& projs = Projs();
     for (int32_t projNr = 1; projNr <= projs.Count(); ++projNr) {
         const ProjRecord& proj = projs[projNr];
@@ -33,7 +34,8 @@ void CheckDazavazs(std::u16string_view buildConfiguration) {
                 add(Rules::OldVBProject, u"");
             else if (proj.VBVersion == VBVersionCode::VB5)
                 add(Rules::VB5Project, u"");
-            const bool defaultName = proj.VBA.IsVBA ? proj.Name == u"VBAProject" : IsDefaultDazavazName(proj.Name);
+            const bool defaultName =
+                proj.VBA.IsVBA ? proj.Name == u"VBAProject" : IsDefaultDazavazName(proj.Name);
             if (defaultName) add(Rules::DefaultName, u"");
         }
         if (ProjModule::IsLibraryDazavaz(projNr) &&

@@ -44,8 +44,8 @@ class AnalysisDeadCodeTables final : public DeadCode::DeadCodeTables {
     std::u16string DazavazName(int32_t projNr) const override { return Projs()[projNr].Name; }
 };
 
-void CheckUnusedFile(const std::function<std::u16string(int32_t fileNr)>& projectsNotUsingFile, int32_t fileNr,
-                     const FileRecord& file) {
+void CheckUnusedFile(const std::function<std::u16string(int32_t fileNr)>& projectsNotUsingFile,
+                     int32_t fileNr, const FileRecord& file) {
     if (file.Kind == FileKind::Class) return;
     std::u16string text = projectsNotUsingFile(fileNr);
     if (text.empty()) return;
@@ -139,7 +139,8 @@ void CheckClassicUpgrade(int32_t fileNr, const FileRecord& file) {
                 AddProcedureProblem(Rules::EventBehaviorChanges, procNr, u"Occurs asynchronously");
             break;
         case FileKind::ResourceFile:
-            if (FileModule::IsInClassicDazavaz(fileNr)) AddFileProblem(Rules::ResourceFileRequiresWork, fileNr, 0);
+            if (FileModule::IsInClassicDazavaz(fileNr))
+                AddFileProblem(Rules::ResourceFileRequiresWork, fileNr, 0);
             break;
         case FileKind::LibraryReferenced:
             // The COM+ services type library.
@@ -172,7 +173,8 @@ void CheckHelpContextIDs() {
         if (TextView::Trim(proj.HelpFile).empty()) continue;
         bool someHelp = false;
         for (const int32_t fileNr : proj.FileNrs)
-            if (IsFormOrPropertyPage(Files()[fileNr]) && FormHelpContextID(Files()[fileNr]) > 0) someHelp = true;
+            if (IsFormOrPropertyPage(Files()[fileNr]) && FormHelpContextID(Files()[fileNr]) > 0)
+                someHelp = true;
         if (!someHelp) continue;
         for (const int32_t fileNr : proj.FileNrs)
             if (IsFormOrPropertyPage(Files()[fileNr]) && FormHelpContextID(Files()[fileNr]) == 0)
@@ -200,8 +202,10 @@ void CheckFiles(const std::function<std::u16string(int32_t fileNr)>& checkTabOrd
         const bool source = file.CodeParsed && !file.IsBinary;
         if (source) {
             if (FileModule::HasProcsWithBody(fileNr)) {
-                if (!FileModule::HasOptionExplicit(fileNr)) AddFileProblem(Rules::OptionExplicitOff, fileNr, 1);
-                if (FileModule::IsOptionStrictMissing(fileNr)) AddFileProblem(Rules::OptionStrictMissing, fileNr, 1);
+                if (!FileModule::HasOptionExplicit(fileNr))
+                    AddFileProblem(Rules::OptionExplicitOff, fileNr, 1);
+                if (FileModule::IsOptionStrictMissing(fileNr))
+                    AddFileProblem(Rules::OptionStrictMissing, fileNr, 1);
             }
             if (file.Kind == FileKind::Form) CheckForm(fileNr, file);
             if (file.IsDesigner) CheckDesigner(fileNr, file, checkTabOrder);

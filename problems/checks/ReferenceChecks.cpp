@@ -13,14 +13,15 @@ namespace codrovan::CheckPasses {
 
 namespace {
 
-void AddAtReference(int32_t kind, const XRefRecord& ref, ProblemRefType refType, std::u16string_view text = {},
-                    bool withModule = true) {
+void AddAtReference(int32_t kind, const XRefRecord& ref, ProblemRefType refType,
+                    std::u16string_view text = {}, bool withModule = true) {
     AddProblem(kind, ref.FileNr, ref.ProcNr, ref.LineNr, ref.TargetNr, refType, 0, text,
                withModule ? ref.VBModuleNr : 0);
 }
 
 void CheckRaiseEvent(const XRefRecord& ref) {
-    if (!Procs().IsValid(ref.ProcNr) || !ProcInfo(ref.ProcNr).IsRaiseEventViaConstructor(ref.TargetNr)) return;
+    if (!Procs().IsValid(ref.ProcNr) || !ProcInfo(ref.ProcNr).IsRaiseEventViaConstructor(ref.TargetNr))
+        return;
     const bool sharedEvent = ModifierLetters::Has(Procs()[ref.TargetNr].Modifiers, ModifierLetters::Shared);
     const ProcRole role = Procs()[ref.ProcNr].Role;
     std::u16string text;
@@ -57,7 +58,8 @@ void CheckReferences() {
         if (kind == ReferenceKind::PassByRefWrittenTo || kind == ReferenceKind::PassByRefPossibleWrite) {
             const ProblemRefType refType = RefTypeOfTargetKind(ref.TargetKind);
             if (refType != ProblemRefType::None) AddAtReference(Rules::PassByRef, ref, refType);
-        } else if (kind == ReferenceKind::Call && target == TargetKind::Proc && Procs().IsValid(ref.TargetNr)) {
+        } else if (kind == ReferenceKind::Call && target == TargetKind::Proc &&
+                   Procs().IsValid(ref.TargetNr)) {
             const ProcInfo callee(ref.TargetNr);
             if (callee.IsEventHandler() == 2) {
                 // The host calls Word commands and automatic macros; code may call them too.
@@ -66,7 +68,8 @@ void CheckReferences() {
             } else if (callee.IsImplementation()) {
                 AddAtReference(Rules::ImplementationCalledDirectly, ref, ProblemRefType::Procedure);
             }
-        } else if (kind == ReferenceKind::Raise && target == TargetKind::Proc && Procs().IsValid(ref.TargetNr)) {
+        } else if (kind == ReferenceKind::Raise && target == TargetKind::Proc &&
+                   Procs().IsValid(ref.TargetNr)) {
             CheckRaiseEvent(ref);
         }
 
@@ -77,7 +80,8 @@ void CheckReferences() {
 
         if (target == TargetKind::LocalIdent && LocalIdents().IsValid(ref.TargetNr)) {
             const IdentRecord& local = LocalIdents()[ref.TargetNr];
-            const bool byVal = local.Passing == PassingMode::ByVal || local.Passing == PassingMode::ByValByDefault;
+            const bool byVal =
+                local.Passing == PassingMode::ByVal || local.Passing == PassingMode::ByValByDefault;
             if (!byVal || !Procs().IsValid(local.ProcNr)) continue;
             const ProcRecord& proc = Procs()[local.ProcNr];
             if (proc.IsDeclare || proc.IsDllImport) continue;

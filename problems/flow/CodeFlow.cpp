@@ -43,11 +43,12 @@ void Edges(const CFNode* node, std::vector<CFNode*>& out) {
 }  // namespace
 
 void CFNode::Visit() {
-    Walk(this, [](CFNode*) {},
-         [](CFNode* node, std::vector<CFNode*>& out) {
-             Edges(node, out);
-             out.insert(out.end(), node->ReturnNodes.begin(), node->ReturnNodes.end());
-         });
+    Walk(
+        this, [](CFNode*) {},
+        [](CFNode* node, std::vector<CFNode*>& out) {
+            Edges(node, out);
+            out.insert(out.end(), node->ReturnNodes.begin(), node->ReturnNodes.end());
+        });
 }
 
 std::vector<CFNode*> CFNode::GetFollowers() const {
@@ -73,7 +74,8 @@ void CFNode::CollectPrecedingNodes() {
     std::vector<CFNode*> edges;
     Edges(this, edges);
     for (CFNode* edge : edges)
-        if (std::find(edge->PrecedingNodes.begin(), edge->PrecedingNodes.end(), this) == edge->PrecedingNodes.end())
+        if (std::find(edge->PrecedingNodes.begin(), edge->PrecedingNodes.end(), this) ==
+            edge->PrecedingNodes.end())
             edge->PrecedingNodes.push_back(this);
     if (CatchNode != nullptr) CatchNode->IsCatch = true;
     for (CFNode* node : ReturnNodes) node->PrecedingNodes.push_back(this);
@@ -229,7 +231,8 @@ void CodeFlow::AddCase(int32_t lineNr, bool isCaseElse, const Variant& condition
 void CodeFlow::AddEndSelect(int32_t lineNr) {
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    CFNode* select = block->NodeType == CFNodeType::Case && block->PrevLevel != nullptr ? block->PrevLevel : block;
+    CFNode* select =
+        block->NodeType == CFNodeType::Case && block->PrevLevel != nullptr ? block->PrevLevel : block;
     Link(select->EndLevel);
     select->ElseNode = select->ElseNode == nullptr ? select->EndLevel : nullptr;
     CurNode = select->EndLevel;
@@ -278,7 +281,8 @@ void CodeFlow::AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& cond
         loop->EndLevel->LineNr = lineNr;
         Variant until = condition;
         // A For loop that surely starts may still stop at its Next.
-        if (statement == static_cast<int32_t>(CFNodeType::Next) && IsAlwaysTrue(loop->Condition)) until = Variant();
+        if (statement == static_cast<int32_t>(CFNodeType::Next) && IsAlwaysTrue(loop->Condition))
+            until = Variant();
         if (IsAlwaysFalse(until)) {
             end->NextNode = loop->EndLevel;
         } else if (IsAlwaysTrue(until)) {
@@ -308,9 +312,13 @@ void CodeFlow::AddBlockJump(int32_t lineNr, int32_t statement, bool isContinue) 
     NodeAdded = true;
 }
 
-void CodeFlow::AddExit(int32_t lineNr, int32_t statement) { AddBlockJump(lineNr, statement, false); }
+void CodeFlow::AddExit(int32_t lineNr, int32_t statement) {
+    AddBlockJump(lineNr, statement, false);
+}
 
-void CodeFlow::AddContinue(int32_t lineNr, int32_t statement) { AddBlockJump(lineNr, statement, true); }
+void CodeFlow::AddContinue(int32_t lineNr, int32_t statement) {
+    AddBlockJump(lineNr, statement, true);
+}
 
 void CodeFlow::AddExitSub(int32_t lineNr) {
     AddStatement(lineNr);
@@ -341,7 +349,9 @@ void CodeFlow::AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub)
     NodeAdded = true;
 }
 
-void CodeFlow::AddGotoUnknown(int32_t lineNr) { AddGoto(lineNr, {}, false); }
+void CodeFlow::AddGotoUnknown(int32_t lineNr) {
+    AddGoto(lineNr, {}, false);
+}
 
 void CodeFlow::AddOnGoto(int32_t lineNr, std::u16string_view targets, bool isGoSub) {
     bool any = false;

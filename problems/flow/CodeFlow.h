@@ -20,11 +20,11 @@ namespace codrovan {
 
 // The node kinds (6 and 10 are not used).
 enum class CFNodeType : int32_t {
-    Join = 0,         // block end, branch head, the start node, the node after a jump
+    Join = 0,  // block end, branch head, the start node, the node after a jump
     LineLabel = 1,
-    Statement = 2,    // also a Catch, a Continue and an End Try
+    Statement = 2,  // also a Catch, a Continue and an End Try
     EndProcedure = 3,
-    IfTest = 4,       // If or ElseIf test (also each branch of On ... GoTo)
+    IfTest = 4,  // If or ElseIf test (also each branch of On ... GoTo)
     ElseEntry = 5,
     Select = 7,
     Case = 8,
@@ -37,7 +37,7 @@ enum class CFNodeType : int32_t {
     Loop = 16,
     Wend = 17,
     Exit = 18,
-    GoTo = 19,        // also Resume, Throw and jumps with unknown target
+    GoTo = 19,  // also Resume, Throw and jumps with unknown target
     GoSub = 20,
     Return = 21,
     OnError = 22,

@@ -111,7 +111,8 @@ void Problems::Generate(QuilGauge* gauge) {
         throw VBError(51, "Problems.Generate", "Internal error: FindOptionsKey was not installed");
     const std::u16string optionsKey = detection.services.FindOptionsKey();
     if (!optionsKey.empty())
-        ChooseFilesHelper::LoadFromRegistry(SelectedFilesInvisible, optionsKey + u"\\Problems", u"ExcludeFile", false);
+        ChooseFilesHelper::LoadFromRegistry(SelectedFilesInvisible, optionsKey + u"\\Problems",
+                                            u"ExcludeFile", false);
     ApplyFilter();
 }
 
@@ -132,7 +133,8 @@ void Problems::DropCheckProblems() {
     kept.reserve(static_cast<size_t>(phase4Start_) + 1);
     kept.push_back(std::move(records_[0]));
     for (int32_t n = 1; n <= countStored_; ++n)
-        if (records_[static_cast<size_t>(n)].Phase != 4) kept.push_back(std::move(records_[static_cast<size_t>(n)]));
+        if (records_[static_cast<size_t>(n)].Phase != 4)
+            kept.push_back(std::move(records_[static_cast<size_t>(n)]));
     records_.swap(kept);
     countStored_ = static_cast<int32_t>(records_.size()) - 1;
     countAllocated_ = countStored_;

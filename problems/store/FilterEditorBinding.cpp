@@ -137,11 +137,16 @@ struct LimitBox {
     bool zeroBelowThree;  // shown empty below 3 and saved as 0 unless its integer part is above 2
 };
 const LimitBox kLimitBoxes[] = {
-    {u"tShortNameLimit", 16, false},         {u"tNoCommentsLimit", 20, true},
-    {u"tCyclomaticComplexity", 30, false},   {u"tLOC", 25, false},
-    {u"tFileLOC", 34, false},                {u"tInformationalComplexity", 29, false},
-    {u"tInformationalFanInOut", 28, false},  {u"tNestedConditionals", 32, false},
-    {u"tNestedLoops", 31, false},            {u"tDelayedErrorHandlerLimit", 45, true},
+    {u"tShortNameLimit", 16, false},
+    {u"tNoCommentsLimit", 20, true},
+    {u"tCyclomaticComplexity", 30, false},
+    {u"tLOC", 25, false},
+    {u"tFileLOC", 34, false},
+    {u"tInformationalComplexity", 29, false},
+    {u"tInformationalFanInOut", 28, false},
+    {u"tNestedConditionals", 32, false},
+    {u"tNestedLoops", 31, false},
+    {u"tDelayedErrorHandlerLimit", 45, true},
     {u"tNoErrorHandlerLimit", 44, true},
 };
 
@@ -154,13 +159,19 @@ const std::pair<const char16_t*, int32_t> kLimitOneBoxes[] = {{u"cIgnoreWhenCase
                                                               {u"cEmptyBlock(1)", 284}};
 
 // The VB.NET upgrade categories 1 to 7 by their check boxes.
-const char16_t* const kCategoryBoxes[] = {u"cNonUpgradable",          u"cWorkReqBefore",  u"cCodeFixSuggestedBefore",
-                                          u"cFormFixSuggestedBefore", u"cFixBeforeAfter", u"cBehaviorChange",
+const char16_t* const kCategoryBoxes[] = {u"cNonUpgradable",
+                                          u"cWorkReqBefore",
+                                          u"cCodeFixSuggestedBefore",
+                                          u"cFormFixSuggestedBefore",
+                                          u"cFixBeforeAfter",
+                                          u"cBehaviorChange",
                                           u"cWorkReqAfter"};
 
-const char16_t* const kClearingBoxes[] = {u"cClearReq(8)", u"cClearReq(16)", u"cClearReq(32)", u"cClearReq(64)"};
+const char16_t* const kClearingBoxes[] = {u"cClearReq(8)", u"cClearReq(16)", u"cClearReq(32)",
+                                          u"cClearReq(64)"};
 constexpr int32_t kClearingBits[] = {8, 16, 32, 64};
-const char16_t* const kClearingCombos[] = {u"cboClearReq(0)", u"cboClearReq(1)", u"cboClearReq(2)", u"cboClearReq(3)"};
+const char16_t* const kClearingCombos[] = {u"cboClearReq(0)", u"cboClearReq(1)", u"cboClearReq(2)",
+                                           u"cboClearReq(3)"};
 
 // A text box's number as the form reads it: text that is no number reads as 0.
 double NumberOf(std::u16string_view text) {
@@ -198,7 +209,8 @@ void Problems::FilterDisplay(FilterEditorForm& frm, int32_t filterNr) {
             for (const int32_t kind : box.rules) on = on || (kind != 0 && E(kind));
         check(box.control, on);
     }
-    for (const auto& [control, kind] : kFlagBoxes) check(control, filter.Rules[static_cast<size_t>(kind)].Flag);
+    for (const auto& [control, kind] : kFlagBoxes)
+        check(control, filter.Rules[static_cast<size_t>(kind)].Flag);
     for (const LimitBox& box : kLimitBoxes)
         frm.SetText(box.control, box.zeroBelowThree && L(box.rule) < 3 ? u"" : TextView::Number(L(box.rule)));
     frm.SetValue(u"tParametersLimit", L(66) < 1 ? 5 : L(66));
@@ -206,7 +218,8 @@ void Problems::FilterDisplay(FilterEditorForm& frm, int32_t filterNr) {
     frm.SetValue(u"tLineTooLong", L(210));
     for (const auto& [control, kind] : kLimitOneBoxes) check(control, L(kind) == 1);
     check(u"cIgnoreSubsByrefOut", L(197) != 0);
-    for (size_t i = 0; i < std::size(kClearingBoxes); ++i) check(kClearingBoxes[i], (L(124) & kClearingBits[i]) != 0);
+    for (size_t i = 0; i < std::size(kClearingBoxes); ++i)
+        check(kClearingBoxes[i], (L(124) & kClearingBits[i]) != 0);
     for (int32_t i = 0; i < 4; ++i) {
         const char16_t* combo = kClearingCombos[i];
         frm.SetListIndex(combo, E(124 + i) ? frm.FindItemData(combo, L(124 + i) & 7) : 0);

@@ -6,8 +6,8 @@
 
 #include "analysis/startup/ProgramInfo.h"
 #include "common/Filename.h"
-#include "common/Profile32INI.h"
 #include "common/PROFILE32.h"
+#include "common/Profile32INI.h"
 #include "common/RegEx.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
@@ -33,9 +33,9 @@ constexpr int32_t kHideAllFilter = 1;
 constexpr char16_t kCrLf[] = u"\r\n";
 
 // The dead-code rules: their limit 1 hides exposed code, which the detectors give the value 0.
-constexpr int32_t kDeadCodeRules[] = {1,   2,   5,   6,   8,   9,   146, 153, 154, 155, 156, 157, 158, 159, 160, 161,
-                                      189, 190, 191, 192, 193, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256,
-                                      257, 258, 259, 260, 261};
+constexpr int32_t kDeadCodeRules[] = {1,   2,   5,   6,   8,   9,   146, 153, 154, 155, 156, 157, 158,
+                                      159, 160, 161, 189, 190, 191, 192, 193, 246, 247, 248, 249, 250,
+                                      251, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261};
 
 std::u16string Num(int64_t n) {
     return TextView::Number(n);
@@ -91,9 +91,11 @@ FilterValue ClassifyFilterValue(std::u16string_view name, int32_t& kind) {
     for (const auto& [word, type] : {std::pair{std::u16string_view(u"Enabled"), FilterValue::Enabled},
                                      std::pair{std::u16string_view(u"Limit"), FilterValue::Limit},
                                      std::pair{std::u16string_view(u"Flag"), FilterValue::Flag}}) {
-        if (name.size() <= word.size() || TextView::CompareNoCase(name.substr(0, word.size()), word) != 0) continue;
+        if (name.size() <= word.size() || TextView::CompareNoCase(name.substr(0, word.size()), word) != 0)
+            continue;
         const std::u16string_view digits = name.substr(word.size());
-        if (!TextView::IsDigits(digits) || digits.size() > 3 || digits.front() == u'0') return FilterValue::None;
+        if (!TextView::IsDigits(digits) || digits.size() > 3 || digits.front() == u'0')
+            return FilterValue::None;
         for (const char16_t c : digits) kind = kind * 10 + (c - u'0');
         if (kind > kFilterStoredRules) return FilterValue::None;
         if (type == FilterValue::Flag && kind != 1 && kind != 16 && kind != 3) return FilterValue::None;
@@ -111,7 +113,8 @@ const ProblemFilter& Problems::CurrentFilter() const {
 }
 
 const ProblemFilter& Problems::Filter(int32_t filterNr) const {
-    if (filterNr < 1 || filterNr > FilterCount()) throw VBError(9, "Problems.Filter", "Subscript out of range");
+    if (filterNr < 1 || filterNr > FilterCount())
+        throw VBError(9, "Problems.Filter", "Subscript out of range");
     return filters_[static_cast<size_t>(filterNr)];
 }
 
@@ -181,7 +184,9 @@ void Problems::ApplyFilter() {
         if (!SelectedFiles.Selected(r.FileNr)) {
             r.Visible = false;
         } else {
-            if (!hidden) throw VBError(51, "Problems.ApplyFilter", "Internal error: no comment directives were installed");
+            if (!hidden)
+                throw VBError(51, "Problems.ApplyFilter",
+                              "Internal error: no comment directives were installed");
             r.Visible = !hidden(r.Kind, r.FileNr, r.LineNr);
         }
     }
@@ -299,13 +304,15 @@ void Problems::InitFilters() {
                 const ProblemFilter& optimizations = filters_[5];
                 for (int32_t kind = 1; kind <= kFilterStoredRules; ++kind)
                     f.Rules[static_cast<size_t>(kind)] = optimizations.Rules[static_cast<size_t>(kind)];
-                for (const int32_t kind : {69, 70, 52, 149, 143, 148}) f.Rules[static_cast<size_t>(kind)].Enabled = false;
-                EnableRules(f, {14,  17,  18,  46,  47,  48,  49,  50,  51,  53,  59,  61,  62,  63,  67,  68,
-                                71,  72,  73,  74,  131, 132, 137, 138, 140, 141, 142, 145, 146, 66,  201, 203,
-                                171, 172, 177, 176, 180, 181, 182, 183, 184, 185, 186, 188, 205, 206, 208, 210,
-                                211, 212, 213, 236, 239, 243, 244, 245, 264, 265, 266, 267, 268, 269, 270, 272,
-                                273, 274, 275, 276, 277, 238, 282, 284, 288, 289, 294, 295, 296, 298, 299, 300,
-                                301, 302, 303, 304, 305, 306, 308, 309, 314, 317, 319, 320});
+                for (const int32_t kind : {69, 70, 52, 149, 143, 148})
+                    f.Rules[static_cast<size_t>(kind)].Enabled = false;
+                EnableRules(f,
+                            {14,  17,  18,  46,  47,  48,  49,  50,  51,  53,  59,  61,  62,  63,  67,  68,
+                             71,  72,  73,  74,  131, 132, 137, 138, 140, 141, 142, 145, 146, 66,  201, 203,
+                             171, 172, 177, 176, 180, 181, 182, 183, 184, 185, 186, 188, 205, 206, 208, 210,
+                             211, 212, 213, 236, 239, 243, 244, 245, 264, 265, 266, 267, 268, 269, 270, 272,
+                             273, 274, 275, 276, 277, 238, 282, 284, 288, 289, 294, 295, 296, 298, 299, 300,
+                             301, 302, 303, 304, 305, 306, 308, 309, 314, 317, 319, 320});
                 f.Rules[284].Limit = 1;
                 break;
             }
@@ -378,7 +385,8 @@ void Problems::LoadFilter(int32_t filterNr) {
         rule.Enabled = read(u"Enabled" + Num(kind), false);
         rule.Limit = read(u"Limit" + Num(kind), rule.Limit);
     }
-    for (const int32_t kind : {1, 16, 3}) filter.Rules[static_cast<size_t>(kind)].Flag = read(u"Flag" + Num(kind), false);
+    for (const int32_t kind : {1, 16, 3})
+        filter.Rules[static_cast<size_t>(kind)].Flag = read(u"Flag" + Num(kind), false);
     filter.Rules[308].Enabled = filter.Rules[275].Enabled;
     NormalizeFilter(filterNr);
 }
@@ -401,7 +409,8 @@ void Problems::ListFilters(FilterList& list, int32_t selectFilterNr) const {
         const ProblemFilter& filter = filters_[static_cast<size_t>(n)];
         if (!filter.Removed) list.AddItemWithData(filter.Name, filter.BuiltIn ? -n : n);
     }
-    const int32_t wanted = selectFilterNr <= 0 ? (CurrentFilter().BuiltIn ? -curFilter_ : curFilter_) : selectFilterNr;
+    const int32_t wanted =
+        selectFilterNr <= 0 ? (CurrentFilter().BuiltIn ? -curFilter_ : curFilter_) : selectFilterNr;
     int32_t index = list.FindItemData(wanted);
     if (index < 0) index = list.FindItemData(-wanted);
     list.SetListIndex(index);
@@ -436,7 +445,8 @@ void Problems::WriteFilterSettings(const ProblemFilter& filter) const {
         if (rule.Limit != 0) values.emplace_back(u"Limit" + Num(kind), Num(rule.Limit));
     }
     for (const int32_t kind : {1, 16, 3})
-        values.emplace_back(u"Flag" + Num(kind), PROFILE32::ToSettingText(filter.Rules[static_cast<size_t>(kind)].Flag));
+        values.emplace_back(u"Flag" + Num(kind),
+                            PROFILE32::ToSettingText(filter.Rules[static_cast<size_t>(kind)].Flag));
     try {
         // One replacement of the whole subsection: the settings file is written once, and a
         // failure leaves the filter as it was stored before.
@@ -458,8 +468,8 @@ void Problems::FilterExport(int32_t filterNr) {
     request.defaultExtension = u"flt";
     request.filter = kFileTypes;
     request.title = u"Export problem filter '" + filter.Name + u"'";
-    request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly | FileDialogFlags::PathMustExist |
-                    FileDialogFlags::NoReadOnlyReturn;
+    request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
+                    FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
     const std::u16string path = UserPrompts::Current().FileDialog(request).path;
     if (path.empty()) return;
     if (Filename::FileExists(path) && !Filename::RecycleFile(path)) {
@@ -476,8 +486,9 @@ void Problems::FilterExport(int32_t filterNr) {
         ini.Save(path);
     } catch (const std::exception& e) {
         Notify(u"Could not export filter to " + path + kCrLf + ErrorText(e));
-        Notify(u"Error #" + Num(ErrorNumber(e)) + u" exporting filter to file " + path + u":" + kCrLf + ErrorText(e),
-             MsgBoxIcon::vbCritical);
+        Notify(u"Error #" + Num(ErrorNumber(e)) + u" exporting filter to file " + path + u":" + kCrLf +
+                   ErrorText(e),
+               MsgBoxIcon::vbCritical);
         return;
     }
     Notify(u"Filter '" + filter.Name + u"' exported to file " + path, MsgBoxIcon::vbInformation);
@@ -524,7 +535,8 @@ int32_t Problems::FilterImport(std::u16string_view importFilename) {
             int32_t start = 0, length = 0;
             RegEx::RegExprIndex(1, start, length);
             const size_t at = static_cast<size_t>(start - 1);
-            name.replace(at, static_cast<size_t>(length), AddOne(name.substr(at, static_cast<size_t>(length))));
+            name.replace(at, static_cast<size_t>(length),
+                         AddOne(name.substr(at, static_cast<size_t>(length))));
         } else {
             name += u" (2)";
         }
@@ -551,7 +563,8 @@ int32_t Problems::FilterImport(std::u16string_view importFilename) {
                     values.emplace_back(u"Flag" + Num(kind), PROFILE32::ToSettingText(flag));
                 break;
             case FilterValue::Limit:
-                if (PROFILE32::FromSettingText(text, limit)) values.emplace_back(u"Limit" + Num(kind), Num(limit));
+                if (PROFILE32::FromSettingText(text, limit))
+                    values.emplace_back(u"Limit" + Num(kind), Num(limit));
                 break;
             default:
                 break;

@@ -22,34 +22,182 @@ using VBBuiltins::Val;
 // The names problems of reference type 7 point at by index. "While" stands twice; a lookup by name
 // finds the first.
 constexpr std::u16string_view kFeatureNames[] = {
-    u"", u"ChrB", u"ChrW", u"Command", u"CurDir", u"Environ", u"Error", u"Format", u"Hex", u"LCase", u"Left",
-    u"LeftB", u"LTrim", u"Mid", u"MidB", u"Oct", u"Right", u"RightB", u"RTrim", u"Space", u"Str", u"Trim",
-    u"UCase", u"Chr", u"Replace", u"VarPtr", u"ObjPtr", u"StrPtr", u"LSet", u"RSet", u"CVErr", u"Null",
-    u"And", u"Or", u"Not", u"Xor", u"Imp", u"Eqv", u"GoSub", u"Return", u"ScaleMode", u"ScaleWidth",
-    u"ScaleHeight", u"PopupMenu", u"Printer", u"Printers", u"Clipboard", u"Forms", u"Circle", u"Cls", u"PSet",
-    u"Line", u"Point", u"Name", u"Tag", u"IsEmpty", u"LinkExecute", u"LinkPoke", u"LinkRequest", u"LinkOpen",
-    u"LinkSend", u"LinkMode", u"LinkTimeOut", u"LinkTopic", u"LinkItem", u"App", u"Load", u"Unload", u"LenB",
-    u"InputB", u"Drag", u"DragMode", u"DragIcon", u"OLEDragMode", u"OLEDropMode", u"OLEDrag",
-    u"OLEDropAllowed", u"DragDrop", u"DragOver", u"OLEDragOver", u"OLEDragDrop", u"OLEGiveFeedback",
-    u"OLECompleteDrag", u"OLESetData", u"OLEStartDrag", u"vbCFLink", u"OleRequestPendingMsgText",
-    u"OleRequestPendingMsgTitle", u"OleRequestPendingTimeout", u"OleServerBusyMsgText",
-    u"OleServerBusyMsgTitle", u"OleServerBusyRaiseError", u"OleServerBusyTimeout", u"LogEvent", u"LogMode",
-    u"LogPath", u"StartLogging", u"StartMode", u"PrevInstance", u"AscB", u"InStrB", u"Calendar", u"IMEStatus",
-    u"VarPtrArray", u"VarPtrStringArray", u"vbDataObject", u"vbUnicode", u"vbFromUnicode",
-    u"vbDefaultButton4", u"vbAlias", u"vbDatabaseCompare", u"Exit", u"+=", u"-=", u"^=", u"*=", u"/=", u"\\=",
-    u"&=", u"Asc", u"AscW", u"ChrW$", u"AndAlso", u"OrElse", u"vbNullChar", u"vbBack", u"vbTab", u"vbLf",
-    u"vbVerticalTab", u"vbFormFeed", u"vbCr", u"vbCrLf", u"vbNewline", u"<<=", u">>=", u"If..Then",
-    u"If..End If", u"Else", u"ElseIf", u"While", u"Do", u"For", u"Try", u"Catch", u"Finally", u"Select",
-    u"Case", u"Using", u"With", u"SyncLock", u"Sub", u"Function", u"Property", u"While", u"True", u"False",
-    u"DefBool", u"DefByte", u"DefInt", u"DefLng", u"DefLngLng", u"DefLngPtr", u"DefCur", u"DefSng", u"DefDbl",
-    u"DefDate", u"DefStr", u"DefObj", u"DefVar",
+    u"",
+    u"ChrB",
+    u"ChrW",
+    u"Command",
+    u"CurDir",
+    u"Environ",
+    u"Error",
+    u"Format",
+    u"Hex",
+    u"LCase",
+    u"Left",
+    u"LeftB",
+    u"LTrim",
+    u"Mid",
+    u"MidB",
+    u"Oct",
+    u"Right",
+    u"RightB",
+    u"RTrim",
+    u"Space",
+    u"Str",
+    u"Trim",
+    u"UCase",
+    u"Chr",
+    u"Replace",
+    u"VarPtr",
+    u"ObjPtr",
+    u"StrPtr",
+    u"LSet",
+    u"RSet",
+    u"CVErr",
+    u"Null",
+    u"And",
+    u"Or",
+    u"Not",
+    u"Xor",
+    u"Imp",
+    u"Eqv",
+    u"GoSub",
+    u"Return",
+    u"ScaleMode",
+    u"ScaleWidth",
+    u"ScaleHeight",
+    u"PopupMenu",
+    u"Printer",
+    u"Printers",
+    u"Clipboard",
+    u"Forms",
+    u"Circle",
+    u"Cls",
+    u"PSet",
+    u"Line",
+    u"Point",
+    u"Name",
+    u"Tag",
+    u"IsEmpty",
+    u"LinkExecute",
+    u"LinkPoke",
+    u"LinkRequest",
+    u"LinkOpen",
+    u"LinkSend",
+    u"LinkMode",
+    u"LinkTimeOut",
+    u"LinkTopic",
+    u"LinkItem",
+    u"App",
+    u"Load",
+    u"Unload",
+    u"LenB",
+    u"InputB",
+    u"Drag",
+    u"DragMode",
+    u"DragIcon",
+    u"OLEDragMode",
+    u"OLEDropMode",
+    u"OLEDrag",
+    u"OLEDropAllowed",
+    u"DragDrop",
+    u"DragOver",
+    u"OLEDragOver",
+    u"OLEDragDrop",
+    u"OLEGiveFeedback",
+    u"OLECompleteDrag",
+    u"OLESetData",
+    u"OLEStartDrag",
+    u"vbCFLink",
+    u"OleRequestPendingMsgText",
+    u"OleRequestPendingMsgTitle",
+    u"OleRequestPendingTimeout",
+    u"OleServerBusyMsgText",
+    u"OleServerBusyMsgTitle",
+    u"OleServerBusyRaiseError",
+    u"OleServerBusyTimeout",
+    u"LogEvent",
+    u"LogMode",
+    u"LogPath",
+    u"StartLogging",
+    u"StartMode",
+    u"PrevInstance",
+    u"AscB",
+    u"InStrB",
+    u"Calendar",
+    u"IMEStatus",
+    u"VarPtrArray",
+    u"VarPtrStringArray",
+    u"vbDataObject",
+    u"vbUnicode",
+    u"vbFromUnicode",
+    u"vbDefaultButton4",
+    u"vbAlias",
+    u"vbDatabaseCompare",
+    u"Exit",
+    u"+=",
+    u"-=",
+    u"^=",
+    u"*=",
+    u"/=",
+    u"\\=",
+    u"&=",
+    u"Asc",
+    u"AscW",
+    u"ChrW$",
+    u"AndAlso",
+    u"OrElse",
+    u"vbNullChar",
+    u"vbBack",
+    u"vbTab",
+    u"vbLf",
+    u"vbVerticalTab",
+    u"vbFormFeed",
+    u"vbCr",
+    u"vbCrLf",
+    u"vbNewline",
+    u"<<=",
+    u">>=",
+    u"If..Then",
+    u"If..End If",
+    u"Else",
+    u"ElseIf",
+    u"While",
+    u"Do",
+    u"For",
+    u"Try",
+    u"Catch",
+    u"Finally",
+    u"Select",
+    u"Case",
+    u"Using",
+    u"With",
+    u"SyncLock",
+    u"Sub",
+    u"Function",
+    u"Property",
+    u"While",
+    u"True",
+    u"False",
+    u"DefBool",
+    u"DefByte",
+    u"DefInt",
+    u"DefLng",
+    u"DefLngLng",
+    u"DefLngPtr",
+    u"DefCur",
+    u"DefSng",
+    u"DefDbl",
+    u"DefDate",
+    u"DefStr",
+    u"DefObj",
+    u"DefVar",
 };
 static_assert(std::size(kFeatureNames) == 169);
 
 // Keywords a directive may use for every rule of a type, and of a severity.
 constexpr std::u16string_view kTypeKeywords[] = {
-    u"OPTIMIZATION,OPT", u"STYLE",  u"FUNCTIONALITY,FUNC",    u"LOGIC",
-    u"VB.NET",           u"",       u"DEAD,OPTIMIZATION,OPT", u"METRICS,STYLE"};
+    u"OPTIMIZATION,OPT", u"STYLE", u"FUNCTIONALITY,FUNC",    u"LOGIC",
+    u"VB.NET",           u"",      u"DEAD,OPTIMIZATION,OPT", u"METRICS,STYLE"};
 constexpr std::u16string_view kSeverityKeywords[] = {u"ALL,INFORMATION,INFO", u"ALL,WARNING,WARN",
                                                      u"ALL,CRITICAL,SEVERE", u"LIMITATION,INTERNAL"};
 
@@ -68,7 +216,8 @@ std::vector<std::u16string_view> SplitAt(std::u16string_view text, char16_t sepa
     size_t start = 0;
     for (;;) {
         const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+        parts.push_back(
+            text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
         if (end == std::u16string_view::npos) return parts;
         start = end + 1;
     }
@@ -110,8 +259,8 @@ void Problems::LoadRules(std::string_view resource) {
         if (line.empty() || line.front() == u'\0') continue;
         const std::vector<std::u16string_view> fields = SplitAt(line, u'\t');
         if (fields.size() != 8) {
-            ShowInternalError(u"Invalid review rules data: " + Number(Text::AscSafe(line)) + u"/" + Number(lineCount) +
-                              u":" + std::u16string(line));
+            ShowInternalError(u"Invalid review rules data: " + Number(Text::AscSafe(line)) + u"/" +
+                              Number(lineCount) + u":" + std::u16string(line));
             continue;
         }
         const int32_t kind = RuleNumber(fields[0], pkMaxProblem);
@@ -149,14 +298,15 @@ void Problems::AddCategoryKeywords() {
 }
 
 std::u16string Problems::GetTypeName(int32_t type, bool longForm, bool shortForm) {
-    static constexpr std::u16string_view longNames[] = {u"Optimization", u"Style",      u"Functionality",
-                                                         u"Logic",        u"VB.NET",     u"Limitation",
-                                                         u"Dead code",    u"Metrics"};
-    static constexpr std::u16string_view shortNames[] = {u"Opt",   u"Style", u"Func", u"Logic",
-                                                         u".NET",  u"Limit", u"Dead", u"Metr"};
+    static constexpr std::u16string_view longNames[] = {u"Optimization", u"Style",  u"Functionality",
+                                                        u"Logic",        u"VB.NET", u"Limitation",
+                                                        u"Dead code",    u"Metrics"};
+    static constexpr std::u16string_view shortNames[] = {u"Opt",  u"Style", u"Func", u"Logic",
+                                                         u".NET", u"Limit", u"Dead", u"Metr"};
     if (type < 0 || type > 7) return {};
     if (shortForm) return std::u16string(shortNames[type]);
-    if (type == static_cast<int32_t>(ProblemType::VBNETCompatibility) && longForm) return u"VB.NET Compatibility";
+    if (type == static_cast<int32_t>(ProblemType::VBNETCompatibility) && longForm)
+        return u"VB.NET Compatibility";
     return std::u16string(longNames[type]);
 }
 
@@ -211,7 +361,8 @@ std::u16string Problems::GetRuleDescription(int32_t kind) const {
 
 int32_t Problems::GetVBNETProblemType(int32_t kind, bool otherOK) const {
     const ProblemRule& rule = Rule(kind);
-    return rule.Type == static_cast<int32_t>(ProblemType::VBNETCompatibility) || otherOK ? rule.VBNETCategory : 0;
+    return rule.Type == static_cast<int32_t>(ProblemType::VBNETCompatibility) || otherOK ? rule.VBNETCategory
+                                                                                         : 0;
 }
 
 bool Problems::DirectiveApplies(std::u16string_view directive, int32_t kind) const {

@@ -35,7 +35,8 @@ bool IsPropertyProc(int32_t procNr) {
 
 const IdentRecord* IdentOf(ProblemRefType refType, int32_t nr) {
     if (refType == ProblemRefType::GlobalIdent) return Idents().IsValid(nr) ? &Idents()[nr] : nullptr;
-    if (refType == ProblemRefType::LocalIdent) return LocalIdents().IsValid(nr) ? &LocalIdents()[nr] : nullptr;
+    if (refType == ProblemRefType::LocalIdent)
+        return LocalIdents().IsValid(nr) ? &LocalIdents()[nr] : nullptr;
     return nullptr;
 }
 
@@ -46,9 +47,11 @@ bool IsParameter(const IdentRecord& rec) {
 // An object reference, a Variant or a late-bound Object: what the clearing rules ask to be released.
 bool HoldsObjectOrVariant(const IdentRecord& rec) {
     const std::u16string lowerType = TextView::Lower(rec.TypeName);
-    const Objectness objectness = ViewServices::Get().GetObjectness(
-        static_cast<TypeRefKind>(rec.TypeRefKind), rec.TypeRefNr, lowerType, FileModule::GetVBVersion(rec.FileNr));
-    if (objectness == Objectness::ObjectReference || objectness == Objectness::VariantOrLateBound) return true;
+    const Objectness objectness =
+        ViewServices::Get().GetObjectness(static_cast<TypeRefKind>(rec.TypeRefKind), rec.TypeRefNr, lowerType,
+                                          FileModule::GetVBVersion(rec.FileNr));
+    if (objectness == Objectness::ObjectReference || objectness == Objectness::VariantOrLateBound)
+        return true;
     if (objectness != Objectness::Unknown) return false;
     // Without a type reference the written type decides: only objects can be declared As New, and
     // an identifier without type character, As clause or Def statement is a Variant.
@@ -77,7 +80,9 @@ std::u16string Problems::GetReferenceText(int32_t problemNr, bool nameOnly, bool
         }
         case ProblemRefType::Procedure:
             if (!Procs().IsValid(nr)) return {};
-            if (longForm) return ProcModule::GetKindName(nr, false) + u" " + ProcModule::GetDisplayName(nr, false, false);
+            if (longForm)
+                return ProcModule::GetKindName(nr, false) + u" " +
+                       ProcModule::GetDisplayName(nr, false, false);
             return ProcModule::GetDisplayName(nr, false, false);
         case ProblemRefType::File:
             if (!Files().IsValid(nr)) return {};
@@ -109,7 +114,8 @@ std::u16string Problems::GetReferenceText(int32_t problemNr, bool nameOnly, bool
             return Projs().IsValid(nr) ? Projs()[nr].Name : u"";
         case ProblemRefType::CompilerConstant:
             if (!CompilerConstantNames())
-                throw VBError(51, "Problems.GetReferenceText", "Internal error: no compiler constant names installed");
+                throw VBError(51, "Problems.GetReferenceText",
+                              "Internal error: no compiler constant names installed");
             return CompilerConstantNames()(nr);
         default:
             return {};
@@ -122,8 +128,10 @@ int32_t Problems::GetClearingClass(const IdentRecord& ident) {
         return ident.ModifierLetters.find(u'N') != std::u16string::npos ? 16 : 8;
     }
     if (ident.HandleKind <= 0) {
-        ArrayTypes::ArrayIdent array{ident.IsArray, ident.Bounds, ident.TypeName, ident.ModifierLetters, ident.IsConst,
-                                     static_cast<int32_t>(FileModule::GetVBVersion(ident.FileNr))};
+        ArrayTypes::ArrayIdent array{
+            ident.IsArray,  ident.Bounds,
+            ident.TypeName, ident.ModifierLetters,
+            ident.IsConst,  static_cast<int32_t>(FileModule::GetVBVersion(ident.FileNr))};
         return ArrayTypes::IsDynamicArrayIdent(array) ? 32 : 0;
     }
     return 64;
@@ -164,7 +172,8 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
                 title = u"Empty procedure";
             break;
         case Rules::FunctionMissingType:
-            if (IsPropertyProc(nr) && refType == ProblemRefType::Procedure) title = u"Property without type specification";
+            if (IsPropertyProc(nr) && refType == ProblemRefType::Procedure)
+                title = u"Property without type specification";
             break;
         case Rules::VariableMissingType:
             if (refType == ProblemRefType::LocalIdent && ident && IsParameter(*ident))
@@ -173,7 +182,8 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
             break;
         case Rules::FunctionWithTypeCharacter:
             if (refType == ProblemRefType::Procedure)
-                title = IsPropertyProc(nr) ? u"Property with type character" : u"Function with type character";
+                title =
+                    IsPropertyProc(nr) ? u"Property with type character" : u"Function with type character";
             break;
         case Rules::VariableWithTypeCharacter:
             if (ident && ident->IsConst)
@@ -196,7 +206,7 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
                     break;
                 case ProblemRefType::LocalIdent:
                     if (ident)
-                        title = ident->IsConst       ? u"Short local const name"
+                        title = ident->IsConst        ? u"Short local const name"
                                 : IsParameter(*ident) ? u"Short parameter name"
                                                       : u"Short local var name";
                     break;
@@ -236,16 +246,16 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
             if (refType == ProblemRefType::GlobalIdent && ident)
                 object = kind == Rules::ScopeDeclarationMissing
                              ? Types::GetModifierText(ident->ModifierLetters) + reference
-                                    : IdentMod::GetFullDeclaration(*ident, false, true);
+                             : IdentMod::GetFullDeclaration(*ident, false, true);
             else if (isProc)
                 object = declarationKeywordsAndName();
             else if (kind != Rules::GlobalFound && refType == ProblemRefType::Struct && Structs().IsValid(nr))
                 object = StructMod::GetDeclaration(nr, true);
-            else if (kind == Rules::ScopeDeclarationMissing &&
-                     refType == ProblemRefType::PhysicalModule && VBModules().IsValid(nr))
+            else if (kind == Rules::ScopeDeclarationMissing && refType == ProblemRefType::PhysicalModule &&
+                     VBModules().IsValid(nr))
                 object = modVBModule::VBModuleKindName(nr) + u" " + VBModules()[nr].Name;
-            else if (kind == Rules::ScopeDeclarationMissing &&
-                     refType == ProblemRefType::LogicalModule && LogModules().IsValid(nr))
+            else if (kind == Rules::ScopeDeclarationMissing && refType == ProblemRefType::LogicalModule &&
+                     LogModules().IsValid(nr))
                 object = LogModInfo(nr).DisplayName(2);
             else
                 object = reference;
@@ -282,8 +292,9 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
             break;
         }
         case Rules::ArrayBaseNotZero:
-            object = refType == ProblemRefType::GlobalIdent || refType == ProblemRefType::LocalIdent ? reference
-                                                                                                     : u"Option Base 1";
+            object = refType == ProblemRefType::GlobalIdent || refType == ProblemRefType::LocalIdent
+                         ? reference
+                         : u"Option Base 1";
             break;
         case Rules::MemberCannotBeDefault:
             if (refType == ProblemRefType::GlobalIdent)
@@ -304,8 +315,9 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
             else if (refType == ProblemRefType::GlobalIdent)
                 title = u"Type of variable unsupported by VB.NET";
             else if (isProc)
-                title = Procs()[nr].PropertyKind == PropertyKind::Get ? u"Type of property unsupported by VB.NET"
-                                                                      : u"Type of function unsupported by VB.NET";
+                title = Procs()[nr].PropertyKind == PropertyKind::Get
+                            ? u"Type of property unsupported by VB.NET"
+                            : u"Type of function unsupported by VB.NET";
             else if (refType == ProblemRefType::StructEntry)
                 title = u"Type of UDT field unsupported by VB.NET";
             break;
@@ -315,14 +327,18 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
         case Rules::ParameterNotCleared: {
             object = reference;
             // The rule decides which table the reference names, whatever the record says.
-            const IdentRecord* rec = kind <= Rules::VariableNotCleared ? (Idents().IsValid(nr) ? &Idents()[nr] : nullptr)
-                                                 : (LocalIdents().IsValid(nr) ? &LocalIdents()[nr] : nullptr);
+            const IdentRecord* rec = kind <= Rules::VariableNotCleared
+                                         ? (Idents().IsValid(nr) ? &Idents()[nr] : nullptr)
+                                         : (LocalIdents().IsValid(nr) ? &LocalIdents()[nr] : nullptr);
             const int32_t cls = rec ? GetClearingClass(*rec) : 0;
             static constexpr std::u16string_view kTitles[3][3] = {
-                {u"Array deallocation violation", u"Resource releasing violation", u"Object variable clearing violation"},
+                {u"Array deallocation violation", u"Resource releasing violation",
+                 u"Object variable clearing violation"},
                 {u"Array not deallocated", u"Resource not released", u"Object variable not cleared"},
-                {u"Array parameter not deallocated", u"Resource not released", u"Object parameter not cleared"}};
-            const auto& row = kTitles[kind <= Rules::VariableNotCleared ? 0 : kind - Rules::VariableNotCleared];
+                {u"Array parameter not deallocated", u"Resource not released",
+                 u"Object parameter not cleared"}};
+            const auto& row =
+                kTitles[kind <= Rules::VariableNotCleared ? 0 : kind - Rules::VariableNotCleared];
             title = cls == 32 ? row[0] : cls == 64 ? row[1] : row[2];
             break;
         }
@@ -341,7 +357,8 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
             object = TextView::Number(r.Value);
             break;
         case Rules::ConditionAlwaysTrueOrFalse:
-            title = refType != ProblemRefType::None ? u"Condition always " + reference : u"Condition always constant";
+            title = refType != ProblemRefType::None ? u"Condition always " + reference
+                                                    : u"Condition always constant";
             break;
         case Rules::EmptyBlock:
             title = u"Empty " + reference + u" block";
@@ -355,7 +372,8 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
             title = u"Condition always " + reference + u" at run-time";
             break;
         case Rules::DeadLineLabelOrNumber:
-            title = !r.Text.empty() && r.Text[0] >= u'0' && r.Text[0] <= u'9' ? u"Dead line number" : u"Dead line label";
+            title = !r.Text.empty() && r.Text[0] >= u'0' && r.Text[0] <= u'9' ? u"Dead line number"
+                                                                              : u"Dead line label";
             break;
         case Rules::DefTypeStatement:
             title = reference + u" statement found";
@@ -388,11 +406,12 @@ bool Problems::RuleShowsReference(int32_t kind) {
     static const std::vector<bool> shows = [] {
         std::vector<bool> table(static_cast<size_t>(kMaxProblemKind) + 1, false);
         for (const int32_t k :
-             {5,   6,   8,   13,  24,  50,  51,  56,  59,  64,  65,  66,  67,  71,  72,  73,  74,  77,  78,  79,
-              81,  82,  83,  84,  87,  89,  91,  92,  93,  96,  97,  99,  104, 105, 108, 109, 111, 112, 114, 115,
-              116, 117, 123, 131, 132, 135, 136, 137, 138, 141, 142, 144, 145, 146, 149, 152, 154, 155, 156, 157,
-              158, 159, 161, 162, 163, 164, 165, 166, 167, 178, 180, 186, 187, 189, 190, 191, 192, 193, 194, 195,
-              196, 197, 198, 199, 200, 204, 206, 211, 212, 238, 243, 268, 272, 283, 290, 291, 306, 310, 311})
+             {5,   6,   8,   13,  24,  50,  51,  56,  59,  64,  65,  66,  67,  71,  72,  73,  74,
+              77,  78,  79,  81,  82,  83,  84,  87,  89,  91,  92,  93,  96,  97,  99,  104, 105,
+              108, 109, 111, 112, 114, 115, 116, 117, 123, 131, 132, 135, 136, 137, 138, 141, 142,
+              144, 145, 146, 149, 152, 154, 155, 156, 157, 158, 159, 161, 162, 163, 164, 165, 166,
+              167, 178, 180, 186, 187, 189, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 200,
+              204, 206, 211, 212, 238, 243, 268, 272, 283, 290, 291, 306, 310, 311})
             table[static_cast<size_t>(k)] = true;
         for (int32_t k = 246; k <= 264; ++k) table[static_cast<size_t>(k)] = true;
         for (int32_t k = 297; k <= 303; ++k) table[static_cast<size_t>(k)] = true;

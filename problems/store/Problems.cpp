@@ -22,8 +22,9 @@ std::unique_ptr<Problems>& LiveStore() {
 // Analysis objects keep this one: it reaches whichever store is live when they call.
 class LiveStoreForwarder final : public ProblemStore {
   public:
-    void Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference, ProblemRefType refType,
-             int32_t value, std::u16string_view text, int32_t vbModuleNr, int32_t lastLineNr) override {
+    void Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference,
+             ProblemRefType refType, int32_t value, std::u16string_view text, int32_t vbModuleNr,
+             int32_t lastLineNr) override {
         Problems::Current().Add(kind, fileNr, procNr, lineNr, reference, refType, value, text, vbModuleNr,
                                 lastLineNr);
     }
@@ -89,7 +90,8 @@ void Problems::Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr,
     if (kind < 1 || kind > pkMaxProblem) return;
     if (phase_ == 4 && !PassesFilter(kind, value)) return;
     ++countStored_;
-    if (countStored_ > countAllocated_) countAllocated_ += countStored_ < kLargeStep ? kSmallStep : kLargeStep;
+    if (countStored_ > countAllocated_)
+        countAllocated_ += countStored_ < kLargeStep ? kSmallStep : kLargeStep;
     ProblemRecord& record = records_.emplace_back();
     record.Kind = kind;
     record.FileNr = fileNr;
@@ -99,14 +101,16 @@ void Problems::Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr,
     record.Value = value;
     record.RefType = refType;
     record.VBModuleNr = vbModuleNr;
-    if (vbModuleNr == 0 && procNr >= 1 && Procs().IsValid(procNr)) record.VBModuleNr = Procs()[procNr].VBModuleNr;
+    if (vbModuleNr == 0 && procNr >= 1 && Procs().IsValid(procNr))
+        record.VBModuleNr = Procs()[procNr].VBModuleNr;
     if (lastLineNr > lineNr) record.LastLineNr = lastLineNr;
     if (!text.empty()) record.Text = text;
     record.Phase = static_cast<uint8_t>(phase_);
 }
 
 ProblemRecord& Problems::Record(int32_t problemNr) {
-    if (problemNr < 0 || problemNr > countStored_) throw VBError(9, "Problems.Record", "Subscript out of range");
+    if (problemNr < 0 || problemNr > countStored_)
+        throw VBError(9, "Problems.Record", "Subscript out of range");
     return records_[static_cast<size_t>(problemNr)];
 }
 
@@ -121,21 +125,23 @@ int32_t Problems::Count() const {
 }
 
 int32_t Problems::CountKind(int32_t kind, bool matchFilter) const {
-    return static_cast<int32_t>(std::count_if(records_.begin() + 1, records_.end(), [&](const ProblemRecord& r) {
-        return r.Kind == kind && (!matchFilter || r.Visible);
-    }));
+    return static_cast<int32_t>(
+        std::count_if(records_.begin() + 1, records_.end(),
+                      [&](const ProblemRecord& r) { return r.Kind == kind && (!matchFilter || r.Visible); }));
 }
 
 int32_t Problems::CountKindRef(int32_t kind, ProblemRefType refType, bool matchFilter) const {
-    return static_cast<int32_t>(std::count_if(records_.begin() + 1, records_.end(), [&](const ProblemRecord& r) {
-        return r.Kind == kind && r.RefType == refType && (!matchFilter || r.Visible);
-    }));
+    return static_cast<int32_t>(
+        std::count_if(records_.begin() + 1, records_.end(), [&](const ProblemRecord& r) {
+            return r.Kind == kind && r.RefType == refType && (!matchFilter || r.Visible);
+        }));
 }
 
 int32_t Problems::CountInternal() const {
-    return static_cast<int32_t>(std::count_if(records_.begin() + 1, records_.end(), [&](const ProblemRecord& r) {
-        return GetSeverity(r.Kind) == static_cast<int32_t>(ProblemSeverity::Limitation);
-    }));
+    return static_cast<int32_t>(
+        std::count_if(records_.begin() + 1, records_.end(), [&](const ProblemRecord& r) {
+            return GetSeverity(r.Kind) == static_cast<int32_t>(ProblemSeverity::Limitation);
+        }));
 }
 
 std::vector<int32_t> Problems::CountByFile() const {
@@ -186,8 +192,8 @@ bool Problems::IsOnLine(int32_t problemNr, int32_t fileNr, int32_t lineNr) const
     return r.LineNr == 0 ? lineNr == 1 : r.LineNr == lineNr;
 }
 
-bool Problems::IsProblemRaised(int32_t kind, int32_t reference, ProblemRefType refType, int32_t startProblemNr,
-                               int32_t fileNr) const {
+bool Problems::IsProblemRaised(int32_t kind, int32_t reference, ProblemRefType refType,
+                               int32_t startProblemNr, int32_t fileNr) const {
     int32_t start = startProblemNr;
     if (start == 0) start = FindFileStart(fileNr);
     if (start < 1 || start > countStored_) return false;
@@ -253,7 +259,8 @@ void Problems::SelectMatches(int32_t fileNr, int32_t lineNr, ProblemListItems& l
     }
     if (first < 0) {
         UserPrompts::Current().MsgBox(
-            u"The problem is not listed. Possible reason: Too many problems to list. Right-click the icon for "
+            u"The problem is not listed. Possible reason: Too many problems to list. Right-click the icon "
+            u"for "
             u"problem description.",
             MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
         return;
@@ -291,7 +298,8 @@ std::u16string Problems::GetSelectableText(int32_t problemNr) const {
     }
 }
 
-void Problems::GetProblemLocation(int32_t problemNr, ProblemLocationType& locationType, int32_t& locationNr) const {
+void Problems::GetProblemLocation(int32_t problemNr, ProblemLocationType& locationType,
+                                  int32_t& locationNr) const {
     const ProblemRecord& r = Record(problemNr);
     int32_t kind = 1;
     locationType = ProblemLocationType::File;

@@ -123,12 +123,19 @@ struct IdentRecord;
 enum class DetectionStage : int32_t { Unfiltered = 1, Checks = 2 };
 enum class DetectionCondition : int32_t {
     Always = 0,
-    ClassicOnly = 1,         // no VB.NET project analysed
-    ClassicWithoutVBA = 2,   // no VB.NET project and no VBA project analysed
-    NamewardenEnabled = 3,   // rule 56 is enabled in the current filter
+    ClassicOnly = 1,        // no VB.NET project analysed
+    ClassicWithoutVBA = 2,  // no VB.NET project and no VBA project analysed
+    NamewardenEnabled = 3,  // rule 56 is enabled in the current filter
 };
 // What the gauge advances by after the pass; Self: the pass advances it itself.
-enum class DetectionAdvance : int32_t { None = 0, Self = 1, Files = 2, VBModules = 3, Structs = 4, Ctrls = 5 };
+enum class DetectionAdvance : int32_t {
+    None = 0,
+    Self = 1,
+    Files = 2,
+    VBModules = 3,
+    Structs = 4,
+    Ctrls = 5
+};
 
 struct DetectionPass {
     DetectionStage Stage = DetectionStage::Checks;
@@ -214,8 +221,9 @@ class Problems final : public ProblemStore {
     static std::string_view ResourceBytes(std::string_view type);
 
     // ---- Adding
-    void Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference, ProblemRefType refType,
-             int32_t value, std::u16string_view text, int32_t vbModuleNr, int32_t lastLineNr) override;
+    void Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference,
+             ProblemRefType refType, int32_t value, std::u16string_view text, int32_t vbModuleNr,
+             int32_t lastLineNr) override;
     void phase(int32_t vNewValue) override { phase_ = vNewValue; }
 
     // ---- Counting
@@ -238,7 +246,8 @@ class Problems final : public ProblemStore {
                          int32_t fileNr) const;
     int32_t GetProblemOnLine(int32_t fileNr, int32_t lineNr) const;
     std::vector<int32_t> MakePopupMenu(int32_t fileNr, int32_t lineNr) const;
-    std::u16string ShowProblems(int32_t fileNr, int32_t lineNr, std::u16string_view delimiter, bool shortText) const;
+    std::u16string ShowProblems(int32_t fileNr, int32_t lineNr, std::u16string_view delimiter,
+                                bool shortText) const;
     void SelectMatches(int32_t fileNr, int32_t lineNr, ProblemListItems& listView) const;
     // Records read by FindFileStart since the store was made (a step count for tests).
     int64_t FindFileStartReads() const { return findFileStartReads_; }
@@ -367,7 +376,8 @@ class Problems final : public ProblemStore {
     void LoadUserFilters();
     void LoadFilter(int32_t filterNr);
     void NormalizeFilter(int32_t filterNr);
-    void ClampLimit(ProblemFilter& filter, int32_t kind, int32_t minimum, int32_t maximum, int32_t defaultValue);
+    void ClampLimit(ProblemFilter& filter, int32_t kind, int32_t minimum, int32_t maximum,
+                    int32_t defaultValue);
     static void SetDeadCodeLimits(ProblemFilter& filter, int32_t value);
     static void EnableRules(ProblemFilter& filter, std::initializer_list<int32_t> kinds);
     std::u16string NewUserFilterKey() const;

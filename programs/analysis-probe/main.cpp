@@ -22,11 +22,11 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/StartupState.h"
 #include "common/Filename.h"
-#include "database/IdentInfo.h"
 #include "common/PROFILE32.h"
+#include "database/IdentInfo.h"
 #include "database/ProcModule.h"
-#include "database/ViewServices.h"
 #include "database/Tables.h"
+#include "database/ViewServices.h"
 #include "metrics/LCOM.h"
 #include "metrics/MetricsCallTree.h"
 #include "metrics/classic/MetricsFunc.h"
@@ -35,8 +35,8 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "readers/IAskFileDialog.h"
 #include "problems/store/Problems.h"
+#include "readers/IAskFileDialog.h"
 
 namespace codrovan {
 namespace {
@@ -125,9 +125,9 @@ std::string Metrics() {
     LCOM().Calc_TCC_LCC();
     Naming naming(*CurrentCompCond());
     naming.CalculateMetrics();
-    std::string out = ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) + ", \"LENV\": " +
-                      Number(naming.LENV) + ", \"LENC\": " + Number(naming.LENC) + ", \"LENP\": " +
-                      Number(naming.LENP) + ", \"UNIQ\": " + Number(naming.Uniq) + "}";
+    std::string out = ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) +
+                      ", \"LENV\": " + Number(naming.LENV) + ", \"LENC\": " + Number(naming.LENC) +
+                      ", \"LENP\": " + Number(naming.LENP) + ", \"UNIQ\": " + Number(naming.Uniq) + "}";
     const CommentOutDetector* commentOut = CurrentCommentOut();
     out += ", \"commentedOutLines\": " + std::to_string(commentOut ? commentOut->CommentedOutLines : 0);
     out += ",\n  \"files\": [";
@@ -135,7 +135,8 @@ std::string Metrics() {
     auto values = [](std::initializer_list<std::pair<const char*, int32_t>> metrics, int32_t nr) {
         std::string text;
         for (const auto& [key, metric] : metrics)
-            text += std::string(", \"") + key + "\": " + std::to_string(MetricsFunc::GetMetricValue(metric, nr));
+            text +=
+                std::string(", \"") + key + "\": " + std::to_string(MetricsFunc::GetMetricValue(metric, nr));
         return text;
     };
     const char* separator = "\n   ";
@@ -152,8 +153,8 @@ std::string Metrics() {
         const LogModuleRecord& cls = LogModules()[c];
         out += separator + std::string("{\"name\": ") + Json(cls.Name) + ", \"LCOM2\": " + Number(cls.LCOM2) +
                ", \"LCOM3\": " + Number(cls.LCOM3) + ", \"LCOM4\": " + std::to_string(cls.LCOM4) +
-               ", \"TCCi\": " + Number(cls.TCCi) + ", \"LCCi\": " + Number(cls.LCCi) + ", \"TCCl\": " +
-               Number(cls.TCCl) + ", \"LCCl\": " + Number(cls.LCCl) + "}";
+               ", \"TCCi\": " + Number(cls.TCCi) + ", \"LCCi\": " + Number(cls.LCCi) +
+               ", \"TCCl\": " + Number(cls.TCCl) + ", \"LCCl\": " + Number(cls.LCCl) + "}";
         separator = ",\n   ";
     }
     out += "],\n  \"procedures\": [";
@@ -161,14 +162,22 @@ std::string Metrics() {
     for (int32_t n = 1; n <= Procs().Count(); ++n) {
         if (!MetricsFunc::IsMetricItem(static_cast<int32_t>(MetricLevel::Procedure), n)) continue;
         const auto& proc = Procs()[n];
-        const std::u16string module = VBModules().IsValid(proc.VBModuleNr) ? VBModules()[proc.VBModuleNr].Name : u"";
-        out += separator + std::string("{\"file\": ") + Json(FilePath(proc.FileNr)) + ", \"module\": " +
-               Json(module) + ", \"name\": " + Json(proc.Name) +
-               values({{"LLOC", 1}, {"SFIN", 2}, {"SFOUT", 3}, {"IFIO", 4}, {"IC1", 5}, {"CC", 6}, {"DLOOP", 7},
+        const std::u16string module =
+            VBModules().IsValid(proc.VBModuleNr) ? VBModules()[proc.VBModuleNr].Name : u"";
+        out += separator + std::string("{\"file\": ") + Json(FilePath(proc.FileNr)) +
+               ", \"module\": " + Json(module) + ", \"name\": " + Json(proc.Name) +
+               values({{"LLOC", 1},
+                       {"SFIN", 2},
+                       {"SFOUT", 3},
+                       {"IFIO", 4},
+                       {"IC1", 5},
+                       {"CC", 6},
+                       {"DLOOP", 7},
                        {"DCOND", 8}},
                       n) +
-               ", \"DCALLT\": " + std::to_string(proc.DCALLT) + ", \"SCALLT\": " + std::to_string(proc.SCALLT) +
-               ", \"LLOCt\": " + std::to_string(proc.LLOCt) + "}";
+               ", \"DCALLT\": " + std::to_string(proc.DCALLT) +
+               ", \"SCALLT\": " + std::to_string(proc.SCALLT) + ", \"LLOCt\": " + std::to_string(proc.LLOCt) +
+               "}";
         separator = ",\n   ";
     }
     return out + "]}";
@@ -245,7 +254,9 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
         for (int32_t n = 1; n <= table.Count(); ++n) {
             const IdentRecord& ident = table[n];
             if (ident.IsRemoved) continue;
-            const char* kind = ident.IsConst ? "constant" : ident.Passing != PassingMode::None ? "parameter" : "variable";
+            const char* kind = ident.IsConst                        ? "constant"
+                               : ident.Passing != PassingMode::None ? "parameter"
+                                                                    : "variable";
             const std::u16string module =
                 VBModules().IsValid(ident.VBModuleNr) ? VBModules()[ident.VBModuleNr].Name : u"";
             const std::u16string procedure = Procs().IsValid(ident.ProcNr) ? Procs()[ident.ProcNr].Name : u"";
@@ -312,10 +323,10 @@ int Run(int argc, char** argv) {
             input = FromUtf8(argv[i]);
     }
     if (input.empty()) {
-        std::fprintf(
-            stderr,
-            "usage: analysis-probe [--summary] [--phase1] [--metrics] [--runs N] [--filter NAME] [/NOCDIRECTIVES] "
-            "[/ERRORIGNORE] FILE-OR-FOLDER\n");
+        std::fprintf(stderr,
+                     "usage: analysis-probe [--summary] [--phase1] [--metrics] [--runs N] [--filter NAME] "
+                     "[/NOCDIRECTIVES] "
+                     "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
     }
     input = Filename::GetAbsolutePath(u"", input);
@@ -342,7 +353,8 @@ int Run(int argc, char** argv) {
             return 3;
         }
         const auto end = std::chrono::steady_clock::now();
-        const auto phase1End = host.phase1End == std::chrono::steady_clock::time_point{} ? end : host.phase1End;
+        const auto phase1End =
+            host.phase1End == std::chrono::steady_clock::time_point{} ? end : host.phase1End;
         phase1Times.push_back(std::chrono::duration<double>(phase1End - start).count());
         phase2Times.push_back(std::chrono::duration<double>(end - phase1End).count());
         totalTimes.push_back(std::chrono::duration<double>(end - start).count());
@@ -368,8 +380,9 @@ int Run(int argc, char** argv) {
             return 2;
         }
     }
-    std::fputs(Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics).c_str(),
-               stdout);
+    std::fputs(
+        Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics).c_str(),
+        stdout);
     return started == AnalysisStartResult::Completed ? 0 : 1;
 }
 

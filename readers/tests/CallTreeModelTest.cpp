@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "common/ReportSink.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Tables.h"
+#include "output/tests/TextReportFile.h"
 #include "readers/CallTreeModel.h"
 #include "readers/ProjDepsLogic.h"
-#include "common/ReportSink.h"
-#include "output/tests/TextReportFile.h"
 
 namespace codrovan {
 namespace {

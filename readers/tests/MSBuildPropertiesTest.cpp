@@ -110,7 +110,7 @@ TEST(MSBuildProperties, ConfigurationNamesOfConditions) {
     MSBuildProperties properties;
     ASSERT_TRUE(properties.Initialize(FromUtf8(dir / "Long.vbproj"), u"Debug|AnyCPU"));
     EXPECT_EQ(Configs(properties), (std::vector<std::u16string>{u"Debug|AnyCPU", u"Release|x86",
-                                                               FromUtf8(longName), u"Spaced|x64"}));
+                                                                FromUtf8(longName), u"Spaced|x64"}));
 }
 
 TEST(MSBuildProperties, MissingFileLeavesOnlyTheBuiltInProperties) {

@@ -221,7 +221,8 @@ TEST_F(ProjDepsTest, ViewOnlyReportWithCtrlR) {
     EXPECT_NE(report.find(u"\r\nDependencies\r\n"), std::u16string::npos);
     EXPECT_NE(report.find(u"\r\nREFERRED BY\r\n~~~~~~~~~~~\r\n\r\nBilling\r\n"), std::u16string::npos);
     EXPECT_NE(report.find(u"\r\nReports\r\n<- Billing\r\n"), std::u16string::npos);
-    EXPECT_NE(report.find(u"\r\nREFERS TO\r\n~~~~~~~~~\r\n\r\nBilling\r\n-> Reports\r\n"), std::u16string::npos);
+    EXPECT_NE(report.find(u"\r\nREFERS TO\r\n~~~~~~~~~\r\n\r\nBilling\r\n-> Reports\r\n"),
+              std::u16string::npos);
     EXPECT_NE(
         report.find(u"\r\n\r\nDependencies listed as defined in project(s). Actual calls may not exist."),
         std::u16string::npos);

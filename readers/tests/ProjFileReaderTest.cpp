@@ -347,7 +347,8 @@ TEST(ProjFileReader, VBASectionReadsDecimalVersionsAndLCIDs) {
                   "[VBA]\r\nVBAVersion=6.05\r\nHost=Access\r\nType=VBA|Host\r\nName=\"Huge\"\r\n"
                   "Reference=*\\G{000204EF-0000-0000-C000-000000000046}#99999999999999999999.7#"
                   "99999999999999999999#VBE7.DLL#Visual Basic For Applications\r\n"
-                  "Object={831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#99999999999999999999.99999999999999999999#-99999999999; "
+                  "Object={831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#99999999999999999999.99999999999999999999#-"
+                  "99999999999; "
                   "MSCOMCTL.OCX\r\n");
     libraries.regCalls.clear();
     ProjFileReader huge(recorder, libraries);
@@ -403,8 +404,8 @@ TEST(ProjFileReader, ProjectsWithLinesEndingInLFReadAsWithCRLF) {
         ProjFileReader reader(recorder, libraries);
         EXPECT_TRUE(reader.Read(FromUtf8(folder + "/" + project), true, true));
         prompts.ExpectPrompts({});
-        return Read{recorder.Summary(folder), reader.Name,          reader.Title,
-                    reader.StartUpObject,     reader.CondComp,      reader.VBVersion};
+        return Read{recorder.Summary(folder), reader.Name,     reader.Title,
+                    reader.StartUpObject,     reader.CondComp, reader.VBVersion};
     };
     const std::pair<const char*, const char*> projects[] = {{"Ledger", "Ledger.vbp"}, {"vb3", "LEDGER.MAK"}};
     for (const auto& [folder, project] : projects) {
@@ -465,14 +466,8 @@ TEST(ProjFileReader, FirstLineDecidesAClassicProject) {
         std::string firstLine;
         bool classic;
     } cases[] = {
-        {letters, false},
-        {letters + "=Exe", true},
-        {"Type=Exe", true},
-        {"Type1=Exe", true},
-        {"=Exe", false},
-        {"Type =Exe", false},
-        {" Type=Exe", false},
-        {"Ty-pe=Exe", false},
+        {letters, false}, {letters + "=Exe", true}, {"Type=Exe", true},   {"Type1=Exe", true},
+        {"=Exe", false},  {"Type =Exe", false},     {" Type=Exe", false}, {"Ty-pe=Exe", false},
     };
     testing::ScratchDir dir;
     ScriptedPrompts prompts;

@@ -8,11 +8,11 @@
 namespace codrovan {
 namespace {
 
+using testing::ScratchDir;
+using testing::Spit;
 using testing_groups::AskedFile;
 using testing_groups::Fixture;
 using testing_groups::ScriptedAskFileDialog;
-using testing::ScratchDir;
-using testing::Spit;
 
 struct Projects {
     std::vector<std::u16string> paths;
@@ -89,7 +89,8 @@ TEST(VBGRead, LinesEndingInLFAloneOrMixedReadAsCRLF) {
         EXPECT_EQ(projects.startUp, 1);
         // Changes are written back with CR LF.
         reader.ChangeDazavazFilename(folder + u"/Lib/Lib.vbp", u"Lib\\Lib2.vbp");
-        EXPECT_EQ(reader.GetFileContents(), u"VBGROUP 5.0\r\nStartupProject=App\\App.vbp\r\nProject=Lib\\Lib2.vbp\r\n");
+        EXPECT_EQ(reader.GetFileContents(),
+                  u"VBGROUP 5.0\r\nStartupProject=App\\App.vbp\r\nProject=Lib\\Lib2.vbp\r\n");
         prompts.ExpectPrompts({});
     }
 }

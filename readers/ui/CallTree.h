@@ -27,7 +27,9 @@ class CallTree : public QTreeWidget {
     int GetSelectedNode() const;
     // Selects the node at the index (as a click does, without raising NodeClick).
     void SelectNode(int index);
-    void Report2LevelTree(ReportSink& out, std::u16string_view prefix) const { model_.Report2LevelTree(out, prefix); }
+    void Report2LevelTree(ReportSink& out, std::u16string_view prefix) const {
+        model_.Report2LevelTree(out, prefix);
+    }
     const CallTreeModel& Model() const { return model_; }
 
   signals:

@@ -46,7 +46,8 @@ struct FixedScroll final : HypertextScroll {
 
 HypertextLinkFormat Format(bool underlined, bool strikeOutDead) {
     HypertextLinkFormat format;
-    for (int32_t i = 0; i < HypertextLinkFormat::kColorCount; ++i) format.Colors[static_cast<size_t>(i)] = 0x010101u * i;
+    for (int32_t i = 0; i < HypertextLinkFormat::kColorCount; ++i)
+        format.Colors[static_cast<size_t>(i)] = 0x010101u * i;
     format.UnderlinedLinks = underlined;
     format.StrikeOutDead = strikeOutDead;
     return format;
@@ -56,7 +57,8 @@ TEST(HypertextFX, TheLinkAfterFullRoomGrowsTheArrayOnceAndKeepsNumbers) {
     const HypertextLinkFormat format = Format(false, false);
     HypertextFX store(format);
     for (int32_t i = 0; i < HypertextFX::kGrowth; ++i)
-        store.AddHyperlink2(u"w" + FromUtf8(std::to_string(i)), 1, i + 1, LinkType::Procedure, 5, i, 5, i, false);
+        store.AddHyperlink2(u"w" + FromUtf8(std::to_string(i)), 1, i + 1, LinkType::Procedure, 5, i, 5, i,
+                            false);
     EXPECT_EQ(store.Capacity(), HypertextFX::kGrowth);
     store.AddHyperlink2(u"last", 3, 9000, LinkType::Comment, 0, 0, 0, 0, false);
     EXPECT_EQ(store.Capacity(), 2 * HypertextFX::kGrowth);
@@ -125,11 +127,11 @@ TEST_F(PrintedRows, HitTestingFindsTheLinkUnderTheMouse) {
         double x, y;
         int32_t scroll, expected;
     } cases[] = {
-        {40, 3, 0, 0},   {80, 14, 0, 0},  {88, 7, 0, 1},  {96, 7, 0, 1},
-        {84, 7, 0, -1},   // between the two links of the row
-        {2, 20, 0, -1},   // the comment of row 2 has no reference
-        {50, 5, 1, -1},   // scrolled by one row: row 2 is on top
-        {50, 22, 0, -1},  // row 2 at the position of "Total"
+        {40, 3, 0, 0},   {80, 14, 0, 0}, {88, 7, 0, 1},
+        {96, 7, 0, 1},   {84, 7, 0, -1},  // between the two links of the row
+        {2, 20, 0, -1},                   // the comment of row 2 has no reference
+        {50, 5, 1, -1},                   // scrolled by one row: row 2 is on top
+        {50, 22, 0, -1},                  // row 2 at the position of "Total"
         {200, 3, 0, -1},
     };
     for (const auto& c : cases) {

@@ -35,7 +35,8 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 
 TEST(LookUpFillBenchmark, GeneratedClassicProject) {
     const long lines = BenchmarkLines();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "codrovan-lookup-fill-bench";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "codrovan-lookup-fill-bench";
     std::filesystem::remove_all(folder);
     const std::string generate = "python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
                                  folder.string() + " " + std::to_string(lines) + " > /dev/null";
@@ -52,7 +53,8 @@ TEST(LookUpFillBenchmark, GeneratedClassicProject) {
     AnalysisState() = AnalysisStateRecord();
     UnattendedAnalysisHost host;
     auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(project.string()), false, host), AnalysisStartResult::Completed);
+    ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(project.string()), false, host),
+              AnalysisStartResult::Completed);
     const double analysis = Seconds(start);
 
     start = std::chrono::steady_clock::now();
@@ -60,9 +62,11 @@ TEST(LookUpFillBenchmark, GeneratedClassicProject) {
     const double fill = Seconds(start);
     const NameLookUp& table = *modPhase2LookUp::GlobalNameLookUp();
     std::printf("analysis to the end of phase 1: %ld lines in %.3f s\n", lines, analysis);
-    std::printf("lookup table fill: %ld lines, %d procedures, %d identifiers, %d names, %d entries in %.3f s, "
-                "%.0f lines/s\n",
-                lines, Procs().Count(), Idents().Count(), table.NameCount(), table.DataRefCount(), fill, lines / fill);
+    std::printf(
+        "lookup table fill: %ld lines, %d procedures, %d identifiers, %d names, %d entries in %.3f s, "
+        "%.0f lines/s\n",
+        lines, Procs().Count(), Idents().Count(), table.NameCount(), table.DataRefCount(), fill,
+        lines / fill);
     for (LogModuleRecord& log : LogModules()) log.DataSize = TypeSizeInfo();
     for (StructRecord& rec : Structs()) rec.DataSize = TypeSizeInfo();
     start = std::chrono::steady_clock::now();

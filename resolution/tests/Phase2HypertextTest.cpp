@@ -13,8 +13,8 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
-#include "platform/Utf.h"
 #include "platform/UserPrompts.h"
+#include "platform/Utf.h"
 #include "resolution/Phase2.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -35,16 +35,16 @@ class Recorder final : public Phase2Events {
         std::string line = std::to_string(y) + ":" + std::to_string(x) + " " +
                            std::to_string(static_cast<int32_t>(linkType)) + " " + ToUtf8(text);
         if (refType != 0 || destType != 0)
-            line += " ->" + std::to_string(refType) + "/" + std::to_string(refNr) + " " + std::to_string(destType) +
-                    "/" + std::to_string(destNr);
+            line += " ->" + std::to_string(refType) + "/" + std::to_string(refNr) + " " +
+                    std::to_string(destType) + "/" + std::to_string(destNr);
         events.push_back(line);
     }
-    void OnWordLink(LinkType linkType, int32_t refType, int32_t refNr, int32_t destType, int32_t destNr, bool isDead,
-                    std::u16string_view word, int32_t lineNr, int32_t curX) override {
+    void OnWordLink(LinkType linkType, int32_t refType, int32_t refNr, int32_t destType, int32_t destNr,
+                    bool isDead, std::u16string_view word, int32_t lineNr, int32_t curX) override {
         words.push_back(std::to_string(lineNr) + ":" + std::to_string(curX) + " " +
                         std::to_string(static_cast<int32_t>(linkType)) + " " + ToUtf8(word) + " ->" +
-                        std::to_string(refType) + "/" + std::to_string(refNr) + " " + std::to_string(destType) + "/" +
-                        std::to_string(destNr) + (isDead ? " dead" : ""));
+                        std::to_string(refType) + "/" + std::to_string(refNr) + " " +
+                        std::to_string(destType) + "/" + std::to_string(destNr) + (isDead ? " dead" : ""));
     }
     std::vector<std::string> Matching(std::string_view prefix) const {
         std::vector<std::string> result;
@@ -63,7 +63,9 @@ class Recorder final : public Phase2Events {
 class TableWords final : public HypertextWordResolver {
   public:
     void ParseContext_Reset(Phase2& walk, bool full) override { base.ParseContext_Reset(walk, full); }
-    bool ApplyDefaultMember(Phase2& walk, bool recordRefs) override { return base.ApplyDefaultMember(walk, recordRefs); }
+    bool ApplyDefaultMember(Phase2& walk, bool recordRefs) override {
+        return base.ApplyDefaultMember(walk, recordRefs);
+    }
     bool EnterLambda(Phase2& walk, int32_t lineNr, int32_t keyword) override {
         return base.EnterLambda(walk, lineNr, keyword);
     }
@@ -86,7 +88,8 @@ class TableWords final : public HypertextWordResolver {
         };
         if (dotted || walk.TypeBlockStructNr >= 1) {
             for (int32_t s = 1; s <= Structs().Count(); ++s)
-                if (Structs()[s].FileNr == walk.FileNr && (dotted || s == walk.TypeBlockStructNr) && entryOf(s))
+                if (Structs()[s].FileNr == walk.FileNr && (dotted || s == walk.TypeBlockStructNr) &&
+                    entryOf(s))
                     return true;
         }
         // Where a type name is expected only records and modules answer.
@@ -113,11 +116,12 @@ class TableWords final : public HypertextWordResolver {
                 return true;
             }
         for (int32_t s = 1; s <= Structs().Count(); ++s)
-            if (!typeName && Structs()[s].FileNr == walk.FileNr && Structs()[s].Kind == StructKind::Enum && entryOf(s))
+            if (!typeName && Structs()[s].FileNr == walk.FileNr && Structs()[s].Kind == StructKind::Enum &&
+                entryOf(s))
                 return true;
         for (int32_t m = 1; m <= LogModules().Count(); ++m)
-            if (LogModules()[m].MainVBModule != 0 && VBModules()[LogModules()[m].MainVBModule].File == walk.FileNr &&
-                same(LogModules()[m].Name)) {
+            if (LogModules()[m].MainVBModule != 0 &&
+                VBModules()[LogModules()[m].MainVBModule].File == walk.FileNr && same(LogModules()[m].Name)) {
                 walk.awsType = 2;
                 walk.awsLogModule = m;
                 return true;
@@ -168,11 +172,12 @@ class HypertextPass : public ::testing::Test {
         pass.UseHypertextWords(words);
         pass.Initialize(fileNr);
         int32_t endRow = 0, lineInFile = 0;
-        pass.Initialize_Hypertext(viewType, procNr != 0 ? Procs()[procNr].VBModuleNr : 0, procNr, endRow, lineInFile);
+        pass.Initialize_Hypertext(viewType, procNr != 0 ? Procs()[procNr].VBModuleNr : 0, procNr, endRow,
+                                  lineInFile);
         firstLine = lineInFile;
         maxRows = endRow;
-        const int32_t indent =
-            pass.Analyze_Hypertext(lineInFile, endRow, highlight, highlightRow, nullptr, declarationIsLink, false);
+        const int32_t indent = pass.Analyze_Hypertext(lineInFile, endRow, highlight, highlightRow, nullptr,
+                                                      declarationIsLink, false);
         rows = endRow;
         return indent;
     }
@@ -216,8 +221,8 @@ TEST_F(HypertextPass, DirectivesExcludedCodeCommentsAndAttributeLines) {
     EXPECT_EQ(recorder.Matching("block"), (Lines{"block 1", "block 14", "block 32"}));
     EXPECT_EQ(recorder.Matching("decl"), (Lines{"decl 1", "decl 14", "decl 32"}));
     const Lines& words = recorder.words;
-    for (const char* linked : {"3:15 4 MAX_ITEMS ->1/1 1/1", "12:9 3 mItems ->1/2 1/2", "26:18 17 Limit ->2/1 2/1",
-                               "32:5 1 Main ->5/3 5/3"})
+    for (const char* linked : {"3:15 4 MAX_ITEMS ->1/1 1/1", "12:9 3 mItems ->1/2 1/2",
+                               "26:18 17 Limit ->2/1 2/1", "32:5 1 Main ->5/3 5/3"})
         EXPECT_NE(std::find(words.begin(), words.end(), linked), words.end()) << linked;
 }
 
@@ -232,7 +237,8 @@ TEST_F(HypertextPass, HighlightedIdentifierAloneAfterAndBeforeADot) {
         return marked;
     };
     Show(u"modHyper.bas", 1, 0, CurrentHypertextWords(), u"Count");
-    EXPECT_EQ(highlighted(), (Lines{"6:5 13 Count ->4/2 0/0", "27:31 13 Count ->4/2 4/2", "34:40 13 Count ->4/2 4/2"}));
+    EXPECT_EQ(highlighted(),
+              (Lines{"6:5 13 Count ->4/2 0/0", "27:31 13 Count ->4/2 4/2", "34:40 13 Count ->4/2 4/2"}));
     EXPECT_EQ(highlightRow, 5);
 
     recorder = Recorder();
@@ -325,9 +331,11 @@ TEST_F(HypertextPass, WordsOfAVBNetModuleLinkToTheirDeclarations) {
     Analyze(kDir + "Net/Hyper.vbproj");
     TableWords words;
     Show(u"Counter.vb", 1, 0, words);
-    const int32_t constructor = ProcNamed(u"New"), increment = ProcNamed(u"Increment"), main = ProcNamed(u"Main");
+    const int32_t constructor = ProcNamed(u"New"), increment = ProcNamed(u"Increment"),
+                  main = ProcNamed(u"Main");
     ASSERT_NE(constructor, 0);
-    const std::string n = std::to_string(constructor), i = std::to_string(increment), m = std::to_string(main);
+    const std::string n = std::to_string(constructor), i = std::to_string(increment),
+                      m = std::to_string(main);
     const Lines links = {
         "4:14 5 Counter ->6/1 6/1",
         "5:19 4 Start ->1/1 1/1",

@@ -14,9 +14,9 @@
 #include "resolution/AnalysisCompCondTables.h"
 #include "resolution/CompCond.h"
 #include "resolution/Phase2.h"
-#include "semantics/EvalWithPhase2.h"
 #include "resolution/Phase2Flow.h"
 #include "resolution/modPhase2LookUp.h"
+#include "semantics/EvalWithPhase2.h"
 
 namespace codrovan {
 namespace {
@@ -71,7 +71,8 @@ class TestServices final : public Phase2Services {
 
     struct Comments final : CommentOut {
         void InitializeFile(int32_t) override {}
-        void CheckComment(std::u16string_view text, int32_t, int32_t firstLine, int32_t, bool trailing) override {
+        void CheckComment(std::u16string_view text, int32_t, int32_t firstLine, int32_t,
+                          bool trailing) override {
             seen.push_back({ToUtf8(text), firstLine, trailing});
         }
         void EndFile() override {}
@@ -166,7 +167,9 @@ class Phase2Test : public ::testing::Test {
         walk.Initialize(1);
         walk.StartPhase2(1, nullptr);
     }
-    std::vector<RecordingProblemStore::Record> Problems(int32_t kind) const { return services.problems.OfKind(kind); }
+    std::vector<RecordingProblemStore::Record> Problems(int32_t kind) const {
+        return services.problems.OfKind(kind);
+    }
 
     TestServices services;
 };
@@ -174,7 +177,9 @@ class Phase2Test : public ::testing::Test {
 class RecordingEvents final : public Phase2Events {
   public:
     void TraverseProc(int32_t nr, int32_t a, int32_t b, bool start) override { Add("Proc", nr, a, b, start); }
-    void TraverseVBModule(int32_t nr, int32_t a, int32_t b, bool start) override { Add("Module", nr, a, b, start); }
+    void TraverseVBModule(int32_t nr, int32_t a, int32_t b, bool start) override {
+        Add("Module", nr, a, b, start);
+    }
     void TraverseFile(int32_t nr, int32_t a, int32_t b, bool start) override { Add("File", nr, a, b, start); }
     void Add(const char* kind, int32_t nr, int32_t a, int32_t b, bool start) {
         events.push_back(std::string(kind) + " " + std::to_string(nr) + " " + std::to_string(a) + " " +
@@ -189,9 +194,10 @@ TEST_F(Phase2Test, TraverseCodeRaisesTheEventsOfModulesAndProcedures) {
     RecordingEvents events;
     Phase2 walk(services, &events);
     walk.TraverseCode(1);
-    EXPECT_EQ(events.events, (std::vector<std::string>{"File 1 1 0 start", "Module 1 1 9 start", "Proc 2 10 20 start",
-                                                       "Proc 2 21 20 end", "Module 1 21 29 end", "Proc 3 30 40 start",
-                                                       "Proc 3 41 40 end", "Module 1 41 100 end"}));
+    EXPECT_EQ(events.events,
+              (std::vector<std::string>{"File 1 1 0 start", "Module 1 1 9 start", "Proc 2 10 20 start",
+                                        "Proc 2 21 20 end", "Module 1 21 29 end", "Proc 3 30 40 start",
+                                        "Proc 3 41 40 end", "Module 1 41 100 end"}));
 }
 
 TEST_F(Phase2Test, TraverseCodeOfAFileWithoutModules) {
@@ -260,8 +266,8 @@ TEST_F(Phase2Test, TrailingCommentsAndCommentLines) {
 }
 
 TEST_F(Phase2Test, AnExcludedConditionalBlockIsReportedOnceAtItsIf) {
-    OneFile file({"#If False Then", "a = 1", "#ElseIf False Then", "b = 2", "#End If", "c = 3", "#If False Then",
-                  "d = 4", "#End If"});
+    OneFile file({"#If False Then", "a = 1", "#ElseIf False Then", "b = 2", "#End If", "c = 3",
+                  "#If False Then", "d = 4", "#End If"});
     Walk();
     const auto excluded = Problems(307);
     ASSERT_EQ(excluded.size(), 2u);
@@ -311,7 +317,8 @@ TEST_F(Phase2Test, AStackOverflowInALineIsReportedAndStopsTheFile) {
     ASSERT_EQ(AnalysisState().Errors.size(), 1u);
     EXPECT_EQ(AnalysisState().Errors[0].Phase, 2);
     EXPECT_EQ(AnalysisState().Errors[0].LineNr, 2);
-    EXPECT_NE(AnalysisState().Errors[0].Text.find(u"Cannot add ParseContext.Scope(129)"), std::u16string::npos);
+    EXPECT_NE(AnalysisState().Errors[0].Text.find(u"Cannot add ParseContext.Scope(129)"),
+              std::u16string::npos);
     EXPECT_EQ(std::count(services.words.begin(), services.words.end(), u"c"), 0);
     EXPECT_EQ(Files()[1].PhaseMark, 2);
 }
@@ -319,7 +326,8 @@ TEST_F(Phase2Test, AStackOverflowInALineIsReportedAndStopsTheFile) {
 TEST_F(Phase2Test, AnErrorOnTheLastLineIsReported) {
     OneFile file({"a = 1", "b = 2"});
     services.onHandle = [](StatementHandler handler, Phase2& walk) {
-        if (handler == StatementHandler::LineChecks && walk.LineNr == 2) throw VBError(5, "Test", "Broken line");
+        if (handler == StatementHandler::LineChecks && walk.LineNr == 2)
+            throw VBError(5, "Test", "Broken line");
     };
     Walk();
     ASSERT_EQ(AnalysisState().Errors.size(), 1u);
@@ -407,9 +415,8 @@ TEST_F(Phase2Test, EveryStatementKindReachesItsHandler) {
         services.handled.clear();
         services.indexBuilt = false;
         Walk();
-        const bool reached = std::any_of(services.handled.begin(), services.handled.end(), [&](const auto& h) {
-            return h.first == c.handler;
-        });
+        const bool reached = std::any_of(services.handled.begin(), services.handled.end(),
+                                         [&](const auto& h) { return h.first == c.handler; });
         EXPECT_TRUE(reached);
     }
 }
@@ -468,11 +475,12 @@ class Phase2FlowTest : public Phase2Test {
         services.flow = &flow;
         // Names in conditions resolve through a walk of these services, as the program's assembly
         // makes them.
-        EvalWithPhase2::SetResolverFactory([this](int32_t type, int32_t nr, int32_t structNr, bool nonConstants) {
-            auto resolver = std::make_unique<Phase2>(services);
-            resolver->InitIConstant(type, nr, structNr, nonConstants);
-            return std::unique_ptr<IConstant>(std::move(resolver));
-        });
+        EvalWithPhase2::SetResolverFactory(
+            [this](int32_t type, int32_t nr, int32_t structNr, bool nonConstants) {
+                auto resolver = std::make_unique<Phase2>(services);
+                resolver->InitIConstant(type, nr, structNr, nonConstants);
+                return std::unique_ptr<IConstant>(std::move(resolver));
+            });
     }
     void TearDown() override { EvalWithPhase2::SetResolverFactory(nullptr); }
     // Problem texts of a rule, in order.
@@ -485,16 +493,16 @@ class Phase2FlowTest : public Phase2Test {
 };
 
 TEST_F(Phase2FlowTest, ForLoopBounds) {
-    OneFile file({"Sub P()", "For i = 10 To 1", "Next", "For i = 1 To 10 Step -1", "Next", "For i = 5 To 5", "Next",
-                  "For i = 1 To 10 Step 20", "Next", "For i = 1 To 10 Step 0", "Next", "For i = 1 To n Step 1", "Next",
-                  "For i = 1 To 10", "Next", "End Sub"});
+    OneFile file({"Sub P()", "For i = 10 To 1", "Next", "For i = 1 To 10 Step -1", "Next", "For i = 5 To 5",
+                  "Next", "For i = 1 To 10 Step 20", "Next", "For i = 1 To 10 Step 0", "Next",
+                  "For i = 1 To n Step 1", "Next", "For i = 1 To 10", "Next", "End Sub"});
     file.Proc(1, 16);
     Walk();
-    EXPECT_EQ(Texts(319), (std::vector<std::string>{"Loop will not run: start>end",
-                                                    "Loop will not run: start<end but step is negative",
-                                                    "Start and end values are identical",
-                                                    "End value is reached after first iteration",
-                                                    "Step is zero. Loop does not advance."}));
+    EXPECT_EQ(Texts(319),
+              (std::vector<std::string>{
+                  "Loop will not run: start>end", "Loop will not run: start<end but step is negative",
+                  "Start and end values are identical", "End value is reached after first iteration",
+                  "Step is zero. Loop does not advance."}));
     ASSERT_EQ(Problems(318).size(), 1u);
     EXPECT_EQ(Problems(318)[0].lineNr, 12);
     EXPECT_EQ(Procs()[2].CC, 7);
@@ -502,8 +510,9 @@ TEST_F(Phase2FlowTest, ForLoopBounds) {
 }
 
 TEST_F(Phase2FlowTest, EmptyBlocksAndDepths) {
-    OneFile file({"Sub P()", "If a Then", "End If", "If b Then", "' only a comment", "End If", "If c Then", "x = 1",
-                  "If d Then", "End If", "End If", "Select Case x", "Case 1", "y = 2", "End Select", "End Sub"});
+    OneFile file({"Sub P()", "If a Then", "End If", "If b Then", "' only a comment", "End If", "If c Then",
+                  "x = 1", "If d Then", "End If", "End If", "Select Case x", "Case 1", "y = 2", "End Select",
+                  "End Sub"});
     file.Proc(1, 16);
     Walk();
     const auto empty = Problems(284);
@@ -517,7 +526,7 @@ TEST_F(Phase2FlowTest, EmptyBlocksAndDepths) {
     }
     EXPECT_EQ(Procs()[2].DCOND, 2);
     EXPECT_EQ(Procs()[2].CC + Procs()[2].CC3Extra, 5);  // four Thens and one Select
-    EXPECT_EQ(Texts(151).size(), 1u);  // the Select on an unknown type has no Case Else
+    EXPECT_EQ(Texts(151).size(), 1u);                   // the Select on an unknown type has no Case Else
 }
 
 TEST_F(Phase2FlowTest, ConstantConditionsAndSelectTrue) {

@@ -103,8 +103,9 @@ struct Tables {
         Name(name, logNr, kModuleMember, type, nr);
         return nr;
     }
-    int32_t AddLocal(int32_t procNr, const char16_t* name, int32_t line, PassingMode passing = PassingMode::None,
-                     const char16_t* value = u"", bool isConst = false) {
+    int32_t AddLocal(int32_t procNr, const char16_t* name, int32_t line,
+                     PassingMode passing = PassingMode::None, const char16_t* value = u"",
+                     bool isConst = false) {
         IdentRecord local;
         local.Name = name;
         local.ProcNr = procNr;
@@ -240,15 +241,16 @@ TEST_F(Phase2WordLookUpTest, SetLocationAtNestedClassProcedurePushesScopesInOrde
     walk.ResetLocation();
     walk.SetLocation(3, turn);
     std::vector<std::pair<int32_t, int32_t>> pushed;
-    for (int32_t i = 1; i <= walk.ScopeCount; ++i) pushed.emplace_back(walk.Scope(i).ScopeType, walk.Scope(i).Number);
+    for (int32_t i = 1; i <= walk.ScopeCount; ++i)
+        pushed.emplace_back(walk.Scope(i).ScopeType, walk.Scope(i).Number);
     const int32_t acme = Namespaces()[Projs()[1].RootNamespaceNr].Parent;
     const std::vector<std::pair<int32_t, int32_t>> expected = {
-        {0, 1},                                       // the project as code outside it sees it
-        {17, helpers},                                // Imports of the project file
-        {17, helpers},  {16, file},                   // Imports of the file, then its aliases
-        {11, acme},     {11, Projs()[1].RootNamespaceNr},  // the root namespace chain
-        {1, 1},                                       // the project's own public names
-        {17, outer},    {17, inner},                  // outer class, inner class
+        {0, 1},                                           // the project as code outside it sees it
+        {17, helpers},                                    // Imports of the project file
+        {17, helpers}, {16, file},                        // Imports of the file, then its aliases
+        {11, acme},    {11, Projs()[1].RootNamespaceNr},  // the root namespace chain
+        {1, 1},                                           // the project's own public names
+        {17, outer},   {17, inner},                       // outer class, inner class
         {3, turn}};
     EXPECT_EQ(pushed, expected);
     EXPECT_EQ(walk.ContextKind, 3);
@@ -355,9 +357,9 @@ TEST_F(Phase2WordLookUpTest, TypeReferencesOfDeclarations) {
         std::u16string_view name;
         int32_t kind, nr;
     };
-    const Case cases[] = {{u"object", 0, 20}, {u"variant", 0, 20}, {u"form", 0, 21}, {u"mdiform", 0, 22},
-                          {u"control", 0, 23}, {u"long", 7, 7},     {u"dial", 1, dial}, {u"list(of string)", 1, list},
-                          {u"nowhere", 0, 0}};
+    const Case cases[] = {{u"object", 0, 20},  {u"variant", 0, 20},           {u"form", 0, 21},
+                          {u"mdiform", 0, 22}, {u"control", 0, 23},           {u"long", 7, 7},
+                          {u"dial", 1, dial},  {u"list(of string)", 1, list}, {u"nowhere", 0, 0}};
     for (const Case& c : cases) {
         int32_t kind = 7, nr = 7;
         if (c.name != u"long") kind = 0;
@@ -485,8 +487,8 @@ TEST(Phase2Location, PostDottedTexts) {
         std::u16string_view text;
         bool postDotted;
     };
-    const Case cases[] = {{u".Name", true},  {u"!Field", true},      {u"(1)(2).Name", true}, {u"!1", false},
-                          {u"(1) + 2", false}, {u"", false},         {u" .Name", false},     {u"(1", false}};
+    const Case cases[] = {{u".Name", true},    {u"!Field", true}, {u"(1)(2).Name", true}, {u"!1", false},
+                          {u"(1) + 2", false}, {u"", false},      {u" .Name", false},     {u"(1", false}};
     for (const Case& c : cases) EXPECT_EQ(Phase2::IsPostDotted(c.text, 6), c.postDotted) << ToUtf8(c.text);
 }
 
@@ -495,11 +497,12 @@ TEST(Phase2Location, PostDottedTexts) {
 class Phase2ConstantsTest : public Phase2WordLookUpTest {
   protected:
     void SetUp() override {
-        EvalWithPhase2::SetResolverFactory([this](int32_t type, int32_t nr, int32_t structNr, bool nonConstants) {
-            auto resolver = std::make_unique<Phase2>(services);
-            resolver->InitIConstant(type, nr, structNr, nonConstants);
-            return std::unique_ptr<IConstant>(std::move(resolver));
-        });
+        EvalWithPhase2::SetResolverFactory(
+            [this](int32_t type, int32_t nr, int32_t structNr, bool nonConstants) {
+                auto resolver = std::make_unique<Phase2>(services);
+                resolver->InitIConstant(type, nr, structNr, nonConstants);
+                return std::unique_ptr<IConstant>(std::move(resolver));
+            });
     }
     void TearDown() override { EvalWithPhase2::SetResolverFactory(nullptr); }
 };
@@ -529,7 +532,9 @@ TEST_F(Phase2ConstantsTest, ConstantsEvaluateWhereTheyAreDeclared) {
         return evaluator.Evaluate(expression);
     };
     // Sums and products of literals are Doubles.
-    auto number = [](const Variant& v) { return v.IsError() ? -v.ErrorCode() : v.DoubleValue() + v.IntegerValue(); };
+    auto number = [](const Variant& v) {
+        return v.IsError() ? -v.ErrorCode() : v.DoubleValue() + v.IntegerValue();
+    };
     const int32_t moduleA = t.VBModuleOf(a);
     EXPECT_EQ(number(evaluate(2, moduleA, u"Y")), 4);
     EXPECT_EQ(number(evaluate(2, moduleA, u"P + 1")), 21);

@@ -32,7 +32,8 @@ std::vector<Entry> At(std::u16string_view name, int32_t scope, int32_t location)
     NameLookUp& table = *modPhase2LookUp::GlobalNameLookUp();
     std::vector<Entry> entries;
     if (!table.Locate(name)) return entries;
-    for (const LookUpResult& r : table.LookUpAll(scope, location, -1)) entries.push_back({r.RefNr, r.DataRefType});
+    for (const LookUpResult& r : table.LookUpAll(scope, location, -1))
+        entries.push_back({r.RefNr, r.DataRefType});
     return entries;
 }
 
@@ -54,7 +55,8 @@ TEST_F(FillTest, ClassicStandardModuleProcedureIsFoundInItsOwnProjectsOnly) {
                                   ModuleKind::SourceFile, ScopeLevel::Public);
     const int32_t pause = T::Proc(u"Pause", mod, ScopeLevel::Public);
     const int32_t hidden = T::Proc(u"Hidden", mod, ScopeLevel::Private);
-    const int32_t size = T::Struct(u"SizeRec", mod, StructKind::Type, ScopeLevel::Private, {{u"Width", u"Long"}});
+    const int32_t size =
+        T::Struct(u"SizeRec", mod, StructKind::Type, ScopeLevel::Private, {{u"Width", u"Long"}});
     const int32_t libFile = T::File(u"Shapes.tlb", FileKind::LibraryReferenced, {app});
     Files()[libFile].IsTypeLibrary = true;
     const int32_t lib = T::Module(u"ShapesLib", libFile, ModuleKind::COMTypeLibrary, ScopeLevel::Public);

@@ -1,10 +1,9 @@
 // Type library versions, locale names, library classes and programmatic identifiers.
-#include "semantics/COMSupport.h"
-
 #include <gtest/gtest.h>
 
 #include "database/modPhysModule.h"
 #include "platform/ClassesRoot.h"
+#include "semantics/COMSupport.h"
 #include "semantics/tests/TableBuilder.h"
 
 namespace codrovan::testing {
@@ -16,8 +15,8 @@ TEST(COMSupport, TypeLibraryVersionsAreHexadecimal) {
     const struct {
         std::u16string_view text;
         int16_t major, minor;
-    } cases[] = {{u"1.a", 1, 10}, {u"10.0", 16, 0}, {u"1.2.3", 0, 0}, {u"FF.ff", 255, 255},
-                 {u"100.1", 0, 0}, {u"", 0, 0},     {u"1.", 0, 0},    {u"g.1", 0, 0}};
+    } cases[] = {{u"1.a", 1, 10},  {u"10.0", 16, 0}, {u"1.2.3", 0, 0}, {u"FF.ff", 255, 255},
+                 {u"100.1", 0, 0}, {u"", 0, 0},      {u"1.", 0, 0},    {u"g.1", 0, 0}};
     for (const auto& c : cases) {
         int16_t major = -1, minor = -1;
         COMSupport::ParseTypeLibVersion(c.text, major, minor);
@@ -47,7 +46,8 @@ TEST(COMSupport, LibraryClassesAndRunTimeVersions) {
     VBModules()[lib].Guid = u"{FCFB3D2E-A0FA-1068-A738-08002B3371B5}";
     VBModules()[lib].LibVersion = u"6.0";
     const int32_t form = T::Module(u"Form", libFile, ModuleKind::Class, ScopeLevel::Public, lib);
-    EXPECT_EQ(COMSupport::FindLibraryClassModule(p, u"{fcfb3d2e-a0fa-1068-a738-08002b3371b5}", u"form"), T::Log(form));
+    EXPECT_EQ(COMSupport::FindLibraryClassModule(p, u"{fcfb3d2e-a0fa-1068-a738-08002b3371b5}", u"form"),
+              T::Log(form));
     EXPECT_EQ(COMSupport::FindLibraryClassModule(p, u"{00000000-0000-0000-0000-000000000000}", u"Form"), 0);
     EXPECT_EQ(COMSupport::GetVBRuntimeLibVersion(form), 6);
     VBModules()[lib].Guid = u"{97177EBC-0C54-11D0-B407-00AA00C14969}";
@@ -62,8 +62,8 @@ TEST(COMSupport, ProgIDsOfExposedClassesAndComClasses) {
     const int32_t net = T::Project(u"NetProj", VBVersionCode::VB2010, DazavazType::ClassLibrary);
     const int32_t classFile = T::File(u"MyClass.cls", FileKind::Class, {classic});
     const int32_t myClass = T::Module(u"MyClass", classFile, ModuleKind::SourceFile, ScopeLevel::Public);
-    const int32_t netClass =
-        T::Module(u"Worker", T::File(u"Worker.vb", FileKind::CodeFile, {net}), ModuleKind::Class, ScopeLevel::Public);
+    const int32_t netClass = T::Module(u"Worker", T::File(u"Worker.vb", FileKind::CodeFile, {net}),
+                                       ModuleKind::Class, ScopeLevel::Public);
     EXPECT_EQ(COMSupport::ResolveProgID(u"MyProj.MyClass"), myClass);
     EXPECT_EQ(COMSupport::ResolveProgID(u"myproj.myclass"), myClass);
     EXPECT_EQ(COMSupport::ResolveProgID(u"NetProj.Worker"), 0);

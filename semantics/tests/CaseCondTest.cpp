@@ -64,7 +64,8 @@ TEST(CaseCond, CoverageOfWholeTypes) {
     for (const Row& row : rows) {
         Cases cases(row.version);
         cases.Parse(row.items);
-        EXPECT_EQ(cases.conditions.CaseElse(row.type), row.caseElse) << std::string(row.type.begin(), row.type.end());
+        EXPECT_EQ(cases.conditions.CaseElse(row.type), row.caseElse)
+            << std::string(row.type.begin(), row.type.end());
     }
 }
 

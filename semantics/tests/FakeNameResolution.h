@@ -29,14 +29,17 @@ class FakeNameResolution final : public NameResolution {
     ~FakeNameResolution() override { NameResolution::Install(nullptr); }
 
     // The targets the resolution of the text reports, in order; texts not listed fail.
-    void Answer(std::u16string text, std::vector<Target> targets) { answers_[std::move(text)] = std::move(targets); }
+    void Answer(std::u16string text, std::vector<Target> targets) {
+        answers_[std::move(text)] = std::move(targets);
+    }
 
     bool ResolveTargets(std::u16string_view code, LocationKind kind, int32_t nr, int32_t, bool, int32_t,
                         Listener& listener) override {
         calls.push_back({std::u16string(code), kind, nr});
         const auto found = answers_.find(std::u16string(TextView::Trim(code)));
         if (found == answers_.end()) return false;
-        for (const Target& target : found->second) listener.TargetResolved(target.kind, target.nr, target.nextCode);
+        for (const Target& target : found->second)
+            listener.TargetResolved(target.kind, target.nr, target.nextCode);
         return true;
     }
     std::unique_ptr<IConstant> ConstantsAt(LocationKind, int32_t) override { return nullptr; }
@@ -58,7 +61,8 @@ class TypeRulesViewServices final : public IViewServices {
     ~TypeRulesViewServices() override { ViewServices::Set(nullptr); }
 
     // Records and intrinsic value types are values, String and everything else references.
-    Objectness GetObjectness(TypeRefKind kind, int32_t, std::u16string_view lowerName, VBVersionCode version) override {
+    Objectness GetObjectness(TypeRefKind kind, int32_t, std::u16string_view lowerName,
+                             VBVersionCode version) override {
         if (lowerName != u"string" && (kind == TypeRefKind::Struct || Types::IsValueType(lowerName, version)))
             return Objectness::Value;
         return Objectness::ObjectReference;

@@ -1,8 +1,7 @@
 // Member lookup through base classes and base interfaces, and inherited members.
-#include "semantics/MemberFind.h"
-
 #include <gtest/gtest.h>
 
+#include "semantics/MemberFind.h"
 #include "semantics/tests/TableBuilder.h"
 
 namespace codrovan::testing {
@@ -91,11 +90,12 @@ TEST_F(MemberFindTest, CyclicInheritsEnds) {
     T::Inherits(base, derived);
     T::Param(T::Proc(u"Draw", base, ScopeLevel::Public, u"BL"), u"Double");
     T::Param(T::Proc(u"Draw", derived, ScopeLevel::Public, u"BL"), u"Integer");
-    const int32_t elsewhere = T::Proc(u"Draw", T::Module(u"Other", file, ModuleKind::Class, ScopeLevel::Public),
-                                      ScopeLevel::Public);
+    const int32_t elsewhere = T::Proc(
+        u"Draw", T::Module(u"Other", file, ModuleKind::Class, ScopeLevel::Public), ScopeLevel::Public);
     EXPECT_EQ(MemberFind::FindMember(T::Log(derived), u"missing", nr, 0, 0), 0);
     // Each overload sends the test on to the base class, which leads back to the start.
-    EXPECT_FALSE(MemberFind::IsInheritedMemberTest(T::Log(derived), u"draw", elsewhere, MemberFind::kProcedure));
+    EXPECT_FALSE(
+        MemberFind::IsInheritedMemberTest(T::Log(derived), u"draw", elsewhere, MemberFind::kProcedure));
     const int32_t nested = T::Module(u"Inner", file, ModuleKind::Class, ScopeLevel::Public, base);
     EXPECT_EQ(MemberFind::FindMember(T::Log(derived), u"inner", nr, 0, 0), MemberFind::kNestedModule);
     EXPECT_EQ(nr, T::Log(nested));

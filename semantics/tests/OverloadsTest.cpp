@@ -1,11 +1,10 @@
-#include "semantics/Overloads.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "database/tests/TableBuilder.h"
+#include "semantics/Overloads.h"
 #include "semantics/tests/FakeNameResolution.h"
 
 using namespace codrovan;
@@ -24,14 +23,15 @@ class OverloadsTest : public ::testing::Test {
         caller_ = tb_.Proc(module_, u"Caller", {.declText = u"()", .line = 1, .lastLine = 9});
     }
     int32_t Overload(std::u16string_view parameters, int32_t vbModule = 0) {
-        return tb_.Proc(vbModule ? vbModule : module_, u"M", {.modifiers = u"BL", .declText = std::u16string(parameters)});
+        return tb_.Proc(vbModule ? vbModule : module_, u"M",
+                        {.modifiers = u"BL", .declText = std::u16string(parameters)});
     }
     std::vector<int32_t> Select(std::vector<int32_t> candidates, std::u16string_view arguments) {
         ProcInfos infos;
         for (const int32_t p : candidates) infos.Add(p);
         std::vector<int32_t> chosen;
-        for (const ProcInfo& p : Overloads::SelectOverloads(infos, arguments, LocationKind::Procedure, caller_, 2, kNet,
-                                                            false))
+        for (const ProcInfo& p :
+             Overloads::SelectOverloads(infos, arguments, LocationKind::Procedure, caller_, 2, kNet, false))
             chosen.push_back(p.Nr());
         return chosen;
     }
@@ -64,16 +64,18 @@ TEST_F(OverloadsTest, TheArgumentListSelectsTheMostSpecificOverload) {
         std::vector<int32_t> expected;
     };
     const std::vector<Case> cases = {
-        {{asDouble, asLong}, u"5", {asLong}},            // Long widens to Double
-        {{asEnum, asInteger}, u"0", {asInteger}},        // the strict pass admits only Integer
-        {{asEnum, asLong}, u"1", {asLong}},              // 1 never fits an Enum
-        {{asSByte, asByte}, u"3", {asByte}},             // relaxed pass, then signedness
+        {{asDouble, asLong}, u"5", {asLong}},      // Long widens to Double
+        {{asEnum, asInteger}, u"0", {asInteger}},  // the strict pass admits only Integer
+        {{asEnum, asLong}, u"1", {asLong}},        // 1 never fits an Enum
+        {{asSByte, asByte}, u"3", {asByte}},       // relaxed pass, then signedness
         {{asUInteger, asInteger}, u"7", {asInteger}},
-        {{paramArray, two}, u"1, 2", {two}},             // no ParamArray share beats a share of 2
+        {{paramArray, two}, u"1, 2", {two}},            // no ParamArray share beats a share of 2
         {{asLong, named}, u"z:=1, y:=\"a\"", {named}},  // named arguments choose by parameter name
-        {{asLong}, u"\"text\"", {asLong}},               // a single candidate stands unchanged
+        {{asLong}, u"\"text\"", {asLong}},              // a single candidate stands unchanged
     };
-    for (const Case& c : cases) EXPECT_EQ(Select(c.candidates, c.arguments), c.expected) << std::string(c.arguments.begin(), c.arguments.end());
+    for (const Case& c : cases)
+        EXPECT_EQ(Select(c.candidates, c.arguments), c.expected)
+            << std::string(c.arguments.begin(), c.arguments.end());
 }
 
 TEST_F(OverloadsTest, ADerivedOverloadHidesTheBaseProcedureOfTheSameSignature) {

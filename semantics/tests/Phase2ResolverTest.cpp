@@ -1,5 +1,3 @@
-#include "semantics/Phase2Resolver.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "database/LocalIdentMod.h"
 #include "database/tests/TableBuilder.h"
 #include "platform/Utf.h"
+#include "semantics/Phase2Resolver.h"
 #include "semantics/tests/FakeNameResolution.h"
 
 using namespace codrovan;
@@ -20,21 +19,25 @@ namespace {
 class Phase2ResolverTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const int32_t proj = tb_.Project(u"Orders", u"/src/Orders.vbproj", {.version = VBVersionCode::VB2010});
+        const int32_t proj =
+            tb_.Project(u"Orders", u"/src/Orders.vbproj", {.version = VBVersionCode::VB2010});
         file_ = tb_.File(u"/src/Orders.vb", FileKind::CodeFile, proj, VBVersionCode::VB2010);
         oldFile_ = tb_.File(u"/src/Legacy.vb", FileKind::CodeFile, proj, VBVersionCode::VB2005);
         module_ = tb_.Module(u"Orders", file_);
         proc_ = tb_.Proc(module_, u"Run", {.declText = u"()", .line = 1, .lastLine = 20});
-        oldProc_ = tb_.Proc(tb_.Module(u"Legacy", oldFile_), u"Run", {.declText = u"()", .line = 1, .lastLine = 9});
+        oldProc_ =
+            tb_.Proc(tb_.Module(u"Legacy", oldFile_), u"Run", {.declText = u"()", .line = 1, .lastLine = 9});
     }
 
     int32_t Local(std::u16string_view name, std::u16string_view type, std::u16string_view typeChar = u"",
                   bool lambdaParam = false, int32_t line = 2) {
         return LocalIdentMod::AddLocalIdent(proc_, u"D", name, typeChar, u"", type,
-                                            lambdaParam ? PassingMode::ByValByDefault : PassingMode::None, line,
-                                            true, false, false, u"", lambdaParam);
+                                            lambdaParam ? PassingMode::ByValByDefault : PassingMode::None,
+                                            line, true, false, false, u"", lambdaParam);
     }
-    Target LocalTarget(int32_t nr, std::u16string next = u"") { return {TargetKind::LocalIdent, nr, std::move(next)}; }
+    Target LocalTarget(int32_t nr, std::u16string next = u"") {
+        return {TargetKind::LocalIdent, nr, std::move(next)};
+    }
 
     // The type of the text in procedure Run at line 5, or "(none)".
     std::u16string TypeOf(std::u16string_view text, int32_t proc = 0) {
@@ -137,7 +140,8 @@ TEST_F(Phase2ResolverTest, TargetsOtherThanVariables) {
     const int32_t total = tb_.Proc(module, u"Total", {.declText = u"() As Decimal", .isFunction = true});
     const int32_t log = (tb_.BuildLogModules(), tb_.LogOf(module));
     names_.Answer(u"Color", {{TargetKind::Struct, color, u""}});
-    names_.Answer(u"Color.Red", {{TargetKind::Struct, color, u".Red"}, {TargetKind::StructEntry, Structs()[color].EntryBase + 1, u""}});
+    names_.Answer(u"Color.Red", {{TargetKind::Struct, color, u".Red"},
+                                 {TargetKind::StructEntry, Structs()[color].EntryBase + 1, u""}});
     names_.Answer(u"p.X", {{TargetKind::StructEntry, Structs()[point].EntryBase + 1, u""}});
     names_.Answer(u"Total()", {{TargetKind::Procedure, total, u"()"}});
     names_.Answer(u"Run", {{TargetKind::Procedure, proc_, u""}});

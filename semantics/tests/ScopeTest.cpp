@@ -1,9 +1,8 @@
 // Accessibility between modules and projects, and exposure outside the analysed projects.
-#include "semantics/Scope.h"
-
 #include <gtest/gtest.h>
 
 #include "database/ProjModule.h"
+#include "semantics/Scope.h"
 #include "semantics/tests/TableBuilder.h"
 
 namespace codrovan::testing {
@@ -15,12 +14,12 @@ TEST(ScopeAccess, FriendNeedsTheSameProjectOrInternalsVisibleTo) {
     TableBuilder tables;
     const int32_t a = T::Project(u"AppA", VBVersionCode::VB2010);
     const int32_t b = T::Project(u"LibB", VBVersionCode::VB2010);
-    const int32_t inA = T::Module(u"UserA", T::File(u"A/UserA.vb", FileKind::CodeFile, {a}), ModuleKind::Class,
-                                  ScopeLevel::Public);
-    const int32_t inB = T::Module(u"Helper", T::File(u"B/Helper.vb", FileKind::CodeFile, {b}), ModuleKind::Class,
-                                  ScopeLevel::Public);
-    const int32_t alsoB = T::Module(u"Other", T::File(u"B/Other.vb", FileKind::CodeFile, {b}), ModuleKind::Class,
-                                    ScopeLevel::Public);
+    const int32_t inA = T::Module(u"UserA", T::File(u"A/UserA.vb", FileKind::CodeFile, {a}),
+                                  ModuleKind::Class, ScopeLevel::Public);
+    const int32_t inB = T::Module(u"Helper", T::File(u"B/Helper.vb", FileKind::CodeFile, {b}),
+                                  ModuleKind::Class, ScopeLevel::Public);
+    const int32_t alsoB = T::Module(u"Other", T::File(u"B/Other.vb", FileKind::CodeFile, {b}),
+                                    ModuleKind::Class, ScopeLevel::Public);
 
     EXPECT_TRUE(Scope::IsAccessibleFrom(inB, alsoB, ScopeLevel::Friend));
     EXPECT_FALSE(Scope::IsAccessibleFrom(inB, inA, ScopeLevel::Friend));
@@ -51,7 +50,8 @@ TEST(ScopeAccess, PrivateReachesNestedClassesAndProtectedReachesDerivedOnes) {
 
     const int32_t base = T::Module(u"Shape", file, ModuleKind::Class, ScopeLevel::Public);
     const int32_t derived = T::Module(u"Circle", file, ModuleKind::Class, ScopeLevel::Public);
-    const int32_t nestedInDerived = T::Module(u"Helper", file, ModuleKind::Class, ScopeLevel::Public, derived);
+    const int32_t nestedInDerived =
+        T::Module(u"Helper", file, ModuleKind::Class, ScopeLevel::Public, derived);
     const int32_t unrelated = T::Module(u"Other", file, ModuleKind::Class, ScopeLevel::Public);
     T::Inherits(derived, base);
     EXPECT_TRUE(Scope::IsAccessibleFrom(base, derived, ScopeLevel::Protected));
@@ -65,8 +65,8 @@ TEST(ScopeAccess, PrivateReachesNestedClassesAndProtectedReachesDerivedOnes) {
 TEST(ScopeAccess, WithOneProjectEveryFileSeesFriendMembers) {
     TableBuilder tables;
     const int32_t p = T::Project(u"App", VBVersionCode::VB6);
-    const int32_t one = T::Module(u"modOne", T::File(u"modOne.bas", FileKind::Module, {p}), ModuleKind::SourceFile,
-                                  ScopeLevel::Public);
+    const int32_t one = T::Module(u"modOne", T::File(u"modOne.bas", FileKind::Module, {p}),
+                                  ModuleKind::SourceFile, ScopeLevel::Public);
     const int32_t stray = T::Module(u"modStray", T::File(u"modStray.bas", FileKind::Module, {}),
                                     ModuleKind::SourceFile, ScopeLevel::Public);
     EXPECT_TRUE(Scope::IsAccessibleFrom(one, stray, ScopeLevel::Friend));
@@ -76,11 +76,10 @@ TEST(ScopeExposure, ProjectKindVersionAndInheritability) {
     TableBuilder tables;
     const int32_t old = T::Project(u"Old", VBVersionCode::VB2003, DazavazType::WindowsExe);
     const int32_t fresh = T::Project(u"Fresh", VBVersionCode::VB2005, DazavazType::WindowsExe);
-    const int32_t oldClass =
-        T::Module(u"Report", T::File(u"Old/Report.vb", FileKind::CodeFile, {old}), ModuleKind::Class, ScopeLevel::Public);
-    const int32_t freshClass =
-        T::Module(u"Report", T::File(u"Fresh/Report.vb", FileKind::CodeFile, {fresh}), ModuleKind::Class,
-                  ScopeLevel::Public);
+    const int32_t oldClass = T::Module(u"Report", T::File(u"Old/Report.vb", FileKind::CodeFile, {old}),
+                                       ModuleKind::Class, ScopeLevel::Public);
+    const int32_t freshClass = T::Module(u"Report", T::File(u"Fresh/Report.vb", FileKind::CodeFile, {fresh}),
+                                         ModuleKind::Class, ScopeLevel::Public);
     EXPECT_FALSE(Scope::IsExposedScope(old, oldClass, ScopeLevel::Public));
     EXPECT_TRUE(Scope::IsExposedScope(fresh, freshClass, ScopeLevel::Public));
     EXPECT_TRUE(Scope::IsExposedScope(fresh, freshClass, ScopeLevel::Protected));
@@ -110,8 +109,8 @@ TEST(ScopeModules, NestedModulesAndReferencedProjects) {
     const int32_t api = T::Module(u"Api", libFile, ModuleKind::Class, ScopeLevel::Public);
     const int32_t hidden = T::Module(u"Hidden", libFile, ModuleKind::Class, ScopeLevel::Friend);
     const int32_t nested = T::Module(u"Nested", libFile, ModuleKind::Class, ScopeLevel::Private, api);
-    const int32_t user = T::Module(u"User", T::File(u"App/User.vb", FileKind::CodeFile, {app}), ModuleKind::Class,
-                                   ScopeLevel::Public);
+    const int32_t user = T::Module(u"User", T::File(u"App/User.vb", FileKind::CodeFile, {app}),
+                                   ModuleKind::Class, ScopeLevel::Public);
 
     EXPECT_FALSE(Scope::IsModuleAccessible(T::Log(api), user, 0));
     ProjModule::AddDazavazReference(app, lib);

@@ -58,7 +58,8 @@ class TableBuilder {
         LogModules()[Log(derivedVB)].InheritsText = VBModules()[baseVB].Name;
     }
 
-    static int32_t Proc(std::u16string_view name, int32_t vb, ScopeLevel scope, std::u16string_view modifiers = u"") {
+    static int32_t Proc(std::u16string_view name, int32_t vb, ScopeLevel scope,
+                        std::u16string_view modifiers = u"") {
         ProcRecord rec;
         rec.Name = std::u16string(name);
         rec.VBModuleNr = vb;
@@ -85,8 +86,8 @@ class TableBuilder {
         ++p.ParamCount;
     }
 
-    static int32_t Ident(std::u16string_view name, int32_t vb, ScopeLevel scope, std::u16string_view type = u"",
-                         std::u16string_view bounds = u"") {
+    static int32_t Ident(std::u16string_view name, int32_t vb, ScopeLevel scope,
+                         std::u16string_view type = u"", std::u16string_view bounds = u"") {
         IdentRecord rec;
         rec.Name = std::u16string(name);
         rec.VBModuleNr = vb;
@@ -106,15 +107,18 @@ class TableBuilder {
         return i;
     }
 
-    static int32_t Struct(std::u16string_view name, int32_t vb, StructKind kind, ScopeLevel scope,
-                          std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> entries) {
+    static int32_t Struct(
+        std::u16string_view name, int32_t vb, StructKind kind, ScopeLevel scope,
+        std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> entries) {
         StructRecord rec;
         rec.Name = std::u16string(name);
         rec.Kind = kind;
         rec.VBModuleNr = vb;
         rec.FileNr = VBModules()[vb].File;
         rec.Scope = scope;
-        if (Structs().Count() > 0) rec.EntryBase = Structs().Last().EntryBase + static_cast<int32_t>(Structs().Last().Entries.size());
+        if (Structs().Count() > 0)
+            rec.EntryBase =
+                Structs().Last().EntryBase + static_cast<int32_t>(Structs().Last().Entries.size());
         for (const auto& [entry, text] : entries) {
             StructEntry e;
             e.Name = std::u16string(entry);

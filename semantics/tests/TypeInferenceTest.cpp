@@ -1,5 +1,3 @@
-#include "semantics/TypeInference.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "database/tests/TableBuilder.h"
 #include "platform/Utf.h"
 #include "semantics/TentativeLocals.h"
+#include "semantics/TypeInference.h"
 #include "semantics/tests/FakeNameResolution.h"
 
 using namespace codrovan;
@@ -32,12 +31,15 @@ class TypeInferenceTest : public ::testing::Test {
     int32_t Local(std::u16string_view name, std::u16string_view value, std::u16string_view letters = u"D",
                   std::u16string_view type = u"") {
         const bool loop = ModifierLetters::Has(letters, ModifierLetters::For);
-        const int32_t nr = LocalIdentMod::AddLocalIdent(proc_, letters, name, u"", u"", type, PassingMode::None, 4,
-                                                        true, false, false, loop ? u"" : value, false);
+        const int32_t nr =
+            LocalIdentMod::AddLocalIdent(proc_, letters, name, u"", u"", type, PassingMode::None, 4, true,
+                                         false, false, loop ? u"" : value, false);
         if (loop) LocalIdents()[nr].InferSource = std::u16string(value);
         return nr;
     }
-    std::u16string TypeOf(int32_t nr, bool isLocal = true) { return TypeInference::GetIdentTypeName(nr, isLocal); }
+    std::u16string TypeOf(int32_t nr, bool isLocal = true) {
+        return TypeInference::GetIdentTypeName(nr, isLocal);
+    }
     FakeNameResolution::Target LocalTarget(int32_t nr) { return {TargetKind::LocalIdent, nr, u""}; }
 
     codrovan::testing::TypeRulesViewServices views_;
@@ -52,8 +54,8 @@ TEST_F(TypeInferenceTest, LiteralInitializersUnderOptionInfer) {
     const int32_t d = Local(u"d", u"1.5");
     const int32_t a = Local(u"a", u"New Integer(9) {}");
     const int32_t values = Local(u"values", u"{1, 2.5}");
-    const int32_t c = LocalIdentMod::AddLocalIdent(proc_, u"C", u"c", u"", u"", u"", PassingMode::None, 4, true,
-                                                   false, false, u"10", false);
+    const int32_t c = LocalIdentMod::AddLocalIdent(proc_, u"C", u"c", u"", u"", u"", PassingMode::None, 4,
+                                                   true, false, false, u"10", false);
     LocalIdents()[c].IsConst = true;
     const int32_t p = Procs()[proc_].FirstParamNr;
     const int32_t field = IdentMod::AddIdent(module_, u"P", u"count", u"", u"", u"", false, 2, true, u"5");
@@ -62,9 +64,9 @@ TEST_F(TypeInferenceTest, LiteralInitializersUnderOptionInfer) {
         int32_t project, file;
         std::vector<std::u16string> types;  // x, s, d, a, values, c, p, field
     };
-    const std::vector<std::u16string> inferred = {u"Integer", u"String", u"Double", u"Integer()",
+    const std::vector<std::u16string> inferred = {u"Integer",  u"String",  u"Double", u"Integer()",
                                                   u"Double()", u"Integer", u"Object", u"Object"};
-    const std::vector<std::u16string> notInferred = {u"Object", u"Object", u"Object", u"Object",
+    const std::vector<std::u16string> notInferred = {u"Object", u"Object",  u"Object", u"Object",
                                                      u"Object", u"Integer", u"Object", u"Object"};
     const std::vector<Setting> settings = {
         {1, 0, inferred}, {2, 1, inferred}, {1, 2, notInferred}, {2, 0, notInferred}, {0, 0, notInferred},
@@ -74,10 +76,11 @@ TEST_F(TypeInferenceTest, LiteralInitializersUnderOptionInfer) {
             Projs()[proj_].OptionInfer = setting.project;
             Files()[file_].OptionInfer = setting.file;
             Projs()[proj_].OptionStrict = Files()[file_].OptionStrict = strict;
-            const std::vector<std::u16string> types = {TypeOf(x),      TypeOf(s), TypeOf(d), TypeOf(a),
-                                                       TypeOf(values), TypeOf(c), TypeOf(p), TypeOf(field, false)};
-            EXPECT_EQ(types, setting.types) << "project " << setting.project << ", file " << setting.file
-                                            << ", strict " << strict;
+            const std::vector<std::u16string> types = {TypeOf(x), TypeOf(s),           TypeOf(d),
+                                                       TypeOf(a), TypeOf(values),      TypeOf(c),
+                                                       TypeOf(p), TypeOf(field, false)};
+            EXPECT_EQ(types, setting.types)
+                << "project " << setting.project << ", file " << setting.file << ", strict " << strict;
         }
     }
 }
@@ -89,12 +92,8 @@ TEST_F(TypeInferenceTest, ForLoops) {
         std::u16string range, type;
     };
     const std::vector<Case> cases = {
-        {u"1 To 10", u"Integer"},
-        {u"1 to 10 step 2", u"Integer"},
-        {u"1 To 10.5", u""},
-        {u"1 To n Step 2", u""},
-        {u"1L To n", u"Long"},
-        {u"1 Until 10", u""},
+        {u"1 To 10", u"Integer"}, {u"1 to 10 step 2", u"Integer"}, {u"1 To 10.5", u""},
+        {u"1 To n Step 2", u""},  {u"1L To n", u"Long"},           {u"1 Until 10", u""},
     };
     for (const Case& c : cases) EXPECT_EQ(TypeOf(Local(u"i", c.range, u"7")), c.type) << ToUtf8(c.range);
     // Without Option Infer a loop variable has no type of its own.
@@ -106,7 +105,8 @@ TEST_F(TypeInferenceTest, ForEachElementTypes) {
     const int32_t orders = tb_.Module(u"OrderList", file_, {.kind = ModuleKind::Class});
     const int32_t bag = tb_.Module(u"Bag", file_, {.kind = ModuleKind::Class});
     tb_.BuildLogModules();
-    LogModules()[tb_.LogOf(orders)].ImplementsNames = {u"IDisposable", u"System.Collections.Generic.IEnumerable(Of Order)"};
+    LogModules()[tb_.LogOf(orders)].ImplementsNames = {u"IDisposable",
+                                                       u"System.Collections.Generic.IEnumerable(Of Order)"};
     LogModules()[tb_.LogOf(bag)].ImplementsNames = {u"IEnumerable"};
 
     const std::vector<std::pair<std::u16string, std::u16string>> collections = {
@@ -119,7 +119,8 @@ TEST_F(TypeInferenceTest, ForEachElementTypes) {
         {u"waiting", u"Queue(Of Order)"},
         {u"word", u"String"},
     };
-    for (const auto& [name, type] : collections) names_.Answer(name, {LocalTarget(Local(name, u"", u"D", type))});
+    for (const auto& [name, type] : collections)
+        names_.Answer(name, {LocalTarget(Local(name, u"", u"D", type))});
     names_.Answer(u"New OrderList()", {{TargetKind::LogModule, tb_.LogOf(orders), u"()"}});
     names_.Answer(u"New Bag", {{TargetKind::LogModule, tb_.LogOf(bag), u""}});
 
@@ -140,7 +141,8 @@ TEST_F(TypeInferenceTest, ForEachElementTypes) {
         {u"word", u""},
         {u"unknown", u""},
     };
-    for (const Case& c : cases) EXPECT_EQ(TypeOf(Local(u"item", c.collection, u"78")), c.element) << ToUtf8(c.collection);
+    for (const Case& c : cases)
+        EXPECT_EQ(TypeOf(Local(u"item", c.collection, u"78")), c.element) << ToUtf8(c.collection);
 }
 
 TEST_F(TypeInferenceTest, CreationsEnumsAndSelfReference) {
@@ -170,7 +172,8 @@ TEST_F(TypeInferenceTest, CreationsEnumsAndSelfReference) {
 }
 
 TEST_F(TypeInferenceTest, TentativeLoopLocalsThatNameModuleVariablesGo) {
-    const int32_t total = IdentMod::AddIdent(module_, u"P", u"total", u"", u"", u"Integer", false, 2, true, u"");
+    const int32_t total =
+        IdentMod::AddIdent(module_, u"P", u"total", u"", u"", u"Integer", false, 2, true, u"");
     const int32_t limit = IdentMod::AddIdent(module_, u"C", u"limit", u"", u"", u"", true, 2, true, u"10");
     Idents()[limit].IsConst = true;
     const int32_t totalLoop = Local(u"total", u"1 To 10", u"7");

@@ -1,8 +1,7 @@
 // Data sizes of user-defined types and modules.
-#include "semantics/TypeSize.h"
-
 #include <gtest/gtest.h>
 
+#include "semantics/TypeSize.h"
 #include "semantics/tests/TableBuilder.h"
 
 namespace codrovan::testing {
@@ -50,13 +49,15 @@ TEST(TypeSize, ArraysVariantsAndUnknownLengths) {
         std::u16string_view type, bounds;
         std::u16string expected;
     } cases[] = {
-        {u"Long", u"(1 To 10)", u"40"},   {u"Long", u"()", u"4 (minimum)"},  {u"Long", u"(9)", u"40"},
-        {u"Variant", u"", u"0 (minimum)"}, {u"Object", u"", u"4 (minimum)"}, {u"Decimal", u"", u"14"},
+        {u"Long", u"(1 To 10)", u"40"},       {u"Long", u"()", u"4 (minimum)"}, {u"Long", u"(9)", u"40"},
+        {u"Variant", u"", u"0 (minimum)"},    {u"Object", u"", u"4 (minimum)"}, {u"Decimal", u"", u"14"},
         {u"String * N", u"", u"0 (minimum)"}, {u"Currency", u"(2, 3)", u"96"},
     };
     for (const auto& c : cases) {
-        const TypeSizeInfo info = TypeSize::GetItemSize(c.type, u"", TypeRefKind::ByName, 0, c.bounds, module);
-        EXPECT_EQ(TypeSize::FormatTypeSize(info, VBVersionCode::VB6), c.expected) << std::string(c.type.begin(), c.type.end());
+        const TypeSizeInfo info =
+            TypeSize::GetItemSize(c.type, u"", TypeRefKind::ByName, 0, c.bounds, module);
+        EXPECT_EQ(TypeSize::FormatTypeSize(info, VBVersionCode::VB6), c.expected)
+            << std::string(c.type.begin(), c.type.end());
     }
     Files()[VBModules()[module].File].OptionBase = 1;
     EXPECT_EQ(TypeSize::GetItemSize(u"Long", u"", TypeRefKind::ByName, 0, u"(9)", module).Size, 36);

@@ -1,5 +1,3 @@
-#include "semantics/Widening.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "database/tests/TableBuilder.h"
 #include "platform/Utf.h"
+#include "semantics/Widening.h"
 #include "semantics/tests/FakeNameResolution.h"
 
 using namespace codrovan;
@@ -29,7 +28,9 @@ class WideningTest : public ::testing::Test {
         proc_ = tb_.Proc(module_, u"Draw", {.declText = u"()", .line = 3, .lastLine = 9});
     }
 
-    int32_t IntegerEnum(std::u16string_view name) { return tb_.Struct(name, StructKind::Enum, 2, file_, module_); }
+    int32_t IntegerEnum(std::u16string_view name) {
+        return tb_.Struct(name, StructKind::Enum, 2, file_, module_);
+    }
 
     codrovan::testing::TypeRulesViewServices views_;
     codrovan::testing::FakeNameResolution names_;
@@ -79,12 +80,13 @@ TEST_F(WideningTest, ClassesWidenToTheirListsWhichAreReadOnce) {
     LogModules()[shapeLog].WidensTo = {Named(u"IDrawable")};
     const WidensToEntry circleType{u"Circle", circleLog, TypeRefKind::LogModule};
 
-    EXPECT_TRUE(Widening::WidensTo(circleType, WidensToEntry{u"Shape", shapeLog, TypeRefKind::LogModule}, kNet, false));
+    EXPECT_TRUE(Widening::WidensTo(circleType, WidensToEntry{u"Shape", shapeLog, TypeRefKind::LogModule},
+                                   kNet, false));
     EXPECT_FALSE(Widening::WidensTo(circleType, Named(u"Shape"), kNet, true));
     // The lists are transitive already: Shape's own list is not read again from Circle's.
     EXPECT_FALSE(Widening::WidensTo(circleType, Named(u"IDrawable"), kNet, false));
-    EXPECT_TRUE(Widening::WidensTo(WidensToEntry{u"Shape", shapeLog, TypeRefKind::LogModule}, Named(u"IDrawable"),
-                                   kNet, false));
+    EXPECT_TRUE(Widening::WidensTo(WidensToEntry{u"Shape", shapeLog, TypeRefKind::LogModule},
+                                   Named(u"IDrawable"), kNet, false));
 }
 
 TEST_F(WideningTest, ChainsLongerThanTheNestingLimitDoNotWiden) {
@@ -141,7 +143,8 @@ TEST_F(WideningTest, ConstantsThatFitTheParameterType) {
         {u"Integer", u"Limit", Named(u"Byte"), false},  // a name that does not resolve
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Widening::ConstantFitsType(c.argumentType, c.argumentText, LocationKind::Procedure, proc_, c.parameter),
+        EXPECT_EQ(Widening::ConstantFitsType(c.argumentType, c.argumentText, LocationKind::Procedure, proc_,
+                                             c.parameter),
                   c.fits)
             << ToUtf8(c.argumentText) << " as " << ToUtf8(c.parameter.TypeName);
 }

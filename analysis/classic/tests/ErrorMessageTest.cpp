@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "analysis/phase1/ErrorMessage.h"
 #include "analysis/classic/tests/Phase1TestSupport.h"
+#include "analysis/phase1/ErrorMessage.h"
 
 namespace codrovan::testing {
 namespace {

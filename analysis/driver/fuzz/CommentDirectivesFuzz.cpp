@@ -13,8 +13,8 @@
 #include "analysis/text/CommentDirectives.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/Text.h"
-#include "problems/RecordingProblemStore.h"
 #include "database/fuzz/FuzzTables.h"
+#include "problems/RecordingProblemStore.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/text/VBParseShared.h"
+#include "database/fuzz/FuzzTables.h"
 #include "platform/Utf.h"
 #include "problems/RecordingProblemStore.h"
 #include "resolution/AnalysisCompCondTables.h"
 #include "resolution/CompCond.h"
 #include "resolution/tests/RecordingReport.h"
-#include "database/fuzz/FuzzTables.h"
 
 namespace {
 

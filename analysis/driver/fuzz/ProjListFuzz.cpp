@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysis/driver/AnalysisSetup.h"
-#include "analysis/phase1/AnalysisState.h"
 #include "analysis/input/ProjFile.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "database/Tables.h"
 #include "problems/RecordingProblemStore.h"
 #include "readers/FileSearch.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -272,7 +272,8 @@ TEST_F(AnalysisSetupTest, TypeNamesResolveToTheAnalysedModulesAndMembersThroughT
     auto referencesTo = [&](std::u16string_view field) {
         int32_t ident = 0;
         for (int32_t i = 1; i <= Idents().Count(); ++i)
-            if (Idents()[i].Name == field && Idents()[i].VBModuleNr == LogModules()[shape].MainVBModule) ident = i;
+            if (Idents()[i].Name == field && Idents()[i].VBModuleNr == LogModules()[shape].MainVBModule)
+                ident = i;
         int32_t count = 0, lineOfFirst = 0;
         for (int32_t x = 1; x <= XRefs().Count(); ++x)
             if (XRefs()[x].TargetKind == 1 && XRefs()[x].TargetNr == ident) {

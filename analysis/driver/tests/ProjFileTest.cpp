@@ -10,8 +10,8 @@
 
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisSetup.h"
-#include "analysis/phase1/AnalysisState.h"
 #include "analysis/input/ProjFile.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "common/Filename.h"
 #include "database/Tables.h"
 #include "platform/UserPrompts.h"
@@ -65,11 +65,11 @@ TEST_F(ProjFileTest, ListStopsAtAMissingEntry) {
         prompts.Answer(MsgBoxResult::vbOK);
         const std::u16string list = kDir + u"Classic/" + c.list;
         EXPECT_FALSE(ProjFile::OpenInput(list, false));
-        prompts.ExpectPrompts({Prompt::Message(u"Codrovan",
-                                               u"File or directory does not exist:\r\n" + kDir + u"Classic/" +
-                                                   c.missing + u"\r\n\r\nError loading " + list +
-                                                   u"\r\nLine: " + c.line,
-                                               MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        prompts.ExpectPrompts(
+            {Prompt::Message(u"Codrovan",
+                             u"File or directory does not exist:\r\n" + kDir + u"Classic/" + c.missing +
+                                 u"\r\n\r\nError loading " + list + u"\r\nLine: " + c.line,
+                             MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
         EXPECT_EQ(ProjectNames(), std::vector<std::u16string>{u"One.vbp"});  // nothing after the line
         EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
     }

@@ -27,8 +27,9 @@ class ChooseFilesHelperTest : public ::testing::Test {
 TEST_F(ChooseFilesHelperTest, SavedSelectionComesBack) {
     chooser.Selected(files[1], false);
     ChooseFilesHelper::SaveToRegistry(chooser, u"Sets\\Problems", u"ExcludeFile", false, settings.Store());
-    EXPECT_EQ(settings.Store().ReadSection(u"Sets\\Problems"),
-              (std::vector<std::pair<std::u16string, std::u16string>>{{u"ExcludeFile1", u"/src/App/Tools.bas"}}));
+    EXPECT_EQ(
+        settings.Store().ReadSection(u"Sets\\Problems"),
+        (std::vector<std::pair<std::u16string, std::u16string>>{{u"ExcludeFile1", u"/src/App/Tools.bas"}}));
 
     ChooseFiles other;
     other.Populate(false);
@@ -39,7 +40,8 @@ TEST_F(ChooseFilesHelperTest, SavedSelectionComesBack) {
 }
 
 TEST_F(ChooseFilesHelperTest, OnlyValuesOfThePrefixNamingAnalysedFilesCount) {
-    settings.Store().Write(u"Sets\\Chosen", u"includefile7", u"/SRC/APP/main.BAS");  // prefix and path without case
+    settings.Store().Write(u"Sets\\Chosen", u"includefile7",
+                           u"/SRC/APP/main.BAS");  // prefix and path without case
     settings.Store().Write(u"Sets\\Chosen", u"IncludeFile8", u"/src/Other/Gone.bas");
     settings.Store().Write(u"Sets\\Chosen", u"Note", u"/src/App/Tools.bas");
     ChooseFilesHelper::LoadFromRegistry(chooser, u"Sets\\Chosen", u"IncludeFile", true, settings.Store());

@@ -10,8 +10,8 @@ class FuzzServices : public Phase1Services {
   public:
     bool HandleCompilerDirective(std::u16string_view, int32_t, int32_t, bool) override { return true; }
     void HandleComment(std::u16string_view, int32_t, int32_t, int32_t, bool) override {}
-    AnalysisErrorAction HandleAnalysisError(const VBError&, int32_t, int32_t, int32_t,
-                                                      int32_t, std::u16string_view) override {
+    AnalysisErrorAction HandleAnalysisError(const VBError&, int32_t, int32_t, int32_t, int32_t,
+                                            std::u16string_view) override {
         return AnalysisErrorAction::ContinueAnalysis;
     }
     void ReportInputError(std::u16string_view, int32_t, int32_t) override {}

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
+#include <string>
 
 #include "analysis/startup/ui/About.h"
 #include "testsupport/QtTestApp.h"

@@ -12,7 +12,7 @@ TEST(AppFunctions, VersionText) {
         bool withRevision;
         std::u16string expected;
     } cases[] = {
-        {10, 3, 5, true, u"v10.3.05"}, {10, 3, 5, false, u"v10.3"}, {2, 0, 0, true, u"v2.0.00"},
+        {10, 3, 5, true, u"v10.3.05"}, {10, 3, 5, false, u"v10.3"},  {2, 0, 0, true, u"v2.0.00"},
         {4, 2, 123, true, u"v4.2.23"}, {4, 2, 40, true, u"v4.2.40"},
     };
     for (const Case& c : cases)

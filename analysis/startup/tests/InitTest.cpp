@@ -205,7 +205,8 @@ TEST_F(InitTest, ImportOfANamingStandardAsksForItsName) {
         {Prompt::Input(u"Namewarden", u"Import standard my std.STD as:"),
          Prompt::Message(u"Codrovan", u"Imported.", MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
     std::string path = folder.Path().string() + "/my std.STD";
-    EXPECT_EQ(services.log, (std::vector<std::string>{"LoadStandard " + path, "SaveStandard Company anyway"}));
+    EXPECT_EQ(services.log,
+              (std::vector<std::string>{"LoadStandard " + path, "SaveStandard Company anyway"}));
 }
 
 TEST_F(InitTest, ImportProposesTheBaseNameAndACancelledNameImportsNothing) {

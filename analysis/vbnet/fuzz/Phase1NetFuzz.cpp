@@ -7,8 +7,8 @@
 
 #include "analysis/phase1/fuzz/FuzzServices.h"
 #include "analysis/vbnet/Phase1Net.h"
-#include "platform/CaseFold.h"
 #include "database/fuzz/FuzzTables.h"
+#include "platform/CaseFold.h"
 
 namespace {
 

@@ -46,7 +46,8 @@ TEST(Phase1NetBenchmark, LinesPerSecond) {
         text += l + "\r\n";
     }
     text += "End Namespace\r\n";
-    const auto dir = std::filesystem::temp_directory_path() / ("codrovan-phase1net-bench-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("codrovan-phase1net-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto path = dir / "Orders.vb";
     std::ofstream(path, std::ios::binary) << text;

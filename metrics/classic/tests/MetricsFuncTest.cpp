@@ -1,11 +1,10 @@
 // The classic metrics over tables filled as phase 2 and the reference passes leave them.
-#include "metrics/classic/MetricsFunc.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "metrics/classic/MetricsFunc.h"
 #include "metrics/classic/tests/MetricsTables.h"
 
 namespace codrovan {
@@ -31,7 +30,8 @@ struct Flows {
 };
 
 void PrintTo(const Flows& f, std::ostream* os) {
-    *os << "IFIN " << f.ifin << " IFOUT " << f.ifout << " IOg " << f.iog << " IOp " << f.iop << " IOvars " << f.iovars;
+    *os << "IFIN " << f.ifin << " IFOUT " << f.ifout << " IOg " << f.iog << " IOp " << f.iop << " IOvars "
+        << f.iovars;
 }
 
 TEST_F(MetricsFuncTest, InformationalFlowsOfOneProcedure) {
@@ -72,11 +72,14 @@ TEST_F(MetricsFuncTest, InformationalFlowsOfOneProcedure) {
              t.Ref(p, ReferenceKind::Handles, TargetKind::Ident, v);
          },
          {0, 0, 0, 0, 0}},
-        {"a read in/out parameter", [](MetricsTables& t, int32_t, int32_t p) { t.Param(p, u"Amount", 2, 0, 1); },
+        {"a read in/out parameter",
+         [](MetricsTables& t, int32_t, int32_t p) { t.Param(p, u"Amount", 2, 0, 1); },
          {1, 1, 0, 1, 1}},
-        {"an out parameter written only", [](MetricsTables& t, int32_t, int32_t p) { t.Param(p, u"Result", 0, 1, 2); },
+        {"an out parameter written only",
+         [](MetricsTables& t, int32_t, int32_t p) { t.Param(p, u"Result", 0, 1, 2); },
          {0, 1, 0, 1, 1}},
-        {"an unused parameter adds nothing", [](MetricsTables& t, int32_t, int32_t p) { t.Param(p, u"Unused", 0, 0); },
+        {"an unused parameter adds nothing",
+         [](MetricsTables& t, int32_t, int32_t p) { t.Param(p, u"Unused", 0, 0); },
          {0, 0, 0, 0, 0}},
         {"a Function setting its value: IOp but no IFOUT",
          [](MetricsTables&, int32_t, int32_t p) {
@@ -84,7 +87,8 @@ TEST_F(MetricsFuncTest, InformationalFlowsOfOneProcedure) {
              Procs()[p].ReturnValueSet = true;
          },
          {0, 0, 0, 1, 1}},
-        {"a Sub has no return value to set", [](MetricsTables&, int32_t, int32_t p) { Procs()[p].ReturnValueSet = true; },
+        {"a Sub has no return value to set",
+         [](MetricsTables&, int32_t, int32_t p) { Procs()[p].ReturnValueSet = true; },
          {0, 0, 0, 0, 0}},
         {"a Property Get setting its value",
          [](MetricsTables&, int32_t, int32_t p) {
@@ -103,12 +107,14 @@ TEST_F(MetricsFuncTest, InformationalFlowsOfOneProcedure) {
         c.fill(t, m, p);
         MetricsFunc::CalcFanInOut();
         const ProcRecord& rec = Procs()[p];
-        EXPECT_EQ((Flows{rec.IFIN, rec.IFOUT, rec.GlobalDataUses, rec.ParamDataUses, rec.DataUses}), c.expected);
+        EXPECT_EQ((Flows{rec.IFIN, rec.IFOUT, rec.GlobalDataUses, rec.ParamDataUses, rec.DataUses}),
+                  c.expected);
     }
 }
 
 TEST_F(MetricsFuncTest, CallsAndSharedVariablesAcrossProcedures) {
-    const int32_t a = tb.Proc(mod, u"A"), b = tb.Proc(mod, u"B"), c = tb.Proc(mod, u"C"), self = tb.Proc(mod, u"Again");
+    const int32_t a = tb.Proc(mod, u"A"), b = tb.Proc(mod, u"B"), c = tb.Proc(mod, u"C"),
+                  self = tb.Proc(mod, u"Again");
     const int32_t v = tb.Ident(mod, u"mShared");
     // The marks of one procedure do not carry over to the next.
     tb.Ref(a, ReferenceKind::Read, TargetKind::Ident, v);
@@ -215,7 +221,8 @@ TEST_F(MetricsFuncTest, FileValuesAndMetricItems) {
     VBModules()[comClass].IsLibrary = true;
     tb.BuildLogModules();
     EXPECT_TRUE(MetricsFunc::IsMetricItem(2, tb.LogOf(cls)));
-    for (int32_t m : {mod, form, iface, comClass}) EXPECT_FALSE(MetricsFunc::IsMetricItem(2, tb.LogOf(m))) << m;
+    for (int32_t m : {mod, form, iface, comClass})
+        EXPECT_FALSE(MetricsFunc::IsMetricItem(2, tb.LogOf(m))) << m;
     EXPECT_FALSE(MetricsFunc::IsMetricItem(0, file));
     EXPECT_FALSE(MetricsFunc::IsMetricItem(5, file));
     EXPECT_TRUE(MetricsFunc::IsMetricItem(1, file));

@@ -8,8 +8,8 @@
 
 #include "database/ProcModule.h"
 #include "database/Tables.h"
-#include "database/XRefTable.h"
 #include "database/XRefModule.h"
+#include "database/XRefTable.h"
 #include "database/tests/TableBuilder.h"
 
 namespace codrovan::testing {
@@ -22,7 +22,8 @@ class MetricsTables : public TableBuilder {
     }
 
     // A parameter of the procedure with its phase-2 counts and guessed direction.
-    int32_t Param(int32_t procNr, std::u16string_view name, int32_t reads, int32_t writes, int32_t direction = 0) {
+    int32_t Param(int32_t procNr, std::u16string_view name, int32_t reads, int32_t writes,
+                  int32_t direction = 0) {
         IdentRecord rec;
         rec.Name = std::u16string(name);
         rec.ProcNr = procNr;

@@ -128,13 +128,15 @@ TEST_F(CheckPassesTest, LibraryBaseAddressAndUnoptimisedCompilationNameTheConfig
 
 TEST_F(CheckPassesTest, MissingFilesGeneratedOrWritten) {
     const int32_t proj = tables.Project(u"Web", u"/src/Web.vbproj", {.version = VBVersionCode::VB2008});
-    const int32_t generated = tables.File(u"/src/Form1.Designer.g.vb", FileKind::CodeFile, proj, VBVersionCode::VB2008);
+    const int32_t generated =
+        tables.File(u"/src/Form1.Designer.g.vb", FileKind::CodeFile, proj, VBVersionCode::VB2008);
     const int32_t written = tables.File(u"/src/Helpers.vb", FileKind::CodeFile, proj, VBVersionCode::VB2008);
     const int32_t picture = tables.File(u"/src/Logo.bmp", FileKind::RelatedFile, proj, VBVersionCode::VB2008);
     for (const int32_t f : {generated, written, picture}) Files()[f].Missing = true;
     Files()[generated].IsGenerated = true;
     CheckPasses::CheckMissingFiles();
-    EXPECT_EQ(Of(Rules::FileNotFoundRebuild), (std::vector<Found>{{generated, 0, generated, ProblemRefType::File}}));
+    EXPECT_EQ(Of(Rules::FileNotFoundRebuild),
+              (std::vector<Found>{{generated, 0, generated, ProblemRefType::File}}));
     EXPECT_EQ(Of(Rules::FileNotFound), (std::vector<Found>{{written, 0, written, ProblemRefType::File}}));
 }
 
@@ -150,10 +152,19 @@ TEST_F(CheckPassesTest, FormIconAndDialogButtons) {
         {"sizable without icon", 2, true, false, {}, {Rules::FormMissingIcon}},
         {"no control box", 2, false, false, {}, {}},
         {"MDI form without icon", 0, false, true, {}, {Rules::FormMissingIcon}},
-        {"dialog with Default OK", 3, true, false, {{u"cmdOK", {true, false}}, {u"cmdCancel", {false, false}}},
+        {"dialog with Default OK",
+         3,
+         true,
+         false,
+         {{u"cmdOK", {true, false}}, {u"cmdCancel", {false, false}}},
          {Rules::CancelButtonMissing}},
         {"dialog without buttons", 3, true, false, {}, {}},
-        {"dialog without Default", 3, true, false, {{u"cmdOK", {false, true}}}, {Rules::DefaultButtonMissing}},
+        {"dialog without Default",
+         3,
+         true,
+         false,
+         {{u"cmdOK", {false, true}}},
+         {Rules::DefaultButtonMissing}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,8 +184,8 @@ TEST_F(CheckPassesTest, FormIconAndDialogButtons) {
         fresh.BuildLogModules();
         CheckPasses::CheckFiles([](int32_t) { return std::u16string(); });
         std::vector<int32_t> raised;
-        for (const int32_t kind : {Rules::FormMissingIcon, Rules::DefaultButtonMissing, Rules::CancelButtonMissing,
-                                   Rules::ResizableFormMissingResize})
+        for (const int32_t kind : {Rules::FormMissingIcon, Rules::DefaultButtonMissing,
+                                   Rules::CancelButtonMissing, Rules::ResizableFormMissingResize})
             for (size_t n = 0; n < CountOf(kind); ++n) raised.push_back(kind);
         EXPECT_EQ(raised, c.rules);
     }
@@ -251,7 +262,8 @@ TEST_F(CheckPassesTest, ClassicFilesThatVBNetCannotTakeAsTheyAre) {
          u"Keep UserDocument in VB6"},
         {"property page", FileKind::PropertyPage, false, false, false, false, Rules::ModuleNotUpgradable,
          u"PropertyPages don't exist in VB.NET"},
-        {"resource file", FileKind::ResourceFile, false, false, false, false, Rules::ResourceFileRequiresWork, u""},
+        {"resource file", FileKind::ResourceFile, false, false, false, false, Rules::ResourceFileRequiresWork,
+         u""},
         {"SingleUse class", FileKind::Class, true, true, false, false, Rules::ClassInstancingChanges,
          u"SingleUse will become Public"},
         {"GlobalSingleUse class", FileKind::Class, true, true, false, true, Rules::ClassInstancingChanges,
@@ -273,7 +285,8 @@ TEST_F(CheckPassesTest, ClassicFilesThatVBNetCannotTakeAsTheyAre) {
         rec.MultiUse = c.multiUse;
         rec.GlobalNameSpace = c.globalNameSpace;
         rec.CodeParsed = false;  // only the upgrade rules of the kind
-        CheckPasses::CheckFiles([](int32_t) { return std::u16string(); }, [](int32_t) { return std::u16string(); });
+        CheckPasses::CheckFiles([](int32_t) { return std::u16string(); },
+                                [](int32_t) { return std::u16string(); });
         std::vector<Found> expected;
         if (c.rule != 0) expected.push_back({file, 0, file, ProblemRefType::File, c.text});
         EXPECT_EQ(Of(c.rule != 0 ? c.rule : Rules::ClassInstancingChanges), expected);
@@ -287,8 +300,10 @@ TEST_F(CheckPassesTest, HelpContextIDsOfFormsOnceOneHasOne) {
     const int32_t withId = Form(u"/src/frmMain.frm", proj);
     Ctrls()[Files()[withId].FirstCtrlNr].HelpContextID = 100;
     const int32_t without = Form(u"/src/frmAbout.frm", proj);
-    CheckPasses::CheckFiles([](int32_t) { return std::u16string(); }, [](int32_t) { return std::u16string(); });
-    EXPECT_EQ(Of(Rules::FormMissingHelpContextID), (std::vector<Found>{{without, 1, without, ProblemRefType::File}}));
+    CheckPasses::CheckFiles([](int32_t) { return std::u16string(); },
+                            [](int32_t) { return std::u16string(); });
+    EXPECT_EQ(Of(Rules::FormMissingHelpContextID),
+              (std::vector<Found>{{without, 1, without, ProblemRefType::File}}));
 }
 
 TEST_F(CheckPassesTest, DefaultNamesEventsAndTimers) {
@@ -322,7 +337,8 @@ TEST_F(CheckPassesTest, DefaultNamesEventsAndTimers) {
     std::vector<int32_t> timerEvents;
     for (const Found& f : Of(Rules::TimerEventMissing)) timerEvents.push_back(f.reference);
     EXPECT_EQ(timerEvents, (std::vector<int32_t>{timer1, tmrIdle}));
-    EXPECT_EQ(Of(Rules::TimerIntervalBelow55), (std::vector<Found>{{form, 1, timer1, ProblemRefType::Control}}));
+    EXPECT_EQ(Of(Rules::TimerIntervalBelow55),
+              (std::vector<Found>{{form, 1, timer1, ProblemRefType::Control}}));
 }
 
 TEST_F(CheckPassesTest, MenusButtonsAndAccessKeys) {
@@ -373,8 +389,9 @@ TEST_F(CheckPassesTest, ControlConflictsOnOneForm) {
     Ctrls()[label].NoMnemonic = true;
     Ctrl(form, u"Menu", u"mnuOther", 1, u"O&ther");
     CheckPasses::CheckControlHotkeys();
-    EXPECT_EQ(Of(Rules::HotkeyConflict),
-              (std::vector<Found>{{form, 1, form, ProblemRefType::File, u"O:  \"&Open\" \"&Options for th\""}}));
+    EXPECT_EQ(
+        Of(Rules::HotkeyConflict),
+        (std::vector<Found>{{form, 1, form, ProblemRefType::File, u"O:  \"&Open\" \"&Options for th\""}}));
 }
 
 TEST_F(CheckPassesTest, RasterFontsOfAForm) {
@@ -400,7 +417,7 @@ TEST_F(CheckPassesTest, RasterFontsOfAForm) {
 TEST_F(CheckPassesTest, FontStandIn) {
     EXPECT_FALSE(CheckPasses::IsTrueTypeFont(u"MS Sans Serif"));
     EXPECT_FALSE(CheckPasses::IsTrueTypeFont(u"system"));
-    EXPECT_TRUE(CheckPasses::IsTrueTypeFont(u"Tahoma"));            // a scalable substitute
+    EXPECT_TRUE(CheckPasses::IsTrueTypeFont(u"Tahoma"));              // a scalable substitute
     EXPECT_TRUE(CheckPasses::IsTrueTypeFont(u" Liberation Serif "));  // installed as TrueType
 }
 
@@ -462,7 +479,8 @@ TEST_F(ReferenceChecksTest, CallsAndPassing) {
     EXPECT_EQ(Of(Rules::PassedValueNotUsed),
               (std::vector<Found>{{form, 35, amount, ProblemRefType::GlobalIdent, u"count"}}));
     // The write in line 21 only: passing it on ByRef to a procedure that may write it is no write.
-    EXPECT_EQ(Of(Rules::ByValParameterWritten), (std::vector<Found>{{form, 21, count, ProblemRefType::LocalIdent}}));
+    EXPECT_EQ(Of(Rules::ByValParameterWritten),
+              (std::vector<Found>{{form, 21, count, ProblemRefType::LocalIdent}}));
 }
 
 TEST_F(ReferenceChecksTest, RaiseEventFromTheConstructor) {

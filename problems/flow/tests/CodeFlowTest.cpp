@@ -18,7 +18,9 @@ namespace {
 
 const Variant kFalse = Variant::FromBoolean(false);
 
-CFNode* Node(CodeFlow& flow, int32_t id) { return flow.GetNodes()[static_cast<size_t>(id - 1)].get(); }
+CFNode* Node(CodeFlow& flow, int32_t id) {
+    return flow.GetNodes()[static_cast<size_t>(id - 1)].get();
+}
 
 TEST(CodeFlow, NewGraphAndPlainProcedure) {
     CodeFlow flow;

@@ -39,13 +39,14 @@ class DetectionDriverTest : public ::testing::Test {
     void Install() {
         auto pass = [this](DetectionStage stage, const char* name, DetectionCondition condition,
                            DetectionAdvance advance = DetectionAdvance::None) {
-            return DetectionPass{stage, name, condition, advance, [this, name, stage](QuilGauge*) {
-                                     runs.push_back(name);
-                                     if (stage == DetectionStage::Checks) problems->Add(216, fileA, 0, 1, fileA,
-                                                                                        ProblemRefType::File, 0, u"", 0, 0);
-                                     if (recursion && stage == DetectionStage::Checks && std::string(name) == "Procs")
-                                         problems->RecursionAnalyzer_Recursion(recursion, u"Ping, Pong");
-                                 }};
+            return DetectionPass{
+                stage, name, condition, advance, [this, name, stage](QuilGauge*) {
+                    runs.push_back(name);
+                    if (stage == DetectionStage::Checks)
+                        problems->Add(216, fileA, 0, 1, fileA, ProblemRefType::File, 0, u"", 0, 0);
+                    if (recursion && stage == DetectionStage::Checks && std::string(name) == "Procs")
+                        problems->RecursionAnalyzer_Recursion(recursion, u"Ping, Pong");
+                }};
         };
         DetectionServices services;
         services.FindOptionsKey = [] { return std::u16string(kOptionsKey); };
@@ -88,7 +89,8 @@ TEST_F(DetectionDriverTest, ExcessScopePassesDependOnTheLanguagesAnalysed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.addNet && Projs().Count() == 1)
-            tables.Project(u"Lib", u"/src/Lib.vbproj", {.type = DazavazType::ClassLibrary, .version = VBVersionCode::VB2008});
+            tables.Project(u"Lib", u"/src/Lib.vbproj",
+                           {.type = DazavazType::ClassLibrary, .version = VBVersionCode::VB2008});
         hasVBA = c.vba;
         runs.clear();
         Install();
@@ -121,7 +123,8 @@ TEST_F(DetectionDriverTest, NamingPassRunsLastOnlyWhenItsRuleIsEnabled) {
 }
 
 TEST_F(DetectionDriverTest, ExcludedFilesOfTheProjectSetStartDeselected) {
-    SettingsStore::Instance().Write(std::u16string(kOptionsKey) + u"\\Problems", u"ExcludeFile1", u"/SRC/b.bas");
+    SettingsStore::Instance().Write(std::u16string(kOptionsKey) + u"\\Problems", u"ExcludeFile1",
+                                    u"/SRC/b.bas");
     SettingsStore::Instance().Write(std::u16string(kOptionsKey) + u"\\Problems", u"Other", u"/src/A.bas");
     for (int run = 0; run < 2; ++run) {
         Install();

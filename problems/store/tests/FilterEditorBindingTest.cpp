@@ -15,7 +15,8 @@ class FilterEditorBindingTest : public ::testing::Test {
     void SetUp() override {
         SettingsStore::Instance().DeleteSection(kSection);
         // The requirement lists do not hold their items in number order.
-        for (const char16_t* combo : {u"cboClearReq(0)", u"cboClearReq(1)", u"cboClearReq(2)", u"cboClearReq(3)"})
+        for (const char16_t* combo :
+             {u"cboClearReq(0)", u"cboClearReq(1)", u"cboClearReq(2)", u"cboClearReq(3)"})
             form.AddCombo(combo, {0, 1, 3, 2, 4});
         form.AddTaggedBox(u"cVarReadNotWritten", 192);
         form.AddTaggedBox(u"cCaseMissing", 275);
@@ -69,7 +70,7 @@ TEST_F(FilterEditorBindingTest, LimitBoxesKeepOrClearTheirLimit) {
 
 TEST_F(FilterEditorBindingTest, RulesThatFollowOthersAndGreyBoxes) {
     form.SetValue(u"cVarReadNotWritten", 1);
-    form.SetValue(u"cCaseMissing", 2);  // grey counts as on for a box bound by tag
+    form.SetValue(u"cCaseMissing", 2);    // grey counts as on for a box bound by tag
     form.SetValue(u"cIgnoreExposed", 2);  // but the dead-code limit wants exactly checked
     form.SetValue(u"cVarAssignedOnly", 1);
     form.SetValue(u"cMagicNum", 2);
@@ -142,11 +143,13 @@ TEST_F(FilterEditorBindingTest, DisplayFillsTheControlsOfAFilter) {
     problems->FilterDisplay(again, nr);
     EXPECT_TRUE(again.Get(u"tFilterName").enabled);
     EXPECT_EQ(again.Value(u"cRecursion"), 1);
-    EXPECT_EQ(SettingsStore::Instance().Read(u"Options\\Problems\\" + problems->Filter(nr).Key, u"Enabled214"),
-              u"True");
+    EXPECT_EQ(
+        SettingsStore::Instance().Read(u"Options\\Problems\\" + problems->Filter(nr).Key, u"Enabled214"),
+        u"True");
     // Limitation rules are never stored; they are on in every filter anyway.
-    EXPECT_EQ(SettingsStore::Instance().Read(u"Options\\Problems\\" + problems->Filter(nr).Key, u"Enabled216"),
-              std::nullopt);
+    EXPECT_EQ(
+        SettingsStore::Instance().Read(u"Options\\Problems\\" + problems->Filter(nr).Key, u"Enabled216"),
+        std::nullopt);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Problem filters: the built-in filters, the user-defined ones in the settings, the current filter
 // and how it marks the stored problems, and the ".flt" files.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -124,11 +123,11 @@ TEST_F(ProblemFiltersTest, BuiltInFiltersEnableTheirRules) {
         if (problems->GetType(kind) == 0 || problems->GetType(kind) == 6) expected.insert(kind);
     for (const int32_t kind : {69, 70, 52, 149, 143, 148}) expected.erase(kind);
     for (const int32_t kind :
-         {14,  17,  18,  46,  47,  48,  49,  50,  51,  53,  59,  61,  62,  63,  67,  68,  71,  72,  73,  74,
-          131, 132, 137, 138, 140, 141, 142, 145, 146, 66,  201, 203, 171, 172, 177, 176, 180, 181, 182, 183,
-          184, 185, 186, 188, 205, 206, 208, 210, 211, 212, 213, 236, 239, 243, 244, 245, 264, 265, 266, 267,
-          268, 269, 270, 272, 273, 274, 275, 276, 277, 238, 282, 284, 288, 289, 294, 295, 296, 298, 299, 300,
-          301, 302, 303, 304, 305, 306, 308, 309, 314, 317, 319, 320})
+         {14,  17,  18,  46,  47,  48,  49,  50,  51,  53,  59,  61,  62,  63,  67,  68,  71,  72,  73,
+          74,  131, 132, 137, 138, 140, 141, 142, 145, 146, 66,  201, 203, 171, 172, 177, 176, 180, 181,
+          182, 183, 184, 185, 186, 188, 205, 206, 208, 210, 211, 212, 213, 236, 239, 243, 244, 245, 264,
+          265, 266, 267, 268, 269, 270, 272, 273, 274, 275, 276, 277, 238, 282, 284, 288, 289, 294, 295,
+          296, 298, 299, 300, 301, 302, 303, 304, 305, 306, 308, 309, 314, 317, 319, 320})
         expected.insert(kind);
     EXPECT_EQ(problems->Filter(10).Name, u"<Default>");
     EXPECT_EQ(EnabledRules(10), expected);
@@ -137,12 +136,13 @@ TEST_F(ProblemFiltersTest, BuiltInFiltersEnableTheirRules) {
 
     // Every built-in filter: metric limits from the metric table, the other defaults, its key.
     const std::pair<int32_t, int32_t> metricLimits[] = {{25, 67}, {28, 50}, {29, 1000}, {30, 11},
-                                                         {31, 3},  {32, 6},  {34, 500}};
+                                                        {31, 3},  {32, 6},  {34, 500}};
     for (int32_t n = 1; n <= 13; ++n) {
         const ProblemFilter& filter = problems->Filter(n);
         EXPECT_TRUE(filter.BuiltIn);
         EXPECT_EQ(filter.Key, u"DefaultFilter" + FromUtf8(std::to_string(n)));
-        for (const auto& [kind, limit] : metricLimits) EXPECT_EQ(filter.Rules[kind].Limit, limit) << n << " " << kind;
+        for (const auto& [kind, limit] : metricLimits)
+            EXPECT_EQ(filter.Rules[kind].Limit, limit) << n << " " << kind;
         EXPECT_EQ(filter.Rules[16].Limit, 1);
         EXPECT_EQ(filter.Rules[66].Limit, 5);
         EXPECT_EQ(filter.Rules[201].Limit, 25);
@@ -168,13 +168,14 @@ TEST_F(ProblemFiltersTest, BuiltInFiltersEnableTheirRules) {
 }
 
 TEST_F(ProblemFiltersTest, LimitsDecideWhichValuesPass) {
-    StoreUserFilter(1, u"Limits", {{u"Enabled16", u"True"},
-                                   {u"Limit16", u"2"},
-                                   {u"Enabled66", u"True"},
-                                   {u"Limit66", u"5"},
-                                   {u"Enabled17", u"True"},
-                                   {u"Enabled18", u"True"},
-                                   {u"Limit18", u"-4"}});
+    StoreUserFilter(1, u"Limits",
+                    {{u"Enabled16", u"True"},
+                     {u"Limit16", u"2"},
+                     {u"Enabled66", u"True"},
+                     {u"Limit66", u"5"},
+                     {u"Enabled17", u"True"},
+                     {u"Enabled18", u"True"},
+                     {u"Limit18", u"-4"}});
     Fresh();
     ASSERT_EQ(problems->SelectFilter(u"limits"), 14);
     struct Case {
@@ -182,17 +183,18 @@ TEST_F(ProblemFiltersTest, LimitsDecideWhichValuesPass) {
         bool shown;
     };
     const Case cases[] = {
-        {16, 1, true},  {16, 2, true},  {16, 3, false},  // names up to the limit are short
-        {66, 6, true},  {66, 5, false},                  // more parameters than the limit
-        {17, 0, true},  {17, 99, true},                  // limit 0 passes every value
-        {18, -9, true}, {18, 1000, true},                // and so does a negative one
-        {14, 1, false},                                  // a rule that is off
+        {16, 1, true},  {16, 2, true},    {16, 3, false},  // names up to the limit are short
+        {66, 6, true},  {66, 5, false},                    // more parameters than the limit
+        {17, 0, true},  {17, 99, true},                    // limit 0 passes every value
+        {18, -9, true}, {18, 1000, true},                  // and so does a negative one
+        {14, 1, false},                                    // a rule that is off
     };
     for (const Case& c : cases) Add(c.kind, c.value);
     problems->ApplyFilter();
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto shown = Visible();
-        const bool found = std::find(shown.begin(), shown.end(), std::pair{cases[i].kind, cases[i].value}) != shown.end();
+        const bool found =
+            std::find(shown.begin(), shown.end(), std::pair{cases[i].kind, cases[i].value}) != shown.end();
         EXPECT_EQ(found, cases[i].shown) << cases[i].kind << " value " << cases[i].value;
     }
 }
@@ -258,13 +260,14 @@ TEST_F(ProblemFiltersTest, DeselectedFilesAndDirectivesHideProblems) {
 }
 
 TEST_F(ProblemFiltersTest, StoredUserFiltersLoadNormalised) {
-    StoreUserFilter(1, u"Odd limits", {{u"Enabled210", u"True"},
-                                       {u"Limit210", u"30"},
-                                       {u"Enabled201", u"True"},
-                                       {u"Limit201", u"2"},
-                                       {u"Limit274", u"1"},
-                                       {u"Enabled275", u"True"},
-                                       {u"Flag16", u"True"}});
+    StoreUserFilter(1, u"Odd limits",
+                    {{u"Enabled210", u"True"},
+                     {u"Limit210", u"30"},
+                     {u"Enabled201", u"True"},
+                     {u"Limit201", u"2"},
+                     {u"Limit274", u"1"},
+                     {u"Enabled275", u"True"},
+                     {u"Flag16", u"True"}});
     Settings().Write(kSection, u"SelectedFilter", u"UserDefinedFilter1");
     Fresh();
     ASSERT_EQ(problems->CurFilter(), 14);
@@ -273,7 +276,7 @@ TEST_F(ProblemFiltersTest, StoredUserFiltersLoadNormalised) {
     EXPECT_EQ(filter.Name, u"Odd limits");
     EXPECT_EQ(filter.Rules[210].Limit, 180);
     EXPECT_EQ(filter.Rules[201].Limit, 25);
-    EXPECT_EQ(filter.Rules[274].Limit, 0);  // rule 274 is off
+    EXPECT_EQ(filter.Rules[274].Limit, 0);   // rule 274 is off
     EXPECT_TRUE(filter.Rules[308].Enabled);  // follows rule 275
     EXPECT_TRUE(filter.Rules[16].Flag);
     EXPECT_TRUE(filter.Rules[220].Enabled);
@@ -375,7 +378,8 @@ TEST_F(ProblemFiltersTest, ImportsFilterFiles) {
         StoreUserFilter(n++, c.existing, {});
         Fresh();
         const std::u16string file = dir.U16("renamed.flt");
-        dir.Write("renamed.flt", "[Codrovan problem filter]\r\nVersion=1\r\n[Filter]\r\nName=" + ToUtf8(c.imported) + "\r\n");
+        dir.Write("renamed.flt", "[Codrovan problem filter]\r\nVersion=1\r\n[Filter]\r\nName=" +
+                                     ToUtf8(c.imported) + "\r\n");
         Ok(1);
         const int32_t nr = problems->FilterImport(file);
         ASSERT_GT(nr, 0);
@@ -408,12 +412,14 @@ TEST_F(ProblemFiltersTest, BadFilterFilesAreRefusedWithTheirMessage) {
     // Cancelling the file dialog imports nothing and says nothing more.
     prompts.AnswerFile(u"");
     EXPECT_EQ(problems->FilterImport(u""), 0);
-    prompts.ExpectPrompts({Prompt::Open(u"Import problem filter from file", u"Problem filters (*.flt)|*.flt|All files|*.*")});
+    prompts.ExpectPrompts(
+        {Prompt::Open(u"Import problem filter from file", u"Problem filters (*.flt)|*.flt|All files|*.*")});
 }
 
 TEST_F(ProblemFiltersTest, ImportTakesOnlyTheFiltersOwnValues) {
     // A subsection left behind by an earlier filter under the key the import will take.
-    Settings().ReplaceSection(u"Options\\Problems\\UserDefinedFilter1", {{u"Enabled5", u"True"}, {u"Limit66", u"9"}});
+    Settings().ReplaceSection(u"Options\\Problems\\UserDefinedFilter1",
+                              {{u"Enabled5", u"True"}, {u"Limit66", u"9"}});
     Fresh();
     Ok(2);
     const int32_t odd = problems->FilterImport(kFixtures + u"UnknownKey.flt");
@@ -447,7 +453,8 @@ TEST_F(ProblemFiltersTest, FailedImportLeavesNoHalfFilter) {
     testing::Unprivileged unprivileged;
     if (!unprivileged.Active()) GTEST_SKIP() << "root could not give up its capabilities";
     Fresh();
-    const std::string folder = SettingsStore::DefaultPath().substr(0, SettingsStore::DefaultPath().rfind('/'));
+    const std::string folder =
+        SettingsStore::DefaultPath().substr(0, SettingsStore::DefaultPath().rfind('/'));
     Settings().Write(u"General", u"Touched", u"1");
     ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
     const std::u16string path = kFixtures + u"Pruefung.flt";
@@ -462,8 +469,12 @@ TEST_F(ProblemFiltersTest, FailedImportLeavesNoHalfFilter) {
 }
 
 TEST_F(ProblemFiltersTest, ExportWritesTheFilterAndReadsBack) {
-    StoreUserFilter(1, u"Mine", {{u"Enabled14", u"True"}, {u"Limit16", u"3"}, {u"Flag1", u"True"},
-                                 {u"Flag16", u"False"}, {u"Flag3", u"False"}});
+    StoreUserFilter(1, u"Mine",
+                    {{u"Enabled14", u"True"},
+                     {u"Limit16", u"3"},
+                     {u"Flag1", u"True"},
+                     {u"Flag16", u"False"},
+                     {u"Flag3", u"False"}});
     StoreUserFilter(2, u"Фильтр", {{u"Enabled17", u"True"}, {u"Flag1", u"False"}});
     Fresh();
     EXPECT_EQ(problems->Filter(14).Rules[16].Limit, 0);  // loaded when it becomes current
@@ -472,13 +483,15 @@ TEST_F(ProblemFiltersTest, ExportWritesTheFilterAndReadsBack) {
     prompts.AnswerFile(ansi).Answer(MsgBoxResult::vbOK).AnswerFile(wide).Answer(MsgBoxResult::vbOK);
     problems->FilterExport(14);
     problems->FilterExport(-15);
-    prompts.ExpectPrompts({Prompt::Save(u"Export problem filter 'Mine'", u"Problem filters (*.flt)|*.flt|All files|*.*"),
-                           Information(u"Filter 'Mine' exported to file " + ansi),
-                           Prompt::Save(u"Export problem filter 'Фильтр'", u"Problem filters (*.flt)|*.flt|All files|*.*"),
-                           Information(u"Filter 'Фильтр' exported to file " + wide)});
-    EXPECT_EQ(dir.Read("mine.flt"),
-              "[Codrovan problem filter]\r\nVersion=1\r\n[Filter]\r\nName=Mine\r\nEnabled14=True\r\nLimit16=3\r\n"
-              "Flag1=True\r\nFlag16=False\r\nFlag3=False\r\n");
+    prompts.ExpectPrompts(
+        {Prompt::Save(u"Export problem filter 'Mine'", u"Problem filters (*.flt)|*.flt|All files|*.*"),
+         Information(u"Filter 'Mine' exported to file " + ansi),
+         Prompt::Save(u"Export problem filter 'Фильтр'", u"Problem filters (*.flt)|*.flt|All files|*.*"),
+         Information(u"Filter 'Фильтр' exported to file " + wide)});
+    EXPECT_EQ(
+        dir.Read("mine.flt"),
+        "[Codrovan problem filter]\r\nVersion=1\r\n[Filter]\r\nName=Mine\r\nEnabled14=True\r\nLimit16=3\r\n"
+        "Flag1=True\r\nFlag16=False\r\nFlag3=False\r\n");
     // A name the ANSI code page cannot hold is written in UTF-8.
     EXPECT_EQ(dir.Read("wide.flt").substr(0, 3), "\xEF\xBB\xBF");
 
@@ -505,11 +518,12 @@ TEST_F(ProblemFiltersTest, FailedExportNeverSaysExported) {
     const std::u16string inFile = dir.U16("existing/mine.flt");  // a file where a folder should be
     prompts.AnswerFile(inFile).Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
     problems->FilterExport(14);
-    prompts.ExpectPrompts({Prompt::Save(u"Export problem filter 'Mine'", u"Problem filters (*.flt)|*.flt|All files|*.*"),
-                           Warning(u"Could not export filter to " + inFile + u"\r\nNot a directory"),
-                           Prompt::Message(u"Codrovan",
-                                           u"Error #76 exporting filter to file " + inFile + u":\r\nNot a directory",
-                                           MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Save(u"Export problem filter 'Mine'", u"Problem filters (*.flt)|*.flt|All files|*.*"),
+         Warning(u"Could not export filter to " + inFile + u"\r\nNot a directory"),
+         Prompt::Message(u"Codrovan",
+                         u"Error #76 exporting filter to file " + inFile + u":\r\nNot a directory",
+                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
 
     testing::Unprivileged unprivileged;
     if (!unprivileged.Active()) GTEST_SKIP() << "root could not give up its capabilities";

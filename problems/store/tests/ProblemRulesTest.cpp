@@ -52,15 +52,18 @@ TEST(ProblemRulesTest, ResourceFileHasTheTableFormatAndIsBuiltIn) {
         // A paragraph: several sentences ending in a full stop.
         EXPECT_GE(fields[7].size(), 60u);
         EXPECT_EQ(fields[7].back(), '.');
-        for (const int unused : {10, 26, 33, 41, 80, 86, 94, 100, 110, 113, 120, 128, 147, 168, 215, 221, 235})
+        for (const int unused :
+             {10, 26, 33, 41, 80, 86, 94, 100, 110, 113, 120, 128, 147, 168, 215, 221, 235})
             EXPECT_NE(number, unused);
     }
     // Rows as the table gives them: a name with vertical bars; a rule with a VB.NET category
     // outside type 4; the descriptions quoted as given.
     EXPECT_NE(file.find("\r\n285\tExit Sub|Function|Property found\t1\t0\t0\texit\t\tA "), std::string::npos);
     EXPECT_NE(file.find("\r\n307\tConditional block excluded\t3\t1\t3\texcluded\t\tA "), std::string::npos);
-    EXPECT_NE(file.find("\t\t\tA comment directive ('$) has invalid syntax. See the help for the correct syntax.\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        file.find(
+            "\t\t\tA comment directive ('$) has invalid syntax. See the help for the correct syntax.\r\n"),
+        std::string::npos);
 }
 
 TEST(ProblemRulesTest, SlotsAnswerFromTheLoadedTable) {
@@ -79,7 +82,8 @@ TEST(ProblemRulesTest, SlotsAnswerFromTheLoadedTable) {
     EXPECT_EQ(problems.GetGeneralDescription(320), u"Possibly commented-out code");
     EXPECT_EQ(problems.GetType(75), 4);
     EXPECT_EQ(problems.GetSeverity(75), 2);
-    EXPECT_EQ(problems.Rule(24).Aliases, u"NO_BYVAL_BYREF,NOBYVALBYREF,NOBYVAL,NOBYREF,NO_BYREF,ALL,WARNING,WARN");
+    EXPECT_EQ(problems.Rule(24).Aliases,
+              u"NO_BYVAL_BYREF,NOBYVALBYREF,NOBYVAL,NOBYREF,NO_BYREF,ALL,WARNING,WARN");
 
     struct Case {
         std::u16string_view directive;
@@ -173,7 +177,8 @@ TEST(ProblemRulesTest, DamagedLinesAreReportedAndLoadingGoesOn) {
     for (int i = 0; i < 4; ++i) prompts.Answer(MsgBoxResult::vbOK);
     problems.LoadRules(resource);
     auto message = [](std::u16string text) {
-        return Prompt::Message(u"Internal error", std::move(text), MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly);
+        return Prompt::Message(u"Internal error", std::move(text), MsgBoxIcon::vbCritical,
+                               MsgBoxButtons::vbOKOnly);
     };
     prompts.ExpectPrompts({
         message(u"Invalid review rules data: 49/2:" + FromUtf8(sevenFields)),
@@ -192,7 +197,8 @@ TEST(ProblemRulesTest, DamagedLinesAreReportedAndLoadingGoesOn) {
 TEST(ProblemRulesTest, NonNumericTypeSeverityOrCategoryStopsTheLoading) {
     ScriptedPrompts prompts;
     Problems problems;
-    const std::vector<std::string> lines = {"5\tName\tx\t0\t0\t\t\tText.\r\n", "5\tName\t1\t\t0\t\t\tText.\r\n",
+    const std::vector<std::string> lines = {"5\tName\tx\t0\t0\t\t\tText.\r\n",
+                                            "5\tName\t1\t\t0\t\t\tText.\r\n",
                                             "5\tName\t1\t0\tthree\t\t\tText.\r\n"};
     for (const std::string& line : lines) {
         try {

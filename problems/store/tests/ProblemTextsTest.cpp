@@ -35,7 +35,8 @@ class ProblemTextsTest : public ::testing::Test {
 };
 
 TEST_F(ProblemTextsTest, LevelsOfAProcedureProblem) {
-    const int32_t proc = tables.Proc(module, u"Compute", {.declText = u"(a, b, c, d, e, f, g, h)", .line = 3});
+    const int32_t proc =
+        tables.Proc(module, u"Compute", {.declText = u"(a, b, c, d, e, f, g, h)", .line = 3});
     const int32_t n = Add(66, proc, ProblemRefType::Procedure, u"8 parameters");
     const std::u16string shown = ProcModule::GetDisplayName(proc, false, false);
     EXPECT_EQ(problems.Description(n, 0), u"Too many parameters");
@@ -86,12 +87,15 @@ TEST_F(ProblemTextsTest, TitlesSpecialisedByTheRecord) {
         {69, 0, ProblemRefType::None, u"", 0, u"LenB is faster than = \"\" or <> \"\""},
         {69, 0, ProblemRefType::None, u"", vb3, u"Len is faster than = \"\" or <> \"\""},
         {69, 0, ProblemRefType::None, u"", net, u"Len is faster than = \"\" or <> \"\""},
-        {16, getter, ProblemRefType::Procedure, u"", 0, u"Short property name: Size"},  // the name alone, not the display name
+        {16, getter, ProblemRefType::Procedure, u"", 0,
+         u"Short property name: Size"},  // the name alone, not the display name
         {16, type, ProblemRefType::Struct, u"", 0, u"Short Type name: Point"},
-        {16, Structs()[type].EntryBase + 2, ProblemRefType::StructEntry, u"", 0, u"Short field name: Point.Entry2"},
+        {16, Structs()[type].EntryBase + 2, ProblemRefType::StructEntry, u"", 0,
+         u"Short field name: Point.Entry2"},
         {16, variable, ProblemRefType::GlobalIdent, u"", 0, u"Short variable name: x"},
         {52, variable, ProblemRefType::GlobalIdent, u"", 0, problems.GetGeneralDescription(52) + u": x$"},
-        {103, getter, ProblemRefType::Procedure, u"", 0, u"Type of property unsupported by VB.NET: " + ProcModule::GetDisplayName(getter, false, false)},
+        {103, getter, ProblemRefType::Procedure, u"", 0,
+         u"Type of property unsupported by VB.NET: " + ProcModule::GetDisplayName(getter, false, false)},
         {201, 0, ProblemRefType::None, u"", 0, problems.GetGeneralDescription(201) + u": 7"},
         {8, 42, ProblemRefType::Number, u"", 0, problems.GetGeneralDescription(8) + u": 42"},
         {5, 0, ProblemRefType::Number, u"", 0, problems.GetGeneralDescription(5)},  // reference 0: no text
@@ -128,7 +132,8 @@ TEST_F(ProblemTextsTest, ClearingClassOfVariables) {
         {module, u"D", u"Long", u"", 3, 64, u"Resource releasing violation"},
     };
     for (const Case& c : cases) {
-        const int32_t ident = IdentMod::AddIdent(c.vbModuleNr, c.letters, u"v", u"", c.bounds, c.type, false, 0, true, u"");
+        const int32_t ident =
+            IdentMod::AddIdent(c.vbModuleNr, c.letters, u"v", u"", c.bounds, c.type, false, 0, true, u"");
         Idents()[ident].HandleKind = c.handleKind;
         const int32_t n = Add(124, ident, ProblemRefType::GlobalIdent);
         EXPECT_EQ(Problems::GetClearingClass(Idents()[ident]), c.cls) << n;

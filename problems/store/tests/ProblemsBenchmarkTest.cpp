@@ -21,8 +21,8 @@ TEST(ProblemsBenchmark, MillionProblemsAddedAndOrdered) {
     constexpr int32_t kFiles = 1000;
     for (int32_t f = 0; f < kFiles; ++f)
         tables.File(u"/src/Module" + std::u16string(1, char16_t(u'A' + f % 26)) + u"_" +
-                        std::u16string(1, char16_t(u'0' + f / 26 % 10)) + std::u16string(1, char16_t(u'0' + f / 260)) +
-                        u".bas",
+                        std::u16string(1, char16_t(u'0' + f / 26 % 10)) +
+                        std::u16string(1, char16_t(u'0' + f / 260)) + u".bas",
                     FileKind::Module, proj);
     Problems problems;
     constexpr int32_t kProblems = 1000000;
@@ -43,8 +43,8 @@ TEST(ProblemsBenchmark, MillionProblemsAddedAndOrdered) {
     EXPECT_EQ(problems.VisibleCount(), kProblems - kProblems / 10);
     const double addSeconds = std::chrono::duration<double>(added - start).count();
     const double orderSeconds = std::chrono::duration<double>(ordered - marked).count();
-    std::printf("problem store: %d problems added in %.3f s (%.0f per second), ordered in %.3f s\n", kProblems,
-                addSeconds, kProblems / addSeconds, orderSeconds);
+    std::printf("problem store: %d problems added in %.3f s (%.0f per second), ordered in %.3f s\n",
+                kProblems, addSeconds, kProblems / addSeconds, orderSeconds);
 }
 
 // The current filter marks a million problems (each visible one asked about its file and its

@@ -20,7 +20,8 @@ class ProblemsTest : public ::testing::Test {
   protected:
     // Adds a problem of the rule at a line of a file; the rest as given.
     int32_t Add(int32_t kind, int32_t fileNr, int32_t lineNr, ProblemRefType refType = ProblemRefType::None,
-                std::u16string_view text = u"", int32_t procNr = 0, int32_t lastLineNr = 0, int32_t reference = 0) {
+                std::u16string_view text = u"", int32_t procNr = 0, int32_t lastLineNr = 0,
+                int32_t reference = 0) {
         problems.Add(kind, fileNr, procNr, lineNr, reference, refType, 0, text, 0, lastLineNr);
         return problems.CountStored();
     }
@@ -45,8 +46,13 @@ TEST_F(ProblemsTest, StoreGrowsInSteps) {
         int32_t allocated;
     };
     EXPECT_EQ(problems.CountAllocated(), 0);
-    for (const Step& step : std::vector<Step>{
-             {1, 1000}, {1000, 1000}, {1001, 2000}, {9000, 9000}, {9001, 10000}, {10000, 10000}, {10001, 20000}}) {
+    for (const Step& step : std::vector<Step>{{1, 1000},
+                                              {1000, 1000},
+                                              {1001, 2000},
+                                              {9000, 9000},
+                                              {9001, 10000},
+                                              {10000, 10000},
+                                              {10001, 20000}}) {
         while (problems.CountStored() < step.count) Add(5, 1, 1);
         EXPECT_EQ(problems.CountAllocated(), step.allocated) << step.count;
     }
@@ -108,10 +114,10 @@ TEST_F(ProblemsTest, VisibleFirstOrder) {
         problems.Record(n).Visible = !problems.Record(n).Text.starts_with(u"hidden");
     problems.SortVisibleFirst();
 
-    EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"file problem", u"no line", u"line 1 rule 15", u"same key b",
-                                                    u"same key a", u"line 5 critical", u"line 5 warning",
-                                                    u"library, procedure 1500000", u"last file", u"hidden 1",
-                                                    u"hidden 2"}));
+    EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"file problem", u"no line", u"line 1 rule 15",
+                                                    u"same key b", u"same key a", u"line 5 critical",
+                                                    u"line 5 warning", u"library, procedure 1500000",
+                                                    u"last file", u"hidden 1", u"hidden 2"}));
     EXPECT_EQ(problems.VisibleCount(), 9);
     EXPECT_EQ(problems.Count(), 9);
     EXPECT_EQ(problems.CountKind(5, false), 2);
@@ -148,7 +154,8 @@ TEST_F(ProblemsTest, FindFileStartAgreesWithAScan) {
     for (int32_t size = 1; size <= 40; ++size) {
         Problems store;
         for (int32_t n = 0; n < size; ++n)
-            store.Add(5, static_cast<int32_t>(random() % 12) + 1, 1, 0, 0, ProblemRefType::None, 0, u"", 0, 0);
+            store.Add(5, static_cast<int32_t>(random() % 12) + 1, 1, 0, 0, ProblemRefType::None, 0, u"", 0,
+                      0);
         for (int32_t n = 1; n <= size; ++n) store.Record(n).Visible = true;
         store.SortVisibleFirst();
         for (int32_t file = 0; file <= 13; ++file) {
@@ -176,7 +183,8 @@ TEST_F(ProblemsTest, QuestionsAboutALine) {
     Add(17, file, 4, ProblemRefType::None, u"goto again");
     Add(6, file, 4, ProblemRefType::Procedure, u"hidden", 0, 0, 8);
     Add(17, file + 1, 1, ProblemRefType::None, u"other file");
-    for (int32_t n = 1; n <= problems.CountStored(); ++n) problems.Record(n).Visible = problems.Record(n).Text != u"hidden";
+    for (int32_t n = 1; n <= problems.CountStored(); ++n)
+        problems.Record(n).Visible = problems.Record(n).Text != u"hidden";
     problems.SortVisibleFirst();
     ASSERT_EQ(Texts(), (std::vector<std::u16string>{u"no line", u"dead", u"goto", u"goto again", u"exit",
                                                     u"other file", u"hidden"}));
@@ -193,8 +201,10 @@ TEST_F(ProblemsTest, QuestionsAboutALine) {
     EXPECT_TRUE(problems.MakePopupMenu(file + 2, 1).empty());
     // The full texts, each with what its detector stored; the short form skips a repeated title.
     EXPECT_EQ(problems.ShowProblems(file, 4, u"|", false),
-              u"Dead variable - dead|GoTo statement found - goto|GoTo statement found - goto again|Exit Sub found - exit");
-    EXPECT_EQ(problems.ShowProblems(file, 4, u"|", true), u"Dead variable|GoTo statement found|Exit Sub found");
+              u"Dead variable - dead|GoTo statement found - goto|GoTo statement found - goto again|Exit Sub "
+              u"found - exit");
+    EXPECT_EQ(problems.ShowProblems(file, 4, u"|", true),
+              u"Dead variable|GoTo statement found|Exit Sub found");
 
     EXPECT_TRUE(problems.IsProblemRaised(5, 7, ProblemRefType::Procedure, 0, file));
     EXPECT_FALSE(problems.IsProblemRaised(5, 7, ProblemRefType::LocalIdent, 0, file));
@@ -206,7 +216,8 @@ TEST_F(ProblemsTest, QuestionsAboutALine) {
 
 class FakeList : public ProblemListItems {
   public:
-    explicit FakeList(std::vector<std::u16string> tags) : tags_(std::move(tags)), selected(tags_.size(), true) {}
+    explicit FakeList(std::vector<std::u16string> tags)
+        : tags_(std::move(tags)), selected(tags_.size(), true) {}
     int32_t ItemCount() const override { return static_cast<int32_t>(tags_.size()); }
     std::u16string Tag(int32_t index) const override { return tags_[static_cast<size_t>(index)]; }
     void SetSelected(int32_t index, bool value) override { selected[static_cast<size_t>(index)] = value; }
@@ -232,10 +243,11 @@ TEST_F(ProblemsTest, SelectMatchesSelectsTheItemsOfALine) {
 
     prompts.Answer(MsgBoxResult::vbOK);
     problems.SelectMatches(1, 7, list);
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan",
-                                           u"The problem is not listed. Possible reason: Too many problems to list. "
-                                           u"Right-click the icon for problem description.",
-                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan",
+                         u"The problem is not listed. Possible reason: Too many problems to list. "
+                         u"Right-click the icon for problem description.",
+                         MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(list.selected, std::vector<bool>(8, false));
 }
 
@@ -269,7 +281,8 @@ TEST_F(ProblemsTest, LocationOfAProblem) {
         {0, 0, 0, module, ProblemRefType::None, ProblemLocationType::PhysicalModule, module, -1},
         {0, 0, 0, 0, ProblemRefType::None, ProblemLocationType::File, file, -1},
     };
-    for (const Case& c : cases) problems.Add(3, file, c.procNr, c.line, 0, c.refType, 0, u"", c.vbModuleNr, c.lastLine);
+    for (const Case& c : cases)
+        problems.Add(3, file, c.procNr, c.line, 0, c.refType, 0, u"", c.vbModuleNr, c.lastLine);
     for (size_t i = 0; i < cases.size(); ++i) {
         ProblemLocationType type{};
         int32_t number = 0;

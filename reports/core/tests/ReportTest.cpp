@@ -1,13 +1,12 @@
 // The shared report helpers: range labels, value bars and the character-use section as the
 // report facade hands it to a device.
-#include "reports/core/Report.h"
-
 #include <gtest/gtest.h>
 
 #include "common/ReportSink.h"
 #include "common/Symbols.h"
 #include "metrics/core/CStats.h"
 #include "output/tests/ReportTestSupport.h"
+#include "reports/core/Report.h"
 
 namespace codrovan {
 namespace {
@@ -66,9 +65,9 @@ TEST_F(ReportTest, CharacterUse) {
     std::u16string first, second;
     for (char16_t c = 0x400; c < 0x440; ++c) first += c;
     for (char16_t c = 0x440; c < 0x464; ++c) second += c;
-    EXPECT_EQ(from("Bold(1)"), (S{"Bold(1)", "PrintLine(ASCII)", "Bold(0)", "PrintLine(!)", "PrintLine(~)", "Bold(1)",
-                                  "PrintLine(Non-ASCII)", "Bold(0)", "PrintLine(" + ToUtf8(first) + ")",
-                                  "PrintLine(" + ToUtf8(second) + ")"}));
+    EXPECT_EQ(from("Bold(1)"), (S{"Bold(1)", "PrintLine(ASCII)", "Bold(0)", "PrintLine(!)", "PrintLine(~)",
+                                  "Bold(1)", "PrintLine(Non-ASCII)", "Bold(0)",
+                                  "PrintLine(" + ToUtf8(first) + ")", "PrintLine(" + ToUtf8(second) + ")"}));
 }
 
 }  // namespace
