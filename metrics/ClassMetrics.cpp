@@ -130,8 +130,11 @@ void CalcRFC(int32_t logModuleNr, std::vector<int32_t>& mark, std::vector<int32_
         mark[static_cast<size_t>(procNr)] = logModuleNr;
         list.push_back(procNr);
     }
-    const size_t firstStep = list.size();
+    // The first step is the own procedures and what they call directly.
+    const size_t ownCount = list.size();
+    size_t firstStep = list.size();
     for (size_t i = 0; i < list.size(); ++i) {
+        if (i == ownCount) firstStep = list.size();
         for (int32_t callee : Procs()[list[i]].Callees) {
             if (!Procs().IsValid(callee) || Procs()[callee].IsDeclarations) continue;
             int32_t& m = mark[static_cast<size_t>(callee)];
