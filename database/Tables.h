@@ -348,6 +348,7 @@ struct IdentRecord {
     int32_t LivenessState = 0;
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t HandleKind = 0;  // a Windows API handle kind when positive; set by the API-handle analysis
+    int32_t VARUSR = 0;      // module-level variables: the logical modules whose code uses it
     uint8_t Marker = 0;      // scratch byte of passes that set it before use
 };
 

@@ -27,6 +27,8 @@
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
+#include "metrics/ClassMetrics.h"
+#include "metrics/DesignFactors.h"
 #include "metrics/LCOM.h"
 #include "metrics/MetricsCallTree.h"
 #include "metrics/classic/MetricsFunc.h"
@@ -121,13 +123,40 @@ std::string Number(double value) {
 // here as the metrics collection does before it saves a database.
 std::string Metrics() {
     MetricsCallTree().Calc();
-    LCOM().CalcLCOM234();
+    ClassMetrics::CountModuleVariables();
+    ClassMetrics::SumMetrics();
+    ClassMetrics::CountClassHierarchy();
+    ClassMetrics::CalcClassMetrics();
+    DesignFactors factors;
+    factors.CalcDesignFactors();
     LCOM().Calc_TCC_LCC();
+    factors.CountClasses();
     Naming naming(*CurrentCompCond());
     naming.CalculateMetrics();
     std::string out = ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) +
                       ", \"LENV\": " + Number(naming.LENV) + ", \"LENC\": " + Number(naming.LENC) +
-                      ", \"LENP\": " + Number(naming.LENP) + ", \"UNIQ\": " + Number(naming.Uniq) + "}";
+                      ", \"LENP\": " + Number(naming.LENP) + ", \"UNIQ\": " + Number(naming.Uniq);
+    if (factors.DesignFactorsDone)
+        for (const auto& [key, value] : {std::pair{"MHF", factors.MHF},
+                                         {"AHF", factors.AHF},
+                                         {"MIF", factors.MIF},
+                                         {"AIF", factors.AIF},
+                                         {"PF", factors.PF},
+                                         {"CF", factors.CF},
+                                         {"OHEF", factors.OHEF},
+                                         {"AHEF", factors.AHEF},
+                                         {"IIF", factors.IIF},
+                                         {"PPF", factors.PPF}})
+            out += std::string(", \"") + key + "\": " + Number(value);
+    if (factors.HasClasses)
+        for (const auto& [key, value] : {std::pair{"CLS", factors.CLS},
+                                         {"ROOTS", factors.ROOTS},
+                                         {"LEAFS", factors.LEAFS},
+                                         {"INTERFS", factors.INTERFS},
+                                         {"maxDIT", factors.maxDIT},
+                                         {"CLSa", factors.CLSa}})
+            out += std::string(", \"") + key + "\": " + std::to_string(value);
+    out += "}";
     const CommentOutDetector* commentOut = CurrentCommentOut();
     out += ", \"commentedOutLines\": " + std::to_string(commentOut ? commentOut->CommentedOutLines : 0);
     out += ",\n  \"files\": [";
@@ -151,10 +180,42 @@ std::string Metrics() {
     for (int32_t c = 1; c <= LogModules().Count(); ++c) {
         if (!MetricsFunc::IsMetricItem(static_cast<int32_t>(MetricLevel::Module), c)) continue;
         const LogModuleRecord& cls = LogModules()[c];
-        out += separator + std::string("{\"name\": ") + Json(cls.Name) + ", \"LCOM2\": " + Number(cls.LCOM2) +
-               ", \"LCOM3\": " + Number(cls.LCOM3) + ", \"LCOM4\": " + std::to_string(cls.LCOM4) +
-               ", \"TCCi\": " + Number(cls.TCCi) + ", \"LCCi\": " + Number(cls.LCCi) +
-               ", \"TCCl\": " + Number(cls.TCCl) + ", \"LCCl\": " + Number(cls.LCCl) + "}";
+        out += separator + std::string("{\"name\": ") + Json(cls.Name);
+        // The class series in the order of the metrics database, WMCi and VARSi summed.
+        for (const auto& [key, value] : std::initializer_list<std::pair<const char*, double>>{
+                 {"WMC", cls.MethodCount},
+                 {"NOC", cls.ChildCount},
+                 {"DIT", cls.InheritanceDepth},
+                 {"CBO", cls.CoupledClassCount},
+                 {"RFC", cls.ResponseFirstStep},
+                 {"RFC'", cls.ResponseFull},
+                 {"LCOM1", cls.LCOM1},
+                 {"LCOM2", cls.LCOM2},
+                 {"LCOM3", cls.LCOM3},
+                 {"LCOM4", cls.LCOM4},
+                 {"TCCi", cls.TCCi},
+                 {"LCCi", cls.LCCi},
+                 {"TCCl", cls.TCCl},
+                 {"LCCl", cls.LCCl},
+                 {"MPC", cls.OutgoingCallCount},
+                 {"LINES", cls.PhysicalLineCount},
+                 {"LLOC", cls.CodeLineCount},
+                 {"LLOC'", cls.CommentLineCount},
+                 {"LLOW", cls.WhitespaceLineCount},
+                 {"STMT", cls.StatementCount},
+                 {"STMTd", cls.DeclarativeStatementCount},
+                 {"STMTc", cls.ControlStatementCount},
+                 {"IMPL", cls.ImplementsCount()},
+                 {"WMCnp", cls.NonPrivateMethodCount},
+                 {"WMCi", static_cast<double>(cls.MethodCount) + cls.InheritedMethodCount},
+                 {"VARS", cls.VariableCount},
+                 {"VARSnp", cls.NonPrivateVariableCount},
+                 {"VARSi", static_cast<double>(cls.VariableCount) + cls.InheritedVariableCount},
+                 {"EVENTS", cls.EventCount},
+                 {"CTORS", cls.ConstructorCount},
+                 {"TCC", cls.TotalComplexity}})
+            out += std::string(", \"") + key + "\": " + Number(value);
+        out += "}";
         separator = ",\n   ";
     }
     out += "],\n  \"procedures\": [";

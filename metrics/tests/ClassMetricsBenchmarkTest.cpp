@@ -1,0 +1,77 @@
+// Speed of the class metrics and the factors on a generated project of classic classes: each
+// class in a file of its own with one variable and ten methods of ten lines (a hundred lines per
+// class), each method using the variable and calling a method of the next class. Prints the
+// seconds of each step; run it from a Release build for real figures. CODROVAN_CLASSES sets the
+// number of classes (10,000 by default: a million lines).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "metrics/ClassMetrics.h"
+#include "metrics/DesignFactors.h"
+#include "metrics/classic/tests/MetricsTables.h"
+
+namespace codrovan {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Step(const char* name, const std::function<void()>& step) {
+    const Clock::time_point start = Clock::now();
+    step();
+    std::printf("%-22s %.3f s\n", name, std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+TEST(ClassMetricsBenchmark, GeneratedClasses) {
+    const char* setting = std::getenv("CODROVAN_CLASSES");
+    const int32_t classes = setting ? std::atoi(setting) : 10000;
+    constexpr int32_t kMethods = 10;
+    testing::MetricsTables tb;
+    const int32_t proj = tb.Project(u"Big", u"/src/Big.vbp");
+    std::vector<int32_t> firstMethod;
+    for (int32_t c = 0; c < classes; ++c) {
+        const std::u16string name = u"C" + testing::MetricsTables::Digits(c);
+        const int32_t mod = tb.Module(name, tb.File(u"/src/" + name + u".cls", FileKind::Class, proj));
+        VBModules()[mod].FirstLine = 1;
+        VBModules()[mod].LastLine = 100;
+        tb.Declarations(mod);
+        const int32_t var = tb.Ident(mod, u"m", u"P");
+        for (int32_t m = 0; m < kMethods; ++m) {
+            const int32_t proc = tb.Proc(mod, u"M" + testing::MetricsTables::Digits(m), {.modifiers = u"B"});
+            Procs()[proc].STMT = 8;
+            tb.Counts(proc, 8, 2);
+            tb.Ref(proc, ReferenceKind::ReadWrite, TargetKind::Ident, var);
+            if (m == 0) firstMethod.push_back(proc);
+        }
+    }
+    for (int32_t c = 0; c < classes; ++c) {
+        const int32_t callee = firstMethod[static_cast<size_t>((c + 1) % classes)];
+        for (int32_t m = 0; m < kMethods; ++m) {
+            const int32_t proc = firstMethod[static_cast<size_t>(c)] + m;
+            tb.Ref(proc, ReferenceKind::Call, TargetKind::Proc, callee);
+            Procs()[proc].Callees = {callee};
+        }
+    }
+    ProcModule::BuildCallerLists();
+    tb.BuildLogModules();
+    std::printf("%d classes, %d lines\n", classes, classes * 100);
+    const Clock::time_point start = Clock::now();
+    Step("CountModuleVariables", ClassMetrics::CountModuleVariables);
+    Step("SumMetrics", ClassMetrics::SumMetrics);
+    Step("CountClassHierarchy", ClassMetrics::CountClassHierarchy);
+    Step("CalcClassMetrics", ClassMetrics::CalcClassMetrics);
+    DesignFactors factors;
+    Step("CalcDesignFactors", [&] { factors.CalcDesignFactors(); });
+    Step("CountClasses", [&] { factors.CountClasses(); });
+    std::printf("%-22s %.3f s\n", "total", std::chrono::duration<double>(Clock::now() - start).count());
+    EXPECT_EQ(factors.CLS, classes);
+    // Ten own methods and the next class's first method.
+    EXPECT_EQ(LogModules()[tb.LogOf(Procs()[firstMethod[0]].VBModuleNr)].ResponseFirstStep, kMethods + 1);
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,138 @@
+// Class metrics and object-oriented factors on classic classes built in the tables with the
+// references and callee lists phase 2 leaves. Values worked out by hand.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "metrics/ClassMetrics.h"
+#include "metrics/DesignFactors.h"
+#include "metrics/tests/MetricsReportTest.h"
+
+namespace codrovan {
+namespace {
+
+// Class A: variables x, y and the constant K; A1 [x] calls A2 and B1, A2 [x], A3 [y]
+// Private. Class B: variable z, never used; B1 calls M1 of the standard module Helpers; B2.
+class ClassMetricsTest : public MetricsReportsTest {
+  protected:
+    void SetUp() override {
+        MetricsReportsTest::SetUp();
+        const int32_t proj = tb.Project(u"Zoo", u"/src/Zoo.vbp");
+        helpers = tb.Module(u"Helpers", tb.File(u"/src/Helpers.bas", FileKind::Module, proj));
+        tb.Declarations(helpers);
+        m1 = Method(helpers, u"M1", {});
+        a = tb.Module(u"A", tb.File(u"/src/A.cls", FileKind::Class, proj));
+        tb.Declarations(a);
+        x = tb.Ident(a, u"x", u"P");
+        y = tb.Ident(a, u"y", u"P");
+        tb.Ident(a, u"K", u"P", u"Long", true, u"1");
+        b = tb.Module(u"B", tb.File(u"/src/B.cls", FileKind::Class, proj));
+        tb.Declarations(b);
+        z = tb.Ident(b, u"z", u"B");
+        b1 = Method(b, u"B1", {});
+        Method(b, u"B2", {});
+        a1 = Method(a, u"A1", {x});
+        a2 = Method(a, u"A2", {x});
+        Method(a, u"A3", {y}, u"P");
+        tb.Ref(a1, ReferenceKind::Call, TargetKind::Proc, a2);
+        tb.Ref(a1, ReferenceKind::Call, TargetKind::Proc, b1);
+        Procs()[a1].Callees = {a2, b1};
+        Procs()[b1].Callees = {m1};
+        ProcModule::BuildCallerLists();
+        tb.BuildLogModules();
+        aLog = tb.LogOf(a);
+        bLog = tb.LogOf(b);
+    }
+    int32_t Method(int32_t mod, std::u16string_view name, const std::vector<int32_t>& uses,
+                   std::u16string_view modifiers = u"B") {
+        const int32_t nr = tb.Proc(mod, name, {.modifiers = std::u16string(modifiers)});
+        Procs()[nr].STMT = 1;
+        for (int32_t v : uses) tb.Ref(nr, ReferenceKind::Read, TargetKind::Ident, v);
+        return nr;
+    }
+    void RunAll() {
+        ClassMetrics::CountModuleVariables();
+        ClassMetrics::SumMetrics();
+        ClassMetrics::CountClassHierarchy();
+        ClassMetrics::CalcClassMetrics();
+    }
+
+    int32_t helpers = 0, a = 0, b = 0, aLog = 0, bLog = 0, m1 = 0, a1 = 0, a2 = 0, b1 = 0, x = 0, y = 0,
+            z = 0;
+};
+
+TEST_F(ClassMetricsTest, ClassicClassesMeasured) {
+    RunAll();
+    const LogModuleRecord& ca = LogModules()[aLog];
+    const LogModuleRecord& cb = LogModules()[bLog];
+    // A classic class has no depth and inherits nothing.
+    EXPECT_EQ(ca.InheritanceDepth, 0);
+    EXPECT_EQ(ca.ChildCount, 0);
+    EXPECT_EQ(ca.InheritedMethodCount + ca.InheritedVariableCount, 0);
+    EXPECT_EQ(ca.MethodCount, 3);
+    EXPECT_EQ(ca.NonPrivateMethodCount, 2);
+    EXPECT_EQ(ca.VariableCount, 2);
+    EXPECT_EQ(ca.ConstantCount, 1);
+    EXPECT_EQ(cb.NonPrivateVariableCount, 1);
+    // A1-A2 share x; A1-A3 and A2-A3 do not: P 2, Q 1.
+    EXPECT_EQ(ca.LCOM1, 1);
+    EXPECT_EQ(cb.LCOM1, 0);
+    // A2 and B1 are called directly; M1 only through B1.
+    EXPECT_EQ(ca.ResponseFirstStep, 4);
+    EXPECT_EQ(ca.ResponseFull, 5);
+    EXPECT_EQ(cb.ResponseFirstStep, 3);
+    // A calls B: coupled both ways.
+    EXPECT_EQ(ca.CoupledClassCount, 1);
+    EXPECT_EQ(cb.CoupledClassCount, 1);
+    EXPECT_EQ(ca.TotalComplexity, 1);
+}
+
+TEST_F(ClassMetricsTest, VariableUsersAndFactorsOfClassicClasses) {
+    RunAll();
+    DesignFactors factors;
+    factors.CalcDesignFactors();
+    EXPECT_EQ(Idents()[x].VARUSR, 1);
+    EXPECT_EQ(Idents()[z].VARUSR, 0);
+    ASSERT_TRUE(factors.DesignFactorsDone);
+    // 5 methods, the 4 public ones visible from the one other class.
+    EXPECT_DOUBLE_EQ(factors.MHF, 1 - 4.0 / 5);
+    // 3 variables, z visible from A.
+    EXPECT_DOUBLE_EQ(factors.AHF, 1 - 1.0 / 3);
+    // Of the 4 visible methods only B1 is called from another class.
+    EXPECT_DOUBLE_EQ(factors.OHEF, 1.0 / 4);
+    EXPECT_DOUBLE_EQ(factors.CF, 1.0 / 2);
+    factors.CountClasses();
+    EXPECT_EQ(factors.CLS, 2);
+    EXPECT_EQ(factors.ROOTS, 2);
+    EXPECT_EQ(factors.LEAFS, 2);
+    EXPECT_EQ(factors.maxDIT, 0);
+    EXPECT_TRUE(factors.HasClasses);
+}
+
+// A second analysis of two classes without methods or variables computes no hiding factors:
+// they must not keep the values of the first.
+TEST_F(ClassMetricsTest, FactorsNotComputedAreZeroInTheNextAnalysis) {
+    RunAll();
+    DesignFactors factors;
+    factors.CalcDesignFactors();
+    ASSERT_GT(factors.MHF, 0);
+    ASSERT_GT(factors.OHEF, 0);
+    MetricsTables second;
+    const int32_t proj = second.Project(u"Bare", u"/src/Bare.vbp");
+    for (const char16_t* name : {u"P", u"Q"}) {
+        const int32_t mod = second.Module(
+            name, second.File(std::u16string(u"/src/") + name + u".cls", FileKind::Class, proj));
+        second.Declarations(mod);
+    }
+    second.BuildLogModules();
+    RunAll();
+    factors.CalcDesignFactors();
+    EXPECT_TRUE(factors.DesignFactorsDone);
+    EXPECT_EQ(factors.MHF, 0);
+    EXPECT_EQ(factors.OHEF, 0);
+    EXPECT_EQ(factors.AHF, 0);
+    EXPECT_EQ(factors.AHEF, 0);
+}
+
+}  // namespace
+}  // namespace codrovan
