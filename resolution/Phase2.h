@@ -211,6 +211,8 @@ class Phase2 : public IConstant {
     bool ResolveBangMember(int32_t logModuleNr, std::u16string_view word, bool followedByMember);
     bool ResolveExtensionMethod(int32_t logModuleNr, std::u16string_view word, bool followedByMember);
     void SetStructResult(int32_t structNr, bool followedByMember);
+    // A record field or enum member (an encoded entry number) as the result; False for a bad number.
+    bool SetStructEntryResult(int32_t ref);
     // The answer for a procedure found in a module, namespace or Imports scope; may replace procNr.
     bool AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByMember, bool nonVirtual);
     bool ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& getProc, bool followedByMember);

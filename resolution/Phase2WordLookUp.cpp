@@ -250,14 +250,8 @@ bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
             }
             // The targets of CType, DirectCast and TryCast come with the type resolution.
             return false;
-        case kStructEntry: {
-            int32_t structNr = 0, entryNr = 0;
-            if (!StructMod::DecodeEntryNr(ref, structNr, entryNr)) return false;
-            awsType = 11;
-            awsStruct = structNr;
-            awsStructEntry = static_cast<int16_t>(entryNr);
-            return true;
-        }
+        case kStructEntry:
+            return SetStructEntryResult(ref);
         case kProcedure:
         case kEvent: {
             PropertyGetPartner = 0;
@@ -361,14 +355,8 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
             SetStructResult(ref, f);
             return true;
         }
-        case kStructEntry: {
-            int32_t structNr = 0, entryNr = 0;
-            if (!StructMod::DecodeEntryNr(ref, structNr, entryNr)) return false;
-            awsType = 11;
-            awsStruct = structNr;
-            awsStructEntry = static_cast<int16_t>(entryNr);
-            return true;
-        }
+        case kStructEntry:
+            return SetStructEntryResult(ref);
         case kControl:
             awsType = 12;
             awsControl = ref;
@@ -549,6 +537,15 @@ void Phase2::SetStructResult(int32_t structNr, bool followedByMember) {
         AddScope(structNr, 6, false);
         TypeBlockStructNr = structNr;
     }
+}
+
+bool Phase2::SetStructEntryResult(int32_t ref) {
+    int32_t structNr = 0, entryNr = 0;
+    if (!StructMod::DecodeEntryNr(ref, structNr, entryNr)) return false;
+    awsType = 11;
+    awsStruct = structNr;
+    awsStructEntry = static_cast<int16_t>(entryNr);
+    return true;
 }
 
 bool Phase2::AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByMember, bool nonVirtual) {
