@@ -11,15 +11,14 @@
 #include "database/FileModule.h"
 #include "database/Tables.h"
 #include "libraries/Phase1NETAssembly.h"
+#include "testsupport/BenchmarkClock.h"
 
 namespace codrovan {
 namespace {
 
 constexpr const char16_t* kMscorlib = u"/usr/lib/mono/4.5/mscorlib.dll";
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using testing::SecondsSince;
 
 size_t CountTypes(const std::vector<AsmoryType>& types, size_t& members) {
     size_t count = types.size();
@@ -40,7 +39,7 @@ TEST(AssemblyBenchmark, Mscorlib) {
         auto assembly = AsmoryReader().LoadFromFile(kMscorlib);
         ASSERT_TRUE(assembly);
         ASSERT_TRUE(assembly->Open(0, 0));
-        readBest = std::min(readBest, Seconds(start));
+        readBest = std::min(readBest, SecondsSince(start));
         members = 0;
         types = CountTypes(assembly->GetTypes(), members);
 
@@ -52,7 +51,7 @@ TEST(AssemblyBenchmark, Mscorlib) {
         services.YieldToMessageLoop = [] {};
         start = std::chrono::steady_clock::now();
         ASSERT_TRUE(Phase1NETAssembly(services).ReadAssembly(fileNr));
-        phase1Best = std::min(phase1Best, Seconds(start));
+        phase1Best = std::min(phase1Best, SecondsSince(start));
     }
     std::printf("mscorlib.dll: %zu public types, %zu members and fields, %zu enums\n", types, members,
                 static_cast<size_t>(Structs().Count()));

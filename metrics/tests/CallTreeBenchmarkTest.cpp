@@ -14,14 +14,13 @@
 #include "metrics/MetricsCallTree.h"
 #include "metrics/RecursionAnalyzer.h"
 #include "metrics/classic/tests/MetricsTables.h"
+#include "testsupport/BenchmarkClock.h"
 
 namespace codrovan {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using Clock = testing::BenchmarkClock;
+using testing::SecondsSince;
 
 // The callees of procedure index i (0-based) of n.
 using Shape = std::function<std::vector<int32_t>(int32_t i, int32_t n)>;

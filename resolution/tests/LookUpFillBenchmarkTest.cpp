@@ -18,6 +18,7 @@
 #include "platform/Utf.h"
 #include "resolution/modPhase2LookUp.h"
 #include "semantics/TypeSize.h"
+#include "testsupport/BenchmarkClock.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -29,9 +30,7 @@ long BenchmarkLines() {
     return n > 0 ? n : 20000;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using testing::SecondsSince;
 
 TEST(LookUpFillBenchmark, GeneratedClassicProject) {
     const long lines = BenchmarkLines();
@@ -55,11 +54,11 @@ TEST(LookUpFillBenchmark, GeneratedClassicProject) {
     auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(project.string()), false, host),
               AnalysisStartResult::Completed);
-    const double analysis = Seconds(start);
+    const double analysis = SecondsSince(start);
 
     start = std::chrono::steady_clock::now();
     ASSERT_TRUE(modPhase2LookUp::SetPhase2LookUp(true));
-    const double fill = Seconds(start);
+    const double fill = SecondsSince(start);
     const NameLookUp& table = *modPhase2LookUp::GlobalNameLookUp();
     std::printf("analysis to the end of phase 1: %ld lines in %.3f s\n", lines, analysis);
     std::printf(
@@ -71,7 +70,7 @@ TEST(LookUpFillBenchmark, GeneratedClassicProject) {
     for (StructRecord& rec : Structs()) rec.DataSize = TypeSizeInfo();
     start = std::chrono::steady_clock::now();
     TypeSize::CalcTypeSizes();
-    std::printf("type sizes: %d modules in %.3f s\n", LogModules().Count(), Seconds(start));
+    std::printf("type sizes: %d modules in %.3f s\n", LogModules().Count(), SecondsSince(start));
     EXPECT_GT(table.NameCount(), 0);
 
     ANALYSIS2::ClearMemory();

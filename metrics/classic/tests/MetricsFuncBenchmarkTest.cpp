@@ -17,6 +17,7 @@
 #include "metrics/classic/tests/MetricsTables.h"
 #include "platform/Utf.h"
 #include "platform/tests/ScratchDir.h"
+#include "testsupport/BenchmarkClock.h"
 
 namespace codrovan {
 namespace {
@@ -27,10 +28,8 @@ constexpr int32_t kScale = 10;
 constexpr int32_t kScale = 1;
 #endif
 
-using Clock = std::chrono::steady_clock;
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using Clock = testing::BenchmarkClock;
+using testing::SecondsSince;
 
 TEST(MetricsFuncBenchmark, LinearInReferences) {
     for (int32_t millions : {1, 2, 4}) {
