@@ -1,6 +1,7 @@
 #include "common/DazavazMainModule.h"
 
 #include <algorithm>
+#include <string>
 
 namespace codrovan::DazavazMainModule {
 
@@ -50,6 +51,15 @@ int32_t GetMinVBVersion(std::span<const int32_t> projectVersions) {
     for (int32_t v : projectVersions)
         if (v > 2 && (best == 0 || v < best)) best = v;
     return best == 0 ? 15 : best;
+}
+
+std::u16string ReadWriteCountText(int32_t reads, int32_t writes) {
+    auto count = [](int32_t n, std::u16string_view one, std::u16string_view many) {
+        if (n == 1) return std::u16string(one);
+        const std::string digits = std::to_string(n);
+        return std::u16string(digits.begin(), digits.end()) + std::u16string(many);
+    };
+    return count(reads, u"1 read, ", u" reads, ") + count(writes, u"1 write", u" writes");
 }
 
 }  // namespace codrovan::DazavazMainModule

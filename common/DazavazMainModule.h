@@ -16,4 +16,7 @@ int32_t GetMaxVBVersion(std::span<const int32_t> projectVersions);
 // The lowest version code above 2 among the projects' codes; 15 when there is none.
 int32_t GetMinVBVersion(std::span<const int32_t> projectVersions);
 
+// "1 read, " or the count and " reads, ", then "1 write" or the count and " writes".
+std::u16string ReadWriteCountText(int32_t reads, int32_t writes);
+
 }  // namespace codrovan::DazavazMainModule

@@ -1,5 +1,6 @@
 #include "database/IdentMod.h"
 
+#include "common/DazavazMainModule.h"
 #include "common/TextView.h"
 #include "database/Declarator.h"
 #include "database/DefType.h"
@@ -234,6 +235,23 @@ bool HasScopeKeyword(const IdentRecord& rec) {
 
 bool IsUninitialized(const IdentRecord& rec) {
     return !rec.IsConst && rec.ValueText.empty();
+}
+
+bool HasEventHandlers(const IdentRecord& rec) {
+    if (!VBModules().IsValid(rec.VBModuleNr)) return false;
+    const int32_t logNr = VBModules()[rec.VBModuleNr].LogModule;
+    if (!LogModules().IsValid(logNr)) return false;
+    const std::u16string prefix = rec.Name + u"_";
+    for (const int32_t procNr : LogModules()[logNr].ProcList) {
+        if (!Procs().IsValid(procNr)) continue;
+        const ProcRecord& proc = Procs()[procNr];
+        if (proc.IsEventHandler && TextView::StartsWithNoCase(proc.Name, prefix)) return true;
+    }
+    return false;
+}
+
+std::u16string GetReadWriteText(const IdentRecord& rec) {
+    return DazavazMainModule::ReadWriteCountText(rec.ReadCount, rec.WriteCount);
 }
 
 }  // namespace codrovan::IdentMod

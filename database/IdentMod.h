@@ -65,8 +65,13 @@ std::u16string GetTypeText(const IdentRecord& rec, int32_t mode);
 // with countVariants. Value types, records and .NET structures never do.
 bool IsObjectVariable(const IdentRecord& rec, bool countVariants);
 
+// A WithEvents variable whose module handles some of its events (a procedure of its logical
+// module that handles an event and is named after the variable and "_").
+bool HasEventHandlers(const IdentRecord& rec);
+// The identifier's read and write counts as the liveness texts give them.
+std::u16string GetReadWriteText(const IdentRecord& rec);
+
 // These come with the type references, liveness states and reference store: GetObjectness,
-// IsValueOfStruct, IsDead, IsExposed,
-// HasEventHandlers, HasForeignEnumValue, GetReadWriteText, RemoveDeclaration.
+// IsValueOfStruct, IsDead, IsExposed, HasForeignEnumValue, RemoveDeclaration.
 
 }  // namespace codrovan::IdentMod

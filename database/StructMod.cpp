@@ -1,5 +1,7 @@
 #include "database/StructMod.h"
 
+#include <unordered_set>
+
 #include "common/TextView.h"
 #include "database/Declarator.h"
 #include "database/FileModule.h"
@@ -232,6 +234,30 @@ bool HasImplicitValues(int32_t structNr) {
     for (const auto& entry : rec.Entries)
         if (entry.Text.empty()) return true;
     return false;
+}
+
+int32_t CheckEnumValues(int32_t structNr) {
+    if (!Structs().IsValid(structNr)) return 0;
+    StructRecord& rec = Structs()[structNr];
+    bool hasZero = false, hasDuplicate = false;
+    // One pass: a number's key is its decimal text, an expression's its lower-case text.
+    std::unordered_set<std::u16string> seen;
+    for (int32_t i = 1; i <= static_cast<int32_t>(rec.Entries.size()); ++i) {
+        StructEntry& entry = rec.Entries[static_cast<size_t>(i) - 1];
+        const std::u16string valueText = GetEnumEntryValue(structNr, i);
+        int64_t value = 0;
+        std::u16string key;
+        if (IntegerLiteral(valueText, value)) {
+            hasZero |= value == 0;
+            key = u"#" + Number(value);
+        } else {
+            key = Lower(Trim(valueText, Blanks::SpaceTab));
+            hasZero |= key.empty();
+        }
+        entry.DuplicateValue = !seen.insert(key).second;
+        hasDuplicate |= entry.DuplicateValue;
+    }
+    return (hasZero ? 0 : 1) + (hasDuplicate ? 2 : 0);
 }
 
 int32_t CountEntries() {

@@ -51,8 +51,13 @@ bool DecodeEntryNr(int32_t structEntryNr, int32_t& structNr, int32_t& entryNr);
 // The global entry number of the entry (1-based index) of a structure.
 int32_t GetEntryNr(int32_t structNr, int32_t entryIndex);
 
+// An Enum's value flags: 1 when no member is zero (or without value), plus 2 when two members
+// share a value. Marks (DuplicateValue) each member whose value an earlier member has. Values are
+// compared as numbers when they are integer literals, else as their written expressions.
+int32_t CheckEnumValues(int32_t structNr);
+
 // These come with the entry numbers, constant evaluation and liveness states:
-// EvalEnumEntryValue, CheckEnumValues, GetEntryTypeText, IsObjectEntry,
+// EvalEnumEntryValue, GetEntryTypeText, IsObjectEntry,
 // MarkPassedToAPI, MarkUsedInInterface, IsDead.
 
 }  // namespace codrovan::StructMod

@@ -25,6 +25,8 @@
 
 namespace codrovan {
 
+class ReadWriteInfo;
+
 // ---------------------------------------------------------------------------------------------
 // Codes
 
@@ -350,6 +352,10 @@ struct IdentRecord {
     int32_t HandleKind = 0;  // a Windows API handle kind when positive; set by the API-handle analysis
     int32_t VARUSR = 0;      // module-level variables: the logical modules whose code uses it
     uint8_t Marker = 0;      // scratch byte of passes that set it before use
+    bool IsForIndex = false;     // serves as the index variable of a For loop
+    bool IsPassedByRef = false;  // module-level variables: passed ByRef to some procedure
+    // The procedures that read and write a module-level variable; none until references are counted.
+    std::shared_ptr<ReadWriteInfo> ReadWrite;
 };
 
 // Storage size of the data of a record or module, filled by the type-size calculation (and on
@@ -372,6 +378,7 @@ struct StructEntry {
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     int32_t LivenessState = 0;
+    bool DuplicateValue = false;  // Enum member whose value an earlier member already has
 };
 
 struct StructRecord {

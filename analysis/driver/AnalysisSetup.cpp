@@ -553,6 +553,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     // Which files use which comes with the module links after phase 2; until the analysis records
     // them, every file would look unused, so none is reported.
     checkHooks.ProjectsNotUsingFile = [](int32_t) { return std::u16string(); };
+    // Until the API-handle analysis exists no variable holds a handle, so no release fits one.
+    checkHooks.ReleaseFitsHandle = [](int32_t, int32_t) { return false; };
     DetectionServices detectionServices;
     detectionServices.FindOptionsKey = [] { return AnalysisOptions::FindOptionsKey(); };
     detectionServices.HasVBADazavaz = [] {

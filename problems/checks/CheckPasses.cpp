@@ -22,6 +22,7 @@ std::vector<DetectionPass> Table(CheckHooks hooks) {
     auto tabOrder = Required(hooks.CheckTabOrder, "CheckTabOrder");
     auto configuration = Required(hooks.BuildConfiguration, "BuildConfiguration");
     auto notUsing = Required(hooks.ProjectsNotUsingFile, "ProjectsNotUsingFile");
+    auto releaseFitsHandle = Required(hooks.ReleaseFitsHandle, "ReleaseFitsHandle");
     using S = DetectionStage;
     using C = DetectionCondition;
     using A = DetectionAdvance;
@@ -36,12 +37,17 @@ std::vector<DetectionPass> Table(CheckHooks hooks) {
          [compCond](QuilGauge*) { compCond(); }},
         {S::Checks, "CheckFiles", C::Always, A::Files,
          [tabOrder, notUsing](QuilGauge*) { CheckFiles(tabOrder, notUsing); }},
+        {S::Checks, "CheckVariables", C::Always, A::Self, [](QuilGauge* gauge) { CheckVariables(gauge); }},
+        {S::Checks, "CheckStructs", C::Always, A::Structs, [](QuilGauge*) { CheckStructs(); }},
         {S::Checks, "CheckControls", C::Always, A::Self, [](QuilGauge* gauge) { CheckControls(gauge); }},
         {S::Checks, "CheckHotkeys", C::Always, A::Ctrls,
          [](QuilGauge*) {
              CheckMenuHotkeys(1);
              CheckControlHotkeys();
          }},
+        {S::Checks, "CheckMetricLimits", C::Always, A::None, [](QuilGauge*) { CheckMetricLimits(); }},
+        {S::Checks, "CheckResourceRelease", C::Always, A::None,
+         [releaseFitsHandle](QuilGauge*) { CheckResourceRelease(releaseFitsHandle); }},
         {S::Checks, "Namewarden.CheckDazavaz", C::NamewardenEnabled, A::Self,
          [namewarden](QuilGauge* gauge) { namewarden(gauge); }},
     };

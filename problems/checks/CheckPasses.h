@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "database/IdentInfo.h"
 #include "platform/QuilGauge.h"
 #include "problems/store/Problems.h"
 
 namespace codrovan::CheckPasses {
+
+// Whether a release call of the release kind frees a handle of the handle kind.
+using ReleaseFitsHandleHook = std::function<bool(int32_t releaseKind, int32_t handleKind)>;
 
 // Passes and answers that other subsystems provide.
 struct CheckHooks {
@@ -25,6 +29,8 @@ struct CheckHooks {
     // The names of the projects that include the file without using it (ProjectsNotUsingFile
     // over the file dependencies of the analysis).
     std::function<std::u16string(int32_t fileNr)> ProjectsNotUsingFile;
+    // The API-handle analysis' release table.
+    ReleaseFitsHandleHook ReleaseFitsHandle;
 };
 
 // The passes in the order they run; every hook must be set.
@@ -49,6 +55,22 @@ void CheckControlHotkeys();
 void ReportHotkeyConflicts(const std::vector<int32_t>& controlList, bool isMenuLevel);
 // Whether a font is a TrueType or OpenType font a VB.NET form can use.
 bool IsTrueTypeFont(std::u16string_view fontName);
+
+// ---- Variables, constants and parameters
+// Ident, then LocalIdent; advances the gauge by 256 per 256 entries and the rest per table.
+void CheckVariables(QuilGauge* gauge);
+// Whether rule 16 (short name) is raised for the local or parameter, by the current filter's
+// limit and flag (the flag exempts one-letter For index variables).
+bool IsShortNamedLocalIdent(int32_t localIdentNr);
+// Rule 282 when a constant's decimal value is a cut-off copy of a well-known constant.
+void CheckConstantValue(ConstInfo& constant);
+
+// ---- Types and Enums
+void CheckStructs();
+
+// ---- Metric limits and clearing
+void CheckMetricLimits();
+void CheckResourceRelease(const ReleaseFitsHandleHook& releaseFitsHandle);
 
 // ---- References
 void CheckReferences();

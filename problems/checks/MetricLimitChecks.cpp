@@ -1,0 +1,196 @@
+// The metric values of procedures and files as problems whose filter limits decide which are kept,
+// and the clearing requirements of object variables, dynamic arrays and API handles.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "database/PhysModInfo.h"
+#include "database/ProcInfo.h"
+#include "database/ProcModule.h"
+#include "database/XRefModule.h"
+#include "database/XRefTable.h"
+#include "database/modPhysModule.h"
+#include "metrics/classic/MetricsFunc.h"
+#include "problems/RuleNumbers.h"
+#include "problems/checks/CheckPasses.h"
+#include "problems/checks/CheckSupport.h"
+
+namespace codrovan::CheckPasses {
+
+namespace {
+
+// Value of the clearing problems: above every requirement code, so the limit test keeps them.
+constexpr int32_t kClearingValue = 255;
+
+struct ClearCounts {
+    int32_t Assignments = 0, Allocations = 0, Clears = 0, ClearsInModule = 0, HandleWrites = 0;
+    bool DestructorClear = false;
+};
+
+int32_t LogModuleOf(int32_t vbModuleNr) {
+    return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].LogModule : 0;
+}
+
+// One walk over the references fills the counters of both identifier tables.
+void CountReferences(std::vector<ClearCounts>& globals, std::vector<ClearCounts>& locals,
+                     const ReleaseFitsHandleHook& releaseFitsHandle) {
+    const XRefTable& refs = XRefs();
+    for (int32_t nr = 1; nr <= refs.Count(); ++nr) {
+        const XRefRecord& ref = refs[nr];
+        const auto target = static_cast<TargetKind>(ref.TargetKind);
+        const bool global = target == TargetKind::Ident && Idents().IsValid(ref.TargetNr);
+        const bool local = target == TargetKind::LocalIdent && LocalIdents().IsValid(ref.TargetNr);
+        if (!global && !local) continue;
+        const IdentRecord& ident = global ? Idents()[ref.TargetNr] : LocalIdents()[ref.TargetNr];
+        ClearCounts& counts =
+            global ? globals[static_cast<size_t>(ref.TargetNr)] : locals[static_cast<size_t>(ref.TargetNr)];
+        bool isClear = false;
+        switch (static_cast<ReferenceKind>(ref.Kind)) {
+            case ReferenceKind::Write:
+            case ReferenceKind::WriteRead:
+            case ReferenceKind::ReadWrite:
+            case ReferenceKind::Instantiate:
+                ++counts.Assignments;
+                break;
+            case ReferenceKind::Allocate:
+                ++counts.Allocations;
+                break;
+            case ReferenceKind::WriteHandle:
+                ++counts.HandleWrites;
+                break;
+            case ReferenceKind::Clear:
+                isClear = true;
+                break;
+            case ReferenceKind::Release:
+                // A release reference carries the kind of its release call.
+                isClear = releaseFitsHandle(ref.ExtraNr, ident.HandleKind);
+                break;
+            default:
+                break;
+        }
+        if (!isClear) continue;
+        ++counts.Clears;
+        const int32_t ownLog = LogModuleOf(ident.VBModuleNr);
+        const bool inOwnModule =
+            ownLog != 0 ? LogModuleOf(ref.VBModuleNr) == ownLog : ref.VBModuleNr == ident.VBModuleNr;
+        if (!global || !inOwnModule) continue;
+        ++counts.ClearsInModule;
+        if (!counts.DestructorClear && Procs().IsValid(ref.ProcNr) &&
+            ProcInfo(ref.ProcNr).ExecutesAtDestruction())
+            counts.DestructorClear = true;
+    }
+}
+
+std::u16string_view ClearingVerb(int32_t variableClass) {
+    return variableClass == 32 ? u"deallocated" : variableClass == 64 ? u"released" : u"cleared";
+}
+
+// The text of a requirement the variable fails; empty when it meets it.
+std::u16string ViolationText(int32_t requirement, int32_t variableClass, const ClearCounts& counts,
+                             int32_t vbModuleNr) {
+    const std::u16string verb(ClearingVerb(variableClass));
+    if (counts.Clears == 0) return u"Not " + verb;
+    switch (requirement) {
+        case 2:
+            if (counts.ClearsInModule == 0)
+                return u"Not " + verb + u" in " + PhysModInfo(vbModuleNr).DisplayName(0);
+            break;
+        case 3:
+            if (!counts.DestructorClear) return u"Not " + verb + u" by destructor";
+            break;
+        case 4:
+            if (variableClass == 32 && counts.Clears < counts.Allocations) return u"Allocates > Clears";
+            if (variableClass == 64 && counts.Clears < counts.HandleWrites)
+                return u"Handle writes > Releases";
+            if (variableClass != 32 && variableClass != 64 && counts.Clears < counts.Assignments)
+                return u"Writes > Clears";
+            break;
+        default:
+            break;
+    }
+    return {};
+}
+
+bool IsCodeParsed(int32_t fileNr) {
+    return Files().IsValid(fileNr) && Files()[fileNr].CodeParsed;
+}
+
+}  // namespace
+
+void CheckMetricLimits() {
+    const Problems& problems = Problems::Current();
+    bool anyEnabled = false;
+    for (int32_t kind = Rules::ProcedureLinesExceedLimit; kind <= 36; ++kind)
+        anyEnabled |= problems.GetProblemKindEnabled(kind);
+    if (!anyEnabled) return;
+    static constexpr struct {
+        int32_t Rule, Metric;
+    } kProcedureMetrics[] = {
+        {Rules::ConditionalsNestedTooDeeply, 8}, {Rules::CyclomaticComplexityExceedsLimit, 6},
+        {Rules::FanInFanOutExceedsLimit, 4},     {Rules::InformationalComplexityExceedsLimit, 5},
+        {Rules::LoopsNestedTooDeeply, 7},        {Rules::ProcedureLinesExceedLimit, 1}};
+    for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
+        const ProcRecord& proc = Procs()[procNr];
+        if (proc.IsDeclarations || !ProcModule::HasBody(procNr)) continue;
+        for (const auto& m : kProcedureMetrics)
+            AddProblem(m.Rule, proc.FileNr, procNr, proc.FirstLine, procNr, ProblemRefType::Procedure,
+                       MetricsFunc::GetMetricValue(m.Metric, procNr));
+    }
+    for (int32_t fileNr = 1; fileNr <= Files().Count(); ++fileNr) {
+        const FileRecord& file = Files()[fileNr];
+        if (!file.CodeParsed || file.IsBinary) continue;
+        AddProblem(Rules::FileLinesExceedLimit, fileNr, 0, 1, fileNr, ProblemRefType::File,
+                   MetricsFunc::GetMetricValue(10, fileNr));
+    }
+}
+
+void CheckResourceRelease(const ReleaseFitsHandleHook& releaseFitsHandle) {
+    const Problems& problems = Problems::Current();
+    if (problems.CurFilter() < 1) return;
+    const ProblemFilter& filter = problems.Filter(problems.CurFilter());
+    auto code = [&](int32_t kind) { return filter.Rules[static_cast<size_t>(kind)].Limit; };
+
+    std::vector<ClearCounts> globals(static_cast<size_t>(Idents().Count()) + 1);
+    std::vector<ClearCounts> locals(static_cast<size_t>(LocalIdents().Count()) + 1);
+    CountReferences(globals, locals, releaseFitsHandle);
+
+    for (int32_t nr = 1; nr <= Idents().Count(); ++nr) {
+        const IdentRecord& v = Idents()[nr];
+        if (v.IsConst || !IsCodeParsed(v.FileNr) || v.ReadCount + v.WriteCount == 0) continue;
+        const int32_t variableClass = Problems::GetClearingClass(v);
+        if (variableClass == 0) continue;
+        const int32_t rule = modPhysModule::IsStandardModule(v.VBModuleNr) ? Rules::VariableClearingViolation
+                                                                           : Rules::VariableNotCleared;
+        const int32_t limit = code(rule);
+        const int32_t requirement = limit & 7;
+        if (requirement == 0 || (limit & variableClass) == 0) continue;
+        const std::u16string text =
+            ViolationText(requirement, variableClass, globals[static_cast<size_t>(nr)], v.VBModuleNr);
+        if (text.empty()) continue;
+        AddProblem(rule, v.FileNr, 0, v.LineNr, nr, ProblemRefType::GlobalIdent, kClearingValue, text,
+                   v.VBModuleNr);
+    }
+
+    for (int32_t nr = 1; nr <= LocalIdents().Count(); ++nr) {
+        const IdentRecord& l = LocalIdents()[nr];
+        if (l.IsConst || l.IsRemoved || !IsCodeParsed(l.FileNr)) continue;
+        int32_t rule = 0;
+        if (l.Passing == PassingMode::None) {
+            if (l.ReadCount + l.WriteCount > 0) rule = Rules::LocalVariableNotCleared;
+        } else if (l.Passing == PassingMode::ByVal || l.Passing == PassingMode::ByValByDefault) {
+            if (ProcModule::CountBodyLines(l.ProcNr) > 0) rule = Rules::ParameterNotCleared;
+        }
+        if (rule == 0) continue;
+        const int32_t limit = code(rule);
+        // Only "require clearing" applies to locals: they live no longer than their procedure.
+        if ((limit & 7) != 1 || locals[static_cast<size_t>(nr)].Clears > 0) continue;
+        const int32_t variableClass = Problems::GetClearingClass(l);
+        if (variableClass == 0 || (limit & variableClass) == 0) continue;
+        const int32_t vbModuleNr =
+            l.VBModuleNr != 0 || !Procs().IsValid(l.ProcNr) ? l.VBModuleNr : Procs()[l.ProcNr].VBModuleNr;
+        AddProblem(rule, l.FileNr, l.ProcNr, l.LineNr, nr, ProblemRefType::LocalIdent, kClearingValue, {},
+                   vbModuleNr);
+    }
+}
+
+}  // namespace codrovan::CheckPasses
