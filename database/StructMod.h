@@ -51,8 +51,11 @@ bool DecodeEntryNr(int32_t structEntryNr, int32_t& structNr, int32_t& entryNr);
 // The global entry number of the entry (1-based index) of a structure.
 int32_t GetEntryNr(int32_t structNr, int32_t entryIndex);
 
+// Marks the record as used in the interface of an API procedure, and once each the records its
+// fields have as types.
+void MarkUsedInInterface(int32_t structNr);
+
 // These come with the entry numbers, constant evaluation and liveness states:
-// EvalEnumEntryValue, CheckEnumValues, GetEntryTypeText, IsObjectEntry,
-// MarkPassedToAPI, MarkUsedInInterface, IsDead.
+// EvalEnumEntryValue, CheckEnumValues, GetEntryTypeText, IsObjectEntry, MarkPassedToAPI, IsDead.
 
 }  // namespace codrovan::StructMod

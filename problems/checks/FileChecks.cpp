@@ -11,6 +11,7 @@
 #include "problems/checks/CheckPasses.h"
 #include "problems/checks/CheckSupport.h"
 #include "resolution/DeadCode.h"
+#include "semantics/COMSupport.h"
 
 namespace codrovan::CheckPasses {
 
@@ -27,8 +28,16 @@ class AnalysisDeadCodeTables final : public DeadCode::DeadCodeTables {
         const int32_t projNr = Files()[fileNr].ProjNr;
         return Projs().IsValid(projNr) && Projs()[projNr].VBA.IsVBA;
     }
-    // The runtime's own files are not among the analysed sources of this port.
-    bool IsVBRuntimeFile(int32_t) const override { return false; }
+    // A type library of the Basic run-time: every project uses it without naming it in code.
+    bool IsVBRuntimeFile(int32_t fileNr) const override {
+        if (!Files()[fileNr].IsTypeLibrary) return false;
+        for (int32_t vbNr = 1; vbNr <= VBModules().Count(); ++vbNr) {
+            const VBModuleRecord& module = VBModules()[vbNr];
+            if (module.File == fileNr && module.Kind == ModuleKind::COMTypeLibrary)
+                return COMSupport::GetVBRuntimeLibVersion(vbNr) != 0;
+        }
+        return false;
+    }
     bool TypeLibRead(int32_t fileNr) const override { return Files()[fileNr].IsTypeLibrary; }
     bool IsParsedSource(int32_t fileNr) const override {
         return Files()[fileNr].CodeParsed && !Files()[fileNr].IsBinary;
