@@ -302,8 +302,13 @@ void SetEarlyStates() {
     for (const LogModuleRecord& module : LogModules())
         if (Idents().IsValid(module.DefaultMemberIdent))
             Idents()[module.DefaultMemberIdent].LivenessState = kDefaultMember;
+    // Whether a logical module is an attribute class, asked once per module: 0 not yet, 1 no, 2 yes.
+    std::vector<uint8_t> attributeClass(static_cast<size_t>(LogModules().Count()) + 1, 0);
     for (ProcRecord& proc : procs) {
-        if (!modLogModule::IsAttributeClass(proc.LogModuleNr)) continue;
+        if (!LogModules().IsValid(proc.LogModuleNr)) continue;
+        uint8_t& known = attributeClass[static_cast<size_t>(proc.LogModuleNr)];
+        if (known == 0) known = modLogModule::IsAttributeClass(proc.LogModuleNr) ? 2 : 1;
+        if (known == 1) continue;
         if (proc.PropertyKind != PropertyKind::None || proc.Role == ProcRole::Constructor)
             proc.Dead = kAttributeClassMember;
     }

@@ -228,6 +228,41 @@ TEST_F(DeadCodeTables, ConstructorsOverloadsAndEvents) {
     EXPECT_EQ(State(moved), 24);
 }
 
+TEST_F(DeadCodeTables, StatesThatKeepProceduresLiveAndTheirCallees) {
+    const int32_t proj = Project();
+    const int32_t mod = Module(proj, FileKind::Module, u"modMain");
+    const int32_t control = Module(proj, FileKind::UserControl, u"ucGauge");
+    const int32_t cls = Module(proj, FileKind::Class, u"CList");
+
+    const int32_t property = Proc(control, u"Value");
+    Procs()[property].PropertyKind = PropertyKind::Get;
+    const int32_t item = Proc(cls, u"Item");
+    Procs()[item].HasMemberId = true;  // member id 0: the default member
+    const int32_t implementation = Proc(cls, u"IShape_Draw", ScopeLevel::Private);
+    Procs()[implementation].IsImplementation = true;
+    const int32_t overrides = Proc(cls, u"ToString");
+    Procs()[overrides].Modifiers = u"V";  // overrides a base outside the analysed code
+    const int32_t atModuleLevel = Proc(mod, u"Setup");
+    Procs()[atModuleLevel].CalledAtModuleLevel = true;
+    const int32_t op = Proc(cls, u"+");
+    Procs()[op].IsOperator = true;
+
+    std::vector<int32_t> callees;
+    for (const int32_t caller : {property, item, implementation, overrides, atModuleLevel, op}) {
+        callees.push_back(Proc(mod, u"Callee", ScopeLevel::Private));
+        Calls(caller, {callees.back()});
+    }
+    Detect();
+
+    EXPECT_EQ(State(property), 7);
+    EXPECT_EQ(State(item), 8);
+    EXPECT_EQ(State(implementation), 4);
+    EXPECT_EQ(State(overrides), 18);
+    EXPECT_EQ(State(atModuleLevel), 2);
+    EXPECT_EQ(State(op), 9);
+    for (const int32_t callee : callees) EXPECT_EQ(State(callee), 2) << callee;
+}
+
 TEST_F(DeadCodeTables, KeyEventsOfAFormWithoutKeyPreview) {
     struct Case {
         std::vector<const char16_t*> controls;  // after the form itself
