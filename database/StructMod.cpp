@@ -1,6 +1,7 @@
 #include "database/StructMod.h"
 
 #include <unordered_set>
+#include <vector>
 
 #include "common/TextView.h"
 #include "database/Declarator.h"
@@ -308,6 +309,20 @@ bool DecodeEntryNr(int32_t structEntryNr, int32_t& structNr, int32_t& entryNr) {
     structNr = decoder.StructNr();
     entryNr = decoder.EntryNr();
     return found;
+}
+
+void MarkUsedInInterface(int32_t structNr) {
+    // A worklist instead of recursion: records may nest deeply, and a record reached again ends.
+    std::vector<int32_t> pending{structNr};
+    while (!pending.empty()) {
+        const int32_t nr = pending.back();
+        pending.pop_back();
+        if (!Structs().IsValid(nr) || Structs()[nr].UsedInAPIInterface) continue;
+        Structs()[nr].UsedInAPIInterface = true;
+        for (const StructEntry& entry : Structs()[nr].Entries)
+            if (entry.TypeRefKind == static_cast<int32_t>(TypeRefKind::Struct))
+                pending.push_back(entry.TypeRefNr);
+    }
 }
 
 }  // namespace codrovan::StructMod

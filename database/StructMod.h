@@ -56,8 +56,11 @@ int32_t GetEntryNr(int32_t structNr, int32_t entryIndex);
 // compared as numbers when they are integer literals, else as their written expressions.
 int32_t CheckEnumValues(int32_t structNr);
 
+// Marks the record as used in the interface of an API procedure, and once each the records its
+// fields have as types.
+void MarkUsedInInterface(int32_t structNr);
+
 // These come with the entry numbers, constant evaluation and liveness states:
-// EvalEnumEntryValue, GetEntryTypeText, IsObjectEntry,
-// MarkPassedToAPI, MarkUsedInInterface, IsDead.
+// EvalEnumEntryValue, GetEntryTypeText, IsObjectEntry, MarkPassedToAPI, IsDead.
 
 }  // namespace codrovan::StructMod

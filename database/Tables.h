@@ -613,6 +613,7 @@ struct LogModuleRecord {
     std::vector<ModuleLinkRecord> Links;
     bool SuppressFinalizeCalled = false;
     bool UsedByExposed = false;
+    bool UsedInAPIInterface = false;  // a type of a parameter or return value of an API procedure
     bool IsPartial = false;
     std::u16string ModifierLetters;
     std::u16string Guid;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include "common/TextView.h"
 #include "database/CtrlMod.h"
@@ -697,6 +698,22 @@ int32_t FindBangDefaultProcedure(int32_t logModuleNr) {
         if (type.empty() || type == u"object" || type == u"system.object") fallback = procNr;
     }
     return fallback;
+}
+
+void MarkUsedInInterface(int32_t logModuleNr) {
+    std::vector<int32_t> pending{logModuleNr};
+    while (!pending.empty()) {
+        const int32_t nr = pending.back();
+        pending.pop_back();
+        if (!Valid(nr) || LogModules()[nr].UsedInAPIInterface) continue;
+        LogModules()[nr].UsedInAPIInterface = true;
+        for (const int32_t identNr : LogModules()[nr].IdentList) {
+            if (!Idents().IsValid(identNr)) continue;
+            const IdentRecord& ident = Idents()[identNr];
+            if (ident.TypeRefKind == static_cast<int32_t>(TypeRefKind::LogModule))
+                pending.push_back(ident.TypeRefNr);
+        }
+    }
 }
 
 }  // namespace codrovan::modLogModule

@@ -54,6 +54,9 @@ bool IsOrInheritsName(std::u16string_view typeName, int32_t logModuleNr);
 bool IsNestedIn(int32_t outerNr, int32_t logModuleNr);
 ScopeLevel EffectiveScope(int32_t logModuleNr);
 bool IsAttributeClass(int32_t logModuleNr);
+// Marks the module as used in the interface of an API procedure, and once each the class types of
+// its module-level variables.
+void MarkUsedInInterface(int32_t logModuleNr);
 bool IsInheritedMemberName(int32_t logModuleNr, std::u16string_view name);
 bool IsClassModule(int32_t logModuleNr);
 bool IsUserControl(int32_t logModuleNr);

@@ -1,8 +1,22 @@
 #include "resolution/DeadCode.h"
 
 #include <array>
+#include <unordered_set>
+#include <vector>
 
+#include "common/TextView.h"
+#include "database/CtrlMod.h"
+#include "database/LogModInfo.h"
+#include "database/ProcInfo.h"
+#include "database/ProcInfos.h"
+#include "database/ProcModule.h"
+#include "database/StructMod.h"
 #include "database/Tables.h"
+#include "database/Types.h"
+#include "database/XRefTable.h"
+#include "database/modLogModule.h"
+#include "problems/RuleNumbers.h"
+#include "resolution/VBARoutines.h"
 
 namespace codrovan::DeadCode {
 
@@ -123,6 +137,364 @@ DeadStats GetModuleDeadStats() {
     }
     stats.Done();
     return stats;
+}
+
+}  // namespace codrovan::DeadCode
+
+// ---- Detection
+
+namespace codrovan::DeadCode {
+
+namespace {
+
+enum : int32_t {
+    kNotJudged = 0,
+    kDeclarations = 1,
+    kLive = 2,
+    kDead = 3,
+    kImplementsInterface = 4,
+    kUsedByDirective = 5,
+    kLiveThroughDirective = 6,
+    kUserControlProperty = 7,
+    kDefaultMember = 8,
+    kRunBySystem = 9,
+    kAttributeClassMember = 12,
+    kExtensionOfUnknownType = 13,
+    kDeadButExposed = 14,
+    kHandlerOfOutsideEvent = 15,
+    kKeyPreviewOff = 16,
+    kStructureFinalize = 17,
+    kOverridesOutside = 18,
+    kDeadOverload = 19,
+    kCallersAllDead = 21,
+    kMayExecuteCallersDead = 22,
+    kMayExecute = 23,
+    kEventNotRaised = 24,
+    kImplementedNotExecuted = 25,
+};
+
+void YieldTo(const DeadCodeServices& services) {
+    if (services.Yield) services.Yield();
+}
+
+// Both propagations walk the callee lists depth first, each list in order, as a recursion would;
+// the pending procedures sit on a stack of their own, so call chains of any depth fit.
+struct Frame {
+    int32_t procNr;
+    int32_t value;  // the state given to the callees
+    size_t next;    // position in the callee list
+};
+
+// Makes what the procedure calls live: 6 when the procedure is live only through a directive,
+// else 2, which overrides 5 and 6 on the way.
+void MarkCalleesLive(int32_t rootNr, const DeadCodeServices& services) {
+    std::vector<Frame> stack;
+    auto enter = [&](int32_t procNr) {
+        YieldTo(services);
+        const int32_t state = Procs()[procNr].Dead;
+        const bool throughDirective = state == kUsedByDirective || state == kLiveThroughDirective;
+        stack.push_back({procNr, throughDirective ? kLiveThroughDirective : kLive, 0});
+    };
+    enter(rootNr);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const std::vector<int32_t>& callees = Procs()[frame.procNr].Callees;
+        if (frame.next >= callees.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const int32_t calleeNr = callees[frame.next++];
+        if (!Procs().IsValid(calleeNr)) continue;
+        int32_t& state = Procs()[calleeNr].Dead;
+        if (state == kLive || state == frame.value) continue;
+        if ((state == kUsedByDirective || state == kLiveThroughDirective) && frame.value != kLive) continue;
+        state = frame.value;
+        enter(calleeNr);
+    }
+}
+
+// Everything dead that an exposed procedure calls may still run when another program calls it.
+void MarkCalleesMayExecute(int32_t rootNr, const DeadCodeServices& services) {
+    std::vector<Frame> stack;
+    auto enter = [&](int32_t procNr) {
+        YieldTo(services);
+        stack.push_back({procNr, kMayExecute, 0});
+    };
+    enter(rootNr);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const std::vector<int32_t>& callees = Procs()[frame.procNr].Callees;
+        if (frame.next >= callees.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const int32_t calleeNr = callees[frame.next++];
+        if (!Procs().IsValid(calleeNr)) continue;
+        int32_t& state = Procs()[calleeNr].Dead;
+        if (!IsDead(state, false) || state == kMayExecuteCallersDead || state == kMayExecute) continue;
+        state = kMayExecute;
+        enter(calleeNr);
+    }
+}
+
+bool IsParsedFile(int32_t fileNr) {
+    return Files().IsValid(fileNr) && Files()[fileNr].CodeParsed;
+}
+
+// The procedure overrides one whose code was not analysed.
+bool OverridesOutside(int32_t procNr) {
+    std::unordered_set<int32_t> passed{procNr};
+    int32_t baseNr = ProcInfo(procNr).FindOverridesBase(0);
+    while (baseNr != 0 && ProcInfo(baseNr).IsOverrides() && passed.insert(baseNr).second)
+        baseNr = ProcInfo(baseNr).FindOverridesBase(0);
+    if (baseNr == 0) return true;
+    const int32_t logNr = Procs()[baseNr].LogModuleNr;
+    return !LogModules().IsValid(logNr) || LogModules()[logNr].SourceState != 2;
+}
+
+bool IsKeyEventName(std::u16string_view lowerName) {
+    static constexpr std::u16string_view kNames[] = {
+        u"form_keyup",           u"form_keydown",          u"form_keypress",        u"userdocument_keyup",
+        u"userdocument_keydown", u"userdocument_keypress", u"usercontrol_keyup",    u"usercontrol_keydown",
+        u"usercontrol_keypress", u"propertypage_keyup",    u"propertypage_keydown", u"propertypage_keypress"};
+    for (const std::u16string_view name : kNames)
+        if (name == lowerName) return true;
+    return false;
+}
+
+// Without KeyPreview the form never sees a key while a control of it has the focus. The first
+// control of a file is the form itself.
+bool KeysGoToControls(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return false;
+    const FileRecord& file = Files()[fileNr];
+    if (file.KeyPreview || file.FirstCtrlNr == 0) return false;
+    for (int32_t ctrlNr = file.FirstCtrlNr + 1; ctrlNr <= file.LastCtrlNr; ++ctrlNr)
+        if (CtrlMod::CanGetFocus(ctrlNr)) return true;
+    return false;
+}
+
+void SetEarlyStates() {
+    ProcTable& procs = Procs();
+    for (ProcRecord& proc : procs)
+        if (proc.IsImplementation) proc.Dead = kImplementsInterface;
+    for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
+        ProcRecord& proc = procs[procNr];
+        if (proc.Dead != kNotJudged || !ModifierLetters::Has(proc.Modifiers, ModifierLetters::Overrides))
+            continue;
+        const bool inStructure = LogModules().IsValid(proc.LogModuleNr) &&
+                                 LogModules()[proc.LogModuleNr].Kind == ModuleKind::Structure;
+        if (inStructure && ProcModule::IsFinalizer(procNr))
+            proc.Dead = kStructureFinalize;
+        else if (OverridesOutside(procNr))
+            proc.Dead = kOverridesOutside;
+    }
+    for (ProcRecord& proc : procs) {
+        const bool accessor = proc.PropertyKind == PropertyKind::Get ||
+                              proc.PropertyKind == PropertyKind::Let ||
+                              proc.PropertyKind == PropertyKind::Set;
+        if (proc.Dead == kNotJudged && Files().IsValid(proc.FileNr) &&
+            Files()[proc.FileNr].Kind == FileKind::UserControl && proc.Scope == ScopeLevel::Public &&
+            accessor)
+            proc.Dead = kUserControlProperty;
+    }
+    for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr)
+        if (ProcModule::IsDefaultMember(procNr)) procs[procNr].Dead = kDefaultMember;
+    for (const LogModuleRecord& module : LogModules())
+        if (Idents().IsValid(module.DefaultMemberIdent))
+            Idents()[module.DefaultMemberIdent].LivenessState = kDefaultMember;
+    // Whether a logical module is an attribute class, asked once per module: 0 not yet, 1 no, 2 yes.
+    std::vector<uint8_t> attributeClass(static_cast<size_t>(LogModules().Count()) + 1, 0);
+    for (ProcRecord& proc : procs) {
+        if (!LogModules().IsValid(proc.LogModuleNr)) continue;
+        uint8_t& known = attributeClass[static_cast<size_t>(proc.LogModuleNr)];
+        if (known == 0) known = modLogModule::IsAttributeClass(proc.LogModuleNr) ? 2 : 1;
+        if (known == 1) continue;
+        if (proc.PropertyKind != PropertyKind::None || proc.Role == ProcRole::Constructor)
+            proc.Dead = kAttributeClassMember;
+    }
+    for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
+        ProcRecord& proc = procs[procNr];
+        const std::u16string name = TextView::Lower(proc.Name);
+        if (IsKeyEventName(name)) {
+            if (KeysGoToControls(proc.FileNr)) proc.Dead = kKeyPreviewOff;
+        } else if (name == u"initializecomponent" && LogModules().IsValid(proc.LogModuleNr) &&
+                   LogModules()[proc.LogModuleNr].DesignerGenerated) {
+            proc.Dead = kRunBySystem;
+        }
+        if (proc.CalledAtModuleLevel) proc.Dead = kLive;
+        if (proc.IsExtensionMethod && !ProcInfo(procNr).ExtensionMethodFor())
+            proc.Dead = kExtensionOfUnknownType;
+    }
+}
+
+// A handler of an event that code outside the analysis raises: a form's or control's own events,
+// the host's, a library's.
+bool HandlesOutsideEvent(const ProcRecord& proc) {
+    if (proc.HandledEventNr != 0)
+        return Procs().IsValid(proc.HandledEventNr) && !IsParsedFile(Procs()[proc.HandledEventNr].FileNr);
+    const bool classic =
+        Files().IsValid(proc.FileNr) && Files()[proc.FileNr].VBVersion <= VBVersionCode::VBA7;
+    return classic || proc.HandlesCount > 0;
+}
+
+// Gives a root its state; returns True when the propagation starts from it.
+bool SeedRoot(int32_t procNr) {
+    ProcRecord& proc = Procs()[procNr];
+    const int32_t state = proc.Dead;
+    bool root = false;
+    if (state == kNotJudged || state == kKeyPreviewOff || state == kStructureFinalize) {
+        if (ProcInfo(procNr).IsStartUpProc()) {
+            proc.Dead = kRunBySystem;
+            root = true;
+        } else if (state == kNotJudged) {
+            if (proc.Role == ProcRole::SharedConstructor || proc.Role == ProcRole::Finalizer ||
+                proc.IsOperator) {
+                proc.Dead = kRunBySystem;
+                root = true;
+            } else if (proc.Role == ProcRole::Constructor) {
+                // A constructor that needs arguments runs only when some code creates the object so.
+                if (ProcInfo(procNr).CallParamsRequired(false) == 0) {
+                    proc.Dead = kRunBySystem;
+                    root = true;
+                }
+            } else if ((proc.IsEventHandler || proc.CustomEventPart != CustomEventPart::None) &&
+                       HandlesOutsideEvent(proc)) {
+                proc.Dead = kHandlerOfOutsideEvent;
+                root = true;
+            }
+        }
+    } else if (state == kLive) {
+        // Already expanded by the root that reached it; code at module level runs by itself, so
+        // what such a procedure calls runs too.
+        root = proc.CalledAtModuleLevel;
+    } else {
+        root = true;
+    }
+    if (proc.DirectiveDead == kUsedByDirective) {
+        proc.Dead = kUsedByDirective;
+        root = true;
+    }
+    return root;
+}
+
+void SetFinalStates() {
+    for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
+        ProcRecord& proc = Procs()[procNr];
+        if (proc.IsDeclarations)
+            proc.Dead = kDeclarations;
+        else if (proc.DirectiveDead == kUsedByDirective)
+            proc.Dead = kUsedByDirective;
+        else if (proc.Dead == kNotJudged)
+            proc.Dead = proc.CallerCount < 1 ? kDead : kCallersAllDead;
+        if (proc.Dead == kDead && ProcInfo(procNr).IsImplemented()) proc.Dead = kImplementedNotExecuted;
+    }
+}
+
+// Q accepts every argument count that P accepts, and plays the same part.
+bool IsCompatibleOverload(const ProcRecord& p, const ProcInfo& pInfo, int32_t qNr) {
+    const ProcRecord& q = Procs()[qNr];
+    const ProcInfo qInfo(qNr);
+    const int32_t pRequired = pInfo.CallParamsRequired(true) - (p.IsExtensionMethod ? 1 : 0);
+    const int32_t qRequired = qInfo.CallParamsRequired(true) - (q.IsExtensionMethod ? 1 : 0);
+    if (qRequired > pRequired || qInfo.CallParamsAllowed() < pInfo.CallParamsAllowed()) return false;
+    if (q.PropertyKind == PropertyKind::Get || q.PropertyKind == PropertyKind::Set)
+        return q.PropertyKind == p.PropertyKind;
+    return q.Role == p.Role;
+}
+
+void SetOverloadStates() {
+    for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
+        const ProcRecord& proc = Procs()[procNr];
+        if (!(proc.IsOverloaded || proc.IsExtensionTarget) || !IsDead(proc.Dead, false)) continue;
+        if (!LogModules().IsValid(proc.LogModuleNr)) continue;
+        const bool constructor =
+            proc.Role == ProcRole::Constructor || proc.Role == ProcRole::SharedConstructor;
+        const ProcInfo info(procNr);
+        std::vector<int32_t> group{procNr};
+        for (const ProcInfo& other : LogModInfo(proc.LogModuleNr).GetProcInfos(!constructor, proc.Name))
+            if (other.Nr() != procNr && IsCompatibleOverload(proc, info, other.Nr()))
+                group.push_back(other.Nr());
+        bool someLive = false;
+        for (size_t i = 1; i < group.size(); ++i)
+            someLive = someLive || !IsDead(Procs()[group[i]].Dead, false);
+        if (!someLive) continue;
+        for (const int32_t memberNr : group)
+            if (IsDead(Procs()[memberNr].Dead, false)) Procs()[memberNr].Dead = kDeadOverload;
+    }
+}
+
+void SetEventStates() {
+    std::unordered_set<int32_t> handledOrTargeted;
+    for (const ProcRecord& proc : Procs())
+        if (proc.HandledEventNr != 0) handledOrTargeted.insert(proc.HandledEventNr);
+    const XRefTable& refs = XRefs();
+    for (int32_t refNr = 1; refNr <= refs.Count(); ++refNr)
+        if (refs[refNr].TargetKind == 5) handledOrTargeted.insert(refs[refNr].TargetNr);
+    for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
+        ProcRecord& proc = Procs()[procNr];
+        if (!proc.IsEvent && proc.CustomEventPart == CustomEventPart::None) continue;
+        if ((proc.Dead == kNotJudged || proc.Dead == kDead) && handledOrTargeted.count(procNr))
+            proc.Dead = kEventNotRaised;
+    }
+}
+
+void SetExposedStates(const DeadCodeServices& services) {
+    for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
+        if (!ProcInfo(procNr).IsExposed() && !VBARoutines::IsVBAMacro(procNr)) continue;
+        int32_t& state = Procs()[procNr].Dead;
+        if (state == kDead || state == kImplementedNotExecuted) {
+            state = kDeadButExposed;
+            MarkCalleesMayExecute(procNr, services);
+        } else if (state == kCallersAllDead) {
+            state = kMayExecuteCallersDead;
+            MarkCalleesMayExecute(procNr, services);
+        } else if (state == kMayExecute) {
+            state = kMayExecuteCallersDead;
+        }
+    }
+}
+
+}  // namespace
+
+void MarkTypesUsedByAPI() {
+    auto mark = [](int32_t refKind, int32_t refNr) {
+        if (refKind == static_cast<int32_t>(TypeRefKind::LogModule))
+            modLogModule::MarkUsedInInterface(refNr);
+        else if (refKind == static_cast<int32_t>(TypeRefKind::Struct))
+            StructMod::MarkUsedInInterface(refNr);
+    };
+    for (const ProcRecord& proc : Procs()) {
+        if (!proc.IsDeclare && !proc.IsDllImport && !proc.IsCallback) continue;
+        if (proc.FirstParamNr != 0)
+            for (int32_t paramNr = proc.FirstParamNr; paramNr <= proc.LastParamNr; ++paramNr)
+                if (LocalIdents().IsValid(paramNr))
+                    mark(LocalIdents()[paramNr].TypeRefKind, LocalIdents()[paramNr].TypeRefNr);
+        mark(static_cast<int32_t>(proc.ReturnRefKind), proc.ReturnRefNr);
+    }
+}
+
+void SetProcedureStates(const DeadCodeServices& services) {
+    ProcTable& procs = Procs();
+    if (services.IsProblemHiddenByDirective)
+        for (ProcRecord& proc : procs)
+            if (services.IsProblemHiddenByDirective(Rules::DeadProcedure, proc.FileNr, proc.DeclLine))
+                proc.DirectiveDead = kUsedByDirective;
+    SetEarlyStates();
+    for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr)
+        if (SeedRoot(procNr)) MarkCalleesLive(procNr, services);
+    YieldTo(services);
+    SetFinalStates();
+    SetOverloadStates();
+    SetEventStates();
+    SetExposedStates(services);
+}
+
+void DetectDeadCode(const DeadCodeServices& services) {
+    YieldTo(services);
+    MarkTypesUsedByAPI();
+    YieldTo(services);
+    SetProcedureStates(services);
+    YieldTo(services);
 }
 
 }  // namespace codrovan::DeadCode

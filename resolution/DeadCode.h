@@ -4,6 +4,7 @@
 // (metrics/core/LivenessState.h) and the queries over the finished states. A state is a number
 // 0 to 56; the functions hold no data of their own.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,5 +55,23 @@ DeadStats GetProcedureDeadStats();
 // Dead-code statistics of the logical modules that have a source part, namespaces left out, each
 // with its physical lines and logical lines of code; finished.
 DeadStats GetModuleDeadStats();
+
+// What the detection asks outside the analysis tables.
+struct DeadCodeServices {
+    // A comment directive hides the rule at that line of the file, or marks the code there used.
+    std::function<bool(int32_t rule, int32_t fileNr, int32_t lineNr)> IsProblemHiddenByDirective;
+    // Lets the message loop run; called before, between and after the passes and at each step of
+    // a propagation. May be empty.
+    std::function<void()> Yield;
+};
+
+// Decides, once per analysis after the reference passes have filled the callee lists and caller
+// counts, which procedures can run: stores a liveness state in every procedure, and marks the
+// modules and records that API procedures use in their interfaces.
+void DetectDeadCode(const DeadCodeServices& services);
+
+// The passes of the detection, in the order DetectDeadCode runs them.
+void MarkTypesUsedByAPI();
+void SetProcedureStates(const DeadCodeServices& services);
 
 }  // namespace codrovan::DeadCode

@@ -11,6 +11,8 @@
 #include "problems/checks/CheckPasses.h"
 #include "problems/checks/CheckSupport.h"
 #include "resolution/DeadCode.h"
+#include "resolution/VBARoutines.h"
+#include "semantics/COMSupport.h"
 
 namespace codrovan::CheckPasses {
 
@@ -23,12 +25,17 @@ class AnalysisDeadCodeTables final : public DeadCode::DeadCodeTables {
     int32_t FileVBVersion(int32_t fileNr) const override {
         return static_cast<int32_t>(Files()[fileNr].VBVersion);
     }
-    bool IsInVBADazavaz(int32_t fileNr) const override {
-        const int32_t projNr = Files()[fileNr].ProjNr;
-        return Projs().IsValid(projNr) && Projs()[projNr].VBA.IsVBA;
+    bool IsInVBADazavaz(int32_t fileNr) const override { return VBARoutines::IsInVBADazavaz(fileNr); }
+    // A type library of the Basic run-time: every project uses it without naming it in code.
+    bool IsVBRuntimeFile(int32_t fileNr) const override {
+        if (!Files()[fileNr].IsTypeLibrary) return false;
+        for (int32_t vbNr = 1; vbNr <= VBModules().Count(); ++vbNr) {
+            const VBModuleRecord& module = VBModules()[vbNr];
+            if (module.File == fileNr && module.Kind == ModuleKind::COMTypeLibrary)
+                return COMSupport::GetVBRuntimeLibVersion(vbNr) != 0;
+        }
+        return false;
     }
-    // The runtime's own files are not among the analysed sources of this port.
-    bool IsVBRuntimeFile(int32_t) const override { return false; }
     bool TypeLibRead(int32_t fileNr) const override { return Files()[fileNr].IsTypeLibrary; }
     bool IsParsedSource(int32_t fileNr) const override {
         return Files()[fileNr].CodeParsed && !Files()[fileNr].IsBinary;

@@ -207,6 +207,24 @@ TEST_F(CheckPassesTest, SharedModuleUnusedByOneOfTwoProjects) {
     EXPECT_EQ(found[1].file, user);
 }
 
+TEST_F(CheckPassesTest, TypeLibrariesOfTheBasicRunTimeAreNeverUnused) {
+    const int32_t app = tables.Project(u"App", u"/src/App.vbp");
+    auto library = [&](std::u16string_view path, std::u16string_view guid) {
+        const int32_t fileNr = tables.File(path, FileKind::LibraryReferenced, app);
+        Files()[fileNr].IsTypeLibrary = true;
+        VBModuleRecord module;
+        module.Kind = ModuleKind::COMTypeLibrary;
+        module.File = fileNr;
+        module.Guid = std::u16string(guid);
+        VBModules().Append(std::move(module));
+        return fileNr;
+    };
+    const int32_t runtime = library(u"/sys/msvbvm60.dll", u"{EA544A21-C82D-11D1-A3E4-00A0C90AEA82}");
+    const int32_t other = library(u"/sys/scrrun.dll", u"{420B2830-E718-11CF-893D-00A0C9054228}");
+    EXPECT_EQ(CheckPasses::ProjectsNotUsingFile(runtime), u"");
+    EXPECT_EQ(CheckPasses::ProjectsNotUsingFile(other), u"App");
+}
+
 TEST_F(CheckPassesTest, UnusedFileOfTheOnlyProjectHasNoText) {
     const int32_t app = tables.Project(u"App", u"/src/App.vbp");
     const int32_t file = tables.File(u"/src/Old.bas", FileKind::Module, app);
