@@ -8,6 +8,11 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/driver/Analysis1.h"
+#include "analysis/driver/AnalysisDriver.h"
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/phase1/ANALYSIS2.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "database/Tables.h"
 #include "database/XRefModule.h"
 #include "database/XRefTable.h"
@@ -534,6 +539,40 @@ TEST_F(FlowReviewTest, GraphsNotReviewed) {
     unreachableRun(1);
     Procs()[proc].HasLambda = true;
     EXPECT_EQ(Review(), std::vector<Found>{});
+}
+
+// Phase 2 builds the graphs of a classic module and the real evaluator answers the run-time
+// condition. The data-flow rules need the references phase 2 ties to the graph's nodes; the
+// module's other procedures are written for them.
+TEST(FlowReviewAnalysis, ClassicModule) {
+    InstallAnalysisServices();
+    AnalysisState() = AnalysisStateRecord();
+    ANALYSIS2::ClearMemory();
+    UnattendedAnalysisHost host;
+    ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(CODROVAN_FIXTURES "/Reviews/Reviews.vbp"), false, host),
+              AnalysisStartResult::Completed);
+    FlowProblems problems;
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
+        if (auto* graph = dynamic_cast<CodeFlow*>(Procs()[nr].CodeFlow.get())) graph->Review(problems);
+    std::vector<std::tuple<std::string, int32_t, int32_t, int32_t, std::string>> found;
+    for (const auto& r : problems.records) {
+        if (r.kind == Rules::UnreachableCode || r.kind == Rules::LoopRunsOnlyOnce ||
+            r.kind == Rules::LoopRunsForever || r.kind == Rules::ConditionAlwaysAtRunTime ||
+            r.kind == Rules::DeadLineLabelOrNumber)
+            found.emplace_back(ToUtf8(Procs()[r.procNr].Name), r.kind, r.lineNr, r.lastLineNr,
+                               ToUtf8(r.text));
+    }
+    // Lines as the code view counts them, after the hidden Attribute lines.
+    const decltype(found) expected = {{"AfterExit", 296, 18, 19, ""},
+                                      {"Tracing", 308, 24, 0, "mTracing"},
+                                      {"Tracing", 296, 25, 25, "due to run-time conditions"},
+                                      {"Spin", 305, 35, 37, ""},
+                                      {"Once", 304, 43, 0, ""},
+                                      {"Labels", 312, 60, 0, "Unused"}};
+    EXPECT_EQ(found, expected);
+    ANALYSIS2::ClearMemory();
+    AnalysisState() = AnalysisStateRecord();
+    InstallAnalysisServices();
 }
 
 }  // namespace
