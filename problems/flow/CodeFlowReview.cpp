@@ -1,5 +1,7 @@
 // The review of a finished graph: the steps in their order, the run-time conditions and the dead
 // labels. The reachability and data-flow passes live in CFReview and CFReviewAssignments.
+#include <optional>
+
 #include "analysis/text/VBParse.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
@@ -52,18 +54,22 @@ bool CodeFlow::HasReference(int32_t referenceKind) const {
 bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vector<uint8_t>& reached) {
     const int32_t fileNr = Procs()[procNr_].FileNr;
     bool changed = false;
+    // One evaluator at the procedure serves every condition; made when the first one needs it.
+    std::optional<EvalWithPhase2> evaluator;
     for (const auto& node : Nodes) {
         if (!reached[static_cast<size_t>(node->ID - 1)] || node->Condition.Type() != VariantType::String)
             continue;
         const std::u16string text = node->Condition.StringValue();
         if (text.empty()) continue;
-        // Every name may resolve now, variables included, when its value is constant.
-        EvalWithPhase2 evaluator;
-        evaluator.InitNew(kProcedureLocation, procNr_, 0,
-                          static_cast<int32_t>(FileModule::GetVBVersion(fileNr)), true);
+        if (!evaluator) {
+            // Every name may resolve now, variables included, when its value is constant.
+            evaluator.emplace();
+            evaluator->InitNew(kProcedureLocation, procNr_, 0,
+                               static_cast<int32_t>(FileModule::GetVBVersion(fileNr)), true);
+        }
         Variant value;
         try {
-            value = evaluator.Evaluate(text);
+            value = evaluator->Evaluate(text);
         } catch (const std::exception&) {
             continue;  // a condition the evaluator cannot read is no finding
         }
