@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "problems/ProblemStore.h"
 #include "resolution/Phase2Services.h"
 #include "semantics/Variant.h"
 
@@ -66,10 +67,25 @@ struct CFNode {
     int32_t XRefFirst = 0, XRefLast = 0;
     std::vector<CFNode*> PrecedingNodes;
     bool IsCatch = false;
+    // Locals (LocalIdent numbers) already reported as always read before written at this node.
+    std::vector<int32_t> ReadBeforeWritten;
 
     void Visit();
     // NextNode, ThenNode, ElseNode, CatchNode, BackNode (those that exist), then the ReturnNodes.
     std::vector<CFNode*> GetFollowers() const;
+    bool HasFollowers() const {
+        return NextNode || ThenNode || ElseNode || CatchNode || BackNode || !ReturnNodes.empty();
+    }
+    // Asks test of each follower in the order of GetFollowers, without making the list; true at
+    // the first that answers true.
+    template <class Test>
+    bool AnyFollower(Test test) const {
+        for (CFNode* edge : {NextNode, ThenNode, ElseNode, CatchNode, BackNode})
+            if (edge != nullptr && test(edge)) return true;
+        for (CFNode* node : ReturnNodes)
+            if (test(node)) return true;
+        return false;
+    }
     // This node and the nodes forward of it of the kind, depth first; visited nodes are skipped.
     std::vector<CFNode*> FindForwardNodesOfType(CFNodeType type);
     void CollectPrecedingNodes();
@@ -77,7 +93,18 @@ struct CFNode {
 
 class CodeFlow final : public CodeFlowGraph {
   public:
+    // Larger graphs are not reviewed: the loop reviews are quadratic in the node count.
+    static constexpr size_t kMaxReviewedNodes = 4000;
+
     CodeFlow();
+
+    // Runs every review of the graph once and adds their problems: unreachable code, loops that
+    // run once or forever, locals read before written, assigned values never read, conditions
+    // constant at run time, dead labels. A broken graph, one of more than kMaxReviewedNodes nodes
+    // and one of a procedure that holds a lambda are not reviewed. Needs the procedure's records
+    // and references in the analysis tables (with the input states of its parameters) and the
+    // evaluator's resolver factory installed.
+    void Review(ProblemStore& problems);
 
     void Init(int32_t procNr) override;
     void SetAllLineNumbersUsed(bool used) override { AllLineNumbersUsed = used; }
@@ -118,6 +145,8 @@ class CodeFlow final : public CodeFlowGraph {
         first = XRefFirst;
         last = XRefLast;
     }
+    // True when a logged reference of the procedure has the kind.
+    bool HasReference(int32_t referenceKind) const;
     void UnVisitAll();
     void CollectPrecedingNodes();
     // Resolves the jump targets and ties GoSub returns, once (only for a graph of a procedure).
@@ -141,6 +170,10 @@ class CodeFlow final : public CodeFlowGraph {
     CFNode* FindLabel(std::u16string_view target) const;
     void ResolveTargets();
     void LinkGosubReturns();
+    // Reports the conditions of reached nodes that evaluate to a constant Boolean now that every
+    // name can be resolved; cuts the branch an If test cannot take. True when an If changed.
+    bool EvaluateRunTimeConditions(ProblemStore& problems, const std::vector<uint8_t>& reached);
+    void ReportDeadLabels(ProblemStore& problems);
 
     std::vector<std::unique_ptr<CFNode>> Nodes;
     CFNode* StartNode = nullptr;

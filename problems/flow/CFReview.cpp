@@ -1,0 +1,326 @@
+#include "problems/flow/CFReview.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "database/IdentInfo.h"
+#include "database/IdentMod.h"
+#include "database/LocalIdentMod.h"
+#include "database/Tables.h"
+#include "database/XRefModule.h"
+#include "database/XRefTable.h"
+#include "problems/RuleNumbers.h"
+
+namespace codrovan {
+
+namespace {
+
+constexpr int32_t kLocalTarget = 2;
+
+bool IsLoopToReview(const CFNode& node) {
+    return node.NodeType == CFNodeType::For || node.NodeType == CFNodeType::Do;
+}
+
+}  // namespace
+
+void CFReview::Init(CodeFlow& flow, int32_t procNr) {
+    CodeFlow_ = &flow;
+    ProcNr = procNr;
+    FileNr = Procs().IsValid(procNr) ? Procs()[procNr].FileNr : 0;
+}
+
+bool CFReview::IsObjectLocal(int32_t localNr) {
+    return LocalIdents().IsValid(localNr) &&
+           IdentMod::GetObjectness(LocalIdents()[localNr]) == Objectness::ObjectReference;
+}
+
+// Leans towards no problem: kinds that are neither plain reads nor plain writes count as writes.
+CFReview::Access CFReview::ClassifyAccess(const XRefRecord& xref, bool withReceivingParameter) {
+    switch (static_cast<ReferenceKind>(xref.Kind)) {
+        case ReferenceKind::Read:
+        case ReferenceKind::ReadPass:
+        case ReferenceKind::Release:
+            return Access::Read;
+        case ReferenceKind::ReadNothing:
+        case ReferenceKind::Use:
+            return Access::None;
+        case ReferenceKind::WriteRead:
+            return Access::WriteThenRead;
+        case ReferenceKind::ReadWrite:
+            return Access::ReadThenWrite;
+        case ReferenceKind::PassByRefReadOnly:
+            // A procedure that never reads its parameter does not read the argument either.
+            if (withReceivingParameter && xref.ExtraNr > 0 && LocalIdents().IsValid(xref.ExtraNr) &&
+                LocalIdents()[xref.ExtraNr].InputState == 0)
+                return Access::None;
+            return Access::Read;
+        default:
+            return Access::Write;
+    }
+}
+
+// Static locals keep their value between calls, For variables and Catch variables get theirs from
+// the statement, As New variables and records are never empty: none of them can be read unwritten.
+bool CFReview::IsReviewedLocal(int32_t localNr) const {
+    if (!LocalIdents().IsValid(localNr)) return false;
+    const IdentRecord& rec = LocalIdents()[localNr];
+    if (rec.IsConst || rec.Passing != PassingMode::None || rec.IsRemoved) return false;
+    if (ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::For) ||
+        ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::Catch))
+        return false;
+    if (IdentInfo(localNr, true).IsAutoInstantiate()) return false;
+    const Objectness objectness = IdentMod::GetObjectness(rec);
+    if (objectness == Objectness::ClassicRecord || objectness == Objectness::NetStructure) return false;
+    return !LocalIdentMod::IsStatic(localNr);
+}
+
+void CFReview::Report(int32_t rule, int32_t lineNr, int32_t localNr) {
+    problems_.Add(rule, FileNr, ProcNr, lineNr, localNr, ProblemRefType::LocalIdent, 0, {}, 0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Unreachable code
+
+void CFReview::MarkReachable() {
+    CodeFlow_->UnVisitAll();
+    CodeFlow_->GetStartNode()->Visit();
+}
+
+void CFReview::FindUnreachableCode(int32_t level) {
+    MarkReachable();
+    const auto& nodes = CodeFlow_->GetNodes();
+    for (const auto& node : nodes)
+        if (node->NodeType == CFNodeType::EndProcedure) node->Visited = true;
+    if (level == 1) {
+        reached_.assign(nodes.size(), 0);
+        for (size_t i = 0; i < nodes.size(); ++i) reached_[i] = nodes[i]->Visited ? 1 : 0;
+    }
+    const std::u16string_view text = level == 1 ? std::u16string_view() : u"due to run-time conditions";
+    int32_t first = 0, last = 0;
+    for (CFNode* node : CodeFlow_->GetSort()) {
+        if (node->Unreachable == 0 && !node->Visited) {
+            node->Unreachable = static_cast<uint8_t>(level);
+            // Labels and joins neither open nor split a run.
+            if (node->NodeType != CFNodeType::Join && node->NodeType != CFNodeType::LineLabel) {
+                if (first == 0) first = node->LineNr;
+                last = node->LineNr;
+            }
+        } else if (first > 0) {
+            problems_.Add(Rules::UnreachableCode, FileNr, ProcNr, first, 0, ProblemRefType::None, 0, text, 0,
+                          last);
+            first = 0;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loops
+
+void CFReview::Review() {
+    FindLoopsRunningOnce();
+    const ProcRecord& proc = Procs()[ProcNr];
+    if (proc.FirstLocalNr > 0 && proc.LastLocalNr >= proc.FirstLocalNr) {
+        FirstLocal = proc.FirstLocalNr;
+        LastLocal = proc.LastLocalNr;
+        reviewed_.assign(static_cast<size_t>(LastLocal - FirstLocal + 1), 0);
+        for (int32_t local = FirstLocal; local <= LastLocal; ++local)
+            reviewed_[Slot(local)] = IsReviewedLocal(local) ? 1 : 0;
+        FindReadsBeforeAnyWrite();
+        FindReadsOnSomePath();
+    }
+    FindEternalLoops();
+}
+
+void CFReview::FindLoopsRunningOnce() {
+    RepeatingLoops.clear();
+    const auto& nodes = CodeFlow_->GetNodes();
+    // The back edges of each loop, in node order: one pass instead of one per loop.
+    std::unordered_map<const CFNode*, std::vector<const CFNode*>> backEdges;
+    for (const auto& node : nodes)
+        if (node->BackNode != nullptr) backEdges[node->BackNode].push_back(node.get());
+    for (const auto& loop : nodes) {
+        if (!reached_[static_cast<size_t>(loop->ID - 1)] || !IsLoopToReview(*loop)) continue;
+        if (loop->NextNode == nullptr && loop->ThenNode == nullptr) continue;
+        int32_t lastBackLine = 0;
+        bool repeats = false;
+        if (const auto found = backEdges.find(loop.get()); found != backEdges.end()) {
+            for (const CFNode* back : found->second) {
+                if (reached_[static_cast<size_t>(back->ID - 1)]) {
+                    repeats = true;
+                    break;
+                }
+                lastBackLine = back->LineNr;
+            }
+        }
+        if (repeats)
+            RepeatingLoops.push_back(loop.get());
+        else
+            problems_.Add(Rules::LoopRunsOnlyOnce, FileNr, ProcNr, loop->LineNr, 0, ProblemRefType::None, 0,
+                          {}, 0, lastBackLine);
+    }
+}
+
+void CFReview::FindEternalLoops() {
+    for (CFNode* loop : RepeatingLoops) {
+        CodeFlow_->UnVisitAll();
+        CurrentLoop = loop;
+        ExitFound = false;
+        BackEdgeFound = false;
+        SearchLoopExit(loop);
+        if (!ExitFound && BackEdgeFound)
+            problems_.Add(Rules::LoopRunsForever, FileNr, ProcNr, loop->LineNr, 0, ProblemRefType::None, 0,
+                          {}, 0, BackEdgeLine);
+    }
+}
+
+// An error handler does not count as a way out: its edge is not followed.
+void CFReview::SearchLoopExit(CFNode* node) {
+    if (node == nullptr || ExitFound || node->Visited) return;
+    node->Visited = true;
+    if (node->BackNode == CurrentLoop) {
+        BackEdgeFound = true;
+        BackEdgeLine = node->LineNr;
+    }
+    if (!node->HasFollowers()) {
+        ExitFound = true;
+        return;
+    }
+    for (CFNode* edge : {node->NextNode, node->ThenNode, node->ElseNode, node->BackNode})
+        SearchLoopExit(edge);
+    for (CFNode* ret : node->ReturnNodes) SearchLoopExit(ret);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reads before any write
+
+void CFReview::FindReadsBeforeAnyWrite() {
+    const auto& nodes = CodeFlow_->GetNodes();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i]->PrecedingNodes.clear();
+        nodes[i]->ReadBeforeWritten.clear();
+        nodes[i]->Visited = reached_[i] != 0;
+    }
+    LastReportLine.assign(static_cast<size_t>(LastLocal - FirstLocal + 1), 0);
+    CodeFlow_->CollectPrecedingNodes();
+    CodeFlow_->UnVisitAll();
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (reached_[i]) CheckReadsInNode(nodes[i].get());
+    for (const auto& node : nodes) {
+        node->PrecedingNodes.clear();
+        node->PrecedingNodes.shrink_to_fit();
+    }
+}
+
+void CFReview::CheckReadsInNode(CFNode* node) {
+    if (node->XRefFirst < 1) return;
+    for (int32_t nr = node->XRefFirst; nr <= node->XRefLast; ++nr) {
+        const XRefRecord& xref = XRefs()[nr];
+        if (xref.TargetKind != kLocalTarget || !IsReadFirst(ClassifyAccess(xref, true))) continue;
+        const int32_t local = xref.TargetNr;
+        if (!InRange(local) || !reviewed_[Slot(local)]) continue;
+        if (LastReportLine[Slot(local)] == node->LineNr) continue;
+        const int32_t stamp = ++searchCounter_;
+        bool written = false;
+        for (CFNode* before : node->PrecedingNodes)
+            if (IsWrittenBefore(before, local, stamp)) {
+                written = true;
+                break;
+            }
+        if (written) continue;
+        Report(IsObjectLocal(local) ? Rules::ObjectReadBeforeSet : Rules::VariableReadBeforeWritten,
+               node->LineNr, local);
+        node->ReadBeforeWritten.push_back(local);
+        LastReportLine[Slot(local)] = node->LineNr;
+    }
+}
+
+// Whether the local may hold a value when the node ends, looking backwards.
+bool CFReview::IsWrittenBefore(CFNode* node, int32_t localNr, int32_t stamp) {
+    // A handler may be entered after any statement.
+    if (node->IsCatch) return true;
+    if (node->Work == stamp) return false;
+    node->Work = stamp;
+    if (node->XRefFirst > 0) {
+        for (int32_t nr = node->XRefFirst; nr <= node->XRefLast; ++nr) {
+            const XRefRecord& xref = XRefs()[nr];
+            if (xref.TargetKind != kLocalTarget || xref.TargetNr != localNr) continue;
+            if (xref.Kind == static_cast<int32_t>(ReferenceKind::Clear)) return false;
+            const Access access = ClassifyAccess(xref, false);
+            if (IsWriteFirst(access) || access == Access::ReadThenWrite) return true;
+        }
+    }
+    for (CFNode* before : node->PrecedingNodes)
+        if (IsWrittenBefore(before, localNr, stamp)) return true;
+    if (node == CodeFlow_->GetStartNode())
+        return ModifierLetters::Has(LocalIdents()[localNr].ModifierLetters, ModifierLetters::New);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reads on some path
+
+void CFReview::FindReadsOnSomePath() {
+    CodeFlow_->UnVisitAll();
+    Written.assign(static_cast<size_t>(LastLocal - FirstLocal + 1), 1);
+    UnwrittenCount = 0;
+    for (int32_t local = FirstLocal; local <= LastLocal; ++local) {
+        if (reviewed_[Slot(local)] &&
+            !ModifierLetters::Has(LocalIdents()[local].ModifierLetters, ModifierLetters::New)) {
+            Written[Slot(local)] = 0;
+            ++UnwrittenCount;
+        }
+    }
+    HasClear = CodeFlow_->HasReference(static_cast<int32_t>(ReferenceKind::Clear));
+    if (UnwrittenCount > 0 || HasClear) WalkUnwritten(CodeFlow_->GetStartNode());
+}
+
+// Each node is examined once, on the first path that reaches it; every level restores the state
+// of the locals it found.
+void CFReview::WalkUnwritten(CFNode* node) {
+    if (node == nullptr || node->Visited) return;
+    node->Visited = true;
+    const int32_t unwrittenBefore = UnwrittenCount;
+    std::vector<uint8_t> writtenBefore;
+    bool copied = false;
+    auto set = [&](int32_t local, bool value) {
+        if (!copied) {
+            writtenBefore = Written;
+            copied = true;
+        }
+        Written[Slot(local)] = value ? 1 : 0;
+    };
+    if (node->XRefFirst > 0) {
+        for (int32_t nr = node->XRefFirst; nr <= node->XRefLast; ++nr) {
+            const XRefRecord& xref = XRefs()[nr];
+            if (xref.TargetKind != kLocalTarget) continue;
+            const int32_t local = xref.TargetNr;
+            if (!InRange(local) || !reviewed_[Slot(local)]) continue;
+            const Access access = ClassifyAccess(xref, true);
+            if (IsWriteFirst(access)) {
+                const bool cleared = xref.Kind == static_cast<int32_t>(ReferenceKind::Clear);
+                if ((Written[Slot(local)] != 0) != !cleared) {
+                    set(local, !cleared);
+                    UnwrittenCount += cleared ? 1 : -1;
+                }
+            } else if (IsReadFirst(access) && !Written[Slot(local)]) {
+                const auto& reported = node->ReadBeforeWritten;
+                if (std::find(reported.begin(), reported.end(), local) == reported.end())
+                    Report(IsObjectLocal(local) ? Rules::ObjectReadBeforeSetOnSomePath
+                                                : Rules::VariableReadBeforeWrittenOnSomePath,
+                           node->LineNr, local);
+                // One path reports one read.
+                set(local, true);
+                --UnwrittenCount;
+            }
+        }
+    }
+    if (UnwrittenCount > 0 || HasClear) {
+        for (CFNode* edge : {node->NextNode, node->ThenNode, node->ElseNode, node->CatchNode})
+            WalkUnwritten(edge);
+        for (CFNode* ret : node->ReturnNodes) WalkUnwritten(ret);
+    }
+    if (copied) Written = std::move(writtenBefore);
+    UnwrittenCount = unwrittenBefore;
+}
+
+}  // namespace codrovan

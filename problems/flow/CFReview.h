@@ -1,0 +1,77 @@
+#pragma once
+// The reviews of one procedure's control-flow graph that need its reachability: unreachable code,
+// loops that run once or forever, and locals read before anything was written to them (on every
+// path, or on some path). One object serves one review of one graph.
+#include <cstdint>
+#include <vector>
+
+#include "problems/ProblemStore.h"
+#include "problems/flow/CodeFlow.h"
+
+namespace codrovan {
+
+struct XRefRecord;
+
+class CFReview {
+  public:
+    explicit CFReview(ProblemStore& problems) : problems_(problems) {}
+
+    // Marks the reached nodes and reports each run of unreached code once; level 1 is the first
+    // pass, 2 the pass after the run-time conditions cut branches.
+    void FindUnreachableCode(int32_t level);
+    void Init(CodeFlow& flow, int32_t procNr);
+    // Loops that run once; with locals, the reads before any write and on some path; then the
+    // loops that never end. Needs the marks of FindUnreachableCode(1).
+    void Review();
+
+    // The nodes the first unreachable-code pass reached, by node ID - 1 (1 reached).
+    const std::vector<uint8_t>& Reached() const { return reached_; }
+
+    // A local whose value is an object reference (Variants do not count).
+    static bool IsObjectLocal(int32_t localNr);
+
+  private:
+    enum class Access : uint8_t { None, Read, Write, WriteThenRead, ReadThenWrite };
+    static Access ClassifyAccess(const XRefRecord& xref, bool withReceivingParameter);
+    static bool IsReadFirst(Access access) {
+        return access == Access::Read || access == Access::ReadThenWrite;
+    }
+    static bool IsWriteFirst(Access access) {
+        return access == Access::Write || access == Access::WriteThenRead;
+    }
+    bool IsReviewedLocal(int32_t localNr) const;
+    bool InRange(int32_t localNr) const { return localNr >= FirstLocal && localNr <= LastLocal; }
+    size_t Slot(int32_t localNr) const { return static_cast<size_t>(localNr - FirstLocal); }
+
+    void MarkReachable();
+    void FindLoopsRunningOnce();
+    void FindEternalLoops();
+    void SearchLoopExit(CFNode* node);
+
+    void FindReadsBeforeAnyWrite();
+    void CheckReadsInNode(CFNode* node);
+    bool IsWrittenBefore(CFNode* node, int32_t localNr, int32_t stamp);
+    void FindReadsOnSomePath();
+    void WalkUnwritten(CFNode* node);
+    void Report(int32_t rule, int32_t lineNr, int32_t localNr);
+
+    ProblemStore& problems_;
+    CodeFlow* CodeFlow_ = nullptr;
+    int32_t ProcNr = 0;
+    int32_t FileNr = 0;
+    std::vector<uint8_t> reached_;
+    std::vector<uint8_t> Written;    // per local, FirstLocal to LastLocal
+    std::vector<uint8_t> reviewed_;  // per local: examined by the read reviews
+    int32_t FirstLocal = 0, LastLocal = 0;
+    int32_t UnwrittenCount = 0;
+    bool HasClear = false;
+    std::vector<int32_t> LastReportLine;
+    int32_t searchCounter_ = 0;
+    std::vector<CFNode*> RepeatingLoops;
+    bool BackEdgeFound = false;
+    int32_t BackEdgeLine = 0;
+    bool ExitFound = false;
+    CFNode* CurrentLoop = nullptr;
+};
+
+}  // namespace codrovan

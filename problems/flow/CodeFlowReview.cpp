@@ -1,0 +1,104 @@
+// The review of a finished graph: the steps in their order, the run-time conditions and the dead
+// labels. The reachability and data-flow passes live in CFReview and CFReviewAssignments.
+#include <optional>
+
+#include "analysis/text/VBParse.h"
+#include "database/FileModule.h"
+#include "database/Tables.h"
+#include "database/XRefTable.h"
+#include "problems/RuleNumbers.h"
+#include "problems/flow/CFReview.h"
+#include "problems/flow/CFReviewAssignments.h"
+#include "problems/flow/CodeFlow.h"
+#include "semantics/EvalWithPhase2.h"
+
+namespace codrovan {
+
+namespace {
+
+constexpr int32_t kProcedureLocation = 3;
+
+}  // namespace
+
+void CodeFlow::Review(ProblemStore& problems) {
+    if (Broken || Nodes.size() > kMaxReviewedNodes) return;
+    if (!Procs().IsValid(procNr_) || procNr_ == 0) return;
+    // Phase 1 flags a body with an inline Function, Sub or Iterator: its statements are not the
+    // procedure's own flow.
+    if (Procs()[procNr_].HasLambda) return;
+    Finish();
+
+    CFReview review(problems);
+    review.Init(*this, procNr_);
+    review.FindUnreachableCode(1);
+    review.Review();
+
+    CFReviewAssignments assignments(problems);
+    assignments.Init(*this, procNr_);
+    assignments.Review();
+
+    if (EvaluateRunTimeConditions(problems, review.Reached())) {
+        UnVisitAll();
+        review.FindUnreachableCode(2);
+    }
+    ReportDeadLabels(problems);
+}
+
+bool CodeFlow::HasReference(int32_t referenceKind) const {
+    if (XRefFirst <= 0) return false;
+    for (int32_t nr = XRefFirst; nr <= XRefLast; ++nr)
+        if (XRefs()[nr].Kind == referenceKind) return true;
+    return false;
+}
+
+bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vector<uint8_t>& reached) {
+    const int32_t fileNr = Procs()[procNr_].FileNr;
+    bool changed = false;
+    // One evaluator at the procedure serves every condition; made when the first one needs it.
+    std::optional<EvalWithPhase2> evaluator;
+    for (const auto& node : Nodes) {
+        if (!reached[static_cast<size_t>(node->ID - 1)] || node->Condition.Type() != VariantType::String)
+            continue;
+        const std::u16string text = node->Condition.StringValue();
+        if (text.empty()) continue;
+        if (!evaluator) {
+            // Every name may resolve now, variables included, when its value is constant.
+            evaluator.emplace();
+            evaluator->InitNew(kProcedureLocation, procNr_, 0,
+                               static_cast<int32_t>(FileModule::GetVBVersion(fileNr)), true);
+        }
+        Variant value;
+        try {
+            value = evaluator->Evaluate(text);
+        } catch (const std::exception&) {
+            continue;  // a condition the evaluator cannot read is no finding
+        }
+        if (value.Type() != VariantType::Boolean) continue;
+        const bool result = value.BooleanValue();
+        problems.Add(Rules::ConditionAlwaysAtRunTime, fileNr, procNr_, node->LineNr,
+                     problems.GetProblemRefTextNum(result ? u"True" : u"False"),
+                     ProblemRefType::LanguageFeature, 0, text, 0, 0);
+        // A loop keeps its edges: its condition may change while it runs.
+        if (node->NodeType != CFNodeType::IfTest) continue;
+        if (result)
+            node->ElseNode = nullptr;
+        else
+            node->ThenNode = nullptr;
+        node->Condition = value;
+        changed = true;
+    }
+    return changed;
+}
+
+// A procedure that reads Erl uses every line number as data.
+void CodeFlow::ReportDeadLabels(ProblemStore& problems) {
+    const int32_t fileNr = Procs()[procNr_].FileNr;
+    for (const auto& node : Nodes) {
+        if (node->LineLabel.empty() || node->LineLabelUsed) continue;
+        if (AllLineNumbersUsed && VBParse::IsLineNumber(node->LineLabel)) continue;
+        problems.Add(Rules::DeadLineLabelOrNumber, fileNr, procNr_, node->LineNr, 0, ProblemRefType::None, 0,
+                     node->LineLabel, 0, 0);
+    }
+}
+
+}  // namespace codrovan
