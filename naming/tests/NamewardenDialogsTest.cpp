@@ -225,6 +225,37 @@ TEST_F(NamewardenDialogsTest, RenameFollowsTheSelectedStandardOnly) {
     EXPECT_EQ(TextView::Lower(NamewardenSelect::Display(u"R&D 2")), u"else");
 }
 
+// The naming command shows the selector; a rename of the selected standard in it is no change of
+// selection, so problem detection does not run again.
+TEST_F(NamewardenDialogsTest, TheCommandTakesARenamedSelectionAsUnchanged) {
+    class Host final : public NamewardenHost {
+      public:
+        std::u16string SelectStandard(std::u16string_view selected) override {
+            return NamewardenSelect::Display(selected);
+        }
+        bool ProblemStoreExists() override { return true; }
+        bool NamewardenEnabled() override { return true; }
+        void ShowProblemOptions() override {}
+        bool AnalysisComplete() override { return true; }
+        void ShowHourglass() override {}
+        void RestoreMousePointer() override {}
+        void ReGenerate() override { ++regenerated; }
+        void PopulateProblems() override {}
+        void UpdateHypertext() override {}
+        int regenerated = 0;
+    } host;
+    StoreOnly({u"Mine", u"Spare"});
+    Namewarden::SetSelectedStandard(u"Mine");
+    prompts.AnswerInput(u"Ours");
+    WhenModal<NamewardenSelect>([](NamewardenSelect& select) {
+        Child<QPushButton>(select, "bRename")->click();
+        Child<QPushButton>(select, "bSelect")->click();
+    });
+    EXPECT_TRUE(Namewarden::ShowNamewarden(host, true));
+    EXPECT_EQ(Namewarden::GetSelectedStandard(), u"Ours");
+    EXPECT_EQ(host.regenerated, 0);
+}
+
 TEST_F(NamewardenDialogsTest, ExportWritesTheStoredStandardAndImportAddsOne) {
     StoreOnly({u"VB.NET"});
     NamewardenSelect select;

@@ -1,5 +1,6 @@
 #include "naming/ui/NamewardenTry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -124,7 +125,11 @@ int32_t CurrentVBVersion() {
 }  // namespace
 
 NamewardenTry& NamewardenTry::Instance() {
-    if (!Loaded()) Loaded() = new NamewardenTry();
+    if (!Loaded()) {
+        Loaded() = new NamewardenTry();
+        // Kept for the run, the dialog goes before the application object does.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, Loaded().data(), &QObject::deleteLater);
+    }
     return *Loaded();
 }
 
