@@ -1,7 +1,8 @@
-# codrovan_library(NAME [DEPENDS lib...] [PACKAGES pkg-config-module...] [QT])
+# codrovan_library(NAME [DEPENDS lib...] [UI_DEPENDS lib...] [PACKAGES pkg-config-module...] [QT])
 #
 # Builds the folder's sources (every .cpp directly in the folder) into the static library
-# codrovan_NAME, its ui/ subfolder (when present) into codrovan_NAME_ui with Qt, and every
+# codrovan_NAME, its ui/ subfolder (when present) into codrovan_NAME_ui with Qt (linking UI_DEPENDS,
+# the windows of other folders it opens, which the core library must not link), and every
 # tests/*.cpp into one test program NAME_tests registered with CTest. Timing programs,
 # tests/*BenchmarkTest.cpp, build into NAME_benchmarks with the CTest label "benchmark", which
 # tools/test leaves out and tools/bench runs. Sources are globbed so that adding a module needs
@@ -51,7 +52,7 @@ function(codrovan_refresh_autogen target headers)
 endfunction()
 
 function(codrovan_library name)
-  cmake_parse_arguments(ARG "QT" "" "DEPENDS;PACKAGES;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPENDS;UI_DEPENDS;PACKAGES;TEST_DEPENDS" ${ARGN})
   set(lib codrovan_${name})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(sources)
@@ -83,7 +84,7 @@ function(codrovan_library name)
   if(ui_sources AND TARGET Qt6::Widgets)
     set(uilib ${lib}_ui)
     add_library(${uilib} STATIC ${ui_sources} ${ui_headers})
-    target_link_libraries(${uilib} PUBLIC ${lib} Qt6::Widgets)
+    target_link_libraries(${uilib} PUBLIC ${lib} ${ARG_UI_DEPENDS} Qt6::Widgets)
     set_target_properties(${uilib} PROPERTIES AUTOMOC ON)
     codrovan_refresh_autogen(${uilib} "${ui_headers}")
   endif()

@@ -46,6 +46,10 @@ int32_t GetMaxVBVersion(std::span<const int32_t> projectVersions) {
     return best;
 }
 
+int32_t GetCurrentVBVersion(std::span<const int32_t> projectVersions) {
+    return projectVersions.empty() ? 7 : projectVersions.front();
+}
+
 int32_t GetMinVBVersion(std::span<const int32_t> projectVersions) {
     int32_t best = 0;
     for (int32_t v : projectVersions)

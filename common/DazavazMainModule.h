@@ -13,6 +13,9 @@ std::u16string VBVersionName(int32_t code);
 // The highest version code among the projects, at least 3; 15 when there are no projects.
 // Above 7 means VB.NET code is present.
 int32_t GetMaxVBVersion(std::span<const int32_t> projectVersions);
+// The version code of the current project, which is the first one until the program lets the user
+// choose another; 7 (VBA7) when no project is loaded.
+int32_t GetCurrentVBVersion(std::span<const int32_t> projectVersions);
 // The lowest version code above 2 among the projects' codes; 15 when there is none.
 int32_t GetMinVBVersion(std::span<const int32_t> projectVersions);
 

@@ -97,6 +97,9 @@ TEST(DazavazMainModule, VersionRange) {
     EXPECT_EQ(GetMaxVBVersion(low), 3);
     EXPECT_EQ(GetMaxVBVersion(std::vector<int32_t>{0}), 3);
     EXPECT_EQ(GetMinVBVersion(low), 15);
+    // The current project is the first; without one, the answer is VBA7.
+    EXPECT_EQ(DazavazMainModule::GetCurrentVBVersion(none), 7);
+    EXPECT_EQ(DazavazMainModule::GetCurrentVBVersion(mixed), 6);
 }
 
 }  // namespace

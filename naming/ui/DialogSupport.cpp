@@ -1,0 +1,149 @@
+#include "naming/ui/DialogSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace codrovan {
+
+namespace VISUALFX {
+
+void SetDialogFont(QWidget& form) {
+    const QFont dialogFont = QApplication::font("QMessageBox");
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+        QFont font = dialogFont;
+        font.setPointSizeF(widget->font().pointSizeF());
+        font.setBold(widget->font().bold());
+        font.setUnderline(widget->font().underline());
+        widget->setFont(font);
+    }
+}
+
+void ResizeControl(QWidget& control, int width, int height) {
+    control.resize(width < 0 ? control.width() : width, height < 0 ? control.height() : height);
+}
+
+int TwipsToPixels(int twips) {
+    return static_cast<int>(std::nearbyint(twips / 15.0));
+}
+
+}  // namespace VISUALFX
+
+namespace FontSettings {
+
+void Show(int role, QWidget& control, double maxSize) {
+    // Code shows in a fixed-width font; the stored size of the role is 10 points until font
+    // options exist.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamilies({QStringLiteral("Liberation Mono"), font.family()});
+    const double size = role == 1 ? 10.0 : 9.0;
+    font.setPointSizeF(std::min(size, maxSize));
+    // Headings keep their emphasis.
+    font.setBold(control.font().bold());
+    font.setUnderline(control.font().underline());
+    control.setFont(font);
+}
+
+}  // namespace FontSettings
+
+namespace ListBoxFunc {
+
+void AddItemWithData(QListWidget& list, const QString& text, int data) {
+    auto* item = new QListWidgetItem(text);
+    item->setData(Qt::UserRole, data);
+    list.addItem(item);
+}
+
+void AddItemWithData(QComboBox& list, const QString& text, int data) {
+    list.addItem(text, data);
+}
+
+int FindItemData(const QListWidget& list, int data) {
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->data(Qt::UserRole).toInt() == data) return i;
+    return -1;
+}
+
+int FindItemData(const QComboBox& list, int data) {
+    return list.findData(data);
+}
+
+int GetSelectedItemData(const QListWidget& list) {
+    const QListWidgetItem* item = list.currentItem();
+    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+int GetSelectedItemData(const QComboBox& list) {
+    return list.currentIndex() < 0 ? 0 : list.currentData().toInt();
+}
+
+QString GetSelectedText(const QListWidget& list) {
+    const QListWidgetItem* item = list.currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+int FindText(const QListWidget& list, const QString& text) {
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->text() == text) return i;
+    return -1;
+}
+
+}  // namespace ListBoxFunc
+
+TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
+    bar_ = new QTabBar(this);
+    bar_->setObjectName(QStringLiteral("TabStrip"));
+    bar_->setExpanding(false);
+    bar_->setDrawBase(false);
+    pages_ = new QStackedWidget(this);
+    pages_->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar_);
+    layout->addWidget(pages_, 1);
+    connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
+        pages_->setCurrentIndex(index);
+        emit CurrentChanged(index);
+    });
+}
+
+void TabStrip::AddPage(const QString& caption, QWidget* page) {
+    pages_->addWidget(page);
+    bar_->addTab(caption);
+}
+
+int TabStrip::CurrentIndex() const {
+    return bar_->currentIndex();
+}
+
+void TabStrip::SetCurrentIndex(int index) {
+    bar_->setCurrentIndex(index);
+}
+
+int TabStrip::Count() const {
+    return bar_->count();
+}
+
+QWidget* TabStrip::Page(int index) const {
+    return pages_->widget(index);
+}
+
+bool TabStrip::HandleCtrlTab(const QKeyEvent& event) {
+    if (!(event.modifiers() & Qt::ControlModifier)) return false;
+    const bool back = event.key() == Qt::Key_Backtab || (event.modifiers() & Qt::ShiftModifier);
+    if (event.key() != Qt::Key_Tab && event.key() != Qt::Key_Backtab) return false;
+    const int index = CurrentIndex();
+    if (back && index > 0) SetCurrentIndex(index - 1);
+    if (!back && index < Count() - 1) SetCurrentIndex(index + 1);
+    return true;
+}
+
+}  // namespace codrovan

@@ -1,0 +1,79 @@
+#pragma once
+// Small window helpers of the naming dialogs until the program's own toolkit brings them: the
+// dialog font, the font of code in dialog fields, sizes in twips, item data of lists and combo
+// boxes, and a tab strip whose pages follow the selected tab.
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+class QComboBox;
+class QKeyEvent;
+class QListWidget;
+class QStackedWidget;
+class QTabBar;
+
+namespace codrovan {
+
+inline QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::u16string FromQString(const QString& text) {
+    return text.toStdU16String();
+}
+
+namespace VISUALFX {
+// Every control of the form gets the system's dialog font at its own size.
+void SetDialogFont(QWidget& form);
+// Resizes a control; a negative width or height keeps that side.
+void ResizeControl(QWidget& control, int width, int height);
+// A length in twips as screen pixels (15 twips a pixel on a 96 dpi screen).
+int TwipsToPixels(int twips);
+}  // namespace VISUALFX
+
+namespace FontSettings {
+// The font of a role (1: code in dialog fields) applied to a control, not above maxSize points.
+void Show(int role, QWidget& control, double maxSize);
+}  // namespace FontSettings
+
+// List and combo box helpers; item data is kept in Qt::UserRole.
+namespace ListBoxFunc {
+void AddItemWithData(QListWidget& list, const QString& text, int data);
+void AddItemWithData(QComboBox& list, const QString& text, int data);
+// Index of the first item with that item data; -1 when none.
+int FindItemData(const QListWidget& list, int data);
+int FindItemData(const QComboBox& list, int data);
+// Item data of the selected item; 0 when none is selected.
+int GetSelectedItemData(const QListWidget& list);
+int GetSelectedItemData(const QComboBox& list);
+// Text of the selected item; empty when none.
+QString GetSelectedText(const QListWidget& list);
+// Index of the item with exactly that text; -1 when absent.
+int FindText(const QListWidget& list, const QString& text);
+}  // namespace ListBoxFunc
+
+// A tab strip with one page under each tab: selecting a tab brings its page to the front.
+// Ctrl+Tab and Ctrl+Shift+Tab move one tab and stop at the last and the first tab.
+class TabStrip : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TabStrip(QWidget* parent = nullptr);
+    // Adds a tab with the caption (an access key after "&") and the page under it.
+    void AddPage(const QString& caption, QWidget* page);
+    int CurrentIndex() const;
+    void SetCurrentIndex(int index);
+    int Count() const;
+    QTabBar* Bar() const { return bar_; }
+    QWidget* Page(int index) const;
+    // The Ctrl+Tab keys of the window that holds the strip; true when the key was one of them.
+    bool HandleCtrlTab(const QKeyEvent& event);
+
+  signals:
+    void CurrentChanged(int index);
+
+  private:
+    QTabBar* bar_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+};
+
+}  // namespace codrovan
