@@ -25,6 +25,8 @@
 
 namespace codrovan {
 
+class ReadWriteInfo;
+
 // ---------------------------------------------------------------------------------------------
 // Codes
 
@@ -345,11 +347,14 @@ struct IdentRecord {
     // and with the caller's variable (0 never writes it).
     int32_t InputState = 0, OutputState = 0;
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
+    bool PassedByRefReadOnly = false;  // some call passes it ByRef to a parameter that only reads it
     int32_t LivenessState = 0;
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t HandleKind = 0;  // a Windows API handle kind when positive; set by the API-handle analysis
     int32_t VARUSR = 0;      // module-level variables: the logical modules whose code uses it
-    uint8_t Marker = 0;      // scratch byte of passes that set it before use
+    // Module-level identifiers: the procedures that read and write it, made after phase 2.
+    std::shared_ptr<ReadWriteInfo> RWInfo;
+    uint8_t Marker = 0;  // scratch byte of passes that set it before use
 };
 
 // Storage size of the data of a record or module, filled by the type-size calculation (and on
@@ -372,6 +377,7 @@ struct StructEntry {
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     int32_t LivenessState = 0;
+    std::shared_ptr<ReadWriteInfo> RWInfo;  // made after phase 2
 };
 
 struct StructRecord {
@@ -389,6 +395,7 @@ struct StructRecord {
     int32_t EntryBase = 0;             // global entry number base: previous base plus previous entry count
     int32_t UseCount = 0;
     bool UsedMark = false;
+    std::shared_ptr<ReadWriteInfo> RWInfo;  // uses of the type itself, made after phase 2
     bool PassedToAPI = false, UsedInAPIInterface = false;
     int32_t LivenessState = 0;
     int32_t DeclarationSeen = 0;
