@@ -602,8 +602,10 @@ void ReviewCodeFlows(QuilGauge* gauge) {
         if (gauge) gauge->Add(gaugeStep);
         ShowEndStep(2, static_cast<double>(i) / count);
         ProcRecord& proc = Procs()[i];
-        if (proc.CodeFlow) {
-            if (review) review(i);
+        // A graph is released once it has reviewed itself; until a review is installed the graphs
+        // stay for the passes and tests that read them.
+        if (proc.CodeFlow && review) {
+            review(i);
             Procs()[i].CodeFlow.reset();
         }
         if (CheckStop()) {
