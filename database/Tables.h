@@ -347,15 +347,16 @@ struct IdentRecord {
     // and with the caller's variable (0 never writes it).
     int32_t InputState = 0, OutputState = 0;
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
+    bool PassedByRefReadOnly = false;  // some call passes it ByRef to a parameter that only reads it
     int32_t LivenessState = 0;
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t HandleKind = 0;  // a Windows API handle kind when positive; set by the API-handle analysis
     int32_t VARUSR = 0;      // module-level variables: the logical modules whose code uses it
-    uint8_t Marker = 0;      // scratch byte of passes that set it before use
     bool IsForIndex = false;     // serves as the index variable of a For loop
     bool IsPassedByRef = false;  // module-level variables: passed ByRef to some procedure
-    // The procedures that read and write a module-level variable; none until references are counted.
-    std::shared_ptr<ReadWriteInfo> ReadWrite;
+    // Module-level identifiers: the procedures that read and write it, made after phase 2.
+    std::shared_ptr<ReadWriteInfo> RWInfo;
+    uint8_t Marker = 0;  // scratch byte of passes that set it before use
 };
 
 // Storage size of the data of a record or module, filled by the type-size calculation (and on
@@ -378,7 +379,8 @@ struct StructEntry {
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     int32_t LivenessState = 0;
-    bool DuplicateValue = false;  // Enum member whose value an earlier member already has
+    bool DuplicateValue = false;            // Enum member whose value an earlier member already has
+    std::shared_ptr<ReadWriteInfo> RWInfo;  // made after phase 2
 };
 
 struct StructRecord {
@@ -396,6 +398,7 @@ struct StructRecord {
     int32_t EntryBase = 0;             // global entry number base: previous base plus previous entry count
     int32_t UseCount = 0;
     bool UsedMark = false;
+    std::shared_ptr<ReadWriteInfo> RWInfo;  // uses of the type itself, made after phase 2
     bool PassedToAPI = false, UsedInAPIInterface = false;
     int32_t LivenessState = 0;
     int32_t DeclarationSeen = 0;

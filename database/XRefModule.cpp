@@ -1,5 +1,21 @@
 #include "database/XRefModule.h"
 
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "database/CtrlMod.h"
+#include "database/FileModule.h"
+#include "database/ProcInfo.h"
+#include "database/ProcModule.h"
+#include "database/ReadWriteInfo.h"
+#include "database/StructMod.h"
+#include "database/Tables.h"
+#include "database/XRefTable.h"
+#include "database/modLogModule.h"
+
 namespace codrovan::XRefModule {
 
 void ReferenceKindAccess(int32_t kind, bool& isRead, bool& isWrite, bool strict, bool& isRealWrite) {
@@ -35,6 +51,594 @@ void ReferenceKindAccess(int32_t kind, bool& isRead, bool& isWrite, bool strict,
         default:
             isRead = !strict;
             return;
+    }
+}
+
+namespace {
+
+// The names of the kinds, index = kind.
+constexpr std::u16string_view kKindNames[] = {u"",
+                                              u"Write",
+                                              u"Read",
+                                              u"Read (Nothing)",
+                                              u"Write+Read",
+                                              u"Read+Write",
+                                              u"Return value",
+                                              u"Instantiate",
+                                              u"Instantiate object",
+                                              u"Clear",
+                                              u"Allocate",
+                                              u"Read (pass)",
+                                              u"Pass ByRef (read only)",
+                                              u"Pass ByRef (written to)",
+                                              u"Pass ByRef (possible write)",
+                                              u"Call",
+                                              u"Call late-bound",
+                                              u"Call Overloads",
+                                              u"Call Overrides",
+                                              u"Raise",
+                                              u"Trigger",
+                                              u"Handles",
+                                              u"AddHandler from",
+                                              u"AddHandler to",
+                                              u"Address",
+                                              u"Implements",
+                                              u"Inherits",
+                                              u"Show",
+                                              u"Data",
+                                              u"Use",
+                                              u"Write handle",
+                                              u"Release"};
+
+constexpr int32_t kind(ReferenceKind k) {
+    return static_cast<int32_t>(k);
+}
+constexpr int32_t target(TargetKind k) {
+    return static_cast<int32_t>(k);
+}
+
+bool FileHasCode(int32_t fileNr) {
+    return Files().IsValid(fileNr) && Files()[fileNr].HasCode;
+}
+bool DeclaredWithNew(const std::u16string& modifierLetters) {
+    return modifierLetters.find(u'N') != std::u16string::npos;
+}
+int32_t LogModuleOf(int32_t vbModuleNr) {
+    return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].LogModule : 0;
+}
+StructEntry* FieldOf(int32_t globalEntryNr) {
+    int32_t structNr = 0, entryNr = 0;
+    if (!StructMod::DecodeEntryNr(globalEntryNr, structNr, entryNr) || !Structs().IsValid(structNr))
+        return nullptr;
+    auto& entries = Structs()[structNr].Entries;
+    if (entryNr < 1 || entryNr > static_cast<int32_t>(entries.size())) return nullptr;
+    return &entries[static_cast<size_t>(entryNr - 1)];
+}
+
+// The call edges already made, so that adding one costs a lookup however long a caller's list
+// grows (a generated InitializeComponent calls thousands of procedures).
+std::unordered_set<uint64_t>* edgeIndex = nullptr;
+uint64_t EdgeKey(int32_t caller, int32_t callee) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(caller)) << 32 | static_cast<uint32_t>(callee);
+}
+
+}  // namespace
+
+std::u16string ReferenceKindName(int32_t k) {
+    if (k < 1 || k > kind(ReferenceKind::Release)) return {};
+    return std::u16string(kKindNames[k]);
+}
+
+std::u16string XRefKindName(int32_t xrefNr) {
+    return ReferenceKindName(XRefs()[xrefNr].Kind);
+}
+
+int32_t CountReferencesTo(int32_t targetKind, int32_t targetNr, bool stopAtFirst) {
+    const XRefTable& refs = XRefs();
+    int32_t count = 0;
+    for (int32_t i = 1; i <= refs.Count(); ++i) {
+        const XRefRecord& e = refs[i];
+        if (e.TargetNr != targetNr || e.TargetKind != targetKind) continue;
+        ++count;
+        if (stopAtFirst) break;
+    }
+    return count;
+}
+
+void AddCallee(int32_t callerNr, int32_t calleeNr) {
+    if (callerNr == calleeNr || calleeNr == 0 || !Procs().IsValid(calleeNr)) return;
+    if (callerNr == 0) {
+        Procs()[calleeNr].CalledAtModuleLevel = true;
+        return;
+    }
+    if (!Procs().IsValid(callerNr)) return;
+    std::vector<int32_t>& callees = Procs()[callerNr].Callees;
+    if (edgeIndex) {
+        if (!edgeIndex->insert(EdgeKey(callerNr, calleeNr)).second) return;
+    } else if (std::find(callees.begin(), callees.end(), calleeNr) != callees.end()) {
+        return;
+    }
+    callees.push_back(calleeNr);
+}
+
+void AddCallsFromXRefs() {
+    XRefTable& refs = XRefs();
+    ProcTable& procs = Procs();
+    for (int32_t i = 1; i <= refs.Count(); ++i) {
+        const XRefRecord& e = refs[i];
+        if (e.TargetKind != target(TargetKind::Proc) || !procs.IsValid(e.TargetNr)) continue;
+        const int32_t referrer = procs.IsValid(e.ProcNr) ? e.ProcNr : 0;
+        switch (static_cast<ReferenceKind>(e.Kind)) {
+            case ReferenceKind::ReturnValue:
+                procs[e.TargetNr].ReturnValueSet = true;
+                break;
+            case ReferenceKind::PassByRefReadOnly:
+            case ReferenceKind::AddHandlerFrom:
+                break;
+            case ReferenceKind::Handles:
+                AddCallee(e.TargetNr, referrer);
+                // Handled events inside the analysed code are calls now; the count keeps the others.
+                if (referrer > 0 && FileHasCode(procs[e.TargetNr].FileNr)) --procs[referrer].HandlesCount;
+                break;
+            case ReferenceKind::AddHandlerTo: {
+                ProcRecord& handler = procs[e.TargetNr];
+                handler.IsEventHandler = true;
+                handler.HandlerKind = 2;
+                if (i > 1) {
+                    const XRefRecord& from = refs[i - 1];
+                    if (from.Kind == kind(ReferenceKind::AddHandlerFrom) &&
+                        from.TargetKind == target(TargetKind::Proc) && procs.IsValid(from.TargetNr)) {
+                        int32_t start = from.TargetNr;
+                        if (procs[start].CustomEventPart == CustomEventPart::AddHandler) {
+                            if (referrer > 0) AddCallee(referrer, start);
+                            start = ProcModule::GetCustomEventParts(start)[0];
+                        }
+                        AddCallee(start, e.TargetNr);
+                        if (start != 0 && procs.IsValid(start) && FileHasCode(procs[start].FileNr)) break;
+                    }
+                }
+                ++procs[e.TargetNr].HandlesCount;
+                break;
+            }
+            case ReferenceKind::Implements: {
+                if (referrer == 0) break;
+                const ProcRecord& impl = procs[referrer];
+                const bool isEvent = (impl.IsEvent && impl.CustomEventPart == CustomEventPart::None) ||
+                                     impl.CustomEventPart == CustomEventPart::CustomEvent ||
+                                     impl.CustomEventPart == CustomEventPart::RaiseEvent;
+                if (isEvent) {
+                    AddCallee(referrer, e.TargetNr);
+                } else if (impl.PropertyKind == PropertyKind::None ||
+                           impl.PropertyKind == PropertyKind::NetProperty) {
+                    AddCallee(e.TargetNr, referrer);
+                } else {
+                    // A classic interface property is reached through its Get and Set accessors only.
+                    const auto accessors = ProcModule::GetPropertyAccessors(referrer);
+                    AddCallee(e.TargetNr, accessors[0]);
+                    AddCallee(e.TargetNr, accessors[1]);
+                }
+                break;
+            }
+            default:
+                AddCallee(referrer, e.TargetNr);
+                break;
+        }
+    }
+}
+
+void AddImplicitCalls() {
+    ProcTable& procs = Procs();
+    for (int32_t p = 1; p <= procs.Count(); ++p) {
+        const ProcRecord& rec = procs[p];
+        if (!rec.IsImplementation) {
+            if (rec.HandledEventNr > 0) {
+                AddCallee(rec.HandledEventNr, p);
+            } else if (rec.DllExportNr > 0) {
+                AddCallee(p, rec.DllExportNr);
+            } else if (ProcInfo(p).IsPartialMethod()) {
+                if (const auto implementor = ProcInfo(p).FindPartialMethodsImplementor())
+                    AddCallee(p, implementor->Nr());
+            }
+        } else if (static_cast<int32_t>(ProcInfo(p).VBVersion()) <=
+                   static_cast<int32_t>(VBVersionCode::VBA7)) {
+            const int32_t member = ProcModule::FindImplementedMember(p);
+            if (member > 0) AddCallee(member, p);
+        }
+    }
+}
+
+void AddImplicitBaseConstructorCalls() {
+    ProcTable& procs = Procs();
+    for (int32_t p = 1; p <= procs.Count(); ++p) {
+        const ProcRecord& rec = procs[p];
+        if (rec.Role != ProcRole::Constructor || rec.CallsOtherConstructor ||
+            !LogModules().IsValid(rec.LogModuleNr))
+            continue;
+        const LogModuleRecord& cls = LogModules()[rec.LogModuleNr];
+        if (static_cast<int32_t>(cls.VBVersion) <= static_cast<int32_t>(VBVersionCode::VBA7) ||
+            cls.Kind != ModuleKind::Class || cls.BaseModule <= 0)
+            continue;
+        AddCallee(p, ProcModule::FindConstructor(cls.BaseModule, 0, rec.VBModuleNr, false, true));
+    }
+}
+
+void AddFileDependencies() {
+    // The files of each logical module, gathered once rather than per reference.
+    std::vector<std::vector<int32_t>> filesOf(static_cast<size_t>(LogModules().Count()) + 1);
+    for (int32_t m = 1; m <= VBModules().Count(); ++m) {
+        const VBModuleRecord& module = VBModules()[m];
+        if (module.LogModule > 0 && module.LogModule <= LogModules().Count())
+            filesOf[static_cast<size_t>(module.LogModule)].push_back(module.File);
+    }
+    const XRefTable& refs = XRefs();
+    for (int32_t i = 1; i <= refs.Count(); ++i) {
+        const XRefRecord& e = refs[i];
+        if (e.FileNr <= 0) continue;
+        int32_t file = 0;
+        switch (static_cast<TargetKind>(e.TargetKind)) {
+            case TargetKind::Ident:
+                if (Idents().IsValid(e.TargetNr)) file = Idents()[e.TargetNr].FileNr;
+                break;
+            case TargetKind::LocalIdent:
+                if (LocalIdents().IsValid(e.TargetNr)) file = LocalIdents()[e.TargetNr].FileNr;
+                break;
+            case TargetKind::Struct:
+                if (Structs().IsValid(e.TargetNr)) file = Structs()[e.TargetNr].FileNr;
+                break;
+            case TargetKind::StructEntry: {
+                int32_t structNr = 0, entryNr = 0;
+                if (StructMod::DecodeEntryNr(e.TargetNr, structNr, entryNr) && Structs().IsValid(structNr))
+                    file = Structs()[structNr].FileNr;
+                break;
+            }
+            case TargetKind::Proc:
+                if (Procs().IsValid(e.TargetNr)) file = Procs()[e.TargetNr].FileNr;
+                break;
+            case TargetKind::LogModule:
+                if (e.TargetNr > 0 && e.TargetNr <= LogModules().Count())
+                    for (const int32_t part : filesOf[static_cast<size_t>(e.TargetNr)])
+                        FileModule::AddDependency(e.FileNr, part);
+                continue;
+            case TargetKind::File:
+                file = e.TargetNr;
+                break;
+            case TargetKind::Proj:
+                if (Projs().IsValid(e.TargetNr)) file = Projs()[e.TargetNr].ProjFileNr;
+                break;
+            case TargetKind::Ctrl:
+                file = CtrlMod::GetFileNr(e.TargetNr);
+                break;
+            case TargetKind::VBModule:
+                if (VBModules().IsValid(e.TargetNr)) file = VBModules()[e.TargetNr].File;
+                break;
+            default:
+                break;
+        }
+        if (file > 0) FileModule::AddDependency(e.FileNr, file);
+    }
+}
+
+void SetReadWriteInfo() {
+    for (int32_t n = 1; n <= Idents().Count(); ++n) {
+        IdentRecord& ident = Idents()[n];
+        ident.RWInfo = std::make_shared<ReadWriteInfo>();
+        if (DeclaredWithNew(ident.ModifierLetters)) {
+            ++ident.WriteCount;
+            ++ident.RealWriteCount;
+            ident.RWInfo->Add(0, false, true, true);
+        }
+    }
+    for (int32_t n = 1; n <= LocalIdents().Count(); ++n) {
+        IdentRecord& local = LocalIdents()[n];
+        if (local.IsRemoved || !DeclaredWithNew(local.ModifierLetters)) continue;
+        ++local.WriteCount;
+        ++local.RealWriteCount;
+    }
+    for (int32_t s = 1; s <= Structs().Count(); ++s) {
+        StructRecord& type = Structs()[s];
+        for (StructEntry& field : type.Entries) {
+            field.RWInfo = std::make_shared<ReadWriteInfo>();
+            if (type.Kind == StructKind::Type && DeclaredWithNew(field.ModifierLetters)) {
+                ++field.WriteCount;
+                ++field.RealWriteCount;
+                field.RWInfo->Add(0, false, true, true);
+            }
+        }
+        type.RWInfo = std::make_shared<ReadWriteInfo>();
+    }
+    const XRefTable& refs = XRefs();
+    for (int32_t i = 1; i <= refs.Count(); ++i) {
+        const XRefRecord& e = refs[i];
+        bool isRead = false, isWrite = false, isRealWrite = false;
+        ReferenceKindAccess(e.Kind, isRead, isWrite, false, isRealWrite);
+        switch (static_cast<TargetKind>(e.TargetKind)) {
+            case TargetKind::Ident:
+            case TargetKind::LocalIdent: {
+                const bool global = e.TargetKind == target(TargetKind::Ident);
+                IdentTable& table = global ? Idents() : LocalIdents();
+                if (!table.IsValid(e.TargetNr)) break;
+                IdentRecord& ident = table[e.TargetNr];
+                ident.ReadCount += isRead;
+                ident.WriteCount += isWrite;
+                ident.RealWriteCount += isRealWrite;
+                if (e.Kind == kind(ReferenceKind::PassByRefReadOnly)) ident.PassedByRefReadOnly = true;
+                if (global && ident.RWInfo) ident.RWInfo->Add(e.ProcNr, isRead, isWrite, isRealWrite);
+                break;
+            }
+            case TargetKind::Struct:
+                if (!Structs().IsValid(e.TargetNr)) break;
+                ++Structs()[e.TargetNr].UseCount;
+                if (Structs()[e.TargetNr].RWInfo)
+                    Structs()[e.TargetNr].RWInfo->Add(e.ProcNr, true, false, false);
+                break;
+            case TargetKind::StructEntry: {
+                StructEntry* field = FieldOf(e.TargetNr);
+                if (!field) break;
+                const bool readUp = isRead || !isWrite;
+                field->ReadCount += readUp;
+                field->WriteCount += isWrite;
+                field->RealWriteCount += isRealWrite;
+                if (field->RWInfo) field->RWInfo->Add(e.ProcNr, readUp, isWrite, isRealWrite);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void ResolveByRefPasses() {
+    XRefTable& refs = XRefs();
+    for (int32_t i = 1; i <= refs.Count(); ++i) {
+        XRefRecord& e = refs[i];
+        if (e.Kind != kind(ReferenceKind::PassByRefReadOnly) || !LocalIdents().IsValid(e.ExtraNr) ||
+            e.ExtraNr == 0)
+            continue;
+        const int32_t direction = LocalIdents()[e.ExtraNr].Direction;
+        if (direction == 2)
+            e.Kind = kind(ReferenceKind::PassByRefWrittenTo);
+        else if (direction == 1)
+            e.Kind = kind(ReferenceKind::PassByRefPossibleWrite);
+        else
+            continue;
+        switch (static_cast<TargetKind>(e.TargetKind)) {
+            case TargetKind::Ident:
+                if (!Idents().IsValid(e.TargetNr)) break;
+                ++Idents()[e.TargetNr].WriteCount;
+                ++Idents()[e.TargetNr].RealWriteCount;
+                if (Idents()[e.TargetNr].RWInfo)
+                    Idents()[e.TargetNr].RWInfo->Add(e.ProcNr, false, true, true);
+                break;
+            case TargetKind::LocalIdent:
+                if (!LocalIdents().IsValid(e.TargetNr)) break;
+                ++LocalIdents()[e.TargetNr].WriteCount;
+                ++LocalIdents()[e.TargetNr].RealWriteCount;
+                break;
+            case TargetKind::StructEntry:
+                if (StructEntry* field = FieldOf(e.TargetNr)) {
+                    ++field->WriteCount;
+                    ++field->RealWriteCount;
+                    if (field->RWInfo) field->RWInfo->Add(e.ProcNr, false, true, true);
+                }
+                break;
+            case TargetKind::Proc:
+                if (Procs().IsValid(e.TargetNr)) Procs()[e.TargetNr].ReturnValueSet = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
+    XRefTable& refs = XRefs();
+    int32_t lastProc = 0, lastFile = 0;
+    for (int32_t i = 1; i <= refs.Count(); ++i) {
+        const XRefRecord& e = refs[i];
+        if (e.ProcNr > 0 && Procs().IsValid(e.ProcNr)) {
+            ProcRecord& proc = Procs()[e.ProcNr];
+            if (e.ProcNr != lastProc) {
+                proc.FirstXRefNr = i;
+                lastProc = e.ProcNr;
+            }
+            proc.LastXRefNr = i;
+        }
+        if (e.FileNr > 0 && Files().IsValid(e.FileNr)) {
+            FileRecord& file = Files()[e.FileNr];
+            if (e.FileNr != lastFile) {
+                file.FirstXRefNr = i;
+                lastFile = e.FileNr;
+            }
+            file.LastXRefNr = i;
+        }
+    }
+    std::unordered_set<uint64_t> edges;
+    for (int32_t p = 1; p <= Procs().Count(); ++p)
+        for (const int32_t callee : Procs()[p].Callees) edges.insert(EdgeKey(p, callee));
+    edgeIndex = &edges;
+    struct Release {
+        ~Release() { edgeIndex = nullptr; }
+    } release;
+    AddCallsFromXRefs();
+    AddImplicitCalls();
+    AddImplicitBaseConstructorCalls();
+    edgeIndex = nullptr;
+    AddFileDependencies();
+    SetReadWriteInfo();
+    if (analyzeParameterDirections) analyzeParameterDirections();
+    ResolveByRefPasses();
+}
+
+void AddModuleLink(int32_t fromNr, int32_t toNr, int32_t amount, int32_t counter) {
+    // Entry 0 of the table takes the links of references outside every module.
+    if (fromNr < 0 || fromNr > LogModules().Count()) return;
+    std::vector<ModuleLinkRecord>& links = LogModules()[fromNr].Links;
+    auto link =
+        std::find_if(links.begin(), links.end(), [&](const ModuleLinkRecord& l) { return l.Other == toNr; });
+    if (link == links.end()) {
+        links.push_back({});
+        links.back().Other = toNr;
+        link = links.end() - 1;
+    }
+    if (counter >= 0 && counter <= 6) link->Counter(counter) += amount;
+}
+
+int32_t GetProcLinkModule(int32_t procNr) {
+    if (!Procs().IsValid(procNr)) return 0;
+    const ProcRecord& proc = Procs()[procNr];
+    if (proc.IsDeclare || proc.IsDllImport)
+        return Procs().IsValid(proc.DllExportNr) && proc.DllExportNr > 0
+                   ? Procs()[proc.DllExportNr].LogModuleNr
+                   : 0;
+    return proc.LogModuleNr;
+}
+
+void CountParamDataFlow(int32_t procNr, int32_t& inCount, int32_t& outCount) {
+    inCount = outCount = 0;
+    if (!Procs().IsValid(procNr)) return;
+    const ProcRecord& proc = Procs()[procNr];
+    // A Public member of an interface class has no code of its own: its implementations supply it.
+    const bool noCode =
+        !ProcModule::HasBody(procNr) ||
+        (proc.Scope == ScopeLevel::Public && modLogModule::IsInterfaceImplemented(proc.LogModuleNr));
+    if (proc.FirstParamNr == 0) {
+        inCount = proc.ParamCount;
+    } else {
+        for (int32_t p = proc.FirstParamNr; p <= proc.LastParamNr && LocalIdents().IsValid(p); ++p) {
+            const IdentRecord& param = LocalIdents()[p];
+            if (param.ReadCount > 0 || noCode) ++inCount;
+            if (param.Direction == 1 || param.Direction == 2) ++outCount;
+        }
+    }
+    if (proc.IsFunction || proc.PropertyKind == PropertyKind::Get) ++outCount;
+}
+
+void CountModuleLinks() {
+    ProcTable& procs = Procs();
+    for (int32_t p = 1; p <= procs.Count(); ++p) {
+        const int32_t a = procs[p].LogModuleNr;
+        for (const int32_t callee : procs[p].Callees) {
+            const int32_t b = GetProcLinkModule(callee);
+            if (b == 0 || b == a) continue;
+            AddModuleLink(a, b, 1, 0);
+            int32_t inCount = 0, outCount = 0;
+            CountParamDataFlow(callee, inCount, outCount);
+            if (outCount > 0) AddModuleLink(b, a, outCount, 1);
+            if (inCount > 0) AddModuleLink(a, b, inCount, 1);
+        }
+    }
+    const XRefTable& refs = XRefs();
+    for (int32_t i = 1; i <= refs.Count(); ++i) {
+        const XRefRecord& e = refs[i];
+        if (e.TargetKind != target(TargetKind::Ident) || !Idents().IsValid(e.TargetNr)) continue;
+        const IdentRecord& ident = Idents()[e.TargetNr];
+        const int32_t a = LogModuleOf(e.VBModuleNr);
+        const int32_t v = LogModuleOf(ident.VBModuleNr);
+        if (a == v || ident.IsConst) continue;
+        bool isRead = false, isWrite = false, isRealWrite = false;
+        ReferenceKindAccess(e.Kind, isRead, isWrite, true, isRealWrite);
+        if (isRead) {
+            AddModuleLink(v, a, 1, 1);
+            AddModuleLink(v, a, 1, 2);
+        }
+        if (isWrite) {
+            AddModuleLink(a, v, 1, 1);
+            AddModuleLink(a, v, 1, 2);
+        }
+        AddModuleLink(a, v, 1, 3);
+    }
+}
+
+namespace {
+void WalkFormShowCallers(int32_t shownNr, int32_t procNr, std::vector<int32_t>& visited) {
+    // Walked with a stack of our own: a long chain of callers must not exhaust the call stack.
+    // The marks make the set of procedures reached independent of the order of the walk.
+    std::vector<int32_t> pending{procNr};
+    std::vector<int32_t> forms;
+    while (!pending.empty()) {
+        const int32_t p = pending.back();
+        pending.pop_back();
+        if (!Procs().IsValid(p)) continue;
+        ProcRecord& proc = Procs()[p];
+        if (proc.VisitMark) continue;
+        proc.VisitMark = true;
+        visited.push_back(p);
+        const int32_t m = proc.LogModuleNr;
+        if (m != shownNr) {
+            if (modLogModule::IsForm(m)) {
+                AddModuleLink(m, shownNr, 1, 4);
+                continue;
+            }
+            if (Files().IsValid(proc.FileNr) && Files()[proc.FileNr].Kind == FileKind::UserControl) {
+                forms.clear();
+                modLogModule::GetContainingForms(m, forms);
+                for (const int32_t form : forms) AddModuleLink(form, shownNr, 1, 4);
+                continue;
+            }
+        }
+        const std::vector<int32_t>& callers = proc.Callers;
+        for (auto caller = callers.rbegin(); caller != callers.rend(); ++caller) pending.push_back(*caller);
+    }
+}
+}  // namespace
+
+void AddFormShowLinksFromCaller(int32_t shownNr, int32_t procNr) {
+    std::vector<int32_t> visited;
+    WalkFormShowCallers(shownNr, procNr, visited);
+}
+
+void CountFormShowLinks() {
+    for (ProcRecord& proc : Procs()) proc.VisitMark = false;
+    // Between two walks only the marks the last walk set need clearing.
+    std::vector<int32_t> marked;
+    const XRefTable& refs = XRefs();
+    for (int32_t i = 1; i <= refs.Count(); ++i) {
+        const XRefRecord& e = refs[i];
+        if (e.Kind != kind(ReferenceKind::Show) || e.TargetKind != target(TargetKind::LogModule) ||
+            e.ProcNr <= 0)
+            continue;
+        for (const int32_t p : marked) Procs()[p].VisitMark = false;
+        marked.clear();
+        WalkFormShowCallers(e.TargetNr, e.ProcNr, marked);
+    }
+}
+
+void CountInstantiateAndDeclarationLinks() {
+    const XRefTable& refs = XRefs();
+    for (int32_t i = 1; i <= refs.Count(); ++i) {
+        const XRefRecord& e = refs[i];
+        const bool instantiates = e.Kind == kind(ReferenceKind::InstantiateObject);
+        if ((!instantiates && e.Kind != kind(ReferenceKind::Data)) ||
+            e.TargetKind != target(TargetKind::LogModule) || e.VBModuleNr == 0)
+            continue;
+        const int32_t a = LogModuleOf(e.VBModuleNr);
+        AddModuleLink(a, e.TargetNr, 1, 6);
+        if (instantiates) AddModuleLink(a, e.TargetNr, 1, 5);
+    }
+    // A control on a form both declares and creates an object of its class.
+    for (int32_t c = 1; c <= Ctrls().Count(); ++c) {
+        const int32_t classModule = Ctrls()[c].ClassModule;
+        if (classModule == 0) continue;
+        const int32_t a = CtrlMod::GetLogModuleNr(c);
+        AddModuleLink(a, classModule, 1, 6);
+        AddModuleLink(a, classModule, 1, 5);
+    }
+    // Phase 2 never reads library members: their declared types stand for their uses.
+    auto isLibrary = [](int32_t fileNr) { return Files().IsValid(fileNr) && Files()[fileNr].IsBinary; };
+    for (const bool isLocal : {false, true}) {
+        const IdentTable& table = isLocal ? LocalIdents() : Idents();
+        for (int32_t n = 1; n <= table.Count(); ++n) {
+            const IdentRecord& ident = table[n];
+            if (ident.IsRemoved || ident.TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule) ||
+                !isLibrary(ident.FileNr))
+                continue;
+            AddModuleLink(LogModuleOf(ident.VBModuleNr), ident.TypeRefNr, 1, 6);
+        }
+    }
+    for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        const ProcRecord& proc = Procs()[p];
+        if (proc.ReturnRefKind == TypeRefKind::LogModule && isLibrary(proc.FileNr))
+            AddModuleLink(proc.LogModuleNr, proc.ReturnRefNr, 1, 6);
     }
 }
 

@@ -2,6 +2,8 @@
 // What the references of the XRef table say: the kinds of reference and whether each reads or
 // writes its target.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace codrovan {
 
@@ -61,6 +63,39 @@ namespace XRefModule {
 // "Write+Read" as a write only and gives kinds that do not access a variable (calls, returns,
 // uses) no access; otherwise both are read too. Kinds outside 1 to 31 are treated as such kinds.
 void ReferenceKindAccess(int32_t kind, bool& isRead, bool& isWrite, bool strict, bool& isRealWrite);
+// The display name of a kind ("Write", "Call" ...); empty outside 1 to 31.
+std::u16string ReferenceKindName(int32_t kind);
+std::u16string XRefKindName(int32_t xrefNr);
+// The entries that point at the target; with stopAtFirst the count ends at the first (1).
+int32_t CountReferencesTo(int32_t targetKind, int32_t targetNr, bool stopAtFirst);
+
+// After phase 2: the reference range of each procedure and file, the callee lists (with the calls
+// no source line shows), file dependencies, the readers and writers of variables, fields and
+// types, then parameter directions (the step the caller supplies, which works on the callee lists
+// and counters just made) and the final kind of ByRef passes.
+void ProcessXRefs(const std::function<void()>& analyzeParameterDirections);
+// Adds the call edge once; a caller 0 only marks the callee as called from module-level code.
+void AddCallee(int32_t callerNr, int32_t calleeNr);
+void AddCallsFromXRefs();
+void AddImplicitCalls();
+void AddImplicitBaseConstructorCalls();
+void AddFileDependencies();
+void SetReadWriteInfo();
+void ResolveByRefPasses();
+
+// Links between logical modules, counted once per analysis after the caller lists are known.
+// Counter: 0 Calls, 1 DataFlow, 2 VariableDataFlow, 3 VariableAccess, 4 FormShow,
+// 5 Instantiations, 6 DataDeclarations; another index makes the link without counting.
+void AddModuleLink(int32_t fromNr, int32_t toNr, int32_t amount, int32_t counter);
+// The logical module a procedure counts for: for a Declare or DllImport the module of the DLL
+// export it calls (0 when that export was not read).
+int32_t GetProcLinkModule(int32_t procNr);
+// The parameters that carry data into the procedure and the values that flow back out.
+void CountParamDataFlow(int32_t procNr, int32_t& inCount, int32_t& outCount);
+void CountModuleLinks();
+void CountFormShowLinks();
+void AddFormShowLinksFromCaller(int32_t shownNr, int32_t procNr);
+void CountInstantiateAndDeclarationLinks();
 
 }  // namespace XRefModule
 }  // namespace codrovan

@@ -22,6 +22,10 @@ int32_t XRefTable::Append(const XRefRecord& record) {
     return ++count_;
 }
 
+void XRefTable::Truncate(int32_t count) {
+    if (count >= 0 && count < count_) count_ = count;
+}
+
 XRefRecord& XRefTable::operator[](int32_t nr) {
     if (nr < 1 || nr > count_) [[unlikely]]
         RaiseSubscriptOutOfRange("XRef");

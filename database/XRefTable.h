@@ -31,6 +31,8 @@ class XRefTable {
     // Appends one entry (growing the capacity when full) and returns its number. A failed growth
     // leaves entries, count and capacity as they were.
     int32_t Append(const XRefRecord& record);
+    // Drops the entries after the first count (keeping the capacity); a larger count does nothing.
+    void Truncate(int32_t count);
     int32_t Count() const { return count_; }
     int32_t Capacity() const { return capacity_; }
     // Entry nr, 1 to Count(); any other number raises error 9.

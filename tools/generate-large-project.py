@@ -8,7 +8,9 @@ varied length.
 vbnet: a VB 2010 console project as Visual Studio writes it: a .vbproj (MSBuild, UTF-8 with BOM),
 "My Project" with its generated files, and .vb files (UTF-8 with BOM, CR LF) holding modules,
 classes, interfaces, structures and enums with Subs, Functions, Properties, events and
-constructors, so that phase 1 of the VB.NET reader can be measured.
+constructors, so that phase 1 of the VB.NET reader can be measured. With --designer-lines N it
+adds a Windows Forms form whose generated .Designer.vb file holds about N lines (the declarations
+and InitializeComponent of many controls, as the forms designer writes them).
 
 The same arguments always give the same files."""
 import argparse
@@ -238,8 +240,59 @@ def write_text(path, text, bom=True):
         f.write((b"\xef\xbb\xbf" if bom else b"") + text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8"))
 
 
-def vbproj_text(guid, sources):
+def designer_texts(lines):
+    """A form and its generated designer part: about `lines` lines of the designer's own code."""
+    per_control = 9
+    count = max(1, (lines - 40) // (per_control + 2))
+    kinds = ["Button", "TextBox", "Label", "CheckBox", "ComboBox"]
+    names = [f"{kinds[i % len(kinds)]}{i + 1}" for i in range(count)]
+    d = ["<Global.Microsoft.VisualBasic.CompilerServices.DesignerGenerated()> _",
+         "Partial Class MainForm", "    Inherits System.Windows.Forms.Form", "",
+         "    'Form overrides dispose to clean up the component list.",
+         "    <System.Diagnostics.DebuggerNonUserCode()> _",
+         "    Protected Overrides Sub Dispose(ByVal disposing As Boolean)", "        Try",
+         "            If disposing AndAlso components IsNot Nothing Then", "                components.Dispose()",
+         "            End If", "        Finally", "            MyBase.Dispose(disposing)", "        End Try",
+         "    End Sub", "", "    'Required by the Windows Form Designer",
+         "    Private components As System.ComponentModel.IContainer", "",
+         "    'NOTE: The following procedure is required by the Windows Form Designer",
+         "    'It can be modified using the Windows Form Designer.  ",
+         "    'Do not modify it using the code editor.",
+         "    <System.Diagnostics.DebuggerStepThrough()> _", "    Private Sub InitializeComponent()"]
+    for i, name in enumerate(names):
+        d.append(f"        Me.{name} = New System.Windows.Forms.{kinds[i % len(kinds)]}()")
+    d.append("        Me.SuspendLayout()")
+    for i, name in enumerate(names):
+        d += ["        '", f"        '{name}", "        '",
+              f"        Me.{name}.Location = New System.Drawing.Point({12 + (i % 20) * 90}, {12 + (i // 20) * 30})",
+              f'        Me.{name}.Name = "{name}"',
+              f"        Me.{name}.Size = New System.Drawing.Size(75, 23)",
+              f"        Me.{name}.TabIndex = {i}",
+              f'        Me.{name}.Text = "{name}"',
+              f"        Me.Controls.Add(Me.{name})"]
+    d += ["        '", "        'MainForm", "        '",
+          "        Me.AutoScaleDimensions = New System.Drawing.SizeF(6.0!, 13.0!)",
+          "        Me.AutoScaleMode = System.Windows.Forms.AutoScaleMode.Font",
+          "        Me.ClientSize = New System.Drawing.Size(800, 600)", '        Me.Name = "MainForm"',
+          '        Me.Text = "MainForm"', "        Me.ResumeLayout(False)", "", "    End Sub"]
+    for i, name in enumerate(names):
+        d.append(f"    Friend WithEvents {name} As System.Windows.Forms.{kinds[i % len(kinds)]}")
+    d += ["End Class", ""]
+    form = ["Public Class MainForm", "",
+            "    Private Sub Button1_Click(ByVal sender As System.Object, ByVal e As System.EventArgs) Handles Button1.Click",
+            "        Me.Close()", "    End Sub", "", "End Class", ""]
+    return "\r\n".join(form), "\r\n".join(d)
+
+
+def vbproj_text(guid, sources, designer=False):
     compile_items = "".join(f'    <Compile Include="{s}" />\n' for s in sources)
+    if designer:
+        compile_items += (
+            '    <Compile Include="MainForm.vb">\n      <SubType>Form</SubType>\n    </Compile>\n'
+            '    <Compile Include="MainForm.Designer.vb">\n      <DependentUpon>MainForm.vb</DependentUpon>\n'
+            '    </Compile>\n')
+    winforms = ('\n    <Reference Include="System.Drawing" />\n    <Reference Include="System.Windows.Forms" />'
+                if designer else "")
     return f'''<?xml version="1.0" encoding="utf-8"?>
 <Project ToolsVersion="4.0" DefaultTargets="Build" xmlns="http://schemas.microsoft.com/developer/msbuild/2003">
   <PropertyGroup>
@@ -294,7 +347,7 @@ def vbproj_text(guid, sources):
     <Reference Include="System.Data" />
     <Reference Include="System.Deployment" />
     <Reference Include="System.Xml" />
-    <Reference Include="System.Core" />
+    <Reference Include="System.Core" />{winforms}
     <Reference Include="System.Xml.Linq" />
     <Reference Include="System.Data.DataSetExtensions" />
   </ItemGroup>
@@ -396,7 +449,7 @@ APPLICATION_MYAPP = '''<?xml version="1.0" encoding="utf-8"?>
 </MyApplicationData>'''
 
 
-def write_vbnet(out, total, per_file, rng):
+def write_vbnet(out, total, per_file, rng, designer_lines=0):
     files = max(1, total // per_file)
     sources = []
     written = 0
@@ -415,8 +468,14 @@ def write_vbnet(out, total, per_file, rng):
         write_text(os.path.join(my, name), text)
         written += text.count("\n")
     write_text(os.path.join(my, "Application.myapp"), APPLICATION_MYAPP)
+    if designer_lines > 0:
+        form, designer = designer_texts(designer_lines)
+        write_text(os.path.join(out, "MainForm.vb"), form)
+        write_text(os.path.join(out, "MainForm.Designer.vb"), designer)
+        written += form.count("\r\n") + designer.count("\r\n")
+        files += 2
     project = os.path.join(out, "Bench.vbproj")
-    write_text(project, vbproj_text(guid, sources))
+    write_text(project, vbproj_text(guid, sources, designer_lines > 0))
     return project, files + 2, written
 
 
@@ -429,6 +488,8 @@ def main(argv=None):
                         help="classic: a VB6 .vbp project (default); vbnet: a VB 2010 .vbproj project")
     parser.add_argument("--lines-per-file", type=int, default=2000, metavar="N",
                         help="about how many lines each source file gets (default 2000)")
+    parser.add_argument("--designer-lines", type=int, default=0, metavar="N",
+                        help="vbnet: add a form whose generated designer file has about N lines")
     parser.add_argument("--seed", type=int, default=1998, help="seed of the generator (default 1998)")
     args = parser.parse_args(argv)
     if args.lines < 1:
@@ -437,8 +498,10 @@ def main(argv=None):
         parser.error("--lines-per-file must be at least 100")
     rng = random.Random(args.seed)
     os.makedirs(args.output, exist_ok=True)
-    write = write_vbnet if args.language == "vbnet" else write_classic
-    project, files, written = write(args.output, args.lines, args.lines_per_file, rng)
+    if args.language == "vbnet":
+        project, files, written = write_vbnet(args.output, args.lines, args.lines_per_file, rng, args.designer_lines)
+    else:
+        project, files, written = write_classic(args.output, args.lines, args.lines_per_file, rng)
     print(f"{project}: {files} files, {written} lines")
     return 0
 

@@ -1,6 +1,7 @@
 #include "analysis/driver/AnalysisDriver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "database/XRefModule.h"
 #include "database/XRefTable.h"
 #include "database/modLogModule.h"
 #include "metrics/classic/MetricsFunc.h"
@@ -461,8 +463,70 @@ int32_t GetAnalyzableSize(int32_t fileNr) {
     return static_cast<int32_t>(std::min<size_t>(file.Contents.size(), INT32_MAX));
 }
 
+namespace {
+
+// What the phase-2 file loop adds to: a retry of the loop puts these back as they were before it,
+// so that the references and line sums of the files are not counted twice.
+class Phase2Mark {
+  public:
+    void Take() {
+        xrefCount_ = XRefs().Count();
+        files_.clear();
+        for (const FileRecord& f : Files())
+            files_.push_back(
+                {f.LLOC, f.CommentLines, f.WhitespaceLines, f.EndOfLineComments, f.MCOMM, f.PhaseMark});
+        modules_.clear();
+        for (const VBModuleRecord& m : VBModules())
+            modules_.push_back({m.LLOCSum, m.CommentLinesSum, m.BlankLinesSum, m.TrailingCommentsSum});
+        procComments_.clear();
+        for (const ProcRecord& p : Procs()) procComments_.push_back(p.MCOMM);
+    }
+    void Restore() const {
+        XRefs().Truncate(xrefCount_);
+        for (size_t n = 0; n < files_.size() && n <= static_cast<size_t>(Files().Count()); ++n) {
+            FileRecord& f = Files()[static_cast<int32_t>(n)];
+            const FileCounters& c = files_[n];
+            f.LLOC = c.lloc;
+            f.CommentLines = c.commentLines;
+            f.WhitespaceLines = c.whitespaceLines;
+            f.EndOfLineComments = c.endOfLineComments;
+            f.MCOMM = c.mcomm;
+            f.PhaseMark = c.phaseMark;
+            f.FirstXRefNr = f.LastXRefNr = 0;
+        }
+        for (size_t n = 0; n < modules_.size() && n <= static_cast<size_t>(VBModules().Count()); ++n) {
+            VBModuleRecord& m = VBModules()[static_cast<int32_t>(n)];
+            const auto& c = modules_[n];
+            m.LLOCSum = c[0];
+            m.CommentLinesSum = c[1];
+            m.BlankLinesSum = c[2];
+            m.TrailingCommentsSum = c[3];
+        }
+        for (size_t n = 0; n < procComments_.size() && n <= static_cast<size_t>(Procs().Count()); ++n) {
+            ProcRecord& p = Procs()[static_cast<int32_t>(n)];
+            p.MCOMM = procComments_[n];
+            p.FirstXRefNr = p.LastXRefNr = 0;
+        }
+    }
+
+  private:
+    struct FileCounters {
+        int32_t lloc, commentLines, whitespaceLines, endOfLineComments, mcomm;
+        uint8_t phaseMark;
+    };
+    int32_t xrefCount_ = 0;
+    std::vector<FileCounters> files_;
+    std::vector<std::array<int32_t, 4>> modules_;
+    std::vector<int32_t> procComments_;
+};
+
+}  // namespace
+
 void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
     auto& services = DriverServicesOf();
+    for (StructRecord& type : Structs()) type.UsedMark = false;
+    Phase2Mark mark;
+    mark.Take();
     for (;;) {
         ErrorInfo error;
         try {
@@ -484,6 +548,7 @@ void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
         if (UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbAbortRetryIgnore, MsgBoxIcon::vbExclamation,
                                           std::u16string(ProgramInfo::kTitle)) != MsgBoxResult::vbRetry)
             return;
+        mark.Restore();
     }
 }
 
@@ -517,19 +582,110 @@ void CreateLib2Hypertext(const std::function<void(int32_t vbModuleNr)>& builder)
     }
 }
 
+bool CheckStop() {
+    Yield();
+    return Stopped();
+}
+
+void ShowEndStep(int32_t step, double fraction) {
+    std::u16string text = u"End" + std::u16string(static_cast<size_t>(std::clamp(9 - step, 0, 9)), u'.');
+    if (fraction != 0) text += u" " + Number(static_cast<int64_t>(std::nearbyint(fraction * 100))) + u"%";
+    ShowPhaseStatus(0, text);
+}
+
+void ReviewCodeFlows(QuilGauge* gauge) {
+    const auto& review = DriverServicesOf().ReviewCodeFlow;
+    const int32_t count = Procs().Count();
+    const int32_t gaugeStep = AnalysisState().ProcGaugeStep;
+    int32_t i = 1;
+    for (; i <= count; ++i) {
+        if (gauge) gauge->Add(gaugeStep);
+        ShowEndStep(2, static_cast<double>(i) / count);
+        ProcRecord& proc = Procs()[i];
+        // A graph is released once it has reviewed itself; until a review is installed the graphs
+        // stay for the passes and tests that read them.
+        if (proc.CodeFlow && review) {
+            review(i);
+            Procs()[i].CodeFlow.reset();
+        }
+        if (CheckStop()) {
+            ++i;
+            break;
+        }
+    }
+    // A stop leaves the remaining graphs unreviewed; they are released all the same.
+    for (; i <= count; ++i) {
+        ShowEndStep(2, static_cast<double>(i) / count);
+        Procs()[i].CodeFlow.reset();
+    }
+}
+
+void AddNestedModuleCounts() {
+    // From the end of the table: a nested module's sums, grown by its own children already, reach
+    // its parent. Trailing comments stay with the module that holds them.
+    for (int32_t m = VBModules().Count(); m >= 1; --m) {
+        const VBModuleRecord& module = VBModules()[m];
+        if (module.Parent <= 0 || !VBModules().IsValid(module.Parent)) continue;
+        VBModuleRecord& parent = VBModules()[module.Parent];
+        parent.LLOCSum += module.LLOCSum;
+        parent.CommentLinesSum += module.CommentLinesSum;
+        parent.BlankLinesSum += module.BlankLinesSum;
+    }
+}
+
 void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
-    // The passes over the references (cross references, flow review, dead code, metrics) join
-    // here as they are built; problem detection comes last.
+    auto& services = DriverServicesOf();
+    auto add = [&] {
+        if (gauge) gauge->Add(gaugeStep);
+    };
+    ShowEndStep(0, 0);
     Yield();
     if (Stopped()) return;
-    // After the dead-code passes, before the metrics collection and the problem checks that
-    // read the finished values.
+    Call(services.CountProcedureExits);
+    if (CheckStop()) return;
+    ProcModule::DetectEventHandlers(0);
+    Call(services.MarkAutoRoutines);
+    if (CheckStop()) return;
+    add();
+    ShowEndStep(1, 0);
+    XRefModule::ProcessXRefs(services.AnalyzeParameterDirections);
+    if (CheckStop()) return;
+    add();
+    ReviewCodeFlows(gauge);
+    if (CheckStop()) return;
+    add();
+    ShowEndStep(3, 0);
+    ProcModule::BuildCallerLists();
+    add();
+    ShowEndStep(4, 0);
+    XRefModule::CountModuleLinks();
+    add();
+    ShowEndStep(5, 0);
+    XRefModule::CountFormShowLinks();
+    XRefModule::CountInstantiateAndDeclarationLinks();
+    if (CheckStop()) return;
+    add();
+    ShowEndStep(6, 0);
+    if (CheckStop()) return;
+    Call(services.DetectDeadCode);
+    Call(services.MatchHandleFunctions);
+    add();
+    ShowEndStep(7, 0);
     MetricsFunc::CalcFanInOut();
-    Required(DriverServicesOf().GenerateProblems, "GenerateProblems")(gauge);
+    add();
+    ShowEndStep(8, 0);
+    Call(services.CollectSeries);
+    if (CheckStop()) return;
+    AddNestedModuleCounts();
+    if (CheckStop()) return;
+    add();
+    ShowEndStep(9, 0);
+    Required(services.GenerateProblems, "GenerateProblems")(gauge);
+    if (Stopped()) return;
     auto& state = AnalysisState();
     state.AnalysisPhase = 2;
     state.AnalysisCompleted = true;
-    if (gauge) gauge->Add(gaugeStep);
+    add();
 }
 
 void EnsureCleanDatabase() {

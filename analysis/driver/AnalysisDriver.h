@@ -61,6 +61,24 @@ struct DriverServices {
     // end of phase 2.
     std::function<void(QuilGauge* gauge)> GenerateProblems;
 
+    // The final steps after phase 2, in the order they run; each may stay empty until its
+    // subsystem exists (its step then does nothing).
+    // Metrics pre-pass over all procedures: the exits of each procedure.
+    std::function<void()> CountProcedureExits;
+    // VBA automatic routines and Word commands count as called by the host.
+    std::function<void()> MarkAutoRoutines;
+    // Data-flow direction of every parameter, from the callee lists and read/write counters of the
+    // reference post-processing (it runs inside that step).
+    std::function<void()> AnalyzeParameterDirections;
+    // The control-flow graph of the procedure reviews itself (the driver releases it afterwards).
+    std::function<void(int32_t procNr)> ReviewCodeFlow;
+    // Dead-code detection: the liveness of procedures, variables, constants, types and modules.
+    std::function<void()> DetectDeadCode;
+    // Pairs the API calls that create handles with those that release them.
+    std::function<void()> MatchHandleFunctions;
+    // The metric series of the metrics collection.
+    std::function<void()> CollectSeries;
+
     // The main window: message loop, status bar text, project tree.
     std::function<void()> Yield;
     std::function<void(const std::u16string&)> ShowPanelText;
@@ -106,7 +124,17 @@ int32_t GetAnalyzableSize(int32_t fileNr);
 void RunPhase2(QuilGauge* gauge, int32_t gaugeStep);
 // The file loop; False when a stop was requested.
 bool RunPhase2Files(QuilGauge* gauge, int32_t gaugeStep);
+// The final steps: references, flow review, callers, module links, dead code, metrics, problems.
+// Sets AnalysisPhase 2 and AnalysisComplete when they ran without a stop.
 void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep);
+// The control-flow review of every procedure; a stop releases the remaining graphs unreviewed.
+void ReviewCodeFlows(QuilGauge* gauge);
+// Yields, then answers whether a stop was requested.
+bool CheckStop();
+// "End" and 9 - step dots in the status bar, and the fraction done as a whole percent when not 0.
+void ShowEndStep(int32_t step, double fraction);
+// The line sums of nested modules added to those of their enclosing modules.
+void AddNestedModuleCounts();
 // The pseudo-source of every COM type library and .NET assembly module, in table order, made by
 // the builder; yields after each module and stops when a stop was requested.
 void CreateLib2Hypertext(const std::function<void(int32_t vbModuleNr)>& builder);

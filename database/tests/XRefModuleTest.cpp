@@ -2,8 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "database/ProcModule.h"
+#include "database/ReadWriteInfo.h"
+#include "database/Tables.h"
 #include "database/XRefModule.h"
+#include "database/XRefTable.h"
+#include "database/modLogModule.h"
+#include "database/tests/TableBuilder.h"
 
 namespace codrovan {
 namespace {
@@ -31,6 +38,161 @@ TEST(XRefModuleTest, ReferenceKindAccess) {
         EXPECT_EQ(Access(row.kind, true), row.strict) << row.kind;
         EXPECT_EQ(Access(row.kind, false), row.lenient) << row.kind;
     }
+}
+
+TEST(XRefModuleTest, KindNames) {
+    EXPECT_EQ(XRefModule::ReferenceKindName(1), u"Write");
+    EXPECT_EQ(XRefModule::ReferenceKindName(14), u"Pass ByRef (possible write)");
+    EXPECT_EQ(XRefModule::ReferenceKindName(31), u"Release");
+    EXPECT_EQ(XRefModule::ReferenceKindName(0), u"");
+    EXPECT_EQ(XRefModule::ReferenceKindName(32), u"");
+}
+
+// A classic project with two standard modules A and B and a form, each with procedures.
+class XRefProcessingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        proj = tb.Project(u"App", u"/src/App.vbp");
+        fileA = tb.File(u"/src/A.bas", FileKind::Module, proj);
+        fileB = tb.File(u"/src/B.bas", FileKind::Module, proj);
+        modA = tb.Module(u"A", fileA);
+        modB = tb.Module(u"B", fileB);
+    }
+    int32_t Ref(ReferenceKind kind, int32_t procNr, TargetKind targetKind, int32_t targetNr,
+                int32_t extra = 0) {
+        XRefRecord rec;
+        rec.Kind = static_cast<int32_t>(kind);
+        rec.ProcNr = procNr;
+        rec.FileNr = Procs()[procNr].FileNr;
+        rec.VBModuleNr = Procs()[procNr].VBModuleNr;
+        rec.TargetKind = static_cast<int32_t>(targetKind);
+        rec.TargetNr = targetNr;
+        rec.ExtraNr = extra;
+        return XRefs().Append(rec);
+    }
+    testing::TableBuilder tb;
+    int32_t proj = 0, fileA = 0, fileB = 0, modA = 0, modB = 0;
+};
+
+TEST_F(XRefProcessingTest, RangesCallsAndRecursion) {
+    const int32_t p = tb.Proc(modA, u"P");
+    const int32_t q = tb.Proc(modA, u"Q");
+    const int32_t r = tb.Proc(modB, u"R");
+    tb.BuildLogModules();
+    const int32_t decl = tb.Declarations(modB);
+    Ref(ReferenceKind::Call, p, TargetKind::Proc, q);
+    Ref(ReferenceKind::Call, p, TargetKind::Proc, p);  // recursion: no edge
+    Ref(ReferenceKind::Call, q, TargetKind::Proc, r);
+    Ref(ReferenceKind::Call, p, TargetKind::Proc, r);  // the later run of P
+    Ref(ReferenceKind::Call, p, TargetKind::Proc, q);  // already an edge
+    XRefRecord moduleLevel;
+    moduleLevel.Kind = static_cast<int32_t>(ReferenceKind::Call);
+    moduleLevel.FileNr = fileB;
+    moduleLevel.TargetKind = static_cast<int32_t>(TargetKind::Proc);
+    moduleLevel.TargetNr = r;
+    XRefs().Append(moduleLevel);
+    XRefModule::ProcessXRefs({});
+    EXPECT_EQ(Procs()[p].FirstXRefNr, 4);
+    EXPECT_EQ(Procs()[p].LastXRefNr, 5);
+    EXPECT_EQ(Procs()[q].FirstXRefNr, 3);
+    EXPECT_EQ(Files()[fileA].FirstXRefNr, 1);
+    EXPECT_EQ(Files()[fileA].LastXRefNr, 5);
+    EXPECT_EQ(Files()[fileB].FirstXRefNr, 6);
+    EXPECT_EQ(Procs()[p].Callees, (std::vector<int32_t>{q, r}));
+    EXPECT_EQ(Procs()[q].Callees, std::vector<int32_t>{r});
+    EXPECT_TRUE(Procs()[r].CalledAtModuleLevel);
+    EXPECT_TRUE(Procs()[decl].Callees.empty());
+    EXPECT_TRUE(FileModule::DependsOn(fileA, fileB));
+    EXPECT_FALSE(FileModule::DependsOn(fileB, fileA));
+}
+
+TEST_F(XRefProcessingTest, HandledEventsOutsideTheCodeStayCounted) {
+    const int32_t clickA = tb.Proc(modA, u"Click", {.isEvent = true});
+    const int32_t lib = tb.File(u"/lib/Outside.tlb", FileKind::LibraryReferenced, proj);
+    Files()[lib].HasCode = false;
+    const int32_t clickB = tb.Proc(tb.Module(u"Outside", lib), u"Click", {.isEvent = true});
+    const int32_t handler = tb.Proc(modB, u"OnClick");
+    Procs()[handler].HandlesCount = 2;  // "Handles A.Click, B.Click"
+    Ref(ReferenceKind::Handles, handler, TargetKind::Proc, clickA);
+    Ref(ReferenceKind::Handles, handler, TargetKind::Proc, clickB);
+    XRefModule::ProcessXRefs({});
+    EXPECT_EQ(Procs()[handler].HandlesCount, 1);
+    EXPECT_EQ(Procs()[clickA].Callees, std::vector<int32_t>{handler});
+    EXPECT_EQ(Procs()[clickB].Callees, std::vector<int32_t>{handler});
+}
+
+TEST_F(XRefProcessingTest, ByRefPassesTakeTheDirectionOfTheParameter) {
+    const int32_t setter = tb.Proc(modB, u"Fill", {.declText = u"(n As Long)"});
+    const int32_t reader = tb.Proc(modB, u"Show", {.declText = u"(n As Long)"});
+    const int32_t caller = tb.Proc(modA, u"Main");
+    const int32_t written = tb.Ident(modA, u"Total");
+    const int32_t onlyRead = tb.Ident(modA, u"Count");
+    LocalIdents()[Procs()[setter].FirstParamNr].Direction = 2;
+    LocalIdents()[Procs()[reader].FirstParamNr].Direction = 0;
+    // The directions are what the parameter analysis leaves; it runs inside the processing.
+    bool directionsAsked = false;
+    const int32_t toSetter = Ref(ReferenceKind::PassByRefReadOnly, caller, TargetKind::Ident, written,
+                                 Procs()[setter].FirstParamNr);
+    const int32_t toReader = Ref(ReferenceKind::PassByRefReadOnly, caller, TargetKind::Ident, onlyRead,
+                                 Procs()[reader].FirstParamNr);
+    XRefModule::ProcessXRefs([&] { directionsAsked = Idents()[written].ReadCount == 1; });
+    EXPECT_TRUE(directionsAsked);
+    EXPECT_EQ(XRefs()[toSetter].Kind, static_cast<int32_t>(ReferenceKind::PassByRefWrittenTo));
+    EXPECT_EQ(XRefs()[toReader].Kind, static_cast<int32_t>(ReferenceKind::PassByRefReadOnly));
+    EXPECT_EQ(Idents()[written].WriteCount, 1);
+    EXPECT_EQ(Idents()[written].RealWriteCount, 1);
+    EXPECT_EQ(Idents()[onlyRead].ReadCount, 1);
+    EXPECT_EQ(Idents()[onlyRead].WriteCount, 0);
+    EXPECT_TRUE(Idents()[onlyRead].PassedByRefReadOnly);
+    EXPECT_TRUE(Idents()[written].RWInfo->Writers().Contains(caller));
+}
+
+TEST_F(XRefProcessingTest, CallsAndDataFlowBetweenModules) {
+    const int32_t caller = tb.Proc(modA, u"Main");
+    const int32_t local = tb.Proc(modA, u"Helper");
+    const int32_t function =
+        tb.Proc(modB, u"Sum", {.declText = u"(a As Long, b As Long) As Long", .isFunction = true});
+    const int32_t shared = tb.Ident(modB, u"Shared", u"B");
+    const int32_t limit = tb.Ident(modB, u"Limit", u"B", u"Long", true, u"10");
+    tb.BuildLogModules();
+    for (int32_t n = Procs()[function].FirstParamNr; n <= Procs()[function].LastParamNr; ++n)
+        LocalIdents()[n].ReadCount = 1;
+    Procs()[caller].Callees = {local, function};
+    Ref(ReferenceKind::Read, caller, TargetKind::Ident, shared);
+    Ref(ReferenceKind::Read, caller, TargetKind::Ident, limit);  // a constant links nothing
+    XRefModule::CountModuleLinks();
+    const int32_t a = tb.LogOf(modA), b = tb.LogOf(modB);
+    ModuleLinkRecord ab, ba;
+    ASSERT_TRUE(modLogModule::GetModuleLink(a, b, ab));
+    ASSERT_TRUE(modLogModule::GetModuleLink(b, a, ba));
+    EXPECT_EQ(ab.Calls, 1);
+    EXPECT_EQ(ab.DataFlow, 2);
+    EXPECT_EQ(ab.VariableAccess, 1);
+    EXPECT_EQ(ba.DataFlow, 2);  // the return value and the read variable
+    EXPECT_EQ(ba.VariableDataFlow, 1);
+    EXPECT_EQ(ba.Calls, 0);
+    EXPECT_EQ(LogModules()[a].LinkCount(), 1);  // no link of A to itself
+}
+
+TEST_F(XRefProcessingTest, ShowWalksUpToTheFormThatStartsTheChain) {
+    const int32_t form1File = tb.File(u"/src/Form1.frm", FileKind::Form, proj);
+    const int32_t form3File = tb.File(u"/src/Form3.frm", FileKind::Form, proj);
+    const int32_t form1 = tb.Module(u"Form1", form1File);
+    const int32_t form3 = tb.Module(u"Form3", form3File);
+    const int32_t shower = tb.Proc(modA, u"ShowIt");
+    const int32_t relay = tb.Proc(modB, u"Relay");
+    const int32_t go = tb.Proc(form3, u"cmdGo_Click");
+    tb.BuildLogModules();
+    Procs()[go].Callees = {relay};
+    Procs()[relay].Callees = {shower};
+    Procs()[shower].Callees = {relay};  // a cycle ends through the marks
+    ProcModule::BuildCallerLists();
+    Ref(ReferenceKind::Show, shower, TargetKind::LogModule, tb.LogOf(form1));
+    XRefModule::CountFormShowLinks();
+    ModuleLinkRecord link;
+    ASSERT_TRUE(modLogModule::GetModuleLink(tb.LogOf(form3), tb.LogOf(form1), link));
+    EXPECT_EQ(link.FormShow, 1);
+    EXPECT_FALSE(modLogModule::GetModuleLink(tb.LogOf(modA), tb.LogOf(form1), link));
 }
 
 }  // namespace

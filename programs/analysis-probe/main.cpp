@@ -305,7 +305,10 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                ", \"kind\": " + std::to_string(static_cast<int32_t>(ProcModule::GetProcKind(n))) +
                ", \"line\": " + std::to_string(proc.FirstLine) + ", \"lines\": " + std::to_string(lines) +
                ", \"scope\": " + std::to_string(static_cast<int32_t>(proc.Scope)) +
-               ", \"liveness\": " + std::to_string(proc.Dead) + "}";
+               ", \"liveness\": " + std::to_string(proc.Dead) +
+               ", \"dead\": " + (ViewServices::Get().IsDead(proc.Dead, false) ? "true" : "false") +
+               ", \"callers\": " + std::to_string(proc.CallerCount) +
+               ", \"callees\": " + std::to_string(proc.CalleeCount()) + "}";
     }
     out += "],\n \"variables\": [";
     // Module-level identifiers, then parameters and locals; a local taken out again is no variable.
@@ -328,6 +331,26 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                    ", \"line\": " + std::to_string(ident.LineNr) +
                    ", \"liveness\": " + std::to_string(ident.LivenessState) + ", \"dead\": " +
                    (ViewServices::Get().IsDead(ident.LivenessState, false) ? "true" : "false") + "}";
+            first = false;
+        }
+    }
+    // Fields of records and members of enums.
+    for (int32_t t = 1; t <= Structs().Count(); ++t) {
+        const StructRecord& type = Structs()[t];
+        if (type.Kind != StructKind::Type && type.Kind != StructKind::Enum) continue;
+        const char* kind = type.Kind == StructKind::Type ? "field" : "enum member";
+        const std::u16string module =
+            VBModules().IsValid(type.VBModuleNr) ? VBModules()[type.VBModuleNr].Name : u"";
+        for (const StructEntry& entry : type.Entries) {
+            out +=
+                std::string(first ? "\n  " : ",\n  ") + "{\"file\": " + Json(FilePath(type.FileNr)) +
+                ", \"module\": " + Json(module) +
+                ", \"procedure\": \"\", \"name\": " + Json(type.Name + u"." + entry.Name) + ", \"kind\": \"" +
+                kind + "\"" + ", \"type\": " + Json(type.Kind == StructKind::Type ? entry.Text : type.Name) +
+                ", \"line\": " + std::to_string(entry.LineNr) +
+                ", \"liveness\": " + std::to_string(entry.LivenessState) +
+                ", \"dead\": " + (ViewServices::Get().IsDead(entry.LivenessState, false) ? "true" : "false") +
+                "}";
             first = false;
         }
     }

@@ -2,6 +2,7 @@
 // Abort, Retry and Ignore, and emptying the tables.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Tables.h"
+#include "database/XRefTable.h"
 #include "database/modPhysModule.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -122,6 +124,94 @@ TEST_F(AnalysisDriverTest, PhaseTwoWalksTheQueueInOrderAndCompletesTheAnalysis) 
     EXPECT_EQ(walked, (std::vector<int32_t>{2, 1, 3}));
     EXPECT_EQ(AnalysisState().AnalysisPhase, 1);
     EXPECT_FALSE(AnalysisState().AnalysisCompleted);
+}
+
+// A stand-in for a procedure's control-flow graph: the driver only reviews it through its hook
+// and releases it, so the test watches the owner of an int it points at.
+std::shared_ptr<CodeFlowGraph> GraphStandIn(const std::shared_ptr<int>& owner) {
+    return std::shared_ptr<CodeFlowGraph>(owner, reinterpret_cast<CodeFlowGraph*>(owner.get()));
+}
+
+TEST_F(AnalysisDriverTest, FinalStepsShowEndWithOneDotFewerPerStep) {
+    std::vector<std::u16string> texts;
+    auto& driver = DriverServicesOf();
+    driver.ShowPanelText = [&](const std::u16string& text) { texts.push_back(text); };
+    driver.AnalyzePhase2 = [](int32_t, QuilGauge*) {};
+    std::vector<int32_t> reviewed;
+    driver.ReviewCodeFlow = [&](int32_t procNr) { reviewed.push_back(procNr); };
+    std::vector<std::string> order;
+    driver.DetectDeadCode = [&] { order.push_back("dead code"); };
+    driver.CollectSeries = [&] { order.push_back("series"); };
+    driver.GenerateProblems = [&](QuilGauge*) { order.push_back("problems"); };
+    auto graph = std::make_shared<int>(0);
+    for (int i = 0; i < 2; ++i) Procs().Append();
+    Procs()[2].CodeFlow = GraphStandIn(graph);
+    AnalysisState().Phase2Queue = {};  // an empty queue goes straight to the final steps
+    AnalysisState().AnalysisPhase = 1;
+    AnalysisState().ProcGaugeStep = 3;
+    gauge.Max(1000);
+    ANALYSIS2::RunPhase2(&gauge, 5);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Phase 2/2 End.........", u"Phase 2/2 End........",
+                                                  u"Phase 2/2 End....... 50%", u"Phase 2/2 End....... 100%",
+                                                  u"Phase 2/2 End......", u"Phase 2/2 End.....",
+                                                  u"Phase 2/2 End....", u"Phase 2/2 End...",
+                                                  u"Phase 2/2 End..", u"Phase 2/2 End.", u"Phase 2/2 End"}));
+    EXPECT_EQ(reviewed, std::vector<int32_t>{2});
+    EXPECT_EQ(graph.use_count(), 1);  // released after its review
+    EXPECT_EQ(order, (std::vector<std::string>{"dead code", "series", "problems"}));
+    EXPECT_EQ(gauge.Value(), 10 * 5 + 2 * 3);
+    EXPECT_EQ(AnalysisState().AnalysisPhase, 2);
+    EXPECT_TRUE(AnalysisState().AnalysisCompleted);
+}
+
+TEST_F(AnalysisDriverTest, StopDuringTheFlowReviewReleasesTheRestAndLeavesTheAnalysisIncomplete) {
+    auto& driver = DriverServicesOf();
+    driver.AnalyzePhase2 = [](int32_t, QuilGauge*) {};
+    int reviews = 0;
+    driver.ReviewCodeFlow = [&](int32_t) {
+        ++reviews;
+        AnalysisState().StopRequested = true;
+    };
+    bool deadCode = false;
+    driver.DetectDeadCode = [&] { deadCode = true; };
+    std::vector<std::shared_ptr<int>> graphs;
+    for (int i = 0; i < 3; ++i) {
+        graphs.push_back(std::make_shared<int>(i));
+        Procs()[Procs().Append()].CodeFlow = GraphStandIn(graphs.back());
+    }
+    AnalysisState().AnalysisPhase = 1;
+    ANALYSIS2::RunPhase2(&gauge, 5);
+    EXPECT_EQ(reviews, 1);
+    for (const auto& graph : graphs) EXPECT_EQ(graph.use_count(), 1);
+    EXPECT_FALSE(deadCode);
+    EXPECT_EQ(AnalysisState().AnalysisPhase, 1);
+    EXPECT_FALSE(AnalysisState().AnalysisCompleted);
+}
+
+TEST_F(AnalysisDriverTest, RetryOfPhaseTwoCountsEveryFileOnce) {
+    AddProject(3);
+    ANALYSIS2::RunPhase1(&gauge);
+    int failures = 0;
+    DriverServicesOf().AnalyzePhase2 = [&](int32_t fileNr, QuilGauge*) {
+        XRefRecord ref;
+        ref.Kind = 2;
+        ref.FileNr = fileNr;
+        XRefs().Append(ref);
+        Files()[fileNr].LLOC += 4;
+        VBModules()[fileNr].LLOCSum += 4;
+        if (fileNr == 2 && failures++ == 0) throw VBError(6, "Phase2.StartPhase2", "Overflow");
+    };
+    prompts.Answer(MsgBoxResult::vbRetry);
+    ANALYSIS2::RunPhase2(&gauge, 5);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, u"An error occurred during analysis phase 2. Error #6: Overflow");
+    EXPECT_EQ(XRefs().Count(), 3);
+    for (int32_t f = 1; f <= 3; ++f) {
+        EXPECT_EQ(Files()[f].LLOC, 4) << f;
+        EXPECT_EQ(VBModules()[f].LLOCSum, 4) << f;
+        EXPECT_EQ(Files()[f].FirstXRefNr, f);
+    }
+    EXPECT_EQ(AnalysisState().AnalysisPhase, 2);
 }
 
 TEST_F(AnalysisDriverTest, PhaseTwoWithoutItsWalkIsAnInternalError) {
