@@ -42,9 +42,11 @@
 #include "readers/VBGRead.h"
 #include "resolution/AnalysisCompCondTables.h"
 #include "resolution/CompCond.h"
+#include "resolution/DeadCode.h"
 #include "resolution/NamespaceModule.h"
 #include "resolution/Phase2.h"
 #include "resolution/Phase2Flow.h"
+#include "resolution/VBARoutines.h"
 #include "resolution/modPhase2LookUp.h"
 #include "semantics/EvalWithPhase2.h"
 #include "semantics/IConstant.h"
@@ -557,11 +559,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     checkHooks.ReleaseFitsHandle = [](int32_t, int32_t) { return false; };
     DetectionServices detectionServices;
     detectionServices.FindOptionsKey = [] { return AnalysisOptions::FindOptionsKey(); };
-    detectionServices.HasVBADazavaz = [] {
-        for (const ProjRecord& proj : Projs())
-            if (proj.VBA.IsVBA) return true;
-        return false;
-    };
+    detectionServices.HasVBADazavaz = [] { return VBARoutines::HasVBADazavaz(); };
     // The status bar's gauge comes with the main window, which sets it; without a window the checks
     // run again without progress.
     Problems::SetDetection(CheckPasses::Table(std::move(checkHooks)), std::move(detectionServices));
@@ -570,6 +568,21 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     });
     Problems::SetCompilerConstantNames(
         [](int32_t compilerConstNr) { return TheCompCond().GetName(compilerConstNr); });
+    // The final steps after phase 2: the Office hosts' entry points, the flow review of each
+    // procedure's graph and the dead-code passes.
+    driver.MarkAutoRoutines = VBARoutines::MarkVBAHostEntryPoints;
+    driver.ReviewCodeFlow = [](int32_t procNr) {
+        if (auto* graph = dynamic_cast<CodeFlow*>(Procs()[procNr].CodeFlow.get()))
+            graph->Review(Problems::CurrentStore());
+    };
+    driver.DetectDeadCode = [] {
+        DeadCode::DeadCodeServices services;
+        services.IsProblemHiddenByDirective = [](int32_t rule, int32_t fileNr, int32_t lineNr) {
+            return TheDirectives().IsProblemHiddenByDirective(rule, fileNr, lineNr);
+        };
+        services.Yield = DriverServicesOf().Yield;
+        DeadCode::DetectDeadCode(services);
+    };
     driver.AnalyzePhase2 = [](int32_t fileNr, QuilGauge* gauge) {
         Phase2 walk(TheSetup().phase2Services);
         walk.Initialize(fileNr);
