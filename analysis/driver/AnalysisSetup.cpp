@@ -27,6 +27,7 @@
 #include "libraries/Phase1COM.h"
 #include "libraries/Phase1NETAssembly.h"
 #include "libraries/Phase1PE.h"
+#include "metrics/RecursionAnalyzer.h"
 #include "naming/CommentOutDetector.h"
 #include "naming/Namewarden.h"
 #include "platform/SettingsStore.h"
@@ -56,6 +57,22 @@
 
 namespace codrovan {
 namespace {
+
+// The call graph's cycles, built once per problem store; each cycle becomes rule 214 of the live
+// store.
+class RecursionEvents final : public RecursionTrigger {
+  public:
+    RecursionEvents() {
+        analyzer_.Recursion = [](int32_t procNr, const std::u16string& procedures) {
+            Problems::Current().RecursionAnalyzer_Recursion(procNr, procedures);
+        };
+        analyzer_.Init();
+    }
+    void Trigger() override { analyzer_.Trigger(); }
+
+  private:
+    RecursionAnalyzer analyzer_;
+};
 
 class NoEvents : public ProjFileReaderEvents {
   public:
@@ -553,6 +570,15 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     // Which files use which comes with the module links after phase 2; until the analysis records
     // them, every file would look unused, so none is reported.
     checkHooks.ProjectsNotUsingFile = [](int32_t) { return std::u16string(); };
+    // Until the orphaned-handler analysis exists no handler is found orphaned.
+    checkHooks.IsOrphanedEventHandler = [](int32_t) { return false; };
+    checkHooks.APIDeclareIsFunction = [](int32_t procNr) {
+        return APIDeclare::Instance().IsFunction(procNr);
+    };
+    checkHooks.AnalyzeDeclaredDLLs = [] { return AnalysisState().AnalyzeDeclaredDLLs; };
+    checkHooks.CreateRecursionAnalyzer = []() -> std::unique_ptr<RecursionTrigger> {
+        return std::make_unique<RecursionEvents>();
+    };
     DetectionServices detectionServices;
     detectionServices.FindOptionsKey = [] { return AnalysisOptions::FindOptionsKey(); };
     detectionServices.HasVBADazavaz = [] {
