@@ -49,6 +49,7 @@
 #include "resolution/modPhase2LookUp.h"
 #include "semantics/EvalWithPhase2.h"
 #include "semantics/IConstant.h"
+#include "semantics/MemberFind.h"
 #include "semantics/NameResolution.h"
 #include "semantics/Phase2Resolver.h"
 #include "semantics/Scope.h"
@@ -72,6 +73,16 @@ class RecursionEvents final : public RecursionTrigger {
 
   private:
     RecursionAnalyzer analyzer_;
+};
+
+// Member lookup through the bases for the questions the tables answer themselves (does a base
+// already declare a member of this name?).
+class BaseMemberFind final : public IMemberFind {
+  public:
+    int32_t FindAccessibleMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& nr,
+                                 int32_t contextVBModuleNr, bool) override {
+        return MemberFind::FindMember(logModuleNr, lowerName, nr, contextVBModuleNr, 0);
+    }
 };
 
 class NoEvents : public ProjFileReaderEvents {
@@ -462,6 +473,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         &setup.Problems(), HandleCompilerDirective, setup.lineLabels, setup.libraries);
     RenewObjects();
     DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
+    static BaseMemberFind baseMemberFind;
+    DatabaseServices::SetMemberFind(&baseMemberFind);
     ViewServices::Set(&setup.viewServices);
     EvalWithPhase2::SetResolverFactory([](int32_t locationType, int32_t locationNr, int32_t structNr,
                                           bool nonConstants) -> std::unique_ptr<IConstant> {
