@@ -27,6 +27,7 @@
 #include "libraries/Phase1COM.h"
 #include "libraries/Phase1NETAssembly.h"
 #include "libraries/Phase1PE.h"
+#include "metrics/RecursionAnalyzer.h"
 #include "naming/CommentOutDetector.h"
 #include "naming/Namewarden.h"
 #include "platform/SettingsStore.h"
@@ -50,6 +51,7 @@
 #include "resolution/modPhase2LookUp.h"
 #include "semantics/EvalWithPhase2.h"
 #include "semantics/IConstant.h"
+#include "semantics/MemberFind.h"
 #include "semantics/NameResolution.h"
 #include "semantics/Phase2Resolver.h"
 #include "semantics/Scope.h"
@@ -58,6 +60,32 @@
 
 namespace codrovan {
 namespace {
+
+// The call graph's cycles, built once per problem store; each cycle becomes rule 214 of the live
+// store.
+class RecursionEvents final : public RecursionTrigger {
+  public:
+    RecursionEvents() {
+        analyzer_.Recursion = [](int32_t procNr, const std::u16string& procedures) {
+            Problems::Current().RecursionAnalyzer_Recursion(procNr, procedures);
+        };
+        analyzer_.Init();
+    }
+    void Trigger() override { analyzer_.Trigger(); }
+
+  private:
+    RecursionAnalyzer analyzer_;
+};
+
+// Member lookup through the bases for the questions the tables answer themselves (does a base
+// already declare a member of this name?).
+class BaseMemberFind final : public IMemberFind {
+  public:
+    int32_t FindAccessibleMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& nr,
+                                 int32_t contextVBModuleNr, bool) override {
+        return MemberFind::FindMember(logModuleNr, lowerName, nr, contextVBModuleNr, 0);
+    }
+};
 
 class NoEvents : public ProjFileReaderEvents {
   public:
@@ -447,6 +475,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         &setup.Problems(), HandleCompilerDirective, setup.lineLabels, setup.libraries);
     RenewObjects();
     DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
+    static BaseMemberFind baseMemberFind;
+    DatabaseServices::SetMemberFind(&baseMemberFind);
     ViewServices::Set(&setup.viewServices);
     EvalWithPhase2::SetResolverFactory([](int32_t locationType, int32_t locationNr, int32_t structNr,
                                           bool nonConstants) -> std::unique_ptr<IConstant> {
@@ -557,6 +587,15 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     checkHooks.ProjectsNotUsingFile = [](int32_t) { return std::u16string(); };
     // Until the API-handle analysis exists no variable holds a handle, so no release fits one.
     checkHooks.ReleaseFitsHandle = [](int32_t, int32_t) { return false; };
+    // Until the orphaned-handler analysis exists no handler is found orphaned.
+    checkHooks.IsOrphanedEventHandler = [](int32_t) { return false; };
+    checkHooks.APIDeclareIsFunction = [](int32_t procNr) {
+        return APIDeclare::Instance().IsFunction(procNr);
+    };
+    checkHooks.AnalyzeDeclaredDLLs = [] { return AnalysisState().AnalyzeDeclaredDLLs; };
+    checkHooks.CreateRecursionAnalyzer = []() -> std::unique_ptr<RecursionTrigger> {
+        return std::make_unique<RecursionEvents>();
+    };
     DetectionServices detectionServices;
     detectionServices.FindOptionsKey = [] { return AnalysisOptions::FindOptionsKey(); };
     detectionServices.HasVBADazavaz = [] { return VBARoutines::HasVBADazavaz(); };

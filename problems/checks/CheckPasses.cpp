@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "platform/VBError.h"
+#include "problems/RuleNumbers.h"
+#include "problems/checks/CheckSupport.h"
 
 namespace codrovan::CheckPasses {
 
@@ -23,11 +25,15 @@ std::vector<DetectionPass> Table(CheckHooks hooks) {
     auto configuration = Required(hooks.BuildConfiguration, "BuildConfiguration");
     auto notUsing = Required(hooks.ProjectsNotUsingFile, "ProjectsNotUsingFile");
     auto releaseFitsHandle = Required(hooks.ReleaseFitsHandle, "ReleaseFitsHandle");
+    Required(hooks.IsOrphanedEventHandler, "IsOrphanedEventHandler");
+    Required(hooks.APIDeclareIsFunction, "APIDeclareIsFunction");
+    Required(hooks.AnalyzeDeclaredDLLs, "AnalyzeDeclaredDLLs");
+    Required(hooks.CreateRecursionAnalyzer, "CreateRecursionAnalyzer");
     using S = DetectionStage;
     using C = DetectionCondition;
     using A = DetectionAdvance;
-    // The procedure, variable, type, module, class, metric and clearing families add their passes
-    // at their places in this order.
+    // The variable, type, metric and clearing families add their passes at their places in this
+    // order.
     return {
         {S::Unfiltered, "CheckDazavazs", C::Always, A::None,
          [configuration](QuilGauge*) { CheckDazavazs(configuration()); }},
@@ -35,11 +41,24 @@ std::vector<DetectionPass> Table(CheckHooks hooks) {
         {S::Unfiltered, "CheckReferences", C::Always, A::None, [](QuilGauge*) { CheckReferences(); }},
         {S::Unfiltered, "CompCond.GenerateProblems", C::Always, A::None,
          [compCond](QuilGauge*) { compCond(); }},
+        {S::Unfiltered, "CheckProcedureScope", C::ClassicWithoutVBA, A::None,
+         [](QuilGauge*) { CheckProcedureScope(); }},
+        {S::Unfiltered, "CheckVariableScope", C::ClassicOnly, A::None,
+         [](QuilGauge*) { CheckVariableScope(); }},
+        {S::Unfiltered, "CheckStructScope", C::ClassicOnly, A::None, [](QuilGauge*) { CheckStructScope(); }},
         {S::Checks, "CheckFiles", C::Always, A::Files,
          [tabOrder, notUsing](QuilGauge*) { CheckFiles(tabOrder, notUsing); }},
+        {S::Checks, "CheckModules", C::Always, A::VBModules,
+         [](QuilGauge*) { CheckModules(RuleFlag(Rules::EmptyProcedureOrModule)); }},
+        {S::Checks, "CheckProcedures", C::Always, A::Self,
+         [hooks](QuilGauge* gauge) {
+             CheckProcedures(gauge, hooks,
+                             {RuleFlag(Rules::DeadProcedure), RuleFlag(Rules::EmptyProcedureOrModule)});
+         }},
         {S::Checks, "CheckVariables", C::Always, A::Self, [](QuilGauge* gauge) { CheckVariables(gauge); }},
         {S::Checks, "CheckStructs", C::Always, A::Structs, [](QuilGauge*) { CheckStructs(); }},
         {S::Checks, "CheckControls", C::Always, A::Self, [](QuilGauge* gauge) { CheckControls(gauge); }},
+        {S::Checks, "CheckClasses", C::Always, A::VBModules, [](QuilGauge*) { CheckClasses(); }},
         {S::Checks, "CheckHotkeys", C::Always, A::Ctrls,
          [](QuilGauge*) {
              CheckMenuHotkeys(1);

@@ -4,10 +4,12 @@
 // the live problem store.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "database/IdentInfo.h"
+#include "database/Tables.h"
 #include "platform/QuilGauge.h"
 #include "problems/store/Problems.h"
 
@@ -31,6 +33,14 @@ struct CheckHooks {
     std::function<std::u16string(int32_t fileNr)> ProjectsNotUsingFile;
     // The API-handle analysis' release table.
     ReleaseFitsHandleHook ReleaseFitsHandle;
+    // A procedure named like an event handler of an object that is no longer there.
+    std::function<bool(int32_t procNr)> IsOrphanedEventHandler;
+    // The API table says the function a Declare names returns a value.
+    std::function<bool(int32_t procNr)> APIDeclareIsFunction;
+    // The user chose to analyse the libraries that Declare statements name.
+    std::function<bool()> AnalyzeDeclaredDLLs;
+    // Builds the call graph and its cycles (once per problem store).
+    std::function<std::unique_ptr<RecursionTrigger>()> CreateRecursionAnalyzer;
 };
 
 // The passes in the order they run; every hook must be set.
@@ -71,6 +81,35 @@ void CheckStructs();
 // ---- Metric limits and clearing
 void CheckMetricLimits();
 void CheckResourceRelease(const ReleaseFitsHandleHook& releaseFitsHandle);
+// ---- Modules and classes
+// ignoreCommented: rule 3's flag, a module holding comments is not empty.
+void CheckModules(bool ignoreCommented);
+void CheckClasses();
+// The member's declared scope reaches beyond what its container lets through, and the member
+// names its scope itself.
+bool IsScopeBeyondContainer(ScopeLevel containerScope, ScopeLevel memberScope,
+                            std::u16string_view modifierLetters);
+
+// ---- Procedures
+// The current filter's flags that the procedure checks follow.
+struct ProcedureCheckFlags {
+    // Rule 1's flag: a classic property accessor is dead only when all its accessors are.
+    bool WholePropertyDead = false;
+    // Rule 3's flag: a procedure holding comments is not empty.
+    bool IgnoreCommented = false;
+};
+void CheckProcedures(QuilGauge* gauge, const CheckHooks& hooks, ProcedureCheckFlags flags);
+// Rules 1, 2 and 130 of one procedure.
+void CheckDeadProcedure(int32_t procNr, int32_t lineNr, bool wholePropertyDead);
+void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheckFlags flags,
+                         std::vector<bool>& propertyHandled);
+void CheckDeclares(const std::function<bool(int32_t procNr)>& apiIsFunction);
+void CheckSharedExpected();
+
+// ---- Excess scope (classic code only)
+void CheckProcedureScope();
+void CheckVariableScope();
+void CheckStructScope();
 
 // ---- References
 void CheckReferences();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "problems/store/Problems.h"
 
@@ -25,6 +26,22 @@ inline void AddProcedureProblem(int32_t kind, int32_t procNr, std::u16string_vie
     const ProcRecord& proc = Procs()[procNr];
     AddProblem(kind, proc.FileNr, procNr, proc.DeclLine, procNr, ProblemRefType::Procedure, 0, text,
                proc.VBModuleNr);
+}
+
+// The current filter's flag of a rule (its meaning depends on the rule).
+inline bool RuleFlag(int32_t kind) {
+    const Problems& problems = Problems::Current();
+    return problems.Filter(problems.CurFilter()).Rules[static_cast<size_t>(kind)].Flag;
+}
+
+// The callers of every procedure at once: asking each procedure for its callers one by one would
+// scan the whole table per procedure.
+inline void EnsureCallerLists() {
+    for (const ProcRecord& proc : Procs())
+        if (!proc.CallersCached) {
+            ProcModule::BuildCallerLists();
+            return;
+        }
 }
 
 // A procedure holds code (an empty one is no handler that changes behaviour).

@@ -137,6 +137,14 @@ enum class DetectionAdvance : int32_t {
     Ctrls = 5
 };
 
+// The cyclic-recursion analysis that the procedure checks build once per store and trigger on
+// every run; each cycle it finds comes back through Problems::RecursionAnalyzer_Recursion.
+class RecursionTrigger {
+  public:
+    virtual ~RecursionTrigger() = default;
+    virtual void Trigger() = 0;
+};
+
 struct DetectionPass {
     DetectionStage Stage = DetectionStage::Checks;
     const char* Name = "";
@@ -342,6 +350,8 @@ class Problems final : public ProblemStore {
     static const std::vector<DetectionPass>& DetectionPasses();
     // The cyclic-recursion event of the recursion analysis: rule 214 at the procedure.
     void RecursionAnalyzer_Recursion(int32_t recursiveProcNr, std::u16string_view procedureList);
+    // Null until the procedure checks first run on this store.
+    std::unique_ptr<RecursionTrigger>& RecursionAnalyzer() { return recursionAnalyzer_; }
     // The colour of the status-bar gauge while the checks run again.
     static constexpr uint32_t kReGenerateColor = 0x5EAEFF;
 
@@ -357,6 +367,7 @@ class Problems final : public ProblemStore {
     void SelectedFilesInvisible_OnAddFile(int32_t fileNr, bool& cancel);
 
   private:
+    std::unique_ptr<RecursionTrigger> recursionAnalyzer_;
     struct SortKey;
     void ReportByLocation(ChooseFiles& chooser);
     void ReportByDescription(ChooseFiles& chooser);

@@ -1,0 +1,192 @@
+// Excess scope: procedures, module-level variables and constants, and types and Enums declared
+// wider than their uses need. Found before the filter is known, for classic code only.
+#include <string>
+#include <vector>
+
+#include "database/FileModule.h"
+#include "database/IdentMod.h"
+#include "database/ProcInfo.h"
+#include "database/ProcModule.h"
+#include "database/StructMod.h"
+#include "database/XRefTable.h"
+#include "database/modLogModule.h"
+#include "database/modPhysModule.h"
+#include "metrics/core/LivenessState.h"
+#include "problems/RuleNumbers.h"
+#include "problems/checks/CheckPasses.h"
+#include "problems/checks/CheckSupport.h"
+#include "semantics/Scope.h"
+
+namespace codrovan::CheckPasses {
+
+namespace {
+
+constexpr std::u16string_view kCouldBePrivate = u"Could be Private";
+
+std::u16string CouldMoveTo(std::u16string_view name, std::u16string_view tail) {
+    return u"Could move to " + std::u16string(name) + std::u16string(tail);
+}
+
+bool IsCodeParsed(int32_t fileNr) {
+    return Files().IsValid(fileNr) && Files()[fileNr].CodeParsed;
+}
+
+int32_t LogModuleOfVBModule(int32_t vbModuleNr) {
+    return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].LogModule : 0;
+}
+
+// Which module, and while only one module uses it, which procedure uses an element.
+struct UseRecord {
+    int32_t Module = 0;
+    int32_t Proc = 0;
+    bool Used = false;
+    bool SeveralModules = false;
+    bool SeveralProcs = false;
+
+    void Note(int32_t module, int32_t proc) {
+        if (!Used) {
+            Used = true;
+            Module = module;
+            Proc = proc;
+            return;
+        }
+        if (module != Module) SeveralModules = true;
+        if (!SeveralModules && proc != Proc) SeveralProcs = true;
+    }
+};
+
+}  // namespace
+
+void CheckProcedureScope() {
+    const ProcTable& procs = Procs();
+    EnsureCallerLists();
+    std::vector<int32_t> callers;
+    for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
+        const ProcRecord& proc = procs[procNr];
+        if (!IsCodeParsed(proc.FileNr)) continue;
+        if (proc.PropertyKind != PropertyKind::None &&
+            modLogModule::GetUnifiedType(proc.LogModuleNr) == UnifiedModuleType::UserControl)
+            continue;
+        if (DeadCode::IsDead(proc.Dead, true) || proc.IsDeclarations || proc.IsDeclare ||
+            proc.Scope == ScopeLevel::Private || proc.IsEvent)
+            continue;
+        // A comment directive that declared the procedure live leaves the marker 5.
+        if (proc.DirectiveDead == 5 || proc.Dead == 8) continue;
+        if (ProcInfo(procNr).IsStartUpProc()) continue;
+        if (Scope::IsExposedScope(0, proc.VBModuleNr, proc.Scope)) continue;
+
+        ProcModule::GetCallers(procNr, callers);
+        int32_t callerFile = 0;
+        bool severalFiles = false;
+        for (size_t n = 0; n < callers.size(); ++n) {
+            const int32_t fileNr = procs[callers[n]].FileNr;
+            if (n > 0 && fileNr != callerFile) {
+                severalFiles = true;
+                break;
+            }
+            callerFile = fileNr;
+        }
+        if (severalFiles) continue;
+        std::u16string text;
+        if (callers.empty() || callerFile == proc.FileNr)
+            text = kCouldBePrivate;
+        else if (!modPhysModule::IsClassLikeModule(proc.VBModuleNr))
+            text = CouldMoveTo(FileModule::GetDisplayName(callerFile), u" and make Private");
+        else
+            continue;
+        AddProblem(Rules::ExcessScope, proc.FileNr, procNr, proc.DeclLine, procNr, ProblemRefType::Procedure,
+                   0, text);
+    }
+}
+
+void CheckVariableScope() {
+    const IdentTable& idents = Idents();
+    std::vector<UseRecord> uses(static_cast<size_t>(idents.Count()) + 1);
+    const XRefTable& xrefs = XRefs();
+    for (int32_t n = 1; n <= xrefs.Count(); ++n) {
+        const XRefRecord& x = xrefs[n];
+        if (x.TargetKind != 1 || !idents.IsValid(x.TargetNr)) continue;
+        uses[static_cast<size_t>(x.TargetNr)].Note(LogModuleOfVBModule(x.VBModuleNr), x.ProcNr);
+    }
+    for (int32_t identNr = 1; identNr <= idents.Count(); ++identNr) {
+        const IdentRecord& v = idents[identNr];
+        const UseRecord& use = uses[static_cast<size_t>(identNr)];
+        if (!IsCodeParsed(v.FileNr) || v.ReadCount + v.WriteCount == 0 || v.Scope <= ScopeLevel::Private ||
+            v.IsDefaultMember || !use.Used || use.SeveralModules)
+            continue;
+        if (Scope::IsExposedScope(0, v.VBModuleNr, v.Scope)) continue;
+        const int32_t ownModule = LogModuleOfVBModule(v.VBModuleNr);
+        const bool instance = IdentMod::IsInstanceVariable(identNr);
+        std::u16string text;
+        int32_t procNr = 0;
+        if (use.SeveralProcs) {
+            if (use.Module != ownModule && !instance)
+                text = CouldMoveTo(LogModules()[use.Module].Name, u" and make Private");
+            else if (use.Module == ownModule)
+                text = kCouldBePrivate;
+            procNr = ProcModule::GetFirstProc(v.FileNr);
+        } else if ((!instance || use.Module == ownModule) && Procs().IsValid(use.Proc)) {
+            const ProcRecord& user = Procs()[use.Proc];
+            if (user.IsDeclarations && user.FileNr == v.FileNr)
+                text = kCouldBePrivate;
+            else
+                text = CouldMoveTo(ProcModule::GetDisplayName(use.Proc, false, true),
+                                   v.IsConst ? u"" : u" (may require Static)");
+        }
+        if (text.empty()) continue;
+        AddProblem(Rules::ExcessScope, v.FileNr, procNr, v.LineNr, identNr, ProblemRefType::GlobalIdent, 0,
+                   text);
+    }
+}
+
+void CheckStructScope() {
+    const StructTable& structs = Structs();
+    std::vector<UseRecord> uses(static_cast<size_t>(structs.Count()) + 1);
+    std::vector<bool> needed(static_cast<size_t>(structs.Count()) + 1, false);
+    const XRefTable& xrefs = XRefs();
+    for (int32_t n = 1; n <= xrefs.Count(); ++n) {
+        const XRefRecord& x = xrefs[n];
+        int32_t structNr = 0;
+        if (x.TargetKind == 3) {
+            structNr = x.TargetNr;
+        } else if (x.TargetKind == 4) {
+            int32_t entryNr = 0;
+            if (!StructMod::DecodeEntryNr(x.TargetNr, structNr, entryNr)) continue;
+        } else {
+            continue;
+        }
+        if (!structs.IsValid(structNr)) continue;
+        // Only the module matters here: one procedure or many, the type stays where it is used.
+        uses[static_cast<size_t>(structNr)].Note(LogModuleOfVBModule(x.VBModuleNr), 0);
+    }
+    // A type that types a member visible outside its module must stay as wide as that member.
+    auto need = [&](int32_t refKind, int32_t refNr) {
+        if (refKind == static_cast<int32_t>(TypeRefKind::Struct) && structs.IsValid(refNr))
+            needed[static_cast<size_t>(refNr)] = true;
+    };
+    for (const IdentRecord& v : Idents())
+        if (v.Scope > ScopeLevel::Private) need(v.TypeRefKind, v.TypeRefNr);
+    for (const IdentRecord& local : LocalIdents()) {
+        if (local.IsRemoved || local.Passing == PassingMode::None || !Procs().IsValid(local.ProcNr)) continue;
+        if (Procs()[local.ProcNr].Scope > ScopeLevel::Private) need(local.TypeRefKind, local.TypeRefNr);
+    }
+    for (const ProcRecord& proc : Procs())
+        if (proc.Scope > ScopeLevel::Private)
+            need(static_cast<int32_t>(proc.ReturnRefKind), proc.ReturnRefNr);
+
+    for (int32_t structNr = 1; structNr <= structs.Count(); ++structNr) {
+        const StructRecord& t = structs[structNr];
+        const UseRecord& use = uses[static_cast<size_t>(structNr)];
+        if (!IsCodeParsed(t.FileNr) || t.Scope <= ScopeLevel::Private || !use.Used || use.SeveralModules ||
+            needed[static_cast<size_t>(structNr)])
+            continue;
+        if (Scope::IsStructExposed(0, structNr)) continue;
+        const std::u16string text = use.Module == LogModuleOfVBModule(t.VBModuleNr)
+                                        ? std::u16string(kCouldBePrivate)
+                                        : CouldMoveTo(LogModules()[use.Module].Name, u" and make Private");
+        AddProblem(Rules::ExcessScope, t.FileNr, ProcModule::GetFirstProc(t.FileNr), t.DeclarationLine,
+                   structNr, ProblemRefType::Struct, 0, text);
+    }
+}
+
+}  // namespace codrovan::CheckPasses
