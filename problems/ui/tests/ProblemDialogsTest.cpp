@@ -355,28 +355,37 @@ TEST_F(ProblemDialogsTest, ShowingAFilterTicksNothingElse) {
     EXPECT_EQ(Editor().Display(filter, false), 0);
 }
 
-// Every page grabbed to a picture: each control lies inside the dialog.
+// Every page grabbed to a picture, at the first and at the largest text size: each control lies
+// inside the dialog.
 TEST_F(ProblemDialogsTest, EveryPageShowsEveryControlInsideTheDialog) {
     WhenShown([&] {
         ProbFilterConfig& editor = Editor();
         auto* tabs = Child<QTabBar>(editor, "Tabs");
-        const QRect inside = editor.rect();
-        for (int page = 0; page < tabs->count(); ++page) {
-            tabs->setCurrentIndex(page);
-            QApplication::processEvents();
-            for (QWidget* child : editor.findChildren<QWidget*>()) {
-                if (!child->isVisible()) continue;
-                const QRect area(child->mapTo(&editor, QPoint(0, 0)), child->size());
-                EXPECT_TRUE(inside.contains(area))
-                    << "page " << page << ": " << child->objectName().toStdString();
-                // A caption wider than its box would be cut.
-                if (auto* box = qobject_cast<QCheckBox*>(child)) {
-                    EXPECT_GE(box->width(), box->sizeHint().width()) << box->objectName().toStdString();
+        for (const int points : {8, 18}) {
+            while (editor.FontPointSize() < points) Key(&editor, Qt::Key_Plus, Qt::ControlModifier);
+            ASSERT_EQ(editor.FontPointSize(), points);
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                QApplication::processEvents();
+                const QRect inside = editor.rect();
+                for (QWidget* child : editor.findChildren<QWidget*>()) {
+                    if (!child->isVisible()) continue;
+                    const QRect area(child->mapTo(&editor, QPoint(0, 0)), child->size());
+                    EXPECT_TRUE(inside.contains(area))
+                        << points << " points, page " << page << ": " << child->objectName().toStdString();
+                    // A caption wider than its box would be cut. At the largest size the dialog
+                    // may outgrow the small offscreen screen, which then narrows the columns.
+                    auto* box = qobject_cast<QCheckBox*>(child);
+                    if (box && points == 8) {
+                        EXPECT_GE(box->width(), box->sizeHint().width()) << box->objectName().toStdString();
+                    }
                 }
+                EXPECT_TRUE(editor.grab().save(QStringLiteral("ProbFilterConfig-%1pt-page%2.png")
+                                                   .arg(points)
+                                                   .arg(page, 2, 10, QLatin1Char('0'))));
             }
-            EXPECT_TRUE(editor.grab().save(
-                QStringLiteral("ProbFilterConfig-page%1.png").arg(page, 2, 10, QLatin1Char('0'))));
         }
+        while (editor.FontPointSize() > 8) Key(&editor, Qt::Key_Minus, Qt::ControlModifier);
         tabs->setCurrentIndex(0);
         Child<QPushButton>(editor, "bCancel")->click();
     });
