@@ -9,14 +9,20 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
+#include "problems/ui/ProblemReportOptions.h"
+#include "reports/Report.h"
 
 namespace codrovan {
 
 ProgramServices::ProgramServices(SettingsStore& store)
     : settings_(std::make_unique<StoredStartupSettings>(store)),
-      usage_(std::make_unique<StoredUsageCounters>(store)) {}
+      usage_(std::make_unique<StoredUsageCounters>(store)) {
+    Report::SetProblemReportOptions([this] { ProblemReportOptions::Report(main_.Widget()); });
+}
 
-ProgramServices::~ProgramServices() = default;
+ProgramServices::~ProgramServices() {
+    Report::SetProblemReportOptions(nullptr);
+}
 
 void ProgramServices::ShowTabMessage(const TabMessage& message) {
     TabMessageDialog dialog(message, main_.Widget());
