@@ -340,11 +340,6 @@ struct IdentRecord {
     bool IsRemoved = false;            // LocalIdent: the record was left empty when a local was removed
     bool InferenceInProgress = false;  // its type is being inferred: an initializer naming it gets none
     int32_t Direction = 0;             // guessed data-flow direction of a parameter
-    // Marks of phase 2: the declaration was passed; the variable is the loop variable of a For
-    // (IsForVariable) or For Each; the object of a With statement; an event source named in a
-    // Handles clause or AddHandler statement.
-    bool DeclarationSeen = false, IsLoopVariable = false, IsForVariable = false;
-    bool UsedAsWithObject = false, UsedAsEventSource = false;
     int32_t InOut = 0;                 // In/Out attribute bits: 1 In, 2 Out
     // Parameter directions: what the procedure does with the value passed in (0 never reads it)
     // and with the caller's variable (0 never writes it).

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/phase1/ErrorMessage.h"
@@ -339,14 +340,19 @@ class Phase2 : public IConstant {
     // ordinary call); the argument list after the word then belongs to the procedure.
     void RecordCall(int32_t procNr, bool followedByMember, int32_t awsTypeOf, int32_t partnerNr,
                     int32_t constructorMode);
-    int32_t GetIdentReferenceKind(const IdentRecord& record, bool followedByMember, bool isLocal, int32_t identNr);
-    int32_t GetStatementAccessKind(bool followedByMember, int32_t typeRefKind, int32_t typeRefNr, bool isObject);
+    int32_t GetIdentReferenceKind(const IdentRecord& record, bool followedByMember, bool isLocal,
+                                  int32_t identNr);
+    int32_t GetStatementAccessKind(bool followedByMember, int32_t typeRefKind, int32_t typeRefNr,
+                                   bool isObject);
     int32_t GetFieldReferenceKind(bool followedByMember, int32_t structNr, int32_t entryIndex);
     // A write of a value of another type to an enum variable, field or return value: problem 262.
     void CheckEnumAssignment(int32_t kind, int32_t targetNr, int32_t targetKind);
     void CheckEnumValueText(int32_t typeRefKind, int32_t typeRefNr);
     bool CheckEnumExpression(int32_t enumNr, std::u16string_view text);
     bool IsAssignment() const;
+    // True the first time the variable (target kind 1 or 2) is met: its declaration. A variable
+    // is declared in the file that is walked, so the walk of that file keeps the marks.
+    bool MarkDeclarationSeen(int32_t targetKind, int32_t number);
 
     // ---- Resolving at a location without walking a file.
     void ResetLocation();
@@ -521,7 +527,8 @@ class Phase2 : public IConstant {
     std::u16string_view lineAsWritten_;  // the text lowerLine_ was made of
     std::u16string joined_;
     int32_t argumentScopeCount_ = -1;  // the scope count before the statement's first parameter scope
-    bool inDefaultMemberStep_ = false; // a default member takes the parenthesis being opened
+    std::unordered_set<int64_t> declarationsSeen_;
+    bool inDefaultMemberStep_ = false;  // a default member takes the parenthesis being opened
     QuilGauge* MainGauge = nullptr;
     int32_t GaugeBase = 0;
 

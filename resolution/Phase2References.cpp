@@ -79,6 +79,11 @@ void Phase2::RecordCall(int32_t procNr, bool followedByMember, int32_t, int32_t 
     BeginBuiltinCall(procNr, followedByMember);
 }
 
+bool Phase2::MarkDeclarationSeen(int32_t targetKind, int32_t number) {
+    return declarationsSeen_.insert((static_cast<int64_t>(targetKind) << 32) | static_cast<uint32_t>(number))
+        .second;
+}
+
 void Phase2::RecordWordReferences(bool followedByMember) {
     const bool f = followedByMember;
     const bool inArguments = Args.InArgumentList != 0;
@@ -172,14 +177,13 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             const bool isLocal = awsType == 5;
             auto& table = isLocal ? LocalIdents() : Idents();
             if (!table.IsValid(awsIdent)) return;
-            IdentRecord& ident = table[awsIdent];
+            const IdentRecord& ident = table[awsIdent];
             const int32_t targetKind = isLocal ? kTargetLocal : kTargetIdent;
             int32_t kind = presetKind;
             // The first occurrence on the declaration line is the declaration itself.
-            const bool atDeclaration =
-                ident.LineNr == LineNr && (isLocal || ident.FileNr == FileNr) && !ident.DeclarationSeen;
+            const bool atDeclaration = ident.LineNr == LineNr && (isLocal || ident.FileNr == FileNr) &&
+                                       MarkDeclarationSeen(targetKind, awsIdent);
             if (atDeclaration) {
-                ident.DeclarationSeen = true;
                 const std::u16string_view letters = ident.ModifierLetters;
                 if (ident.IsConst || (isLocal && ident.Passing != PassingMode::None)) return;
                 if (!ident.ValueText.empty())
@@ -192,16 +196,8 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                     kind = kWrite;
                 else if (presetKind == 0)
                     return;
-                if (isLocal && (kind == kWriteRead || ModifierLetters::Has(letters, ModifierLetters::Each))) {
-                    ident.IsLoopVariable = true;
-                    if (kind == kWriteRead) ident.IsForVariable = true;
-                }
             }
-            if (!isLocal && Flags.InAddHandler) {
-                ident.UsedAsEventSource = true;
-                kind = kAddHandlerFrom;
-            }
-            if (!isLocal && presetKind == kHandles) ident.UsedAsEventSource = true;
+            if (!isLocal && Flags.InAddHandler) kind = kAddHandlerFrom;
             int32_t extra = 0;
             if (inArguments && !atDeclaration)
                 kind = GetPassKind(targetKind, awsIdent, f, extra);
@@ -209,7 +205,6 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                 kind = GetIdentReferenceKind(ident, f, isLocal, awsIdent);
             AddReference(kind, awsIdent, targetKind, extra);
             CheckEnumAssignment(kind, awsIdent, targetKind);
-            if (Flags.IsWithStatement) ident.UsedAsWithObject = true;
             return;
         }
         case 10:
@@ -274,10 +269,6 @@ int32_t Phase2::GetIdentReferenceKind(const IdentRecord& record, bool followedBy
     if (kind == -1) kind = kRead;
     if ((Flags.IsForStatement || Flags.IsForEachStatement) &&
         ((Flags.IsForEachStatement && IsForEachVariable()) || kind == kWriteRead)) {
-        auto& table = isLocal ? LocalIdents() : Idents();
-        IdentRecord& ident = table[identNr];
-        ident.IsLoopVariable = true;
-        if (Flags.IsForStatement) ident.IsForVariable = true;
         const bool byRefParameter =
             record.Passing == PassingMode::ByRef || record.Passing == PassingMode::ByRefByDefault;
         if (!isLocal || byRefParameter)

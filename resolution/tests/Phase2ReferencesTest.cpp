@@ -3,6 +3,7 @@
 // variables and enum assignments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,6 +60,13 @@ class Phase2ReferencesTest : public ::testing::Test {
     // the body's last statement as the analysis counts it.
     int32_t Analyze(bool net, const std::vector<std::string>& declarations,
                     const std::vector<std::string>& body) {
+        return AnalyzeProcedures(net, declarations, {body}).front();
+    }
+
+    // The same with one procedure per body (Main1, Main2...); the line of each body's last
+    // statement.
+    std::vector<int32_t> AnalyzeProcedures(bool net, const std::vector<std::string>& declarations,
+                                           const std::vector<std::vector<std::string>>& bodies) {
         dir_ = fs::path(::testing::TempDir()) /
                ("refs-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_));
         fs::create_directories(dir_);
@@ -70,10 +78,14 @@ class Phase2ReferencesTest : public ::testing::Test {
             module.push_back("Option Explicit");
         }
         module.insert(module.end(), declarations.begin(), declarations.end());
-        module.push_back("Sub Main()");
-        module.insert(module.end(), body.begin(), body.end());
-        const auto line = static_cast<int32_t>(module.size());
-        module.push_back("End Sub");
+        std::vector<int32_t> lines;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            module.push_back(bodies.size() == 1 ? "Sub Main()" : "Sub Main" + std::to_string(i + 1) + "()");
+            module.insert(module.end(), bodies[i].begin(), bodies[i].end());
+            // The lines of a classic module are counted from below its Attribute lines.
+            lines.push_back(static_cast<int32_t>(module.size()) - (net ? 0 : 1));
+            module.push_back("End Sub");
+        }
         if (net) module.push_back("End Module");
         fs::path project;
         if (net) {
@@ -83,6 +95,7 @@ class Phase2ReferencesTest : public ::testing::Test {
                             "<Project ToolsVersion=\"4.0\" DefaultTargets=\"Build\" "
                             "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">",
                             "  <PropertyGroup>", "    <OutputType>Exe</OutputType>",
+                            "    <StartupObject>App.Module1</StartupObject>",
                             "    <RootNamespace>App</RootNamespace>", "    <AssemblyName>App</AssemblyName>",
                             "    <TargetFrameworkVersion>v4.0</TargetFrameworkVersion>",
                             "    <OptionInfer>On</OptionInfer>", "  </PropertyGroup>", "  <ItemGroup>",
@@ -95,32 +108,33 @@ class Phase2ReferencesTest : public ::testing::Test {
         }
         EXPECT_EQ(Analysis1::StartAnalysis(FromUtf8(project.string()), false, host),
                   AnalysisStartResult::Completed);
-        // The lines of a classic module are counted from below its Attribute lines.
-        return net ? line : line - 1;
+        return lines;
     }
 
-    // The references on that line to the variable (local first, else module level) or record
-    // field of that name.
+    // The references on that line to the variables (locals and module level) and record fields of
+    // that name.
     static std::vector<Reference> ReferencesTo(const std::u16string& name, int32_t line) {
         // Library members (the framework's parameters among them) share names with the module's.
         const auto inSource = [](int32_t fileNr) {
             return Files().IsValid(fileNr) && !Files()[fileNr].IsBinary;
         };
-        int32_t targetKind = 0, targetNr = 0;
-        for (int32_t i = 1; i <= LocalIdents().Count() && targetNr == 0; ++i)
+        std::vector<std::pair<int32_t, int32_t>> targets;
+        for (int32_t i = 1; i <= LocalIdents().Count(); ++i)
             if (LocalIdents()[i].Name == name && Procs().IsValid(LocalIdents()[i].ProcNr) &&
                 inSource(Procs()[LocalIdents()[i].ProcNr].FileNr))
-                targetKind = 2, targetNr = i;
-        for (int32_t i = 1; i <= Idents().Count() && targetNr == 0; ++i)
-            if (Idents()[i].Name == name && inSource(Idents()[i].FileNr)) targetKind = 1, targetNr = i;
-        for (int32_t s = 1; s <= Structs().Count() && targetNr == 0; ++s)
+                targets.emplace_back(2, i);
+        for (int32_t i = 1; i <= Idents().Count(); ++i)
+            if (Idents()[i].Name == name && inSource(Idents()[i].FileNr)) targets.emplace_back(1, i);
+        for (int32_t s = 1; s <= Structs().Count(); ++s)
             for (size_t e = 0; e < Structs()[s].Entries.size() && inSource(Structs()[s].FileNr); ++e)
                 if (Structs()[s].Entries[e].Name == name)
-                    targetKind = 4, targetNr = Structs()[s].EntryBase + static_cast<int32_t>(e) + 1;
+                    targets.emplace_back(4, Structs()[s].EntryBase + static_cast<int32_t>(e) + 1);
         std::vector<Reference> found;
         for (int32_t x = 1; x <= XRefs().Count(); ++x) {
             const XRefRecord& r = XRefs()[x];
-            if (r.TargetKind != targetKind || r.TargetNr != targetNr || r.LineNr != line) continue;
+            if (r.LineNr != line || std::find(targets.begin(), targets.end(),
+                                              std::make_pair(r.TargetKind, r.TargetNr)) == targets.end())
+                continue;
             std::string extra;
             if (r.ExtraNr > 0 && LocalIdents().IsValid(r.ExtraNr))
                 extra = ToUtf8(LocalIdents()[r.ExtraNr].Name);
@@ -153,59 +167,68 @@ class Phase2ReferencesTest : public ::testing::Test {
 
 struct StatementCase {
     bool net;
-    std::vector<std::string> declarations, body;
+    std::vector<std::string> body;
     std::u16string name;
     std::vector<Reference> expected;
 };
 
 TEST_F(Phase2ReferencesTest, StatementsRecordTheKindOfEachUse) {
-    const std::vector<std::string> takes = {"Sub Takes(ByVal a As Long, ByRef b As Long)", "End Sub"};
-    const std::vector<std::string> rec = {
-        "Private Type Inner", "    C As Long",  "End Type", "Private Type Rec",
-        "    A As Long",      "    B As Inner", "End Type"};
+    // One module per language: its declarations, then each case in a procedure of its own.
+    const std::vector<std::string> classic = {"Private Type Inner",
+                                              "    C As Long",
+                                              "End Type",
+                                              "Private Type Rec",
+                                              "    A As Long",
+                                              "    B As Inner",
+                                              "End Type",
+                                              "Sub Takes(ByVal a As Long, ByRef b As Long)",
+                                              "End Sub"};
+    const std::vector<std::string> net = {"Sub Takes(ByVal a As Long, ByRef b As Long)", "End Sub"};
     const std::vector<StatementCase> cases = {
-        {false, {"Dim o As Object"}, {"Set o = Nothing"}, u"o", {{9, ""}}},
-        {false, {"Dim o As Object"}, {"Set o = New Collection"}, u"o", {{7, ""}}},
-        {false, {"Dim o As Object"}, {"Set o = GetObject(, \"Excel.Application\")"}, u"o", {{1, ""}}},
-        {false, {"Dim x As Long"}, {"x = 3"}, u"x", {{1, ""}}},
-        {false, {"Dim x(3) As Long"}, {"x(1) = 3"}, u"x", {{1, ""}}},
-        {false, {"Dim x As Long", "Dim y As Long"}, {"y = x + 1"}, u"x", {{2, ""}}},
-        {true, {"Dim x As Integer"}, {"x += 1"}, u"x", {{5, ""}}},
-        {false, rec, {"Dim r As Rec", "Get #1, , r"}, u"r", {{13, ""}}},
-        {false, rec, {"Dim r As Rec", "Get #1, , r"}, u"A", {{1, ""}}},
-        {false, rec, {"Dim r As Rec", "Get #1, , r"}, u"C", {{1, ""}}},
-        {false, rec, {"Dim r As Rec", "Put #1, , r"}, u"C", {{2, ""}}},
-        {false, {"Dim s As String"}, {"Line Input #1, s"}, u"s", {{13, ""}}},
-        {false, {"Dim x As Long", "Dim y As Long"}, {"y = VarPtr(x)"}, u"x", {{24, ""}}},
-        {false, takes, {"Dim x As Long", "Dim y As Long", "Takes x, y"}, u"x", {{11, "a"}}},
-        {false, takes, {"Dim x As Long", "Dim y As Long", "Takes x, y"}, u"y", {{12, "b"}}},
-        {false, takes, {"Dim x As Long", "Dim y As Long", "Call Takes(x, y)"}, u"y", {{12, "b"}}},
+        {false, {"Dim o As Object", "Set o = Nothing"}, u"o", {{9, ""}}},
+        {false, {"Dim o As Object", "Set o = New Collection"}, u"o", {{7, ""}}},
+        {false, {"Dim o As Object", "Set o = GetObject(, \"Excel.Application\")"}, u"o", {{1, ""}}},
+        {false, {"Dim x As Long", "x = 3"}, u"x", {{1, ""}}},
+        {false, {"Dim x(3) As Long", "x(1) = 3"}, u"x", {{1, ""}}},
+        {false, {"Dim x As Long", "Dim y As Long", "y = x + 1"}, u"x", {{2, ""}}},
+        {false, {"Dim r As Rec", "Get #1, , r"}, u"r", {{13, ""}}},
+        {false, {"Dim r As Rec", "Get #1, , r"}, u"A", {{1, ""}}},
+        {false, {"Dim r As Rec", "Get #1, , r"}, u"C", {{1, ""}}},
+        {false, {"Dim r As Rec", "Put #1, , r"}, u"C", {{2, ""}}},
+        {false, {"Dim s As String", "Line Input #1, s"}, u"s", {{13, ""}}},
+        {false, {"Dim x As Long", "Dim y As Long", "y = VarPtr(x)"}, u"x", {{24, ""}}},
+        {false, {"Dim x As Long", "Dim y As Long", "Takes x, y"}, u"x", {{11, "a"}}},
+        {false, {"Dim x As Long", "Dim y As Long", "Takes x, y"}, u"y", {{12, "b"}}},
+        {false, {"Dim x As Long", "Dim y As Long", "Call Takes(x, y)"}, u"y", {{12, "b"}}},
         // Parentheses around a classic argument make it an expression, passed by value.
-        {false, takes, {"Dim x As Long", "Dim y As Long", "Takes x, (y)"}, u"y", {{2, ""}}},
-        {false, takes, {"Dim x As Long", "Dim y As Long", "Takes x, y + 1"}, u"y", {{2, ""}}},
-        {true,
-         {"Sub Takes(ByVal a As Long, ByRef b As Long)", "End Sub"},
-         {"Dim y As Long", "Takes(1, y)"},
-         u"y",
-         {{12, "b"}}},
-        {true,
-         {"Sub Takes(ByVal a As Long, ByRef b As Long)", "End Sub"},
-         {"Dim y As Long", "Takes(b:=y, a:=2)"},
-         u"y",
-         {{12, "b"}}},
-        {true, {}, {"For i As Integer = 1 To 3", "Next"}, u"i", {{4, ""}}},
-        {true,
-         {},
-         {"Dim list As New List(Of String)", "For Each s As String In list", "Next"},
-         u"s",
-         {{1, ""}}},
-        {true, {}, {"Dim d As Integer"}, u"d", {}},
+        {false, {"Dim x As Long", "Dim y As Long", "Takes x, (y)"}, u"y", {{2, ""}}},
+        {false, {"Dim x As Long", "Dim y As Long", "Takes x, y + 1"}, u"y", {{2, ""}}},
+        {true, {"Dim x As Integer", "x += 1"}, u"x", {{5, ""}}},
+        {true, {"Dim y As Long", "Takes(1, y)"}, u"y", {{12, "b"}}},
+        {true, {"Dim y As Long", "Takes(b:=y, a:=2)"}, u"y", {{12, "b"}}},
+        {true, {"For i As Integer = 1 To 3", "Next"}, u"i", {{4, ""}}},
+        {true, {"Dim list As New List(Of String)", "For Each s As String In list", "Next"}, u"s", {{1, ""}}},
+        {true, {"Dim d As Integer", "d = 1"}, u"d", {{1, ""}}},
     };
-    for (const auto& c : cases) {
-        // The statement of interest is the last body line, except for loops (the header).
-        int32_t line = Analyze(c.net, c.declarations, c.body);
-        if (c.body.back() == "Next") line -= 1;
-        EXPECT_EQ(ReferencesTo(c.name, line), c.expected) << c.body.back();
+    for (const bool isNet : {false, true}) {
+        std::vector<std::vector<std::string>> bodies;
+        std::vector<const StatementCase*> ofLanguage;
+        for (const auto& c : cases)
+            if (c.net == isNet) {
+                bodies.push_back(c.body);
+                ofLanguage.push_back(&c);
+            }
+        const std::vector<int32_t> lines = AnalyzeProcedures(isNet, isNet ? net : classic, bodies);
+        for (size_t i = 0; i < ofLanguage.size(); ++i) {
+            const StatementCase& c = *ofLanguage[i];
+            // The statement of interest is the last body line, for loops their header; a plain
+            // Dim records nothing, so the variable's only reference is the line after it.
+            const int32_t line = c.body.back() == "Next" ? lines[i] - 1 : lines[i];
+            EXPECT_EQ(ReferencesTo(c.name, line), c.expected) << c.body.back();
+            if (c.name == u"d") {
+                EXPECT_EQ(ReferencesTo(c.name, line - 1), std::vector<Reference>{});
+            }
+        }
         TearDown();
         SetUp();
     }
