@@ -152,10 +152,14 @@ void AnalyzeParams(int32_t procNr, int32_t first, int32_t last, bool isLambda) {
     if (!isLambda) MergeFromRelated(procNr);
     if (!open) return;
     // What stays open may be decided by the procedures the parameters are passed on to ByRef.
+    // The references a procedure makes are contiguous: its own range, when the reference
+    // processing has set it, spares a walk over the whole file for every procedure.
     const ProcRecord& proc = Procs()[procNr];
     if (!Files().IsValid(proc.FileNr)) return;
     const FileRecord& file = Files()[proc.FileNr];
-    const int32_t from = std::max(file.FirstXRefNr, 1), to = std::min(file.LastXRefNr, XRefs().Count());
+    const bool own = proc.FirstXRefNr > 0;
+    const int32_t from = std::max(own ? proc.FirstXRefNr : file.FirstXRefNr, 1);
+    const int32_t to = std::min(own ? proc.LastXRefNr : file.LastXRefNr, XRefs().Count());
     for (int32_t x = from; x <= to; ++x) {
         const XRefRecord ref = XRefs()[x];
         if (ref.ProcNr != procNr || ref.Kind != kPassByRefReadOnly || ref.TargetKind != kTargetLocal)
