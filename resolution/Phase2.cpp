@@ -681,6 +681,8 @@ void Phase2::SaveParseContext() {
         SavedParseContexts.resize(static_cast<size_t>(SavedCount) + 2);
     SavedContext& saved = SavedParseContexts[static_cast<size_t>(SavedCount++)];
     saved.flags = Flags;
+    saved.args = Args;
+    Args = ArgumentState();
     saved.parseContexts.assign(ParseContexts.begin() + 1, ParseContexts.begin() + 1 + ParseContextCount);
     saved.awsType = awsType;
     saved.awsLogModule = awsLogModule;
@@ -691,7 +693,11 @@ void Phase2::SaveParseContext() {
 void Phase2::ParseContext_Restore(bool keepType) {
     if (SavedCount == 0) return;
     const SavedContext& saved = SavedParseContexts[static_cast<size_t>(--SavedCount)];
+    // The parameters of a closing argument list are no longer names of the statement.
+    if (Args.ParameterScopePushed && ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType == 4)
+        PopScope();
     Flags = saved.flags;
+    Args = saved.args;
     ParseContextCount = static_cast<int32_t>(saved.parseContexts.size());
     std::copy(saved.parseContexts.begin(), saved.parseContexts.end(), ParseContexts.begin() + 1);
     if (!keepType) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/phase1/ErrorMessage.h"
@@ -33,6 +34,7 @@ namespace codrovan {
 class CaseCond;
 class IConstant;
 class QuilGauge;
+struct IdentRecord;
 
 // One open Select Case block.
 struct SelectRecord {
@@ -97,6 +99,17 @@ struct StatementFlags {
     bool IsConstStatement = false, JumpTargetExpected = false;
     bool ShortCircuitReported = false;  // problem 148 once per condition
     int32_t TypeOfState = 0;
+};
+
+// The argument list being read: saved with the parse context when a parenthesis opens, so that
+// the arguments of a nested call do not disturb the list around them.
+struct ArgumentState {
+    int32_t InArgumentList = 0;  // 1 the list of a call, 2 a parenthesised list of no call
+    int32_t CalledProcNr = 0;    // the procedure, or minus the keyword of a built-in statement
+    int32_t ArgumentIndex = 0;   // from 0; -1 after a named argument
+    int32_t NamedParameterNr = 0;
+    bool ArgumentIsExpression = false;
+    bool ParameterScopePushed = false;  // the list pushed its procedure's parameters as a scope
 };
 
 // Receives the events of the walk and of TraverseCode; every handler is optional.
@@ -281,6 +294,37 @@ class Phase2 : public IConstant {
     // Whether the word at the front of LineText is written to by the statement.
     bool IsWrittenWord() const;
 
+    // ---- Assignments, argument lists and argument passing.
+    // True when the text after the word assigns to it; kind 1 Write, 5 Read+Write, 7 Instantiate,
+    // 9 Clear.
+    bool ClassifyAssignmentTarget(std::u16string_view text, bool allowDots, int32_t& kind) const;
+    // The access kind of the current word: 1 Write, 2 Read, 4 Write+Read, 5 Read+Write,
+    // 7 Instantiate, 9 Clear.
+    int32_t GetAccessKind(bool followedByMember, bool dotted) const;
+    // In a For Each statement: the next word is In or As (the word is the loop variable).
+    bool IsForEachVariable() const;
+    // Nothing, ")", "," or a ":" that is not ":=" follows the argument word (after a type character
+    // and index groups).
+    bool IsBareArgument(std::u16string_view text) const;
+    static bool IsConstantIdent(int32_t targetKind, int32_t number);
+    // The token handlers of "(", ")" and "," of the statement analysis.
+    void OpenArgumentList();
+    void CloseArgumentList();
+    void NextArgument();
+    // The statement ends: its argument lists and their parameter scopes are closed.
+    void EndArgumentLists();
+    // The argument list of procNr (a procedure, or minus the keyword of a built-in statement or
+    // function) follows the word: at once, or at the "(" that belongs to the call.
+    void BeginBuiltinCall(int32_t procNr, bool requireParenthesis);
+    // The reference kind of a variable, field or return value written as the current argument;
+    // extra receives the receiving parameter of kinds 11 and 12.
+    int32_t GetPassKind(int32_t targetKind, int32_t number, bool followedByMember, int32_t& extra);
+    // Marks the parameter of procNr (0: of the open list) that receives the current argument.
+    void MarkParameterPassed(int32_t procNr);
+    static void GetTypeRefOf(int32_t targetKind, int32_t number, int32_t& typeRefKind, int32_t& typeRefNr);
+    ArgumentState Args;
+    int32_t PreparedCallProcNr = 0;  // the call whose "(" is awaited
+
     // ---- References.
     // Appends one reference at the current place.
     void AddReference(int32_t kind, int32_t targetNr, int32_t targetKind, int32_t extraNr);
@@ -291,6 +335,24 @@ class Phase2 : public IConstant {
     void ReferenceStructureFields(int32_t logModuleNr, int32_t kind);
     // The references that the use of the word just resolved implies.
     void RecordWordReferences(bool followedByMember);
+    // The call references of one procedure use (awsTypeOf the lookup answer it came from, partnerNr
+    // a second procedure such as the Get of a compound property access, constructorMode 0 an
+    // ordinary call); the argument list after the word then belongs to the procedure.
+    void RecordCall(int32_t procNr, bool followedByMember, int32_t awsTypeOf, int32_t partnerNr,
+                    int32_t constructorMode);
+    int32_t GetIdentReferenceKind(const IdentRecord& record, bool followedByMember, bool isLocal,
+                                  int32_t identNr);
+    int32_t GetStatementAccessKind(bool followedByMember, int32_t typeRefKind, int32_t typeRefNr,
+                                   bool isObject);
+    int32_t GetFieldReferenceKind(bool followedByMember, int32_t structNr, int32_t entryIndex);
+    // A write of a value of another type to an enum variable, field or return value: problem 262.
+    void CheckEnumAssignment(int32_t kind, int32_t targetNr, int32_t targetKind);
+    void CheckEnumValueText(int32_t typeRefKind, int32_t typeRefNr);
+    bool CheckEnumExpression(int32_t enumNr, std::u16string_view text);
+    bool IsAssignment() const;
+    // True the first time the variable (target kind 1 or 2) is met: its declaration. A variable
+    // is declared in the file that is walked, so the walk of that file keeps the marks.
+    bool MarkDeclarationSeen(int32_t targetKind, int32_t number);
 
     // ---- Resolving at a location without walking a file.
     void ResetLocation();
@@ -369,6 +431,7 @@ class Phase2 : public IConstant {
   private:
     struct SavedContext {
         StatementFlags flags;
+        ArgumentState args;
         std::vector<ScopeEntry> parseContexts;
         int32_t awsType = 0;
         int32_t awsLogModule = 0;
@@ -463,6 +526,9 @@ class Phase2 : public IConstant {
     std::u16string lowerLine_;
     std::u16string_view lineAsWritten_;  // the text lowerLine_ was made of
     std::u16string joined_;
+    int32_t argumentScopeCount_ = -1;  // the scope count before the statement's first parameter scope
+    std::unordered_set<int64_t> declarationsSeen_;
+    bool inDefaultMemberStep_ = false;  // a default member takes the parenthesis being opened
     QuilGauge* MainGauge = nullptr;
     int32_t GaugeBase = 0;
 

@@ -1,18 +1,30 @@
 // The reference store of phase 2: every use of a program element is appended to the reference
 // table at the current place, in the order of the lines analysed.
+#include "analysis/text/VBParse.h"
+#include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
 #include "database/IdentMod.h"
+#include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "database/XRefTable.h"
+#include "problems/ProblemStore.h"
+#include "problems/RuleNumbers.h"
 #include "resolution/Phase2.h"
 
 namespace codrovan {
 
+using TextView::LTrim;
+using TextView::Trim;
+
 namespace {
 
 // Reference kinds and target kinds the word references use.
-constexpr int32_t kWrite = 1, kRead = 2, kWriteRead = 4, kReturnValue = 6, kCall = 15, kInherits = 26,
-                  kData = 28, kUse = 29;
+constexpr int32_t kWrite = 1, kRead = 2, kReadNothing = 3, kWriteRead = 4, kReadWrite = 5, kReturnValue = 6,
+                  kInstantiateObject = 8, kAllocate = 10, kPassByRef = 12, kPassWritten = 13, kCall = 15,
+                  kHandles = 21, kAddHandlerFrom = 22, kImplements = 25, kInherits = 26, kData = 28,
+                  kUse = 29;
+// A record field that is the object of a With block.
+constexpr int32_t kWithObjectField = 47;
 constexpr int32_t kTargetIdent = 1, kTargetLocal = 2, kTargetStruct = 3, kTargetStructEntry = 4,
                   kTargetProc = 5, kTargetLogModule = 6, kTargetProj = 8, kTargetCtrl = 9,
                   kTargetNamespace = 10;
@@ -58,14 +70,51 @@ void Phase2::ReferenceStructureFields(int32_t logModuleNr, int32_t kind) {
     StructureFields(*this, logModuleNr, kind, 0);
 }
 
-// The least that the use of a word records until the access kinds, call recording and argument
-// passing of the statement handlers take their share: declarations are skipped, a written
-// variable is a Write (a compound assignment Write+Read), any other use a Read, a procedure a
-// Call, a type a Data or Use.
+// The least form of a call's references until the call recorder takes them over: one Call of the
+// procedure (a procedure's call of itself is no use of it) and of its Get partner; then the
+// argument list that follows belongs to it.
+void Phase2::RecordCall(int32_t procNr, bool followedByMember, int32_t, int32_t partnerNr, int32_t) {
+    if (partnerNr > 0 && partnerNr != ProcNr) AddReference(kCall, partnerNr, kTargetProc, 0);
+    if (procNr != ProcNr) AddReference(kCall, procNr, kTargetProc, 0);
+    BeginBuiltinCall(procNr, followedByMember);
+}
+
+bool Phase2::MarkDeclarationSeen(int32_t targetKind, int32_t number) {
+    return declarationsSeen_.insert((static_cast<int64_t>(targetKind) << 32) | static_cast<uint32_t>(number))
+        .second;
+}
+
 void Phase2::RecordWordReferences(bool followedByMember) {
     const bool f = followedByMember;
-    const int32_t writeKind =
-        IsWrittenWord() && !f ? (TextView::LTrim(LineText).starts_with(u"=") ? kWrite : kWriteRead) : kRead;
+    const bool inArguments = Args.InArgumentList != 0;
+    int32_t presetKind = 0;
+    // Declaration lines: the declared name itself is no use.
+    if (IsProcDeclarationLine) {
+        switch (awsType) {
+            case 1:
+            case 6:
+            case 7:
+            case 9:
+                if (Flags.InHandlesClause) {
+                    if (Procs().IsValid(awsProc) && !Procs()[awsProc].IsEvent) return;
+                } else if (!Flags.InImplementsClause) {
+                    return;
+                }
+                break;
+            case 2:
+                if (VBModules().IsValid(VBModuleNr) && VBModules()[VBModuleNr].LogModule == awsLogModule)
+                    return;
+                break;
+            case 3:
+                if (Idents().IsValid(awsIdent) && !Idents()[awsIdent].IsConst) {
+                    if (!Flags.InHandlesClause) return;
+                    presetKind = kHandles;
+                }
+                break;
+            default:
+                break;
+        }
+    }
     switch (awsType) {
         case 1:
         case 6:
@@ -73,68 +122,121 @@ void Phase2::RecordWordReferences(bool followedByMember) {
         case 8:
         case 9:
         case 15: {
-            if (IsProcDeclarationLine && !Flags.InHandlesClause && !Flags.InImplementsClause) return;
-            if (awsProc == ProcNr && !IsInDeclarations() && Procs().IsValid(ProcNr) &&
-                (Procs()[ProcNr].IsFunction || Procs()[ProcNr].PropertyKind == PropertyKind::Get) &&
-                writeKind != kRead) {
-                AddReference(kReturnValue, ProcNr, kTargetProc, 0);
-                return;
+            if (!Procs().IsValid(awsProc)) return;
+            const ProcRecord& proc = Procs()[awsProc];
+            if (awsProc == ProcNr && !IsInDeclarations() &&
+                (proc.IsFunction || proc.PropertyKind == PropertyKind::Get)) {
+                if (GetAccessKind(f, IsRecordTypeRef(static_cast<int32_t>(proc.ReturnRefKind),
+                                                     proc.ReturnRefNr)) != kRead) {
+                    AddReference(kReturnValue, ProcNr, kTargetProc, 0);
+                    CheckEnumAssignment(kReturnValue, ProcNr, kTargetProc);
+                    return;
+                }
+                if (inArguments && !LTrim(LineText).starts_with(u"(")) {
+                    int32_t extra = 0;
+                    if (GetPassKind(kTargetProc, awsProc, f, extra) == kPassByRef)
+                        AddReference(kPassByRef, ProcNr, kTargetProc, extra);
+                    return;
+                }
             }
-            // A procedure's call of itself is no use of it.
-            if (awsProc == ProcNr) return;
-            AddReference(kCall, awsProc, kTargetProc, 0);
+            if (inArguments && proc.PropertyKind != PropertyKind::None) {
+                int32_t getProc = 0;
+                int32_t extra = 0;
+                if (ProcModule::GetPropertyScopeFlags(awsProc, static_cast<ScopeLevel>(0),
+                                                      static_cast<ScopeLevel>(5), getProc) == 3 &&
+                    GetPassKind(kTargetProc, awsProc, f, extra) == kPassByRef)
+                    services_.Problems().Add(VBVersion < 8 ? Rules::PropertyPassedByRef : Rules::PassByRef,
+                                             FileNr, ProcNr, LineNr, awsProc, ProblemRefType::Procedure, 0,
+                                             {}, VBModuleNr, 0);
+            }
+            RecordCall(awsProc, f, awsType, PropertyGetPartner, 0);
             return;
         }
         case 2: {
             if (ModuleKeyword == kMe || ModuleKeyword == kMyClass || ModuleKeyword == kUserControl) return;
-            if (IsProcDeclarationLine && VBModules().IsValid(VBModuleNr) &&
-                VBModules()[VBModuleNr].LogModule == awsLogModule)
-                return;
             int32_t kind = kUse;
-            if (Flags.AfterAs && !f)
-                kind = kData;
-            else if (Flags.InInheritsClause && !f)
-                kind = kInherits;
+            if (Flags.InImplementsClause) {
+                if (LogModules().IsValid(awsLogModule) &&
+                    LogModules()[awsLogModule].Kind == ModuleKind::Interface)
+                    kind = kImplements;
+            } else if (Flags.AfterNew) {
+                if (LTrim(LineText).starts_with(u"(") || !f) {
+                    Flags.AfterNew = false;
+                    kind = kInstantiateObject;
+                }
+            } else if (Flags.AfterAs) {
+                kind = f ? kUse : kData;
+            } else if (Flags.InInheritsClause) {
+                kind = f ? kUse : kInherits;
+            }
             AddReference(kind, awsLogModule, kTargetLogModule, 0);
             return;
         }
-        case 3: {
-            if (!Idents().IsValid(awsIdent)) return;
-            const IdentRecord& ident = Idents()[awsIdent];
-            if (ident.FileNr == FileNr && ident.LineNr == LineNr) {
-                if (!ident.ValueText.empty() && !ident.IsConst)
-                    AddReference(kWrite, awsIdent, kTargetIdent, 0);
-                return;
-            }
-            AddReference(ident.IsConst ? kRead : writeKind, awsIdent, kTargetIdent, 0);
-            return;
-        }
+        case 3:
         case 5: {
-            if (!LocalIdents().IsValid(awsIdent)) return;
-            const IdentRecord& local = LocalIdents()[awsIdent];
-            if (local.LineNr == LineNr) {
-                if (local.IsConst || local.Passing != PassingMode::None) return;
-                if (!local.ValueText.empty()) AddReference(kWrite, awsIdent, kTargetLocal, 0);
-                return;
+            const bool isLocal = awsType == 5;
+            auto& table = isLocal ? LocalIdents() : Idents();
+            if (!table.IsValid(awsIdent)) return;
+            const IdentRecord& ident = table[awsIdent];
+            const int32_t targetKind = isLocal ? kTargetLocal : kTargetIdent;
+            int32_t kind = presetKind;
+            // The first occurrence on the declaration line is the declaration itself.
+            const bool atDeclaration = ident.LineNr == LineNr && (isLocal || ident.FileNr == FileNr) &&
+                                       MarkDeclarationSeen(targetKind, awsIdent);
+            if (atDeclaration) {
+                const std::u16string_view letters = ident.ModifierLetters;
+                if (ident.IsConst || (isLocal && ident.Passing != PassingMode::None)) return;
+                if (!ident.ValueText.empty())
+                    kind = kWrite;
+                else if (isLocal && ModifierLetters::Has(letters, ModifierLetters::Each))
+                    kind = kWrite;
+                else if (isLocal && ModifierLetters::Has(letters, ModifierLetters::For))
+                    kind = kWriteRead;
+                else if (isLocal && Flags.IsCatchClause && !Flags.AfterAs)
+                    kind = kWrite;
+                else if (presetKind == 0)
+                    return;
             }
-            AddReference(local.IsConst ? kRead : writeKind, awsIdent, kTargetLocal, 0);
+            if (!isLocal && Flags.InAddHandler) kind = kAddHandlerFrom;
+            int32_t extra = 0;
+            if (inArguments && !atDeclaration)
+                kind = GetPassKind(targetKind, awsIdent, f, extra);
+            else if (kind == 0)
+                kind = GetIdentReferenceKind(ident, f, isLocal, awsIdent);
+            AddReference(kind, awsIdent, targetKind, extra);
+            CheckEnumAssignment(kind, awsIdent, targetKind);
             return;
         }
         case 10:
             if (Structs().IsValid(awsStruct) && Structs()[awsStruct].FileNr == FileNr &&
-                Structs()[awsStruct].DeclarationLine == LineNr)
+                Structs()[awsStruct].DeclarationLine == LineNr && Structs()[awsStruct].DeclarationSeen == 0) {
+                Structs()[awsStruct].DeclarationSeen = 1;
                 return;
+            }
             AddReference(Flags.AfterAs && !f ? kData : kUse, awsStruct, kTargetStruct, 0);
             return;
         case 11: {
             if (!Structs().IsValid(awsStruct)) return;
-            const StructRecord& record = Structs()[awsStruct];
+            StructRecord& record = Structs()[awsStruct];
             if (awsStructEntry < 1 || awsStructEntry > static_cast<int32_t>(record.Entries.size())) return;
-            if (awsStruct == TypeBlockStructNr &&
-                record.Entries[static_cast<size_t>(awsStructEntry - 1)].LineNr == LineNr)
+            StructEntry& entry = record.Entries[static_cast<size_t>(awsStructEntry - 1)];
+            if (awsStruct == TypeBlockStructNr && entry.LineNr == LineNr) return;
+            const int32_t entryNr = record.EntryBase + awsStructEntry;
+            if (record.Kind != StructKind::Type) {
+                AddReference(kRead, entryNr, kTargetStructEntry, 0);
+                if (Flags.IsCaseClause) MarkCaseEntry(awsStruct, awsStructEntry);
                 return;
-            const int32_t kind = record.Kind == StructKind::Type ? writeKind : kRead;
-            AddReference(kind, record.EntryBase + awsStructEntry, kTargetStructEntry, 0);
+            }
+            int32_t kind = kRead, extra = 0;
+            if (inArguments)
+                kind = GetPassKind(kTargetStructEntry, entryNr, f, extra);
+            else
+                kind = GetFieldReferenceKind(f, awsStruct, awsStructEntry);
+            // A field that is the object of a With block is used through the block's members.
+            if (Flags.IsWithStatement && !f && entry.LivenessState == 0)
+                entry.LivenessState = kWithObjectField;
+            AddReference(kind, entryNr, kTargetStructEntry, extra);
+            CheckEnumAssignment(kind, entryNr, kTargetStructEntry);
             return;
         }
         case 12:
@@ -146,9 +248,131 @@ void Phase2::RecordWordReferences(bool followedByMember) {
         case 19:
             AddReference(kUse, awsLogModule, kTargetNamespace, 0);
             return;
+        case 20:
+            if (inArguments) {
+                Args.NamedParameterNr = awsIdent;
+                Args.ArgumentIndex = -1;
+                MarkParameterPassed(0);
+            }
+            return;
         default:
             return;
     }
+}
+
+int32_t Phase2::GetIdentReferenceKind(const IdentRecord& record, bool followedByMember, bool isLocal,
+                                      int32_t identNr) {
+    if (record.IsConst) return kRead;
+    const bool isObject =
+        VBVersion >= 3 && VBVersion <= 7 && !record.IsArray && IdentMod::IsObjectVariable(record, false);
+    int32_t kind = GetStatementAccessKind(followedByMember, record.TypeRefKind, record.TypeRefNr, isObject);
+    if (kind == -1) kind = kRead;
+    if ((Flags.IsForStatement || Flags.IsForEachStatement) &&
+        ((Flags.IsForEachStatement && IsForEachVariable()) || kind == kWriteRead)) {
+        const bool byRefParameter =
+            record.Passing == PassingMode::ByRef || record.Passing == PassingMode::ByRefByDefault;
+        if (!isLocal || byRefParameter)
+            services_.Problems().Add(Rules::ForIndexVariableNotLocal, FileNr, ProcNr, LineNr, identNr,
+                                     isLocal ? ProblemRefType::LocalIdent : ProblemRefType::GlobalIdent, 0,
+                                     {}, VBModuleNr, 0);
+    }
+    return kind;
+}
+
+int32_t Phase2::GetStatementAccessKind(bool followedByMember, int32_t typeRefKind, int32_t typeRefNr,
+                                       bool isObject) {
+    if (Flags.IsForEachStatement) return IsForEachVariable() ? kWrite : kRead;
+    if (Flags.IsNextStatement) return kUse;
+    if (Flags.IsReDimStatement) return followedByMember ? kRead : kAllocate;
+    if (Flags.IsCatchClause && !Flags.AfterAs) return kWrite;
+    const std::u16string_view rest = LTrim(LineText);
+    if (!Flags.StatementStart &&
+        (rest.starts_with(u"is nothing") || (VBVersion >= 8 && rest.starts_with(u"isnot nothing"))))
+        return kReadNothing;
+    if (Flags.AssignmentStart || Flags.IsEraseStatement) {
+        const int32_t kind = GetAccessKind(followedByMember, IsRecordTypeRef(typeRefKind, typeRefNr));
+        // An object assigned a value without Set: the value goes to its default member.
+        if (isObject && Flags.StatementStart && !Flags.IsSetStatement && kind == kWrite) return -1;
+        return kind;
+    }
+    return kRead;
+}
+
+int32_t Phase2::GetFieldReferenceKind(bool followedByMember, int32_t structNr, int32_t entryIndex) {
+    const StructEntry& entry = Structs()[structNr].Entries[static_cast<size_t>(entryIndex - 1)];
+    const int32_t kind = GetStatementAccessKind(followedByMember, entry.TypeRefKind, entry.TypeRefNr, false);
+    return kind == -1 ? kRead : kind;
+}
+
+bool Phase2::IsAssignment() const {
+    return LTrim(LineText).starts_with(u"=");
+}
+
+void Phase2::CheckEnumAssignment(int32_t kind, int32_t targetNr, int32_t targetKind) {
+    const bool write = kind == kReturnValue || kind == kWrite || kind == kWriteRead || kind == kReadWrite ||
+                       kind == kPassWritten;
+    if (!write) return;
+    int32_t typeRefKind = 0, typeRefNr = 0;
+    if (targetKind == kTargetProc) {
+        if (!Procs().IsValid(targetNr)) return;
+        typeRefKind = static_cast<int32_t>(Procs()[targetNr].ReturnRefKind);
+        typeRefNr = Procs()[targetNr].ReturnRefNr;
+    } else {
+        GetTypeRefOf(targetKind, targetNr, typeRefKind, typeRefNr);
+    }
+    CheckEnumValueText(typeRefKind, typeRefNr);
+}
+
+void Phase2::CheckEnumValueText(int32_t typeRefKind, int32_t typeRefNr) {
+    if (typeRefKind != static_cast<int32_t>(TypeRefKind::Struct) || !Structs().IsValid(typeRefNr) ||
+        Structs()[typeRefNr].Kind != StructKind::Enum)
+        return;
+    std::u16string_view text = LTrim(LineText);
+    if (Flags.IsForStatement) {
+        // For e = first To last: both bounds must be of the enum.
+        if (!text.starts_with(u"=")) return;
+        text = text.substr(1);
+        const int32_t to = VBParseShared::FindKeyword(1, text, u"to", VBVersion);
+        if (to <= 0) return;
+        const std::u16string_view first = Trim(text.substr(0, static_cast<size_t>(to - 1)));
+        std::u16string_view last = text.substr(static_cast<size_t>(to + 1));
+        const int32_t colon = VBParseShared::InStrCode(1, last, u":", VBVersion);
+        if (colon > 0) last = last.substr(0, static_cast<size_t>(colon - 1));
+        if (!CheckEnumExpression(typeRefNr, first)) CheckEnumExpression(typeRefNr, Trim(last));
+        return;
+    }
+    if (text.starts_with(u"(")) text = VBParse::StripOuterParentheses(text);
+    if (!text.starts_with(u"=")) return;
+    std::u16string_view value = text.substr(1);
+    const int32_t colon = VBParseShared::InStrCode(1, value, u":", VBVersion);
+    if (colon > 0 && !value.substr(static_cast<size_t>(colon - 1)).starts_with(u":="))
+        value = value.substr(0, static_cast<size_t>(colon - 1));
+    CheckEnumExpression(typeRefNr, Trim(value));
+}
+
+bool Phase2::CheckEnumExpression(int32_t enumNr, std::u16string_view text) {
+    if (text.empty()) return false;
+    if (text[0] == u'.' && ScopeCount > 0 && Scope(ScopeCount).IsWith) return false;
+    // Enum values combined by operators are flags, which the enum need not list.
+    const bool combined =
+        VBVersion <= 7
+            ? VBParseShared::FindAnyKeyword(1, text, VBVersion, {u"not", u"and", u"or", u"xor"}) > 0 ||
+                  VBParseShared::FindAnyKeyword(1, text, VBVersion, {u"eqv", u"imp"}) > 0
+            : VBParseShared::FindAnyKeyword(1, text, VBVersion, {u"not", u"and", u"or", u"xor"}) > 0 ||
+                  VBParseShared::FindAnyKeyword(1, text, VBVersion, {u"andalso", u"orelse"}) > 0;
+    if (combined) return false;
+    int32_t structNr = 0;
+    const std::u16string typeName =
+        services_.Expressions().ExpressionDatatype(text, ContextKind, ContextNr, structNr);
+    if (typeName.empty() && structNr == 0) return false;
+    if (structNr == enumNr) return false;
+    // Both enums are named alike, without the module that qualifies the resolved type.
+    const std::u16string found = Structs().IsValid(structNr) ? Structs()[structNr].Name : typeName;
+    std::u16string message = u"Expected: " + Structs()[enumNr].Name;
+    if (!found.empty()) message += u". Found: " + found;
+    services_.Problems().Add(Rules::EnumConstantExpected, FileNr, ProcNr, LineNr, 0, ProblemRefType::None, 0,
+                             message, VBModuleNr, 0);
+    return true;
 }
 
 }  // namespace codrovan

@@ -157,6 +157,7 @@ void Phase2::MarkCaseEntry(int32_t structNr, int32_t entryIndex) {
 }
 
 void Phase2::StartStatement() {
+    EndArgumentLists();
     SavedCount = 0;
     ParseContextCount = 0;
     Flags = StatementFlags();
@@ -175,6 +176,7 @@ void Phase2::CountStatement() {
 }
 
 void Phase2::EndOfLine() {
+    EndArgumentLists();
     while (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType == 14) PopScope();
     CodeFlow->EndStatement(LineNr);
     for (int32_t i = 0; i < SingleLineIfCount; ++i) {

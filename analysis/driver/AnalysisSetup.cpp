@@ -269,7 +269,25 @@ class AnalysisPhase2Services final : public Phase2Services {
     bool LookUpWord(Phase2& walk, std::u16string_view word) override { return walk.LookUpWord(word); }
     Phase2Expressions& Expressions() override { return expressions_; }
     void HandleStatement(StatementHandler handler, Phase2& walk, int32_t keyword) override {
-        flow_.Handle(handler, walk, keyword);
+        if (flow_.Handle(handler, walk, keyword)) return;
+        switch (handler) {
+            case StatementHandler::OpenParenthesis:
+                walk.OpenArgumentList();
+                break;
+            case StatementHandler::CloseParenthesis:
+                walk.CloseArgumentList();
+                break;
+            case StatementHandler::NextArgument:
+                walk.NextArgument();
+                break;
+            case StatementHandler::BuiltInCall:
+                // The pointer functions and IsNothing are functions: their arguments come in
+                // parentheses; the file statements take theirs without.
+                walk.BeginBuiltinCall(-keyword, keyword == 46 || keyword == 80);
+                break;
+            default:
+                break;
+        }
     }
 
   private:
