@@ -53,6 +53,7 @@
 #include "semantics/IConstant.h"
 #include "semantics/MemberFind.h"
 #include "semantics/NameResolution.h"
+#include "semantics/ParamPassing.h"
 #include "semantics/Phase2Resolver.h"
 #include "semantics/Scope.h"
 #include "semantics/TentativeLocals.h"
@@ -628,6 +629,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     // The final steps after phase 2: the Office hosts' entry points, the flow review of each
     // procedure's graph and the dead-code passes.
     driver.MarkAutoRoutines = VBARoutines::MarkVBAHostEntryPoints;
+    driver.AnalyzeParameterDirections = ParamPassing::AnalyzeAll;
     driver.ReviewCodeFlow = [](int32_t procNr) {
         if (auto* graph = dynamic_cast<CodeFlow*>(Procs()[procNr].CodeFlow.get()))
             graph->Review(Problems::CurrentStore());
