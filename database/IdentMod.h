@@ -64,9 +64,19 @@ std::u16string GetTypeText(const IdentRecord& rec, int32_t mode);
 // True when the identifier holds an object reference; Variants and late-bound values count only
 // with countVariants. Value types, records and .NET structures never do.
 bool IsObjectVariable(const IdentRecord& rec, bool countVariants);
+// What a value of the identifier is; before types are resolved the reference and the written type
+// decide.
+Objectness GetObjectness(const IdentRecord& rec);
 
-// These come with the type references, liveness states and reference store: GetObjectness,
-// IsValueOfStruct, IsDead, IsExposed,
-// HasEventHandlers, HasForeignEnumValue, GetReadWriteText, RemoveDeclaration.
+// Removes the identifier's declarator from the declaration statement code (the whole statement,
+// its comment kept, when it declares nothing else) and returns where the declarator stood; 0 when
+// nothing was removed: the statement holds a line break, other declarators take their type from
+// this one's As clause, or the declarator is not found. From VB.NET on, attributes receives the
+// attribute block that stood before the declaration.
+int32_t RemoveDeclaration(std::u16string& code, const IdentRecord& rec, std::u16string& attributes,
+                          VBVersionCode version);
+
+// These come with the type references, liveness states and reference store: IsValueOfStruct, IsDead,
+// IsExposed, HasEventHandlers, HasForeignEnumValue, GetReadWriteText.
 
 }  // namespace codrovan::IdentMod

@@ -336,6 +336,8 @@ struct IdentRecord {
     bool IsDefaultMember = false;
     bool Tentative = false;
     bool TypeShared = false;           // the type was given once for several declarators (Dim a, b As T)
+    bool IsForIndex = false;           // the index variable of a For or For Each loop
+    bool IsPassedByRef = false;        // passed ByRef to some procedure
     int32_t ComVisible = 0;            // fields: 0 not given, 1 ComVisible(True), 2 ComVisible(False)
     bool IsRemoved = false;            // LocalIdent: the record was left empty when a local was removed
     bool InferenceInProgress = false;  // its type is being inferred: an initializer naming it gets none
