@@ -277,6 +277,20 @@ size_t SkipKeywords(std::u16string_view text, size_t pos) {
     }
 }
 
+// The 0-based position of the ")" that closes the "(" at open, strings skipped; npos when none.
+size_t MatchingParenthesis(std::u16string_view text, size_t open) {
+    int32_t depth = 0;
+    bool inString = false;
+    for (size_t i = open; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'"') inString = !inString;
+        if (inString) continue;
+        if (c == u'(') ++depth;
+        if (c == u')' && --depth == 0) return i;
+    }
+    return std::u16string_view::npos;
+}
+
 bool DeclaratorNamed(std::u16string_view declarator, std::u16string_view name) {
     declarator = Trim(declarator);
     size_t end = WordEnd(declarator, 0);
@@ -299,9 +313,8 @@ int32_t RemoveDeclaration(std::u16string& code, const IdentRecord& rec, std::u16
     size_t listStart = SkipBlanks(codePart, 0);
     const size_t indentEnd = listStart;
     if (IsNetVersion(version) && listStart < codePart.size() && codePart[listStart] == u'<') {
-        const int32_t close = Declarator::FindEnd(codePart.substr(listStart), 1);  // first top-level part
         const size_t gt = codePart.find(u'>', listStart);
-        if (gt != std::u16string_view::npos && close >= 0) {
+        if (gt != std::u16string_view::npos) {
             attributes = std::u16string(codePart.substr(listStart, gt + 1 - listStart));
             listStart = gt + 1;
         }
@@ -313,25 +326,12 @@ int32_t RemoveDeclaration(std::u16string& code, const IdentRecord& rec, std::u16
         size_t open = codePart.find(u'(', listStart);
         while (open != std::u16string_view::npos &&
                StartsWithNoCase(LTrim(codePart.substr(open + 1)), u"of ")) {
-            const int32_t close = Declarator::FindEnd(codePart.substr(open + 1), 1);
-            const size_t after = codePart.find(u')', open + static_cast<size_t>(close));
+            const size_t after = MatchingParenthesis(codePart, open);
             if (after == std::u16string_view::npos) return 0;
             open = codePart.find(u'(', after);
         }
         if (open == std::u16string_view::npos) return 0;
-        int32_t depth = 0;
-        size_t close = std::u16string_view::npos;
-        bool inString = false;
-        for (size_t i = open; i < codePart.size(); ++i) {
-            const char16_t c = codePart[i];
-            if (c == u'"') inString = !inString;
-            if (inString) continue;
-            if (c == u'(') ++depth;
-            if (c == u')' && --depth == 0) {
-                close = i;
-                break;
-            }
-        }
+        const size_t close = MatchingParenthesis(codePart, open);
         if (close == std::u16string_view::npos) return 0;
         listStart = open + 1;
         listEnd = close;
