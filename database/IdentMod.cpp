@@ -381,7 +381,8 @@ int32_t RemoveDeclaration(std::u16string& code, const IdentRecord& rec, std::u16
         cutTo = parts[0].second;
     }
     code.erase(cutFrom, cutTo - cutFrom);
-    return static_cast<int32_t>(declStart) + 1;
+    // Where a new declarator would go: for a later declarator its comma, now gone.
+    return static_cast<int32_t>(cutFrom) + 1;
 }
 
 bool HasScopeKeyword(const IdentRecord& rec) {

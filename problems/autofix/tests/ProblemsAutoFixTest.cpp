@@ -269,6 +269,65 @@ TEST_F(AutoFixStatementTest, DeclaratorsThatStay) {
     EXPECT_EQ(Narrow(code), "Dim f = Function(n%) n * 2");
 }
 
+TEST_F(AutoFixStatementTest, DeclarationsRewritten) {
+    // Functions: the As clause after the parameter list, the type character gone.
+    NewFile(u"/src/M.bas", FileKind::Module, VBVersionCode::VB6, u"M");
+    const int32_t f =
+        tables.Proc(moduleNr, u"Pad",
+                    {.modifiers = u"B", .declText = u"(ByVal s$) As String", .isFunction = true, .line = 1});
+    Procs()[f].TypeChar = u"$";
+    std::u16string code = u"Public Function Pad$(ByVal s$) ' pads";
+    EXPECT_EQ(Narrow(Fix(code, {{Rules::FunctionWithTypeCharacter, 1, f, ProblemRefType::Procedure}})),
+              "'TODO: Return type changed: Pad$ to String\r\n");
+    EXPECT_EQ(Narrow(code), "Public Function Pad(ByVal s$) As String ' pads");
+
+    const struct {
+        const char16_t* code;
+        const char16_t* name;
+        const char16_t* typeChar;
+        PassingMode passing;
+        int32_t kind;
+        const char16_t* expected;
+        const char16_t* lines;
+    } variables[] = {
+        {u"    Dim n%, t As Long", u"n", u"%", PassingMode::None, Rules::VariableWithTypeCharacter,
+         u"    Dim t As Long\r\n    Dim n As Integer", u"    'TODO: Changed n% to Integer\r\n"},
+        {u"Sub F(ByVal n%, s As String)", u"n", u"%", PassingMode::ByVal, Rules::VariableWithTypeCharacter,
+         u"Sub F(ByVal n As Integer, s As String)", u"'TODO: Changed n% to Integer\r\n"},
+        {u"Sub F(s As String, ByVal n%)", u"n", u"%", PassingMode::ByVal, Rules::VariableWithTypeCharacter,
+         u"Sub F(s As String, ByVal n As Integer)", u"'TODO: Changed n% to Integer\r\n"},
+        {u"    Dim v", u"v", u"", PassingMode::None, Rules::VariableMissingType, u"    Dim v As Variant",
+         u"    'TODO: Changed v to Variant\r\n"},
+    };
+    for (const auto& c : variables) {
+        SetUp();
+        NewFile(u"/src/M.bas", FileKind::Module, VBVersionCode::VB6, u"M");
+        const int32_t v = Local(c.name, c.passing == PassingMode::None ? u"D" : u"", u"", 1);
+        LocalIdents()[v].TypeChar = c.typeChar;
+        LocalIdents()[v].Passing = c.passing;
+        std::u16string statement = c.code;
+        EXPECT_EQ(Narrow(Fix(statement, {{c.kind, 1, v, ProblemRefType::LocalIdent}})), Narrow(c.lines))
+            << Narrow(c.code);
+        EXPECT_EQ(Narrow(statement), Narrow(c.expected)) << Narrow(c.code);
+    }
+
+    SetUp();
+    NewFile(u"/src/M.bas", FileKind::Module, VBVersionCode::VB6, u"M");
+    const int32_t r = Local(u"buffer", u"R", u"Byte", 1);
+    code = u"    ReDim buffer(10) As Byte";
+    EXPECT_EQ(Narrow(Fix(code, {{Rules::ReDimWithoutDim, 1, r, ProblemRefType::LocalIdent}})),
+              "    'TODO: Added explicit Dim buffer for ReDim buffer\r\n");
+    EXPECT_EQ(Narrow(code), "    Dim buffer() As Byte\r\n    ReDim buffer(10) As Byte");
+
+    SetUp();
+    NewFile(u"/src/M.bas", FileKind::Module, VBVersionCode::VB6, u"M");
+    const int32_t d = Local(u"unused", u"D", u"Long", 1);
+    code = u"    Dim unused As Long, used As Long";
+    EXPECT_EQ(Narrow(Fix(code, {{Rules::DeadVariable, 1, d, ProblemRefType::LocalIdent}})),
+              "    'removed Dim unused As Long\r\n");
+    EXPECT_EQ(Narrow(code), "    Dim used As Long");
+}
+
 TEST_F(AutoFixStatementTest, EventStubsAndEndCode) {
     NewFile(u"/src/Form1.frm", FileKind::Form, VBVersionCode::VB6, u"Form1");
     fixer.AutoFix_InitFile(fileNr);
