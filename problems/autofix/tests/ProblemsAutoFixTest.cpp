@@ -451,6 +451,7 @@ TEST_F(AutoFixStatementTest, LongLineInEnumOnlyMovesTheComment) {
 TEST_F(AutoFixStatementTest, ApproxStatsCountsByRule) {
     NewFile(u"/src/M.bas", FileKind::Module, VBVersionCode::VB6, u"M");
     const int32_t v = Ident(u"Tag", u"B", u"Variant", 1);
+    Idents()[v].IsForIndex = true;
     const int32_t w = Ident(u"Count", u"B", u"Long", 2);
     Add({{Rules::GlobalFound, 1},
          {Rules::EmptyStringLiteral, 1},
@@ -463,10 +464,10 @@ TEST_F(AutoFixStatementTest, ApproxStatsCountsByRule) {
     chooser.Populate(true);
     int32_t autoCount = -1, manuCount = -1;
     fixer.AutoFix_ApproxStats(chooser, autoCount, manuCount);
-    // Global, the empty literal in classic code and Count are automatic; the others manual (Tag
-    // is a Variant only for the estimate's encapsulation test, which does not look at the type).
-    EXPECT_EQ(autoCount, 4);
-    EXPECT_EQ(manuCount, 2);
+    // Global, the empty literal in classic code and Count are automatic; the loop index, Stop and
+    // the missing Click handler are manual.
+    EXPECT_EQ(autoCount, 3);
+    EXPECT_EQ(manuCount, 3);
 }
 
 // ---- Whole files
