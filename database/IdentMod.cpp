@@ -206,33 +206,183 @@ std::u16string GetTypeText(const IdentRecord& rec, int32_t mode) {
 }
 
 Objectness GetObjectness(const IdentRecord& rec) {
-    // A type character always names a value type.
-    if (!rec.TypeChar.empty()) return Objectness::Value;
     const VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
+    if (!rec.TypeChar.empty()) return Objectness::Value;
     const auto refKind = static_cast<TypeRefKind>(rec.TypeRefKind);
     const std::u16string lowerType = TextView::Lower(GetDeclaredType(rec));
     Objectness objectness = ViewServices::Get().GetObjectness(refKind, rec.TypeRefNr, lowerType, version);
-    if (objectness == Objectness::Unknown) {
-        // Before types are resolved the reference and the written type tell enough.
-        if (refKind == TypeRefKind::Struct)
-            objectness = Objectness::ClassicRecord;
-        else if (refKind == TypeRefKind::LogModule && LogModules().IsValid(rec.TypeRefNr))
-            objectness = LogModules()[rec.TypeRefNr].Kind == ModuleKind::Structure
-                             ? Objectness::NetStructure
-                             : Objectness::ObjectReference;
-        else if (lowerType == u"object")
-            objectness =
-                IsClassicVersion(version) ? Objectness::ObjectReference : Objectness::VariantOrLateBound;
-        else if (lowerType.empty() || lowerType == u"variant")
-            objectness = Objectness::VariantOrLateBound;
-    }
-    return objectness;
+    if (objectness != Objectness::Unknown) return objectness;
+    // Before types are resolved the reference and the written type tell enough.
+    if (refKind == TypeRefKind::Struct) return Objectness::ClassicRecord;
+    if (refKind == TypeRefKind::LogModule && LogModules().IsValid(rec.TypeRefNr))
+        return LogModules()[rec.TypeRefNr].Kind == ModuleKind::Structure ? Objectness::NetStructure
+                                                                         : Objectness::ObjectReference;
+    if (lowerType == u"object")
+        return IsClassicVersion(version) ? Objectness::ObjectReference : Objectness::VariantOrLateBound;
+    if (lowerType.empty() || lowerType == u"variant") return Objectness::VariantOrLateBound;
+    if (Types::IsValueType(lowerType, version)) return Objectness::Value;
+    return Objectness::Unknown;
 }
 
 bool IsObjectVariable(const IdentRecord& rec, bool countVariants) {
     const Objectness objectness = GetObjectness(rec);
     return objectness == Objectness::ObjectReference ||
            (countVariants && objectness == Objectness::VariantOrLateBound);
+}
+
+namespace {
+
+// Where the comment of a code text begins (0-based), or npos: an apostrophe outside strings.
+size_t FindApostropheComment(std::u16string_view text) {
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'"')
+            inString = !inString;
+        else if (!inString && text[i] == u'\'')
+            return i;
+    }
+    return std::u16string_view::npos;
+}
+
+// Keywords that may stand before the declarators of a declaration or a parameter.
+bool IsDeclarationKeyword(std::u16string_view lowerWord) {
+    static constexpr std::u16string_view kWords[] = {
+        u"dim",      u"private",   u"public",   u"global",     u"friend",  u"protected", u"shared",
+        u"static",   u"const",     u"readonly", u"withevents", u"shadows", u"overloads", u"overrides",
+        u"widening", u"narrowing", u"optional", u"byval",      u"byref",   u"paramarray"};
+    for (std::u16string_view w : kWords)
+        if (w == lowerWord) return true;
+    return false;
+}
+
+// 0-based end of the identifier-like word at pos.
+size_t WordEnd(std::u16string_view text, size_t pos) {
+    if (pos < text.size() && text[pos] == u'[') {
+        const size_t close = text.find(u']', pos);
+        return close == std::u16string_view::npos ? text.size() : close + 1;
+    }
+    while (pos < text.size() &&
+           (IsAsciiLetter(text[pos]) || IsDigit(text[pos]) || text[pos] == u'_' || text[pos] > 127))
+        ++pos;
+    return pos;
+}
+
+size_t SkipKeywords(std::u16string_view text, size_t pos) {
+    for (;;) {
+        pos = SkipBlanks(text, pos);
+        const size_t end = WordEnd(text, pos);
+        if (end == pos || end >= text.size() || text[end] != u' ') return pos;
+        if (!IsDeclarationKeyword(Lower(text.substr(pos, end - pos)))) return pos;
+        pos = end;
+    }
+}
+
+// The 0-based position of the ")" that closes the "(" at open, strings skipped; npos when none.
+size_t MatchingParenthesis(std::u16string_view text, size_t open) {
+    int32_t depth = 0;
+    bool inString = false;
+    for (size_t i = open; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'"') inString = !inString;
+        if (inString) continue;
+        if (c == u'(') ++depth;
+        if (c == u')' && --depth == 0) return i;
+    }
+    return std::u16string_view::npos;
+}
+
+bool DeclaratorNamed(std::u16string_view declarator, std::u16string_view name) {
+    declarator = Trim(declarator);
+    size_t end = WordEnd(declarator, 0);
+    std::u16string_view word = declarator.substr(0, end);
+    if (word.size() > 1 && word.front() == u'[') word = word.substr(1, word.size() - 2);
+    return EqualsNoCase(word, RTrim(name));
+}
+
+}  // namespace
+
+int32_t RemoveDeclaration(std::u16string& code, const IdentRecord& rec, std::u16string& attributes,
+                          VBVersionCode version) {
+    attributes.clear();
+    if (code.find_first_of(u"\r\n") != std::u16string::npos) return 0;
+    if (rec.TypeShared) return 0;
+    const std::u16string_view text(code);
+    const size_t commentAt = FindApostropheComment(text);
+    const std::u16string_view codePart =
+        text.substr(0, commentAt == std::u16string_view::npos ? text.size() : commentAt);
+    size_t listStart = SkipBlanks(codePart, 0);
+    const size_t indentEnd = listStart;
+    if (IsNetVersion(version) && listStart < codePart.size() && codePart[listStart] == u'<') {
+        const size_t gt = codePart.find(u'>', listStart);
+        if (gt != std::u16string_view::npos) {
+            attributes = std::u16string(codePart.substr(listStart, gt + 1 - listStart));
+            listStart = gt + 1;
+        }
+    }
+    size_t listEnd = codePart.size();
+    if (rec.Passing != PassingMode::None) {
+        // A parameter: the list inside the first parentheses after the procedure's name (a VB.NET
+        // type-parameter list "(Of ...)" passed over).
+        size_t open = codePart.find(u'(', listStart);
+        while (open != std::u16string_view::npos &&
+               StartsWithNoCase(LTrim(codePart.substr(open + 1)), u"of ")) {
+            const size_t after = MatchingParenthesis(codePart, open);
+            if (after == std::u16string_view::npos) return 0;
+            open = codePart.find(u'(', after);
+        }
+        if (open == std::u16string_view::npos) return 0;
+        const size_t close = MatchingParenthesis(codePart, open);
+        if (close == std::u16string_view::npos) return 0;
+        listStart = open + 1;
+        listEnd = close;
+    } else {
+        listStart = SkipKeywords(codePart, listStart);
+    }
+    // The declarators as 0-based [start, end) ranges.
+    std::vector<std::pair<size_t, size_t>> parts;
+    const std::u16string_view list = codePart.substr(0, listEnd);
+    size_t pos = listStart;
+    while (pos <= list.size()) {
+        const int32_t last = Declarator::FindEnd(list, static_cast<int32_t>(pos) + 1);
+        const size_t end = std::max(pos, static_cast<size_t>(std::max(last, 0)));
+        parts.emplace_back(pos, end);
+        if (end >= list.size()) break;
+        pos = end + 1;  // past the comma
+    }
+    size_t found = parts.size();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::u16string_view part = list.substr(parts[i].first, parts[i].second - parts[i].first);
+        if (rec.Passing != PassingMode::None) part = part.substr(SkipKeywords(part, 0));
+        if (DeclaratorNamed(part, rec.Name)) {
+            found = i;
+            break;
+        }
+    }
+    if (found == parts.size()) return 0;
+    const size_t declStart = SkipBlanks(list, parts[found].first);
+    if (parts.size() == 1 && rec.Passing == PassingMode::None) {
+        std::u16string rest(text.substr(0, indentEnd));
+        if (commentAt != std::u16string_view::npos)
+            rest += text.substr(commentAt);
+        else
+            rest.clear();
+        code = std::move(rest);
+        return static_cast<int32_t>(declStart) + 1;
+    }
+    size_t cutFrom = 0, cutTo = 0;
+    if (found > 0) {
+        cutFrom = parts[found - 1].second;  // the comma before
+        cutTo = parts[found].second;
+    } else if (parts.size() > 1) {
+        cutFrom = declStart;
+        cutTo = SkipBlanks(list, parts[0].second + 1);
+    } else {
+        cutFrom = declStart;
+        cutTo = parts[0].second;
+    }
+    code.erase(cutFrom, cutTo - cutFrom);
+    // Where a new declarator would go: for a later declarator its comma, now gone.
+    return static_cast<int32_t>(cutFrom) + 1;
 }
 
 bool HasScopeKeyword(const IdentRecord& rec) {

@@ -67,6 +67,9 @@ Objectness GetObjectness(const IdentRecord& rec);
 // True when the identifier holds an object reference; Variants and late-bound values count only
 // with countVariants. Value types, records and .NET structures never do.
 bool IsObjectVariable(const IdentRecord& rec, bool countVariants);
+// What a value of the identifier is; before types are resolved the reference and the written type
+// decide.
+Objectness GetObjectness(const IdentRecord& rec);
 
 // A WithEvents variable whose module handles some of its events (a procedure of its logical
 // module that handles an event and is named after the variable and "_").
@@ -74,7 +77,15 @@ bool HasEventHandlers(const IdentRecord& rec);
 // The identifier's read and write counts as the liveness texts give them.
 std::u16string GetReadWriteText(const IdentRecord& rec);
 
+// Removes the identifier's declarator from the declaration statement code (the whole statement,
+// its comment kept, when it declares nothing else) and returns where the declarator stood; 0 when
+// nothing was removed: the statement holds a line break, other declarators take their type from
+// this one's As clause, or the declarator is not found. From VB.NET on, attributes receives the
+// attribute block that stood before the declaration.
+int32_t RemoveDeclaration(std::u16string& code, const IdentRecord& rec, std::u16string& attributes,
+                          VBVersionCode version);
+
 // These come with the type references, liveness states and reference store:
-// IsValueOfStruct, IsDead, IsExposed, HasForeignEnumValue, RemoveDeclaration.
+// IsValueOfStruct, IsDead, IsExposed, HasForeignEnumValue.
 
 }  // namespace codrovan::IdentMod

@@ -338,6 +338,8 @@ struct IdentRecord {
     bool IsDefaultMember = false;
     bool Tentative = false;
     bool TypeShared = false;           // the type was given once for several declarators (Dim a, b As T)
+    bool IsForIndex = false;           // the index variable of a For or For Each loop
+    bool IsPassedByRef = false;        // passed ByRef to some procedure
     int32_t ComVisible = 0;            // fields: 0 not given, 1 ComVisible(True), 2 ComVisible(False)
     bool IsRemoved = false;            // LocalIdent: the record was left empty when a local was removed
     bool InferenceInProgress = false;  // its type is being inferred: an initializer naming it gets none
@@ -352,8 +354,6 @@ struct IdentRecord {
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t HandleKind = 0;  // a Windows API handle kind when positive; set by the API-handle analysis
     int32_t VARUSR = 0;      // module-level variables: the logical modules whose code uses it
-    bool IsForIndex = false;     // serves as the index variable of a For loop
-    bool IsPassedByRef = false;  // module-level variables: passed ByRef to some procedure
     // Module-level identifiers: the procedures that read and write it, made after phase 2.
     std::shared_ptr<ReadWriteInfo> RWInfo;
     uint8_t Marker = 0;  // scratch byte of passes that set it before use

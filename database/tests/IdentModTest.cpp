@@ -254,5 +254,51 @@ TEST_F(IdentModTest, MovingLocals) {
     EXPECT_EQ(LocalIdents()[a].Name, u"b");
 }
 
+TEST(IdentModRemoveDeclaration, TakesOneDeclaratorOutOfItsStatement) {
+    const struct {
+        const char16_t* code;
+        const char16_t* name;
+        PassingMode passing;
+        bool typeShared;
+        VBVersionCode version;
+        const char16_t* rest;
+        int32_t position;
+        const char16_t* attributes;
+    } cases[] = {
+        {u"Private a As Long, b As Long", u"a", PassingMode::None, false, VBVersionCode::VB6,
+         u"Private b As Long", 9, u""},
+        {u"Private a As Long, b As Long", u"b", PassingMode::None, false, VBVersionCode::VB6,
+         u"Private a As Long", 18, u""},
+        {u"    Dim s As String ' text", u"s", PassingMode::None, false, VBVersionCode::VB6, u"    ' text", 9,
+         u""},
+        {u"Dim x(1 To 3, 2) As Long, y", u"y", PassingMode::None, false, VBVersionCode::VB6,
+         u"Dim x(1 To 3, 2) As Long", 25, u""},
+        {u"    <NonSerialized()> Public Count As Integer", u"count", PassingMode::None, false,
+         VBVersionCode::VB2005, u"", 30, u"<NonSerialized()>"},
+        {u"Dim a, b As Integer", u"b", PassingMode::None, true, VBVersionCode::VB2005, u"Dim a, b As Integer",
+         0, u""},
+        {u"Dim a As Long\r\nDim b", u"a", PassingMode::None, false, VBVersionCode::VB6,
+         u"Dim a As Long\r\nDim b", 0, u""},
+        {u"Dim Recall As Long", u"call", PassingMode::None, false, VBVersionCode::VB6, u"Dim Recall As Long",
+         0, u""},
+        {u"Sub F(ByVal n%, s As String)", u"n", PassingMode::ByVal, false, VBVersionCode::VB6,
+         u"Sub F(s As String)", 7, u""},
+        {u"Function G(Of T)(x As T) As T", u"x", PassingMode::ByRefByDefault, false, VBVersionCode::VB2005,
+         u"Function G(Of T)() As T", 18, u""},
+    };
+    for (const auto& c : cases) {
+        IdentRecord rec;
+        rec.Name = c.name;
+        rec.Passing = c.passing;
+        rec.TypeShared = c.typeShared;
+        std::u16string code = c.code;
+        std::u16string attributes = u"old";
+        EXPECT_EQ(IdentMod::RemoveDeclaration(code, rec, attributes, c.version), c.position)
+            << ToUtf8(c.code);
+        EXPECT_EQ(code, c.rest) << ToUtf8(c.code);
+        EXPECT_EQ(attributes, c.attributes) << ToUtf8(c.code);
+    }
+}
+
 }  // namespace
 }  // namespace codrovan
