@@ -205,8 +205,8 @@ std::u16string GetTypeText(const IdentRecord& rec, int32_t mode) {
     return mode == 1 ? u"[" + implicit + u"]" : implicit;
 }
 
-bool IsObjectVariable(const IdentRecord& rec, bool countVariants) {
-    if (!rec.TypeChar.empty()) return false;
+Objectness GetObjectness(const IdentRecord& rec) {
+    if (!rec.TypeChar.empty()) return Objectness::Value;
     const VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
     const auto refKind = static_cast<TypeRefKind>(rec.TypeRefKind);
     const std::u16string lowerType = TextView::Lower(GetDeclaredType(rec));
@@ -225,6 +225,11 @@ bool IsObjectVariable(const IdentRecord& rec, bool countVariants) {
         else if (lowerType.empty() || lowerType == u"variant")
             objectness = Objectness::VariantOrLateBound;
     }
+    return objectness;
+}
+
+bool IsObjectVariable(const IdentRecord& rec, bool countVariants) {
+    const Objectness objectness = GetObjectness(rec);
     return objectness == Objectness::ObjectReference ||
            (countVariants && objectness == Objectness::VariantOrLateBound);
 }

@@ -61,6 +61,9 @@ bool IsUninitialized(const IdentRecord& rec);
 // The display type: the module or record a type reference names, the type of the type
 // character, the declared type, else the implicit type (mode 1 in "[" and "]", mode 2 plain).
 std::u16string GetTypeText(const IdentRecord& rec, int32_t mode);
+// What a value of the identifier is: a type character gives a value; an unresolved type is told
+// from its type reference and written type where those suffice.
+Objectness GetObjectness(const IdentRecord& rec);
 // True when the identifier holds an object reference; Variants and late-bound values count only
 // with countVariants. Value types, records and .NET structures never do.
 bool IsObjectVariable(const IdentRecord& rec, bool countVariants);
@@ -71,7 +74,7 @@ bool HasEventHandlers(const IdentRecord& rec);
 // The identifier's read and write counts as the liveness texts give them.
 std::u16string GetReadWriteText(const IdentRecord& rec);
 
-// These come with the type references, liveness states and reference store: GetObjectness,
-// IsValueOfStruct, IsDead, IsExposed, HasForeignEnumValue, RemoveDeclaration.
+// These come with the type references, liveness states and reference store: IsValueOfStruct,
+// IsDead, IsExposed, HasForeignEnumValue, RemoveDeclaration.
 
 }  // namespace codrovan::IdentMod

@@ -348,6 +348,8 @@ struct IdentRecord {
     int32_t InputState = 0, OutputState = 0;
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     int32_t LivenessState = 0;
+    int32_t DirectiveDead = 0;      // 5 when a comment directive marks the identifier used
+    bool UsedAsWithObject = false;  // the object of some With statement
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t HandleKind = 0;  // a Windows API handle kind when positive; set by the API-handle analysis
     int32_t VARUSR = 0;      // module-level variables: the logical modules whose code uses it
@@ -379,6 +381,8 @@ struct StructEntry {
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     int32_t LivenessState = 0;
     bool DuplicateValue = false;  // Enum member whose value an earlier member already has
+    // The procedures that read and write the entry; none until references are counted.
+    std::shared_ptr<ReadWriteInfo> ReadWrite;
 };
 
 struct StructRecord {
@@ -394,10 +398,13 @@ struct StructRecord {
     std::u16string Guid;
     std::vector<StructEntry> Entries;  // entry n is Entries[n - 1]
     int32_t EntryBase = 0;             // global entry number base: previous base plus previous entry count
-    int32_t UseCount = 0;
+    int32_t UseCount = 0;  // references to the record type itself
     bool UsedMark = false;
     bool PassedToAPI = false, UsedInAPIInterface = false;
     int32_t LivenessState = 0;
+    int32_t DirectiveDead = 0;  // 5 when a comment directive marks the record used
+    // The procedures that use the record type itself; none until references are counted.
+    std::shared_ptr<ReadWriteInfo> ReadWrite;
     int32_t DeclarationSeen = 0;
     TypeSizeInfo DataSize;
 };
