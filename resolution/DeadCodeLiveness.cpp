@@ -219,7 +219,7 @@ int32_t LocalIdentState(int32_t localNr, const DeadCodeServices& services) {
     // A signature without a body of its own: judged through the handlers, implementors and
     // overrides below.
     const bool inInterface =
-        VBModules().IsValid(entry.VBModuleNr) && VBModules()[entry.VBModuleNr].Kind == ModuleKind::Interface;
+        VBModules().IsValid(proc.VBModuleNr) && VBModules()[proc.VBModuleNr].Kind == ModuleKind::Interface;
     if (proc.IsEvent || inInterface || ModifierLetters::Has(proc.Modifiers, ModifierLetters::MustOverride))
         return proc.Callees.empty() ? kLive : kDead;
     if (!ProcModule::HasBody(procNr) || proc.IsDllImport) return kLive;
