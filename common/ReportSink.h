@@ -35,6 +35,9 @@ class ReportSink {
     virtual void PrintPart() = 0;
 
     virtual void Bold(bool on) = 0;
+    virtual void Italics(bool on) = 0;
+    // Relative font size; a negative size returns to the normal size.
+    virtual void FontSize(int32_t relativeSize) = 0;
     // Sets the text colour (a Windows RGB value, red in the low byte); Color() restores the default.
     virtual void Color(int32_t color) = 0;
     virtual void Color() = 0;

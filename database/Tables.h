@@ -351,6 +351,8 @@ struct IdentRecord {
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     bool PassedByRefReadOnly = false;  // some call passes it ByRef to a parameter that only reads it
     int32_t LivenessState = 0;
+    int32_t DirectiveDead = 0;      // 5 when a comment directive marks the identifier used
+    bool UsedAsWithObject = false;  // the object of some With statement
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t HandleKind = 0;  // a Windows API handle kind when positive; set by the API-handle analysis
     int32_t VARUSR = 0;      // module-level variables: the logical modules whose code uses it
@@ -396,11 +398,12 @@ struct StructRecord {
     std::u16string Guid;
     std::vector<StructEntry> Entries;  // entry n is Entries[n - 1]
     int32_t EntryBase = 0;             // global entry number base: previous base plus previous entry count
-    int32_t UseCount = 0;
+    int32_t UseCount = 0;  // references to the record type itself
     bool UsedMark = false;
     std::shared_ptr<ReadWriteInfo> RWInfo;  // uses of the type itself, made after phase 2
     bool PassedToAPI = false, UsedInAPIInterface = false;
     int32_t LivenessState = 0;
+    int32_t DirectiveDead = 0;  // 5 when a comment directive marks the record used
     int32_t DeclarationSeen = 0;
     TypeSizeInfo DataSize;
 };

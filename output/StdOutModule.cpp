@@ -171,6 +171,8 @@ class FacadeSink final : public ReportSink {
     void PrintPart(std::u16string_view text) override { StdOutModule::PrintPart(text); }
     void PrintPart() override { StdOutModule::PrintPart(); }
     void Bold(bool on) override { StdOutModule::Bold(on); }
+    void Italics(bool on) override { StdOutModule::Italics(on); }
+    void FontSize(int32_t relativeSize) override { StdOutModule::FontSize(relativeSize); }
     void Color(int32_t color) override { StdOutModule::Color(color); }
     void Color() override { StdOutModule::Color(); }
     void Style(int32_t paragraphStyle) override { StdOutModule::Style(paragraphStyle); }

@@ -16,6 +16,7 @@
 #include "database/XRefTable.h"
 #include "database/modLogModule.h"
 #include "problems/RuleNumbers.h"
+#include "resolution/DeadCodeStates.h"
 #include "resolution/VBARoutines.h"
 
 namespace codrovan::DeadCode {
@@ -147,31 +148,7 @@ namespace codrovan::DeadCode {
 
 namespace {
 
-enum : int32_t {
-    kNotJudged = 0,
-    kDeclarations = 1,
-    kLive = 2,
-    kDead = 3,
-    kImplementsInterface = 4,
-    kUsedByDirective = 5,
-    kLiveThroughDirective = 6,
-    kUserControlProperty = 7,
-    kDefaultMember = 8,
-    kRunBySystem = 9,
-    kAttributeClassMember = 12,
-    kExtensionOfUnknownType = 13,
-    kDeadButExposed = 14,
-    kHandlerOfOutsideEvent = 15,
-    kKeyPreviewOff = 16,
-    kStructureFinalize = 17,
-    kOverridesOutside = 18,
-    kDeadOverload = 19,
-    kCallersAllDead = 21,
-    kMayExecuteCallersDead = 22,
-    kMayExecute = 23,
-    kEventNotRaised = 24,
-    kImplementedNotExecuted = 25,
-};
+using namespace States;
 
 void YieldTo(const DeadCodeServices& services) {
     if (services.Yield) services.Yield();
@@ -494,6 +471,16 @@ void DetectDeadCode(const DeadCodeServices& services) {
     MarkTypesUsedByAPI();
     YieldTo(services);
     SetProcedureStates(services);
+    YieldTo(services);
+    SetGlobalIdentStates(services);
+    YieldTo(services);
+    SetLocalIdentStates(services);
+    YieldTo(services);
+    SetStructStates(services);
+    YieldTo(services);
+    SetModuleStates();
+    YieldTo(services);
+    SetFileStates();
     YieldTo(services);
 }
 

@@ -8,8 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "database/Tables.h"
 #include "metrics/core/DeadStats.h"
 #include "metrics/core/LivenessState.h"
+
+namespace codrovan {
+class ReadWriteInfo;
+}
 
 namespace codrovan::DeadCode {
 
@@ -65,13 +70,33 @@ struct DeadCodeServices {
     std::function<void()> Yield;
 };
 
-// Decides, once per analysis after the reference passes have filled the callee lists and caller
-// counts, which procedures can run: stores a liveness state in every procedure, and marks the
-// modules and records that API procedures use in their interfaces.
+// Decides, once per analysis after the reference passes have filled the callee lists, caller
+// counts, read and write counts and the readers and writers, which parts of the code can run or
+// are used: stores a liveness state in every procedure, module-level identifier, parameter and
+// local, record and enum with their entries, logical module and file, and marks the modules and
+// records that API procedures use in their interfaces.
 void DetectDeadCode(const DeadCodeServices& services);
 
 // The passes of the detection, in the order DetectDeadCode runs them.
 void MarkTypesUsedByAPI();
 void SetProcedureStates(const DeadCodeServices& services);
+void SetGlobalIdentStates(const DeadCodeServices& services);
+void SetLocalIdentStates(const DeadCodeServices& services);
+void SetStructStates(const DeadCodeServices& services);
+void SetModuleStates();
+void SetFileStates();
+
+// The shared steps of the passes over identifiers and records.
+// A state made more precise by how dead the readers and writers are (32 to 41); the state as
+// it came without the readers and writers.
+int32_t RefineByDeadUsers(int32_t state, const ReadWriteInfo* info);
+// The exposed form of a dead state (3 to 14, 26 to 27 ... 40 to 41); other states unchanged.
+int32_t MakeExposedState(int32_t state);
+// The state of a module-level identifier, parameter or local from its reads and writes; 5, with
+// the identifier's directive mark set, when a comment directive marks it used.
+int32_t GetIdentState(IdentRecord& entry, const DeadCodeServices& services);
+
+// A type library of the Basic run-time: every project uses it without naming it in code.
+bool IsVBRuntimeFile(int32_t fileNr);
 
 }  // namespace codrovan::DeadCode

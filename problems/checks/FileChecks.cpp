@@ -27,15 +27,7 @@ class AnalysisDeadCodeTables final : public DeadCode::DeadCodeTables {
     }
     bool IsInVBADazavaz(int32_t fileNr) const override { return VBARoutines::IsInVBADazavaz(fileNr); }
     // A type library of the Basic run-time: every project uses it without naming it in code.
-    bool IsVBRuntimeFile(int32_t fileNr) const override {
-        if (!Files()[fileNr].IsTypeLibrary) return false;
-        for (int32_t vbNr = 1; vbNr <= VBModules().Count(); ++vbNr) {
-            const VBModuleRecord& module = VBModules()[vbNr];
-            if (module.File == fileNr && module.Kind == ModuleKind::COMTypeLibrary)
-                return COMSupport::GetVBRuntimeLibVersion(vbNr) != 0;
-        }
-        return false;
-    }
+    bool IsVBRuntimeFile(int32_t fileNr) const override { return DeadCode::IsVBRuntimeFile(fileNr); }
     bool TypeLibRead(int32_t fileNr) const override { return Files()[fileNr].IsTypeLibrary; }
     bool IsParsedSource(int32_t fileNr) const override {
         return Files()[fileNr].CodeParsed && !Files()[fileNr].IsBinary;

@@ -1,30 +1,51 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/TextView.h"
 #include "database/ProcModule.h"
+#include "database/ReadWriteInfo.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
 #include "database/XRefTable.h"
 #include "platform/CodePage.h"
+#include "platform/Utf.h"
 #include "resolution/DeadCode.h"
+#include "resolution/ExecutedBy.h"
 #include "resolution/VBARoutines.h"
 #include "resolution/WordCmd.h"
+#include "resolution/tests/RecordingReport.h"
 
 namespace codrovan {
 namespace {
 
-// Public members of the listed physical modules are visible to other programs.
+// Public members of the listed physical modules are visible to other programs; the dead tests
+// and a few type names answer as in a real analysis.
 class ExposingServices : public IViewServices {
   public:
     bool IsExposedScope(int32_t, int32_t vbModuleNr, ScopeLevel scope) override {
         return scope == ScopeLevel::Public && exposedModules.count(vbModuleNr) != 0;
+    }
+    bool IsDead(int32_t state, bool signatureUseIsLive) override {
+        return DeadCode::IsDead(state, signatureUseIsLive);
+    }
+    bool IsDeadNotExposed(int32_t state, bool signatureUseIsLive) override {
+        return DeadCode::IsDeadNotExposed(state, signatureUseIsLive);
+    }
+    Objectness GetObjectness(TypeRefKind, int32_t, std::u16string_view lowerTypeName,
+                             VBVersionCode) override {
+        if (lowerTypeName == u"long" || lowerTypeName == u"string") return Objectness::Value;
+        if (lowerTypeName == u"collection") return Objectness::ObjectReference;
+        return Objectness::Unknown;
     }
     std::set<int32_t> exposedModules;
 };
@@ -71,7 +92,9 @@ class DeadCodeTables : public ::testing::Test {
         LogModuleRecord log;
         log.Name = VBModules()[vbNr].Name;
         log.SourceState = 2;
-        LogModules().Append(std::move(log));
+        log.MainVBModule = vbNr;
+        log.VBVersion = VBVersionCode::VB6;
+        VBModules()[vbNr].LogModule = LogModules().Append(std::move(log));
         if (exposed) services_.exposedModules.insert(vbNr);
         return vbNr;
     }
@@ -110,19 +133,71 @@ class DeadCodeTables : public ::testing::Test {
         ProcModule::BuildCallerLists();
         DeadCode::DeadCodeServices services;
         services.IsProblemHiddenByDirective = [this](int32_t rule, int32_t fileNr, int32_t lineNr) {
-            return rule == 1 && usedLines_.count({fileNr, lineNr}) != 0;
+            return usedLines_.count({rule, fileNr, lineNr}) != 0;
         };
         services.Yield = [this] { ++yields_; };
         DeadCode::DetectDeadCode(services);
     }
     // A "$used" comment directive at the procedure's declaration.
     void UsedByDirective(int32_t procNr) {
-        usedLines_.insert({Procs()[procNr].FileNr, Procs()[procNr].DeclLine});
+        usedLines_.insert({1, Procs()[procNr].FileNr, Procs()[procNr].DeclLine});
     }
     static int32_t State(int32_t procNr) { return Procs()[procNr].Dead; }
 
+    // A module-level variable (or constant) with its read, write and real-write counts; readers
+    // and writers, when given, are the procedures that read and write it.
+    struct Use {
+        int32_t reads = 0, writes = 0, realWrites = 0;
+        std::vector<int32_t> readers = {}, writers = {};
+    };
+    static void SetUse(IdentRecord& rec, const Use& use) {
+        rec.ReadCount = use.reads;
+        rec.WriteCount = use.writes;
+        rec.RealWriteCount = use.realWrites;
+        if (use.readers.empty() && use.writers.empty()) return;
+        rec.RWInfo = std::make_shared<ReadWriteInfo>();
+        for (const int32_t nr : use.readers) rec.RWInfo->Add(nr, true, false, false);
+        for (const int32_t nr : use.writers) rec.RWInfo->Add(nr, false, true, true);
+    }
+    int32_t Var(int32_t vbNr, std::u16string name, ScopeLevel scope, const Use& use,
+                std::u16string type = u"Long", bool isConst = false) {
+        IdentRecord rec;
+        rec.Name = std::move(name);
+        rec.TypeName = std::move(type);
+        rec.IsConst = isConst;
+        rec.Scope = scope;
+        rec.VBModuleNr = vbNr;
+        rec.FileNr = VBModules()[vbNr].File;
+        rec.LineNr = 1000 + Idents().Count();
+        SetUse(rec, use);
+        return Idents().Append(std::move(rec));
+    }
+    // A parameter at the end of the procedure's list.
+    int32_t Param(int32_t procNr, const Use& use, PassingMode passing = PassingMode::ByVal) {
+        IdentRecord rec;
+        rec.ProcNr = procNr;
+        rec.Passing = passing;
+        rec.TypeName = u"Long";
+        rec.VBModuleNr = Procs()[procNr].VBModuleNr;
+        rec.FileNr = Procs()[procNr].FileNr;
+        SetUse(rec, use);
+        const int32_t nr = LocalIdents().Append(std::move(rec));
+        ProcRecord& proc = Procs()[procNr];
+        if (proc.FirstParamNr == 0) proc.FirstParamNr = nr;
+        proc.LastParamNr = nr;
+        ++proc.ParamCount;
+        return nr;
+    }
+    // Gives the procedure a body of lines.
+    static void Body(int32_t procNr, int32_t lines) {
+        Procs()[procNr].LastLine = Procs()[procNr].DeclLine + lines + 1;
+    }
+    void HideRule(int32_t rule, int32_t fileNr, int32_t lineNr) { usedLines_.insert({rule, fileNr, lineNr}); }
+    static int32_t IdentState(int32_t identNr) { return Idents()[identNr].LivenessState; }
+    static int32_t ParamState(int32_t localNr) { return LocalIdents()[localNr].LivenessState; }
+
     ExposingServices services_;
-    std::set<std::pair<int32_t, int32_t>> usedLines_;
+    std::set<std::tuple<int32_t, int32_t, int32_t>> usedLines_;  // rule, file, line
     int64_t yields_ = 0;
 };
 
@@ -463,6 +538,335 @@ TEST_F(DeadCodeTables, HostEntryPointsAreMarkedAndLive) {
     EXPECT_EQ(State(privateMain), 3);
     EXPECT_EQ(State(privateAutoClose), 3);
     EXPECT_EQ(State(publicMacro), 14);  // the user may start it from the macro list
+}
+
+TEST_F(DeadCodeTables, ModuleLevelIdentifierStates) {
+    const int32_t proj = Project();
+    const int32_t mod = Module(proj, FileKind::Module, u"modMain");
+    const int32_t api = Module(proj, FileKind::Class, u"Api", true);
+    const int32_t control = Module(proj, FileKind::UserControl, u"ucGauge");
+    const int32_t main = Proc(mod, u"Main");
+    Projs()[proj].StartUpProcNr = main;
+    const int32_t orphan = Proc(mod, u"Orphan");
+
+    struct Case {
+        const char16_t* name;
+        int32_t vbNr;
+        ScopeLevel scope;
+        Use use;
+        const char16_t* type;
+        bool isConst;
+        int32_t expected;
+    };
+    const ScopeLevel priv = ScopeLevel::Private, pub = ScopeLevel::Public;
+    const Case cases[] = {
+        {u"mUnused", mod, priv, {}, u"Long", false, 3},
+        {u"mUsed", mod, priv, {1, 1, 1, {main}, {main}}, u"Long", false, 0},
+        {u"mReadOnly", mod, priv, {2, 0, 0, {main}}, u"Long", false, 28},
+        {u"mWrittenByDeadCode", mod, priv, {0, 1, 1, {}, {orphan}}, u"Long", false, 40},
+        {u"mUsedByDeadCode", mod, priv, {1, 1, 1, {orphan}, {orphan}}, u"Long", false, 32},
+        {u"mOnlyCleared", mod, priv, {1, 1, 0}, u"Collection", false, 30},
+        {u"mObjectReadOnly", mod, priv, {1, 0, 0}, u"Collection", false, 28},
+        {u"kUnused", mod, priv, {}, u"Long", true, 3},
+        {u"kRead", mod, priv, {1, 0, 0, {main}}, u"Long", true, 0},
+        {u"kExposedUnused", api, pub, {}, u"Long", true, 14},
+        {u"mExposedWrittenOnly", api, pub, {0, 1, 1, {}, {main}}, u"Long", false, 27},
+        {u"mPrivateOfExposed", api, priv, {}, u"Long", false, 3},
+        {u"mControlProperty", control, pub, {}, u"Long", false, 7},
+    };
+    std::vector<int32_t> nrs;
+    for (const Case& c : cases) nrs.push_back(Var(c.vbNr, c.name, c.scope, c.use, c.type, c.isConst));
+    const int32_t marked = Var(mod, u"mMarked", priv, {});
+    HideRule(5, Idents()[marked].FileNr, Idents()[marked].LineNr);
+    const int32_t defaultMember = Var(api, u"Value", pub, {});
+    LogModules()[VBModules()[api].LogModule].DefaultMemberIdent = defaultMember;
+    const int32_t library = Var(mod, u"vbLibrary", pub, {});
+    Idents()[library].LivenessState = 10;
+    Detect();
+
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(IdentState(nrs[i]), cases[i].expected) << ToUtf8(cases[i].name);
+    EXPECT_EQ(IdentState(marked), 5);
+    EXPECT_EQ(Idents()[marked].DirectiveDead, 5);
+    EXPECT_EQ(IdentState(defaultMember), 0);
+    EXPECT_EQ(IdentState(library), 0);
+}
+
+TEST_F(DeadCodeTables, ParameterStates) {
+    const int32_t proj = Project();
+    const int32_t mod = Module(proj, FileKind::Module, u"modMain");
+    const int32_t cls = Module(proj, FileKind::Class, u"Widget");
+    const int32_t main = Proc(mod, u"Main");
+    Projs()[proj].StartUpProcNr = main;
+
+    // Changed(a, b), raised by Main: no handler reads a; the first handler reads b.
+    const int32_t changed = Proc(cls, u"Changed");
+    Procs()[changed].IsEvent = true;
+    const int32_t eventA = Param(changed, {});
+    const int32_t eventB = Param(changed, {});
+    std::vector<int32_t> handlerParams;
+    for (const char16_t* name : {u"w_Changed", u"v_Changed"}) {
+        const int32_t handler = Proc(mod, name, ScopeLevel::Private);
+        Procs()[handler].IsEventHandler = true;
+        Procs()[handler].HandledEventNr = changed;
+        Body(handler, 3);
+        Calls(changed, {handler});
+        handlerParams.push_back(Param(handler, {}));
+        handlerParams.push_back(Param(handler, handlerParams.size() == 1 ? Use{1, 0, 0, {handler}} : Use{}));
+    }
+
+    const int32_t work = Proc(mod, u"Work", ScopeLevel::Private);
+    Body(work, 4);
+    const int32_t unused = Param(work, {});
+    const int32_t byValWritten = Param(work, {0, 1, 1, {}, {work}});
+    const int32_t byRefWritten = Param(work, {0, 1, 1, {}, {work}}, PassingMode::ByRef);
+    const int32_t empty = Proc(mod, u"Stub", ScopeLevel::Private);
+    const int32_t ofEmpty = Param(empty, {});
+    const int32_t callback = Proc(mod, u"EnumWindowsProc", ScopeLevel::Private);
+    Procs()[callback].IsCallback = true;
+    Body(callback, 2);
+    const int32_t ofCallback = Param(callback, {});
+    Calls(main, {changed, work, empty});
+    Detect();
+
+    EXPECT_EQ(ParamState(eventA), 3);
+    EXPECT_EQ(ParamState(eventB), 2);
+    EXPECT_EQ(ParamState(handlerParams[0]), 42);
+    EXPECT_EQ(ParamState(handlerParams[1]), 0);
+    EXPECT_EQ(ParamState(unused), 3);
+    EXPECT_EQ(ParamState(byValWritten), 26);
+    EXPECT_EQ(ParamState(byRefWritten), 0);
+    EXPECT_EQ(ParamState(ofEmpty), 46);
+    EXPECT_EQ(ParamState(ofCallback), 45);
+}
+
+TEST_F(DeadCodeTables, RecordAndEnumStates) {
+    const int32_t proj = Project();
+    const int32_t mod = Module(proj, FileKind::Module, u"modMain");
+    auto record = [&](std::u16string name, StructKind kind, std::vector<std::array<int32_t, 3>> uses) {
+        StructRecord rec;
+        rec.Name = std::move(name);
+        rec.Kind = kind;
+        rec.VBModuleNr = mod;
+        rec.FileNr = VBModules()[mod].File;
+        rec.Scope = ScopeLevel::Private;
+        rec.DeclarationLine = 2000 + 100 * Structs().Count();
+        for (const auto& use : uses) {
+            StructEntry entry;
+            entry.Text = u"Long";
+            entry.LineNr = rec.DeclarationLine + 1 + static_cast<int32_t>(rec.Entries.size());
+            entry.ReadCount = use[0];
+            entry.WriteCount = use[1];
+            entry.RealWriteCount = use[2];
+            rec.Entries.push_back(entry);
+        }
+        return Structs().Append(std::move(rec));
+    };
+    auto entryState = [](int32_t structNr, size_t i) { return Structs()[structNr].Entries[i].LivenessState; };
+
+    // x is written and never read, y read and written.
+    const int32_t point = record(u"tPoint", StructKind::Type, {{0, 1, 1}, {1, 1, 1}});
+    const int32_t onlyWritten = record(u"tLog", StructKind::Type, {{0, 2, 2}, {0, 0, 0}});
+    const int32_t unusedType = record(u"tUnused", StructKind::Type, {{0, 0, 0}, {3, 0, 0}});
+    const int32_t passed = record(u"tRect", StructKind::Type, {{0, 1, 1}, {0, 0, 0}});
+    Structs()[passed].PassedToAPI = true;
+    const int32_t inInterface = record(u"tSize", StructKind::Type, {{0, 0, 0}});
+    Structs()[inInterface].UsedInAPIInterface = true;
+    // Red is read, Green unused, Blue marked used by a directive.
+    const int32_t colors = record(u"eColors", StructKind::Enum, {{1, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+    HideRule(189, Structs()[colors].FileNr, Structs()[colors].Entries[2].LineNr);
+    const int32_t unusedEnum = record(u"eUnused", StructKind::Enum, {{0, 0, 0}});
+    const int32_t markedEnum = record(u"eMarked", StructKind::Enum, {{0, 0, 0}});
+    HideRule(8, Structs()[markedEnum].FileNr, Structs()[markedEnum].DeclarationLine);
+    Detect();
+
+    EXPECT_EQ(entryState(point, 0), 26);
+    EXPECT_EQ(entryState(point, 1), 2);
+    EXPECT_EQ(Structs()[point].LivenessState, 2);
+    EXPECT_EQ(entryState(onlyWritten, 0), 26);
+    EXPECT_EQ(entryState(onlyWritten, 1), 3);
+    EXPECT_EQ(entryState(unusedType, 0), 3);
+    EXPECT_EQ(entryState(unusedType, 1), 28);
+    EXPECT_EQ(Structs()[unusedType].LivenessState, 2);
+    EXPECT_EQ(Structs()[passed].LivenessState, 2);
+    EXPECT_EQ(entryState(passed, 0), 0);
+    EXPECT_EQ(entryState(passed, 1), 0);
+    EXPECT_EQ(entryState(inInterface, 0), 48);
+    EXPECT_EQ(entryState(colors, 0), 2);
+    EXPECT_EQ(entryState(colors, 1), 3);
+    EXPECT_EQ(entryState(colors, 2), 5);
+    EXPECT_EQ(Structs()[colors].LivenessState, 2);
+    EXPECT_EQ(Structs()[unusedEnum].LivenessState, 3);
+    EXPECT_EQ(Structs()[markedEnum].LivenessState, 5);
+}
+
+TEST_F(DeadCodeTables, ModuleAndFileStates) {
+    // A VB2005 class library beside a classic project.
+    ProjRecord netProj;
+    netProj.VBVersion = VBVersionCode::VB2005;
+    netProj.Type = DazavazType::ClassLibrary;
+    const int32_t lib = Projs().Append(std::move(netProj));
+    auto netClass = [&](std::u16string name, std::u16string inherits) {
+        const int32_t vbNr = Module(lib, FileKind::CodeFile, name);
+        Files()[VBModules()[vbNr].File].VBVersion = VBVersionCode::VB2005;
+        LogModuleRecord& log = LogModules()[VBModules()[vbNr].LogModule];
+        log.Kind = ModuleKind::Class;
+        log.IsNet = true;
+        log.VBVersion = VBVersionCode::VB2005;
+        log.Scope = ScopeLevel::Public;
+        log.InheritsText = std::move(inherits);
+        return vbNr;
+    };
+    const int32_t form = netClass(u"MainForm", u"System.Windows.Forms.Form");
+    const int32_t widget = netClass(u"Widget", u"");
+    const int32_t gadget = netClass(u"Gadget", u"");
+    const int32_t gadgetNew = Proc(gadget, u"New", ScopeLevel::Friend);
+    Procs()[gadgetNew].Role = ProcRole::Constructor;
+    Params(gadgetNew, 1);
+    const int32_t unusedClass = netClass(u"Unused", u"");
+
+    const int32_t proj = Project();
+    const int32_t mod = Module(proj, FileKind::Module, u"modMain");
+    const int32_t idle = Module(proj, FileKind::Module, u"modIdle");
+    const int32_t exposedIdle = Module(proj, FileKind::Class, u"CIdle");
+    Files()[VBModules()[exposedIdle].File].Exposed = true;
+    const int32_t main = Proc(mod, u"Main");
+    Projs()[proj].StartUpProcNr = main;
+    for (const int32_t vbNr : {form, widget, gadget}) {
+        XRefRecord use;
+        use.Kind = 1;
+        use.VBModuleNr = mod;
+        use.ProcNr = main;
+        use.TargetKind = 6;
+        use.TargetNr = VBModules()[vbNr].LogModule;
+        XRefs().Append(use);
+    }
+    Detect();
+
+    auto moduleState = [](int32_t vbNr) { return LogModules()[VBModules()[vbNr].LogModule].Liveness; };
+    auto fileState = [](int32_t vbNr) { return Files()[VBModules()[vbNr].File].LivenessState; };
+    EXPECT_EQ(moduleState(form), 2);
+    EXPECT_EQ(moduleState(widget), 56);
+    EXPECT_EQ(moduleState(gadget), 55);
+    EXPECT_EQ(moduleState(unusedClass), 14);
+    EXPECT_EQ(moduleState(idle), 0);
+    EXPECT_EQ(fileState(idle), 3);
+    EXPECT_EQ(fileState(exposedIdle), 14);
+    EXPECT_EQ(fileState(mod), 3);
+    EXPECT_EQ(Files()[Projs()[proj].ProjFileNr].LivenessState, 2);
+    EXPECT_EQ(fileState(widget), 0);  // VB.NET files keep their state
+}
+
+// The executed-by report as its recorded lines.
+std::vector<std::string> ExecutedByLines(int32_t targetNr, ExecutedBy& walk) {
+    walk.Analyze(targetNr);
+    RecordingReport report;
+    walk.Report(report);
+    return report.lines;
+}
+
+TEST_F(DeadCodeTables, ExecutedByAStartUpProcedure) {
+    const int32_t proj = Project();
+    const int32_t mod = Module(proj, FileKind::Module, u"modMain");
+    const int32_t main = Proc(mod, u"Main");
+    Projs()[proj].StartUpProcNr = main;
+    const int32_t target = Proc(mod, u"Target");
+    Calls(main, {target});
+    const int32_t lonely = Proc(mod, u"Lonely", ScopeLevel::Private);
+    Detect();
+
+    ExecutedBy walk;
+    const std::vector<std::string> expected = {
+        "# Executed by report",
+        "## " + ToUtf8(ProcModule::GetDeclarationKeywords(target)) + " Target",
+        "in modMain",
+        "## Call sequences",
+        "",
+        "### Start-up procedures, always executed",
+        "modMain.Main",
+        "<0>-> modMain.Target ",
+        "",
+        "_This report lists actions that will eventually execute the selected procedure._",
+    };
+    EXPECT_EQ(ExecutedByLines(target, walk), expected);
+
+    // A target without callers shows its own class and lists no group.
+    const std::vector<std::string> alone = ExecutedByLines(lonely, walk);
+    ASSERT_GE(alone.size(), 5u);
+    EXPECT_EQ(alone[3], "Dead procedure, not executed");
+    EXPECT_EQ(alone[4], "## Call sequences");
+    EXPECT_EQ(alone.size(), 7u);
+}
+
+TEST_F(DeadCodeTables, ExecutedByAcrossARecursivePairADeadCallerAndALongChain) {
+    const int32_t proj = Project();
+    const int32_t mod = Module(proj, FileKind::Module, u"modMain");
+    const int32_t target = Proc(mod, u"Target", ScopeLevel::Private);
+    // The handler E calls A; A and B call each other; A calls the target.
+    const int32_t a = Proc(mod, u"A", ScopeLevel::Private);
+    const int32_t b = Proc(mod, u"B", ScopeLevel::Private);
+    const int32_t handler = Proc(mod, u"Form_Load", ScopeLevel::Private);
+    Procs()[handler].IsEventHandler = true;
+    Calls(handler, {a});
+    Calls(a, {b, target});
+    Calls(b, {a});
+    // A dead procedure nothing calls reaches the target through a chain of long names.
+    const int32_t deadRoot = Proc(mod, u"NobodyCallsThisProcedure", ScopeLevel::Private);
+    int32_t tail = deadRoot;
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t link =
+            Proc(mod, u"AProcedureWithAVeryLongName" + std::u16string(1, u'0' + i), ScopeLevel::Private);
+        Calls(tail, {link});
+        tail = link;
+    }
+    Calls(tail, {target});
+    Detect();
+
+    ExecutedBy walk;
+    const std::vector<std::string> lines = ExecutedByLines(target, walk);
+    // A is expanded once and collects both arrivals: from the target and from B.
+    EXPECT_EQ(walk.Paths(a).size(), 2u);
+    EXPECT_EQ(walk.Paths(handler).size(), 1u);
+    EXPECT_EQ(walk.Mark(handler), 3);
+    EXPECT_EQ(walk.Mark(a), 1);
+
+    auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    const auto events = at("### Events, executed when fired");
+    ASSERT_LT(events, static_cast<ptrdiff_t>(lines.size()));
+    EXPECT_EQ(lines[events + 1], "modMain.Form_Load");
+    EXPECT_EQ(lines[events + 2], "<0>-> modMain.A -> modMain.Target ");
+    const auto dead = at("### Dead procedures, unexecuted calls");
+    ASSERT_LT(dead, static_cast<ptrdiff_t>(lines.size()));
+    EXPECT_EQ(lines[dead + 1], "modMain.NobodyCallsThisProcedure");
+    // Every line but the last of a path is over 60 characters; the next one goes on with " -->".
+    EXPECT_EQ(lines[dead + 2],
+              "<0>-> modMain.AProcedureWithAVeryLongName0 -> modMain.AProcedureWithAVeryLongName1 ");
+    EXPECT_EQ(lines[dead + 3],
+              "<0> --> modMain.AProcedureWithAVeryLongName2 -> modMain.AProcedureWithAVeryLongName3 ");
+    EXPECT_EQ(lines[dead + 4], "<0> --> modMain.Target ");
+    EXPECT_EQ(lines.back(), "_It also includes callers that do not execute._");
+}
+
+TEST_F(DeadCodeTables, ExecutedByWalksALongCallerChainWithoutRecursion) {
+    constexpr int32_t kDepth = 100000;
+    const int32_t proj = Project();
+    const int32_t mod = Module(proj, FileKind::Module, u"modChain");
+    const int32_t main = Proc(mod, u"Main");
+    Projs()[proj].StartUpProcNr = main;
+    int32_t tail = main;
+    for (int32_t i = 0; i < kDepth; ++i) {
+        const int32_t next = Proc(mod, u"P", ScopeLevel::Private);
+        Calls(tail, {next});
+        tail = next;
+    }
+    Detect();
+    ExecutedBy walk;
+    walk.Analyze(tail);
+    EXPECT_EQ(walk.Mark(main), 3);
+    ASSERT_EQ(walk.Paths(main).size(), 1u);
+    EXPECT_EQ(walk.Paths(main)[0].size(), static_cast<size_t>(kDepth));
 }
 
 TEST(WordCommandList, IsSortedLowerCasedAndEqualsItsDataFile) {

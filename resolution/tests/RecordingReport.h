@@ -1,7 +1,7 @@
 #pragma once
 // Text recorder of a report: every printed line as text, the title marked "# ", headings "## "
-// and "### ", bold lines "**...**", coloured pieces "{colour:text}", table rows their cells
-// joined with "|".
+// and "### ", bold pieces "**...**", italic pieces "_..._", pieces of another relative font size
+// "<size>...", coloured pieces "{colour:text}", table rows their cells joined with "|".
 #include <string>
 #include <vector>
 
@@ -28,6 +28,8 @@ class RecordingReport : public ReportSink {
     }
     void TableEnd() override {}
     void Bold(bool on) override { bold_ = on; }
+    void Italics(bool on) override { italics_ = on; }
+    void FontSize(int32_t relativeSize) override { fontSize_ = relativeSize < 0 ? 1 : relativeSize; }
     void Color(int32_t color) override { color_ = color; }
     void Color() override { color_ = -1; }
     void MainHeading(std::u16string_view text) override { lines.push_back("## " + ToUtf8(text)); }
@@ -42,6 +44,8 @@ class RecordingReport : public ReportSink {
         std::string piece = ToUtf8(text);
         if (color_ >= 0) piece = "{" + std::to_string(color_) + ":" + piece + "}";
         if (bold_) piece = "**" + piece + "**";
+        if (italics_) piece = "_" + piece + "_";
+        if (fontSize_ != 1) piece = "<" + std::to_string(fontSize_) + ">" + piece;
         current_ += piece;
     }
     void PrintPart() override {
@@ -53,6 +57,8 @@ class RecordingReport : public ReportSink {
 
   private:
     bool bold_ = false;
+    bool italics_ = false;
+    int32_t fontSize_ = 1;
     int32_t color_ = -1;
     std::string current_;
 };
