@@ -12,7 +12,6 @@
 #include "problems/checks/CheckSupport.h"
 #include "resolution/DeadCode.h"
 #include "resolution/VBARoutines.h"
-#include "semantics/COMSupport.h"
 
 namespace codrovan::CheckPasses {
 
