@@ -132,19 +132,26 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
               QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
-                             "Controls: 0\nReferences: 1\nProblems: 8"));
+                             "Controls: 0\nReferences: 1\nProblems: 18"));
     auto* problems = window->findChild<QListWidget*>(QStringLiteral("ProbView"));
     // Phase 1 raises two (the rule table knows the directive keyword "dead", so only the unknown word
-    // is an error); phase 2 adds its excluded blocks, and runs of uncommented lines too short for
-    // the filter's limit; the naming check (its rule is on in this filter) the procedure names
-    // without their prefix. The list is ordered by line, then severity.
-    ASSERT_EQ(problems->count(), 8);
-    EXPECT_EQ(problems->item(1)->text(),
-              QStringLiteral("Conditional block excluded - #Else ' DEBUGMODE, modCond.bas, line 8"));
-    EXPECT_EQ(problems->item(5)->text(),
-              QStringLiteral("Undefined compiler constant: Mac, modCond.bas, line 21"));
-    EXPECT_EQ(problems->item(7)->text(),
-              QStringLiteral("Comment directive syntax error - NOSUCHWORD, modCond.bas, line 27"));
+    // is an error); phase 2 adds its excluded blocks; the checks after the analysis add the dead,
+    // empty and uncommented procedures, scopes, error handlers and, with the naming rule on in this
+    // filter, the procedure names without their prefix. The list is ordered by line.
+    ASSERT_EQ(problems->count(), 18);
+    QStringList rows;
+    for (int row = 0; row < problems->count(); ++row) rows << problems->item(row)->text();
+    const QStringList expectedInOrder = {
+        QStringLiteral("Conditional block excluded - #Else ' DEBUGMODE, modCond.bas, line 8"),
+        QStringLiteral("Dead procedure, modCond.bas, line 14"),
+        QStringLiteral("Undefined compiler constant: Mac, modCond.bas, line 21"),
+        QStringLiteral("Comment directive syntax error - NOSUCHWORD, modCond.bas, line 27")};
+    qsizetype last = -1;
+    for (const QString& text : expectedInOrder) {
+        const qsizetype at = rows.indexOf(text);
+        EXPECT_GT(at, last) << text.toStdString();
+        last = at;
+    }
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
 

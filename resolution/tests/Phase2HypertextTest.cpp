@@ -267,7 +267,7 @@ TEST_F(HypertextPass, WordsOfAClassicModuleLinkToTheirDeclarations) {
         "6:5 3 Count ->4/2 0/0",
         "8:13 8 Colour ->3/2 3/2",
         "9:5 9 Red ->4/3 0/0",
-        "10:5 9 Green ->4/4 0/0",
+        "10:5 9 Green ->4/4 0/0 dead",
         "12:9 3 mItems ->1/2 1/2",
         "12:16 4 MAX_ITEMS ->1/1 1/1",
         "12:30 7 Item ->3/1 3/1",

@@ -169,13 +169,17 @@ TEST_F(AnalysisSetupTest, NamespaceBlocksAndRootNamespaceFillTheTable) {
 
 TEST_F(AnalysisSetupTest, ProceduresOfTheProgramKnowWhetherTheyAreDead) {
     EXPECT_EQ(Analyze(kDir + u"CondComp/CondComp.vbp"), AnalysisStartResult::Completed);
-    int32_t proc = 0;
-    for (int32_t p = 1; p <= Procs().Count(); ++p)
-        if (Procs()[p].Name == u"OnlyOnWin32") proc = p;
-    ASSERT_NE(proc, 0);
-    EXPECT_FALSE(ProcInfo(proc).IsDead(true));
-    Procs()[proc].Dead = 3;  // never called
-    EXPECT_TRUE(ProcInfo(proc).IsDead(true));
+    int32_t called = 0, uncalled = 0;
+    for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        if (Procs()[p].Name == u"OnlyInDebug") called = p;
+        if (Procs()[p].Name == u"OnlyOnWin32") uncalled = p;
+    }
+    ASSERT_NE(called, 0);
+    ASSERT_NE(uncalled, 0);
+    // Sub Main is the start-up procedure and calls OnlyInDebug; nothing calls OnlyOnWin32.
+    EXPECT_FALSE(ProcInfo(called).IsDead(true));
+    EXPECT_TRUE(ProcInfo(uncalled).IsDead(true));
+    EXPECT_EQ(Procs()[uncalled].Dead, 3);
 }
 
 TEST_F(AnalysisSetupTest, ElementTypesFollowTheArrayRulesOfTheParser) {

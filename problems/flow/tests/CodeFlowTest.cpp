@@ -149,6 +149,8 @@ class CodeFlowAnalysisTest : public ::testing::Test {
 };
 
 TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
+    // Without a review installed the final steps keep the graphs for this test to read.
+    DriverServicesOf().ReviewCodeFlow = nullptr;
     UnattendedAnalysisHost host;
     ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(CODROVAN_FIXTURES "/Payroll/Payroll.vbp"), false, host),
               AnalysisStartResult::Completed);

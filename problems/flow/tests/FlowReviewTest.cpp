@@ -548,6 +548,8 @@ TEST(FlowReviewAnalysis, ClassicModule) {
     InstallAnalysisServices();
     AnalysisState() = AnalysisStateRecord();
     ANALYSIS2::ClearMemory();
+    // The test reviews the graphs itself into its own recorder, so the final steps keep them.
+    DriverServicesOf().ReviewCodeFlow = nullptr;
     UnattendedAnalysisHost host;
     ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(CODROVAN_FIXTURES "/Reviews/Reviews.vbp"), false, host),
               AnalysisStartResult::Completed);
