@@ -3,7 +3,7 @@
 independent reader (mtxdump.py).
 
 usage: check-saved-mtx.py PROBE INPUT WORKFOLDER [--vba] [--rc] [--factors] [--class-block]
-                          [--no-call-tree] [--classes 0,1,2,3,4]
+                          [--no-call-tree] [--classes 0,1,2,3,4] [--name TEXT]
 
 Checks: the probe names the file under "saved"; the digest holds and nothing trails the series;
 the classes come in ascending order, as --classes lists them; each class declares the metric
@@ -11,7 +11,8 @@ identifiers of its class in their order, those with a condition only under it (-
 project, no date series; --rc: constants are reused; --factors, --class-block: the blocks of the
 object-oriented factors and class counts; --no-call-tree: the call tree was not measured); each
 series holds one value per item; the item names are sorted without regard to case (letters folded to capitals); the class
-series hold the values the probe prints for each class, in the same order.
+series hold the values the probe prints for each class, in the same order; --name: the project
+file name the header holds.
 """
 import json
 import os
@@ -52,11 +53,14 @@ def main(argv):
     probe, project, work = argv[1:4]
     flags = set()
     classes = [0, 1, 2, 3, 4]
+    name = None
     rest = argv[4:]
     while rest:
         option = rest.pop(0)
         if option == "--classes":
             classes = [int(c) for c in rest.pop(0).split(",")]
+        elif option == "--name":
+            name = rest.pop(0)
         else:
             flags.add(option[2:])
     os.makedirs(work, exist_ok=True)
@@ -75,6 +79,8 @@ def main(argv):
         doc = mtxdump.dump(f.read())
     if not doc["digestOk"] or doc["trailingBytes"] != 0:
         failures.append("the digest does not hold or bytes trail the series")
+    if name is not None and doc["dazavazName"] != name:
+        failures.append(f"project file name {doc['dazavazName']!r}")
     found = [c["classNr"] for c in doc["classes"]]
     if found != classes:
         failures.append(f"classes {found}, expected {classes}")
