@@ -27,8 +27,10 @@
 #include "libraries/Phase1COM.h"
 #include "libraries/Phase1NETAssembly.h"
 #include "libraries/Phase1PE.h"
+#include "metrics/MetricsMTX.h"
 #include "naming/CommentOutDetector.h"
 #include "naming/Namewarden.h"
+#include "naming/Naming.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "problems/RuleNumbers.h"
@@ -582,6 +584,13 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         Phase1PE::AnalyzeDeclaredLibrary(fileNr, TheSetup().libraryHypertext);
     };
     driver.CreateLib2Hypertext = [] { ANALYSIS2::CreateLib2Hypertext(TheSetup().libraryHypertext); };
+    driver.CountModuleMembers = MetricsMTX::CountModuleVariables;
+    // The naming metrics of a saved database follow the conditional compilation of the analysis.
+    MetricsMTX::CurrentServices().NamingMetrics = [] {
+        Naming naming(TheCompCond());
+        naming.CalculateMetrics();
+        return MetricsMTX::NamingValues{naming.LEN_metric, naming.LENV, naming.LENC, naming.LENP, naming.Uniq};
+    };
     DatabaseServices::SetAPIDeclarations(&APIDeclare::Instance());
 }
 

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "analysis/phase1/AnalysisState.h"
 #include "common/TempFile.h"
@@ -38,6 +41,10 @@ std::string Contents(const std::string& path) {
 class MetricsMTXTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "TZ"}) {
+            const char* value = std::getenv(name);
+            savedEnvironment_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
         ::setenv("XDG_DATA_HOME", dir_.Native("data").c_str(), 1);
         // File dates are read in local time.
         ::setenv("TZ", "UTC", 1);
@@ -63,6 +70,14 @@ class MetricsMTXTest : public ::testing::Test {
         AnalysisState().ResetInput();
         AnalysisState().AnalysisPhase = 0;
         Totals().Reset();
+        for (const auto& [name, value] : savedEnvironment_) {
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+        savedEnvironment_.clear();
+        ::tzset();
     }
 
     // A classic class with a variable and a method of the given statements.
@@ -95,6 +110,7 @@ class MetricsMTXTest : public ::testing::Test {
         return table.columns[static_cast<size_t>(it - table.ids.begin())][item];
     }
 
+    std::vector<std::pair<const char*, std::optional<std::string>>> savedEnvironment_;
     ::codrovan::testing::ScratchDir dir_;
     SettingsStore settings_{dir_.Native("config/tallyscope/settings.ini")};
     ScriptedPrompts prompts;
@@ -150,8 +166,9 @@ TEST_F(MetricsMTXTest, ClassesAndBlocksDeclaredUnderTheirConditions) {
         const char* expected;  // contained in the dump
     };
     const Case cases[] = {
-        // No parsed source: the project class alone, 40 series without factors and class counts.
-        {"unparsed", 1, false, false, R"({"classCount": 1, "classes": [{"classNr": 0, "seriesCount": 34}]})"},
+        // No parsed source (a form binary alone): the project class alone, without factors and
+        // class counts.
+        {"unparsed", 0, false, false, R"({"classCount": 1, "classes": [{"classNr": 0, "seriesCount": 34}]})"},
         // Neither classes nor interfaces: no factor or class block.
         {"module", 0, true, true,
          R"({"classCount": 3, "classes": [{"classNr": 0, "seriesCount": 34}, {"classNr": 1}, {"classNr": 3}]})"},
@@ -171,12 +188,18 @@ TEST_F(MetricsMTXTest, ClassesAndBlocksDeclaredUnderTheirConditions) {
             tb.Declarations(mod);
             tb.Proc(mod, u"Go");
         }
-        if (!c.parsed)
+        if (!c.parsed) {
+            tb.File(u"/src/Logo.frx", FileKind::BinaryPropertyFile, proj);
             for (FileRecord& file : Files()) file.CodeParsed = false;
+        }
         Finish();
         const std::string file = Save(std::string(c.name) + ".mtx");
         ASSERT_NE(file, "");
         EXPECT_EQ(ReadBack(file, c.expected), 0);
+        // Without procedure items the total complexity is 1.
+        if (!c.parsed) {
+            EXPECT_EQ(Value(MetricsMTX::CollectSeries(0), 1301), 1);
+        }
     }
 }
 
@@ -199,14 +222,13 @@ TEST_F(MetricsMTXTest, ProjectValuesOfEdgeCases) {
 
     MetricsMTX::SeriesTable project = MetricsMTX::CollectSeries(0);
     EXPECT_EQ(Value(project, 1340), std::nullopt);  // no constant read
-    EXPECT_EQ(Value(project, 1200), 4);             // the project file's entry is no file here
+    EXPECT_EQ(Value(project, 1200), 4);             // the project file and the form binary too
     EXPECT_EQ(Value(project, 1201), 1);
     EXPECT_EQ(Value(project, 1202), 1);  // the kept local; the removed one counts nowhere
     EXPECT_EQ(Value(project, 1203), 1);
     EXPECT_EQ(Value(project, 1019), 0);  // the binary file's bytes are not code
     EXPECT_EQ(Value(project, 1330), 0);  // no statements: no reuse benefit
     EXPECT_EQ(Value(project, 1300), 0);  // no logical lines
-    EXPECT_EQ(Value(project, 1301), 1);  // Go has no body: no procedure items
     // Two parsed files, one without a date: half of the dated one's date, rounded to even.
     EXPECT_EQ(Value(project, 1021), std::nearbyint(Serial(2024, 5, 6, 12) / 2));
 
@@ -294,8 +316,8 @@ TEST_F(MetricsMTXTest, AnErrorAfterTheFileIsOpenKeepsTheOldDatabase) {
     EXPECT_EQ(prompts.Prompts()[0].text, u"Error #7 saving metrics to " + target + u": \r\nOut of memory");
     prompts.ExpectPrompts({prompts.Prompts()[0]});
     EXPECT_EQ(Contents(path), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Native("")), fs::directory_iterator()),
-              2);  // + config
+    // Nothing but the old file: the file being written is gone.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Native("")), fs::directory_iterator()), 1);
     EXPECT_FALSE(Totals().MetricsSaved);
 }
 
