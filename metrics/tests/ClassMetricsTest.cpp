@@ -187,5 +187,21 @@ TEST_F(ClassMetricsTest, MemberVisibilityEqualsAskingEveryPair) {
     EXPECT_GT(seen, 0);
 }
 
+// A Custom Event with its three parts adds two events: its declaration, which phase 1 keeps in
+// the entry of the first part, and its RaiseEvent part; a plain event one more.
+TEST_F(ClassMetricsTest, CustomEventCountsTwice) {
+    MetricsTables tables;
+    const int32_t proj = tables.Project(u"Net", u"/src/Net.vbproj", {.version = VBVersionCode::VB2010});
+    const int32_t file = tables.File(u"/src/Keeper.vb", FileKind::CodeFile, proj, VBVersionCode::VB2010);
+    const int32_t keeper = tables.Module(u"Keeper", file, {.kind = ModuleKind::Class});
+    for (CustomEventPart part :
+         {CustomEventPart::AddHandler, CustomEventPart::RemoveHandler, CustomEventPart::RaiseEvent})
+        Procs()[tables.Proc(keeper, u"Fed")].CustomEventPart = part;
+    tables.Proc(keeper, u"Tired", {.isEvent = true});
+    tables.BuildLogModules();
+    ClassMetrics::SumMetrics();
+    EXPECT_EQ(LogModules()[tables.LogOf(keeper)].EventCount, 3);
+}
+
 }  // namespace
 }  // namespace codrovan
