@@ -589,7 +589,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     MetricsMTX::CurrentServices().NamingMetrics = [] {
         Naming naming(TheCompCond());
         naming.CalculateMetrics();
-        return MetricsMTX::NamingValues{naming.LEN_metric, naming.LENV, naming.LENC, naming.LENP, naming.Uniq};
+        return MetricsMTX::NamingValues{naming.LEN_metric, naming.LENV, naming.LENC, naming.LENP,
+                                        naming.Uniq};
     };
     DatabaseServices::SetAPIDeclarations(&APIDeclare::Instance());
 }
