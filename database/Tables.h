@@ -246,6 +246,9 @@ struct FileRecord {
     int32_t LLOC = 0, CommentLines = 0, WhitespaceLines = 0, EndOfLineComments = 0, MCOMM = 0;
     int32_t ProcedureCount = 0, CallCount = 0;
     int32_t LivenessState = 0;
+    // Metric counters: procedures other than declarations sections, module-level variables and
+    // constants, statements, declarative and control statements.
+    int32_t PROCS = 0, VARS = 0, CONSTS = 0, STMT = 0, STMTd = 0, STMTc = 0;
     // Version resource and image data of a binary.
     std::u16string FileDescription, FileVersion, OriginalFilename, Comments, InternalName, ProductName,
         ProductVersion, CompanyName, Copyright, Trademarks;
@@ -923,6 +926,15 @@ struct AnalysisTotals {
     int64_t DeclarativeStatementCount = 0;
     int32_t LineLabelCount = 0;
     int32_t LineNumberCount = 0;
+    // Counted at the end of the analysis for the metrics.
+    int32_t FormCount = 0, StandardModuleCount = 0, ProcedureCallCount = 0;
+    // The sums of STMT, STMTd and STMTc over the whole File table.
+    struct StatementSums {
+        int32_t STMT = 0, STMTd = 0, STMTc = 0;
+    } StatementTotals;
+    // A metrics database was saved (not a temporary one) and where.
+    bool MetricsSaved = false;
+    std::u16string LastDatabase;
 
     void Reset() { *this = AnalysisTotals(); }
 };

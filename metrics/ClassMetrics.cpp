@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/ArrayModule.h"
+#include "common/TextView.h"
 #include "database/LogModInfo.h"
 #include "database/LogModInfos.h"
 #include "database/ProcModule.h"
@@ -31,6 +32,29 @@ bool IsShared(const IdentRecord& ident) {
 
 bool IsEventDeclaration(const ProcRecord& proc) {
     return proc.IsEvent || proc.CustomEventPart == CustomEventPart::CustomEvent;
+}
+
+bool IsCustomEventPart(CustomEventPart part) {
+    return part == CustomEventPart::AddHandler || part == CustomEventPart::RemoveHandler ||
+           part == CustomEventPart::RaiseEvent;
+}
+
+// The event declarations an entry stands for: an event, a Custom Event declaration and its
+// RaiseEvent part count one each. Phase 1 keeps a Custom Event's declaration in the entry of its
+// first part, so that entry also counts for the declaration unless a declaration entry of the
+// same name comes right before it.
+int32_t EventDeclarationsOf(int32_t procNr) {
+    const ProcRecord& proc = Procs()[procNr];
+    int32_t count = proc.IsEvent || proc.CustomEventPart == CustomEventPart::CustomEvent ? 1 : 0;
+    if (proc.CustomEventPart == CustomEventPart::RaiseEvent) ++count;
+    if (IsCustomEventPart(proc.CustomEventPart)) {
+        const ProcRecord* before = procNr > 1 ? &Procs()[procNr - 1] : nullptr;
+        const bool sameGroup = before && before->VBModuleNr == proc.VBModuleNr &&
+                               before->CustomEventPart != CustomEventPart::None &&
+                               TextView::EqualsNoCase(before->Name, proc.Name);
+        if (!sameGroup) ++count;
+    }
+    return count;
 }
 
 // The descendants of each logical module, fetched once per module and only when asked for.
@@ -190,14 +214,13 @@ void SumMetrics() {
     }
     for (VBModuleRecord& m : VBModules())
         m.StatementCount = m.DeclarativeStatementCount = m.ControlStatementCount = 0;
-    for (const ProcRecord& proc : Procs()) {
+    for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        const ProcRecord& proc = Procs()[p];
         const bool hasLog = proc.LogModuleNr > 0 && LogModules().IsValid(proc.LogModuleNr);
         const bool hasModule = proc.VBModuleNr > 0 && VBModules().IsValid(proc.VBModuleNr);
         if (!proc.IsDeclarations && hasLog) {
             LogModuleRecord& log = LogModules()[proc.LogModuleNr];
-            if (proc.IsEvent || proc.CustomEventPart == CustomEventPart::CustomEvent ||
-                proc.CustomEventPart == CustomEventPart::RaiseEvent)
-                ++log.EventCount;
+            log.EventCount += EventDeclarationsOf(p);
             // A classic Class_Initialize has the constructor's role but is an event handler.
             if ((proc.Role == ProcRole::Constructor || proc.Role == ProcRole::SharedConstructor) &&
                 !proc.IsEventHandler)

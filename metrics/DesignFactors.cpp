@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
+#include "database/FileModule.h"
 #include "database/LogModInfo.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
@@ -63,7 +65,120 @@ double Quotient(int64_t numerator, int64_t denominator) {
     return static_cast<double>(numerator) / static_cast<double>(denominator);
 }
 
+// The project that decides what a module of the file may see: for a class that is neither nested
+// nor derived from the declaring class, accessibility depends on nothing else.
+int32_t AccessingDazavaz(int32_t vbModuleNr) {
+    return VBModules().IsValid(vbModuleNr) ? FileModule::GetProjNr(VBModules()[vbModuleNr].File) : -1;
+}
+
+bool IsNestedClass(int32_t logModuleNr) {
+    const LogModuleRecord& rec = LogModules()[logModuleNr];
+    return rec.Parent != 0 || !VBModules().IsValid(rec.MainVBModule) ||
+           VBModules()[rec.MainVBModule].Parent != 0;
+}
+
+// Whether a member of the scope declared in module m of class c is accessible from class d.
+bool IsVisibleFrom(int32_t c, int32_t m, int32_t d, int32_t k) {
+    const int32_t p = LogModules()[d].MainVBModule;
+    return Scope::IsModuleAccessible(c, p, 0) && Scope::IsAccessibleFrom(m, p, static_cast<ScopeLevel>(k));
+}
+
 }  // namespace
+
+// Per physical module (index its number) and scope 1 to 5: from how many other classes a member
+// of that scope declared in the module is accessible. Asking every pair of classes is quadratic;
+// instead the classes are grouped by the project their code belongs to, and only the classes
+// whose answer can differ from their group's (the declaring class's descendants, nested classes,
+// members of a nested class or of a class with an unusual scope) are asked one by one.
+std::vector<std::array<int32_t, 6>> DesignFactors::CountMemberVisibility(const std::vector<char>& isClass) {
+    const int32_t logCount = LogModules().Count();
+    std::vector<std::array<int32_t, 6>> visibility(static_cast<size_t>(VBModules().Count()) + 1,
+                                                   {0, 0, 0, 0, 0, 0});
+    // The plain classes of each project, with up to two of them as representatives (one may be
+    // the declaring class itself); the nested classes; the descendants of each class.
+    struct Group {
+        int32_t count = 0;
+        std::array<int32_t, 2> members{0, 0};
+    };
+    std::unordered_map<int32_t, Group> groups;
+    std::vector<int32_t> nested;
+    std::vector<std::vector<int32_t>> descendants(static_cast<size_t>(logCount) + 1);
+    std::vector<int32_t> dazavazOf(static_cast<size_t>(logCount) + 1, -1);
+    for (int32_t d = 1; d <= logCount; ++d) {
+        if (!isClass[static_cast<size_t>(d)]) continue;
+        if (IsNestedClass(d)) {
+            nested.push_back(d);
+        } else {
+            const int32_t proj = AccessingDazavaz(LogModules()[d].MainVBModule);
+            dazavazOf[static_cast<size_t>(d)] = proj;
+            Group& group = groups[proj];
+            if (group.count < 2) group.members[static_cast<size_t>(group.count)] = d;
+            ++group.count;
+        }
+        // Erroneous code can make Inherits lists cyclic: the walk stops at a module it has passed.
+        std::vector<int32_t> passed;
+        for (int32_t a = LogModules()[d].BaseModule;
+             a > 0 && a <= logCount && a != d && std::find(passed.begin(), passed.end(), a) == passed.end();
+             a = LogModules()[a].BaseModule) {
+            passed.push_back(a);
+            descendants[static_cast<size_t>(a)].push_back(d);
+        }
+    }
+    std::vector<char> isSpecial(static_cast<size_t>(logCount) + 1, 0);
+    for (int32_t d : nested) isSpecial[static_cast<size_t>(d)] = 1;
+    for (int32_t m = 1; m <= VBModules().Count(); ++m) {
+        const int32_t c = VBModules()[m].LogModule;
+        if (c <= 0 || c > logCount || !isClass[static_cast<size_t>(c)]) continue;
+        auto& counts = visibility[static_cast<size_t>(m)];
+        const ScopeLevel classScope = LogModules()[c].Scope;
+        const bool topLevel = !IsNestedClass(c) && VBModules()[m].Parent == 0;
+        // A Private class (or one without a scope) outside any other is seen by no other class.
+        if (topLevel && (classScope == ScopeLevel::Private || classScope == ScopeLevel::None)) continue;
+        const bool grouped =
+            topLevel && (classScope == ScopeLevel::Friend || classScope == ScopeLevel::Public);
+        if (!grouped) {
+            for (int32_t d = 1; d <= logCount; ++d)
+                if (d != c && isClass[static_cast<size_t>(d)])
+                    for (int32_t k = 1; k <= 5; ++k)
+                        counts[static_cast<size_t>(k)] += IsVisibleFrom(c, m, d, k);
+            continue;
+        }
+        // One by one: nested classes and the descendants of the class.
+        const std::vector<int32_t>& own = descendants[static_cast<size_t>(c)];
+        std::unordered_map<int32_t, int32_t> askedPerDazavaz;
+        auto askOne = [&](int32_t d) {
+            for (int32_t k = 1; k <= 5; ++k) counts[static_cast<size_t>(k)] += IsVisibleFrom(c, m, d, k);
+        };
+        for (int32_t d : nested)
+            if (d != c) askOne(d);
+        for (int32_t d : own) {
+            if (isSpecial[static_cast<size_t>(d)] || d == c) continue;
+            askOne(d);
+            ++askedPerDazavaz[dazavazOf[static_cast<size_t>(d)]];
+        }
+        // The rest by project: from a class of the project that is not c, a Private or Protected
+        // member is never accessible, a Friend one as Friend access allows, a Public one always,
+        // each provided the class itself is accessible there.
+        for (const auto& [proj, group] : groups) {
+            int32_t n = group.count;
+            if (dazavazOf[static_cast<size_t>(c)] == proj) --n;
+            if (const auto asked = askedPerDazavaz.find(proj); asked != askedPerDazavaz.end())
+                n -= asked->second;
+            if (n <= 0) continue;
+            const int32_t representative = group.members[0] != c ? group.members[0] : group.members[1];
+            if (representative == 0) continue;
+            const int32_t p = LogModules()[representative].MainVBModule;
+            if (!Scope::IsModuleAccessible(c, p, 0)) continue;
+            const bool friendAccess = Scope::IsAccessibleFrom(m, p, ScopeLevel::Friend);
+            if (friendAccess) {
+                counts[static_cast<size_t>(ScopeLevel::Friend)] += n;
+                counts[static_cast<size_t>(ScopeLevel::ProtectedFriend)] += n;
+            }
+            counts[static_cast<size_t>(ScopeLevel::Public)] += n;
+        }
+    }
+    return visibility;
+}
 
 std::vector<SetOfLong> DesignFactors::BuildCouplingSets(bool includeShared) {
     const std::vector<char> isClass = ClassFlags();
@@ -159,21 +274,7 @@ void DesignFactors::CalcDesignFactors() {
                 ++AttributeAccessCount;
     }
 
-    // From how many other classes a member of each scope declared in a module is accessible.
-    std::vector<std::array<int32_t, 6>> visibility(static_cast<size_t>(VBModules().Count()) + 1,
-                                                   {0, 0, 0, 0, 0, 0});
-    for (int32_t m = 1; m <= VBModules().Count(); ++m) {
-        const int32_t c = VBModules()[m].LogModule;
-        if (c <= 0 || c > logCount || !isSelectedClass_[static_cast<size_t>(c)]) continue;
-        for (int32_t d = 1; d <= logCount; ++d) {
-            if (d == c || !isSelectedClass_[static_cast<size_t>(d)]) continue;
-            const int32_t p = LogModules()[d].MainVBModule;
-            if (!Scope::IsModuleAccessible(c, p, 0)) continue;
-            for (int32_t k = 1; k <= 5; ++k)
-                if (Scope::IsAccessibleFrom(m, p, static_cast<ScopeLevel>(k)))
-                    ++visibility[static_cast<size_t>(m)][k];
-        }
-    }
+    const std::vector<std::array<int32_t, 6>> visibility = CountMemberVisibility(isSelectedClass_);
     auto visible = [&](int32_t vbModuleNr, ScopeLevel scope) -> int64_t {
         const auto k = static_cast<int32_t>(scope);
         if (vbModuleNr <= 0 || vbModuleNr > VBModules().Count() || k < 1 || k > 5) return 0;

@@ -3,6 +3,7 @@
 // polymorphism, coupling, hiding effectiveness, internal inheritance, parametric polymorphism)
 // and the class counts, computed once per analysis before the first save of a metrics database.
 // Also the coupling sets that CBO shares and the variable users (VARUSR).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,9 @@ class DesignFactors {
     // Per logical module (index its number) the other classes whose variables its code uses or
     // whose procedures it calls; Shared variables only when includeShared.
     static std::vector<SetOfLong> BuildCouplingSets(bool includeShared);
+    // Per physical module and scope 1 to 5: from how many other classes (isClass, index logical
+    // module) a member of that scope declared in the module is accessible.
+    static std::vector<std::array<int32_t, 6>> CountMemberVisibility(const std::vector<char>& isClass);
 
     bool DesignFactorsDone = false;
     double MHF = 0, AHF = 0, MIF = 0, AIF = 0, PF = 0, CF = 0, OHEF = 0, AHEF = 0, IIF = 0, PPF = 0;

@@ -634,6 +634,12 @@ bool MetricSave::Close() {
     return true;
 }
 
+void MetricSave::Abort(const VBError& error) {
+    if (state_ != State::Open) return;
+    Abandon();
+    ReportSaveError(error);
+}
+
 void MetricSave::Abandon() {
     if (fd_ >= 0) {
         ::close(fd_);

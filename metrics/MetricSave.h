@@ -95,6 +95,9 @@ class MetricSave {
     // file could not be completed (the old file then stays). Raises error 5 when series are
     // missing.
     bool Close();
+    // Gives up the database after an error of the caller: the file being written is dropped,
+    // an existing database of that name stays, and the user is told of the error.
+    void Abort(const VBError& error);
 
   private:
     enum class State { Idle, Open, Closed, Failed };

@@ -19,6 +19,7 @@
 #include "database/XRefModule.h"
 #include "database/XRefTable.h"
 #include "database/modLogModule.h"
+#include "metrics/MetricsMTX.h"
 #include "metrics/classic/MetricsFunc.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -639,6 +640,8 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
         if (gauge) gauge->Add(gaugeStep);
     };
     ShowEndStep(0, 0);
+    // Declarative statements are corrected once phase 2 has counted them all.
+    MetricsMTX::AdjustDeclarativeStatements();
     Yield();
     if (Stopped()) return;
     Call(services.CountProcedureExits);
@@ -672,6 +675,8 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     add();
     ShowEndStep(7, 0);
     MetricsFunc::CalcFanInOut();
+    // Module kinds, line and statement sums and the class hierarchy, which the checks read.
+    MetricsMTX::FinishAnalysisMetrics();
     add();
     ShowEndStep(8, 0);
     Call(services.CollectSeries);

@@ -27,9 +27,11 @@
 #include "libraries/Phase1COM.h"
 #include "libraries/Phase1NETAssembly.h"
 #include "libraries/Phase1PE.h"
+#include "metrics/MetricsMTX.h"
 #include "metrics/RecursionAnalyzer.h"
 #include "naming/CommentOutDetector.h"
 #include "naming/Namewarden.h"
+#include "naming/Naming.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "problems/RuleNumbers.h"
@@ -412,6 +414,7 @@ void RenewObjects() {
     setup.compCond =
         std::make_unique<CompCond>(setup.compCondTables, setup.Problems(), setup.directives.get());
     modPhase2LookUp::ReleaseGlobalNameLookUp();
+    MetricsMTX::ResetMetricsState();
 }
 
 // The library readers stop with the analysis and let the window's message loop run.
@@ -654,6 +657,14 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         Phase1PE::AnalyzeDeclaredLibrary(fileNr, TheSetup().libraryHypertext);
     };
     driver.CreateLib2Hypertext = [] { ANALYSIS2::CreateLib2Hypertext(TheSetup().libraryHypertext); };
+    driver.CountModuleMembers = MetricsMTX::CountModuleVariables;
+    // The naming metrics of a saved database follow the conditional compilation of the analysis.
+    MetricsMTX::CurrentServices().NamingMetrics = [] {
+        Naming naming(TheCompCond());
+        naming.CalculateMetrics();
+        return MetricsMTX::NamingValues{naming.LEN_metric, naming.LENV, naming.LENC, naming.LENP,
+                                        naming.Uniq};
+    };
     DatabaseServices::SetAPIDeclarations(&APIDeclare::Instance());
 }
 

@@ -7,6 +7,8 @@
 #include "metrics/ClassMetrics.h"
 #include "metrics/DesignFactors.h"
 #include "metrics/tests/MetricsReportTest.h"
+#include "platform/Utf.h"
+#include "semantics/Scope.h"
 
 namespace codrovan {
 namespace {
@@ -132,6 +134,73 @@ TEST_F(ClassMetricsTest, FactorsNotComputedAreZeroInTheNextAnalysis) {
     EXPECT_EQ(factors.OHEF, 0);
     EXPECT_EQ(factors.AHF, 0);
     EXPECT_EQ(factors.AHEF, 0);
+}
+
+// Visibility is counted per project of the other classes; asking every pair of classes must give
+// the same counts, with descendants (Protected), Friend access between two projects, a nested
+// class and a Private class among them.
+TEST_F(ClassMetricsTest, MemberVisibilityEqualsAskingEveryPair) {
+    MetricsTables tables;
+    const int32_t app = tables.Project(u"App", u"/src/App.vbproj", {.version = VBVersionCode::VB2010});
+    const int32_t lib = tables.Project(u"Lib", u"/src/Lib.vbproj", {.version = VBVersionCode::VB2010});
+    struct Spec {
+        const char16_t* name;
+        int32_t proj;
+        ScopeLevel scope;
+        int32_t parent;  // index into mods, -1 none
+    };
+    const Spec specs[] = {{u"Base", lib, ScopeLevel::Public, -1},    {u"Mid", lib, ScopeLevel::Friend, -1},
+                          {u"Leaf", app, ScopeLevel::Public, -1},    {u"Other", app, ScopeLevel::Friend, -1},
+                          {u"Hidden", app, ScopeLevel::Private, -1}, {u"Inner", lib, ScopeLevel::Public, 0},
+                          {u"Third", app, ScopeLevel::Public, -1}};
+    std::vector<int32_t> mods;
+    for (const Spec& spec : specs) {
+        const int32_t file = tables.File(std::u16string(u"/src/") + spec.name + u".vb", FileKind::CodeFile,
+                                         spec.proj, VBVersionCode::VB2010);
+        mods.push_back(tables.Module(spec.name, file,
+                                     {.kind = ModuleKind::Class,
+                                      .parent = spec.parent < 0 ? 0 : mods[static_cast<size_t>(spec.parent)],
+                                      .declaredScope = spec.scope}));
+    }
+    tables.BuildLogModules();
+    tables.Inherit(tables.LogOf(mods[1]), tables.LogOf(mods[0]));
+    tables.Inherit(tables.LogOf(mods[2]), tables.LogOf(mods[1]));
+    std::vector<char> isClass(static_cast<size_t>(LogModules().Count()) + 1, 0);
+    for (int32_t m : mods) isClass[static_cast<size_t>(tables.LogOf(m))] = 1;
+    const auto counts = DesignFactors::CountMemberVisibility(isClass);
+    int32_t seen = 0;
+    for (int32_t m : mods) {
+        const int32_t c = tables.LogOf(m);
+        for (int32_t k = 1; k <= 5; ++k) {
+            int32_t expected = 0;
+            for (int32_t d = 1; d <= LogModules().Count(); ++d) {
+                if (d == c || !isClass[static_cast<size_t>(d)]) continue;
+                const int32_t p = LogModules()[d].MainVBModule;
+                expected += Scope::IsModuleAccessible(c, p, 0) &&
+                            Scope::IsAccessibleFrom(m, p, static_cast<ScopeLevel>(k));
+            }
+            EXPECT_EQ(counts[static_cast<size_t>(m)][static_cast<size_t>(k)], expected)
+                << ToUtf8(VBModules()[m].Name) << " scope " << k;
+            seen += expected;
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
+
+// A Custom Event with its three parts adds two events: its declaration, which phase 1 keeps in
+// the entry of the first part, and its RaiseEvent part; a plain event one more.
+TEST_F(ClassMetricsTest, CustomEventCountsTwice) {
+    MetricsTables tables;
+    const int32_t proj = tables.Project(u"Net", u"/src/Net.vbproj", {.version = VBVersionCode::VB2010});
+    const int32_t file = tables.File(u"/src/Keeper.vb", FileKind::CodeFile, proj, VBVersionCode::VB2010);
+    const int32_t keeper = tables.Module(u"Keeper", file, {.kind = ModuleKind::Class});
+    for (CustomEventPart part :
+         {CustomEventPart::AddHandler, CustomEventPart::RemoveHandler, CustomEventPart::RaiseEvent})
+        Procs()[tables.Proc(keeper, u"Fed")].CustomEventPart = part;
+    tables.Proc(keeper, u"Tired", {.isEvent = true});
+    tables.BuildLogModules();
+    ClassMetrics::SumMetrics();
+    EXPECT_EQ(LogModules()[tables.LogOf(keeper)].EventCount, 3);
 }
 
 }  // namespace

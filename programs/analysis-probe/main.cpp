@@ -27,10 +27,8 @@
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
-#include "metrics/ClassMetrics.h"
 #include "metrics/DesignFactors.h"
-#include "metrics/LCOM.h"
-#include "metrics/MetricsCallTree.h"
+#include "metrics/MetricsMTX.h"
 #include "metrics/classic/MetricsFunc.h"
 #include "naming/CommentOutDetector.h"
 #include "naming/Naming.h"
@@ -121,21 +119,43 @@ std::string Number(double value) {
 // every file, the cohesion of every class and the classic and call-tree metrics of every
 // procedure that takes part in metric statistics. The call-tree and cohesion values are computed
 // here as the metrics collection does before it saves a database.
-std::string Metrics() {
-    MetricsCallTree().Calc();
-    ClassMetrics::CountModuleVariables();
-    ClassMetrics::SumMetrics();
-    ClassMetrics::CountClassHierarchy();
-    ClassMetrics::CalcClassMetrics();
-    DesignFactors factors;
-    factors.CalcDesignFactors();
-    LCOM().Calc_TCC_LCC();
-    factors.CountClasses();
+// ", \"KEY\": value" for each saved value of an item whose key was not printed before.
+std::string SavedValues(const MetricsMTX::SeriesTable& table, size_t item,
+                        std::initializer_list<const char*> printed) {
+    std::string text;
+    for (size_t i = 0; i < table.ids.size(); ++i) {
+        const std::string key = ToUtf8(MetricsMTX::Abbreviation(table.ids[i]));
+        if (std::find_if(printed.begin(), printed.end(), [&](const char* p) { return key == p; }) !=
+            printed.end())
+            continue;
+        text += ", \"" + key + "\": " + Number(table.columns[i][item]);
+    }
+    return text;
+}
+
+std::string Metrics(const std::u16string& saveTo) {
+    // The counting steps of the analysis, where the analysis did not run them itself.
+    if (!MetricsMTX::CurrentState().AnalysisMetricsDone) {
+        MetricsMTX::CountModuleVariables();
+        MetricsMTX::AdjustDeclarativeStatements();
+        MetricsMTX::FinishAnalysisMetrics();
+    }
+    std::u16string saved = saveTo;
+    if (!saveTo.empty() && !MetricsMTX::SaveMetrics(saved, u"", true, false)) saved.clear();
+    MetricsMTX::PrepareMetrics();
+    const DesignFactors& factors = MetricsMTX::CurrentState().Factors;
+    const MetricsMTX::SeriesTable project = MetricsMTX::CollectSeries(0);
+    const MetricsMTX::SeriesTable fileSeries = MetricsMTX::CollectSeries(1);
+    const MetricsMTX::SeriesTable procedureSeries = MetricsMTX::CollectSeries(3);
+    const MetricsMTX::SeriesTable variableSeries = MetricsMTX::CollectSeries(4);
     Naming naming(*CurrentCompCond());
     naming.CalculateMetrics();
     std::string out = ",\n \"metrics\": {\"project\": {\"LEN\": " + Number(naming.LEN_metric) +
                       ", \"LENV\": " + Number(naming.LENV) + ", \"LENC\": " + Number(naming.LENC) +
-                      ", \"LENP\": " + Number(naming.LENP) + ", \"UNIQ\": " + Number(naming.Uniq);
+                      ", \"LENP\": " + Number(naming.LENP) + ", \"UNIQ\": " + Number(naming.Uniq) +
+                      SavedValues(project, 0, {"LEN", "LENV", "LENC",  "LENP",  "UNIQ",    "MHF",    "AHF",
+                                               "MIF", "AIF",  "PF",    "CF",    "OHEF",    "AHEF",   "IIF",
+                                               "PPF", "CLS",  "ROOTS", "LEAFS", "INTERFS", "maxDIT", "CLSa"});
     if (factors.DesignFactorsDone)
         for (const auto& [key, value] : {std::pair{"MHF", factors.MHF},
                                          {"AHF", factors.AHF},
@@ -169,10 +189,12 @@ std::string Metrics() {
         return text;
     };
     const char* separator = "\n   ";
+    size_t fileItem = 0, procedureItem = 0;
     for (int32_t f = 1; f <= Files().Count(); ++f) {
         if (!MetricsFunc::IsMetricItem(static_cast<int32_t>(MetricLevel::File), f)) continue;
         out += separator + std::string("{\"path\": ") + Json(Files()[f].Path) +
-               values({{"LLOC", 10}, {"SFIN", 11}, {"SFOUT", 12}}, f) + "}";
+               values({{"LLOC", 10}, {"SFIN", 11}, {"SFOUT", 12}}, f) +
+               SavedValues(fileSeries, fileItem++, {"LLOC", "SFIN", "SFOUT"}) + "}";
         separator = ",\n   ";
     }
     out += "],\n  \"classes\": [";
@@ -236,12 +258,24 @@ std::string Metrics() {
                        {"DLOOP", 7},
                        {"DCOND", 8}},
                       n) +
+               SavedValues(procedureSeries, procedureItem++,
+                           {"LLOC", "SFIN", "SFOUT", "CC", "DLOOP", "DCOND", "DCALLT", "SCALLT", "LLOCt"}) +
                ", \"DCALLT\": " + std::to_string(proc.DCALLT) +
                ", \"SCALLT\": " + std::to_string(proc.SCALLT) + ", \"LLOCt\": " + std::to_string(proc.LLOCt) +
                "}";
         separator = ",\n   ";
     }
-    return out + "]}";
+    out += "],\n  \"variables\": [";
+    separator = "\n   ";
+    for (size_t i = 0; i < variableSeries.items.size(); ++i) {
+        const IdentRecord& ident = Idents()[variableSeries.items[i]];
+        out += separator + std::string("{\"name\": ") + Json(ident.Name) +
+               SavedValues(variableSeries, i, {}) + "}";
+        separator = ",\n   ";
+    }
+    out += "]";
+    if (!saveTo.empty()) out += ",\n  \"saved\": " + Json(saved);
+    return out + "}";
 }
 
 // The unattended start that notes when phase 1 (with the steps between the phases) ended.
@@ -264,7 +298,7 @@ std::u16string TextOf(const Problems& problems, int32_t problemNr) {
 }
 
 std::string Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
-                   bool metrics) {
+                   bool metrics, const std::u16string& saveTo) {
     const AnalysisCounts counts = CountAnalysis();
     std::string out = "{\"input\": " + Json(input) + ", \"seconds\": {\"phase1\": " + Seconds(phase1) +
                       ", \"phase2\": " + Seconds(phase2) + ", \"total\": " + Seconds(total) + "},\n";
@@ -366,7 +400,7 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                ", \"phase\": " + std::to_string(problem.Phase) + "}";
     }
     out += "]";
-    if (metrics) out += Metrics();
+    if (metrics) out += Metrics(saveTo);
     out += ",\n \"errors\": [";
     const auto& errors = AnalysisState().Errors;
     for (size_t i = 0; i < errors.size(); ++i) {
@@ -383,6 +417,7 @@ int Run(int argc, char** argv) {
     bool summary = false;
     bool phase1Only = false;
     bool metrics = false;
+    std::u16string saveTo;
     int runs = 1;
     std::u16string filterName;
     bool filterGiven = false;
@@ -394,7 +429,10 @@ int Run(int argc, char** argv) {
             phase1Only = true;
         else if (std::strcmp(argv[i], "--metrics") == 0)
             metrics = true;
-        else if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
+        else if (std::strcmp(argv[i], "--save-mtx") == 0 && i + 1 < argc) {
+            saveTo = FromUtf8(argv[++i]);
+            metrics = true;
+        } else if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
             filterName = FromUtf8(argv[++i]);
             filterGiven = true;
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
@@ -408,16 +446,24 @@ int Run(int argc, char** argv) {
     }
     if (input.empty()) {
         std::fprintf(stderr,
-                     "usage: analysis-probe [--summary] [--phase1] [--metrics] [--runs N] [--filter NAME] "
+                     "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] [--runs N] "
+                     "[--filter NAME] "
                      "[/NOCDIRECTIVES] "
                      "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
     }
     input = Filename::GetAbsolutePath(u"", input);
+    if (!saveTo.empty()) saveTo = Filename::GetAbsolutePath(u"", saveTo);
 
     ProbePrompts prompts;
     ScopedUserPrompts installPrompts(prompts);
     InstallAnalysisServices();
+    MetricsMTX::CurrentServices().NamingMetrics = [] {
+        Naming naming(*CurrentCompCond());
+        naming.CalculateMetrics();
+        return MetricsMTX::NamingValues{naming.LEN_metric, naming.LENV, naming.LENC, naming.LENP,
+                                        naming.Uniq};
+    };
     // --phase1 stops after phase 1 and the steps between the phases.
     AnalysisState().AnalysisDepth = phase1Only ? 1 : 2;
 
@@ -429,6 +475,7 @@ int Run(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         host.phase1End = {};
+        MetricsMTX::ResetMetricsState();
         try {
             started = Analysis1::StartAnalysis(input, false, host);
         } catch (const VBError& e) {
@@ -465,7 +512,8 @@ int Run(int argc, char** argv) {
         }
     }
     std::fputs(
-        Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics).c_str(),
+        Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo)
+            .c_str(),
         stdout);
     return started == AnalysisStartResult::Completed ? 0 : 1;
 }
