@@ -81,7 +81,8 @@ function(codrovan_library name)
   file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
   # Headers are listed too, so that a new Q_OBJECT header is seen by moc in an existing build.
   file(GLOB ui_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
-  if(ui_sources AND TARGET Qt6::Widgets)
+  # A ui/ folder with a CMakeLists.txt of its own is a library of its own (with its own tests).
+  if(ui_sources AND TARGET Qt6::Widgets AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/ui/CMakeLists.txt)
     set(uilib ${lib}_ui)
     add_library(${uilib} STATIC ${ui_sources} ${ui_headers})
     target_link_libraries(${uilib} PUBLIC ${lib} ${ARG_UI_DEPENDS} Qt6::Widgets)
