@@ -24,6 +24,8 @@
 #include "mainwindow/TabMessageDialog.h"
 #include "platform/SettingsStore.h"
 #include "problems/store/Problems.h"
+#include "problems/ui/ProbView.h"
+#include "problems/ui/ProblemListModel.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -133,18 +135,35 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
               QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
                              "Controls: 0\nReferences: 1\nProblems: 8"));
-    auto* problems = window->findChild<QListWidget*>(QStringLiteral("ProbView"));
+    ProbView* panel = services.window.ProblemPanel();
+    ASSERT_NE(panel, nullptr);
+    const ProblemListModel& problems = panel->Model();
+    auto row = [&](int position) {
+        QStringList cells;
+        for (int column = 0; column < ProblemListModel::ColumnCount; ++column)
+            cells << problems.CellText(position, column);
+        return cells.join(QStringLiteral(" | ")).toStdString();
+    };
     // Phase 1 raises two (the rule table knows the directive keyword "dead", so only the unknown word
     // is an error); phase 2 adds its excluded blocks, and runs of uncommented lines too short for
     // the filter's limit; the naming check (its rule is on in this filter) the procedure names
     // without their prefix. The list is ordered by line, then severity.
-    ASSERT_EQ(problems->count(), 8);
-    EXPECT_EQ(problems->item(1)->text(),
-              QStringLiteral("Conditional block excluded - #Else ' DEBUGMODE, modCond.bas, line 8"));
-    EXPECT_EQ(problems->item(5)->text(),
-              QStringLiteral("Undefined compiler constant: Mac, modCond.bas, line 21"));
-    EXPECT_EQ(problems->item(7)->text(),
-              QStringLiteral("Comment directive syntax error - NOSUCHWORD, modCond.bas, line 27"));
+    ASSERT_EQ(problems.rowCount(), 8);
+    EXPECT_EQ(row(1), "2 | Conditional block excluded | modCond.OnlyInDebug | Logic | #Else ' DEBUGMODE");
+    EXPECT_EQ(row(5), "6 | Undefined compiler constant: Mac |  | Style | ");
+    EXPECT_EQ(row(7), "8 | Comment directive syntax error |  | Limit | NOSUCHWORD");
+    EXPECT_EQ(problems.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(),
+              "Problem <Strict - Show all problems>");
+    // The panel as a user sees it: rows with their severity icons.
+    panel->resize(900, 240);
+    ASSERT_TRUE(panel->grab().save(QStringLiteral("probview-analysis.png")));
+    // A problem's code is shown through the window; the code view takes it once it exists.
+    panel->List().selectionModel()->select(problems.index(1, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    panel->List().doubleClicked(problems.index(1, 0));
+    ASSERT_EQ(services.window.Navigation().size(), 1u);
+    EXPECT_EQ(services.window.Navigation()[0].toStdString(),
+              "ShowHypertextLocation(3, 2, \"\", 5, True, True, 1)");
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
 
