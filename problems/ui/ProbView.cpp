@@ -320,11 +320,15 @@ void ProbView::ForceRefresh() {
     UpdateCurrentView(fileNr, moduleNr, procNr);
 }
 
+bool ProbView::RealProcedureShown() const {
+    const int32_t procNr = procInfo_->ProcNr();
+    return procNr >= 1 && Procs().IsValid(procNr) && !Procs()[procNr].IsDeclarations;
+}
+
 void ProbView::GotoInfo() {
     if (fileInfo_->FileNr() < 1) return;
     if (downsized_) GoUpsized();
-    const int32_t procNr = procInfo_->ProcNr();
-    if (procNr < 1 || !Procs().IsValid(procNr) || Procs()[procNr].IsDeclarations) {
+    if (!RealProcedureShown()) {
         if (moduleInfo_->ModuleNr() < 1) {
             SelectTab(2);
             fileInfo_->JumpInfo();
@@ -341,8 +345,7 @@ void ProbView::GotoInfo() {
 void ProbView::GotoCallTrees() {
     if (fileInfo_->FileNr() < 1) return;
     if (downsized_) GoUpsized();
-    const int32_t procNr = procInfo_->ProcNr();
-    if (procNr < 1 || !Procs().IsValid(procNr) || Procs()[procNr].IsDeclarations) {
+    if (!RealProcedureShown()) {
         SelectTab(2);
         fileInfo_->JumpUseTrees();
     } else {
@@ -618,8 +621,8 @@ bool ProbView::HandleListKey(QKeyEvent& event) {
 }
 
 bool ProbView::UpdateListIcons() {
-    const QFontMetrics metrics(list_->font());
-    const int h = metrics.boundingRect(QStringLiteral("W")).height();
+    // The height a line of text takes in the list's font.
+    const int h = QFontMetrics(list_->font()).height();
     const ProblemImageList& icons = Resources::GetProblemImages(h - 4);
     if (&icons == currentIconList_) return false;
     currentIconList_ = &icons;

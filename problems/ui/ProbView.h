@@ -144,6 +144,8 @@ class ProbView : public QWidget {
     // Position of the first selected row; -1 when none.
     int SelectedRow() const;
     int32_t Phase() const;
+    // A procedure, not a declarations section, is on the procedure page.
+    bool RealProcedureShown() const;
     bool HandleListKey(QKeyEvent& event);
 
     int normalHeight_ = 0;

@@ -6,9 +6,11 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "problems/store/Problems.h"
 #include "problems/ui/ProbView.h"
 #include "problems/ui/ProblemListModel.h"
+#include "problems/ui/ProblemMargin.h"
 #include "testsupport/QtTestApp.h"
 
 namespace codrovan {
@@ -252,6 +255,13 @@ TEST_F(ProbViewTest, TabsFollowTheShownCodeAndTheCollapsedState) {
     view->UpdateCurrentView(file, module, parse);
     EXPECT_EQ(Caption(2), QStringLiteral("File Parser.bas"));
     EXPECT_EQ(Caption(4), QStringLiteral("Function Parse"));
+    view->GotoCallTrees();
+    EXPECT_EQ(view->SelectedTab(), 4);
+    view->UpdateCurrentView(file, module, tables.Declarations(module));
+    view->GotoInfo();
+    EXPECT_EQ(view->SelectedTab(), 3);  // a declarations section: the module page
+    view->GotoCallTrees();
+    EXPECT_EQ(view->SelectedTab(), 2);
 
     const int32_t ident = tables.Ident(module, u"mCount");
     Add(RuleOfSeverity(1), file, 2);
@@ -342,6 +352,41 @@ TEST_F(ProbViewTest, UnconnectedDialogsAreInternalErrors) {
     EXPECT_TRUE(view->Options());
     EXPECT_FALSE(view->Options());
     EXPECT_EQ(refreshed, 1);
+}
+
+// The margin of a code view drawn with Qt: the most severe icon of line 3 beside that line.
+TEST_F(ProbViewTest, MarginDrawsIconsBesideTheirLines) {
+    tables.Project(u"App", u"/src/App.vbp");
+    const int32_t file = tables.File(u"/src/Main.bas", FileKind::Module, 1);
+    Add(RuleOfSeverity(1), file, 3);
+    Add(RuleOfSeverity(2), file, 3);
+    ShowAll();
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(16);
+    const int line = QFontMetrics(font).height();
+    QImage margin(24, line * 6, QImage::Format_ARGB32);
+    margin.fill(Qt::white);
+    {
+        QPainter painter(&margin);
+        ProblemMargin marks(painter, font);
+        Store().ShowProblemIcons(marks, file, 1, 6);
+    }
+    ASSERT_TRUE(margin.save(QStringLiteral("problem-margin.png")));
+    auto inked = [&](int row) {
+        for (int y = row * line; y < (row + 1) * line; ++y)
+            for (int x = 0; x < margin.width(); ++x)
+                if (margin.pixel(x, y) != qRgb(255, 255, 255)) return true;
+        return false;
+    };
+    EXPECT_FALSE(inked(0));
+    EXPECT_TRUE(inked(2));  // line 3, two lines below the top
+    EXPECT_FALSE(inked(3));
+    // The Critical icon is the red one.
+    const QImage critical = Resources::GetProblemImages(line - 4).Images[2].toImage();
+    const int size = critical.width();
+    const int top = static_cast<int>(std::lround(2 * line + std::max(0.0, line / 2.0 - size / 2.0)));
+    EXPECT_EQ(margin.pixel(4 + size / 2, top + size / 6), critical.pixel(size / 2, size / 6));
+    EXPECT_NE(margin.pixel(4 + size / 2, top + size / 6), qRgb(255, 255, 255));
 }
 
 }  // namespace
