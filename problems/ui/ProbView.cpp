@@ -413,7 +413,13 @@ void ProbView::Populate() {
     progressBar_->show();
     list_->hide();
     ProblemListRows rows;
-    store.DisplayProblems(rows, [this](int32_t done, int32_t total) {
+    // Each repaint of the bar flushes the window: it is drawn again only when its filled part has
+    // grown by three pixels, not on every call of the list fill.
+    int drawnWidth = -3;
+    store.DisplayProblems(rows, [this, &drawnWidth](int32_t done, int32_t total) {
+        const int filled = static_cast<int>(int64_t{progressBar_->width()} * done / std::max(total, 1));
+        if (filled < drawnWidth + 3 && done < total) return;
+        drawnWidth = filled;
         progressBar_->setRange(0, total);
         progressBar_->setValue(done);
         progressBar_->repaint();

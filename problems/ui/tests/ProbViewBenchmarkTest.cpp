@@ -63,6 +63,11 @@ TEST(ProbViewBenchmark, HundredThousandRows) {
     ASSERT_EQ(view.Model().rowCount(), kProblems);
 
     start = BenchmarkClock::now();
+    view.Populate();
+    view.repaint();
+    const double again = SecondsSince(start);
+
+    start = BenchmarkClock::now();
     view.SortByColumn(2);
     view.repaint();
     const double sort = SecondsSince(start);
@@ -77,9 +82,9 @@ TEST(ProbViewBenchmark, HundredThousandRows) {
     for (int i = 0; i < kRepaints; ++i) store.ShowProblemIcons(margin, kFiles - 1, 2000, 2060);
     const double icons = SecondsSince(start);
     std::printf(
-        "problem list: %d rows filled and shown in %.3f s, sorted by Problem in %.3f s, "
+        "problem list: %d rows filled and shown in %.3f s, again in %.3f s, sorted by Problem in %.3f s, "
         "store order again in %.3f s; margin of the last file: %d repaints in %.3f s (%lld icons)\n",
-        kProblems, populate, sort, unsort, kRepaints, icons, static_cast<long long>(margin.drawn));
+        kProblems, populate, again, sort, unsort, kRepaints, icons, static_cast<long long>(margin.drawn));
 }
 
 }  // namespace
