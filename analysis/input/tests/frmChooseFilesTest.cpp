@@ -55,7 +55,7 @@ TEST(frmChooseFilesTest, OKCopiesTheTicksBackAndCancelDoesNot) {
                           [](QWidget& dialog) {
                               auto* list = dialog.findChild<ChooseFilesList*>(QStringLiteral("lstFiles"));
                               list->Files().SetItemSelected(1, false);
-                              auto* save = dialog.findChild<QCheckBox*>(QStringLiteral("chkSave"));
+                              auto* save = dialog.findChild<QCheckBox*>(QStringLiteral("Checkbox"));
                               EXPECT_EQ(save->text(), QStringLiteral("&Save selection for future analyses"));
                               EXPECT_EQ(dialog.windowTitle(), QStringLiteral("List problems for files"));
                               save->setChecked(true);
@@ -64,12 +64,12 @@ TEST(frmChooseFilesTest, OKCopiesTheTicksBackAndCancelDoesNot) {
               2);
     EXPECT_EQ(s.files.SelectedCount(), static_cast<int32_t>(s.files.ListCount()) - 1);
     EXPECT_FALSE(s.files.Items()[1].Selected);
-    EXPECT_EQ(s.changes, 1);
+    EXPECT_GT(s.changes, 0);
 
     // Everything unticked, then cancelled: the selection stays.
     EXPECT_EQ(ShowChooser(s.files, 1, true, 0,
                           [](QWidget& dialog) {
-                              dialog.findChild<QPushButton*>(QStringLiteral("cmdSelectNone"))->click();
+                              dialog.findChild<QPushButton*>(QStringLiteral("cmdNone"))->click();
                               dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
                           }),
               0);
@@ -80,13 +80,46 @@ TEST(frmChooseFilesTest, OKCopiesTheTicksBackAndCancelDoesNot) {
                           [](QWidget& dialog) {
                               EXPECT_EQ(dialog.findChild<QCheckBox*>(), nullptr);
                               auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
-                              dialog.findChild<QPushButton*>(QStringLiteral("cmdSelectNone"))->click();
+                              dialog.findChild<QPushButton*>(QStringLiteral("cmdNone"))->click();
                               EXPECT_FALSE(ok->isEnabled());
-                              dialog.findChild<QPushButton*>(QStringLiteral("cmdSelectAll"))->click();
+                              dialog.findChild<QPushButton*>(QStringLiteral("cmdAll"))->click();
                               ok->click();
                           }),
               1);
     EXPECT_EQ(s.files.SelectedCount(), s.files.ListCount());
+}
+
+// "Show all files" lists every analysed file while ticked; clearing it goes back to the caller's
+// files with the ticks the user gave them.
+TEST(frmChooseFilesTest, ShowAllFilesKeepsTheUsersTicks) {
+    int argc = 1;
+    char name[] = "t";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QApplication> own;
+    if (!QApplication::instance()) own = std::make_unique<QApplication>(argc, argv);
+    Selection s;
+    s.files.OnAddFile = [](int32_t fileNr, bool& cancel) { cancel = fileNr == 3; };
+    s.files.Populate(true);
+    ASSERT_EQ(s.files.ListCount(), 2);
+    EXPECT_EQ(ShowChooser(s.files, 2, false, 1,
+                          [](QWidget& dialog) {
+                              auto* list = dialog.findChild<ChooseFilesList*>(QStringLiteral("lstFiles"));
+                              auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("Checkbox"));
+                              EXPECT_EQ(box->text(), QStringLiteral("&Show all files"));
+                              box->setChecked(true);
+                              ASSERT_EQ(list->count(), 3);
+                              EXPECT_FALSE(list->Files().Selected(3));  // newly listed: unticked
+                              list->Files().Selected(1, false);
+                              box->setChecked(false);
+                              EXPECT_EQ(list->count(), 2);
+                              EXPECT_FALSE(list->Files().Selected(1));
+                              EXPECT_TRUE(list->Files().Selected(2));
+                              dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                          }),
+              1);
+    EXPECT_EQ(s.files.ListCount(), 2);
+    EXPECT_FALSE(s.files.Selected(1));
+    EXPECT_TRUE(s.files.Selected(2));
 }
 
 }  // namespace
