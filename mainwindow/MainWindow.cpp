@@ -24,6 +24,9 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
+#include "problems/ui/ProbView.h"
+#include "problems/ui/ProblemOptions.h"
+#include "reports/Report.h"
 
 namespace codrovan {
 
@@ -149,9 +152,9 @@ void MainWindow::Load() {
 
     auto* dock = new QDockWidget(QStringLiteral("Problems"), window_.get());
     dock->setObjectName(QStringLiteral("ProbViewDock"));
-    probView_ = new QListWidget(dock);
-    probView_->setObjectName(QStringLiteral("ProbView"));
+    probView_ = new ProbView(dock);
     probView_->setEnabled(false);
+    ConnectProbView(*dock);
     dock->setWidget(probView_);
     window_->addDockWidget(Qt::BottomDockWidgetArea, dock);
 
@@ -162,6 +165,7 @@ void MainWindow::EnableProbView() {
     if (!probView_)
         throw VBError(91, "Dazavaz.EnableProbView", "Object variable or With block variable not set");
     probView_->setEnabled(true);
+    probView_->Enable();
 }
 
 bool MainWindow::ProbViewEnabled() const {
@@ -229,16 +233,44 @@ void MainWindow::ShowAnalysis() {
     }
     errors_->setVisible(errors_->count() > 0);
 
-    probView_->clear();
     // The problems the current filter shows, in visible order.
-    const Problems& problems = Problems::Current();
-    for (int32_t n = 1; n <= problems.VisibleCount(); ++n) {
-        const ProblemRecord& problem = problems.Record(n);
-        QString item = Q(problems.Description(n, 4));
-        if (Files().IsValid(problem.FileNr))
-            item += QStringLiteral(", ") + place(Files()[problem.FileNr].Path, problem.LineNr);
-        probView_->addItem(item);
-    }
+    probView_->Populate();
+}
+
+void MainWindow::ConnectProbView(QDockWidget& dock) {
+    // The code view does not exist yet: the panel's navigation events are kept as calls.
+    auto record = [this](QString call) { navigation_.push_back(std::move(call)); };
+    // The panel's option and report buttons open the filter list and the problem reports.
+    probView_->Services.ProblemOptionsDisplay = [this] { return ProblemOptions::Display(window_.get()); };
+    probView_->Services.ProblemReport = [](int32_t fileNr) { Report::ProblemReport(fileNr); };
+    ProbViewEvents& events = probView_->Events;
+    events.Resized = [this, &dock] { dock.setVisible(!probView_->Downsized()); };
+    events.PopupMenuProblemReports = [record](int x, int y) {
+        record(QStringLiteral("PopupMenuProblemReports(%1, %2)").arg(x).arg(y));
+    };
+    events.ShowHypertextLocation = [record](int32_t type, int32_t nr, const std::u16string& text,
+                                            int32_t line, bool selectLine, bool highlight, int32_t lines) {
+        record(QStringLiteral("ShowHypertextLocation(%1, %2, \"%3\", %4, %5, %6, %7)")
+                   .arg(type)
+                   .arg(nr)
+                   .arg(Q(text))
+                   .arg(line)
+                   .arg(selectLine ? QStringLiteral("True") : QStringLiteral("False"))
+                   .arg(highlight ? QStringLiteral("True") : QStringLiteral("False"))
+                   .arg(lines));
+    };
+    auto numbered = [record](const char* name) {
+        return [record, name](int32_t nr) {
+            record(QString::fromLatin1(name) + QStringLiteral("(%1)").arg(nr));
+        };
+    };
+    events.ShowVBModule = numbered("ShowVBModule");
+    events.ShowFile = numbered("ShowFile");
+    events.ShowStruct = numbered("ShowStruct");
+    events.ShowLocalIdent = numbered("ShowLocalIdent");
+    // An identifier without a source line is shown on the module page.
+    events.ShowIdent = [this](int32_t identNr) { probView_->GotoIdent(identNr); };
+    events.RequireHypertextRefresh = [record] { record(QStringLiteral("RequireHypertextRefresh")); };
 }
 
 void MainWindow::ShowAbout() {

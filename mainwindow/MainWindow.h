@@ -5,16 +5,21 @@
 // until the real window exists, shows what the analysis found: the counts, the errors and the
 // problems.
 #include <QMainWindow>
+#include <QString>
 #include <memory>
+#include <vector>
 
 #include "analysis/startup/StartupServices.h"
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QListWidget;
 class QWidget;
 
 namespace codrovan {
+
+class ProbView;
 
 class MainWindow final : public MainWindowHost {
   public:
@@ -34,20 +39,26 @@ class MainWindow final : public MainWindowHost {
 
     // The window once loaded, else null.
     QMainWindow* Widget() const { return window_.get(); }
+    // The problem panel once loaded, else null.
+    ProbView* ProblemPanel() const { return probView_; }
+    // The navigation the problem panel asked for, oldest first, until a code view takes it.
+    const std::vector<QString>& Navigation() const { return navigation_; }
 
   private:
     class ActionItem;
     class Host;
     // Shows the counts, errors and problems of the analysis in the window.
     void ShowAnalysis();
+    void ConnectProbView(QDockWidget& dock);
 
     std::unique_ptr<QMainWindow> window_;
-    QListWidget* probView_ = nullptr;
+    ProbView* probView_ = nullptr;
     QLabel* centre_ = nullptr;
     QListWidget* errors_ = nullptr;
     QAction* tutorialAction_ = nullptr;
     std::unique_ptr<ActionItem> tutorialItem_;
     bool imagesSet_ = false;
+    std::vector<QString> navigation_;
 };
 
 }  // namespace codrovan

@@ -24,6 +24,8 @@
 #include "mainwindow/TabMessageDialog.h"
 #include "platform/SettingsStore.h"
 #include "problems/store/Problems.h"
+#include "problems/ui/ProbView.h"
+#include "problems/ui/ProblemListModel.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -133,25 +135,46 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
               QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
                              "Controls: 0\nReferences: 1\nProblems: 18"));
-    auto* problems = window->findChild<QListWidget*>(QStringLiteral("ProbView"));
+    ProbView* panel = services.window.ProblemPanel();
+    ASSERT_NE(panel, nullptr);
+    const ProblemListModel& problems = panel->Model();
+    auto row = [&](int position) {
+        QStringList cells;
+        for (int column = 0; column < ProblemListModel::ColumnCount; ++column)
+            cells << problems.CellText(position, column);
+        return cells.join(QStringLiteral(" | ")).toStdString();
+    };
     // Phase 1 raises two (the rule table knows the directive keyword "dead", so only the unknown word
     // is an error); phase 2 adds its excluded blocks; the checks after the analysis add the dead,
     // empty and uncommented procedures, scopes, error handlers and, with the naming rule on in this
-    // filter, the procedure names without their prefix. The list is ordered by line.
-    ASSERT_EQ(problems->count(), 18);
-    QStringList rows;
-    for (int row = 0; row < problems->count(); ++row) rows << problems->item(row)->text();
-    const QStringList expectedInOrder = {
-        QStringLiteral("Conditional block excluded - #Else ' DEBUGMODE, modCond.bas, line 8"),
-        QStringLiteral("Dead procedure, modCond.bas, line 14"),
-        QStringLiteral("Undefined compiler constant: Mac, modCond.bas, line 21"),
-        QStringLiteral("Comment directive syntax error - NOSUCHWORD, modCond.bas, line 27")};
-    qsizetype last = -1;
-    for (const QString& text : expectedInOrder) {
-        const qsizetype at = rows.indexOf(text);
-        EXPECT_GT(at, last) << text.toStdString();
-        last = at;
-    }
+    // filter, the procedure names without their prefix. The list is ordered by line, then severity.
+    ASSERT_EQ(problems.rowCount(), 18);
+    // The row holding the cells after the number, or -1.
+    auto find = [&](const std::string& cells) {
+        for (int position = 0; position < problems.rowCount(); ++position) {
+            const std::string text = row(position);
+            if (text.substr(text.find(" | ") + 3) == cells) return position;
+        }
+        return -1;
+    };
+    const int excluded = find("Conditional block excluded | modCond.OnlyInDebug | Logic | #Else ' DEBUGMODE");
+    const int mac = find("Undefined compiler constant: Mac |  | Style | ");
+    const int directive = find("Comment directive syntax error |  | Limit | NOSUCHWORD");
+    EXPECT_GE(excluded, 0);
+    EXPECT_GT(mac, excluded);
+    EXPECT_GT(directive, mac);
+    EXPECT_EQ(problems.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(),
+              "Problem <Strict - Show all problems>");
+    // The panel as a user sees it: rows with their severity icons.
+    panel->resize(900, 240);
+    ASSERT_TRUE(panel->grab().save(QStringLiteral("probview-analysis.png")));
+    // A problem's code is shown through the window; the code view takes it once it exists.
+    panel->List().selectionModel()->select(problems.index(excluded, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    panel->List().doubleClicked(problems.index(excluded, 0));
+    ASSERT_EQ(services.window.Navigation().size(), 1u);
+    EXPECT_EQ(services.window.Navigation()[0].toStdString(),
+              "ShowHypertextLocation(3, 2, \"\", 5, True, True, 1)");
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
 

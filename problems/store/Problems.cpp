@@ -73,6 +73,10 @@ Problems& Problems::Current() {
     return *store;
 }
 
+bool Problems::Exists() {
+    return LiveStore() != nullptr;
+}
+
 void Problems::CreateNew() {
     auto fresh = std::make_unique<Problems>();
     LiveStore() = std::move(fresh);
@@ -210,9 +214,8 @@ bool Problems::IsProblemRaised(int32_t kind, int32_t reference, ProblemRefType r
 
 std::vector<int32_t> Problems::MakePopupMenu(int32_t fileNr, int32_t lineNr) const {
     std::vector<int32_t> numbers;
-    int32_t n = FindFileStart(fileNr);
+    int32_t n = FindFirstOfFile(fileNr);
     if (n < 1) return numbers;
-    while (n > 1 && records_[static_cast<size_t>(n) - 1].FileNr == fileNr) --n;
     for (; n <= visibleCount_ && records_[static_cast<size_t>(n)].FileNr == fileNr; ++n)
         if (IsOnLine(n, fileNr, lineNr)) numbers.push_back(n);
     return numbers;

@@ -118,6 +118,19 @@ struct ProblemFilter {
 };
 
 struct IdentRecord;
+// The margin of a code view as the problem marks draw on it, in screen pixels (twips per pixel is
+// 1440 / DPI on this platform, so no DPI correction applies).
+class ProblemMarginPainter {
+  public:
+    virtual ~ProblemMarginPainter() = default;
+    // Height of "W" in the margin's font.
+    virtual double LineHeight() const = 0;
+    // Height of the first image of the severity image list.
+    virtual double IconHeight() const = 0;
+    // Draws image 1 to 4 of the severity image list transparently with its top left at (x, y).
+    virtual void DrawImage(int32_t image, int32_t x, int32_t y) = 0;
+};
+
 // One pass of the post-analysis detection. The driver runs the unfiltered stage (phase 3) and the
 // check stage (phase 4) from one table, in table order; each family of checks adds its passes.
 enum class DetectionStage : int32_t { Unfiltered = 1, Checks = 2 };
@@ -201,6 +214,8 @@ class Problems final : public ProblemStore {
 
     // The one live store; a store is needed before any was created: internal error 51.
     static Problems& Current();
+    // Whether a live store exists (before "Init Problems" none does).
+    static bool Exists();
     // Replaces the live store by a fresh one ("Init Problems", emptying the analysis tables).
     static void CreateNew();
     // A store that always forwards to the live one, for objects that outlive a renewal.
@@ -259,6 +274,15 @@ class Problems final : public ProblemStore {
     void SelectMatches(int32_t fileNr, int32_t lineNr, ProblemListItems& listView) const;
     // Records read by FindFileStart since the store was made (a step count for tests).
     int64_t FindFileStartReads() const { return findFileStartReads_; }
+
+    // ---- Marks beside code
+    // Draws one severity icon per shown line of the file that has a visible problem (the icon of
+    // its first record, the most severe); lines TopLineNr to LastLineNr are on screen.
+    void ShowProblemIcons(ProblemMarginPainter& PBox, int32_t FileNr, int32_t TopLineNr,
+                          int32_t LastLineNr) const;
+    // Writes the visible problems of a listed source line under it, each line led by Indentation
+    // no-break spaces, its severity mark and the description in italics.
+    void ReportProblemsInLine(int32_t FileNr, int32_t LineNr, int32_t Indentation) const;
 
     // ---- One record
     int32_t GetAreaLines(int32_t problemNr) const;
@@ -381,6 +405,8 @@ class Problems final : public ProblemStore {
     std::u16string GetReferenceText(int32_t problemNr, bool nameOnly, bool longForm) const;
     static bool RuleShowsReference(int32_t kind);
     SortKey KeyOf(int32_t problemNr) const;
+    // The first record of the file's run in the visible store; 0 when it has none.
+    int32_t FindFirstOfFile(int32_t FileNr) const;
     void AddCategoryKeywords();
     bool PassesFilter(int32_t kind, int32_t value) const;
     void InitFilters();

@@ -1,0 +1,126 @@
+// The modal file chooser over a copy of a selection: what the user ticks reaches the selection
+// only through OK, and the answer tells whether the save box was ticked.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "analysis/input/ui/ChooseFilesList.h"
+#include "analysis/input/ui/frmChooseFiles.h"
+#include "database/FileModule.h"
+#include "database/Tables.h"
+
+namespace codrovan {
+namespace {
+
+// Three files, all selected, counting the selection events of their owner.
+struct Selection {
+    Selection() {
+        ResetAnalysisTables();
+        for (const char16_t* path : {u"/src/A.bas", u"/src/B.bas", u"/src/C.bas"})
+            FileModule::AddFile(path, FileKind::Module);
+        files.OnAddFile = [](int32_t, bool& cancel) { cancel = false; };
+        files.Populate(true);
+        files.SelectionChanged = [this] { ++changes; };
+    }
+    ~Selection() { ResetAnalysisTables(); }
+    ChooseFiles files;
+    int changes = 0;
+};
+
+// Runs the dialog, acting on it once it is shown.
+int ShowChooser(ChooseFiles& files, int style, bool preset, int minimum,
+                const std::function<void(QWidget&)>& act) {
+    if (!QApplication::instance()) return -1;  // the input tests make the application object
+    QTimer::singleShot(0, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) act(*dialog);
+    });
+    return frmChooseFiles::Display(files, QStringLiteral("List problems for files"), style, preset, minimum);
+}
+
+TEST(frmChooseFilesTest, OKCopiesTheTicksBackAndCancelDoesNot) {
+    int argc = 1;
+    char name[] = "t";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QApplication> own;
+    if (!QApplication::instance()) own = std::make_unique<QApplication>(argc, argv);
+    Selection s;
+    ASSERT_EQ(s.files.ListCount(), 3);
+    // Untick the second file, tick the save box, OK.
+    EXPECT_EQ(ShowChooser(s.files, 1, false, 0,
+                          [](QWidget& dialog) {
+                              auto* list = dialog.findChild<ChooseFilesList*>(QStringLiteral("lstFiles"));
+                              list->Files().SetItemSelected(1, false);
+                              auto* save = dialog.findChild<QCheckBox*>(QStringLiteral("Checkbox"));
+                              EXPECT_EQ(save->text(), QStringLiteral("&Save selection for future analyses"));
+                              EXPECT_EQ(dialog.windowTitle(), QStringLiteral("List problems for files"));
+                              save->setChecked(true);
+                              dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                          }),
+              2);
+    EXPECT_EQ(s.files.SelectedCount(), static_cast<int32_t>(s.files.ListCount()) - 1);
+    EXPECT_FALSE(s.files.Items()[1].Selected);
+    EXPECT_GT(s.changes, 0);
+
+    // Everything unticked, then cancelled: the selection stays.
+    EXPECT_EQ(ShowChooser(s.files, 1, true, 0,
+                          [](QWidget& dialog) {
+                              dialog.findChild<QPushButton*>(QStringLiteral("cmdNone"))->click();
+                              dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+                          }),
+              0);
+    EXPECT_EQ(s.files.SelectedCount(), static_cast<int32_t>(s.files.ListCount()) - 1);
+
+    // Without the box, OK answers 1; with too few files ticked OK is off.
+    EXPECT_EQ(ShowChooser(s.files, 0, false, 1,
+                          [](QWidget& dialog) {
+                              EXPECT_EQ(dialog.findChild<QCheckBox*>(), nullptr);
+                              auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+                              dialog.findChild<QPushButton*>(QStringLiteral("cmdNone"))->click();
+                              EXPECT_FALSE(ok->isEnabled());
+                              dialog.findChild<QPushButton*>(QStringLiteral("cmdAll"))->click();
+                              ok->click();
+                          }),
+              1);
+    EXPECT_EQ(s.files.SelectedCount(), s.files.ListCount());
+}
+
+// "Show all files" lists every analysed file while ticked; clearing it goes back to the caller's
+// files with the ticks the user gave them.
+TEST(frmChooseFilesTest, ShowAllFilesKeepsTheUsersTicks) {
+    int argc = 1;
+    char name[] = "t";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QApplication> own;
+    if (!QApplication::instance()) own = std::make_unique<QApplication>(argc, argv);
+    Selection s;
+    s.files.OnAddFile = [](int32_t fileNr, bool& cancel) { cancel = fileNr == 3; };
+    s.files.Populate(true);
+    ASSERT_EQ(s.files.ListCount(), 2);
+    EXPECT_EQ(ShowChooser(s.files, 2, false, 1,
+                          [](QWidget& dialog) {
+                              auto* list = dialog.findChild<ChooseFilesList*>(QStringLiteral("lstFiles"));
+                              auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("Checkbox"));
+                              EXPECT_EQ(box->text(), QStringLiteral("&Show all files"));
+                              box->setChecked(true);
+                              ASSERT_EQ(list->count(), 3);
+                              EXPECT_FALSE(list->Files().Selected(3));  // newly listed: unticked
+                              list->Files().Selected(1, false);
+                              box->setChecked(false);
+                              EXPECT_EQ(list->count(), 2);
+                              EXPECT_FALSE(list->Files().Selected(1));
+                              EXPECT_TRUE(list->Files().Selected(2));
+                              dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                          }),
+              1);
+    EXPECT_EQ(s.files.ListCount(), 2);
+    EXPECT_FALSE(s.files.Selected(1));
+    EXPECT_TRUE(s.files.Selected(2));
+}
+
+}  // namespace
+}  // namespace codrovan
