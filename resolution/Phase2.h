@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -561,6 +562,8 @@ class Phase2 : public IConstant {
     std::u16string joined_;
     int32_t argumentScopeCount_ = -1;  // the scope count before the statement's first parameter scope
     std::unordered_set<int64_t> declarationsSeen_;
+    // The overriding procedures of a procedure called with an argument count (procedure << 32 | count).
+    std::unordered_map<int64_t, std::vector<int32_t>> overridesOf_;
     bool inDefaultMemberStep_ = false;  // a default member takes the parenthesis being opened
     QuilGauge* MainGauge = nullptr;
     int32_t GaugeBase = 0;
