@@ -733,8 +733,27 @@ std::vector<int32_t> FindOverridingProcs(int32_t logModuleNr, std::u16string_vie
                                          PropertyKind propertyKind) {
     std::vector<int32_t> result;
     if (!LogModules().IsValid(logModuleNr)) return result;
-    for (int32_t module = 1; module <= LogModules().Count(); ++module) {
-        if (module == logModuleNr || !modLogModule::InheritsFrom(logModuleNr, module)) continue;
+    // Once the inheritance step has listed the children of each class, only the descendants are
+    // asked: phase 2 searches the overrides at every call of an overridden procedure, and asking
+    // every module of a large analysis there made the calls quadratic.
+    std::vector<int32_t> modules;
+    if (!LogModules()[logModuleNr].Descendants.empty()) {
+        std::unordered_set<int32_t> seen{logModuleNr};
+        std::vector<int32_t> pending = LogModules()[logModuleNr].Descendants;
+        while (!pending.empty()) {
+            const int32_t module = pending.back();
+            pending.pop_back();
+            if (!LogModules().IsValid(module) || !seen.insert(module).second) continue;
+            modules.push_back(module);
+            for (const int32_t child : LogModules()[module].Descendants) pending.push_back(child);
+        }
+        std::sort(modules.begin(), modules.end());
+    } else {
+        for (int32_t module = 1; module <= LogModules().Count(); ++module)
+            if (module != logModuleNr && modLogModule::InheritsFrom(logModuleNr, module))
+                modules.push_back(module);
+    }
+    for (const int32_t module : modules) {
         for (int32_t nr : LogModules()[module].ProcList) {
             const ProcRecord& rec = Procs()[nr];
             if (TextView::EqualsNoCase(rec.Name, name) &&

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -340,6 +341,37 @@ class Phase2 : public IConstant {
     // ordinary call); the argument list after the word then belongs to the procedure.
     void RecordCall(int32_t procNr, bool followedByMember, int32_t awsTypeOf, int32_t partnerNr,
                     int32_t constructorMode);
+    // The procedures a call of procNr may run (the overrides of a virtual call, the overloads that
+    // fit the arguments), each recorded; the one that stands for the call comes back.
+    int32_t RecordCallCandidates(int32_t procNr, bool followedByMember, int32_t constructorMode,
+                                 bool isVirtual, bool notDefault, int32_t extensionModuleNr);
+    // The reference of one procedure use with the kind the statement's clause gives it (Implements,
+    // Handles, RaiseEvent, AddHandler, AddressOf), and the use of its return value.
+    void RecordProcedureUse(int32_t procNr, int32_t kind, bool followedByMember);
+    // A call from a procedure body into another physical module counts for the caller's module.
+    void CountCrossModuleCall(int32_t procNr);
+    // A variable assigned on this line the result of an API procedure returning a handle is
+    // written a handle.
+    void MarkHandleWrite(int32_t procNr);
+    // A called Function's return value is used, or discarded (reported when report is set).
+    void MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool followedByMember);
+    // Discarding the procedure's return value is harmless (DoEvents, MsgBox with only an OK button).
+    bool IsResultDiscardable(int32_t procNr);
+    // The arguments of the call after the word; false when it has no argument part.
+    bool CallArguments(std::vector<std::u16string_view>& arguments) const;
+    // The argument count of the call after the word: 0 without arguments, -1 when no argument list
+    // in parentheses follows outside a call statement (unless allowNoArguments).
+    int32_t CountCallArguments(bool allowNoArguments, bool addParenthesis) const;
+    // The declaration of the partial method procNr implements, 0 when none.
+    int32_t PartialDeclarationOf(int32_t procNr) const;
+    // ---- Late-bound members of a generic context (Object, Form, MDIForm, Control): every
+    // accessible member of that name the context admits is a candidate.
+    bool LookUpLateBoundMembers(std::u16string_view word, const ScopeEntry& context, bool dotted,
+                                bool followedByMember, bool addReferences);
+    bool FitsGenericContext(const ScopeEntry& context, int32_t logModuleNr) const;
+    void MergeCandidateType(bool followedByMember, int32_t& count, int32_t& typeRefNr, int32_t& typeRefKind,
+                            int32_t candidateNr, int32_t candidateKind) const;
+    bool CallFitsSignature(int32_t procNr, bool followedByMember) const;
     int32_t GetIdentReferenceKind(const IdentRecord& record, bool followedByMember, bool isLocal,
                                   int32_t identNr);
     int32_t GetStatementAccessKind(bool followedByMember, int32_t typeRefKind, int32_t typeRefNr,
@@ -500,6 +532,8 @@ class Phase2 : public IConstant {
                              bool dotted);
     bool LookUpInDazavazScope(const ScopeEntry& entry, bool followedByMember);
     bool SearchScopes(std::u16string_view word, bool followedByMember, bool dotted, int32_t& generic);
+    // The innermost parse context, else the innermost scope (a copy: the lookup may push).
+    ScopeEntry InnermostContext() const;
     int32_t LocalDeclarationLine(int32_t localNr) const;
 
     Phase2Services& services_;
@@ -528,6 +562,8 @@ class Phase2 : public IConstant {
     std::u16string joined_;
     int32_t argumentScopeCount_ = -1;  // the scope count before the statement's first parameter scope
     std::unordered_set<int64_t> declarationsSeen_;
+    // The overriding procedures of a procedure called with an argument count (procedure << 32 | count).
+    std::unordered_map<int64_t, std::vector<int32_t>> overridesOf_;
     bool inDefaultMemberStep_ = false;  // a default member takes the parenthesis being opened
     QuilGauge* MainGauge = nullptr;
     int32_t GaugeBase = 0;

@@ -267,7 +267,10 @@ void Phase2::AnalyzeHypertextLine(int32_t& highLightLineNr, int32_t row) {
             case u',':
                 Flags.AfterAs = Flags.AfterNew = false;
                 if (Flags.InObjectInitializer) Flags.AssignmentStart = true;
-                if (Flags.InAddHandler) Flags.InAddHandler = false;
+                if (Flags.InAddHandler) {
+                    Flags.InAddHandler = false;
+                    AddHandlerHandlerPart = true;
+                }
                 break;
             case u'=':
                 Flags.AfterAs = Flags.AfterNew = false;
@@ -428,6 +431,8 @@ bool Phase2::HypertextKeywordEffect(int32_t keyword) {
             if (net) {
                 SaveParseContext();
                 Flags.InAddHandler = Flags.InAddOrRemoveHandler = true;
+                AddHandlerEventNr = 0;
+                AddHandlerHandlerPart = false;
             }
             return false;
         case 19:  // removehandler

@@ -140,8 +140,11 @@ bool Phase2::LookUpWordNoRef(std::u16string_view word) {
     const bool dotted = word[0] == u'.' || word[0] == u'!';
     const bool followed = LineTextIsPostDotted();
     services_.Names().Locate(word);
+    const ScopeEntry top = InnermostContext();
     int32_t generic = 0;
     const bool found = SearchScopes(word, followed, dotted, generic);
+    const bool lateBound =
+        !found && generic > 0 && LookUpLateBoundMembers(word, top, dotted, followed, false);
     if (found && (awsType == 1 || awsType == 6 || awsType == 9)) {
         awsProc = ChooseOverload(followed, awsProc);
         if (awsProc == 0) awsType = 0;
@@ -149,10 +152,10 @@ bool Phase2::LookUpWordNoRef(std::u16string_view word) {
     }
     if (found && awsType == 2 && Flags.AfterNew && (!followed || TextView::LTrim(LineText).starts_with(u"(")))
         Flags.AfterNew = false;
-    if (!found && followed) AddScope(0, 7, true);
+    if (!found && followed && (!lateBound || ParseContextCount == 0)) AddScope(0, 7, true);
     if (!followed) ParseContextCount = 0;
     Flags.LastWordFollowedByMember = followed;
-    return found;
+    return found || lateBound;
 }
 
 void Phase2::ParseContext_Reset(bool full) {

@@ -20,9 +20,8 @@ namespace {
 
 // Reference kinds and target kinds the word references use.
 constexpr int32_t kWrite = 1, kRead = 2, kReadNothing = 3, kWriteRead = 4, kReadWrite = 5, kReturnValue = 6,
-                  kInstantiateObject = 8, kAllocate = 10, kPassByRef = 12, kPassWritten = 13, kCall = 15,
-                  kHandles = 21, kAddHandlerFrom = 22, kImplements = 25, kInherits = 26, kData = 28,
-                  kUse = 29;
+                  kInstantiateObject = 8, kAllocate = 10, kPassByRef = 12, kPassWritten = 13, kHandles = 21,
+                  kAddHandlerFrom = 22, kImplements = 25, kInherits = 26, kData = 28, kUse = 29;
 // A record field that is the object of a With block.
 constexpr int32_t kWithObjectField = 47;
 constexpr int32_t kTargetIdent = 1, kTargetLocal = 2, kTargetStruct = 3, kTargetStructEntry = 4,
@@ -68,15 +67,6 @@ void Phase2::ReferenceRecordFields(int32_t structNr, int32_t kind) {
 
 void Phase2::ReferenceStructureFields(int32_t logModuleNr, int32_t kind) {
     StructureFields(*this, logModuleNr, kind, 0);
-}
-
-// The least form of a call's references until the call recorder takes them over: one Call of the
-// procedure (a procedure's call of itself is no use of it) and of its Get partner; then the
-// argument list that follows belongs to it.
-void Phase2::RecordCall(int32_t procNr, bool followedByMember, int32_t, int32_t partnerNr, int32_t) {
-    if (partnerNr > 0 && partnerNr != ProcNr) AddReference(kCall, partnerNr, kTargetProc, 0);
-    if (procNr != ProcNr) AddReference(kCall, procNr, kTargetProc, 0);
-    BeginBuiltinCall(procNr, followedByMember);
 }
 
 bool Phase2::MarkDeclarationSeen(int32_t targetKind, int32_t number) {

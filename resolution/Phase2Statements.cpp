@@ -94,7 +94,10 @@ bool Phase2::AnalyzeStatement() {
                 services_.HandleStatement(StatementHandler::NextArgument, *this, 0);
                 Flags.AfterAs = Flags.AfterNew = false;
                 if (Flags.InObjectInitializer) Flags.AssignmentStart = true;
-                if (Flags.InAddHandler) Flags.InAddHandler = false;
+                if (Flags.InAddHandler) {
+                    Flags.InAddHandler = false;
+                    AddHandlerHandlerPart = true;
+                }
                 break;
             case u'=':
                 Flags.AfterAs = Flags.AfterNew = Flags.IsForStatement = false;
@@ -563,6 +566,8 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             if (net) {
                 SaveParseContext();
                 Flags.InAddHandler = Flags.InAddOrRemoveHandler = true;
+                AddHandlerEventNr = 0;
+                AddHandlerHandlerPart = false;
             }
             break;
         case 19:  // removehandler

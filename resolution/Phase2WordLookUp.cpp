@@ -57,14 +57,15 @@ bool Phase2::LookUpWord(std::u16string_view word) {
     const bool dotted = word[0] == u'.' || word[0] == u'!';
     const bool followed = LineTextIsPostDotted();
     services_.Names().Locate(word);
+    const ScopeEntry top = InnermostContext();
     int32_t generic = 0;
     const bool found = SearchScopes(word, followed, dotted, generic);
-    // A late-bound member (a generic context on top and no scope answering) stays unresolved
-    // until the late-bound candidates are looked up.
+    // A member of a generic context that no scope answers may be any member of that name.
+    const bool lateBound = !found && generic > 0 && LookUpLateBoundMembers(word, top, dotted, followed, true);
     if (!followed) ParseContextCount = 0;
     if (found)
         RecordWordReferences(followed);
-    else if (followed)
+    else if (followed && (!lateBound || ParseContextCount == 0))
         AddScope(0, 7, true);
     Flags.LastWordFollowedByMember = followed;
     // The last word of a With statement's object gives the block its With scopes.
@@ -73,7 +74,13 @@ bool Phase2::LookUpWord(std::u16string_view word) {
         Flags.IsWithStatement = false;
         OpenWithScopes();
     }
-    return found;
+    return found || lateBound;
+}
+
+ScopeEntry Phase2::InnermostContext() const {
+    if (ParseContextCount > 0) return ParseContexts[static_cast<size_t>(ParseContextCount)];
+    if (ScopeCount > 0) return Scopes[static_cast<size_t>(ScopeCount)];
+    return ScopeEntry();
 }
 
 // The member chain's contexts are taken off the stack before they are searched: the context the

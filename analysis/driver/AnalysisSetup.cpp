@@ -52,6 +52,7 @@
 #include "resolution/VBARoutines.h"
 #include "resolution/modPhase2LookUp.h"
 #include "semantics/EvalWithPhase2.h"
+#include "semantics/EventOrphan.h"
 #include "semantics/IConstant.h"
 #include "semantics/MemberFind.h"
 #include "semantics/NameResolution.h"
@@ -370,6 +371,8 @@ struct Setup {
     }
     // The one set of services both phase-1 readers get.
     std::unique_ptr<AnalysisPhase1Services> phase1Services;
+    // The event names of the analysis, built for its first check of an orphaned handler.
+    std::unique_ptr<EventOrphan> eventOrphan;
 };
 
 Setup& TheSetup() {
@@ -407,6 +410,7 @@ class ProjectBuilderHost final : public ProjReaderHost {
 void RenewObjects() {
     auto& setup = TheSetup();
     setup.lineLabels.Reset();
+    setup.eventOrphan.reset();
     if (!setup.options.Problems) Problems::CreateNew();
     setup.phase2Services.Renew();
     setup.directives = std::make_unique<CommentDirectives>(setup.directiveTables, setup.Problems(),
@@ -609,8 +613,11 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     checkHooks.ProjectsNotUsingFile = [](int32_t) { return std::u16string(); };
     // Until the API-handle analysis exists no variable holds a handle, so no release fits one.
     checkHooks.ReleaseFitsHandle = [](int32_t, int32_t) { return false; };
-    // Until the orphaned-handler analysis exists no handler is found orphaned.
-    checkHooks.IsOrphanedEventHandler = [](int32_t) { return false; };
+    checkHooks.IsOrphanedEventHandler = [](int32_t procNr) {
+        auto& orphans = TheSetup().eventOrphan;
+        if (!orphans) orphans = std::make_unique<EventOrphan>();
+        return orphans->IsOrphanedEventHandler(procNr);
+    };
     checkHooks.APIDeclareIsFunction = [](int32_t procNr) {
         return APIDeclare::Instance().IsFunction(procNr);
     };

@@ -1,0 +1,351 @@
+// The call references of whole analyses: overrides and overloads, late-bound candidates of a
+// member used through Object, handles returned by API functions, discarded return values and the
+// clauses that use a procedure without calling it (Handles, AddHandler).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "analysis/driver/Analysis1.h"
+#include "analysis/driver/AnalysisDriver.h"
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "database/Tables.h"
+#include "database/XRefTable.h"
+#include "platform/SettingsStore.h"
+#include "platform/Utf.h"
+#include "problems/RuleNumbers.h"
+#include "problems/store/Problems.h"
+#include "testsupport/ScriptedPrompts.h"
+
+namespace codrovan {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A reference to a procedure: its kind and "Module.Procedure".
+struct CallRef {
+    int32_t kind;
+    std::string target;
+    bool operator==(const CallRef&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const CallRef& r) {
+    return out << "{" << r.kind << ", \"" << r.target << "\"}";
+}
+
+using Files_ = std::map<std::string, std::vector<std::string>>;
+
+class Phase2CallsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InstallAnalysisServices();
+        AnalysisState() = AnalysisStateRecord();
+        ANALYSIS2::ClearMemory();
+    }
+    void TearDown() override {
+        SettingsStore::Instance().DeleteValue(u"Options", u"IgnoreLateBound");
+        InstallAnalysisServices();
+        ANALYSIS2::ClearMemory();
+        AnalysisState() = AnalysisStateRecord();
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    static void Write(const fs::path& path, const std::vector<std::string>& lines) {
+        std::ofstream out(path, std::ios::binary);
+        for (const auto& line : lines) out << line << "\r\n";
+    }
+
+    // Classic: files named *.bas or *.cls (given without their Attribute lines); VB.NET: *.vb.
+    void Analyze(bool net, const Files_& files, const std::string& projectName = "Project1") {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("calls-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_));
+        fs::create_directories(dir_);
+        std::vector<std::string> project;
+        if (net) {
+            project = {"<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+                       "<Project ToolsVersion=\"4.0\" DefaultTargets=\"Build\" "
+                       "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">",
+                       "  <PropertyGroup>",
+                       "    <OutputType>Exe</OutputType>",
+                       "    <RootNamespace>App</RootNamespace>",
+                       "    <AssemblyName>App</AssemblyName>",
+                       "    <TargetFrameworkVersion>v4.0</TargetFrameworkVersion>",
+                       "  </PropertyGroup>",
+                       "  <ItemGroup>"};
+        } else {
+            project = {"Type=Exe"};
+        }
+        for (const auto& [name, lines] : files) {
+            const std::string stem = name.substr(0, name.find('.'));
+            std::vector<std::string> text;
+            if (name.ends_with(".cls"))
+                text = {"VERSION 1.0 CLASS",
+                        "BEGIN",
+                        "  MultiUse = -1  'True",
+                        "END",
+                        "Attribute VB_Name = \"" + stem + "\"",
+                        "Attribute VB_Creatable = True",
+                        "Attribute VB_Exposed = False"};
+            else if (name.ends_with(".bas"))
+                text = {"Attribute VB_Name = \"" + stem + "\""};
+            text.insert(text.end(), lines.begin(), lines.end());
+            Write(dir_ / name, text);
+            if (net)
+                project.push_back("    <Compile Include=\"" + name + "\" />");
+            else
+                project.push_back((name.ends_with(".cls") ? "Class=" : "Module=") + stem + "; " + name);
+        }
+        fs::path file;
+        if (net) {
+            project.insert(project.end(), {"  </ItemGroup>", "</Project>"});
+            file = dir_ / "App.vbproj";
+        } else {
+            project.insert(project.end(), {"Startup=\"Sub Main\"", "Name=\"" + projectName + "\""});
+            file = dir_ / "Project1.vbp";
+        }
+        Write(file, project);
+        if (!net && projectName != "Project1") {
+            // A second project of a group: module names are then qualified by their project's.
+            Write(dir_ / "Other.bas", {"Attribute VB_Name = \"Other\"", "Sub Main()", "End Sub"});
+            Write(dir_ / "Other.vbp", {"Type=Exe", "Module=Other; Other.bas", "Name=\"Other\""});
+            file = dir_ / "Both.vbg";
+            Write(file, {"VBGROUP 5.0", "StartupProject=Project1.vbp", "Project=Other.vbp"});
+        }
+        ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(file.string()), false, host),
+                  AnalysisStartResult::Completed);
+    }
+
+    static std::string NameOf(int32_t procNr) {
+        const ProcRecord& proc = Procs()[procNr];
+        const std::u16string module =
+            LogModules().IsValid(proc.LogModuleNr) ? LogModules()[proc.LogModuleNr].Name : u"";
+        return ToUtf8(module + u"." + proc.Name);
+    }
+
+    static int32_t ProcNamed(const std::string& name) {
+        for (int32_t p = 1; p <= Procs().Count(); ++p)
+            if (Files().IsValid(Procs()[p].FileNr) && !Files()[Procs()[p].FileNr].IsBinary &&
+                NameOf(p) == name)
+                return p;
+        return 0;
+    }
+
+    // The references to procedures of the analysed source made inside the procedure.
+    static std::vector<CallRef> CallsIn(const std::string& caller) {
+        const int32_t callerNr = ProcNamed(caller);
+        EXPECT_NE(callerNr, 0) << caller;
+        std::vector<CallRef> found;
+        for (int32_t x = 1; x <= XRefs().Count(); ++x) {
+            const XRefRecord& r = XRefs()[x];
+            if (r.ProcNr != callerNr || r.TargetKind != 5 || !Procs().IsValid(r.TargetNr)) continue;
+            if (!Files().IsValid(Procs()[r.TargetNr].FileNr) || Files()[Procs()[r.TargetNr].FileNr].IsBinary)
+                continue;
+            found.push_back({r.Kind, NameOf(r.TargetNr)});
+        }
+        return found;
+    }
+
+    // The kinds of the references to the variables of that name inside the procedure.
+    static std::vector<std::pair<int32_t, int32_t>> VariableRefsIn(const std::string& caller,
+                                                                   const std::u16string& name) {
+        const int32_t callerNr = ProcNamed(caller);
+        std::vector<std::pair<int32_t, int32_t>> found;
+        for (int32_t x = 1; x <= XRefs().Count(); ++x) {
+            const XRefRecord& r = XRefs()[x];
+            if (r.ProcNr == callerNr && r.TargetKind == 2 && LocalIdents().IsValid(r.TargetNr) &&
+                LocalIdents()[r.TargetNr].Name == name)
+                found.emplace_back(r.Kind, r.ExtraNr);
+        }
+        return found;
+    }
+
+    // The lines of the problems of a rule in the procedure.
+    static std::vector<int32_t> ProblemLines(int32_t rule, const std::string& procedure) {
+        std::vector<int32_t> lines;
+        const Problems& problems = Problems::Current();
+        const int32_t procNr = ProcNamed(procedure);
+        for (int32_t i = 1; i <= problems.CountStored(); ++i)
+            if (problems.Record(i).Kind == rule && problems.Record(i).ProcNr == procNr)
+                lines.push_back(problems.Record(i).LineNr - Procs()[procNr].FirstLine);
+        return lines;
+    }
+
+    ScriptedPrompts prompts;
+    UnattendedAnalysisHost host;
+    fs::path dir_;
+    int runs_ = 0;
+};
+
+TEST_F(Phase2CallsTest, VirtualCallsRecordTheOverridesAndMyBaseOnlyTheCall) {
+    Analyze(true, {{"Shapes.vb",
+                    {"Module Main",
+                     "    Sub Run()",
+                     "        Dim s As Shape = New Square()",
+                     "        Dim a As Double",
+                     "        a = s.Area()",
+                     "    End Sub",
+                     "End Module",
+                     "Class Shape",
+                     "    Public Overridable Function Area() As Double",
+                     "        Return 0",
+                     "    End Function",
+                     "End Class",
+                     "Class Square",
+                     "    Inherits Shape",
+                     "    Public Overrides Function Area() As Double",
+                     "        Return MyBase.Area() + 1",
+                     "    End Function",
+                     "End Class",
+                     "Class Circle",
+                     "    Inherits Shape",
+                     "    Public Overrides Function Area() As Double",
+                     "        Return 3",
+                     "    End Function",
+                     "End Class"}}});
+    EXPECT_EQ(CallsIn("Main.Run"),
+              (std::vector<CallRef>{{15, "Shape.Area"}, {18, "Square.Area"}, {18, "Circle.Area"}}));
+    EXPECT_EQ(CallsIn("Square.Area"), (std::vector<CallRef>{{15, "Shape.Area"}}));
+}
+
+TEST_F(Phase2CallsTest, MembersOfAnObjectAreLateBoundCandidates) {
+    const Files_ files = {
+        {"Main.bas",
+         {"Option Explicit", "Sub Main()", "    Dim o As Object", "    o.DoIt", "    o.Item.Name = 1",
+          "    o.Only.Name = 2", "End Sub"}},
+        {"Class1.cls",
+         {"Option Explicit", "Public Sub DoIt()", "End Sub", "Public Function Item() As Class1",
+          "End Function", "Public Function Only() As Class1", "End Function",
+          "Public Property Let Name(ByVal v As Long)", "End Property"}},
+        {"Class2.cls",
+         {"Option Explicit", "Public Sub DoIt()", "End Sub", "Private Sub Hidden()", "End Sub",
+          "Public Function Item() As Class2", "End Function", "Public Property Let Name(ByVal v As Long)",
+          "End Property", "Public Property Get Name() As Long", "End Property"}}};
+    Analyze(false, files);
+    // Two classes answer Item: the chain goes on late-bound, where only the Let procedures fit
+    // an assignment; one class answers Only, whose Name is then called directly.
+    EXPECT_EQ(CallsIn("Main.Main"), (std::vector<CallRef>{{16, "Class1.DoIt"},
+                                                          {16, "Class2.DoIt"},
+                                                          {16, "Class1.Item"},
+                                                          {16, "Class2.Item"},
+                                                          {16, "Class1.Name"},
+                                                          {16, "Class2.Name"},
+                                                          {16, "Class1.Only"},
+                                                          {15, "Class1.Name"}}));
+    EXPECT_TRUE(ProblemLines(Rules::ReturnValueDiscarded, "Main.Main").empty());
+
+    SettingsStore::Instance().Write(u"Options", u"IgnoreLateBound", u"True");
+    Analyze(false, files);
+    EXPECT_TRUE(CallsIn("Main.Main").empty());
+}
+
+TEST_F(Phase2CallsTest, AHandleReturnedByAnAPIFunctionIsWrittenUnlessAPropertyTakesIt) {
+    auto& begin = DriverServicesOf().BeginPhase2;
+    const auto original = begin;
+    // The API-handle rules give the function its flags: returns a handle of type 7.
+    begin = [original] {
+        for (int32_t p = 1; p <= Procs().Count(); ++p)
+            if (Procs()[p].Name == u"ApiReturningHandle") Procs()[p].HandleKind = 256 | 7;
+        original();
+    };
+    Analyze(
+        false,
+        {{"Main.bas",
+          {"Option Explicit", "Private Declare Function ApiReturningHandle Lib \"user32\" () As Long",
+           "Sub Main()", "    Dim h As Long", "    Dim c As New Class1", "    h = ApiReturningHandle()",
+           "    c.Handle = ApiReturningHandle()", "    c.Handle = h", "End Sub"}},
+         {"Class1.cls", {"Option Explicit", "Public Property Let Handle(ByVal v As Long)", "End Property"}}});
+    begin = original;
+    EXPECT_EQ(VariableRefsIn("Main.Main", u"h"), (std::vector<std::pair<int32_t, int32_t>>{{30, 7}, {2, 0}}));
+}
+
+struct DiscardCase {
+    bool net;
+    std::string statement;
+    bool reported;
+};
+
+TEST_F(Phase2CallsTest, AFunctionCalledAsAStatementDiscardsItsValue) {
+    const std::vector<DiscardCase> cases = {
+        {false, "Answer", true},
+        {false, "Call Answer", true},
+        {false, "x = Answer", false},
+        {false, "Answer2 x", true},
+        {false, "x = Answer2(x)", false},
+        {false, "MsgBox \"Saved\"", false},
+        {false, "MsgBox \"Saved\", , \"App\"", false},
+        {false, "MsgBox \"Saved\", 0", false},
+        {false, "MsgBox \"Save?\", 4 Or 32", true},
+        {false, "MsgBox \"Save?\", x", true},
+        {false, "Show", false},
+        {true, "Answer()", true},
+        {true, "x = Answer()", false},
+        {true, "Show()", false},
+    };
+    for (const DiscardCase& c : cases) {
+        SCOPED_TRACE(c.statement);
+        std::vector<std::string> lines;
+        if (c.net)
+            lines = {"Module Main",
+                     "    Sub Run()",
+                     "        Dim x As Long",
+                     "        " + c.statement,
+                     "    End Sub",
+                     "    Function Answer() As Long",
+                     "        Return 1",
+                     "    End Function",
+                     "    Sub Show()",
+                     "    End Sub",
+                     "End Module"};
+        else
+            lines = {"Option Explicit",    "Sub Run()",    "    Dim x As Long",
+                     "    " + c.statement, "End Sub",      "Function Answer() As Long",
+                     "    Answer = 1",     "End Function", "Function Answer2(ByVal v As Long) As Long",
+                     "End Function",       "Sub Show()",   "End Sub",
+                     "Sub Main()",         "    Run",      "End Sub"};
+        // A project of the run-time library's name stands in for it: its MsgBox is the one the
+        // exemption knows.
+        if (c.net)
+            Analyze(true, {{"Main.vb", lines}});
+        else
+            Analyze(false,
+                    {{"Main.bas", lines},
+                     {"Interaction.bas",
+                      {"Option Explicit",
+                       "Function MsgBox(Prompt, Optional Buttons As Long = 0, Optional Title) As Long",
+                       "End Function"}}},
+                    "VBA");
+        EXPECT_EQ(ProblemLines(Rules::ReturnValueDiscarded, "Main.Run"),
+                  c.reported ? std::vector<int32_t>{2} : std::vector<int32_t>{});
+        if (c.statement == "x = Answer" || c.statement == "x = Answer()") {
+            EXPECT_TRUE(Procs()[ProcNamed("Main.Answer")].ReturnValueUsed);
+        }
+    }
+}
+
+TEST_F(Phase2CallsTest, HandlesAndAddHandlerLinkTheHandlersToTheirEvents) {
+    Analyze(true, {{"Events.vb",
+                    {"Class Button", "    Public Event Click(ByVal sender As Object, ByVal e As EventArgs)",
+                     "    Public Event Pressed(ByVal sender As Object, ByVal e As EventArgs)", "End Class",
+                     "Class Window", "    Private WithEvents Button1 As Button",
+                     "    Private WithEvents Button2 As Button",
+                     "    Private Sub Clicked(ByVal sender As Object, ByVal e As EventArgs) _",
+                     "            Handles Button1.Click, Button2.Click", "    End Sub",
+                     "    Public Sub Wire()", "        AddHandler Button1.Pressed, AddressOf OnPressed",
+                     "    End Sub", "    Private Sub OnPressed(ByVal sender As Object, ByVal e As EventArgs)",
+                     "    End Sub", "End Class"}}});
+    EXPECT_EQ(CallsIn("Window.Clicked"), (std::vector<CallRef>{{21, "Button.Click"}, {21, "Button.Click"}}));
+    EXPECT_EQ(CallsIn("Window.Wire"),
+              (std::vector<CallRef>{{22, "Button.Pressed"}, {23, "Window.OnPressed"}}));
+    const ProcRecord& handler = Procs()[ProcNamed("Window.OnPressed")];
+    EXPECT_TRUE(handler.IsEventHandler);
+    EXPECT_TRUE(handler.IsAddressTaken);
+    const std::vector<int32_t> callers = Procs()[ProcNamed("Button.Pressed")].Callees;
+    EXPECT_EQ(callers, std::vector<int32_t>{ProcNamed("Window.OnPressed")});
+}
+
+}  // namespace
+}  // namespace codrovan
