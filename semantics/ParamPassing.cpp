@@ -93,6 +93,9 @@ void AnalyzeAll() {
     RunState& state = State();
     state.visited.assign(static_cast<size_t>(Procs().Count()) + 1, false);
     for (int32_t p = 1; p <= Procs().Count(); ++p) AnalyzeProc(p);
+    // The data-flow direction code that the reference post-processing and the metrics read: the
+    // output state (2 written, 1 possibly written, 0 and -1 not written).
+    for (IdentRecord& local : LocalIdents()) local.Direction = local.OutputState;
     state.tableFilled = true;
 }
 

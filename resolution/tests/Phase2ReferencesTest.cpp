@@ -280,7 +280,10 @@ TEST_F(Phase2ReferencesTest, ParameterDirections) {
     // The reads and writes of phase 2 and each file's range of references, as the reference
     // processing leaves them.
     for (int32_t x = 1; x <= XRefs().Count(); ++x) {
-        const XRefRecord& r = XRefs()[x];
+        XRefRecord& r = XRefs()[x];
+        // The analysis already turned ByRef passes into writes by the directions it found; the
+        // directions are worked out from the passes as phase 2 recorded them.
+        if (r.Kind == 13 || r.Kind == 14) r.Kind = 12;
         FileRecord& file = Files()[r.FileNr];
         if (file.FirstXRefNr == 0) file.FirstXRefNr = x;
         file.LastXRefNr = x;
