@@ -401,7 +401,7 @@ struct StructRecord {
     std::u16string Guid;
     std::vector<StructEntry> Entries;  // entry n is Entries[n - 1]
     int32_t EntryBase = 0;             // global entry number base: previous base plus previous entry count
-    int32_t UseCount = 0;  // references to the record type itself
+    int32_t UseCount = 0;              // references to the record type itself
     bool UsedMark = false;
     std::shared_ptr<ReadWriteInfo> RWInfo;  // uses of the type itself, made after phase 2
     bool PassedToAPI = false, UsedInAPIInterface = false;

@@ -188,7 +188,7 @@ void CheckModuleVariable(const IdentSite& add, int32_t version) {
         add(Rules::VariableInitializerMissing);
     if (rec.RWInfo && !ModifierHas(rec.ModifierLetters, u'2') && VBModules().IsValid(rec.VBModuleNr) &&
         rec.RWInfo->ReadOnlyExpected(VBModules()[rec.VBModuleNr].LogModule,
-                                        IdentMod::IsSharedVariable(add.identNr)))
+                                     IdentMod::IsSharedVariable(add.identNr)))
         add(Rules::ReadOnlyExpected);
 }
 
