@@ -162,15 +162,15 @@ struct Frame {
     size_t next;    // position in the callee list
 };
 
-// Makes what the procedure calls live: 6 when the procedure is live only through a directive,
-// else 2, which overrides 5 and 6 on the way.
-void MarkCalleesLive(int32_t rootNr, const DeadCodeServices& services) {
+// Walks the callees of root depth first. valueOf(procNr) is the state a procedure gives its
+// callees; mark(state, value) answers whether a callee in that state takes the value (and is
+// entered in turn).
+template <typename ValueOf, typename Mark>
+void PropagateToCallees(int32_t rootNr, const DeadCodeServices& services, ValueOf valueOf, Mark mark) {
     std::vector<Frame> stack;
     auto enter = [&](int32_t procNr) {
         YieldTo(services);
-        const int32_t state = Procs()[procNr].Dead;
-        const bool throughDirective = state == kUsedByDirective || state == kLiveThroughDirective;
-        stack.push_back({procNr, throughDirective ? kLiveThroughDirective : kLive, 0});
+        stack.push_back({procNr, valueOf(procNr), 0});
     };
     enter(rootNr);
     while (!stack.empty()) {
@@ -183,35 +183,35 @@ void MarkCalleesLive(int32_t rootNr, const DeadCodeServices& services) {
         const int32_t calleeNr = callees[frame.next++];
         if (!Procs().IsValid(calleeNr)) continue;
         int32_t& state = Procs()[calleeNr].Dead;
-        if (state == kLive || state == frame.value) continue;
-        if ((state == kUsedByDirective || state == kLiveThroughDirective) && frame.value != kLive) continue;
+        if (!mark(state, frame.value)) continue;
         state = frame.value;
         enter(calleeNr);
     }
 }
 
+// Makes what the procedure calls live: 6 when the procedure is live only through a directive,
+// else 2, which overrides 5 and 6 on the way.
+void MarkCalleesLive(int32_t rootNr, const DeadCodeServices& services) {
+    PropagateToCallees(
+        rootNr, services,
+        [](int32_t procNr) {
+            const int32_t state = Procs()[procNr].Dead;
+            const bool throughDirective = state == kUsedByDirective || state == kLiveThroughDirective;
+            return throughDirective ? kLiveThroughDirective : kLive;
+        },
+        [](int32_t state, int32_t value) {
+            if (state == kLive || state == value) return false;
+            return !((state == kUsedByDirective || state == kLiveThroughDirective) && value != kLive);
+        });
+}
+
 // Everything dead that an exposed procedure calls may still run when another program calls it.
 void MarkCalleesMayExecute(int32_t rootNr, const DeadCodeServices& services) {
-    std::vector<Frame> stack;
-    auto enter = [&](int32_t procNr) {
-        YieldTo(services);
-        stack.push_back({procNr, kMayExecute, 0});
-    };
-    enter(rootNr);
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        const std::vector<int32_t>& callees = Procs()[frame.procNr].Callees;
-        if (frame.next >= callees.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const int32_t calleeNr = callees[frame.next++];
-        if (!Procs().IsValid(calleeNr)) continue;
-        int32_t& state = Procs()[calleeNr].Dead;
-        if (!IsDead(state, false) || state == kMayExecuteCallersDead || state == kMayExecute) continue;
-        state = kMayExecute;
-        enter(calleeNr);
-    }
+    PropagateToCallees(
+        rootNr, services, [](int32_t) { return kMayExecute; },
+        [](int32_t state, int32_t) {
+            return IsDead(state, false) && state != kMayExecuteCallersDead && state != kMayExecute;
+        });
 }
 
 bool IsParsedFile(int32_t fileNr) {
