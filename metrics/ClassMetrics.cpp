@@ -1,6 +1,7 @@
 #include "metrics/ClassMetrics.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "common/ArrayModule.h"
@@ -140,45 +141,221 @@ int32_t CalcLCOM1(int32_t logModuleNr, const std::vector<std::vector<int32_t>>& 
     return p > q ? static_cast<int32_t>(std::min<int64_t>(p - q, INT32_MAX)) : 0;
 }
 
-// Breadth first over the callee lists from the class's own procedures. The marks carry the
-// number of the class that set them, so nothing is cleared between classes and each class only
-// touches what it reaches.
-void CalcRFC(int32_t logModuleNr, std::vector<int32_t>& mark, std::vector<int32_t>& list) {
+// The class's own procedures: not declarations sections, not event declarations, and defined in
+// the class itself rather than only listed with it.
+bool IsOwnStart(int32_t logModuleNr, int32_t procNr) {
+    if (!Procs().IsValid(procNr)) return false;
+    const ProcRecord& proc = Procs()[procNr];
+    return !proc.IsDeclarations && proc.LogModuleNr == logModuleNr && !IsEventDeclaration(proc);
+}
+
+bool IsCallNode(int32_t procNr) {
+    return Procs().IsValid(procNr) && !Procs()[procNr].IsDeclarations;
+}
+
+// RFC: the own procedures and what they call directly. The marks carry the number of the class
+// that set them, so nothing is cleared between classes.
+void CalcRFCFirstStep(int32_t logModuleNr, std::vector<int32_t>& mark, std::vector<int32_t>& list) {
     LogModuleRecord& cls = LogModules()[logModuleNr];
     list.clear();
     for (int32_t procNr : cls.ProcList) {
-        if (!Procs().IsValid(procNr)) continue;
-        const ProcRecord& proc = Procs()[procNr];
-        if (proc.IsDeclarations || proc.LogModuleNr != logModuleNr || IsEventDeclaration(proc) ||
-            mark[static_cast<size_t>(procNr)] == logModuleNr)
-            continue;
+        if (!IsOwnStart(logModuleNr, procNr) || mark[static_cast<size_t>(procNr)] == logModuleNr) continue;
         mark[static_cast<size_t>(procNr)] = logModuleNr;
         list.push_back(procNr);
     }
-    // The first step is the own procedures and what they call directly.
     const size_t ownCount = list.size();
-    size_t firstStep = list.size();
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i == ownCount) firstStep = list.size();
+    for (size_t i = 0; i < ownCount; ++i) {
         for (int32_t callee : Procs()[list[i]].Callees) {
-            if (!Procs().IsValid(callee) || Procs()[callee].IsDeclarations) continue;
+            if (!IsCallNode(callee)) continue;
             int32_t& m = mark[static_cast<size_t>(callee)];
             if (m == logModuleNr) continue;
             m = logModuleNr;
             list.push_back(callee);
         }
     }
-    int32_t first = 0, all = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (IsEventDeclaration(Procs()[list[i]])) continue;
-        ++all;
-        if (i < firstStep) ++first;
+    cls.ResponseFirstStep = static_cast<int32_t>(
+        std::count_if(list.begin(), list.end(), [](int32_t p) { return !IsEventDeclaration(Procs()[p]); }));
+}
+
+// The call graph condensed into its strongly connected components (procedures that reach one
+// another). Components are numbered in the order they complete, so every call between two
+// components goes from a higher number to a lower one.
+struct CallComponents {
+    std::vector<int32_t> of;          // component of each procedure, -1 for declarations sections
+    std::vector<int32_t> succStart;   // successors of component c: succ[succStart[c] .. succStart[c+1])
+    std::vector<int32_t> succ;        // each once per component
+    std::vector<int32_t> countStart;  // the counted procedures of c are numbered countStart[c] ..
+    int32_t Count() const { return static_cast<int32_t>(succStart.size()) - 1; }
+};
+
+// Tarjan's algorithm with an explicit stack: call chains can be far deeper than the thread stack.
+CallComponents CondenseCallGraph() {
+    const auto n = static_cast<size_t>(Procs().Count()) + 1;
+    CallComponents g;
+    g.of.assign(n, -1);
+    std::vector<int32_t> index(n, 0), low(n, 0), stack, members, memberStart{0};
+    std::vector<char> onStack(n, 0);
+    struct Frame {
+        int32_t proc;
+        size_t next;
+    };
+    std::vector<Frame> frames;
+    int32_t counter = 0;
+    auto enter = [&](int32_t p) {
+        index[static_cast<size_t>(p)] = low[static_cast<size_t>(p)] = ++counter;
+        stack.push_back(p);
+        onStack[static_cast<size_t>(p)] = 1;
+        frames.push_back({p, 0});
+    };
+    for (int32_t root = 1; root < static_cast<int32_t>(n); ++root) {
+        if (!IsCallNode(root) || index[static_cast<size_t>(root)] != 0) continue;
+        enter(root);
+        while (!frames.empty()) {
+            const int32_t v = frames.back().proc;
+            const std::vector<int32_t>& callees = Procs()[v].Callees;
+            if (frames.back().next < callees.size()) {
+                const int32_t w = callees[frames.back().next++];
+                if (!IsCallNode(w)) continue;
+                if (index[static_cast<size_t>(w)] == 0)
+                    enter(w);
+                else if (onStack[static_cast<size_t>(w)])
+                    low[static_cast<size_t>(v)] =
+                        std::min(low[static_cast<size_t>(v)], index[static_cast<size_t>(w)]);
+                continue;
+            }
+            frames.pop_back();
+            if (!frames.empty()) {
+                int32_t& parentLow = low[static_cast<size_t>(frames.back().proc)];
+                parentLow = std::min(parentLow, low[static_cast<size_t>(v)]);
+            }
+            if (low[static_cast<size_t>(v)] != index[static_cast<size_t>(v)]) continue;
+            const auto c = static_cast<int32_t>(memberStart.size()) - 1;
+            int32_t w = 0;
+            do {
+                w = stack.back();
+                stack.pop_back();
+                onStack[static_cast<size_t>(w)] = 0;
+                g.of[static_cast<size_t>(w)] = c;
+                members.push_back(w);
+            } while (w != v);
+            memberStart.push_back(static_cast<int32_t>(members.size()));
+        }
     }
-    cls.ResponseFirstStep = first;
-    cls.ResponseFull = all;
+    const auto count = memberStart.size() - 1;
+    g.succStart.assign(1, 0);
+    g.countStart.assign(1, 0);
+    std::vector<int32_t> seen(count, -1);
+    for (size_t c = 0; c < count; ++c) {
+        int32_t counted = 0;
+        for (auto i = memberStart[c]; i < memberStart[c + 1]; ++i) {
+            const int32_t v = members[static_cast<size_t>(i)];
+            if (!IsEventDeclaration(Procs()[v])) ++counted;
+            for (int32_t w : Procs()[v].Callees) {
+                if (!IsCallNode(w)) continue;
+                const int32_t cw = g.of[static_cast<size_t>(w)];
+                if (cw == static_cast<int32_t>(c) || seen[static_cast<size_t>(cw)] == static_cast<int32_t>(c))
+                    continue;
+                seen[static_cast<size_t>(cw)] = static_cast<int32_t>(c);
+                g.succ.push_back(cw);
+            }
+        }
+        g.succStart.push_back(static_cast<int32_t>(g.succ.size()));
+        g.countStart.push_back(g.countStart.back() + counted);
+    }
+    return g;
 }
 
 }  // namespace
+
+void CalcResponseFull(size_t workWords) {
+    const CallComponents g = CondenseCallGraph();
+    const int32_t comps = g.Count();
+    // The distinct components of each class's own procedures.
+    std::vector<int32_t> classes, startOf{0}, starts;
+    std::vector<int32_t> seen(static_cast<size_t>(std::max(comps, 0)), 0);
+    for (int32_t i = 1; i <= LogModules().Count(); ++i) {
+        if (!IsClass(i)) continue;
+        LogModules()[i].ResponseFull = 0;
+        classes.push_back(i);
+        for (int32_t procNr : LogModules()[i].ProcList) {
+            if (!IsOwnStart(i, procNr)) continue;
+            const int32_t c = g.of[static_cast<size_t>(procNr)];
+            if (seen[static_cast<size_t>(c)] == i) continue;
+            seen[static_cast<size_t>(c)] = i;
+            starts.push_back(c);
+        }
+        startOf.push_back(static_cast<int32_t>(starts.size()));
+    }
+    if (comps <= 0 || starts.empty()) return;
+    // What a component reaches is a bit set over the counted procedures, itself included: the
+    // union of its successors' sets and its own procedures, built in component order. Counts
+    // cannot simply be added where call paths join again; the sets can. Their memory is bounded
+    // by building them for one band of procedure numbers at a time.
+    const auto counted = static_cast<size_t>(g.countStart.back());
+    const size_t allWords = (counted + 63) / 64;
+    const size_t width =
+        std::clamp<size_t>(workWords / static_cast<size_t>(comps), 1, std::max<size_t>(allWords, 1));
+    std::vector<uint64_t> rows, merged(width);
+    std::vector<int64_t> totals(classes.size(), 0), componentCount;
+    for (size_t firstWord = 0; firstWord < allWords; firstWord += width) {
+        const size_t lo = firstWord * 64, hi = std::min(counted, (firstWord + width) * 64);
+        // The components below the first one owning a procedure of the band reach none of it.
+        const auto firstComp = static_cast<int32_t>(
+            std::upper_bound(g.countStart.begin(), g.countStart.end(), static_cast<int32_t>(lo)) -
+            g.countStart.begin() - 1);
+        rows.assign(static_cast<size_t>(comps - firstComp) * width, 0);
+        auto row = [&](int32_t c) { return rows.data() + static_cast<size_t>(c - firstComp) * width; };
+        for (int32_t c = firstComp; c < comps; ++c) {
+            uint64_t* r = row(c);
+            for (auto s = g.succStart[static_cast<size_t>(c)]; s < g.succStart[static_cast<size_t>(c) + 1];
+                 ++s) {
+                const int32_t d = g.succ[static_cast<size_t>(s)];
+                if (d < firstComp) continue;
+                const uint64_t* from = row(d);
+                for (size_t w = 0; w < width; ++w) r[w] |= from[w];
+            }
+            const size_t own =
+                std::max<size_t>(static_cast<size_t>(g.countStart[static_cast<size_t>(c)]), lo);
+            const size_t ownEnd =
+                std::min<size_t>(static_cast<size_t>(g.countStart[static_cast<size_t>(c) + 1]), hi);
+            for (size_t bit = own; bit < ownEnd; ++bit)
+                r[(bit - lo) / 64] |= uint64_t{1} << ((bit - lo) % 64);
+        }
+        // Many classes start in one component alone (all of them where the calls form one ring):
+        // its count is taken once.
+        componentCount.assign(static_cast<size_t>(comps - firstComp), -1);
+        auto countOf = [&](const uint64_t* set) {
+            int64_t sum = 0;
+            for (size_t w = 0; w < width; ++w) sum += std::popcount(set[w]);
+            return sum;
+        };
+        for (size_t k = 0; k < classes.size(); ++k) {
+            int32_t only = -1;
+            size_t used = 0;
+            for (auto s = startOf[k]; s < startOf[k + 1]; ++s) {
+                const int32_t c = starts[static_cast<size_t>(s)];
+                if (c < firstComp) continue;
+                if (used++ == 0) {
+                    only = c;
+                    continue;
+                }
+                const uint64_t* from = row(c);
+                if (used == 2) std::copy(row(only), row(only) + width, merged.begin());
+                for (size_t w = 0; w < width; ++w) merged[w] |= from[w];
+            }
+            if (used > 1) {
+                totals[k] += countOf(merged.data());
+            } else if (used == 1) {
+                int64_t& known = componentCount[static_cast<size_t>(only - firstComp)];
+                if (known < 0) known = countOf(row(only));
+                totals[k] += known;
+            }
+        }
+        YieldToUser();
+    }
+    for (size_t k = 0; k < classes.size(); ++k)
+        LogModules()[classes[k]].ResponseFull = static_cast<int32_t>(std::min<int64_t>(totals[k], INT32_MAX));
+}
 
 bool IsClass(int32_t logModuleNr) {
     return MetricsFunc::IsMetricItem(static_cast<int32_t>(MetricLevel::Module), logModuleNr);
@@ -335,9 +512,10 @@ void CalcClassMetrics() {
     for (int32_t i = 1; i <= LogModules().Count(); ++i) {
         if (!IsClass(i)) continue;
         CalcDIT(i);
-        CalcRFC(i, mark, list);
+        CalcRFCFirstStep(i, mark, list);
         LogModules()[i].LCOM1 = CalcLCOM1(i, used);
     }
+    CalcResponseFull();
     CalcCBO();
 }
 

@@ -5,6 +5,7 @@
 //
 // A class is a logical module that takes part in the module-level metric statistics. Work marks
 // of the passes are vectors of their own, so one pass never overwrites another's marks.
+#include <cstddef>
 #include <cstdint>
 
 namespace codrovan::ClassMetrics {
@@ -28,6 +29,10 @@ void CountClassHierarchy();
 int32_t CalcDIT(int32_t logModuleNr);
 // DIT, RFC, RFC' and LCOM1 of every class, then CBO.
 void CalcClassMetrics();
+// RFC' of every class: the procedures its own procedures reach through the callee lists, their
+// own included, without event declarations. The reach sets take at most about workWords 64-bit
+// words at once; a smaller bound builds them in more passes with the same result.
+void CalcResponseFull(size_t workWords = size_t{1} << 22);
 // CBO of every logical module (0 for those that are not classes).
 void CalcCBO();
 

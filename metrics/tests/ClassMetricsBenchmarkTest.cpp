@@ -1,8 +1,10 @@
 // Speed of the class metrics and the factors on a generated project of classic classes: each
 // class in a file of its own with one variable and ten methods of ten lines (a hundred lines per
-// class), each method using the variable and calling a method of the next class. Prints the
-// seconds of each step; run it from a Release build for real figures. CODROVAN_CLASSES sets the
-// number of classes (10,000 by default: a million lines).
+// class), each method using the variable and calling a method of the next class: the last class
+// calls the first (a ring, where every class reaches all others) or nothing (a chain, where each
+// class reaches all that follow it). Prints the seconds of each step; run it from a Release build
+// for real figures. CODROVAN_CLASSES sets the number of classes (10,000 by default: a million
+// lines).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,7 +28,7 @@ void Step(const char* name, const std::function<void()>& step) {
     std::printf("%-22s %.3f s\n", name, std::chrono::duration<double>(Clock::now() - start).count());
 }
 
-TEST(ClassMetricsBenchmark, GeneratedClasses) {
+void MeasureGeneratedClasses(bool ring) {
     const char* setting = std::getenv("CODROVAN_CLASSES");
     const int32_t classes = setting ? std::atoi(setting) : 10000;
     constexpr int32_t kMethods = 10;
@@ -49,6 +51,7 @@ TEST(ClassMetricsBenchmark, GeneratedClasses) {
         }
     }
     for (int32_t c = 0; c < classes; ++c) {
+        if (!ring && c + 1 == classes) break;
         const int32_t callee = firstMethod[static_cast<size_t>((c + 1) % classes)];
         for (int32_t m = 0; m < kMethods; ++m) {
             const int32_t proc = firstMethod[static_cast<size_t>(c)] + m;
@@ -58,7 +61,7 @@ TEST(ClassMetricsBenchmark, GeneratedClasses) {
     }
     ProcModule::BuildCallerLists();
     tb.BuildLogModules();
-    std::printf("%d classes, %d lines\n", classes, classes * 100);
+    std::printf("%d classes in a %s, %d lines\n", classes, ring ? "ring" : "chain", classes * 100);
     const Clock::time_point start = Clock::now();
     Step("CountModuleVariables", ClassMetrics::CountModuleVariables);
     Step("SumMetrics", ClassMetrics::SumMetrics);
@@ -69,8 +72,19 @@ TEST(ClassMetricsBenchmark, GeneratedClasses) {
     Step("CountClasses", [&] { factors.CountClasses(); });
     std::printf("%-22s %.3f s\n", "total", std::chrono::duration<double>(Clock::now() - start).count());
     EXPECT_EQ(factors.CLS, classes);
-    // Ten own methods and the next class's first method.
-    EXPECT_EQ(LogModules()[tb.LogOf(Procs()[firstMethod[0]].VBModuleNr)].ResponseFirstStep, kMethods + 1);
+    // Ten own methods and the next class's first method; in the whole call tree the first
+    // method of every other class.
+    const LogModuleRecord& first = LogModules()[tb.LogOf(Procs()[firstMethod[0]].VBModuleNr)];
+    EXPECT_EQ(first.ResponseFirstStep, kMethods + 1);
+    EXPECT_EQ(first.ResponseFull, kMethods + classes - 1);
+}
+
+TEST(ClassMetricsBenchmark, GeneratedClassesCallingInARing) {
+    MeasureGeneratedClasses(true);
+}
+
+TEST(ClassMetricsBenchmark, GeneratedClassesCallingInAChain) {
+    MeasureGeneratedClasses(false);
 }
 
 }  // namespace

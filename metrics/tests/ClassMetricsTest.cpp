@@ -2,6 +2,7 @@
 // references and callee lists phase 2 leaves. Values worked out by hand.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "metrics/ClassMetrics.h"
@@ -185,6 +186,84 @@ TEST_F(ClassMetricsTest, MemberVisibilityEqualsAskingEveryPair) {
         }
     }
     EXPECT_GT(seen, 0);
+}
+
+// Breadth first from the class's own procedures over the callee lists, counting what is reached
+// without event declarations: the plain reading of RFC and RFC' that the condensed count must give.
+std::pair<int32_t, int32_t> ResponseByWalk(int32_t logModuleNr) {
+    auto isEventDeclaration = [](int32_t p) {
+        return Procs()[p].IsEvent || Procs()[p].CustomEventPart == CustomEventPart::CustomEvent;
+    };
+    auto isNode = [](int32_t p) { return Procs().IsValid(p) && !Procs()[p].IsDeclarations; };
+    std::vector<char> seen(static_cast<size_t>(Procs().Count()) + 1, 0);
+    std::vector<int32_t> list;
+    for (int32_t p : LogModules()[logModuleNr].ProcList)
+        if (isNode(p) && Procs()[p].LogModuleNr == logModuleNr && !isEventDeclaration(p) &&
+            !seen[static_cast<size_t>(p)]++)
+            list.push_back(p);
+    const size_t own = list.size();
+    size_t firstStep = own;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i == own) firstStep = list.size();
+        for (int32_t c : Procs()[list[i]].Callees)
+            if (isNode(c) && !seen[static_cast<size_t>(c)]++) list.push_back(c);
+    }
+    int32_t first = 0, all = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (isEventDeclaration(list[i])) continue;
+        ++all;
+        first += i < firstStep;
+    }
+    return {first, all};
+}
+
+// Random call graphs with cycles, shared callees, calls into a standard module, events and
+// declarations sections among the callees; the reach sets built whole and in bands of 64
+// procedures.
+TEST_F(ClassMetricsTest, ResponseEqualsAWalkOnRandomCallGraphs) {
+    std::mt19937 random(63);
+    for (int round = 0; round < 60; ++round) {
+        MetricsTables tables;
+        const int32_t proj = tables.Project(u"Web", u"/src/Web.vbp");
+        std::vector<int32_t> mods, procs;
+        const int classCount = 2 + static_cast<int>(random() % 10);
+        for (int c = 0; c <= classCount; ++c) {
+            const std::u16string name = u"K" + MetricsTables::Digits(c);
+            const bool isModule = c == classCount;
+            const int32_t mod =
+                tables.Module(name, tables.File(u"/src/" + name + (isModule ? u".bas" : u".cls"),
+                                                isModule ? FileKind::Module : FileKind::Class, proj));
+            mods.push_back(mod);
+            procs.push_back(tables.Declarations(mod));
+            const int methods = 1 + static_cast<int>(random() % 12);
+            for (int m = 0; m < methods; ++m)
+                procs.push_back(
+                    tables.Proc(mod, u"P" + MetricsTables::Digits(m), {.isEvent = random() % 7 == 0}));
+        }
+        for (int32_t p : procs) {
+            if (Procs()[p].IsDeclarations) continue;
+            const auto calls = random() % 4;
+            for (uint32_t k = 0; k < calls; ++k) {
+                const int32_t callee = procs[random() % procs.size()];
+                auto& callees = Procs()[p].Callees;
+                if (std::find(callees.begin(), callees.end(), callee) == callees.end())
+                    callees.push_back(callee);
+            }
+        }
+        ProcModule::BuildCallerLists();
+        tables.BuildLogModules();
+        ClassMetrics::CalcClassMetrics();
+        for (size_t workWords : {size_t{1} << 22, size_t{1}}) {
+            ClassMetrics::CalcResponseFull(workWords);
+            for (size_t c = 0; c < mods.size(); ++c) {
+                const int32_t log = tables.LogOf(mods[c]);
+                if (!ClassMetrics::IsClass(log)) continue;
+                const auto [first, all] = ResponseByWalk(log);
+                EXPECT_EQ(LogModules()[log].ResponseFirstStep, first) << "round " << round;
+                EXPECT_EQ(LogModules()[log].ResponseFull, all) << "round " << round << " bound " << workWords;
+            }
+        }
+    }
 }
 
 // A Custom Event with its three parts adds two events: its declaration, which phase 1 keeps in
