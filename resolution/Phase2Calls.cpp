@@ -269,7 +269,8 @@ void Phase2::CheckCreateObject(bool isCreateInstance) {
             RecordConstructorCall(logModuleNr, true);
         }
     }
-    // A server name as second argument makes the remote creation the point of the call.
+    // Only the local creation is reported: one on a server named as second argument has no
+    // early-bound equivalent.
     if (!isCreateInstance && count == 1)
         services_.Problems().Add(Rules::CreateObjectFound, FileNr, ProcNr, LineNr, 0, ProblemRefType::None, 0,
                                  progId, VBModuleNr, 0);
