@@ -357,6 +357,24 @@ class Phase2 : public IConstant {
     void MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool followedByMember);
     // Discarding the procedure's return value is harmless (DoEvents, MsgBox with only an OK button).
     bool IsResultDiscardable(int32_t procNr);
+    // The text evaluated as a constant at the current place; false when it is none.
+    bool EvaluateConstantHere(std::u16string_view text, Variant& value) const;
+    // ---- Object creation.
+    // The constructor a creation of the class calls: by the argument count of the call after the
+    // word, or (noArguments) the one without arguments, searched in the base classes too.
+    int32_t FindCallConstructor(int32_t logModuleNr, bool noArguments) const;
+    // The creation of the class calls its constructor, when it has one.
+    void RecordConstructorCall(int32_t logModuleNr, bool noArguments);
+    // CreateObject (or CreateInstance) with a constant programmatic identifier of an analysed class
+    // instantiates it; CreateObject with one argument is reported.
+    void CheckCreateObject(bool isCreateInstance);
+    // GetObject with a constant programmatic identifier as class argument uses or instantiates it.
+    void CheckGetObject();
+    // How a GetObject call with these arguments gets its object: 29 a running instance, 8 a new one.
+    static int32_t GetObjectAccessKind(std::u16string_view argumentsText, int32_t vbVersion);
+    // The logical module of the analysed class the argument, a constant programmatic identifier,
+    // names (0 when none); progId receives the identifier, empty when it is not constant.
+    int32_t ProgIDClassModule(std::u16string_view argument, std::u16string& progId) const;
     // The arguments of the call after the word; false when it has no argument part.
     bool CallArguments(std::vector<std::u16string_view>& arguments) const;
     // The argument count of the call after the word: 0 without arguments, -1 when no argument list

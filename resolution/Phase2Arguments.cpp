@@ -56,23 +56,14 @@ bool StartsWithWord(std::u16string_view text, std::u16string_view word) {
            (text.size() == word.size() || !VBParse::IsIdentifierChar(text[word.size()], 8));
 }
 
-// How a GetObject call with these arguments gets its object: 29 a running instance, 8 a new one.
-int32_t GetObjectAccessKind(std::u16string_view argumentsText, int32_t vbVersion) {
-    std::vector<std::u16string_view> arguments;
-    if (VBParse::ParseArgumentList(LTrim(argumentsText), arguments, vbVersion) != 2) return kUse;
-    const std::u16string_view first = Trim(arguments[0]);
-    if (first.empty()) return kUse;
-    if (first == u"\"\"") return vbVersion == kVB3 ? kUse : kInstantiateObject;
-    return kInstantiateObject;
-}
-
 // The kind the assigned value gives its target.
 int32_t AssignedValueKind(std::u16string_view value, int32_t vbVersion) {
     value = LTrim(value);
     if (StartsWithWord(value, u"nothing")) return kClear;
     if (value.starts_with(u"new ") || StartsWithWord(value, u"createobject")) return kInstantiate;
     if (StartsWithWord(value, u"getobject"))
-        return GetObjectAccessKind(value.substr(9), vbVersion) == kInstantiateObject ? kInstantiate : kWrite;
+        return Phase2::GetObjectAccessKind(value.substr(9), vbVersion) == kInstantiateObject ? kInstantiate
+                                                                                             : kWrite;
     return kWrite;
 }
 
@@ -84,6 +75,15 @@ bool IsCompoundAssignment(std::u16string_view text, int32_t vbVersion) {
 
 // ---------------------------------------------------------------------------------------------
 // Assignments
+
+int32_t Phase2::GetObjectAccessKind(std::u16string_view argumentsText, int32_t vbVersion) {
+    std::vector<std::u16string_view> arguments;
+    if (VBParse::ParseArgumentList(LTrim(argumentsText), arguments, vbVersion) != 2) return kUse;
+    const std::u16string_view first = Trim(arguments[0]);
+    if (first.empty()) return kUse;
+    if (first == u"\"\"") return vbVersion == kVB3 ? kUse : kInstantiateObject;
+    return kInstantiateObject;
+}
 
 bool Phase2::ClassifyAssignmentTarget(std::u16string_view text, bool allowDots, int32_t& kind) const {
     kind = kRead;

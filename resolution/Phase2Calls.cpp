@@ -18,6 +18,7 @@
 #include "problems/RuleNumbers.h"
 #include "resolution/NameLookUp.h"
 #include "resolution/Phase2.h"
+#include "semantics/COMSupport.h"
 #include "semantics/EvalWithPhase2.h"
 #include "semantics/Variant.h"
 
@@ -42,7 +43,12 @@ constexpr int32_t kImplements = static_cast<int32_t>(ReferenceKind::Implements);
 constexpr int32_t kWrite = static_cast<int32_t>(ReferenceKind::Write);
 constexpr int32_t kWriteHandle = static_cast<int32_t>(ReferenceKind::WriteHandle);
 constexpr int32_t kUse = static_cast<int32_t>(ReferenceKind::Use);
-constexpr int32_t kTargetIdent = 1, kTargetLocal = 2, kTargetProc = 5, kTargetCtrl = 9;
+constexpr int32_t kInstantiateObject = 8;
+constexpr int32_t kTargetIdent = 1, kTargetLocal = 2, kTargetProc = 5, kTargetLogModule = 6, kTargetCtrl = 9;
+// A procedure found without virtual dispatch.
+constexpr int32_t kAwsNonVirtual = 6;
+// How a constructor is called: with the arguments written after the class name, or without any.
+constexpr int32_t kConstructorWithArguments = 1, kConstructorWithoutArguments = 2;
 
 // Functionality flags of API procedures.
 constexpr int32_t kReturnsHandle = 256;
@@ -213,6 +219,78 @@ void Phase2::MarkHandleWrite(int32_t procNr) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Constructors and object creation
+
+int32_t Phase2::FindCallConstructor(int32_t logModuleNr, bool noArguments) const {
+    if (!noArguments)
+        return ProcModule::FindConstructor(logModuleNr, CountCallArguments(false, false), VBModuleNr, false,
+                                           false);
+    const int32_t constructor = ProcModule::FindConstructor(logModuleNr, 0, VBModuleNr, false, false);
+    return constructor > 0 ? constructor
+                           : ProcModule::FindParameterlessConstructor(logModuleNr, VBModuleNr, true);
+}
+
+void Phase2::RecordConstructorCall(int32_t logModuleNr, bool noArguments) {
+    const int32_t constructor = FindCallConstructor(logModuleNr, noArguments);
+    if (constructor <= 0) return;
+    RecordCall(constructor, false, kAwsNonVirtual, 0,
+               noArguments ? kConstructorWithoutArguments : kConstructorWithArguments);
+}
+
+bool Phase2::EvaluateConstantHere(std::u16string_view text, Variant& value) const {
+    EvalWithPhase2 evaluator;
+    evaluator.InitNew(ContextKind, ContextNr, 0, VBVersion, false);
+    try {
+        value = evaluator.Evaluate(text);
+    } catch (...) {
+        return false;
+    }
+    return !value.IsEmpty() && !value.IsError();
+}
+
+int32_t Phase2::ProgIDClassModule(std::u16string_view argument, std::u16string& progId) const {
+    progId.clear();
+    Variant value;
+    if (!EvaluateConstantHere(TextView::Trim(argument), value)) return 0;
+    progId = VariantOps::ToText(value);
+    const int32_t vbModuleNr = COMSupport::ResolveProgID(progId);
+    return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].LogModule : 0;
+}
+
+void Phase2::CheckCreateObject(bool isCreateInstance) {
+    std::vector<std::u16string_view> arguments;
+    const std::u16string_view rest = LTrim(RestAsWritten());
+    const int32_t count = rest.starts_with(u"(") ? VBParse::ParseArgumentList(rest, arguments, VBVersion) : 0;
+    std::u16string progId;
+    if (count >= 1 && count <= (isCreateInstance ? 1 : 2) && !TextView::Trim(arguments[0]).empty()) {
+        const int32_t logModuleNr = ProgIDClassModule(arguments[0], progId);
+        if (LogModules().IsValid(logModuleNr)) {
+            AddReference(kInstantiateObject, logModuleNr, kTargetLogModule, 0);
+            RecordConstructorCall(logModuleNr, true);
+        }
+    }
+    // Only the local creation is reported: one on a server named as second argument has no
+    // early-bound equivalent.
+    if (!isCreateInstance && count == 1)
+        services_.Problems().Add(Rules::CreateObjectFound, FileNr, ProcNr, LineNr, 0, ProblemRefType::None, 0,
+                                 progId, VBModuleNr, 0);
+}
+
+void Phase2::CheckGetObject() {
+    std::vector<std::u16string_view> arguments;
+    const std::u16string_view rest = LTrim(RestAsWritten());
+    if (!rest.starts_with(u"(") || VBParse::ParseArgumentList(rest, arguments, VBVersion) != 2 ||
+        TextView::Trim(arguments[1]).empty())
+        return;
+    std::u16string progId;
+    const int32_t logModuleNr = ProgIDClassModule(arguments[1], progId);
+    if (!LogModules().IsValid(logModuleNr)) return;
+    const int32_t kind = GetObjectAccessKind(rest, VBVersion);
+    AddReference(kind, logModuleNr, kTargetLogModule, 0);
+    if (kind == kInstantiateObject) RecordConstructorCall(logModuleNr, true);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Return values
 
 void Phase2::MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool followedByMember) {
@@ -254,15 +332,8 @@ bool Phase2::IsResultDiscardable(int32_t procNr) {
     if (arguments.size() < 2) return true;
     const std::u16string_view buttons = TextView::Trim(arguments[1]);
     if (buttons.empty()) return true;
-    EvalWithPhase2 evaluator;
-    evaluator.InitNew(ContextKind, ContextNr, 0, VBVersion, false);
     Variant value;
-    try {
-        value = evaluator.Evaluate(buttons);
-    } catch (...) {
-        return false;
-    }
-    if (!value.IsNumber()) return false;
+    if (!EvaluateConstantHere(buttons, value) || !value.IsNumber()) return false;
     return (static_cast<int64_t>(std::nearbyint(VariantOps::ToDouble(value))) & 7) == 0;
 }
 

@@ -151,6 +151,9 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                     kind = kImplements;
             } else if (Flags.AfterNew) {
                 if (LTrim(LineText).starts_with(u"(") || !f) {
+                    // Without an argument list in parentheses (an object initializer may follow)
+                    // the constructor without arguments runs.
+                    RecordConstructorCall(awsLogModule, CountCallArguments(f, false) <= 0);
                     Flags.AfterNew = false;
                     kind = kInstantiateObject;
                 }

@@ -65,6 +65,9 @@
 namespace codrovan {
 namespace {
 
+// The keywords of the object creation statement handler (CreateObject is the third).
+constexpr int32_t kGetObjectKeyword = 301, kCreateInstanceKeyword = 302;
+
 // The call graph's cycles, built once per problem store; each cycle becomes rule 214 of the live
 // store.
 class RecursionEvents final : public RecursionTrigger {
@@ -283,6 +286,12 @@ class AnalysisPhase2Services final : public Phase2Services {
                 break;
             case StatementHandler::NextArgument:
                 walk.NextArgument();
+                break;
+            case StatementHandler::ObjectCreation:
+                if (keyword == kGetObjectKeyword)
+                    walk.CheckGetObject();
+                else
+                    walk.CheckCreateObject(keyword == kCreateInstanceKeyword);
                 break;
             case StatementHandler::BuiltInCall:
                 // The pointer functions and IsNothing are functions: their arguments come in

@@ -13,6 +13,7 @@
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "database/XRefTable.h"
 #include "platform/SettingsStore.h"
@@ -59,8 +60,10 @@ class Phase2CallsTest : public ::testing::Test {
         for (const auto& line : lines) out << line << "\r\n";
     }
 
-    // Classic: files named *.bas or *.cls (given without their Attribute lines); VB.NET: *.vb.
-    void Analyze(bool net, const Files_& files, const std::string& projectName = "Project1") {
+    // Classic: files named *.bas or *.cls (given without their Attribute lines); VB.NET: *.vb. A
+    // classic library project exposes its classes.
+    void Analyze(bool net, const Files_& files, const std::string& projectName = "Project1",
+                 bool library = false) {
         dir_ = fs::path(::testing::TempDir()) /
                ("calls-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_));
         fs::create_directories(dir_);
@@ -77,7 +80,7 @@ class Phase2CallsTest : public ::testing::Test {
                        "  </PropertyGroup>",
                        "  <ItemGroup>"};
         } else {
-            project = {"Type=Exe"};
+            project = {library ? "Type=OleDll" : "Type=Exe"};
         }
         for (const auto& [name, lines] : files) {
             const std::string stem = name.substr(0, name.find('.'));
@@ -89,7 +92,7 @@ class Phase2CallsTest : public ::testing::Test {
                         "END",
                         "Attribute VB_Name = \"" + stem + "\"",
                         "Attribute VB_Creatable = True",
-                        "Attribute VB_Exposed = False"};
+                        std::string("Attribute VB_Exposed = ") + (library ? "True" : "False")};
             else if (name.ends_with(".bas"))
                 text = {"Attribute VB_Name = \"" + stem + "\""};
             text.insert(text.end(), lines.begin(), lines.end());
@@ -172,6 +175,20 @@ class Phase2CallsTest : public ::testing::Test {
             if (problems.Record(i).Kind == rule && problems.Record(i).ProcNr == procNr)
                 lines.push_back(problems.Record(i).LineNr - Procs()[procNr].FirstLine);
         return lines;
+    }
+
+    static int32_t CallerCount(int32_t procNr) {
+        std::vector<int32_t> callers;
+        return ProcModule::GetCallers(procNr, callers);
+    }
+
+    // The procedure of that name with that many parameters.
+    static int32_t ProcWithParams(const std::string& name, int32_t params) {
+        for (int32_t p = 1; p <= Procs().Count(); ++p)
+            if (Procs()[p].ParamCount == params && Files().IsValid(Procs()[p].FileNr) &&
+                !Files()[Procs()[p].FileNr].IsBinary && NameOf(p) == name)
+                return p;
+        return 0;
     }
 
     ScriptedPrompts prompts;
@@ -345,6 +362,94 @@ TEST_F(Phase2CallsTest, HandlesAndAddHandlerLinkTheHandlersToTheirEvents) {
     EXPECT_TRUE(handler.IsAddressTaken);
     const std::vector<int32_t> callers = Procs()[ProcNamed("Button.Pressed")].Callees;
     EXPECT_EQ(callers, std::vector<int32_t>{ProcNamed("Window.OnPressed")});
+}
+
+TEST_F(Phase2CallsTest, NewCallsTheConstructorThatFitsTheArguments) {
+    Analyze(true, {{"Shapes.vb",
+                    {"Module Main",
+                     "    Sub Main()",
+                     "        Dim a As New Plain",
+                     "        Dim b As Sized = New Sized(1)",
+                     "        Dim c = New Pair(1, 2)",
+                     "        Dim d = New Derived With {.Tag = 1}",
+                     "    End Sub",
+                     "End Module",
+                     "Class Plain",
+                     "    Public Sub New()",
+                     "    End Sub",
+                     "End Class",
+                     "Class Sized",
+                     "    Public Sub New(ByVal n As Integer)",
+                     "    End Sub",
+                     "End Class",
+                     "Class Pair",
+                     "    Public Sub New(ByVal a As Integer)",
+                     "    End Sub",
+                     "    Public Sub New(ByVal a As Integer, ByVal b As Integer)",
+                     "    End Sub",
+                     "End Class",
+                     "Class Base",
+                     "    Public Tag As Integer",
+                     "    Public Sub New()",
+                     "    End Sub",
+                     "End Class",
+                     "Class Derived",
+                     "    Inherits Base",
+                     "End Class",
+                     "Class Unused",
+                     "    Public Sub New(ByVal n As Integer)",
+                     "    End Sub",
+                     "End Class"}}});
+    EXPECT_EQ(
+        CallsIn("Main.Main"),
+        (std::vector<CallRef>{{15, "Plain.New"}, {15, "Sized.New"}, {15, "Pair.New"}, {15, "Base.New"}}));
+    EXPECT_EQ(CallerCount(ProcNamed("Plain.New")), 1);
+    EXPECT_EQ(CallerCount(ProcNamed("Sized.New")), 1);
+    EXPECT_EQ(CallerCount(ProcWithParams("Pair.New", 2)), 1);
+    EXPECT_EQ(CallerCount(ProcWithParams("Pair.New", 1)), 0);
+    EXPECT_EQ(CallerCount(ProcNamed("Unused.New")), 0);
+}
+
+struct CreateCase {
+    std::string statement;
+    int32_t classRefKind;  // 0: no reference to the class
+    std::vector<std::string> problemTexts;
+};
+
+TEST_F(Phase2CallsTest, CreateObjectWithAConstantNameInstantiatesTheClass) {
+    const std::vector<CreateCase> cases = {
+        {"Set o = CreateObject(\"Server.Worker\")", 8, {"Server.Worker"}},
+        {"Set o = CreateObject(kWorker)", 8, {"Server.Worker"}},
+        {"Set o = CreateObject(\"Server.Worker\", \"host\")", 8, {}},
+        {"Set o = CreateObject(name)", 0, {""}},
+        {"Set o = CreateObject(\"Server.Missing\")", 0, {"Server.Missing"}},
+        {"Set o = GetObject(, \"Server.Worker\")", 29, {}},
+        {"Set o = GetObject(\"C:\\a.wrk\", \"Server.Worker\")", 8, {}},
+    };
+    for (const CreateCase& c : cases) {
+        SCOPED_TRACE(c.statement);
+        Analyze(false,
+                {{"Main.bas",
+                  {"Option Explicit", "Private Const kWorker = \"Server.Worker\"", "Sub Run()",
+                   "    Dim o As Object", "    Dim name As String", "    " + c.statement, "End Sub"}},
+                 {"Worker.cls", {"Option Explicit", "Public Sub DoIt()", "End Sub"}}},
+                "Server", true);
+        const int32_t runNr = ProcNamed("Main.Run");
+        std::vector<int32_t> kinds;
+        for (int32_t x = 1; x <= XRefs().Count(); ++x) {
+            const XRefRecord& r = XRefs()[x];
+            if (r.ProcNr == runNr && r.TargetKind == 6 && LogModules().IsValid(r.TargetNr) &&
+                LogModules()[r.TargetNr].Name == u"Worker")
+                kinds.push_back(r.Kind);
+        }
+        EXPECT_EQ(kinds, c.classRefKind == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.classRefKind});
+        std::vector<std::string> texts;
+        const Problems& problems = Problems::Current();
+        for (int32_t i = 1; i <= problems.CountStored(); ++i)
+            if (problems.Record(i).Kind == Rules::CreateObjectFound && problems.Record(i).ProcNr == runNr)
+                texts.push_back(ToUtf8(problems.Record(i).Text));
+        EXPECT_EQ(texts, c.problemTexts);
+    }
 }
 
 }  // namespace
