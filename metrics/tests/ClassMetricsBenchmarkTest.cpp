@@ -7,7 +7,6 @@
 // lines).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -16,16 +15,18 @@
 #include "metrics/ClassMetrics.h"
 #include "metrics/DesignFactors.h"
 #include "metrics/classic/tests/MetricsTables.h"
+#include "testsupport/BenchmarkClock.h"
 
 namespace codrovan {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using testing::BenchmarkClock;
+using testing::SecondsSince;
 
 void Step(const char* name, const std::function<void()>& step) {
-    const Clock::time_point start = Clock::now();
+    const BenchmarkClock::time_point start = BenchmarkClock::now();
     step();
-    std::printf("%-22s %.3f s\n", name, std::chrono::duration<double>(Clock::now() - start).count());
+    std::printf("%-22s %.3f s\n", name, SecondsSince(start));
 }
 
 void MeasureGeneratedClasses(bool ring) {
@@ -62,7 +63,7 @@ void MeasureGeneratedClasses(bool ring) {
     ProcModule::BuildCallerLists();
     tb.BuildLogModules();
     std::printf("%d classes in a %s, %d lines\n", classes, ring ? "ring" : "chain", classes * 100);
-    const Clock::time_point start = Clock::now();
+    const BenchmarkClock::time_point start = BenchmarkClock::now();
     Step("CountModuleVariables", ClassMetrics::CountModuleVariables);
     Step("SumMetrics", ClassMetrics::SumMetrics);
     Step("CountClassHierarchy", ClassMetrics::CountClassHierarchy);
@@ -70,7 +71,7 @@ void MeasureGeneratedClasses(bool ring) {
     DesignFactors factors;
     Step("CalcDesignFactors", [&] { factors.CalcDesignFactors(); });
     Step("CountClasses", [&] { factors.CountClasses(); });
-    std::printf("%-22s %.3f s\n", "total", std::chrono::duration<double>(Clock::now() - start).count());
+    std::printf("%-22s %.3f s\n", "total", SecondsSince(start));
     EXPECT_EQ(factors.CLS, classes);
     // Ten own methods and the next class's first method; in the whole call tree the first
     // method of every other class.
