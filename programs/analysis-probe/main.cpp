@@ -475,7 +475,6 @@ int Run(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         host.phase1End = {};
-        MetricsMTX::ResetMetricsState();
         try {
             started = Analysis1::StartAnalysis(input, false, host);
         } catch (const VBError& e) {
