@@ -190,9 +190,10 @@ void Phase2::EndOfLine() {
 
 void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     attributeStatement_ = false;
-    if (TypeBlockStructNr == -1 || Flags.TypeOfState == 2 || Flags.AfterNew || Flags.IsGenericTypeList ||
-        Flags.AfterAs)
-        Flags.TypeNameExpected = true;
+    // Recomputed per word: after the type of "As" or "New" the statement goes on with values
+    // (an initializer, further arguments), which are no type names.
+    Flags.TypeNameExpected = TypeBlockStructNr == -1 || Flags.TypeOfState == 2 || Flags.AfterNew ||
+                             Flags.IsGenericTypeList || Flags.AfterAs || Flags.InInheritsClause;
     const bool dotted = word[0] == u'.' || word[0] == u'!';
     if (dotted) Flags.StatementStart = false;
     Flags.StatementFirstWord = Flags.StatementStart && !bracketed;

@@ -364,6 +364,46 @@ TEST_F(Phase2CallsTest, HandlesAndAddHandlerLinkTheHandlersToTheirEvents) {
     EXPECT_EQ(callers, std::vector<int32_t>{ProcNamed("Window.OnPressed")});
 }
 
+// After the type of "As" or "New" a declaration goes on with values: initializers, further
+// declarators, constructor arguments and the collection of a For Each are calls, not type names.
+TEST_F(Phase2CallsTest, ValuesAfterATypeNameAreResolvedAsValues) {
+    Analyze(true, {{"Values.vb",
+                    {"Module Main",
+                     "    Sub Main()",
+                     "        Dim a As String = MakeA()",
+                     "        Dim b As Integer = 1, c As String = MakeC()",
+                     "        Dim d As Holder = New Holder(MakeD(), MakeE())",
+                     "        For Each s As String In MakeList()",
+                     "        Next",
+                     "    End Sub",
+                     "    Function MakeA() As String",
+                     "        Return \"a\"",
+                     "    End Function",
+                     "    Function MakeC() As String",
+                     "        Return \"c\"",
+                     "    End Function",
+                     "    Function MakeD() As Integer",
+                     "        Return 1",
+                     "    End Function",
+                     "    Function MakeE() As Integer",
+                     "        Return 2",
+                     "    End Function",
+                     "    Function MakeList() As String()",
+                     "        Return Nothing",
+                     "    End Function",
+                     "End Module",
+                     "Class Holder",
+                     "    Public Sub New(ByVal x As Integer, ByVal y As Integer)",
+                     "    End Sub",
+                     "End Class"}}});
+    EXPECT_EQ(CallsIn("Main.Main"), (std::vector<CallRef>{{15, "Main.MakeA"},
+                                                          {15, "Main.MakeC"},
+                                                          {15, "Holder.New"},
+                                                          {15, "Main.MakeD"},
+                                                          {15, "Main.MakeE"},
+                                                          {15, "Main.MakeList"}}));
+}
+
 TEST_F(Phase2CallsTest, NewCallsTheConstructorThatFitsTheArguments) {
     Analyze(true, {{"Shapes.vb",
                     {"Module Main",
