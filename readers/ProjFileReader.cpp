@@ -985,7 +985,11 @@ VBVersionCode ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16str
     XMLDocument& document = *properties->XMLDocument();
     const XMLAttributes& root = document.Root->Attributes();
     VBVersionCode version = VBVersionCode::None;
-    if (!root.Exists(u"ToolsVersion")) {
+    if (!root.Exists(u"ToolsVersion") && root.Exists(u"Sdk")) {
+        // A project of Visual Studio 2017 and later names its SDK instead of a tools version and
+        // lists no source files; read as VB2005 it would be analysed without any code.
+        reason = u"Unsupported Visual Studio version 2017 or later (SDK-style project).";
+    } else if (!root.Exists(u"ToolsVersion")) {
         version = VBVersionCode::VB2005;
     } else {
         const std::u16string toolsVersion = root.Value(u"ToolsVersion");

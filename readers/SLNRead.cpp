@@ -26,6 +26,9 @@ const std::u16string kCrLf = u"\r\n";
 // Type GUIDs of the project entries the reader looks at.
 constexpr std::u16string_view kVBProjectType = u"{F184B08F-C81C-45F6-A57F-5ABD9991F28F}";
 constexpr std::u16string_view kVBProjectType2 = u"{CB4CE8C6-1BDB-4DC7-A4D3-65A1999772F8}";
+// Newer solutions give their Visual Basic projects this type; the project file then says whether
+// it can be analysed.
+constexpr std::u16string_view kVBProjectType3 = u"{778DAE3C-4631-46EA-AA77-85C1314464D9}";
 constexpr std::u16string_view kWebSiteType = u"{E24C65DC-7377-472B-9ABA-BC803B73C61A}";
 constexpr std::u16string_view kSolutionFolderType = u"{2150E333-8FDC-42A3-9474-1A3956D46DE8}";
 
@@ -247,7 +250,8 @@ bool SLNRead::ParseDazavazEntry(std::u16string_view line, int32_t lineStart) {
     const std::u16string type = TextView::Upper(typeGUID);
     bool readSections = false;
     int32_t entry = 0;
-    if (type == kVBProjectType || type == kVBProjectType2 || type == kWebSiteType) {
+    if (type == kVBProjectType || type == kVBProjectType2 || type == kVBProjectType3 ||
+        type == kWebSiteType) {
         const Step step = AddSolutionDazavaz(path, dazavazGUID, fieldPosition, fieldLength, readPosition_);
         if (step == Step::Failed) return false;
         if (step == Step::Added) entry = static_cast<int32_t>(dazavazs_.size());

@@ -88,6 +88,8 @@ TEST(MSBuildReader, ToolsVersionGivesTheVersion) {
         {"Meter/Meter.vbproj", VBVersionCode::VB2010_12_13, u""},
         {"Gauge/Gauge.vbproj", VBVersionCode::VB2013, u""},
         {"Bad/Future.vbproj", VBVersionCode::None, u"Unsupported Visual Studio version 14.0."},
+        {"Bad/Sdk.vbproj", VBVersionCode::None,
+         u"Unsupported Visual Studio version 2017 or later (SDK-style project)."},
         {"Bad/NoProperties.vbproj", VBVersionCode::None,
          u"File does not appear to be a Visual Studio .NET project file."},
         {"Bad/Other.vbproj", VBVersionCode::None,
