@@ -337,7 +337,8 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
     std::u16string argumentList;
     if (rest.starts_with(u"(")) {
         std::u16string_view copy = rest;
-        argumentList = std::u16string(VBParseShared::GetParenthesizedPart(copy, false));
+        // The overload choice splits the arguments itself: it takes them without the parentheses.
+        argumentList = std::u16string(VBParseShared::GetParenthesizedPart(copy, true));
     }
     const int32_t version = VBVersion;
     const LocationKind location = LocationOf(ContextKind);

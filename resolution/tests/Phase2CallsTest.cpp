@@ -364,6 +364,44 @@ TEST_F(Phase2CallsTest, HandlesAndAddHandlerLinkTheHandlersToTheirEvents) {
     EXPECT_EQ(callers, std::vector<int32_t>{ProcNamed("Window.OnPressed")});
 }
 
+// Overloads with the same number of parameters: the argument types choose, for a call through
+// an object variable as for an unqualified one.
+TEST_F(Phase2CallsTest, TheArgumentTypesChooseAmongOverloadsOfOneParameterCount) {
+    Analyze(true, {{"Rating.vb",
+                    {"Public Class Rating",
+                     "    Public Function Rate(ByVal number As Integer, ByVal value As Integer) As Boolean",
+                     "        Return True",
+                     "    End Function",
+                     "    Public Function Rate(ByVal name As String, ByVal value As Integer) As Boolean",
+                     "        Return False",
+                     "    End Function",
+                     "End Class",
+                     "Module Main",
+                     "    Dim rating As Rating",
+                     "    Dim imageName As String",
+                     "    Dim vote As Integer",
+                     "    Sub Main()",
+                     "        rating = New Rating()",
+                     "        Dim ok As Boolean = rating.Rate(imageName, vote)",
+                     "        rating.Rate(1, 2)",
+                     "        Show(\"a\")",
+                     "    End Sub",
+                     "    Sub Show(ByVal text As String)",
+                     "    End Sub",
+                     "    Sub Show(ByVal number As Double)",
+                     "    End Sub",
+                     "End Module"}}});
+    const int32_t byNumber = ProcNamed("Rating.Rate");
+    ASSERT_NE(byNumber, 0);
+    const int32_t byName = byNumber + 1;
+    ASSERT_EQ(NameOf(byName), "Rating.Rate");
+    EXPECT_EQ(CallerCount(byNumber), 1);
+    EXPECT_EQ(CallerCount(byName), 1);
+    EXPECT_EQ(CallsIn("Main.Main"),
+              (std::vector<CallRef>{{15, "Rating.Rate"}, {15, "Rating.Rate"}, {15, "Main.Show"}}));
+    EXPECT_EQ(CallerCount(ProcNamed("Main.Show")), 1);
+}
+
 // After the type of "As" or "New" a declaration goes on with values: initializers, further
 // declarators, constructor arguments and the collection of a For Each are calls, not type names.
 TEST_F(Phase2CallsTest, ValuesAfterATypeNameAreResolvedAsValues) {
