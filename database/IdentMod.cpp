@@ -390,7 +390,14 @@ bool HasScopeKeyword(const IdentRecord& rec) {
 }
 
 bool IsUninitialized(const IdentRecord& rec) {
-    return !rec.IsConst && rec.ValueText.empty();
+    if (rec.IsConst || !rec.ValueText.empty()) return false;
+    // As New creates the object; the loop of a For or For Each header and a Catch clause give the
+    // variable its value.
+    const std::u16string_view letters = rec.ModifierLetters;
+    return !ModifierLetters::Has(letters, ModifierLetters::New) &&
+           !ModifierLetters::Has(letters, ModifierLetters::For) &&
+           !ModifierLetters::Has(letters, ModifierLetters::Each) &&
+           !ModifierLetters::Has(letters, ModifierLetters::Catch);
 }
 
 bool HasEventHandlers(const IdentRecord& rec) {

@@ -177,6 +177,19 @@ TEST_F(VariableChecksTest, StructureFieldsOfVBNetNeedNoInitializerUnlessShared) 
     EXPECT_EQ(Of(Rules::VariableInitializerMissing), (std::vector<Found>{{shared, 0, u""}}));
 }
 
+TEST_F(VariableChecksTest, VBNetLocalsGivenAValueByTheirDeclarationNeedNoInitializer) {
+    const int32_t vb = tables.File(u"/src/Report.vb", FileKind::CodeFile, proj, VBVersionCode::VB2008);
+    const int32_t mod = tables.Module(u"Report", vb, {.kind = ModuleKind::Class});
+    const int32_t run = tables.Proc(mod, u"Run", {.declText = u"()", .line = 5});
+    const int32_t plain = Local(run, u"total", u"Integer", PassingMode::None);
+    Local(run, u"writer", u"StreamWriter(path)", PassingMode::None, u"DN");
+    Local(run, u"index", u"Integer", PassingMode::None, u"7");
+    Local(run, u"line", u"String", PassingMode::None, u"8");
+    Local(run, u"failure", u"Exception", PassingMode::None, u"9");
+    CheckPasses::CheckVariables(nullptr);
+    EXPECT_EQ(Of(Rules::LocalInitializerMissing), (std::vector<Found>{{plain, 0, u""}}));
+}
+
 TEST_F(VariableChecksTest, TypesAndEnums) {
     const int32_t bas = tables.File(u"/src/Module1.bas", FileKind::Module, proj);
     const int32_t mod = tables.Module(u"Module1", bas);
