@@ -572,6 +572,7 @@ class Phase2 : public IConstant {
     bool live_ = true;
     bool attributeStatement_ = false;  // the line is a classic Attribute statement
     bool assignNext_ = false;          // the word after this keyword may be assigned
+    int32_t statementsStarted_ = 0;    // counts StartStatement, so a word sees whether it began one
     bool setAfterDispatch_ = false;    // Set: IsSetStatement holds after the dispatch
     bool exclusionReported_ = false;
     PendingAnalysisError pendingError_;

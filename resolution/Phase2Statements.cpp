@@ -161,6 +161,7 @@ void Phase2::MarkCaseEntry(int32_t structNr, int32_t entryIndex) {
 
 void Phase2::StartStatement() {
     EndArgumentLists();
+    ++statementsStarted_;
     SavedCount = 0;
     ParseContextCount = 0;
     Flags = StatementFlags();
@@ -204,6 +205,7 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     const bool parseContextOpen = ParseContextCount > 0 || SavedCount > 0;
     bool lookUp = true;
     assignNext_ = false;
+    const int32_t statementsBefore = statementsStarted_;
     if (keyword != 0) {
         const int32_t usage = DispatchKeyword(keyword, word, lookUp);
         if (!IsInDeclarations() && !bracketed && usage > 0 && usage < Phase2Counters::kKeywordSlots)
@@ -211,6 +213,8 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
         if (keyword >= 256 && atStart) lookUp = false;
         if (keyword == 305) lookUp = false;
     }
+    // The Then or Else of a single-line If starts the statement that follows it.
+    if (statementsStarted_ != statementsBefore) return;
     if (TypeBlockStructNr != 0 && Flags.AssignmentStart) lookUp = false;
     if (lookUp) {
         const bool found = services_.LookUpWord(*this, word);
@@ -233,9 +237,11 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
             }
         }
     }
+    // A statement keyword is no assignment target: what follows it is read (If x = 1, Do While
+    // x = 1), unless the keyword says it is assigned.
     if (assignNext_)
         Flags.AssignmentStart = true;
-    else if (lookUp && !Flags.LastWordFollowedByMember)
+    else if ((lookUp && !Flags.LastWordFollowedByMember) || (keyword >= 256 && atStart))
         Flags.AssignmentStart = false;
     if (setAfterDispatch_) {
         Flags.IsSetStatement = true;

@@ -209,6 +209,15 @@ TEST_F(Phase2ReferencesTest, StatementsRecordTheKindOfEachUse) {
         {true, {"For i As Integer = 1 To 3", "Next"}, u"i", {{4, ""}}},
         {true, {"Dim list As New List(Of String)", "For Each s As String In list", "Next"}, u"s", {{1, ""}}},
         {true, {"Dim d As Integer", "d = 1"}, u"d", {{1, ""}}},
+        // A condition compares; the statements after Then and Else assign.
+        {false, {"Dim x As Long", "Dim y As Long", "If x = 1 Then y = 2 Else y = 3"}, u"x", {{2, ""}}},
+        {false,
+         {"Dim x As Long", "Dim y As Long", "If x = 1 Then y = 2 Else y = 3"},
+         u"y",
+         {{1, ""}, {1, ""}}},
+        {false, {"Dim x As Long", "Do While x = 1", "Loop"}, u"x", {{2, ""}}},
+        {true, {"Dim x As Integer", "Dim y As Integer", "If x = 1 Then y = 2"}, u"x", {{2, ""}}},
+        {true, {"Dim x As Integer", "Dim y As Integer", "If x = 1 Then y = 2"}, u"y", {{1, ""}}},
     };
     for (const bool isNet : {false, true}) {
         std::vector<std::vector<std::string>> bodies;
@@ -223,7 +232,8 @@ TEST_F(Phase2ReferencesTest, StatementsRecordTheKindOfEachUse) {
             const StatementCase& c = *ofLanguage[i];
             // The statement of interest is the last body line, for loops their header; a plain
             // Dim records nothing, so the variable's only reference is the line after it.
-            const int32_t line = c.body.back() == "Next" ? lines[i] - 1 : lines[i];
+            const bool loop = c.body.back() == "Next" || c.body.back() == "Loop";
+            const int32_t line = loop ? lines[i] - 1 : lines[i];
             EXPECT_EQ(ReferencesTo(c.name, line), c.expected) << c.body.back();
             if (c.name == u"d") {
                 EXPECT_EQ(ReferencesTo(c.name, line - 1), std::vector<Reference>{});
