@@ -362,6 +362,36 @@ TEST_F(HypertextPass, WordsOfAVBNetModuleLinkToTheirDeclarations) {
     EXPECT_EQ(recorder.Matching("3:"), Lines{"3:1 21 <Serializable()>"});
 }
 
+// XML literals show as XML literal pieces, one per row of a literal written over several lines;
+// the calls in their embedded expressions link to the procedures, the element named like a
+// procedure does not.
+TEST_F(HypertextPass, XMLLiteralsArePiecesAndTheirExpressionsCode) {
+    Analyze(CODROVAN_SOURCE_ROOT "/resolution/tests/fixtures/xml/Catalog.vbproj");
+    Show(u"Catalog.vb", 1, 0, CurrentHypertextWords());
+    Lines xml;
+    for (const auto& e : recorder.events)
+        if (e.find(" 22 ") != std::string::npos) xml.push_back(e);
+    const Lines pieces = {
+        "6:19 22 <root><item><%=",
+        "6:49 22 %></item><name>text</name></root>",
+        "7:22 22 <report version=\"2\">",
+        "8:26 22 <count><%=",
+        "8:46 22 %></count>",
+        "9:26 22 <title>Stock</title>",
+        "10:22 22 </report>",
+        "16:22 22 <item>",
+        "17:26 22 @version",
+    };
+    EXPECT_EQ(xml, pieces);
+    const int32_t makeValue = ProcNamed(u"MakeValue"), countItems = ProcNamed(u"CountItems");
+    Lines calls;
+    for (const auto& w : recorder.words)
+        if (w.find(" 1 ") != std::string::npos) calls.push_back(w);
+    const std::string m = std::to_string(makeValue), c = std::to_string(countItems);
+    EXPECT_EQ(calls,
+              (Lines{"6:36 1 MakeValue ->5/" + m + " 5/" + m, "8:36 1 CountItems ->5/" + c + " 5/" + c}));
+}
+
 // The driver's step makes the pseudo-source of the library modules, in table order, through the
 // code views' builder.
 TEST_F(HypertextPass, LibraryModulesGetTheirPseudoSource) {
