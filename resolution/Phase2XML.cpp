@@ -46,7 +46,8 @@ bool Phase2::JumpXML(std::u16string_view token, int32_t position) {
             if (!isAxis) return false;
             const int32_t next = rest.empty() ? ViewText::Len(tokenLine_) + 1
                                               : static_cast<int32_t>(rest.data() - tokenLine_.data()) + 1;
-            RaiseXMLText(position, next - 1);
+            // The attribute axis .@<name> shows with its "@".
+            RaiseXMLText(before == u'@' ? position - 1 : position, next - 1);
             LineText = rest;
             return true;
         }

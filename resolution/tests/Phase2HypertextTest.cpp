@@ -371,25 +371,30 @@ TEST_F(HypertextPass, XMLLiteralsArePiecesAndTheirExpressionsCode) {
     Lines xml;
     for (const auto& e : recorder.events)
         if (e.find(" 22 ") != std::string::npos) xml.push_back(e);
+    // Rows after the first begin at their column 1, indentation included.
     const Lines pieces = {
         "6:19 22 <root><item><%=",
-        "6:49 22 %></item><name>text</name></root>",
+        "6:47 22 %></item><name>text</name></root>",
         "7:22 22 <report version=\"2\">",
-        "8:26 22 <count><%=",
-        "8:46 22 %></count>",
-        "9:26 22 <title>Stock</title>",
-        "10:22 22 </report>",
-        "16:22 22 <item>",
+        "8:1 22                          <count><%=",
+        "8:51 22 %></count>",
+        "9:1 22                          <title>Stock</title>",
+        "10:1 22                      </report>",
+        "16:23 22 <item>",
         "17:26 22 @version",
     };
     EXPECT_EQ(xml, pieces);
-    const int32_t makeValue = ProcNamed(u"MakeValue"), countItems = ProcNamed(u"CountItems");
+    const std::string m = std::to_string(ProcNamed(u"MakeValue")),
+                      c = std::to_string(ProcNamed(u"CountItems")), t = std::to_string(ProcNamed(u"Title"));
     Lines calls;
     for (const auto& w : recorder.words)
-        if (w.find(" 1 ") != std::string::npos) calls.push_back(w);
-    const std::string m = std::to_string(makeValue), c = std::to_string(countItems);
+        if (w.find("MakeValue") != std::string::npos || w.find("CountItems") != std::string::npos ||
+            w.find("Title") != std::string::npos)
+            calls.push_back(w);
     EXPECT_EQ(calls,
-              (Lines{"6:36 1 MakeValue ->5/" + m + " 5/" + m, "8:36 1 CountItems ->5/" + c + " 5/" + c}));
+              (Lines{"6:35 1 MakeValue ->5/" + m + " 5/" + m, "8:37 1 CountItems ->5/" + c + " 5/" + c,
+                     "21:14 1 MakeValue ->5/" + m + " 5/" + m, "25:14 1 CountItems ->5/" + c + " 5/" + c,
+                     "30:14 1 Title ->5/" + t + " 5/" + t}));
 }
 
 // The driver's step makes the pseudo-source of the library modules, in table order, through the

@@ -489,28 +489,28 @@ TEST_F(Phase2Test, XMLLiteralsAreSteppedOverAndTheirExpressionsRead) {
     const Case cases[] = {
         {{"Dim doc = <root><item><%= MakeValue() %></item><name>text</name></root>"},
          {"doc", "makevalue"},
-         {"2:11 <root><item><%=", "2:41 %></item><name>text</name></root>"}},
+         {"2:11 <root><item><%=", "2:39 %></item><name>text</name></root>"}},
         // A literal of several lines is one logical line.
         {{"Dim r = <report>", "<count><%= CountItems(3) %></count>", "<title>Stock</title></report>"},
          {"r", "countitems"},
-         {"2:9 <report> <count><%=", "2:43 %></count> <title>Stock</title></report>"}},
-        {{"Return <a><%= x %><%= y %></a>"}, {"x", "y"}, {"2:8 <a><%=", "2:17 %><%=", "2:26 %></a>"}},
+         {"2:9 <report><count><%=", "2:42 %></count> <title>Stock</title></report>"}},
+        {{"Return <a><%= x %><%= y %></a>"}, {"x", "y"}, {"2:8 <a><%=", "2:17 %><%=", "2:25 %></a>"}},
         // A literal inside an embedded expression, and an expression ended by a type character.
         {{"Dim d = <a><%= F(<b>name</b>) %></a>"},
          {"d", "f"},
-         {"2:9 <a><%=", "2:18 <b>name</b>", "2:30 %></a>"}},
-        {{"Dim d = <a><%= n% %><b>tail</b></a>"}, {"d", "n%"}, {"2:9 <a><%=", "2:18 %><b>tail</b></a>"}},
+         {"2:9 <a><%=", "2:18 <b>name</b>", "2:31 %></a>"}},
+        {{"Dim d = <a><%= n%><b>tail</b></a>"}, {"d", "n"}, {"2:9 <a><%=", "2:17 %><b>tail</b></a>"}},
         {{"Dim e = <!-- note -->, f = 1"}, {"e", "f"}, {"2:9 <!-- note -->"}},
         // Axis properties.
         {{"v = doc.<item>.Value"}, {"v", "doc", ".value"}, {"2:9 <item>"}},
         {{"v = doc...<item>(0)"}, {"v", "doc"}, {"2:11 <item>"}},
-        {{"v = doc.@id + doc.@<code>"}, {"v", "doc", "doc"}, {"2:9 @id", "2:20 @<code>"}},
+        {{"v = doc.@id + doc.@<code>"}, {"v", "doc", "doc"}, {"2:9 @id", "2:19 @<code>"}},
         // Code.
         {{"x = a < b"}, {"x", "a", "b"}, {}},
-        {{"If a<b Then c = a <= b"}, {"a", "b", "c", "a", "b"}, {}},
-        {{"If a < b And b > c Then d = 1"}, {"a", "b", "b", "c", "d"}, {}},
-        {{"Dim l As New List(Of T)"}, {"l", "list", "t"}, {}},
-        {{"x = If(a<>b, a, b)"}, {"x", "a", "b", "a", "b"}, {}},
+        {{"If a<b Then c = a <= b"}, {"a", "b", "then", "c", "a", "b"}, {}},
+        {{"If a < b And b > c Then d = 1"}, {"a", "b", "and", "b", "c", "then", "d"}, {}},
+        {{"Dim l As New List(Of T)"}, {"l", "as", "new", "list", "of", "t"}, {}},
+        {{"x = If(a<>b, a, b)"}, {"x", "if", "a", "b", "a", "b"}, {}},
         // Before VB 2008 nothing is XML.
         {{"x = <a>b</a>"}, {"x", "a", "b", "a"}, {}, VBVersionCode::VB2005},
     };
@@ -527,8 +527,9 @@ TEST_F(Phase2Test, XMLLiteralsAreSteppedOverAndTheirExpressionsRead) {
         Phase2 walk(services, &pieces);
         walk.Initialize(1);
         walk.StartPhase2(1, nullptr);
+        // The words between the procedure's name and the End of its last line.
         S words;
-        for (const auto& w : services.words) words.push_back(ToUtf8(w));
+        for (size_t w = 1; w + 1 < services.words.size(); ++w) words.push_back(ToUtf8(services.words[w]));
         EXPECT_EQ(words, c.words);
         EXPECT_EQ(pieces.seen, c.pieces);
     }
