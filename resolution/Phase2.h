@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "analysis/phase1/ErrorMessage.h"
+#include "analysis/text/XMLParserVB2008.h"
 #include "resolution/HypertextFX.h"
 #include "resolution/HypertextServices.h"
 #include "resolution/Phase2Services.h"
@@ -201,8 +203,15 @@ class Phase2 : public IConstant {
     // A Case of the Select being read names the entry (1-based) of the Select's enum.
     void MarkCaseEntry(int32_t structNr, int32_t entryIndex);
 
-    // The next token of LineText, removed from it; bracketed is set for a name written in brackets.
-    std::u16string_view GetToken(bool& bracketed);
+    // The line the tokens are taken from (LineText is its tail): code is what GetToken reads,
+    // shown the same text as written (same positions), column the column of its first character
+    // in the row and row the row the events of its XML text are raised at.
+    void BeginTokenLine(std::u16string_view code, std::u16string_view shown, int32_t column, int32_t row);
+    // The next token of LineText, removed from it; bracketed is set for a name written in brackets
+    // and position receives the token's position in the line from 1. From VB 2008 XML literals and
+    // axis properties are stepped over (their text raised as XML literal pieces); the code of
+    // embedded expressions comes as ordinary tokens.
+    std::u16string_view GetToken(bool& bracketed, int32_t& position);
     // The first character of LineText after blanks; 0 when none.
     char16_t NextChar() const;
 
@@ -531,6 +540,11 @@ class Phase2 : public IConstant {
                      bool& isDead);
     void LinkDestination(int32_t refType, int32_t refNr, int32_t& destType, int32_t& destNr);
 
+    // XML literals of the tokenizer.
+    bool JumpXML(std::u16string_view token, int32_t position);
+    bool XMLAxisAhead(std::u16string_view token);
+    void RaiseXMLText(int32_t from, int32_t to);
+
     // Statement analysis.
     void HandleWord(std::u16string_view word, bool bracketed);
     int32_t DispatchKeyword(int32_t keyword, std::u16string_view word, bool& lookUp);
@@ -591,6 +605,14 @@ class Phase2 : public IConstant {
     void ResetResolutionState(int32_t locationType, int32_t locationNr);
     std::vector<std::u16string> resolutionErrors_;
     std::u16string resolutionText_;  // the text LineText views while a name is resolved
+
+    // The line of the tokenizer and the XML literal being walked: the parser lives while the code
+    // of an embedded expression is read, xmlUntil_ is the expression's last position.
+    std::u16string_view tokenLine_, tokenShown_;
+    int32_t tokenColumn_ = 1, tokenRow_ = 0;
+    int8_t xmlMayOpen_ = -1;  // whether the line's first "<" may open a literal; -1 not asked yet
+    std::optional<XMLParserVB2008> xml_;
+    int32_t xmlUntil_ = 0;
 
     // The hypertext pass.
     HypertextWordResolver* hypertextWords_ = nullptr;

@@ -220,6 +220,7 @@ void Phase2::AnalyzeHypertextLine(int32_t& highLightLineNr, int32_t row) {
     HypertextWords().ParseContext_Reset(*this, true);
     if (VBVersion >= 8) from = AddAttributeBlocks(from, end);
     LineText = code.substr(from, end - from);
+    BeginTokenLine(LineText, raw.substr(from, end - from), static_cast<int32_t>(from + 1), row);
     hypertextSeparator_ = false;
 
     while (!LineText.empty()) {
@@ -227,18 +228,15 @@ void Phase2::AnalyzeHypertextLine(int32_t& highLightLineNr, int32_t row) {
             HypertextWords().ParseContext_Reset(*this, true);
             hypertextSeparator_ = false;
         }
-        const size_t offset = static_cast<size_t>(LineText.data() - code.data());
         const std::u16string_view before = LineText;
-        int32_t start = 0;
+        int32_t position = 0;
         bool bracketed = false;
-        const std::u16string_view token =
-            VBParse::GetNextWord(LineText, VBVersion, VBParse::kSeparators, start, true, joined_);
+        const std::u16string_view token = GetToken(bracketed, position);
         if (token.empty()) {
             if (LineText.size() == before.size()) break;
             continue;
         }
-        bracketed = start > 1 && before[static_cast<size_t>(start - 2)] == u'[';
-        const size_t column = offset + static_cast<size_t>(start);  // 1-based in the raw line
+        const size_t column = from + static_cast<size_t>(position);  // 1-based in the raw line
         switch (bracketed ? u'a' : token[0]) {
             case u':':
                 hypertextSeparator_ = true;
@@ -283,6 +281,7 @@ void Phase2::AnalyzeHypertextLine(int32_t& highLightLineNr, int32_t row) {
                     services_.HandleStatement(StatementHandler::CloseObjectInitializer, *this, 0);
                 break;
             case u'<':
+            case u'%':
                 break;
             default:
                 HypertextWord(token, bracketed, column, highLightLineNr);

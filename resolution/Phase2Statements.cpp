@@ -38,13 +38,36 @@ char16_t Phase2::NextChar() const {
     return rest.empty() ? char16_t(0) : rest[0];
 }
 
-std::u16string_view Phase2::GetToken(bool& bracketed) {
-    const std::u16string_view before = LineText;
-    int32_t start = 0;
-    const std::u16string_view token =
-        VBParse::GetNextWord(LineText, VBVersion, VBParse::kSeparators, start, true, joined_);
-    bracketed = start > 1 && before[static_cast<size_t>(start - 2)] == u'[';
-    return token;
+void Phase2::BeginTokenLine(std::u16string_view code, std::u16string_view shown, int32_t column,
+                            int32_t row) {
+    tokenLine_ = code;
+    tokenShown_ = shown.size() == code.size() ? shown : code;
+    tokenColumn_ = column;
+    tokenRow_ = row;
+    xmlMayOpen_ = -1;
+    xml_.reset();
+    xmlUntil_ = 0;
+}
+
+std::u16string_view Phase2::GetToken(bool& bracketed, int32_t& position) {
+    // "<" and "%>" come as tokens of their own where XML may be written.
+    const int16_t mode = VBVersion >= kVB2008 ? VBParse::kSeparatorsAndXMLTokens : VBParse::kSeparators;
+    const std::less<const char16_t*> below;
+    for (;;) {
+        const std::u16string_view before = LineText;
+        int32_t start = 0;
+        const std::u16string_view token =
+            VBParse::GetNextWord(LineText, VBVersion, mode, start, true, joined_);
+        bracketed = start > 1 && before[static_cast<size_t>(start - 2)] == u'[';
+        // Handlers may point LineText at a text of their own: positions hold only within the line.
+        const bool inLine = !before.empty() && !below(before.data(), tokenLine_.data()) &&
+                            !below(tokenLine_.data() + tokenLine_.size(), before.data() + before.size());
+        position = start + (inLine ? static_cast<int32_t>(before.data() - tokenLine_.data()) : 0);
+        if (VBVersion >= kVB2008 && inLine && !token.empty() && !bracketed &&
+            (JumpXML(token, position) || XMLAxisAhead(token)))
+            continue;
+        return token;
+    }
 }
 
 int32_t Phase2::KeywordOf(std::u16string_view word) {
@@ -74,9 +97,11 @@ bool Phase2::AnalyzeStatement() {
     MultipleStatementsReported = false;
     services_.HandleStatement(StatementHandler::LineChecks, *this, 0);
     StartStatement();
+    BeginTokenLine(LineText, lineAsWritten_, 1, LineNr);
     while (!LineText.empty()) {
         bool bracketed = false;
-        const std::u16string_view token = GetToken(bracketed);
+        int32_t position = 0;
+        const std::u16string_view token = GetToken(bracketed, position);
         if (token.empty()) continue;
         const char16_t c = token[0];
         if (bracketed) {
@@ -120,6 +145,7 @@ bool Phase2::AnalyzeStatement() {
                     services_.HandleStatement(StatementHandler::CloseObjectInitializer, *this, 0);
                 break;
             case u'<':
+            case u'%':  // the "%>" of an embedded expression that no literal took
                 break;
             default:
                 if (IsLiteralStart(c)) {

@@ -362,6 +362,41 @@ TEST_F(HypertextPass, WordsOfAVBNetModuleLinkToTheirDeclarations) {
     EXPECT_EQ(recorder.Matching("3:"), Lines{"3:1 21 <Serializable()>"});
 }
 
+// XML literals show as XML literal pieces, one per row of a literal written over several lines;
+// the calls in their embedded expressions link to the procedures, the element named like a
+// procedure does not.
+TEST_F(HypertextPass, XMLLiteralsArePiecesAndTheirExpressionsCode) {
+    Analyze(CODROVAN_SOURCE_ROOT "/resolution/tests/fixtures/xml/Catalog.vbproj");
+    Show(u"Catalog.vb", 1, 0, CurrentHypertextWords());
+    Lines xml;
+    for (const auto& e : recorder.events)
+        if (e.find(" 22 ") != std::string::npos) xml.push_back(e);
+    // Rows after the first begin at their column 1, indentation included.
+    const Lines pieces = {
+        "6:19 22 <root><item><%=",
+        "6:47 22 %></item><name>text</name></root>",
+        "7:22 22 <report version=\"2\">",
+        "8:1 22                          <count><%=",
+        "8:51 22 %></count>",
+        "9:1 22                          <title>Stock</title>",
+        "10:1 22                      </report>",
+        "16:23 22 <item>",
+        "17:26 22 @version",
+    };
+    EXPECT_EQ(xml, pieces);
+    const std::string m = std::to_string(ProcNamed(u"MakeValue")),
+                      c = std::to_string(ProcNamed(u"CountItems")), t = std::to_string(ProcNamed(u"Title"));
+    Lines calls;
+    for (const auto& w : recorder.words)
+        if (w.find("MakeValue") != std::string::npos || w.find("CountItems") != std::string::npos ||
+            w.find("Title") != std::string::npos)
+            calls.push_back(w);
+    EXPECT_EQ(calls,
+              (Lines{"6:35 1 MakeValue ->5/" + m + " 5/" + m, "8:37 1 CountItems ->5/" + c + " 5/" + c,
+                     "21:14 1 MakeValue ->5/" + m + " 5/" + m, "25:14 1 CountItems ->5/" + c + " 5/" + c,
+                     "30:14 1 Title ->5/" + t + " 5/" + t}));
+}
+
 // The driver's step makes the pseudo-source of the library modules, in table order, through the
 // code views' builder.
 TEST_F(HypertextPass, LibraryModulesGetTheirPseudoSource) {

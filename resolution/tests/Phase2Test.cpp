@@ -466,6 +466,75 @@ TEST_F(Phase2Test, DeclarationsAfterExecutableStatementsAreReported) {
     EXPECT_EQ(Problems(202)[0].lineNr, 5);
 }
 
+// The XML of VB 2008 code: the words of literals and axis properties are not looked up, the code
+// of embedded expressions is, and comparisons and generic type lists stay code. The skipped XML
+// is raised as XML literal pieces.
+TEST_F(Phase2Test, XMLLiteralsAreSteppedOverAndTheirExpressionsRead) {
+    class Pieces final : public Phase2Events {
+      public:
+        void OnAddHyperlink(std::u16string_view text, int32_t x, int32_t y, LinkType type, int32_t, int32_t,
+                            int32_t, int32_t, bool) override {
+            EXPECT_EQ(type, LinkType::XMLLiteral);
+            seen.push_back(std::to_string(y) + ":" + std::to_string(x) + " " + ToUtf8(text));
+        }
+        std::vector<std::string> seen;
+    };
+    struct Case {
+        std::vector<std::string> statement;
+        std::vector<std::string> words;
+        std::vector<std::string> pieces;
+        VBVersionCode version = VBVersionCode::VB2008;
+    };
+    using S = std::vector<std::string>;
+    const Case cases[] = {
+        {{"Dim doc = <root><item><%= MakeValue() %></item><name>text</name></root>"},
+         {"doc", "makevalue"},
+         {"2:11 <root><item><%=", "2:39 %></item><name>text</name></root>"}},
+        // A literal of several lines is one logical line.
+        {{"Dim r = <report>", "<count><%= CountItems(3) %></count>", "<title>Stock</title></report>"},
+         {"r", "countitems"},
+         {"2:9 <report><count><%=", "2:42 %></count> <title>Stock</title></report>"}},
+        {{"Return <a><%= x %><%= y %></a>"}, {"x", "y"}, {"2:8 <a><%=", "2:17 %><%=", "2:25 %></a>"}},
+        // A literal inside an embedded expression, and an expression ended by a type character.
+        {{"Dim d = <a><%= F(<b>name</b>) %></a>"},
+         {"d", "f"},
+         {"2:9 <a><%=", "2:18 <b>name</b>", "2:31 %></a>"}},
+        {{"Dim d = <a><%= n%><b>tail</b></a>"}, {"d", "n"}, {"2:9 <a><%=", "2:17 %><b>tail</b></a>"}},
+        {{"Dim e = <!-- note -->, f = 1"}, {"e", "f"}, {"2:9 <!-- note -->"}},
+        // Axis properties.
+        {{"v = doc.<item>.Value"}, {"v", "doc", ".value"}, {"2:9 <item>"}},
+        {{"v = doc...<item>(0)"}, {"v", "doc"}, {"2:11 <item>"}},
+        {{"v = doc.@id + doc.@<code>"}, {"v", "doc", "doc"}, {"2:9 @id", "2:19 @<code>"}},
+        // Code.
+        {{"x = a < b"}, {"x", "a", "b"}, {}},
+        {{"If a<b Then c = a <= b"}, {"a", "b", "then", "c", "a", "b"}, {}},
+        {{"If a < b And b > c Then d = 1"}, {"a", "b", "and", "b", "c", "then", "d"}, {}},
+        {{"Dim l As New List(Of T)"}, {"l", "as", "new", "list", "of", "t"}, {}},
+        {{"x = If(a<>b, a, b)"}, {"x", "if", "a", "b", "a", "b"}, {}},
+        // Before VB 2008 nothing is XML.
+        {{"x = <a>b</a>"}, {"x", "a", "b", "a"}, {}, VBVersionCode::VB2005},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement.front());
+        S lines = {"Sub Main()"};
+        lines.insert(lines.end(), c.statement.begin(), c.statement.end());
+        lines.push_back("End Sub");
+        OneFile file(lines, c.version);
+        file.Proc(1, static_cast<int32_t>(lines.size()));
+        services.words.clear();
+        services.indexBuilt = false;
+        Pieces pieces;
+        Phase2 walk(services, &pieces);
+        walk.Initialize(1);
+        walk.StartPhase2(1, nullptr);
+        // The words between the procedure's name and the End of its last line.
+        S words;
+        for (size_t w = 1; w + 1 < services.words.size(); ++w) words.push_back(ToUtf8(services.words[w]));
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(pieces.seen, c.pieces);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The statement routines of blocks, loops, jumps and line checks
 
