@@ -432,7 +432,12 @@ bool HasReferenceToLibName(int32_t fileNr, std::u16string_view name) {
 }
 
 bool HasOptionExplicit(int32_t fileNr) {
-    return Files().IsValid(fileNr) && Files()[fileNr].OptionExplicit;
+    if (!Files().IsValid(fileNr)) return false;
+    const FileRecord& file = Files()[fileNr];
+    if (file.OptionExplicit) return true;
+    // A VB.NET file without its own statement follows its project's setting.
+    return IsNetVersion(file.VBVersion) && !file.OptionExplicitOff && Projs().IsValid(file.ProjNr) &&
+           Projs()[file.ProjNr].HasOptionExplicit;
 }
 
 bool IsResizable(int32_t fileNr) {

@@ -229,6 +229,7 @@ struct FileRecord {
     bool CodeStartKnown = false;
     int32_t LineCount = 0;  // physical lines of the code part
     bool OptionExplicit = false;
+    bool OptionExplicitOff = false;  // a VB.NET file states Option Explicit Off
     uint8_t OptionBase = 0;
     int32_t OptionStrict = 0, OptionInfer = 0;  // 0 not stated, 1 On, 2 Off
     // Default type of each first letter A to Z from the file's Def statements (DefType::Keyword

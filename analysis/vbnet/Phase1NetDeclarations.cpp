@@ -776,6 +776,8 @@ bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
     FileRecord& file = Files()[FileNr];
     if (contains(u"option explicit on")) {
         file.OptionExplicit = true;
+    } else if (contains(u"option explicit off")) {
+        file.OptionExplicitOff = true;
     } else if (contains(u"option strict")) {
         if (lc.starts_with(u"option strict on")) file.OptionStrict = 1;
         if (lc.starts_with(u"option strict off")) file.OptionStrict = 2;
