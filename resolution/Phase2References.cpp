@@ -249,7 +249,8 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             bool defaultLet = false;
             if (inArguments && !atDeclaration) {
                 const int32_t called = Args.CalledProcNr;
-                if (called > 0 && Procs().IsValid(called) && (Procs()[called].HandleKind & kReleasesHandle) != 0) {
+                if (called > 0 && Procs().IsValid(called) &&
+                    (Procs()[called].HandleKind & kReleasesHandle) != 0) {
                     kind = kRelease;
                     extra = Procs()[called].HandleKind & 0xFF;
                 } else {
@@ -432,7 +433,8 @@ int32_t Phase2::GetFieldReferenceKind(bool followedByMember, int32_t structNr, i
 }
 
 void Phase2::ReferenceDefaultLet(int32_t typeRefKind, int32_t typeRefNr) {
-    if (typeRefKind != static_cast<int32_t>(TypeRefKind::LogModule) || !LogModules().IsValid(typeRefNr)) return;
+    if (typeRefKind != static_cast<int32_t>(TypeRefKind::LogModule) || !LogModules().IsValid(typeRefNr))
+        return;
     NameAccess& access = services_.Access();
     const std::optional<ProcInfo> defaultProc = LogModInfo(typeRefNr).DefaultProcedure(kDefaultLetUse);
     if (!defaultProc) {
@@ -446,8 +448,8 @@ void Phase2::ReferenceDefaultLet(int32_t typeRefKind, int32_t typeRefNr) {
     }
     const int32_t procNr = defaultProc->Nr();
     if (!Procs().IsValid(procNr) ||
-        !access.IsAccessibleFrom(Procs()[procNr].VBModuleNr, VBModuleNr, static_cast<int32_t>(Procs()[procNr].Scope),
-                                 0, 0) ||
+        !access.IsAccessibleFrom(Procs()[procNr].VBModuleNr, VBModuleNr,
+                                 static_cast<int32_t>(Procs()[procNr].Scope), 0, 0) ||
         !defaultProc->SignatureOK_Extra(CountCallArguments(false, true)))
         return;
     RecordCall(procNr, false, kAwsDefaultMember, 0, 0);

@@ -59,16 +59,18 @@ class Phase2ReferencesTest : public ::testing::Test {
 
     // The module holds the declarations, then a procedure Main with the body. Returns the line of
     // the body's last statement as the analysis counts it.
-    int32_t Analyze(bool net, const std::vector<std::string>& declarations, const std::vector<std::string>& body,
+    int32_t Analyze(bool net, const std::vector<std::string>& declarations,
+                    const std::vector<std::string>& body,
                     const std::map<std::string, std::vector<std::string>>& files = {}) {
         return AnalyzeProcedures(net, declarations, {body}, files).front();
     }
 
     // The same with one procedure per body (Main1, Main2...); the line of each body's last
     // statement. Further files (classic .frm, .cls and .bas, VB.NET .vb) are written as given.
-    std::vector<int32_t> AnalyzeProcedures(bool net, const std::vector<std::string>& declarations,
-                                           const std::vector<std::vector<std::string>>& bodies,
-                                           const std::map<std::string, std::vector<std::string>>& files = {}) {
+    std::vector<int32_t> AnalyzeProcedures(
+        bool net, const std::vector<std::string>& declarations,
+        const std::vector<std::vector<std::string>>& bodies,
+        const std::map<std::string, std::vector<std::string>>& files = {}) {
         dir_ = fs::path(::testing::TempDir()) /
                ("refs-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_));
         fs::create_directories(dir_);
@@ -118,7 +120,8 @@ class Phase2ReferencesTest : public ::testing::Test {
         } else {
             Write(dir_ / "Module1.bas", module);
             project = dir_ / "Project1.vbp";
-            Write(project, {"Type=Exe", "Module=Module1; Module1.bas", "Startup=\"Sub Main\"", "Name=\"Project1\""});
+            Write(project,
+                  {"Type=Exe", "Module=Module1; Module1.bas", "Startup=\"Sub Main\"", "Name=\"Project1\""});
             Write(project, members, true);
         }
         EXPECT_EQ(Analysis1::StartAnalysis(FromUtf8(project.string()), false, host),
@@ -336,7 +339,8 @@ IdentRecord& SourceIdent(std::u16string_view name) {
             !Files()[Procs()[LocalIdents()[i].ProcNr].FileNr].IsBinary)
             return LocalIdents()[i];
     for (int32_t i = 1; i <= Idents().Count(); ++i)
-        if (Idents()[i].Name == name && Files().IsValid(Idents()[i].FileNr) && !Files()[Idents()[i].FileNr].IsBinary)
+        if (Idents()[i].Name == name && Files().IsValid(Idents()[i].FileNr) &&
+            !Files()[Idents()[i].FileNr].IsBinary)
             return Idents()[i];
     ADD_FAILURE() << "no variable " << ToUtf8(name);
     static IdentRecord none;
@@ -345,7 +349,8 @@ IdentRecord& SourceIdent(std::u16string_view name) {
 
 int32_t SourceProc(std::u16string_view name, PropertyKind kind = PropertyKind::None) {
     for (int32_t p = 1; p <= Procs().Count(); ++p)
-        if (Procs()[p].Name == name && Procs()[p].PropertyKind == kind && !Files()[Procs()[p].FileNr].IsBinary)
+        if (Procs()[p].Name == name && Procs()[p].PropertyKind == kind &&
+            !Files()[Procs()[p].FileNr].IsBinary)
             return p;
     ADD_FAILURE() << "no procedure " << ToUtf8(name);
     return 0;
@@ -378,16 +383,16 @@ TEST_F(Phase2ReferencesTest, LoopWithAndReleaseMarksOfVariablesAndFunctions) {
             if (Procs()[p].Name == u"CloseThing") Procs()[p].HandleKind = 512 | 5;
         original();
     };
-    const int32_t last = Analyze(false,
-                                 {"Private Type Rec", "    A As Long", "End Type",
-                                  "Declare Sub CloseThing Lib \"user32\" (ByVal handle As Long)",
-                                  "Declare Sub Other Lib \"user32\" (ByVal handle As Long)",
-                                  "Public Function MakeRec() As Rec", "    With MakeRec", "        .A = 1",
-                                  "    End With", "End Function", "Public Function MakeObj() As Object",
-                                  "    With MakeObj", "    End With", "End Function"},
-                                 {"Dim r As Rec", "Dim h As Long", "Dim i As Long", "Dim v As Variant",
-                                  "Dim c As New Collection", "With r", "End With", "For i = 1 To 2", "Next",
-                                  "For Each v In c", "Next", "Other h", "CloseThing h"});
+    const int32_t last = Analyze(
+        false,
+        {"Private Type Rec", "    A As Long", "End Type",
+         "Declare Sub CloseThing Lib \"user32\" (ByVal handle As Long)",
+         "Declare Sub Other Lib \"user32\" (ByVal handle As Long)", "Public Function MakeRec() As Rec",
+         "    With MakeRec", "        .A = 1", "    End With", "End Function",
+         "Public Function MakeObj() As Object", "    With MakeObj", "    End With", "End Function"},
+        {"Dim r As Rec", "Dim h As Long", "Dim i As Long", "Dim v As Variant", "Dim c As New Collection",
+         "With r", "End With", "For i = 1 To 2", "Next", "For Each v In c", "Next", "Other h",
+         "CloseThing h"});
     begin = original;
     const IdentRecord& h = SourceIdent(u"h");
     EXPECT_EQ(RefsOn(last, 2, IdentNumber(h, true)), (std::vector<std::pair<int32_t, int32_t>>{{31, 5}}));
@@ -408,7 +413,8 @@ TEST_F(Phase2ReferencesTest, LoopWithAndReleaseMarksOfVariablesAndFunctions) {
 }
 
 TEST_F(Phase2ReferencesTest, ObjectAssignedWithoutSetWritesItsDefaultMember) {
-    const std::vector<std::string> classHead = {"VERSION 1.0 CLASS", "BEGIN", "  MultiUse = -1  'True", "END"};
+    const std::vector<std::string> classHead = {"VERSION 1.0 CLASS", "BEGIN", "  MultiUse = -1  'True",
+                                                "END"};
     auto classFile = [&](const std::string& name, const std::vector<std::string>& code) {
         std::vector<std::string> lines = classHead;
         lines.push_back("Attribute VB_Name = \"" + name + "\"");
@@ -429,15 +435,15 @@ TEST_F(Phase2ReferencesTest, ObjectAssignedWithoutSetWritesItsDefaultMember) {
                                            "Attribute Value.VB_UserMemId = 0", "End Property"})},
          {"ByVariable.cls",
           classFile("ByVariable", {"Public Value As Long", "Attribute Value.VB_VarUserMemId = 0"})},
-         {"Bag.cls", classFile("Bag", {"Private mItems As New Collection", "Public Function NewEnum() As IUnknown",
-                                       "Attribute NewEnum.VB_UserMemId = -4",
-                                       "    Set NewEnum = mItems.[_NewEnum]", "End Function"})}});
+         {"Bag.cls",
+          classFile("Bag", {"Private mItems As New Collection", "Public Function NewEnum() As IUnknown",
+                            "Attribute NewEnum.VB_UserMemId = -4", "    Set NewEnum = mItems.[_NewEnum]",
+                            "End Function"})}});
     const int32_t let = SourceProc(u"Value", PropertyKind::Let);
     // The variable is read; its class's default Let procedure is called.
     EXPECT_EQ(RefsOn(lines[0], 2, IdentNumber(SourceIdent(u"a"), true)),
               (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
-    EXPECT_EQ(RefsOn(lines[0], 5, let).size(), 1u);
-    EXPECT_NE(RefsOn(lines[0], 5, let).front().first, 0);
+    EXPECT_EQ(RefsOn(lines[0], 5, let), (std::vector<std::pair<int32_t, int32_t>>{{15, 0}}));
     // A default variable is written.
     EXPECT_EQ(RefsOn(lines[1], 2, IdentNumber(SourceIdent(u"b"), true)),
               (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
@@ -492,25 +498,34 @@ TEST_F(Phase2ReferencesTest, FormAndControlPropertiesSetInCode) {
         {"Me.Width = 5000", u"", &CtrlRecord::WidthSetInCode, true},
         {"Me.Width = 5000", u"", &CtrlRecord::HeightSetInCode, false},
     };
-    std::vector<std::string> form = {"VERSION 5.00", "Begin VB.Form frmMain ", "   Caption         =   \"Main\"",
-                                     "   ClientHeight    =   3000", "   ClientWidth     =   4000"};
+    std::vector<std::string> form = {"VERSION 5.00", "Begin VB.Form frmMain ",
+                                     "   Caption         =   \"Main\"", "   ClientHeight    =   3000",
+                                     "   ClientWidth     =   4000"};
     for (const char* name : {"txtA", "txtB", "txtC", "txtD", "txtE", "txtF", "txtG", "txtH"})
-        form.insert(form.end(), {std::string("   Begin VB.TextBox ") + name + " ", "      Height          =   285",
-                                 "      Visible         =   0   'False", "      Width           =   1200", "   End"});
+        form.insert(form.end(),
+                    {std::string("   Begin VB.TextBox ") + name + " ", "      Height          =   285",
+                     "      Visible         =   0   'False", "      Width           =   1200", "   End"});
     form.insert(form.end(), {"End", "Attribute VB_Name = \"frmMain\"", "Attribute VB_PredeclaredId = True",
                              "Option Explicit", "Private mShown As Boolean", "Private Sub Form_Load()"});
     for (const FormCase& c : cases) form.push_back("    " + c.statement);
     form.insert(form.end(), {"    Me.KeyPreview = True", "End Sub"});
-    const std::vector<std::string> other = {"VERSION 5.00", "Begin VB.Form frmOther ", "   Caption         =   \"Other\"",
-                                            "End", "Attribute VB_Name = \"frmOther\"",
-                                            "Attribute VB_PredeclaredId = True", "Option Explicit",
-                                            "Private Sub Form_Load()", "    Me.KeyPreview = False", "End Sub"};
+    const std::vector<std::string> other = {"VERSION 5.00",
+                                            "Begin VB.Form frmOther ",
+                                            "   Caption         =   \"Other\"",
+                                            "End",
+                                            "Attribute VB_Name = \"frmOther\"",
+                                            "Attribute VB_PredeclaredId = True",
+                                            "Option Explicit",
+                                            "Private Sub Form_Load()",
+                                            "    Me.KeyPreview = False",
+                                            "End Sub"};
     const int32_t line = Analyze(false, {}, {"frmMain.Show", "frmOther.Show"},
                                  {{"frmMain.frm", form}, {"frmOther.frm", other}});
     for (const FormCase& c : cases) {
         const CtrlRecord* found = nullptr;
         for (const CtrlRecord& ctrl : Ctrls())
-            if ((c.control.empty() && ctrl.Level == 0 && ctrl.Name == u"frmMain") || (!c.control.empty() && ctrl.Name == c.control))
+            if ((c.control.empty() && ctrl.Level == 0 && ctrl.Name == u"frmMain") ||
+                (!c.control.empty() && ctrl.Name == c.control))
                 found = &ctrl;
         ASSERT_NE(found, nullptr) << c.statement;
         EXPECT_EQ(found->*c.mark, c.expected) << c.statement;
@@ -525,7 +540,9 @@ TEST_F(Phase2ReferencesTest, FormAndControlPropertiesSetInCode) {
     // Showing a form is a reference of its module.
     int32_t shows = 0;
     for (int32_t x = 1; x <= XRefs().Count(); ++x)
-        if (const XRefRecord& r = XRefs()[x]; r.Kind == 27 && r.TargetKind == 6 && (r.LineNr == line || r.LineNr == line - 1)) ++shows;
+        if (const XRefRecord& r = XRefs()[x];
+            r.Kind == 27 && r.TargetKind == 6 && (r.LineNr == line || r.LineNr == line - 1))
+            ++shows;
     EXPECT_EQ(shows, 2);
 }
 
