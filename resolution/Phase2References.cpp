@@ -72,15 +72,9 @@ void StructureFields(Phase2& walk, int32_t logModuleNr, int32_t kind, int depth)
     }
 }
 
-int32_t FileOfLogModule(int32_t logModuleNr) {
-    if (!LogModules().IsValid(logModuleNr)) return 0;
-    const int32_t main = LogModules()[logModuleNr].MainVBModule;
-    return VBModules().IsValid(main) ? VBModules()[main].File : 0;
-}
-
 // The form's own entry in the control table: the first control of its file.
 CtrlRecord* FormEntry(int32_t logModuleNr) {
-    const int32_t fileNr = FileOfLogModule(logModuleNr);
+    const int32_t fileNr = LogModInfo(logModuleNr).MainFileNr();
     if (!Files().IsValid(fileNr) || !Ctrls().IsValid(Files()[fileNr].FirstCtrlNr)) return nullptr;
     return &Ctrls()[Files()[fileNr].FirstCtrlNr];
 }
@@ -331,7 +325,7 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                 }
             }
             if (awsKeyword == kKeyPreview && IsAssignedNonZero()) {
-                const int32_t fileNr = FileOfLogModule(awsLogModule);
+                const int32_t fileNr = LogModInfo(awsLogModule).MainFileNr();
                 if (Files().IsValid(fileNr)) Files()[fileNr].KeyPreview = true;
             }
             return;
