@@ -7,7 +7,6 @@
 #include "database/FileModule.h"
 #include "database/LocalIdentMod.h"
 #include "database/Types.h"
-#include "database/ViewServices.h"
 
 namespace codrovan::IdentMod {
 
@@ -208,20 +207,8 @@ std::u16string GetTypeText(const IdentRecord& rec, int32_t mode) {
 Objectness GetObjectness(const IdentRecord& rec) {
     const VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
     if (!rec.TypeChar.empty()) return Objectness::Value;
-    const auto refKind = static_cast<TypeRefKind>(rec.TypeRefKind);
-    const std::u16string lowerType = TextView::Lower(GetDeclaredType(rec));
-    Objectness objectness = ViewServices::Get().GetObjectness(refKind, rec.TypeRefNr, lowerType, version);
-    if (objectness != Objectness::Unknown) return objectness;
-    // Before types are resolved the reference and the written type tell enough.
-    if (refKind == TypeRefKind::Struct) return Objectness::ClassicRecord;
-    if (refKind == TypeRefKind::LogModule && LogModules().IsValid(rec.TypeRefNr))
-        return LogModules()[rec.TypeRefNr].Kind == ModuleKind::Structure ? Objectness::NetStructure
-                                                                         : Objectness::ObjectReference;
-    if (lowerType == u"object")
-        return IsClassicVersion(version) ? Objectness::ObjectReference : Objectness::VariantOrLateBound;
-    if (lowerType.empty() || lowerType == u"variant") return Objectness::VariantOrLateBound;
-    if (Types::IsValueType(lowerType, version)) return Objectness::Value;
-    return Objectness::Unknown;
+    return Types::GetObjectness(static_cast<TypeRefKind>(rec.TypeRefKind), rec.TypeRefNr,
+                                TextView::Lower(GetDeclaredType(rec)), version);
 }
 
 bool IsObjectVariable(const IdentRecord& rec, bool countVariants) {

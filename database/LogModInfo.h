@@ -77,6 +77,8 @@ class LogModInfo {
     int32_t Nr() const { return nr_; }
     bool Equals(const LogModInfo& other) const { return nr_ == other.nr_; }
     friend bool operator==(const LogModInfo& a, const LogModInfo& b) { return a.nr_ == b.nr_; }
+    // The file of the main physical module, 0 when none.
+    int32_t MainFileNr() const;
 
     // Names.
     std::u16string Name() const;
@@ -196,7 +198,6 @@ class LogModInfo {
 
   private:
     const LogModuleRecord& Rec() const;
-    int32_t MainFileNr() const;
 
     int32_t nr_ = 0;
 };

@@ -355,8 +355,10 @@ struct IdentRecord {
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     bool PassedByRefReadOnly = false;  // some call passes it ByRef to a parameter that only reads it
     int32_t LivenessState = 0;
-    int32_t DirectiveDead = 0;      // 5 when a comment directive marks the identifier used
-    bool UsedAsWithObject = false;  // the object of some With statement
+    int32_t DirectiveDead = 0;       // 5 when a comment directive marks the identifier used
+    bool UsedAsWithObject = false;   // the object of some With statement
+    bool UsedAsEventSource = false;  // named in a Handles clause or an AddHandler statement
+    bool IsForVariable = false;      // the loop variable of a For statement (IsForIndex: also For Each)
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t HandleKind = 0;  // a Windows API handle kind when positive; set by the API-handle analysis
     int32_t VARUSR = 0;      // module-level variables: the logical modules whose code uses it

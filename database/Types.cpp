@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "common/TextView.h"
+#include "database/ViewServices.h"
 
 namespace codrovan::Types {
 
@@ -300,6 +301,22 @@ std::u16string GetSecondArgument(std::u16string_view text) {
     });
     if (close == npos) return {};
     return args.size() == 2 ? std::u16string(Trim(args[1], Blanks::SpaceTab)) : std::u16string();
+}
+
+Objectness GetObjectness(TypeRefKind refKind, int32_t refNr, std::u16string_view lowerTypeName,
+                         VBVersionCode version) {
+    const Objectness objectness = ViewServices::Get().GetObjectness(refKind, refNr, lowerTypeName, version);
+    if (objectness != Objectness::Unknown) return objectness;
+    // Before types are resolved the reference and the written type tell enough.
+    if (refKind == TypeRefKind::Struct) return Objectness::ClassicRecord;
+    if (refKind == TypeRefKind::LogModule && LogModules().IsValid(refNr))
+        return LogModules()[refNr].Kind == ModuleKind::Structure ? Objectness::NetStructure
+                                                                 : Objectness::ObjectReference;
+    if (lowerTypeName == u"object")
+        return IsClassicVersion(version) ? Objectness::ObjectReference : Objectness::VariantOrLateBound;
+    if (lowerTypeName.empty() || lowerTypeName == u"variant") return Objectness::VariantOrLateBound;
+    if (IsValueType(lowerTypeName, version)) return Objectness::Value;
+    return Objectness::Unknown;
 }
 
 }  // namespace codrovan::Types

@@ -56,7 +56,11 @@ std::u16string StripNewInitializer(std::u16string_view text, VBVersionCode versi
 // exactly two arguments; else an empty text.
 std::u16string GetSecondArgument(std::u16string_view text);
 
-// These come with the type references of logical modules and records: GetObjectness,
-// GetTypeText, IsKnownType.
+// What a value of the type is: asked of the installed view services first; when they cannot
+// tell (before types are resolved), the reference and the lower-case type name as written decide.
+Objectness GetObjectness(TypeRefKind refKind, int32_t refNr, std::u16string_view lowerTypeName,
+                         VBVersionCode version);
+
+// These come with the type references of logical modules and records: GetTypeText, IsKnownType.
 
 }  // namespace codrovan::Types

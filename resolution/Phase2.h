@@ -399,11 +399,25 @@ class Phase2 : public IConstant {
     void MergeCandidateType(bool followedByMember, int32_t& count, int32_t& typeRefNr, int32_t& typeRefKind,
                             int32_t candidateNr, int32_t candidateKind) const;
     bool CallFitsSignature(int32_t procNr, bool followedByMember) const;
+    // The reference kind of a variable (of the Ident table, or of LocalIdent when isLocal) used
+    // outside argument lists; marks loop variables. defaultLet (when given) is set when an object
+    // variable is assigned without Set: the value goes to its class's default member.
     int32_t GetIdentReferenceKind(const IdentRecord& record, bool followedByMember, bool isLocal,
-                                  int32_t identNr);
+                                  int32_t identNr, bool* defaultLet = nullptr);
     int32_t GetStatementAccessKind(bool followedByMember, int32_t typeRefKind, int32_t typeRefNr,
                                    bool isObject);
-    int32_t GetFieldReferenceKind(bool followedByMember, int32_t structNr, int32_t entryIndex);
+    int32_t GetFieldReferenceKind(bool followedByMember, int32_t structNr, int32_t entryIndex,
+                                  bool& defaultLet);
+    // An object of the class assigned a value without Set: the default member takes the value.
+    void ReferenceDefaultLet(int32_t typeRefKind, int32_t typeRefNr);
+    // The word ending the statement: a class looped over by For Each calls its enumerator, an enum
+    // as the expression of a Select Case binds the Select to the enum.
+    void ReferenceEnumerator(int32_t typeRefKind, int32_t typeRefNr);
+    // The innermost open Select Case checks its Case clauses against the enum's members.
+    void SetSelectEnum(int32_t structNr);
+    // The statement assigns a value that is not zero: a string, a non-zero number, or a value not
+    // known before run time.
+    bool IsAssignedNonZero() const;
     // A write of a value of another type to an enum variable, field or return value: problem 262.
     void CheckEnumAssignment(int32_t kind, int32_t targetNr, int32_t targetKind);
     void CheckEnumValueText(int32_t typeRefKind, int32_t typeRefNr);

@@ -4,12 +4,18 @@
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
 #include "database/IdentMod.h"
+#include "database/LogModInfo.h"
+#include "database/ProcInfo.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "database/Types.h"
 #include "database/XRefTable.h"
+#include "database/modLogModule.h"
 #include "problems/ProblemStore.h"
 #include "problems/RuleNumbers.h"
 #include "resolution/Phase2.h"
+#include "semantics/EvalWithPhase2.h"
+#include "semantics/Variant.h"
 
 namespace codrovan {
 
@@ -21,13 +27,24 @@ namespace {
 // Reference kinds and target kinds the word references use.
 constexpr int32_t kWrite = 1, kRead = 2, kReadNothing = 3, kWriteRead = 4, kReadWrite = 5, kReturnValue = 6,
                   kInstantiateObject = 8, kAllocate = 10, kPassByRef = 12, kPassWritten = 13, kHandles = 21,
-                  kAddHandlerFrom = 22, kImplements = 25, kInherits = 26, kData = 28, kUse = 29;
+                  kAddHandlerFrom = 22, kImplements = 25, kInherits = 26, kShow = 27, kData = 28, kUse = 29,
+                  kRelease = 31;
 // A record field that is the object of a With block.
 constexpr int32_t kWithObjectField = 47;
 constexpr int32_t kTargetIdent = 1, kTargetLocal = 2, kTargetStruct = 3, kTargetStructEntry = 4,
                   kTargetProc = 5, kTargetLogModule = 6, kTargetProj = 8, kTargetCtrl = 9,
                   kTargetNamespace = 10;
 constexpr int32_t kMe = 51, kMyClass = 52, kUserControl = 71;
+// Built-in members of forms and controls whose use in code changes what the designer set.
+constexpr int32_t kShowKeyword = 59, kWidth = 62, kHeight = 63, kKeyPreview = 64, kVisible = 65,
+                  kEnabled = 66, kLeft = 67, kTop = 68, kMove = 69;
+// Functionality flags of API procedures: the procedure releases a handle of the type in the low
+// byte.
+constexpr int32_t kReleasesHandle = 512;
+// How a use reaches a procedure: a call, or the default member of an object.
+constexpr int32_t kAwsCall = 1, kAwsDefaultMember = 8;
+// The default member of a class as written by a classic assignment.
+constexpr int32_t kDefaultLetUse = 2;
 // Records nested in each other through a damaged table stop here.
 constexpr int kMaxNesting = 64;
 
@@ -53,6 +70,22 @@ void StructureFields(Phase2& walk, int32_t logModuleNr, int32_t kind, int depth)
             LogModules()[ident.TypeRefNr].Kind == ModuleKind::Structure)
             StructureFields(walk, ident.TypeRefNr, kind, depth + 1);
     }
+}
+
+// The form's own entry in the control table: the first control of its file.
+CtrlRecord* FormEntry(int32_t logModuleNr) {
+    const int32_t fileNr = LogModInfo(logModuleNr).MainFileNr();
+    if (!Files().IsValid(fileNr) || !Ctrls().IsValid(Files()[fileNr].FirstCtrlNr)) return nullptr;
+    return &Ctrls()[Files()[fileNr].FirstCtrlNr];
+}
+
+// A field holds an object reference. Variants do not count: assigning a value to one replaces
+// the value, whatever it held.
+bool IsObjectField(const StructEntry& entry, int32_t vbVersion) {
+    const auto version = static_cast<VBVersionCode>(vbVersion);
+    return IsClassicVersion(version) && entry.Bounds.empty() &&
+           Types::GetObjectness(static_cast<TypeRefKind>(entry.TypeRefKind), entry.TypeRefNr,
+                                TextView::Lower(Trim(entry.Text)), version) == Objectness::ObjectReference;
 }
 
 }  // namespace
@@ -99,6 +132,7 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                 if (Idents().IsValid(awsIdent) && !Idents()[awsIdent].IsConst) {
                     if (!Flags.InHandlesClause) return;
                     presetKind = kHandles;
+                    Idents()[awsIdent].UsedAsEventSource = true;
                 }
                 break;
             default:
@@ -128,6 +162,16 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                         AddReference(kPassByRef, ProcNr, kTargetProc, extra);
                     return;
                 }
+                // A With block over the function's own record or structure value fills in the
+                // return value through its members.
+                if (Flags.IsWithStatement && !f) {
+                    const Objectness o = Types::GetObjectness(proc.ReturnRefKind, proc.ReturnRefNr,
+                                                              TextView::Lower(proc.ReturnType),
+                                                              static_cast<VBVersionCode>(VBVersion));
+                    if (o == Objectness::Unknown || o == Objectness::ClassicRecord ||
+                        o == Objectness::NetStructure)
+                        Procs()[awsProc].ReturnValueSet = true;
+                }
             }
             if (inArguments && proc.PropertyKind != PropertyKind::None) {
                 int32_t getProc = 0;
@@ -139,6 +183,7 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                                              FileNr, ProcNr, LineNr, awsProc, ProblemRefType::Procedure, 0,
                                              {}, VBModuleNr, 0);
             }
+            ReferenceEnumerator(static_cast<int32_t>(proc.ReturnRefKind), proc.ReturnRefNr);
             RecordCall(awsProc, f, awsType, PropertyGetPartner, 0);
             return;
         }
@@ -190,14 +235,30 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                 else if (presetKind == 0)
                     return;
             }
-            if (!isLocal && Flags.InAddHandler) kind = kAddHandlerFrom;
+            if (!isLocal && Flags.InAddHandler) {
+                kind = kAddHandlerFrom;
+                table[awsIdent].UsedAsEventSource = true;
+            }
             int32_t extra = 0;
-            if (inArguments && !atDeclaration)
-                kind = GetPassKind(targetKind, awsIdent, f, extra);
-            else if (kind == 0)
-                kind = GetIdentReferenceKind(ident, f, isLocal, awsIdent);
+            bool defaultLet = false;
+            if (inArguments && !atDeclaration) {
+                const int32_t called = Args.CalledProcNr;
+                if (called > 0 && Procs().IsValid(called) &&
+                    (Procs()[called].HandleKind & kReleasesHandle) != 0) {
+                    kind = kRelease;
+                    extra = Procs()[called].HandleKind & 0xFF;
+                } else {
+                    kind = GetPassKind(targetKind, awsIdent, f, extra);
+                }
+            } else if (kind == 0) {
+                kind = GetIdentReferenceKind(ident, f, isLocal, awsIdent, &defaultLet);
+            }
+            const int32_t typeRefKind = ident.TypeRefKind, typeRefNr = ident.TypeRefNr;
             AddReference(kind, awsIdent, targetKind, extra);
             CheckEnumAssignment(kind, awsIdent, targetKind);
+            if (Flags.IsWithStatement) table[awsIdent].UsedAsWithObject = true;
+            ReferenceEnumerator(typeRefKind, typeRefNr);
+            if (defaultLet) ReferenceDefaultLet(typeRefKind, typeRefNr);
             return;
         }
         case 10:
@@ -221,15 +282,19 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                 return;
             }
             int32_t kind = kRead, extra = 0;
+            bool defaultLet = false;
             if (inArguments)
                 kind = GetPassKind(kTargetStructEntry, entryNr, f, extra);
             else
-                kind = GetFieldReferenceKind(f, awsStruct, awsStructEntry);
+                kind = GetFieldReferenceKind(f, awsStruct, awsStructEntry, defaultLet);
             // A field that is the object of a With block is used through the block's members.
             if (Flags.IsWithStatement && !f && entry.LivenessState == 0)
                 entry.LivenessState = kWithObjectField;
+            const int32_t typeRefKind = entry.TypeRefKind, typeRefNr = entry.TypeRefNr;
             AddReference(kind, entryNr, kTargetStructEntry, extra);
+            ReferenceEnumerator(typeRefKind, typeRefNr);
             CheckEnumAssignment(kind, entryNr, kTargetStructEntry);
+            if (defaultLet) ReferenceDefaultLet(typeRefKind, typeRefNr);
             return;
         }
         case 12:
@@ -238,6 +303,58 @@ void Phase2::RecordWordReferences(bool followedByMember) {
         case 13:
             AddReference(kUse, awsProj, kTargetProj, 0);
             return;
+        case 16: {
+            // Built-in members of a module: a form shown, sized or moved by its code.
+            if (modLogModule::IsForm(awsLogModule)) {
+                CtrlRecord* form = FormEntry(awsLogModule);
+                switch (awsKeyword) {
+                    case kShowKeyword:
+                        AddReference(kShow, awsLogModule, kTargetLogModule, 0);
+                        break;
+                    case kWidth:
+                        if (form != nullptr && IsAssignment()) form->WidthSetInCode = true;
+                        break;
+                    case kHeight:
+                        if (form != nullptr && IsAssignment()) form->HeightSetInCode = true;
+                        break;
+                    case kMove:
+                        if (form != nullptr) form->WidthSetInCode = form->HeightSetInCode = true;
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (awsKeyword == kKeyPreview && IsAssignedNonZero()) {
+                const int32_t fileNr = LogModInfo(awsLogModule).MainFileNr();
+                if (Files().IsValid(fileNr)) Files()[fileNr].KeyPreview = true;
+            }
+            return;
+        }
+        case 17: {
+            // Built-in members of a control: shown, enabled or moved by the code.
+            if (!Ctrls().IsValid(awsControl)) return;
+            CtrlRecord& control = Ctrls()[awsControl];
+            switch (awsKeyword) {
+                case kVisible:
+                    if (IsAssignedNonZero()) control.VisibleSetInCode = true;
+                    break;
+                case kEnabled:
+                    if (IsAssignedNonZero()) control.EnabledSetInCode = true;
+                    break;
+                case kLeft:
+                    if (IsAssignment()) control.LeftSetInCode = true;
+                    break;
+                case kTop:
+                    if (IsAssignment()) control.TopSetInCode = true;
+                    break;
+                case kMove:
+                    control.LeftSetInCode = control.TopSetInCode = true;
+                    break;
+                default:
+                    break;
+            }
+            return;
+        }
         case 19:
             AddReference(kUse, awsLogModule, kTargetNamespace, 0);
             return;
@@ -254,14 +371,23 @@ void Phase2::RecordWordReferences(bool followedByMember) {
 }
 
 int32_t Phase2::GetIdentReferenceKind(const IdentRecord& record, bool followedByMember, bool isLocal,
-                                      int32_t identNr) {
+                                      int32_t identNr, bool* defaultLet) {
+    if (defaultLet != nullptr) *defaultLet = false;
     if (record.IsConst) return kRead;
+    // Variants do not count as objects here: a classic "v = 5" on a Variant replaces its value
+    // rather than assigning the default member of an object it might hold.
     const bool isObject =
         VBVersion >= 3 && VBVersion <= 7 && !record.IsArray && IdentMod::IsObjectVariable(record, false);
     int32_t kind = GetStatementAccessKind(followedByMember, record.TypeRefKind, record.TypeRefNr, isObject);
-    if (kind == -1) kind = kRead;
+    if (kind == -1) {
+        kind = kRead;
+        if (defaultLet != nullptr) *defaultLet = true;
+    }
     if ((Flags.IsForStatement || Flags.IsForEachStatement) &&
         ((Flags.IsForEachStatement && IsForEachVariable()) || kind == kWriteRead)) {
+        IdentRecord& marked = (isLocal ? LocalIdents() : Idents())[identNr];
+        marked.IsForIndex = true;
+        if (Flags.IsForStatement) marked.IsForVariable = true;
         const bool byRefParameter =
             record.Passing == PassingMode::ByRef || record.Passing == PassingMode::ByRefByDefault;
         if (!isLocal || byRefParameter)
@@ -291,14 +417,85 @@ int32_t Phase2::GetStatementAccessKind(bool followedByMember, int32_t typeRefKin
     return kRead;
 }
 
-int32_t Phase2::GetFieldReferenceKind(bool followedByMember, int32_t structNr, int32_t entryIndex) {
+int32_t Phase2::GetFieldReferenceKind(bool followedByMember, int32_t structNr, int32_t entryIndex,
+                                      bool& defaultLet) {
     const StructEntry& entry = Structs()[structNr].Entries[static_cast<size_t>(entryIndex - 1)];
-    const int32_t kind = GetStatementAccessKind(followedByMember, entry.TypeRefKind, entry.TypeRefNr, false);
-    return kind == -1 ? kRead : kind;
+    const int32_t kind = GetStatementAccessKind(followedByMember, entry.TypeRefKind, entry.TypeRefNr,
+                                                IsObjectField(entry, VBVersion));
+    defaultLet = kind == -1;
+    return defaultLet ? kRead : kind;
+}
+
+void Phase2::ReferenceDefaultLet(int32_t typeRefKind, int32_t typeRefNr) {
+    if (typeRefKind != static_cast<int32_t>(TypeRefKind::LogModule) || !LogModules().IsValid(typeRefNr))
+        return;
+    NameAccess& access = services_.Access();
+    const std::optional<ProcInfo> defaultProc = LogModInfo(typeRefNr).DefaultProcedure(kDefaultLetUse);
+    if (!defaultProc) {
+        // A class whose default member is a variable: the assignment writes the variable.
+        const int32_t identNr = LogModules()[typeRefNr].DefaultMemberIdent;
+        if (Idents().IsValid(identNr) &&
+            access.IsAccessibleFrom(Idents()[identNr].VBModuleNr, VBModuleNr,
+                                    static_cast<int32_t>(Idents()[identNr].Scope), 0, 0))
+            AddReference(kWrite, identNr, kTargetIdent, 0);
+        return;
+    }
+    const int32_t procNr = defaultProc->Nr();
+    if (!Procs().IsValid(procNr) ||
+        !access.IsAccessibleFrom(Procs()[procNr].VBModuleNr, VBModuleNr,
+                                 static_cast<int32_t>(Procs()[procNr].Scope), 0, 0) ||
+        !defaultProc->SignatureOK_Extra(CountCallArguments(false, true)))
+        return;
+    RecordCall(procNr, false, kAwsDefaultMember, 0, 0);
+}
+
+void Phase2::ReferenceEnumerator(int32_t typeRefKind, int32_t typeRefNr) {
+    // Only the word that ends the statement is what the statement loops over or selects on.
+    const std::u16string_view rest = LTrim(LineText);
+    if (!rest.empty() && !(rest.starts_with(u":") && !rest.starts_with(u":="))) return;
+    if (typeRefKind == static_cast<int32_t>(TypeRefKind::LogModule)) {
+        if (!Flags.ForEachCollection || !LogModules().IsValid(typeRefNr)) return;
+        if (const std::optional<ProcInfo> enumerator = LogModInfo(typeRefNr).GetEnumerator(VBModuleNr))
+            RecordCall(enumerator->Nr(), false, kAwsCall, 0, 0);
+    } else if (typeRefKind == static_cast<int32_t>(TypeRefKind::Struct) && Flags.IsSelectCaseExpression &&
+               !Flags.IsCaseClause && Structs().IsValid(typeRefNr) &&
+               Structs()[typeRefNr].Kind == StructKind::Enum) {
+        SetSelectEnum(typeRefNr);
+    }
+}
+
+void Phase2::SetSelectEnum(int32_t structNr) {
+    if (Blocks.SelectRecords.empty() || !Structs().IsValid(structNr)) return;
+    SelectRecord& select = Blocks.SelectRecords.back();
+    // The Select statement bound its record by the type of the whole expression already; a Case
+    // may have marked members since, which a second binding to the same enum must keep.
+    if (select.EnumStructNr == structNr) return;
+    select.EnumStructNr = structNr;
+    select.CoveredEntries.assign(Structs()[structNr].Entries.size(), false);
 }
 
 bool Phase2::IsAssignment() const {
     return LTrim(LineText).starts_with(u"=");
+}
+
+bool Phase2::IsAssignedNonZero() const {
+    if (!IsAssignment()) return false;
+    std::u16string_view value = Trim(LTrim(LineText).substr(1));
+    const int32_t colon = VBParseShared::InStrCode(1, value, u":", VBVersion);
+    if (colon > 0 && !value.substr(static_cast<size_t>(colon - 1)).starts_with(u":="))
+        value = Trim(value.substr(0, static_cast<size_t>(colon - 1)));
+    EvalWithPhase2 evaluator;
+    Variant result;
+    try {
+        evaluator.InitNew(ContextKind, ContextNr, 0, VBVersion, false);
+        result = evaluator.Evaluate(value);
+    } catch (...) {
+        // A value the evaluator cannot work out is only known at run time: it may be non-zero.
+        return true;
+    }
+    if (result.IsError() || result.IsString()) return true;
+    if (result.Type() == VariantType::Boolean) return result.BooleanValue();
+    return result.IsNumber() && VariantOps::ToDouble(result) != 0;
 }
 
 void Phase2::CheckEnumAssignment(int32_t kind, int32_t targetNr, int32_t targetKind) {

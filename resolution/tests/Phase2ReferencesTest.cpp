@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,22 +52,25 @@ class Phase2ReferencesTest : public ::testing::Test {
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
-    static void Write(const fs::path& path, const std::vector<std::string>& lines) {
-        std::ofstream out(path, std::ios::binary);
+    static void Write(const fs::path& path, const std::vector<std::string>& lines, bool append = false) {
+        std::ofstream out(path, append ? std::ios::binary | std::ios::app : std::ios::binary);
         for (const auto& line : lines) out << line << "\r\n";
     }
 
     // The module holds the declarations, then a procedure Main with the body. Returns the line of
     // the body's last statement as the analysis counts it.
     int32_t Analyze(bool net, const std::vector<std::string>& declarations,
-                    const std::vector<std::string>& body) {
-        return AnalyzeProcedures(net, declarations, {body}).front();
+                    const std::vector<std::string>& body,
+                    const std::map<std::string, std::vector<std::string>>& files = {}) {
+        return AnalyzeProcedures(net, declarations, {body}, files).front();
     }
 
     // The same with one procedure per body (Main1, Main2...); the line of each body's last
-    // statement.
-    std::vector<int32_t> AnalyzeProcedures(bool net, const std::vector<std::string>& declarations,
-                                           const std::vector<std::vector<std::string>>& bodies) {
+    // statement. Further files (classic .frm, .cls and .bas, VB.NET .vb) are written as given.
+    std::vector<int32_t> AnalyzeProcedures(
+        bool net, const std::vector<std::string>& declarations,
+        const std::vector<std::vector<std::string>>& bodies,
+        const std::map<std::string, std::vector<std::string>>& files = {}) {
         dir_ = fs::path(::testing::TempDir()) /
                ("refs-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_));
         fs::create_directories(dir_);
@@ -88,6 +92,17 @@ class Phase2ReferencesTest : public ::testing::Test {
         }
         if (net) module.push_back("End Module");
         fs::path project;
+        std::vector<std::string> members;
+        for (const auto& [name, lines] : files) {
+            Write(dir_ / name, lines);
+            const std::string stem = name.substr(0, name.find('.'));
+            if (net)
+                members.push_back("    <Compile Include=\"" + name + "\" />");
+            else if (name.ends_with(".frm"))
+                members.push_back("Form=" + name);
+            else
+                members.push_back((name.ends_with(".cls") ? "Class=" : "Module=") + stem + "; " + name);
+        }
         if (net) {
             Write(dir_ / "Module1.vb", module);
             project = dir_ / "App.vbproj";
@@ -99,12 +114,15 @@ class Phase2ReferencesTest : public ::testing::Test {
                             "    <RootNamespace>App</RootNamespace>", "    <AssemblyName>App</AssemblyName>",
                             "    <TargetFrameworkVersion>v4.0</TargetFrameworkVersion>",
                             "    <OptionInfer>On</OptionInfer>", "  </PropertyGroup>", "  <ItemGroup>",
-                            "    <Compile Include=\"Module1.vb\" />", "  </ItemGroup>", "</Project>"});
+                            "    <Compile Include=\"Module1.vb\" />"});
+            members.insert(members.end(), {"  </ItemGroup>", "</Project>"});
+            Write(project, members, true);
         } else {
             Write(dir_ / "Module1.bas", module);
             project = dir_ / "Project1.vbp";
             Write(project,
                   {"Type=Exe", "Module=Module1; Module1.bas", "Startup=\"Sub Main\"", "Name=\"Project1\""});
+            Write(project, members, true);
         }
         EXPECT_EQ(Analysis1::StartAnalysis(FromUtf8(project.string()), false, host),
                   AnalysisStartResult::Completed);
@@ -322,6 +340,220 @@ TEST_F(Phase2ReferencesTest, ParameterDirections) {
         LocalIdents()[i].InputState = LocalIdents()[i].OutputState = 0;
     ParamPassing::AnalyzeAll();
     EXPECT_EQ(direction(u"n"), "out");
+}
+
+// The records of that name in the source files (module level and locals).
+IdentRecord& SourceIdent(std::u16string_view name) {
+    for (int32_t i = 1; i <= LocalIdents().Count(); ++i)
+        if (LocalIdents()[i].Name == name && Procs().IsValid(LocalIdents()[i].ProcNr) &&
+            !Files()[Procs()[LocalIdents()[i].ProcNr].FileNr].IsBinary)
+            return LocalIdents()[i];
+    for (int32_t i = 1; i <= Idents().Count(); ++i)
+        if (Idents()[i].Name == name && Files().IsValid(Idents()[i].FileNr) &&
+            !Files()[Idents()[i].FileNr].IsBinary)
+            return Idents()[i];
+    ADD_FAILURE() << "no variable " << ToUtf8(name);
+    static IdentRecord none;
+    return none;
+}
+
+int32_t SourceProc(std::u16string_view name, PropertyKind kind = PropertyKind::None) {
+    for (int32_t p = 1; p <= Procs().Count(); ++p)
+        if (Procs()[p].Name == name && Procs()[p].PropertyKind == kind &&
+            !Files()[Procs()[p].FileNr].IsBinary)
+            return p;
+    ADD_FAILURE() << "no procedure " << ToUtf8(name);
+    return 0;
+}
+
+// The references on the line to one target: kind and ExtraNr.
+std::vector<std::pair<int32_t, int32_t>> RefsOn(int32_t line, int32_t targetKind, int32_t targetNr) {
+    std::vector<std::pair<int32_t, int32_t>> found;
+    for (int32_t x = 1; x <= XRefs().Count(); ++x) {
+        const XRefRecord& r = XRefs()[x];
+        if (r.LineNr == line && r.TargetKind == targetKind && r.TargetNr == targetNr)
+            found.emplace_back(r.Kind, r.ExtraNr);
+    }
+    return found;
+}
+
+int32_t IdentNumber(const IdentRecord& record, bool local) {
+    const auto& table = local ? LocalIdents() : Idents();
+    for (int32_t i = 1; i <= table.Count(); ++i)
+        if (&table[i] == &record) return i;
+    return 0;
+}
+
+TEST_F(Phase2ReferencesTest, LoopWithAndReleaseMarksOfVariablesAndFunctions) {
+    auto& begin = DriverServicesOf().BeginPhase2;
+    const auto original = begin;
+    // The API-handle rules give the procedure its flags: releases a handle of type 5.
+    begin = [original] {
+        for (int32_t p = 1; p <= Procs().Count(); ++p)
+            if (Procs()[p].Name == u"CloseThing") Procs()[p].HandleKind = 512 | 5;
+        original();
+    };
+    const int32_t last = Analyze(
+        false,
+        {"Private Type Rec", "    A As Long", "End Type",
+         "Declare Sub CloseThing Lib \"user32\" (ByVal handle As Long)",
+         "Declare Sub Other Lib \"user32\" (ByVal handle As Long)", "Public Function MakeRec() As Rec",
+         "    With MakeRec", "        .A = 1", "    End With", "End Function",
+         "Public Function MakeObj() As Object", "    With MakeObj", "    End With", "End Function"},
+        {"Dim r As Rec", "Dim h As Long", "Dim i As Long", "Dim v As Variant", "Dim c As New Collection",
+         "With r", "End With", "For i = 1 To 2", "Next", "For Each v In c", "Next", "Other h",
+         "CloseThing h"});
+    begin = original;
+    const IdentRecord& h = SourceIdent(u"h");
+    EXPECT_EQ(RefsOn(last, 2, IdentNumber(h, true)), (std::vector<std::pair<int32_t, int32_t>>{{31, 5}}));
+    const auto passed = RefsOn(last - 1, 2, IdentNumber(h, true));
+    ASSERT_EQ(passed.size(), 1u);
+    EXPECT_EQ(passed.front().first, 11) << "a procedure that releases nothing takes the value";
+    EXPECT_TRUE(SourceIdent(u"r").UsedAsWithObject);
+    EXPECT_FALSE(SourceIdent(u"h").UsedAsWithObject);
+    const IdentRecord& i = SourceIdent(u"i");
+    EXPECT_TRUE(i.IsForIndex && i.IsForVariable);
+    const IdentRecord& v = SourceIdent(u"v");
+    EXPECT_TRUE(v.IsForIndex);
+    EXPECT_FALSE(v.IsForVariable);
+    EXPECT_FALSE(SourceIdent(u"c").IsForIndex);
+    // A With over its own record value fills the function's return value; over an object it does not.
+    EXPECT_TRUE(Procs()[SourceProc(u"MakeRec")].ReturnValueSet);
+    EXPECT_FALSE(Procs()[SourceProc(u"MakeObj")].ReturnValueSet);
+}
+
+TEST_F(Phase2ReferencesTest, ObjectAssignedWithoutSetWritesItsDefaultMember) {
+    const std::vector<std::string> classHead = {"VERSION 1.0 CLASS", "BEGIN", "  MultiUse = -1  'True",
+                                                "END"};
+    auto classFile = [&](const std::string& name, const std::vector<std::string>& code) {
+        std::vector<std::string> lines = classHead;
+        lines.push_back("Attribute VB_Name = \"" + name + "\"");
+        lines.push_back("Option Explicit");
+        lines.insert(lines.end(), code.begin(), code.end());
+        return lines;
+    };
+    const std::vector<int32_t> lines = AnalyzeProcedures(
+        false, {},
+        {{"Dim a As ByLet", "a = 5"},
+         {"Dim b As ByVariable", "b = 6"},
+         {"Dim v As Variant", "v = 7"},
+         {"Dim a2 As ByLet", "Set a2 = New ByLet"},
+         {"Dim bag As New Bag", "Dim x As Variant", "For Each x In bag", "Next"}},
+        {{"ByLet.cls", classFile("ByLet", {"Public Property Let Value(ByVal n As Long)",
+                                           "Attribute Value.VB_UserMemId = 0", "End Property",
+                                           "Public Property Get Value() As Long",
+                                           "Attribute Value.VB_UserMemId = 0", "End Property"})},
+         {"ByVariable.cls",
+          classFile("ByVariable", {"Public Value As Long", "Attribute Value.VB_VarUserMemId = 0"})},
+         {"Bag.cls",
+          classFile("Bag", {"Private mItems As New Collection", "Public Function NewEnum() As IUnknown",
+                            "Attribute NewEnum.VB_UserMemId = -4", "    Set NewEnum = mItems.[_NewEnum]",
+                            "End Function"})}});
+    const int32_t let = SourceProc(u"Value", PropertyKind::Let);
+    // The variable is read; its class's default Let procedure is called.
+    EXPECT_EQ(RefsOn(lines[0], 2, IdentNumber(SourceIdent(u"a"), true)),
+              (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
+    EXPECT_EQ(RefsOn(lines[0], 5, let), (std::vector<std::pair<int32_t, int32_t>>{{15, 0}}));
+    // A default variable is written.
+    EXPECT_EQ(RefsOn(lines[1], 2, IdentNumber(SourceIdent(u"b"), true)),
+              (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
+    EXPECT_EQ(RefsOn(lines[1], 1, IdentNumber(SourceIdent(u"Value"), false)),
+              (std::vector<std::pair<int32_t, int32_t>>{{1, 0}}));
+    // A Variant is no object here: the assignment writes it.
+    EXPECT_EQ(RefsOn(lines[2], 2, IdentNumber(SourceIdent(u"v"), true)),
+              (std::vector<std::pair<int32_t, int32_t>>{{1, 0}}));
+    EXPECT_TRUE(RefsOn(lines[3], 5, let).empty()) << "Set assigns the object itself";
+    // For Each over the class calls its enumerator.
+    EXPECT_FALSE(RefsOn(lines[4] - 1, 5, SourceProc(u"NewEnum")).empty());
+}
+
+TEST_F(Phase2ReferencesTest, SelectCaseOverAnEnumReportsTheMissingMembersOnce) {
+    Analyze(false, {"Public Enum Colour", "    Red", "    Green", "    Blue", "End Enum"},
+            {"Dim c As Colour", "Select Case c", "Case Red", "Case Blue", "End Select"});
+    const auto problems = ProblemsOf({Rules::CaseBranchesMissingForEnum});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].text, "Green");
+}
+
+TEST_F(Phase2ReferencesTest, EventSourcesOfHandlesAndAddHandler) {
+    Analyze(true,
+            {"Private WithEvents mSource As Source", "Private mOther As Source", "Private mQuiet As Source",
+             "Sub OnChanged() Handles mSource.Changed", "End Sub"},
+            {"AddHandler mOther.Changed, AddressOf OnChanged", "mQuiet = Nothing"},
+            {{"Source.vb", {"Public Class Source", "    Public Event Changed()", "End Class"}}});
+    EXPECT_TRUE(SourceIdent(u"mSource").UsedAsEventSource);
+    EXPECT_TRUE(SourceIdent(u"mOther").UsedAsEventSource);
+    EXPECT_FALSE(SourceIdent(u"mQuiet").UsedAsEventSource);
+}
+
+// A form whose code changes what the designer set.
+struct FormCase {
+    std::string statement;
+    std::u16string control;  // the form itself when empty
+    bool CtrlRecord::*mark;
+    bool expected;
+};
+
+TEST_F(Phase2ReferencesTest, FormAndControlPropertiesSetInCode) {
+    const std::vector<FormCase> cases = {
+        {"txtA.Visible = True", u"txtA", &CtrlRecord::VisibleSetInCode, true},
+        {"txtB.Visible = False", u"txtB", &CtrlRecord::VisibleSetInCode, false},
+        {"txtC.Visible = mShown", u"txtC", &CtrlRecord::VisibleSetInCode, true},
+        {"txtD.Enabled = 0", u"txtD", &CtrlRecord::EnabledSetInCode, false},
+        {"txtE.Enabled = \"yes\"", u"txtE", &CtrlRecord::EnabledSetInCode, true},
+        {"txtF.Left = 0", u"txtF", &CtrlRecord::LeftSetInCode, true},
+        {"mShown = txtG.Top > 0", u"txtG", &CtrlRecord::TopSetInCode, false},
+        {"txtH.Move 10, 20", u"txtH", &CtrlRecord::TopSetInCode, true},
+        {"txtH.Move 10, 20", u"txtH", &CtrlRecord::LeftSetInCode, true},
+        {"Me.Width = 5000", u"", &CtrlRecord::WidthSetInCode, true},
+        {"Me.Width = 5000", u"", &CtrlRecord::HeightSetInCode, false},
+    };
+    std::vector<std::string> form = {"VERSION 5.00", "Begin VB.Form frmMain ",
+                                     "   Caption         =   \"Main\"", "   ClientHeight    =   3000",
+                                     "   ClientWidth     =   4000"};
+    for (const char* name : {"txtA", "txtB", "txtC", "txtD", "txtE", "txtF", "txtG", "txtH"})
+        form.insert(form.end(),
+                    {std::string("   Begin VB.TextBox ") + name + " ", "      Height          =   285",
+                     "      Visible         =   0   'False", "      Width           =   1200", "   End"});
+    form.insert(form.end(), {"End", "Attribute VB_Name = \"frmMain\"", "Attribute VB_PredeclaredId = True",
+                             "Option Explicit", "Private mShown As Boolean", "Private Sub Form_Load()"});
+    for (const FormCase& c : cases) form.push_back("    " + c.statement);
+    form.insert(form.end(), {"    Me.KeyPreview = True", "End Sub"});
+    const std::vector<std::string> other = {"VERSION 5.00",
+                                            "Begin VB.Form frmOther ",
+                                            "   Caption         =   \"Other\"",
+                                            "End",
+                                            "Attribute VB_Name = \"frmOther\"",
+                                            "Attribute VB_PredeclaredId = True",
+                                            "Option Explicit",
+                                            "Private Sub Form_Load()",
+                                            "    Me.KeyPreview = False",
+                                            "End Sub"};
+    const int32_t line = Analyze(false, {}, {"frmMain.Show", "frmOther.Show"},
+                                 {{"frmMain.frm", form}, {"frmOther.frm", other}});
+    for (const FormCase& c : cases) {
+        const CtrlRecord* found = nullptr;
+        for (const CtrlRecord& ctrl : Ctrls())
+            if ((c.control.empty() && ctrl.Level == 0 && ctrl.Name == u"frmMain") ||
+                (!c.control.empty() && ctrl.Name == c.control))
+                found = &ctrl;
+        ASSERT_NE(found, nullptr) << c.statement;
+        EXPECT_EQ(found->*c.mark, c.expected) << c.statement;
+    }
+    bool mainPreview = false, otherPreview = true;
+    for (const FileRecord& file : Files()) {
+        if (file.ModuleName == u"frmMain") mainPreview = file.KeyPreview;
+        if (file.ModuleName == u"frmOther") otherPreview = file.KeyPreview;
+    }
+    EXPECT_TRUE(mainPreview);
+    EXPECT_FALSE(otherPreview);
+    // Showing a form is a reference of its module.
+    int32_t shows = 0;
+    for (int32_t x = 1; x <= XRefs().Count(); ++x)
+        if (const XRefRecord& r = XRefs()[x];
+            r.Kind == 27 && r.TargetKind == 6 && (r.LineNr == line || r.LineNr == line - 1))
+            ++shows;
+    EXPECT_EQ(shows, 2);
 }
 
 }  // namespace
