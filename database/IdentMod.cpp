@@ -390,7 +390,9 @@ bool HasScopeKeyword(const IdentRecord& rec) {
 }
 
 bool IsUninitialized(const IdentRecord& rec) {
-    return !rec.IsConst && rec.ValueText.empty();
+    // "As New" creates the object the variable starts with.
+    return !rec.IsConst && rec.ValueText.empty() &&
+           !ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::New);
 }
 
 bool HasEventHandlers(const IdentRecord& rec) {
