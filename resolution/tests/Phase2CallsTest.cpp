@@ -425,7 +425,7 @@ TEST_F(Phase2CallsTest, CollectionInitializerElementsCallTheAddTheyFit) {
         {"Dim b = New Bag() From {{\"a\", 2}, 3}", {{17, "Bag.Add"}, {17, "Bag.Add"}}},
         // The Add of a base class beside the class's own overload, an Add extension method; no
         // Add with three parameters.
-        {"Dim s As New BigBag From {{1, 2, 3}, 4}", {{17, "BigBag.Add"}, {17, "Bag.Add"}}},
+        {"Dim s As New BigBag From {{1, 2, 3}, 4}", {{17, "Bag.Add"}, {17, "BigBag.Add"}}},
         {"Dim c As New Crate From {\"x\"}", {{15, "Main.Add"}}},
         {"Dim b As New Bag From {{1, 2, 3}}", {}},
         // Without From nothing is added; a Shared or Private Add is no candidate.
