@@ -55,7 +55,7 @@ bool IsInstanceVariable(int32_t identNr);
 // A classic variable without type character or As clause whose type comes from a Def statement.
 bool IsDefTyped(const IdentRecord& rec);
 bool HasScopeKeyword(const IdentRecord& rec);
-// A variable without an initial value.
+// A variable without an initial value: no initializer and not declared As New.
 bool IsUninitialized(const IdentRecord& rec);
 
 // The display type: the module or record a type reference names, the type of the type

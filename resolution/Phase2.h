@@ -100,6 +100,7 @@ struct StatementFlags {
     bool InImplementsOfProc = false, InImplementsOfEvent = false, InInheritsClause = false;
     bool InAddHandler = false, InRemoveHandler = false, InAddOrRemoveHandler = false;
     bool IsConstStatement = false, JumpTargetExpected = false;
+    int32_t LastNewClassNr = 0;         // the class the statement's New instantiated last
     bool ShortCircuitReported = false;  // problem 148 once per condition
     int32_t TypeOfState = 0;
 };
@@ -386,9 +387,26 @@ class Phase2 : public IConstant {
     int32_t ProgIDClassModule(std::u16string_view argument, std::u16string& progId) const;
     // The arguments of the call after the word; false when it has no argument part.
     bool CallArguments(std::vector<std::u16string_view>& arguments) const;
-    // The argument count of the call after the word: 0 without arguments, -1 when no argument list
-    // in parentheses follows outside a call statement (unless allowNoArguments).
+    // The argument count of the call after the word (of its CallHead): 0 without arguments, -1
+    // when no argument list in parentheses follows outside a call statement (unless
+    // allowNoArguments). Arguments without parentheses are always read as the list they would
+    // form in parentheses, so addParenthesis changes no count.
     int32_t CountCallArguments(bool allowNoArguments, bool addParenthesis) const;
+    // ---- Call heads and collection initializers.
+    // A classic word at the start of a statement may be a call with arguments without parentheses.
+    bool IsCallStatementContext() const;
+    // The argument part of the call in the text after the word: without a leading type character,
+    // before an assignment operator; a part without parentheses only in a call statement, else
+    // empty.
+    std::u16string_view CallHead(std::u16string_view text) const;
+    // ClassifyAssignmentTarget that also tells where the assignment operator begins in the text.
+    bool ClassifyAssignmentTarget(std::u16string_view text, bool allowDots, int32_t& kind,
+                                  size_t& position) const;
+    // After "New C From": each element of the brace group calls the Add procedures (or Add
+    // extension methods) of C its arguments select.
+    void ReferenceCollectionInitializer();
+    // The Add procedures an element (its argument text) calls, among the overloads of procNr.
+    std::vector<int32_t> SelectInitializerAdd(int32_t procNr, int32_t classNr, std::u16string_view arguments);
     // The declaration of the partial method procNr implements, 0 when none.
     int32_t PartialDeclarationOf(int32_t procNr) const;
     // ---- Late-bound members of a generic context (Object, Form, MDIForm, Control): every

@@ -86,6 +86,12 @@ int32_t Phase2::GetObjectAccessKind(std::u16string_view argumentsText, int32_t v
 }
 
 bool Phase2::ClassifyAssignmentTarget(std::u16string_view text, bool allowDots, int32_t& kind) const {
+    size_t position = 0;
+    return ClassifyAssignmentTarget(text, allowDots, kind, position);
+}
+
+bool Phase2::ClassifyAssignmentTarget(std::u16string_view text, bool allowDots, int32_t& kind,
+                                      size_t& position) const {
     kind = kRead;
     size_t i = 0;
     while (i < text.size()) {
@@ -93,6 +99,7 @@ bool Phase2::ClassifyAssignmentTarget(std::u16string_view text, bool allowDots, 
         if (IsOperatorChar(c)) {
             if (IsCompoundAssignment(text.substr(i), VBVersion)) {
                 kind = kReadWrite;
+                position = i;
                 return true;
             }
             if (c == u'&' || !IsNameChar(c)) {
@@ -117,6 +124,7 @@ bool Phase2::ClassifyAssignmentTarget(std::u16string_view text, bool allowDots, 
             // Blanks before the operator are the usual spelling: the value decides as it does
             // right after the name.
             const std::u16string_view rest = LTrim(text.substr(i));
+            position = text.size() - rest.size();
             if (rest.starts_with(u"=") && !rest.starts_with(u"==")) {
                 kind = AssignedValueKind(rest.substr(1), VBVersion);
                 return true;

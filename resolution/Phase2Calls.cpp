@@ -44,6 +44,7 @@ constexpr int32_t kWrite = static_cast<int32_t>(ReferenceKind::Write);
 constexpr int32_t kWriteHandle = static_cast<int32_t>(ReferenceKind::WriteHandle);
 constexpr int32_t kUse = static_cast<int32_t>(ReferenceKind::Use);
 constexpr int32_t kInstantiateObject = 8;
+constexpr int32_t kVBA = 7;
 constexpr int32_t kTargetIdent = 1, kTargetLocal = 2, kTargetProc = 5, kTargetLogModule = 6, kTargetCtrl = 9;
 // A procedure found without virtual dispatch.
 constexpr int32_t kAwsNonVirtual = 6;
@@ -340,34 +341,47 @@ bool Phase2::IsResultDiscardable(int32_t procNr) {
 // ---------------------------------------------------------------------------------------------
 // Arguments of the call after the word
 
+bool Phase2::IsCallStatementContext() const {
+    return VBVersion <= kVBA && Flags.AssignmentStart;
+}
+
+std::u16string_view Phase2::CallHead(std::u16string_view text) const {
+    const std::u16string_view trimmed = LTrim(text);
+    if (!trimmed.empty() && std::u16string_view(u"!#$%&@^").find(trimmed[0]) != std::u16string_view::npos &&
+        !trimmed.starts_with(u"&="))
+        text = trimmed.substr(1);
+    // An assigned value is no argument: "(1) = x" calls with the index only.
+    int32_t kind = 0;
+    size_t position = 0;
+    if (ClassifyAssignmentTarget(text, false, kind, position)) text = text.substr(0, position);
+    text = TextView::Trim(text);
+    // Without parentheses only a classic call statement has arguments.
+    if (!text.starts_with(u"(") && !IsCallStatementContext()) return {};
+    return text;
+}
+
 bool Phase2::CallArguments(std::vector<std::u16string_view>& arguments) const {
-    std::u16string_view head = LTrim(LineText);
-    if (!head.empty() && std::u16string_view(u"!#$%&@^").find(head[0]) != std::u16string_view::npos &&
-        !head.starts_with(u"&="))
-        head = LTrim(head.substr(1));
-    if (head.starts_with(u"(")) {
-        VBParse::ParseArgumentList(head, arguments, VBVersion);
-        return true;
-    }
-    // Without parentheses only a classic call statement has arguments: up to an assignment.
-    if (VBVersion > 7 || !Flags.AssignmentStart) return false;
-    size_t end = head.size();
-    for (const std::u16string_view stop : {u"=", u":", u"'"})
-        end = std::min(end, TextView::FindOutsideStrings(head, stop));
-    head = TextView::Trim(head.substr(0, end));
-    if (head.empty() || head.starts_with(u".")) return true;
-    VBParse::SplitAtCommas(head, arguments, VBVersion);
+    const std::u16string_view head = CallHead(LineText);
+    if (!head.starts_with(u"(") && !IsCallStatementContext()) return false;
+    if (!head.starts_with(u".")) VBParse::ParseArgumentList(head, arguments, VBVersion);
     return true;
 }
 
 int32_t Phase2::CountCallArguments(bool allowNoArguments, bool) const {
-    const std::u16string_view head = LTrim(LineText);
-    if (head.empty()) return 0;
-    if (!head.starts_with(u"(") && allowNoArguments) return 0;
+    const std::u16string_view rest = LTrim(LineText);
+    if (rest.empty() || (rest.starts_with(u":") && !rest.starts_with(u":="))) return 0;
+    const std::u16string_view head = CallHead(LineText);
+    if (!head.starts_with(u"(")) {
+        if (allowNoArguments) return 0;
+        if (!IsCallStatementContext()) return -1;
+        if (head.starts_with(u".")) return 0;
+    }
+    // Arguments written without parentheses are read up to the statement's end, as the list they
+    // would form in parentheses.
     std::vector<std::u16string_view> arguments;
-    if (!CallArguments(arguments)) return -1;
-    if (arguments.size() == 1 && TextView::Trim(arguments[0]).empty()) return 0;
-    return static_cast<int32_t>(arguments.size());
+    const int32_t count = VBParse::ParseArgumentList(head, arguments, VBVersion);
+    if (count == 1 && TextView::Trim(arguments[0]).empty()) return 0;
+    return count;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -388,4 +388,81 @@ std::vector<int32_t> Phase2::AddressOfCandidates(int32_t procNr) {
                                                signature);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Collection initializers
+
+void Phase2::ReferenceCollectionInitializer() {
+    const int32_t classNr = Flags.LastNewClassNr;
+    Flags.LastNewClassNr = 0;
+    constexpr int32_t kVB2010 = 12;
+    if (VBVersion < kVB2010 || !LogModules().IsValid(classNr)) return;
+    std::u16string_view rest = LTrim(LineText);
+    const std::u16string_view group = VBParse::PopBraceGroup(rest);
+    if (group.size() < 2) return;
+    std::vector<std::u16string_view> elements;
+    VBParse::SplitAtCommas(group.substr(1, group.size() - 2), elements, VBVersion);
+    const int32_t ownModule = VBModules().IsValid(VBModuleNr) ? VBModules()[VBModuleNr].LogModule : 0;
+    const ProcInfos adds = LogModInfo(classNr).GetProcInfos(true, u"add");
+    const ProcInfos extensions = LogModInfo(ownModule).GetExtensionMethods_ForModule(classNr, u"add");
+    std::vector<int32_t> chosen;
+    for (std::u16string_view element : elements) {
+        // An element in braces passes its own arguments; any other element is one argument.
+        int32_t count = 1;
+        if (std::u16string_view inner = element; inner.starts_with(u"{")) {
+            const std::u16string_view braces = VBParse::PopBraceGroup(inner);
+            if (braces.size() >= 2) {
+                element = braces.substr(1, braces.size() - 2);
+                std::vector<std::u16string_view> arguments;
+                count = VBParse::SplitAtCommas(element, arguments, VBVersion);
+            }
+        }
+        int32_t start = 0;
+        for (const ProcInfo& info : adds) {
+            const ProcRecord& proc = Procs()[info.Nr()];
+            if (proc.PropertyKind == PropertyKind::None && !proc.IsEvent && !proc.IsDeclarations &&
+                !info.IsShared() &&
+                services_.Access().IsAccessibleFrom(proc.VBModuleNr, VBModuleNr,
+                                                    static_cast<int32_t>(proc.Scope), 0, 0) &&
+                info.SignatureOK(count)) {
+                start = info.Nr();
+                break;
+            }
+        }
+        for (const ProcInfo& info : extensions) {
+            if (start != 0) break;
+            if (info.SignatureOK(count + 1)) start = info.Nr();
+        }
+        if (start == 0) continue;
+        for (const int32_t procNr : SelectInitializerAdd(start, classNr, element))
+            if (std::find(chosen.begin(), chosen.end(), procNr) == chosen.end()) chosen.push_back(procNr);
+    }
+    // The reference kinds Call and Call Overloads.
+    constexpr int32_t kCall = 15, kCallOverloads = 17;
+    const int32_t kind = chosen.size() == 1 ? kCall : kCallOverloads;
+    for (const int32_t procNr : chosen) RecordProcedureUse(procNr, kind, false);
+}
+
+std::vector<int32_t> Phase2::SelectInitializerAdd(int32_t procNr, int32_t classNr,
+                                                  std::u16string_view arguments) {
+    const ProcRecord& proc = Procs()[procNr];
+    const std::u16string name = TextView::Lower(proc.Name);
+    const bool extension = ProcInfo(procNr).IsExtensionMethod();
+    // The overloads of an instance Add are those the instantiated class sees, its own included.
+    ProcInfos infos;
+    for (const int32_t p : Overloads::FindOverloadedProcedures(
+             VBModuleNr, name, extension ? proc.LogModuleNr : classNr, -1, 0, 0))
+        infos.Add(p);
+    if (extension) {
+        const int32_t ownModule = VBModules().IsValid(VBModuleNr) ? VBModules()[VBModuleNr].LogModule : 0;
+        infos.Join(LogModInfo(ownModule).GetExtensionMethods_ForModule(classNr, name));
+        infos = infos.Unique();
+    }
+    std::vector<int32_t> result;
+    for (const ProcInfo& info :
+         Overloads::SelectOverloads(infos, arguments, LocationOf(ContextKind), ContextNr, LineNr,
+                                    static_cast<VBVersionCode>(VBVersion), extension))
+        result.push_back(info.Nr());
+    return result;
+}
+
 }  // namespace codrovan

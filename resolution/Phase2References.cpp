@@ -200,6 +200,7 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                     // the constructor without arguments runs.
                     RecordConstructorCall(awsLogModule, CountCallArguments(f, false) <= 0);
                     Flags.AfterNew = false;
+                    Flags.LastNewClassNr = awsLogModule;
                     kind = kInstantiateObject;
                 }
             } else if (Flags.AfterAs) {

@@ -298,6 +298,9 @@ class AnalysisPhase2Services final : public Phase2Services {
                 // parentheses; the file statements take theirs without.
                 walk.BeginBuiltinCall(-keyword, keyword == 46 || keyword == 80);
                 break;
+            case StatementHandler::CollectionInitializer:
+                walk.ReferenceCollectionInitializer();
+                break;
             default:
                 break;
         }

@@ -3,6 +3,7 @@
 // single lines (Option statements, coding problems, #ExternalChecksum).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -40,6 +41,23 @@ using TextView::RTrim;
 using TextView::Trim;
 bool StartsWithLower(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
+}
+
+// The class of "New C From {...}" or "New C With {...}" ends before its initializer.
+std::u16string_view TypeBeforeInitializer(std::u16string_view type, int vbVersion) {
+    const std::u16string lower = Lower(type);
+    size_t end = type.size();
+    for (const std::u16string_view keyword : {u" from", u" with"}) {
+        for (int32_t p = VBParseShared::InStrOutsideStrings(1, lower, keyword, vbVersion); p > 0;
+             p = VBParseShared::InStrOutsideStrings(p + 1, lower, keyword, vbVersion)) {
+            const size_t at = static_cast<size_t>(p - 1);
+            if (VBParse::IsInParentheses(lower, p)) continue;
+            if (!LTrim(std::u16string_view(lower).substr(at + keyword.size())).starts_with(u"{")) continue;
+            end = std::min(end, at);
+            break;
+        }
+    }
+    return RTrim(type.substr(0, end));
 }
 struct ModifierWord {
     std::u16string_view word;
@@ -565,7 +583,7 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
     if (StartsWithLower(typePart, u"as ")) {
         std::u16string_view type = LTrim(typePart.substr(3));
         if (StartsWithLower(type, u"new ")) {
-            type = LTrim(type.substr(4));
+            type = TypeBeforeInitializer(LTrim(type.substr(4)), VBVersion);
             newLetters.push_back(ModifierLetters::New);
         }
         typeText = type;

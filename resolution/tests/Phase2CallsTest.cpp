@@ -488,6 +488,67 @@ TEST_F(Phase2CallsTest, NewCallsTheConstructorThatFitsTheArguments) {
     EXPECT_EQ(CallerCount(ProcNamed("Unused.New")), 0);
 }
 
+struct InitializerCase {
+    std::string statement;
+    std::vector<CallRef> calls;
+};
+
+TEST_F(Phase2CallsTest, CollectionInitializerElementsCallTheAddTheyFit) {
+    const std::vector<InitializerCase> cases = {
+        // One Add for all elements is a plain call; elements that choose different overloads
+        // make every chosen one a candidate.
+        {"Dim b As New Bag From {1, 2}", {{15, "Bag.Add"}}},
+        {"Dim b As New Bag From {{\"a\", 2}}", {{15, "Bag.Add"}}},
+        {"Dim b As New Bag From {1, {\"a\", 2}}", {{17, "Bag.Add"}, {17, "Bag.Add"}}},
+        {"Dim b = New Bag() From {{\"a\", 2}, 3}", {{17, "Bag.Add"}, {17, "Bag.Add"}}},
+        // The Add of a base class beside the class's own overload, an Add extension method; no
+        // Add with three parameters.
+        {"Dim s As New BigBag From {{1, 2, 3}, 4}", {{17, "Bag.Add"}, {17, "BigBag.Add"}}},
+        {"Dim c As New Crate From {\"x\"}", {{15, "Main.Add"}}},
+        {"Dim b As New Bag From {{1, 2, 3}}", {}},
+        // Without From nothing is added; a Shared or Private Add is no candidate.
+        {"Dim b As New Bag", {}},
+        {"Dim h As New Hidden From {1}", {}},
+    };
+    // Each statement in a procedure of its own, all in one analysis.
+    std::vector<std::string> lines = {"Imports System.Runtime.CompilerServices", "Module Main"};
+    for (size_t i = 0; i < cases.size(); ++i)
+        lines.insert(lines.end(), {"    Sub Case" + std::to_string(i) + "()", "        " + cases[i].statement,
+                                   "    End Sub"});
+    lines.insert(lines.end(),
+                 {"    <Extension()>",
+                  "    Public Sub Add(ByVal c As Crate, ByVal item As String)",
+                  "    End Sub",
+                  "End Module",
+                  "Class Bag",
+                  "    Public Sub Add(ByVal x As Integer)",
+                  "    End Sub",
+                  "    Public Sub Add(ByVal k As String, ByVal v As Integer)",
+                  "    End Sub",
+                  "End Class",
+                  "Class BigBag",
+                  "    Inherits Bag",
+                  "    Public Overloads Sub Add(ByVal a As Integer, ByVal b As Integer, ByVal c As Integer)",
+                  "    End Sub",
+                  "End Class",
+                  "Class Crate",
+                  "End Class",
+                  "Class Hidden",
+                  "    Public Shared Sub Add(ByVal x As Integer)",
+                  "    End Sub",
+                  "    Private Sub Add(ByVal x As Integer, ByVal y As Integer)",
+                  "    End Sub",
+                  "End Class"});
+    Analyze(true, {{"Bags.vb", lines}});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].statement);
+        std::vector<CallRef> adds;
+        for (const CallRef& call : CallsIn("Main.Case" + std::to_string(i)))
+            if (call.target.ends_with(".Add")) adds.push_back(call);
+        EXPECT_EQ(adds, cases[i].calls);
+    }
+}
+
 struct CreateCase {
     std::string statement;
     int32_t classRefKind;  // 0: no reference to the class

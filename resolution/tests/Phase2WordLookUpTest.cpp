@@ -492,6 +492,49 @@ TEST(Phase2Location, PostDottedTexts) {
     for (const Case& c : cases) EXPECT_EQ(Phase2::IsPostDotted(c.text, 6), c.postDotted) << ToUtf8(c.text);
 }
 
+// The text after a called word: what belongs to the call and how many arguments it passes.
+struct CallHeadCase {
+    int32_t version;
+    bool statementStart;
+    std::u16string rest;
+    bool allowNoArguments;
+    std::u16string head;
+    int32_t count;
+};
+
+TEST_F(Phase2WordLookUpTest, CallHeadAndArgumentCount) {
+    const std::vector<CallHeadCase> cases = {
+        // Classic call statements pass arguments without parentheses, up to the statement's end.
+        {6, true, u" a, b", false, u"a, b", 2},
+        {6, true, u" a, b: c", false, u"a, b: c", 2},
+        {6, true, u"", false, u"", 0},
+        {6, true, u" a", true, u"a", 0},
+        // A type character is no argument; an assigned value neither.
+        {6, true, u"$ = 5", false, u"", 0},
+        {6, true, u"(1, 2) = x", false, u"(1, 2)", 2},
+        // Elsewhere, and always in VB.NET, only parentheses hold arguments.
+        {6, false, u" + 1", false, u"", -1},
+        {6, false, u" + 1", true, u"", 0},
+        {9, true, u" = 5", false, u"", -1},
+        {9, true, u"&= \"x\"", false, u"", -1},
+        {9, true, u"(i) += 1", false, u"(i)", 1},
+        {9, false, u"(1, f(2, 3)) + 4", false, u"(1, f(2, 3)) + 4", 2},
+        {9, false, u"() + 1", false, u"() + 1", 0},
+        {9, false, u" : Other()", false, u"", 0},
+    };
+    Phase2 walk(services);
+    for (const CallHeadCase& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.rest));
+        walk.VBVersion = c.version;
+        walk.Flags.AssignmentStart = c.statementStart;
+        walk.LineText = c.rest;
+        EXPECT_EQ(walk.IsCallStatementContext(), c.statementStart && c.version <= 7);
+        EXPECT_EQ(std::u16string(walk.CallHead(walk.LineText)), c.head);
+        EXPECT_EQ(walk.CountCallArguments(c.allowNoArguments, false), c.count);
+        EXPECT_EQ(walk.CountCallArguments(c.allowNoArguments, true), c.count);
+    }
+}
+
 // Constants through phase 2: names resolve where the expression is written, a found constant's
 // value text where the constant is declared.
 class Phase2ConstantsTest : public Phase2WordLookUpTest {

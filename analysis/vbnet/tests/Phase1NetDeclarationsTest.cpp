@@ -9,6 +9,7 @@
 #include "analysis/driver/tests/TestPhase1Services.h"
 #include "analysis/vbnet/Phase1Net.h"
 #include "database/FileModule.h"
+#include "database/IdentMod.h"
 #include "database/ProjModule.h"
 #include "platform/Utf.h"
 #include "problems/RecordingProblemStore.h"
@@ -181,6 +182,50 @@ TEST_F(Phase1NetDeclarationsTest, ModuleLevelDeclarators) {
     EXPECT_TRUE(Idents()[4].IsConst);
     EXPECT_EQ(Idents()[5].Name, u"B");
     EXPECT_EQ(Procs().Count(), 0) << "a Delegate is not recorded";
+}
+
+TEST_F(Phase1NetDeclarationsTest, AsNewEndsTheTypeBeforeItsInitializerAndInitializes) {
+    const int32_t file =
+        Source("Catalog.vb",
+               "Imports System.Collections.Generic\n"
+               "Public Class Catalog\n"
+               "    Private ReadOnly mCodes As New List(Of Integer) From {1, 2, 3}\n"
+               "    Private mNames As New Dictionary(Of String, Integer) From {{\"one\", 1}, {\"two\", 2}}\n"
+               "    Private mOwner As New Person With {.Name = \"Ann\", .Age = 3}\n"
+               "    Private mPlain As New Person(1, 2)\n"
+               "    Private mLater As Person\n"
+               "    Public Sub Fill()\n"
+               "        Dim c As New List(Of Integer) From {1, 2, 3}\n"
+               "        Dim w As New Person() With{.Name = \"Bo\"}\n"
+               "        Dim t As New Label(\"Taken From {x}\"), n As Integer\n"
+               "    End Sub\n"
+               "End Class\n",
+               Project(VBVersionCode::VB2010));
+    Read(file);
+    struct Expected {
+        const IdentTable& table;
+        std::u16string_view name, type;
+        bool uninitialized;
+    };
+    const Expected expected[] = {
+        {Idents(), u"mCodes", u"List(Of Integer)", false},
+        {Idents(), u"mNames", u"Dictionary(Of String, Integer)", false},
+        {Idents(), u"mOwner", u"Person", false},
+        {Idents(), u"mPlain", u"Person(1, 2)", false},
+        {Idents(), u"mLater", u"Person", true},
+        {LocalIdents(), u"c", u"List(Of Integer)", false},
+        {LocalIdents(), u"w", u"Person()", false},
+        {LocalIdents(), u"t", u"Label(\"Taken From {x}\")", false},
+        {LocalIdents(), u"n", u"Integer", true},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(ToUtf8(e.name));
+        const int32_t nr = IdentNamed(e.table, e.name);
+        ASSERT_GT(nr, 0);
+        EXPECT_EQ(e.table[nr].TypeName, e.type);
+        EXPECT_EQ(e.table[nr].ValueText, u"");
+        EXPECT_EQ(IdentMod::IsUninitialized(e.table[nr]), e.uninitialized);
+    }
 }
 
 TEST_F(Phase1NetDeclarationsTest, UnclosedBoundsEndTheDeclaratorAndTheReadingGoesOn) {
