@@ -17,16 +17,19 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "analysis/phase1/ErrorMessage.h"
 #include "analysis/text/XMLParserVB2008.h"
+#include "database/ProcInfos.h"
 #include "resolution/HypertextFX.h"
 #include "resolution/HypertextServices.h"
 #include "resolution/Phase2Services.h"
@@ -280,6 +283,10 @@ class Phase2 : public IConstant {
     // Mode 0 a call, 1 a constructor call, 2 a constructor call without arguments; best first.
     std::vector<int32_t> OverloadCandidates(int32_t procNr, int32_t mode, int32_t logModuleNr);
     std::vector<int32_t> AddressOfCandidates(int32_t procNr);
+    // The extension methods of that name (any letter case) that this place sees for the extended
+    // module and that take callParamCount arguments besides the extended object (every Sub and
+    // Function when negative).
+    ProcInfos ExtensionMethodsFor(int32_t extendedNr, std::u16string_view name, int32_t callParamCount);
     int32_t AddHandlerEventNr = 0;       // the event of the AddHandler statement being read
     bool AddHandlerHandlerPart = false;  // its comma was passed
 
@@ -619,7 +626,12 @@ class Phase2 : public IConstant {
     bool attributeStatement_ = false;  // the line is a classic Attribute statement
     bool assignNext_ = false;          // the word after this keyword may be assigned
     int32_t statementsStarted_ = 0;    // counts StartStatement, so a word sees whether it began one
-    bool setAfterDispatch_ = false;    // Set: IsSetStatement holds after the dispatch
+    // The extension-method search: the modules that declare any, and the answers per extended
+    // module, place and name.
+    std::vector<int32_t> extensionDeclarers_;
+    bool extensionDeclarersKnown_ = false;
+    std::map<std::tuple<int32_t, int32_t, std::u16string>, ProcInfos> extensionMethods_;
+    bool setAfterDispatch_ = false;  // Set: IsSetStatement holds after the dispatch
     bool exclusionReported_ = false;
     PendingAnalysisError pendingError_;
     std::u16string lowerLine_;

@@ -366,16 +366,14 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
     }
     if (Flags.AddressOfPending) return AddressOfCandidates(procNr);
     ProcInfos infos;
-    const int32_t ownModule = VBModules().IsValid(VBModuleNr) ? VBModules()[VBModuleNr].LogModule : 0;
     if (logModuleNr == 0) {
         for (const int32_t p : Overloads::FindOverloadedProcedures(
                  VBModuleNr, name, proc.LogModuleNr, count, static_cast<int32_t>(proc.PropertyKind), 0))
             infos.Add(p);
-        if (proc.IsExtensionTarget)
-            infos.Join(LogModInfo(ownModule).GetExtensionMethods_ForModule(proc.LogModuleNr, name));
+        if (proc.IsExtensionTarget) infos.Join(ExtensionMethodsFor(proc.LogModuleNr, name, count));
         return select(infos, false);
     }
-    infos.Join(LogModInfo(ownModule).GetExtensionMethods_ForModule(logModuleNr, name));
+    infos.Join(ExtensionMethodsFor(logModuleNr, name, count));
     return select(infos, true);
 }
 
@@ -401,9 +399,8 @@ void Phase2::ReferenceCollectionInitializer() {
     if (group.size() < 2) return;
     std::vector<std::u16string_view> elements;
     VBParse::SplitAtCommas(group.substr(1, group.size() - 2), elements, VBVersion);
-    const int32_t ownModule = VBModules().IsValid(VBModuleNr) ? VBModules()[VBModuleNr].LogModule : 0;
     const ProcInfos adds = LogModInfo(classNr).GetProcInfos(true, u"add");
-    const ProcInfos extensions = LogModInfo(ownModule).GetExtensionMethods_ForModule(classNr, u"add");
+    const ProcInfos extensions = ExtensionMethodsFor(classNr, u"add", -1);
     std::vector<int32_t> chosen;
     for (std::u16string_view element : elements) {
         // An element in braces passes its own arguments; any other element is one argument.
@@ -453,8 +450,7 @@ std::vector<int32_t> Phase2::SelectInitializerAdd(int32_t procNr, int32_t classN
              VBModuleNr, name, extension ? proc.LogModuleNr : classNr, -1, 0, 0))
         infos.Add(p);
     if (extension) {
-        const int32_t ownModule = VBModules().IsValid(VBModuleNr) ? VBModules()[VBModuleNr].LogModule : 0;
-        infos.Join(LogModInfo(ownModule).GetExtensionMethods_ForModule(classNr, name));
+        infos.Join(ExtensionMethodsFor(classNr, name, -1));
         infos = infos.Unique();
     }
     std::vector<int32_t> result;

@@ -523,8 +523,8 @@ bool Phase2::ResolveBangMember(int32_t logModuleNr, std::u16string_view word, bo
 bool Phase2::ResolveExtensionMethod(int32_t logModuleNr, std::u16string_view word, bool followedByMember) {
     if (!LogModules().IsValid(logModuleNr) || !LogModules()[logModuleNr].HasExtensionMethods) return false;
     const std::u16string name = TextView::Lower(word.substr(1));
-    const int32_t ownModule = VBModules().IsValid(VBModuleNr) ? VBModules()[VBModuleNr].LogModule : 0;
-    for (const ProcInfo& candidate : LogModInfo(ownModule).GetExtensionMethods_ForModule(logModuleNr, name)) {
+    for (const ProcInfo& candidate :
+         ExtensionMethodsFor(logModuleNr, name, CountCallArguments(followedByMember, false))) {
         int32_t proc = candidate.Nr();
         if (AcceptProcedure(proc, false, followedByMember, true)) {
             awsType = 9;

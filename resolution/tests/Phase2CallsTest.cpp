@@ -402,6 +402,28 @@ TEST_F(Phase2CallsTest, TheArgumentTypesChooseAmongOverloadsOfOneParameterCount)
     EXPECT_EQ(CallerCount(ProcNamed("Main.Show")), 1);
 }
 
+// Extension methods declared in other modules: in the project's root namespace, and in a
+// namespace the calling file imports.
+TEST_F(Phase2CallsTest, ExtensionMethodsOfOtherModulesAreFoundThroughNamespacesAndImports) {
+    Analyze(
+        true,
+        {{"Extensions.vb",
+          {"Imports System.Runtime.CompilerServices", "Namespace Tools", "    Public Module ShapeExtensions",
+           "        <Extension()>", "        Public Function Grown(ByVal s As Square) As Double",
+           "            Return s.Side + 1", "        End Function", "        <Extension()>",
+           "        Public Function Shrunk(ByVal s As Square) As Double", "            Return s.Side - 1",
+           "        End Function", "    End Module", "End Namespace", "Public Module RootExtensions",
+           "    <Extension()>", "    Public Function Halved(ByVal s As Square) As Double",
+           "        Return s.Side / 2", "    End Function", "End Module"}},
+         {"Main.vb",
+          {"Imports App.Tools", "Public Class Square", "    Public Side As Double", "End Class",
+           "Module Main", "    Sub Main()", "        Dim q As New Square()",
+           "        Console.WriteLine(q.Grown() + q.Halved())", "    End Sub", "End Module"}}});
+    EXPECT_EQ(CallsIn("Main.Main"),
+              (std::vector<CallRef>{{15, "ShapeExtensions.Grown"}, {15, "RootExtensions.Halved"}}));
+    EXPECT_EQ(CallerCount(ProcNamed("ShapeExtensions.Shrunk")), 0);
+}
+
 // After the type of "As" or "New" a declaration goes on with values: initializers, further
 // declarators, constructor arguments and the collection of a For Each are calls, not type names.
 TEST_F(Phase2CallsTest, ValuesAfterATypeNameAreResolvedAsValues) {
