@@ -76,8 +76,9 @@ int32_t Phase2::ResolveTypename(std::u16string_view typeName, int32_t curLocatio
                 break;
             }
             resolved = true;
-            // Generic arguments and array bounds belong to the type, not to a member chain.
-            if (TextView::LTrim(LineText).starts_with(u"("))
+            // Generic arguments, array bounds and the arguments of As New belong to the type, not
+            // to a member chain: "Box(Of String)()" is a Box.
+            while (TextView::LTrim(LineText).starts_with(u"("))
                 LineText = VBParseShared::SkipLeadingParentheses(TextView::LTrim(LineText));
         }
         if (resolved) {

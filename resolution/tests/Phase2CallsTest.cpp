@@ -424,6 +424,18 @@ TEST_F(Phase2CallsTest, ExtensionMethodsOfOtherModulesAreFoundThroughNamespacesA
     EXPECT_EQ(CallerCount(ProcNamed("ShapeExtensions.Shrunk")), 0);
 }
 
+// The type of "As New Box(Of String)()" is Box: generic arguments and constructor arguments
+// both belong to the declaration.
+TEST_F(Phase2CallsTest, AVariableCreatedAsANewGenericClassCallsItsMembers) {
+    Analyze(true, {{"Boxes.vb",
+                    {"Public Class Box(Of T)", "    Public Sub Put(ByVal item As T)", "    End Sub",
+                     "    Public Sub Empty()", "    End Sub", "End Class", "Module Main", "    Sub Main()",
+                     "        Dim b As New Box(Of String)()", "        b.Put(\"x\")", "    End Sub",
+                     "End Module"}}});
+    EXPECT_EQ(CallerCount(ProcNamed("Box.Put")), 1);
+    EXPECT_EQ(CallerCount(ProcNamed("Box.Empty")), 0);
+}
+
 // After the type of "As" or "New" a declaration goes on with values: initializers, further
 // declarators, constructor arguments and the collection of a For Each are calls, not type names.
 TEST_F(Phase2CallsTest, ValuesAfterATypeNameAreResolvedAsValues) {
