@@ -118,13 +118,13 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     }
 }
 
-int32_t Phase2::GetDefaultUse(bool) const {
-    if (!IsWrittenWord()) return 1;
-    const std::u16string_view rest = LTrim(LineText);
+int32_t Phase2::GetDefaultUse(bool followedByMember) const {
+    // The assignment may follow an argument list: t("a") = 1 writes the default member.
+    constexpr int32_t kWrite = 1, kInstantiate = 7, kClear = 9;
+    const int32_t kind = GetAccessKind(followedByMember, false);
     // A compound assignment reads the value before it writes it.
-    if (!rest.starts_with(u"=")) return 1;
-    if (VBVersion > 7 || Flags.IsSetStatement) return 3;
-    if (TextView::StartsWithNoCase(LTrim(rest.substr(1)), u"nothing")) return 3;
+    if (kind != kWrite && kind != kInstantiate && kind != kClear) return 1;
+    if (VBVersion > 7 || Flags.IsSetStatement || kind == kClear) return 3;
     return 2;
 }
 

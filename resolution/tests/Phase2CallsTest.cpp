@@ -436,6 +436,44 @@ TEST_F(Phase2CallsTest, AVariableCreatedAsANewGenericClassCallsItsMembers) {
     EXPECT_EQ(CallerCount(ProcNamed("Box.Empty")), 0);
 }
 
+// An assignment after the argument list of a default property writes it: the Set accessor is
+// called, a read calls the Get accessor.
+TEST_F(Phase2CallsTest, AnIndexedAssignmentToADefaultPropertyCallsItsSetter) {
+    Analyze(true, {{"Table.vb",
+                    {"Public Class Table",
+                     "    Private cells As New Dictionary(Of String, Integer)",
+                     "    Default Public Property Item(ByVal key As String) As Integer",
+                     "        Get",
+                     "            Return cells(key)",
+                     "        End Get",
+                     "        Set(ByVal value As Integer)",
+                     "            cells(key) = value",
+                     "        End Set",
+                     "    End Property",
+                     "End Class",
+                     "Module Main",
+                     "    Sub Fill()",
+                     "        Dim t As New Table()",
+                     "        t(\"a\") = 1",
+                     "    End Sub",
+                     "    Sub Show()",
+                     "        Dim t As New Table()",
+                     "        Console.WriteLine(t(\"a\"))",
+                     "    End Sub",
+                     "End Module"}}});
+    auto accessor = [](PropertyKind kind) {
+        for (int32_t p = 1; p <= Procs().Count(); ++p)
+            if (Procs()[p].PropertyKind == kind && NameOf(p) == "Table.Item") return p;
+        return 0;
+    };
+    const int32_t getter = accessor(PropertyKind::Get), setter = accessor(PropertyKind::Set);
+    ASSERT_NE(getter, 0);
+    ASSERT_NE(setter, 0);
+    EXPECT_EQ(CallsIn("Main.Fill"), (std::vector<CallRef>{{15, "Table.Item"}}));
+    EXPECT_EQ(CallerCount(setter), 1);
+    EXPECT_EQ(CallerCount(getter), 1);
+}
+
 // After the type of "As" or "New" a declaration goes on with values: initializers, further
 // declarators, constructor arguments and the collection of a For Each are calls, not type names.
 TEST_F(Phase2CallsTest, ValuesAfterATypeNameAreResolvedAsValues) {
