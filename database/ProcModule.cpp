@@ -934,6 +934,8 @@ void MarkExtensionTargets() {
     // Extended module → the names of the extension methods.
     std::unordered_map<int32_t, std::unordered_set<std::u16string>> extended;
     for (const ProcRecord& proc : Procs()) {
+        if (proc.IsExtensionMethod && LogModules().IsValid(proc.LogModuleNr))
+            LogModules()[proc.LogModuleNr].DeclaresExtensionMethods = true;
         if (!proc.IsExtensionMethod || !LocalIdents().IsValid(proc.FirstParamNr) || proc.ParamCount < 1)
             continue;
         const IdentRecord& target = LocalIdents()[proc.FirstParamNr];

@@ -637,6 +637,7 @@ struct LogModuleRecord {
     bool IsGeneric = false;
     bool DesignerGenerated = false;
     bool HasExtensionMethods = false;
+    bool DeclaresExtensionMethods = false;  // one of its procedures is an extension method
     std::vector<int32_t> ProcList, StructList, IdentList, NestedList;
     std::vector<int32_t> WideningOperators;
     std::vector<WidensToEntry> WidensTo;

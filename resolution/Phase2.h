@@ -626,10 +626,7 @@ class Phase2 : public IConstant {
     bool attributeStatement_ = false;  // the line is a classic Attribute statement
     bool assignNext_ = false;          // the word after this keyword may be assigned
     int32_t statementsStarted_ = 0;    // counts StartStatement, so a word sees whether it began one
-    // The extension-method search: the modules that declare any, and the answers per extended
-    // module, place and name.
-    std::vector<int32_t> extensionDeclarers_;
-    bool extensionDeclarersKnown_ = false;
+    // The answers of the extension-method search per extended module, place and name.
     std::map<std::tuple<int32_t, int32_t, std::u16string>, ProcInfos> extensionMethods_;
     bool setAfterDispatch_ = false;  // Set: IsSetStatement holds after the dispatch
     bool exclusionReported_ = false;

@@ -18,14 +18,14 @@ namespace {
 
 // The extension methods of that name for the extended module that the modules of a namespace
 // declare, with those of the enclosing namespaces when asked.
-void ForNamespace(const std::vector<int32_t>& declaring, int32_t namespaceNr, bool withParents,
-                  int32_t extendedNr, std::u16string_view name, ProcInfos& found) {
+void ForNamespace(int32_t namespaceNr, bool withParents, int32_t extendedNr, std::u16string_view name,
+                  ProcInfos& found) {
     // A damaged parent chain ends here.
     for (int depth = 0; namespaceNr > 0 && depth < 64; ++depth) {
         if (!Namespaces().IsValid(namespaceNr)) return;
-        for (const int32_t m : declaring) {
+        for (int32_t m = 1; m <= LogModules().Count(); ++m) {
             const LogModuleRecord& module = LogModules()[m];
-            if (!VBModules().IsValid(module.MainVBModule)) continue;
+            if (!module.DeclaresExtensionMethods || !VBModules().IsValid(module.MainVBModule)) continue;
             const VBModuleRecord& main = VBModules()[module.MainVBModule];
             int32_t belongsTo = 0;
             if (main.Parent != 0) {
@@ -43,14 +43,13 @@ void ForNamespace(const std::vector<int32_t>& declaring, int32_t namespaceNr, bo
 }
 
 // The extension methods that the imports of a file bring: modules first, then namespaces.
-void ForImports(const std::vector<int32_t>& declaring, const std::vector<ImportEntry>& imports,
-                int32_t extendedNr, std::u16string_view name, ProcInfos& found) {
+void ForImports(const std::vector<ImportEntry>& imports, int32_t extendedNr, std::u16string_view name,
+                ProcInfos& found) {
     for (const ImportEntry& entry : imports)
         if (entry.Kind == ImportKind::LogModule && LogModules().IsValid(entry.TargetNr))
             found.Join(LogModInfo(entry.TargetNr).GetExtensionMethods_ForModule(extendedNr, name));
     for (const ImportEntry& entry : imports)
-        if (entry.Kind == ImportKind::Namespace)
-            ForNamespace(declaring, entry.TargetNr, false, extendedNr, name, found);
+        if (entry.Kind == ImportKind::Namespace) ForNamespace(entry.TargetNr, false, extendedNr, name, found);
 }
 
 }  // namespace
@@ -61,17 +60,6 @@ ProcInfos Phase2::ExtensionMethodsFor(int32_t extendedNr, std::u16string_view na
         !VBModules().IsValid(VBModuleNr))
         return result;
     const std::u16string lower = TextView::Lower(name);
-    if (!extensionDeclarersKnown_) {
-        // The modules that declare extension methods, in table order: only they can answer.
-        for (int32_t m = 1; m <= LogModules().Count(); ++m)
-            for (const int32_t procNr : LogModules()[m].ProcList)
-                if (Procs().IsValid(procNr) && Procs()[procNr].IsExtensionMethod) {
-                    extensionDeclarers_.push_back(m);
-                    break;
-                }
-        extensionDeclarersKnown_ = true;
-    }
-    const std::vector<int32_t>& declaring = extensionDeclarers_;
     // Each type, name and place is searched once.
     auto key = std::make_tuple(extendedNr, VBModuleNr, lower);
     auto cached = extensionMethods_.find(key);
@@ -79,14 +67,12 @@ ProcInfos Phase2::ExtensionMethodsFor(int32_t extendedNr, std::u16string_view na
         ProcInfos found;
         const VBModuleRecord& place = VBModules()[VBModuleNr];
         found.Join(LogModInfo(place.LogModule).GetExtensionMethods_ForModule(extendedNr, lower));
-        ForNamespace(declaring, NamespaceModule::GetNamespaceNr(place.File, VBModuleNr), true, extendedNr,
-                     lower, found);
-        if (Files().IsValid(place.File))
-            ForImports(declaring, Files()[place.File].Imports, extendedNr, lower, found);
+        ForNamespace(NamespaceModule::GetNamespaceNr(place.File, VBModuleNr), true, extendedNr, lower, found);
+        if (Files().IsValid(place.File)) ForImports(Files()[place.File].Imports, extendedNr, lower, found);
         const int32_t projNr = FileModule::GetProjNr(place.File);
         if (Projs().IsValid(projNr) && Files().IsValid(Projs()[projNr].ProjFileNr) &&
             Projs()[projNr].ProjFileNr != place.File)
-            ForImports(declaring, Files()[Projs()[projNr].ProjFileNr].Imports, extendedNr, lower, found);
+            ForImports(Files()[Projs()[projNr].ProjFileNr].Imports, extendedNr, lower, found);
         cached = extensionMethods_.emplace(std::move(key), found.Unique()).first;
     }
     for (const ProcInfo& info : cached->second) {
