@@ -394,6 +394,8 @@ class Phase2 : public IConstant {
     int32_t ProgIDClassModule(std::u16string_view argument, std::u16string& progId) const;
     // The arguments of the call after the word; false when it has no argument part.
     bool CallArguments(std::vector<std::u16string_view>& arguments) const;
+    // The arguments of a call head (CallArguments after CallHead); false when the word takes none.
+    bool ArgumentsOfHead(std::u16string_view head, std::vector<std::u16string_view>& arguments) const;
     // The argument count of the call after the word (of its CallHead): 0 without arguments, -1
     // when no argument list in parentheses follows outside a call statement (unless
     // allowNoArguments). Arguments without parentheses are always read as the list they would

@@ -361,8 +361,13 @@ std::u16string_view Phase2::CallHead(std::u16string_view text) const {
 }
 
 bool Phase2::CallArguments(std::vector<std::u16string_view>& arguments) const {
-    const std::u16string_view head = CallHead(LineText);
+    return ArgumentsOfHead(CallHead(LineText), arguments);
+}
+
+bool Phase2::ArgumentsOfHead(std::u16string_view head, std::vector<std::u16string_view>& arguments) const {
     if (!head.starts_with(u"(") && !IsCallStatementContext()) return false;
+    // Arguments written without parentheses are read up to the statement's end, as the list they
+    // would form in parentheses; a member access after the word is no argument.
     if (!head.starts_with(u".")) VBParse::ParseArgumentList(head, arguments, VBVersion);
     return true;
 }
@@ -371,17 +376,11 @@ int32_t Phase2::CountCallArguments(bool allowNoArguments, bool) const {
     const std::u16string_view rest = LTrim(LineText);
     if (rest.empty() || (rest.starts_with(u":") && !rest.starts_with(u":="))) return 0;
     const std::u16string_view head = CallHead(LineText);
-    if (!head.starts_with(u"(")) {
-        if (allowNoArguments) return 0;
-        if (!IsCallStatementContext()) return -1;
-        if (head.starts_with(u".")) return 0;
-    }
-    // Arguments written without parentheses are read up to the statement's end, as the list they
-    // would form in parentheses.
+    if (allowNoArguments && !head.starts_with(u"(")) return 0;
     std::vector<std::u16string_view> arguments;
-    const int32_t count = VBParse::ParseArgumentList(head, arguments, VBVersion);
-    if (count == 1 && TextView::Trim(arguments[0]).empty()) return 0;
-    return count;
+    if (!ArgumentsOfHead(head, arguments)) return -1;
+    if (arguments.size() == 1 && TextView::Trim(arguments[0]).empty()) return 0;
+    return static_cast<int32_t>(arguments.size());
 }
 
 // ---------------------------------------------------------------------------------------------

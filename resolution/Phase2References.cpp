@@ -72,6 +72,15 @@ void StructureFields(Phase2& walk, int32_t logModuleNr, int32_t kind, int depth)
     }
 }
 
+// The value of an assignment: the text after "=" up to the end of the statement (a ":" that
+// is no named argument's ":=").
+std::u16string_view AssignedValue(std::u16string_view afterEquals, int32_t vbVersion) {
+    const int32_t colon = VBParseShared::InStrCode(1, afterEquals, u":", vbVersion);
+    if (colon > 0 && !afterEquals.substr(static_cast<size_t>(colon - 1)).starts_with(u":="))
+        afterEquals = afterEquals.substr(0, static_cast<size_t>(colon - 1));
+    return Trim(afterEquals);
+}
+
 // The form's own entry in the control table: the first control of its file.
 CtrlRecord* FormEntry(int32_t logModuleNr) {
     const int32_t fileNr = LogModInfo(logModuleNr).MainFileNr();
@@ -481,10 +490,7 @@ bool Phase2::IsAssignment() const {
 
 bool Phase2::IsAssignedNonZero() const {
     if (!IsAssignment()) return false;
-    std::u16string_view value = Trim(LTrim(LineText).substr(1));
-    const int32_t colon = VBParseShared::InStrCode(1, value, u":", VBVersion);
-    if (colon > 0 && !value.substr(static_cast<size_t>(colon - 1)).starts_with(u":="))
-        value = Trim(value.substr(0, static_cast<size_t>(colon - 1)));
+    const std::u16string_view value = AssignedValue(Trim(LTrim(LineText).substr(1)), VBVersion);
     EvalWithPhase2 evaluator;
     Variant result;
     try {
@@ -534,11 +540,7 @@ void Phase2::CheckEnumValueText(int32_t typeRefKind, int32_t typeRefNr) {
     }
     if (text.starts_with(u"(")) text = VBParse::StripOuterParentheses(text);
     if (!text.starts_with(u"=")) return;
-    std::u16string_view value = text.substr(1);
-    const int32_t colon = VBParseShared::InStrCode(1, value, u":", VBVersion);
-    if (colon > 0 && !value.substr(static_cast<size_t>(colon - 1)).starts_with(u":="))
-        value = value.substr(0, static_cast<size_t>(colon - 1));
-    CheckEnumExpression(typeRefNr, Trim(value));
+    CheckEnumExpression(typeRefNr, AssignedValue(text.substr(1), VBVersion));
 }
 
 bool Phase2::CheckEnumExpression(int32_t enumNr, std::u16string_view text) {

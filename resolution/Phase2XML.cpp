@@ -18,6 +18,12 @@ char16_t CharBefore(std::u16string_view line, int32_t position) {
     return at >= 1 ? line[static_cast<size_t>(at - 1)] : char16_t(0);
 }
 
+// The position (from 1) in the line where the rest after a jump begins; after the line's end
+// when nothing is left.
+int32_t PositionOfRest(std::u16string_view line, std::u16string_view rest) {
+    return rest.empty() ? ViewText::Len(line) + 1 : static_cast<int32_t>(rest.data() - line.data()) + 1;
+}
+
 }  // namespace
 
 // Steps over the XML that the token at the position begins, or, inside an embedded expression,
@@ -44,8 +50,7 @@ bool Phase2::JumpXML(std::u16string_view token, int32_t position) {
             const std::u16string_view rest = isAxis ? xml_->JumpXMLAxis() : std::u16string_view();
             xml_.reset();
             if (!isAxis) return false;
-            const int32_t next = rest.empty() ? ViewText::Len(tokenLine_) + 1
-                                              : static_cast<int32_t>(rest.data() - tokenLine_.data()) + 1;
+            const int32_t next = PositionOfRest(tokenLine_, rest);
             // The attribute axis .@<name> shows with its "@".
             RaiseXMLText(before == u'@' ? position - 1 : position, next - 1);
             LineText = rest;
@@ -54,8 +59,7 @@ bool Phase2::JumpXML(std::u16string_view token, int32_t position) {
     }
     int32_t until = 0;
     const std::u16string_view rest = xml_->JumpXML(until);
-    const int32_t next = rest.empty() ? ViewText::Len(tokenLine_) + 1
-                                      : static_cast<int32_t>(rest.data() - tokenLine_.data()) + 1;
+    const int32_t next = PositionOfRest(tokenLine_, rest);
     RaiseXMLText(from, next - 1);
     LineText = rest;
     if (until == 0)
@@ -81,8 +85,7 @@ bool Phase2::XMLAxisAhead(std::u16string_view token) {
     XMLParserVB2008 parser;
     if (!parser.IsInXMLAxis(tokenLine_, name, VBVersion)) return false;
     const std::u16string_view after = parser.JumpXMLAxis();
-    const int32_t next = after.empty() ? ViewText::Len(tokenLine_) + 1
-                                       : static_cast<int32_t>(after.data() - tokenLine_.data()) + 1;
+    const int32_t next = PositionOfRest(tokenLine_, after);
     RaiseXMLText(name - 1, next - 1);
     LineText = after;
     return true;
