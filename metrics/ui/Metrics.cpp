@@ -1,6 +1,5 @@
 #include "metrics/ui/Metrics.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -21,6 +20,7 @@
 #include "database/FileModule.h"
 #include "database/PhysModInfo.h"
 #include "database/Tables.h"
+#include "gui/Hourglass.h"
 #include "metrics/classic/MetricsFunc.h"
 #include "output/StdOutModule.h"
 #include "platform/Utf.h"
@@ -90,12 +90,6 @@ const MetricTexts* TextsOf(int32_t metric) {
 int FindItemData(const QComboBox* box, int32_t data) {
     return box->findData(data);
 }
-
-class Hourglass {
-  public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "database/PhysModInfo.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "gui/Hourglass.h"
 #include "gui/ListViewFunc.h"
 #include "naming/ui/DialogSupport.h"
 #include "platform/VBError.h"
@@ -32,15 +33,6 @@
 
 namespace codrovan {
 namespace {
-
-// The hourglass for the length of a long action.
-class Hourglass {
-  public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 QToolButton* HoverButton(QWidget* parent, const char* name, const QString& tip, const QIcon& icon) {
     auto* button = new QToolButton(parent);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "gui/Hourglass.h"
 #include "output/ReportMessages.h"
 #include "platform/UserPrompts.h"
 #include "problems/store/Problems.h"
@@ -20,14 +21,6 @@ namespace {
 QString Q(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-class Hourglass {
-  public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 QPushButton* Button(const char* name, const char* caption, const char* tip, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
