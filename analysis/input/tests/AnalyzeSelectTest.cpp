@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,7 +7,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
-#include <memory>
 
 #include "analysis/input/AnalysisOptions.h"
 #include "analysis/input/tests/FileSelectionTables.h"
@@ -16,27 +14,12 @@
 #include "analysis/input/ui/ChooseFilesList.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "common/PROFILE32.h"
+#include "testsupport/QtTestApp.h"
 
 namespace codrovan {
 namespace {
 
 using namespace testing_tables;
-
-// The test program has one application object; another test may have made it already.
-class AnalyzeSelectQt final : public ::testing::Environment {
-  public:
-    void TearDown() override { own.reset(); }
-    static void Ensure() {
-        if (QApplication::instance()) return;
-        static int argc = 1;
-        static char name[] = "analysis_tests";
-        static char* argv[] = {name, nullptr};
-        own = std::make_unique<QApplication>(argc, argv);
-    }
-    static inline std::unique_ptr<QApplication> own;
-};
-[[maybe_unused]] ::testing::Environment* const analyzeSelectQt =
-    ::testing::AddGlobalTestEnvironment(new AnalyzeSelectQt);
 
 template <class T>
 T* Child(QWidget& window, const char* name) {
@@ -56,7 +39,7 @@ std::u16string U(const QString& text) {
 
 class AnalyzeSelectTest : public ::testing::Test {
   protected:
-    void SetUp() override { AnalyzeSelectQt::Ensure(); }
+    void SetUp() override { testing_qt::App(); }
     void TearDown() override {
         ResetAnalysisTables();
         AnalysisState() = AnalysisStateRecord();

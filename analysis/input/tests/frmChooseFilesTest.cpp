@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
-#include <memory>
 
 #include "analysis/input/ui/ChooseFilesList.h"
 #include "analysis/input/ui/frmChooseFiles.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
+#include "testsupport/QtTestApp.h"
 
 namespace codrovan {
 namespace {
@@ -35,7 +35,7 @@ struct Selection {
 // Runs the dialog, acting on it once it is shown.
 int ShowChooser(ChooseFiles& files, int style, bool preset, int minimum,
                 const std::function<void(QWidget&)>& act) {
-    if (!QApplication::instance()) return -1;  // the input tests make the application object
+    testing_qt::App();
     QTimer::singleShot(0, [&] {
         if (QWidget* dialog = QApplication::activeModalWidget()) act(*dialog);
     });
@@ -43,11 +43,6 @@ int ShowChooser(ChooseFiles& files, int style, bool preset, int minimum,
 }
 
 TEST(frmChooseFilesTest, OKCopiesTheTicksBackAndCancelDoesNot) {
-    int argc = 1;
-    char name[] = "t";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication> own;
-    if (!QApplication::instance()) own = std::make_unique<QApplication>(argc, argv);
     Selection s;
     ASSERT_EQ(s.files.ListCount(), 3);
     // Untick the second file, tick the save box, OK.
@@ -92,11 +87,6 @@ TEST(frmChooseFilesTest, OKCopiesTheTicksBackAndCancelDoesNot) {
 // "Show all files" lists every analysed file while ticked; clearing it goes back to the caller's
 // files with the ticks the user gave them.
 TEST(frmChooseFilesTest, ShowAllFilesKeepsTheUsersTicks) {
-    int argc = 1;
-    char name[] = "t";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication> own;
-    if (!QApplication::instance()) own = std::make_unique<QApplication>(argc, argv);
     Selection s;
     s.files.OnAddFile = [](int32_t fileNr, bool& cancel) { cancel = fileNr == 3; };
     s.files.Populate(true);
