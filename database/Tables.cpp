@@ -3,6 +3,7 @@
 #include <string>
 
 #include "database/XRefTable.h"
+#include "database/modLogModule.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
@@ -75,6 +76,7 @@ AnalysisTotals& Totals() {
 }
 
 void ResetAnalysisTables() {
+    modLogModule::DropModuleFileIndex();
     Idents().Reset();
     LocalIdents().Reset();
     XRefs().Reset();

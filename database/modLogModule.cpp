@@ -402,8 +402,44 @@ std::u16string UnifiedTypeName(UnifiedModuleType type) {
     }
 }
 
+namespace {
+// The files of each logical module's physical modules, for the tables of the counts it was made of.
+struct ModuleFileIndex {
+    bool built = false;
+    int32_t vbModules = 0, logModules = 0;
+    std::vector<std::vector<int32_t>> files;
+};
+ModuleFileIndex& FileIndex() {
+    static ModuleFileIndex index;
+    return index;
+}
+}  // namespace
+
+void IndexModuleFiles() {
+    ModuleFileIndex& index = FileIndex();
+    index.files.assign(static_cast<size_t>(LogModules().Count()) + 1, {});
+    for (const VBModuleRecord& module : VBModules()) {
+        if (!Valid(module.LogModule)) continue;
+        auto& files = index.files[static_cast<size_t>(module.LogModule)];
+        if (std::find(files.begin(), files.end(), module.File) == files.end()) files.push_back(module.File);
+    }
+    index.vbModules = VBModules().Count();
+    index.logModules = LogModules().Count();
+    index.built = true;
+}
+
+void DropModuleFileIndex() {
+    FileIndex() = ModuleFileIndex();
+}
+
 bool IsInDazavaz(int32_t logModuleNr, int32_t projNr) {
     if (!Valid(logModuleNr)) return false;
+    const ModuleFileIndex& index = FileIndex();
+    if (index.built && index.vbModules == VBModules().Count() && index.logModules == LogModules().Count()) {
+        for (const int32_t file : index.files[static_cast<size_t>(logModuleNr)])
+            if (FileModule::IsInDazavaz(file, projNr)) return true;
+        return false;
+    }
     for (const VBModuleRecord& module : VBModules())
         if (module.LogModule == logModuleNr && FileModule::IsInDazavaz(module.File, projNr)) return true;
     return false;

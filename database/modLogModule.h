@@ -38,6 +38,11 @@ bool ImplementsModule(int32_t logModuleNr, int32_t otherNr);
 UnifiedModuleType GetUnifiedType(int32_t logModuleNr);
 std::u16string UnifiedTypeName(UnifiedModuleType type);
 bool IsInDazavaz(int32_t logModuleNr, int32_t projNr);
+// Indexes the files of every logical module once the modules are read, so that IsInDazavaz looks
+// only at the module's own files instead of every physical module; emptying the tables (or a table
+// of another size) drops the index.
+void IndexModuleFiles();
+void DropModuleFileIndex();
 int32_t FirstProc(int32_t logModuleNr);
 int32_t LastProc(int32_t logModuleNr);
 int32_t FindDefaultProcedureNr(int32_t logModuleNr);

@@ -1,6 +1,7 @@
 #include "resolution/Phase2.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
 #include <stdexcept>
 
@@ -156,7 +157,33 @@ FileBlockIndex FileBlockIndex::Build() {
         const int32_t f = Procs()[p].FileNr;
         if (Files().IsValid(f)) index.procs_[static_cast<size_t>(f)].push_back(p);
     }
+    std::map<int32_t, std::vector<int32_t>> byNamespace;
+    for (int32_t m = 1; m <= LogModules().Count(); ++m) {
+        if (!LogModules()[m].DeclaresExtensionMethods) continue;
+        const int32_t namespaceNr = Phase2::ExtensionNamespaceOf(m);
+        if (namespaceNr > 0) byNamespace[namespaceNr].push_back(m);
+    }
+    index.extensionModules_.assign(byNamespace.begin(), byNamespace.end());
+    for (const ProcRecord& proc : Procs()) {
+        if (!proc.IsExtensionMethod || proc.ParamCount < 1 || !LocalIdents().IsValid(proc.FirstParamNr))
+            continue;
+        const IdentRecord& target = LocalIdents()[proc.FirstParamNr];
+        if (target.TypeRefNr > 0) continue;
+        const int32_t code = Phase2::IntrinsicTypeCode(target.TypeName);
+        if (code <= 0) continue;
+        if (index.intrinsicExtended_.size() <= static_cast<size_t>(code))
+            index.intrinsicExtended_.resize(static_cast<size_t>(code) + 1);
+        index.intrinsicExtended_[static_cast<size_t>(code)] = true;
+    }
+    index.built_ = true;
     return index;
+}
+
+const std::vector<int32_t>& FileBlockIndex::ExtensionModulesIn(int32_t namespaceNr) const {
+    static const std::vector<int32_t> none;
+    const auto at = std::lower_bound(extensionModules_.begin(), extensionModules_.end(), namespaceNr,
+                                     [](const auto& entry, int32_t nr) { return entry.first < nr; });
+    return at != extensionModules_.end() && at->first == namespaceNr ? at->second : none;
 }
 
 const std::vector<int32_t>& FileBlockIndex::ModulesOf(int32_t fileNr) const {

@@ -245,6 +245,9 @@ class Phase2 : public IConstant {
     bool ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& getProc, bool followedByMember);
     int32_t ChooseCustomEventPart(int32_t procNr) const;
     bool IsOwnReturnValue(std::u16string_view word, bool followedByMember);
+    // CType, DirectCast or TryCast: the members after the cast's parenthesis are those of the
+    // target type, its second argument.
+    bool ResolveCastTarget(bool followedByMember);
     // ---- Member contexts and With scopes.
     // The type of the element just resolved (target kind 1 module-level identifier, 2 local, 4
     // record field by global entry number, 5 procedure, 6 logical module, 9 control): with a
@@ -286,7 +289,15 @@ class Phase2 : public IConstant {
     // The extension methods of that name (any letter case) that this place sees for the extended
     // module and that take callParamCount arguments besides the extended object (every Sub and
     // Function when negative).
+    // A negative extendedNr stands for the intrinsic type of that code (an extension method of
+    // String when no module stands for String).
     ProcInfos ExtensionMethodsFor(int32_t extendedNr, std::u16string_view name, int32_t callParamCount);
+    // 1 to 15 for the intrinsic value and string types of VB.NET by keyword or framework name
+    // (String, System.String), 0 for any other name.
+    static int32_t IntrinsicTypeCode(std::u16string_view typeName);
+    // The namespace a module declaring extension methods lies in (its container's, else its
+    // project's root namespace).
+    static int32_t ExtensionNamespaceOf(int32_t logModuleNr);
     int32_t AddHandlerEventNr = 0;       // the event of the AddHandler statement being read
     bool AddHandlerHandlerPart = false;  // its comma was passed
 
@@ -469,8 +480,17 @@ class Phase2 : public IConstant {
     bool LineTextIsPostDotted() const { return IsPostDotted(LineText, VBVersion); }
     // Pushes the scope of a lambda's parameters; keyword 85 Iterator, 313 Sub, 314 Function.
     bool EnterLambda(int32_t lineNr, int32_t keywordNr);
+    // With right after New (VB 2008 and later): the object initializer opens, its class's members
+    // become With scopes and the first member is assigned. False when the With is none.
+    bool OpenObjectInitializer();
+    // "}" of an object initializer: its With scopes go, the statement around it comes back.
+    void CloseObjectInitializer();
 
     // ---- Constant values at a location (the resolver of EvalWithPhase2).
+    // The resolver of conditions, Case clauses and assigned values at the walk's place: made once
+    // per walk through the installed resolver factory and moved to the place at every use, not
+    // made afresh per condition.
+    IConstant* ConstantsHere() const;
     void InitIConstant(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants);
     Variant ResolveValue(std::u16string_view constantName) override;
     std::u16string ResolutionKey(std::u16string_view constantName) const override;
@@ -637,6 +657,14 @@ class Phase2 : public IConstant {
     std::u16string_view lineAsWritten_;  // the text lowerLine_ was made of
     std::u16string joined_;
     int32_t argumentScopeCount_ = -1;  // the scope count before the statement's first parameter scope
+    mutable std::unique_ptr<IConstant> constantsHere_;
+    // Resolves the target types of casts: an object of its own, so that the walk's state stays
+    // as it is; made at the first cast.
+    std::unique_ptr<Phase2> castTypes_;
+    // The scope count before each open object initializer's With scopes, innermost last.
+    std::vector<int32_t> objectInitializerScopes_;
+    // The statement ends: initializers left open (no "}") lose their With scopes.
+    void EndObjectInitializers();
     std::unordered_set<int64_t> declarationsSeen_;
     // The overriding procedures of a procedure called with an argument count (procedure << 32 | count).
     std::unordered_map<int64_t, std::vector<int32_t>> overridesOf_;

@@ -230,7 +230,7 @@ void Phase2Flow::CloseBlock(Phase2& walk, int32_t closing) {
 Variant Phase2Flow::Evaluate(Phase2& walk, std::u16string_view text) {
     EvalWithPhase2 evaluator;
     // A resolver that is not installed is a fault of the assembly, not of the condition.
-    evaluator.InitNew(walk.ContextKind, walk.ContextNr, 0, walk.VBVersion, false);
+    evaluator.Init(walk.ConstantsHere(), walk.VBVersion);
     try {
         return evaluator.Evaluate(text);
     } catch (...) {
@@ -522,8 +522,8 @@ void Phase2Flow::SelectCase(Phase2& walk) {
 
     SelectRecord select;
     select.StartLine = walk.LineNr;
-    std::shared_ptr<IConstant> resolver =
-        EvalWithPhase2::MakeResolver(walk.ContextKind, walk.ContextNr, 0, false);
+    // The walk's resolver, which lives as long as the walk and its open Select blocks.
+    std::shared_ptr<IConstant> resolver(std::shared_ptr<IConstant>(), walk.ConstantsHere());
     select.Resolver = resolver;
     select.Cases = std::make_shared<CaseCond>();
     select.Cases->Init(resolver.get(), walk.VBVersion);
@@ -691,12 +691,16 @@ void Phase2Flow::End(Phase2& walk) {
 void Phase2Flow::ExitOrReturn(Phase2& walk, int32_t keyword) {
     ProcRecord* proc = Proc(walk);
     const bool classic = walk.VBVersion <= kVBA;
+    // Inside a multi-line lambda, Return and Exit Sub or Function leave the lambda, not the
+    // procedure: its flow goes on after the lambda, and its return value is not given there.
+    bool inLambda = false;
+    for (int32_t i = walk.ScopeCount; i >= 1 && !inLambda; --i) inLambda = walk.Scope(i).ScopeType == 15;
     switch (keyword) {
         case 286: {  // exit
             const std::u16string_view word = TakeNextWord(walk);
             if (word == u"sub" || word == u"function" || word == u"property") {
                 if (proc == nullptr || proc->ErrorHandling != 3) AddFeature(walk, Rules::ExitProcedure, word);
-                walk.CodeFlow->AddExitSub(walk.LineNr);
+                if (!inLambda) walk.CodeFlow->AddExitSub(walk.LineNr);
             } else if (!word.empty()) {
                 AddFeature(walk, Rules::ExitStatement, word);
                 const int32_t kind = word == u"do"       ? kDoNode
@@ -726,12 +730,14 @@ void Phase2Flow::ExitOrReturn(Phase2& walk, int32_t keyword) {
                 AddFeature(walk, Rules::UnavailableInVBNet, u"return");
                 walk.CodeFlow->AddReturn(walk.LineNr);
             } else if (proc != nullptr) {
-                proc->ReturnValueSet = true;
-                if (proc->ReturnCount++ == 0) proc->FirstReturnLine = walk.LineNr;
+                if (!inLambda) {
+                    proc->ReturnValueSet = true;
+                    if (proc->ReturnCount++ == 0) proc->FirstReturnLine = walk.LineNr;
+                }
                 if (!proc->IsOperator && proc->ErrorHandling != 3)
                     services_.Problems().Add(Rules::ReturnStatement, walk.FileNr, walk.ProcNr, walk.LineNr, 0,
                                              ProblemRefType::LanguageFeature, 0, {}, 0, 0);
-                walk.CodeFlow->AddExitSub(walk.LineNr);
+                if (!inLambda) walk.CodeFlow->AddExitSub(walk.LineNr);
             }
             CountKeyword(walk, 285);
             return;

@@ -240,7 +240,7 @@ void Phase2::RecordConstructorCall(int32_t logModuleNr, bool noArguments) {
 
 bool Phase2::EvaluateConstantHere(std::u16string_view text, Variant& value) const {
     EvalWithPhase2 evaluator;
-    evaluator.InitNew(ContextKind, ContextNr, 0, VBVersion, false);
+    evaluator.Init(ConstantsHere(), VBVersion);
     try {
         value = evaluator.Evaluate(text);
     } catch (...) {

@@ -22,6 +22,15 @@ constexpr int32_t kNotFound = 20001, kNoInitialValue = 20005, kNotConstant = 200
 
 }  // namespace
 
+IConstant* Phase2::ConstantsHere() const {
+    auto* resolver = dynamic_cast<Phase2*>(constantsHere_.get());
+    if (resolver != nullptr)
+        resolver->InitIConstant(ContextKind, ContextNr, 0, false);
+    else
+        constantsHere_ = EvalWithPhase2::MakeResolver(ContextKind, ContextNr, 0, false);
+    return constantsHere_.get();
+}
+
 void Phase2::InitIConstant(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants) {
     resolverLocation_ = {locationType, locationNr, structNr};
     nonConstants_ = nonConstants;

@@ -59,6 +59,7 @@ LocationKind LocationOf(int32_t contextKind) {
 void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number,
                                 int32_t extraParentheses) {
     int32_t refKind = -1, refNr = 0, parentheses = 0;
+    std::u16string_view typeName;  // of a variable or function typed by name only
     switch (targetKind) {
         case 1:
         case 2: {
@@ -67,6 +68,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             refKind = table[number].TypeRefKind;
             refNr = table[number].TypeRefNr;
             parentheses = IdentArrayParentheses(table[number]);
+            typeName = table[number].TypeName;
             break;
         }
         case 4: {
@@ -84,6 +86,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             if (!Procs().IsValid(number)) break;
             refKind = static_cast<int32_t>(Procs()[number].ReturnRefKind);
             refNr = Procs()[number].ReturnRefNr;
+            typeName = Procs()[number].ReturnType;
             parentheses = ProcInfo(number).ReturnTypeArrayParentheses() +
                           (ProcInfo(number).CallParamCount() > 0 ? 1 : 0);
             break;
@@ -101,12 +104,19 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             break;
     }
     if (followedByMember) {
-        if (targetKind == 9)
+        if (targetKind == 9) {
             PushControlContext(number, false);
-        else if (refKind < 0)
+        } else if (refKind < 0) {
             AddScope(0, 7, true);
-        else
+        } else if (refNr < 1 && parentheses == 0 && IntrinsicTypeCode(typeName) > 0 &&
+                   services_.BlockIndex().ExtendsIntrinsic(IntrinsicTypeCode(typeName))) {
+            // A String or Integer has no members here but the extension methods declared for it;
+            // any other member stays unknown.
+            const int32_t group = AddScope(0, 7, true);
+            AddScope_Work(-IntrinsicTypeCode(typeName), 18, true, group);
+        } else {
             PushParseTypeContext(refKind, refNr);
+        }
     }
     if (refKind == 1) {
         MemberClassNr = refNr;
@@ -244,6 +254,44 @@ void Phase2::OpenWithScopes() {
         Scopes[static_cast<size_t>(i)].IsWith = true;
         Scopes[static_cast<size_t>(i)].ParseGroupStart = s + 1;
     }
+}
+
+bool Phase2::OpenObjectInitializer() {
+    constexpr int32_t kVB2008 = 11;
+    // The class the statement's New just named; a class nobody knows still opens the initializer,
+    // so that its members are no members of an enclosing With block.
+    const int32_t classNr = Flags.LastNewClassNr;
+    if (VBVersion < kVB2008 || Flags.StatementFirstWord || NextChar() != u'{' ||
+        (classNr <= 0 && !Flags.AfterNew))
+        return false;
+    const int32_t s = ScopeCount;
+    SaveParseContext();
+    Flags.InObjectInitializer = true;
+    Flags.AssignmentStart = true;
+    assignNext_ = true;
+    if (classNr > 0 && LogModules().IsValid(classNr))
+        AddScope(classNr, 17, false);
+    else
+        PushTypeContext(0, 0, false, 0);
+    for (int32_t i = s + 1; i <= ScopeCount; ++i) {
+        Scopes[static_cast<size_t>(i)].IsWith = true;
+        Scopes[static_cast<size_t>(i)].ParseGroupStart = s + 1;
+    }
+    objectInitializerScopes_.push_back(s);
+    return true;
+}
+
+void Phase2::CloseObjectInitializer() {
+    if (objectInitializerScopes_.empty()) return;
+    ScopeCount = std::min(ScopeCount, objectInitializerScopes_.back());
+    objectInitializerScopes_.pop_back();
+    ParseContext_Restore(LineTextIsPostDotted());
+}
+
+void Phase2::EndObjectInitializers() {
+    if (objectInitializerScopes_.empty()) return;
+    ScopeCount = std::min(ScopeCount, objectInitializerScopes_.front());
+    objectInitializerScopes_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

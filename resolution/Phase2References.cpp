@@ -494,7 +494,7 @@ bool Phase2::IsAssignedNonZero() const {
     EvalWithPhase2 evaluator;
     Variant result;
     try {
-        evaluator.InitNew(ContextKind, ContextNr, 0, VBVersion, false);
+        evaluator.Init(ConstantsHere(), VBVersion);
         result = evaluator.Evaluate(value);
     } catch (...) {
         // A value the evaluator cannot work out is only known at run time: it may be non-zero.

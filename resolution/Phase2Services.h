@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "semantics/Variant.h"
@@ -254,14 +255,28 @@ enum class StatementHandler : int32_t {
 
 // The physical modules and procedures of every file, in table order: built once over the tables
 // before phase 2, so that binding a file never scans the whole tables.
+// With them, the logical modules that declare extension methods by the namespace they lie in and
+// the intrinsic types that extension methods extend, so that the extension-method search never
+// walks the module table.
 class FileBlockIndex {
   public:
     static FileBlockIndex Build();
     const std::vector<int32_t>& ModulesOf(int32_t fileNr) const;
     const std::vector<int32_t>& ProcsOf(int32_t fileNr) const;
+    // False for an index that was never built (before phase 2): callers search the tables.
+    bool IsBuilt() const { return built_; }
+    const std::vector<int32_t>& ExtensionModulesIn(int32_t namespaceNr) const;
+    // An extension method extends the intrinsic type of that code (Phase2::IntrinsicTypeCode).
+    bool ExtendsIntrinsic(int32_t code) const {
+        return code > 0 && static_cast<size_t>(code) < intrinsicExtended_.size() &&
+               intrinsicExtended_[static_cast<size_t>(code)];
+    }
 
   private:
     std::vector<std::vector<int32_t>> modules_, procs_;
+    std::vector<std::pair<int32_t, std::vector<int32_t>>> extensionModules_;  // by namespace, sorted
+    std::vector<bool> intrinsicExtended_;
+    bool built_ = false;
 };
 
 // Whether code in one place may use an element declared in another, by its declared scope. The

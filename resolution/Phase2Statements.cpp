@@ -135,6 +135,8 @@ bool Phase2::AnalyzeStatement() {
                 }
                 CodeFlow->EndStatement(LineNr);
                 IsProcDeclarationLine = false;
+                // A single-line lambda ends with its statement.
+                while (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType == 14) PopScope();
                 StartStatement();
                 break;
             case u'{':
@@ -186,6 +188,7 @@ void Phase2::MarkCaseEntry(int32_t structNr, int32_t entryIndex) {
 }
 
 void Phase2::StartStatement() {
+    EndObjectInitializers();
     EndArgumentLists();
     ++statementsStarted_;
     SavedCount = 0;
@@ -206,6 +209,7 @@ void Phase2::CountStatement() {
 }
 
 void Phase2::EndOfLine() {
+    EndObjectInitializers();
     EndArgumentLists();
     while (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType == 14) PopScope();
     CodeFlow->EndStatement(LineNr);
@@ -306,7 +310,10 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             Flags.IsForEachStatement = false;
             break;
         case 271:  // new
-            if (next != u'(') Flags.AfterNew = Flags.TypeNameExpected = true;
+            if (next != u'(') {
+                Flags.AfterNew = Flags.TypeNameExpected = true;
+                Flags.LastNewClassNr = 0;
+            }
             break;
         case 268:  // select
             if (body && start && !LineText.empty()) hand(StatementHandler::SelectCase);
@@ -632,9 +639,13 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             break;
         case 314:
         case 313:
-        case 85:
+        case 85: {
+            const int32_t scopes = ScopeCount;
             hand(StatementHandler::Lambda);
+            // The keyword of a lambda is no name.
+            if (ScopeCount > scopes) lookUp = false;
             break;
+        }
         case 307:
         case 308:
             if (VBVersion < kVB2008) return 0;

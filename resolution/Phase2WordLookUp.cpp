@@ -14,6 +14,7 @@
 #include "database/ProcModule.h"
 #include "database/StructMod.h"
 #include "database/Tables.h"
+#include "database/Types.h"
 #include "database/modLogModule.h"
 #include "resolution/NameLookUp.h"
 #include "resolution/Phase2.h"
@@ -32,8 +33,9 @@ constexpr int32_t kProcedure = 1, kLogModule = 2, kIdent = 4, kStruct = 16, kStr
 constexpr int32_t kVisibleFromOutside = 3, kDazavazOwn = 4, kFileImports = 5, kModuleMember = 6,
                   kControlMember = 7, kNamespaceMember = 8, kStructMember = 9;
 // Keywords the lookup tells apart.
-constexpr int32_t kMe = 51, kMyClass = 52, kMyBase = 53, kActiveForm = 54, kForms = 55, kControls = 60,
-                  kActiveControl = 61, kParent = 70, kUserControl = 71;
+constexpr int32_t kMe = 51, kMyClass = 52, kMyBase = 53, kActiveForm = 54, kForms = 55, kCType = 56,
+                  kDirectCast = 57, kTryCast = 58, kControls = 60, kActiveControl = 61, kParent = 70,
+                  kUserControl = 71;
 
 bool IsFormLike(int32_t logModuleNr) {
     const int32_t main = LogModules()[logModuleNr].MainVBModule;
@@ -255,7 +257,10 @@ bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
                 awsType = 0;
                 return true;
             }
-            // The targets of CType, DirectCast and TryCast come with the type resolution.
+            // TryCast came with VB 2005.
+            if (((ref == kCType || ref == kDirectCast) && VBVersion >= 8) ||
+                (ref == kTryCast && VBVersion >= 10))
+                return ResolveCastTarget(f);
             return false;
         case kStructEntry:
             return SetStructEntryResult(ref);
@@ -521,14 +526,17 @@ bool Phase2::ResolveBangMember(int32_t logModuleNr, std::u16string_view word, bo
 }
 
 bool Phase2::ResolveExtensionMethod(int32_t logModuleNr, std::u16string_view word, bool followedByMember) {
-    if (!LogModules().IsValid(logModuleNr) || !LogModules()[logModuleNr].HasExtensionMethods) return false;
+    // A negative number: the extension methods of an intrinsic type, found by its name.
+    if (logModuleNr == 0 || (logModuleNr > 0 && (!LogModules().IsValid(logModuleNr) ||
+                                                 !LogModules()[logModuleNr].HasExtensionMethods)))
+        return false;
     const std::u16string name = TextView::Lower(word.substr(1));
     for (const ProcInfo& candidate :
          ExtensionMethodsFor(logModuleNr, name, CountCallArguments(followedByMember, false))) {
         int32_t proc = candidate.Nr();
         if (AcceptProcedure(proc, false, followedByMember, true)) {
             awsType = 9;
-            awsLogModule = logModuleNr;
+            awsLogModule = std::max(logModuleNr, 0);
             return true;
         }
     }
@@ -615,6 +623,26 @@ bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& 
     if (chosen <= 0) return false;
     if (access == 4) partner = get;
     procNr = chosen;
+    return true;
+}
+
+bool Phase2::ResolveCastTarget(bool f) {
+    const std::u16string typeText = Types::GetSecondArgument(LineText);
+    if (typeText.empty()) return false;
+    if (!castTypes_) castTypes_ = std::make_unique<Phase2>(services_);
+    int32_t typeRefType = 0;
+    const int32_t number = castTypes_->ResolveTypename(typeText, ContextKind, ContextNr, typeRefType, true);
+    if (number <= 0) return false;
+    awsType = 0;
+    if (typeRefType == 1) {
+        // The cast's own parenthesis is no call of the class's default member, in a With
+        // statement too.
+        SetWordTypeContext(f && !Flags.IsWithStatement, 6, number, 1);
+        awsType = 18;
+        awsLogModule = number;
+    } else if (f && !Flags.IsWithStatement) {
+        PushParseTypeContext(typeRefType, number);
+    }
     return true;
 }
 

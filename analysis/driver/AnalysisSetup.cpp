@@ -234,10 +234,9 @@ class TypeRuleExpressions final : public Phase2Expressions {
     }
 };
 
-// What the phase-2 walk gets in this program. The statement routines of calls, lambdas and With
-// scopes are built by their own subsystems; until they are, those statement kinds are passed over.
-// Blocks, loops, jumps and the line checks have their routines, and every procedure gets its
-// control-flow graph.
+// What the phase-2 walk gets in this program: blocks, loops, jumps and the line checks have their
+// routines, every procedure gets its control-flow graph; argument lists, object creation, lambda
+// scopes and object initializers go to the walk's own routines.
 class AnalysisPhase2Services final : public Phase2Services {
   public:
     explicit AnalysisPhase2Services(ProblemStore*& problems) : problems_(problems) {}
@@ -300,6 +299,25 @@ class AnalysisPhase2Services final : public Phase2Services {
                 break;
             case StatementHandler::CollectionInitializer:
                 walk.ReferenceCollectionInitializer();
+                break;
+            case StatementHandler::Lambda:
+                // Only a keyword followed by its parameter list starts a lambda, as phase 1 reads
+                // lambdas: "Function Area() As Double" declares a procedure.
+                if (keyword == 85) {
+                    // Iterator Function(...): one lambda, whose Function is no second one.
+                    const std::u16string_view rest = TextView::LTrim(walk.LineText);
+                    if (rest.starts_with(u"function") && walk.EnterLambda(walk.LineNr, keyword))
+                        walk.LineText = rest.substr(8);
+                } else if (walk.NextChar() == u'(') {
+                    walk.EnterLambda(walk.LineNr, keyword);
+                }
+                break;
+            case StatementHandler::With:
+                // With right after New: an object initializer (a With statement is the flow's).
+                walk.OpenObjectInitializer();
+                break;
+            case StatementHandler::CloseObjectInitializer:
+                walk.CloseObjectInitializer();
                 break;
             default:
                 break;

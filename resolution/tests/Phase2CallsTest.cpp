@@ -3,6 +3,7 @@
 // clauses that use a procedure without calling it (Handles, AddHandler).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -661,6 +662,116 @@ TEST_F(Phase2CallsTest, CreateObjectWithAConstantNameInstantiatesTheClass) {
                 texts.push_back(ToUtf8(problems.Record(i).Text));
         EXPECT_EQ(texts, c.problemTexts);
     }
+}
+
+// Lambdas get the scope of their parameters: the members called through them are calls of the
+// procedure around them, a single-line lambda's scope ends with its statement, and the End Sub or
+// End Function of a multi-line lambda, like its Return, ends the lambda, not the procedure.
+TEST_F(Phase2CallsTest, LambdaParametersResolveInsideTheirLambdas) {
+    Analyze(true,
+            {{"Orders.vb",
+              {"Public Class Order", "    Public Function IsOpen() As Boolean", "        Return True",
+               "    End Function", "    Public Sub Ship()", "    End Sub", "    Public Sub Pack()",
+               "    End Sub", "End Class"}},
+             {"Main.vb",
+              {"Module Main", "    Function Run(ByVal first As Order) As Boolean",
+               "        Dim test As Func(Of Order, Boolean) = Function(o As Order) o.IsOpen() : first.Pack()",
+               "        Dim act As Action(Of Order) = Sub(q As Order)", "                q.Ship()",
+               "                Return", "            End Sub", "        Return test(first) And Done()",
+               "    End Function", "    Function Done() As Boolean", "        Return True",
+               "    End Function", "End Module"}}});
+    EXPECT_EQ(CallsIn("Main.Run"),
+              (std::vector<CallRef>{
+                  {15, "Order.IsOpen"}, {15, "Order.Pack"}, {15, "Order.Ship"}, {15, "Main.Done"}}));
+    EXPECT_EQ(VariableRefsIn("Main.Run", u"o").size(), 1u);
+    EXPECT_EQ(VariableRefsIn("Main.Run", u"q").size(), 1u);
+    EXPECT_EQ(Procs()[ProcNamed("Main.Run")].ReturnCount, 1);
+}
+
+// "New C With {...}": the members named in the braces are written; a word after the closing brace
+// is no member of C.
+TEST_F(Phase2CallsTest, ObjectInitializersWriteTheMembersTheyName) {
+    Analyze(true, {{"Main.vb",
+                    {"Public Class Point2",
+                     "    Public X As Integer",
+                     "    Public Y As Integer",
+                     "    Public Property Caption() As String",
+                     "        Get",
+                     "            Return \"\"",
+                     "        End Get",
+                     "        Set(ByVal value As String)",
+                     "        End Set",
+                     "    End Property",
+                     "End Class",
+                     "Module Main",
+                     "    Function Use(ByVal p As Point2, ByVal n As Integer) As Integer",
+                     "        Return n",
+                     "    End Function",
+                     "    Sub Main()",
+                     "        Dim Y As Integer = 3",
+                     "        Dim p = New Point2 With {.X = 1, .Caption = \"a\"}",
+                     "        Use(New Point2 With {.Y = 2}, Y)",
+                     "    End Sub",
+                     "End Module"}}});
+    const int32_t mainNr = ProcNamed("Main.Main");
+    std::vector<std::pair<std::u16string, int32_t>> fields;
+    for (int32_t x = 1; x <= XRefs().Count(); ++x) {
+        const XRefRecord& r = XRefs()[x];
+        if (r.ProcNr == mainNr && r.TargetKind == 1 && Idents().IsValid(r.TargetNr))
+            fields.emplace_back(Idents()[r.TargetNr].Name, r.Kind);
+    }
+    EXPECT_EQ(fields, (std::vector<std::pair<std::u16string, int32_t>>{{u"X", 1}, {u"Y", 1}}));
+    // The local Y: its declaration writes it, the argument after the braces reads it.
+    EXPECT_EQ(VariableRefsIn("Main.Main", u"Y").size(), 2u);
+    const std::vector<CallRef> calls = CallsIn("Main.Main");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), CallRef{15, "Point2.Caption"}), calls.end());
+}
+
+// CType, DirectCast and TryCast give their parenthesis the members of the target class, also as
+// the object of a With block.
+TEST_F(Phase2CallsTest, MembersAfterACastAreThoseOfTheTargetClass) {
+    Analyze(
+        true,
+        {{"Main.vb",
+          {"Public Class Foo",
+           "    Public Function A() As Integer",
+           "        Return 1",
+           "    End Function",
+           "    Public Function B() As Integer",
+           "        Return 2",
+           "    End Function",
+           "    Public Function C() As Integer",
+           "        Return 3",
+           "    End Function",
+           "    Public Sub D()",
+           "    End Sub",
+           "End Class",
+           "Module Main",
+           "    Function Run(ByVal o As Object) As Integer",
+           "        Dim total As Integer = DirectCast(o, Foo).A() + CType(o, Foo).B() + TryCast(o, Foo).C()",
+           "        With CType(o, Foo)",
+           "            .D()",
+           "        End With",
+           "        Return total",
+           "    End Function",
+           "End Module"}}});
+    EXPECT_EQ(CallsIn("Main.Run"),
+              (std::vector<CallRef>{{15, "Foo.A"}, {15, "Foo.B"}, {15, "Foo.C"}, {15, "Foo.D"}}));
+}
+
+// An extension method of String is found for a String receiver, which no module stands for.
+TEST_F(Phase2CallsTest, ExtensionMethodsOfIntrinsicTypesAreFoundByTheTypesName) {
+    Analyze(
+        true,
+        {{"Main.vb",
+          {"Imports System.Runtime.CompilerServices", "Module Main", "    <Extension()>",
+           "    Public Function Twice(ByVal s As String) As String", "        Return s & s",
+           "    End Function", "    <Extension()>", "    Public Function Half(ByVal n As Integer) As Integer",
+           "        Return n \\ 2", "    End Function", "    Sub Main()", "        Dim t As String = \"ab\"",
+           "        Dim n As Integer = 4", "        Console.WriteLine(t.Twice() & t.Length & n.Half())",
+           "    End Sub", "End Module"}}});
+    EXPECT_EQ(CallsIn("Main.Main"), (std::vector<CallRef>{{15, "Main.Twice"}, {15, "Main.Half"}}));
+    EXPECT_EQ(CallerCount(ProcNamed("Main.Twice")), 1);
 }
 
 }  // namespace

@@ -171,6 +171,30 @@ TEST_F(TypeInferenceTest, CreationsEnumsAndSelfReference) {
     EXPECT_TRUE(TypeInference::HasConstantInitializer(Local(u"y", u"3 * 4"), true));
 }
 
+// Dim x = New T(...) types x as "Dim x As New T(...)" declares it: T as written with its type
+// arguments, without constructor arguments, whether or not a module stands for T.
+TEST_F(TypeInferenceTest, NewKeepsTheCreatedTypeAsWritten) {
+    const std::vector<std::pair<std::u16string, std::u16string>> cases = {
+        {u"New List(Of Order)", u"List(Of Order)"},
+        {u"New Dictionary(Of String, Order)", u"Dictionary(Of String, Order)"},
+        {u"New List(Of Order)(10)", u"List(Of Order)"},
+        {u"New System.Collections.Generic.Queue(Of Order)()", u"System.Collections.Generic.Queue(Of Order)"},
+        {u"New Point2(3, \"(\")", u"Point2"},
+        {u"New Point2 With {.X = 1}", u"Point2"},
+        {u"New List(Of Integer) From {1, 2}", u"List(Of Integer)"},
+        {u"New Box(Of List(Of Order))", u"Box(Of List(Of Order))"},
+    };
+    for (const auto& [value, type] : cases) EXPECT_EQ(TypeOf(Local(u"x", value)), type) << ToUtf8(value);
+    // A loop over such a local types its elements by the collection rules.
+    const int32_t b = Local(u"b", u"New List(Of Order)");
+    names_.Answer(u"b", {LocalTarget(b)});
+    EXPECT_EQ(TypeOf(Local(u"p", u"b", u"78")), u"Order");
+    const int32_t d = Local(u"d", u"New Dictionary(Of String, Order)");
+    names_.Answer(u"d", {LocalTarget(d)});
+    EXPECT_EQ(TypeOf(Local(u"pair", u"d", u"78")),
+              u"System.Collections.Generic.KeyValuePair(Of String, Order)");
+}
+
 TEST_F(TypeInferenceTest, TentativeLoopLocalsThatNameModuleVariablesGo) {
     const int32_t total =
         IdentMod::AddIdent(module_, u"P", u"total", u"", u"", u"Integer", false, 2, true, u"");
