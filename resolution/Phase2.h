@@ -661,8 +661,15 @@ class Phase2 : public IConstant {
     // Resolves the target types of casts: an object of its own, so that the walk's state stays
     // as it is; made at the first cast.
     std::unique_ptr<Phase2> castTypes_;
-    // The scope count before each open object initializer's With scopes, innermost last.
-    std::vector<int32_t> objectInitializerScopes_;
+    // The open object initializers, innermost last: the scope count before their With scopes and
+    // the braces open in them (an array literal's braces do not close the initializer).
+    struct OpenInitializer {
+        int32_t scopeCount = 0;
+        int32_t braces = 0;
+    };
+    std::vector<OpenInitializer> objectInitializers_;
+    // "{" or "}" while an initializer is open; True when the "}" closes the innermost one.
+    bool ObjectInitializerBrace(bool opening);
     // The statement ends: initializers left open (no "}") lose their With scopes.
     void EndObjectInitializers();
     std::unordered_set<int64_t> declarationsSeen_;

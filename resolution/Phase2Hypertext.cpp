@@ -275,9 +275,11 @@ void Phase2::AnalyzeHypertextLine(int32_t& highLightLineNr, int32_t row) {
                 break;
             case u'{':
                 Flags.AfterNew = false;
+                ObjectInitializerBrace(true);
                 break;
             case u'}':
-                if (Flags.InObjectInitializer)
+                // The "}" of an array literal inside the initializer does not end it.
+                if (ObjectInitializerBrace(false) && Flags.InObjectInitializer)
                     services_.HandleStatement(StatementHandler::CloseObjectInitializer, *this, 0);
                 break;
             case u'<':
@@ -295,7 +297,8 @@ void Phase2::AnalyzeHypertextLine(int32_t& highLightLineNr, int32_t row) {
 
     if (comment > 0) AddCommentLinks(raw.substr(end), comment, row);
     if (attributeLine) AddTextLink(raw, 1, row, LinkType::AttributeLine);
-    // The statement's temporary scopes: single-line lambdas.
+    // The statement's temporary scopes: object initializers left open and single-line lambdas.
+    EndObjectInitializers();
     while (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType == 14) PopScope();
 }
 

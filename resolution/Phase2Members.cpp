@@ -277,21 +277,31 @@ bool Phase2::OpenObjectInitializer() {
         Scopes[static_cast<size_t>(i)].IsWith = true;
         Scopes[static_cast<size_t>(i)].ParseGroupStart = s + 1;
     }
-    objectInitializerScopes_.push_back(s);
+    objectInitializers_.push_back({s, 0});
     return true;
 }
 
+bool Phase2::ObjectInitializerBrace(bool opening) {
+    if (objectInitializers_.empty()) return false;
+    int32_t& braces = objectInitializers_.back().braces;
+    if (opening) {
+        ++braces;
+        return false;
+    }
+    return --braces <= 0;
+}
+
 void Phase2::CloseObjectInitializer() {
-    if (objectInitializerScopes_.empty()) return;
-    ScopeCount = std::min(ScopeCount, objectInitializerScopes_.back());
-    objectInitializerScopes_.pop_back();
+    if (objectInitializers_.empty()) return;
+    ScopeCount = std::min(ScopeCount, objectInitializers_.back().scopeCount);
+    objectInitializers_.pop_back();
     ParseContext_Restore(LineTextIsPostDotted());
 }
 
 void Phase2::EndObjectInitializers() {
-    if (objectInitializerScopes_.empty()) return;
-    ScopeCount = std::min(ScopeCount, objectInitializerScopes_.front());
-    objectInitializerScopes_.clear();
+    if (objectInitializers_.empty()) return;
+    ScopeCount = std::min(ScopeCount, objectInitializers_.front().scopeCount);
+    objectInitializers_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -141,9 +141,11 @@ bool Phase2::AnalyzeStatement() {
                 break;
             case u'{':
                 Flags.AfterNew = false;
+                ObjectInitializerBrace(true);
                 break;
             case u'}':
-                if (Flags.InObjectInitializer)
+                // The "}" of an array literal inside the initializer does not end it.
+                if (ObjectInitializerBrace(false) && Flags.InObjectInitializer)
                     services_.HandleStatement(StatementHandler::CloseObjectInitializer, *this, 0);
                 break;
             case u'<':

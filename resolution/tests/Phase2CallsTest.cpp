@@ -688,13 +688,14 @@ TEST_F(Phase2CallsTest, LambdaParametersResolveInsideTheirLambdas) {
     EXPECT_EQ(Procs()[ProcNamed("Main.Run")].ReturnCount, 1);
 }
 
-// "New C With {...}": the members named in the braces are written; a word after the closing brace
-// is no member of C.
+// "New C With {...}": the members named in the braces are written, also after an array literal's
+// braces; a word after the closing brace is no member of C.
 TEST_F(Phase2CallsTest, ObjectInitializersWriteTheMembersTheyName) {
     Analyze(true, {{"Main.vb",
                     {"Public Class Point2",
                      "    Public X As Integer",
                      "    Public Y As Integer",
+                     "    Public Steps As Integer()",
                      "    Public Property Caption() As String",
                      "        Get",
                      "            Return \"\"",
@@ -709,7 +710,7 @@ TEST_F(Phase2CallsTest, ObjectInitializersWriteTheMembersTheyName) {
                      "    End Function",
                      "    Sub Main()",
                      "        Dim Y As Integer = 3",
-                     "        Dim p = New Point2 With {.X = 1, .Caption = \"a\"}",
+                     "        Dim p = New Point2 With {.Steps = {1, 2}, .X = 1, .Caption = \"a\"}",
                      "        Use(New Point2 With {.Y = 2}, Y)",
                      "    End Sub",
                      "End Module"}}});
@@ -720,7 +721,7 @@ TEST_F(Phase2CallsTest, ObjectInitializersWriteTheMembersTheyName) {
         if (r.ProcNr == mainNr && r.TargetKind == 1 && Idents().IsValid(r.TargetNr))
             fields.emplace_back(Idents()[r.TargetNr].Name, r.Kind);
     }
-    EXPECT_EQ(fields, (std::vector<std::pair<std::u16string, int32_t>>{{u"X", 1}, {u"Y", 1}}));
+    EXPECT_EQ(fields, (std::vector<std::pair<std::u16string, int32_t>>{{u"Steps", 1}, {u"X", 1}, {u"Y", 1}}));
     // The local Y: its declaration writes it, the argument after the braces reads it.
     EXPECT_EQ(VariableRefsIn("Main.Main", u"Y").size(), 2u);
     const std::vector<CallRef> calls = CallsIn("Main.Main");
