@@ -175,6 +175,10 @@ std::u16string GetHotkey(std::u16string_view caption) {
     return key;
 }
 
+std::u16string GetShortClass(int32_t ctrlNr) {
+    return Ctrls().IsValid(ctrlNr) ? ShortClass(Ctrls()[ctrlNr]) : std::u16string();
+}
+
 std::u16string GetFormCaption(int32_t fileNr) {
     auto [first, last] = FileRange(fileNr);
     return first <= last ? Ctrls()[first].Caption : std::u16string();

@@ -28,6 +28,9 @@ std::u16string GetArrayName(int32_t ctrlNr);
 std::u16string GetHotkey(std::u16string_view caption);
 // The caption of the file's first control.
 std::u16string GetFormCaption(int32_t fileNr);
+// The class in lower case without its library part ("VB.Label" gives "label"); empty for a number
+// that is no control.
+std::u16string GetShortClass(int32_t ctrlNr);
 
 // Look-ups.
 int32_t GetFileNr(int32_t ctrlNr);

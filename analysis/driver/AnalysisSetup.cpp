@@ -3,6 +3,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "analyses/APIHandles.h"
+#include "analyses/TabOrders.h"
 #include "analysis/classic/Phase1Original.h"
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisPhase1Services.h"
@@ -619,6 +621,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     // Between the phases: the loop variables that phase 1 declared on trust.
     driver.ResolveTentativeLocals = LocalIdentMod::ResolveTentativeLocals;
     driver.Resolver = &setup.typeNames;
+    // The Declares and DLL imports of Windows API functions that hand out or free handles.
+    driver.InitHandleFunctions = APIHandles::SetProcFunctionality;
     driver.SetTypeRefs = [] {
         Phase2 walk(TheSetup().phase2Services);
         walk.SetTypeRefs();
@@ -635,14 +639,12 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     checkHooks.NamewardenCheckDazavaz = [](QuilGauge* gauge) {
         Namewarden::CheckDazavaz(TheSetup().Problems(), gauge);
     };
-    // Until the special analyses exist no tab order is found twisted.
-    checkHooks.CheckTabOrder = [](int32_t) { return std::u16string(); };
+    checkHooks.CheckTabOrder = TabOrders::CheckTabOrder;
     checkHooks.BuildConfiguration = [] { return AnalysisState().ChosenConfiguration; };
     // Which files use which comes with the module links after phase 2; until the analysis records
     // them, every file would look unused, so none is reported.
     checkHooks.ProjectsNotUsingFile = [](int32_t) { return std::u16string(); };
-    // Until the API-handle analysis exists no variable holds a handle, so no release fits one.
-    checkHooks.ReleaseFitsHandle = [](int32_t, int32_t) { return false; };
+    checkHooks.ReleaseFitsHandle = APIHandles::ReleaseFitsHandle;
     checkHooks.IsOrphanedEventHandler = [](int32_t procNr) {
         auto& orphans = TheSetup().eventOrphan;
         if (!orphans) orphans = std::make_unique<EventOrphan>();
@@ -682,6 +684,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         services.Yield = DriverServicesOf().Yield;
         DeadCode::DetectDeadCode(services);
     };
+    // Which variables hold which API handles, and the releases that cannot free them.
+    driver.MatchHandleFunctions = APIHandles::MatchHandleReleases;
     driver.AnalyzePhase2 = [](int32_t fileNr, QuilGauge* gauge) {
         Phase2 walk(TheSetup().phase2Services);
         walk.Initialize(fileNr);

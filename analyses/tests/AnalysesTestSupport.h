@@ -1,0 +1,56 @@
+#pragma once
+// The special analyses through the real wiring: a fixture project analysed by the driver as the
+// program does, with the program's hooks installed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "analysis/driver/Analysis1.h"
+#include "analysis/driver/AnalysisDriver.h"
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/phase1/ANALYSIS2.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "database/Tables.h"
+#include "platform/Utf.h"
+
+namespace codrovan::testing {
+
+class AnalysedFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InstallAnalysisServices();
+        AnalysisState() = AnalysisStateRecord();
+        ANALYSIS2::ClearMemory();
+    }
+    void TearDown() override {
+        ANALYSIS2::ClearMemory();
+        AnalysisState() = AnalysisStateRecord();
+        InstallAnalysisServices();
+    }
+    void Analyze(const std::string& path) {
+        UnattendedAnalysisHost host;
+        ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(path), false, host), AnalysisStartResult::Completed);
+    }
+    // The file of the analysis whose path ends with name; 0 when there is none.
+    static int32_t FileNamed(std::u16string_view name) {
+        for (int32_t nr = 1; nr <= Files().Count(); ++nr) {
+            const std::u16string& path = Files()[nr].Path;
+            if (path.size() >= name.size() &&
+                path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                (path.size() == name.size() || path[path.size() - name.size() - 1] == u'/'))
+                return nr;
+        }
+        return 0;
+    }
+    // The 1-based line of a file that holds text; 0 when none does.
+    static int32_t LineOf(const std::string& path, const std::string& text) {
+        std::ifstream in(path, std::ios::binary);
+        std::string line;
+        for (int32_t nr = 1; std::getline(in, line); ++nr)
+            if (line.find(text) != std::string::npos) return nr;
+        return 0;
+    }
+};
+
+}  // namespace codrovan::testing
