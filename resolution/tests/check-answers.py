@@ -27,6 +27,7 @@ CASES = {
         "project": "ByRefWrites/ByRefWrites.vbp",
         "present": [(192, "modOrders.bas", 11, r"unset")],
         "absent": [(192, None, None, r"pending|lineCount"), (5, None, None, r"pending|lineCount")],
+        "called": [("Part", "Paint")],
     },
     "builtin": {
         "project": "BuiltinNames/BuiltinNames.vbp",
@@ -87,6 +88,9 @@ def check(probe, fixtures, key):
         if not any(v["name"] == name for v in variables):
             failures.append("no member %s" % name)
     procedures = doc["procedures"]
+    for module, name in case.get("called", []):
+        if not any(p["module"] == module and p["name"] == name and p["callers"] > 0 for p in procedures):
+            failures.append("%s.%s has no caller" % (module, name))
     for wanted, dead in (("procs_live", False), ("procs_dead", True)):
         for module, name in case.get(wanted, []):
             found = [p for p in procedures if p["module"] == module and p["name"] == name]
