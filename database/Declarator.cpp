@@ -92,6 +92,23 @@ Parts Parse(std::u16string_view declarator) {
     return parts;
 }
 
+bool NamesMember(std::u16string_view declarator) {
+    const std::u16string_view t = Trim(declarator, Blanks::SpaceTab);
+    size_t i = 0;
+    if (!t.empty() && t[0] == u'[') {
+        i = t.find(u']');
+        i = i == std::u16string_view::npos ? t.size() : i + 1;
+    } else {
+        while (i < t.size() && IsIdentifierChar(t[i])) ++i;
+    }
+    if (i == 0 || i >= t.size()) return false;
+    // "!" followed by a name is a bang access, not the Single type character.
+    if (t[i] == u'!' && i + 1 < t.size() && IsIdentifierChar(t[i + 1])) return true;
+    if (IsTypeCharacter(t[i])) ++i;
+    while (i < t.size() && t[i] == u' ') ++i;
+    return i < t.size() && (t[i] == u'.' || t[i] == u'!');
+}
+
 std::u16string FirstGroup(std::u16string_view text) {
     size_t open = text.find(u'(');
     if (open == std::u16string_view::npos) return {};

@@ -29,6 +29,10 @@ std::vector<std::u16string> SplitTopLevel(std::u16string_view text);
 
 Parts Parse(std::u16string_view declarator);
 
+// The declarator's name is followed by a member access ("rec.Items(3)", "frm!List(3)"): it names
+// a member of something declared elsewhere, as a ReDim target may.
+bool NamesMember(std::u16string_view declarator);
+
 // The first parenthesised group of a text without its parentheses; empty when there is none.
 std::u16string FirstGroup(std::u16string_view text);
 

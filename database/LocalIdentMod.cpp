@@ -29,6 +29,26 @@ VBVersionCode ProcVersion(int32_t procNr) {
     return Procs().IsValid(procNr) ? FileModule::GetVBVersion(Procs()[procNr].FileNr) : VBVersionCode::None;
 }
 
+// A parameter or an earlier local of the procedure with that name, or the procedure's own name
+// (a Function that returns an array sizes its return value with ReDim).
+bool IsDeclaredInProc(int32_t procNr, std::u16string_view name) {
+    if (!Procs().IsValid(procNr)) return false;
+    const ProcRecord& proc = Procs()[procNr];
+    if (EqualsNoCase(RTrim(proc.Name), name)) return true;
+    const IdentTable& locals = LocalIdents();
+    auto names = [&](int32_t first, int32_t last) {
+        if (first <= 0) return false;
+        for (int32_t n = first; n <= last && locals.IsValid(n); ++n) {
+            const IdentRecord& local = locals[n];
+            if (local.ProcNr == procNr && !local.IsRemoved && !local.IsLambdaParam &&
+                EqualsNoCase(local.Name, name))
+                return true;
+        }
+        return false;
+    };
+    return names(proc.FirstParamNr, proc.LastParamNr) || names(proc.FirstLocalNr, proc.LastLocalNr);
+}
+
 }  // namespace
 
 int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16string_view name,
@@ -174,6 +194,9 @@ void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_
     bool net = IsNetVersion(ProcVersion(procNr));
     std::vector<Declarator::Parts> parts;
     for (const std::u16string& part : Declarator::SplitTopLevel(text)) {
+        // "ReDim rec.Items(3)" and "ReDim obj!List(3)" size a member of something declared
+        // elsewhere: nothing is declared.
+        if (letters == u"R" && Declarator::NamesMember(part)) continue;
         Declarator::Parts d = Declarator::Parse(part);
         if (!d.Name.empty()) parts.push_back(std::move(d));
     }
@@ -190,12 +213,18 @@ void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_
             }
         }
     }
+    const bool reDim = letters == u"R";
     bool first = true;
     for (const auto& d : parts) {
+        // ReDim sizes the array that the name finds; only a name that finds nothing declares one.
+        // The procedure's own names are known here, the module's and the project's only between
+        // the phases: such a ReDim local is tentative until then.
+        if (reDim && IsDeclaredInProc(procNr, d.Name)) continue;
         std::u16string own = letters;
         if (d.IsNew) own.push_back(ModifierLetters::New);
-        AddLocalIdent(procNr, own, d.Name, d.TypeChar, d.Bounds, d.TypeText, PassingMode::None, lineNr, first,
-                      false, false, d.ValueText, false);
+        const int32_t nr = AddLocalIdent(procNr, own, d.Name, d.TypeChar, d.Bounds, d.TypeText,
+                                         PassingMode::None, lineNr, first, false, false, d.ValueText, false);
+        if (reDim) LocalIdents()[nr].Tentative = true;
         first = false;
     }
 }

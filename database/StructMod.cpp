@@ -101,8 +101,13 @@ int32_t ParseEnumLines(std::u16string_view text, VBVersionCode version, int32_t 
             entry.Name = std::u16string(Trim(std::u16string_view(s).substr(0, eq), Blanks::SpaceTab));
             entry.Text = std::u16string(Trim(std::u16string_view(s).substr(eq + 1), Blanks::SpaceTab));
         }
-        if (entry.Name.size() > 1 && entry.Name.front() == u'[' && entry.Name.back() == u']')
+        if (entry.Name.size() > 1 && entry.Name.front() == u'[' && entry.Name.back() == u']') {
             entry.Name = entry.Name.substr(1, entry.Name.size() - 2);
+        } else if (entry.Name.size() > 1 &&
+                   std::u16string_view(u"%&@!#$").find(entry.Name.back()) != std::u16string_view::npos) {
+            // "Amazon& = 1": the type character is no part of the member's name.
+            entry.Name.pop_back();
+        }
         AddEntry(std::move(entry));
         return false;
     };

@@ -196,8 +196,13 @@ namespace {
 
 // A parameter that the procedure does not use, though its signature is given by an event, an
 // interface, a base class or a caller outside the code.
-int32_t UnusedParameterState(int32_t procNr, int32_t state) {
+int32_t UnusedParameterState(int32_t procNr, int32_t localNr, int32_t state) {
     const ProcRecord& proc = Procs()[procNr];
+    // The value of a Property Let or Set is its last parameter, which the syntax requires: an
+    // accessor may take the assignment as a signal and ignore the value.
+    const ProcKind kind = ProcModule::GetProcKind(procNr);
+    if ((kind == ProcKind::PropertyLet || kind == ProcKind::PropertySet) && localNr == proc.LastParamNr)
+        return kNotJudged;
     if (proc.IsEventHandler) return kUnusedEventParameter;
     if (proc.IsImplementation) return kUnusedImplementsParameter;
     if (ModifierLetters::Has(proc.Modifiers, ModifierLetters::Overrides)) return kUnusedOverridesParameter;
@@ -225,7 +230,7 @@ int32_t LocalIdentState(int32_t localNr, const DeadCodeServices& services) {
     if (!ProcModule::HasBody(procNr) || proc.IsDllImport) return kLive;
     const int32_t state = GetIdentState(entry, services);
     const bool unused = state == kDead || state == kWrittenOnly || state == kReadOnly;
-    if (unused && entry.Passing != PassingMode::None) return UnusedParameterState(procNr, state);
+    if (unused && entry.Passing != PassingMode::None) return UnusedParameterState(procNr, localNr, state);
     return state;
 }
 

@@ -77,6 +77,10 @@ struct ScopeEntry {
     bool IsFileLevel = false;
     bool NonVirtual = false;
     int32_t VBModuleNr = 0;
+    // A With scope over a record variable: the variable, so that a field assigned through the
+    // block writes it.
+    int32_t WithIdent = 0;
+    bool WithIdentIsLocal = false;
 };
 
 // Where a module or procedure begins or ends in the file's lines.
@@ -103,6 +107,7 @@ struct StatementFlags {
     bool InImplementsOfProc = false, InImplementsOfEvent = false, InInheritsClause = false;
     bool InAddHandler = false, InRemoveHandler = false, InAddOrRemoveHandler = false;
     bool IsConstStatement = false, JumpTargetExpected = false;
+    bool StartsWithMember = false;      // the statement's first word is ".name" of a With block
     int32_t LastNewClassNr = 0;         // the class the statement's New instantiated last
     bool ShortCircuitReported = false;  // problem 148 once per condition
     int32_t TypeOfState = 0;
@@ -267,6 +272,9 @@ class Phase2 : public IConstant {
     void PushNamespaceChain(int32_t namespaceNr);
     // The type of the word resolved last becomes the With scopes of a With statement.
     void OpenWithScopes();
+    // A field assigned through the innermost With block: a record variable the block names is
+    // written with the reference kind.
+    void WriteWithRecord(int32_t kind);
     // How the default member of the word's class would be used: 1 read, 2 written by a classic
     // assignment, 3 written in VB.NET code, by Set or by assigning Nothing.
     int32_t GetDefaultUse(bool followedByMember) const;

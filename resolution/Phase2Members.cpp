@@ -195,6 +195,8 @@ void Phase2::PushNamespaceChain(int32_t namespaceNr) {
 
 void Phase2::OpenWithScopes() {
     const int32_t s = ScopeCount;
+    int32_t withIdent = 0;
+    bool withLocal = false;
     switch (awsType) {
         case 0:
             PushTypeContext(0, 0, false, 0);
@@ -221,6 +223,10 @@ void Phase2::OpenWithScopes() {
             const IdentTable& table = awsType == 3 ? Idents() : LocalIdents();
             if (!table.IsValid(awsIdent)) return;
             PushTypeContext(table[awsIdent].TypeRefKind, table[awsIdent].TypeRefNr, false, 0);
+            if (IsRecordTypeRef(table[awsIdent].TypeRefKind, table[awsIdent].TypeRefNr)) {
+                withIdent = awsIdent;
+                withLocal = awsType == 5;
+            }
             break;
         }
         case 10:
@@ -251,8 +257,20 @@ void Phase2::OpenWithScopes() {
             return;
     }
     for (int32_t i = s + 1; i <= ScopeCount; ++i) {
-        Scopes[static_cast<size_t>(i)].IsWith = true;
-        Scopes[static_cast<size_t>(i)].ParseGroupStart = s + 1;
+        ScopeEntry& entry = Scopes[static_cast<size_t>(i)];
+        entry.IsWith = true;
+        entry.ParseGroupStart = s + 1;
+        entry.WithIdent = withIdent;
+        entry.WithIdentIsLocal = withLocal;
+    }
+}
+
+void Phase2::WriteWithRecord(int32_t kind) {
+    for (int32_t i = ScopeCount; i >= 1; --i) {
+        const ScopeEntry& entry = Scopes[static_cast<size_t>(i)];
+        if (!entry.IsWith) continue;
+        if (entry.WithIdent > 0) AddReference(kind, entry.WithIdent, entry.WithIdentIsLocal ? 2 : 1, 0);
+        return;
     }
 }
 

@@ -302,6 +302,13 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                 entry.LivenessState = kWithObjectField;
             const int32_t typeRefKind = entry.TypeRefKind, typeRefNr = entry.TypeRefNr;
             AddReference(kind, entryNr, kTargetStructEntry, extra);
+            // ".Total = 1" in a With block over a record writes the record, as "r.Total = 1"
+            // does: a ByRef record parameter filled so reaches its caller.
+            if (Flags.StartsWithMember && !inArguments) {
+                Flags.StartsWithMember = false;
+                if (kind == kWrite || kind == kWriteRead || kind == kReadWrite || kind == kAllocate)
+                    WriteWithRecord(kind);
+            }
             ReferenceEnumerator(typeRefKind, typeRefNr);
             CheckEnumAssignment(kind, entryNr, kTargetStructEntry);
             if (defaultLet) ReferenceDefaultLet(typeRefKind, typeRefNr);

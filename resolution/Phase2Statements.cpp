@@ -228,10 +228,16 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     Flags.TypeNameExpected = TypeBlockStructNr == -1 || Flags.TypeOfState == 2 || Flags.AfterNew ||
                              Flags.IsGenericTypeList || Flags.AfterAs || Flags.InInheritsClause;
     const bool dotted = word[0] == u'.' || word[0] == u'!';
+    if (dotted && Flags.StatementStart) Flags.StartsWithMember = true;
     if (dotted) Flags.StatementStart = false;
     Flags.StatementFirstWord = Flags.StatementStart && !bracketed;
     // A name written in brackets is never a keyword.
-    const int32_t keyword = bracketed || dotted ? 0 : KeywordOf(word);
+    int32_t keyword = bracketed || dotted ? 0 : KeywordOf(word);
+    // No statement goes on with a member access: "Error.Raise" at a statement's start uses a
+    // variable that the program named like the statement.
+    if (keyword >= 256 && Flags.StatementStart && LineText.size() > 1 && LineText[0] == u'.' &&
+        (IsAsciiLetter(LineText[1]) || LineText[1] == u'_' || LineText[1] >= 0x80))
+        keyword = 0;
     awsKeyword = keyword;
     const bool atStart = Flags.StatementStart;
     const bool parseContextOpen = ParseContextCount > 0 || SavedCount > 0;
@@ -247,7 +253,13 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     }
     // The Then or Else of a single-line If starts the statement that follows it.
     if (statementsStarted_ != statementsBefore) return;
-    if (TypeBlockStructNr != 0 && Flags.AssignmentStart) lookUp = false;
+    bool enumMemberName = false;
+    if (TypeBlockStructNr != 0 && Flags.AssignmentStart) {
+        lookUp = false;
+        // The value of an Enum member is an expression: its constants are used there.
+        enumMemberName = TypeBlockStructNr >= 1 && Structs().IsValid(TypeBlockStructNr) &&
+                         Structs()[TypeBlockStructNr].Kind == StructKind::Enum;
+    }
     if (lookUp) {
         const bool found = services_.LookUpWord(*this, word);
         if (!found) {
@@ -273,7 +285,7 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     // x = 1), unless the keyword says it is assigned.
     if (assignNext_)
         Flags.AssignmentStart = true;
-    else if ((lookUp && !Flags.LastWordFollowedByMember) || (keyword >= 256 && atStart))
+    else if (enumMemberName || (lookUp && !Flags.LastWordFollowedByMember) || (keyword >= 256 && atStart))
         Flags.AssignmentStart = false;
     if (setAfterDispatch_) {
         Flags.IsSetStatement = true;

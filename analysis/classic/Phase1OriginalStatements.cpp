@@ -313,7 +313,17 @@ void Phase1Original::AddVariable(std::u16string_view lettersIn, std::u16string_v
             restView = TextView::Trim(restView.substr(4));
         }
         typeText = FixedStringType(restView);
-        if (typeText.empty()) typeText = VBParse::GetNextWord(restView, Version);
+        if (typeText.empty()) {
+            typeText = VBParse::GetNextWord(restView, Version);
+            // "As PartsLib.Part", "As Project1.Class1": the qualified type keeps its qualifier,
+            // without which the library's class and the calls through the variable stay unknown.
+            while (!typeText.empty() && restView.size() > 1 && restView.front() == u'.') {
+                restView.remove_prefix(1);
+                const std::u16string part = VBParse::GetNextWord(restView, Version);
+                if (part.empty()) break;
+                typeText += u'.' + part;
+            }
+        }
     }
     IdentMod::AddIdent(ModuleNr, letters, name, typeChar, bounds, typeText, false, lineNr, first, u"");
 }

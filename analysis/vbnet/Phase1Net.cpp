@@ -519,6 +519,9 @@ int32_t Phase1Net::TextEndPos() const {
 
 int32_t Phase1Net::PushModule(std::u16string_view name, std::u16string_view letters, ModuleKind kind,
                               int32_t pos, int32_t line) {
+    // "Module [Global]": an escaped name is the name without its brackets.
+    if (name.size() > 2 && name.front() == u'[' && name.back() == u']')
+        name = name.substr(1, name.size() - 2);
     const int32_t top = TopModule();
     const ScopeLevel defaultScope = (Depth == 0 || VBModules()[top].Kind == ModuleKind::Namespace)
                                         ? ScopeLevel::Friend

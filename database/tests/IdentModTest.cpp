@@ -232,6 +232,29 @@ TEST_F(IdentModTest, LocalDeclarations) {
     EXPECT_EQ(Procs()[classicProc_].LastLocalNr, 10);
 }
 
+// A ReDim sizes what its name finds: a parameter, an earlier local, the Function's own return
+// value or a member. Only a name the procedure does not know may declare an array, and only
+// tentatively: between the phases a module-level array of that name takes the ReDim over.
+TEST_F(IdentModTest, ReDimDeclaresOnlyWhatTheProcedureDoesNotKnow) {
+    LocalIdentMod::ParseParameterList(u"(ByRef target() As Long)", classicProc_, 1, false);
+    LocalIdentMod::ParseLocalDeclaration(u"Dim values() As Long", classicProc_, 2);
+    const int32_t before = LocalIdents().Count();
+    for (const char16_t* statement :
+         {u"ReDim values(9)", u"ReDim TARGET(5)", u"ReDim Work(3)", u"ReDim cart.Items(3)",
+          u"ReDim frm!List(2)", u"ReDim rec$.Names(1)", u"ReDim Values(1 To 4) As Long"})
+        LocalIdentMod::ParseLocalDeclaration(statement, classicProc_, 3);
+    EXPECT_EQ(LocalIdents().Count(), before);
+    LocalIdentMod::ParseLocalDeclaration(u"ReDim counts(3) As Integer, values(2)", classicProc_, 4);
+    ASSERT_EQ(LocalIdents().Count(), before + 1);
+    const IdentRecord& counts = LocalIdents()[before + 1];
+    EXPECT_EQ(counts.Name, u"counts");
+    EXPECT_EQ(counts.ModifierLetters, u"R");
+    EXPECT_TRUE(counts.Tentative);
+    // A second ReDim of the array it declared sizes that array.
+    LocalIdentMod::ParseLocalDeclaration(u"ReDim counts(6)", classicProc_, 5);
+    EXPECT_EQ(LocalIdents().Count(), before + 1);
+}
+
 TEST_F(IdentModTest, ImplicitTypes) {
     Files()[netFile_].VBVersion = VBVersionCode::VB2008;
     Files()[netFile_].OptionInfer = 1;

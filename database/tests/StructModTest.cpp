@@ -66,6 +66,20 @@ TEST_F(StructModTest, EntryBasesAndFileRange) {
     EXPECT_EQ(Files()[file_].LastStructNr, c);
 }
 
+// VB.NET accepts a type character on an Enum member ("Amazon& = 1"); the name is without it.
+TEST_F(StructModTest, EnumMemberTypeCharacter) {
+    const int32_t e = AddEnum(u"Shop");
+    EXPECT_EQ(StructMod::ParseEnumLines(u"Amazon& = 1\r\nCorner% = 2\r\n[Next]\r\nEnd Enum",
+                                        VBVersionCode::VB2008, 3),
+              0);
+    const auto& entries = Structs()[e].Entries;
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Name, u"Amazon");
+    EXPECT_EQ(entries[0].Text, u"1");
+    EXPECT_EQ(entries[1].Name, u"Corner");
+    EXPECT_EQ(entries[2].Name, u"Next");
+}
+
 TEST_F(StructModTest, EnumLinesAndValues) {
     int32_t e = AddEnum(u"Colors");
     EXPECT_EQ(StructMod::ParseEnumLines(u"Red\r\nGreen = 5 ' five\r\nBlue: Cyan = &H10\r\n",

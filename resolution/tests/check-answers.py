@@ -1,0 +1,117 @@
+#!/usr/bin/python3
+"""Runs the analysis probe over the fixture projects of classic code as real projects write it
+and checks what it reports: the false problems are gone, the true ones stay.
+Usage: check-answers.py PROBE FIXTURES [CASE...]"""
+import json
+import re
+import subprocess
+import sys
+
+STRICT = "<Strict - Show all problems>"
+
+# Per fixture: the project, problems that must be reported and problems that must not be, as
+# (rule, file name, line or None, text pattern); variables as (module, procedure, name) that
+# must appear exactly once, and names that must not be variables at all.
+CASES = {
+    "redim": {
+        "project": "ReDims/ReDims.vbp",
+        "present": [(211, "modArrays.bas", 41, r"counts")],
+        "absent": [(211, None, None, r"values|mNames|gTotals|cart|target|mItems"), (5, None, None, r"values|mNames|gTotals|cart|target|mItems"),
+                   (7, None, None, r""), (192, None, None, r""), (6, None, None, r"values|gTotals")],
+        "once": [("modArrays", "Main", "values"), ("modArrays", "Main", "cart"),
+                 ("modArrays", "Fill", "target"), ("modArrays", "Scratch", "counts"),
+                 ("modArrays", "", "gTotals"), ("modArrays", "", "mNames"), ("Pile", "", "mItems")],
+        "locals_absent": ["mNames", "gTotals", "mItems"],
+    },
+    "byref": {
+        "project": "ByRefWrites/ByRefWrites.vbp",
+        "present": [(192, "modOrders.bas", 11, r"unset")],
+        "absent": [(192, None, None, r"pending|lineCount"), (5, None, None, r"pending|lineCount")],
+        "called": [("Part", "Paint")],
+    },
+    "builtin": {
+        "project": "BuiltinNames/BuiltinNames.vbp",
+        "present": [(1, "ErrorInfo.cls", 13, r"")],
+        "absent": [(1, None, None, r"Raise|LastText"), (5, None, None, r"Error")],
+        "procs_live": [("ErrorInfo", "Raise"), ("ErrorInfo", "LastText")],
+    },
+    "enum": {
+        "project": "EnumValues/EnumValues.vbp",
+        "present": [(146, "Limits.bas", 5, r"SPARE_ID")],
+        "absent": [(146, None, None, r"FIRST_ID|LAST_ID")],
+    },
+    "params": {
+        "project": "Params/Params.vbp",
+        "present": [(1, "Account.cls", 15, r"")],
+        "absent": [(246, None, None, r"vNewValue|scale")],
+        "procs_dead": [("Account", "Note")],
+    },
+    "netnames": {
+        "project": "NetNames/NetNames.vbproj",
+        "present": [(146, "Program.vb", 7, r"Spare")],
+        "absent": [(146, None, None, r"Limit\b")],
+        "fields": ["Shop.Amazon", "Shop.Corner"],
+    },
+}
+
+
+def matches(problem, rule, name, line, pattern):
+    return (problem["rule"] == rule and (name is None or problem["file"].endswith("/" + name)) and
+            (line is None or problem["line"] == line) and re.search(pattern, problem["text"]) is not None)
+
+
+def check(probe, fixtures, key):
+    case = CASES[key]
+    out = subprocess.run([probe, "--filter", STRICT, fixtures + "/" + case["project"]], check=True,
+                         capture_output=True, text=True).stdout
+    doc = json.loads(out)
+    failures = []
+    problems = doc["problems"]
+    for rule, name, line, pattern in case.get("present", []):
+        if not any(matches(p, rule, name, line, pattern) for p in problems):
+            failures.append("missing problem %s %s:%s %s" % (rule, name, line, pattern))
+    for rule, name, line, pattern in case.get("absent", []):
+        for p in problems:
+            if matches(p, rule, name, line, pattern):
+                failures.append("false problem %s %s:%s %s" % (rule, p["file"], p["line"], p["text"]))
+    variables = doc["variables"]
+    for module, procedure, name in case.get("once", []):
+        found = [v for v in variables if v["module"] == module and v["procedure"] == procedure and
+                 v["name"].lower() == name.lower()]
+        if len(found) != 1:
+            failures.append("%d variables %s.%s.%s" % (len(found), module, procedure, name))
+    for name in case.get("locals_absent", []):
+        for v in variables:
+            if v["procedure"] and v["name"].lower() == name.lower():
+                failures.append("phantom local %s in %s" % (name, v["procedure"]))
+    for name in case.get("fields", []):
+        if not any(v["name"] == name for v in variables):
+            failures.append("no member %s" % name)
+    procedures = doc["procedures"]
+    for module, name in case.get("called", []):
+        if not any(p["module"] == module and p["name"] == name and p["callers"] > 0 for p in procedures):
+            failures.append("%s.%s has no caller" % (module, name))
+    for wanted, dead in (("procs_live", False), ("procs_dead", True)):
+        for module, name in case.get(wanted, []):
+            found = [p for p in procedures if p["module"] == module and p["name"] == name]
+            if not found or any(p["dead"] != dead for p in found):
+                failures.append("%s.%s should %sbe dead" % (module, name, "" if dead else "not "))
+    return failures
+
+
+def main():
+    probe, fixtures = sys.argv[1], sys.argv[2]
+    keys = sys.argv[3:] or sorted(CASES)
+    failed = False
+    for key in keys:
+        failures = check(probe, fixtures, key)
+        for f in failures:
+            print("%s: %s" % (key, f))
+        failed = failed or bool(failures)
+        if not failures:
+            print("%s: ok" % key)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
