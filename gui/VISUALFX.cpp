@@ -69,6 +69,13 @@ class FormTracker final : public QObject {
     std::vector<QPointer<QWidget>> forms_;
 };
 
+// The load order is known only for windows shown after the tracker exists: it starts with the
+// application object.
+void StartFormTracker() {
+    FormTracker::Instance();
+}
+Q_COREAPP_STARTUP_FUNCTION(StartFormTracker)
+
 QMdiArea* MdiAreaOf(const QWidget& window) {
     return window.isWindow() ? window.findChild<QMdiArea*>() : nullptr;
 }
