@@ -13,6 +13,7 @@
 #include "common/TextView.h"
 #include "common/VBCodeManipulator.h"
 #include "database/ProcModule.h"
+#include "gui/core/OptionsModule.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -519,8 +520,8 @@ bool IsInSameDazavaz(int32_t a, int32_t b) {
 std::u16string GetDisplayName(int32_t fileNr) {
     if (!Files().IsValid(fileNr)) return {};
     const FileRecord& rec = Files()[fileNr];
-    bool byModule = Options().UseModuleName && !rec.ModuleName.empty() && IsClassicVersion(rec.VBVersion) &&
-                    KindNumber(rec.Kind) <= 7;
+    bool byModule = OptionsModule::Options().UseModuleName && !rec.ModuleName.empty() &&
+                    IsClassicVersion(rec.VBVersion) && KindNumber(rec.Kind) <= 7;
     if (!byModule) return GetShortName(fileNr);
     if (Projs().Count() > 1 && Projs().IsValid(rec.ProjNr) && !Projs()[rec.ProjNr].Name.empty())
         return Projs()[rec.ProjNr].Name + u"." + rec.ModuleName;
@@ -664,11 +665,6 @@ void ReadFileAttributes(int32_t fileNr) {
         auto sys = std::chrono::file_clock::to_sys(time);
         rec.Date = std::chrono::floor<std::chrono::seconds>(sys);
     }
-}
-
-DisplayOptions& Options() {
-    static DisplayOptions options;
-    return options;
 }
 
 void AddLogModuleDependency(int32_t fileNr, int32_t logModuleNr) {

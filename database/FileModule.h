@@ -106,12 +106,6 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure = nullptr);
 // Reads the file's date and size.
 void ReadFileAttributes(int32_t fileNr);
 
-// Whether GetDisplayName names classic files by their module name (option UseModuleName).
-struct DisplayOptions {
-    bool UseModuleName = true;
-};
-DisplayOptions& Options();
-
 // Records that the file depends on every file that holds a part of the logical module.
 void AddLogModuleDependency(int32_t fileNr, int32_t logModuleNr);
 // The file's stored procedure count when above 0, else its Proc entries that are no

@@ -1,13 +1,14 @@
 #pragma once
-// The wait cursor for the length of a long action: shown when made, taken back when it ends.
-#include <QApplication>
+// The hourglass for the length of a long action: shown on the pointer window when made, the
+// default pointer again when it ends (VISUALFX::ShowHourglass, VISUALFX::RestoreMousePointer).
+#include "gui/VISUALFX.h"
 
 namespace codrovan {
 
 class Hourglass {
   public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass() { VISUALFX::ShowHourglass(); }
+    ~Hourglass() { VISUALFX::RestoreMousePointer(); }
     Hourglass(const Hourglass&) = delete;
     Hourglass& operator=(const Hourglass&) = delete;
 };

@@ -20,6 +20,7 @@
 #include "analysis/startup/ui/About.h"
 #include "common/Filename.h"
 #include "database/Tables.h"
+#include "gui/DazavazMainModule.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -159,6 +160,7 @@ void MainWindow::Load() {
     window_->addDockWidget(Qt::BottomDockWidgetArea, dock);
 
     window_->statusBar()->showMessage(QStringLiteral("Ready"));
+    DazavazMainModule::EndProgramOnClose(*window_);
 }
 
 void MainWindow::EnableProbView() {

@@ -18,12 +18,12 @@
 #include "analysis/text/CommentDirectives.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/vbnet/Phase1Net.h"
-#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/Services.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
 #include "database/XRefTable.h"
+#include "gui/core/OptionsModule.h"
 #include "libraries/APIDeclare.h"
 #include "libraries/LibraryReaderServices.h"
 #include "libraries/Phase1COM.h"
@@ -34,7 +34,6 @@
 #include "naming/CommentOutDetector.h"
 #include "naming/Namewarden.h"
 #include "naming/Naming.h"
-#include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "problems/RuleNumbers.h"
 #include "problems/checks/CheckPasses.h"
@@ -467,8 +466,7 @@ LibraryPhase1Services LibraryReaderHooks() {
 // unsorted table, which phase 2 must not ask: an empty, sorted one takes its place.
 void BuildNameLookUp(bool final) {
     modPhase2LookUp::Phase2LookUpOptions options;
-    const auto ignore = SettingsStore::Instance().Read(u"Options", u"IgnoreLateBound");
-    options.IgnoreLateBound = ignore && (TextView::Lower(*ignore) == u"true" || *ignore == u"-1");
+    options.IgnoreLateBound = OptionsModule::Options().IgnoreLateBound;
     options.StopRequested = [] { return AnalysisState().StopRequested; };
     if (!modPhase2LookUp::SetPhase2LookUp(final, options)) modPhase2LookUp::ResetNameLookUp();
 }

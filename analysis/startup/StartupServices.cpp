@@ -1,6 +1,7 @@
 #include "analysis/startup/StartupServices.h"
 
 #include "analysis/startup/ProgramInfo.h"
+#include "gui/core/OptionsModule.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan {
@@ -13,6 +14,10 @@ std::u16string TabMessage::PlainText() const {
         if (line.twoColumns) text += u'\t' + line.second;
     }
     return text;
+}
+
+void StartupServices::LoadOptions() {
+    OptionsModule::LoadOptions();
 }
 
 void StartupServices::ShowTabMessage(const TabMessage& message) {

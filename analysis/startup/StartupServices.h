@@ -112,9 +112,10 @@ class StartupServices {
     virtual StartupSettings& Settings() = 0;
     virtual UsageCounters& Usage() = 0;
 
-    // GUI toolkit: the general and code-view options; the tip of the day; the tutorial; the
-    // tab-aligned message window (default: a message box of the plain text).
-    virtual void LoadOptions() {}
+    // GUI toolkit: the general and code-view options (default: loaded from the settings into the
+    // program's options); the tip of the day; the tutorial; the tab-aligned message window
+    // (default: a message box of the plain text).
+    virtual void LoadOptions();
     // The stored choice whether the tip of the day opens at start-up.
     virtual bool TipOfTheDayShowAtStartup(bool defaultValue) { return defaultValue; }
     virtual void ShowTipOfTheDay() {}

@@ -7,6 +7,7 @@
 
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
+#include "gui/core/OptionsModule.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "testsupport/ScriptedPrompts.h"
@@ -295,9 +296,9 @@ TEST_F(FileModuleTest, DisplayAndShortNames) {
     int32_t p2 = Projs().Append();
     Projs()[p2].Name = u"Second";
     EXPECT_EQ(FileModule::GetDisplayName(c), u"First.frmMain");
-    FileModule::Options().UseModuleName = false;
+    OptionsModule::Options().UseModuleName = false;
     EXPECT_EQ(FileModule::GetDisplayName(c), u"Form1.frm");
-    FileModule::Options().UseModuleName = true;
+    OptionsModule::Options().UseModuleName = true;
     EXPECT_EQ(FileModule::GetLongDisplayName(b), u"main.bas - two");
     EXPECT_EQ(FileModule::GetLongDisplayName(c), u"frmMain (Form1.frm)");
     EXPECT_EQ(FileModule::GetNameAndFilename(c), u"Form1.frm (frmMain)");

@@ -18,6 +18,8 @@
 #include "analysis/startup/StartupState.h"
 #include "analysis/startup/tests/StartupFakes.h"
 #include "analysis/startup/ui/About.h"
+#include "gui/DazavazMainModule.h"
+#include "gui/core/OptionsModule.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
@@ -253,6 +255,35 @@ TEST(QtPromptsTest, MessageBoxAnswersWithTheButtonPressed) {
     });
     EXPECT_EQ(prompts.MsgBox(u"Retry?", MsgBoxButtons::vbRetryCancel, MsgBoxIcon::vbCritical, u""),
               MsgBoxResult::vbCancel);
+}
+
+TEST(MainWindowTest, ProgramStartLoadsTheOptionsAndTheWindowsCloseSavesThemOnce) {
+    StartupState::Current().Reset();
+    DazavazMainModule::ResetProgramEnd();
+    SettingsStore::Instance().Write(u"Options", u"ReportFormat", u"12");
+    SettingsStore::Instance().Write(u"Options", u"Footer", u"%p only");
+    {
+        WindowServices services;
+        ASSERT_EQ(Init::Main({}, services, TestEnvironment()), Init::StartOutcome::Running);
+        EXPECT_EQ(OptionsModule::Options().ReportFormat, 8);
+        EXPECT_EQ(OptionsModule::Options().Footer, u"%p only");
+        OptionsModule::Options().ReportFormat = 3;
+        EXPECT_FALSE(DazavazMainModule::ProgramEnding());
+        services.window.Widget()->close();
+        EXPECT_TRUE(DazavazMainModule::ProgramEnding());
+        EXPECT_FALSE(services.window.Widget()->isVisible());
+        EXPECT_EQ(SettingsStore::Instance().Read(u"Options", u"ReportFormat"), u"3");
+        // The program ends once: a second end writes nothing.
+        OptionsModule::Options().ReportFormat = 4;
+        DazavazMainModule::EndProgram(false);
+        EXPECT_EQ(SettingsStore::Instance().Read(u"Options", u"ReportFormat"), u"3");
+    }
+    DazavazMainModule::ResetProgramEnd();
+    OptionsModule::Options() = OptionsModule::DefaultOptions();
+    for (const char16_t* key :
+         {u"ReportFormat", u"Footer", u"UseModuleName", u"IgnoreLateBound", u"ModuleDiagramStyle",
+          u"ModuleDiagram", u"ReportDirectory", u"Hotkey", u"DefaultCodepage"})
+        SettingsStore::Instance().DeleteValue(u"Options", key);
 }
 
 }  // namespace

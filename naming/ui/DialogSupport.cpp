@@ -13,29 +13,6 @@
 
 namespace codrovan {
 
-namespace VISUALFX {
-
-void SetDialogFont(QWidget& form) {
-    const QFont dialogFont = QApplication::font("QMessageBox");
-    for (QWidget* widget : form.findChildren<QWidget*>()) {
-        QFont font = dialogFont;
-        font.setPointSizeF(widget->font().pointSizeF());
-        font.setBold(widget->font().bold());
-        font.setUnderline(widget->font().underline());
-        widget->setFont(font);
-    }
-}
-
-void ResizeControl(QWidget& control, int width, int height) {
-    control.resize(width < 0 ? control.width() : width, height < 0 ? control.height() : height);
-}
-
-int TwipsToPixels(int twips) {
-    return static_cast<int>(std::nearbyint(twips / 15.0));
-}
-
-}  // namespace VISUALFX
-
 namespace FontSettings {
 
 void Show(int role, QWidget& control, double maxSize) {

@@ -1,7 +1,7 @@
 #pragma once
 // Small window helpers of the naming dialogs until the program's own toolkit brings them: the
-// dialog font, the font of code in dialog fields, sizes in twips, item data of lists and combo
-// boxes, and a tab strip whose pages follow the selected tab.
+// font of code in dialog fields, item data of lists and combo boxes, and a tab strip whose pages
+// follow the selected tab.
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -21,15 +21,6 @@ inline QString ToQString(std::u16string_view text) {
 inline std::u16string FromQString(const QString& text) {
     return text.toStdU16String();
 }
-
-namespace VISUALFX {
-// Every control of the form gets the system's dialog font at its own size.
-void SetDialogFont(QWidget& form);
-// Resizes a control; a negative width or height keeps that side.
-void ResizeControl(QWidget& control, int width, int height);
-// A length in twips as screen pixels (15 twips a pixel on a 96 dpi screen).
-int TwipsToPixels(int twips);
-}  // namespace VISUALFX
 
 namespace FontSettings {
 // The font of a role (1: code in dialog fields) applied to a control, not above maxSize points.

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "gui/VISUALFX.h"
 #include "naming/ui/DialogSupport.h"
 #include "naming/ui/NamewardenTry.h"
 #include "platform/UserPrompts.h"
@@ -389,7 +390,7 @@ void NamewardenConfig::SetUp() {
     }
     FillAllPages();
     UpdateOrderSample();
-    VISUALFX::ResizeControl(*tabs_, VISUALFX::TwipsToPixels(6975), VISUALFX::TwipsToPixels(5295));
+    VISUALFX::ResizeControl(*tabs_, 6975, 5295);
     tabs_->SetCurrentIndex(0);
 }
 

@@ -13,6 +13,7 @@
 #include "common/Filename.h"
 #include "common/PROFILE32.h"
 #include "common/TextView.h"
+#include "gui/VISUALFX.h"
 #include "naming/Namewarden.h"
 #include "naming/Standards.h"
 #include "naming/ui/DialogSupport.h"
@@ -143,7 +144,7 @@ NamewardenSelect::NamewardenSelect(QWidget* owner)
     VISUALFX::SetDialogFont(*this);
     FontSettings::Show(1, *list_, 10);
     FontSettings::Show(1, *curStdName_, 10);
-    resize(VISUALFX::TwipsToPixels(6000), VISUALFX::TwipsToPixels(4200));
+    resize(VISUALFX::TwipsToPixelsX(6000), VISUALFX::TwipsToPixelsY(4200));
 }
 
 std::u16string NamewardenSelect::Display(std::u16string_view stdName, QWidget* owner) {

@@ -15,6 +15,7 @@
 
 #include "common/DazavazMainModule.h"
 #include "database/Tables.h"
+#include "gui/VISUALFX.h"
 #include "naming/Standards.h"
 #include "naming/ui/DialogSupport.h"
 
@@ -169,7 +170,7 @@ NamewardenTry::NamewardenTry()
         }
         txtName_[row] = new QLineEdit(QString::fromLatin1(names[row]), this);
         txtName_[row]->setObjectName(QStringLiteral("txtName"));
-        txtName_[row]->setMinimumWidth(VISUALFX::TwipsToPixels(2100));
+        txtName_[row]->setMinimumWidth(VISUALFX::TwipsToPixelsX(2100));
         grid->addWidget(txtName_[row], line, 1);
         connect(txtName_[row], &QLineEdit::textChanged, this, [this, row] { Evaluate(row); });
         if (*between[row]) grid->addWidget(new QLabel(QString::fromLatin1(between[row]), this), line, 2);
@@ -177,7 +178,7 @@ NamewardenTry::NamewardenTry()
             txtType_[row] =
                 new QLineEdit(row == 3 ? QStringLiteral("TextBox") : QStringLiteral("Integer"), this);
             txtType_[row]->setObjectName(QStringLiteral("txtType"));
-            txtType_[row]->setMinimumWidth(VISUALFX::TwipsToPixels(1500));
+            txtType_[row]->setMinimumWidth(VISUALFX::TwipsToPixelsX(1500));
             connect(txtType_[row], &QLineEdit::textChanged, this, [this, row] { Evaluate(row); });
             auto* typeCell = new QHBoxLayout;
             typeCell->addWidget(txtType_[row]);
@@ -197,7 +198,7 @@ NamewardenTry::NamewardenTry()
         result_[row] = new QLabel(this);
         result_[row]->setObjectName(QStringLiteral("Result"));
         result_[row]->setWordWrap(true);
-        result_[row]->setMinimumWidth(VISUALFX::TwipsToPixels(4200));
+        result_[row]->setMinimumWidth(VISUALFX::TwipsToPixelsX(4200));
         result_[row]->setTextFormat(Qt::PlainText);
         grid->addWidget(result_[row], line, 5);
     }

@@ -26,6 +26,7 @@
 #include "database/Tables.h"
 #include "gui/Hourglass.h"
 #include "gui/ListViewFunc.h"
+#include "gui/VISUALFX.h"
 #include "naming/ui/DialogSupport.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
@@ -100,7 +101,7 @@ void ProblemListView::mouseReleaseEvent(QMouseEvent* event) {
 
 ProbView::ProbView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ProbView"));
-    normalHeight_ = VISUALFX::TwipsToPixels(500);
+    normalHeight_ = VISUALFX::TwipsToPixelsY(500);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(3, 4, 3, 2);
     tabs_ = new TabStrip(this);

@@ -27,6 +27,7 @@
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
+#include "gui/core/OptionsModule.h"
 #include "metrics/DesignFactors.h"
 #include "metrics/MetricsMTX.h"
 #include "metrics/classic/MetricsFunc.h"
@@ -457,6 +458,8 @@ int Run(int argc, char** argv) {
 
     ProbePrompts prompts;
     ScopedUserPrompts installPrompts(prompts);
+    // The stored options, as the program's start loads them (late-bound names, display names).
+    OptionsModule::LoadOptions();
     InstallAnalysisServices();
     MetricsMTX::CurrentServices().NamingMetrics = [] {
         Naming naming(*CurrentCompCond());

@@ -6,6 +6,7 @@
 #include "analysis/phase1/ui/ErrorMessageDialog.h"
 #include "analysis/startup/Init.h"
 #include "analysis/startup/ProgramInfo.h"
+#include "gui/Screens.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
 #include "platform/SettingsStore.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(ProgramInfo::kTitle)));
     QApplication::setApplicationVersion(QString::fromStdU16String(std::u16string(ProgramInfo::kVersion)));
+    // Code without windows converts twips and system colours as the screen does.
+    Screens::InstallScreenValues();
 
     ProgramServices services(SettingsStore::Instance());
     QtPrompts prompts([&services]() -> QWidget* { return services.Window().Widget(); });

@@ -17,7 +17,7 @@
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "database/XRefTable.h"
-#include "platform/SettingsStore.h"
+#include "gui/core/OptionsModule.h"
 #include "platform/Utf.h"
 #include "problems/RuleNumbers.h"
 #include "problems/store/Problems.h"
@@ -49,7 +49,7 @@ class Phase2CallsTest : public ::testing::Test {
         ANALYSIS2::ClearMemory();
     }
     void TearDown() override {
-        SettingsStore::Instance().DeleteValue(u"Options", u"IgnoreLateBound");
+        OptionsModule::Options().IgnoreLateBound = false;
         InstallAnalysisServices();
         ANALYSIS2::ClearMemory();
         AnalysisState() = AnalysisStateRecord();
@@ -255,7 +255,7 @@ TEST_F(Phase2CallsTest, MembersOfAnObjectAreLateBoundCandidates) {
                                                           {15, "Class1.Name"}}));
     EXPECT_TRUE(ProblemLines(Rules::ReturnValueDiscarded, "Main.Main").empty());
 
-    SettingsStore::Instance().Write(u"Options", u"IgnoreLateBound", u"True");
+    OptionsModule::Options().IgnoreLateBound = true;
     Analyze(false, files);
     EXPECT_TRUE(CallsIn("Main.Main").empty());
 }

@@ -1,0 +1,62 @@
+#include "gui/DazavazMainModule.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "gui/VISUALFX.h"
+#include "gui/core/OptionsModule.h"
+
+namespace codrovan::DazavazMainModule {
+
+namespace {
+
+bool& Ending() {
+    static bool ending = false;
+    return ending;
+}
+
+// Watches the main window for its close.
+class CloseWatcher final : public QObject {
+  public:
+    explicit CloseWatcher(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) EndProgram(false);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void EndProgramOnClose(QWidget& mainWindow) {
+    new CloseWatcher(mainWindow);
+}
+
+void EndProgram(bool forced) {
+    if (Ending()) return;
+    Ending() = true;
+    std::vector<QPointer<QWidget>> forms;
+    for (QWidget* form : VISUALFX::LoadedForms()) forms.emplace_back(form);
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        if (!*it) continue;
+        // Hidden first, so that a window refusing to close is out of sight all the same.
+        (*it)->hide();
+        (*it)->close();
+    }
+    OptionsModule::SaveOptions();
+    QCoreApplication::quit();
+}
+
+bool ProgramEnding() {
+    return Ending();
+}
+
+void ResetProgramEnd() {
+    Ending() = false;
+}
+
+}  // namespace codrovan::DazavazMainModule
