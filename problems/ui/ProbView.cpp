@@ -284,7 +284,8 @@ void ProbView::CopyToClipboard() {
     if (!CopyToClipboardEnabled()) return;
     const QWidget* active = focusWidget();
     if (IsInside(active, list_))
-        ListViewFunc::CopyToClipboard(*list_);
+        // The rows the user picked; with none picked, the whole list.
+        ListViewFunc::CopyToClipboard(*list_, true);
     else if (IsInside(active, fileInfo_))
         fileInfo_->CopyToClipboard();
     else if (IsInside(active, moduleInfo_))

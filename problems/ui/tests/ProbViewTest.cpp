@@ -293,6 +293,12 @@ TEST_F(ProbViewTest, CopyAndColumnWidths) {
         QApplication::clipboard()->text(),
         header + QStringLiteral(
                      "\r\n1\tFirst problem\tMain.bas\tStyle\t\r\n2\tSecond problem\tMain.bas\tLogic\t"));
+    // With a row picked, Copy takes that row alone under the header.
+    Select(1);
+    view->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              header + QStringLiteral("\r\n2\tSecond problem\tMain.bas\tLogic\t"));
+    view->List().clearSelection();
 
     const QString key = QStringLiteral("Dazavaz.ProbView.ProblemListView");
     QTreeView& list = view->List();
