@@ -58,24 +58,6 @@ bool LeadingStringLiteral(std::u16string_view text, std::u16string& content) {
     return true;
 }
 
-// A Const declaration, with or without its scope and modifier words: the number written there
-// gets a name, which is what cures a magic number.
-bool IsConstDeclaration(std::u16string_view line) {
-    static constexpr std::u16string_view kModifiers[] = {u"public", u"private", u"friend", u"protected",
-                                                         u"global", u"shadows", u"static"};
-    std::u16string_view rest = LTrim(line);
-    for (bool more = true; more;) {
-        more = false;
-        for (const std::u16string_view word : kModifiers) {
-            if (rest.size() > word.size() && rest.starts_with(word) && rest[word.size()] == u' ') {
-                rest = LTrim(rest.substr(word.size()));
-                more = true;
-            }
-        }
-    }
-    return rest.starts_with(u"const ");
-}
-
 // Inside an Enum block: each member's value is the named constant.
 bool IsEnumMemberLine(const Phase2& walk) {
     const int32_t structNr = walk.TypeBlockStructNr;
@@ -138,7 +120,9 @@ void Phase2Flow::CheckPowerOperator(Phase2& walk) {
 
 void Phase2Flow::CheckMagicNumber(Phase2& walk, std::u16string_view literal) {
     if (walk.Flags.SkipNumberChecks || literal.empty()) return;
-    if (IsEnumMemberLine(walk) || IsConstDeclaration(walk.LineText)) return;
+    // The value of a Const declaration or of an Enum member is the named constant that cures a
+    // magic number.
+    if (walk.Flags.IsConstStatement || IsEnumMemberLine(walk)) return;
     if (literal == u"0" || literal == u"-1" || literal == u"1" || literal == u"2") return;
     Variant value;
     try {

@@ -74,10 +74,13 @@ def main():
         y = win["Y"] + win["HEIGHT"] - 90
         run("xdotool", "mousemove", str(x), str(y), "click", "1")
         settle(program)
-        run("xdotool", "key", "ctrl+a", "ctrl+c")
+        run("xdotool", "key", "ctrl+a")
+        settle(program)
+        run("xdotool", "key", "ctrl+c")
         settle(program)
         copied = run("xclip", "-o", "-selection", "clipboard", check=False).stdout
-        rows = [line for line in copied.split("\r\n") if line][1:]
+        # A header line, then one line per row (CR LF, read here as text lines).
+        rows = [line for line in copied.splitlines() if line][1:]
         run("import", "-window", "root", screenshot)
         print(f"probe counts: {counts}")
         print(f"rows copied from the problem list: {len(rows)}; screenshot {screenshot}")
