@@ -386,7 +386,7 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
     prompts.Answer(MsgBoxResult::vbOK);
     QApplication::sendEvent(&view, &ctrlR);
     prompts.ExpectPrompts(
-        {Prompt::Message(u"Codrovan", u"Error 51: Internal error: no problem report options dialog installed",
+        {Prompt::Message(u"", u"Error 51: Internal error: no problem report options dialog installed",
                          MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
 
     // Hidden with its arrow, the panel comes back whole from the dock menu and from the up button.
