@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTreeView>
 
 #include "common/PROFILE32.h"
@@ -21,7 +22,7 @@ QString Section(const QString& section) {
 
 }  // namespace
 
-QString ListViewFunc::ClipboardText(const QTreeView& listView) {
+QString ListViewFunc::ClipboardText(const QTreeView& listView, bool selectedRowsOnly) {
     const QAbstractItemModel* model = listView.model();
     if (!model) return {};
     const int columns = model->columnCount();
@@ -30,7 +31,10 @@ QString ListViewFunc::ClipboardText(const QTreeView& listView) {
     for (int c = 0; c < columns; ++c) cells << model->headerData(c, Qt::Horizontal).toString();
     text += cells.join(QLatin1Char('\t'));
     const int rows = model->rowCount();
+    const QItemSelectionModel* selection = listView.selectionModel();
+    const bool onlySelected = selectedRowsOnly && selection && selection->hasSelection();
     for (int r = 0; r < rows; ++r) {
+        if (onlySelected && !selection->isRowSelected(r, QModelIndex())) continue;
         cells.clear();
         for (int c = 0; c < columns; ++c) cells << model->index(r, c).data().toString();
         text += QStringLiteral("\r\n") + cells.join(QLatin1Char('\t'));
@@ -38,8 +42,8 @@ QString ListViewFunc::ClipboardText(const QTreeView& listView) {
     return text;
 }
 
-void ListViewFunc::CopyToClipboard(const QTreeView& listView) {
-    QApplication::clipboard()->setText(ClipboardText(listView));
+void ListViewFunc::CopyToClipboard(const QTreeView& listView, bool selectedRowsOnly) {
+    QApplication::clipboard()->setText(ClipboardText(listView, selectedRowsOnly));
 }
 
 void ListViewFunc::SaveColumnWidths(const QTreeView& listView, const QString& section, const QString& key) {

@@ -8,10 +8,11 @@ class QTreeView;
 namespace codrovan::ListViewFunc {
 
 // The list as plain text on the clipboard: a header line with the column captions, then one line
-// per row; columns separated by tabs, lines by CR LF.
-void CopyToClipboard(const QTreeView& listView);
+// per row; columns separated by tabs, lines by CR LF. With selectedRowsOnly and a selection, only
+// the selected rows follow the header line.
+void CopyToClipboard(const QTreeView& listView, bool selectedRowsOnly = false);
 // The same text.
-QString ClipboardText(const QTreeView& listView);
+QString ClipboardText(const QTreeView& listView, bool selectedRowsOnly = false);
 // Stores the list's width under key + ".Width" and each column's width under key + "." + its
 // index from 1, in the settings section (default "WindowPlacement").
 void SaveColumnWidths(const QTreeView& listView, const QString& section, const QString& key);

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "analysis/driver/Analysis1.h"
@@ -21,11 +22,13 @@
 #include "common/Filename.h"
 #include "database/Tables.h"
 #include "gui/DazavazMainModule.h"
+#include "mainwindow/TextReportScreen.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
 #include "problems/ui/ProbView.h"
+#include "problems/ui/ProblemListModel.h"
 #include "problems/ui/ProblemOptions.h"
 #include "reports/Report.h"
 
@@ -41,16 +44,10 @@ QString Number(int64_t n) {
     return QString::number(n);
 }
 
-// What the file selection needs of the analysis start.
-class SelectionServices final : public FileSelectionServices {
+// What the file selection needs of the analysis start: the services of the analysis wiring, which
+// offer the same libraries the probe reads, and the window's hourglass.
+class SelectionServices final : public AnalysisFileSelectionServices {
   public:
-    std::u16string GetDazavazTitle() override {
-        std::u16string name, version;
-        bool titleUsed = false;
-        ProjFile::GetDazavazTitle(name, titleUsed, version);
-        return name;
-    }
-    bool OpenInput(std::u16string_view path) override { return ProjFile::OpenInput(path, false); }
     void SetHourglass(bool on) override {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -83,6 +80,7 @@ class MainWindow::Host final : public AnalysisHost {
         owner_.window_->setWindowTitle(Q(ProgramInfo::kTitle) + QStringLiteral(" - ") + Q(name));
         return true;
     }
+    std::u16string AskDazavazFile() override { return Analysis1::AskDazavazFile(); }
     void EndAnalysis() override {
         owner_.window_->statusBar()->showMessage(AnalysisState().AnalysisCompleted
                                                      ? QStringLiteral("Ready!")
@@ -125,8 +123,15 @@ void MainWindow::Load() {
     window_->setObjectName(QStringLiteral("Dazavaz"));
     window_->setWindowTitle(Q(ProgramInfo::kTitle));
     window_->resize(900, 640);
+    // Until the report window exists, screen reports open as text files.
+    reportScreen_ = std::make_unique<TextReportScreen>();
 
     QMenu* file = window_->menuBar()->addMenu(QStringLiteral("&File"));
+    // A window started without a file, or after a missing one, opens its input from here.
+    QAction* analyze = file->addAction(QStringLiteral("&Analyze..."));
+    analyze->setObjectName(QStringLiteral("mFileAnalyze"));
+    QObject::connect(analyze, &QAction::triggered, [this] { StartAnalysis(u""); });
+    file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     QObject::connect(exit, &QAction::triggered, window_.get(), &QWidget::close);
 
@@ -159,8 +164,15 @@ void MainWindow::Load() {
     dock->setWidget(probView_);
     window_->addDockWidget(Qt::BottomDockWidgetArea, dock);
 
-    window_->statusBar()->showMessage(QStringLiteral("Ready"));
     DazavazMainModule::EndProgramOnClose(*window_);
+    // The status bar's up button brings back the collapsed problem panel.
+    upButton_ = new QToolButton;
+    upButton_->setObjectName(QStringLiteral("Up"));
+    upButton_->setArrowType(Qt::UpArrow);
+    upButton_->setAutoRaise(true);
+    upButton_->hide();
+    QObject::connect(upButton_, &QToolButton::clicked, [this] { probView_->GoUpsized(); });
+    window_->statusBar()->addPermanentWidget(upButton_);
 }
 
 void MainWindow::EnableProbView() {
@@ -207,20 +219,37 @@ int MainWindow::StartAnalysis(std::u16string_view file) {
     };
     const AnalysisStartResult result = Analysis1::StartAnalysis(file, false, host);
     DriverServicesOf().ShowPanelText = nullptr;
+    // The open dialog cancelled: the window keeps what it showed.
+    if (file.empty() && result == AnalysisStartResult::NotCompleted && Projs().Count() == 0 &&
+        AnalysisState().Errors.empty() && !analysisShown_)
+        return static_cast<int>(result);
     ShowAnalysis();
     return static_cast<int>(result);
 }
 
-void MainWindow::ShowAnalysis() {
-    const AnalysisCounts counts = CountAnalysis();
+void MainWindow::ShowCounts() {
+    if (!analysisShown_) return;
+    const AnalysisCounts& counts = counts_;
+    // The problems are those the panel lists under the current filter, counted as it lists them.
+    const ProblemListModel& list = probView_->Model();
+    const int64_t problems = list.Enabled() ? list.rowCount() : 0;
     const std::pair<const char*, int64_t> lines[] = {
         {"Projects", counts.projects},     {"Files", counts.files},           {"Modules", counts.modules},
         {"Procedures", counts.procedures}, {"Variables", counts.variables},   {"Constants", counts.constants},
-        {"Controls", counts.controls},     {"References", counts.references}, {"Problems", counts.problems}};
+        {"Controls", counts.controls},     {"References", counts.references}, {"Problems", problems}};
     QStringList text;
     for (const auto& [label, value] : lines)
         text << QString::fromLatin1(label) + QStringLiteral(": ") + Number(value);
+    // Which filter decides what the list shows: after a filter was deleted it may be
+    // "<Hide all problems>", which lists next to nothing in every later analysis.
+    if (Problems::Exists()) text << QStringLiteral("Filter: ") + Q(Problems::Current().GetCurFilterName());
     centre_->setText(text.join(QLatin1Char('\n')));
+}
+
+void MainWindow::ShowAnalysis() {
+    counts_ = CountAnalysis();
+    analysisShown_ = true;
+    ShowCounts();
 
     auto place = [](const std::u16string& path, int32_t line) {
         QString where = Q(Filename::GetName(path));
@@ -246,7 +275,16 @@ void MainWindow::ConnectProbView(QDockWidget& dock) {
     probView_->Services.ProblemOptionsDisplay = [this] { return ProblemOptions::Display(window_.get()); };
     probView_->Services.ProblemReport = [](int32_t fileNr) { Report::ProblemReport(fileNr); };
     ProbViewEvents& events = probView_->Events;
-    events.Resized = [this, &dock] { dock.setVisible(!probView_->Downsized()); };
+    events.Resized = [this, &dock] {
+        dock.setVisible(!probView_->Downsized());
+        upButton_->setVisible(probView_->Downsized());
+    };
+    // The panel shown again from the window's dock menu comes back expanded, not as an empty frame.
+    QObject::connect(&dock, &QDockWidget::visibilityChanged, [this](bool visible) {
+        if (visible && probView_->Downsized()) probView_->GoUpsized();
+    });
+    // The count follows the list whenever it is filled again (another filter, other files).
+    QObject::connect(&probView_->Model(), &QAbstractItemModel::modelReset, [this] { ShowCounts(); });
     events.PopupMenuProblemReports = [record](int x, int y) {
         record(QStringLiteral("PopupMenuProblemReports(%1, %2)").arg(x).arg(y));
     };

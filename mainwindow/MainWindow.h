@@ -9,17 +9,20 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/driver/AnalysisSetup.h"
 #include "analysis/startup/StartupServices.h"
 
 class QAction;
 class QDockWidget;
 class QLabel;
 class QListWidget;
+class QToolButton;
 class QWidget;
 
 namespace codrovan {
 
 class ProbView;
+class TextReportScreen;
 
 class MainWindow final : public MainWindowHost {
   public:
@@ -49,12 +52,18 @@ class MainWindow final : public MainWindowHost {
     class Host;
     // Shows the counts, errors and problems of the analysis in the window.
     void ShowAnalysis();
+    // The counts of the analysis with the problems the panel lists.
+    void ShowCounts();
     void ConnectProbView(QDockWidget& dock);
 
     std::unique_ptr<QMainWindow> window_;
     ProbView* probView_ = nullptr;
     QLabel* centre_ = nullptr;
     QListWidget* errors_ = nullptr;
+    QToolButton* upButton_ = nullptr;
+    std::unique_ptr<TextReportScreen> reportScreen_;
+    AnalysisCounts counts_;
+    bool analysisShown_ = false;
     QAction* tutorialAction_ = nullptr;
     std::unique_ptr<ActionItem> tutorialItem_;
     bool imagesSet_ = false;

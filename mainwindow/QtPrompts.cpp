@@ -94,6 +94,18 @@ QStringList QtPrompts::NameFilters(const std::u16string& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Windows filters often name their patterns in the description already ("Problem
+        // filters (*.flt)"); Qt reads the patterns from those brackets, so they are not repeated.
+        QString shown = parts[i].trimmed();
+        if (shown.endsWith(QLatin1Char(')'))) {
+            const qsizetype open = shown.lastIndexOf(QLatin1Char('('));
+            QString named = shown.mid(open + 1, shown.size() - open - 2);
+            named.replace(QLatin1Char(';'), QLatin1Char(' '));
+            if (open >= 0 && named.simplified() == patterns.simplified()) {
+                filters << shown.left(open) + QLatin1Char('(') + patterns + QLatin1Char(')');
+                continue;
+            }
+        }
         filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return filters;

@@ -58,6 +58,12 @@ bool LeadingStringLiteral(std::u16string_view text, std::u16string& content) {
     return true;
 }
 
+// Inside an Enum block: each member's value is the named constant.
+bool IsEnumMemberLine(const Phase2& walk) {
+    const int32_t structNr = walk.TypeBlockStructNr;
+    return structNr >= 1 && Structs().IsValid(structNr) && Structs()[structNr].Kind == StructKind::Enum;
+}
+
 }  // namespace
 
 void Phase2Flow::LineChecks(Phase2& walk) {
@@ -114,6 +120,9 @@ void Phase2Flow::CheckPowerOperator(Phase2& walk) {
 
 void Phase2Flow::CheckMagicNumber(Phase2& walk, std::u16string_view literal) {
     if (walk.Flags.SkipNumberChecks || literal.empty()) return;
+    // The value of a Const declaration or of an Enum member is the named constant that cures a
+    // magic number.
+    if (walk.Flags.IsConstStatement || IsEnumMemberLine(walk)) return;
     if (literal == u"0" || literal == u"-1" || literal == u"1" || literal == u"2") return;
     Variant value;
     try {

@@ -160,5 +160,27 @@ void WarnOnce(std::u16string_view key, std::u16string_view what) {
     store.Write(u"Options", name, u"True");
 }
 
+std::u16string AskDazavazFile() {
+    // The program's project folder: where the last input was chosen, while the program runs.
+    static std::u16string projectFolder;
+    FileDialogRequest request;
+    request.title = u"Analyze Visual Basic code (VB 3-6, VB.NET 2002-2013)";
+    request.filter =
+        u"VB projects and solutions|*.vbproj;*.vbdproj;*.vbp;*.ebp;*.mak;*.sln;*.vbg;*.lst|"
+        u"VB projects|*.vbproj;*.vbdproj;*.ebp;*.vbp;*.mak|"
+        u"Dazavaz groups and solutions|*.sln;*.vbg|"
+        u"VB.NET|*.vbproj;*.vbdproj;*.sln|"
+        u"VB Classic|*.vbp;*.ebp;*.mak;*.vbg|"
+        u"Dazavaz lists|*.lst|"
+        u"All files|*.*";
+    request.filterIndex = 1;
+    request.initialFolder = projectFolder;
+    request.flags = FileDialogFlags::HideReadOnly | FileDialogFlags::PathMustExist |
+                    FileDialogFlags::FileMustExist | FileDialogFlags::DontAddToRecent;
+    const FileDialogAnswer answer = UserPrompts::Current().FileDialog(request);
+    if (!answer.path.empty()) projectFolder = Filename::GetDirectory(answer.path);
+    return answer.path;
+}
+
 }  // namespace Analysis1
 }  // namespace codrovan

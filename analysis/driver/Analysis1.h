@@ -46,6 +46,9 @@ void ResetAnalysisState();
 void MarkOrphanedPropertyFiles();
 void WarnUnsupportedDazavazs();
 void WarnOnce(std::u16string_view key, std::u16string_view what);
+// The open dialog for an analysis input (project, group, solution or list file), through the
+// installed prompts; empty when cancelled. It starts in the folder of the file chosen last.
+std::u16string AskDazavazFile();
 
 }  // namespace Analysis1
 }  // namespace codrovan

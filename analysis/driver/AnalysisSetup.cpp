@@ -25,6 +25,7 @@
 #include "database/XRefTable.h"
 #include "gui/core/OptionsModule.h"
 #include "libraries/APIDeclare.h"
+#include "libraries/LibInfo.h"
 #include "libraries/LibraryReaderServices.h"
 #include "libraries/Phase1COM.h"
 #include "libraries/Phase1NETAssembly.h"
@@ -508,6 +509,26 @@ bool UnattendedAnalysisHost::SelectFiles() {
     auto& state = AnalysisState();
     if (!state.BuildConfigurations.empty()) state.ChosenConfiguration = state.BuildConfigurations.front();
     return true;
+}
+
+std::u16string AnalysisFileSelectionServices::GetDazavazTitle() {
+    std::u16string name, version;
+    bool titleUsed = false;
+    ProjFile::GetDazavazTitle(name, titleUsed, version);
+    return name;
+}
+
+std::u16string AnalysisFileSelectionServices::AskDazavazFile() {
+    return Analysis1::AskDazavazFile();
+}
+
+bool AnalysisFileSelectionServices::OpenInput(std::u16string_view path) {
+    return ProjFile::OpenInput(path, false);
+}
+
+bool AnalysisFileSelectionServices::TestTLBInf(bool silent) {
+    LibInfo reader;
+    return reader.TestTLBInf(silent);
 }
 
 AnalysisCounts CountAnalysis() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/driver/Analysis1.h"
+#include "analysis/input/FileSelection.h"
 #include "problems/ProblemStore.h"
 
 namespace codrovan {
@@ -51,6 +52,17 @@ CommentOutDetector* CurrentCommentOut();
 class UnattendedAnalysisHost : public AnalysisHost {
   public:
     bool SelectFiles() override;
+};
+
+// What the window "Select files to analyze" asks of the analysis in this program: the title of the
+// opened input, the open dialog and the opening of a further input, and the type-library reader,
+// which is built in, so COM libraries are offered beside .NET assemblies as the probe reads them.
+class AnalysisFileSelectionServices : public FileSelectionServices {
+  public:
+    std::u16string GetDazavazTitle() override;
+    std::u16string AskDazavazFile() override;
+    bool OpenInput(std::u16string_view path) override;
+    bool TestTLBInf(bool silent) override;
 };
 
 // What an analysis found, as the probe's summary and the program's window show it; problems are

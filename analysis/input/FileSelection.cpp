@@ -58,7 +58,9 @@ void FileSelection::Fill() {
 
     populating_ = true;
     Source.Populate(true);
-    Lib.Populate(false);
+    // Libraries new to the list are selected too: the projects reference them, and an analysis
+    // without them resolves none of their names (the analysis without a user reads them as well).
+    Lib.Populate(true);
     populating_ = false;
     UpdateCountLabel();
 
@@ -107,8 +109,8 @@ void FileSelection::Restore() {
 }
 
 void FileSelection::StoreChoices() {
-    const bool differs = Source.SelectedCount() < Source.ListCount() || Lib.SelectedCount() > 0 ||
-                         AnalyzeDLLs || !Configs.empty();
+    const bool differs = Source.SelectedCount() < Source.ListCount() ||
+                         Lib.SelectedCount() < Lib.ListCount() || AnalyzeDLLs || !Configs.empty();
     if (!differs) {
         std::u16string key = AnalysisOptions::FindOptionsKey(store_);
         if (!key.empty()) AnalysisOptions::ClearOptionValues(key, true, store_);
@@ -168,6 +170,9 @@ void FileSelection::UpdateCountLabel() {
     const int32_t selected = Source.SelectedCount(), listed = Source.ListCount();
     SourceLabel = u"&Source code files\r\n(" + Number(selected) + u"/" + Number(listed) + u" selected)";
     PartialNoteVisible = selected < listed;
+    // An analysis needs at least one source file; an empty one would also be remembered as the
+    // choice for these projects.
+    AnalyzeEnabled = selected >= 1;
     RaiseChanged();
 }
 

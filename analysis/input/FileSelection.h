@@ -57,6 +57,7 @@ class FileSelection {
     std::u16string Caption;
     std::u16string SourceLabel = u"&Source code files";
     bool PartialNoteVisible = false;
+    bool AnalyzeEnabled = true;  // at least one source file selected
     bool DependenciesVisible = false;
     bool ConfigVisible = false;
     bool AnalyzeDLLs = false;

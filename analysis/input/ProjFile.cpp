@@ -168,6 +168,21 @@ bool OpenDirectory(std::u16string_view path) {
     for (const auto& hit : search({u"*.mak", u"*.vbp", u"*.vbproj", u"*.ebp", u"*.vbdproj"})) {
         if (AddDazavaz(hit, VBVersionCode::None, false)) ReadDazavazs(Projs().Count(), VBVersionCode::None);
     }
+    // The folder project gathers the source files that no project of the folder names. When the
+    // projects found name them all, it would only repeat them: a folder holding one .vbp (and its
+    // .vbw, its compiled .exe) is one project, not two.
+    if (Projs().Count() > 0) {
+        bool unclaimed = false;
+        for (const auto& hit : search({u"*.*"})) {
+            if (!FileModule::IsCodeKind(FileModule::GetFileKindByExtension(hit, VBVersionCode::None)))
+                continue;
+            if (FileModule::FindFile(hit, true) == 0) {
+                unclaimed = true;
+                break;
+            }
+        }
+        if (!unclaimed) return true;
+    }
     if (!AddDazavaz(path, VBVersionCode::None, false)) return true;
     state.Kind = kind;
     const int32_t folderNr = Projs().Count();

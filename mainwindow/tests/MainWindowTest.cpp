@@ -2,24 +2,34 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDockWidget>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <memory>
 
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ui/AnalyzeSelect.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/Init.h"
 #include "analysis/startup/StartupState.h"
 #include "analysis/startup/tests/StartupFakes.h"
 #include "analysis/startup/ui/About.h"
+#include "common/Filename.h"
+#include "database/Tables.h"
 #include "gui/DazavazMainModule.h"
 #include "gui/core/OptionsModule.h"
+#include "mainwindow/DazavazApplication.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
@@ -28,6 +38,9 @@
 #include "problems/store/Problems.h"
 #include "problems/ui/ProbView.h"
 #include "problems/ui/ProblemListModel.h"
+#include "problems/ui/ProblemReportOptions.h"
+#include "reports/Report.h"
+#include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -39,10 +52,10 @@ class QtEnvironment final : public ::testing::Environment {
         static int argc = 1;
         static char name[] = "mainwindow_tests";
         static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<DazavazApplication>(argc, argv);
     }
     void TearDown() override { app.reset(); }
-    static inline std::unique_ptr<QApplication> app;
+    static inline std::unique_ptr<DazavazApplication> app;
 };
 [[maybe_unused]] ::testing::Environment* const qtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
@@ -134,9 +147,10 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(services.window.Caption(), u"Codrovan - CondComp");
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
-    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
-              QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
-                             "Controls: 0\nReferences: 1\nProblems: 18"));
+    EXPECT_EQ(
+        window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
+        QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
+                       "Controls: 0\nReferences: 1\nProblems: 18\nFilter: <Strict - Show all problems>"));
     ProbView* panel = services.window.ProblemPanel();
     ASSERT_NE(panel, nullptr);
     const ProblemListModel& problems = panel->Model();
@@ -181,9 +195,10 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
 
     EXPECT_EQ(services.window.StartAnalysis(u"/nonexistent/x.vbp"), 1);
-    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
-              QStringLiteral("Projects: 0\nFiles: 0\nModules: 0\nProcedures: 0\nVariables: 0\nConstants: 0\n"
-                             "Controls: 0\nReferences: 0\nProblems: 0"));
+    EXPECT_EQ(
+        window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
+        QStringLiteral("Projects: 0\nFiles: 0\nModules: 0\nProcedures: 0\nVariables: 0\nConstants: 0\n"
+                       "Controls: 0\nReferences: 0\nProblems: 0\nFilter: <Strict - Show all problems>"));
     // The input that does not exist is named among the errors.
     auto* errors = window->findChild<QListWidget*>(QStringLiteral("Errors"));
     ASSERT_EQ(errors->count(), 1);
@@ -224,6 +239,197 @@ TEST(MainWindowTest, AboutMenuShowsTheAboutBoxOverTheWindow) {
     EXPECT_TRUE(shown);
 }
 
+// The program as a new user meets it, on a VB6 project with a type library beside its .vbp: the
+// window opens it from the File menu, offers and reads the library as the probe does, counts the
+// problems it lists, copies one row, shows reports without a report window, brings the panel back
+// after hiding it, and turns an internal error into a message.
+TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
+    StartupState::Current().Reset();
+    SettingsStore::Instance().Write(u"Options\\Problems", u"SelectedFilter", u"DefaultFilter2");
+    InstallAnalysisServices();
+    const std::u16string folder =
+        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/mainwindow/tests/fixtures/Tallies");
+    const std::u16string project = folder + u"/Tallies.vbp";
+
+    // What the analysis without a user finds, as the probe prints it.
+    UnattendedAnalysisHost unattended;
+    ASSERT_EQ(Analysis1::StartAnalysis(project, false, unattended), AnalysisStartResult::Completed);
+    const AnalysisCounts probe = CountAnalysis();
+    EXPECT_EQ(probe.projects, 1);
+    EXPECT_GT(probe.problems, 3);
+    bool typeLibraryRead = false;
+    for (const FileRecord& file : Files())
+        if (Filename::GetName(file.Path) == u"Parts.tlb") typeLibraryRead = file.Selected;
+    EXPECT_TRUE(typeLibraryRead);
+
+    WindowServices services;
+    ScriptedPrompts prompts;
+    RecordingLauncher launcher;
+    ASSERT_EQ(Init::Main({}, services, TestEnvironment()), Init::StartOutcome::Running);
+    codrovan::MainWindow& main = services.window;
+    QMainWindow* window = main.Widget();
+    ASSERT_NE(window, nullptr);
+    Report::SetProblemReportOptions([&] { ProblemReportOptions::Report(window); });
+    auto* centre = window->findChild<QLabel*>(QStringLiteral("Centre"));
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+
+    // File > Analyze... asks for the input and shows the file selection.
+    auto* analyze = window->findChild<QAction*>(QStringLiteral("mFileAnalyze"));
+    ASSERT_NE(analyze, nullptr);
+    EXPECT_EQ(analyze->text(), QStringLiteral("&Analyze..."));
+    prompts.AnswerFile(project);
+    bool selected = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<AnalyzeSelect*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        selected = true;
+        auto* libs = dialog->findChild<QListWidget*>(QStringLiteral("LibFiles"));
+        EXPECT_EQ(libs->count(), 1);
+        if (libs->count() == 1) {
+            EXPECT_EQ(libs->item(0)->text(), QStringLiteral("Parts.tlb"));
+            EXPECT_EQ(libs->item(0)->checkState(), Qt::Checked);
+        }
+        auto* analyzeButton = dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"));
+        dialog->findChild<QPushButton*>(QStringLiteral("bNone"))->click();
+        EXPECT_FALSE(analyzeButton->isEnabled());
+        dialog->findChild<QPushButton*>(QStringLiteral("bAll"))->click();
+        EXPECT_TRUE(analyzeButton->isEnabled());
+        ASSERT_TRUE(dialog->grab().save(QStringLiteral("tallies-select.png")));
+        analyzeButton->click();
+    });
+    analyze->trigger();
+    ASSERT_TRUE(selected);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].title, u"Analyze Visual Basic code (VB 3-6, VB.NET 2002-2013)");
+    prompts.ExpectPrompts({prompts.Prompts()[0]});
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
+
+    // The same counts as the probe, the problems those the list shows.
+    ProbView* panel = main.ProblemPanel();
+    const ProblemListModel& list = panel->Model();
+    auto countsText = [&](int64_t problems, const QString& filter) {
+        return QStringLiteral(
+                   "Projects: %1\nFiles: %2\nModules: %3\nProcedures: %4\nVariables: %5\n"
+                   "Constants: %6\nControls: %7\nReferences: %8\nProblems: %9\nFilter: ")
+                   .arg(probe.projects)
+                   .arg(probe.files)
+                   .arg(probe.modules)
+                   .arg(probe.procedures)
+                   .arg(probe.variables)
+                   .arg(probe.constants)
+                   .arg(probe.controls)
+                   .arg(probe.references)
+                   .arg(problems) +
+               filter;
+    };
+    EXPECT_EQ(centre->text(), countsText(probe.problems, QStringLiteral("<Strict - Show all problems>")));
+    EXPECT_EQ(list.rowCount(), probe.problems);
+    // A Const and an Enum member name their numbers; the numbers used in code are magic.
+    QStringList magic;
+    for (int row = 0; row < list.rowCount(); ++row)
+        if (list.CellText(row, 1).startsWith(QStringLiteral("Magic number found")))
+            magic << list.CellText(row, 4);
+    magic.sort();
+    EXPECT_EQ(magic, (QStringList{QStringLiteral("17"), QStringLiteral("3"), QStringLiteral("42")}));
+
+    // Under two other filters the count follows the list.
+    for (const std::u16string& filter :
+         {std::u16string(u"<Dead code>"), std::u16string(u"<Hide all problems>")}) {
+        ASSERT_NE(Problems::Current().SelectFilter(filter), 0);
+        panel->PopulateOnFilterChange();
+        const int64_t rows = list.Enabled() ? list.rowCount() : 0;
+        EXPECT_EQ(centre->text(), countsText(rows, QString::fromStdU16String(filter)));
+    }
+    ASSERT_NE(Problems::Current().SelectFilter(u"<Strict - Show all problems>"), 0);
+    panel->PopulateOnFilterChange();
+    ASSERT_GT(list.rowCount(), 1);
+
+    // Copy with one row selected copies that row.
+    QTreeView& view = panel->List();
+    view.setFocus();
+    view.selectionModel()->select(list.index(1, 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    panel->CopyToClipboard();
+    const QStringList copied = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(copied.size(), 2);
+    EXPECT_TRUE(copied[1].startsWith(QStringLiteral("2\t")));
+
+    // Description and the problem report go to a text file opened with the desktop's program.
+    QAction* description = nullptr;
+    for (QAction* action : panel->PopupMenu().actions())
+        if (action->text() == QStringLiteral("&Description")) description = action;
+    ASSERT_NE(description, nullptr);
+    description->trigger();
+    ASSERT_EQ(launcher.Calls().size(), 1u);
+    ASSERT_EQ(launcher.Calls()[0].argv.size(), 2u);
+    EXPECT_EQ(launcher.Calls()[0].argv[0], "xdg-open");
+    QFile first(QString::fromStdString(launcher.Calls()[0].argv[1]));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(first.readAll())
+                    .contains(QStringLiteral("Problem description"), Qt::CaseInsensitive));
+    bool reported = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != QStringLiteral("ProblemReportOptions")) return;
+        reported = true;
+        dialog->findChild<QPushButton*>(QStringLiteral("bReport"))->click();
+    });
+    QKeyEvent ctrlR(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
+    QApplication::sendEvent(&view, &ctrlR);
+    EXPECT_TRUE(reported);
+    ASSERT_EQ(launcher.Calls().size(), 2u);
+    QFile second(QString::fromStdString(launcher.Calls()[1].argv.back()));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(second.readAll())
+                    .contains(QStringLiteral("Problem report by"), Qt::CaseInsensitive));
+
+    // An internal error in a command is a message, not the end of the program.
+    Report::SetProblemReportOptions(nullptr);
+    prompts.Answer(MsgBoxResult::vbOK);
+    QApplication::sendEvent(&view, &ctrlR);
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"", u"Error 51: Internal error: no problem report options dialog installed",
+                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
+
+    // Hidden with its arrow, the panel comes back whole from the dock menu and from the up button.
+    auto* dock = window->findChild<QDockWidget*>(QStringLiteral("ProbViewDock"));
+    auto* goDown = panel->findChild<QToolButton*>(QStringLiteral("GoDown"));
+    auto* up = window->findChild<QToolButton*>(QStringLiteral("Up"));
+    ASSERT_TRUE(dock && goDown && up);
+    goDown->click();
+    EXPECT_TRUE(panel->Downsized());
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_TRUE(up->isVisible());
+    dock->toggleViewAction()->trigger();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_FALSE(panel->Downsized());
+    EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("Tabs"))->isVisible());
+    EXPECT_FALSE(up->isVisible());
+    goDown->click();
+    up->click();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("Tabs"))->isVisible());
+    ASSERT_TRUE(window->grab().save(QStringLiteral("tallies-window.png")));
+
+    // The window's own analysis of the folder: the folder holds one project, not two.
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<AnalyzeSelect*>(QApplication::activeModalWidget()))
+            dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"))->click();
+    });
+    EXPECT_EQ(main.StartAnalysis(folder), 3);
+    EXPECT_TRUE(centre->text().startsWith(QStringLiteral("Projects: 1\n")));
+
+    // The selection's "Add project(s)..." asks with the same open dialog.
+    prompts.AnswerFile(u"");
+    AnalysisFileSelectionServices selection;
+    EXPECT_EQ(selection.AskDazavazFile(), u"");
+    EXPECT_TRUE(selection.TestTLBInf(true));
+    prompts.ExpectPrompts({Prompt::Open(u"Analyze Visual Basic code (VB 3-6, VB.NET 2002-2013)",
+                                        std::get<FileDialogRequest>(prompts.Requests().back()).filter)});
+    Report::SetProblemReportOptions(nullptr);
+    StartupState::Current().Reset();
+}
+
 TEST(TabMessageDialogTest, LinesOfTheHelpInColumns) {
     TabMessage message;
     message.title = u"Codrovan command line options";
@@ -243,6 +449,11 @@ TEST(QtPromptsTest, FiltersBecomeNameFilters) {
     EXPECT_EQ(QtPrompts::NameFilters(u"Projects|*.vbp;*.vbg|All files|*.*"),
               (QStringList{QStringLiteral("Projects (*.vbp *.vbg)"), QStringLiteral("All files (*.*)")}));
     EXPECT_TRUE(QtPrompts::NameFilters(u"").isEmpty());
+    // A description that names its patterns already shows them once.
+    EXPECT_EQ(QtPrompts::NameFilters(u"Problem filters (*.flt)|*.flt|All files|*.*"),
+              (QStringList{QStringLiteral("Problem filters (*.flt)"), QStringLiteral("All files (*.*)")}));
+    EXPECT_EQ(QtPrompts::NameFilters(u"Text (*.txt;*.log)|*.txt;*.log"),
+              (QStringList{QStringLiteral("Text (*.txt *.log)")}));
 }
 
 TEST(QtPromptsTest, MessageBoxAnswersWithTheButtonPressed) {

@@ -428,7 +428,9 @@ void Problems::RemoveFilter(int32_t filterNr) {
     ProblemFilter& filter = filters_[static_cast<size_t>(filterNr)];
     filter.Removed = true;
     const std::u16string key = filter.Key;
-    CurFilter(kHideAllFilter);
+    // Only the filter in use gives way to "<Hide all problems>"; deleting another one must not
+    // change what the list shows and what later analyses list.
+    if (filterNr == CurFilter()) CurFilter(kHideAllFilter);
     if (filter.BuiltIn || !IsUserFilterKey(key)) return;
     PROFILE32::DeleteSetting(kUserFilters, key);
     PROFILE32::DeleteSetting(FilterSection(key));

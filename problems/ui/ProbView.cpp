@@ -24,6 +24,7 @@
 #include "database/PhysModInfo.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "gui/CommandGuard.h"
 #include "gui/Hourglass.h"
 #include "gui/ListViewFunc.h"
 #include "gui/VISUALFX.h"
@@ -177,25 +178,32 @@ ProbView::ProbView(QWidget* parent) : QWidget(parent) {
     mPopupReport_ = mPopup_->addAction(QStringLiteral("Problem &report..."));
     mPopupReport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 
-    connect(mPopupJump_, &QAction::triggered, this, [this] { JumpToSelectedProblem(); });
+    // Each command ends at its own error with a message; the panel goes on.
+    connect(mPopupJump_, &QAction::triggered, this,
+            [this] { RunCommand([this] { JumpToSelectedProblem(); }); });
     connect(mPopupView_, &QAction::triggered, this, [this] {
-        const int row = SelectedRow();
-        if (row >= 0 && Problems::Exists())
-            Problems::Current().ShowDescriptionWindow(model_->Row(row).ProblemNr);
+        RunCommand([this] {
+            const int row = SelectedRow();
+            if (row >= 0 && Problems::Exists())
+                Problems::Current().ShowDescriptionWindow(model_->Row(row).ProblemNr);
+        });
     });
-    connect(mPopupCopy_, &QAction::triggered, this, [this] { CopyToClipboard(); });
-    connect(mPopupOptions_, &QAction::triggered, this, [this] { Options(); });
-    connect(mPopupSelect_, &QAction::triggered, this, [this] { SelectFiles(); });
+    connect(mPopupCopy_, &QAction::triggered, this, [this] { RunCommand([this] { CopyToClipboard(); }); });
+    connect(mPopupOptions_, &QAction::triggered, this, [this] { RunCommand([this] { Options(); }); });
+    connect(mPopupSelect_, &QAction::triggered, this, [this] { RunCommand([this] { SelectFiles(); }); });
     auto report = [this] {
-        if (!Services.ProblemReport)
-            throw VBError(51, "ProbView.ProblemReport",
-                          "Internal error: the problem report is not connected");
-        Services.ProblemReport(0);
+        RunCommand([this] {
+            if (!Services.ProblemReport)
+                throw VBError(51, "ProbView.ProblemReport",
+                              "Internal error: the problem report is not connected");
+            Services.ProblemReport(0);
+        });
     };
     connect(mPopupReport_, &QAction::triggered, this, report);
-    connect(hbOptions_, &QToolButton::clicked, this, [this] { Options(); });
-    connect(hbSelectFiles_, &QToolButton::clicked, this, [this] { SelectFiles(); });
-    connect(hbInternal_, &QToolButton::clicked, this, [this] { SelectHideAllFilter(); });
+    connect(hbOptions_, &QToolButton::clicked, this, [this] { RunCommand([this] { Options(); }); });
+    connect(hbSelectFiles_, &QToolButton::clicked, this, [this] { RunCommand([this] { SelectFiles(); }); });
+    connect(hbInternal_, &QToolButton::clicked, this,
+            [this] { RunCommand([this] { SelectHideAllFilter(); }); });
     connect(hbProblemReport_, &QToolButton::clicked, this, [this] {
         const QPoint topLeft = hbProblemReport_->mapTo(this, QPoint(0, 0));
         if (Events.PopupMenuProblemReports)
@@ -285,7 +293,8 @@ void ProbView::CopyToClipboard() {
     if (!CopyToClipboardEnabled()) return;
     const QWidget* active = focusWidget();
     if (IsInside(active, list_))
-        ListViewFunc::CopyToClipboard(*list_);
+        // The rows the user picked; with none picked, the whole list.
+        ListViewFunc::CopyToClipboard(*list_, true);
     else if (IsInside(active, fileInfo_))
         fileInfo_->CopyToClipboard();
     else if (IsInside(active, moduleInfo_))

@@ -1,19 +1,19 @@
 // The analyzer: starts Qt, installs the Qt message windows and the analysis, and runs the program
 // start; the main window's message loop runs until the window closes.
-#include <QApplication>
 
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/ui/ErrorMessageDialog.h"
 #include "analysis/startup/Init.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "gui/Screens.h"
+#include "mainwindow/DazavazApplication.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
 #include "platform/SettingsStore.h"
 
 int main(int argc, char** argv) {
     using namespace codrovan;
-    QApplication app(argc, argv);
+    DazavazApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(ProgramInfo::kTitle)));
     QApplication::setApplicationVersion(QString::fromStdU16String(std::u16string(ProgramInfo::kVersion)));
     // Code without windows converts twips and system colours as the screen does.

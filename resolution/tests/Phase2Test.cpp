@@ -666,5 +666,26 @@ TEST_F(Phase2FlowTest, JumpsLineChecksAndCharacterCodes) {
     EXPECT_EQ(Texts(278), (std::vector<std::string>{"13", "65", "13", "200", "3"}));
 }
 
+// The value of a Const declaration or of an Enum member is the named constant that cures a magic
+// number: only the number used in a statement counts.
+TEST_F(Phase2FlowTest, ConstantsAndEnumMembersAreNoMagicNumbers) {
+    OneFile file({"Private Const MaxItems = 250", "Const Limit As Long = 1000", "Public Enum Colour",
+                  "Red = 5", "Green = &H7", "End Enum", "Sub P()", "Const Local = 42", "x = 17 + MaxItems",
+                  "End Sub"});
+    file.Proc(7, 10);
+    StructRecord colour;
+    colour.Name = u"Colour";
+    colour.Kind = StructKind::Enum;
+    colour.FileNr = colour.VBModuleNr = 1;
+    Structs().Append(std::move(colour));
+    // The word lookup names the Enum whose block begins, as the program's lookup does.
+    services.onWord = [](Phase2& walk) {
+        if (walk.TypeBlockStructNr == -1) walk.TypeBlockStructNr = 1;
+    };
+    Walk();
+    EXPECT_EQ(Texts(278), (std::vector<std::string>{"17"}));
+    EXPECT_TRUE(Problems(280).empty());
+}
+
 }  // namespace
 }  // namespace codrovan

@@ -170,8 +170,18 @@ TEST_F(ProjFileTest, FolderSearchFollowsNoLinkLoops) {
     };
     EXPECT_TRUE(ProjFile::OpenInput(FromUtf8(root.string()) + u"/", false));
     const auto names = ProjectNames();
-    ASSERT_EQ(names.size(), 2u);  // the project once, then the folder
+    // The project once; the folder holds no source file of its own, so no folder project follows.
+    ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0], u"P.vbp");
+
+    // A module that no project names makes the folder a project of its own, after the others.
+    { std::ofstream(root / "a" / "Loose.bas") << "Attribute VB_Name = \"Loose\"\r\n"; }
+    ANALYSIS2::ClearMemory();
+    AnalysisState() = AnalysisStateRecord();
+    EXPECT_TRUE(ProjFile::OpenInput(FromUtf8(root.string()) + u"/", false));
+    ASSERT_EQ(ProjectNames().size(), 2u);
+    EXPECT_EQ(ProjectNames()[0], u"P.vbp");
+    EXPECT_TRUE(Projs()[2].IsOpenedDirectory);
     fs::remove_all(root);
 }
 

@@ -69,7 +69,12 @@ TEST_F(AnalyzeSelectTest, FirstDisplayDeselectAnalyzeAndRestore) {
             for (int i = 0; i < 3; ++i) EXPECT_EQ(list->item(i)->checkState(), Qt::Checked);
             auto* libs = Child<QListWidget>(window, "LibFiles");
             ASSERT_EQ(libs->count(), 1);
-            EXPECT_EQ(libs->item(0)->checkState(), Qt::Unchecked);
+            EXPECT_EQ(libs->item(0)->checkState(), Qt::Checked);
+            // With no source file there is nothing to analyse.
+            Child<QPushButton>(window, "bNone")->click();
+            EXPECT_FALSE(Child<QPushButton>(window, "bAnalyze")->isEnabled());
+            Child<QPushButton>(window, "bAll")->click();
+            EXPECT_TRUE(Child<QPushButton>(window, "bAnalyze")->isEnabled());
 
             // The user clears the class.
             list->item(1)->setCheckState(Qt::Unchecked);
@@ -111,8 +116,8 @@ TEST_F(AnalyzeSelectTest, AllDefaultsRemoveTheStoredSection) {
     WhenShown([&] {
         EXPECT_EQ(Child<QListWidget>(window, "ChooseFiles")->item(2)->checkState(), Qt::Unchecked);
         Child<QPushButton>(window, "bAll")->click();
-        Child<QPushButton>(window, "bLibNone")->click();
-        EXPECT_EQ(Child<QListWidget>(window, "LibFiles")->item(0)->checkState(), Qt::Unchecked);
+        Child<QPushButton>(window, "bLibAll")->click();
+        EXPECT_EQ(Child<QListWidget>(window, "LibFiles")->item(0)->checkState(), Qt::Checked);
         Child<QPushButton>(window, "bAnalyze")->click();
     });
     EXPECT_TRUE(window.Display());

@@ -32,20 +32,22 @@ class FileSelectionTest : public ::testing::Test {
     FakeServices services;
 };
 
-TEST_F(FileSelectionTest, FirstDisplaySelectsEverySourceFileAndNoLibrary) {
+TEST_F(FileSelectionTest, FirstDisplaySelectsEverySourceFileAndEveryLibrary) {
     Billing b = LoadBilling();
     auto s = Open();
     EXPECT_EQ(s->Caption, u"Select files to analyze: Billing");
     EXPECT_EQ(s->SourceLabel, u"&Source code files\r\n(3/3 selected)");
     EXPECT_FALSE(s->PartialNoteVisible);
-    // The project file and the missing module are not offered; the assembly is, unselected.
+    // The project file and the missing module are not offered; the assembly is, selected as the
+    // analysis without a user reads it.
     EXPECT_EQ(s->Source.ListCount(), 3);
     EXPECT_FALSE(s->Source.Contains(b.vbp));
     EXPECT_FALSE(s->Source.Contains(b.missing));
     EXPECT_FALSE(s->Lib.Contains(b.missing));
     EXPECT_TRUE(s->Lib.Contains(b.helpers));
-    EXPECT_FALSE(s->Lib.Selected(b.helpers));
+    EXPECT_TRUE(s->Lib.Selected(b.helpers));
     EXPECT_EQ(s->Lib.ListCount(), 1);
+    EXPECT_TRUE(s->AnalyzeEnabled);
     EXPECT_FALSE(s->AnalyzeDLLs);
     EXPECT_TRUE(s->AnalyzeDLLsEnabled);
     EXPECT_FALSE(s->DependenciesVisible);
@@ -61,6 +63,7 @@ TEST_F(FileSelectionTest, DeselectedFileIsStoredCommittedAndRestored) {
     Billing b = LoadBilling();
     auto s = Open();
     s->Source.Selected(b.invoice, false);
+    s->Lib.Selected(b.helpers, false);
     EXPECT_EQ(s->SourceLabel, u"&Source code files\r\n(2/3 selected)");
     EXPECT_TRUE(s->PartialNoteVisible);
 
@@ -121,7 +124,7 @@ TEST_F(FileSelectionTest, DefaultsRemoveTheStoredSection) {
     auto s = Open();
     ASSERT_TRUE(s->AnalyzeDLLs);
     s->SetAnalyzeDLLs(false);
-    s->Lib.DeselectAll();  // restoring selected the library
+    s->Lib.SelectAll();  // every library selected is the default
     s->StoreChoices();
     EXPECT_TRUE(settings.Store().EnumSubKeys(u"AnalysisOptions").empty());
     EXPECT_EQ(Stored(u"AnalysisOptions\\1", u"Name"), std::nullopt);
@@ -138,7 +141,7 @@ TEST_F(FileSelectionTest, DefaultsKeepASectionThatHoldsProblemExclusions) {
                          Fixture("Main.bas"));
     auto s = Open();
     s->Source.SelectAll();
-    s->Lib.DeselectAll();
+    s->Lib.SelectAll();
     s->StoreChoices();
     EXPECT_EQ(Stored(u"AnalysisOptions\\1", u"Name"), AnalysisOptions::GetSetName());
     EXPECT_EQ(Stored(u"AnalysisOptions\\1", u"NotFile1"), std::nullopt);
@@ -277,6 +280,18 @@ TEST_F(FileSelectionTest, AddingAProjectKeepsSelectionsAndSelectsItsFiles) {
     AnalysisState().Kind = InputKind::ClassicDazavaz;
     s->AddProjects();
     EXPECT_EQ(AnalysisState().Kind, InputKind::ClassicDazavaz);
+}
+
+// Without a source file there is nothing to analyse: Analyze is not offered, so an empty
+// selection is neither analysed nor remembered.
+TEST_F(FileSelectionTest, AnalyzeNeedsOneSourceFile) {
+    LoadBilling();
+    auto s = Open();
+    s->Source.DeselectAll();
+    EXPECT_FALSE(s->AnalyzeEnabled);
+    EXPECT_EQ(s->SourceLabel, u"&Source code files\r\n(0/3 selected)");
+    s->Source.Selected(s->Source.Items()[0].FileNr, true);
+    EXPECT_TRUE(s->AnalyzeEnabled);
 }
 
 TEST_F(FileSelectionTest, AFileThatVanishedIsNotOffered) {

@@ -138,6 +138,7 @@ bool AnalyzeSelect::Display() {
 }
 
 void AnalyzeSelect::AnalyzeClicked() {
+    if (!selection_->AnalyzeEnabled) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     selection_->StoreChoices();
     result_ = true;
@@ -155,6 +156,7 @@ void AnalyzeSelect::Refresh() {
     label.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lblSource_->setText(label);
     lblPartial_->setVisible(s.PartialNoteVisible);
+    bAnalyze_->setEnabled(s.AnalyzeEnabled);
     bDependencies_->setVisible(s.DependenciesVisible);
     cAnalyzeDLLs_->setEnabled(s.AnalyzeDLLsEnabled);
     cAnalyzeDLLs_->setChecked(s.AnalyzeDLLs);

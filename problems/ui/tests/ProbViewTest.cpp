@@ -2,10 +2,12 @@
 // jumps, the limitation button, the tabs, copying, column widths and the file selection.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QTabBar>
 #include <QToolButton>
@@ -25,6 +27,7 @@
 #include "problems/ui/ProblemListModel.h"
 #include "problems/ui/ProblemMargin.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
 namespace {
@@ -293,6 +296,12 @@ TEST_F(ProbViewTest, CopyAndColumnWidths) {
         QApplication::clipboard()->text(),
         header + QStringLiteral(
                      "\r\n1\tFirst problem\tMain.bas\tStyle\t\r\n2\tSecond problem\tMain.bas\tLogic\t"));
+    // With a row picked, Copy takes that row alone under the header.
+    Select(1);
+    view->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              header + QStringLiteral("\r\n2\tSecond problem\tMain.bas\tLogic\t"));
+    view->List().clearSelection();
 
     const QString key = QStringLiteral("Dazavaz.ProbView.ProblemListView");
     QTreeView& list = view->List();
@@ -352,6 +361,14 @@ TEST_F(ProbViewTest, UnconnectedDialogsAreInternalErrors) {
     EXPECT_TRUE(view->Options());
     EXPECT_FALSE(view->Options());
     EXPECT_EQ(refreshed, 1);
+    // From the menu the error ends the command with a message; the program goes on.
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
+    for (QAction* action : view->PopupMenu().actions())
+        if (action->text() == QStringLiteral("Problem &report...")) action->trigger();
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"", u"Error 51: Internal error: the problem report is not connected",
+                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
 }
 
 // The margin of a code view drawn with Qt: the most severe icon of line 3 beside that line.

@@ -214,10 +214,32 @@ TEST_F(ProblemDialogsTest, NewOnHideAllStartsWithoutANameAndAsksForOne) {
     EXPECT_EQ(Store().FilterCount(), filters);
 }
 
-// Deleting a filter makes "<Hide all problems>" current and filters the store again: the caller
-// hears of it although the user closes the dialog.
+// Deleting the filter in use makes "<Hide all problems>" current and filters the store again: the
+// caller hears of it although the user closes the dialog. Deleting another filter leaves the one
+// in use current.
 TEST_F(ProblemDialogsTest, DeleteThenCloseReportsTheChangedFilter) {
     ASSERT_NE(Import(), 0);
+    prompts.Answer(MsgBoxResult::vbOK);
+    ASSERT_NE(Store().FilterImport(FromUtf8(CODROVAN_FIXTURES "/Werkstatt.flt")), 0);
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Problem filter \"Werkstatt (2)\" imported.",
+                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+    const int32_t inUse = Store().CurFilter();
+    prompts.Answer(MsgBoxResult::vbYes);
+    WhenShown([&] {
+        QWidget& options = Modal();
+        auto* list = Child<QListWidget>(options, "List");
+        SelectItem(list, QStringLiteral("Werkstatt (2)"));
+        Child<QPushButton>(options, "bRemove")->click();
+        EXPECT_EQ(list->currentItem()->text(), QString::fromStdU16String(Store().GetCurFilterName()));
+        Child<QPushButton>(options, "bClose")->click();
+    });
+    EXPECT_FALSE(ProblemOptions::Display());
+    EXPECT_EQ(Store().CurFilter(), inUse);
+    EXPECT_EQ(FilterNamed(u"Werkstatt (2)"), 0);
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Delete the selected filter?\r\nWerkstatt (2)",
+                                           MsgBoxIcon::vbQuestion, MsgBoxButtons::vbYesNo)});
+
+    ASSERT_NE(Store().SelectFilter(u"Werkstatt"), 0);
     prompts.Answer(MsgBoxResult::vbYes);
     WhenShown([&] {
         QWidget& options = Modal();
