@@ -18,6 +18,7 @@
 #include "analysis/text/CommentDirectives.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/vbnet/Phase1Net.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/Services.h"
 #include "database/Tables.h"
