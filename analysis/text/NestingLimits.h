@@ -11,7 +11,7 @@ namespace codrovan::NestingLimits {
 // Brackets "(" nested in one logical line, outside string literals.
 inline constexpr int32_t kMaxParentheses = 256;
 // Type and namespace blocks nested in one file.
-inline constexpr int32_t kMaxBlocks = 256;
+inline constexpr int32_t kMaxBlocks = 4096;
 
 // Throws VBError 16 "Expression too complex" (with `source`) when the code's parentheses nest
 // deeper than kMaxParentheses. One pass over the line.

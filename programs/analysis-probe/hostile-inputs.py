@@ -5,7 +5,8 @@
 
 The probe must end by itself with one JSON document (exit 0 or 1), list an error naming what is
 wrong where the input is wrong (under "errors", or a "File not found" problem for a module), and stay under 1 GB resident, within a 4 GB address limit (under
-the address sanitizer, which reserves far more address space, its own limit of 4 GB resident). A
+the address sanitizer, which reserves far more address space, its own limit of 4 GB resident, and
+twice the resident bound for its shadow memory). A
 stall is caught by the test's time-out. FIFOs and links are removed again.
 """
 import json
@@ -195,7 +196,8 @@ def main():
                                                              if p.get("rule") == 216])
             if not re.search(error, listed):
                 problems.append("no error matching %s" % error)
-        if usage.ru_maxrss > RESIDENT_LIMIT_KB:
+        # The address sanitizer's shadow memory and guard zones about double what a run holds.
+        if usage.ru_maxrss > RESIDENT_LIMIT_KB * (2 if sanitized else 1):
             problems.append("peak resident %d MB" % (usage.ru_maxrss // 1024))
         if problems:
             print("%s: %s\n%s\n%s" % (case, "; ".join(problems), text[-4000:],
