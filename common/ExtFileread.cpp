@@ -1,52 +1,17 @@
 #include "common/ExtFileread.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "common/Filename.h"
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 
 namespace codrovan::ExtFileread {
 namespace {
 
-// Reads up to `maxBytes` (0 = all) from a native path; 0, or the errno value of the failure when
-// the file cannot be opened or read.
+// Reads up to `maxBytes` (0 = all, within the cap of every named file) from a native path; 0, or
+// the errno value of the failure when the file cannot be opened or read. Only regular files are
+// read: a device or FIFO named by a project would never end or would block.
 int ReadNative(const std::string& native, int64_t maxBytes, std::string& out) {
-    out.clear();
-    if (native.empty()) return ENOENT;
-    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat st;
-    const int statError = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    if (statError != 0) {
-        ::close(fd);
-        return statError;
-    }
-    const bool regular = S_ISREG(st.st_mode);
-    size_t want = regular ? static_cast<size_t>(st.st_size) : 0;
-    if (maxBytes > 0 && (!regular || static_cast<uint64_t>(maxBytes) < want))
-        want = static_cast<size_t>(maxBytes);
-    out.resize(want);
-    size_t got = 0;
-    int error = 0;
-    for (;;) {
-        if (got == out.size()) {
-            // A regular file is read to the size it had when opened; other files (pipes) in steps.
-            if (regular || (maxBytes > 0 && got >= static_cast<uint64_t>(maxBytes))) break;
-            out.resize(got + std::max<size_t>(65536, out.size() / 2));
-        }
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    out.resize(got);
-    return error;
+    return RegularFile::Read(native, out, maxBytes);
 }
 
 }  // namespace

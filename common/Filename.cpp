@@ -113,7 +113,8 @@ bool DirectoryExists(std::u16string_view path) {
 
 bool FileExists(std::u16string_view path) {
     struct stat st;
-    return StatPath(path, st) && !S_ISDIR(st.st_mode);
+    // A device, FIFO or socket is no file a project can hold: reading one never ends or blocks.
+    return StatPath(path, st) && S_ISREG(st.st_mode);
 }
 
 bool PathExists(std::u16string_view path) {

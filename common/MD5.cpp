@@ -8,6 +8,7 @@
 
 #include "common/Filename.h"
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 
 namespace codrovan::MD5 {
 namespace {
@@ -127,7 +128,8 @@ std::u16string DigestBytesToHexStr(std::string_view bytes) {
 std::u16string DigestFileToHexStr(std::u16string_view filename) {
     const std::string native = Filename::ToNativePath(filename);
     if (native.empty()) return {};
-    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    const int fd = RegularFile::Open(native, st);
     if (fd < 0) return {};
     Digest digest;
     char buffer[65536];

@@ -1,5 +1,7 @@
 #include "common/XMLParser.h"
 
+#include <unordered_map>
+
 #include "common/TextView.h"
 #include "platform/Utf.h"
 
@@ -56,6 +58,10 @@ std::size_t DocTypeEnd(std::u16string_view text, std::size_t start) {
 }
 
 void ParseAttributes(std::u16string_view body, XMLTagAttributes& attributes) {
+    // A repeated name replaces the earlier value; found through an index, since a scan of the
+    // attributes for every attribute made a tag with thousands of them take the square of its size.
+    std::unordered_map<std::u16string, std::size_t> index;
+    for (std::size_t k = 0; k < attributes.items.size(); ++k) index.emplace(attributes.items[k].first, k);
     std::size_t i = 0;
     while (i < body.size()) {
         while (i < body.size() && (TextView::IsBlankOrBreak(body[i]) || body[i] == u'/' || body[i] == u'?'))
@@ -88,14 +94,12 @@ void ParseAttributes(std::u16string_view body, XMLTagAttributes& attributes) {
             }
             i = j;
         }
-        bool replaced = false;
-        for (auto& [n, v] : attributes.items) {
-            if (n == name) {
-                v = value;
-                replaced = true;
-            }
+        if (const auto found = index.find(name); found != index.end()) {
+            attributes.items[found->second].second = std::move(value);
+        } else {
+            index.emplace(name, attributes.items.size());
+            attributes.items.emplace_back(std::move(name), std::move(value));
         }
-        if (!replaced) attributes.items.emplace_back(std::move(name), std::move(value));
     }
 }
 

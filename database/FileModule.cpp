@@ -156,7 +156,9 @@ int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
     rec.Path = std::u16string(path);
     rec.Kind = kind;
     SetKindFlags(rec);
-    rec.Missing = !PathExists(path);
+    // A module, class or form that names a folder, a device or a FIFO is as missing as one that
+    // names nothing: only a regular file can be read as code.
+    rec.Missing = IsCodeKind(kind) ? !IsRegularFile(path) : !PathExists(path);
     table.PathIndex[std::move(key)] = nr;
     auto& named = table.FileNameIndex[Lower(Filename::GetName(path))];
     named.insert(std::lower_bound(named.begin(), named.end(), nr), nr);

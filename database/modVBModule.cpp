@@ -1,5 +1,7 @@
 #include "database/modVBModule.h"
 
+#include <vector>
+
 #include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/TypeNames.h"
@@ -41,20 +43,29 @@ std::u16string QualifiedNameWork(int32_t vbModuleNr, bool withRootNamespace) {
 }
 
 std::u16string QualifiedNameWithRootnamespace(int32_t vbModuleNr) {
-    if (!VBModules().IsValid(vbModuleNr)) return {};
-    const VBModuleRecord& rec = VBModules()[vbModuleNr];
-    if (rec.Kind == ModuleKind::Namespace && TextView::EqualsNoCase(rec.Name, u"global") &&
-        FileModule::GetVBVersion(rec.File) >= VBVersionCode::VB2010_12_13)
-        return {};
-    std::u16string prefix;
-    if (rec.Parent > 0 && rec.Parent < vbModuleNr &&
-        VBModules()[rec.Parent].Kind != ModuleKind::NetAssembly) {
-        prefix = QualifiedNameWithRootnamespace(rec.Parent);
-    } else if (!rec.IsLibrary) {
-        int32_t projNr = FileModule::GetProjNr(rec.File);
-        if (Projs().IsValid(projNr)) prefix = Projs()[projNr].RootNamespace;
+    // Walked up the parents once and joined once: qualifying every level again made deeply nested
+    // namespaces cost the cube of their depth.
+    std::vector<const std::u16string*> names;
+    std::u16string qualified;
+    for (int32_t nr = vbModuleNr; VBModules().IsValid(nr);) {
+        const VBModuleRecord& rec = VBModules()[nr];
+        if (rec.Kind == ModuleKind::Namespace && TextView::EqualsNoCase(rec.Name, u"global") &&
+            FileModule::GetVBVersion(rec.File) >= VBVersionCode::VB2010_12_13)
+            break;
+        names.push_back(&rec.Name);
+        if (rec.Parent > 0 && rec.Parent < nr && VBModules()[rec.Parent].Kind != ModuleKind::NetAssembly) {
+            nr = rec.Parent;
+            continue;
+        }
+        if (!rec.IsLibrary) {
+            int32_t projNr = FileModule::GetProjNr(rec.File);
+            if (Projs().IsValid(projNr)) qualified = Projs()[projNr].RootNamespace;
+        }
+        break;
     }
-    return prefix.empty() ? rec.Name : prefix + u"." + rec.Name;
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        qualified = qualified.empty() ? **it : qualified + u"." + **it;
+    return qualified;
 }
 
 std::u16string VBModuleQualifiedName(int32_t vbModuleNr) {

@@ -63,6 +63,8 @@ std::pair<int, int> VersionOf(std::u16string_view key) {
     return {parts[0], parts[1]};
 }
 
+constexpr size_t kMaxSearchPath = 32767;
+
 }  // namespace
 
 SearchFolders ConfiguredFolders() {
@@ -85,7 +87,9 @@ std::u16string FindDLL(std::u16string_view name, std::u16string_view folder, std
         if (found.empty())
             found = FileInside(platformBits == 64 ? folders.SystemDir64 : folders.SystemDir32, file);
         if (found.empty()) found = FileInside(folders.WindowsDir, file);
-        std::u16string_view rest = folders.SearchPath;
+        // Windows holds no environment variable longer than 32,767 characters, so no search path
+        // it walks is longer; a longer setting is cut there rather than walked for every name.
+        std::u16string_view rest = std::u16string_view(folders.SearchPath).substr(0, kMaxSearchPath);
         while (found.empty() && !rest.empty()) {
             const size_t semicolon = rest.find(u';');
             const std::u16string_view element = rest.substr(0, semicolon);

@@ -8,19 +8,15 @@
 #include <cerrno>
 
 #include "platform/PathResolve.h"
+#include "platform/RegularFile.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
 
 MappedFile::MappedFile(const std::string& nativePath, const char* source) {
-    fd_ = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw VBError::FromErrno(errno, source, nativePath);
     struct stat info;
-    if (::fstat(fd_, &info) != 0) {
-        const int err = errno;
-        ::close(fd_);
-        throw VBError::FromErrno(err, source, nativePath);
-    }
+    fd_ = RegularFile::Open(nativePath, info);
+    if (fd_ < 0) throw VBError::FromErrno(errno, source, nativePath);
     if (info.st_size > kMaxSize) {
         ::close(fd_);
         throw VBError(7, source, "Out of memory");

@@ -269,7 +269,9 @@ TypeHandle TypeLibComponent::Resolve(const TypeLibrary* library, const TypeRef& 
 
 void TypeLibComponent::CollectInterfaceChain(TypeHandle type, int asEvents, std::vector<Collected>& out,
                                              int depth) {
-    if (!type.IsValid() || depth > kMaxChain) return;
+    if (!type.IsValid() || depth > kMaxChain ||
+        !walked_.insert({type.Library, type.Index, asEvents, true}).second)
+        return;
     const TypeInfo& info = type.Info();
     // The members of IUnknown and IDispatch are the plumbing of every interface, not its own.
     if (info.Guid == kUnknown || info.Guid == kDispatch) return;
@@ -279,7 +281,9 @@ void TypeLibComponent::CollectInterfaceChain(TypeHandle type, int asEvents, std:
 }
 
 void TypeLibComponent::Collect(TypeHandle type, int asEvents, std::vector<Collected>& out, int depth) {
-    if (!type.IsValid() || depth > kMaxChain) return;
+    if (!type.IsValid() || depth > kMaxChain ||
+        !walked_.insert({type.Library, type.Index, asEvents, false}).second)
+        return;
     const TypeInfo& info = type.Info();
     if (info.Kind == TypeKind::CoClass) {
         int defaultInterface = -1, defaultSource = -1;
@@ -380,6 +384,7 @@ const std::vector<MemberItem>& TypeLibComponent::SearchMembers(int32_t handle) {
     if (cached != memberItems_.end()) return cached->second;
     std::vector<Collected> collected;
     propertiesById_.clear();
+    walked_.clear();
     TypeHandle type = TypeOfHandle(handle);
     // An alias shows the members of the type it stands for.
     for (int depth = 0; type.IsValid() && type.Info().Kind == TypeKind::Alias && depth < kMaxChain; ++depth)

@@ -14,8 +14,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -148,6 +150,9 @@ class TypeLibComponent {
     std::unordered_map<int32_t, std::vector<Collected>> members_;
     // While members are collected: the properties found so far by member id (indexes).
     std::unordered_map<int32_t, std::vector<size_t>> propertiesById_;
+    // The walks of one member search already made: interfaces and coclasses that name each other
+    // would otherwise be walked again on every path to them, exponentially often.
+    std::set<std::tuple<const TypeLibrary*, int32_t, int, bool>> walked_;
     std::unordered_map<int32_t, std::vector<MemberItem>> memberItems_;
     int32_t librariesRead_ = 0;
 };

@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/CaseFold.h"
+#include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -187,11 +186,14 @@ std::u16string ClassesRoot::DecodeRegBytes(std::string_view bytes) {
 }
 
 void ClassesRoot::LoadRegFile(const std::string& filePath) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) throw VBError(53, "ClassesRoot.LoadRegFile", "File not found: " + filePath);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    LoadRegText(DecodeRegBytes(buffer.str()));
+    // A FIFO or device in the settings folder would block or never end: regular files only.
+    std::string bytes;
+    if (const int err = RegularFile::Read(filePath, bytes); err != 0) {
+        if (err == ENOENT || err == EISDIR)
+            throw VBError(53, "ClassesRoot.LoadRegFile", "File not found: " + filePath);
+        throw VBError::FromErrno(err, "ClassesRoot.LoadRegFile", filePath);
+    }
+    LoadRegText(DecodeRegBytes(bytes));
 }
 
 void ClassesRoot::LoadRegText(std::u16string_view text) {

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "platform/CaseFold.h"
+#include "platform/RegularFile.h"
 #include "platform/UserDirs.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -225,13 +226,15 @@ SettingsStore::~SettingsStore() = default;
 
 std::shared_ptr<const SettingsStore::Content> SettingsStore::Current() const {
     std::lock_guard<std::mutex> guard(mutex_);
-    FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    // A FIFO or device in place of the settings file would block or never end: such a thing
+    // holds no settings.
+    struct stat st {};
+    FileDescriptor fd(RegularFile::Open(path_, st));
     Stamp stamp;
     if (fd.Get() < 0) {
         if (errno != ENOENT && errno != ENOTDIR) throw VBError::FromErrno(errno, "SettingsStore.Read", path_);
     } else {
-        struct stat st {};
-        if (::fstat(fd.Get(), &st) != 0) throw VBError::FromErrno(errno, "SettingsStore.Read", path_);
+        if (st.st_size > RegularFile::kMaxBytes) throw VBError::FromErrno(EFBIG, "SettingsStore.Read", path_);
         stamp.exists = true;
         stamp.device = st.st_dev;
         stamp.inode = st.st_ino;

@@ -11,6 +11,7 @@
 #include "common/Filename.h"
 #include "database/FileModule.h"
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 #include "platform/TempFiles.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -97,13 +98,9 @@ void Warn(UserPrompts& prompts, std::u16string text, std::u16string title) {
 int32_t ReadFRXFile(std::u16string_view path, std::vector<uint8_t>& data) {
     data.clear();
     const std::string native = Filename::ToNativePath(path);
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return VBError::NumberFromErrno(errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return 53;
-    }
+    const int fd = RegularFile::Open(native, st);
+    if (fd < 0) return errno == EISDIR ? 53 : VBError::NumberFromErrno(errno);
     // A property file never comes near this size; refuse rather than exhaust memory.
     if (st.st_size > (int64_t{1} << 31)) {
         ::close(fd);

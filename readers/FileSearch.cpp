@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -22,6 +23,7 @@ struct Entry {
     std::u16string display;
     bool isFolder = false;
     bool isFile = false;
+    bool isLink = false;
     dev_t device = 0;
     ino_t inode = 0;
 };
@@ -39,8 +41,10 @@ std::vector<Entry> ListFolder(const std::string& folder) {
         const std::string name = d->d_name;
         if (name == "." || name == "..") continue;
         struct stat st;
-        if (::fstatat(fd, name.c_str(), &st, 0) != 0) continue;
         Entry e;
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            e.isLink = true;
+        if (::fstatat(fd, name.c_str(), &st, 0) != 0) continue;
         e.name = name;
         e.display = FromUtf8(name);
         e.isFolder = S_ISDIR(st.st_mode);
@@ -59,6 +63,21 @@ std::vector<Entry> ListFolder(const std::string& folder) {
 
 std::string Join(const std::string& folder, const std::string& name) {
     return folder == "/" ? folder + name : folder + "/" + name;
+}
+
+// The path with every link resolved; empty when it cannot be resolved.
+std::string RealPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return {};
+    std::string result = real;
+    std::free(real);
+    return result;
+}
+
+bool InsideFolder(const std::string& path, const std::string& folder) {
+    if (path == folder || folder == "/") return !path.empty();
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
 }
 
 }  // namespace
@@ -100,6 +119,9 @@ void FileSearch::Search(std::u16string_view path, const std::vector<std::u16stri
     // known by its device and inode.
     std::set<std::pair<dev_t, ino_t>> visited;
     visited.insert({st.st_dev, st.st_ino});
+    // A link to a folder outside the start folder (a link to "/" would walk the whole file
+    // system) is not followed; links that stay inside are.
+    const std::string realStart = RealPath(start);
     nativeFolders_.assign(1, start);
     folders_.push_back(FromUtf8(start));
 
@@ -107,7 +129,10 @@ void FileSearch::Search(std::u16string_view path, const std::vector<std::u16stri
     auto listOf = [&](auto&& self, const std::string& folder) -> void {
         std::vector<std::string> children;
         for (const Entry& e : ListFolder(folder)) {
-            if (!e.isFolder || !visited.insert({e.device, e.inode}).second) continue;
+            if (!e.isFolder) continue;
+            if (e.isLink && (realStart.empty() || !InsideFolder(RealPath(Join(folder, e.name)), realStart)))
+                continue;
+            if (!visited.insert({e.device, e.inode}).second) continue;
             children.push_back(Join(folder, e.name));
             nativeFolders_.push_back(children.back());
             folders_.push_back(FromUtf8(children.back()));

@@ -22,7 +22,8 @@ class FileSearch {
     // Builds the folder list from path (the folder, then its subfolders level by level within
     // each branch) and appends every file that matches one of the patterns ("*.vbp") to the result
     // list. A file that matches two patterns is listed twice. Folders that cannot be read are
-    // skipped; a start folder that does not exist gives no result.
+    // skipped; a start folder that does not exist gives no result. A link to a folder is followed
+    // only when its target lies inside the start folder, and each real folder is entered once.
     void Search(std::u16string_view path, const std::vector<std::u16string>& searchExpressions);
 
     // The folder list of the last Search.

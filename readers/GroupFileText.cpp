@@ -1,14 +1,11 @@
 #include "readers/GroupFileText.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
 #include "common/Text.h"
+#include "platform/RegularFile.h"
 #include "platform/VBError.h"
 
 namespace codrovan::GroupFileText {
@@ -43,28 +40,9 @@ ReadResult Failure(int err) {
 ReadResult ReadWholeFile(std::u16string_view path) {
     const std::string native = Filename::ToNativePath(path);
     if (native.empty()) return Failure(ENOENT);
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Failure(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EACCES : errno;
-        ::close(fd);
-        return Failure(err);
-    }
     std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return Failure(err);
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
+    if (const int err = RegularFile::Read(native, bytes); err != 0)
+        return Failure(err == EISDIR ? EACCES : err);
     ReadResult result;
     int encoding = 0;
     result.text = ExtFileread::DecodeText(bytes, 0, encoding);

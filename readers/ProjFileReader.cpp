@@ -13,6 +13,7 @@
 #include "common/Text.h"
 #include "common/TextView.h"
 #include "database/FileModule.h"
+#include "platform/RegularFile.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "readers/MSBuildProperties.h"
@@ -191,7 +192,8 @@ bool CanOpen(const std::u16string& path, int& number, std::u16string& descriptio
         description = u"File not found";
         return false;
     }
-    int fd = ::open(native.c_str(), O_RDONLY);
+    struct stat st;
+    const int fd = RegularFile::Open(native, st);
     if (fd < 0) {
         const int err = errno;
         number = VBError::NumberFromErrno(err);

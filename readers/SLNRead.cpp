@@ -1,5 +1,7 @@
 #include "readers/SLNRead.h"
 
+#include <algorithm>
+
 #include "common/Filename.h"
 #include "common/Fileread.h"
 #include "common/RegEx.h"
@@ -245,6 +247,9 @@ bool SLNRead::ParseDazavazEntry(std::u16string_view line, int32_t lineStart) {
             }
         }
     }
+    // A solution cut off inside its project line (a copy that stopped short) is named rather than
+    // dropped without a word.
+    if (!havePath && readPosition_ == 0) throw PastEnd(lineStart);
     if (!havePath) return false;
 
     const std::u16string type = TextView::Upper(typeGUID);
@@ -268,7 +273,17 @@ bool SLNRead::ParseDazavazEntry(std::u16string_view line, int32_t lineStart) {
             !ParseDazavazSection(sectionLine, dazavazGUID, entry))
             return false;
     }
-    return false;
+    throw PastEnd(lineStart);
+}
+
+VBError SLNRead::PastEnd(int32_t lineStart) const {
+    const size_t end =
+        std::min<size_t>(lineStart > 0 ? static_cast<size_t>(lineStart - 1) : 0, fileText_.size());
+    const auto line =
+        1 + std::count(fileText_.begin(), fileText_.begin() + static_cast<std::ptrdiff_t>(end), u'\n');
+    return VBError(
+        62, "SLNRead.ParseDazavazEntry",
+        "Input past end of file: the project entry in line " + std::to_string(line) + " has no end");
 }
 
 SLNRead::Step SLNRead::AddSolutionDazavaz(const std::u16string& path, const std::u16string& guid,

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/SettingsStore.h"
+#include "platform/VBError.h"
 #include "readers/IProjGroupModify.h"
 #include "readers/IProjGroupRead.h"
 
@@ -94,6 +95,8 @@ class SLNRead final : public IProjGroupRead, public IProjGroupModify {
     bool ReadSolution();
     bool ParseSolution();
     bool ParseDazavazEntry(std::u16string_view line, int32_t lineStart);
+    // The error of a project entry that the end of the text cuts off, naming the entry's line.
+    VBError PastEnd(int32_t lineStart) const;
     Step AddSolutionDazavaz(const std::u16string& path, const std::u16string& guid, int32_t position,
                             int32_t length, int32_t nextLine);
     Step CheckDazavazFile(const std::u16string& path);

@@ -4,6 +4,7 @@
 // be written back exactly as read.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace codrovan {
@@ -31,15 +32,19 @@ class XMLAttributes {
     bool Changed = false;
 
   private:
-    // A tag has few attributes: a short list searched in order beats a hash table.
+    // A tag has few attributes: a short list searched in order beats a hash table. A damaged
+    // file may give one tag thousands, so past kIndexFrom entries the keys are indexed.
+    static constexpr size_t kIndexFrom = 16;
     struct Entry {
         std::u16string name;
         std::u16string key;  // lower-case name
         std::u16string value;
     };
     const Entry* FindKey(std::u16string_view key) const;
+    void Reindex();
 
     std::vector<Entry> entries_;
+    std::unordered_map<std::u16string, size_t> index_;  // key → entry, from kIndexFrom entries on
 };
 
 }  // namespace codrovan

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/text/NestingLimits.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "analysis/text/ViewText.h"
@@ -378,6 +379,7 @@ void Phase2::HandleCodeLine() {
     LineText = LTrim(LineText);
     if (!label.empty()) AddLineLabel(label);
     if (HandleTrailingComment()) ++CommentCount;
+    NestingLimits::CheckParentheses(LineText, "Phase2.HandleCodeLine");
     lineAsWritten_ = LineText;
     LowerInto(LineText, lowerLine_);
     LineText = lowerLine_;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/VBBuiltins.h"
+#include "platform/RegularFile.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "semantics/PatternMatch.h"
@@ -62,9 +63,8 @@ void ConstValues::Class_Initialize(const std::string& folder, bool builtInFallba
 }
 
 bool ConstValues::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (RegularFile::Read(path, bytes) != 0) return false;
     if (!bytes.empty()) ParseList(Decode(bytes));
     return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/phase1/ANALYSIS2.h"
+#include "analysis/text/NestingLimits.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/ExtFileread.h"
@@ -445,6 +446,7 @@ int32_t Phase1Original::SplitComment(std::u16string& code, int32_t lineNr) {
 
 void Phase1Original::ProcessLine(const std::u16string& rawText, std::u16string& code) {
     const int32_t kind = SplitComment(code, LineNr);
+    NestingLimits::CheckParentheses(code, "Phase1Original.ProcessLine");
     if (!code.empty()) {
         if (kind == 3) {
             CondActive = services_.HandleCompilerDirective(rawText, kPhase1, LineNr, false);

@@ -1,6 +1,8 @@
 #include "analysis/driver/Analysis1.h"
 
 #include <cmath>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "analysis/driver/AnalysisDriver.h"
@@ -12,6 +14,7 @@
 #include "platform/CaseFold.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
+#include "platform/Utf.h"
 
 namespace codrovan {
 
@@ -32,7 +35,9 @@ void ResetAnalysisState() {
     state.Errors.clear();
 }
 
-AnalysisStartResult StartAnalysis(std::u16string_view filename, bool reanalyze, AnalysisHost& host) {
+namespace {
+
+AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, AnalysisHost& host) {
     auto& state = AnalysisState();
     host.SetHourglass(true);
     std::u16string path(filename);
@@ -101,6 +106,29 @@ AnalysisStartResult StartAnalysis(std::u16string_view filename, bool reanalyze, 
     host.SetHourglass(false);
     if (openFailed) return AnalysisStartResult::OpenFailed;
     return ok ? AnalysisStartResult::Completed : AnalysisStartResult::NotCompleted;
+}
+
+}  // namespace
+
+AnalysisStartResult StartAnalysis(std::u16string_view filename, bool reanalyze, AnalysisHost& host) {
+    try {
+        return Start(filename, reanalyze, host);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out outside the steps that answer it themselves (reading the input file, the
+        // file selection): the analysis ends with its error and empty tables, never with an abort.
+        auto& state = AnalysisState();
+        const std::u16string text = u"An error occurred during analysis phase " +
+                                    FromUtf8(std::to_string(state.AnalysisPhase + 1)) +
+                                    u". Error #7: Out of memory";
+        state.AnalysisCompleted = false;
+        host.CloseDazavaz();
+        UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                                      std::u16string(ProgramInfo::kTitle));
+        host.EndAnalysis();
+        state.AnalysisRunning = false;
+        host.SetHourglass(false);
+        return AnalysisStartResult::NotCompleted;
+    }
 }
 
 void RunPhases(QuilGauge* gauge, AnalysisHost& host) {

@@ -328,8 +328,31 @@ std::vector<std::u16string_view> SplitStatements(std::u16string_view text, int v
     std::vector<std::u16string_view> result;
     int32_t prev = 1;
     int32_t from = 1;
+    // The comment start is found once and the colons in one pass with the quote parity where no
+    // XML literal can hide a quote: searching each colon from the start of the line again (and the
+    // comment with it) made a long line of statements cost the cube of its length.
+    const int32_t comment = VBParseShared::FindCommentStart(text, vbVersion);
+    const bool plain = vbVersion < 11 || text.find_first_of(u"<@") == std::u16string_view::npos;
+    bool inside = false;
+    size_t scanned = 0;
+    auto nextColon = [&]() -> int32_t {
+        int32_t c = 0;
+        if (plain) {
+            for (; scanned < text.size(); ++scanned) {
+                if (text[scanned] == u'"') {
+                    inside = !inside;
+                } else if (!inside && text[scanned] == u':' && static_cast<int32_t>(scanned) + 1 >= from) {
+                    c = static_cast<int32_t>(scanned++) + 1;
+                    break;
+                }
+            }
+        } else {
+            c = VBParseShared::InStrOutsideStrings(from, text, u":", vbVersion);
+        }
+        return (c > 0 && comment > 0 && c >= comment) ? 0 : c;
+    };
     for (;;) {
-        int32_t c = VBParseShared::InStrCode(from, text, u":", vbVersion);
+        int32_t c = nextColon();
         if (c == 0 || (limit >= 0 && c > limit)) {
             std::u16string_view rest = Trim(From(text, prev));
             if (!rest.empty() || result.empty()) result.push_back(rest);

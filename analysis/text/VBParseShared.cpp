@@ -454,14 +454,17 @@ int32_t FindCommentStartClassic(std::u16string_view text) {
     if (text.empty()) return 0;
     if (text.front() == u'!') return Find(text, u'\'');
     int32_t a = InStrOutsideStrings(1, text, u"'", kClassicVersion);
-    int32_t r = 0;
-    int32_t pos = GetLineNumberLength(text) + 1;
-    for (;;) {
-        r = FindRemAt(text, pos, kClassicVersion);
-        if (r > 0) break;
-        int32_t c = InStrOutsideStrings(pos, text, u":", kClassicVersion);
-        if (c == 0) break;
-        pos = c + 1;
+    // A Rem starts a statement: after the line number or after a colon outside strings. One pass
+    // with the quote parity (a search from every colon again made a long line of statements cost
+    // the cube of its length).
+    const int32_t pos = GetLineNumberLength(text) + 1;
+    int32_t r = FindRemAt(text, pos, kClassicVersion);
+    bool inside = false;
+    for (size_t i = 0; r == 0 && i < text.size(); ++i) {
+        if (text[i] == u'"')
+            inside = !inside;
+        else if (!inside && text[i] == u':' && static_cast<int32_t>(i) + 1 >= pos)
+            r = FindRemAt(text, static_cast<int32_t>(i) + 2, kClassicVersion);
     }
     if (a == 0) return r;
     if (r == 0) return a;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "analysis/text/NestingLimits.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/Filename.h"
@@ -186,6 +187,7 @@ void Phase1Net::LineLoop() {
                     if (VBVersion > 10 && VBParseShared::BeginsWith(u"#externalchecksum(", line))
                         CheckExternalChecksum(line);
                 } else if (live_) {
+                    NestingLimits::CheckParentheses(line, "Phase1Net.AnalyzeLine");
                     AnalyzeLine(line);
                     skipRest = skipRestOfFile_;
                 }
@@ -196,10 +198,12 @@ void Phase1Net::LineLoop() {
             }
         } catch (const VBError& e) {
             skipRest = services_.HandleAnalysisError(e, kPhase, FileNr, OpenProc, LineNr, currentRaw_) ==
-                       AnalysisErrorAction::SkipRestOfFile;
+                           AnalysisErrorAction::SkipRestOfFile ||
+                       skipRestOfFile_;
         } catch (const std::exception& e) {
             skipRest = services_.HandleAnalysisError(AsVBError(e), kPhase, FileNr, OpenProc, LineNr,
-                                                     currentRaw_) == AnalysisErrorAction::SkipRestOfFile;
+                                                     currentRaw_) == AnalysisErrorAction::SkipRestOfFile ||
+                       skipRestOfFile_;
         }
         if (skipRest) break;
         services_.YieldToMessageLoop();
@@ -522,6 +526,9 @@ int32_t Phase1Net::PushModule(std::u16string_view name, std::u16string_view lett
     // "Module [Global]": an escaped name is the name without its brackets.
     if (name.size() > 2 && name.front() == u'[' && name.back() == u']')
         name = name.substr(1, name.size() - 2);
+    // Past the limit the rest of the file is left: its blocks could no longer be closed in order.
+    if (Depth >= NestingLimits::kMaxBlocks) skipRestOfFile_ = true;
+    NestingLimits::CheckBlockDepth(Depth, "Phase1Net.PushModule");
     const int32_t top = TopModule();
     const ScopeLevel defaultScope = (Depth == 0 || VBModules()[top].Kind == ModuleKind::Namespace)
                                         ? ScopeLevel::Friend

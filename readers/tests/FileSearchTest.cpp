@@ -99,16 +99,21 @@ TEST(FileSearch, LinkToAnAncestorIsNotFollowedForever) {
               (std::vector<std::string>{"Top.vbg", "B/Mixed.VBG", "A/A1/Deep.vbg"}));
 }
 
-TEST(FileSearch, LinkToAFolderOutsideTheTreeIsSearched) {
+// A link out of the analysed folder is not followed: a link to "/" would walk the whole file
+// system. A link that stays inside is followed (its folder entered once).
+TEST(FileSearch, LinkToAFolderOutsideTheTreeIsNotSearched) {
     ScratchDir scratch;
     const std::string tree = CopyTree(scratch);
     std::filesystem::create_directories(scratch / "Outside");
     testing::Spit(scratch / "Outside/Far.vbg", "VBGROUP 5.0\r\n");
     std::filesystem::create_directory_symlink("../Outside", tree + "/Linked");
+    std::filesystem::create_directory_symlink("/", tree + "/Root");
+    std::filesystem::create_directory_symlink("A/A1", tree + "/Inner");
     FileSearch search;
     search.Search(FromUtf8(tree), {u"*.vbg"});
+    EXPECT_EQ(Relative(search.Folders(), tree), (std::vector<std::string>{".", "A", "B", "Inner"}));
     EXPECT_EQ(Relative(search.NewEnum(), tree),
-              (std::vector<std::string>{"Top.vbg", "B/Mixed.VBG", "Linked/Far.vbg", "A/A1/Deep.vbg"}));
+              (std::vector<std::string>{"Top.vbg", "B/Mixed.VBG", "Inner/Deep.vbg"}));
 }
 
 TEST(FileSearch, WildcardsIgnoreCase) {

@@ -193,11 +193,16 @@ TEST_F(SLNReadTest, RefusesSolutionsItCannotReadWithTheirMessages) {
         EXPECT_EQ(reader.GetVBVersion(), VBVersionCode::None);
         prompts.ExpectPrompts({Prompt::Message(u"", c.message, c.icon, MsgBoxButtons::vbOKOnly)});
     }
-    // A project entry without its EndProject fails without a message.
+    // A project entry that the end of the file cuts off (no EndProject) is named with its line.
     ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
     SLNRead reader = Reader();
     EXPECT_EQ(reader.Read(Fixture("sln/Unterminated.sln"), false), ProjGroupReadResult::Failed);
-    prompts.ExpectPrompts({});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"",
+                         u"Error #62 reading solution file:\r\n" + path("sln/Unterminated.sln") +
+                             u"\r\nInput past end of file: the project entry in line 3 has no end",
+                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
 }
 
 TEST_F(SLNReadTest, AsksAboutAMissingProjectWithLocate) {

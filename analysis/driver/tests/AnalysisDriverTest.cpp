@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,23 @@ TEST_F(AnalysisDriverTest, SecondAnalysisStartsFromEmptyTables) {
               std::vector<int32_t>(counts.begin() + 5, counts.end()));
     EXPECT_EQ(counts[0], 2);
     EXPECT_EQ(counts[3], 4);
+}
+
+// Memory running out outside the steps that answer errors themselves (here while the files are
+// selected) ends the analysis with its error box and empty tables; the program goes on.
+TEST_F(AnalysisDriverTest, OutOfMemoryEndsTheAnalysisWithItsError) {
+    class StarvedHost : public AnalysisHost {
+      public:
+        bool SelectFiles() override { throw std::bad_alloc(); }
+    } host;
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_EQ(Analysis1::StartAnalysis(kDir + u"Classic/Group2.vbg", false, host),
+              AnalysisStartResult::NotCompleted);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text,
+              u"An error occurred during analysis phase 1. Error #7: Out of memory");
+    EXPECT_EQ(Files().Count(), 0);
+    EXPECT_FALSE(AnalysisState().AnalysisRunning);
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#include "platform/RegularFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace codrovan::RegularFile {
+
+int Open(const std::string& native, struct stat& st) {
+    st = {};
+    if (native.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        error = ENOENT;
+    else if (const int flags = ::fcntl(fd, F_GETFL);
+             flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int Read(const std::string& native, std::string& out, int64_t maxBytes) {
+    out.clear();
+    struct stat st;
+    const int fd = Open(native, st);
+    if (fd < 0) return errno;
+    const int64_t limit = maxBytes > 0 ? maxBytes : kMaxBytes;
+    if (maxBytes <= 0 && st.st_size > kMaxBytes) {
+        ::close(fd);
+        return EFBIG;
+    }
+    // Read to the size the file had when opened: a file that grows meanwhile is cut there.
+    out.resize(static_cast<size_t>(std::min<int64_t>(st.st_size, limit)));
+    size_t got = 0;
+    int error = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(got);
+    return error;
+}
+
+bool IsRegular(const std::string& native) {
+    struct stat st;
+    return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace codrovan::RegularFile

@@ -1,0 +1,214 @@
+#!/usr/bin/python3
+"""Runs the analysis probe on one hostile input that the test writes into its private folder.
+
+    hostile-inputs.py PROBE CASE SANITIZED
+
+The probe must end by itself with one JSON document (exit 0 or 1), list an error naming what is
+wrong where the input is wrong (under "errors", or a "File not found" problem for a module), and stay under 1 GB resident, within a 4 GB address limit (under
+the address sanitizer, which reserves far more address space, its own limit of 4 GB resident, and
+twice the resident bound for its shadow memory). A
+stall is caught by the test's time-out. FIFOs and links are removed again.
+"""
+import json
+import os
+import re
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+
+LIMIT = 4 << 30
+RESIDENT_LIMIT_KB = 1 << 20
+
+VBP = 'Type=Exe\r\nModule=Module1; Module1.bas\r\n%sStartup="Sub Main"\r\nName="Hostile"\r\n'
+BAS = ('Attribute VB_Name = "Module1"\r\nOption Explicit\r\n'
+       'Private Declare Function GetTickCount Lib "kernel32" () As Long\r\n\r\nSub Main()\r\n%s\r\nEnd Sub\r\n')
+VBPROJ = ('<?xml version="1.0" encoding="utf-8"?>\r\n<Project ToolsVersion="4.0" '
+          'xmlns="http://schemas.microsoft.com/developer/msbuild/2003">\r\n  <PropertyGroup>\r\n'
+          '    <OutputType>Exe</OutputType>\r\n    <RootNamespace>Hostile</RootNamespace>\r\n'
+          '    <AssemblyName>Hostile</AssemblyName>\r\n  </PropertyGroup>\r\n  <ItemGroup>\r\n%s  </ItemGroup>\r\n'
+          '</Project>\r\n')
+SLN_HEAD = ("\r\nMicrosoft Visual Studio Solution File, Format Version 10.00\r\n# Visual Studio 2008\r\n"
+            'Project("{F184B08F-C81C-45F6-A57F-5ABD9991F28F}") = "Hostile", ')
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(text.encode("cp1252"))
+
+
+def classic(work, code="    Dim x As Long", extra=""):
+    write(os.path.join(work, "Hostile.vbp"), VBP % extra)
+    write(os.path.join(work, "Module1.bas"), BAS % code)
+    return os.path.join(work, "Hostile.vbp")
+
+
+def net(work, code, items='    <Compile Include="Module1.vb" />\r\n'):
+    write(os.path.join(work, "Hostile.vbproj"), VBPROJ % items)
+    write(os.path.join(work, "Module1.vb"), code)
+    return os.path.join(work, "Hostile.vbproj")
+
+
+def device_module(w, config):
+    return classic(w, extra="Module=Zero; /dev/zero\r\n"), r"/dev/zero"
+
+
+def device_input(w, config):
+    return "/dev/zero", r"/dev/zero"
+
+
+def device_group(w, config):
+    classic(w)
+    write(os.path.join(w, "Hostile.vbg"), "VBGROUP 5.0\r\nStartupProject=Hostile.vbp\r\nProject=/dev/zero\r\n")
+    return os.path.join(w, "Hostile.vbg"), r"/dev/zero"
+
+
+def device_list(w, config):
+    classic(w)
+    write(os.path.join(w, "Hostile.lst"), "Hostile.vbp\r\n/dev/zero\r\n")
+    return os.path.join(w, "Hostile.lst"), r"/dev/zero"
+
+
+def fifo_module(w, config):
+    os.mkfifo(os.path.join(w, "Pipe.bas"))
+    return classic(w, extra="Module=Pipe; Pipe.bas\r\n"), r"Pipe\.bas"
+
+
+def fifo_input(w, config):
+    os.mkfifo(os.path.join(w, "Pipe.vbp"))
+    return os.path.join(w, "Pipe.vbp"), r"Pipe\.vbp"
+
+
+def fifo_frx(w, config):
+    project = classic(w, extra="Form=Form1.frm\r\n")
+    write(os.path.join(w, "Form1.frm"), 'VERSION 5.00\r\nBegin VB.Form Form1\r\n   Caption = "F"\r\n'
+          '   Icon = "Form1.frx":0000\r\nEnd\r\nAttribute VB_Name = "Form1"\r\n')
+    os.mkfifo(os.path.join(w, "Form1.frx"))
+    return project, r"Form1\.frx"
+
+
+def fifo_reg(w, config):
+    os.makedirs(os.path.join(config, "codrovan", "classes-root"))
+    os.mkfifo(os.path.join(config, "codrovan", "classes-root", "Pipe.reg"))
+    return classic(w), None
+
+
+def link_out(w, config):
+    classic(w)
+    os.symlink("/", os.path.join(w, "Root"))
+    os.symlink("..", os.path.join(w, "Up"))
+    return w, None
+
+
+def long_line(w, config):
+    return classic(w, "    " + "x = x + 1: " * (32 * 1024 // 11)), None
+
+
+def namespaces(w, config):
+    depth = 12000
+    return net(w, "".join("Namespace N%d\r\n" % i for i in range(depth)) + "Module Module1\r\nEnd Module\r\n" +
+               "End Namespace\r\n" * depth), r"Module1\.vb"
+
+
+def generics(w, config):
+    return net(w, "Module Module1\r\n    Dim x As " + "List(Of " * 100000 + "Integer" + ")" * 100000 +
+               "\r\nEnd Module\r\n"), r"Module1\.vb"
+
+
+def parens(w, config):
+    return classic(w, "    Const c = " + "(" * 100000 + "1" + ")" * 100000), r"Module1\.bas"
+
+
+def attributes(w, config):
+    many = " ".join('a%d="%d"' % (i, i) for i in range(100000))
+    return net(w, "Module Module1\r\nEnd Module\r\n", '    <Compile Include="Module1.vb" %s />\r\n' % many), None
+
+
+def search_path(w, config):
+    os.makedirs(os.path.join(config, "codrovan"))
+    with open(os.path.join(config, "codrovan", "settings.ini"), "w") as out:
+        out.write("[Libraries]\r\nSearchPath=" + ";".join("/nowhere/%07d" % i for i in range(2500000)) + "\r\n")
+    return classic(w), None
+
+
+def sln_cut(w, config):
+    write(os.path.join(w, "Cut.sln"), SLN_HEAD + '"Hos')
+    return os.path.join(w, "Cut.sln"), r"Cut\.sln.*line 4"
+
+
+def sln_no_end(w, config):
+    net(w, "Module Module1\r\nEnd Module\r\n")
+    write(os.path.join(w, "NoEnd.sln"), SLN_HEAD + '"Hostile.vbproj", "{11111111-2222-3333-4444-555555555555}"\r\n')
+    return os.path.join(w, "NoEnd.sln"), r"NoEnd\.sln.*line 4"
+
+
+def folder_module(w, config):
+    os.makedirs(os.path.join(w, "Sub.bas"))
+    return classic(w, extra="Module=Sub; Sub.bas\r\n"), r"Sub\.bas"
+
+
+def self_module(w, config):
+    return classic(w, extra="Module=Self; Hostile.vbp\r\n"), r"Hostile\.vbp"
+
+
+CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
+                                 fifo_frx, fifo_reg, link_out, long_line, namespaces, generics, parens, attributes,
+                                 search_path, sln_cut, sln_no_end, folder_module, self_module)}
+
+
+def main():
+    probe, case, sanitized = sys.argv[1], sys.argv[2], sys.argv[3].upper() in ("ON", "1", "TRUE", "YES")
+    scratch = tempfile.mkdtemp(prefix="hostile-")
+    try:
+        work = os.path.join(scratch, "work")
+        env = dict(os.environ)
+        for name in ("config", "data", "tmp"):
+            os.makedirs(os.path.join(scratch, name), mode=0o700)
+        env.update(XDG_CONFIG_HOME=os.path.join(scratch, "config"), XDG_DATA_HOME=os.path.join(scratch, "data"),
+                   TMPDIR=os.path.join(scratch, "tmp"))
+        os.makedirs(work)
+        target, error = CASES[case](work, env["XDG_CONFIG_HOME"])
+        if sanitized:
+            env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":hard_rss_limit_mb=4096").lstrip(":")
+            limit = None
+        else:
+            def limit():
+                resource.setrlimit(resource.RLIMIT_AS, (LIMIT, LIMIT))
+        child = subprocess.Popen([probe, target], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 stdin=subprocess.DEVNULL, env=env, preexec_fn=limit)
+        out, err = child.communicate()
+        usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+        text = out.decode("utf-8", "replace")
+        problems = []
+        if child.returncode not in (0, 1):
+            problems.append("exit %d" % child.returncode)
+        try:
+            document = json.loads(text)
+        except ValueError:
+            document = None
+            problems.append("no JSON document")
+        if document is not None and error:
+            # A module that is no regular file is reported as a missing one is: a "File not found"
+            # problem at the file.
+            listed = json.dumps(document.get("errors", []) + [p for p in document.get("problems", [])
+                                                             if p.get("rule") == 216])
+            if not re.search(error, listed):
+                problems.append("no error matching %s" % error)
+        # The address sanitizer's shadow memory and guard zones about double what a run holds.
+        if usage.ru_maxrss > RESIDENT_LIMIT_KB * (2 if sanitized else 1):
+            problems.append("peak resident %d MB" % (usage.ru_maxrss // 1024))
+        if problems:
+            print("%s: %s\n%s\n%s" % (case, "; ".join(problems), text[-4000:],
+                                      err.decode("utf-8", "replace")[-4000:]))
+            return 1
+        print("%s: document, %d errors, peak %d MB" % (case, len(document.get("errors", [])),
+                                                       usage.ru_maxrss // 1024))
+        return 0
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
