@@ -620,9 +620,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     // Until the special analyses exist no tab order is found twisted.
     checkHooks.CheckTabOrder = [](int32_t) { return std::u16string(); };
     checkHooks.BuildConfiguration = [] { return AnalysisState().ChosenConfiguration; };
-    // Which files use which comes with the module links after phase 2; until the analysis records
-    // them, every file would look unused, so none is reported.
-    checkHooks.ProjectsNotUsingFile = [](int32_t) { return std::u16string(); };
+    // Which files use which: the file dependencies that the module links record after phase 2.
+    checkHooks.ProjectsNotUsingFile = CheckPasses::ProjectsNotUsingFile;
     // Until the API-handle analysis exists no variable holds a handle, so no release fits one.
     checkHooks.ReleaseFitsHandle = [](int32_t, int32_t) { return false; };
     checkHooks.IsOrphanedEventHandler = [](int32_t procNr) {
