@@ -1,6 +1,7 @@
 #include "database/CodeAtLine.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "database/Tables.h"
 
@@ -11,7 +12,12 @@ void FindCodeAtLine(int32_t fileNr, int32_t lineNr, int32_t& kind, int32_t& numb
     number = fileNr;
     if (!Files().IsValid(fileNr) || Files()[fileNr].IsBinary) return;
     const auto& procs = Procs();
-    for (int32_t p = std::max(startProcNr, 1); p <= procs.Count(); ++p) {
+    // Only the file's own procedures: the problem list and the report ask once per problem, and a
+    // walk over the whole table each time made large analyses crawl.
+    const std::vector<int32_t>& ofFile = procs.ProcsOfFile(fileNr);
+    for (auto it = std::lower_bound(ofFile.begin(), ofFile.end(), std::max(startProcNr, 1));
+         it != ofFile.end(); ++it) {
+        const int32_t p = *it;
         const ProcRecord& proc = procs[p];
         if (proc.FileNr != fileNr || lineNr < proc.FirstLine || lineNr > proc.LastLine) continue;
         kind = 3;

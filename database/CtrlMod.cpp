@@ -209,6 +209,42 @@ int32_t GetContainer(int32_t ctrlNr) {
     return 0;
 }
 
+bool IsOutsideContainer(int32_t ctrlNr, std::u16string& text) {
+    text.clear();
+    if (!Ctrls().IsValid(ctrlNr)) return false;
+    const CtrlRecord& rec = Ctrls()[ctrlNr];
+    // Code that sets Left or Top may well bring the control into view; menus and lines have no
+    // rectangle of their own.
+    if (rec.Level == 0 || rec.LeftSetInCode || rec.TopSetInCode || ClassIn(rec, {u"menu", u"line"}))
+        return false;
+    const int32_t containerNr = GetContainer(ctrlNr);
+    if (containerNr == 0) return false;
+    const CtrlRecord& container = Ctrls()[containerNr];
+    float width = 0, height = 0;
+    if (container.Level == 0) {
+        // Children of a form stand in the form's scale; a form without one uses twips, its client size.
+        width = container.ScaleWidth != 0 ? container.ScaleWidth : container.Width;
+        height = container.ScaleHeight != 0 ? container.ScaleHeight : container.Height;
+    } else if (ClassIn(container, {u"frame", u"picturebox"})) {
+        width = container.Width;
+        height = container.Height;
+    } else {
+        // Other containers (tab controls among them) park the controls of hidden pages far outside.
+        return false;
+    }
+    // A negative scale turns the axes round; such forms are not judged.
+    if (width <= 0 || height <= 0) return false;
+    if (rec.Left + rec.Width <= 0)
+        text = u"Too far left";
+    else if (rec.Left >= width)
+        text = u"Too far right";
+    else if (rec.Top + rec.Height <= 0)
+        text = u"Too far up";
+    else if (rec.Top >= height)
+        text = u"Too far down";
+    return !text.empty();
+}
+
 bool IsInside(int32_t ctrlNr, int32_t containerNr) {
     if (containerNr <= 0) return false;
     for (int32_t nr = GetContainer(ctrlNr); nr > 0; nr = GetContainer(nr))

@@ -388,6 +388,9 @@ bool IsUninitialized(const IdentRecord& rec) {
 }
 
 bool HasEventHandlers(const IdentRecord& rec) {
+    // VB.NET handlers carry any name: Handles mTicker.Tick or AddHandler mTicker.Tick, ... name the
+    // variable instead, and phase 2 marks it.
+    if (rec.UsedAsEventSource) return true;
     if (!VBModules().IsValid(rec.VBModuleNr)) return false;
     const int32_t logNr = VBModules()[rec.VBModuleNr].LogModule;
     if (!LogModules().IsValid(logNr)) return false;

@@ -71,8 +71,9 @@ bool IsObjectVariable(const IdentRecord& rec, bool countVariants);
 // decide.
 Objectness GetObjectness(const IdentRecord& rec);
 
-// A WithEvents variable whose module handles some of its events (a procedure of its logical
-// module that handles an event and is named after the variable and "_").
+// A WithEvents variable whose module handles some of its events: a procedure of its logical
+// module that handles an event and is named after the variable and "_", or a Handles clause or
+// AddHandler statement that names the variable.
 bool HasEventHandlers(const IdentRecord& rec);
 // The identifier's read and write counts as the liveness texts give them.
 std::u16string GetReadWriteText(const IdentRecord& rec);
@@ -85,7 +86,8 @@ std::u16string GetReadWriteText(const IdentRecord& rec);
 int32_t RemoveDeclaration(std::u16string& code, const IdentRecord& rec, std::u16string& attributes,
                           VBVersionCode version);
 
-// These come with the type references, liveness states and reference store:
-// IsValueOfStruct, IsDead, IsExposed, HasForeignEnumValue.
+// These come with the type references, liveness states and reference store: IsDead, IsExposed.
+// IsValueOfStruct and HasForeignEnumValue resolve initializers by the name rules and sit with them
+// in semantics/IdentValues.h.
 
 }  // namespace codrovan::IdentMod

@@ -12,6 +12,17 @@ void RaiseSubscriptOutOfRange(const char* table) {
     throw VBError(9, "Tables." + std::string(table), "Subscript out of range");
 }
 
+const std::vector<int32_t>& ProcTable::ProcsOfFile(int32_t fileNr) const {
+    if (indexedCount_ != Count()) {
+        procsOfFile_.clear();
+        for (int32_t nr = 1; nr <= Count(); ++nr) procsOfFile_[(*this)[nr].FileNr].push_back(nr);
+        indexedCount_ = Count();
+    }
+    static const std::vector<int32_t> kNone;
+    const auto found = procsOfFile_.find(fileNr);
+    return found == procsOfFile_.end() ? kNone : found->second;
+}
+
 void FileTable::Reset() {
     Table<FileRecord>::Reset();
     PathIndex.clear();

@@ -464,6 +464,8 @@ struct CtrlRecord {
     int32_t Interval = 0;
     float Left = 0, Top = 0, Height = 0, Width = 0;
     float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    // The inner size of a form or user control in its own scale (0 when the file gives none).
+    float ScaleWidth = 0, ScaleHeight = 0;
     // Absolute rectangle in form coordinates, stored by CtrlMod::InitCtrlLayout.
     float AbsLeft = 0, AbsTop = 0, AbsRight = 0, AbsBottom = 0;
     int32_t TabIndex = 0;  // TabIndex + 1, 0 none
@@ -907,6 +909,19 @@ class LogModuleTable : public Table<LogModuleRecord> {
 class ProcTable : public Table<ProcRecord> {
   public:
     ProcTable() : Table<ProcRecord>("Proc", 1000) {}
+    void Reset() override {
+        Table<ProcRecord>::Reset();
+        procsOfFile_.clear();
+        indexedCount_ = -1;
+    }
+
+    // The procedures of a file in ascending order. The index is made on the first question after
+    // the table grew; phase 1 gives a new procedure its file right after appending it.
+    const std::vector<int32_t>& ProcsOfFile(int32_t fileNr) const;
+
+  private:
+    mutable std::unordered_map<int32_t, std::vector<int32_t>> procsOfFile_;
+    mutable int32_t indexedCount_ = -1;
 };
 
 FileTable& Files();

@@ -203,6 +203,8 @@ bool ProjReader::ReadFolder(std::u16string_view folder, int32_t projNr) {
     rec.Name = name;
     rec.Title = name;
     rec.Type = DazavazType::Folder;
+    // Loose files compile as in a project of their version: #If Win32 holds in a folder too.
+    if (rec.VBVersion != VBVersionCode::None) host_.AddBuiltInConstants(static_cast<int16_t>(projNr));
     return true;
 }
 

@@ -177,8 +177,13 @@ void CompCond::AddBuiltInConstants(int16_t projNr) {
     AddBuiltinConstant(u"Win16", Variant::FromBoolean(false), projNr);
     if (tables_.IsVBADazavaz(projNr)) {
         AddBuiltinConstant(u"Vba6", Variant::FromBoolean(true), projNr);
-        if (tables_.VBAVersion(projNr) >= 7.0)
+        // VBA itself defines Mac and, from VBA 7, Win64; code read here is taken as 32-bit Windows
+        // code, as Win32 True says.
+        AddBuiltinConstant(u"Mac", Variant::FromBoolean(false), projNr);
+        if (tables_.VBAVersion(projNr) >= 7.0) {
             AddBuiltinConstant(u"Vba7", Variant::FromBoolean(true), projNr);
+            AddBuiltinConstant(u"Win64", Variant::FromBoolean(false), projNr);
+        }
     } else if (version == 6) {
         AddBuiltinConstant(u"Vba6", Variant::FromBoolean(false), projNr);
     }

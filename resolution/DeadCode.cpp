@@ -108,6 +108,8 @@ std::u16string GetDazavazsNotUsingFile(const DeadCodeTables& tables, int32_t fil
     const int32_t dazavazCount = tables.DazavazCount();
     for (int32_t projNr = 1; projNr <= dazavazCount; ++projNr) {
         if (!tables.IsInDazavaz(fileNr, projNr) || tables.DazavazFileNr(projNr) == fileNr) continue;
+        // No file calls the start-up module or form: the program itself starts there.
+        if (tables.DazavazStartUpFileNr(projNr) == fileNr) continue;
         if (tables.CountDependentsInDazavaz(fileNr, projNr) != 0) continue;
         if (!names.empty()) names += u", ";
         names += tables.DazavazName(projNr);

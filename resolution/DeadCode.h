@@ -45,6 +45,8 @@ class DeadCodeTables {
     virtual int32_t DazavazCount() const = 0;
     virtual bool IsInDazavaz(int32_t fileNr, int32_t projNr) const = 0;
     virtual int32_t DazavazFileNr(int32_t projNr) const = 0;
+    // The file that holds the project's start-up object (Sub Main or the start-up form); 0 none.
+    virtual int32_t DazavazStartUpFileNr(int32_t projNr) const = 0;
     // The number of files of the project that depend on the file.
     virtual int32_t CountDependentsInDazavaz(int32_t fileNr, int32_t projNr) const = 0;
     virtual std::u16string DazavazName(int32_t projNr) const = 0;

@@ -542,6 +542,9 @@ class Phase2 : public IConstant {
 
     // Statement analysis.
     StatementFlags Flags;
+    // The character-code check of the word just dispatched (Chr, ChrW) added a problem; the
+    // dollar suggestion then stays away from the same call.
+    bool CharacterCodeProblemAdded = false;
     int32_t TypeBlockStructNr = 0;
     int32_t ConditionDepth = 0, LoopDepth = 0;  // the two block nesting counters
     int32_t CurrentSelectNr = 0;

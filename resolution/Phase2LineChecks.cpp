@@ -183,14 +183,18 @@ void Phase2Flow::CharacterCode(Phase2& walk, int32_t keyword) {
             const std::u16string_view name = CharConstantName(code);
             if (!name.empty()) {
                 AddFeature(walk, Rules::ConstantAvailable, name);
+                walk.CharacterCodeProblemAdded = true;
                 return;
             }
         }
         if (keyword == 23 && !(decimalLiteral && code > 127)) {
-            if (modernClassic)
+            if (modernClassic) {
                 AddFeature(walk, Rules::UnicodeFunctionFaster, u"ChrW$");
-            else if (version > kVBA)
+                walk.CharacterCodeProblemAdded = true;
+            } else if (version > kVBA) {
                 AddFeature(walk, Rules::UnicodeFunctionFaster, u"ChrW");
+                walk.CharacterCodeProblemAdded = true;
+            }
         }
         return;
     }

@@ -244,6 +244,7 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     bool lookUp = true;
     assignNext_ = false;
     const int32_t statementsBefore = statementsStarted_;
+    CharacterCodeProblemAdded = false;
     if (keyword != 0) {
         const int32_t usage = DispatchKeyword(keyword, word, lookUp);
         if (!IsInDeclarations() && !bracketed && usage > 0 && usage < Phase2Counters::kKeywordSlots)
@@ -269,8 +270,9 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
             if (dollarKind && VBVersion <= kVBA && !parseContextOpen && word.back() != u'$' &&
                 NextChar() != u'$' && !IsInDeclarations() && !atStart &&
                 (NextChar() == u'(' || word == u"curdir")) {
-                bool smallLiteral = false;
-                if ((keyword == 23 || keyword == 24) && VBVersion >= kVB4) {
+                // One suggestion per call: a Chr that already got 144 or 145 gets no 52 as well.
+                bool smallLiteral = (keyword == 23 || keyword == 24) && CharacterCodeProblemAdded;
+                if (!smallLiteral && (keyword == 23 || keyword == 24) && VBVersion >= kVB4) {
                     std::u16string_view rest = LTrim(LineText);
                     const std::u16string_view argument =
                         Trim(VBParseShared::GetParenthesizedPart(rest, true));

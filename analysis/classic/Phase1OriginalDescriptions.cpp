@@ -329,6 +329,10 @@ void Phase1Original::ReadDesignerProperty(std::u16string_view line, const std::u
             SingleOf(value, form.Width);
         } else if (is(u"clientheight")) {
             SingleOf(value, form.Height);
+        } else if (is(u"scalewidth")) {
+            SingleOf(value, form.ScaleWidth);
+        } else if (is(u"scaleheight")) {
+            SingleOf(value, form.ScaleHeight);
         } else if (is(u"mdichild")) {
             BoolOf(value, file.MDIChild);
         } else if (is(u"keypreview")) {
@@ -464,6 +468,10 @@ void Phase1Original::ReadVB3Property(std::u16string_view line, const std::u16str
             BoolOf(value, file.MaxButton);
         } else if (is(u"controlbox")) {
             BoolOf(value, file.ControlBox);
+        } else if (is(u"scalewidth")) {
+            SingleOf(value, Ctrls()[file.FirstCtrlNr].ScaleWidth);
+        } else if (is(u"scaleheight")) {
+            SingleOf(value, Ctrls()[file.FirstCtrlNr].ScaleHeight);
         } else if (is(u"borderstyle")) {
             int32_t style = 0;
             if (Int32Of(value, style)) file.BorderStyle = static_cast<uint8_t>(style & 0xFF);

@@ -661,9 +661,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     };
     checkHooks.CheckTabOrder = TabOrders::CheckTabOrder;
     checkHooks.BuildConfiguration = [] { return AnalysisState().ChosenConfiguration; };
-    // Which files use which comes with the module links after phase 2; until the analysis records
-    // them, every file would look unused, so none is reported.
-    checkHooks.ProjectsNotUsingFile = [](int32_t) { return std::u16string(); };
+    // Which files use which: the file dependencies that the module links record after phase 2.
+    checkHooks.ProjectsNotUsingFile = CheckPasses::ProjectsNotUsingFile;
     checkHooks.ReleaseFitsHandle = APIHandles::ReleaseFitsHandle;
     checkHooks.IsOrphanedEventHandler = [](int32_t procNr) {
         auto& orphans = TheSetup().eventOrphan;

@@ -39,6 +39,51 @@ class CtrlModTest : public ::testing::Test {
     int32_t form_ = 0;
 };
 
+TEST_F(CtrlModTest, ControlsOutsideTheirContainer) {
+    const int32_t form = Add(u"Form", u"Form1", 0, 0, 0, 4680, 3195);
+    Ctrls()[form].ScaleWidth = 4680;
+    Ctrls()[form].ScaleHeight = 3195;
+    const struct {
+        uint8_t level;
+        float left, top;
+        const char16_t* expected;
+    } cases[] = {
+        {1, 20000, 100, u"Too far right"},
+        {1, -200, 100, u"Too far left"},  // Left + Width (100) still at or left of 0
+        {1, -50, 100, u""},               // partly inside
+        {1, 100, -100, u"Too far up"},
+        {1, 100, 3195, u"Too far down"},  // starts on the bottom edge
+        {1, 4600, 3100, u""},             // a corner inside
+        {2, 100, 1200, u"Too far down"},  // inside the frame's 1000 twips: measured against the frame
+        {2, 100, 800, u""},
+    };
+    for (const auto& c : cases) {
+        // Level 2: inside a frame of 2000 by 1000 twips added just before.
+        if (c.level == 2) Add(u"Frame", u"fraBox", 1, 120, 120, 2000, 1000);
+        const int32_t nr = Add(u"CommandButton", u"cmdProbe", c.level, c.left, c.top);
+        std::u16string text = u"stale";
+        EXPECT_EQ(CtrlMod::IsOutsideContainer(nr, text), *c.expected != 0) << c.left << "," << c.top;
+        EXPECT_EQ(text, c.expected) << c.left << "," << c.top;
+    }
+    std::u16string text;
+    const int32_t moved = Add(u"TextBox", u"txtMoved", 1, 20000, 100);
+    Ctrls()[moved].LeftSetInCode = true;
+    EXPECT_FALSE(CtrlMod::IsOutsideContainer(moved, text));
+    EXPECT_FALSE(CtrlMod::IsOutsideContainer(form, text));
+    const int32_t menu = Add(u"Menu", u"mnuFile", 1, 0, 0, 0, 0);
+    EXPECT_FALSE(CtrlMod::IsOutsideContainer(menu, text));
+    // Controls on the hidden pages of a tab control stand far left; only forms, frames and
+    // picture boxes are judged.
+    Add(u"SSTab", u"tabPages", 1, 100, 100, 3000, 2000);
+    const int32_t onHiddenPage = Add(u"TextBox", u"txtPage", 2, -74000, 100);
+    EXPECT_FALSE(CtrlMod::IsOutsideContainer(onHiddenPage, text));
+    // A form in pixels: its scale, not its client size in twips, bounds the children.
+    Ctrls()[form].ScaleWidth = 312;
+    const int32_t pixels = Add(u"Label", u"lblPixels", 1, 400, 10);
+    EXPECT_TRUE(CtrlMod::IsOutsideContainer(pixels, text));
+    EXPECT_EQ(text, u"Too far right");
+}
+
 TEST_F(CtrlModTest, FormLayoutContainersAndArrays) {
     int32_t form = Add(u"Form", u"Form1", 0, 0, 0, 5000, 4000);
     Ctrls()[form].Caption = u"Main";

@@ -174,8 +174,9 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
         return -1;
     };
     const int excluded = find("Conditional block excluded | modCond.OnlyInDebug | Logic | #Else ' DEBUGMODE");
-    const int mac = find("Undefined compiler constant: Mac |  | Style | ");
-    const int directive = find("Comment directive syntax error |  | Limit | NOSUCHWORD");
+    // Both are stored without a procedure; the list names the procedure that holds their line.
+    const int mac = find("Undefined compiler constant: Mac | modCond.OnlyOnWin32 | Style | ");
+    const int directive = find("Comment directive syntax error | modCond.Main | Limit | NOSUCHWORD");
     EXPECT_GE(excluded, 0);
     EXPECT_GT(mac, excluded);
     EXPECT_GT(directive, mac);

@@ -135,6 +135,8 @@ void CheckUpgradeAndVisibility(int32_t ctrlNr, const CtrlRecord& ctrl, const std
     if (ctrl.HasDDELink) AddCtrlProblem(Rules::DDEUnsupported, ctrlNr, 1);
     if (ctrl.Level > 0 && CtrlMod::IsVisibleAtRuntime(ctrlNr) && !ctrl.IsMultiMemberArray) {
         if (CtrlMod::IsNeverVisible(ctrlNr)) AddCtrlProblem(Rules::ControlNotVisible, ctrlNr, 1);
+        if (std::u16string where; CtrlMod::IsOutsideContainer(ctrlNr, where))
+            AddCtrlProblem(Rules::ControlOutsideVisibleArea, ctrlNr, 1, where);
         if (CtrlMod::IsNeverEnabled(ctrlNr)) AddCtrlProblem(Rules::ControlNotEnabled, ctrlNr, 1);
     }
 }

@@ -36,6 +36,7 @@ class AnalysisDeadCodeTables final : public DeadCode::DeadCodeTables {
         return FileModule::IsInDazavaz(fileNr, projNr);
     }
     int32_t DazavazFileNr(int32_t projNr) const override { return Projs()[projNr].ProjFileNr; }
+    int32_t DazavazStartUpFileNr(int32_t projNr) const override { return Projs()[projNr].StartUpFileNr; }
     int32_t CountDependentsInDazavaz(int32_t fileNr, int32_t projNr) const override {
         return FileModule::CountDependentsInDazavaz(fileNr, projNr);
     }

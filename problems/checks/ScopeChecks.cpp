@@ -114,6 +114,8 @@ void CheckVariableScope() {
         if (!IsCodeParsed(v.FileNr) || v.ReadCount + v.WriteCount == 0 || v.Scope <= ScopeLevel::Private ||
             v.IsDefaultMember || !use.Used || use.SeveralModules)
             continue;
+        // '$used keeps it as declared: code outside the analysis may need the wide scope.
+        if (v.DirectiveDead == 5) continue;
         if (Scope::IsExposedScope(0, v.VBModuleNr, v.Scope)) continue;
         const int32_t ownModule = LogModuleOfVBModule(v.VBModuleNr);
         const bool instance = IdentMod::IsInstanceVariable(identNr);
@@ -180,6 +182,7 @@ void CheckStructScope() {
         if (!IsCodeParsed(t.FileNr) || t.Scope <= ScopeLevel::Private || !use.Used || use.SeveralModules ||
             needed[static_cast<size_t>(structNr)])
             continue;
+        if (t.DirectiveDead == 5) continue;
         if (Scope::IsStructExposed(0, structNr)) continue;
         const std::u16string text = use.Module == LogModuleOfVBModule(t.VBModuleNr)
                                         ? std::u16string(kCouldBePrivate)

@@ -20,6 +20,7 @@
 #include "semantics/ArrayTypes.h"
 #include "semantics/ConstValues.h"
 #include "semantics/EvalWithPhase2.h"
+#include "semantics/IdentValues.h"
 #include "semantics/ParseNum.h"
 
 namespace codrovan::CheckPasses {
@@ -235,6 +236,8 @@ void CheckIdent(int32_t identNr) {
         CheckModuleVariable(add, version);
     }
     add(Rules::ShortName, static_cast<int32_t>(rec.Name.size()));
+    if (std::u16string expected; IdentMod::HasForeignEnumValue(rec, expected))
+        add(Rules::EnumConstantExpected, static_cast<int32_t>(rec.Name.size()), expected);
     if (version > 3) CheckModuleScope(add);
 }
 
@@ -365,6 +368,8 @@ void CheckLocal(int32_t localNr) {
     }
     if (IsShortNamedLocalIdent(localNr)) add(Rules::ShortName, static_cast<int32_t>(rec.Name.size()));
     CheckParameterPassing(add, version);
+    if (std::u16string expected; IdentMod::HasForeignEnumValue(rec, expected))
+        add(Rules::EnumConstantExpected, 0, expected);
 }
 
 // The neighbouring entry is the other half of a declared x, y pair. Entries outside the table

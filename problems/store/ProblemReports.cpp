@@ -438,8 +438,10 @@ void Problems::ShowDescriptionWindow(int32_t ProblemNr) {
     std::u16string location = Files().IsValid(r.FileNr) ? Filename::GetName(Files()[r.FileNr].Path) : u"";
     if (locationType == ProblemLocationType::PhysicalModule && VBModules().IsValid(locationNr))
         location += u", " + modVBModule::DisplayName(locationNr, 0);
-    else if (locationType == ProblemLocationType::Procedure && Procs().IsValid(r.ProcNr))
-        location += u", " + ProcModule::GetDisplayName(r.ProcNr, false, true);
+    else if (locationType == ProblemLocationType::Procedure && Procs().IsValid(locationNr))
+        // The located procedure, not the record's: problems such as 320 and 220 are stored with
+        // procedure 0 at a line inside a procedure.
+        location += u", " + ProcModule::GetDisplayName(locationNr, false, true);
     if (r.LineNr > 0) location += u", line " + TextView::Number(r.LineNr);
     StdOutModule::TableStart({9, 70});
     StdOutModule::TablePrint(false, {u"Type", typeName});
@@ -494,9 +496,8 @@ bool Problems::DisplayProblems(ProblemListRows& lv, const ProblemListProgress& p
             item.Location = FileModule::GetDisplayName(r.FileNr);
         else if (type == ProblemLocationType::PhysicalModule)
             item.Location = VBModules().IsValid(nr) ? modVBModule::VBModuleQualifiedName(nr) : u"";
-        else
-            item.Location =
-                Procs().IsValid(r.ProcNr) ? ProcModule::GetDisplayName(r.ProcNr, false, true) : u"";
+        else  // the located procedure, as in the description window
+            item.Location = Procs().IsValid(nr) ? ProcModule::GetDisplayName(nr, false, true) : u"";
         item.Type = GetTypeName(GetType(r.Kind), false, true);
         item.Text = r.Text;
         item.ProblemNr = row;

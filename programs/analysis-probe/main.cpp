@@ -392,13 +392,19 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
     out += "],\n \"problems\": [";
     // The problems the current filter shows, in their visible order.
     const Problems& problems = Problems::Current();
+    // "location": the Location column of the problem panel's list, whose rows stop at 100000.
+    ProblemListRows listRows;
+    problems.DisplayProblems(listRows, nullptr);
     for (int32_t n = 1; n <= problems.VisibleCount(); ++n) {
         const ProblemRecord& problem = problems.Record(n);
+        const size_t row = static_cast<size_t>(n - 1);
+        const std::u16string location =
+            listRows.Enabled && row < listRows.Rows.size() ? listRows.Rows[row].Location : u"";
         out += std::string(n > 1 ? ",\n  " : "\n  ") + "{\"rule\": " + std::to_string(problem.Kind) +
                ", \"file\": " + Json(FilePath(problem.FileNr)) +
                ", \"line\": " + std::to_string(problem.LineNr) + ", \"text\": " + Json(TextOf(problems, n)) +
                ", \"name\": " + Json(problems.GetGeneralDescription(problem.Kind)) +
-               ", \"phase\": " + std::to_string(problem.Phase) + "}";
+               ", \"phase\": " + std::to_string(problem.Phase) + ", \"location\": " + Json(location) + "}";
     }
     out += "]";
     if (metrics) out += Metrics(saveTo);

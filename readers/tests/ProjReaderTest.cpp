@@ -241,7 +241,10 @@ TEST_F(ProjReaderTest, FolderProjectTakesEveryAnalysableFileOfTheTree) {
         ResetAnalysisTables();
         const int32_t nr = AddRecord(path);
         ProjReader reader(libraries, host);
+        host.calls.clear();
         ASSERT_TRUE(reader.Read(FromUtf8(path), nr, VBVersionCode::None));
+        // The built-in constants of its version, as a project file's project gets them.
+        EXPECT_EQ(host.calls, (std::vector<std::u16string>{u"builtin " + Host::Nr(nr)}));
         const ProjRecord& rec = Projs()[nr];
         EXPECT_EQ(rec.Name, u"Tree/");
         EXPECT_EQ(rec.Title, u"Tree/");

@@ -188,15 +188,18 @@ TEST_F(CompCondTest, BuiltInConstantsByProjectKind) {
     EXPECT_TRUE(names(vb3).empty());
     EXPECT_EQ(names(vb5), (std::vector<std::u16string>{u"Win32=True", u"Win16=False"}));
     EXPECT_EQ(names(vb6), (std::vector<std::u16string>{u"Win32=True", u"Win16=False", u"Vba6=False"}));
-    EXPECT_EQ(names(vba6), (std::vector<std::u16string>{u"Win32=True", u"Win16=False", u"Vba6=True"}));
-    EXPECT_EQ(names(vba7),
-              (std::vector<std::u16string>{u"Win32=True", u"Win16=False", u"Vba6=True", u"Vba7=True"}));
+    // VBA defines Mac, and from VBA 7 Win64, both False for the 32-bit Windows reading.
+    EXPECT_EQ(names(vba6),
+              (std::vector<std::u16string>{u"Win32=True", u"Win16=False", u"Vba6=True", u"Mac=False"}));
+    EXPECT_EQ(names(vba7), (std::vector<std::u16string>{u"Win32=True", u"Win16=False", u"Vba6=True",
+                                                        u"Mac=False", u"Vba7=True", u"Win64=False"}));
     EXPECT_EQ(cc.GetName(1), u"CODROVAN");
     EXPECT_EQ(cc.Constants()[1].Kind, CompilerConstantKind::AnalysisConstant);
     EXPECT_EQ(cc.GetName(0), u"");
     EXPECT_EQ(cc.GetName(1000), u"");
-    EXPECT_EQ(cc.Count(CompilerConstantKind::BuiltIn), 12);
+    EXPECT_EQ(cc.Count(CompilerConstantKind::BuiltIn), 15);
     EXPECT_EQ(tables.Proj(vb5).bitness, 32);
+    EXPECT_EQ(tables.Proj(vba7).bitness, 32);  // Win64 False sets no bitness
 }
 
 TEST_F(CompCondTest, NestedExcludedBlockCountsOnlyTheOuterLines) {

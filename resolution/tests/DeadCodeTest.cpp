@@ -129,6 +129,7 @@ class FakeDeadCodeTables : public DeadCode::DeadCodeTables {
     struct Dazavaz {
         std::u16string name;
         int32_t fileNr = 0;
+        int32_t startUpFileNr = 0;
     };
 
     int32_t FileKind(int32_t f) const override { return files.at(f - 1).kind; }
@@ -140,6 +141,7 @@ class FakeDeadCodeTables : public DeadCode::DeadCodeTables {
     int32_t DazavazCount() const override { return static_cast<int32_t>(projects.size()); }
     bool IsInDazavaz(int32_t f, int32_t p) const override { return Has(files.at(f - 1).projects, p); }
     int32_t DazavazFileNr(int32_t p) const override { return projects.at(p - 1).fileNr; }
+    int32_t DazavazStartUpFileNr(int32_t p) const override { return projects.at(p - 1).startUpFileNr; }
     int32_t CountDependentsInDazavaz(int32_t f, int32_t p) const override {
         return Has(files.at(f - 1).usedBy, p);
     }
@@ -179,6 +181,10 @@ TEST(DeadCodeTest, DazavazsNotUsingAFile) {
     EXPECT_EQ(DeadCode::GetDazavazsNotUsingFile(tables, 1), u"");  // a project's own project file
     for (int32_t fileNr : {net, objectFile, compatibility, vba, runtime, binary})
         EXPECT_EQ(DeadCode::GetDazavazsNotUsingFile(tables, fileNr), u"") << fileNr;
+
+    // The start-up module of Server: no file of Server uses it, yet Server starts there.
+    tables.projects[1].startUpFileNr = usedByNone;
+    EXPECT_EQ(DeadCode::GetDazavazsNotUsingFile(tables, usedByNone), u"Client");
 }
 
 class DeadStatsOfTablesTest : public ::testing::Test {

@@ -687,5 +687,16 @@ TEST_F(Phase2FlowTest, ConstantsAndEnumMembersAreNoMagicNumbers) {
     EXPECT_TRUE(Problems(280).empty());
 }
 
+TEST_F(Phase2FlowTest, ChrGetsOneSuggestion) {
+    OneFile file({"Sub P()", "y = Chr(x)", "y = Left(y, 1) & Chr(x + 1)", "End Sub"});
+    file.Proc(1, 4);
+    Walk();
+    // The Unicode suggestion for both calls; the dollar only for Left, not for a Chr that has one.
+    EXPECT_EQ(Texts(144), (std::vector<std::string>{"ChrW$", "ChrW$"}));
+    const auto dollar = Problems(52);
+    ASSERT_EQ(dollar.size(), 1u);
+    EXPECT_EQ(dollar[0].lineNr, 3);
+}
+
 }  // namespace
 }  // namespace codrovan

@@ -97,7 +97,11 @@ TEST_F(ScopeChecksTest, ModuleLevelVariablesAndConstants) {
     const int32_t shared = tables.Ident(bas, u"Shared", u"B");
     const int32_t atHome = tables.Ident(bas, u"AtHome", u"B");
     const int32_t unread = tables.Ident(bas, u"Unread", u"B");
-    for (const int32_t v : {counter, limit, shared, atHome}) Idents()[v].ReadCount = 1;
+    // '$used: read only by PrintTotals like Counter, yet kept as declared.
+    const int32_t kept = tables.Ident(bas, u"Kept", u"B");
+    Idents()[kept].DirectiveDead = 5;
+    Reference(kRead, reader, kToIdent, kept);
+    for (const int32_t v : {counter, limit, shared, atHome, kept}) Idents()[v].ReadCount = 1;
     Reference(kRead, reader, kToIdent, counter);
     Reference(kRead, reader, kToIdent, limit);
     Reference(kRead, reader, kToIdent, shared);
@@ -129,6 +133,11 @@ TEST_F(ScopeChecksTest, TypesUsedAtHome) {
     Reference(kRead, user, kToStruct, plain);
     Reference(kRead, user, kToStruct, typing);
     Reference(kRead, Sub(other, u"Print"), kToStruct, elsewhere);
+    // '$used keeps a type used at home as declared.
+    const int32_t kept = tables.Struct(u"Kept", StructKind::Type, 1, basFile, bas);
+    Structs()[kept].Scope = ScopeLevel::Public;
+    Structs()[kept].DirectiveDead = 5;
+    Reference(kRead, user, kToStruct, kept);
     // A Public variable of the type keeps the type Public.
     const int32_t current = tables.Ident(bas, u"CurrentRow", u"B", u"Row");
     Idents()[current].TypeRefKind = static_cast<int32_t>(TypeRefKind::Struct);

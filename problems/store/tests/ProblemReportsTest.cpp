@@ -344,6 +344,22 @@ TEST_F(ProblemReportsTest, DescriptionWindow) {
     EXPECT_TRUE(Recorded("PrintLine('$PROBHIDE GOTO)"));
 }
 
+TEST_F(ProblemReportsTest, ListAndDescriptionNameTheLocatedProcedure) {
+    const int32_t proc = Sub(u"Work", 30, 40);
+    // Stored with procedure 0, as the line checks store 320 and 220, at a line inside Work.
+    Add(320, main, 35, 0);
+    Add(9, main, 1, 0, main, ProblemRefType::File);
+    ShowAll();  // in line order: the file's problem first
+    ProblemListRows list;
+    problems.DisplayProblems(list, nullptr);
+    ASSERT_EQ(list.Rows.size(), 2u);
+    const std::u16string work = ProcModule::GetDisplayName(proc, false, true);
+    EXPECT_EQ(list.Rows[0].Location, u"Main.bas");
+    EXPECT_EQ(list.Rows[1].Location, work);
+    problems.ShowDescriptionWindow(2);
+    EXPECT_TRUE(Recorded("TablePrint(0|Location|Main.bas, " + Utf8(work) + ", line 35)"));
+}
+
 TEST_F(ProblemReportsTest, ProblemListRows) {
     struct Case {
         int32_t visible;

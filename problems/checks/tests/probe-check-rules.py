@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Runs the analysis probe over the check fixtures under the strict filter and checks the rules
+that only the real analysis raises: unused files, controls outside their container, unhandled
+WithEvents variables, values of a foreign Enum, excess scope under '$used, the built-in compiler
+constants of folders and VBA projects, Chr without the dollar suggestion, and the location the
+problem list names.
+
+usage: probe-check-rules.py PROBE FIXTURES
+"""
+import json
+import os
+import subprocess
+import sys
+
+STRICT = "<Strict - Show all problems>"
+failures = []
+
+
+def probe(path):
+    result = subprocess.run([sys.argv[1], "--filter", STRICT, path], capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit(f"probe failed on {path}: {result.returncode}\n{result.stderr}")
+    document = json.loads(result.stdout)
+    if document["errors"]:
+        failures.append(f"{path}: errors {document['errors']}")
+    return document
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def problems(document, rule, name=None):
+    return [p for p in document["problems"]
+            if p["rule"] == rule and (name is None or os.path.basename(p["file"]) == name)]
+
+
+def procedures(document):
+    return {p["name"] for p in document["procedures"]}
+
+
+fixtures = sys.argv[2]
+
+# A group of two projects: Stock starts with Sub Main in modMain, Till with the form frmTill;
+# modShared belongs to both and only Stock calls it; nothing calls modSpare.
+shelf = probe(os.path.join(fixtures, "Shelf", "Shelf.vbg"))
+unused = {os.path.basename(p["file"]): p["text"] for p in problems(shelf, 9)}
+check(unused == {"modShared.bas": "Unused file - Unused in Till", "modSpare.bas": "Unused file - Unused in Stock"},
+      f"rule 9: {unused}")
+
+# frmTill: a button far right of the 4680-twip form, a text box below its frame's bottom; the
+# button moved in code, the text box inside the frame and the two-member array are not judged.
+outside = {p["text"] for p in problems(shelf, 163)}
+check(outside == {"Control outside visible area: CommandButton cmdFar - Too far right",
+                  "Control outside visible area: TextBox txtLost - Too far down"},
+      f"rule 163: {outside}")
+
+# '$used keeps a Public variable and a Public Type as declared; their twins without it get 21.
+scope = {p["text"] for p in problems(shelf, 21)}
+check(any("gSpare" in t for t in scope) and any("tSpan" in t for t in scope), f"rule 21 missing: {scope}")
+check(not any("gLimit" in t or "tPair" in t for t in scope), f"rule 21 despite '$used: {scope}")
+
+# Chr(x): the Unicode suggestion only, no dollar on the same call.
+main_lines = {p["line"] for p in problems(shelf, 144, "modMain.bas")}
+check(main_lines == {26}, f"rule 144 on modMain lines {main_lines}")
+check(not problems(shelf, 52, "modMain.bas"), f"rule 52: {problems(shelf, 52, 'modMain.bas')}")
+
+# VB6 knows no Win64: the project file keeps the built-in set, and #If Win64 is undefined there.
+check([p["line"] for p in problems(shelf, 310, "modMain.bas")] == [29], f"rule 310: {problems(shelf, 310)}")
+
+# The list names the procedure that holds a problem stored without one, the file for a file's.
+commented = problems(shelf, 320, "modMain.bas")
+check(commented and all(p["location"] == "Stock.modMain.Main" for p in commented), f"rule 320: {commented}")
+check(sorted(p["location"] for p in problems(shelf, 9)) == ["Stock.modShared", "Stock.modSpare"],
+      f"rule 9 locations: {problems(shelf, 9)}")
+
+# VB.NET: a WithEvents variable handled through Handles, one without any handler; an Enum
+# variable, field and constant starting with a value of another Enum.
+beacon = probe(os.path.join(fixtures, "Beacon", "Beacon.vbproj"))
+events = [p["text"] for p in problems(beacon, 72)]
+check(len(events) == 1 and "mIdle" in events[0], f"rule 72: {events}")
+foreign = sorted(p["line"] for p in problems(beacon, 262, "Clock.vb")
+                 if p["text"].endswith("Expected: Color. Found: Shape"))
+check(foreign == [4, 5, 12, 14], f"rule 262 lines: {problems(beacon, 262)}")
+
+# A folder of loose classic files compiles as VB6: Win32 holds.
+loose = probe(os.path.join(fixtures, "Loose"))
+check("Wide32" in procedures(loose) and "Narrow16" not in procedures(loose),
+      f"folder procedures: {procedures(loose)}")
+check(not problems(loose, 310), f"folder rule 310: {problems(loose, 310)}")
+
+# VBA 7 defines Win64 and Mac, both False here: the #Else branch is the live one.
+sheets = probe(os.path.join(fixtures, "Sheets7", "Sheets7.vbp"))
+check("Plain32" in procedures(sheets) and not {"Wide64", "OnMac"} & procedures(sheets),
+      f"VBA 7 procedures: {procedures(sheets)}")
+check(not problems(sheets, 310), f"VBA 7 rule 310: {problems(sheets, 310)}")
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print("all checks passed")
