@@ -13,6 +13,7 @@
 #include "common/TextView.h"
 #include "common/VBCodeManipulator.h"
 #include "database/ProcModule.h"
+#include "database/ViewServices.h"
 #include "gui/core/OptionsModule.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
@@ -714,6 +715,10 @@ bool IsOptionStrictMissing(int32_t fileNr) {
     const FileRecord& file = Files()[fileNr];
     if (!IsNetVersion(file.VBVersion) || file.OptionStrict != 0) return false;
     return !Projs().IsValid(file.ProjNr) || Projs()[file.ProjNr].OptionStrict == 0;
+}
+
+std::u16string GetLogicalLineAt(int32_t fileNr, int32_t lineNr) {
+    return ViewServices::Get().GetLogicalLineAt(fileNr, lineNr);
 }
 
 }  // namespace codrovan::FileModule

@@ -123,8 +123,13 @@ bool IsImported(int32_t fileNr, std::u16string_view nameSpace);
 // VB.NET code that states Option Strict neither in the file nor in its project.
 bool IsOptionStrictMissing(int32_t fileNr);
 
+// The logical source line (continuation lines joined) that holds the physical line of the file;
+// empty beyond the file's text. The source parser's line routines answer it through the views'
+// services.
+std::u16string GetLogicalLineAt(int32_t fileNr, int32_t lineNr);
+
 // These operations come with the tables and services they read (form binaries, string lists,
-// VB text routines): GetLogicalLineAt, IsVBRuntimeFile, GetSortedFileList, GetFilesByFolder,
+// VB text routines): IsVBRuntimeFile, GetSortedFileList, GetFilesByFolder,
 // GetFilesSortedByPath, AddLibraryHeader.
 
 }  // namespace codrovan::FileModule

@@ -1,11 +1,9 @@
 #include "database/ParamInfo.h"
 
-#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/IdentInfo.h"
 #include "database/IdentMod.h"
 #include "database/ProcInfo.h"
-#include "database/ViewServices.h"
 
 namespace codrovan {
 
@@ -53,9 +51,7 @@ bool ParamInfo::MustBeByRef() const {
     const VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
     if (version < VBVersionCode::VB3 || version > VBVersionCode::VBA7) return false;
     if (rec.IsParamArray || rec.IsArray || !rec.Bounds.empty()) return true;
-    const Objectness objectness =
-        ViewServices::Get().GetObjectness(static_cast<TypeRefKind>(rec.TypeRefKind), rec.TypeRefNr,
-                                          TextView::Lower(IdentMod::GetDeclaredType(rec)), version);
+    const Objectness objectness = IdentMod::GetObjectness(rec);
     return objectness == Objectness::Unknown || objectness == Objectness::ClassicRecord;
 }
 

@@ -90,7 +90,7 @@ std::u16string ProcInfo::DisplayName_WithShortDeclaration() const {
 
 std::u16string ProcInfo::DeclarationLine() const {
     const ProcRecord& rec = Rec();
-    std::u16string line = ViewServices::Get().GetLogicalLineAt(rec.FileNr, rec.DeclLine);
+    std::u16string line = FileModule::GetLogicalLineAt(rec.FileNr, rec.DeclLine);
     if (IsNetVersion(VBVersion())) {
         std::u16string_view rest = line;
         ViewServices::Get().PopAttributes(rest);

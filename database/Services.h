@@ -16,6 +16,8 @@ class INamespaceRegistry {
     // namespace table with the physical module as a declaring place; returns the entry, 0 when
     // the name is empty.
     virtual int32_t RegisterNamespaceModule(int32_t vbModuleNr) = 0;
+    // The namespace's own name (the last part of its qualified name); empty for an unknown number.
+    virtual std::u16string GetName(int32_t /*namespaceNr*/) const { return {}; }
 };
 
 // Member lookup of the semantic rules.

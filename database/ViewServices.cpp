@@ -1,12 +1,32 @@
 #include "database/ViewServices.h"
 
 #include "database/ProjModule.h"
+#include "platform/VBError.h"
 
 namespace codrovan {
 
 std::u16string IViewServices::GetConstValueText(int32_t identNr, bool isLocal) {
     if (isLocal) return LocalIdents().IsValid(identNr) ? LocalIdents()[identNr].ValueText : std::u16string();
     return Idents().IsValid(identNr) ? Idents()[identNr].ValueText : std::u16string();
+}
+
+namespace {
+[[noreturn]] void NotInstalled(const char* operation) {
+    throw VBError(51, std::string("ViewServices.") + operation,
+                  std::string("Internal error: ") + operation + " is not installed for the analysis");
+}
+}  // namespace
+
+std::u16string IViewServices::GetLogicalLineAt(int32_t, int32_t) {
+    NotInstalled("GetLogicalLineAt");
+}
+
+bool IViewServices::ParseLiteral(std::u16string_view, VBVersionCode, std::u16string&, bool&) {
+    NotInstalled("ParseLiteral");
+}
+
+bool IViewServices::HasProblem(int32_t, int32_t, int32_t, int32_t) {
+    NotInstalled("HasProblem");
 }
 
 bool IViewServices::IsExposingDazavaz(int32_t projNr) {

@@ -3,7 +3,9 @@
 // of the semantic subsystem, the COM library lookup, the dead-code tests of the liveness states,
 // the logical-line routines of the source parser, array type texts and the objectness of types.
 // The owning subsystems install their implementation; until then the answers are the neutral
-// ones below, and tests install small fakes.
+// ones below, and tests install small fakes. The source text, the literal reader and the problem
+// store have no neutral answer: asking them of services that nobody installed is an internal
+// error (51), the analysis was assembled wrongly.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,7 +50,7 @@ class IViewServices {
 
     // Source text.
     // The logical line (continuation lines joined) that contains the physical line of the file.
-    virtual std::u16string GetLogicalLineAt(int32_t /*fileNr*/, int32_t /*lineNr*/) { return {}; }
+    virtual std::u16string GetLogicalLineAt(int32_t fileNr, int32_t lineNr);
     // Removes the leading attribute blocks ("<...>") from the text and returns their insides.
     virtual std::u16string PopAttributes(std::u16string_view& /*text*/) { return {}; }
     // The number of physical lines of the logical line that begins at the 1-based position.
@@ -85,15 +87,11 @@ class IViewServices {
     // Parses a literal; False for an error value. valueText gets the text of the parsed value and
     // isNumeric whether it is a number (a number's text as VB writes it with "." as decimal
     // point; a Boolean is no number, its text is "True" or "False").
-    virtual bool ParseLiteral(std::u16string_view /*text*/, VBVersionCode /*version*/,
-                              std::u16string& /*valueText*/, bool& /*isNumeric*/) {
-        return false;
-    }
+    virtual bool ParseLiteral(std::u16string_view text, VBVersionCode version, std::u16string& valueText,
+                              bool& isNumeric);
 
     // Whether the problem store holds the rule for the reference (reference type 3: a procedure).
-    virtual bool HasProblem(int32_t /*ruleNr*/, int32_t /*refType*/, int32_t /*refNr*/, int32_t /*fileNr*/) {
-        return false;
-    }
+    virtual bool HasProblem(int32_t ruleNr, int32_t refType, int32_t refNr, int32_t fileNr);
 
     virtual Objectness GetObjectness(TypeRefKind /*refKind*/, int32_t /*refNr*/,
                                      std::u16string_view /*lowerTypeName*/, VBVersionCode /*version*/) {

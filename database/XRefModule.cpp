@@ -8,13 +8,18 @@
 
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
+#include "database/InfoSupport.h"
+#include "database/LogModInfo.h"
+#include "database/PhysModInfo.h"
 #include "database/ProcInfo.h"
 #include "database/ProcModule.h"
 #include "database/ReadWriteInfo.h"
+#include "database/Services.h"
 #include "database/StructMod.h"
 #include "database/Tables.h"
 #include "database/XRefTable.h"
 #include "database/modLogModule.h"
+#include "database/modVBModule.h"
 
 namespace codrovan::XRefModule {
 
@@ -131,6 +136,140 @@ std::u16string ReferenceKindName(int32_t k) {
 
 std::u16string XRefKindName(int32_t xrefNr) {
     return ReferenceKindName(XRefs()[xrefNr].Kind);
+}
+
+namespace {
+
+std::u16string StructKindWord(StructKind kind, bool entry) {
+    switch (kind) {
+        case StructKind::Type:
+            return entry ? u"Type field " : u"Type ";
+        case StructKind::Enum:
+            return entry ? u"Enum const " : u"Enum ";
+        case StructKind::Alias:
+            return u"Alias ";
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+std::u16string XRefTargetName(int32_t xrefNr) {
+    const XRefRecord& entry = XRefs()[xrefNr];
+    const int32_t nr = entry.TargetNr;
+    switch (static_cast<TargetKind>(entry.TargetKind)) {
+        case TargetKind::Ident:
+        case TargetKind::LocalIdent: {
+            const bool local = entry.TargetKind == static_cast<int32_t>(TargetKind::LocalIdent);
+            if (local ? !LocalIdents().IsValid(nr) : !Idents().IsValid(nr)) return {};
+            const IdentRecord& ident = local ? LocalIdents()[nr] : Idents()[nr];
+            return (ident.IsConst ? u"Const " : u"Var ") + ident.Name;
+        }
+        case TargetKind::Struct: {
+            if (!Structs().IsValid(nr)) return {};
+            const std::u16string word = StructKindWord(Structs()[nr].Kind, false);
+            return word.empty() ? word : word + Structs()[nr].Name;
+        }
+        case TargetKind::StructEntry: {
+            int32_t structNr = 0, entryNr = 0;
+            if (!StructMod::DecodeEntryNr(nr, structNr, entryNr) || !Structs().IsValid(structNr)) return {};
+            const StructRecord& rec = Structs()[structNr];
+            if (entryNr < 1 || entryNr > static_cast<int32_t>(rec.Entries.size())) return {};
+            return StructKindWord(rec.Kind, true) + rec.Name + u"." +
+                   rec.Entries[static_cast<size_t>(entryNr - 1)].Name;
+        }
+        case TargetKind::Proc: {
+            if (!Procs().IsValid(nr)) return {};
+            const int32_t logModuleNr = Procs()[nr].LogModuleNr;
+            const std::u16string moduleName =
+                LogModules().IsValid(logModuleNr) ? LogModules()[logModuleNr].Name : std::u16string();
+            return ProcModule::GetKindName(nr, false) + u" " + moduleName + u"." +
+                   ProcModule::GetDisplayName(nr, true, false);
+        }
+        case TargetKind::LogModule:
+            return LogModules().IsValid(nr) ? InfoSupport::NewLogModInfo(nr).DisplayName(2)
+                                            : std::u16string();
+        case TargetKind::File:
+            return Files().IsValid(nr) ? FileModule::GetDisplayName(nr) : std::u16string();
+        case TargetKind::Proj:
+            return Projs().IsValid(nr) ? u"Dazavaz " + Projs()[nr].Name : std::u16string();
+        case TargetKind::Ctrl:
+            return Ctrls().IsValid(nr) ? Ctrls()[nr].ClassName + u" " + Ctrls()[nr].Name : std::u16string();
+        case TargetKind::Namespace: {
+            INamespaceRegistry* namespaces = DatabaseServices::NamespaceRegistry();
+            return namespaces != nullptr ? u"Namespace " + namespaces->GetName(nr) : std::u16string();
+        }
+        default:
+            return {};
+    }
+}
+
+int32_t XRefTargetFileNr(int32_t xrefNr) {
+    const XRefRecord& entry = XRefs()[xrefNr];
+    const int32_t nr = entry.TargetNr;
+    switch (static_cast<TargetKind>(entry.TargetKind)) {
+        case TargetKind::Ident:
+            return Idents().IsValid(nr) ? Idents()[nr].FileNr : 0;
+        case TargetKind::LocalIdent:
+            return LocalIdents().IsValid(nr) ? LocalIdents()[nr].FileNr : 0;
+        case TargetKind::Struct:
+            return Structs().IsValid(nr) ? Structs()[nr].FileNr : 0;
+        case TargetKind::StructEntry: {
+            int32_t structNr = 0, entryNr = 0;
+            if (!StructMod::DecodeEntryNr(nr, structNr, entryNr) || !Structs().IsValid(structNr)) return 0;
+            return Structs()[structNr].FileNr;
+        }
+        case TargetKind::Proc:
+            return Procs().IsValid(nr) ? Procs()[nr].FileNr : 0;
+        case TargetKind::LogModule: {
+            if (!LogModules().IsValid(nr)) return 0;
+            const int32_t main = LogModules()[nr].MainVBModule;
+            return VBModules().IsValid(main) ? VBModules()[main].File : 0;
+        }
+        case TargetKind::File:
+            return Files().IsValid(nr) ? nr : 0;
+        case TargetKind::Proj:
+            return Projs().IsValid(nr) ? Projs()[nr].ProjFileNr : 0;
+        case TargetKind::Ctrl:
+            return Ctrls().IsValid(nr) ? CtrlMod::GetFileNr(nr) : 0;
+        default:
+            return 0;
+    }
+}
+
+std::u16string XRefReferrerName(int32_t xrefNr, int32_t style) {
+    const XRefRecord& entry = XRefs()[xrefNr];
+    const bool inProc = entry.ProcNr > 0 && Procs().IsValid(entry.ProcNr);
+    const bool inModule = entry.VBModuleNr > 0 && VBModules().IsValid(entry.VBModuleNr);
+    switch (style) {
+        case 0:
+            if (inProc) return ProcModule::GetDisplayName(entry.ProcNr, false, true);
+            if (inModule) return modVBModule::VBModuleQualifiedName(entry.VBModuleNr);
+            return FileModule::GetShortName(entry.FileNr);
+        case 1:
+            if (inProc) return ProcModule::GetDisplayName(entry.ProcNr, false, false);
+            if (inModule) return InfoSupport::NewPhysModInfo(entry.VBModuleNr).DisplayName(0);
+            return FileModule::GetShortName(entry.FileNr);
+        case 2: {
+            if (inProc && inModule) return InfoSupport::NewPhysModInfo(entry.VBModuleNr).DisplayName(0);
+            const int32_t parent = inModule ? VBModules()[entry.VBModuleNr].Parent : 0;
+            if (!inProc && VBModules().IsValid(parent) && parent > 0)
+                return InfoSupport::NewPhysModInfo(parent).DisplayName(0);
+            return FileModule::GetShortName(entry.FileNr);
+        }
+        default:
+            return {};
+    }
+}
+
+int32_t XRefRelativeLine(int32_t xrefNr) {
+    const XRefRecord& entry = XRefs()[xrefNr];
+    if (entry.ProcNr > 0 && Procs().IsValid(entry.ProcNr))
+        return entry.LineNr - Procs()[entry.ProcNr].FirstLine + 1;
+    if (entry.VBModuleNr > 0 && VBModules().IsValid(entry.VBModuleNr))
+        return entry.LineNr - VBModules()[entry.VBModuleNr].FirstLine + 1;
+    return entry.LineNr;
 }
 
 int32_t CountReferencesTo(int32_t targetKind, int32_t targetNr, bool stopAtFirst) {

@@ -66,6 +66,18 @@ void ReferenceKindAccess(int32_t kind, bool& isRead, bool& isWrite, bool strict,
 // The display name of a kind ("Write", "Call" ...); empty outside 1 to 31.
 std::u16string ReferenceKindName(int32_t kind);
 std::u16string XRefKindName(int32_t xrefNr);
+// The target's name with a kind word: "Const Max", "Type field Rec.Code", "Sub modMain.Work",
+// "CommandButton cmdOK", "Namespace Billing"; empty for kinds without a name.
+std::u16string XRefTargetName(int32_t xrefNr);
+// The file that holds the target; 0 for namespaces, physical modules and unknown kinds.
+int32_t XRefTargetFileNr(int32_t xrefNr);
+// Who refers: style 0 the procedure qualified by its module (else the module's qualified name,
+// else the file's short name); style 1 the procedure alone (else the module's display name, else
+// the file); style 2 the enclosing module. Another style gives an empty text.
+std::u16string XRefReferrerName(int32_t xrefNr, int32_t style);
+// The line counted from the first line of the referring procedure (1 on that line), else of the
+// physical module, else the line itself.
+int32_t XRefRelativeLine(int32_t xrefNr);
 // The entries that point at the target; with stopAtFirst the count ends at the first (1).
 int32_t CountReferencesTo(int32_t targetKind, int32_t targetNr, bool stopAtFirst);
 

@@ -54,6 +54,10 @@ class ProblemStore {
     // The index of a language-feature name in the feature-name table (letter case and one leading
     // "." ignored), or -1 when the table has no such name.
     virtual int32_t GetProblemRefTextNum(std::u16string_view text) const = 0;
+
+    // Whether the store holds a shown problem of the rule for that reference in the file.
+    virtual bool HoldsProblem(int32_t kind, int32_t reference, ProblemRefType refType,
+                              int32_t fileNr) const = 0;
 };
 
 }  // namespace codrovan

@@ -66,6 +66,13 @@ class RecordingProblemStore : public ProblemStore {
     int32_t GetSeverity(int32_t kind) const override { return rules_.at(kind).severity; }
     int32_t GetType(int32_t kind) const override { return rules_.at(kind).type; }
     int32_t GetProblemRefTextNum(std::u16string_view) const override { return -1; }
+    bool HoldsProblem(int32_t kind, int32_t reference, ProblemRefType refType,
+                      int32_t fileNr) const override {
+        for (const Record& r : records)
+            if (r.kind == kind && r.reference == reference && r.refType == refType && r.fileNr == fileNr)
+                return true;
+        return false;
+    }
 
     std::vector<Record> OfKind(int32_t kind) const {
         std::vector<Record> result;

@@ -21,6 +21,10 @@ int32_t Registry::RegisterNamespaceModule(int32_t vbModuleNr) {
     return AddModuleNamespace(vbModuleNr);
 }
 
+std::u16string Registry::GetName(int32_t namespaceNr) const {
+    return Namespaces().IsValid(namespaceNr) ? Namespaces()[namespaceNr].Name : std::u16string();
+}
+
 Registry& TheRegistry() {
     static Registry registry;
     return registry;

@@ -58,6 +58,7 @@ void Reset();
 class Registry : public INamespaceRegistry {
   public:
     int32_t RegisterNamespaceModule(int32_t vbModuleNr) override;
+    std::u16string GetName(int32_t namespaceNr) const override;
 };
 Registry& TheRegistry();
 

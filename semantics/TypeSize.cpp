@@ -1,5 +1,6 @@
 #include "semantics/TypeSize.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -9,10 +10,12 @@
 #include "common/VBBuiltins.h"
 #include "database/DefType.h"
 #include "database/FileModule.h"
+#include "database/InfoSupport.h"
+#include "database/LogModInfo.h"
 #include "database/Types.h"
-#include "database/modPhysModule.h"
-#include "platform/Utf.h"
+#include "output/StdOutModule.h"
 #include "semantics/ArrayTypes.h"
+#include "semantics/EvalWithPhase2.h"
 #include "semantics/IConstant.h"
 #include "semantics/ParseNum.h"
 
@@ -119,78 +122,15 @@ int32_t FileOf(int32_t vbModuleNr) {
     return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].File : 0;
 }
 
-// Constant names in string lengths and array bounds, answered where the item is declared: the
-// constants of its own module first, then the global constants of standard modules of its
-// project. Each constant's value is evaluated where that constant is declared.
-class ModuleConstants final : public IConstant {
-  public:
-    explicit ModuleConstants(int32_t vbModuleNr) : vbModuleNr_(vbModuleNr) {}
-
-    Variant ResolveValue(std::u16string_view constantName) override {
-        const int32_t identNr = Find(TextView::Lower(constantName));
-        if (identNr == 0) return Variant::FromError(20002);
-        const IdentRecord& ident = Idents()[identNr];
-        const int32_t outer = vbModuleNr_;
-        vbModuleNr_ = ident.VBModuleNr;
-        const Variant value = ParseNum::EvaluateValue(
-            ident.ValueText, static_cast<int32_t>(FileModule::GetVBVersion(ident.FileNr)), this);
-        vbModuleNr_ = outer;
-        return value;
-    }
-    // The same name means another constant in another module.
-    std::u16string ResolutionKey(std::u16string_view constantName) const override {
-        return TextView::Lower(constantName) + u"@" + FromUtf8(std::to_string(vbModuleNr_));
-    }
-
-  private:
-    int32_t Find(const std::u16string& lowerName) const {
-        const int32_t logModuleNr = LogModuleOf(vbModuleNr_);
-        if (LogModules().IsValid(logModuleNr)) {
-            for (const int32_t nr : LogModules()[logModuleNr].IdentList)
-                if (Idents().IsValid(nr) && Idents()[nr].IsConst &&
-                    TextView::EqualsNoCase(Idents()[nr].Name, lowerName))
-                    return nr;
-        }
-        const auto found = GlobalConstants().find(lowerName);
-        if (found == GlobalConstants().end()) return 0;
-        const int32_t fileNr = FileOf(vbModuleNr_);
-        for (const int32_t nr : found->second)
-            if (FileModule::IsInSameDazavaz(fileNr, Idents()[nr].FileNr)) return nr;
-        return 0;
-    }
-
-  public:
-    // Global constants of standard modules by lower-case name; built again when the Ident table
-    // has grown or a new calculation starts.
-    static void ForgetGlobalConstants() { IndexedCount() = -1; }
-
-  private:
-    static int32_t& IndexedCount() {
-        static int32_t count = -1;
-        return count;
-    }
-    static const std::unordered_map<std::u16string, std::vector<int32_t>>& GlobalConstants() {
-        static std::unordered_map<std::u16string, std::vector<int32_t>> index;
-        int32_t& indexedCount = IndexedCount();
-        if (indexedCount != Idents().Count()) {
-            index.clear();
-            for (int32_t nr = 1; nr <= Idents().Count(); ++nr) {
-                const IdentRecord& ident = Idents()[nr];
-                if (ident.IsConst && ident.Scope >= ScopeLevel::Friend &&
-                    modPhysModule::IsStandardModule(ident.VBModuleNr))
-                    index[TextView::Lower(ident.Name)].push_back(nr);
-            }
-            indexedCount = Idents().Count();
-        }
-        return index;
-    }
-
-    int32_t vbModuleNr_;
-};
-
+// String lengths and array bounds mean what their names mean where the item is declared: enum
+// members, constants of other modules and of referenced libraries included.
 std::optional<int32_t> EvaluateLongAt(std::u16string_view text, VBVersionCode version, int32_t vbModuleNr) {
-    ModuleConstants constants(vbModuleNr);
-    return ParseNum::EvaluateLong(text, static_cast<int32_t>(version), &constants);
+    // A plain number needs no resolver.
+    if (const std::optional<int32_t> plain =
+            ParseNum::EvaluateLong(text, static_cast<int32_t>(version), nullptr))
+        return plain;
+    const std::unique_ptr<IConstant> resolver = EvalWithPhase2::MakeResolver(2, vbModuleNr, 0, false);
+    return ParseNum::EvaluateLong(text, static_cast<int32_t>(version), resolver.get());
 }
 
 // "String * n" in any letter case, blanks around the star; the length expression, or nothing.
@@ -374,7 +314,6 @@ void CalcStructSize(int32_t structNr) {
 }
 
 void CalcTypeSizes() {
-    ModuleConstants::ForgetGlobalConstants();
     for (int32_t s = 1; s <= Structs().Count(); ++s)
         if (Structs()[s].Kind == StructKind::Type && !Structs()[s].DataSize.IsComputed) CalcStructSize(s);
     for (int32_t m = 1; m <= LogModules().Count(); ++m)
@@ -389,6 +328,17 @@ std::u16string FormatTypeSize(const TypeSizeInfo& info, VBVersionCode /*version*
                 VBBuiltins::Format(static_cast<double>(info.Size) + info.AnsiDelta, u"#,##0") + u" [Ansi]";
     if (info.IsMinimum) text += u" (minimum)";
     return text;
+}
+
+void ReportModuleDataSize() {
+    StdOutModule::StartReport(0);
+    for (int32_t m = 1; m <= LogModules().Count(); ++m) {
+        if (!LogModules()[m].DataSize.IsComputed) CalcModuleDataSize(m);
+        const LogModuleRecord& rec = LogModules()[m];
+        StdOutModule::PrintNameValue(InfoSupport::NewLogModInfo(m).DisplayName(0),
+                                     FormatTypeSize(rec.DataSize, rec.VBVersion));
+    }
+    StdOutModule::EndReport();
 }
 
 }  // namespace codrovan::TypeSize

@@ -28,5 +28,8 @@ void AddTypeSize(TypeSizeInfo& total, const TypeSizeInfo& item);
 // "1,024", "40 [Unicode], 20 [Ansi] (minimum)"; empty when the size is unknown. The version does
 // not change the text.
 std::u16string FormatTypeSize(const TypeSizeInfo& info, VBVersionCode version);
+// The "Module data size" report on the current report device: one name-value line per logical
+// module in table order, with no title of its own.
+void ReportModuleDataSize();
 
 }  // namespace codrovan::TypeSize

@@ -338,10 +338,12 @@ std::u16string Phase1Original::FixedStringType(std::u16string_view text) {
     ++p;
     p = TextView::SkipBlanks(lower, p, TextView::Blanks::SpaceTab);
     const size_t lengthStart = p;
-    while (p < lower.size() &&
-           (VBParse::IsIdentifierChar(lower[p], Version) || (lower[p] >= u'0' && lower[p] <= u'9')))
+    if (p < lower.size() &&
+        (VBParse::IsIdentifierChar(lower[p], Version) || (lower[p] >= u'0' && lower[p] <= u'9')))
         ++p;
     if (p == lengthStart) return {};
+    // A constant's name goes on with digits and underscores (String * MAX_NAME is one name).
+    while (p < lower.size() && VBParseShared::IsIdentifierContinuation(lower[p], Version)) ++p;
     return std::u16string(text.substr(0, p));
 }
 

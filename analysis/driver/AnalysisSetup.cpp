@@ -509,6 +509,8 @@ bool UnattendedAnalysisHost::SelectFiles() {
     }
     auto& state = AnalysisState();
     if (!state.BuildConfigurations.empty()) state.ChosenConfiguration = state.BuildConfigurations.front();
+    // The DLLs that Declare statements name are offered too; their exports join the tables.
+    state.AnalyzeDeclaredDLLs = true;
     return true;
 }
 
@@ -555,6 +557,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
     static BaseMemberFind baseMemberFind;
     DatabaseServices::SetMemberFind(&baseMemberFind);
+    setup.viewServices.SetProblemStore(&setup.Problems());
     ViewServices::Set(&setup.viewServices);
     EvalWithPhase2::SetResolverFactory([](int32_t locationType, int32_t locationNr, int32_t structNr,
                                           bool nonConstants) -> std::unique_ptr<IConstant> {

@@ -47,8 +47,8 @@ void SetLibraryHypertextBuilder(std::function<void(int32_t vbModuleNr)> builder)
 CommentOutDetector* CurrentCommentOut();
 
 // The start of an analysis without a user (the probe, tests): every file that can be analysed is
-// selected, with the build configuration that the file selection offers when nothing was stored
-// (the first of the input).
+// selected, the DLLs that Declare statements name included, with the build configuration that
+// the file selection offers when nothing was stored (the first of the input).
 class UnattendedAnalysisHost : public AnalysisHost {
   public:
     bool SelectFiles() override;

@@ -37,6 +37,10 @@ class LiveStoreForwarder final : public ProblemStore {
     int32_t GetProblemRefTextNum(std::u16string_view text) const override {
         return Problems::Current().GetProblemRefTextNum(text);
     }
+    bool HoldsProblem(int32_t kind, int32_t reference, ProblemRefType refType,
+                      int32_t fileNr) const override {
+        return Problems::Current().HoldsProblem(kind, reference, refType, fileNr);
+    }
 };
 
 // Growth of the store as users see it in CountAllocated: steps of 1000, from 10000 records on
@@ -210,6 +214,10 @@ bool Problems::IsProblemRaised(int32_t kind, int32_t reference, ProblemRefType r
     for (int32_t n = start; n <= visibleCount_ && records_[static_cast<size_t>(n)].FileNr == file; ++n)
         if (matches(records_[static_cast<size_t>(n)])) return records_[static_cast<size_t>(n)].Visible;
     return false;
+}
+
+bool Problems::HoldsProblem(int32_t kind, int32_t reference, ProblemRefType refType, int32_t fileNr) const {
+    return IsProblemRaised(kind, reference, refType, 0, fileNr);
 }
 
 std::vector<int32_t> Problems::MakePopupMenu(int32_t fileNr, int32_t lineNr) const {

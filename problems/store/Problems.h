@@ -234,6 +234,7 @@ class Problems final : public ProblemStore {
     int32_t GetVBNETProblemType(int32_t kind, bool otherOK) const;
     bool DirectiveApplies(std::u16string_view directive, int32_t kind) const override;
     int32_t GetProblemRefTextNum(std::u16string_view text) const override;
+    bool HoldsProblem(int32_t kind, int32_t reference, ProblemRefType refType, int32_t fileNr) const override;
     // The language feature of a reference number that GetProblemRefTextNum gave; empty for others.
     static std::u16string GetProblemRefText(int32_t num);
     // The rule slot 0 to pkMaxProblem as loaded.

@@ -1,6 +1,12 @@
 // Data sizes of user-defined types and modules.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "common/TextView.h"
+#include "semantics/EvalWithPhase2.h"
+#include "semantics/IConstant.h"
+#include "semantics/ParseNum.h"
 #include "semantics/TypeSize.h"
 #include "semantics/tests/TableBuilder.h"
 
@@ -8,6 +14,47 @@ namespace codrovan::testing {
 namespace {
 
 using T = TableBuilder;
+
+// Stands in for the analysis's name resolution at a physical module: the constants of the
+// module's own logical module first, then any constant of that name. Each value is evaluated
+// where its constant is declared.
+class ModuleConstants final : public IConstant {
+  public:
+    explicit ModuleConstants(int32_t vbModuleNr) : vbModuleNr_(vbModuleNr) {}
+
+    Variant ResolveValue(std::u16string_view constantName) override {
+        const int32_t identNr = Find(constantName);
+        if (identNr == 0) return Variant::FromError(20002);
+        ModuleConstants there(Idents()[identNr].VBModuleNr);
+        return ParseNum::EvaluateValue(Idents()[identNr].ValueText, static_cast<int32_t>(VBVersionCode::VB6),
+                                       &there);
+    }
+
+  private:
+    int32_t Find(std::u16string_view name) const {
+        const int32_t logModuleNr = VBModules()[vbModuleNr_].LogModule;
+        int32_t any = 0;
+        for (int32_t nr = 1; nr <= Idents().Count(); ++nr) {
+            const IdentRecord& ident = Idents()[nr];
+            if (!ident.IsConst || !TextView::EqualsNoCase(ident.Name, name)) continue;
+            if (VBModules()[ident.VBModuleNr].LogModule == logModuleNr) return nr;
+            if (any == 0) any = nr;
+        }
+        return any;
+    }
+
+    int32_t vbModuleNr_;
+};
+
+class TypeSizeTest : public ::testing::Test {
+  protected:
+    TypeSizeTest() {
+        EvalWithPhase2::SetResolverFactory([](int32_t, int32_t vbModuleNr, int32_t, bool) {
+            return std::unique_ptr<IConstant>(std::make_unique<ModuleConstants>(vbModuleNr));
+        });
+    }
+    ~TypeSizeTest() override { EvalWithPhase2::SetResolverFactory(nullptr); }
+};
 
 std::u16string SizeOfType(int32_t structNr) {
     TypeSize::CalcStructSize(structNr);
@@ -25,7 +72,7 @@ int32_t ClassicModule(VBVersionCode version, std::u16string_view name = u"modDat
     return T::Module(name, file, ModuleKind::SourceFile, ScopeLevel::Public);
 }
 
-TEST(TypeSize, FixedLengthStringsCountTwiceInMemoryExceptInVB3) {
+TEST_F(TypeSizeTest, FixedLengthStringsCountTwiceInMemoryExceptInVB3) {
     for (const auto& [version, expected] :
          {std::pair{VBVersionCode::VB6, u"22 [Unicode], 12 [Ansi]"}, std::pair{VBVersionCode::VB3, u"12"}}) {
         TableBuilder tables;
@@ -42,7 +89,7 @@ TEST(TypeSize, FixedLengthStringsCountTwiceInMemoryExceptInVB3) {
     }
 }
 
-TEST(TypeSize, ArraysVariantsAndUnknownLengths) {
+TEST_F(TypeSizeTest, ArraysVariantsAndUnknownLengths) {
     TableBuilder tables;
     const int32_t module = ClassicModule(VBVersionCode::VB6);
     const struct {
@@ -64,7 +111,7 @@ TEST(TypeSize, ArraysVariantsAndUnknownLengths) {
     EXPECT_EQ(TypeSize::GetItemSize(u"", u"&", TypeRefKind::ByName, 0, u"", module).Size, 4);
 }
 
-TEST(TypeSize, NetDecimalInterfacesAndUnresolvedBases) {
+TEST_F(TypeSizeTest, NetDecimalInterfacesAndUnresolvedBases) {
     TableBuilder tables;
     const int32_t p = T::Project(u"App", VBVersionCode::VB2010);
     const int32_t file = T::File(u"Types.vb", FileKind::CodeFile, {p});
@@ -86,7 +133,7 @@ TEST(TypeSize, NetDecimalInterfacesAndUnresolvedBases) {
     EXPECT_EQ(SizeOfModule(derived), u"2 (minimum)");
 }
 
-TEST(TypeSize, ClassesReferringToEachOtherEnd) {
+TEST_F(TypeSizeTest, ClassesReferringToEachOtherEnd) {
     TableBuilder tables;
     const int32_t p = T::Project(u"App", VBVersionCode::VB2010);
     const int32_t file = T::File(u"Pair.vb", FileKind::CodeFile, {p});
@@ -106,7 +153,7 @@ TEST(TypeSize, ClassesReferringToEachOtherEnd) {
     EXPECT_EQ(SizeOfModule(second), u"8");
 }
 
-TEST(TypeSize, FormatsWithThousandsSeparators) {
+TEST_F(TypeSizeTest, FormatsWithThousandsSeparators) {
     TypeSizeInfo info;
     info.Size = 40;
     info.AnsiDelta = -20;
