@@ -309,6 +309,11 @@ Objectness GetObjectness(TypeRefKind refKind, int32_t refNr, std::u16string_view
     if (objectness != Objectness::Unknown) return objectness;
     // Before types are resolved the reference and the written type tell enough.
     if (refKind == TypeRefKind::Struct) return Objectness::ClassicRecord;
+    return ObjectnessOfModuleOrName(refKind, refNr, lowerTypeName, version);
+}
+
+Objectness ObjectnessOfModuleOrName(TypeRefKind refKind, int32_t refNr, std::u16string_view lowerTypeName,
+                                    VBVersionCode version) {
     if (refKind == TypeRefKind::LogModule && LogModules().IsValid(refNr))
         return LogModules()[refNr].Kind == ModuleKind::Structure ? Objectness::NetStructure
                                                                  : Objectness::ObjectReference;

@@ -60,6 +60,10 @@ std::u16string GetSecondArgument(std::u16string_view text);
 // tell (before types are resolved), the reference and the lower-case type name as written decide.
 Objectness GetObjectness(TypeRefKind refKind, int32_t refNr, std::u16string_view lowerTypeName,
                          VBVersionCode version);
+// The part of that decision that needs no record: a module reference (a .NET Structure or an
+// object), Object, Variant and the value types by name; Unknown for anything else.
+Objectness ObjectnessOfModuleOrName(TypeRefKind refKind, int32_t refNr, std::u16string_view lowerTypeName,
+                                    VBVersionCode version);
 
 // These come with the type references of logical modules and records: GetTypeText, IsKnownType.
 

@@ -155,14 +155,7 @@ Objectness AnalysisViewServices::GetObjectness(TypeRefKind refKind, int32_t refN
                 return Objectness::ClassicRecord;
         }
     }
-    if (refKind == TypeRefKind::LogModule && LogModules().IsValid(refNr))
-        return LogModules()[refNr].Kind == ModuleKind::Structure ? Objectness::NetStructure
-                                                                 : Objectness::ObjectReference;
-    if (lowerTypeName == u"object")
-        return IsClassicVersion(version) ? Objectness::ObjectReference : Objectness::VariantOrLateBound;
-    if (lowerTypeName.empty() || lowerTypeName == u"variant") return Objectness::VariantOrLateBound;
-    if (Types::IsValueType(lowerTypeName, version)) return Objectness::Value;
-    return Objectness::Unknown;
+    return Types::ObjectnessOfModuleOrName(refKind, refNr, lowerTypeName, version);
 }
 
 }  // namespace codrovan
