@@ -70,6 +70,8 @@ namespace {
 
 // The keywords of the object creation statement handler (CreateObject is the third).
 constexpr int32_t kGetObjectKeyword = 301, kCreateInstanceKeyword = 302;
+// The keyword number of Iterator in the phase-2 keyword table.
+constexpr int32_t kIteratorKeyword = 85;
 
 // The call graph's cycles, built once per problem store; each cycle becomes rule 214 of the live
 // store.
@@ -306,7 +308,7 @@ class AnalysisPhase2Services final : public Phase2Services {
             case StatementHandler::Lambda:
                 // Only a keyword followed by its parameter list starts a lambda, as phase 1 reads
                 // lambdas: "Function Area() As Double" declares a procedure.
-                if (keyword == 85) {
+                if (keyword == kIteratorKeyword) {
                     // Iterator Function(...): one lambda, whose Function is no second one.
                     const std::u16string_view rest = TextView::LTrim(walk.LineText);
                     if (rest.starts_with(u"function") && walk.EnterLambda(walk.LineNr, keyword))
