@@ -52,6 +52,19 @@ CASES = {
         "absent": [(146, None, None, r"Limit\b")],
         "fields": ["Shop.Amazon", "Shop.Corner"],
     },
+    "libout": {
+        "project": "LibraryOut/LibraryOut.vbp",
+        "present": [(192, "modPanel.bas", 9, r"never"), (192, "modPanel.bas", 21, r"probe")],
+        "absent": [(192, None, None, r"drawn|shown|counts|last")],
+    },
+    "overloads": {
+        "project": "NetOverloads/NetOverloads.vbproj",
+        # (module, name, declaration line, whether a call reaches it)
+        "reached": [("Canvas", "Plot", 11, True), ("Canvas", "Plot", 7, False),
+                    ("Canvas", "Note", 19, True), ("Canvas", "Note", 15, False),
+                    ("Canvas", "Feed", 23, True), ("Canvas", "Feed", 27, False),
+                    ("Canvas", "Scale", 35, True), ("Canvas", "Scale", 31, False)],
+    },
 }
 
 
@@ -91,6 +104,10 @@ def check(probe, fixtures, key):
     for module, name in case.get("called", []):
         if not any(p["module"] == module and p["name"] == name and p["callers"] > 0 for p in procedures):
             failures.append("%s.%s has no caller" % (module, name))
+    for module, name, line, reached in case.get("reached", []):
+        found = [p for p in procedures if p["module"] == module and p["name"] == name and p["line"] == line]
+        if len(found) != 1 or (found[0]["callers"] > 0) != reached:
+            failures.append("%s.%s in line %d should %sbe called" % (module, name, line, "" if reached else "not "))
     for wanted, dead in (("procs_live", False), ("procs_dead", True)):
         for module, name in case.get(wanted, []):
             found = [p for p in procedures if p["module"] == module and p["name"] == name]
