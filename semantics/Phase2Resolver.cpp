@@ -15,6 +15,7 @@
 #include "semantics/ArrayTypes.h"
 #include "semantics/CodeScan.h"
 #include "semantics/ParseNum.h"
+#include "semantics/TypeInference.h"
 #include "semantics/Widening.h"
 
 namespace codrovan {
@@ -146,6 +147,11 @@ bool Phase2Resolver::SetTypeFromIdent(int32_t identNr, bool isLocal) {
     TypeRefNr = record.TypeRefNr;
     const bool isArray = record.IsArray;
     Typename = IdentInfo(identNr, isLocal).Datatype();
+    // A variable declared As New Point(1, 2) is a Point: the constructor's arguments would read
+    // as an array part, and no conversion or overload would accept the argument.
+    if (ModifierLetters::Has(record.ModifierLetters, ModifierLetters::New) && !isArray &&
+        record.TypeChar.empty())
+        Typename = TypeInference::CreatedTypeAsWritten(Typename);
     const std::u16string lower = TextView::Lower(Typename);
     if ((Like(lower, u"system.func(*") || Like(lower, u"func(*")) && GetVBVersion() > VBVersionCode::VB2005 &&
         followedByParenthesis_ && !isArray) {

@@ -77,38 +77,6 @@ std::u16string TypeOfForRange(std::u16string_view range, int32_t identNr, bool i
     return start;
 }
 
-// The type a New creates, as written: its generic type arguments "(Of ...)" stay, the arguments of
-// the constructor and array bounds go. List(Of Order)(10) is a List(Of Order), Point2(3, 4) a
-// Point2, Foo() a Foo.
-std::u16string CreatedTypeAsWritten(std::u16string_view created) {
-    std::u16string type;
-    size_t i = 0;
-    while (i < created.size()) {
-        if (created[i] != u'(') {
-            type += created[i++];
-            continue;
-        }
-        const size_t open = i;
-        int depth = 0;
-        bool inString = false;
-        for (; i < created.size(); ++i) {
-            const char16_t c = created[i];
-            if (c == u'"') inString = !inString;
-            if (inString) continue;
-            if (c == u'(') ++depth;
-            if (c == u')' && --depth == 0) break;
-        }
-        const size_t end = std::min(i + 1, created.size());
-        const std::u16string_view group = created.substr(open, end - open);
-        const std::u16string_view inner = TextView::LTrim(group.substr(1));
-        if (inner.size() > 3 && TextView::StartsWithNoCase(inner, u"of") &&
-            (inner[2] == u' ' || inner[2] == u'\t'))
-            type += group;
-        i = end;
-    }
-    return std::u16string(TextView::Trim(type));
-}
-
 std::u16string TypeOfInitializer(std::u16string_view initializer, int32_t identNr, bool isLocal) {
     const IdentRecord& record = TableOf(isLocal)[identNr];
     const VBVersionCode version = VersionOf(record);
@@ -143,6 +111,35 @@ std::u16string TypeOfInitializer(std::u16string_view initializer, int32_t identN
 }
 
 }  // namespace
+
+std::u16string CreatedTypeAsWritten(std::u16string_view created) {
+    std::u16string type;
+    size_t i = 0;
+    while (i < created.size()) {
+        if (created[i] != u'(') {
+            type += created[i++];
+            continue;
+        }
+        const size_t open = i;
+        int depth = 0;
+        bool inString = false;
+        for (; i < created.size(); ++i) {
+            const char16_t c = created[i];
+            if (c == u'"') inString = !inString;
+            if (inString) continue;
+            if (c == u'(') ++depth;
+            if (c == u')' && --depth == 0) break;
+        }
+        const size_t end = std::min(i + 1, created.size());
+        const std::u16string_view group = created.substr(open, end - open);
+        const std::u16string_view inner = TextView::LTrim(group.substr(1));
+        if (inner.size() > 3 && TextView::StartsWithNoCase(inner, u"of") &&
+            (inner[2] == u' ' || inner[2] == u'\t'))
+            type += group;
+        i = end;
+    }
+    return std::u16string(TextView::Trim(type));
+}
 
 bool UsesTypeInference(int32_t identNr, bool isLocal) {
     if (!TableOf(isLocal).IsValid(identNr)) return false;

@@ -35,4 +35,9 @@ std::optional<std::u16string> MatchGenericCollection(std::u16string_view typeNam
 // The type is inferred and the initializer evaluates as a constant.
 bool HasConstantInitializer(int32_t identNr, bool isLocal);
 
+// The type a New creates, as written: its generic type arguments "(Of ...)" stay, the arguments of
+// the constructor and array bounds go. List(Of Order)(10) is a List(Of Order), Point2(3, 4) a
+// Point2, Foo() a Foo.
+std::u16string CreatedTypeAsWritten(std::u16string_view created);
+
 }  // namespace codrovan::TypeInference

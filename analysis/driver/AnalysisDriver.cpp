@@ -418,7 +418,13 @@ void RunPhase1(QuilGauge* gauge) {
              add(1);
              Yield();
          }},
-        {u"", [] { modLogModule::CollectWideningCTypeOperators(); }},
+        {u"",
+         [] {
+             // The widening of a class to its bases, interfaces and CType targets that overload
+             // choice asks for is read from these lists.
+             modLogModule::CollectWideningCTypeOperators();
+             modLogModule::StoreWidensToLists();
+         }},
         {u"in CalcTypeSizes",
          [&] {
              services.CalcTypeSizes();

@@ -61,9 +61,10 @@ CASES = {
         "project": "NetOverloads/NetOverloads.vbproj",
         # (module, name, declaration line, whether a call reaches it)
         "reached": [("Canvas", "Plot", 11, True), ("Canvas", "Plot", 7, False),
-                    ("Canvas", "Note", 19, True), ("Canvas", "Note", 15, False),
-                    ("Canvas", "Feed", 23, True), ("Canvas", "Feed", 27, False),
-                    ("Canvas", "Scale", 35, True), ("Canvas", "Scale", 31, False)],
+                    ("Canvas", "Mark", 19, True), ("Canvas", "Mark", 15, False),
+                    ("Canvas", "Note", 27, True), ("Canvas", "Note", 23, False),
+                    ("Canvas", "Feed", 31, True), ("Canvas", "Feed", 35, False),
+                    ("Canvas", "Scale", 43, True), ("Canvas", "Scale", 39, False)],
     },
 }
 
