@@ -46,13 +46,16 @@ bool IsByVal(PassingMode mode) {
 }
 
 // A declared-only parameter can change the caller's argument when it is passed ByRef, or when it
-// is a String handed to foreign code (which writes into the buffer); [in] forbids it, except for
-// an array passed by reference: the callee gets the caller's array descriptor itself and may fill
-// or resize it whatever the mark says (components written in C++ mark such arrays [in] and fill
-// them, as a VB caller expects of a ByRef array).
+// is a String handed to foreign code (which writes into the buffer); [in] forbids it, except where
+// the mark describes only the pointer: an array passed by reference (the callee gets the caller's
+// array descriptor itself and may fill or resize it) and a pointer to Void (a raw buffer, the
+// first element of a byte array filled with Length bytes). Components written in C++ mark both
+// [in] and fill them, as a VB caller expects.
 bool IsWritable(const IdentRecord& param, const ProcRecord& proc) {
     const bool inOnly = (param.InOut & kAttributeIn) != 0 && (param.InOut & kAttributeOut) == 0;
-    if (inOnly && !(param.IsArray && IsByRef(param.Passing))) return false;
+    const bool buffer =
+        IsByRef(param.Passing) && (param.IsArray || TextView::EqualsNoCase(param.TypeName, u"Void"));
+    if (inOnly && !buffer) return false;
     if (IsByRef(param.Passing)) return true;
     if (!proc.IsDeclare && !proc.IsDllImport) return false;
     return TextView::EqualsNoCase(param.TypeName, u"string") || param.TypeChar == u"$";

@@ -55,7 +55,7 @@ CASES = {
     "libout": {
         "project": "LibraryOut/LibraryOut.vbp",
         "present": [(192, "modPanel.bas", 9, r"never"), (192, "modPanel.bas", 21, r"probe")],
-        "absent": [(192, None, None, r"drawn|shown|counts|last")],
+        "absent": [(192, None, None, r"drawn|shown|counts|last|header")],
     },
     "overloads": {
         "project": "NetOverloads/NetOverloads.vbproj",
