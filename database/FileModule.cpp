@@ -108,6 +108,13 @@ const std::array<const char16_t*, kFileKindCount + 1> kKindNames = {
     u"XAML File",
 };
 
+// The files that make up the analysed structure (a project, group, solution, workspace or user
+// options file): never code, whatever a project line names them as.
+bool IsStructureKind(FileKind kind) {
+    return KindNumber(kind) >= KindNumber(FileKind::DazavazWorkspace) &&
+           KindNumber(kind) <= KindNumber(FileKind::SolutionUserOptionsFile);
+}
+
 bool ExtensionIn(std::u16string_view path, std::initializer_list<std::u16string_view> list) {
     std::u16string ext = UpperAscii(Filename::GetExtension(path));
     for (auto e : list)
@@ -120,6 +127,18 @@ bool ExtensionIn(std::u16string_view path, std::initializer_list<std::u16string_
 int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
     FileTable& table = Files();
     std::u16string key = Lower(path);
+    // The table keeps one record per path, and a second line of a path gets the first one's
+    // record. A module line that names the project file itself (or its group, solution or
+    // workspace) would so vanish into the project file's record: it gets a record of its own
+    // instead, outside the path index and missing, as a module line naming a folder is, so that
+    // it is reported with its path. Read the other way round (a project of a group named as a
+    // module by a project read before it), the module's record turns missing and the project
+    // file takes the path.
+    const auto held = table.PathIndex.find(key);
+    const int32_t heldNr = held == table.PathIndex.end() ? 0 : held->second;
+    const FileKind heldKind = heldNr > 0 ? table[heldNr].Kind : FileKind::None;
+    const bool moduleNamesStructure = IsCodeKind(kind) && IsStructureKind(heldKind);
+    const bool structureOverModule = IsStructureKind(kind) && IsCodeKind(heldKind);
     int32_t nr;
     if (replaceNr > 0 && table.IsValid(replaceNr)) {
         FileRecord& old = table[replaceNr];
@@ -143,8 +162,7 @@ int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
         old = FileRecord();
         nr = replaceNr;
     } else {
-        auto it = table.PathIndex.find(key);
-        if (it != table.PathIndex.end()) return it->second;
+        if (heldNr > 0 && !moduleNamesStructure && !structureOverModule) return heldNr;
         if (table.Count() >= FileTable::kMaxFiles) {
             std::u16string text = u"Too many files to analyze. Max=" + Number(FileTable::kMaxFiles) + u"." +
                                   u"\r\n" + u"Adding file: " + std::u16string(path);
@@ -159,8 +177,9 @@ int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
     SetKindFlags(rec);
     // A module, class or form that names a folder, a device or a FIFO is as missing as one that
     // names nothing: only a regular file can be read as code.
-    rec.Missing = IsCodeKind(kind) ? !IsRegularFile(path) : !PathExists(path);
-    table.PathIndex[std::move(key)] = nr;
+    rec.Missing = moduleNamesStructure || (IsCodeKind(kind) ? !IsRegularFile(path) : !PathExists(path));
+    if (structureOverModule && heldNr != nr) table[heldNr].Missing = true;
+    if (!moduleNamesStructure) table.PathIndex[std::move(key)] = nr;
     auto& named = table.FileNameIndex[Lower(Filename::GetName(path))];
     named.insert(std::lower_bound(named.begin(), named.end(), nr), nr);
     return nr;
@@ -565,12 +584,16 @@ void SetShortNames() {
                 maxParts,
                 static_cast<size_t>(std::count_if(p.begin(), p.end(), PathResolve::IsSeparator)) + 1);
         }
-        for (size_t parts = 2; parts <= maxParts + 1; ++parts) {
-            std::unordered_set<std::u16string> seen;
+        // Records of one path (a project file that a project line also names as a module) share
+        // their short name: no number of folders tells them apart.
+        for (size_t parts = 1; parts <= maxParts + 1; ++parts) {
+            std::unordered_map<std::u16string, std::u16string> seen;
             bool unique = true;
-            for (int32_t nr : nrs)
-                if (!seen.insert(Lower(suffix(table[nr].Path, static_cast<int>(parts)))).second)
-                    unique = false;
+            for (int32_t nr : nrs) {
+                const auto [at, added] =
+                    seen.try_emplace(Lower(suffix(table[nr].Path, static_cast<int>(parts))), Lower(table[nr].Path));
+                if (!added && at->second != Lower(table[nr].Path)) unique = false;
+            }
             if (unique || parts > maxParts) {
                 for (int32_t nr : nrs) {
                     std::u16string_view s = suffix(table[nr].Path, static_cast<int>(parts));

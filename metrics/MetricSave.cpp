@@ -664,7 +664,9 @@ bool MetricSave::EditHeader(std::u16string_view filename, std::u16string_view ne
     try {
         const std::string native = Filename::ToNativePath(filename);
         if (native.empty()) throw VBError(76, kOperation, "Path not found");
-        source = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+        // O_NONBLOCK: a FIFO given as the database would otherwise block the open until some
+        // writer came; it is then refused below as no database, as a folder is.
+        source = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (source < 0) throw VBError::FromErrno(errno, kOperation, "");
         struct stat st {};
         if (::fstat(source, &st) != 0) throw VBError::FromErrno(errno, kOperation, "");

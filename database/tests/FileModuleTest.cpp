@@ -62,6 +62,57 @@ TEST_F(FileModuleTest, AddingOnePathTwiceGivesOneNumber) {
     EXPECT_TRUE(Files()[nr].HasCode);
 }
 
+TEST_F(FileModuleTest, AModuleLineNamingAProjectFileIsAMissingModuleOfItsOwn) {
+    // Either order: the project file read first and a module line naming it after (a project
+    // naming itself), or a module line of one project naming a project of the group read later.
+    struct Case {
+        const char* name;
+        FileKind structure, module;
+        bool structureFirst;
+    };
+    const Case cases[] = {
+        {"App.vbp", FileKind::DazavazFile, FileKind::Module, true},
+        {"App.vbproj", FileKind::DazavazFile, FileKind::CodeFile, true},
+        {"Group.vbg", FileKind::DazavazGroupFile, FileKind::Class, true},
+        {"All.sln", FileKind::SolutionFile, FileKind::Form, true},
+        {"Other.vbp", FileKind::DazavazFile, FileKind::Module, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysisTables();
+        const std::u16string path = Write(c.name, "Type=Exe\r\n");
+        int32_t structure = 0, module = 0;
+        if (c.structureFirst) {
+            structure = FileModule::AddFile(path, c.structure);
+            module = FileModule::AddFile(path, c.module);
+        } else {
+            module = FileModule::AddFile(path, c.module);
+            structure = FileModule::AddFile(path, c.structure);
+        }
+        ASSERT_NE(module, structure);
+        EXPECT_EQ(Files().Count(), 2);
+        EXPECT_EQ(Files()[module].Path, path);
+        EXPECT_EQ(Files()[module].Kind, c.module);
+        EXPECT_TRUE(Files()[module].Missing);
+        EXPECT_EQ(Files()[structure].Kind, c.structure);
+        EXPECT_FALSE(Files()[structure].Missing);
+        // The path stays the project file's, and a second line naming it finds that record.
+        EXPECT_EQ(FileModule::FindFile(path, true), structure);
+        EXPECT_EQ(FileModule::AddFile(path, c.structure), structure);
+        // One path, one short name: no number of folders tells the two apart.
+        FileModule::SetShortNames();
+        EXPECT_EQ(FileModule::GetShortName(module), FromUtf8(c.name));
+        EXPECT_EQ(FileModule::GetShortName(structure), FromUtf8(c.name));
+    }
+    // A related document or a second project line of the same module is no such conflict.
+    ResetAnalysisTables();
+    const std::u16string module = Write("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
+    const int32_t nr = FileModule::AddFile(module, FileKind::Module);
+    EXPECT_EQ(FileModule::AddFile(module, FileKind::RelatedFile), nr);
+    EXPECT_EQ(FileModule::AddFile(module, FileKind::Module), nr);
+    EXPECT_FALSE(Files()[nr].Missing);
+}
+
 TEST_F(FileModuleTest, ThirtyTwoThousandSevenHundredAndSixtyEighthFileRaisesError9) {
     for (int i = 1; i <= FileTable::kMaxFiles; ++i)
         FileModule::AddFile(PathOf("f" + std::to_string(i) + ".bas"), FileKind::Module);

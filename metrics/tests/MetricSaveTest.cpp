@@ -462,6 +462,14 @@ TEST_F(MetricSaveTest, EditHeaderTouchesNothingButDatabases) {
         {"future.mtx", "MTX-KVDB" + std::string("\0\0\x80\x40", 4) + std::string(600, '\0')},  // version 4.0
     };
     MetricSave editor(Services());
+    // A FIFO is refused at once, never waited on for a writer.
+    ASSERT_EQ(::mkfifo(dir_.Native("pipe.mtx").c_str(), 0600), 0);
+    prompts_.Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(editor.EditHeader(dir_.U16("pipe.mtx"), u"t", u"n", Serial(2024, 1, 1)));
+    prompts_.ExpectPrompts({Prompt::Message(
+        u"Codrovan", u"Error #321 editing file\r\n" + dir_.U16("pipe.mtx") + u":\r\nInvalid file format",
+        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    fs::remove(dir_.Native("pipe.mtx"));
     for (const Case& c : cases) {
         dir_.Write(c.name, c.bytes);
         prompts_.Answer(MsgBoxResult::vbOK);

@@ -153,9 +153,25 @@ def self_module(w, config):
     return classic(w, extra="Module=Self; Hostile.vbp\r\n"), r"Hostile\.vbp"
 
 
+def self_compile(w, config):
+    return net(w, "Module Module1\r\nEnd Module\r\n",
+               '    <Compile Include="Module1.vb" />\r\n    <Compile Include="Hostile.vbproj" />\r\n'), r"Hostile\.vbproj"
+
+
+def group_module(w, config):
+    # The first project of the group names the second one's project file as a module.
+    classic(os.path.join(w, "First"), extra="Module=Second; ..\\Second\\Second.vbp\r\n")
+    write(os.path.join(w, "Second", "Second.vbp"), 'Type=Exe\r\nModule=Module2; Module2.bas\r\nName="Second"\r\n')
+    write(os.path.join(w, "Second", "Module2.bas"), 'Attribute VB_Name = "Module2"\r\nOption Explicit\r\n')
+    write(os.path.join(w, "Both.vbg"), "VBGROUP 5.0\r\nStartupProject=First\\Hostile.vbp\r\n"
+          "Project=Second\\Second.vbp\r\n")
+    return os.path.join(w, "Both.vbg"), r"Second/Second\.vbp"
+
+
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
                                  fifo_frx, fifo_reg, link_out, long_line, namespaces, generics, parens, attributes,
-                                 search_path, sln_cut, sln_no_end, folder_module, self_module)}
+                                 search_path, sln_cut, sln_no_end, folder_module, self_module, self_compile,
+                                 group_module)}
 
 
 def main():
