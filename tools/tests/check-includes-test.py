@@ -50,6 +50,11 @@ cases = [
     ("undeclared include", ["low", "mid", "high"], good,
      {"low/A.h": "", "mid/B.h": '#include "low/A.h"\n', "low/C.cpp": '#include "mid/B.h"\n'}, 1,
      "low/C.cpp: includes mid/B.h of codrovan_mid, which low does not declare"),
+    # A test header of a lower folder that includes a header of a higher one brings that link
+    # into every test program that includes it.
+    ("through a test header", ["low", "mid", "high"], dict(good, low="low TEST_DEPENDS codrovan_high"),
+     {"high/H.h": "", "low/tests/T.h": '#include "high/H.h"\n', "mid/tests/MTest.cpp": '#include "low/tests/T.h"\n'}, 1,
+     "mid/tests/MTest.cpp: includes high/H.h (through low/tests/T.h) of codrovan_high, which the tests of mid do not link"),
 ]
 failed = 0
 with tempfile.TemporaryDirectory() as scratch:
