@@ -428,7 +428,7 @@ TEST(LibInfo, ImportedTypes) {
     }
     EXPECT_EQ(registered.lines, beside.lines);
     std::remove(alone.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 
 }  // namespace
