@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -19,6 +20,7 @@ void ReportCommandError(const std::exception& error) {
         UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
     } catch (...) {
         // The message itself failed: the command has ended, and the program goes on.
+        InternalError::LogCurrent("CommandGuard.ReportCommandError");
     }
 }
 

@@ -22,6 +22,7 @@
 #include "metrics/core/CStats.h"
 #include "metrics/core/MetricData.h"
 #include "platform/CaseFold.h"
+#include "platform/InternalError.h"
 #include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
@@ -185,6 +186,8 @@ MetricSave::~MetricSave() {
             try {
                 Close();
             } catch (...) {
+                // A destructor cannot pass the failure on: it is logged, the file abandoned.
+                InternalError::LogCurrent("MetricSave.Close");
                 Abandon();
             }
         } else {

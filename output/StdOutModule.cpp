@@ -10,6 +10,7 @@
 #include "output/ReportMessages.h"
 #include "output/Viewer.h"
 #include "output/XDisplay.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
@@ -241,6 +242,7 @@ void SetStdOutDevice(ReportDevice NewDevice, ReportFileType FileType, std::u16st
         s.deviceCode = NewDevice;
     } catch (...) {
         // A failing host handler must not leave the selection locked.
+        InternalError::LogCurrent("StdOutModule.SetStdOutDevice");
     }
     s.selectionGuard = false;
 }

@@ -11,6 +11,7 @@
 #include "common/TextView.h"
 #include "output/ReportMessages.h"
 #include "output/StdOutModule.h"
+#include "platform/InternalError.h"
 #include "platform/Launcher.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -200,6 +201,7 @@ std::u16string DefaultViewerCommand(int32_t Kind) {
         return Registry::GetKeyDefaultValue(fileClass + u"\\shell\\" + verb + u"\\command",
                                             RootKey::HKEY_CLASSES_ROOT);
     } catch (...) {
+        InternalError::LogCurrent("Viewer.DefaultViewerCommand");
         return {};
     }
 }
@@ -214,6 +216,7 @@ void ShowSettings(ViewerSettingsForm& Form) {
             Form.SetEditorFile(kind, config.UseDefault ? DefaultViewerCommand(kind) : config.Program);
         } catch (...) {
             // A row the form cannot show stays as it is.
+            InternalError::LogCurrent("Viewer.ShowSettings");
         }
     }
 }
@@ -230,6 +233,7 @@ void TakeSettings(ViewerSettingsForm& Form) {
         SaveSettings();
     } catch (...) {
         // The options dialog closes whatever the settings store says.
+        InternalError::LogCurrent("Viewer.TakeSettings");
     }
 }
 

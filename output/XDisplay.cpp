@@ -15,6 +15,7 @@
 #include "output/ReportScreen.h"
 #include "output/StdOutModule.h"
 #include "platform/CodePage.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
@@ -357,6 +358,7 @@ void XDisplay::CopyClip() {
         screen->SetClipboard({{"text/plain;charset=utf-8", ToUtf8(text)}});
     } catch (...) {
         // Copying never interrupts the user.
+        InternalError::LogCurrent("XDisplay.CopyClip");
     }
 }
 

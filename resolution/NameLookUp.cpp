@@ -543,6 +543,8 @@ void NameLookUp::Raw_Save() {
             if (++written % kYieldEvery == 0) YieldToUser();
         }
         writer.Close();
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory ends the analysis with its own message
     } catch (...) {
         const Failure failure = CurrentFailure();
         throw VBError(failure.number, "NameLookUp.Raw_Save",
@@ -582,6 +584,8 @@ void NameLookUp::Raw_Merge(const std::string& pathA, const std::string& pathB) {
             if (++written % kYieldEvery == 0) YieldToUser();
         }
         writer.Close();
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory ends the analysis with its own message
     } catch (...) {
         const Failure failure = CurrentFailure();
         throw VBError(failure.number, "NameLookUp.Raw_Merge",
@@ -694,6 +698,8 @@ void NameLookUp::CombineRawData_TempFile(CopyIndex& copies) {
             AddEntry(record.Target, copies);
             if (++done % kYieldEvery == 0) YieldToUser();
         }
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory ends the analysis with its own message
     } catch (...) {
         const Failure failure = CurrentFailure();
         throw VBError(failure.number, "NameLookUp.CombineRawData_TempFile",

@@ -228,6 +228,8 @@ void Phase2::AnalyzeFileLines() {
     pendingError_.Clear();
     try {
         PushFileScopes();
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory ends the analysis (the driver reports it), not the file
     } catch (...) {
         CatchLineError();
     }
@@ -283,6 +285,8 @@ void Phase2::AnalyzeFileLines() {
                         HandleCodeLine();
                 }
             }
+        } catch (const std::bad_alloc&) {
+            throw;  // out of memory ends the analysis (the driver reports it), not the line
         } catch (...) {
             CatchLineError();
         }

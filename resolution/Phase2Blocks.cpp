@@ -4,6 +4,7 @@
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
+#include "platform/VBError.h"
 #include "problems/ProblemStore.h"
 #include "problems/RuleNumbers.h"
 #include "resolution/CompCond.h"
@@ -233,7 +234,9 @@ Variant Phase2Flow::Evaluate(Phase2& walk, std::u16string_view text) {
     evaluator.Init(walk.ConstantsHere(), walk.VBVersion);
     try {
         return evaluator.Evaluate(text);
-    } catch (...) {
+    } catch (const VBError&) {
+        // A run-time error of the expression (overflow, type mismatch, division by zero): its
+        // value is not known before run time.
         return Variant::FromError(20001);
     }
 }
@@ -263,7 +266,9 @@ Variant Phase2Flow::EvaluateCondition(Phase2& walk, int32_t keyword, bool requir
         bool result = false;
         try {
             result = VariantOps::CBool(value).BooleanValue();
-        } catch (...) {
+        } catch (const VBError&) {
+            // Only the conversion's own error (a constant that is no Boolean) is a finding of the
+            // user's code; any other failure is the analysis's and goes to the line's handler.
             Add(walk, Rules::ConditionAlwaysTrueOrFalse, VariantToVBLiteral(value), walk.VBModuleNr);
             return Variant::FromBoolean(false);
         }

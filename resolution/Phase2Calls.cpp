@@ -14,6 +14,7 @@
 #include "database/Tables.h"
 #include "database/XRefModule.h"
 #include "database/XRefTable.h"
+#include "platform/VBError.h"
 #include "problems/ProblemStore.h"
 #include "problems/RuleNumbers.h"
 #include "resolution/NameLookUp.h"
@@ -243,7 +244,7 @@ bool Phase2::EvaluateConstantHere(std::u16string_view text, Variant& value) cons
     evaluator.Init(ConstantsHere(), VBVersion);
     try {
         value = evaluator.Evaluate(text);
-    } catch (...) {
+    } catch (const VBError&) {
         return false;
     }
     return !value.IsEmpty() && !value.IsError();

@@ -1,6 +1,7 @@
 // The hypertext pass of the code views: a range of a file re-read line by line with a reduced
 // statement state, every word resolved without references and turned into a link event.
 #include <algorithm>
+#include <new>
 
 #include "analysis/phase1/RequiredHook.h"
 #include "analysis/text/VBParse.h"
@@ -8,6 +9,7 @@
 #include "common/TextView.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
+#include "platform/InternalError.h"
 #include "platform/UserYield.h"
 #include "platform/VBError.h"
 #include "resolution/CompCond.h"
@@ -173,8 +175,11 @@ int32_t Phase2::Analyze_Hypertext(int32_t startLineInFile, int32_t& endRow,
                 if (IsDeclarationLine && events_) events_->OnDeclarationLine(row);
                 AnalyzeHypertextLine(highLightLineNr, row);
             }
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // A line that fails is shown as far as it got; the pass goes on.
+            InternalError::LogCurrent("Phase2.AnalyzeHypertextLine");
         }
         LineNr += physicalLines - 1;
         rows += physicalLines - 1;

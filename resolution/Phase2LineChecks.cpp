@@ -2,6 +2,7 @@
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
+#include "platform/VBError.h"
 #include "problems/RuleNumbers.h"
 #include "resolution/Phase2.h"
 #include "resolution/Phase2Flow.h"
@@ -127,7 +128,7 @@ void Phase2Flow::CheckMagicNumber(Phase2& walk, std::u16string_view literal) {
     Variant value;
     try {
         value = ParseNum::ParseLiteral(literal, walk.VBVersion);
-    } catch (...) {
+    } catch (const VBError&) {
         return;
     }
     const bool written = literal[0] == u'&';

@@ -11,6 +11,7 @@
 #include "database/Types.h"
 #include "database/XRefTable.h"
 #include "database/modLogModule.h"
+#include "platform/VBError.h"
 #include "problems/ProblemStore.h"
 #include "problems/RuleNumbers.h"
 #include "resolution/Phase2.h"
@@ -503,7 +504,7 @@ bool Phase2::IsAssignedNonZero() const {
     try {
         evaluator.Init(ConstantsHere(), VBVersion);
         result = evaluator.Evaluate(value);
-    } catch (...) {
+    } catch (const VBError&) {
         // A value the evaluator cannot work out is only known at run time: it may be non-zero.
         return true;
     }

@@ -6,6 +6,7 @@
 // Each name is resolved afresh at its declaring location with the word lookup of phase 2 (no
 // references recorded). A failing name is kept and reported once per pass: a pass over every
 // identifier of a large project must not stop at a message per name.
+#include <new>
 #include <vector>
 
 #include "analysis/phase1/ErrorMessage.h"
@@ -102,6 +103,8 @@ int32_t Phase2::ResolveTypename(std::u16string_view typeName, int32_t curLocatio
                     break;
             }
         }
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory ends the analysis, not the resolution of one name
     } catch (const std::exception& error) {
         resolutionErrors_.push_back(ErrorText(error) + u" in RTN: " + std::u16string(typeName));
     }
@@ -209,6 +212,8 @@ bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationT
             }
             if (result && Types::IsTypeChar(Trim(LineText)) && Trim(LineText).size() == 1) LineText = {};
             if (destType != 0 && targetResolved) targetResolved(destType, destNr, LineText);
+        } catch (const std::bad_alloc&) {
+            throw;  // out of memory ends the analysis, not the resolution of one name
         } catch (const std::exception& caught) {
             // The walk goes on past a failing step; the error is reported once at the end.
             if (error.empty()) error = ErrorText(caught);

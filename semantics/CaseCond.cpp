@@ -6,6 +6,7 @@
 
 #include "common/TextView.h"
 #include "database/Types.h"
+#include "platform/VBError.h"
 
 namespace codrovan {
 
@@ -18,7 +19,7 @@ using Op = CaseOp;
 int Cmp(const Variant& a, const Variant& b, bool& failed) {
     try {
         return VariantOps::CompareValues(a, b, VBBuiltins::CompareMethod::Binary);
-    } catch (...) {
+    } catch (const VBError&) {
         failed = true;
         return 0;
     }
@@ -461,7 +462,7 @@ int32_t CaseCond::CaseElse(std::u16string_view typeName) {
         }
         if (whole) return RangeCovered(lowest, highest) ? 2 : 0;
         return Compare(Op::Range, lowest, highest) == 2 ? 2 : 0;
-    } catch (...) {
+    } catch (const VBError&) {
         // A value that cannot be converted or compared: nothing is claimed to be missing.
         return 2;
     }

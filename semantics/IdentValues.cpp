@@ -28,8 +28,8 @@ int32_t ValueStruct(const IdentRecord& rec, int32_t depth) {
     if (resolver.TypeRefType == TypeRefKind::Struct && Structs().IsValid(resolver.TypeRefNr))
         return resolver.TypeRefNr;
     // Const k = Shape.Circle has a number type of its own, but its value is still a Shape.
-    const IdentTable* table = resolver.TargetType == TargetKind::GlobalIdent  ? &Idents()
-                              : resolver.TargetType == TargetKind::LocalIdent ? &LocalIdents()
+    const IdentTable* table = resolver.TargetType == ResolvedKind::GlobalIdent  ? &Idents()
+                              : resolver.TargetType == ResolvedKind::LocalIdent ? &LocalIdents()
                                                                               : nullptr;
     if (table == nullptr || !table->IsValid(resolver.TargetNr)) return 0;
     const IdentRecord& named = (*table)[resolver.TargetNr];

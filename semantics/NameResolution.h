@@ -11,8 +11,9 @@ namespace codrovan {
 
 class IConstant;
 
-// What a resolved word refers to.
-enum class TargetKind : int32_t {
+// What a resolved word refers to (the targets of the reference table, a wider set, are the
+// TargetKind of XRefModule.h).
+enum class ResolvedKind : int32_t {
     None = 0,
     GlobalIdent = 1,  // Ident table
     LocalIdent = 2,   // LocalIdent table
@@ -33,7 +34,7 @@ class NameResolution {
     class Listener {
       public:
         virtual ~Listener() = default;
-        virtual void TargetResolved(TargetKind kind, int32_t nr, std::u16string_view nextCode) = 0;
+        virtual void TargetResolved(ResolvedKind kind, int32_t nr, std::u16string_view nextCode) = 0;
     };
 
     // Resolves the names of the code at the location with a walk of its own (nothing of it

@@ -61,7 +61,7 @@ bool Phase2Resolver::ResolveExpression(std::u16string_view code) {
                                                     curLineNr_, *this);
 }
 
-void Phase2Resolver::TargetResolved(TargetKind kind, int32_t nr, std::u16string_view nextCode) {
+void Phase2Resolver::TargetResolved(ResolvedKind kind, int32_t nr, std::u16string_view nextCode) {
     TargetNr = nr;
     TargetType = kind;
     ++targetCount_;
@@ -100,15 +100,15 @@ bool Phase2Resolver::ResolveExpressionDatatype(std::u16string_view code) {
 bool Phase2Resolver::TargetDatatype(std::u16string_view code) {
     if (!ResolveExpression(code)) return false;
     switch (TargetType) {
-        case TargetKind::GlobalIdent:
+        case ResolvedKind::GlobalIdent:
             return SetTypeFromIdent(TargetNr, false);
-        case TargetKind::LocalIdent:
+        case ResolvedKind::LocalIdent:
             return SetTypeFromIdent(TargetNr, true);
-        case TargetKind::Struct:
+        case ResolvedKind::Struct:
             if (!Structs().IsValid(TargetNr)) return false;
             SetType({StructMod::GetKindName(TargetNr), TargetNr, TypeRefKind::Struct});
             return true;
-        case TargetKind::StructEntry: {
+        case ResolvedKind::StructEntry: {
             int32_t structNr = 0, entryNr = 0;
             if (!StructMod::DecodeEntryNr(TargetNr, structNr, entryNr)) return false;
             const StructRecord& record = Structs()[structNr];
@@ -121,7 +121,7 @@ bool Phase2Resolver::TargetDatatype(std::u16string_view code) {
             }
             return true;
         }
-        case TargetKind::Procedure: {
+        case ResolvedKind::Procedure: {
             if (!Procs().IsValid(TargetNr)) return false;
             const ProcRecord& proc = Procs()[TargetNr];
             if (!proc.IsFunction && proc.PropertyKind != PropertyKind::Get &&
@@ -130,7 +130,7 @@ bool Phase2Resolver::TargetDatatype(std::u16string_view code) {
             SetType({ProcModule::GetTypeText(TargetNr, 2), proc.ReturnRefNr, proc.ReturnRefKind});
             return true;
         }
-        case TargetKind::LogModule:
+        case ResolvedKind::LogModule:
             if (!LogModules().IsValid(TargetNr)) return false;
             SetType({modVBModule::LogModuleQualifiedName(TargetNr), TargetNr, TypeRefKind::LogModule});
             return true;

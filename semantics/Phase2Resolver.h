@@ -20,7 +20,7 @@ namespace codrovan {
 class Phase2Resolver : private NameResolution::Listener {
   public:
     // The last target reported, and the type found; the three type fields form one WidensToEntry.
-    TargetKind TargetType = TargetKind::None;
+    ResolvedKind TargetType = ResolvedKind::None;
     int32_t TargetNr = 0;
     TypeRefKind TypeRefType = TypeRefKind::ByName;
     int32_t TypeRefNr = 0;
@@ -50,7 +50,7 @@ class Phase2Resolver : private NameResolution::Listener {
     bool SetTypeFromIdent(int32_t identNr, bool isLocal);
     void SetType(const WidensToEntry& type);
     VBVersionCode GetVBVersion() const;
-    void TargetResolved(TargetKind kind, int32_t nr, std::u16string_view nextCode) override;
+    void TargetResolved(ResolvedKind kind, int32_t nr, std::u16string_view nextCode) override;
 
     LocationKind curLocationType_ = LocationKind::Project;
     int32_t curLocationNr_ = 0;

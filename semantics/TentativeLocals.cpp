@@ -17,7 +17,7 @@ void ResolveTentativeLocals() {
         // From the module, not the procedure: there the name would find the tentative local itself.
         Phase2Resolver resolver;
         if (!resolver.ResolveWord(name, LocationKind::VBModule, vbModuleNr)) continue;
-        if (resolver.TargetType == TargetKind::GlobalIdent && Idents().IsValid(resolver.TargetNr) &&
+        if (resolver.TargetType == ResolvedKind::GlobalIdent && Idents().IsValid(resolver.TargetNr) &&
             !Idents()[resolver.TargetNr].IsConst)
             RemoveLocalIdent(nr);
     }

@@ -5,6 +5,7 @@
 
 #include "common/TextView.h"
 #include "common/VBBuiltins.h"
+#include "platform/VBError.h"
 #include "semantics/PatternMatch.h"
 
 namespace codrovan::VBDateLiterals {
@@ -17,7 +18,7 @@ using Groups = std::vector<std::u16string>;
 int GroupNumber(const std::u16string& group) {
     try {
         return VBBuiltins::CInt(VBBuiltins::Val(group));
-    } catch (...) {
+    } catch (const VBError&) {
         return -1;
     }
 }

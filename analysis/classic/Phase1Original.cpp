@@ -104,6 +104,8 @@ void Phase1Original::AnalyzeFile() {
 
     try {
         ReadFileHeader();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The header and description readers ignore their errors: what was read so far stays.
     }
@@ -114,6 +116,8 @@ void Phase1Original::AnalyzeFile() {
         try {
             ModuleNr = AddFileModule();
             ReadLeadingAttributes();
+        } catch (const std::bad_alloc&) {
+            throw;  // out of memory ends the analysis (the driver reports it), not the line
         } catch (...) {
             CatchLineError();
         }
@@ -163,6 +167,8 @@ void Phase1Original::AnalyzeFile() {
                 ProcAdded = false;
                 try {
                     ProcessLine(rawText, code);
+                } catch (const std::bad_alloc&) {
+                    throw;  // out of memory ends the analysis (the driver reports it), not the line
                 } catch (...) {
                     CatchLineError();
                 }

@@ -16,6 +16,7 @@
 #include "database/FileModule.h"
 #include "platform/ClassesRoot.h"
 #include "platform/UserYield.h"
+#include "platform/VBError.h"
 #include "readers/FRX.h"
 
 namespace codrovan {
@@ -31,7 +32,7 @@ bool NumberOf(std::u16string_view value, double& number) {
     try {
         number = VBBuiltins::Val(value);
         return std::isfinite(number);
-    } catch (...) {
+    } catch (const VBError&) {
         return false;
     }
 }

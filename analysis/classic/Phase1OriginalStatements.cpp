@@ -15,6 +15,7 @@
 #include "database/ProcModule.h"
 #include "database/StructMod.h"
 #include "database/Types.h"
+#include "platform/VBError.h"
 #include "problems/ProblemStore.h"
 #include "problems/RuleNumbers.h"
 #include "semantics/ArrayTypes.h"
@@ -547,7 +548,7 @@ void Phase1Original::ParseAttributeLine(std::u16string_view statement, int32_t p
         double number = 0;
         try {
             number = VBBuiltins::Val(value);
-        } catch (...) {
+        } catch (const VBError&) {
             return;
         }
         if (number >= -2147483648.0 && number <= 2147483647.0)

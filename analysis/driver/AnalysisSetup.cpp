@@ -348,7 +348,7 @@ class WalkNameResolution final : public NameResolution {
         Phase2 walk(CurrentPhase2Services());
         return walk.ResolveTargets(code, static_cast<int32_t>(kind), nr, recordNr, skip, lineNr,
                                    [&](int32_t destType, int32_t destNr, std::u16string_view next) {
-                                       listener.TargetResolved(static_cast<TargetKind>(destType), destNr,
+                                       listener.TargetResolved(static_cast<ResolvedKind>(destType), destNr,
                                                                next);
                                    });
     }

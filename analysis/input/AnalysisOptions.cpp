@@ -6,6 +6,7 @@
 #include "common/PROFILE32.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
+#include "platform/InternalError.h"
 
 namespace codrovan::AnalysisOptions {
 
@@ -75,7 +76,8 @@ void ClearOptionValues(std::u16string_view section, bool removeEmptySet, Setting
         doomed.emplace_back(u"Config");
         for (const std::u16string& name : doomed) store.DeleteValue(section, name);
     } catch (...) {
-        // A value that cannot be deleted ends the clearing; nothing is reported.
+        // A value that cannot be deleted ends the clearing; the user is not asked.
+        InternalError::LogCurrent("AnalysisOptions.ClearOptionValues");
     }
 }
 

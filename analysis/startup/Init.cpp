@@ -12,6 +12,7 @@
 #include "common/RegEx.h"
 #include "common/Text.h"
 #include "common/TextView.h"
+#include "platform/InternalError.h"
 #include "platform/Launcher.h"
 #include "platform/PathResolve.h"
 #include "platform/ProgramPath.h"
@@ -235,6 +236,8 @@ StartOutcome Main(const std::vector<std::u16string>& arguments, StartupServices&
     try {
         SetHelpFile(environment);
     } catch (...) {
+        // The program starts without its help file.
+        InternalError::LogCurrent("Init.SetHelpFile");
     }
     StartupState& state = StartupState::Current();
     state.AnalysisDepth = 2;

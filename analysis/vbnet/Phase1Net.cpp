@@ -106,8 +106,6 @@ bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
 }
 
 VBError AsVBError(const std::exception& e) {
-    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr)
-        return VBError(7, "Phase1Net.Analyze", "Out of memory");
     return VBError(5, "Phase1Net.Analyze", e.what());
 }
 
@@ -200,6 +198,8 @@ void Phase1Net::LineLoop() {
             skipRest = services_.HandleAnalysisError(e, kPhase, FileNr, OpenProc, LineNr, currentRaw_) ==
                            AnalysisErrorAction::SkipRestOfFile ||
                        skipRestOfFile_;
+        } catch (const std::bad_alloc&) {
+            throw;  // out of memory ends the analysis (the driver reports it), not the line
         } catch (const std::exception& e) {
             skipRest = services_.HandleAnalysisError(AsVBError(e), kPhase, FileNr, OpenProc, LineNr,
                                                      currentRaw_) == AnalysisErrorAction::SkipRestOfFile ||

@@ -11,6 +11,7 @@
 #include "libraries/LibInfo.h"
 #include "libraries/tests/LibInfoTestSupport.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestTemp.h"
 
 using namespace codrovan;
 using codrovan::testing::RecordingOwner;
@@ -397,8 +398,8 @@ TEST(LibInfo, ImportedTypes) {
                     "OnProcedure IGadget.Size ret=WidgetSize type=2 req=0 opt=0 pa=False out=0 "
                     "decl=() desc= id=2"));
 
-    char folder[] = "/tmp/libinfo-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = codrovan::testing::TestTempPath("libinfo-XXXXXX");
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string alone = std::string(folder) + "/Gadgets.tlb";
     {
         std::ofstream out(alone, std::ios::binary);
@@ -427,7 +428,7 @@ TEST(LibInfo, ImportedTypes) {
     }
     EXPECT_EQ(registered.lines, beside.lines);
     std::remove(alone.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "reports/Report.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestTemp.h"
 
 namespace codrovan {
 namespace {
@@ -121,7 +122,7 @@ TEST(MainWindowTest, ProgramStartBringsUpTheWindowAndBindsTheTutorial) {
     EXPECT_TRUE(services.window.ProbViewEnabled());
     EXPECT_TRUE(services.tutorialShown);
     EXPECT_TRUE(services.window.Widget()->findChild<QAction*>(QStringLiteral("mHelpTutorial"))->isChecked());
-    ASSERT_TRUE(services.window.Widget()->grab().save(QStringLiteral("mainwindow.png")));
+    ASSERT_TRUE(services.window.Widget()->grab().save(QString::fromStdString(testing::TestTempPath("mainwindow.png"))));
 }
 
 TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
@@ -184,7 +185,7 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
               "Problem <Strict - Show all problems>");
     // The panel as a user sees it: rows with their severity icons.
     panel->resize(900, 240);
-    ASSERT_TRUE(panel->grab().save(QStringLiteral("probview-analysis.png")));
+    ASSERT_TRUE(panel->grab().save(QString::fromStdString(testing::TestTempPath("probview-analysis.png"))));
     // A problem's code is shown through the window; the code view takes it once it exists.
     panel->List().selectionModel()->select(problems.index(excluded, 0),
                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -193,7 +194,7 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_EQ(services.window.Navigation()[0].toStdString(),
               "ShowHypertextLocation(3, 2, \"\", 5, True, True, 1)");
     EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
-    ASSERT_TRUE(window->grab().save(QStringLiteral("mainwindow-analysis.png")));
+    ASSERT_TRUE(window->grab().save(QString::fromStdString(testing::TestTempPath("mainwindow-analysis.png"))));
 
     EXPECT_EQ(services.window.StartAnalysis(u"/nonexistent/x.vbp"), 1);
     EXPECT_EQ(
@@ -295,7 +296,7 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
         EXPECT_FALSE(analyzeButton->isEnabled());
         dialog->findChild<QPushButton*>(QStringLiteral("bAll"))->click();
         EXPECT_TRUE(analyzeButton->isEnabled());
-        ASSERT_TRUE(dialog->grab().save(QStringLiteral("tallies-select.png")));
+        ASSERT_TRUE(dialog->grab().save(QString::fromStdString(testing::TestTempPath("tallies-select.png"))));
         analyzeButton->click();
     });
     analyze->trigger();
@@ -410,7 +411,7 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
     up->click();
     EXPECT_TRUE(dock->isVisible());
     EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("Tabs"))->isVisible());
-    ASSERT_TRUE(window->grab().save(QStringLiteral("tallies-window.png")));
+    ASSERT_TRUE(window->grab().save(QString::fromStdString(testing::TestTempPath("tallies-window.png"))));
 
     // The window's own analysis of the folder: the folder holds one project, not two.
     QTimer::singleShot(0, [&] {

@@ -364,7 +364,7 @@ TEST_F(MetricsMTXTest, TheViewerGetsArgumentsWithoutAShell) {
     launcher.FailWith(0);
     const std::string foreign = dir_.Native("dazavaz-mtx-user.mtx");
     std::ofstream(foreign) << "user data";
-    EXPECT_FALSE(MetricsMTX::ConvertToXML(FromUtf8(foreign), u"/tmp/out.xml", true));
+    EXPECT_FALSE(MetricsMTX::ConvertToXML(FromUtf8(foreign), FromUtf8(dir_.Native("out.xml")), true));
     EXPECT_EQ(launcher.Calls().size(), 3u);
 }
 

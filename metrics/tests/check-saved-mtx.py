@@ -18,6 +18,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import mtxdump  # noqa: E402
@@ -63,6 +64,8 @@ def main(argv):
             name = rest.pop(0)
         else:
             flags.add(option[2:])
+    # A relative folder lies in the test's private temporary folder, never in the build folder.
+    work = os.path.join(tempfile.gettempdir(), work)
     os.makedirs(work, exist_ok=True)
     path = os.path.join(work, "saved.mtx")
     if os.path.exists(path):

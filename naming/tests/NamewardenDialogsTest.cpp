@@ -30,6 +30,7 @@
 #include "readers/ui/ListSelect.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestTemp.h"
 
 namespace codrovan {
 namespace {
@@ -68,7 +69,7 @@ void SelectText(QListWidget& list, const QString& text) {
 
 void Grab(QWidget& window, const char* name) {
     window.adjustSize();
-    EXPECT_TRUE(window.grab().save(QStringLiteral("/tmp/namedlg-%1.png").arg(QString::fromLatin1(name))));
+    EXPECT_TRUE(window.grab().save(QString::fromStdString(testing::TestTempPath(std::string("namedlg-") + name + ".png"))));
 }
 
 void PressKey(QWidget& target, int key, Qt::KeyboardModifiers modifiers) {

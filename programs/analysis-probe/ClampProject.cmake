@@ -1,6 +1,10 @@
 # Generates the project of the metrics clamp and runs the probe on it: the procedure of 30,000
 # logical lines keeps its line count, and its informational values stay within 32 bits (Main calls
 # it, so its informational complexity would overflow them and is clamped).
+# A relative WORK lies in the test's private temporary folder, never in the build folder.
+if(DEFINED WORK AND NOT IS_ABSOLUTE "${WORK}")
+  set(WORK "$ENV{TMPDIR}/${WORK}")
+endif()
 execute_process(COMMAND ${PYTHON} ${GENERATOR} ${WORK} RESULT_VARIABLE generated)
 execute_process(COMMAND ${PROBE} --metrics ${WORK}/Clamp/Wide.vbp OUTPUT_VARIABLE document RESULT_VARIABLE result)
 if(NOT generated EQUAL 0 OR NOT result EQUAL 0

@@ -12,6 +12,10 @@ foreach(variable PROBE SOURCE INPUT WORK)
     message(FATAL_ERROR "${variable} is not set")
   endif()
 endforeach()
+# A relative WORK lies in the test's private temporary folder, never in the build folder.
+if(DEFINED WORK AND NOT IS_ABSOLUTE "${WORK}")
+  set(WORK "$ENV{TMPDIR}/${WORK}")
+endif()
 
 set(textTypes vbp vbg sln lst mak bas cls frm ctl dob dsr pag vb vbproj)
 

@@ -12,6 +12,10 @@ foreach(variable PROBE SOURCE INPUT LOCKED WORK PATTERN)
     message(FATAL_ERROR "${variable} is not set")
   endif()
 endforeach()
+# A relative WORK lies in the test's private temporary folder, never in the build folder.
+if(DEFINED WORK AND NOT IS_ABSOLUTE "${WORK}")
+  set(WORK "$ENV{TMPDIR}/${WORK}")
+endif()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

@@ -16,6 +16,7 @@
 #include "readers/ui/ListSelect.h"
 #include "readers/ui/ProjDeps.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestTemp.h"
 
 namespace codrovan {
 namespace {
@@ -114,7 +115,7 @@ TEST_F(ProjDepsTest, EditableModeShowsTheTreesAndNotes) {
     EXPECT_FALSE(Child<QPushButton>(window, "bRemove")->isEnabled());
 
     window.show();
-    ASSERT_TRUE(window.grab().save(QStringLiteral("/tmp/filesel-ProjDeps.png")));
+    ASSERT_TRUE(window.grab().save(QString::fromStdString(testing::TestTempPath("filesel-ProjDeps.png"))));
 }
 
 TEST_F(ProjDepsTest, AddWithoutSelectionAsksForAProject) {
@@ -138,7 +139,7 @@ TEST_F(ProjDepsTest, AddOnADependencyNodeAddsToItsParentProject) {
         EXPECT_EQ(select->windowTitle(), QStringLiteral("Billing: Add dependency"));
         for (int i = 0; i < select->List()->count(); ++i) offered << select->List()->item(i)->text();
         select->List()->setCurrentRow(0);
-        ASSERT_TRUE(select->grab().save(QStringLiteral("/tmp/filesel-ListSelect.png")));
+        ASSERT_TRUE(select->grab().save(QString::fromStdString(testing::TestTempPath("filesel-ListSelect.png"))));
         select->findChild<QPushButton*>(QStringLiteral("bOK"))->click();
     });
     Child<QPushButton>(window, "bAdd")->click();
@@ -210,7 +211,7 @@ TEST_F(ProjDepsTest, ViewOnlyReportWithCtrlR) {
         EXPECT_FALSE(Child<QPushButton>(window, "bAdd")->isVisible());
         EXPECT_FALSE(Child<QLabel>(window, "lblRefersTo")->font().bold());
         EXPECT_TRUE(Child<QLabel>(window, "lblNoModify")->isVisible());
-        ASSERT_TRUE(window.grab().save(QStringLiteral("/tmp/filesel-ProjDeps-view.png")));
+        ASSERT_TRUE(window.grab().save(QString::fromStdString(testing::TestTempPath("filesel-ProjDeps-view.png"))));
         QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
         QApplication::sendEvent(&window, &press);
     });

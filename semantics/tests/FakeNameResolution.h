@@ -21,7 +21,7 @@ namespace codrovan::testing {
 class FakeNameResolution final : public NameResolution {
   public:
     struct Target {
-        TargetKind kind;
+        ResolvedKind kind;
         int32_t nr;
         std::u16string nextCode;
     };

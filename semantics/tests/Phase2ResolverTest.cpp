@@ -36,7 +36,7 @@ class Phase2ResolverTest : public ::testing::Test {
                                             line, true, false, false, u"", lambdaParam);
     }
     Target LocalTarget(int32_t nr, std::u16string next = u"") {
-        return {TargetKind::LocalIdent, nr, std::move(next)};
+        return {ResolvedKind::LocalIdent, nr, std::move(next)};
     }
 
     // The type of the text in procedure Run at line 5, or "(none)".
@@ -139,13 +139,13 @@ TEST_F(Phase2ResolverTest, TargetsOtherThanVariables) {
     Structs()[point].Entries[0].Bounds = u"(1 To 3, 2)";
     const int32_t total = tb_.Proc(module, u"Total", {.declText = u"() As Decimal", .isFunction = true});
     const int32_t log = (tb_.BuildLogModules(), tb_.LogOf(module));
-    names_.Answer(u"Color", {{TargetKind::Struct, color, u""}});
-    names_.Answer(u"Color.Red", {{TargetKind::Struct, color, u".Red"},
-                                 {TargetKind::StructEntry, Structs()[color].EntryBase + 1, u""}});
-    names_.Answer(u"p.X", {{TargetKind::StructEntry, Structs()[point].EntryBase + 1, u""}});
-    names_.Answer(u"Total()", {{TargetKind::Procedure, total, u"()"}});
-    names_.Answer(u"Run", {{TargetKind::Procedure, proc_, u""}});
-    names_.Answer(u"Orders", {{TargetKind::LogModule, log, u""}});
+    names_.Answer(u"Color", {{ResolvedKind::Struct, color, u""}});
+    names_.Answer(u"Color.Red", {{ResolvedKind::Struct, color, u".Red"},
+                                 {ResolvedKind::StructEntry, Structs()[color].EntryBase + 1, u""}});
+    names_.Answer(u"p.X", {{ResolvedKind::StructEntry, Structs()[point].EntryBase + 1, u""}});
+    names_.Answer(u"Total()", {{ResolvedKind::Procedure, total, u"()"}});
+    names_.Answer(u"Run", {{ResolvedKind::Procedure, proc_, u""}});
+    names_.Answer(u"Orders", {{ResolvedKind::LogModule, log, u""}});
 
     struct Case {
         std::u16string text, type;
@@ -173,11 +173,11 @@ TEST_F(Phase2ResolverTest, TargetsOtherThanVariables) {
 }
 
 TEST_F(Phase2ResolverTest, WordsResolveToExactlyOneTarget) {
-    names_.Answer(u"Total", {{TargetKind::GlobalIdent, 1, u""}});
-    names_.Answer(u"Twice", {{TargetKind::GlobalIdent, 1, u""}, {TargetKind::GlobalIdent, 2, u""}});
+    names_.Answer(u"Total", {{ResolvedKind::GlobalIdent, 1, u""}});
+    names_.Answer(u"Twice", {{ResolvedKind::GlobalIdent, 1, u""}, {ResolvedKind::GlobalIdent, 2, u""}});
     Phase2Resolver resolver;
     EXPECT_TRUE(resolver.ResolveWord(u"Total", LocationKind::VBModule, 1));
-    EXPECT_EQ(resolver.TargetType, TargetKind::GlobalIdent);
+    EXPECT_EQ(resolver.TargetType, ResolvedKind::GlobalIdent);
     EXPECT_FALSE(resolver.ResolveWord(u"Twice", LocationKind::VBModule, 1));
     EXPECT_FALSE(resolver.ResolveWord(u"Nowhere", LocationKind::VBModule, 1));
     EXPECT_EQ(names_.calls.back().kind, LocationKind::VBModule);

@@ -40,7 +40,7 @@ class TypeInferenceTest : public ::testing::Test {
     std::u16string TypeOf(int32_t nr, bool isLocal = true) {
         return TypeInference::GetIdentTypeName(nr, isLocal);
     }
-    FakeNameResolution::Target LocalTarget(int32_t nr) { return {TargetKind::LocalIdent, nr, u""}; }
+    FakeNameResolution::Target LocalTarget(int32_t nr) { return {ResolvedKind::LocalIdent, nr, u""}; }
 
     codrovan::testing::TypeRulesViewServices views_;
     FakeNameResolution names_;
@@ -121,8 +121,8 @@ TEST_F(TypeInferenceTest, ForEachElementTypes) {
     };
     for (const auto& [name, type] : collections)
         names_.Answer(name, {LocalTarget(Local(name, u"", u"D", type))});
-    names_.Answer(u"New OrderList()", {{TargetKind::LogModule, tb_.LogOf(orders), u"()"}});
-    names_.Answer(u"New Bag", {{TargetKind::LogModule, tb_.LogOf(bag), u""}});
+    names_.Answer(u"New OrderList()", {{ResolvedKind::LogModule, tb_.LogOf(orders), u"()"}});
+    names_.Answer(u"New Bag", {{ResolvedKind::LogModule, tb_.LogOf(bag), u""}});
 
     struct Case {
         std::u16string collection, element;
@@ -149,9 +149,9 @@ TEST_F(TypeInferenceTest, CreationsEnumsAndSelfReference) {
     const int32_t color = tb_.Struct(u"Colors", StructKind::Enum, 2, file_, module_);
     const int32_t basket = tb_.Module(u"Basket", file_, {.kind = ModuleKind::Class});
     tb_.BuildLogModules();
-    names_.Answer(u"New Basket", {{TargetKind::LogModule, tb_.LogOf(basket), u""}});
-    names_.Answer(u"Colors.Red", {{TargetKind::Struct, color, u".Red"},
-                                  {TargetKind::StructEntry, Structs()[color].EntryBase + 1, u""}});
+    names_.Answer(u"New Basket", {{ResolvedKind::LogModule, tb_.LogOf(basket), u""}});
+    names_.Answer(u"Colors.Red", {{ResolvedKind::Struct, color, u".Red"},
+                                  {ResolvedKind::StructEntry, Structs()[color].EntryBase + 1, u""}});
     const int32_t x = Local(u"x", u"x + 1");
     names_.Answer(u"x + 1", {LocalTarget(x)});
 
@@ -204,8 +204,8 @@ TEST_F(TypeInferenceTest, TentativeLoopLocalsThatNameModuleVariablesGo) {
     const int32_t limitLoop = Local(u"limit", u"1 To 10", u"7");
     const int32_t item = Local(u"item", u"{1, 2}", u"78");
     for (int32_t nr : {totalLoop, limitLoop, item}) LocalIdents()[nr].Tentative = true;
-    names_.Answer(u"total", {{TargetKind::GlobalIdent, total, u""}});
-    names_.Answer(u"limit", {{TargetKind::GlobalIdent, limit, u""}});
+    names_.Answer(u"total", {{ResolvedKind::GlobalIdent, total, u""}});
+    names_.Answer(u"limit", {{ResolvedKind::GlobalIdent, limit, u""}});
 
     LocalIdentMod::ResolveTentativeLocals();
     EXPECT_TRUE(LocalIdents()[totalLoop].IsRemoved);

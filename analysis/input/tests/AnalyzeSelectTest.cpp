@@ -15,6 +15,7 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "common/PROFILE32.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/TestTemp.h"
 
 namespace codrovan {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(AnalyzeSelectTest, FirstDisplayDeselectAnalyzeAndRestore) {
             list->item(1)->setCheckState(Qt::Unchecked);
             EXPECT_EQ(label->text(), QStringLiteral("&Source code files\n(2/3 selected)"));
             EXPECT_TRUE(Child<QLabel>(window, "lblPartial")->isVisible());
-            ASSERT_TRUE(window.grab().save(QStringLiteral("/tmp/filesel-AnalyzeSelect.png")));
+            ASSERT_TRUE(window.grab().save(QString::fromStdString(testing::TestTempPath("filesel-AnalyzeSelect.png"))));
             Child<QPushButton>(window, "bAnalyze")->click();
         });
         EXPECT_TRUE(window.Display());
@@ -140,7 +141,7 @@ TEST_F(AnalyzeSelectTest, StoredConfigurationMissingFromTheListSelectsTheSecond)
         EXPECT_EQ(combo->currentText(), QStringLiteral("Release|Any CPU"));
         EXPECT_TRUE(Child<QPushButton>(window, "bDependencies")->isVisible());
         Child<QPushButton>(window, "bDependencies")->click();
-        ASSERT_TRUE(window.grab().save(QStringLiteral("/tmp/filesel-AnalyzeSelect-configs.png")));
+        ASSERT_TRUE(window.grab().save(QString::fromStdString(testing::TestTempPath("filesel-AnalyzeSelect-configs.png"))));
         Child<QPushButton>(window, "bAnalyze")->click();
     });
     EXPECT_TRUE(window.Display());

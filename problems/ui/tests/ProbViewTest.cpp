@@ -28,6 +28,7 @@
 #include "problems/ui/ProblemMargin.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestTemp.h"
 
 namespace codrovan {
 namespace {
@@ -388,7 +389,7 @@ TEST_F(ProbViewTest, MarginDrawsIconsBesideTheirLines) {
         ProblemMargin marks(painter, font);
         Store().ShowProblemIcons(marks, file, 1, 6);
     }
-    ASSERT_TRUE(margin.save(QStringLiteral("problem-margin.png")));
+    ASSERT_TRUE(margin.save(QString::fromStdString(testing::TestTempPath("problem-margin.png"))));
     auto inked = [&](int row) {
         for (int y = row * line; y < (row + 1) * line; ++y)
             for (int x = 0; x < margin.width(); ++x)

@@ -551,7 +551,8 @@ TEST(FlowReviewAnalysis, ClassicModule) {
     // The test reviews the graphs itself into its own recorder, so the final steps keep them.
     DriverServicesOf().ReviewCodeFlow = nullptr;
     UnattendedAnalysisHost host;
-    ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(CODROVAN_FIXTURES "/Reviews/Reviews.vbp"), false, host),
+    ASSERT_EQ(Analysis1::StartAnalysis(
+                  FromUtf8(CODROVAN_SOURCE_ROOT "/problems/flow/tests/fixtures/Reviews/Reviews.vbp"), false, host),
               AnalysisStartResult::Completed);
     FlowProblems problems;
     for (int32_t nr = 1; nr <= Procs().Count(); ++nr)

@@ -152,7 +152,8 @@ TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
     // Without a review installed the final steps keep the graphs for this test to read.
     DriverServicesOf().ReviewCodeFlow = nullptr;
     UnattendedAnalysisHost host;
-    ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(CODROVAN_FIXTURES "/Payroll/Payroll.vbp"), false, host),
+    ASSERT_EQ(Analysis1::StartAnalysis(
+                  FromUtf8(CODROVAN_SOURCE_ROOT "/problems/flow/tests/fixtures/Payroll/Payroll.vbp"), false, host),
               AnalysisStartResult::Completed);
     CodeFlow* flow = GraphOf(u"Bonus");
     ASSERT_NE(flow, nullptr);

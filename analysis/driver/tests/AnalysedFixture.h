@@ -1,6 +1,6 @@
 #pragma once
-// The special analyses through the real wiring: a fixture project analysed by the driver as the
-// program does, with the program's hooks installed.
+// A fixture project analysed through the real wiring: by the driver as the program does, with the
+// program's hooks installed.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -43,7 +43,7 @@ class NamingAnalysisTest : public NamingTest {
 };
 
 TEST_F(NamingAnalysisTest, ClassicProjectMetricsAndDictionary) {
-    Analyze(FromUtf8(CODROVAN_FIXTURES "/Shop/Shop.vbp"));
+    Analyze(FromUtf8(CODROVAN_SOURCE_ROOT "/naming/tests/fixtures/Shop/Shop.vbp"));
     Naming metrics(*CurrentCompCond());
     metrics.CalculateMetrics();
     // Handlers and their parameters stay out; Get and Let count once; the control array once.
@@ -73,7 +73,7 @@ TEST_F(NamingAnalysisTest, ClassicProjectMetricsAndDictionary) {
 }
 
 TEST_F(NamingAnalysisTest, NetPropertyOnceAndProtectedScopes) {
-    Analyze(FromUtf8(CODROVAN_FIXTURES "/NetShapes/NetShapes.vbproj"));
+    Analyze(FromUtf8(CODROVAN_SOURCE_ROOT "/naming/tests/fixtures/NetShapes/NetShapes.vbproj"));
     Naming metrics(*CurrentCompCond());
     metrics.CalculateMetrics();
     EXPECT_EQ(metrics.GroupCount(NameGroup::Procedures), 2);  // Area, Grow
