@@ -39,7 +39,8 @@ const ReportPage* Find(std::u16string_view key) {
 }
 
 bool AnalysisComplete() {
-    return AnalysisState().AnalysisCompleted;
+    // An analysis asked to stop after phase 1 completes too, without phase 2.
+    return AnalysisState().AnalysisPhase >= 2;
 }
 
 void RegisterStandardPages() {

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -436,7 +437,9 @@ std::vector<WrittenReport> WriteReports(const ReportRequest& request, ProbePromp
     ScopedReportScreen installScreen(screen);
     const ReportFormat* format = FindFormat(request.format);
     std::vector<WrittenReport> written;
-    ::mkdir(ToUtf8(request.outDir).c_str(), 0777);
+    // A folder that cannot be made shows up as each report's error.
+    std::error_code ignored;
+    std::filesystem::create_directories(ToUtf8(request.outDir), ignored);
     if (request.all) {
         for (const ReportPages::ReportPage& page : ReportPages::Pages())
             if (page.Condition()) written.push_back(WriteReport(page, *format, request.outDir, prompts));
