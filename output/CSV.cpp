@@ -125,7 +125,8 @@ std::u16string CSV::PrepareText(std::u16string_view Text, const LocaleNumbers::S
             text.insert(text.begin(), u'\'');
         } else if (first == u'-') {
             if (text.size() > 1 && IsDigit(text[1])) {
-                if (!numeric && !Matches(RangePattern(), text)) text.insert(text.begin(), u'\'');
+                // (A range begins with a digit, so a text that begins with "-" is never one.)
+                if (!numeric) text.insert(text.begin(), u'\'');
             } else if (text != u"-" && !(text.size() > 1 && text[1] == u'-')) {
                 text[0] = kEnDash;
             }
@@ -140,7 +141,9 @@ std::u16string CSV::PrepareText(std::u16string_view Text, const LocaleNumbers::S
     if (locale.Decimal != u"." && text.find(u'.') != std::u16string::npos && Matches(DecimalPattern(), text))
         text.replace(text.find(u'.'), 1, locale.Decimal);
     // 5. A range of numbers gets en dashes, so that "1-5" is not a date or a subtraction.
-    if (text.find(u'-', 1) != std::u16string::npos && Matches(RangePattern(), text))
+    const size_t firstNonBlank = text.find_first_not_of(u" \t\r\n\f\v");
+    if (firstNonBlank != std::u16string::npos && IsDigit(text[firstNonBlank]) &&
+        text.find(u'-', 1) != std::u16string::npos && Matches(RangePattern(), text))
         for (char16_t& c : text)
             if (c == u'-') c = kEnDash;
     return text;
