@@ -63,12 +63,10 @@ class ProbePrompts : public UserPrompts {
   public:
     MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
         // While a report is written, what it tells the user is that report's error.
-        if (reportMessages) {
-            reportMessages->push_back(request.text);
-            return MsgBoxResult::vbOK;
-        }
         auto& errors = AnalysisState().Errors;
-        if (errors.empty() || errors.back().Text != request.text)
+        if (reportMessages)
+            reportMessages->push_back(request.text);
+        else if (errors.empty() || errors.back().Text != request.text)
             errors.push_back({AnalysisState().AnalysisPhase + 1, {}, 0, request.text});
         switch (request.buttons) {
             case MsgBoxButtons::vbAbortRetryIgnore:
