@@ -3,7 +3,57 @@
 #include <algorithm>
 #include <string>
 
+#include "common/ReportClock.h"
+#include "platform/LocaleNumbers.h"
+
 namespace codrovan::DazavazMainModule {
+
+std::u16string ExpandTitleTemplate(std::u16string_view Template, int16_t ProductCode, bool Sample,
+                                   const TitleFacts& facts) {
+    std::u16string product;
+    switch (ProductCode) {
+        case 2:
+            product = u"Tomewright";
+            break;
+        case 3:
+            product = u"Graphavel";
+            break;
+        default:
+            product = u"Codrovan";
+            break;
+    }
+    product += u" v" + facts.ProgramVersion;
+    const DateTimeParts today = ReportClock::Now();
+    const std::u16string date = LocaleNumbers::FormatShortDate(today.Year, today.Month, today.Day);
+    const bool hasProject = ProductCode == 0 || ProductCode == 2 || ProductCode == 3;
+    std::u16string name, version;
+    if (hasProject) {
+        name = facts.ProjectName;
+        if (!facts.ProjectVersion.empty()) version = u"v" + facts.ProjectVersion;
+        if (Sample && name.empty()) name = u"MyProgram";
+        if (Sample && version.empty()) version = u"v1.2.3";
+    }
+    std::u16string out;
+    out.reserve(Template.size() + 32);
+    // One pass, so that a project named "%d" stays as it is named.
+    for (size_t i = 0; i < Template.size(); ++i) {
+        if (Template[i] == u'%' && i + 1 < Template.size()) {
+            const char16_t code = Template[i + 1];
+            const std::u16string* value = code == u'p'   ? &product
+                                          : code == u'd' ? &date
+                                          : code == u'n' ? &name
+                                          : code == u'v' ? &version
+                                                         : nullptr;
+            if (value) {
+                out += *value;
+                ++i;
+                continue;
+            }
+        }
+        out += Template[i];
+    }
+    return out;
+}
 
 std::u16string VBVersionName(int32_t code) {
     switch (code) {

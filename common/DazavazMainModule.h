@@ -3,8 +3,25 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace codrovan::DazavazMainModule {
+
+// What a title template names besides the date: the program's version and the analysed
+// project's name and version (empty when there is no project or it has no version).
+struct TitleFacts {
+    std::u16string ProgramVersion;
+    std::u16string ProjectName;
+    std::u16string ProjectVersion;
+};
+
+// Expands a report footer or title template: "%p" the product name of the code (0 the analyzer,
+// 1 the super project, 2 the documentation generator, 3 the graph viewer), a blank, "v" and the
+// program version; "%d" the report clock's date in the locale's short form; for codes 0, 2 and 3
+// "%n" the project name and "%v" "v" and the project version (empty without a version; with
+// Sample, "MyProgram" and "v1.2.3" stand for missing values); for other codes both are empty.
+std::u16string ExpandTitleTemplate(std::u16string_view Template, int16_t ProductCode, bool Sample,
+                                   const TitleFacts& facts);
 
 // Display name of a VBVersionCode: 3-6 "VB3".."VB6", 7 "VBA7", 8 "VB2002", 9 "VB2003",
 // 10 "VB2005", 11 "VB2008", 12 "VB2010", 13 "VB2010/12/13", 14 "VB2012", 15 "VB2013",

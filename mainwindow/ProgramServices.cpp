@@ -11,6 +11,7 @@
 #include "problems/store/Problems.h"
 #include "problems/ui/ProblemReportOptions.h"
 #include "reports/Report.h"
+#include "reports/ReportHost.h"
 
 namespace codrovan {
 
@@ -18,6 +19,8 @@ ProgramServices::ProgramServices(SettingsStore& store)
     : settings_(std::make_unique<StoredStartupSettings>(store)),
       usage_(std::make_unique<StoredUsageCounters>(store)) {
     Report::SetProblemReportOptions([this] { ProblemReportOptions::Report(main_.Widget()); });
+    // The report layer's host: the same answers the command line's reports get.
+    ReportHost::Install();
 }
 
 ProgramServices::~ProgramServices() {

@@ -7,6 +7,7 @@
 #include "common/Filename.h"
 #include "common/ReportSink.h"
 #include "common/TextCode.h"
+#include "output/CSV.h"
 #include "output/ReportMessages.h"
 #include "output/Viewer.h"
 #include "output/XDisplay.h"
@@ -38,7 +39,8 @@ struct State {
     bool viewAfterReport = false;
     ReportTextsRecord texts;
     std::map<DeviceClass, DeviceCreator> creators{
-        {DeviceClass::XDisplay, [] { return std::make_shared<XDisplay>(); }}};
+        {DeviceClass::XDisplay, [] { return std::make_shared<XDisplay>(); }},
+        {DeviceClass::CSV, [] { return std::make_shared<CSV>(); }}};
 
     FormatState format;
     std::u16string pendingLine;
@@ -151,6 +153,7 @@ void ResetFormat() {
 }
 
 bool TextSaveFailed() {
+    if (auto* csv = dynamic_cast<CSV*>(S().device.get())) return csv->SaveFailed();
     auto* display = dynamic_cast<XDisplay*>(S().device.get());
     return display && display->SaveFailed();
 }

@@ -86,7 +86,7 @@ void SetViewAfterReport(bool view);
 bool ViewAfterReport();
 
 // The creator of a device class (empty: none, so that output refuses with an error) and the
-// previous one. XDisplay has its built-in creator from the start.
+// previous one. XDisplay and CSV have their built-in creators from the start.
 using DeviceCreator = std::function<std::shared_ptr<IStdOutDevice>()>;
 DeviceCreator SetDeviceCreator(DeviceClass cls, DeviceCreator creator);
 // A new device of the class; VBError 17 when the class is not available.

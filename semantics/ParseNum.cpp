@@ -1,8 +1,5 @@
 #include "semantics/ParseNum.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -10,6 +7,7 @@
 
 #include "common/TextView.h"
 #include "common/VBBuiltins.h"
+#include "platform/LocaleNumbers.h"
 #include "platform/VBError.h"
 #include "semantics/CodeScan.h"
 #include "semantics/EvalWithPhase2.h"
@@ -606,20 +604,7 @@ bool IsOctalLiteral(std::u16string_view text, int32_t version) {
 }
 
 std::u16string GetDecimalSeparator() {
-    static const std::u16string separator = [] {
-        std::u16string result = u".";
-        locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-        if (user != static_cast<locale_t>(nullptr)) {
-            const char* radix = nl_langinfo_l(RADIXCHAR, user);
-            if (radix != nullptr && *radix != 0) {
-                std::string s(radix);
-                result.assign(s.begin(), s.end());
-            }
-            freelocale(user);
-        }
-        return result;
-    }();
-    return separator;
+    return LocaleNumbers::Current().Decimal;
 }
 
 Variant EvaluateValue(std::u16string_view text, int32_t version, IConstant* resolver) {

@@ -47,7 +47,7 @@ std::u16string NetSuffixToClassic(std::u16string_view text);
 // character "^"); options 1 ignores case. groups receives the match and its groups.
 bool MatchVersionPattern(std::u16string_view text, std::string_view pattern, int options, int32_t version,
                          std::vector<std::u16string>* groups = nullptr);
-// The decimal separator of the user's locale ("." when it cannot be asked), cached.
+// The decimal separator of the user's locale ("." when it cannot be asked), as LocaleNumbers keeps it.
 std::u16string GetDecimalSeparator();
 
 // The type name of a classic type character ("$" String, "%" Integer, "&" Long, "#" Double,

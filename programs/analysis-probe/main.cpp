@@ -5,14 +5,21 @@
 // selection offers first (UnattendedAnalysisHost). Every message shown is listed under "errors".
 // The program's switches that bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted
 // too. "--runs N" analyses N times in one process and prints the document of the last analysis
-// with the median times.
+// with the median times. "--report KEY[,KEY...]|all --format F --out DIR [--now DATE]" then writes
+// each report of the report page table to DIR/KEY.ext as "Save report as" does, and lists them
+// under "reports".
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +30,7 @@
 #include "analysis/startup/StartupState.h"
 #include "common/Filename.h"
 #include "common/PROFILE32.h"
+#include "common/ReportClock.h"
 #include "database/IdentInfo.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
@@ -30,14 +38,20 @@
 #include "gui/core/OptionsModule.h"
 #include "metrics/DesignFactors.h"
 #include "metrics/MetricsMTX.h"
+#include "metrics/MetricsFuncReports.h"
 #include "metrics/classic/MetricsFunc.h"
 #include "naming/CommentOutDetector.h"
 #include "naming/Naming.h"
+#include "output/ReportScreen.h"
+#include "output/StdOutModule.h"
+#include "output/Viewer.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
 #include "readers/IAskFileDialog.h"
+#include "reports/ReportHost.h"
+#include "reports/ReportPages.h"
 
 namespace codrovan {
 namespace {
@@ -48,8 +62,11 @@ namespace {
 class ProbePrompts : public UserPrompts {
   public:
     MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
+        // While a report is written, what it tells the user is that report's error.
         auto& errors = AnalysisState().Errors;
-        if (errors.empty() || errors.back().Text != request.text)
+        if (reportMessages)
+            reportMessages->push_back(request.text);
+        else if (errors.empty() || errors.back().Text != request.text)
             errors.push_back({AnalysisState().AnalysisPhase + 1, {}, 0, request.text});
         switch (request.buttons) {
             case MsgBoxButtons::vbAbortRetryIgnore:
@@ -68,6 +85,8 @@ class ProbePrompts : public UserPrompts {
     std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
     FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
     std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
+
+    std::vector<std::u16string>* reportMessages = nullptr;
 };
 
 // Skips every project file a group or solution reader asks about, and lists the question.
@@ -298,8 +317,151 @@ std::u16string TextOf(const Problems& problems, int32_t problemNr) {
     return problems.Description(problemNr, 4);
 }
 
+// A text report that cannot be saved goes to the report window; the command line has none, and
+// the report is listed with its error instead.
+class NoReportScreen final : public ReportScreen {
+  public:
+    void ShowReport(const std::shared_ptr<XDisplay>&) override {}
+    void CloseReportWindow() override {}
+    TextSurface* MeasuringSurface() override { return nullptr; }
+    void SetClipboard(const std::vector<ClipboardItem>&) override {}
+};
+
+struct ReportRequest {
+    bool given = false;
+    bool all = false;
+    std::vector<std::u16string> keys;
+    std::u16string format;
+    std::u16string outDir;
+};
+
+struct WrittenReport {
+    std::u16string key, format, path, error;
+    int64_t bytes = 0;
+};
+
+struct ReportFormat {
+    const char16_t* name;
+    ReportFileType type;
+    bool available;  // whether its device is part of the program yet
+};
+
+constexpr ReportFormat kReportFormats[] = {
+    {u"text", ReportFileType::Text, true},     {u"csv", ReportFileType::CSV, true},
+    {u"pdf", ReportFileType::PDF, false},      {u"rtf", ReportFileType::RTF, false},
+    {u"html", ReportFileType::HTML, false},    {u"mht", ReportFileType::MHT, false},
+    {u"site", ReportFileType::HTMLSite, false},
+};
+
+const ReportFormat* FindFormat(std::u16string_view name) {
+    for (const ReportFormat& format : kReportFormats)
+        if (name == format.name) return &format;
+    return nullptr;
+}
+
+std::vector<std::u16string> SplitKeys(std::u16string_view text) {
+    std::vector<std::u16string> keys;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(u',', start);
+        const std::u16string_view key = text.substr(start, comma == std::u16string_view::npos ? comma : comma - start);
+        if (!key.empty()) keys.emplace_back(key);
+        if (comma == std::u16string_view::npos) break;
+        start = comma + 1;
+    }
+    return keys;
+}
+
+void ReplaceAll(std::u16string& text, std::u16string_view what, std::u16string_view with) {
+    if (what.empty()) return;
+    for (size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+// Writes one report to its file: first to a temporary name in the folder, renamed when complete,
+// so that an earlier file of that name neither changes the report (a CSV file that exists gets an
+// empty line before its first heading) nor is left half written.
+WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportFormat& format,
+                          const std::u16string& folder, ProbePrompts& prompts) {
+    WrittenReport written;
+    written.key = page.Key;
+    written.format = format.name;
+    written.path = folder + u"/" + page.Key + u"." + Viewer::GetFileExtension(format.type);
+    if (!format.available) {
+        written.error = StdOutModule::GetDeviceName(ReportDevice::File, format.type) + u" output is not available in this version.";
+        return written;
+    }
+    if (!page.Condition()) {
+        written.error = u"\"" + page.Title + u"\" is not written for this analysis.";
+        return written;
+    }
+    const std::u16string temporary = written.path + u"." + FromUtf8(std::to_string(::getpid())) + u".tmp";
+    const std::string nativeTemporary = ToUtf8(temporary);
+    ::unlink(nativeTemporary.c_str());
+    std::vector<std::u16string> messages;
+    prompts.reportMessages = &messages;
+    StdOutModule::SetStdOutDevice(ReportDevice::File, format.type, temporary);
+    StdOutModule::SetViewAfterReport(false);
+    try {
+        page.Run();
+    } catch (const VBError& e) {
+        messages.push_back(FromUtf8(e.Description()));
+    } catch (const std::exception& e) {
+        messages.push_back(FromUtf8(e.what()));
+    }
+    prompts.reportMessages = nullptr;
+    StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
+    struct stat st {};
+    const bool saved = ::stat(nativeTemporary.c_str(), &st) == 0;
+    if (saved && ::rename(nativeTemporary.c_str(), ToUtf8(written.path).c_str()) != 0) {
+        messages.push_back(FromUtf8(std::strerror(errno)));
+        ::unlink(nativeTemporary.c_str());
+    } else if (saved) {
+        written.bytes = st.st_size;
+    } else if (messages.empty()) {
+        messages.push_back(u"The report wrote no file.");
+    }
+    for (std::u16string& message : messages) {
+        ReplaceAll(message, temporary, written.path);
+        ReplaceAll(message, u"\r\n", u" ");
+        if (!written.error.empty()) written.error += u" ";
+        written.error += message;
+    }
+    return written;
+}
+
+std::vector<WrittenReport> WriteReports(const ReportRequest& request, ProbePrompts& prompts) {
+    NoReportScreen screen;
+    ScopedReportScreen installScreen(screen);
+    const ReportFormat* format = FindFormat(request.format);
+    std::vector<WrittenReport> written;
+    // A folder that cannot be made shows up as each report's error.
+    std::error_code ignored;
+    std::filesystem::create_directories(ToUtf8(request.outDir), ignored);
+    if (request.all) {
+        for (const ReportPages::ReportPage& page : ReportPages::Pages())
+            if (page.Condition()) written.push_back(WriteReport(page, *format, request.outDir, prompts));
+    } else {
+        for (const std::u16string& key : request.keys)
+            written.push_back(WriteReport(*ReportPages::Find(key), *format, request.outDir, prompts));
+    }
+    return written;
+}
+
+std::string ReportsJson(const std::vector<WrittenReport>& reports) {
+    std::string out = ",\n \"reports\": [";
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const WrittenReport& r = reports[i];
+        out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"key\": " + Json(r.key) + ", \"format\": " + Json(r.format) +
+               ", \"path\": " + Json(r.path) + ", \"bytes\": " + std::to_string(r.bytes) +
+               ", \"error\": " + Json(r.error) + "}";
+    }
+    return out + "]";
+}
+
 std::string Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
-                   bool metrics, const std::u16string& saveTo) {
+                   bool metrics, const std::u16string& saveTo,
+                   const std::vector<WrittenReport>* reports) {
     const AnalysisCounts counts = CountAnalysis();
     std::string out = "{\"input\": " + Json(input) + ", \"seconds\": {\"phase1\": " + Seconds(phase1) +
                       ", \"phase2\": " + Seconds(phase2) + ", \"total\": " + Seconds(total) + "},\n";
@@ -408,6 +570,7 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
     }
     out += "]";
     if (metrics) out += Metrics(saveTo);
+    if (reports) out += ReportsJson(*reports);
     out += ",\n \"errors\": [";
     const auto& errors = AnalysisState().Errors;
     for (size_t i = 0; i < errors.size(); ++i) {
@@ -428,6 +591,8 @@ int Run(int argc, char** argv) {
     int runs = 1;
     std::u16string filterName;
     bool filterGiven = false;
+    ReportRequest reports;
+    std::optional<DateTimeParts> now;
     auto& startup = StartupState::Current();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--summary") == 0)
@@ -442,6 +607,21 @@ int Run(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
             filterName = FromUtf8(argv[++i]);
             filterGiven = true;
+        } else if (std::strcmp(argv[i], "--report") == 0 && i + 1 < argc) {
+            reports.given = true;
+            const std::u16string keys = FromUtf8(argv[++i]);
+            reports.all = keys == u"all";
+            if (!reports.all) reports.keys = SplitKeys(keys);
+        } else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc)
+            reports.format = FromUtf8(argv[++i]);
+        else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
+            reports.outDir = FromUtf8(argv[++i]);
+        else if (std::strcmp(argv[i], "--now") == 0 && i + 1 < argc) {
+            now = ReportClock::Parse(FromUtf8(argv[++i]));
+            if (!now) {
+                std::fprintf(stderr, "--now takes YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, not %s\n", argv[i]);
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (strcasecmp(argv[i], "/NOCDIRECTIVES") == 0)
@@ -454,13 +634,32 @@ int Run(int argc, char** argv) {
     if (input.empty()) {
         std::fprintf(stderr,
                      "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] [--runs N] "
-                     "[--filter NAME] "
+                     "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv --out DIR [--now DATE]] "
                      "[/NOCDIRECTIVES] "
                      "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
     }
     input = Filename::GetAbsolutePath(u"", input);
     if (!saveTo.empty()) saveTo = Filename::GetAbsolutePath(u"", saveTo);
+    // The reports the probe can write, and the host the program's reports run with.
+    ReportHost::Install();
+    ReportPages::RegisterStandardPages();
+    MetricsFunc::RegisterReportPages();
+    // A report request is checked whole before anything is analysed.
+    if (reports.given || !reports.format.empty() || !reports.outDir.empty()) {
+        if (!reports.given || reports.format.empty() || reports.outDir.empty() || !FindFormat(reports.format) ||
+            (!reports.all && reports.keys.empty())) {
+            std::fprintf(stderr, "--report needs keys, --format text|csv|pdf|rtf|html|mht|site and --out DIR\n");
+            return 2;
+        }
+        for (const std::u16string& key : reports.keys)
+            if (!ReportPages::Find(key)) {
+                std::fprintf(stderr, "No report has the key %s\n", ToUtf8(key).c_str());
+                return 2;
+            }
+        reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
+    }
+    if (now) ReportClock::Set(now);
 
     ProbePrompts prompts;
     ScopedUserPrompts installPrompts(prompts);
@@ -519,11 +718,15 @@ int Run(int argc, char** argv) {
             return 2;
         }
     }
-    std::fputs(
-        Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo)
-            .c_str(),
-        stdout);
-    return started == AnalysisStartResult::Completed ? 0 : 1;
+    std::vector<WrittenReport> written;
+    if (reports.given) written = WriteReports(reports, prompts);
+    std::fputs(Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo,
+                      reports.given ? &written : nullptr)
+                   .c_str(),
+               stdout);
+    const bool allWritten =
+        std::all_of(written.begin(), written.end(), [](const WrittenReport& r) { return r.error.empty(); });
+    return started == AnalysisStartResult::Completed && allWritten ? 0 : 1;
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// How the user's locale writes numbers and short dates: the decimal and thousands separators from
+// LC_NUMERIC, and the list separator. POSIX locales have no list separator; spreadsheets of a
+// locale that writes "," as decimal separator split cells at ";", the others at ",", so that is
+// what the list separator is here. Read once from the environment; tests set their own.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace codrovan::LocaleNumbers {
+
+struct Separators {
+    std::u16string Decimal = u".";
+    std::u16string Thousands;  // empty when the locale groups no digits
+    std::u16string List = u",";
+};
+
+// The separators of the user's locale (LC_NUMERIC of the environment), at most five characters
+// each; "." when the locale gives no decimal separator.
+const Separators& Current();
+// Replaces the separators the program reads (none: those of the environment again). The list
+// separator is derived from the decimal one when `separators.List` is empty.
+void Set(std::optional<Separators> separators);
+
+// A date in the short form of the user's locale (LC_TIME's date format), with a four-digit year.
+std::u16string FormatShortDate(int32_t year, int32_t month, int32_t day);
+
+}  // namespace codrovan::LocaleNumbers

@@ -1,0 +1,54 @@
+#include "reports/ReportHost.h"
+
+#include "analysis/input/ProjFile.h"
+#include "analysis/startup/ProgramInfo.h"
+#include "common/DazavazMainModule.h"
+#include "gui/core/OptionsModule.h"
+#include "output/StdOutModule.h"
+
+namespace codrovan {
+namespace {
+
+constexpr float kDefaultFontSize = 10;
+// 1 cm above and below, 2 cm left and right, in twips.
+constexpr int32_t kOneCentimetre = 567;
+
+}  // namespace
+
+void ReportHost::RequireEndText(int16_t ReportStyle, std::u16string& EndText) {
+    DazavazMainModule::TitleFacts facts;
+    facts.ProgramVersion = std::u16string(ProgramInfo::kVersion);
+    bool titleUsed = false;
+    ProjFile::GetDazavazTitle(facts.ProjectName, titleUsed, facts.ProjectVersion);
+    EndText = DazavazMainModule::ExpandTitleTemplate(OptionsModule::Options().Footer, ReportStyle, false, facts);
+}
+
+void ReportHost::RequireReportSubtitle(std::u16string& SubTitle) {
+    bool titleUsed = false;
+    std::u16string version;
+    ProjFile::GetDazavazTitle(SubTitle, titleUsed, version);
+}
+
+void ReportHost::RequireFontData(int32_t FontUse, std::u16string& Fontname, int32_t& FontCharset,
+                                 float& FontDefaultSize) {
+    // Fixed-width text and code in Courier New's stand-in, other text in Arial's.
+    Fontname = FontUse == 0 ? u"Liberation Sans" : u"Liberation Mono";
+    FontCharset = 0;
+    FontDefaultSize = kDefaultFontSize;
+}
+
+void ReportHost::RequirePageMargins(int32_t& TopTwips, int32_t& BottomTwips, int32_t& LeftTwips,
+                                    int32_t& RightTwips) {
+    TopTwips = kOneCentimetre;
+    BottomTwips = kOneCentimetre;
+    LeftTwips = 2 * kOneCentimetre;
+    RightTwips = 2 * kOneCentimetre;
+}
+
+void ReportHost::Install() {
+    static ReportHost host;
+    static CStdOut stdOut(&host);
+    StdOutModule::InitStdOut(&stdOut);
+}
+
+}  // namespace codrovan

@@ -1,0 +1,27 @@
+#pragma once
+// The program's answers to the report layer (the host of the report facade), without a window:
+// the end text from the report footer option expanded with the report clock, the analysed
+// projects' display name as subtitle, the default report fonts and margins. It shows no finished
+// file: a program with a viewer of its own asks for that separately. The program and the analysis
+// probe install the same host, so a report from the command line is the report a user saves.
+#include <cstdint>
+#include <string>
+
+#include "output/CStdOut.h"
+
+namespace codrovan {
+
+class ReportHost final : public CStdOutEvents {
+  public:
+    void RequireEndText(int16_t ReportStyle, std::u16string& EndText) override;
+    void RequireReportSubtitle(std::u16string& SubTitle) override;
+    void RequireFontData(int32_t FontUse, std::u16string& Fontname, int32_t& FontCharset,
+                         float& FontDefaultSize) override;
+    void RequirePageMargins(int32_t& TopTwips, int32_t& BottomTwips, int32_t& LeftTwips,
+                            int32_t& RightTwips) override;
+
+    // Makes this host the one of the report facade (StdOutModule::InitStdOut).
+    static void Install();
+};
+
+}  // namespace codrovan

@@ -1,0 +1,66 @@
+#include "reports/ReportPages.h"
+
+#include <algorithm>
+
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/input/ChooseFiles.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "naming/Naming.h"
+#include "platform/VBError.h"
+#include "problems/store/Problems.h"
+
+namespace codrovan::ReportPages {
+namespace {
+
+std::vector<ReportPage>& Table() {
+    static std::vector<ReportPage> pages;
+    return pages;
+}
+
+}  // namespace
+
+void Register(ReportPage page) {
+    auto& pages = Table();
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [&](const ReportPage& p) { return p.Key == page.Key; }),
+                pages.end());
+    const auto at = std::upper_bound(pages.begin(), pages.end(), page.Order,
+                                     [](int32_t order, const ReportPage& p) { return order < p.Order; });
+    pages.insert(at, std::move(page));
+}
+
+const std::vector<ReportPage>& Pages() {
+    return Table();
+}
+
+const ReportPage* Find(std::u16string_view key) {
+    for (const ReportPage& page : Table())
+        if (page.Key == key) return &page;
+    return nullptr;
+}
+
+bool AnalysisComplete() {
+    // An analysis asked to stop after phase 1 completes too, without phase 2.
+    return AnalysisState().AnalysisPhase >= 2;
+}
+
+void RegisterStandardPages() {
+    Register({12, u"Dictionary", u"Dictionary",
+              [] {
+                  CompCond* compCond = CurrentCompCond();
+                  if (!compCond)
+                      throw VBError(51, "ReportPages.Dictionary", "Internal error: no analysis services installed");
+                  Naming naming(*compCond);
+                  naming.ReportDictionary();
+              },
+              [] { return true; }});
+    Register({52, u"ProblemsByLocation", u"Problem report by location",
+              [] {
+                  // Every file of the analysis, as the site's report section offers them.
+                  ChooseFiles everyFile;
+                  everyFile.Populate(true);
+                  Problems::Current().ReportProblems(true, everyFile, u"");
+              },
+              AnalysisComplete});
+}
+
+}  // namespace codrovan::ReportPages

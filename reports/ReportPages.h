@@ -1,0 +1,38 @@
+#pragma once
+// The one table of report pages: the page keys of the project web site's report section, each with
+// its title, the report it runs and the condition under which it is written. The site's report
+// section, "Save report as" from the command line (the probe's --report) and anything else that
+// runs reports by key read this table. Every folder registers the rows of its own reports, so a
+// folder built after this one adds its rows without this one knowing it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codrovan::ReportPages {
+
+struct ReportPage {
+    // Place in the series of the site's report section (1 the file list ... 61 the file metrics).
+    int32_t Order = 0;
+    std::u16string Key;
+    std::u16string Title;
+    // Writes the report to the current report device (StartReport to EndReport).
+    std::function<void()> Run;
+    // Whether the page is written for the current analysis.
+    std::function<bool()> Condition;
+};
+
+// Adds a page, or replaces the page of the same key; the table stays in series order.
+void Register(ReportPage page);
+// The pages in series order.
+const std::vector<ReportPage>& Pages();
+// The page of a key (compared with case); nullptr when none.
+const ReportPage* Find(std::u16string_view key);
+
+// The pages of this folder's reports: "ProblemsByLocation" (every file) and "Dictionary".
+void RegisterStandardPages();
+// Whether phase 2 has run (the condition "analysis complete").
+bool AnalysisComplete();
+
+}  // namespace codrovan::ReportPages

@@ -1,0 +1,68 @@
+// The report host without a window, and the table of report pages.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "analysis/phase1/AnalysisState.h"
+#include "common/ReportClock.h"
+#include "database/tests/TableBuilder.h"
+#include "reports/ReportHost.h"
+#include "reports/ReportPages.h"
+
+namespace codrovan {
+namespace {
+
+TEST(ReportHost, AnswersWithTheFooterTheProjectAndTheDefaults) {
+    const char* oldLocale = std::getenv("LC_ALL");
+    const std::string saved = oldLocale ? oldLocale : "";
+    ::setenv("LC_ALL", "C", 1);
+    ReportClock::Set(DateTimeParts{2024, 5, 1, 0, 0, 0});
+    testing::TableBuilder tables;
+    tables.Project(u"Lager", u"/src/Lager.vbp");
+
+    ReportHost host;
+    CStdOut stdOut(&host);
+    EXPECT_EQ(stdOut.GetEndText(0), u"Codrovan v10.3.02 (05/01/2024) Lager ");
+    EXPECT_EQ(stdOut.GetSubtitle(), u"Lager");
+    int32_t top = 0, bottom = 0, left = 0, right = 0;
+    stdOut.RequirePageMargins(top, bottom, left, right);
+    EXPECT_EQ((std::vector<int32_t>{top, bottom, left, right}), (std::vector<int32_t>{567, 567, 1134, 1134}));
+    for (const auto& [use, name] : {std::pair{0, u"Liberation Sans"}, {1, u"Liberation Mono"}, {2, u"Liberation Mono"}}) {
+        std::u16string font;
+        int32_t charset = -1;
+        float size = 0;
+        stdOut.RequireFontData(use, font, charset, size);
+        EXPECT_EQ(font, name);
+        EXPECT_EQ(charset, 0);
+        EXPECT_EQ(size, 10.0f);
+    }
+
+    ReportClock::Set(std::nullopt);
+    if (oldLocale)
+        ::setenv("LC_ALL", saved.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+}
+
+TEST(ReportPages, SeriesOrderReplacementAndConditions) {
+    ReportPages::RegisterStandardPages();
+    ReportPages::Register({60, u"Later", u"Later", [] {}, [] { return true; }});
+    ReportPages::Register({1, u"First", u"First", [] {}, [] { return true; }});
+    ReportPages::Register({61, u"Later", u"Replaced", [] {}, [] { return true; }});
+    std::vector<std::u16string> keys;
+    for (const auto& page : ReportPages::Pages()) keys.push_back(page.Key);
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"First", u"Dictionary", u"ProblemsByLocation", u"Later"}));
+    EXPECT_EQ(ReportPages::Find(u"Later")->Title, u"Replaced");
+    EXPECT_EQ(ReportPages::Find(u"later"), nullptr);
+    // The problem report needs phase 2; the dictionary does not.
+    AnalysisState().AnalysisPhase = 1;
+    EXPECT_FALSE(ReportPages::Find(u"ProblemsByLocation")->Condition());
+    EXPECT_TRUE(ReportPages::Find(u"Dictionary")->Condition());
+    AnalysisState().AnalysisPhase = 2;
+    EXPECT_TRUE(ReportPages::Find(u"ProblemsByLocation")->Condition());
+    AnalysisState().AnalysisPhase = 0;
+}
+
+}  // namespace
+}  // namespace codrovan
