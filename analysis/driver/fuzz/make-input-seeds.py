@@ -4,9 +4,11 @@
 ProjRecordsFuzz: a first byte picking the input (0 .vbp, 1 .vbproj, 2 .vbg, 3 .sln, 4 .mak), then
 its text. FolderInputFuzz: entries of a kind byte (0 file, 1 folder, 2 link), a name and a body,
 each ended by a NUL. DeclaredDllFuzz: a module's text, a NUL, then the bytes of the DLL its
-Declares name (the DLLs of libraries/tests/fixtures/pe). Some seeds reach the sizes that once
-stalled the readers: a line of 32 KB, an element with 100,000 attributes, 100,000 nested elements,
-folders nested 48 deep, a link to "/" and link loops."""
+Declares name (the DLLs of libraries/tests/fixtures/pe). Some seeds reach sizes that once stalled
+the readers: a line of 32 KB, an element with 10,000 attributes, 10,000 nested elements, folders
+nested 48 deep, a link to "/" and link loops. (The sizes that stalled the Release program, 100,000
+attributes or elements, take over a minute per input in the instrumented fuzz build, past its
+limit of a slow unit; the probe tests of hostile input run them.)"""
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -37,7 +39,7 @@ VBP = ('Type=Exe\nReference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\
        'CompatibleEXE32="Input.exe"\n\n[MS Transaction Server]\nAutoRefresh=1\n')
 record("vbp", 0, VBP)
 record("vbp-long-line", 0, VBP + 'Title="' + "x" * (32 * 1024) + '"\n' + "Module=M; " + "a\\" * 8000 + "b.bas\n")
-record("vbp-many-modules", 0, "Type=Exe\n" + "".join("Module=M%d; M%d.bas\n" % (i, i) for i in range(5000)) +
+record("vbp-many-modules", 0, "Type=Exe\n" + "".join("Module=M%d; M%d.bas\n" % (i, i) for i in range(1000)) +
        'Name="Many"\n')
 
 VBPROJ = ('<?xml version="1.0" encoding="utf-8"?>\n<Project ToolsVersion="4.0" DefaultTargets="Build" '
@@ -58,8 +60,8 @@ VBPROJ = ('<?xml version="1.0" encoding="utf-8"?>\n<Project ToolsVersion="4.0" D
           '    </ProjectReference>\n  </ItemGroup>\n%s</Project>\n')
 record("vbproj", 1, VBPROJ % "")
 record("vbproj-attributes", 1, VBPROJ % ("  <ItemGroup>\n    <Compile Include=\"Module1.vb\" " +
-                                         " ".join('a%d=""' % i for i in range(100000)) + " />\n  </ItemGroup>\n"))
-record("vbproj-nested", 1, VBPROJ % ("<a>" * 100000 + "</a>" * 100000 + "\n"))
+                                         " ".join('a%d=""' % i for i in range(10000)) + " />\n  </ItemGroup>\n"))
+record("vbproj-nested", 1, VBPROJ % ("<a>" * 10000 + "</a>" * 10000 + "\n"))
 record("vs2003", 1, '<VisualStudioProject>\n    <VisualBasic ProjectType = "Local" ProductVersion = "7.10.3077" '
        'SchemaVersion = "2.0" ProjectGuid = "{22222222-3333-4444-5555-666666666666}">\n        <Build>\n'
        '            <Settings AssemblyName = "Old" OutputType = "Exe" RootNamespace = "Old" />\n'

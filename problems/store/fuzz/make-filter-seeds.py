@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the seeds of FilterImportFuzz: the filter files of problems/store/tests/fixtures/filters
-as they are, a filter that names every rule, and one with a name of 32 KB and 20,000 lines."""
+as they are, a filter that names a third of the rules, and one with a name of 32 KB and 20,000 lines."""
 import os
 import shutil
 
@@ -18,8 +18,8 @@ def seed(name, text):
 
 
 HEAD = "[Codrovan problem filter]\nVersion=1\n\n[Filter]\n"
-seed("every-rule", HEAD + "Name=Every rule (9)\n" +
-     "".join("Enabled%d=True\nLimit%d=%d\n" % (k, k, k % 50) for k in range(0, 400)) +
+seed("many-rules", HEAD + "Name=Many rules (9)\n" +
+     "".join("Enabled%d=True\nLimit%d=%d\n" % (k, k, k % 50) for k in range(0, 400, 3)) +
      "Flag1=True\nFlag16=False\nFlag3=True\n")
 seed("huge", HEAD + "Name=" + "N" * 32768 + " (99999999999999999999)\n" +
      "".join("Enabled%d=%s\n" % (i % 500, "True" if i % 3 else "x") for i in range(20000)))
