@@ -11,6 +11,7 @@
 
 #include "analysis/classic/tests/Phase1TestSupport.h"
 #include "analysis/phase1/ui/ErrorMessageDialog.h"
+#include "testsupport/TestTemp.h"
 
 namespace codrovan::testing {
 namespace {
@@ -104,9 +105,9 @@ TEST_F(ErrorMessageDialogTest, ShowsTheErrorLines) {
     // What the user sees, for a look by eye.
     QImage image = dialog.grab().toImage();
     EXPECT_EQ(image.size(), QSize(482, 270));
-    const QString png =
-        QString::fromUtf8(std::getenv("CODROVAN_GRAB_DIR") ? std::getenv("CODROVAN_GRAB_DIR") : ".") +
-        QStringLiteral("/ErrorMessageDialog.png");
+    const QString png = std::getenv("CODROVAN_GRAB_DIR")
+                            ? QString::fromUtf8(std::getenv("CODROVAN_GRAB_DIR")) + QStringLiteral("/ErrorMessageDialog.png")
+                            : QString::fromStdString(TestTempPath("ErrorMessageDialog.png"));
     EXPECT_TRUE(image.save(png));
 }
 

@@ -27,6 +27,7 @@
 #include "problems/ui/ProblemOptions.h"
 #include "problems/ui/ProblemReportOptions.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestTemp.h"
 
 namespace codrovan {
 namespace {
@@ -402,9 +403,11 @@ TEST_F(ProblemDialogsTest, EveryPageShowsEveryControlInsideTheDialog) {
                         EXPECT_GE(box->width(), box->sizeHint().width()) << box->objectName().toStdString();
                     }
                 }
-                EXPECT_TRUE(editor.grab().save(QStringLiteral("ProbFilterConfig-%1pt-page%2.png")
-                                                   .arg(points)
-                                                   .arg(page, 2, 10, QLatin1Char('0'))));
+                const std::string name = QStringLiteral("ProbFilterConfig-%1pt-page%2.png")
+                                             .arg(points)
+                                             .arg(page, 2, 10, QLatin1Char('0'))
+                                             .toStdString();
+                EXPECT_TRUE(editor.grab().save(QString::fromStdString(testing::TestTempPath(name))));
             }
         }
         while (editor.FontPointSize() > 8) Key(&editor, Qt::Key_Minus, Qt::ControlModifier);
