@@ -559,6 +559,10 @@ class Phase2 : public IConstant {
     int32_t ScopeCount = 0;
     int32_t ParseContextCount = 0;
 
+    // Rules that the statement dispatch owns and the block and line checks raise as well.
+    void AddUnavailableInVBNet(std::u16string_view feature);
+    void AddStringByteFunction(std::u16string_view word);
+
   private:
     struct SavedContext {
         StatementFlags flags;

@@ -10,6 +10,7 @@
 #include "resolution/CompCond.h"
 #include "resolution/Phase2.h"
 #include "resolution/Phase2Flow.h"
+#include "resolution/Phase2Keywords.h"
 #include "semantics/CaseCond.h"
 #include "semantics/EvalWithPhase2.h"
 
@@ -33,33 +34,33 @@ bool IsWordChar(char16_t c) {
 
 std::u16string_view BlockName(int32_t keyword, int32_t closing) {
     switch (keyword) {
-        case 3:
+        case Keyword::Try:
             return u"Try";
-        case 4:
+        case Keyword::Catch:
             return u"Catch";
-        case 6:
+        case Keyword::Finally:
             return u"Finally";
-        case 82:
+        case Keyword::Using:
             return u"Using";
-        case 83:
+        case Keyword::SyncLock:
             return u"SyncLock";
-        case 258:
-            return closing == 262 ? u"If..End If" : u"If..Then";
-        case 259:
+        case Keyword::If:
+            return closing == Keyword::End ? u"If..End If" : u"If..Then";
+        case Keyword::ElseIf:
             return u"ElseIf";
-        case 261:
+        case Keyword::Else:
             return u"Else";
-        case 263:
+        case Keyword::For:
             return u"For";
-        case 265:
+        case Keyword::While:
             return u"While";
-        case 268:
+        case Keyword::Select:
             return u"Select";
-        case 270:
+        case Keyword::With:
             return u"With";
-        case 278:
+        case Keyword::Case:
             return u"Case";
-        case 279:
+        case Keyword::Do:
             return u"Do";
         default:
             return {};
@@ -101,7 +102,7 @@ bool Phase2Flow::Handle(StatementHandler handler, Phase2& walk, int32_t keyword)
             TryBlock(walk, keyword);
             return true;
         case StatementHandler::HardCodedPath:
-            CheckPath(walk, keyword == 48);
+            CheckPath(walk, keyword == Keyword::FolderCommand);
             return true;
         case StatementHandler::CharacterCode:
             CharacterCode(walk, keyword);
@@ -109,7 +110,7 @@ bool Phase2Flow::Handle(StatementHandler handler, Phase2& walk, int32_t keyword)
         case StatementHandler::With:
             if (walk.Flags.StatementFirstWord && !walk.IsInDeclarations()) {
                 walk.Flags.IsWithStatement = true;
-                OpenBlock(walk, 270);
+                OpenBlock(walk, Keyword::With);
             }
             return false;  // the With scopes are the word lookup's
         case StatementHandler::Using:
@@ -131,6 +132,10 @@ ProcRecord* Phase2Flow::Proc(Phase2& walk) const {
 void Phase2Flow::Add(Phase2& walk, int32_t rule, std::u16string_view text, int32_t vbModuleNr) {
     services_.Problems().Add(rule, walk.FileNr, walk.ProcNr, walk.LineNr, 0, ProblemRefType::None, 0, text,
                              vbModuleNr, 0);
+}
+
+void Phase2Flow::AddSingleLineIf(Phase2& walk) {
+    Add(walk, Rules::SingleLineIf, {});
 }
 
 void Phase2Flow::AddFeature(Phase2& walk, int32_t rule, std::u16string_view feature, std::u16string_view text,
@@ -210,12 +215,13 @@ void Phase2Flow::CloseBlock(Phase2& walk, int32_t closing) {
     const ProcRecord* proc = Proc(walk);
     if (blocks.BlockLine > 0 && proc != nullptr) {
         const int32_t n = proc->STMT - proc->STMTd - blocks.BlockStatementMark;
-        const bool selectByFirstCase = blocks.BlockKeyword == 268 && closing == 278;
+        const bool selectByFirstCase = blocks.BlockKeyword == Keyword::Select && closing == Keyword::Case;
         const std::u16string_view name = BlockName(blocks.BlockKeyword, closing);
         if (n <= 1 && !selectByFirstCase && !name.empty()) {
-            const bool throughLine =
-                (closing == 262 && blocks.BlockKeyword != 278 && blocks.BlockKeyword != 261) ||
-                closing == 267 || closing == 282 || closing == 283;
+            const bool throughLine = (closing == Keyword::End && blocks.BlockKeyword != Keyword::Case &&
+                                      blocks.BlockKeyword != Keyword::Else) ||
+                                     closing == Keyword::Loop || closing == Keyword::Next ||
+                                     closing == Keyword::Wend;
             const int32_t lastLine = throughLine ? walk.LineNr : walk.LineNr - 1;
             const int32_t value = walk.CommentsSeen() == blocks.BlockCommentMark ? 2 : 1;
             AddFeature(walk, Rules::EmptyBlock, name, {}, blocks.BlockLine, value, lastLine);
@@ -245,11 +251,11 @@ Variant Phase2Flow::EvaluateCondition(Phase2& walk, int32_t keyword, bool requir
     const std::u16string_view lower = walk.LineText;
     const std::u16string_view written = walk.RestAsWritten();
     size_t end = std::u16string_view::npos;
-    if (keyword == 259 || (keyword == 258 && walk.VBVersion > kVBA)) {
+    if (keyword == Keyword::ElseIf || (keyword == Keyword::If && walk.VBVersion > kVBA)) {
         const int32_t then = VBParseShared::FindKeyword(1, lower, u"then", walk.VBVersion);
         if (then == 0) return Variant();
         end = static_cast<size_t>(then - 1);
-    } else if (keyword == 258) {
+    } else if (keyword == Keyword::If) {
         const int32_t then = VBParseShared::FindKeyword(1, lower, u"then", walk.VBVersion);
         const int32_t jump = VBParseShared::FindKeyword(1, lower, u"goto", walk.VBVersion);
         const int32_t first = then == 0 ? jump : (jump == 0 ? then : std::min(then, jump));
@@ -273,7 +279,7 @@ Variant Phase2Flow::EvaluateCondition(Phase2& walk, int32_t keyword, bool requir
             return Variant::FromBoolean(false);
         }
         const bool selectTrueIdiom =
-            (keyword == 268 || keyword == 278) && TextView::EqualsNoCase(text, u"true");
+            (keyword == Keyword::Select || keyword == Keyword::Case) && TextView::EqualsNoCase(text, u"true");
         if (!selectTrueIdiom)
             AddFeature(walk, Rules::ConditionAlwaysTrueOrFalse, result ? u"True" : u"False", text, 0, 0, 0,
                        walk.VBModuleNr);
@@ -292,31 +298,31 @@ void Phase2Flow::IfBlock(Phase2& walk, int32_t keyword) {
     Indentation& indentation = services_.FileIndentation(walk.FileNr);
     const bool start = flags.StatementFirstWord;
     switch (keyword) {
-        case 258:  // if
+        case Keyword::If:
             if (!start) return;
             RaiseConditionDepth(walk);
             flags.ConditionHasComparison = flags.InCondition = true;
             {
                 const Variant condition = EvaluateCondition(walk, 258, true);
-                OpenBlock(walk, 258);
+                OpenBlock(walk, Keyword::If);
                 walk.CodeFlow->AddIfThen(walk.LineNr, condition);
             }
-            CountKeyword(walk, 258);
+            CountKeyword(walk, Keyword::If);
             walk.Blocks.IfConditionOpen = true;
             return;
-        case 259:  // elseif
+        case Keyword::ElseIf:
             if (!start) return;
             flags.ConditionHasComparison = flags.InCondition = flags.IsElseIfCondition = true;
             indentation.Undent(walk.LineNr);
             {
                 const Variant condition = EvaluateCondition(walk, 259, true);
-                CloseBlock(walk, 259);
-                OpenBlock(walk, 259);
+                CloseBlock(walk, Keyword::ElseIf);
+                OpenBlock(walk, Keyword::ElseIf);
                 walk.CodeFlow->AddElseIf(walk.LineNr, condition);
             }
-            CountKeyword(walk, 259);
+            CountKeyword(walk, Keyword::ElseIf);
             return;
-        case 260:  // then
+        case Keyword::Then:
             if (flags.LastWordFollowedByMember) return;
             walk.Blocks.IfConditionOpen = false;
             if (proc != nullptr) ++proc->CC;
@@ -324,7 +330,7 @@ void Phase2Flow::IfBlock(Phase2& walk, int32_t keyword) {
                 indentation.Indent(walk.LineNr);
                 return;
             }
-            Add(walk, Rules::SingleLineIf, {});
+            AddSingleLineIf(walk);
             if (flags.IsElseIfCondition) {
                 indentation.Indent(walk.LineNr);
             } else {
@@ -335,25 +341,25 @@ void Phase2Flow::IfBlock(Phase2& walk, int32_t keyword) {
             {
                 const bool isElseIf = flags.IsElseIfCondition;
                 if (walk.NextChar() != u':') walk.StartStatement();
-                if (!isElseIf && SingleLineIfJump(walk, 260)) walk.Flags.JumpTargetExpected = true;
+                if (!isElseIf && SingleLineIfJump(walk, Keyword::Then)) walk.Flags.JumpTargetExpected = true;
             }
             return;
-        case 261: {  // else
+        case Keyword::Else: {
             if (flags.LastWordFollowedByMember) return;
             const bool singleLine = !start;
             if (singleLine) walk.CodeFlow->EndStatement(walk.LineNr);
             if (!singleLine) {
                 indentation.Undent(walk.LineNr);
                 indentation.Indent(walk.LineNr);
-                CloseBlock(walk, 261);
+                CloseBlock(walk, Keyword::Else);
             }
-            CountKeyword(walk, 261);
+            CountKeyword(walk, Keyword::Else);
             walk.CodeFlow->AddElse(walk.LineNr);
             if (walk.NextChar() != u':') {
                 walk.StartStatement();
                 if (singleLine) walk.CountStatement();
             }
-            if (singleLine && SingleLineIfJump(walk, 261)) walk.Flags.JumpTargetExpected = true;
+            if (singleLine && SingleLineIfJump(walk, Keyword::Else)) walk.Flags.JumpTargetExpected = true;
             return;
         }
         default:
@@ -424,48 +430,48 @@ void Phase2Flow::Loop(Phase2& walk, int32_t keyword) {
     Indentation& indentation = services_.FileIndentation(walk.FileNr);
     const bool start = flags.StatementFirstWord;
     switch (keyword) {
-        case 279:  // do
+        case Keyword::Do:
             RaiseLoopDepth(walk);
-            CountKeyword(walk, 279);
+            CountKeyword(walk, Keyword::Do);
             indentation.Indent(walk.LineNr);
-            OpenBlock(walk, 279);
+            OpenBlock(walk, Keyword::Do);
             blocks.DoPending = !Trim(StatementRest(walk.LineText)).empty();
             if (!blocks.DoPending)
                 walk.CodeFlow->AddLoopStart(walk.LineNr, kDoNode, Variant::FromBoolean(true));
             return;
-        case 263: {  // for
+        case Keyword::For: {
             if (!start) return;
             if (proc != nullptr) ++proc->CC;
             RaiseLoopDepth(walk);
             flags.IsForStatement = true;
-            CountKeyword(walk, 263);
+            CountKeyword(walk, Keyword::For);
             indentation.Indent(walk.LineNr);
-            OpenBlock(walk, 263);
+            OpenBlock(walk, Keyword::For);
             const bool forEach = PeekNextWord(walk) == u"each";
             const Variant runs = forEach ? Variant() : CheckForLoop(walk);
             walk.CodeFlow->AddLoopStart(walk.LineNr, kForNode, runs);
             return;
         }
-        case 265:    // while
-        case 266: {  // until
+        case Keyword::While:
+        case Keyword::Until: {
             const bool afterDo = blocks.DoPending && !start;
             const bool afterLoop = blocks.LoopPending && !start;
-            if (keyword == 265 && start) {
+            if (keyword == Keyword::While && start) {
                 RaiseLoopDepth(walk);
                 Add(walk, Rules::WhileLoop, {});
-                CountKeyword(walk, 265);
+                CountKeyword(walk, Keyword::While);
                 indentation.Indent(walk.LineNr);
-                OpenBlock(walk, 265);
+                OpenBlock(walk, Keyword::While);
             } else if (!afterDo && !afterLoop) {
                 return;
             }
             auto& counters = Phase2StatementCounters();
-            if (afterDo) ++(keyword == 265 ? counters.DoWhileLoops : counters.DoUntilLoops);
-            if (afterLoop) ++(keyword == 265 ? counters.LoopWhileLoops : counters.LoopUntilLoops);
+            if (afterDo) ++(keyword == Keyword::While ? counters.DoWhileLoops : counters.DoUntilLoops);
+            if (afterLoop) ++(keyword == Keyword::While ? counters.LoopWhileLoops : counters.LoopUntilLoops);
             if (proc != nullptr) ++proc->CC;
             flags.InCondition = true;
             Variant condition = EvaluateCondition(walk, keyword, true);
-            if (keyword == 266 && condition.Type() == VariantType::Boolean)
+            if (keyword == Keyword::Until && condition.Type() == VariantType::Boolean)
                 condition = Variant::FromBoolean(!condition.BooleanValue());
             if (start)
                 walk.CodeFlow->AddLoopStart(walk.LineNr, kWhileNode, condition);
@@ -476,11 +482,11 @@ void Phase2Flow::Loop(Phase2& walk, int32_t keyword) {
             blocks.DoPending = blocks.LoopPending = false;
             return;
         }
-        case 267:  // loop
-        case 282:  // next
-        case 283:  // wend
+        case Keyword::Loop:
+        case Keyword::Next:
+        case Keyword::Wend:
             if (!start) return;
-            CloseLoop(walk, keyword, keyword == 267 && !Trim(StatementRest(walk.LineText)).empty());
+            CloseLoop(walk, keyword, keyword == Keyword::Loop && !Trim(StatementRest(walk.LineText)).empty());
             return;
         default:
             return;
@@ -489,16 +495,16 @@ void Phase2Flow::Loop(Phase2& walk, int32_t keyword) {
 
 void Phase2Flow::CloseLoop(Phase2& walk, int32_t keyword, bool withCondition) {
     Indentation& indentation = services_.FileIndentation(walk.FileNr);
-    const int32_t loops = keyword == 282 ? CountNextVariables(walk) : 1;
+    const int32_t loops = keyword == Keyword::Next ? CountNextVariables(walk) : 1;
     for (int32_t i = 0; i < loops; ++i) {
         LowerDepths(walk, true);
         indentation.Undent(walk.LineNr);
-        if (keyword == 267 && withCondition)
+        if (keyword == Keyword::Loop && withCondition)
             walk.Blocks.LoopPending = true;
         else
             walk.CodeFlow->AddLoopEnd(walk.LineNr,
-                                      keyword == 267   ? kLoopNode
-                                      : keyword == 282 ? kNextNode
+                                      keyword == Keyword::Loop   ? kLoopNode
+                                      : keyword == Keyword::Next ? kNextNode
                                                        : kWendNode,
                                       Variant::FromBoolean(true));
         CloseBlock(walk, keyword);
@@ -522,7 +528,7 @@ void Phase2Flow::SelectCase(Phase2& walk) {
         EvaluateCondition(walk, 268, false);
     }
     RaiseConditionDepth(walk);
-    CountKeyword(walk, 268);
+    CountKeyword(walk, Keyword::Select);
     walk.Flags.InCondition = walk.Flags.IsSelectCaseExpression = true;
 
     SelectRecord select;
@@ -543,7 +549,7 @@ void Phase2Flow::SelectCase(Phase2& walk) {
     walk.Blocks.SelectRecords.push_back(std::move(select));
 
     services_.FileIndentation(walk.FileNr).Indent(walk.LineNr);
-    OpenBlock(walk, 268);
+    OpenBlock(walk, Keyword::Select);
     walk.CodeFlow->AddSelect(walk.LineNr);
 }
 
@@ -562,7 +568,7 @@ void Phase2Flow::Case(Phase2& walk) {
     if (PeekNextWord(walk) == u"else") {
         TakeNextWord(walk);  // not the Else of an If
         if (!walk.Blocks.SelectRecords.empty()) walk.Blocks.SelectRecords.back().HasCaseElse = true;
-        CloseBlock(walk, 278);
+        CloseBlock(walk, Keyword::Case);
         ++Phase2StatementCounters().CaseElseBranches;
         CaseClause(walk, true);
         return;
@@ -572,8 +578,8 @@ void Phase2Flow::Case(Phase2& walk) {
         --proc->CC3Extra;
     }
     flags.InCondition = true;
-    CloseBlock(walk, 278);
-    OpenBlock(walk, 278);
+    CloseBlock(walk, Keyword::Case);
+    OpenBlock(walk, Keyword::Case);
     CaseClause(walk, false);
 }
 
@@ -601,7 +607,7 @@ void Phase2Flow::CaseClause(Phase2& walk, bool isElse) {
     }
     walk.Flags.IsCaseClause = true;
     walk.CodeFlow->AddCase(walk.LineNr, isElse, dead ? Variant::FromBoolean(false) : Variant());
-    CountKeyword(walk, 278);
+    CountKeyword(walk, Keyword::Case);
 }
 
 void Phase2Flow::EndSelect(Phase2& walk) {
@@ -660,36 +666,36 @@ void Phase2Flow::End(Phase2& walk) {
     if (!body) return;
     if (word == u"with") {
         walk.PopWithScopes();
-        CloseBlock(walk, 262);
+        CloseBlock(walk, Keyword::End);
     } else if (word == u"if") {
         LowerDepths(walk, false);
         indentation.Undent(walk.LineNr);
         walk.CodeFlow->AddEndIf(walk.LineNr);
-        CloseBlock(walk, 262);
-        CountKeyword(walk, 326);
+        CloseBlock(walk, Keyword::End);
+        CountKeyword(walk, Keyword::EndIf);
     } else if (word == u"select") {
         LowerDepths(walk, false);
         indentation.Undent(walk.LineNr);
         EndSelect(walk);
         walk.CodeFlow->AddEndSelect(walk.LineNr);
-        CloseBlock(walk, 262);
-        CountKeyword(walk, 327);
+        CloseBlock(walk, Keyword::End);
+        CountKeyword(walk, Keyword::EndSelect);
     } else if (word == u"while") {
         LowerDepths(walk, true);
         indentation.Undent(walk.LineNr);
         walk.CodeFlow->AddLoopEnd(walk.LineNr, kWendNode, Variant::FromBoolean(true));
-        CloseBlock(walk, 262);
-        CountKeyword(walk, 328);
+        CloseBlock(walk, Keyword::End);
+        CountKeyword(walk, Keyword::EndWhile);
     } else if (word == u"try") {
-        CloseBlock(walk, 262);
+        CloseBlock(walk, Keyword::End);
         walk.CodeFlow->AddEndTry(walk.LineNr);
-        if (walk.VBVersion > kVBA) CountKeyword(walk, 329);
+        if (walk.VBVersion > kVBA) CountKeyword(walk, Keyword::EndTry);
     } else if (word == u"synclock" || word == u"using") {
-        CloseBlock(walk, 262);
+        CloseBlock(walk, Keyword::End);
     } else if (word.empty()) {
         Add(walk, Rules::EndStatement, {});
         walk.CodeFlow->AddExitSub(walk.LineNr);
-        CountKeyword(walk, 330);
+        CountKeyword(walk, Keyword::EndStatement);
     }
 }
 
@@ -701,7 +707,7 @@ void Phase2Flow::ExitOrReturn(Phase2& walk, int32_t keyword) {
     bool inLambda = false;
     for (int32_t i = walk.ScopeCount; i >= 1 && !inLambda; --i) inLambda = walk.Scope(i).ScopeType == 15;
     switch (keyword) {
-        case 286: {  // exit
+        case Keyword::Exit: {
             const std::u16string_view word = TakeNextWord(walk);
             if (word == u"sub" || word == u"function" || word == u"property") {
                 if (proc == nullptr || proc->ErrorHandling != 3) AddFeature(walk, Rules::ExitProcedure, word);
@@ -716,10 +722,10 @@ void Phase2Flow::ExitOrReturn(Phase2& walk, int32_t keyword) {
                                                          : 0;
                 if (kind != 0) walk.CodeFlow->AddExit(walk.LineNr, kind);
             }
-            CountKeyword(walk, 286);
+            CountKeyword(walk, Keyword::Exit);
             return;
         }
-        case 81: {  // continue
+        case Keyword::Continue: {
             const std::u16string_view word = TakeNextWord(walk);
             const int32_t kind = word == u"do"      ? kDoNode
                                  : word == u"for"   ? kForNode
@@ -727,12 +733,12 @@ void Phase2Flow::ExitOrReturn(Phase2& walk, int32_t keyword) {
                                                     : 0;
             if (kind == 0) return;
             walk.CodeFlow->AddContinue(walk.LineNr, kind);
-            CountKeyword(walk, 81);
+            CountKeyword(walk, Keyword::Continue);
             return;
         }
-        case 285:  // return
+        case Keyword::Return:
             if (classic) {
-                AddFeature(walk, Rules::UnavailableInVBNet, u"return");
+                walk.AddUnavailableInVBNet(u"return");
                 walk.CodeFlow->AddReturn(walk.LineNr);
             } else if (proc != nullptr) {
                 if (!inLambda) {
@@ -744,15 +750,16 @@ void Phase2Flow::ExitOrReturn(Phase2& walk, int32_t keyword) {
                                              ProblemRefType::LanguageFeature, 0, {}, 0, 0);
                 if (!inLambda) walk.CodeFlow->AddExitSub(walk.LineNr);
             }
-            CountKeyword(walk, 285);
+            CountKeyword(walk, Keyword::Return);
             return;
-        case 86:  // yield
-            if ((walk.VBVersion == 14 || walk.VBVersion == 15) && proc != nullptr) CountKeyword(walk, 86);
+        case Keyword::Yield:
+            if ((walk.VBVersion == 14 || walk.VBVersion == 15) && proc != nullptr)
+                CountKeyword(walk, Keyword::Yield);
             return;
-        case 87:  // throw
+        case Keyword::Throw:
             if (!classic && proc != nullptr) {
                 walk.CodeFlow->AddGotoUnknown(walk.LineNr);
-                CountKeyword(walk, 87);
+                CountKeyword(walk, Keyword::Throw);
             }
             return;
         default:
@@ -763,34 +770,34 @@ void Phase2Flow::ExitOrReturn(Phase2& walk, int32_t keyword) {
 void Phase2Flow::TryBlock(Phase2& walk, int32_t keyword) {
     ProcRecord* proc = Proc(walk);
     StatementFlags& flags = walk.Flags;
-    if (keyword != 5 && !flags.StatementFirstWord) return;
+    if (keyword != Keyword::When && !flags.StatementFirstWord) return;
     switch (keyword) {
-        case 3:  // try
+        case Keyword::Try:
             if (proc != nullptr && proc->ErrorHandling == 0) proc->ErrorHandling = 2;
-            OpenBlock(walk, 3);
+            OpenBlock(walk, Keyword::Try);
             walk.CodeFlow->AddTry(walk.LineNr);
-            CountKeyword(walk, 3);
+            CountKeyword(walk, Keyword::Try);
             return;
-        case 4:  // catch
+        case Keyword::Catch:
             if (proc != nullptr) {
                 proc->ErrorHandling = 4;
                 ++proc->CC;
             }
-            CountKeyword(walk, 4);
+            CountKeyword(walk, Keyword::Catch);
             flags.IsCatchClause = true;
-            CloseBlock(walk, 4);
-            OpenBlock(walk, 4);
+            CloseBlock(walk, Keyword::Catch);
+            OpenBlock(walk, Keyword::Catch);
             walk.CodeFlow->AddCatch(walk.LineNr);
             return;
-        case 5:  // when
+        case Keyword::When:
             flags.AfterAs = flags.IsCatchClause = false;
             flags.InCondition = true;
             if (proc != nullptr) ++proc->CC;
             return;
-        case 6:  // finally
-            CountKeyword(walk, 6);
-            CloseBlock(walk, 6);
-            OpenBlock(walk, 6);
+        case Keyword::Finally:
+            CountKeyword(walk, Keyword::Finally);
+            CloseBlock(walk, Keyword::Finally);
+            OpenBlock(walk, Keyword::Finally);
             walk.CodeFlow->AddFinally(walk.LineNr);
             return;
         default:

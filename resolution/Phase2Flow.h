@@ -65,6 +65,8 @@ class Phase2Flow {
     // Helpers.
     ProcRecord* Proc(Phase2& walk) const;
     void Add(Phase2& walk, int32_t rule, std::u16string_view text, int32_t vbModuleNr = 0);
+    // "Single-line If..Then statement found", by a Then or by the GoTo of "If condition GoTo".
+    void AddSingleLineIf(Phase2& walk);
     // A problem that names a language feature: by its number in the feature table, or by its text.
     void AddFeature(Phase2& walk, int32_t rule, std::u16string_view feature, std::u16string_view text = {},
                     int32_t lineNr = 0, int32_t value = 0, int32_t lastLineNr = 0, int32_t vbModuleNr = 0);

@@ -15,6 +15,7 @@
 #include "resolution/CompCond.h"
 #include "resolution/NameLookUp.h"
 #include "resolution/Phase2.h"
+#include "resolution/Phase2Keywords.h"
 
 namespace codrovan {
 
@@ -324,7 +325,8 @@ void Phase2::HypertextWord(std::u16string_view token, bool bracketed, size_t col
         if (keyword != 0 && dotted && TypeBlockStructNr < 1) keyword = 0;
         if (keyword != 0 && TypeBlockStructNr >= 1 && Flags.AssignmentStart) {
             std::u16string_view rest = LTrim(LineText);
-            const bool closes = keyword == 262 && (rest.starts_with(u"enum") || rest.starts_with(u"type"));
+            const bool closes =
+                keyword == Keyword::End && (rest.starts_with(u"enum") || rest.starts_with(u"type"));
             if (!closes) keyword = 0;
         }
     }
@@ -344,7 +346,8 @@ void Phase2::HypertextWord(std::u16string_view token, bool bracketed, size_t col
         Flags.AssignmentStart = true;
     else if (!Flags.LastWordFollowedByMember && Flags.AssignmentStart)
         Flags.AssignmentStart = false;
-    Flags.IsSetStatement = keyword == 272 || (Flags.IsSetStatement && Flags.LastWordFollowedByMember);
+    Flags.IsSetStatement =
+        keyword == Keyword::Set || (Flags.IsSetStatement && Flags.LastWordFollowedByMember);
 
     const size_t bare = token.size() - (dotted ? 1 : 0);
     const bool highlighted =
@@ -391,34 +394,34 @@ bool Phase2::HypertextKeywordEffect(int32_t keyword) {
                (rest.size() == w.size() || !VBParse::IsIdentifierChar(rest[w.size()], VBVersion));
     };
     switch (keyword) {
-        case 1:  // attribute
+        case Keyword::Attribute:
             if (start && VBVersion >= kVB4 && VBVersion <= kVBA) attributeStatement_ = true;
             return false;
-        case 2:    // type
-        case 277:  // enum
-            if ((keyword == 277 || classic) && TypeBlockStructNr == 0 && IsInDeclarations())
+        case Keyword::Type:
+        case Keyword::Enum:
+            if ((keyword == Keyword::Enum || classic) && TypeBlockStructNr == 0 && IsInDeclarations())
                 TypeBlockStructNr = -1;
             return false;
-        case 5:    // when
-        case 281:  // in
+        case Keyword::When:
+        case Keyword::In:
             Flags.AfterAs = false;
             return false;
-        case 11:  // name
+        case Keyword::Name:
             if (classic && start && !IsInDeclarations() && next != u'=' && next != u'.') {
                 Flags.IsFileStatement = true;
                 return false;
             }
             return true;
-        case 12:  // open
+        case Keyword::Open:
             if (classic && start && !IsInDeclarations()) Flags.IsFileStatement = true;
             return false;
-        case 14:  // event
+        case Keyword::Event:
             Flags.InEventOrHandles = true;
             return false;
-        case 15:  // handles
+        case Keyword::Handles:
             if (net) Flags.InEventOrHandles = true;
             return false;
-        case 16:  // implements
+        case Keyword::Implements:
             if (net) {
                 SaveParseContext();
                 Flags.InImplementsClause = true;
@@ -431,10 +434,10 @@ bool Phase2::HypertextKeywordEffect(int32_t keyword) {
                 }
             }
             return false;
-        case 17:  // inherits
+        case Keyword::Inherits:
             if (net) Flags.InInheritsClause = Flags.TypeNameExpected = true;
             return false;
-        case 18:  // addhandler
+        case Keyword::AddHandler:
             if (net) {
                 SaveParseContext();
                 Flags.InAddHandler = Flags.InAddOrRemoveHandler = true;
@@ -442,38 +445,38 @@ bool Phase2::HypertextKeywordEffect(int32_t keyword) {
                 AddHandlerHandlerPart = false;
             }
             return false;
-        case 19:  // removehandler
+        case Keyword::RemoveHandler:
             if (net) Flags.InRemoveHandler = Flags.InAddOrRemoveHandler = true;
             return false;
-        case 20:  // addressof
+        case Keyword::AddressOf:
             if (VBVersion >= kVB5) Flags.AddressOfPending = true;
             return false;
-        case 32:                                                // goto
-        case 33:                                                // gosub
-            if (keyword == 32 || classic) AddParseScope(0, 7);  // the label is not resolved
+        case Keyword::GoTo:
+        case Keyword::GoSub:
+            if (keyword == Keyword::GoTo || classic) AddParseScope(0, 7);  // the label is not resolved
             return false;
-        case 74:  // line
+        case Keyword::Line:
             // Line Input: the rest is like "input[ #]*".
             return !(classic && start && rest.size() > 5 && rest.starts_with(u"input") &&
                      (rest[5] == u' ' || rest[5] == u'#'));
-        case 79:  // seek
+        case Keyword::Seek:
             return !(classic && start);
-        case 84:  // of
+        case Keyword::Of:
             if (VBVersion >= kVB2005) Flags.IsGenericTypeList = Flags.TypeNameExpected = true;
             return false;
-        case 85:   // iterator
-        case 313:  // sub
-        case 314:  // function
+        case Keyword::Iterator:
+        case Keyword::Sub:
+        case Keyword::Function:
             HypertextWords().EnterLambda(*this, LineNr, keyword);
             return false;
-        case 257:  // as
+        case Keyword::As:
             if (!Flags.IsFileStatement) Flags.AfterAs = true;
             return false;
-        case 260:  // then
-        case 261:  // else
+        case Keyword::Then:
+        case Keyword::Else:
             hypertextSeparator_ = true;
             return false;
-        case 262: {  // end
+        case Keyword::End: {
             if (!start) return false;
             std::u16string_view closed;
             for (const std::u16string_view block : {u"with", u"enum", u"type", u"sub", u"function"})
@@ -492,58 +495,58 @@ bool Phase2::HypertextKeywordEffect(int32_t keyword) {
             LineText = rest.substr(closed.size());
             return false;
         }
-        case 263:  // for
-        case 273:  // let
-        case 275:  // lset
-        case 276:  // rset
+        case Keyword::For:
+        case Keyword::Let:
+        case Keyword::LSet:
+        case Keyword::RSet:
             if (start) assignNext_ = true;
             return false;
-        case 269:  // redim
+        case Keyword::ReDim:
             if (start) Flags.IsReDimStatement = true;
             return false;
-        case 270:  // with
+        case Keyword::With:
             services_.HandleStatement(StatementHandler::With, *this, keyword);
             if (Flags.AssignmentStart) assignNext_ = true;
             return false;
-        case 271:  // new
+        case Keyword::New:
             if (next != u'(') {
                 Flags.AfterNew = true;
                 return false;
             }
             return true;
-        case 272:  // set
+        case Keyword::Set:
             Flags.IsSetStatement = true;
             if (start) assignNext_ = true;
             return false;
-        case 274:  // erase
+        case Keyword::Erase:
             if (start) Flags.IsEraseStatement = true;
             if (Flags.StatementStart) assignNext_ = true;
             return false;
-        case 294:  // typeof
+        case Keyword::TypeOf:
             Flags.TypeOfState = 1;
             return false;
-        case 295:  // is
+        case Keyword::Is:
             if (Flags.TypeOfState == 1) Flags.TypeOfState = 2;
             return false;
-        case 296:  // raiseevent
+        case Keyword::RaiseEvent:
             if (VBModules().IsValid(VBModuleNr)) AddParseScope(VBModules()[VBModuleNr].LogModule, 9);
             return false;
-        case 303:  // error
+        case Keyword::Error:
             return false;
-        case 304:  // string
+        case Keyword::String:
             if (next == u'*') Flags.AfterAs = false;
             return false;
-        case 305:  // global
+        case Keyword::Global:
             if (VBVersion >= kVB2005) AddParseScope(ProjNr, 0);
             return false;
-        case 307:  // from
-        case 308:  // aggregate
+        case Keyword::From:
+        case Keyword::Aggregate:
             if (VBVersion >= kVB2008) {
                 Flags.InQuery = true;
                 return false;
             }
             return true;
-        case 309:  // query words
+        case Keyword::QueryWord:  // query words
             return !Flags.InQuery;
         default:
             return keyword < 256 || !start;

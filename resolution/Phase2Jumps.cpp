@@ -7,6 +7,7 @@
 #include "problems/RuleNumbers.h"
 #include "resolution/Phase2.h"
 #include "resolution/Phase2Flow.h"
+#include "resolution/Phase2Keywords.h"
 
 namespace codrovan {
 
@@ -40,10 +41,13 @@ void Phase2Flow::AddOnGotoList(Phase2& walk, bool isGoSub, std::u16string_view l
 bool Phase2Flow::SingleLineIfJump(Phase2& walk, int32_t keyword) {
     if (walk.VBVersion > kVBA) return false;
     const std::u16string next = NextWordWritten(walk, PeekNextWord(walk));
-    if (keyword == 32) AddFeature(walk, Rules::GoToStatement, u"goto", u"If..GoTo " + std::u16string(next));
+    if (keyword == Keyword::GoTo)
+        AddFeature(walk, Rules::GoToStatement, u"goto", u"If..GoTo " + std::u16string(next));
     if (!VBParse::IsLineNumber(next)) return false;
-    if (keyword == 260) AddFeature(walk, Rules::GoToStatement, u"goto", u"If..Then " + std::u16string(next));
-    if (keyword == 261) AddFeature(walk, Rules::GoToStatement, u"goto", u"If..Else " + std::u16string(next));
+    if (keyword == Keyword::Then)
+        AddFeature(walk, Rules::GoToStatement, u"goto", u"If..Then " + std::u16string(next));
+    if (keyword == Keyword::Else)
+        AddFeature(walk, Rules::GoToStatement, u"goto", u"If..Else " + std::u16string(next));
     return true;
 }
 
@@ -51,16 +55,16 @@ void Phase2Flow::Jump(Phase2& walk, int32_t keyword) {
     StatementFlags& flags = walk.Flags;
     const bool start = flags.StatementFirstWord;
     const bool classic = walk.VBVersion <= kVBA;
-    if (keyword == 88) {  // erl: every line number may be the target of a Resume
+    if (keyword == Keyword::Erl) {  // erl: every line number may be the target of a Resume
         walk.CodeFlow->SetAllLineNumbersUsed(true);
         return;
     }
     if (walk.ProcNr == 0 || walk.IsInDeclarations()) return;
     switch (keyword) {
-        case 32: {  // goto
+        case Keyword::GoTo: {
             const std::u16string next = NextWordWritten(walk, PeekNextWord(walk));
             if (start) {
-                CountKeyword(walk, 32);
+                CountKeyword(walk, Keyword::GoTo);
                 AddFeature(walk, Rules::GoToStatement, u"goto", u"GoTo " + next);
                 walk.CodeFlow->AddGoto(walk.LineNr, next, false);
             } else if (flags.InOnStatement) {
@@ -69,12 +73,12 @@ void Phase2Flow::Jump(Phase2& walk, int32_t keyword) {
                 // "If condition GoTo target" is "If condition Then GoTo target".
                 walk.Blocks.IfConditionOpen = false;
                 if (ProcRecord* proc = Proc(walk)) ++proc->CC;
-                Add(walk, Rules::SingleLineIf, {});
+                AddSingleLineIf(walk);
                 walk.ConditionDepth = std::max(0, walk.ConditionDepth - 1);
                 ++walk.SingleLineIfCount;
                 walk.Blocks.BlockLine = walk.Blocks.BlockKeyword = 0;
                 walk.StartStatement();
-                if (SingleLineIfJump(walk, 32)) {
+                if (SingleLineIfJump(walk, Keyword::GoTo)) {
                     walk.Flags.JumpTargetExpected = true;
                     return;
                 }
@@ -82,32 +86,32 @@ void Phase2Flow::Jump(Phase2& walk, int32_t keyword) {
                 if (!next.empty()) walk.CodeFlow->AddGoto(walk.LineNr, next, false);
             } else if (classic) {
                 AddOnGotoList(walk, false, StatementRest(walk.LineText));
-                CountKeyword(walk, 332);
+                CountKeyword(walk, Keyword::OnGoTo);
             }
             Shield(walk);
             return;
         }
-        case 33: {  // gosub
+        case Keyword::GoSub: {
             if (!classic || flags.LastWordFollowedByMember) return;
-            AddFeature(walk, Rules::UnavailableInVBNet, u"gosub");
+            walk.AddUnavailableInVBNet(u"gosub");
             if (start) {
                 const std::u16string next = NextWordWritten(walk, PeekNextWord(walk));
-                CountKeyword(walk, 33);
+                CountKeyword(walk, Keyword::GoSub);
                 AddFeature(walk, Rules::GoSubStatement, u"gosub", u"GoSub " + next);
                 walk.CodeFlow->AddGoto(walk.LineNr, next, true);
             } else {
                 AddOnGotoList(walk, true, StatementRest(walk.LineText));
-                CountKeyword(walk, 333);
+                CountKeyword(walk, Keyword::OnGoSub);
             }
             Shield(walk);
             return;
         }
-        case 34: {  // on
+        case Keyword::On: {
             const std::u16string_view next = PeekNextWord(walk);
             if (start && (next == u"error" || next == u"local")) flags.InOnStatement = true;
             return;
         }
-        case 303: {  // error after On
+        case Keyword::Error: {  // error after On
             if (!flags.InOnStatement) return;
             const std::u16string_view rest = Trim(StatementRest(walk.LineText));
             if (ProcRecord* proc = Proc(walk)) {
@@ -118,12 +122,12 @@ void Phase2Flow::Jump(Phase2& walk, int32_t keyword) {
                     proc->ErrorHandling = 3;
                 }
             }
-            CountKeyword(walk, 331);
+            CountKeyword(walk, Keyword::OnError);
             return;
         }
-        case 35: {  // resume
+        case Keyword::Resume: {
             if (!start) return;
-            CountKeyword(walk, 35);
+            CountKeyword(walk, Keyword::Resume);
             const std::u16string_view word = PeekNextWord(walk);
             const std::u16string next = NextWordWritten(walk, word);
             if (word.empty() || word == u"next" || word == u"0")

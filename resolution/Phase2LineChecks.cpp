@@ -1,4 +1,5 @@
 // The checks that phase 2 makes on the text of a code line rather than on resolved names.
+#include "analysis/text/HardCodedPath.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
@@ -6,6 +7,7 @@
 #include "problems/RuleNumbers.h"
 #include "resolution/Phase2.h"
 #include "resolution/Phase2Flow.h"
+#include "resolution/Phase2Keywords.h"
 #include "semantics/ConstValues.h"
 #include "semantics/ParseNum.h"
 
@@ -39,24 +41,6 @@ std::u16string_view CharConstantName(int32_t code) {
         default:
             return {};
     }
-}
-
-bool IsDriveLetterPath(std::u16string_view path) {
-    return path.size() >= 3 && TextView::IsAsciiLetter(path[0]) && path[1] == u':' && path[2] == u'\\';
-}
-
-// The content of the string literal at the front of the text; false when none opens there.
-bool LeadingStringLiteral(std::u16string_view text, std::u16string& content) {
-    text = LTrim(text);
-    if (text.empty() || text[0] != u'"') return false;
-    const size_t end = TextView::StringEnd(text, 0);
-    if (end < 2 || text[end - 1] != u'"') return false;
-    content.clear();
-    for (size_t i = 1; i + 1 < end; ++i) {
-        content += text[i];
-        if (text[i] == u'"') ++i;  // a doubled quote
-    }
-    return true;
 }
 
 // Inside an Enum block: each member's value is the named constant.
@@ -157,15 +141,9 @@ void Phase2Flow::CheckMagicNumber(Phase2& walk, std::u16string_view literal) {
 }
 
 void Phase2Flow::CheckPath(Phase2& walk, bool directory) {
-    std::u16string path;
-    if (!LeadingStringLiteral(walk.RestAsWritten(), path)) return;
-    if (IsDriveLetterPath(path)) return;
-    if (directory) {
-        if (path == u"\\" || path == u"..") return;
-    } else if (path.find(u'\\') == std::u16string::npos) {
-        return;
-    }
-    Add(walk, Rules::HardCodedPath, path);
+    HardCodedPath::Check(services_.Problems(), directory ? HardCodedPath::Site::FolderStatement
+                                                         : HardCodedPath::Site::FileStatement,
+                         walk.RestAsWritten(), walk.FileNr, walk.ProcNr, walk.LineNr);
 }
 
 void Phase2Flow::CharacterCode(Phase2& walk, int32_t keyword) {
@@ -179,7 +157,7 @@ void Phase2Flow::CharacterCode(Phase2& walk, int32_t keyword) {
     const bool decimalLiteral =
         !argument.empty() && argument.size() <= 9 && std::all_of(argument.begin(), argument.end(), IsDigit);
     const int32_t code = decimalLiteral ? std::stoi(std::string(argument.begin(), argument.end())) : 0;
-    if (keyword == 23 || keyword == 24) {  // chr, chrw
+    if (keyword == Keyword::Chr || keyword == Keyword::ChrW) {  // chr, chrw
         if (modernClassic && decimalLiteral && argument.size() <= 3) {
             const std::u16string_view name = CharConstantName(code);
             if (!name.empty()) {
@@ -188,7 +166,7 @@ void Phase2Flow::CharacterCode(Phase2& walk, int32_t keyword) {
                 return;
             }
         }
-        if (keyword == 23 && !(decimalLiteral && code > 127)) {
+        if (keyword == Keyword::Chr && !(decimalLiteral && code > 127)) {
             if (modernClassic) {
                 AddFeature(walk, Rules::UnicodeFunctionFaster, u"ChrW$");
                 walk.CharacterCodeProblemAdded = true;
@@ -200,14 +178,16 @@ void Phase2Flow::CharacterCode(Phase2& walk, int32_t keyword) {
         return;
     }
     // asc, ascb, ascw
-    const std::u16string_view word = keyword == 25 ? u"AscB" : keyword == 26 ? u"Asc" : u"AscW";
+    const std::u16string_view word = keyword == Keyword::AscB  ? u"AscB"
+                                     : keyword == Keyword::Asc ? u"Asc"
+                                                               : u"AscW";
     bool suggested = false;
     if (modernClassic && argument.size() > 2 && argument.front() == u'"' && argument.back() == u'"') {
         AddFeature(walk, Rules::ConstantAvailable, word);
         suggested = true;
     }
-    if (keyword == 25 && version <= kVBA) AddFeature(walk, Rules::StringByteFunctions, word);
-    if (keyword == 26 && !suggested && version >= kVB4)
+    if (keyword == Keyword::AscB && version <= kVBA) walk.AddStringByteFunction(word);
+    if (keyword == Keyword::Asc && !suggested && version >= kVB4)
         AddFeature(walk, Rules::UnicodeFunctionFaster, u"AscW");
 }
 

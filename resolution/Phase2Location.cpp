@@ -12,6 +12,7 @@
 #include "resolution/NameLookUp.h"
 #include "resolution/NamespaceModule.h"
 #include "resolution/Phase2.h"
+#include "resolution/Phase2Keywords.h"
 
 namespace codrovan {
 
@@ -180,12 +181,12 @@ bool Phase2::IsPostDotted(std::u16string_view text, int32_t vbVersion) {
 
 bool Phase2::EnterLambda(int32_t lineNr, int32_t keywordNr) {
     int32_t kind = 0;
-    if (keywordNr == 85) {
+    if (keywordNr == Keyword::Iterator) {
         std::u16string_view rest = LineText;
         if (VBVersion >= 13 && VBParse::GetNextWord(rest, VBVersion) == u"function") kind = 1;
-    } else if (keywordNr == 313) {
+    } else if (keywordNr == Keyword::Sub) {
         if (VBVersion >= 12) kind = 3;
-    } else if (keywordNr == 314) {
+    } else if (keywordNr == Keyword::Function) {
         if (VBVersion >= 11) kind = 2;
     }
     if (kind == 0 || ContextKind != 3) return false;

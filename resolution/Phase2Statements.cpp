@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "analysis/text/StatementRules.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "analysis/text/ViewText.h"
@@ -13,6 +14,7 @@
 #include "resolution/NameLookUp.h"
 #include "resolution/Phase2.h"
 #include "resolution/modPhase2LookUp.h"
+#include "resolution/Phase2Keywords.h"
 
 namespace codrovan {
 
@@ -90,6 +92,14 @@ void Phase2::AddFeatureProblem(int32_t rule, std::u16string_view feature, std::u
     else
         services_.Problems().Add(rule, FileNr, ProcNr, LineNr, 0, ProblemRefType::None, 0,
                                  text.empty() ? feature : text, 0, 0);
+}
+
+void Phase2::AddUnavailableInVBNet(std::u16string_view feature) {
+    AddFeatureProblem(Rules::UnavailableInVBNet, feature);
+}
+
+void Phase2::AddStringByteFunction(std::u16string_view word) {
+    AddFeatureProblem(Rules::StringByteFunctions, word);
 }
 
 bool Phase2::AnalyzeStatement() {
@@ -250,7 +260,7 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
         if (!IsInDeclarations() && !bracketed && usage > 0 && usage < Phase2Counters::kKeywordSlots)
             ++Phase2StatementCounters().KeywordUsage[static_cast<size_t>(usage)];
         if (keyword >= 256 && atStart) lookUp = false;
-        if (keyword == 305) lookUp = false;
+        if (keyword == Keyword::Global) lookUp = false;
     }
     // The Then or Else of a single-line If starts the statement that follows it.
     if (statementsStarted_ != statementsBefore) return;
@@ -265,14 +275,17 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
         const bool found = services_.LookUpWord(*this, word);
         if (!found) {
             if (keyword == 0) Flags.AddressOfPending = false;
-            const bool dollarKind =
-                keyword == 23 || keyword == 24 || keyword == 43 || keyword == 44 || keyword == 76;
+            const bool dollarKind = keyword == Keyword::Chr || keyword == Keyword::ChrW ||
+                                    keyword == Keyword::DollarFunction ||
+                                    keyword == Keyword::ByteStringFunction || keyword == Keyword::Mid;
             if (dollarKind && VBVersion <= kVBA && !parseContextOpen && word.back() != u'$' &&
                 NextChar() != u'$' && !IsInDeclarations() && !atStart &&
                 (NextChar() == u'(' || word == u"curdir")) {
                 // One suggestion per call: a Chr that already got 144 or 145 gets no 52 as well.
-                bool smallLiteral = (keyword == 23 || keyword == 24) && CharacterCodeProblemAdded;
-                if (!smallLiteral && (keyword == 23 || keyword == 24) && VBVersion >= kVB4) {
+                bool smallLiteral =
+                    (keyword == Keyword::Chr || keyword == Keyword::ChrW) && CharacterCodeProblemAdded;
+                if (!smallLiteral && (keyword == Keyword::Chr || keyword == Keyword::ChrW) &&
+                    VBVersion >= kVB4) {
                     std::u16string_view rest = LTrim(LineText);
                     const std::u16string_view argument =
                         Trim(VBParseShared::GetParenthesizedPart(rest, true));
@@ -311,79 +324,79 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
         return VBParse::ParseArgumentList(LTrim(LineText), arguments, VBVersion);
     };
     switch (keyword) {
-        case 1:  // attribute
+        case Keyword::Attribute:
             if (start && classic) {
                 LineText = {};
                 attributeStatement_ = true;
                 lookUp = false;
             }
             break;
-        case 257:  // as
+        case Keyword::As:
             if (Flags.IsFileStatement)
                 hand(StatementHandler::HardCodedPath);
             else
                 Flags.AfterAs = true;
             Flags.IsForEachStatement = false;
             break;
-        case 271:  // new
+        case Keyword::New:
             if (next != u'(') {
                 Flags.AfterNew = Flags.TypeNameExpected = true;
                 Flags.LastNewClassNr = 0;
             }
             break;
-        case 268:  // select
+        case Keyword::Select:
             if (body && start && !LineText.empty()) hand(StatementHandler::SelectCase);
             break;
-        case 278:  // case
+        case Keyword::Case:
             if (body) hand(StatementHandler::Case);
             break;
-        case 272:  // set
+        case Keyword::Set:
             if (body) {
                 assignNext_ = start;
                 setAfterDispatch_ = true;
             }
             break;
-        case 273:  // let
+        case Keyword::Let:
             if (body && start) {
                 AddProblem(Rules::LetStatement);
                 assignNext_ = true;
             }
             break;
-        case 274:  // erase
+        case Keyword::Erase:
             Flags.IsEraseStatement = start;
             break;
-        case 269:  // redim
+        case Keyword::ReDim:
             if (body && start) Flags.IsReDimStatement = LineDeclares = true;
             break;
-        case 304:  // string
+        case Keyword::String:
             if (next == u'*') Flags.AfterAs = false;
             break;
-        case 306:  // cvdate
+        case Keyword::CVDate:
             if (VBVersion >= kVB4 && classic) AddProblem(Rules::CVDate);
             break;
-        case 297:  // dim
-        case 299:  // static
-        case 298:  // const
+        case Keyword::Dim:
+        case Keyword::Static:
+        case Keyword::Const:
             if (ContextKind == 3) {
                 if (ExecutableSeen)
-                    AddProblem(keyword == 298 ? Rules::ConstantDeclaredInCode
+                    AddProblem(keyword == Keyword::Const ? Rules::ConstantDeclaredInCode
                                               : Rules::VariableDeclaredInCode);
                 else
                     LineDeclares = true;
                 if (!IsProcDeclarationLine && ProcNr != 0) ++Procs()[ProcNr].STMTd;
             }
-            if (keyword == 298) Flags.IsConstStatement = true;
+            if (keyword == Keyword::Const) Flags.IsConstStatement = true;
             break;
-        case 300:
-        case 302:
-        case 301:
+        case Keyword::CreateObject:
+        case Keyword::CreateInstance:
+        case Keyword::GetObject:
             hand(StatementHandler::ObjectCreation);
             break;
-        case 75:  // input
-        case 76:  // mid
+        case Keyword::Input:
+        case Keyword::Mid:
             if (body && start) hand(StatementHandler::BuiltInCall);
             break;
-        case 74:  // line
+        case Keyword::Line:
             if (classic && body && start) {
                 std::u16string_view rest = LTrim(LineText);
                 if (rest.starts_with(u"input") && (rest.size() == 5 || rest[5] == u' ' || rest[5] == u'#')) {
@@ -393,81 +406,81 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
                 }
             }
             break;
-        case 79:  // seek
+        case Keyword::Seek:
             if (classic && start) {
                 lookUp = false;
                 return 256;
             }
             break;
-        case 72:  // get
-        case 77:  // put
+        case Keyword::Get:
+        case Keyword::Put:
             if (classic && body && start) hand(StatementHandler::BuiltInCall);
             break;
-        case 73:  // fileget
-        case 78:  // fileput
+        case Keyword::FileGet:
+        case Keyword::FilePut:
             if (net && start) hand(StatementHandler::BuiltInCall);
             break;
-        case 80:  // isnothing
+        case Keyword::IsNothing:
             if (net) hand(StatementHandler::BuiltInCall);
             break;
-        case 46:  // varptr ...
+        case Keyword::Pointer:
             if (classic) {
                 hand(StatementHandler::BuiltInCall);
-                if (body) AddFeatureProblem(Rules::UnavailableInVBNet, word);
+                if (body) AddUnavailableInVBNet(word);
             }
             break;
-        case 276:  // rset
+        case Keyword::RSet:
             assignNext_ = start;
             break;
-        case 275:  // lset
+        case Keyword::LSet:
             assignNext_ = start;
             if (classic)
                 AddFeatureProblem(Rules::UnavailableInVBNet, word,
                                   u"LSet is available for strings but not UDTs");
             break;
-        case 270:  // with
+        case Keyword::With:
             hand(StatementHandler::With);
             break;
-        case 82:  // using
+        case Keyword::Using:
             if (start && VBVersion >= kVB2005) hand(StatementHandler::Using);
             break;
-        case 83:  // synclock
+        case Keyword::SyncLock:
             if (start && net) hand(StatementHandler::SyncLock);
             break;
-        case 262:  // end
+        case Keyword::End:
             if (start) hand(StatementHandler::End);
             break;
-        case 277:  // enum
-        case 2:    // type
-            if (keyword == 2 && !classic) break;
+        case Keyword::Enum:
+        case Keyword::Type:
+            if (keyword == Keyword::Type && !classic) break;
             if (TypeBlockStructNr == 0 && IsInDeclarations()) TypeBlockStructNr = -1;
             break;
-        case 258:
-        case 259:
-        case 260:
-        case 261:
+        case Keyword::If:
+        case Keyword::ElseIf:
+        case Keyword::Then:
+        case Keyword::Else:
             if (body) hand(StatementHandler::IfBlock);
             break;
-        case 279:
-        case 263:
-        case 265:
-        case 266:
-        case 267:
-        case 282:
-        case 283:
+        case Keyword::Do:
+        case Keyword::For:
+        case Keyword::While:
+        case Keyword::Until:
+        case Keyword::Loop:
+        case Keyword::Next:
+        case Keyword::Wend:
             if (body) hand(StatementHandler::Loop);
-            if (keyword == 263 && body) assignNext_ = true;
+            if (keyword == Keyword::For && body) assignNext_ = true;
             break;
-        case 280:  // each
+        case Keyword::Each:
             Flags.IsForStatement = false;
             Flags.IsForEachStatement = true;
             break;
-        case 281:  // in
+        case Keyword::In:
             Flags.ForEachCollection = Flags.IsForEachStatement;
             Flags.IsForEachStatement = false;
             Flags.AfterAs = false;
             break;
-        case 289:  // and
+        case Keyword::And:
             if (Flags.ConditionHasComparison && !Flags.ShortCircuitReported) {
                 if (net)
                     AddFeatureProblem(Rules::ShortCircuitLogic, u"AndAlso");
@@ -477,76 +490,76 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             }
             if (Flags.InCondition && ProcNr != 0) ++Procs()[ProcNr].CC2Extra;
             break;
-        case 290:  // or
+        case Keyword::Or:
             if (Flags.ConditionHasComparison && net && !Flags.ShortCircuitReported) {
                 AddFeatureProblem(Rules::ShortCircuitLogic, u"OrElse");
                 Flags.ShortCircuitReported = true;
             }
             if (Flags.InCondition && ProcNr != 0) ++Procs()[ProcNr].CC2Extra;
             break;
-        case 49:
-        case 50:
-        case 291:
-        case 292:
-        case 293:
+        case Keyword::AndAlso:
+        case Keyword::OrElse:
+        case Keyword::Xor:
+        case Keyword::Eqv:
+        case Keyword::Imp:
             if (Flags.InCondition && ProcNr != 0) ++Procs()[ProcNr].CC2Extra;
             break;
-        case 294:  // typeof
+        case Keyword::TypeOf:
             Flags.TypeOfState = 1;
             break;
-        case 295:  // is
+        case Keyword::Is:
             if (Flags.TypeOfState == 1) Flags.TypeOfState = 2;
             break;
-        case 32:
-        case 33:
-        case 34:
-        case 303:
-        case 88:
-        case 35:
+        case Keyword::GoTo:
+        case Keyword::GoSub:
+        case Keyword::On:
+        case Keyword::Error:
+        case Keyword::Erl:
+        case Keyword::Resume:
             if (body) hand(StatementHandler::Jump);
             break;
-        case 284:  // call
+        case Keyword::Call:
             if (body && start) {
                 AddProblem(Rules::CallStatement);
                 Flags.IsCallStatement = true;
             }
             break;
-        case 20:  // addressof
+        case Keyword::AddressOf:
             if (VBVersion >= kVB5) Flags.AddressOfPending = true;
             break;
-        case 285:
-        case 286:
-        case 86:
-        case 87:
-        case 81:
+        case Keyword::Return:
+        case Keyword::Exit:
+        case Keyword::Yield:
+        case Keyword::Throw:
+        case Keyword::Continue:
             if (body && start) hand(StatementHandler::ExitOrReturn);
             break;
-        case 3:
-        case 4:
-        case 5:
-        case 6:
+        case Keyword::Try:
+        case Keyword::Catch:
+        case Keyword::When:
+        case Keyword::Finally:
             if (net && ContextKind == 3) hand(StatementHandler::TryBlock);
             break;
-        case 7:  // stop
+        case Keyword::Stop:
             if (body && start) {
                 AddProblem(Rules::StopStatement);
                 ++Phase2StatementCounters().KeywordStatements[7];
             }
             break;
-        case 8:  // iif
+        case Keyword::IIf:
             if (next == u'(' && argumentCount() == 3) AddProblem(Rules::IIfFunction);
             break;
-        case 9:  // choose
+        case Keyword::Choose:
             if (next == u'(' && argumentCount() > 1) AddProblem(Rules::ChooseFunction);
             break;
-        case 10:  // switch
+        case Keyword::Switch:
             if (next == u'(') AddProblem(Rules::SwitchFunction);
             break;
-        case 47:
-        case 48:
+        case Keyword::FileCommand:
+        case Keyword::FolderCommand:
             if (classic && Flags.StatementStart) hand(StatementHandler::HardCodedPath);
             break;
-        case 11:  // name
+        case Keyword::Name:
             if (classic && body && start && next != u'=' && next != u'.') {
                 Flags.IsFileStatement = true;
                 hand(StatementHandler::HardCodedPath);
@@ -554,7 +567,7 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
                 return 0;
             }
             break;
-        case 12:  // open
+        case Keyword::Open:
             if (classic && body && start) {
                 Flags.IsFileStatement = true;
                 const std::u16string_view rest = LineText;
@@ -567,12 +580,12 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
                         if (!number.empty() && IsDigit(number[0])) AddProblem(Rules::FixedFileNumber);
                     }
                     if (Find(rest, u" for random") > 0 || rest.starts_with(u"for random"))
-                        AddProblem(Rules::RandomFileAccess);
+                        StatementRules::RandomFileAccess(services_.Problems(), FileNr, ProcNr, LineNr);
                 }
                 hand(StatementHandler::HardCodedPath);
             }
             break;
-        case 13:  // fileopen
+        case Keyword::FileOpen:
             if (net && next == u'(') {
                 std::u16string_view rest = LTrim(LTrim(LineText).substr(1));
                 size_t n = 0;
@@ -580,23 +593,23 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
                 if (n > 0 && LTrim(rest.substr(n)).starts_with(u",")) AddProblem(Rules::FixedFileNumber);
             }
             break;
-        case 296:  // raiseevent
+        case Keyword::RaiseEvent:
             if (VBModules().IsValid(VBModuleNr)) AddParseScope(VBModules()[VBModuleNr].LogModule, 9);
             break;
-        case 305:  // global
+        case Keyword::Global:
             if (VBVersion >= kVB2005) {
                 AddParseScope(ProjNr, 0);
                 lookUp = false;
                 return 310;
             }
             break;
-        case 15:  // handles
+        case Keyword::Handles:
             if (net) {
                 SaveParseContext();
                 Flags.InHandlesClause = Flags.InEventOrHandles = true;
             }
             break;
-        case 16:  // implements
+        case Keyword::Implements:
             if (net) {
                 SaveParseContext();
                 Flags.InImplementsClause = true;
@@ -609,16 +622,16 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
                 }
             }
             break;
-        case 17:  // inherits
+        case Keyword::Inherits:
             if (net) Flags.InInheritsClause = Flags.TypeNameExpected = true;
             break;
-        case 14:  // event
+        case Keyword::Event:
             Flags.InEventOrHandles = true;
             break;
-        case 84:  // of
+        case Keyword::Of:
             if (VBVersion >= kVB2005) Flags.IsGenericTypeList = Flags.TypeNameExpected = true;
             break;
-        case 18:  // addhandler
+        case Keyword::AddHandler:
             if (net) {
                 SaveParseContext();
                 Flags.InAddHandler = Flags.InAddOrRemoveHandler = true;
@@ -626,23 +639,23 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
                 AddHandlerHandlerPart = false;
             }
             break;
-        case 19:  // removehandler
+        case Keyword::RemoveHandler:
             if (net) Flags.InRemoveHandler = Flags.InAddOrRemoveHandler = true;
             break;
-        case 21:  // textcompare
-            AddProblem(Rules::TextComparison);
+        case Keyword::TextCompare:
+            StatementRules::TextComparison(services_.Problems(), FileNr, ProcNr, LineNr);
             break;
-        case 56:  // ctype
+        case Keyword::CType:
             if (net && next == u'(') AddProblem(Rules::CTypeSlowerThanDirectCast);
             break;
-        case 26:
-        case 27:
-        case 25:
-        case 23:
-        case 24:
+        case Keyword::Asc:
+        case Keyword::AscW:
+        case Keyword::AscB:
+        case Keyword::Chr:
+        case Keyword::ChrW:
             if (next == u'(') hand(StatementHandler::CharacterCode);
             break;
-        case 29:  // suppressfinalize
+        case Keyword::SuppressFinalize:
             if (net && ProcNr != 0 && LogModules().IsValid(Procs()[ProcNr].LogModuleNr)) {
                 std::u16string implemented = Procs()[ProcNr].ImplementsList;
                 for (auto& ch : implemented) ch = CaseFold::Lower(ch);
@@ -650,62 +663,63 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
                     LogModules()[Procs()[ProcNr].LogModuleNr].SuppressFinalizeCalled = true;
             }
             break;
-        case 30:  // shadows
+        case Keyword::Shadows:
             if (net) AddProblem(Rules::ShadowsKeyword);
             break;
-        case 314:
-        case 313:
-        case 85: {
+        case Keyword::Function:
+        case Keyword::Sub:
+        case Keyword::Iterator: {
             const int32_t scopes = ScopeCount;
             hand(StatementHandler::Lambda);
             // The keyword of a lambda is no name.
             if (ScopeCount > scopes) lookUp = false;
             break;
         }
-        case 307:
-        case 308:
+        case Keyword::From:
+        case Keyword::Aggregate:
             if (VBVersion < kVB2008) return 0;
             Flags.InQuery = true;
-            if (keyword == 307 && VBVersion >= kVB2010) hand(StatementHandler::CollectionInitializer);
+            if (keyword == Keyword::From && VBVersion >= kVB2010)
+                hand(StatementHandler::CollectionInitializer);
             break;
-        case 309:
+        case Keyword::QueryWord:
             if (!Flags.InQuery) return 0;
             break;
-        case 37:
-            if (classic && body) AddFeatureProblem(Rules::UnavailableInVBNet, word);
+        case Keyword::NotInVBNet:
+            if (classic && body) AddUnavailableInVBNet(word);
             break;
-        case 36:
+        case Keyword::IsEmpty:
             if (classic && body)
                 AddFeatureProblem(Rules::UnavailableInVBNet, word,
                                   u"IsEmpty => IsNothing behaves differently for vbNullString");
             break;
-        case 38:
+        case Keyword::OleServerBusy:
             if (classic && body) AddFeatureProblem(Rules::OLEAutomationUnavailable, word);
             break;
-        case 39:
+        case Keyword::AppLogging:
             if (classic && body) AddFeatureProblem(Rules::EventLogModel, word);
             break;
-        case 40:
+        case Keyword::DdeLink:
             if (classic && body) AddFeatureProblem(Rules::DDEUnsupported, word);
             break;
-        case 41:
+        case Keyword::DoEvents:
             if (classic && body && next == u'(') AddProblem(Rules::DoEventsReturnsNoValue);
             break;
-        case 42:
-        case 44:
-            if (classic && body) AddFeatureProblem(Rules::StringByteFunctions, word);
+        case Keyword::ByteFunction:
+        case Keyword::ByteStringFunction:
+            if (classic && body) AddStringByteFunction(word);
             break;
-        case 31:
+        case Keyword::ScaleMode:
             if (classic && body) AddFeatureProblem(Rules::ScaleModeTwips, word);
             break;
-        case 45:
+        case Keyword::DragAndDrop:
             if (classic && body) AddFeatureProblem(Rules::DragAndDropRewrite, word);
             break;
-        case 22:
+        case Keyword::Interval:
             if (classic && body) AddProblem(Rules::TimerInterval);
             break;
-        case 287:
-        case 288:
+        case Keyword::ByVal:
+        case Keyword::ByRef:
             if (classic && body && !IsProcDeclarationLine) AddProblem(Rules::ByValByRefInAPICalls);
             break;
         default:

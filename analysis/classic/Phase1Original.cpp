@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/phase1/ANALYSIS2.h"
+#include "analysis/text/HardCodedPath.h"
 #include "analysis/text/NestingLimits.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
@@ -457,22 +458,8 @@ void Phase1Original::ProcessLine(const std::u16string& rawText, std::u16string& 
         if (kind == 3) {
             CondActive = services_.HandleCompilerDirective(rawText, kPhase1, LineNr, false);
         } else if (CondActive) {
-            // A quoted text that starts with a drive ("C:\...") is a hard-coded path.
-            const size_t quote = code.find(u'"');
-            for (size_t q = quote; q != std::u16string::npos && q + 3 < code.size();
-                 q = code.find(u'"', q + 1)) {
-                const char16_t letter = code[q + 1];
-                const bool isLetter =
-                    (letter >= u'A' && letter <= u'Z') || (letter >= u'a' && letter <= u'z');
-                if (isLetter && code[q + 2] == u':' && code[q + 3] == u'\\') {
-                    const size_t end = code.find(u'"', q + 1);
-                    std::u16string_view path = std::u16string_view(code).substr(
-                        q + 1, end == std::u16string::npos ? std::u16string::npos : end - q - 1);
-                    services_.Problems().Add(Rules::HardCodedPath, FileNr, Procs().Count(), LineNr, 0,
-                                             ProblemRefType::None, 0, path, 0, 0);
-                    break;
-                }
-            }
+            HardCodedPath::Check(services_.Problems(), HardCodedPath::Site::ClassicLine, code, FileNr,
+                                 Procs().Count(), LineNr);
             for (std::u16string_view statement : VBParse::SplitStatements(code, Version)) {
                 statement = TextView::Trim(statement);
                 ProcessStatement(statement);

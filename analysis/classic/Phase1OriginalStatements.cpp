@@ -5,6 +5,7 @@
 
 #include "analysis/classic/Phase1Original.h"
 #include "analysis/phase1/ANALYSIS2.h"
+#include "analysis/text/StatementRules.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
@@ -364,7 +365,7 @@ void Phase1Original::ParseOptionStatement(std::u16string_view statement) {
     if (words == u"option explicit") {
         file.OptionExplicit = true;
     } else if (words == u"option compare text") {
-        AddProblem(Rules::TextComparison, u"", 0, ProblemRefType::None);
+        StatementRules::TextComparison(services_.Problems(), FileNr, ProcNr, LineNr);
     } else if (words == u"option private module") {
         if (VBModules().IsValid(ModuleNr)) VBModules()[ModuleNr].DeclaredScope = ScopeLevel::Friend;
         file.Exposed = false;
@@ -636,9 +637,9 @@ void Phase1Original::CheckEmptyStrings(std::u16string_view statement) {
                      VBBuiltins::Like(lower, u"*until *= \"\"");
     }
     if (comparison) {
-        AddProblem(Rules::LenFasterThanEmptyString, u"", 0, ProblemRefType::None);
+        StatementRules::LenFasterThanEmptyString(services_.Problems(), FileNr, ProcNr, LineNr);
     } else if (Version >= 4) {
-        AddProblem(Rules::EmptyStringLiteral, u"", 0, ProblemRefType::None);
+        StatementRules::EmptyStringLiteral(services_.Problems(), FileNr, ProcNr, LineNr);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analysis/text/HardCodedPath.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/Filename.h"
@@ -30,18 +31,6 @@ bool OpensTypeParameters(std::u16string_view text) {
     if (text.empty() || text.front() != u'(') return false;
     const std::u16string_view after = LTrim(text.substr(1));
     return after.size() > 2 && TextView::StartsWithNoCase(after, u"of") && after[2] == u' ';
-}
-
-// The library text is a relative path with a folder part: it holds "\" but no drive part of
-// the form letter, colon, backslash.
-bool IsRelativeFolderPath(std::u16string_view libName) {
-    if (libName.find(u'\\') == std::u16string_view::npos) return false;
-    for (size_t i = 0; i + 2 < libName.size(); ++i) {
-        char16_t c = libName[i];
-        bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-        if (letter && libName[i + 1] == u':' && libName[i + 2] == u'\\') return false;
-    }
-    return true;
 }
 
 bool HasFolderPart(std::u16string_view path) {
@@ -278,9 +267,8 @@ int32_t AddDeclareLibrary(Phase1Services& services, std::u16string_view libName,
                           int32_t fileNr, int32_t procNr, int32_t lineNr) {
     if (libName.empty()) return 0;
 
-    if (IsRelativeFolderPath(libName))
-        services.Problems().Add(Rules::HardCodedPath, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0,
-                                libName, 0, 0);
+    HardCodedPath::Check(services.Problems(), HardCodedPath::Site::DeclareLibrary, libName, fileNr, procNr,
+                         lineNr);
 
     std::u16string startFolder;
     if (Projs().IsValid(projNr)) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "analysis/text/HardCodedPath.h"
 #include "analysis/text/NestingLimits.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
@@ -33,18 +34,6 @@ using TextView::RTrim;
 using TextView::Trim;
 
 using TextView::EqualsNoCase;
-
-// A double quote directly followed by a drive letter, a colon and a backslash.
-bool HoldsHardCodedPath(std::u16string_view line) {
-    for (size_t i = 0; i + 3 < line.size(); ++i) {
-        if (line[i] != u'"') continue;
-        const char16_t c = line[i + 1];
-        if (((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) && line[i + 2] == u':' &&
-            line[i + 3] == u'\\')
-            return true;
-    }
-    return false;
-}
 
 // Modifiers that no statement inside a procedure body begins with (Dim, Static and Const do, and
 // Async and Iterator begin lambdas).
@@ -259,7 +248,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
     const int32_t procsBeforeLine = Procs().Count();
     bool close = false;
 
-    if (HoldsHardCodedPath(line)) CheckHardCodedPath(line);
+    CheckHardCodedPath(line);
 
     if (EnumState == 2) {
         std::u16string_view rest = line;

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "analysis/phase1/ANALYSIS2.h"
+#include "analysis/text/HardCodedPath.h"
+#include "analysis/text/StatementRules.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "analysis/vbnet/Phase1Net.h"
@@ -803,7 +805,7 @@ bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
         if (lc.starts_with(u"option infer on")) file.OptionInfer = 1;
         if (lc.starts_with(u"option infer off")) file.OptionInfer = 2;
     } else if (contains(u"option compare text")) {
-        AddProblem(Rules::TextComparison, 0);
+        StatementRules::TextComparison(services_.Problems(), FileNr, 0, LineNr);
     } else {
         return false;
     }
@@ -811,28 +813,8 @@ bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
 }
 
 void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
-    // The first string literal that begins with a drive path.
-    std::u16string path;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] != u'"') continue;
-        const int32_t after = VBParseShared::SkipStringLiteral(line, static_cast<int32_t>(i) + 1);
-        const size_t stop = after < 1 ? line.size() : static_cast<size_t>(after - 1);
-        const std::u16string_view literal = line.substr(i, stop - i);
-        const std::u16string_view inner = literal.size() >= 2 && literal.back() == u'"'
-                                              ? literal.substr(1, literal.size() - 2)
-                                              : literal.substr(1);
-        if (inner.size() >= 3 &&
-            ((inner[0] >= u'A' && inner[0] <= u'Z') || (inner[0] >= u'a' && inner[0] <= u'z')) &&
-            inner[1] == u':' && inner[2] == u'\\') {
-            path = inner;
-            Text::ReplaceInPlace(path, u"\"\"", u"\"");
-            break;
-        }
-        if (stop <= i) break;
-        i = stop - 1;
-    }
-    AddProblem(Rules::HardCodedPath, Context == kProcedureBody ? Procs().Count() : 0, 0, ProblemRefType::None,
-               path);
+    HardCodedPath::Check(services_.Problems(), HardCodedPath::Site::NetLine, line, FileNr,
+                         Context == kProcedureBody ? Procs().Count() : 0, LineNr);
 }
 
 void Phase1Net::CheckStatement(std::u16string_view line) {
@@ -841,9 +823,9 @@ void Phase1Net::CheckStatement(std::u16string_view line) {
         return VBParseShared::InStrCode(1, lc, text, VBVersion) > 0;
     };
     if (holds(u"comparemethod.text")) {
-        AddProblem(Rules::TextComparison, OpenProc);
+        StatementRules::TextComparison(services_.Problems(), FileNr, OpenProc, LineNr);
     } else if (holds(u"openmode.random")) {
-        AddProblem(Rules::RandomFileAccess, OpenProc);
+        StatementRules::RandomFileAccess(services_.Problems(), FileNr, OpenProc, LineNr);
     } else if (holds(u"mybase.finalize")) {
         if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsBaseFinalize = true;
     } else if (holds(u"me.new") || holds(u"myclass.new") || holds(u"mybase.new")) {
@@ -858,9 +840,9 @@ void Phase1Net::CheckStatement(std::u16string_view line) {
         RegExpression::Match match;
         if (kCompare.Search(lc, 0, match) || kWhile.Search(lc, 0, match) || kIf.Search(lc, 0, match) ||
             kUntil.Search(lc, 0, match))
-            AddProblem(Rules::LenFasterThanEmptyString, OpenProc);
+            StatementRules::LenFasterThanEmptyString(services_.Problems(), FileNr, OpenProc, LineNr);
         else if (kAssign.Search(lc, 0, match))
-            AddProblem(Rules::EmptyStringLiteral, OpenProc);
+            StatementRules::EmptyStringLiteral(services_.Problems(), FileNr, OpenProc, LineNr);
     }
     if (line.find(u'=') != std::u16string_view::npos) CheckCompoundAssignment(line, OpenProc);
 }

@@ -1,0 +1,31 @@
+#include "analysis/text/StatementRules.h"
+
+#include "problems/ProblemStore.h"
+#include "problems/RuleNumbers.h"
+
+namespace codrovan::StatementRules {
+namespace {
+
+void AtLine(ProblemStore& problems, int32_t rule, int32_t fileNr, int32_t procNr, int32_t lineNr) {
+    problems.Add(rule, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0, u"", 0, 0);
+}
+
+}  // namespace
+
+void TextComparison(ProblemStore& problems, int32_t fileNr, int32_t procNr, int32_t lineNr) {
+    AtLine(problems, Rules::TextComparison, fileNr, procNr, lineNr);
+}
+
+void RandomFileAccess(ProblemStore& problems, int32_t fileNr, int32_t procNr, int32_t lineNr) {
+    AtLine(problems, Rules::RandomFileAccess, fileNr, procNr, lineNr);
+}
+
+void LenFasterThanEmptyString(ProblemStore& problems, int32_t fileNr, int32_t procNr, int32_t lineNr) {
+    AtLine(problems, Rules::LenFasterThanEmptyString, fileNr, procNr, lineNr);
+}
+
+void EmptyStringLiteral(ProblemStore& problems, int32_t fileNr, int32_t procNr, int32_t lineNr) {
+    AtLine(problems, Rules::EmptyStringLiteral, fileNr, procNr, lineNr);
+}
+
+}  // namespace codrovan::StatementRules
