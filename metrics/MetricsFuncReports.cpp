@@ -15,7 +15,6 @@
 #include "metrics/core/CStats.h"
 #include "output/StdOutModule.h"
 #include "platform/Utf.h"
-#include "reports/ReportPages.h"
 
 namespace codrovan::MetricsFunc {
 namespace {
@@ -304,10 +303,6 @@ void ReportProcedureMetrics() {
                 {u"DLOOP", GetMetricName(7)},
                 {u"DCOND", GetMetricName(8)}});
     StdOutModule::EndReport(false);
-}
-
-void RegisterReportPages() {
-    ReportPages::Register({60, u"MetricsP", u"Procedure metrics", ReportProcedureMetrics, ReportPages::AnalysisComplete});
 }
 
 }  // namespace codrovan::MetricsFunc

@@ -7,8 +7,4 @@ namespace codrovan::MetricsFunc {
 void ReportFileMetrics();
 void ReportProcedureMetrics();
 
-// Adds the metrics reports to the table of report pages: "MetricsP" ("Procedure metrics"),
-// written when the analysis is complete.
-void RegisterReportPages();
-
 }  // namespace codrovan::MetricsFunc

@@ -5,6 +5,7 @@
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ChooseFiles.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "metrics/MetricsFuncReports.h"
 #include "naming/Naming.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
@@ -61,6 +62,7 @@ void RegisterStandardPages() {
                   Problems::Current().ReportProblems(true, everyFile, u"");
               },
               AnalysisComplete});
+    Register({60, u"MetricsP", u"Procedure metrics", MetricsFunc::ReportProcedureMetrics, AnalysisComplete});
 }
 
 }  // namespace codrovan::ReportPages

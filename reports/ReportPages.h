@@ -30,7 +30,8 @@ const std::vector<ReportPage>& Pages();
 // The page of a key (compared with case); nullptr when none.
 const ReportPage* Find(std::u16string_view key);
 
-// The pages of this folder's reports: "ProblemsByLocation" (every file) and "Dictionary".
+// The pages of the reports built so far: "Dictionary", "ProblemsByLocation" (every file) and
+// "MetricsP" (the procedure metrics); the metrics lie below this folder, so their page is added here.
 void RegisterStandardPages();
 // Whether phase 2 has run (the condition "analysis complete").
 bool AnalysisComplete();

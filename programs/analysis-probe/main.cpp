@@ -38,7 +38,6 @@
 #include "gui/core/OptionsModule.h"
 #include "metrics/DesignFactors.h"
 #include "metrics/MetricsMTX.h"
-#include "metrics/MetricsFuncReports.h"
 #include "metrics/classic/MetricsFunc.h"
 #include "naming/CommentOutDetector.h"
 #include "naming/Naming.h"
@@ -644,7 +643,6 @@ int Run(int argc, char** argv) {
     // The reports the probe can write, and the host the program's reports run with.
     ReportHost::Install();
     ReportPages::RegisterStandardPages();
-    MetricsFunc::RegisterReportPages();
     // A report request is checked whole before anything is analysed.
     if (reports.given || !reports.format.empty() || !reports.outDir.empty()) {
         if (!reports.given || reports.format.empty() || reports.outDir.empty() || !FindFormat(reports.format) ||
