@@ -52,7 +52,7 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     ReportPages::Register({61, u"Later", u"Replaced", [] {}, [] { return true; }});
     std::vector<std::u16string> keys;
     for (const auto& page : ReportPages::Pages()) keys.push_back(page.Key);
-    EXPECT_EQ(keys, (std::vector<std::u16string>{u"First", u"Dictionary", u"ProblemsByLocation", u"Later"}));
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"First", u"Dictionary", u"ProblemsByLocation", u"MetricsP", u"Later"}));
     EXPECT_EQ(ReportPages::Find(u"Later")->Title, u"Replaced");
     EXPECT_EQ(ReportPages::Find(u"later"), nullptr);
     // The problem report needs phase 2; the dictionary does not.
