@@ -19,7 +19,7 @@ namespace {
 const Variant kFalse = Variant::FromBoolean(false);
 
 CFNode* Node(CodeFlow& flow, int32_t id) {
-    return flow.GetNodes()[static_cast<size_t>(id - 1)].get();
+    return flow.GetNodes()[static_cast<size_t>(id - 1)];
 }
 
 TEST(CodeFlow, NewGraphAndPlainProcedure) {
