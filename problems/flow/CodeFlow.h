@@ -44,8 +44,47 @@ enum class CFNodeType : int32_t {
     OnError = 22,
 };
 
+// A text that most nodes leave empty: no more than a pointer until it is set.
+class RareText {
+  public:
+    RareText& operator=(std::u16string_view text) {
+        if (text.empty())
+            text_.reset();
+        else
+            text_ = std::make_unique<std::u16string>(text);
+        return *this;
+    }
+    bool empty() const { return text_ == nullptr; }
+    operator std::u16string_view() const { return text_ ? std::u16string_view(*text_) : std::u16string_view(); }
+    friend bool operator==(const RareText& a, std::u16string_view b) { return std::u16string_view(a) == b; }
+
+  private:
+    std::unique_ptr<std::u16string> text_;
+};
+
+// A list that most nodes leave empty: no more than a pointer until the first push_back.
+template <class T>
+class RareList {
+  public:
+    const T* begin() const { return list_ ? list_->data() : nullptr; }
+    const T* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
+    size_t size() const { return list_ ? list_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const T& operator[](size_t i) const { return (*list_)[i]; }
+    void push_back(const T& value) {
+        if (!list_) list_ = std::make_unique<std::vector<T>>();
+        list_->push_back(value);
+    }
+    void clear() { list_.reset(); }
+    void shrink_to_fit() {}
+
+  private:
+    std::unique_ptr<std::vector<T>> list_;
+};
+
 // A graph holds one node per statement and every graph lives until the reviews after phase 2, so
-// the fields are packed and the rare condition sits behind a pointer.
+// the fields are packed and what few nodes have (labels, jump targets, conditions, returns of a
+// GoSub, the lists of a review) sits behind pointers.
 struct CFNode {
     int32_t ID = 0;
     int32_t LineNr = 0;
@@ -56,8 +95,8 @@ struct CFNode {
     bool Visited = false;
     uint8_t Unreachable = 0;
     bool IsCatch = false;
-    std::u16string Target;
-    std::u16string LineLabel;
+    RareText Target;
+    RareText LineLabel;
     CFNode* PrevLevel = nullptr;
     CFNode* EndLevel = nullptr;
     CFNode* EndLoop = nullptr;
@@ -66,10 +105,10 @@ struct CFNode {
     CFNode* ElseNode = nullptr;
     CFNode* BackNode = nullptr;
     CFNode* CatchNode = nullptr;
-    std::vector<CFNode*> ReturnNodes;
-    std::vector<CFNode*> PrecedingNodes;
+    RareList<CFNode*> ReturnNodes;
+    RareList<CFNode*> PrecedingNodes;
     // Locals (LocalIdent numbers) already reported as always read before written at this node.
-    std::vector<int32_t> ReadBeforeWritten;
+    RareList<int32_t> ReadBeforeWritten;
 
     // The test of an If, ElseIf, Case or loop: Empty when there is none.
     const Variant& Condition() const { return condition_ ? *condition_ : kNoCondition; }
