@@ -5,7 +5,8 @@ usage: bench-analysis.py PROBE FOLDER [--lines N]... [--project FILE]...
 
 For each N (default 100,000, 500,000 and 2,000,000) the generated classic project of N lines is
 made once under FOLDER/bench-N (tools/generate-large-project.py) and analysed by the analysis
-probe with --summary --metrics in a process of its own. Each row gives the lines analysed, the
+probe with --summary --metrics in a process of its own. Each row gives the lines analysed (the
+physical lines of the source files that phase 1 reads), the
 analysis seconds the probe reports, lines a second, the peak memory of the process and that peak
 per million lines; each row after the first gives its ratio to the first (lines, seconds, memory),
 so that a cost that grows faster than the size shows. Each FILE (a real project) gets a row of
@@ -17,19 +18,21 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SOURCE_SUFFIXES = (".bas", ".cls", ".frm", ".ctl", ".dob", ".pag", ".dsr", ".vb")
 
 
-def count_lines(project):
-    """Lines of the source files in the project's folder and below, as a text editor counts them."""
-    folder = os.path.dirname(os.path.abspath(project))
+def count_lines(probe, project):
+    """Physical lines of the source files the analysis reads (those phase 1 gives lines), as a text
+    editor counts them: the files come from a phase-1 run of the probe, so that a project whose
+    sources lie in other folders counts them all."""
+    env = dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS="")
+    listing = subprocess.run([probe, "--phase1", project], check=True, capture_output=True, env=env).stdout
     total = 0
-    for base, _, names in os.walk(folder):
-        for name in names:
-            if name.lower().endswith(SOURCE_SUFFIXES):
-                with open(os.path.join(base, name), "rb") as f:
-                    data = f.read()
-                total += data.count(b"\n") + (1 if data and not data.endswith(b"\n") else 0)
+    for file in json.loads(listing)["files"]:
+        if file.get("lines", 0) <= 0 or not os.path.isfile(file["path"]):
+            continue
+        with open(file["path"], "rb") as f:
+            data = f.read()
+        total += data.count(b"\n") + (1 if data and not data.endswith(b"\n") else 0)
     return total
 
 
@@ -70,7 +73,7 @@ def main():
     rows = [(f"generated {n:,}", generated(args.folder, n), True) for n in sizes]
     rows += [(os.path.basename(p), p, False) for p in args.project]
     for name, project, scaled in rows:
-        lines = count_lines(project)
+        lines = count_lines(args.probe, project)
         seconds, peak_kb = measure(args.probe, project)
         peak_mb = peak_kb / 1024
         rate = lines / seconds if seconds > 0 else float("inf")
