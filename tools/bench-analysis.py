@@ -36,6 +36,14 @@ def count_lines(probe, project):
     return total
 
 
+def count_lines_apart(probe, project):
+    """count_lines in a Python process of its own: a large listing read here would stay in this
+    process's memory, and a child forked from it starts with that as its peak."""
+    out = subprocess.run([sys.executable, os.path.abspath(__file__), "--count-lines", probe, project],
+                         check=True, capture_output=True, text=True).stdout
+    return int(out)
+
+
 def generated(folder, lines):
     project = os.path.join(folder, f"bench-{lines}", "Bench.vbp")
     if not os.path.exists(project):
@@ -59,6 +67,9 @@ def measure(probe, project):
 
 
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--count-lines":
+        print(count_lines(sys.argv[2], sys.argv[3]))
+        return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("probe")
     parser.add_argument("folder")
@@ -73,7 +84,7 @@ def main():
     rows = [(f"generated {n:,}", generated(args.folder, n), True) for n in sizes]
     rows += [(os.path.basename(p), p, False) for p in args.project]
     for name, project, scaled in rows:
-        lines = count_lines(args.probe, project)
+        lines = count_lines_apart(args.probe, project)
         seconds, peak_kb = measure(args.probe, project)
         peak_mb = peak_kb / 1024
         rate = lines / seconds if seconds > 0 else float("inf")
