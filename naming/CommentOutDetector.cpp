@@ -81,8 +81,34 @@ bool Contains(std::u16string_view text, std::u16string_view find) {
     return text.find(find) != std::u16string_view::npos;
 }
 
+// Whether every run of plain characters of the pattern (the parts between wildcards and
+// character lists) appears in the text, as it must when the text matches (binary compare).
+bool HasLiteralRuns(std::u16string_view text, std::u16string_view pattern) {
+    size_t i = 0;
+    while (i < pattern.size()) {
+        const char16_t c = pattern[i];
+        if (c == u'[') {
+            const size_t close = pattern.find(u']', i + 1);
+            if (close == std::u16string_view::npos) return true;  // Like reports the broken list
+            i = close + 1;
+        } else if (c == u'*' || c == u'?' || c == u'#') {
+            ++i;
+        } else {
+            size_t end = i;
+            while (end < pattern.size() && pattern[end] != u'*' && pattern[end] != u'?' && pattern[end] != u'#' &&
+                   pattern[end] != u'[')
+                ++end;
+            if (!Contains(text, pattern.substr(i, end - i))) return false;
+            i = end;
+        }
+    }
+    return true;
+}
+
+// Every comment meets several patterns with stars; most fail the cheap test of their plain runs
+// and never reach the match with its backtracking.
 bool Like(std::u16string_view text, std::u16string_view pattern) {
-    return VBBuiltins::Like(text, pattern, VBBuiltins::CompareMethod::Binary);
+    return HasLiteralRuns(text, pattern) && VBBuiltins::Like(text, pattern, VBBuiltins::CompareMethod::Binary);
 }
 
 bool HasAsciiLetter(std::u16string_view text) {

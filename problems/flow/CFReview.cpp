@@ -137,13 +137,13 @@ void CFReview::FindLoopsRunningOnce() {
     // The back edges of each loop, in node order: one pass instead of one per loop.
     std::unordered_map<const CFNode*, std::vector<const CFNode*>> backEdges;
     for (const auto& node : nodes)
-        if (node->BackNode != nullptr) backEdges[node->BackNode].push_back(node.get());
+        if (node->BackNode != nullptr) backEdges[node->BackNode].push_back(node);
     for (const auto& loop : nodes) {
         if (!reached_[static_cast<size_t>(loop->ID - 1)] || !IsLoopToReview(*loop)) continue;
         if (loop->NextNode == nullptr && loop->ThenNode == nullptr) continue;
         int32_t lastBackLine = 0;
         bool repeats = false;
-        if (const auto found = backEdges.find(loop.get()); found != backEdges.end()) {
+        if (const auto found = backEdges.find(loop); found != backEdges.end()) {
             for (const CFNode* back : found->second) {
                 if (reached_[static_cast<size_t>(back->ID - 1)]) {
                     repeats = true;
@@ -153,7 +153,7 @@ void CFReview::FindLoopsRunningOnce() {
             }
         }
         if (repeats)
-            RepeatingLoops.push_back(loop.get());
+            RepeatingLoops.push_back(loop);
         else
             problems_.Add(Rules::LoopRunsOnlyOnce, FileNr, ProcNr, loop->LineNr, 0, ProblemRefType::None, 0,
                           {}, 0, lastBackLine);
@@ -204,7 +204,7 @@ void CFReview::FindReadsBeforeAnyWrite() {
     CodeFlow_->CollectPrecedingNodes();
     CodeFlow_->UnVisitAll();
     for (size_t i = 0; i < nodes.size(); ++i)
-        if (reached_[i]) CheckReadsInNode(nodes[i].get());
+        if (reached_[i]) CheckReadsInNode(nodes[i]);
     for (const auto& node : nodes) {
         node->PrecedingNodes.clear();
         node->PrecedingNodes.shrink_to_fit();

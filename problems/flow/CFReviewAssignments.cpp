@@ -85,7 +85,7 @@ void CFReviewAssignments::Review() {
         if (node->CatchNode != nullptr) CatchNodes.push_back(node->CatchNode);
     }
     CheckParameters();
-    for (const auto& node : CodeFlow_->GetNodes()) CheckAssignmentsInNode(node.get());
+    for (const auto& node : CodeFlow_->GetNodes()) CheckAssignmentsInNode(node);
 }
 
 // A parameter that no reference touches is left to the dead-parameter rule.

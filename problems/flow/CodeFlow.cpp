@@ -7,6 +7,8 @@
 
 namespace codrovan {
 
+const Variant CFNode::kNoCondition;
+
 namespace {
 
 bool IsAlwaysTrue(const Variant& condition) {
@@ -83,7 +85,36 @@ void CFNode::CollectPrecedingNodes() {
 
 // ---------------------------------------------------------------------------------------------
 
+struct CodeFlow::NodePool {
+    static constexpr size_t kChunk = 1024;
+    std::vector<std::unique_ptr<CFNode[]>> Chunks;
+    size_t Used = kChunk;
+
+    CFNode* New() {
+        if (Used == kChunk) {
+            Chunks.push_back(std::make_unique<CFNode[]>(kChunk));
+            Used = 0;
+        }
+        return &Chunks.back()[Used++];
+    }
+};
+
+namespace {
+
+// The pool of the graphs alive; a graph made when none is alive starts a new one.
+std::weak_ptr<CodeFlow::NodePool>& CurrentPool() {
+    static std::weak_ptr<CodeFlow::NodePool> pool;
+    return pool;
+}
+
+}  // namespace
+
 CodeFlow::CodeFlow() {
+    Pool = CurrentPool().lock();
+    if (!Pool) {
+        Pool = std::make_shared<NodePool>();
+        CurrentPool() = Pool;
+    }
     StartNode = NewNode(0, CFNodeType::Join);
     StartNode->EndLevel = NewNode(0, CFNodeType::Join);
     CurNode = CurLevel = StartNode;
@@ -96,12 +127,12 @@ void CodeFlow::Init(int32_t procNr) {
 }
 
 CFNode* CodeFlow::NewNode(int32_t lineNr, CFNodeType type) {
-    auto node = std::make_unique<CFNode>();
+    CFNode* node = Pool->New();
     node->LineNr = lineNr;
     node->NodeType = type;
     node->ID = static_cast<int32_t>(Nodes.size()) + 1;
-    Nodes.push_back(std::move(node));
-    return Nodes.back().get();
+    Nodes.push_back(node);
+    return node;
 }
 
 void CodeFlow::PushLevel(CFNode* node) {
@@ -143,7 +174,7 @@ void CodeFlow::LogXRef(int32_t xrefNr) {
 void CodeFlow::AddIfThen(int32_t lineNr, const Variant& condition) {
     CFNode* test = NewNode(lineNr, CFNodeType::IfTest);
     Link(test);
-    test->Condition = condition;
+    test->SetCondition(condition);
     CurNode = NewNode(lineNr, CFNodeType::Join);
     if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
     PushLevel(test);
@@ -157,12 +188,12 @@ void CodeFlow::AddElseIf(int32_t lineNr, const Variant& condition) {
     if (block == nullptr) return;
     Link(block->EndLevel);
     CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
-    if (!IsAlwaysTrue(block->Condition)) block->ElseNode = entry;
+    if (!IsAlwaysTrue(block->Condition())) block->ElseNode = entry;
     CurNode = entry;
     CFNode* test = NewNode(lineNr, CFNodeType::IfTest);
     entry->NextNode = test;
     CurNode = NewNode(lineNr, CFNodeType::Join);
-    test->Condition = condition;
+    test->SetCondition(condition);
     if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
     test->PrevLevel = block->PrevLevel;
     test->EndLevel = block->EndLevel;
@@ -176,7 +207,7 @@ void CodeFlow::AddElse(int32_t lineNr) {
     if (block == nullptr) return;
     Link(block->EndLevel);
     CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
-    if (!IsAlwaysTrue(block->Condition)) block->ElseNode = entry;
+    if (!IsAlwaysTrue(block->Condition())) block->ElseNode = entry;
     CurNode = entry;
     NodeAdded = true;
 }
@@ -189,7 +220,7 @@ void CodeFlow::AddEndIf(int32_t lineNr) {
     CFNode* after = NewNode(lineNr, CFNodeType::Join);
     Link(after);
     CurNode = after;
-    if (block->ElseNode == nullptr && !IsAlwaysTrue(block->Condition)) block->ElseNode = after;
+    if (block->ElseNode == nullptr && !IsAlwaysTrue(block->Condition())) block->ElseNode = after;
     CurLevel = block->PrevLevel;
     NodeAdded = true;
 }
@@ -248,7 +279,7 @@ void CodeFlow::AddLoopStart(int32_t lineNr, int32_t statement, const Variant& co
     PushLevel(loop);
     loop->EndLoop = NewNode(0, CFNodeType::Join);
     loop->EndLevel = NewNode(0, CFNodeType::Join);
-    loop->Condition = condition;
+    loop->SetCondition(condition);
     Link(loop);
     if (IsAlwaysTrue(condition)) {
         CurNode = NewNode(0, CFNodeType::Join);
@@ -281,7 +312,7 @@ void CodeFlow::AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& cond
         loop->EndLevel->LineNr = lineNr;
         Variant until = condition;
         // A For loop that surely starts may still stop at its Next.
-        if (statement == static_cast<int32_t>(CFNodeType::Next) && IsAlwaysTrue(loop->Condition))
+        if (statement == static_cast<int32_t>(CFNodeType::Next) && IsAlwaysTrue(loop->Condition()))
             until = Variant();
         if (IsAlwaysFalse(until)) {
             end->NextNode = loop->EndLevel;
@@ -455,8 +486,7 @@ void CodeFlow::AddEndTry(int32_t lineNr) {
 
 const std::vector<CFNode*>& CodeFlow::GetSort() {
     if (Sort.size() != Nodes.size()) {
-        Sort.clear();
-        for (const auto& node : Nodes) Sort.push_back(node.get());
+        Sort = Nodes;
         std::sort(Sort.begin(), Sort.end(), [](const CFNode* a, const CFNode* b) {
             return a->LineNr != b->LineNr ? a->LineNr < b->LineNr : a->ID < b->ID;
         });
@@ -488,7 +518,7 @@ void CodeFlow::ResolveTargets() {
     for (const auto& node : Nodes) {
         if (node->LineLabel.empty()) continue;
         TextView::LowerInto(node->LineLabel, key);
-        labels.emplace(key, node.get());
+        labels.emplace(key, node);
     }
     for (const auto& node : Nodes) {
         if (node->Target.empty()) continue;
@@ -506,7 +536,7 @@ void CodeFlow::ResolveTargets() {
 
 void CodeFlow::LinkGosubReturns() {
     for (const auto& node : Nodes) {
-        CFNode* gosub = node.get();
+        CFNode* gosub = node;
         if (gosub->NodeType != CFNodeType::GoSub || gosub->NextNode == nullptr) continue;
         UnVisitAll();
         const std::vector<CFNode*> returns = gosub->NextNode->FindForwardNodesOfType(CFNodeType::Return);

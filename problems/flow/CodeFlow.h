@@ -44,13 +44,59 @@ enum class CFNodeType : int32_t {
     OnError = 22,
 };
 
+// A text that most nodes leave empty: no more than a pointer until it is set.
+class RareText {
+  public:
+    RareText& operator=(std::u16string_view text) {
+        if (text.empty())
+            text_.reset();
+        else
+            text_ = std::make_unique<std::u16string>(text);
+        return *this;
+    }
+    bool empty() const { return text_ == nullptr; }
+    operator std::u16string_view() const { return text_ ? std::u16string_view(*text_) : std::u16string_view(); }
+    friend bool operator==(const RareText& a, std::u16string_view b) { return std::u16string_view(a) == b; }
+
+  private:
+    std::unique_ptr<std::u16string> text_;
+};
+
+// A list that most nodes leave empty: no more than a pointer until the first push_back.
+template <class T>
+class RareList {
+  public:
+    const T* begin() const { return list_ ? list_->data() : nullptr; }
+    const T* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
+    size_t size() const { return list_ ? list_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const T& operator[](size_t i) const { return (*list_)[i]; }
+    void push_back(const T& value) {
+        if (!list_) list_ = std::make_unique<std::vector<T>>();
+        list_->push_back(value);
+    }
+    void clear() { list_.reset(); }
+    void shrink_to_fit() {}
+
+  private:
+    std::unique_ptr<std::vector<T>> list_;
+};
+
+// A graph holds one node per statement and every graph lives until the reviews after phase 2, so
+// the fields are packed and what few nodes have (labels, jump targets, conditions, returns of a
+// GoSub, the lists of a review) sits behind pointers.
 struct CFNode {
     int32_t ID = 0;
     int32_t LineNr = 0;
     CFNodeType NodeType = CFNodeType::Join;
-    std::u16string Target;
-    std::u16string LineLabel;
+    int32_t Work = 0;
+    int32_t XRefFirst = 0, XRefLast = 0;
     bool LineLabelUsed = false;
+    bool Visited = false;
+    uint8_t Unreachable = 0;
+    bool IsCatch = false;
+    RareText Target;
+    RareText LineLabel;
     CFNode* PrevLevel = nullptr;
     CFNode* EndLevel = nullptr;
     CFNode* EndLoop = nullptr;
@@ -59,16 +105,19 @@ struct CFNode {
     CFNode* ElseNode = nullptr;
     CFNode* BackNode = nullptr;
     CFNode* CatchNode = nullptr;
-    std::vector<CFNode*> ReturnNodes;
-    Variant Condition;
-    bool Visited = false;
-    int32_t Work = 0;
-    uint8_t Unreachable = 0;
-    int32_t XRefFirst = 0, XRefLast = 0;
-    std::vector<CFNode*> PrecedingNodes;
-    bool IsCatch = false;
+    RareList<CFNode*> ReturnNodes;
+    RareList<CFNode*> PrecedingNodes;
     // Locals (LocalIdent numbers) already reported as always read before written at this node.
-    std::vector<int32_t> ReadBeforeWritten;
+    RareList<int32_t> ReadBeforeWritten;
+
+    // The test of an If, ElseIf, Case or loop: Empty when there is none.
+    const Variant& Condition() const { return condition_ ? *condition_ : kNoCondition; }
+    void SetCondition(const Variant& condition) {
+        if (condition.IsEmpty())
+            condition_.reset();
+        else
+            condition_ = std::make_unique<Variant>(condition);
+    }
 
     void Visit();
     // NextNode, ThenNode, ElseNode, CatchNode, BackNode (those that exist), then the ReturnNodes.
@@ -89,6 +138,10 @@ struct CFNode {
     // This node and the nodes forward of it of the kind, depth first; visited nodes are skipped.
     std::vector<CFNode*> FindForwardNodesOfType(CFNodeType type);
     void CollectPrecedingNodes();
+
+  private:
+    static const Variant kNoCondition;
+    std::unique_ptr<Variant> condition_;
 };
 
 class CodeFlow final : public CodeFlowGraph {
@@ -97,6 +150,9 @@ class CodeFlow final : public CodeFlowGraph {
     static constexpr size_t kMaxReviewedNodes = 4000;
 
     CodeFlow();
+
+    // Where the nodes of the graphs alive are kept (see Nodes).
+    struct NodePool;
 
     // Runs every review of the graph once and adds their problems: unreachable code, loops that
     // run once or forever, locals read before written, assigned values never read, conditions
@@ -137,7 +193,7 @@ class CodeFlow final : public CodeFlowGraph {
     void AddEndTry(int32_t lineNr) override;
 
     // Queries of the reviews.
-    const std::vector<std::unique_ptr<CFNode>>& GetNodes() const { return Nodes; }
+    const std::vector<CFNode*>& GetNodes() const { return Nodes; }
     CFNode* GetStartNode() const { return StartNode; }
     // The nodes ordered by line, then by creation; made on the first call.
     const std::vector<CFNode*>& GetSort();
@@ -175,7 +231,12 @@ class CodeFlow final : public CodeFlowGraph {
     bool EvaluateRunTimeConditions(ProblemStore& problems, const std::vector<uint8_t>& reached);
     void ReportDeadLabels(ProblemStore& problems);
 
-    std::vector<std::unique_ptr<CFNode>> Nodes;
+    // The nodes in creation order. They live in a node pool that every graph alive shares: a graph
+    // holds a node per statement and all graphs live until the reviews after phase 2, so one heap
+    // block per node (or per graph) made the allocator the largest cost of phase 2 and wasted
+    // much of the memory. The pool goes when its last graph goes.
+    std::vector<CFNode*> Nodes;
+    std::shared_ptr<NodePool> Pool;
     CFNode* StartNode = nullptr;
     CFNode* CurNode = nullptr;
     CFNode* CurLevel = nullptr;

@@ -57,9 +57,9 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
     // One evaluator at the procedure serves every condition; made when the first one needs it.
     std::optional<EvalWithPhase2> evaluator;
     for (const auto& node : Nodes) {
-        if (!reached[static_cast<size_t>(node->ID - 1)] || node->Condition.Type() != VariantType::String)
+        if (!reached[static_cast<size_t>(node->ID - 1)] || node->Condition().Type() != VariantType::String)
             continue;
-        const std::u16string text = node->Condition.StringValue();
+        const std::u16string text = node->Condition().StringValue();
         if (text.empty()) continue;
         if (!evaluator) {
             // Every name may resolve now, variables included, when its value is constant.
@@ -84,7 +84,7 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
             node->ElseNode = nullptr;
         else
             node->ThenNode = nullptr;
-        node->Condition = value;
+        node->SetCondition(value);
         changed = true;
     }
     return changed;

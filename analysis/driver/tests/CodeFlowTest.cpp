@@ -19,7 +19,7 @@ namespace {
 const Variant kFalse = Variant::FromBoolean(false);
 
 CFNode* Node(CodeFlow& flow, int32_t id) {
-    return flow.GetNodes()[static_cast<size_t>(id - 1)].get();
+    return flow.GetNodes()[static_cast<size_t>(id - 1)];
 }
 
 TEST(CodeFlow, NewGraphAndPlainProcedure) {
@@ -162,7 +162,7 @@ TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
     flow->Finish();
     auto label = [&](std::u16string_view text) -> CFNode* {
         for (const auto& node : flow->GetNodes())
-            if (node->NodeType == CFNodeType::LineLabel && node->LineLabel == text) return node.get();
+            if (node->NodeType == CFNodeType::LineLabel && node->LineLabel == text) return node;
         return nullptr;
     };
     for (std::u16string_view text : {u"10", u"20", u"30", u"40", u"50", u"Round", u"Failed"})
@@ -177,9 +177,9 @@ TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
             ++onGotoJumps;
             EXPECT_EQ(node->NextNode, label(node->Target));
         }
-        if (node->NodeType == CFNodeType::GoSub) gosub = node.get();
-        if (node->NodeType == CFNodeType::OnError) onError = node.get();
-        if (node->NodeType == CFNodeType::Return) ret = node.get();
+        if (node->NodeType == CFNodeType::GoSub) gosub = node;
+        if (node->NodeType == CFNodeType::OnError) onError = node;
+        if (node->NodeType == CFNodeType::Return) ret = node;
     }
     EXPECT_EQ(onGotoJumps, 3);
     EXPECT_EQ(unknownJumps, 1);

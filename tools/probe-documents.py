@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Records the documents the analysis probe prints, and compares two recordings.
+
+A change that should only make the analysis faster or leaner must leave every document as it was,
+apart from the seconds. This script keeps that promise checkable:
+
+  probe-documents.py record BUILD OUT [PROJECT...]
+      runs every CTest test of BUILD whose command runs the analysis probe (the probe fixtures;
+      benchmarks left out),
+      each in the tests' private environment, and writes its standard output to OUT/NAME.json;
+      then runs the probe (with --metrics) on each PROJECT and writes OUT/project-N.json.
+  probe-documents.py compare OLD NEW
+      compares the documents of two recordings with their "seconds" removed; prints each document
+      that differs or is missing and exits 1 when any does.
+
+Scratch folder names (test-XXXXXX) are replaced by one placeholder, since every run makes its own,
+and so is the peak memory that a wrapper of the probe prints instead of a document."""
+import json
+import os
+import re
+import subprocess
+import sys
+
+SCRATCH = re.compile(r"test-[A-Za-z0-9]{6}")
+# Wrappers of the probe that print a line of their own may name the peak memory they saw.
+PEAK = re.compile(r"peak \d+ MB")
+
+
+def probe_tests(build):
+    listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
+                             check=True, capture_output=True, text=True).stdout
+    for test in json.loads(listing)["tests"]:
+        command = test.get("command") or []
+        if any(os.path.basename(part) == "analysis-probe" for part in command):
+            workdir, labels = None, []
+            for prop in test.get("properties", []):
+                if prop["name"] == "WORKING_DIRECTORY":
+                    workdir = prop["value"]
+                if prop["name"] == "LABELS":
+                    labels = prop["value"]
+            if "benchmark" not in labels:
+                yield test["name"], command, workdir
+
+
+def without_seconds(value):
+    if isinstance(value, dict):
+        return {k: without_seconds(v) for k, v in value.items() if k != "seconds"}
+    if isinstance(value, list):
+        return [without_seconds(v) for v in value]
+    if isinstance(value, str):
+        return SCRATCH.sub("test-SCRATCH", value)
+    return value
+
+
+def record(build, out, projects):
+    os.makedirs(out, exist_ok=True)
+    count = 0
+    for name, command, workdir in probe_tests(build):
+        result = subprocess.run(command, cwd=workdir, capture_output=True)
+        with open(os.path.join(out, name + ".json"), "wb") as f:
+            f.write(result.stdout)
+        with open(os.path.join(out, name + ".status"), "w") as f:
+            f.write(f"{result.returncode}\n")
+        count += 1
+    probe = os.path.join(build, "programs", "analysis-probe")
+    env = dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS="")
+    for index, project in enumerate(projects, 1):
+        result = subprocess.run([probe, "--metrics", project], capture_output=True, env=env)
+        with open(os.path.join(out, f"project-{index}.json"), "wb") as f:
+            f.write(result.stdout)
+        with open(os.path.join(out, f"project-{index}.status"), "w") as f:
+            f.write(f"{result.returncode}\n")
+        count += 1
+    print(f"probe-documents: {count} documents in {out}")
+
+
+def load(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        return without_seconds(json.loads(data))
+    except ValueError:
+        return PEAK.sub("peak - MB", SCRATCH.sub("test-SCRATCH", data.decode("utf-8", "replace")))
+
+
+def compare(old, new):
+    names = sorted(set(os.listdir(old)) | set(os.listdir(new)))
+    differing = 0
+    for name in names:
+        a, b = os.path.join(old, name), os.path.join(new, name)
+        if not os.path.exists(a) or not os.path.exists(b):
+            print(f"missing on one side: {name}")
+            differing += 1
+        elif load(a) != load(b):
+            print(f"differs: {name}")
+            differing += 1
+    print(f"probe-documents: {len(names)} files compared, {differing} differ")
+    return 1 if differing else 0
+
+
+def main(argv):
+    if len(argv) >= 3 and argv[1] == "record":
+        record(argv[2], argv[3], argv[4:])
+        return 0
+    if len(argv) == 4 and argv[1] == "compare":
+        return compare(argv[2], argv[3])
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
