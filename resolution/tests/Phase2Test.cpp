@@ -63,9 +63,8 @@ class TestServices final : public Phase2Services {
         int32_t enumNr = 0;
     } expressions;
     Phase2Expressions& Expressions() override { return expressions; }
-    void HandleStatement(StatementHandler handler, Phase2& walk, int32_t keyword) override {
+    void StatementReached(StatementHandler handler, Phase2& walk, int32_t keyword) override {
         handled.emplace_back(handler, keyword);
-        if (flow) flow->Handle(handler, walk, keyword);
         if (onHandle) onHandle(handler, walk);
     }
 
@@ -102,7 +101,6 @@ class TestServices final : public Phase2Services {
     std::vector<std::pair<StatementHandler, int32_t>> handled;
     std::function<void(Phase2&)> onWord;
     std::function<void(StatementHandler, Phase2&)> onHandle;
-    Phase2Flow* flow = nullptr;
 };
 
 // One project with one source file holding one module over all lines; procedures are added with
@@ -541,7 +539,6 @@ TEST_F(Phase2Test, XMLLiteralsAreSteppedOverAndTheirExpressionsRead) {
 class Phase2FlowTest : public Phase2Test {
   protected:
     void SetUp() override {
-        services.flow = &flow;
         // Names in conditions resolve through a walk of these services, as the program's assembly
         // makes them.
         EvalWithPhase2::SetResolverFactory(
@@ -558,7 +555,6 @@ class Phase2FlowTest : public Phase2Test {
         for (const auto& record : Problems(kind)) texts.push_back(ToUtf8(record.text));
         return texts;
     }
-    Phase2Flow flow{services};
 };
 
 TEST_F(Phase2FlowTest, ForLoopBounds) {
