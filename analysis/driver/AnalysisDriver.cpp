@@ -16,6 +16,7 @@
 #include "analyses/APIHandles.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/Filename.h"
+#include "database/AnalysisContext.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
@@ -49,7 +50,6 @@ namespace ANALYSIS2 {
 namespace {
 
 const std::u16string kCrLf = u"\r\n";
-std::u16string lastStatusText;
 
 void Yield() {
     AnalysisProgress::Current().Yield();
@@ -127,10 +127,18 @@ struct TableMark {
     }
 };
 
-// Files finished by the current phase-1 loop; a retried loop skips them.
-std::vector<bool> filesDone;
-TableMark fileMark;
-int32_t fileInProgress = 0;
+// Where the phase-1 loop of the current analysis stands: the files it finished (a retried loop
+// skips them) and the file being read with the table sizes before it; and the status text shown
+// last. They belong to the analysis, so they live in its context.
+struct Phase1Progress {
+    std::vector<bool> filesDone;
+    TableMark fileMark;
+    int32_t fileInProgress = 0;
+    std::u16string lastStatusText;
+};
+Phase1Progress& Progress() {
+    return AnalysisContext::Current().Part<Phase1Progress>();
+}
 
 Phase1ReaderKind ReaderOf(const FileRecord& file) {
     if (file.IsTypeLibrary || !file.LibraryReferences.empty()) return Phase1ReaderKind::COM;
@@ -170,8 +178,9 @@ void ShowPhaseStatus(int32_t fileNr, std::u16string_view text) {
         status += u" " + std::u16string(text);
     else if (fileNr > 0 && Files().IsValid(fileNr))
         status += u" " + Filename::GetLastPart(Files()[fileNr].Path);
-    if (status == lastStatusText) return;
-    lastStatusText = status;
+    std::u16string& last = Progress().lastStatusText;
+    if (status == last) return;
+    last = status;
     AnalysisProgress::Current().ShowStatus(status);
 }
 
@@ -191,25 +200,27 @@ void HandleComment(std::u16string_view fullComment, int32_t fileNr, int32_t proc
 bool RunPhase1Files(QuilGauge* gauge) {
     auto& services = DriverServicesOf();
     auto& state = AnalysisState();
-    lastStatusText.clear();
+    Phase1Progress& progress = Progress();
+    progress.lastStatusText.clear();
     for (int32_t j = 1; j <= Files().Count(); ++j) {
         FileModule::ReadFileAttributes(j);
         Yield();
         if (Stopped()) break;
     }
     // A retry after a failing file: what that file appended goes, and it is read again.
-    if (fileInProgress > 0) {
-        fileMark.Restore();
-        fileInProgress = 0;
+    if (progress.fileInProgress > 0) {
+        progress.fileMark.Restore();
+        progress.fileInProgress = 0;
     }
     int32_t known = Files().Count();
     for (int32_t j = 1; j <= Files().Count(); ++j) {
-        if (static_cast<size_t>(j) < filesDone.size() && filesDone[static_cast<size_t>(j)]) continue;
+        const auto slot = static_cast<size_t>(j);
+        if (slot < progress.filesDone.size() && progress.filesDone[slot]) continue;
         const bool declaredLibrary = Files()[j].IsDeclaredLibrary;
         if (!declaredLibrary && gauge) gauge->Add(1);
         ShowPhaseStatus(j, u"");
-        fileMark.Take();
-        fileInProgress = j;
+        progress.fileMark.Take();
+        progress.fileInProgress = j;
         if (Files()[j].Selected) {
             Required(services.InitCompCondFile, "InitCompCondFile")(j);
             const Phase1ReaderKind kind = ReaderOf(Files()[j]);
@@ -222,9 +233,9 @@ bool RunPhase1Files(QuilGauge* gauge) {
             Totals().LoadedSourceBytes += file.Size;
             Totals().TotalLines += file.LineCount;
         }
-        fileInProgress = 0;
-        if (filesDone.size() <= static_cast<size_t>(j)) filesDone.resize(static_cast<size_t>(j) + 1, false);
-        filesDone[static_cast<size_t>(j)] = true;
+        progress.fileInProgress = 0;
+        if (progress.filesDone.size() <= slot) progress.filesDone.resize(slot + 1, false);
+        progress.filesDone[slot] = true;
         if (Stopped()) return false;
         ProcModule::DetectEventHandlers(j);
         for (int32_t k = known + 1; k <= Files().Count(); ++k) FileModule::ReadFileAttributes(k);
@@ -263,8 +274,8 @@ bool RunPhase1Files(QuilGauge* gauge) {
 void RunPhase1(QuilGauge* gauge) {
     auto& services = DriverServicesOf();
     auto& state = AnalysisState();
-    filesDone.clear();
-    fileInProgress = 0;
+    Progress().filesDone.clear();
+    Progress().fileInProgress = 0;
     std::u16string step;
     auto add = [&](int32_t n) {
         if (gauge) gauge->Add(n);
