@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "database/AnalysisContext.h"
 #include "database/XRefTable.h"
 #include "database/modLogModule.h"
 #include "platform/VBError.h"
@@ -32,58 +33,47 @@ void FileTable::Reset() {
 }
 
 FileTable& Files() {
-    static FileTable table;
-    return table;
+    return AnalysisContext::Current().Files;
 }
 
 ProjTable& Projs() {
-    static ProjTable table;
-    return table;
+    return AnalysisContext::Current().Projs;
 }
 
 IdentTable& Idents() {
-    static IdentTable table("Ident", 100);
-    return table;
+    return AnalysisContext::Current().Idents;
 }
 
 IdentTable& LocalIdents() {
-    static IdentTable table("LocalIdent", 1000);
-    return table;
+    return AnalysisContext::Current().LocalIdents;
 }
 
 StructTable& Structs() {
-    static StructTable table;
-    return table;
+    return AnalysisContext::Current().Structs;
 }
 
 CtrlTable& Ctrls() {
-    static CtrlTable table;
-    return table;
+    return AnalysisContext::Current().Ctrls;
 }
 
 FRXEntryTable& FRXEntries() {
-    static FRXEntryTable table;
-    return table;
+    return AnalysisContext::Current().FRXEntries;
 }
 
 VBModuleTable& VBModules() {
-    static VBModuleTable table;
-    return table;
+    return AnalysisContext::Current().VBModules;
 }
 
 LogModuleTable& LogModules() {
-    static LogModuleTable table;
-    return table;
+    return AnalysisContext::Current().LogModules;
 }
 
 ProcTable& Procs() {
-    static ProcTable table;
-    return table;
+    return AnalysisContext::Current().Procs;
 }
 
 AnalysisTotals& Totals() {
-    static AnalysisTotals totals;
-    return totals;
+    return AnalysisContext::Current().Totals;
 }
 
 void ResetAnalysisTables() {

@@ -1,5 +1,6 @@
 #include "database/XRefTable.h"
 
+#include "database/AnalysisContext.h"
 #include "database/Tables.h"
 
 namespace codrovan {
@@ -39,8 +40,7 @@ const XRefRecord& XRefTable::operator[](int32_t nr) const {
 }
 
 XRefTable& XRefs() {
-    static XRefTable table;
-    return table;
+    return AnalysisContext::Current().XRefs;
 }
 
 }  // namespace codrovan

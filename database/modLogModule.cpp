@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/TextView.h"
+#include "database/AnalysisContext.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/LogModInfo.h"
@@ -409,9 +410,9 @@ struct ModuleFileIndex {
     int32_t vbModules = 0, logModules = 0;
     std::vector<std::vector<int32_t>> files;
 };
+// Built over the tables of the current analysis: it belongs to their context.
 ModuleFileIndex& FileIndex() {
-    static ModuleFileIndex index;
-    return index;
+    return AnalysisContext::Current().Part<ModuleFileIndex>();
 }
 }  // namespace
 

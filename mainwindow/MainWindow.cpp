@@ -16,6 +16,7 @@
 #include "analysis/input/FileSelection.h"
 #include "analysis/input/ProjFile.h"
 #include "analysis/input/ui/AnalyzeSelect.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "analysis/startup/ui/About.h"
@@ -214,11 +215,17 @@ MenuItemHandle& MainWindow::HelpTutorialMenuItem() {
 int MainWindow::StartAnalysis(std::u16string_view file) {
     Load();
     Host host(*this);
-    DriverServicesOf().ShowPanelText = [this](const std::u16string& text) {
-        window_->statusBar()->showMessage(Q(text));
-    };
-    const AnalysisStartResult result = Analysis1::StartAnalysis(file, false, host);
-    DriverServicesOf().ShowPanelText = nullptr;
+    // The status bar shows the step the analysis is in.
+    struct StatusBarProgress final : AnalysisProgress {
+        explicit StatusBarProgress(QStatusBar* bar) : bar_(bar) {}
+        void ShowStatus(const std::u16string& text) override { bar_->showMessage(Q(text)); }
+        QStatusBar* bar_;
+    } progress(window_->statusBar());
+    AnalysisStartResult result;
+    {
+        ScopedAnalysisProgress shown(progress);
+        result = Analysis1::StartAnalysis(file, false, host);
+    }
     // The open dialog cancelled: the window keeps what it showed.
     if (file.empty() && result == AnalysisStartResult::NotCompleted && Projs().Count() == 0 &&
         AnalysisState().Errors.empty() && !analysisShown_)

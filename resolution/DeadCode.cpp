@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analysis/phase1/AnalysisProgress.h"
 #include "common/TextView.h"
 #include "database/CtrlMod.h"
 #include "database/LogModInfo.h"
@@ -152,8 +153,10 @@ namespace {
 
 using namespace States;
 
-void YieldTo(const DeadCodeServices& services) {
-    if (services.Yield) services.Yield();
+// Lets the window's message loop run, before, between and after the passes and at each step of
+// a propagation.
+void YieldTo(const DeadCodeServices&) {
+    codrovan::AnalysisProgress::Current().Yield();
 }
 
 // Both propagations walk the callee lists depth first, each list in order, as a recursion would;

@@ -67,9 +67,6 @@ DeadStats GetModuleDeadStats();
 struct DeadCodeServices {
     // A comment directive hides the rule at that line of the file, or marks the code there used.
     std::function<bool(int32_t rule, int32_t fileNr, int32_t lineNr)> IsProblemHiddenByDirective;
-    // Lets the message loop run; called before, between and after the passes and at each step of
-    // a propagation. May be empty.
-    std::function<void()> Yield;
 };
 
 // Decides, once per analysis after the reference passes have filled the callee lists, caller

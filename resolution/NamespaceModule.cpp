@@ -1,14 +1,15 @@
 #include "resolution/NamespaceModule.h"
 
 #include "common/TextView.h"
+#include "database/AnalysisContext.h"
 #include "database/FileModule.h"
 #include "database/modVBModule.h"
 
 namespace codrovan {
 
+// The namespaces of the current analysis, kept with its tables.
 NamespaceTable& Namespaces() {
-    static NamespaceTable table;
-    return table;
+    return AnalysisContext::Current().Part<NamespaceTable>();
 }
 
 namespace NamespaceModule {

@@ -286,7 +286,7 @@ void Phase2::AnalyzeHypertextLine(int32_t& highLightLineNr, int32_t row) {
             case u'}':
                 // The "}" of an array literal inside the initializer does not end it.
                 if (ObjectInitializerBrace(false) && Flags.InObjectInitializer)
-                    services_.HandleStatement(StatementHandler::CloseObjectInitializer, *this, 0);
+                    HandleStatement(StatementHandler::CloseObjectInitializer, 0);
                 break;
             case u'<':
             case u'%':
@@ -505,7 +505,7 @@ bool Phase2::HypertextKeywordEffect(int32_t keyword) {
             if (start) Flags.IsReDimStatement = true;
             return false;
         case Keyword::With:
-            services_.HandleStatement(StatementHandler::With, *this, keyword);
+            HandleStatement(StatementHandler::With, keyword);
             if (Flags.AssignmentStart) assignNext_ = true;
             return false;
         case Keyword::New:

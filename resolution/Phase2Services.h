@@ -1,8 +1,8 @@
 #pragma once
 // What the phase-2 line walk needs of the subsystems around it, each through a narrow interface:
 // the control-flow graph of a procedure, the commented-out-code detector, the block nesting of a
-// file, the resolution of words and the handlers of the statement kinds that the dispatch hands
-// on. The analysis assembly installs the program's implementations; tests install doubles.
+// file and the resolution of words. The analysis assembly installs the program's implementations;
+// tests install doubles.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -325,8 +325,9 @@ class Phase2Services {
     virtual bool LookUpWord(Phase2& walk, std::u16string_view word) = 0;
     // What the evaluation of conditions and constants needs of the word lookup.
     virtual Phase2Expressions& Expressions() = 0;
-    // The routine of a statement kind; keyword is the keyword number (0 for a token handler).
-    virtual void HandleStatement(StatementHandler handler, Phase2& walk, int32_t keyword) = 0;
+    // The walk is about to run the routine of a statement kind (keyword: the keyword number, 0 for
+    // a token); the routines themselves are the walk's own. Tests watch the dispatch here.
+    virtual void StatementReached(StatementHandler handler, Phase2& walk, int32_t keyword) {}
 };
 
 }  // namespace codrovan

@@ -105,7 +105,7 @@ void Phase2::AddStringByteFunction(std::u16string_view word) {
 bool Phase2::AnalyzeStatement() {
     SingleLineIfCount = 0;
     MultipleStatementsReported = false;
-    services_.HandleStatement(StatementHandler::LineChecks, *this, 0);
+    HandleStatement(StatementHandler::LineChecks, 0);
     StartStatement();
     BeginTokenLine(LineText, lineAsWritten_, 1, LineNr);
     while (!LineText.empty()) {
@@ -120,13 +120,13 @@ bool Phase2::AnalyzeStatement() {
         }
         switch (c) {
             case u'(':
-                services_.HandleStatement(StatementHandler::OpenParenthesis, *this, 0);
+                HandleStatement(StatementHandler::OpenParenthesis, 0);
                 break;
             case u')':
-                services_.HandleStatement(StatementHandler::CloseParenthesis, *this, 0);
+                HandleStatement(StatementHandler::CloseParenthesis, 0);
                 break;
             case u',':
-                services_.HandleStatement(StatementHandler::NextArgument, *this, 0);
+                HandleStatement(StatementHandler::NextArgument, 0);
                 Flags.AfterAs = Flags.AfterNew = false;
                 if (Flags.InObjectInitializer) Flags.AssignmentStart = true;
                 if (Flags.InAddHandler) {
@@ -156,7 +156,7 @@ bool Phase2::AnalyzeStatement() {
             case u'}':
                 // The "}" of an array literal inside the initializer does not end it.
                 if (ObjectInitializerBrace(false) && Flags.InObjectInitializer)
-                    services_.HandleStatement(StatementHandler::CloseObjectInitializer, *this, 0);
+                    HandleStatement(StatementHandler::CloseObjectInitializer, 0);
                 break;
             case u'<':
             case u'%':  // the "%>" of an embedded expression that no literal took
@@ -167,7 +167,7 @@ bool Phase2::AnalyzeStatement() {
                     if (Flags.JumpTargetExpected)
                         CodeFlow->AddGoto(LineNr, token, false);
                     else
-                        services_.HandleStatement(StatementHandler::Literal, *this, 0);
+                        HandleStatement(StatementHandler::Literal, 0);
                     break;
                 }
                 HandleWord(token, false);
@@ -318,7 +318,7 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
     const bool classic = VBVersion <= kVBA;
     const bool net = !classic;
     const char16_t next = NextChar();
-    auto hand = [&](StatementHandler handler) { services_.HandleStatement(handler, *this, keyword); };
+    auto hand = [&](StatementHandler handler) { HandleStatement(handler, keyword); };
     auto argumentCount = [&] {
         std::vector<std::u16string_view> arguments;
         return VBParse::ParseArgumentList(LTrim(LineText), arguments, VBVersion);

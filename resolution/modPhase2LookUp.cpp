@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "database/AnalysisContext.h"
 #include "database/Tables.h"
 #include "platform/VBError.h"
 #include "resolution/Phase2Keywords.h"
@@ -10,9 +11,12 @@
 namespace codrovan::modPhase2LookUp {
 namespace {
 
+// The table of the current analysis: one per analysis context.
+struct GlobalTable {
+    std::unique_ptr<NameLookUp> table;
+};
 std::unique_ptr<NameLookUp>& Global() {
-    static std::unique_ptr<NameLookUp> table;
-    return table;
+    return AnalysisContext::Current().Part<GlobalTable>().table;
 }
 
 NameLookUp& RequireGlobal() {

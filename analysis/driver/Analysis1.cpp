@@ -10,6 +10,7 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "common/Filename.h"
+#include "database/AnalysisContext.h"
 #include "database/Tables.h"
 #include "platform/CaseFold.h"
 #include "platform/SettingsStore.h"
@@ -37,6 +38,19 @@ void ResetAnalysisState() {
 
 namespace {
 
+// The previous analysis is closed: the next one starts from a fresh context, so that nothing of
+// it (tables, name lookup, namespaces, state) reaches the next. What the caller set for this
+// analysis comes along.
+void StartFreshContext() {
+    const AnalysisStateRecord previous = AnalysisState();
+    AnalysisContext::Renew();
+    auto& state = AnalysisState();
+    state.AnalysisRunning = previous.AnalysisRunning;
+    state.AnalysisDepth = previous.AnalysisDepth;
+    state.AnalyzeDeclaredDLLs = previous.AnalyzeDeclaredDLLs;
+    state.DatabaseUnusable = previous.DatabaseUnusable;
+}
+
 AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, AnalysisHost& host) {
     auto& state = AnalysisState();
     host.SetHourglass(true);
@@ -62,14 +76,16 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
     bool openFailed = false;
     bool ok = host.StartAnalysis1();
     if (ok) {
-        // A table left half emptied by an abandoned clean-up is emptied before anything is read.
+        StartFreshContext();
+        // Objects of the analysis left behind by an abandoned clean-up are renewed before anything
+        // is read.
         ANALYSIS2::EnsureCleanDatabase();
         if (QuilGauge* gauge = host.Gauge()) {
             gauge->ForeColor(0x5EAEFF);  // red 255, green 174, blue 94
             gauge->Max(1);
             gauge->Start();
         }
-        state.InputPath = path;
+        AnalysisState().InputPath = path;
         if (reanalyze) {
             for (const auto& file : previous) {
                 if (!ProjFile::OpenInput(file, false)) {
@@ -83,7 +99,7 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
         }
     }
     if (ok) {
-        state.ChosenConfiguration.clear();
+        AnalysisState().ChosenConfiguration.clear();
         host.SetHourglass(false);
         ok = host.SelectFiles();
         host.SetHourglass(true);
@@ -101,8 +117,8 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
     }
     if (!ok) host.CloseDazavaz();
     host.EndAnalysis();
-    state.AnalysisRunning = false;
-    ok = state.AnalysisCompleted;
+    AnalysisState().AnalysisRunning = false;
+    ok = AnalysisState().AnalysisCompleted;
     host.SetHourglass(false);
     if (openFailed) return AnalysisStartResult::OpenFailed;
     return ok ? AnalysisStartResult::Completed : AnalysisStartResult::NotCompleted;

@@ -6,12 +6,17 @@
 #include <exception>
 #include <vector>
 
+#include "analysis/driver/AnalysisSetup.h"
 #include "analysis/driver/PhaseResolution.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/phase1/RequiredHook.h"
 #include "analysis/startup/ProgramInfo.h"
+#include "analysis/text/CommentDirectives.h"
+#include "analyses/APIHandles.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/Filename.h"
+#include "database/AnalysisContext.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
@@ -26,6 +31,12 @@
 #include "platform/VBError.h"
 #include "problems/ProblemStore.h"
 #include "problems/RuleNumbers.h"
+#include "resolution/DeadCode.h"
+#include "resolution/VBARoutines.h"
+#include "resolution/modPhase2LookUp.h"
+#include "semantics/ParamPassing.h"
+#include "semantics/TentativeLocals.h"
+#include "semantics/TypeSize.h"
 #include "resolution/NamespaceModule.h"
 
 namespace codrovan {
@@ -39,10 +50,9 @@ namespace ANALYSIS2 {
 namespace {
 
 const std::u16string kCrLf = u"\r\n";
-std::u16string lastStatusText;
 
 void Yield() {
-    if (auto& yield = DriverServicesOf().Yield) yield();
+    AnalysisProgress::Current().Yield();
 }
 bool Stopped() {
     return AnalysisState().StopRequested;
@@ -117,10 +127,18 @@ struct TableMark {
     }
 };
 
-// Files finished by the current phase-1 loop; a retried loop skips them.
-std::vector<bool> filesDone;
-TableMark fileMark;
-int32_t fileInProgress = 0;
+// Where the phase-1 loop of the current analysis stands: the files it finished (a retried loop
+// skips them) and the file being read with the table sizes before it; and the status text shown
+// last. They belong to the analysis, so they live in its context.
+struct Phase1Progress {
+    std::vector<bool> filesDone;
+    TableMark fileMark;
+    int32_t fileInProgress = 0;
+    std::u16string lastStatusText;
+};
+Phase1Progress& Progress() {
+    return AnalysisContext::Current().Part<Phase1Progress>();
+}
 
 Phase1ReaderKind ReaderOf(const FileRecord& file) {
     if (file.IsTypeLibrary || !file.LibraryReferences.empty()) return Phase1ReaderKind::COM;
@@ -149,13 +167,8 @@ void CheckRequiredServices() {
     Required(s.AnalyzePhase1, "AnalyzePhase1");
     Required(s.InitCompCondFile, "InitCompCondFile");
     Required(s.ParseComment, "ParseComment");
-    Required(s.AddGeneratedRegion, "AddGeneratedRegion");
-    Required(s.AddGlobalAsaxCommentDirectives, "AddGlobalAsaxCommentDirectives");
-    Required(s.AddVBACommentDirectives, "AddVBACommentDirectives");
     Required(s.PrepareCommentDirectives, "PrepareCommentDirectives");
-    Required(s.RenewAnalysisObjects, "RenewAnalysisObjects");
     Required(s.SetPhase2LookUp, "SetPhase2LookUp");
-    Required(s.CalcTypeSizes, "CalcTypeSizes");
     Required(s.Problems, "Problems");
 }
 
@@ -165,9 +178,10 @@ void ShowPhaseStatus(int32_t fileNr, std::u16string_view text) {
         status += u" " + std::u16string(text);
     else if (fileNr > 0 && Files().IsValid(fileNr))
         status += u" " + Filename::GetLastPart(Files()[fileNr].Path);
-    if (status == lastStatusText) return;
-    lastStatusText = status;
-    if (auto& show = DriverServicesOf().ShowPanelText) show(status);
+    std::u16string& last = Progress().lastStatusText;
+    if (status == last) return;
+    last = status;
+    AnalysisProgress::Current().ShowStatus(status);
 }
 
 void QueueForPhase2(int32_t fileNr) {
@@ -186,33 +200,31 @@ void HandleComment(std::u16string_view fullComment, int32_t fileNr, int32_t proc
 bool RunPhase1Files(QuilGauge* gauge) {
     auto& services = DriverServicesOf();
     auto& state = AnalysisState();
-    lastStatusText.clear();
+    Phase1Progress& progress = Progress();
+    progress.lastStatusText.clear();
     for (int32_t j = 1; j <= Files().Count(); ++j) {
         FileModule::ReadFileAttributes(j);
         Yield();
         if (Stopped()) break;
     }
     // A retry after a failing file: what that file appended goes, and it is read again.
-    if (fileInProgress > 0) {
-        fileMark.Restore();
-        fileInProgress = 0;
+    if (progress.fileInProgress > 0) {
+        progress.fileMark.Restore();
+        progress.fileInProgress = 0;
     }
     int32_t known = Files().Count();
     for (int32_t j = 1; j <= Files().Count(); ++j) {
-        if (static_cast<size_t>(j) < filesDone.size() && filesDone[static_cast<size_t>(j)]) continue;
+        const auto slot = static_cast<size_t>(j);
+        if (slot < progress.filesDone.size() && progress.filesDone[slot]) continue;
         const bool declaredLibrary = Files()[j].IsDeclaredLibrary;
         if (!declaredLibrary && gauge) gauge->Add(1);
         ShowPhaseStatus(j, u"");
-        fileMark.Take();
-        fileInProgress = j;
+        progress.fileMark.Take();
+        progress.fileInProgress = j;
         if (Files()[j].Selected) {
             Required(services.InitCompCondFile, "InitCompCondFile")(j);
             const Phase1ReaderKind kind = ReaderOf(Files()[j]);
-            if (kind != Phase1ReaderKind::None &&
-                Required(services.AnalyzePhase1, "AnalyzePhase1")(j, kind) &&
-                (kind == Phase1ReaderKind::Original || kind == Phase1ReaderKind::Net) &&
-                services.UpdateFileImage)
-                services.UpdateFileImage(j);
+            if (kind != Phase1ReaderKind::None) Required(services.AnalyzePhase1, "AnalyzePhase1")(j, kind);
         }
         Yield();
         const auto& file = Files()[j];
@@ -221,12 +233,11 @@ bool RunPhase1Files(QuilGauge* gauge) {
             Totals().LoadedSourceBytes += file.Size;
             Totals().TotalLines += file.LineCount;
         }
-        fileInProgress = 0;
-        if (filesDone.size() <= static_cast<size_t>(j)) filesDone.resize(static_cast<size_t>(j) + 1, false);
-        filesDone[static_cast<size_t>(j)] = true;
+        progress.fileInProgress = 0;
+        if (progress.filesDone.size() <= slot) progress.filesDone.resize(slot + 1, false);
+        progress.filesDone[slot] = true;
         if (Stopped()) return false;
         ProcModule::DetectEventHandlers(j);
-        if (services.BuildFileBranch) services.BuildFileBranch(j);
         for (int32_t k = known + 1; k <= Files().Count(); ++k) FileModule::ReadFileAttributes(k);
         known = Files().Count();
     }
@@ -236,9 +247,8 @@ bool RunPhase1Files(QuilGauge* gauge) {
         for (int32_t j = 1; j <= count; ++j) {
             if (!Files()[j].IsDeclaredLibrary) continue;
             ShowPhaseStatus(j, u"");
-            if (services.AnalyzeDeclaredLibrary) services.AnalyzeDeclaredLibrary(j);
-            if (services.BuildFileBranch) services.BuildFileBranch(j);
-            Yield();
+            AnalysisAssembly::AnalyzeDeclaredLibrary(j);
+                Yield();
             Yield();
             if (Stopped()) {
                 result = false;
@@ -257,15 +267,15 @@ bool RunPhase1Files(QuilGauge* gauge) {
         Projs()[n].IsAddIn = IsAddInDazavaz(n);
         Yield();
     }
-    Call(services.CountModuleMembers);
+    MetricsMTX::CountModuleVariables();
     return result;
 }
 
 void RunPhase1(QuilGauge* gauge) {
     auto& services = DriverServicesOf();
     auto& state = AnalysisState();
-    filesDone.clear();
-    fileInProgress = 0;
+    Progress().filesDone.clear();
+    Progress().fileInProgress = 0;
     std::u16string step;
     auto add = [&](int32_t n) {
         if (gauge) gauge->Add(n);
@@ -294,23 +304,23 @@ void RunPhase1(QuilGauge* gauge) {
     if (!run(u"marking autogenerated modules", [&] {
             for (const auto& module : VBModules()) {
                 if (module.Generated && Files().IsValid(module.File) && !Files()[module.File].IsGenerated)
-                    services.AddGeneratedRegion(module.File, module.FirstLine, module.LastLine, true);
+                    AnalysisAssembly::Directives().AddGeneratedRegionCommentDirective(
+                        module.File, module.FirstLine, module.LastLine, true);
             }
         }))
         return;
     if (!run(u"adding PropertyPage dependencies", [&] {
             for (int32_t f = 1; f <= Files().Count(); ++f) {
                 const auto& file = Files()[f];
-                if (file.Kind == FileKind::UserControl && services.AddPropertyPageDependencies)
-                    services.AddPropertyPageDependencies(f);
-                if (file.IsGenerated) services.AddGeneratedRegion(f, 0, file.LineCount, false);
+                if (file.IsGenerated)
+                    AnalysisAssembly::Directives().AddGeneratedRegionCommentDirective(f, 0, file.LineCount, false);
                 if (file.GeneratedLineCount != 0) Totals().GeneratedLineCount += file.GeneratedLineCount;
             }
         }))
         return;
     if (!run(u"", [&] {
-            services.AddGlobalAsaxCommentDirectives();
-            services.AddVBACommentDirectives();
+            AnalysisAssembly::Directives().AddGlobalAsaxCommentDirectives();
+            AnalysisAssembly::Directives().AddVBACommentDirectives();
             Yield();
             services.PrepareCommentDirectives();
             add(1);
@@ -329,7 +339,7 @@ void RunPhase1(QuilGauge* gauge) {
         return;
     const bool net = IsNetVersion(MaxVBVersion());
     if (Stopped()) {
-        if (!run(u"", [&] { Call(services.ResetNameLookUp); })) return;
+        if (!run(u"", [] { modPhase2LookUp::ResetNameLookUp(); })) return;
     } else if (!net) {
         if (!run(u"in SetPhase2LookUp #1", [&] {
                 services.SetPhase2LookUp(true);
@@ -341,11 +351,6 @@ void RunPhase1(QuilGauge* gauge) {
         if (!run(u"in SetPhase2LookUp #1", [&] {
                 services.SetPhase2LookUp(false);
                 add(1);
-                Yield();
-            }))
-            return;
-        if (!run(u"in SetPartialMethods", [&] {
-                Call(services.SetPartialMethods);
                 Yield();
             }))
             return;
@@ -376,7 +381,6 @@ void RunPhase1(QuilGauge* gauge) {
                 Yield();
             }))
             return;
-        if (!run(u"in Update_Phase1", [&] { Call(services.UpdatePhase1); })) return;
         if (!Stopped() && !run(u"in SetPhase2LookUp #3", [&] {
                 services.SetPhase2LookUp(true);
                 add(1);
@@ -392,7 +396,7 @@ void RunPhase1(QuilGauge* gauge) {
     const std::vector<Step> steps = {
         {u"in ProcessQuestionableLocals",
          [&] {
-             Call(services.ResolveTentativeLocals);
+             LocalIdentMod::ResolveTentativeLocals();
              add(1);
              Yield();
          }},
@@ -409,12 +413,13 @@ void RunPhase1(QuilGauge* gauge) {
          }},
         {u"in SetProcFunctionality",
          [&] {
-             Call(services.InitHandleFunctions);
+             // The Declares and DLL imports of Windows API functions that hand out or free handles.
+             APIHandles::SetProcFunctionality();
              Yield();
          }},
         {u"in SetTypeRefs",
          [&] {
-             Call(services.SetTypeRefs);
+             AnalysisAssembly::SetTypeRefs();
              add(1);
              Yield();
          }},
@@ -427,7 +432,7 @@ void RunPhase1(QuilGauge* gauge) {
          }},
         {u"in CalcTypeSizes",
          [&] {
-             services.CalcTypeSizes();
+             TypeSize::CalcTypeSizes();
              Yield();
          }},
         {u"",
@@ -441,12 +446,6 @@ void RunPhase1(QuilGauge* gauge) {
              ResolveStartupObjects();
              add(1);
          }},
-        {u"storing total lines",
-         [&] {
-             if (services.SetUsageMax)
-                 services.SetUsageMax(static_cast<int32_t>(std::floor(Totals().TotalLines / 1000.0 + 0.5)));
-             Yield();
-         }},
         {u"at end of phase 1/2",
          [&] {
              state.AnalysisPhase = 1;
@@ -454,7 +453,7 @@ void RunPhase1(QuilGauge* gauge) {
          }},
         {u"creating lib2hypertext",
          [&] {
-             Call(services.CreateLib2Hypertext);
+             AnalysisAssembly::CreateLib2Hypertext();
              add(1);
          }},
     };
@@ -653,14 +652,14 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     MetricsMTX::AdjustDeclarativeStatements();
     Yield();
     if (Stopped()) return;
-    Call(services.CountProcedureExits);
     if (CheckStop()) return;
     ProcModule::DetectEventHandlers(0);
-    Call(services.MarkAutoRoutines);
+    // VBA automatic routines and Word commands count as called by the host.
+    VBARoutines::MarkVBAHostEntryPoints();
     if (CheckStop()) return;
     add();
     ShowEndStep(1, 0);
-    XRefModule::ProcessXRefs(services.AnalyzeParameterDirections);
+    XRefModule::ProcessXRefs(ParamPassing::AnalyzeAll);
     if (CheckStop()) return;
     add();
     ReviewCodeFlows(gauge);
@@ -680,7 +679,8 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     ShowEndStep(6, 0);
     if (CheckStop()) return;
     Call(services.DetectDeadCode);
-    Call(services.MatchHandleFunctions);
+    // Which variables hold which API handles, and the releases that cannot free them.
+    APIHandles::MatchHandleReleases();
     add();
     ShowEndStep(7, 0);
     MetricsFunc::CalcFanInOut();
@@ -688,7 +688,6 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     MetricsMTX::FinishAnalysisMetrics();
     add();
     ShowEndStep(8, 0);
-    Call(services.CollectSeries);
     if (CheckStop()) return;
     AddNestedModuleCounts();
     if (CheckStop()) return;
@@ -708,7 +707,7 @@ void EnsureCleanDatabase() {
     ResetAnalysisTables();
     NamespaceModule::Reset();
     state.Phase2Queue.clear();
-    Required(DriverServicesOf().RenewAnalysisObjects, "RenewAnalysisObjects")();
+    AnalysisAssembly::RenewObjects();
     state.DatabaseUnusable = false;
 }
 
@@ -760,7 +759,7 @@ void ClearMemory() {
     run(u"ReDiming Proc()", [] { Procs().Reset(); });
     run(u"ReDiming Ctrl()", [] { Ctrls().Reset(); });
     run(u"at end", [&] {
-        Required(services.RenewAnalysisObjects, "RenewAnalysisObjects")();
+        AnalysisAssembly::RenewObjects();
         Totals().LineLabelCount = 0;
         Totals().LineNumberCount = 0;
     });

@@ -26,31 +26,22 @@ class TypeNameResolver {
                                     int32_t vbVersion, bool dataTypeRequired, int32_t& resultKind) = 0;
 };
 
-// What the driver needs of subsystems built elsewhere. The analysis assembly (AnalysisSetup)
-// installs them. The hooks of the readers, the problem store, conditional compilation, the
-// comment directives, the name lookup build and the type sizes are required: one that is missing
-// is an internal error (51) that the error box of the step shows. The window's hooks and those of
-// subsystems that do not exist yet (phase 2, the library readers) may stay empty.
+// The steps of the driver that tests replace by stand-ins (a reader, the name lookup build, the
+// phase-2 walk, the final passes, a failing clean-up step). The analysis assembly
+// (InstallAnalysisServices) installs the program's; one that is missing when its step runs is an
+// internal error (51) that the error box of the step shows. Everything else the driver calls
+// directly; what the window is told (status text, yields) goes through AnalysisProgress.
 struct DriverServices {
-    // Required.
     // Builds the name lookup table of phase 2 between the phases (final or not).
     std::function<void(bool final)> SetPhase2LookUp;
-    // Computes the data sizes of types and modules.
-    std::function<void()> CalcTypeSizes;
     // Reads one file with a new reader of that kind; False when no such reader exists yet.
     std::function<bool(int32_t fileNr, Phase1ReaderKind kind)> AnalyzePhase1;
     // Conditional compilation of a file about to be read.
     std::function<void(int32_t fileNr)> InitCompCondFile;
-    // Comment directives.
+    // Comment directives: one comment, and the preparation after phase 1.
     std::function<void(std::u16string_view comment, int32_t fileNr, int32_t lineNr, bool fullLine)>
         ParseComment;
-    std::function<void(int32_t fileNr, int32_t firstLine, int32_t lastLine, bool region)> AddGeneratedRegion;
-    std::function<void()> AddGlobalAsaxCommentDirectives;
-    std::function<void()> AddVBACommentDirectives;
     std::function<void()> PrepareCommentDirectives;
-    // Fresh program-wide analysis objects (name lookup, conditional compilation, problem store,
-    // comment directives, metrics collector) when the tables are emptied.
-    std::function<void()> RenewAnalysisObjects;
     ProblemStore* Problems = nullptr;
 
     // Phase 2: the start (statement counters and the file index of the walk renewed), then one
@@ -61,46 +52,10 @@ struct DriverServices {
     // end of phase 2.
     std::function<void(QuilGauge* gauge)> GenerateProblems;
 
-    // The final steps after phase 2, in the order they run; each may stay empty until its
-    // subsystem exists (its step then does nothing).
-    // Metrics pre-pass over all procedures: the exits of each procedure.
-    std::function<void()> CountProcedureExits;
-    // VBA automatic routines and Word commands count as called by the host.
-    std::function<void()> MarkAutoRoutines;
-    // Data-flow direction of every parameter, from the callee lists and read/write counters of the
-    // reference post-processing (it runs inside that step).
-    std::function<void()> AnalyzeParameterDirections;
     // The control-flow graph of the procedure reviews itself (the driver releases it afterwards).
     std::function<void(int32_t procNr)> ReviewCodeFlow;
     // Dead-code detection: the liveness of procedures, variables, constants, types and modules.
     std::function<void()> DetectDeadCode;
-    // Pairs the API calls that create handles with those that release them.
-    std::function<void()> MatchHandleFunctions;
-    // The metric series of the metrics collection.
-    std::function<void()> CollectSeries;
-
-    // The main window: message loop, status bar text, project tree.
-    std::function<void()> Yield;
-    std::function<void(const std::u16string&)> ShowPanelText;
-    std::function<void(int32_t fileNr)> UpdateFileImage;
-    std::function<void(int32_t fileNr)> BuildFileBranch;
-    std::function<void()> UpdatePhase1;
-
-    // Subsystems that do not exist yet.
-    // Reads one declared library with the binary-file reader.
-    std::function<void(int32_t fileNr)> AnalyzeDeclaredLibrary;
-    // The name lookup table of phase 2: a new empty table.
-    std::function<void()> ResetNameLookUp;
-    // Phase-2 services used between the phases.
-    TypeNameResolver* Resolver = nullptr;
-    std::function<void()> ResolveTentativeLocals;
-    std::function<void()> InitHandleFunctions;
-    std::function<void()> SetTypeRefs;
-    std::function<void()> SetPartialMethods;
-    std::function<void(int32_t fileNr)> AddPropertyPageDependencies;
-    std::function<void()> CreateLib2Hypertext;
-    std::function<void()> CountModuleMembers;
-    std::function<void(int32_t value)> SetUsageMax;
 
     // Called before each step of ClearMemory with its text (lets tests make a step fail).
     std::function<void(std::u16string_view step)> BeforeClearStep;

@@ -1,6 +1,7 @@
 #include "analysis/driver/AnalysisPhase1Services.h"
 
 #include "analysis/driver/AnalysisDriver.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/StartupState.h"
 #include "platform/CodePage.h"
@@ -52,7 +53,7 @@ bool AnalysisPhase1Services::StopRequested() {
 }
 
 void AnalysisPhase1Services::YieldToMessageLoop() {
-    if (auto& yield = DriverServicesOf().Yield) yield();
+    AnalysisProgress::Current().Yield();
 }
 
 LineLabelCounters& AnalysisPhase1Services::LineLabels() {

@@ -11,6 +11,7 @@
 #include "analysis/driver/AnalysisViewServices.h"
 #include "analysis/input/AnalysisOptions.h"
 #include "analysis/input/ProjFile.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/phase1/ErrorMessage.h"
 #include "analysis/phase1/RequiredHook.h"
@@ -18,7 +19,6 @@
 #include "analysis/text/CommentDirectives.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/vbnet/Phase1Net.h"
-#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/Services.h"
 #include "database/Tables.h"
@@ -51,7 +51,6 @@
 #include "resolution/DeadCode.h"
 #include "resolution/NamespaceModule.h"
 #include "resolution/Phase2.h"
-#include "resolution/Phase2Flow.h"
 #include "resolution/VBARoutines.h"
 #include "resolution/modPhase2LookUp.h"
 #include "semantics/EvalWithPhase2.h"
@@ -67,11 +66,6 @@
 
 namespace codrovan {
 namespace {
-
-// The keywords of the object creation statement handler (CreateObject is the third).
-constexpr int32_t kGetObjectKeyword = 301, kCreateInstanceKeyword = 302;
-// The keyword number of Iterator in the phase-2 keyword table.
-constexpr int32_t kIteratorKeyword = 85;
 
 // The call graph's cycles, built once per problem store; each cycle becomes rule 214 of the live
 // store.
@@ -239,9 +233,8 @@ class TypeRuleExpressions final : public Phase2Expressions {
     }
 };
 
-// What the phase-2 walk gets in this program: blocks, loops, jumps and the line checks have their
-// routines, every procedure gets its control-flow graph; argument lists, object creation, lambda
-// scopes and object initializers go to the walk's own routines.
+// What the phase-2 walk gets in this program: every procedure gets its control-flow graph, the
+// comments go to the commented-out-code detector, words are resolved by the walk's own lookup.
 class AnalysisPhase2Services final : public Phase2Services {
   public:
     explicit AnalysisPhase2Services(ProblemStore*& problems) : problems_(problems) {}
@@ -279,55 +272,6 @@ class AnalysisPhase2Services final : public Phase2Services {
     NameAccess& Access() override { return access_; }
     bool LookUpWord(Phase2& walk, std::u16string_view word) override { return walk.LookUpWord(word); }
     Phase2Expressions& Expressions() override { return expressions_; }
-    void HandleStatement(StatementHandler handler, Phase2& walk, int32_t keyword) override {
-        if (flow_.Handle(handler, walk, keyword)) return;
-        switch (handler) {
-            case StatementHandler::OpenParenthesis:
-                walk.OpenArgumentList();
-                break;
-            case StatementHandler::CloseParenthesis:
-                walk.CloseArgumentList();
-                break;
-            case StatementHandler::NextArgument:
-                walk.NextArgument();
-                break;
-            case StatementHandler::ObjectCreation:
-                if (keyword == kGetObjectKeyword)
-                    walk.CheckGetObject();
-                else
-                    walk.CheckCreateObject(keyword == kCreateInstanceKeyword);
-                break;
-            case StatementHandler::BuiltInCall:
-                // The pointer functions and IsNothing are functions: their arguments come in
-                // parentheses; the file statements take theirs without.
-                walk.BeginBuiltinCall(-keyword, keyword == 46 || keyword == 80);
-                break;
-            case StatementHandler::CollectionInitializer:
-                walk.ReferenceCollectionInitializer();
-                break;
-            case StatementHandler::Lambda:
-                // Only a keyword followed by its parameter list starts a lambda, as phase 1 reads
-                // lambdas: "Function Area() As Double" declares a procedure.
-                if (keyword == kIteratorKeyword) {
-                    // Iterator Function(...): one lambda, whose Function is no second one.
-                    const std::u16string_view rest = TextView::LTrim(walk.LineText);
-                    if (rest.starts_with(u"function") && walk.EnterLambda(walk.LineNr, keyword))
-                        walk.LineText = rest.substr(8);
-                } else if (walk.NextChar() == u'(') {
-                    walk.EnterLambda(walk.LineNr, keyword);
-                }
-                break;
-            case StatementHandler::With:
-                // With right after New: an object initializer (a With statement is the flow's).
-                walk.OpenObjectInitializer();
-                break;
-            case StatementHandler::CloseObjectInitializer:
-                walk.CloseObjectInitializer();
-                break;
-            default:
-                break;
-        }
-    }
 
   private:
     ProblemStore*& problems_;
@@ -336,7 +280,6 @@ class AnalysisPhase2Services final : public Phase2Services {
     std::unique_ptr<codrovan::CommentOutDetector> commentOut_;
     ScopeAccess access_;
     TypeRuleExpressions expressions_;
-    Phase2Flow flow_{*this};
 };
 
 // The type rules resolve expressions with the name resolution of phase 2: each text is resolved
@@ -440,9 +383,11 @@ class ProjectBuilderHost final : public ProjReaderHost {
     bool StopAnalysis() const override { return AnalysisState().StopRequested; }
 };
 
+}  // namespace
+
 // New analysis objects for emptied tables: the problems, comment directives and conditional
 // compilation of the previous analysis go.
-void RenewObjects() {
+void AnalysisAssembly::RenewObjects() {
     auto& setup = TheSetup();
     setup.lineLabels.Reset();
     setup.eventOrphan.reset();
@@ -456,13 +401,13 @@ void RenewObjects() {
     MetricsMTX::ResetMetricsState();
 }
 
+namespace {
+
 // The library readers stop with the analysis and let the window's message loop run.
 LibraryPhase1Services LibraryReaderHooks() {
     LibraryPhase1Services hooks;
     hooks.StopRequested = [] { return AnalysisState().StopRequested; };
-    hooks.YieldToMessageLoop = [] {
-        if (auto& yield = DriverServicesOf().Yield) yield();
-    };
+    hooks.YieldToMessageLoop = [] { AnalysisProgress::Current().Yield(); };
     return hooks;
 }
 
@@ -480,6 +425,27 @@ CommentDirectives& TheDirectives() {
 }
 
 }  // namespace
+
+CommentDirectives& AnalysisAssembly::Directives() {
+    return TheDirectives();
+}
+
+TypeNameResolver& AnalysisAssembly::TypeNames() {
+    return TheSetup().typeNames;
+}
+
+void AnalysisAssembly::SetTypeRefs() {
+    Phase2 walk(TheSetup().phase2Services);
+    walk.SetTypeRefs();
+}
+
+void AnalysisAssembly::AnalyzeDeclaredLibrary(int32_t fileNr) {
+    Phase1PE::AnalyzeDeclaredLibrary(fileNr, TheSetup().libraryHypertext);
+}
+
+void AnalysisAssembly::CreateLib2Hypertext() {
+    ANALYSIS2::CreateLib2Hypertext(TheSetup().libraryHypertext);
+}
 
 CommentDirectives* CurrentCommentDirectives() {
     return TheSetup().directives.get();
@@ -536,6 +502,14 @@ bool AnalysisFileSelectionServices::TestTLBInf(bool silent) {
     return reader.TestTLBInf(silent);
 }
 
+FreshAnalysis::FreshAnalysis(const AnalysisSetupOptions& options) {
+    InstallAnalysisServices(options);
+}
+
+FreshAnalysis::~FreshAnalysis() {
+    InstallAnalysisServices();
+}
+
 AnalysisCounts CountAnalysis() {
     AnalysisCounts counts;
     counts.projects = Projs().Count();
@@ -555,7 +529,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     setup.problems = &setup.Problems();
     setup.phase1Services = std::make_unique<AnalysisPhase1Services>(
         &setup.Problems(), HandleCompilerDirective, setup.lineLabels, setup.libraries);
-    RenewObjects();
+    AnalysisAssembly::RenewObjects();
     DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
     static BaseMemberFind baseMemberFind;
     DatabaseServices::SetMemberFind(&baseMemberFind);
@@ -602,19 +576,11 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     auto& driver = DriverServicesOf();
     driver = DriverServices();
     driver.Problems = &setup.Problems();
-    driver.RenewAnalysisObjects = RenewObjects;
     driver.InitCompCondFile = [](int32_t fileNr) { TheCompCond().InitFile(fileNr); };
-    driver.ResetNameLookUp = modPhase2LookUp::ResetNameLookUp;
     driver.SetPhase2LookUp = BuildNameLookUp;
-    driver.CalcTypeSizes = TypeSize::CalcTypeSizes;
     driver.ParseComment = [](std::u16string_view comment, int32_t fileNr, int32_t lineNr, bool fullLine) {
         TheDirectives().Parse(comment, fileNr, lineNr, fullLine);
     };
-    driver.AddGeneratedRegion = [](int32_t fileNr, int32_t first, int32_t last, bool region) {
-        TheDirectives().AddGeneratedRegionCommentDirective(fileNr, first, last, region);
-    };
-    driver.AddGlobalAsaxCommentDirectives = [] { TheDirectives().AddGlobalAsaxCommentDirectives(); };
-    driver.AddVBACommentDirectives = [] { TheDirectives().AddVBACommentDirectives(); };
     driver.PrepareCommentDirectives = [] { TheDirectives().Prepare(); };
     driver.AnalyzePhase1 = [](int32_t fileNr, Phase1ReaderKind kind) -> bool {
         Phase1Services& services = *TheSetup().phase1Services;
@@ -643,15 +609,6 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         return false;
     };
 
-    // Between the phases: the loop variables that phase 1 declared on trust.
-    driver.ResolveTentativeLocals = LocalIdentMod::ResolveTentativeLocals;
-    driver.Resolver = &setup.typeNames;
-    // The Declares and DLL imports of Windows API functions that hand out or free handles.
-    driver.InitHandleFunctions = APIHandles::SetProcFunctionality;
-    driver.SetTypeRefs = [] {
-        Phase2 walk(TheSetup().phase2Services);
-        walk.SetTypeRefs();
-    };
 
     driver.BeginPhase2 = [] { TheSetup().phase2Services.Begin(); };
     // Detection and filtering belong to the program's store; a store of a test only records.
@@ -692,10 +649,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     });
     Problems::SetCompilerConstantNames(
         [](int32_t compilerConstNr) { return TheCompCond().GetName(compilerConstNr); });
-    // The final steps after phase 2: the Office hosts' entry points, the flow review of each
-    // procedure's graph and the dead-code passes.
-    driver.MarkAutoRoutines = VBARoutines::MarkVBAHostEntryPoints;
-    driver.AnalyzeParameterDirections = ParamPassing::AnalyzeAll;
+    // The final steps after phase 2: the flow review of each procedure's graph and the dead-code
+    // passes.
     driver.ReviewCodeFlow = [](int32_t procNr) {
         if (auto* graph = dynamic_cast<CodeFlow*>(Procs()[procNr].CodeFlow.get()))
             graph->Review(Problems::CurrentStore());
@@ -705,24 +660,14 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         services.IsProblemHiddenByDirective = [](int32_t rule, int32_t fileNr, int32_t lineNr) {
             return TheDirectives().IsProblemHiddenByDirective(rule, fileNr, lineNr);
         };
-        services.Yield = DriverServicesOf().Yield;
         DeadCode::DetectDeadCode(services);
     };
-    // Which variables hold which API handles, and the releases that cannot free them.
-    driver.MatchHandleFunctions = APIHandles::MatchHandleReleases;
     driver.AnalyzePhase2 = [](int32_t fileNr, QuilGauge* gauge) {
         Phase2 walk(TheSetup().phase2Services);
         walk.Initialize(fileNr);
         walk.StartPhase2(fileNr, gauge);
     };
 
-    // Declared libraries: phase 1 of a DLL, and the built-in Windows API declarations that the
-    // procedure table shows beside Declares.
-    driver.AnalyzeDeclaredLibrary = [](int32_t fileNr) {
-        Phase1PE::AnalyzeDeclaredLibrary(fileNr, TheSetup().libraryHypertext);
-    };
-    driver.CreateLib2Hypertext = [] { ANALYSIS2::CreateLib2Hypertext(TheSetup().libraryHypertext); };
-    driver.CountModuleMembers = MetricsMTX::CountModuleVariables;
     // The naming metrics of a saved database follow the conditional compilation of the analysis.
     MetricsMTX::CurrentServices().NamingMetrics = [] {
         Naming naming(TheCompCond());

@@ -10,6 +10,7 @@
 
 #include "analysis/driver/Analysis1.h"
 #include "analysis/input/FileSelection.h"
+#include "database/AnalysisContext.h"
 #include "problems/ProblemStore.h"
 
 namespace codrovan {
@@ -20,6 +21,7 @@ class CompCond;
 class HypertextWordResolver;
 class Phase2Services;
 class QuilGauge;
+class TypeNameResolver;
 
 struct AnalysisSetupOptions {
     // The problem store of the analysis; nullptr: the program's one problem store (Problems), made
@@ -30,6 +32,38 @@ struct AnalysisSetupOptions {
 // Installs everything afresh (hooks of the window or of tests are set after it); the options object
 // is copied. Calling it again renews the analysis objects.
 void InstallAnalysisServices(const AnalysisSetupOptions& options = {});
+
+// What the driver calls of the assembly directly: the objects of the current analysis.
+namespace AnalysisAssembly {
+// Fresh analysis objects for emptied tables (problem store, comment directives, conditional
+// compilation, name lookup, metrics state).
+void RenewObjects();
+// The comment directives of the analysis; an internal error (51) before InstallAnalysisServices.
+CommentDirectives& Directives();
+// Type names resolved as phase 2 resolves them.
+TypeNameResolver& TypeNames();
+// The type references of declarations, resolved by a walk bound to no file.
+void SetTypeRefs();
+// The pseudo-source of every library module with the code views' builder.
+void CreateLib2Hypertext();
+// Phase 1 of a DLL that a Declare names, and the built-in Windows API declarations that the
+// procedure table shows beside Declares.
+void AnalyzeDeclaredLibrary(int32_t fileNr);
+}  // namespace AnalysisAssembly
+
+// An analysis of its own (a test's): a fresh analysis context, current while this object lives, with
+// the program's services installed afresh; afterwards the earlier context is current again and the
+// program's services are installed once more, so no hook a test set stays behind.
+class FreshAnalysis {
+  public:
+    explicit FreshAnalysis(const AnalysisSetupOptions& options = {});
+    ~FreshAnalysis();
+    FreshAnalysis(const FreshAnalysis&) = delete;
+    FreshAnalysis& operator=(const FreshAnalysis&) = delete;
+
+  private:
+    FreshAnalysisContext context_;
+};
 
 // The objects of the current analysis, renewed when the tables are emptied; nullptr before
 // InstallAnalysisServices.

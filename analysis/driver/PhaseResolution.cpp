@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "analysis/driver/AnalysisDriver.h"
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "common/TextView.h"
 #include "database/FileModule.h"
@@ -17,14 +19,14 @@ namespace codrovan::ANALYSIS2 {
 namespace {
 
 void Yield() {
-    if (auto& yield = DriverServicesOf().Yield) yield();
+    AnalysisProgress::Current().Yield();
 }
 
 using TextView::EqualsNoCase;
 
 // Resolves a type name at a physical module; a logical module number or 0.
 int32_t ResolveLogModuleAt(std::u16string_view name, int32_t vbModuleNr) {
-    TypeNameResolver* resolver = DriverServicesOf().Resolver;
+    TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
     if (!resolver) return 0;
     const auto& module = VBModules()[vbModuleNr];
     const int32_t version =
@@ -118,7 +120,7 @@ void AddPartialClassDependencies() {
 }
 
 void SetImports() {
-    TypeNameResolver* resolver = DriverServicesOf().Resolver;
+    TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
     if (!resolver) return;
     for (int32_t f = 1; f <= Files().Count(); ++f) {
         for (auto& entry : Files()[f].Imports) {
@@ -303,7 +305,7 @@ void ResolveStartupObjects() {
             module = VBModules().IsValid(module) ? VBModules()[module].LogModule : 0;
         } else if (IsNetVersion(v)) {
             FindNetStartup(n, proj.StartUpObject, file, module, proc);
-            TypeNameResolver* resolver = DriverServicesOf().Resolver;
+            TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
             if (v >= VBVersionCode::VB2005 && resolver) {
                 for (const auto* name : {&proj.MainForm, &proj.SplashScreen}) {
                     if (name->empty()) continue;
@@ -406,7 +408,7 @@ void FindNetStartup(int32_t projNr, std::u16string_view startUpObject, int32_t& 
         return;
     }
     if (none) return;
-    TypeNameResolver* resolver = DriverServicesOf().Resolver;
+    TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
     if (!resolver) return;
     int32_t kind = 0;
     const int32_t log = resolver->ResolveTypename(

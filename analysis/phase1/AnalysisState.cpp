@@ -1,10 +1,11 @@
 #include "analysis/phase1/AnalysisState.h"
 
+#include "database/AnalysisContext.h"
+
 namespace codrovan {
 
 AnalysisStateRecord& AnalysisState() {
-    static AnalysisStateRecord state;
-    return state;
+    return AnalysisContext::Current().Part<AnalysisStateRecord>();
 }
 
 }  // namespace codrovan

@@ -185,8 +185,7 @@ TEST_F(Phase1PETest, ProjectWithDeclaredLibraries) {
     std::vector<int32_t> libraries;
     for (int32_t nr = 1; nr <= Files().Count(); ++nr)
         if (Files()[nr].IsDeclaredLibrary) libraries.push_back(nr);
-    ASSERT_TRUE(DriverServicesOf().AnalyzeDeclaredLibrary);
-    for (const int32_t nr : libraries) DriverServicesOf().AnalyzeDeclaredLibrary(nr);
+    for (const int32_t nr : libraries) AnalysisAssembly::AnalyzeDeclaredLibrary(nr);
 
     // "Fives32.dll" and "fives32" are one file; the DLL that is nowhere is one missing file.
     std::vector<std::u16string> names;

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/phase1/AnalysisProgress.h"
 #include "common/TextView.h"
 #include "database/ProcModule.h"
 #include "database/ReadWriteInfo.h"
@@ -135,7 +136,12 @@ class DeadCodeTables : public ::testing::Test {
         services.IsProblemHiddenByDirective = [this](int32_t rule, int32_t fileNr, int32_t lineNr) {
             return usedLines_.count({rule, fileNr, lineNr}) != 0;
         };
-        services.Yield = [this] { ++yields_; };
+        struct CountYields final : AnalysisProgress {
+            explicit CountYields(int64_t& yields) : yields_(yields) {}
+            void Yield() override { ++yields_; }
+            int64_t& yields_;
+        } counter(yields_);
+        ScopedAnalysisProgress counting(counter);
         DeadCode::DetectDeadCode(services);
     }
     // A "$used" comment directive at the procedure's declaration.

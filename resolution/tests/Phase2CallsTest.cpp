@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,16 +44,14 @@ using Files_ = std::map<std::string, std::vector<std::string>>;
 
 class Phase2CallsTest : public ::testing::Test {
   protected:
+    // Each test analyses in a fresh context of its own.
+    std::optional<FreshAnalysis> analysis_;
     void SetUp() override {
-        InstallAnalysisServices();
-        AnalysisState() = AnalysisStateRecord();
-        ANALYSIS2::ClearMemory();
+        analysis_.emplace();
     }
     void TearDown() override {
         OptionsModule::Options().IgnoreLateBound = false;
-        InstallAnalysisServices();
-        ANALYSIS2::ClearMemory();
-        AnalysisState() = AnalysisStateRecord();
+        analysis_.reset();
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 

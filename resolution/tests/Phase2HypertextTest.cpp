@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/driver/AnalysisDriver.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "common/TextView.h"
@@ -140,15 +142,13 @@ class TableWords final : public HypertextWordResolver {
 
 class HypertextPass : public ::testing::Test {
   protected:
+    // Each test analyses in a fresh context of its own.
+    std::optional<FreshAnalysis> analysis_;
     void SetUp() override {
-        InstallAnalysisServices();
-        AnalysisState() = AnalysisStateRecord();
-        ANALYSIS2::ClearMemory();
+        analysis_.emplace();
     }
     void TearDown() override {
-        InstallAnalysisServices();
-        ANALYSIS2::ClearMemory();
-        AnalysisState() = AnalysisStateRecord();
+        analysis_.reset();
     }
     void Analyze(const std::string& path) {
         ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(path), false, host), AnalysisStartResult::Completed);
@@ -409,13 +409,16 @@ TEST_F(HypertextPass, LibraryModulesGetTheirPseudoSource) {
     }
     std::vector<int32_t> built;
     SetLibraryHypertextBuilder([&](int32_t vbModuleNr) { built.push_back(vbModuleNr); });
-    DriverServicesOf().CreateLib2Hypertext();
+    AnalysisAssembly::CreateLib2Hypertext();
     EXPECT_EQ(built, (std::vector<int32_t>{1, 3, 5}));
 
     // A stop requested while the window runs ends the loop after that module.
     built.clear();
-    DriverServicesOf().Yield = [] { AnalysisState().StopRequested = true; };
-    DriverServicesOf().CreateLib2Hypertext();
+    struct StopAtYield final : AnalysisProgress {
+        void Yield() override { AnalysisState().StopRequested = true; }
+    } stop;
+    ScopedAnalysisProgress stopping(stop);
+    AnalysisAssembly::CreateLib2Hypertext();
     EXPECT_EQ(built, std::vector<int32_t>{1});
     SetLibraryHypertextBuilder({});
     ResetAnalysisTables();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,13 @@ std::ostream& operator<<(std::ostream& out, const Reference& r) {
 // Writes a one-module project as the IDE saves it and analyses it.
 class Phase2ReferencesTest : public ::testing::Test {
   protected:
+    // Each test analyses in a fresh context of its own.
+    std::optional<FreshAnalysis> analysis_;
     void SetUp() override {
-        InstallAnalysisServices();
-        AnalysisState() = AnalysisStateRecord();
-        ANALYSIS2::ClearMemory();
+        analysis_.emplace();
     }
     void TearDown() override {
-        InstallAnalysisServices();
-        ANALYSIS2::ClearMemory();
-        AnalysisState() = AnalysisStateRecord();
+        analysis_.reset();
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/phase1/AnalysisState.h"
+#include "database/AnalysisContext.h"
 #include "database/Tables.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -63,9 +64,8 @@ class TestServices final : public Phase2Services {
         int32_t enumNr = 0;
     } expressions;
     Phase2Expressions& Expressions() override { return expressions; }
-    void HandleStatement(StatementHandler handler, Phase2& walk, int32_t keyword) override {
+    void StatementReached(StatementHandler handler, Phase2& walk, int32_t keyword) override {
         handled.emplace_back(handler, keyword);
-        if (flow) flow->Handle(handler, walk, keyword);
         if (onHandle) onHandle(handler, walk);
     }
 
@@ -102,7 +102,6 @@ class TestServices final : public Phase2Services {
     std::vector<std::pair<StatementHandler, int32_t>> handled;
     std::function<void(Phase2&)> onWord;
     std::function<void(StatementHandler, Phase2&)> onHandle;
-    Phase2Flow* flow = nullptr;
 };
 
 // One project with one source file holding one module over all lines; procedures are added with
@@ -162,6 +161,17 @@ struct OneFile {
 
 class Phase2Test : public ::testing::Test {
   protected:
+    void SetUp() override {
+        // Names in conditions resolve through a walk of these services, as the program's assembly
+        // makes them.
+        EvalWithPhase2::SetResolverFactory(
+            [this](int32_t type, int32_t nr, int32_t structNr, bool nonConstants) {
+                auto resolver = std::make_unique<Phase2>(services);
+                resolver->InitIConstant(type, nr, structNr, nonConstants);
+                return std::unique_ptr<IConstant>(std::move(resolver));
+            });
+    }
+    void TearDown() override { EvalWithPhase2::SetResolverFactory(nullptr); }
     void Walk() {
         Phase2 walk(services);
         walk.Initialize(1);
@@ -171,6 +181,8 @@ class Phase2Test : public ::testing::Test {
         return services.problems.OfKind(kind);
     }
 
+    // Each test walks in a fresh context of its own (its name lookup made by the services).
+    FreshAnalysisContext context;
     TestServices services;
 };
 
@@ -442,7 +454,7 @@ TEST_F(Phase2Test, KeywordProblemsOfTheDispatch) {
         {"Open f For Random As #1", 68, 1},
         {"Open f For Input As #1", 53, 1},
         {"Open f For Input As n", 53, 0},
-        {"If a = 1 And b = 2 Then", 148, 0},  // the If routine decides whether the condition compares
+        {"If a = 1 And b = 2 Then", 148, 1},  // the If routine finds the comparison
         {"x = [Select] + 1", 54, 0},
     };
     for (const Case& c : cases) {
@@ -507,8 +519,8 @@ TEST_F(Phase2Test, XMLLiteralsAreSteppedOverAndTheirExpressionsRead) {
         {{"v = doc.@id + doc.@<code>"}, {"v", "doc", "doc"}, {"2:9 @id", "2:19 @<code>"}},
         // Code.
         {{"x = a < b"}, {"x", "a", "b"}, {}},
-        {{"If a<b Then c = a <= b"}, {"a", "b", "then", "c", "a", "b"}, {}},
-        {{"If a < b And b > c Then d = 1"}, {"a", "b", "and", "b", "c", "then", "d"}, {}},
+        {{"If a<b Then c = a <= b"}, {"a", "b", "c", "a", "b"}, {}},
+        {{"If a < b And b > c Then d = 1"}, {"a", "b", "and", "b", "c", "d"}, {}},
         {{"Dim l As New List(Of T)"}, {"l", "as", "new", "list", "of", "t"}, {}},
         {{"x = If(a<>b, a, b)"}, {"x", "if", "a", "b", "a", "b"}, {}},
         // Before VB 2008 nothing is XML.
@@ -527,9 +539,9 @@ TEST_F(Phase2Test, XMLLiteralsAreSteppedOverAndTheirExpressionsRead) {
         Phase2 walk(services, &pieces);
         walk.Initialize(1);
         walk.StartPhase2(1, nullptr);
-        // The words between the procedure's name and the End of its last line.
+        // The words after the procedure's name (the End statement is the flow routine's, no word).
         S words;
-        for (size_t w = 1; w + 1 < services.words.size(); ++w) words.push_back(ToUtf8(services.words[w]));
+        for (size_t w = 1; w < services.words.size(); ++w) words.push_back(ToUtf8(services.words[w]));
         EXPECT_EQ(words, c.words);
         EXPECT_EQ(pieces.seen, c.pieces);
     }
@@ -540,25 +552,12 @@ TEST_F(Phase2Test, XMLLiteralsAreSteppedOverAndTheirExpressionsRead) {
 
 class Phase2FlowTest : public Phase2Test {
   protected:
-    void SetUp() override {
-        services.flow = &flow;
-        // Names in conditions resolve through a walk of these services, as the program's assembly
-        // makes them.
-        EvalWithPhase2::SetResolverFactory(
-            [this](int32_t type, int32_t nr, int32_t structNr, bool nonConstants) {
-                auto resolver = std::make_unique<Phase2>(services);
-                resolver->InitIConstant(type, nr, structNr, nonConstants);
-                return std::unique_ptr<IConstant>(std::move(resolver));
-            });
-    }
-    void TearDown() override { EvalWithPhase2::SetResolverFactory(nullptr); }
     // Problem texts of a rule, in order.
     std::vector<std::string> Texts(int32_t kind) const {
         std::vector<std::string> texts;
         for (const auto& record : Problems(kind)) texts.push_back(ToUtf8(record.text));
         return texts;
     }
-    Phase2Flow flow{services};
 };
 
 TEST_F(Phase2FlowTest, ForLoopBounds) {

@@ -40,7 +40,6 @@ class LookUpServices final : public Phase2Services {
     CommentOut& CommentOutDetector() override { throw VBError(51, "test", "no detector"); }
     Indentation& FileIndentation(int32_t) override { return indentation; }
     bool LookUpWord(Phase2& walk, std::u16string_view word) override { return walk.LookUpWord(word); }
-    void HandleStatement(StatementHandler, Phase2&, int32_t) override {}
     Phase2Expressions& Expressions() override { throw VBError(51, "test", "no expression types"); }
 
     OpenAccess access;

@@ -2,6 +2,7 @@
 // each element, the late-bound names of the final build, and the builds of a real analysis.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "analysis/driver/Analysis1.h"
@@ -145,10 +146,10 @@ TEST_F(FillTest, LateBoundNamesOnlyInTheFinalBuildAndNotWhenIgnored) {
 // projects, three for VB.NET ones with the last final; the table answers the analysed names.
 class FillWiringTest : public ::testing::Test {
   protected:
+    // Each test analyses in a fresh context of its own.
+    std::optional<FreshAnalysis> analysis_;
     void SetUp() override {
-        InstallAnalysisServices();
-        AnalysisState() = AnalysisStateRecord();
-        ANALYSIS2::ClearMemory();
+        analysis_.emplace();
         auto& driver = DriverServicesOf();
         auto build = driver.SetPhase2LookUp;
         driver.SetPhase2LookUp = [this, build](bool final) {
@@ -157,9 +158,7 @@ class FillWiringTest : public ::testing::Test {
         };
     }
     void TearDown() override {
-        InstallAnalysisServices();
-        ANALYSIS2::ClearMemory();
-        AnalysisState() = AnalysisStateRecord();
+        analysis_.reset();
     }
     void Analyze(const char* path) {
         ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(path), false, host), AnalysisStartResult::Completed);

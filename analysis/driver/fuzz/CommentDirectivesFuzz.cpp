@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ResetAnalysisTables();
     problems.records.clear();
-    DriverServicesOf().RenewAnalysisObjects();
+    AnalysisAssembly::RenewObjects();
     CommentDirectives& directives = *CurrentCommentDirectives();
     for (int32_t n = 1; n <= ((choice & 0x04) ? 2 : 1); ++n) {
         const int32_t projNr = fuzz::AddProject((choice & 0x01) ? VBVersionCode::VB2005 : VBVersionCode::VB6);

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ResetAnalysisTables();
     wiring.problems.records.clear();
-    DriverServicesOf().RenewAnalysisObjects();
+    AnalysisAssembly::RenewObjects();
     const auto projNr = static_cast<int16_t>(fuzz::AddProject(version));
     Projs()[projNr].VBA.IsVBA = (choice & 0x08) != 0;
     Projs()[projNr].VBA.VBAVersion = (choice & 0x10) ? 70000 : 60500;

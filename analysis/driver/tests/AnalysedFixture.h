@@ -18,16 +18,8 @@ namespace codrovan::testing {
 
 class AnalysedFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        InstallAnalysisServices();
-        AnalysisState() = AnalysisStateRecord();
-        ANALYSIS2::ClearMemory();
-    }
-    void TearDown() override {
-        ANALYSIS2::ClearMemory();
-        AnalysisState() = AnalysisStateRecord();
-        InstallAnalysisServices();
-    }
+    FreshAnalysis analysis_;
+
     void Analyze(const std::string& path) {
         UnattendedAnalysisHost host;
         ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(path), false, host), AnalysisStartResult::Completed);

@@ -9,6 +9,7 @@
 
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisDriver.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
@@ -127,6 +128,12 @@ TEST_F(AnalysisDriverTest, PhaseTwoWalksTheQueueInOrderAndCompletesTheAnalysis) 
     EXPECT_FALSE(AnalysisState().AnalysisCompleted);
 }
 
+// The status texts the analysis shows, in order.
+struct StatusTexts final : AnalysisProgress {
+    void ShowStatus(const std::u16string& text) override { texts.push_back(text); }
+    std::vector<std::u16string> texts;
+};
+
 // A stand-in for a procedure's control-flow graph: the driver only reviews it through its hook
 // and releases it, so the test watches the owner of an int it points at.
 std::shared_ptr<CodeFlowGraph> GraphStandIn(const std::shared_ptr<int>& owner) {
@@ -134,15 +141,14 @@ std::shared_ptr<CodeFlowGraph> GraphStandIn(const std::shared_ptr<int>& owner) {
 }
 
 TEST_F(AnalysisDriverTest, FinalStepsShowEndWithOneDotFewerPerStep) {
-    std::vector<std::u16string> texts;
+    StatusTexts texts;
+    ScopedAnalysisProgress shown(texts);
     auto& driver = DriverServicesOf();
-    driver.ShowPanelText = [&](const std::u16string& text) { texts.push_back(text); };
     driver.AnalyzePhase2 = [](int32_t, QuilGauge*) {};
     std::vector<int32_t> reviewed;
     driver.ReviewCodeFlow = [&](int32_t procNr) { reviewed.push_back(procNr); };
     std::vector<std::string> order;
     driver.DetectDeadCode = [&] { order.push_back("dead code"); };
-    driver.CollectSeries = [&] { order.push_back("series"); };
     driver.GenerateProblems = [&](QuilGauge*) { order.push_back("problems"); };
     auto graph = std::make_shared<int>(0);
     for (int i = 0; i < 2; ++i) Procs().Append();
@@ -152,14 +158,14 @@ TEST_F(AnalysisDriverTest, FinalStepsShowEndWithOneDotFewerPerStep) {
     AnalysisState().ProcGaugeStep = 3;
     gauge.Max(1000);
     ANALYSIS2::RunPhase2(&gauge, 5);
-    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Phase 2/2 End.........", u"Phase 2/2 End........",
+    EXPECT_EQ(texts.texts, (std::vector<std::u16string>{u"Phase 2/2 End.........", u"Phase 2/2 End........",
                                                   u"Phase 2/2 End....... 50%", u"Phase 2/2 End....... 100%",
                                                   u"Phase 2/2 End......", u"Phase 2/2 End.....",
                                                   u"Phase 2/2 End....", u"Phase 2/2 End...",
                                                   u"Phase 2/2 End..", u"Phase 2/2 End.", u"Phase 2/2 End"}));
     EXPECT_EQ(reviewed, std::vector<int32_t>{2});
     EXPECT_EQ(graph.use_count(), 1);  // released after its review
-    EXPECT_EQ(order, (std::vector<std::string>{"dead code", "series", "problems"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"dead code", "problems"}));
     EXPECT_EQ(gauge.Value(), 10 * 5 + 2 * 3);
     EXPECT_EQ(AnalysisState().AnalysisPhase, 2);
     EXPECT_TRUE(AnalysisState().AnalysisCompleted);
@@ -322,14 +328,13 @@ TEST_F(AnalysisDriverTest, IgnoredClearingStepStillEmptiesTheRest) {
 }
 
 TEST_F(AnalysisDriverTest, StatusTextIsWrittenOnlyWhenItChanges) {
-    std::vector<std::u16string> texts;
-    DriverServicesOf().ShowPanelText = [&](const std::u16string& t) { texts.push_back(t); };
+    StatusTexts texts;
+    ScopedAnalysisProgress shown(texts);
     AddProject(1);
     ANALYSIS2::ShowPhaseStatus(1, u"");
     ANALYSIS2::ShowPhaseStatus(1, u"");
     ANALYSIS2::ShowPhaseStatus(0, u"End");
-    DriverServicesOf().ShowPanelText = nullptr;
-    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Phase 1/2 m1.bas", u"Phase 1/2 End"}));
+    EXPECT_EQ(texts.texts, (std::vector<std::u16string>{u"Phase 1/2 m1.bas", u"Phase 1/2 End"}));
 }
 
 TEST_F(AnalysisDriverTest, RemCommentsAreReported) {

@@ -34,16 +34,13 @@ const std::u16string kViewer = kDir + u"NetBuild/Viewer/";
 
 class AnalysisSetupTest : public ::testing::Test {
   protected:
+    // Each test, and each restart within one, analyses in a fresh context.
     void SetUp() override {
-        InstallAnalysisServices();
-        AnalysisState() = AnalysisStateRecord();
-        ANALYSIS2::ClearMemory();
+        analysis_.reset();
+        analysis_.emplace();
     }
-    void TearDown() override {
-        InstallAnalysisServices();
-        ANALYSIS2::ClearMemory();
-        AnalysisState() = AnalysisStateRecord();
-    }
+    void TearDown() override { analysis_.reset(); }
+    std::optional<FreshAnalysis> analysis_;
 
     AnalysisStartResult Analyze(const std::u16string& path) {
         return Analysis1::StartAnalysis(path, false, host);

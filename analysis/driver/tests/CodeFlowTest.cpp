@@ -2,6 +2,7 @@
 // the real wiring for a classic module that numbers its lines, jumps to labels and handles errors.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "analysis/driver/Analysis1.h"
@@ -131,15 +132,13 @@ TEST(CodeFlow, OnGotoSkipsEmptyItemsAndLabelsResolveWithoutCase) {
 
 class CodeFlowAnalysisTest : public ::testing::Test {
   protected:
+    // Each test analyses in a fresh context of its own.
+    std::optional<FreshAnalysis> analysis_;
     void SetUp() override {
-        InstallAnalysisServices();
-        AnalysisState() = AnalysisStateRecord();
-        ANALYSIS2::ClearMemory();
+        analysis_.emplace();
     }
     void TearDown() override {
-        ANALYSIS2::ClearMemory();
-        AnalysisState() = AnalysisStateRecord();
-        InstallAnalysisServices();
+        analysis_.reset();
     }
     CodeFlow* GraphOf(std::u16string_view name) {
         for (int32_t nr = 1; nr <= Procs().Count(); ++nr)

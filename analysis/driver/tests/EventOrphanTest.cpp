@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,15 @@ namespace fs = std::filesystem;
 
 class EventOrphanTest : public ::testing::Test {
   protected:
+    // Each test analyses in a fresh context of its own.
+    std::optional<FreshAnalysis> analysis_;
     void SetUp() override {
-        InstallAnalysisServices();
-        AnalysisState() = AnalysisStateRecord();
-        ANALYSIS2::ClearMemory();
+        analysis_.emplace();
         dir_ = fs::path(::testing::TempDir()) / ("orphan-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        ANALYSIS2::ClearMemory();
-        AnalysisState() = AnalysisStateRecord();
+        analysis_.reset();
         fs::remove_all(dir_);
     }
 

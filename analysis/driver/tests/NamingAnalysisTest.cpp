@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisDriver.h"
@@ -20,16 +21,14 @@ using S = std::vector<std::string>;
 
 class NamingAnalysisTest : public NamingTest {
   protected:
+    // Each test analyses in a fresh context of its own.
+    std::optional<FreshAnalysis> analysis_;
     void SetUp() override {
         NamingTest::SetUp();
-        InstallAnalysisServices();
-        AnalysisState() = AnalysisStateRecord();
-        ANALYSIS2::ClearMemory();
+        analysis_.emplace();
     }
     void TearDown() override {
-        ANALYSIS2::ClearMemory();
-        AnalysisState() = AnalysisStateRecord();
-        InstallAnalysisServices();
+        analysis_.reset();
         NamingTest::TearDown();
     }
     void Analyze(const std::u16string& path) {

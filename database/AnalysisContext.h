@@ -1,0 +1,81 @@
+#pragma once
+// The analysis context: everything one analysis builds, in one object, as a compiler keeps its
+// syntax trees and symbol tables in one context. The twelve analysis tables are its members; the
+// state that the stages above the tables keep for an analysis (the analysis state, the name lookup
+// of phase 2, the namespace table) lives in it as parts, made on first use. The table accessors
+// (Files(), Procs(), XRefs()...) answer from the current context, so code that reads the tables
+// does not know about it. A new analysis of the program and every test start from a fresh context:
+// nothing of an earlier analysis can leak into the next.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "database/Tables.h"
+#include "database/XRefTable.h"
+
+namespace codrovan {
+
+class AnalysisContext {
+  public:
+    AnalysisContext();
+    ~AnalysisContext();
+    AnalysisContext(const AnalysisContext&) = delete;
+    AnalysisContext& operator=(const AnalysisContext&) = delete;
+
+    FileTable Files;
+    ProjTable Projs;
+    IdentTable Idents{"Ident", 100};
+    IdentTable LocalIdents{"LocalIdent", 1000};
+    StructTable Structs;
+    CtrlTable Ctrls;
+    FRXEntryTable FRXEntries;
+    VBModuleTable VBModules;
+    LogModuleTable LogModules;
+    ProcTable Procs;
+    XRefTable XRefs;
+    AnalysisTotals Totals;
+
+    // The part of type T of this context (default-constructed on first use). A stage above the
+    // tables keeps its per-analysis state here, so the tables' library need not know its type.
+    template <class T>
+    T& Part() {
+        const size_t slot = SlotOf<T>();
+        if (slot >= parts_.size()) parts_.resize(slot + 1);
+        auto& part = parts_[slot];
+        if (!part) part = std::make_shared<T>();
+        return *static_cast<T*>(part.get());
+    }
+
+    // The context the table accessors answer from; one is made on first use.
+    static AnalysisContext& Current();
+    // Makes a fresh context the current one (the program's next analysis, the probe's next run);
+    // the previous context and everything in it go.
+    static void Renew();
+
+  private:
+    static size_t NextSlot();
+    template <class T>
+    static size_t SlotOf() {
+        static const size_t slot = NextSlot();
+        return slot;
+    }
+    std::vector<std::shared_ptr<void>> parts_;
+};
+
+// A fresh context, current for the lifetime of this object (a test's own analysis); the context
+// that was current before is current again afterwards.
+class FreshAnalysisContext {
+  public:
+    FreshAnalysisContext();
+    ~FreshAnalysisContext();
+    FreshAnalysisContext(const FreshAnalysisContext&) = delete;
+    FreshAnalysisContext& operator=(const FreshAnalysisContext&) = delete;
+    AnalysisContext& Context() { return *context_; }
+
+  private:
+    std::unique_ptr<AnalysisContext> context_;
+    AnalysisContext* previous_ = nullptr;
+    std::unique_ptr<AnalysisContext>* previousOwner_ = nullptr;
+};
+
+}  // namespace codrovan
