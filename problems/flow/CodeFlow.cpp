@@ -86,16 +86,27 @@ void CFNode::CollectPrecedingNodes() {
 // ---------------------------------------------------------------------------------------------
 
 struct CodeFlow::NodePool {
-    static constexpr size_t kChunk = 1024;
+    static constexpr size_t kChunk = CFNodeLink::kChunkNodes;
     std::vector<std::unique_ptr<CFNode[]>> Chunks;
     size_t Used = kChunk;
+
+    NodePool() = default;
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    ~NodePool() {
+        if (CFNodeLink::PoolChunks == Chunks.data()) CFNodeLink::PoolChunks = nullptr;
+    }
 
     CFNode* New() {
         if (Used == kChunk) {
             Chunks.push_back(std::make_unique<CFNode[]>(kChunk));
+            CFNodeLink::PoolChunks = Chunks.data();
             Used = 0;
         }
-        return &Chunks.back()[Used++];
+        CFNode* node = &Chunks.back()[Used];
+        node->PoolSlot = static_cast<uint32_t>((Chunks.size() - 1) * kChunk + Used + 1);
+        ++Used;
+        return node;
     }
 };
 
@@ -263,7 +274,7 @@ void CodeFlow::AddEndSelect(int32_t lineNr) {
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
     CFNode* select =
-        block->NodeType == CFNodeType::Case && block->PrevLevel != nullptr ? block->PrevLevel : block;
+        block->NodeType == CFNodeType::Case && block->PrevLevel != nullptr ? static_cast<CFNode*>(block->PrevLevel) : block;
     Link(select->EndLevel);
     select->ElseNode = select->ElseNode == nullptr ? select->EndLevel : nullptr;
     CurNode = select->EndLevel;

@@ -67,6 +67,26 @@ class RareList {
 
 struct CFNode;
 
+// An edge of a graph: the place of its node in the node pool (see CodeFlow::NodePool) in 32 bits
+// instead of a pointer's 64, 0 for none. It reads and assigns as a CFNode*. Only one pool is
+// alive at a time, so the place alone finds the node.
+class CFNodeLink {
+  public:
+    CFNodeLink() = default;
+    CFNodeLink(CFNode* node);  // NOLINT(google-explicit-constructor): reads as a pointer
+    CFNodeLink& operator=(CFNode* node);
+    operator CFNode*() const;  // NOLINT(google-explicit-constructor)
+    CFNode* operator->() const { return *this; }
+
+    // The chunks of the pool alive (the pool keeps it current), and the nodes a chunk holds.
+    static inline const std::unique_ptr<CFNode[]>* PoolChunks = nullptr;
+    static constexpr uint32_t kChunkShift = 10;
+    static constexpr uint32_t kChunkNodes = 1u << kChunkShift;
+
+  private:
+    uint32_t slot_ = 0;
+};
+
 // What few nodes have: the label of a label node, the target of a jump or On Error, the returns
 // of a GoSub, the locals a review reported at the node.
 struct CFNodeRare {
@@ -89,14 +109,16 @@ struct CFNode {
     bool Visited = false;
     uint8_t Unreachable = 0;
     bool IsCatch = false;
-    CFNode* PrevLevel = nullptr;
-    CFNode* EndLevel = nullptr;
-    CFNode* EndLoop = nullptr;
-    CFNode* NextNode = nullptr;
-    CFNode* ThenNode = nullptr;
-    CFNode* ElseNode = nullptr;
-    CFNode* BackNode = nullptr;
-    CFNode* CatchNode = nullptr;
+    // Where the pool keeps the node: 1 + chunk * kChunkNodes + place in the chunk.
+    uint32_t PoolSlot = 0;
+    CFNodeLink PrevLevel;
+    CFNodeLink EndLevel;
+    CFNodeLink EndLoop;
+    CFNodeLink NextNode;
+    CFNodeLink ThenNode;
+    CFNodeLink ElseNode;
+    CFNodeLink BackNode;
+    CFNodeLink CatchNode;
     RareList<CFNode*> PrecedingNodes;
 
     // The target of a jump or an On Error; empty when unknown or none.
@@ -164,6 +186,19 @@ struct CFNode {
     std::unique_ptr<Variant> condition_;
     std::unique_ptr<CFNodeRare> rare_;
 };
+
+inline CFNodeLink::CFNodeLink(CFNode* node) : slot_(node ? node->PoolSlot : 0) {}
+
+inline CFNodeLink& CFNodeLink::operator=(CFNode* node) {
+    slot_ = node ? node->PoolSlot : 0;
+    return *this;
+}
+
+inline CFNodeLink::operator CFNode*() const {
+    if (slot_ == 0) return nullptr;
+    const uint32_t place = slot_ - 1;
+    return PoolChunks[place >> kChunkShift].get() + (place & (kChunkNodes - 1));
+}
 
 class CodeFlow final : public CodeFlowGraph {
   public:
