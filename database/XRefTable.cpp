@@ -6,20 +6,31 @@
 namespace codrovan {
 
 void XRefTable::Reset() {
-    std::vector<XRefRecord> fresh(static_cast<size_t>(kStartCapacity));
-    entries_.swap(fresh);
+    std::vector<std::vector<XRefRecord>> fresh(1);
+    fresh[0].resize(static_cast<size_t>(kStartCapacity));
+    blocks_.swap(fresh);
     count_ = 0;
     capacity_ = kStartCapacity;
 }
 
 int32_t XRefTable::Append(const XRefRecord& record) {
     if (count_ >= capacity_) {
-        const int32_t grown = capacity_ < kLinearStep ? capacity_ * 2 : capacity_ + kLinearStep;
-        // resize gives the strong guarantee: an allocation failure leaves the table unchanged.
-        entries_.resize(static_cast<size_t>(grown));
-        capacity_ = grown;
+        // Each step gives the strong guarantee: an allocation failure leaves the table unchanged.
+        if (capacity_ < kLinearStep) {
+            std::vector<XRefRecord>& first = blocks_.front();
+            std::vector<XRefRecord> grown;
+            grown.reserve(static_cast<size_t>(capacity_) * 2);  // exactly: resize would round up
+            grown.assign(first.begin(), first.end());
+            grown.resize(static_cast<size_t>(capacity_) * 2);
+            first.swap(grown);
+            capacity_ *= 2;
+        } else {
+            std::vector<XRefRecord> block(static_cast<size_t>(kLinearStep));
+            blocks_.push_back(std::move(block));
+            capacity_ += kLinearStep;
+        }
     }
-    entries_[static_cast<size_t>(count_)] = record;
+    At(count_) = record;
     return ++count_;
 }
 
@@ -30,13 +41,13 @@ void XRefTable::Truncate(int32_t count) {
 XRefRecord& XRefTable::operator[](int32_t nr) {
     if (nr < 1 || nr > count_) [[unlikely]]
         RaiseSubscriptOutOfRange("XRef");
-    return entries_[static_cast<size_t>(nr - 1)];
+    return At(nr - 1);
 }
 
 const XRefRecord& XRefTable::operator[](int32_t nr) const {
     if (nr < 1 || nr > count_) [[unlikely]]
         RaiseSubscriptOutOfRange("XRef");
-    return entries_[static_cast<size_t>(nr - 1)];
+    return At(nr - 1);
 }
 
 XRefTable& XRefs() {

@@ -2,6 +2,7 @@
 // The reference table: one entry per use of a program element that phase 2 meets, appended in
 // the order of the files and lines analysed. The passes after phase 2 rely on that order (the
 // entries of one file, and of one procedure, are contiguous).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +23,11 @@ class XRefTable {
   public:
     static constexpr int32_t kStartCapacity = 4096;
     // Growth doubles up to this capacity and adds it from then on, which bounds both the number of
-    // re-allocations and the room left unused at the end of a large table.
+    // re-allocations and the room left unused at the end of a large table. A power of two: entry
+    // numbers split into block and place by a shift and a mask.
     static constexpr int32_t kLinearStep = 131072;
+    static constexpr int kBlockShift = 17;
+    static_assert(kLinearStep == 1 << kBlockShift);
 
     XRefTable() { Reset(); }
     // Count 0, capacity 4096.
@@ -40,7 +44,18 @@ class XRefTable {
     const XRefRecord& operator[](int32_t nr) const;
 
   private:
-    std::vector<XRefRecord> entries_;  // entry n is entries_[n - 1]; size() is the capacity
+    XRefRecord& At(int32_t index) {
+        return blocks_[static_cast<size_t>(index >> kBlockShift)][static_cast<size_t>(index & (kLinearStep - 1))];
+    }
+    const XRefRecord& At(int32_t index) const {
+        return blocks_[static_cast<size_t>(index >> kBlockShift)][static_cast<size_t>(index & (kLinearStep - 1))];
+    }
+
+    // Entry n is at index n - 1 of the blocks laid end to end. The first block grows by doubling up
+    // to kLinearStep entries; each growth after that adds a block of its own, so that a large table
+    // is never copied (a copy held the old and the new room at once, the peak of a large analysis)
+    // and never keeps more than one block unused.
+    std::vector<std::vector<XRefRecord>> blocks_;
     int32_t count_ = 0;
     int32_t capacity_ = 0;
 };

@@ -187,7 +187,7 @@ void CFReview::SearchLoopExit(CFNode* node) {
     }
     for (CFNode* edge : {node->NextNode, node->ThenNode, node->ElseNode, node->BackNode})
         SearchLoopExit(edge);
-    for (CFNode* ret : node->ReturnNodes) SearchLoopExit(ret);
+    for (CFNode* ret : node->ReturnNodes()) SearchLoopExit(ret);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -197,7 +197,7 @@ void CFReview::FindReadsBeforeAnyWrite() {
     const auto& nodes = CodeFlow_->GetNodes();
     for (size_t i = 0; i < nodes.size(); ++i) {
         nodes[i]->PrecedingNodes.clear();
-        nodes[i]->ReadBeforeWritten.clear();
+        nodes[i]->ClearReadBeforeWritten();
         nodes[i]->Visited = reached_[i] != 0;
     }
     LastReportLine.assign(static_cast<size_t>(LastLocal - FirstLocal + 1), 0);
@@ -229,7 +229,7 @@ void CFReview::CheckReadsInNode(CFNode* node) {
         if (written) continue;
         Report(IsObjectLocal(local) ? Rules::ObjectReadBeforeSet : Rules::VariableReadBeforeWritten,
                node->LineNr, local);
-        node->ReadBeforeWritten.push_back(local);
+        node->AddReadBeforeWritten(local);
         LastReportLine[Slot(local)] = node->LineNr;
     }
 }
@@ -303,7 +303,7 @@ void CFReview::WalkUnwritten(CFNode* node) {
                     UnwrittenCount += cleared ? 1 : -1;
                 }
             } else if (IsReadFirst(access) && !Written[Slot(local)]) {
-                const auto& reported = node->ReadBeforeWritten;
+                const auto reported = node->ReadBeforeWritten();
                 if (std::find(reported.begin(), reported.end(), local) == reported.end())
                     Report(IsObjectLocal(local) ? Rules::ObjectReadBeforeSetOnSomePath
                                                 : Rules::VariableReadBeforeWrittenOnSomePath,
@@ -317,7 +317,7 @@ void CFReview::WalkUnwritten(CFNode* node) {
     if (UnwrittenCount > 0 || HasClear) {
         for (CFNode* edge : {node->NextNode, node->ThenNode, node->ElseNode, node->CatchNode})
             WalkUnwritten(edge);
-        for (CFNode* ret : node->ReturnNodes) WalkUnwritten(ret);
+        for (CFNode* ret : node->ReturnNodes()) WalkUnwritten(ret);
     }
     if (copied) Written = std::move(writtenBefore);
     UnwrittenCount = unwrittenBefore;

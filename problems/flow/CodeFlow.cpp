@@ -49,7 +49,7 @@ void CFNode::Visit() {
         this, [](CFNode*) {},
         [](CFNode* node, std::vector<CFNode*>& out) {
             Edges(node, out);
-            out.insert(out.end(), node->ReturnNodes.begin(), node->ReturnNodes.end());
+            out.insert(out.end(), node->ReturnNodes().begin(), node->ReturnNodes().end());
         });
 }
 
@@ -57,7 +57,7 @@ std::vector<CFNode*> CFNode::GetFollowers() const {
     std::vector<CFNode*> followers;
     for (CFNode* edge : {NextNode, ThenNode, ElseNode, CatchNode, BackNode})
         if (edge != nullptr) followers.push_back(edge);
-    followers.insert(followers.end(), ReturnNodes.begin(), ReturnNodes.end());
+    followers.insert(followers.end(), ReturnNodes().begin(), ReturnNodes().end());
     return followers;
 }
 
@@ -80,22 +80,33 @@ void CFNode::CollectPrecedingNodes() {
             edge->PrecedingNodes.end())
             edge->PrecedingNodes.push_back(this);
     if (CatchNode != nullptr) CatchNode->IsCatch = true;
-    for (CFNode* node : ReturnNodes) node->PrecedingNodes.push_back(this);
+    for (CFNode* node : ReturnNodes()) node->PrecedingNodes.push_back(this);
 }
 
 // ---------------------------------------------------------------------------------------------
 
 struct CodeFlow::NodePool {
-    static constexpr size_t kChunk = 1024;
+    static constexpr size_t kChunk = CFNodeLink::kChunkNodes;
     std::vector<std::unique_ptr<CFNode[]>> Chunks;
     size_t Used = kChunk;
+
+    NodePool() = default;
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    ~NodePool() {
+        if (CFNodeLink::PoolChunks == Chunks.data()) CFNodeLink::PoolChunks = nullptr;
+    }
 
     CFNode* New() {
         if (Used == kChunk) {
             Chunks.push_back(std::make_unique<CFNode[]>(kChunk));
+            CFNodeLink::PoolChunks = Chunks.data();
             Used = 0;
         }
-        return &Chunks.back()[Used++];
+        CFNode* node = &Chunks.back()[Used];
+        node->PoolSlot = static_cast<uint32_t>((Chunks.size() - 1) * kChunk + Used + 1);
+        ++Used;
+        return node;
     }
 };
 
@@ -263,7 +274,7 @@ void CodeFlow::AddEndSelect(int32_t lineNr) {
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
     CFNode* select =
-        block->NodeType == CFNodeType::Case && block->PrevLevel != nullptr ? block->PrevLevel : block;
+        block->NodeType == CFNodeType::Case && block->PrevLevel != nullptr ? static_cast<CFNode*>(block->PrevLevel) : block;
     Link(select->EndLevel);
     select->ElseNode = select->ElseNode == nullptr ? select->EndLevel : nullptr;
     CurNode = select->EndLevel;
@@ -368,7 +379,7 @@ void CodeFlow::EndProcedure(int32_t lineNr) {
 
 void CodeFlow::AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub) {
     CFNode* jump = NewNode(lineNr, isGoSub ? CFNodeType::GoSub : CFNodeType::GoTo);
-    jump->Target = target;
+    jump->SetTarget(target);
     Link(jump);
     if (isGoSub) {
         CurNode = jump;
@@ -415,13 +426,13 @@ void CodeFlow::AddLineLabel(int32_t lineNr, std::u16string_view label) {
     Link(node);
     CurNode = node;
     if (!label.empty() && label.back() == u':') label = TextView::Trim(label.substr(0, label.size() - 1));
-    node->LineLabel = label;
+    node->SetLineLabel(label);
 }
 
 void CodeFlow::AddOnError(int32_t lineNr, std::u16string_view target) {
     AddStatement(lineNr);
     CurNode->NodeType = CFNodeType::OnError;
-    if (target != u"-1" && target != u"0") CurNode->Target = target;
+    if (target != u"-1" && target != u"0") CurNode->SetTarget(target);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -516,13 +527,13 @@ void CodeFlow::ResolveTargets() {
     std::unordered_map<std::u16string, CFNode*> labels;
     std::u16string key;
     for (const auto& node : Nodes) {
-        if (node->LineLabel.empty()) continue;
-        TextView::LowerInto(node->LineLabel, key);
+        if (node->LineLabel().empty()) continue;
+        TextView::LowerInto(node->LineLabel(), key);
         labels.emplace(key, node);
     }
     for (const auto& node : Nodes) {
-        if (node->Target.empty()) continue;
-        TextView::LowerInto(node->Target, key);
+        if (node->Target().empty()) continue;
+        TextView::LowerInto(node->Target(), key);
         const auto found = labels.find(key);
         if (found == labels.end()) continue;
         CFNode* label = found->second;
@@ -540,7 +551,7 @@ void CodeFlow::LinkGosubReturns() {
         if (gosub->NodeType != CFNodeType::GoSub || gosub->NextNode == nullptr) continue;
         UnVisitAll();
         const std::vector<CFNode*> returns = gosub->NextNode->FindForwardNodesOfType(CFNodeType::Return);
-        for (CFNode* ret : returns) ret->ReturnNodes.push_back(gosub->ElseNode);
+        for (CFNode* ret : returns) ret->AddReturnNode(gosub->ElseNode);
         if (!returns.empty()) gosub->ElseNode = nullptr;
     }
 }

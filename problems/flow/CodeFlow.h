@@ -9,6 +9,7 @@
 // cycles that loops and back jumps make cost nothing to release.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,24 +45,6 @@ enum class CFNodeType : int32_t {
     OnError = 22,
 };
 
-// A text that most nodes leave empty: no more than a pointer until it is set.
-class RareText {
-  public:
-    RareText& operator=(std::u16string_view text) {
-        if (text.empty())
-            text_.reset();
-        else
-            text_ = std::make_unique<std::u16string>(text);
-        return *this;
-    }
-    bool empty() const { return text_ == nullptr; }
-    operator std::u16string_view() const { return text_ ? std::u16string_view(*text_) : std::u16string_view(); }
-    friend bool operator==(const RareText& a, std::u16string_view b) { return std::u16string_view(a) == b; }
-
-  private:
-    std::unique_ptr<std::u16string> text_;
-};
-
 // A list that most nodes leave empty: no more than a pointer until the first push_back.
 template <class T>
 class RareList {
@@ -82,9 +65,40 @@ class RareList {
     std::unique_ptr<std::vector<T>> list_;
 };
 
+struct CFNode;
+
+// An edge of a graph: the place of its node in the node pool (see CodeFlow::NodePool) in 32 bits
+// instead of a pointer's 64, 0 for none. It reads and assigns as a CFNode*. Only one pool is
+// alive at a time, so the place alone finds the node.
+class CFNodeLink {
+  public:
+    CFNodeLink() = default;
+    CFNodeLink(CFNode* node);  // NOLINT(google-explicit-constructor): reads as a pointer
+    CFNodeLink& operator=(CFNode* node);
+    operator CFNode*() const;  // NOLINT(google-explicit-constructor)
+    CFNode* operator->() const { return *this; }
+
+    // The chunks of the pool alive (the pool keeps it current), and the nodes a chunk holds.
+    static inline const std::unique_ptr<CFNode[]>* PoolChunks = nullptr;
+    static constexpr uint32_t kChunkShift = 10;
+    static constexpr uint32_t kChunkNodes = 1u << kChunkShift;
+
+  private:
+    uint32_t slot_ = 0;
+};
+
+// What few nodes have: the label of a label node, the target of a jump or On Error, the returns
+// of a GoSub, the locals a review reported at the node.
+struct CFNodeRare {
+    std::u16string Target;
+    std::u16string LineLabel;
+    std::vector<CFNode*> ReturnNodes;
+    std::vector<int32_t> ReadBeforeWritten;
+};
+
 // A graph holds one node per statement and every graph lives until the reviews after phase 2, so
-// the fields are packed and what few nodes have (labels, jump targets, conditions, returns of a
-// GoSub, the lists of a review) sits behind pointers.
+// the fields are packed and what few nodes have (conditions, the lists of a review, and the rest
+// of CFNodeRare under one pointer) sits behind pointers.
 struct CFNode {
     int32_t ID = 0;
     int32_t LineNr = 0;
@@ -95,20 +109,43 @@ struct CFNode {
     bool Visited = false;
     uint8_t Unreachable = 0;
     bool IsCatch = false;
-    RareText Target;
-    RareText LineLabel;
-    CFNode* PrevLevel = nullptr;
-    CFNode* EndLevel = nullptr;
-    CFNode* EndLoop = nullptr;
-    CFNode* NextNode = nullptr;
-    CFNode* ThenNode = nullptr;
-    CFNode* ElseNode = nullptr;
-    CFNode* BackNode = nullptr;
-    CFNode* CatchNode = nullptr;
-    RareList<CFNode*> ReturnNodes;
+    // Where the pool keeps the node: 1 + chunk * kChunkNodes + place in the chunk.
+    uint32_t PoolSlot = 0;
+    CFNodeLink PrevLevel;
+    CFNodeLink EndLevel;
+    CFNodeLink EndLoop;
+    CFNodeLink NextNode;
+    CFNodeLink ThenNode;
+    CFNodeLink ElseNode;
+    CFNodeLink BackNode;
+    CFNodeLink CatchNode;
     RareList<CFNode*> PrecedingNodes;
+
+    // The target of a jump or an On Error; empty when unknown or none.
+    std::u16string_view Target() const { return rare_ ? std::u16string_view(rare_->Target) : std::u16string_view(); }
+    void SetTarget(std::u16string_view target) {
+        if (!target.empty() || rare_) Rare().Target = target;
+    }
+    // The label of a LineLabel node, without its colon.
+    std::u16string_view LineLabel() const {
+        return rare_ ? std::u16string_view(rare_->LineLabel) : std::u16string_view();
+    }
+    void SetLineLabel(std::u16string_view label) {
+        if (!label.empty() || rare_) Rare().LineLabel = label;
+    }
+    // The nodes after the GoSubs a Return node returns from.
+    std::span<CFNode* const> ReturnNodes() const {
+        return rare_ ? std::span<CFNode* const>(rare_->ReturnNodes) : std::span<CFNode* const>();
+    }
+    void AddReturnNode(CFNode* node) { Rare().ReturnNodes.push_back(node); }
     // Locals (LocalIdent numbers) already reported as always read before written at this node.
-    RareList<int32_t> ReadBeforeWritten;
+    std::span<const int32_t> ReadBeforeWritten() const {
+        return rare_ ? std::span<const int32_t>(rare_->ReadBeforeWritten) : std::span<const int32_t>();
+    }
+    void AddReadBeforeWritten(int32_t local) { Rare().ReadBeforeWritten.push_back(local); }
+    void ClearReadBeforeWritten() {
+        if (rare_) rare_->ReadBeforeWritten = {};
+    }
 
     // The test of an If, ElseIf, Case or loop: Empty when there is none.
     const Variant& Condition() const { return condition_ ? *condition_ : kNoCondition; }
@@ -123,7 +160,7 @@ struct CFNode {
     // NextNode, ThenNode, ElseNode, CatchNode, BackNode (those that exist), then the ReturnNodes.
     std::vector<CFNode*> GetFollowers() const;
     bool HasFollowers() const {
-        return NextNode || ThenNode || ElseNode || CatchNode || BackNode || !ReturnNodes.empty();
+        return NextNode || ThenNode || ElseNode || CatchNode || BackNode || !ReturnNodes().empty();
     }
     // Asks test of each follower in the order of GetFollowers, without making the list; true at
     // the first that answers true.
@@ -131,7 +168,7 @@ struct CFNode {
     bool AnyFollower(Test test) const {
         for (CFNode* edge : {NextNode, ThenNode, ElseNode, CatchNode, BackNode})
             if (edge != nullptr && test(edge)) return true;
-        for (CFNode* node : ReturnNodes)
+        for (CFNode* node : ReturnNodes())
             if (test(node)) return true;
         return false;
     }
@@ -140,9 +177,28 @@ struct CFNode {
     void CollectPrecedingNodes();
 
   private:
+    CFNodeRare& Rare() {
+        if (!rare_) rare_ = std::make_unique<CFNodeRare>();
+        return *rare_;
+    }
+
     static const Variant kNoCondition;
     std::unique_ptr<Variant> condition_;
+    std::unique_ptr<CFNodeRare> rare_;
 };
+
+inline CFNodeLink::CFNodeLink(CFNode* node) : slot_(node ? node->PoolSlot : 0) {}
+
+inline CFNodeLink& CFNodeLink::operator=(CFNode* node) {
+    slot_ = node ? node->PoolSlot : 0;
+    return *this;
+}
+
+inline CFNodeLink::operator CFNode*() const {
+    if (slot_ == 0) return nullptr;
+    const uint32_t place = slot_ - 1;
+    return PoolChunks[place >> kChunkShift].get() + (place & (kChunkNodes - 1));
+}
 
 class CodeFlow final : public CodeFlowGraph {
   public:

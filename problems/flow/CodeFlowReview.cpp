@@ -94,10 +94,10 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
 void CodeFlow::ReportDeadLabels(ProblemStore& problems) {
     const int32_t fileNr = Procs()[procNr_].FileNr;
     for (const auto& node : Nodes) {
-        if (node->LineLabel.empty() || node->LineLabelUsed) continue;
-        if (AllLineNumbersUsed && VBParse::IsLineNumber(node->LineLabel)) continue;
+        if (node->LineLabel().empty() || node->LineLabelUsed) continue;
+        if (AllLineNumbersUsed && VBParse::IsLineNumber(node->LineLabel())) continue;
         problems.Add(Rules::DeadLineLabelOrNumber, fileNr, procNr_, node->LineNr, 0, ProblemRefType::None, 0,
-                     node->LineLabel, 0, 0);
+                     node->LineLabel(), 0, 0);
     }
 }
 

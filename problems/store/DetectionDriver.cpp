@@ -129,13 +129,16 @@ void Problems::RunChecks(QuilGauge* gauge) {
 }
 
 void Problems::DropCheckProblems() {
-    std::vector<ProblemRecord> kept;
-    kept.reserve(static_cast<size_t>(phase4Start_) + 1);
-    kept.push_back(std::move(records_[0]));
-    for (int32_t n = 1; n <= countStored_; ++n)
-        if (records_[static_cast<size_t>(n)].Phase != 4)
-            kept.push_back(std::move(records_[static_cast<size_t>(n)]));
-    records_.swap(kept);
+    // In place, in their order: a copy of the kept ones would be the largest block of the analysis.
+    size_t kept = 1;
+    for (int32_t n = 1; n <= countStored_; ++n) {
+        ProblemRecord& record = records_[static_cast<size_t>(n)];
+        if (record.Phase == 4) continue;
+        if (kept != static_cast<size_t>(n)) records_[kept] = std::move(record);
+        ++kept;
+    }
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(kept), records_.end());
+    records_.shrink_to_fit();
     countStored_ = static_cast<int32_t>(records_.size()) - 1;
     countAllocated_ = countStored_;
     visibleCount_ = 0;

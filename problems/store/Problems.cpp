@@ -378,13 +378,31 @@ void Problems::SortVisibleFirst() {
     // Stable: problems with equal keys keep the order in which they were found.
     std::stable_sort(visible.begin(), visible.end(),
                      [](const auto& a, const auto& b) { return a.first.Tie() < b.first.Tie(); });
-    std::vector<ProblemRecord> ordered;
-    ordered.reserve(records_.size());
-    ordered.push_back(std::move(records_[0]));
-    for (const auto& [key, n] : visible) ordered.push_back(std::move(records_[static_cast<size_t>(n)]));
-    for (const int32_t n : hidden) ordered.push_back(std::move(records_[static_cast<size_t>(n)]));
-    records_.swap(ordered);
+    // source[k]: the record that goes to slot k. The records move in place along the cycles of
+    // that permutation: a sorted copy held every record twice.
+    std::vector<int32_t> source;
+    source.reserve(records_.size());
+    source.push_back(0);
+    for (const auto& [key, n] : visible) source.push_back(n);
+    for (const int32_t n : hidden) source.push_back(n);
     visibleCount_ = static_cast<int32_t>(visible.size());
+    visible = {};
+    hidden = {};
+    for (size_t start = 1; start < source.size(); ++start) {
+        if (source[start] < 0 || static_cast<size_t>(source[start]) == start) continue;
+        ProblemRecord held = std::move(records_[start]);
+        size_t slot = start;
+        while (true) {
+            const size_t from = static_cast<size_t>(source[slot]);
+            source[slot] = -1;
+            if (from == start) {
+                records_[slot] = std::move(held);
+                break;
+            }
+            records_[slot] = std::move(records_[from]);
+            slot = from;
+        }
+    }
 }
 
 void Problems::SelectedFilesInvisible_OnAddFile(int32_t, bool& cancel) {

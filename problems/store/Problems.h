@@ -10,6 +10,7 @@
 // that visible run, and per-file questions use a binary search over it.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -79,9 +80,9 @@ struct ProblemRecord {
     int32_t LineNr = 0;
     int32_t LastLineNr = 0;  // 0 unless the problem covers several lines
     int32_t Value = 0;       // what the rule measures; filters compare it with their limit
-    std::u16string Text;
-    bool Visible = false;
+    bool Visible = false;    // before Text: after it the two would cost a padded word
     uint8_t Phase = 0;
+    std::u16string Text;
 };
 
 // The list of the problem panel as SelectMatches uses it: items by position 0 to ItemCount() - 1,
@@ -427,7 +428,10 @@ class Problems final : public ProblemStore {
     const ProblemFilter& CurrentFilter() const;
 
     std::vector<ProblemRule> rules_;
-    std::vector<ProblemRecord> records_;  // slot 0 and records 1 to countStored_
+    // Slot 0 and records 1 to countStored_. A large analysis stores hundreds of thousands, most
+    // of them hidden: a deque grows without copying them all (a vector held the old and the new
+    // room at once, the peak of the whole analysis).
+    std::deque<ProblemRecord> records_;
     int32_t countStored_ = 0;
     int32_t countAllocated_ = 0;
     int32_t visibleCount_ = 0;

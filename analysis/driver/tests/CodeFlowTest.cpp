@@ -122,7 +122,7 @@ TEST(CodeFlow, OnGotoSkipsEmptyItemsAndLabelsResolveWithoutCase) {
     for (const auto& node : flow.GetNodes()) {
         if (node->NodeType != CFNodeType::GoTo) continue;
         ++gotos;
-        ASSERT_NE(node->NextNode, nullptr) << ToUtf8(node->Target);
+        ASSERT_NE(node->NextNode, nullptr) << ToUtf8(node->Target());
         EXPECT_TRUE(node->NextNode->LineLabelUsed);
     }
     EXPECT_EQ(gotos, 2);
@@ -161,7 +161,7 @@ TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
     flow->Finish();
     auto label = [&](std::u16string_view text) -> CFNode* {
         for (const auto& node : flow->GetNodes())
-            if (node->NodeType == CFNodeType::LineLabel && node->LineLabel == text) return node;
+            if (node->NodeType == CFNodeType::LineLabel && node->LineLabel() == text) return node;
         return nullptr;
     };
     for (std::u16string_view text : {u"10", u"20", u"30", u"40", u"50", u"Round", u"Failed"})
@@ -171,10 +171,10 @@ TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
     CFNode* onError = nullptr;
     CFNode* ret = nullptr;
     for (const auto& node : flow->GetNodes()) {
-        if (node->NodeType == CFNodeType::GoTo && node->Target.empty()) ++unknownJumps;  // Resume Next
-        if (node->NodeType == CFNodeType::GoTo && !node->Target.empty()) {
+        if (node->NodeType == CFNodeType::GoTo && node->Target().empty()) ++unknownJumps;  // Resume Next
+        if (node->NodeType == CFNodeType::GoTo && !node->Target().empty()) {
             ++onGotoJumps;
-            EXPECT_EQ(node->NextNode, label(node->Target));
+            EXPECT_EQ(node->NextNode, label(node->Target()));
         }
         if (node->NodeType == CFNodeType::GoSub) gosub = node;
         if (node->NodeType == CFNodeType::OnError) onError = node;
@@ -188,8 +188,8 @@ TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
     EXPECT_EQ(gosub->NextNode, label(u"Round"));
     EXPECT_EQ(gosub->ElseNode, nullptr);  // reached through the Return
     ASSERT_NE(ret, nullptr);
-    ASSERT_EQ(ret->ReturnNodes.size(), 1u);
-    EXPECT_EQ(ret->ReturnNodes[0]->LineNr, gosub->LineNr);
+    ASSERT_EQ(ret->ReturnNodes().size(), 1u);
+    EXPECT_EQ(ret->ReturnNodes()[0]->LineNr, gosub->LineNr);
     for (std::u16string_view used : {u"30", u"40", u"50", u"Round", u"Failed"})
         EXPECT_TRUE(label(used)->LineLabelUsed) << ToUtf8(used);
     EXPECT_FALSE(label(u"10")->LineLabelUsed);
