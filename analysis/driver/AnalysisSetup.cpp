@@ -576,12 +576,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     auto& driver = DriverServicesOf();
     driver = DriverServices();
     driver.Problems = &setup.Problems();
-    driver.InitCompCondFile = [](int32_t fileNr) { TheCompCond().InitFile(fileNr); };
     driver.SetPhase2LookUp = BuildNameLookUp;
-    driver.ParseComment = [](std::u16string_view comment, int32_t fileNr, int32_t lineNr, bool fullLine) {
-        TheDirectives().Parse(comment, fileNr, lineNr, fullLine);
-    };
-    driver.PrepareCommentDirectives = [] { TheDirectives().Prepare(); };
     driver.AnalyzePhase1 = [](int32_t fileNr, Phase1ReaderKind kind) -> bool {
         Phase1Services& services = *TheSetup().phase1Services;
         if (kind == Phase1ReaderKind::Original) {
