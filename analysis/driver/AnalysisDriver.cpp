@@ -539,7 +539,7 @@ void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
     for (;;) {
         ErrorInfo error;
         try {
-            Required(services.BeginPhase2, "BeginPhase2")();
+            AnalysisAssembly::BeginPhase2();
             Required(services.AnalyzePhase2, "AnalyzePhase2");
             RunPhase2Files(gauge, gaugeStep);
             return;

@@ -38,9 +38,8 @@ struct DriverServices {
     std::function<bool(int32_t fileNr, Phase1ReaderKind kind)> AnalyzePhase1;
     ProblemStore* Problems = nullptr;
 
-    // Phase 2: the start (statement counters and the file index of the walk renewed), then one
-    // walk per queued file with the main gauge. Required when the analysis depth asks for phase 2.
-    std::function<void()> BeginPhase2;
+    // Phase 2: one walk per queued file with the main gauge. Required when the analysis depth asks
+    // for phase 2.
     std::function<void(int32_t fileNr, QuilGauge* gauge)> AnalyzePhase2;
     // The post-analysis problem detection, which ends by filtering the problems; required at the
     // end of phase 2.

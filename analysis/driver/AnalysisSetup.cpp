@@ -434,6 +434,10 @@ TypeNameResolver& AnalysisAssembly::TypeNames() {
     return TheSetup().typeNames;
 }
 
+void AnalysisAssembly::BeginPhase2() {
+    TheSetup().phase2Services.Begin();
+}
+
 void AnalysisAssembly::SetTypeRefs() {
     Phase2 walk(TheSetup().phase2Services);
     walk.SetTypeRefs();
@@ -605,7 +609,6 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     };
 
 
-    driver.BeginPhase2 = [] { TheSetup().phase2Services.Begin(); };
     // Detection and filtering belong to the program's store; a store of a test only records.
     driver.GenerateProblems = [](QuilGauge* gauge) {
         if (!TheSetup().options.Problems) Problems::Current().Generate(gauge);
