@@ -31,6 +31,7 @@
 #include "platform/VBError.h"
 #include "problems/ProblemStore.h"
 #include "problems/RuleNumbers.h"
+#include "resolution/CompCond.h"
 #include "resolution/DeadCode.h"
 #include "resolution/VBARoutines.h"
 #include "resolution/modPhase2LookUp.h"
@@ -165,9 +166,6 @@ const Hook& Required(const Hook& hook, std::string_view name) {
 void CheckRequiredServices() {
     const auto& s = DriverServicesOf();
     Required(s.AnalyzePhase1, "AnalyzePhase1");
-    Required(s.InitCompCondFile, "InitCompCondFile");
-    Required(s.ParseComment, "ParseComment");
-    Required(s.PrepareCommentDirectives, "PrepareCommentDirectives");
     Required(s.SetPhase2LookUp, "SetPhase2LookUp");
     Required(s.Problems, "Problems");
 }
@@ -194,7 +192,9 @@ void HandleComment(std::u16string_view fullComment, int32_t fileNr, int32_t proc
     if (VBParseShared::BeginsWith(u"rem", fullComment))
         Required(services.Problems, "Problems")
             ->Add(Rules::RemComment, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0, u"", 0, 0);
-    Required(services.ParseComment, "ParseComment")(fullComment, fileNr, lineNr, isFullCommentLine);
+    // A reader test that installed no analysis has no comment directives to parse into.
+    if (CommentDirectives* directives = CurrentCommentDirectives())
+        directives->Parse(fullComment, fileNr, lineNr, isFullCommentLine);
 }
 
 bool RunPhase1Files(QuilGauge* gauge) {
@@ -222,7 +222,7 @@ bool RunPhase1Files(QuilGauge* gauge) {
         progress.fileMark.Take();
         progress.fileInProgress = j;
         if (Files()[j].Selected) {
-            Required(services.InitCompCondFile, "InitCompCondFile")(j);
+            Required(CurrentCompCond(), "CompCond")->InitFile(j);
             const Phase1ReaderKind kind = ReaderOf(Files()[j]);
             if (kind != Phase1ReaderKind::None) Required(services.AnalyzePhase1, "AnalyzePhase1")(j, kind);
         }
@@ -322,7 +322,7 @@ void RunPhase1(QuilGauge* gauge) {
             AnalysisAssembly::Directives().AddGlobalAsaxCommentDirectives();
             AnalysisAssembly::Directives().AddVBACommentDirectives();
             Yield();
-            services.PrepareCommentDirectives();
+            AnalysisAssembly::Directives().Prepare();
             add(1);
             Yield();
         }))
@@ -539,7 +539,7 @@ void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
     for (;;) {
         ErrorInfo error;
         try {
-            Required(services.BeginPhase2, "BeginPhase2")();
+            AnalysisAssembly::BeginPhase2();
             Required(services.AnalyzePhase2, "AnalyzePhase2");
             RunPhase2Files(gauge, gaugeStep);
             return;

@@ -36,17 +36,10 @@ struct DriverServices {
     std::function<void(bool final)> SetPhase2LookUp;
     // Reads one file with a new reader of that kind; False when no such reader exists yet.
     std::function<bool(int32_t fileNr, Phase1ReaderKind kind)> AnalyzePhase1;
-    // Conditional compilation of a file about to be read.
-    std::function<void(int32_t fileNr)> InitCompCondFile;
-    // Comment directives: one comment, and the preparation after phase 1.
-    std::function<void(std::u16string_view comment, int32_t fileNr, int32_t lineNr, bool fullLine)>
-        ParseComment;
-    std::function<void()> PrepareCommentDirectives;
     ProblemStore* Problems = nullptr;
 
-    // Phase 2: the start (statement counters and the file index of the walk renewed), then one
-    // walk per queued file with the main gauge. Required when the analysis depth asks for phase 2.
-    std::function<void()> BeginPhase2;
+    // Phase 2: one walk per queued file with the main gauge. Required when the analysis depth asks
+    // for phase 2.
     std::function<void(int32_t fileNr, QuilGauge* gauge)> AnalyzePhase2;
     // The post-analysis problem detection, which ends by filtering the problems; required at the
     // end of phase 2.

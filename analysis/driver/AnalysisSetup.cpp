@@ -434,6 +434,10 @@ TypeNameResolver& AnalysisAssembly::TypeNames() {
     return TheSetup().typeNames;
 }
 
+void AnalysisAssembly::BeginPhase2() {
+    TheSetup().phase2Services.Begin();
+}
+
 void AnalysisAssembly::SetTypeRefs() {
     Phase2 walk(TheSetup().phase2Services);
     walk.SetTypeRefs();
@@ -576,12 +580,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     auto& driver = DriverServicesOf();
     driver = DriverServices();
     driver.Problems = &setup.Problems();
-    driver.InitCompCondFile = [](int32_t fileNr) { TheCompCond().InitFile(fileNr); };
     driver.SetPhase2LookUp = BuildNameLookUp;
-    driver.ParseComment = [](std::u16string_view comment, int32_t fileNr, int32_t lineNr, bool fullLine) {
-        TheDirectives().Parse(comment, fileNr, lineNr, fullLine);
-    };
-    driver.PrepareCommentDirectives = [] { TheDirectives().Prepare(); };
     driver.AnalyzePhase1 = [](int32_t fileNr, Phase1ReaderKind kind) -> bool {
         Phase1Services& services = *TheSetup().phase1Services;
         if (kind == Phase1ReaderKind::Original) {
@@ -610,7 +609,6 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     };
 
 
-    driver.BeginPhase2 = [] { TheSetup().phase2Services.Begin(); };
     // Detection and filtering belong to the program's store; a store of a test only records.
     driver.GenerateProblems = [](QuilGauge* gauge) {
         if (!TheSetup().options.Problems) Problems::Current().Generate(gauge);

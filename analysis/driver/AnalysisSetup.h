@@ -42,6 +42,8 @@ void RenewObjects();
 CommentDirectives& Directives();
 // Type names resolved as phase 2 resolves them.
 TypeNameResolver& TypeNames();
+// The start of phase 2: the statement counters and the file index of the walk renewed.
+void BeginPhase2();
 // The type references of declarations, resolved by a walk bound to no file.
 void SetTypeRefs();
 // The pseudo-source of every library module with the code views' builder.

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/ANALYSIS2.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
 #include "database/ProjModule.h"
 #include "database/Services.h"
 #include "database/StructMod.h"
+#include "database/tests/TableBuilder.h"
 #include "database/Tables.h"
 #include "database/modLogModule.h"
 #include "database/modPhysModule.h"
@@ -47,8 +47,7 @@ class LogModuleTest : public ::testing::Test {
         return nr;
     }
     int32_t Proc(int32_t module, const std::u16string& name, const std::u16string& letters = u"B") {
-        return ANALYSIS2::AddProcedure(u"()", name, ScopeLevel::Public, false, module, letters, 1, false,
-                                       false, false);
+        return codrovan::testing::TableBuilder::Proc(module, name, {.modifiers = letters, .declText = u"()", .line = 1});
     }
 };
 

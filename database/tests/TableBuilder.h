@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/ANALYSIS2.h"
+#include "common/TextView.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
+#include "database/LocalIdentMod.h"
 #include "database/ProjModule.h"
 #include "database/StructMod.h"
+#include "database/Types.h"
 #include "database/Tables.h"
 #include "database/modLogModule.h"
 #include "database/modPhysModule.h"
@@ -113,11 +115,53 @@ class TableBuilder {
         return nr;
     }
 
-    // A procedure of the physical module.
-    int32_t Proc(int32_t vbModuleNr, std::u16string_view name, const ProcSpec& spec = {}) {
-        const int32_t nr = ANALYSIS2::AddProcedure(spec.declText, name, spec.defaultScope, spec.isFunction,
-                                                   vbModuleNr, spec.modifiers, spec.line, spec.isEvent,
-                                                   spec.isDeclare, spec.isDllImport);
+    // A procedure of the physical module, filled as phase 1 fills a procedure entry: the name without
+    // brackets or type character, the scope of the modifiers, the parameters of a list right after
+    // the name, and the text after "As" as the return type; the module counts the entry, and a
+    // VB.NET Default member becomes the module's default member.
+    static int32_t Proc(int32_t vbModuleNr, std::u16string_view name, const ProcSpec& spec = {}) {
+        const int32_t nr = Procs().Append();
+        const int32_t fileNr = VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].File : 0;
+        const bool net = IsNetVersion(FileModule::GetVBVersion(fileNr));
+        {
+            ProcRecord& rec = Procs()[nr];
+            std::u16string trimmed(TextView::Trim(name));
+            if (net && trimmed.size() >= 2 && trimmed.front() == u'[' && trimmed.back() == u']')
+                trimmed = trimmed.substr(1, trimmed.size() - 2);
+            if (trimmed.size() > 1 && Types::IsTypeChar(std::u16string_view(trimmed).substr(trimmed.size() - 1))) {
+                rec.TypeChar = trimmed.substr(trimmed.size() - 1);
+                trimmed.pop_back();
+            }
+            rec.Name = std::move(trimmed);
+            rec.Scope = Types::GetScope(spec.modifiers, spec.defaultScope);
+            rec.IsEvent = spec.isEvent;
+            rec.IsFunction = spec.isFunction;
+            rec.IsDeclare = spec.isDeclare;
+            rec.IsDllImport = spec.isDllImport;
+            rec.VBModuleNr = vbModuleNr;
+            rec.FileNr = fileNr;
+            rec.Modifiers = spec.modifiers;
+        }
+        if (VBModules().IsValid(vbModuleNr)) {
+            VBModuleRecord& module = VBModules()[vbModuleNr];
+            ++module.ProcEntryCount;
+            if (net && spec.modifiers.find(ModifierLetters::Default) != std::u16string::npos) {
+                module.DefaultMemberName = Procs()[nr].Name;
+                module.DefaultMemberProc = nr;
+                module.DefaultMemberIdent = 0;
+            }
+        }
+        std::u16string_view text = TextView::LTrim(spec.declText);
+        if (!text.empty() && text.front() == u'(') {
+            LocalIdentMod::ParseParameterList(text, nr, spec.line, false);
+            size_t end = 0;
+            for (int depth = 0; end < text.size(); ++end) {
+                if (text[end] == u'(') ++depth;
+                if (text[end] == u')' && --depth == 0) break;
+            }
+            text = TextView::LTrim(end < text.size() ? text.substr(end + 1) : std::u16string_view());
+        }
+        if (TextView::StartsWithNoCase(text, u"as ")) Procs()[nr].ReturnType = TextView::LTrim(text.substr(3));
         ProcRecord& rec = Procs()[nr];
         rec.DeclLine = rec.FirstLine = spec.line;
         rec.LastLine = spec.lastLine > 0 ? spec.lastLine : spec.line;

@@ -260,22 +260,14 @@ TEST_F(Phase2CallsTest, MembersOfAnObjectAreLateBoundCandidates) {
 }
 
 TEST_F(Phase2CallsTest, AHandleReturnedByAnAPIFunctionIsWrittenUnlessAPropertyTakesIt) {
-    auto& begin = DriverServicesOf().BeginPhase2;
-    const auto original = begin;
-    // The API-handle rules give the function its flags: returns a handle of type 7.
-    begin = [original] {
-        for (int32_t p = 1; p <= Procs().Count(); ++p)
-            if (Procs()[p].Name == u"ApiReturningHandle") Procs()[p].HandleKind = 256 | 7;
-        original();
-    };
+    // The API-handle table knows user32's CreateIcon: it returns a handle of type 7.
     Analyze(
         false,
         {{"Main.bas",
-          {"Option Explicit", "Private Declare Function ApiReturningHandle Lib \"user32\" () As Long",
+          {"Option Explicit", "Private Declare Function ApiReturningHandle Lib \"user32\" Alias \"CreateIcon\" () As Long",
            "Sub Main()", "    Dim h As Long", "    Dim c As New Class1", "    h = ApiReturningHandle()",
            "    c.Handle = ApiReturningHandle()", "    c.Handle = h", "End Sub"}},
          {"Class1.cls", {"Option Explicit", "Public Property Let Handle(ByVal v As Long)", "End Property"}}});
-    begin = original;
     EXPECT_EQ(VariableRefsIn("Main.Main", u"h"), (std::vector<std::pair<int32_t, int32_t>>{{30, 7}, {2, 0}}));
 }
 

@@ -384,30 +384,20 @@ int32_t IdentNumber(const IdentRecord& record, bool local) {
 }
 
 TEST_F(Phase2ReferencesTest, LoopWithAndReleaseMarksOfVariablesAndFunctions) {
-    auto& begin = DriverServicesOf().BeginPhase2;
-    const auto original = begin;
-    // The API-handle rules give the procedures their flags: one returns a handle of type 5, the
+    // The API-handle table knows user32's GetDC and ReleaseDC: one returns a handle of type 5, the
     // other releases one. The variable is given a handle first, so that the release still fits it
     // when the analysis matches releases with the handles written after phase 2.
-    begin = [original] {
-        for (int32_t p = 1; p <= Procs().Count(); ++p) {
-            if (Procs()[p].Name == u"CloseThing") Procs()[p].HandleKind = 512 | 5;
-            if (Procs()[p].Name == u"OpenThing") Procs()[p].HandleKind = 256 | 5;
-        }
-        original();
-    };
     const int32_t last =
         Analyze(false,
                 {"Private Type Rec", "    A As Long", "End Type",
-                 "Declare Sub CloseThing Lib \"user32\" (ByVal handle As Long)",
+                 "Declare Sub CloseThing Lib \"user32\" Alias \"ReleaseDC\" (ByVal handle As Long)",
                  "Declare Sub Other Lib \"user32\" (ByVal handle As Long)",
-                 "Declare Function OpenThing Lib \"user32\" () As Long", "Public Function MakeRec() As Rec",
+                 "Declare Function OpenThing Lib \"user32\" Alias \"GetDC\" () As Long", "Public Function MakeRec() As Rec",
                  "    With MakeRec", "        .A = 1", "    End With", "End Function",
                  "Public Function MakeObj() As Object", "    With MakeObj", "    End With", "End Function"},
                 {"Dim r As Rec", "Dim h As Long", "Dim i As Long", "Dim v As Variant",
                  "Dim c As New Collection", "With r", "End With", "For i = 1 To 2", "Next", "For Each v In c",
                  "Next", "h = OpenThing()", "Other h", "CloseThing h"});
-    begin = original;
     const IdentRecord& h = SourceIdent(u"h");
     EXPECT_EQ(RefsOn(last, 2, IdentNumber(h, true)), (std::vector<std::pair<int32_t, int32_t>>{{31, 5}}));
     const auto passed = RefsOn(last - 1, 2, IdentNumber(h, true));

@@ -7,6 +7,7 @@
 
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisSetup.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
@@ -98,7 +99,7 @@ TEST_F(KeywordTest, ProjectNamesAndDotNetConversions) {
 }
 
 // The analysis replaces a table whose build was stopped by an empty, sorted one, and emptying the
-// analysis releases it.
+// analysis releases it. The user presses Stop during a yield after the files were read and named.
 TEST(Phase2LookUpHooks, StoppedBuildLeavesAnEmptySortedTableAndClearingReleasesIt) {
     RecordingProblemStore problems;
     ScriptedPrompts prompts;
@@ -110,11 +111,6 @@ TEST(Phase2LookUpHooks, StoppedBuildLeavesAnEmptySortedTableAndClearingReleasesI
     driver.AnalyzePhase1 = [](int32_t fileNr, Phase1ReaderKind) {
         Files()[fileNr].CodeParsed = true;
         return true;
-    };
-    auto prepare = driver.PrepareCommentDirectives;
-    driver.PrepareCommentDirectives = [prepare] {
-        if (prepare) prepare();
-        AnalysisState().StopRequested = true;
     };
     bool built = false;
     driver.SetPhase2LookUp = [&built](bool) { built = true; };
@@ -129,8 +125,18 @@ TEST(Phase2LookUpHooks, StoppedBuildLeavesAnEmptySortedTableAndClearingReleasesI
     Files()[file].Selected = true;
     ProjModule::AddFileToDazavaz(file, proj);
     modPhase2LookUp::NewGlobalNameLookUp().AddName(u"stale", 0, 1, 1, 1);
+    struct StopOnceNamed : AnalysisProgress {
+        int32_t file = 0;
+        void Yield() override {
+            if (!Files()[file].ShortName.empty()) AnalysisState().StopRequested = true;
+        }
+    } stop;
+    stop.file = file;
     RecordingGauge gauge;
-    ANALYSIS2::RunPhase1(&gauge);
+    {
+        ScopedAnalysisProgress stopping(stop);
+        ANALYSIS2::RunPhase1(&gauge);
+    }
 
     EXPECT_FALSE(built);
     NameLookUp* table = modPhase2LookUp::GlobalNameLookUp();
@@ -141,7 +147,6 @@ TEST(Phase2LookUpHooks, StoppedBuildLeavesAnEmptySortedTableAndClearingReleasesI
 
     ANALYSIS2::ClearMemory();
     EXPECT_EQ(modPhase2LookUp::GlobalNameLookUp(), nullptr);
-    driver.PrepareCommentDirectives = prepare;
     driver.SetPhase2LookUp = nullptr;
     AnalysisState() = AnalysisStateRecord();
 }

@@ -192,13 +192,13 @@ TEST_F(AnalysisSetupTest, ElementTypesFollowTheArrayRulesOfTheParser) {
 }
 
 TEST_F(AnalysisSetupTest, AHookNobodyInstalledIsAnInternalError) {
-    DriverServicesOf().InitCompCondFile = nullptr;
+    DriverServicesOf().AnalyzePhase1 = nullptr;
     prompts.Answer(MsgBoxResult::vbAbort);
     EXPECT_EQ(Analyze(kDir + u"CondComp/CondComp.vbp"), AnalysisStartResult::NotCompleted);
     prompts.ExpectPrompts(
         {Prompt::Message(u"Codrovan",
                          u"An error occurred during analysis phase 1 (initializing comment "
-                         u"directives).\r\n\r\nError #51:\r\nInternal error: InitCompCondFile "
+                         u"directives).\r\n\r\nError #51:\r\nInternal error: AnalyzePhase1 "
                          u"is not installed for the analysis",
                          MsgBoxIcon::vbExclamation, MsgBoxButtons::vbAbortRetryIgnore)});
     EXPECT_EQ(Procs().Count(), 0);

@@ -64,18 +64,14 @@ class TestPhase1Services : public AnalysisPhase1Services {
                   return compCond->HandleCompilerDirective(code, phase, lineNr, noComment);
               },
               labels, libraries) {
-        // The driver's comment handling reaches the driver's hooks: a reader test has no comment
-        // directives of an analysis, and rule 316 goes to this store. The earlier hooks come back
-        // when the test is done.
+        // The driver's comment handling reports rule 316 to the driver's store: this store while
+        // the test runs, the earlier one afterwards.
         auto& driver = DriverServicesOf();
-        savedParseComment_ = driver.ParseComment;
         savedProblems_ = driver.Problems;
-        driver.ParseComment = [](std::u16string_view, int32_t, int32_t, bool) {};
         driver.Problems = &problems;
     }
     ~TestPhase1Services() override {
         auto& driver = DriverServicesOf();
-        driver.ParseComment = savedParseComment_;
         driver.Problems = savedProblems_;
     }
 
@@ -143,7 +139,6 @@ class TestPhase1Services : public AnalysisPhase1Services {
     int32_t yields = 0;
 
   private:
-    decltype(DriverServices::ParseComment) savedParseComment_;
     ProblemStore* savedProblems_ = nullptr;
 };
 
