@@ -19,6 +19,7 @@
 #include "problems/RuleNumbers.h"
 #include "resolution/NameLookUp.h"
 #include "resolution/Phase2.h"
+#include "resolution/SharedRules.h"
 #include "semantics/COMSupport.h"
 #include "semantics/EvalWithPhase2.h"
 #include "semantics/Variant.h"
@@ -319,8 +320,8 @@ void Phase2::MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool 
         return;
     }
     if (report && !IsResultDiscardable(procNr))
-        services_.Problems().Add(Rules::ReturnValueDiscarded, FileNr, ProcNr, LineNr, procNr,
-                                 ProblemRefType::Procedure, 0, {}, 0, 0);
+        RaiseReturnValueDiscarded(services_.Problems(),
+                                  {FileNr, ProcNr, LineNr, procNr, ProblemRefType::Procedure, 0});
 }
 
 bool Phase2::IsResultDiscardable(int32_t procNr) {
@@ -578,6 +579,11 @@ bool Phase2::LookUpLateBoundMembers(std::u16string_view, const ScopeEntry& conte
     else if (count == 1 && lastWasProc)
         awsType = 15;
     return count > 0;
+}
+
+void RaiseReturnValueDiscarded(ProblemStore& store, const ProblemSite& at, std::u16string_view text) {
+    store.Add(Rules::ReturnValueDiscarded, at.FileNr, at.ProcNr, at.LineNr, at.Reference, at.RefType, 0, text,
+              at.VBModuleNr, 0);
 }
 
 }  // namespace codrovan

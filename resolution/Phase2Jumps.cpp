@@ -1,6 +1,7 @@
 // Jumps and error handling of the phase-2 statement analysis.
 #include <algorithm>
 
+#include "analysis/text/StatementRules.h"
 #include "analysis/text/VBParse.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
@@ -8,6 +9,8 @@
 #include "resolution/Phase2.h"
 #include "resolution/Phase2Flow.h"
 #include "resolution/Phase2Keywords.h"
+#include "resolution/Phase2Services.h"
+#include "resolution/SharedRules.h"
 
 namespace codrovan {
 
@@ -23,6 +26,17 @@ std::u16string NextWordWritten(const Phase2& walk, std::u16string_view lowerWord
     if (written.size() < lead + lowerWord.size()) return std::u16string(lowerWord);
     return std::u16string(written.substr(lead, lowerWord.size()));
 }
+// A GoTo or GoSub at the walk's line, as AddFeature names the feature; the rules' owner raises it.
+void AddJump(Phase2Services& services, const Phase2& walk, bool isGoSub, std::u16string_view text) {
+    const std::u16string_view feature = isGoSub ? u"gosub" : u"goto";
+    const ProblemSite at = FeatureSite(services.GetProblemRefTextNum(feature), walk.FileNr, walk.ProcNr,
+                                       walk.LineNr, feature, text);
+    if (isGoSub)
+        StatementRules::GoSubStatement(services.Problems(), at, text);
+    else
+        StatementRules::GoToStatement(services.Problems(), at, text);
+}
+
 }  // namespace
 
 void Phase2Flow::Shield(Phase2& walk) {
@@ -41,13 +55,10 @@ void Phase2Flow::AddOnGotoList(Phase2& walk, bool isGoSub, std::u16string_view l
 bool Phase2Flow::SingleLineIfJump(Phase2& walk, int32_t keyword) {
     if (walk.VBVersion > kVBA) return false;
     const std::u16string next = NextWordWritten(walk, PeekNextWord(walk));
-    if (keyword == Keyword::GoTo)
-        AddFeature(walk, Rules::GoToStatement, u"goto", u"If..GoTo " + std::u16string(next));
+    if (keyword == Keyword::GoTo) AddJump(services_, walk, false, u"If..GoTo " + std::u16string(next));
     if (!VBParse::IsLineNumber(next)) return false;
-    if (keyword == Keyword::Then)
-        AddFeature(walk, Rules::GoToStatement, u"goto", u"If..Then " + std::u16string(next));
-    if (keyword == Keyword::Else)
-        AddFeature(walk, Rules::GoToStatement, u"goto", u"If..Else " + std::u16string(next));
+    if (keyword == Keyword::Then) AddJump(services_, walk, false, u"If..Then " + std::u16string(next));
+    if (keyword == Keyword::Else) AddJump(services_, walk, false, u"If..Else " + std::u16string(next));
     return true;
 }
 
@@ -65,7 +76,7 @@ void Phase2Flow::Jump(Phase2& walk, int32_t keyword) {
             const std::u16string next = NextWordWritten(walk, PeekNextWord(walk));
             if (start) {
                 CountKeyword(walk, Keyword::GoTo);
-                AddFeature(walk, Rules::GoToStatement, u"goto", u"GoTo " + next);
+                AddJump(services_, walk, false, u"GoTo " + next);
                 walk.CodeFlow->AddGoto(walk.LineNr, next, false);
             } else if (flags.InOnStatement) {
                 walk.CodeFlow->AddOnError(walk.LineNr, next);
@@ -97,7 +108,7 @@ void Phase2Flow::Jump(Phase2& walk, int32_t keyword) {
             if (start) {
                 const std::u16string next = NextWordWritten(walk, PeekNextWord(walk));
                 CountKeyword(walk, Keyword::GoSub);
-                AddFeature(walk, Rules::GoSubStatement, u"gosub", u"GoSub " + next);
+                AddJump(services_, walk, true, u"GoSub " + next);
                 walk.CodeFlow->AddGoto(walk.LineNr, next, true);
             } else {
                 AddOnGotoList(walk, true, StatementRest(walk.LineText));

@@ -8,6 +8,7 @@
 #include "resolution/Phase2.h"
 #include "resolution/Phase2Flow.h"
 #include "resolution/Phase2Keywords.h"
+#include "resolution/SharedRules.h"
 #include "semantics/ConstValues.h"
 #include "semantics/ParseNum.h"
 
@@ -136,7 +137,10 @@ void Phase2Flow::CheckMagicNumber(Phase2& walk, std::u16string_view literal) {
     Add(walk, rule, TextView::Upper(literal), walk.VBModuleNr);
     if (value.IsNumber() && literal.find(u'.') != std::u16string_view::npos) {
         const std::u16string accurate = ConstValues::Instance().Find(literal, VariantOps::ToDouble(value));
-        if (!accurate.empty()) Add(walk, Rules::VerifyAccuracy, accurate, walk.VBModuleNr);
+        if (!accurate.empty())
+            RaiseVerifyAccuracy(
+                services_.Problems(),
+                {walk.FileNr, walk.ProcNr, walk.LineNr, 0, ProblemRefType::None, walk.VBModuleNr}, accurate);
     }
 }
 
@@ -189,6 +193,11 @@ void Phase2Flow::CharacterCode(Phase2& walk, int32_t keyword) {
     if (keyword == Keyword::AscB && version <= kVBA) walk.AddStringByteFunction(word);
     if (keyword == Keyword::Asc && !suggested && version >= kVB4)
         AddFeature(walk, Rules::UnicodeFunctionFaster, u"AscW");
+}
+
+void RaiseVerifyAccuracy(ProblemStore& store, const ProblemSite& at, std::u16string_view accurate) {
+    store.Add(Rules::VerifyAccuracy, at.FileNr, at.ProcNr, at.LineNr, at.Reference, at.RefType, 0, accurate,
+              at.VBModuleNr, 0);
 }
 
 }  // namespace codrovan

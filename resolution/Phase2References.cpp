@@ -15,6 +15,7 @@
 #include "problems/ProblemStore.h"
 #include "problems/RuleNumbers.h"
 #include "resolution/Phase2.h"
+#include "resolution/SharedRules.h"
 #include "semantics/EvalWithPhase2.h"
 #include "semantics/Variant.h"
 
@@ -188,10 +189,14 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                 int32_t extra = 0;
                 if (ProcModule::GetPropertyScopeFlags(awsProc, static_cast<ScopeLevel>(0),
                                                       static_cast<ScopeLevel>(5), getProc) == 3 &&
-                    GetPassKind(kTargetProc, awsProc, f, extra) == kPassByRef)
-                    services_.Problems().Add(VBVersion < 8 ? Rules::PropertyPassedByRef : Rules::PassByRef,
-                                             FileNr, ProcNr, LineNr, awsProc, ProblemRefType::Procedure, 0,
-                                             {}, VBModuleNr, 0);
+                    GetPassKind(kTargetProc, awsProc, f, extra) == kPassByRef) {
+                    if (VBVersion < 8)
+                        services_.Problems().Add(Rules::PropertyPassedByRef, FileNr, ProcNr, LineNr, awsProc,
+                                                 ProblemRefType::Procedure, 0, {}, VBModuleNr, 0);
+                    else
+                        RaisePassByRef(services_.Problems(), {FileNr, ProcNr, LineNr, awsProc,
+                                                              ProblemRefType::Procedure, VBModuleNr});
+                }
             }
             ReferenceEnumerator(static_cast<int32_t>(proc.ReturnRefKind), proc.ReturnRefNr);
             RecordCall(awsProc, f, awsType, PropertyGetPartner, 0);
@@ -571,9 +576,20 @@ bool Phase2::CheckEnumExpression(int32_t enumNr, std::u16string_view text) {
     const std::u16string found = Structs().IsValid(structNr) ? Structs()[structNr].Name : typeName;
     std::u16string message = u"Expected: " + Structs()[enumNr].Name;
     if (!found.empty()) message += u". Found: " + found;
-    services_.Problems().Add(Rules::EnumConstantExpected, FileNr, ProcNr, LineNr, 0, ProblemRefType::None, 0,
-                             message, VBModuleNr, 0);
+    RaiseEnumConstantExpected(services_.Problems(),
+                              {FileNr, ProcNr, LineNr, 0, ProblemRefType::None, VBModuleNr}, 0, message);
     return true;
+}
+
+void RaisePassByRef(ProblemStore& store, const ProblemSite& at) {
+    store.Add(Rules::PassByRef, at.FileNr, at.ProcNr, at.LineNr, at.Reference, at.RefType, 0, {},
+              at.VBModuleNr, 0);
+}
+
+void RaiseEnumConstantExpected(ProblemStore& store, const ProblemSite& at, int32_t value,
+                               std::u16string_view text) {
+    store.Add(Rules::EnumConstantExpected, at.FileNr, at.ProcNr, at.LineNr, at.Reference, at.RefType, value,
+              text, at.VBModuleNr, 0);
 }
 
 }  // namespace codrovan

@@ -13,8 +13,9 @@
 #include "problems/RuleNumbers.h"
 #include "resolution/NameLookUp.h"
 #include "resolution/Phase2.h"
-#include "resolution/modPhase2LookUp.h"
 #include "resolution/Phase2Keywords.h"
+#include "resolution/SharedRules.h"
+#include "resolution/modPhase2LookUp.h"
 
 namespace codrovan {
 
@@ -700,7 +701,12 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             if (classic && body) AddFeatureProblem(Rules::EventLogModel, word);
             break;
         case Keyword::DdeLink:
-            if (classic && body) AddFeatureProblem(Rules::DDEUnsupported, word);
+            if (classic && body) {
+                std::u16string_view text;
+                const ProblemSite at =
+                    FeatureSite(services_.GetProblemRefTextNum(word), FileNr, ProcNr, LineNr, word, text);
+                RaiseDDEUnsupported(services_.Problems(), at, 0, text);
+            }
             break;
         case Keyword::DoEvents:
             if (classic && body && next == u'(') AddProblem(Rules::DoEventsReturnsNoValue);
@@ -710,10 +716,20 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             if (classic && body) AddStringByteFunction(word);
             break;
         case Keyword::ScaleMode:
-            if (classic && body) AddFeatureProblem(Rules::ScaleModeTwips, word);
+            if (classic && body) {
+                std::u16string_view text;
+                const ProblemSite at =
+                    FeatureSite(services_.GetProblemRefTextNum(word), FileNr, ProcNr, LineNr, word, text);
+                RaiseScaleModeTwips(services_.Problems(), at, 0, text);
+            }
             break;
         case Keyword::DragAndDrop:
-            if (classic && body) AddFeatureProblem(Rules::DragAndDropRewrite, word);
+            if (classic && body) {
+                std::u16string_view text;
+                const ProblemSite at =
+                    FeatureSite(services_.GetProblemRefTextNum(word), FileNr, ProcNr, LineNr, word, text);
+                RaiseDragAndDropRewrite(services_.Problems(), at, text);
+            }
             break;
         case Keyword::Interval:
             if (classic && body) AddProblem(Rules::TimerInterval);
@@ -726,6 +742,30 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             break;
     }
     return keyword;
+}
+
+ProblemSite FeatureSite(int32_t reference, int32_t fileNr, int32_t procNr, int32_t lineNr,
+                        std::u16string_view feature, std::u16string_view& text) {
+    if (reference >= 0) return {fileNr, procNr, lineNr, reference, ProblemRefType::LanguageFeature, 0};
+    if (text.empty()) text = feature;
+    return {fileNr, procNr, lineNr, 0, ProblemRefType::None, 0};
+}
+
+void RaiseDDEUnsupported(ProblemStore& store, const ProblemSite& at, int32_t value,
+                         std::u16string_view text) {
+    store.Add(Rules::DDEUnsupported, at.FileNr, at.ProcNr, at.LineNr, at.Reference, at.RefType, value, text,
+              at.VBModuleNr, 0);
+}
+
+void RaiseScaleModeTwips(ProblemStore& store, const ProblemSite& at, int32_t value,
+                         std::u16string_view text) {
+    store.Add(Rules::ScaleModeTwips, at.FileNr, at.ProcNr, at.LineNr, at.Reference, at.RefType, value, text,
+              at.VBModuleNr, 0);
+}
+
+void RaiseDragAndDropRewrite(ProblemStore& store, const ProblemSite& at, std::u16string_view text) {
+    store.Add(Rules::DragAndDropRewrite, at.FileNr, at.ProcNr, at.LineNr, at.Reference, at.RefType, 0, text,
+              at.VBModuleNr, 0);
 }
 
 }  // namespace codrovan

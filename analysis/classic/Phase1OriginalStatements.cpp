@@ -371,7 +371,8 @@ void Phase1Original::ParseOptionStatement(std::u16string_view statement) {
         file.Exposed = false;
     } else if (words == u"option base 1") {
         file.OptionBase = 1;
-        AddProblem(Rules::ArrayBaseNotZero, u"", 0, ProblemRefType::None);
+        StatementRules::ArrayBaseNotZero(services_.Problems(),
+                                         {FileNr, ProcNr, LineNr, 0, ProblemRefType::None, 0});
     }
 }
 
@@ -599,13 +600,12 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
     std::u16string_view after = rest.substr(blank);
     while (!after.empty() && after.front() == u' ') after.remove_prefix(1);
     const std::u16string lowerAfter = TextView::Lower(after);
-    int32_t kind = 0;
+    bool isGoSub = false;
     size_t keywordLength = 0;
     if (lowerAfter.compare(0, 4, u"goto") == 0) {
-        kind = Rules::GoToStatement;
         keywordLength = 4;
     } else if (lowerAfter.compare(0, 5, u"gosub") == 0) {
-        kind = Rules::GoSubStatement;
+        isGoSub = true;
         keywordLength = 5;
     } else {
         return;
@@ -614,7 +614,11 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
     if (p >= lowerAfter.size() || (lowerAfter[p] != u' ' && lowerAfter[p] != u'\t')) return;
     p = TextView::SkipBlanks(lowerAfter, p, TextView::Blanks::SpaceTab);
     if (p >= lowerAfter.size()) return;
-    AddProblem(kind, statement, 0, ProblemRefType::None);
+    const ProblemSite at{FileNr, ProcNr, LineNr, 0, ProblemRefType::None, 0};
+    if (isGoSub)
+        StatementRules::GoSubStatement(services_.Problems(), at, statement);
+    else
+        StatementRules::GoToStatement(services_.Problems(), at, statement);
 }
 
 void Phase1Original::CheckEmptyStrings(std::u16string_view statement) {

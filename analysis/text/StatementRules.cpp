@@ -28,4 +28,19 @@ void EmptyStringLiteral(ProblemStore& problems, int32_t fileNr, int32_t procNr, 
     AtLine(problems, Rules::EmptyStringLiteral, fileNr, procNr, lineNr);
 }
 
+void GoToStatement(ProblemStore& problems, const ProblemSite& at, std::u16string_view text) {
+    problems.Add(Rules::GoToStatement, at.FileNr, at.ProcNr, at.LineNr, at.Reference, at.RefType, 0, text,
+                 at.VBModuleNr, 0);
+}
+
+void GoSubStatement(ProblemStore& problems, const ProblemSite& at, std::u16string_view text) {
+    problems.Add(Rules::GoSubStatement, at.FileNr, at.ProcNr, at.LineNr, at.Reference, at.RefType, 0, text,
+                 at.VBModuleNr, 0);
+}
+
+void ArrayBaseNotZero(ProblemStore& problems, const ProblemSite& at) {
+    problems.Add(Rules::ArrayBaseNotZero, at.FileNr, at.ProcNr, at.LineNr, at.Reference, at.RefType, 0, {},
+                 at.VBModuleNr, 0);
+}
+
 }  // namespace codrovan::StatementRules

@@ -7,6 +7,7 @@
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "problems/store/Problems.h"
+#include "resolution/SharedRules.h"
 
 namespace codrovan::CheckPasses {
 
@@ -21,12 +22,37 @@ inline void AddFileProblem(int32_t kind, int32_t fileNr, int32_t lineNr, std::u1
     AddProblem(kind, fileNr, 0, lineNr, fileNr, ProblemRefType::File, value, text);
 }
 
+inline void AddProblemAt(int32_t kind, const ProblemSite& at, int32_t value = 0,
+                         std::u16string_view text = {}) {
+    AddProblem(kind, at.FileNr, at.ProcNr, at.LineNr, at.Reference, at.RefType, value, text, at.VBModuleNr);
+}
+
 // At the procedure's declaration line.
 inline void AddProcedureProblem(int32_t kind, int32_t procNr, std::u16string_view text = {}) {
     const ProcRecord& proc = Procs()[procNr];
     AddProblem(kind, proc.FileNr, procNr, proc.DeclLine, procNr, ProblemRefType::Procedure, 0, text,
                proc.VBModuleNr);
 }
+
+// The rules that several check families find, each raised by its owner (problems/Rules.def) and
+// nowhere else.
+// ControlChecks.cpp
+void RaiseDefaultName(const ProblemSite& at);
+void RaiseModuleNotUpgradable(int32_t fileNr, std::u16string_view why);
+// FileChecks.cpp
+void RaiseEventBehaviorChanges(int32_t procNr, std::u16string_view change = {});
+// ModuleChecks.cpp
+void RaiseShortName(const ProblemSite& at, std::u16string_view name);
+void RaiseScopeDeclarationMissing(const ProblemSite& at, ScopeLevel defaultScope);
+void RaiseSealForLessOverhead(const ProblemSite& at, std::u16string_view why);
+void RaiseEmptyProcedureOrModule(const ProblemSite& at, std::u16string_view note = {});
+void RaiseDeadStructure(const ProblemSite& at, int32_t value, std::u16string_view text = {});
+// ProcedureChecks.cpp
+void RaiseGlobalFound(const ProblemSite& at);
+void RaiseMemberCannotBeDefault(const ProblemSite& at);
+// TypeChecks.cpp
+enum class UnsupportedType { FixedLengthString, Currency };
+void RaiseTypeUnsupportedByVBNet(const ProblemSite& at, UnsupportedType type);
 
 // The current filter's flag of a rule (its meaning depends on the rule).
 inline bool RuleFlag(int32_t kind) {

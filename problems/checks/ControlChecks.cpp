@@ -70,8 +70,9 @@ bool HasSubmenu(int32_t ctrlNr) {
 }
 
 void CheckNamesAndEvents(int32_t ctrlNr, const CtrlRecord& ctrl, const std::u16string& cls) {
-    if (IsDefaultCtrlName(ctrl.Name, cls)) AddCtrlProblem(Rules::DefaultName, ctrlNr, 0);
-    AddCtrlProblem(Rules::ShortName, ctrlNr, 0, {}, static_cast<int32_t>(ctrl.Name.size()));
+    const ProblemSite site{Ctrls()[ctrlNr].FileNr, 0, 0, ctrlNr, ProblemRefType::Control, 0};
+    if (IsDefaultCtrlName(ctrl.Name, cls)) RaiseDefaultName(site);
+    RaiseShortName(site, ctrl.Name);
     if (cls == u"menu") {
         if (ctrl.Caption != u"-" && !CtrlMod::HasEventHandler(ctrlNr, u"click") && !HasSubmenu(ctrlNr))
             AddCtrlProblem(Rules::ClickEventMissing, ctrlNr, 1);
@@ -97,18 +98,18 @@ void CheckNamesAndEvents(int32_t ctrlNr, const CtrlRecord& ctrl, const std::u16s
     } else if (cls == u"ole" || cls == u"image" || cls == u"mscomctl2.updown") {
         AddCtrlProblem(Rules::ControlUnsupported, ctrlNr, 1);
     } else if (cls == u"dhtmlpagedesigner.dhtmlpage") {
-        AddFileProblem(Rules::ModuleNotUpgradable, ctrl.FileNr, 0, u"Keep DHTML in VB6");
+        RaiseModuleNotUpgradable(ctrl.FileNr, u"Keep DHTML in VB6");
     } else if (cls == u"msdatareportlib.datareport") {
-        AddFileProblem(Rules::ModuleNotUpgradable, ctrl.FileNr, 0, u"DataReport does not migrate");
+        RaiseModuleNotUpgradable(ctrl.FileNr, u"DataReport does not migrate");
     } else if (cls == u"webclassdesigner.webclass") {
         AddFileProblem(Rules::WebClassesUpgrade, ctrl.FileNr, 0);
     }
     if (cls == u"combobox" && HasCodeHandler(ctrlNr, u"change"))
-        AddProcedureProblem(Rules::EventBehaviorChanges, CtrlMod::FindEventHandler(ctrlNr, u"change"),
-                            u"Fires even if Text changed programmatically");
+        RaiseEventBehaviorChanges(CtrlMod::FindEventHandler(ctrlNr, u"change"),
+                                  u"Fires even if Text changed programmatically");
     if ((cls == u"combobox" || cls == u"listbox") && HasCodeHandler(ctrlNr, u"scroll"))
-        AddProcedureProblem(Rules::EventBehaviorChanges, CtrlMod::FindEventHandler(ctrlNr, u"scroll"),
-                            u"New event: SelectedIndexChanged");
+        RaiseEventBehaviorChanges(CtrlMod::FindEventHandler(ctrlNr, u"scroll"),
+                                  u"New event: SelectedIndexChanged");
 }
 
 void CheckAccessKey(int32_t ctrlNr, const CtrlRecord& ctrl, const std::u16string& cls) {
@@ -132,7 +133,9 @@ void CheckUpgradeAndVisibility(int32_t ctrlNr, const CtrlRecord& ctrl, const std
         AddCtrlProblem(Rules::DiagonalLine, ctrlNr, 1);
     if (cls == u"data") AddCtrlProblem(Rules::ADORequired, ctrlNr, 1, u"DAO binding unsupported");
     if (cls == u"remotedata") AddCtrlProblem(Rules::ADORequired, ctrlNr, 1, u"RDO binding unsupported");
-    if (ctrl.HasDDELink) AddCtrlProblem(Rules::DDEUnsupported, ctrlNr, 1);
+    if (ctrl.HasDDELink)
+        RaiseDDEUnsupported(Problems::Current(),
+                            {Ctrls()[ctrlNr].FileNr, 0, 1, ctrlNr, ProblemRefType::Control, 0}, 0);
     if (ctrl.Level > 0 && CtrlMod::IsVisibleAtRuntime(ctrlNr) && !ctrl.IsMultiMemberArray) {
         if (CtrlMod::IsNeverVisible(ctrlNr)) AddCtrlProblem(Rules::ControlNotVisible, ctrlNr, 1);
         if (std::u16string where; CtrlMod::IsOutsideContainer(ctrlNr, where))
@@ -289,6 +292,14 @@ void ReportHotkeyConflicts(const std::vector<int32_t>& controlList, bool isMenuL
     } else {
         AddFileProblem(Rules::HotkeyConflict, ctrls[first].FileNr, 1, text);
     }
+}
+
+void RaiseDefaultName(const ProblemSite& at) {
+    AddProblemAt(Rules::DefaultName, at);
+}
+
+void RaiseModuleNotUpgradable(int32_t fileNr, std::u16string_view why) {
+    AddFileProblem(Rules::ModuleNotUpgradable, fileNr, 0, why);
 }
 
 }  // namespace codrovan::CheckPasses

@@ -36,7 +36,7 @@ void CheckDazavazs(std::u16string_view buildConfiguration) {
                 add(Rules::VB5Project, u"");
             const bool defaultName =
                 proj.VBA.IsVBA ? proj.Name == u"VBAProject" : IsDefaultDazavazName(proj.Name);
-            if (defaultName) add(Rules::DefaultName, u"");
+            if (defaultName) RaiseDefaultName({proj.ProjFileNr, 0, 0, projNr, ProblemRefType::Project, 0});
         }
         if (ProjModule::IsLibraryDazavaz(projNr) &&
             (proj.BaseAddress == 0 || proj.BaseAddress == ProjModule::DefaultBaseAddress(projNr)))

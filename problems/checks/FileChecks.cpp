@@ -94,7 +94,8 @@ void CheckDesigner(int32_t fileNr, const FileRecord& file,
     }
     if (hasCtrls) {
         const std::optional<int32_t>& scaleMode = Ctrls()[file.FirstCtrlNr].ExtraValue;
-        if (scaleMode && *scaleMode != 1) AddFileProblem(Rules::ScaleModeTwips, fileNr, 1);
+        if (scaleMode && *scaleMode != 1)
+            RaiseScaleModeTwips(Problems::Current(), {fileNr, 0, 1, fileNr, ProblemRefType::File, 0}, 0);
     }
 }
 
@@ -128,10 +129,10 @@ void CheckClassicUpgrade(int32_t fileNr, const FileRecord& file) {
             break;
         }
         case FileKind::UserDocument:
-            AddFileProblem(Rules::ModuleNotUpgradable, fileNr, 0, u"Keep UserDocument in VB6");
+            RaiseModuleNotUpgradable(fileNr, u"Keep UserDocument in VB6");
             break;
         case FileKind::PropertyPage:
-            AddFileProblem(Rules::ModuleNotUpgradable, fileNr, 0, u"PropertyPages don't exist in VB.NET");
+            RaiseModuleNotUpgradable(fileNr, u"PropertyPages don't exist in VB.NET");
             break;
         case FileKind::Class:
             if (const int32_t procNr = find(u"Class_Terminate"); HasCode(procNr))
@@ -231,6 +232,10 @@ void CheckSeveralModulesPerFile() {
         if (IsNetVersion(file.VBVersion) && file.CodeParsed)
             AddFileProblem(Rules::SeveralModulesPerFile, fileNr, 1);
     }
+}
+
+void RaiseEventBehaviorChanges(int32_t procNr, std::u16string_view change) {
+    AddProcedureProblem(Rules::EventBehaviorChanges, procNr, change);
 }
 
 }  // namespace codrovan::CheckPasses

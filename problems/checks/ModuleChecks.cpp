@@ -245,11 +245,11 @@ void CheckModules(bool ignoreCommented) {
         if (IsNetVersion(file.VBVersion)) {
             // A Module statement and its End Module are two logical lines of their own.
             if (module.LLOCSum <= 2)
-                AddProblem(Rules::EmptyProcedureOrModule, module.File, 0, module.DeclarationLine, moduleNr,
-                           ProblemRefType::PhysicalModule, 0, {}, moduleNr);
+                RaiseEmptyProcedureOrModule({module.File, 0, module.DeclarationLine, moduleNr,
+                                             ProblemRefType::PhysicalModule, moduleNr});
         } else if (module.LLOCSum == 0 && file.Kind != FileKind::Object) {
-            AddProblem(Rules::EmptyProcedureOrModule, module.File, 0, 0, moduleNr,
-                       ProblemRefType::PhysicalModule, 0, {}, moduleNr);
+            RaiseEmptyProcedureOrModule(
+                {module.File, 0, 0, moduleNr, ProblemRefType::PhysicalModule, moduleNr});
         }
     }
     const LogModuleTable& logModules = LogModules();
@@ -259,17 +259,16 @@ void CheckModules(bool ignoreCommented) {
         const ModuleLocation at = LocationOf(logModuleNr, false);
         CheckDeadModule(logModuleNr, at);
         const LogModInfo info(logModuleNr);
+        const ProblemSite site{at.FileNr, 0, at.Line, logModuleNr, ProblemRefType::LogicalModule, 0};
         if (log.IsNet) {
-            if (info.MissingScope())
-                AddModuleProblem(Rules::ScopeDeclarationMissing, logModuleNr, at, 0,
-                                 u"Default: " + Types::GetScopeName(log.Scope));
+            if (info.MissingScope()) RaiseScopeDeclarationMissing(site, log.Scope);
             if (modLogModule::IsAttributeClass(logModuleNr) && !modLogModule::IsNotInheritable(logModuleNr) &&
                 !modLogModule::HasChildren(logModuleNr))
-                AddModuleProblem(Rules::SealForLessOverhead, logModuleNr, at, 0,
-                                 u"Attribute should be a NotInheritable Class");
+                RaiseSealForLessOverhead(site, u"Attribute should be a NotInheritable Class");
         }
-        AddModuleProblem(Rules::ShortName, logModuleNr, at, static_cast<int32_t>(log.Name.size()));
-        if (info.HasDefaultName()) AddModuleProblem(Rules::DefaultName, logModuleNr, at, 0, {}, 0, 0);
+        RaiseShortName(site, log.Name);
+        if (info.HasDefaultName())
+            RaiseDefaultName({at.FileNr, 0, 0, logModuleNr, ProblemRefType::LogicalModule, 0});
     }
 }
 
@@ -316,6 +315,26 @@ void CheckClasses() {
             add(Rules::InterfaceClassInstantiated);
         }
     }
+}
+
+void RaiseShortName(const ProblemSite& at, std::u16string_view name) {
+    AddProblemAt(Rules::ShortName, at, static_cast<int32_t>(name.size()));
+}
+
+void RaiseScopeDeclarationMissing(const ProblemSite& at, ScopeLevel defaultScope) {
+    AddProblemAt(Rules::ScopeDeclarationMissing, at, 0, u"Default: " + Types::GetScopeName(defaultScope));
+}
+
+void RaiseSealForLessOverhead(const ProblemSite& at, std::u16string_view why) {
+    AddProblemAt(Rules::SealForLessOverhead, at, 0, why);
+}
+
+void RaiseEmptyProcedureOrModule(const ProblemSite& at, std::u16string_view note) {
+    AddProblemAt(Rules::EmptyProcedureOrModule, at, 0, note);
+}
+
+void RaiseDeadStructure(const ProblemSite& at, int32_t value, std::u16string_view text) {
+    AddProblemAt(Rules::DeadStructure, at, value, text);
 }
 
 }  // namespace codrovan::CheckPasses

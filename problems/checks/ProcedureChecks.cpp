@@ -45,6 +45,11 @@ void Add(int32_t kind, int32_t procNr, int32_t line, int32_t value = 0, std::u16
     AddProblem(kind, Procs()[procNr].FileNr, procNr, line, procNr, ProblemRefType::Procedure, value, text);
 }
 
+// The place Add gives a problem, for the rules other families own.
+ProblemSite SiteOf(int32_t procNr, int32_t line) {
+    return {Procs()[procNr].FileNr, procNr, line, procNr, ProblemRefType::Procedure, 0};
+}
+
 bool IsFileCodeParsed(int32_t fileNr) {
     return Files().IsValid(fileNr) && Files()[fileNr].CodeParsed;
 }
@@ -105,9 +110,9 @@ void CheckEventHandlerNames(int32_t procNr, bool classic) {
     };
     const int32_t line = ReportLine(proc);
     if (likeAny(kDDE))
-        Add(Rules::DDEUnsupported, procNr, line);
+        RaiseDDEUnsupported(Problems::Current(), SiteOf(procNr, line), 0);
     else if (likeAny(kDrag))
-        Add(Rules::DragAndDropRewrite, procNr, line);
+        RaiseDragAndDropRewrite(Problems::Current(), SiteOf(procNr, line));
     else if (std::find(kMDI.begin(), kMDI.end(), name) != kMDI.end() && !ProcModule::IsEmpty(procNr))
         Add(Rules::MDIFormEventUnsupported, procNr, line);
 }
@@ -214,11 +219,10 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
             Add(Rules::FunctionMissingType, procNr, line);
         if (Types::IsTypeChar(proc.TypeChar)) Add(Rules::FunctionWithTypeCharacter, procNr, line);
         if (TextView::Lower(proc.ReturnType) == u"currency")
-            Add(Rules::TypeUnsupportedByVBNet, procNr, line, 0, u"Currency. VB.NET converts to Decimal.");
+            RaiseTypeUnsupportedByVBNet(SiteOf(procNr, line), UnsupportedType::Currency);
     }
 
-    if (!proc.IsOperator && !following)
-        Add(Rules::ShortName, procNr, line, static_cast<int32_t>(proc.Name.size()));
+    if (!proc.IsOperator && !following) RaiseShortName(SiteOf(procNr, line), proc.Name);
 
     if (!proc.IsDeclare && !isDllImport) {
         const int32_t bodyLines = ProcModule::CountBodyLines(procNr);
@@ -231,7 +235,8 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
                 Add(Rules::OnErrorStyleUsed, procNr, line);
         }
         if (IsEmptyProcedureProblem(procNr, flags.IgnoreCommented))
-            Add(Rules::EmptyProcedureOrModule, procNr, line, 0,
+            RaiseEmptyProcedureOrModule(
+                SiteOf(procNr, line),
                 IsEmptyOverrides(procNr) ? u"Empty Overrides deletes ancestor class functionality" : u"");
     }
 
@@ -251,18 +256,17 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
         if (!classic && VBModules()[proc.VBModuleNr].Kind == ModuleKind::Class &&
             !modLogModule::IsAttributeClass(proc.LogModuleNr) && proc.IsOverridable &&
             !HasLetter(proc, u'M') && !proc.IsOverridden && proc.Role != ProcRole::Finalizer) {
-            Add(Rules::SealForLessOverhead, procNr, line, 0,
-                modLogModule::HasChildren(proc.LogModuleNr) ? u"Not overridden in derived classes"
-                                                            : u"Can declare NotInheritable Class");
+            RaiseSealForLessOverhead(SiteOf(procNr, line), modLogModule::HasChildren(proc.LogModuleNr)
+                                                               ? u"Not overridden in derived classes"
+                                                               : u"Can declare NotInheritable Class");
             if (info.IsMustOverrideOverridesConcrete())
                 Add(Rules::MustOverrideOverridesConcrete, procNr, line);
         }
         if (v > VBVersionCode::VB3) {
             if (HasLetter(proc, u'G'))
-                Add(Rules::GlobalFound, procNr, line);
+                RaiseGlobalFound(SiteOf(procNr, line));
             else if (info.MissingScope())
-                Add(Rules::ScopeDeclarationMissing, procNr, line, 0,
-                    u"Default: " + Types::GetScopeName(proc.Scope));
+                RaiseScopeDeclarationMissing(SiteOf(procNr, line), proc.Scope);
         }
     }
 
@@ -287,7 +291,7 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
         if (file.CodeParsed && classic) {
             const bool isProperty = proc.PropertyKind != PropertyKind::None;
             const bool isDefault = ProcModule::IsDefaultMember(procNr);
-            if (isDefault && !isProperty) Add(Rules::MemberCannotBeDefault, procNr, line);
+            if (isDefault && !isProperty) RaiseMemberCannotBeDefault(SiteOf(procNr, line));
             if (isProperty && !propertyHandled[static_cast<size_t>(procNr)]) {
                 if (isDefault && !ProcModule::HasPropertyParameters(procNr))
                     Add(Rules::ParameterlessDefaultProperty, procNr, line);
@@ -315,7 +319,7 @@ void CheckDeclares(const std::function<bool(int32_t procNr)>& apiIsFunction) {
             Files()[proc.DllFileNr].ExportsRead)
             Add(Rules::ProcedureNotFoundInLibrary, procNr, line);
         if (!proc.IsFunction && apiIsFunction(procNr))
-            Add(Rules::ReturnValueDiscarded, procNr, line, 0, u"Can declare as Function");
+            RaiseReturnValueDiscarded(Problems::Current(), SiteOf(procNr, line), u"Can declare as Function");
         if (VBBuiltins::Like(proc.Alias, u"[#][1-9]*")) {
             if (!resolved)
                 Add(Rules::DeclareContainsOrdinal, procNr, line);
@@ -399,6 +403,14 @@ void CheckProcedures(QuilGauge* gauge, const CheckHooks& hooks, ProcedureCheckFl
     if (!recursion) recursion = hooks.CreateRecursionAnalyzer();
     recursion->Trigger();
     if (AnyNetDazavaz()) CheckSharedExpected();
+}
+
+void RaiseGlobalFound(const ProblemSite& at) {
+    AddProblemAt(Rules::GlobalFound, at);
+}
+
+void RaiseMemberCannotBeDefault(const ProblemSite& at) {
+    AddProblemAt(Rules::MemberCannotBeDefault, at);
 }
 
 }  // namespace codrovan::CheckPasses

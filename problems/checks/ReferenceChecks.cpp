@@ -57,7 +57,9 @@ void CheckReferences() {
         const auto target = static_cast<TargetKind>(ref.TargetKind);
         if (kind == ReferenceKind::PassByRefWrittenTo || kind == ReferenceKind::PassByRefPossibleWrite) {
             const ProblemRefType refType = RefTypeOfTargetKind(ref.TargetKind);
-            if (refType != ProblemRefType::None) AddAtReference(Rules::PassByRef, ref, refType);
+            if (refType != ProblemRefType::None)
+                RaisePassByRef(Problems::Current(),
+                               {ref.FileNr, ref.ProcNr, ref.LineNr, ref.TargetNr, refType, ref.VBModuleNr});
         } else if (kind == ReferenceKind::Call && target == TargetKind::Proc &&
                    Procs().IsValid(ref.TargetNr)) {
             const ProcInfo callee(ref.TargetNr);

@@ -21,13 +21,21 @@ struct StructSite {
     const StructRecord& rec;
     int32_t procNr;
     void operator()(int32_t kind, int32_t value = 0, std::u16string_view text = {}) const {
-        AddProblem(kind, rec.FileNr, procNr, rec.DeclarationLine, structNr, ProblemRefType::Struct, value,
-                   text, rec.VBModuleNr);
+        AddProblemAt(kind, Site(), value, text);
     }
     void Entry(int32_t entryIndex, int32_t kind, int32_t value = 0, std::u16string_view text = {}) const {
-        AddProblem(kind, rec.FileNr, procNr, rec.Entries[static_cast<size_t>(entryIndex) - 1].LineNr,
-                   StructMod::GetEntryNr(structNr, entryIndex), ProblemRefType::StructEntry, value, text,
-                   rec.VBModuleNr);
+        AddProblemAt(kind, EntrySite(entryIndex), value, text);
+    }
+    ProblemSite Site() const {
+        return {rec.FileNr, procNr, rec.DeclarationLine, structNr, ProblemRefType::Struct, rec.VBModuleNr};
+    }
+    ProblemSite EntrySite(int32_t entryIndex) const {
+        return {rec.FileNr,
+                procNr,
+                rec.Entries[static_cast<size_t>(entryIndex) - 1].LineNr,
+                StructMod::GetEntryNr(structNr, entryIndex),
+                ProblemRefType::StructEntry,
+                rec.VBModuleNr};
     }
 };
 
@@ -104,9 +112,19 @@ void CheckLiveness(const StructSite& add) {
     const bool isEnum = rec.Kind == StructKind::Enum;
     const int32_t state = rec.LivenessState;
     if (DeadCode::IsDead(state, true)) {
-        int32_t kind = isEnum ? Rules::DeadEnum : Rules::DeadStructure;
-        if (state == 32 || state == 33) kind = isEnum ? Rules::EnumUsersDead : Rules::TypeUsersDead;
-        if (state == 14 || state == 33)
+        const bool usersDead = state == 32 || state == 33;
+        const bool exposed = state == 14 || state == 33;
+        if (!isEnum && !usersDead) {
+            if (exposed)
+                RaiseDeadStructure(add.Site(), 0, u"Exposed");
+            else
+                RaiseDeadStructure(add.Site(), 2);
+            return;
+        }
+        const int32_t kind = !isEnum     ? Rules::TypeUsersDead
+                             : usersDead ? Rules::EnumUsersDead
+                                         : Rules::DeadEnum;
+        if (exposed)
             add(kind, 0, u"Exposed");
         else
             add(kind, 2);
@@ -128,12 +146,12 @@ void CheckStruct(int32_t structNr) {
     if (!Files().IsValid(rec.FileNr) || !Files()[rec.FileNr].CodeParsed) return;
     const StructSite add{structNr, rec, Files()[rec.FileNr].FirstProcNr};
     CheckLiveness(add);
-    add(Rules::ShortName, static_cast<int32_t>(rec.Name.size()));
+    RaiseShortName(add.Site(), rec.Name);
     const bool inInterface =
         VBModules().IsValid(rec.VBModuleNr) && VBModules()[rec.VBModuleNr].Kind == ModuleKind::Interface;
     const bool hasScopeKeyword = rec.DeclaredScope != ScopeLevel::None;
     if (static_cast<int32_t>(Files()[rec.FileNr].VBVersion) > 3 && !hasScopeKeyword && !inInterface)
-        add(Rules::ScopeDeclarationMissing, 0, u"Default: " + Types::GetScopeName(rec.Scope));
+        RaiseScopeDeclarationMissing(add.Site(), rec.Scope);
     const auto entryCount = static_cast<int32_t>(rec.Entries.size());
     if (rec.Kind == StructKind::Enum) {
         if (StructMod::HasImplicitValues(structNr)) add(Rules::EnumImplicitValues);
@@ -148,7 +166,7 @@ void CheckStruct(int32_t structNr) {
         for (int32_t i = 1; i <= entryCount; ++i) {
             const StructEntry& entry = rec.Entries[static_cast<size_t>(i) - 1];
             if (TextView::StartsWithNoCase(entry.Name, u"_")) add.Entry(i, Rules::UnderscoreName);
-            add.Entry(i, Rules::ShortName, static_cast<int32_t>(entry.Name.size()));
+            RaiseShortName(add.EntrySite(i), entry.Name);
         }
     } else if (rec.Kind == StructKind::Type) {
         for (int32_t i = 1; i <= entryCount; ++i) {
@@ -156,10 +174,10 @@ void CheckStruct(int32_t structNr) {
             if (!entry.Bounds.empty() && ArrayTypes::HasBounds(entry.Bounds))
                 add.Entry(i, Rules::InitializedArrayInType);
             if (TextView::StartsWithNoCase(entry.Text, u"string *"))
-                add.Entry(i, Rules::TypeUnsupportedByVBNet, 0, u"Fixed-length string");
+                RaiseTypeUnsupportedByVBNet(add.EntrySite(i), UnsupportedType::FixedLengthString);
             else if (TextView::EqualsNoCase(entry.Text, u"currency"))
-                add.Entry(i, Rules::TypeUnsupportedByVBNet, 0, u"Currency. VB.NET converts to Decimal.");
-            add.Entry(i, Rules::ShortName, static_cast<int32_t>(entry.Name.size()));
+                RaiseTypeUnsupportedByVBNet(add.EntrySite(i), UnsupportedType::Currency);
+            RaiseShortName(add.EntrySite(i), entry.Name);
         }
     }
 }
@@ -168,6 +186,12 @@ void CheckStruct(int32_t structNr) {
 
 void CheckStructs() {
     for (int32_t nr = 1; nr <= Structs().Count(); ++nr) CheckStruct(nr);
+}
+
+void RaiseTypeUnsupportedByVBNet(const ProblemSite& at, UnsupportedType type) {
+    AddProblemAt(Rules::TypeUnsupportedByVBNet, at, 0,
+                 type == UnsupportedType::Currency ? u"Currency. VB.NET converts to Decimal."
+                                                   : u"Fixed-length string");
 }
 
 }  // namespace codrovan::CheckPasses

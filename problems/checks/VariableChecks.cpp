@@ -2,6 +2,7 @@
 // walk over Ident, then one over LocalIdent.
 #include <string>
 
+#include "analysis/text/StatementRules.h"
 #include "common/DazavazMainModule.h"
 #include "common/TextView.h"
 #include "database/IdentInfo.h"
@@ -85,9 +86,9 @@ ArrayTypes::ArrayIdent ArrayOf(const IdentRecord& rec) {
 template <class Add>
 void CheckUnsupportedType(const IdentRecord& rec, const Add& add) {
     if (IsFixedLengthString(rec))
-        add(Rules::TypeUnsupportedByVBNet, 0, u"Fixed-length string");
+        RaiseTypeUnsupportedByVBNet(add.Site(), UnsupportedType::FixedLengthString);
     else if (TextView::EqualsNoCase(rec.TypeName, u"currency"))
-        add(Rules::TypeUnsupportedByVBNet, 0, u"Currency. VB.NET converts to Decimal.");
+        RaiseTypeUnsupportedByVBNet(add.Site(), UnsupportedType::Currency);
 }
 
 std::u16string RWCount(const IdentRecord& rec) {
@@ -100,8 +101,11 @@ struct IdentSite {
     int32_t identNr;
     const IdentRecord& rec;
     void operator()(int32_t kind, int32_t value = 0, std::u16string_view text = {}) const {
-        AddProblem(kind, rec.FileNr, Files()[rec.FileNr].FirstProcNr, rec.LineNr, identNr,
-                   ProblemRefType::GlobalIdent, value, text, rec.VBModuleNr);
+        AddProblemAt(kind, Site(), value, text);
+    }
+    ProblemSite Site() const {
+        return {rec.FileNr, Files()[rec.FileNr].FirstProcNr, rec.LineNr,
+                identNr,    ProblemRefType::GlobalIdent,     rec.VBModuleNr};
     }
 };
 
@@ -173,8 +177,9 @@ void CheckModuleVariable(const IdentSite& add, int32_t version) {
     }
     if (version < 8) {
         CheckUnsupportedType(rec, add);
-        if (HasNonZeroLowerBound(rec, 2, rec.VBModuleNr)) add(Rules::ArrayBaseNotZero);
-        if (rec.IsDefaultMember) add(Rules::MemberCannotBeDefault);
+        if (HasNonZeroLowerBound(rec, 2, rec.VBModuleNr))
+            StatementRules::ArrayBaseNotZero(Problems::Current(), add.Site());
+        if (rec.IsDefaultMember) RaiseMemberCannotBeDefault(add.Site());
         if (ModifierHas(rec.ModifierLetters, u'N')) {
             add(rec.Bounds.empty() ? Rules::AsNewAfterRelease : Rules::AsNewArray);
             add(Rules::AsNewObjectVariable);
@@ -199,9 +204,9 @@ void CheckModuleScope(const IdentSite& add) {
     const ModuleKind moduleKind = validModule ? VBModules()[rec.VBModuleNr].Kind : ModuleKind::SourceFile;
     if (rec.FirstInStatement) {
         if (ModifierHas(rec.ModifierLetters, u'G'))
-            add(Rules::GlobalFound);
+            RaiseGlobalFound(add.Site());
         else if (!IdentMod::HasScopeKeyword(rec) && moduleKind != ModuleKind::Interface)
-            add(Rules::ScopeDeclarationMissing, 0, u"Default: " + Types::GetScopeName(rec.Scope));
+            RaiseScopeDeclarationMissing(add.Site(), rec.Scope);
     }
     if (rec.IsConst || static_cast<int32_t>(rec.Scope) <= 1 || !validModule) return;
     if (modPhysModule::IsClassLikeModule(rec.VBModuleNr)) {
@@ -235,9 +240,10 @@ void CheckIdent(int32_t identNr) {
     } else {
         CheckModuleVariable(add, version);
     }
-    add(Rules::ShortName, static_cast<int32_t>(rec.Name.size()));
+    RaiseShortName(add.Site(), rec.Name);
     if (std::u16string expected; IdentMod::HasForeignEnumValue(rec, expected))
-        add(Rules::EnumConstantExpected, static_cast<int32_t>(rec.Name.size()), expected);
+        RaiseEnumConstantExpected(Problems::Current(), add.Site(), static_cast<int32_t>(rec.Name.size()),
+                                  expected);
     if (version > 3) CheckModuleScope(add);
 }
 
@@ -248,8 +254,10 @@ struct LocalSite {
     const IdentRecord& rec;
     void operator()(int32_t kind, int32_t value = 0, std::u16string_view text = {},
                     int32_t module = 0) const {
-        AddProblem(kind, rec.FileNr, rec.ProcNr, rec.LineNr, localNr, ProblemRefType::LocalIdent, value, text,
-                   module);
+        AddProblemAt(kind, Site(module), value, text);
+    }
+    ProblemSite Site(int32_t module = 0) const {
+        return {rec.FileNr, rec.ProcNr, rec.LineNr, localNr, ProblemRefType::LocalIdent, module};
     }
 };
 
@@ -295,7 +303,8 @@ void CheckLocalVariable(const LocalSite& add, int32_t version) {
         add(parameter ? Rules::GenericParameterType : Rules::GenericVariableType, 0, rec.TypeName);
     if (version < 8) {
         CheckUnsupportedType(rec, add);
-        if (HasNonZeroLowerBound(rec, 3, rec.ProcNr)) add(Rules::ArrayBaseNotZero);
+        if (HasNonZeroLowerBound(rec, 3, rec.ProcNr))
+            StatementRules::ArrayBaseNotZero(Problems::Current(), add.Site());
         if (ModifierHas(rec.ModifierLetters, u'N')) add(Rules::AsNewObjectVariable);
         if (ModifierHas(rec.ModifierLetters, u'R'))
             add(Rules::ReDimWithoutDim, 0, {},
@@ -366,10 +375,10 @@ void CheckLocal(int32_t localNr) {
     } else {
         CheckLocalVariable(add, version);
     }
-    if (IsShortNamedLocalIdent(localNr)) add(Rules::ShortName, static_cast<int32_t>(rec.Name.size()));
+    if (IsShortNamedLocalIdent(localNr)) RaiseShortName(add.Site(), rec.Name);
     CheckParameterPassing(add, version);
     if (std::u16string expected; IdentMod::HasForeignEnumValue(rec, expected))
-        add(Rules::EnumConstantExpected, 0, expected);
+        RaiseEnumConstantExpected(Problems::Current(), add.Site(), 0, expected);
 }
 
 // The neighbouring entry is the other half of a declared x, y pair. Entries outside the table
@@ -404,9 +413,11 @@ void CheckConstantValue(ConstInfo& constant) {
     const bool isLocal = constant.IsLocal();
     const IdentRecord& rec = isLocal ? LocalIdents()[constant.Nr()] : Idents()[constant.Nr()];
     const int32_t procNr = isLocal ? rec.ProcNr : Files()[rec.FileNr].FirstProcNr;
-    AddProblem(Rules::VerifyAccuracy, rec.FileNr, procNr, rec.LineNr, constant.Nr(),
-               isLocal ? ProblemRefType::LocalIdent : ProblemRefType::GlobalIdent, 0, accurate,
-               isLocal ? 0 : rec.VBModuleNr);
+    RaiseVerifyAccuracy(
+        Problems::Current(),
+        {rec.FileNr, procNr, rec.LineNr, constant.Nr(),
+         isLocal ? ProblemRefType::LocalIdent : ProblemRefType::GlobalIdent, isLocal ? 0 : rec.VBModuleNr},
+        accurate);
 }
 
 bool IsShortNamedLocalIdent(int32_t localIdentNr) {
