@@ -17,6 +17,7 @@
 #include "resolution/Phase2.h"
 #include "resolution/Phase2Flow.h"
 #include "resolution/modPhase2LookUp.h"
+#include "resolution/tests/Phase2ConditionResolver.h"
 #include "semantics/EvalWithPhase2.h"
 
 namespace codrovan {
@@ -161,16 +162,7 @@ struct OneFile {
 
 class Phase2Test : public ::testing::Test {
   protected:
-    void SetUp() override {
-        // Names in conditions resolve through a walk of these services, as the program's assembly
-        // makes them.
-        EvalWithPhase2::SetResolverFactory(
-            [this](int32_t type, int32_t nr, int32_t structNr, bool nonConstants) {
-                auto resolver = std::make_unique<Phase2>(services);
-                resolver->InitIConstant(type, nr, structNr, nonConstants);
-                return std::unique_ptr<IConstant>(std::move(resolver));
-            });
-    }
+    void SetUp() override { ::codrovan::testing::ResolveConditionsThrough(services); }
     void TearDown() override { EvalWithPhase2::SetResolverFactory(nullptr); }
     void Walk() {
         Phase2 walk(services);

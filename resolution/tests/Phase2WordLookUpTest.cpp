@@ -14,6 +14,7 @@
 #include "resolution/NamespaceModule.h"
 #include "resolution/Phase2.h"
 #include "resolution/modPhase2LookUp.h"
+#include "resolution/tests/Phase2ConditionResolver.h"
 #include "semantics/EvalWithPhase2.h"
 
 namespace codrovan {
@@ -538,14 +539,7 @@ TEST_F(Phase2WordLookUpTest, CallHeadAndArgumentCount) {
 // value text where the constant is declared.
 class Phase2ConstantsTest : public Phase2WordLookUpTest {
   protected:
-    void SetUp() override {
-        EvalWithPhase2::SetResolverFactory(
-            [this](int32_t type, int32_t nr, int32_t structNr, bool nonConstants) {
-                auto resolver = std::make_unique<Phase2>(services);
-                resolver->InitIConstant(type, nr, structNr, nonConstants);
-                return std::unique_ptr<IConstant>(std::move(resolver));
-            });
-    }
+    void SetUp() override { ::codrovan::testing::ResolveConditionsThrough(services); }
     void TearDown() override { EvalWithPhase2::SetResolverFactory(nullptr); }
 };
 
