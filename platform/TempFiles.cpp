@@ -19,10 +19,12 @@ namespace {
 
 std::mutex gMutex;
 
-// Files created by this process with the identity they had when created.
+// Files created by this process with the identity they had when created. Never destroyed:
+// documents held by other static objects release their temporary files at exit, after a static
+// map would be gone.
 std::map<std::string, std::pair<dev_t, ino_t>>& Created() {
-    static std::map<std::string, std::pair<dev_t, ino_t>> created;
-    return created;
+    static auto* created = new std::map<std::string, std::pair<dev_t, ino_t>>;
+    return *created;
 }
 
 // True when `dir` is a real folder owned by this user that nobody else can write to;
