@@ -1,6 +1,7 @@
 // "HTML report options": the controller with scripted prompts, and the form offscreen.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +146,32 @@ TEST_F(HTMLOptTest, TheFormShowsAndSavesTheSettings) {
     EXPECT_EQ(size->currentText(), QStringLiteral("10pt"));
     EXPECT_EQ(style->currentText(), QStringLiteral("Normal"));
     EXPECT_EQ(style->toolTip(), QStringLiteral("Color style"));
+    struct Caption {
+        const char* name;
+        const char* text;
+        const char* tip;
+    };
+    const Caption captions[] = {
+        {"optCSS(0)", "Built-in &options",
+         "Reports will use the selected font and color settings (built-in CSS settings)."},
+        {"optCSS(1)", "&Embed file", "Advanced: Copy an external custom .css file into HTML reports."},
+        {"optCSS(2)", "&Link file",
+         "Advanced: Link to an external custom .css file. All reports will share the same .css file, allowing "
+         "centralized style control."},
+        {"CopyClip", "&CSS to Clipboard",
+         "Copy the built-in CSS code to the Clipboard for building an external custom .css file."},
+        {"btnFile(1)", "...", ""},
+        {"Cancel", "Cancel", ""},
+    };
+    for (const Caption& c : captions) {
+        auto* button = form.findChild<QAbstractButton*>(QString::fromLatin1(c.name));
+        ASSERT_TRUE(button) << c.name;
+        EXPECT_EQ(button->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.tip));
+    }
+    EXPECT_EQ(linkBox->toolTip(), QStringLiteral("Relative path+filename or URL to a .css file. This is the HREF "
+                                                 "parameter of the <LINK> tag."));
+    EXPECT_TRUE(form.findChild<QPushButton*>(QStringLiteral("OK"))->isDefault());
     // Typing into the embed box does nothing.
     QTest::keyClicks(embedBox, QStringLiteral("typed"));
     EXPECT_EQ(embedBox->text(), QString());
