@@ -7,7 +7,9 @@
 #include "common/Filename.h"
 #include "common/ReportSink.h"
 #include "common/TextCode.h"
+#include "output/CHTML.h"
 #include "output/CSV.h"
+#include "output/HTMLCSS.h"
 #include "output/ReportMessages.h"
 #include "output/Viewer.h"
 #include "output/XDisplay.h"
@@ -40,6 +42,7 @@ struct State {
     ReportTextsRecord texts;
     std::map<DeviceClass, DeviceCreator> creators{
         {DeviceClass::XDisplay, [] { return std::make_shared<XDisplay>(); }},
+        {DeviceClass::CHTML, [] { return std::make_shared<CHTML>(); }},
         {DeviceClass::CSV, [] { return std::make_shared<CSV>(); }}};
 
     FormatState format;
@@ -135,6 +138,10 @@ bool StartFileDevice(std::u16string_view topicName) {
             return s.device->StartDoc(s.fileName, false);
         case ReportFileType::HTML:
             s.device = CreateDevice(DeviceClass::CHTML);
+            if (auto* html = dynamic_cast<CHTML*>(s.device.get())) {
+                html->Filetype = 0;
+                html->SetStyleSheet(GetCSSSettings(), s.fileName);
+            }
             return s.device->StartDoc(s.fileName, false);
         case ReportFileType::CSV:
             s.device = CreateDevice(DeviceClass::CSV);
@@ -522,6 +529,18 @@ const std::u16string& LastReportFile() {
     return S().lastReportFile;
 }
 
+StyleSheetSettings GetCSSSettings() {
+    StyleSheetSettings settings = HTMLCSS::LoadSettings();
+    if (S().host) {
+        std::u16string css = S().host->GetCSS();
+        if (!css.empty()) {
+            settings.CSSText = std::move(css);
+            settings.CSSType = 3;
+        }
+    }
+    return settings;
+}
+
 std::u16string GetEndText() {
     return S().host ? S().host->GetEndText(S().reportStyle) : u"";
 }
@@ -569,6 +588,14 @@ void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText, st
 
 void ExternalLink(std::optional<std::u16string_view> URL) {
     Device().ExternalLink(URL);
+}
+
+void PreparePicture(int32_t ResourceID, std::u16string_view RelativeFilename, bool AlreadyOnDisk, int16_t PixelsX,
+                    int16_t PixelsY) {
+    // The picture files of site pages and archive parts are written by those outputs; a single
+    // HTML file and the other devices show pictures as text.
+    if (auto* html = dynamic_cast<CHTML*>(S().device.get()))
+        html->PreparePicture(ResourceID, RelativeFilename, RelativeFilename, AlreadyOnDisk, PixelsX, PixelsY);
 }
 
 void InsertPicture(int32_t Pict, std::u16string_view Textual, std::u16string_view TextualDingbat) {

@@ -19,6 +19,7 @@
 
 #include "output/CStdOut.h"
 #include "output/IStdOutDevice.h"
+#include "output/StyleSheetSettings.h"
 
 namespace codrovan {
 
@@ -119,6 +120,8 @@ const std::u16string& LastReportFile();
 void StartFile(std::u16string_view TopicName);
 void FinishFile();
 std::u16string GetEndText();
+// The style sheet of HTML output: the HTML options, or the host's own text (CSSType 3).
+StyleSheetSettings GetCSSSettings();
 void InitializeMargins();
 void InitializeFonts();
 
@@ -130,6 +133,9 @@ std::u16string NewAnchorName();
 void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText, std::u16string_view Target = {},
                   std::u16string_view AnchorTarget = {}, std::u16string_view LinkTitle = {});
 void ExternalLink(std::optional<std::u16string_view> URL = std::nullopt);
+// Makes the GIF picture resource usable by the current device (registers it with an HTML device).
+void PreparePicture(int32_t ResourceID, std::u16string_view RelativeFilename, bool AlreadyOnDisk, int16_t PixelsX,
+                    int16_t PixelsY);
 void InsertPicture(int32_t Pict, std::u16string_view Textual, std::u16string_view TextualDingbat = {});
 void SetWrapPoint();
 

@@ -1,0 +1,42 @@
+#pragma once
+// The independent reader of the HTML tests: output/tests/html5check.py, run with Debian's
+// python3 and html5lib. Started with an argument vector; its standard output is the answer.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace codrovan::testing {
+
+// The checker's output for the file with the extra arguments (--attr TAG NAME, --text TAG).
+inline std::string ReadHtml(const std::string& file, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"/usr/bin/python3", std::string(CODROVAN_SOURCE_ROOT) + "/output/tests/html5check.py",
+                                     file};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return "pipe failed";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "html5check.py failed on " << file;
+    return out;
+}
+
+}  // namespace codrovan::testing
