@@ -119,20 +119,31 @@ def normalized(words):
     return out
 
 
-def same_content(text, csv_text):
-    """Where a CSV report says something other than its text: None when they agree. The text wraps a
-    cell too long for its column onto the next line ("Sco" / "pe"), so the words of both are compared
-    as the characters they hold, and the headings of the CSV file must come in the text in order."""
-    want, got = words_of_text(text), words_of_csv(csv_text)
-    if want == got:
-        return None
-    if Counter("".join(want)) != Counter("".join(got)):
+def read_csv(path):
+    """A CSV report as (its words, its headings)."""
+    text = masked(decode(read_bytes(path)))
+    return words_of_csv(text), re.findall(r"^\*\*\* (.*) \*\*\*$", text, re.M)
+
+
+# The independent reader of each format other than text: extension, and a function that gives the
+# words of a report file and its headings in order.
+READERS = {"csv": ("csv", read_csv)}
+
+
+def same_content(text, other):
+    """Where a report in another format says something other than its text: None when they agree.
+    The text wraps a cell too long for its column onto the next line ("Sco" / "pe"), so the words of
+    both are compared as the characters they hold, and the other's headings must come in the text in
+    order."""
+    got, headings = other
+    want = words_of_text(text)
+    if want != got and Counter("".join(want)) != Counter("".join(got)):
         extra = Counter("".join(got)) - Counter("".join(want))
         lacking = Counter("".join(want)) - Counter("".join(got))
-        return f"characters only in the CSV file {dict(extra)}, only in the text {dict(lacking)}"
+        return f"characters only in the other file {dict(extra)}, only in the text {dict(lacking)}"
     at = 0
     upper = text.upper()
-    for heading in re.findall(r"^\*\*\* (.*) \*\*\*$", csv_text, re.M):
+    for heading in headings:
         found = upper.find(heading.replace("\u2013", "-").upper(), at)
         if found < 0:
             return f"the heading {heading} is not in the text, or not in that order"
@@ -185,18 +196,19 @@ with tempfile.TemporaryDirectory() as scratch:
                 alltext = "".join(decode(read_bytes(os.path.join(folder, k + ".csv"))) for k in keys)
                 for n in names:
                     check(n in alltext, f"{name}: the name {n} is not in the CSV reports")
-        # Every other format says what the committed text says.
-        folder = os.path.join(scratch, name, "csv-of-text")
-        status, document, err = probe("--report", ",".join(TEXT_KEYS), "--format", "csv", "--out", folder,
-                                      "--now", NOW, entry)
-        if check(status == 0, f"{name}: csv of the text keys exits {status}: {err}"):
+        # Every other format says what the committed text says, as its independent reader reads it.
+        for fmt, (ext, read) in READERS.items():
+            folder = os.path.join(scratch, name, fmt + "-of-text")
+            status, document, err = probe("--report", ",".join(TEXT_KEYS), "--format", fmt, "--out", folder,
+                                          "--now", NOW, entry)
+            if not check(status == 0, f"{name}: {fmt} of the text keys exits {status}: {err}"):
+                continue
             for key in TEXT_KEYS:
                 expected = os.path.join(FIXTURES, "expected", name, key + ".txt")
                 if not os.path.exists(expected):
                     continue
-                differs = same_content(decode(read_bytes(expected)),
-                                       masked(decode(read_bytes(os.path.join(folder, key + ".csv")))))
-                check(differs is None, f"{name}/{key}: the CSV file says other than the text: {differs}")
+                differs = same_content(decode(read_bytes(expected)), read(os.path.join(folder, key + "." + ext)))
+                check(differs is None, f"{name}/{key}: the {fmt} file says other than the text: {differs}")
 
         # Two runs with the same clock write the same bytes, also into a folder that holds them.
         first = os.path.join(scratch, name, "csv")
