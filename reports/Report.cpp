@@ -48,7 +48,8 @@ SaveReportAsState& SaveState() {
 }
 
 constexpr char16_t kSaveReportFilter[] =
-    u"HTML page|*.html;*.htm|RTF file|*.rtf|PDF file|*.pdf|Text file|*.txt|CSV file|*.csv|MHT web archive|*.mht";
+    u"HTML page|*.html;*.htm|RTF file|*.rtf|PDF file|*.pdf|Text file|*.txt|CSV file|*.csv|MHT web "
+    u"archive|*.mht";
 
 std::u16string Number(int64_t value) {
     return FromUtf8(std::to_string(value));
@@ -146,8 +147,9 @@ void SaveReportAs() {
     if (answer.path.empty()) return;
     state.folder = Filename::GetDirectory(answer.path);
     state.filterIndex = answer.filterIndex;
-    static constexpr ReportFileType kTypes[] = {ReportFileType::HTML, ReportFileType::RTF, ReportFileType::PDF,
-                                                ReportFileType::Text, ReportFileType::CSV, ReportFileType::MHT};
+    static constexpr ReportFileType kTypes[] = {ReportFileType::HTML, ReportFileType::RTF,
+                                                ReportFileType::PDF,  ReportFileType::Text,
+                                                ReportFileType::CSV,  ReportFileType::MHT};
     // An index the filter does not have selects no type: the output stays as it was, and so does
     // the wish to see the next report.
     if (answer.filterIndex < 1 || answer.filterIndex > 6) return;
@@ -168,9 +170,12 @@ void ReportResourceFiles() {
         else if (file.Kind == FileKind::BinaryPropertyFile)
             properties += file.Size;
     }
-    if (resources > 0) StdOutModule::TablePrint(false, {u"Resource files", Rounded(static_cast<double>(resources), 1024), u"kB"});
+    if (resources > 0)
+        StdOutModule::TablePrint(false,
+                                 {u"Resource files", Rounded(static_cast<double>(resources), 1024), u"kB"});
     if (properties > 0)
-        StdOutModule::TablePrint(false, {u"Binary property (frx) files", Rounded(static_cast<double>(properties), 1024), u"kB"});
+        StdOutModule::TablePrint(
+            false, {u"Binary property (frx) files", Rounded(static_cast<double>(properties), 1024), u"kB"});
 }
 
 void ReportAnalysisStatus() {
@@ -183,7 +188,8 @@ void ReportAnalysisStatus() {
     StdOutModule::TableStart({25, 10, 20});
     StdOutModule::TablePrint(false, {u"Lines analyzed", Number(totals.TotalLines)});
     // Two bytes per character: the size of the source text held in memory.
-    StdOutModule::TablePrint(false, {u"Loaded source", Rounded(static_cast<double>(totals.LoadedSourceBytes) * 2, 1024), u"kB"});
+    StdOutModule::TablePrint(
+        false, {u"Loaded source", Rounded(static_cast<double>(totals.LoadedSourceBytes) * 2, 1024), u"kB"});
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
 
@@ -194,8 +200,8 @@ void ReportAnalysisStatus() {
         StdOutModule::TablePrint(false, {name, Number(stored), Number(allocated)});
     };
     StdOutModule::TablePrint(false, {u"Projs", Number(Projs().Count())});
-    StdOutModule::TablePrint(false, {u"Files", Number(Files().Count()), Number(Files().Capacity()),
-                                     u"Max " + Number(kMaxFiles)});
+    StdOutModule::TablePrint(
+        false, {u"Files", Number(Files().Count()), Number(Files().Capacity()), u"Max " + Number(kMaxFiles)});
     row(u"VBModules", VBModules().Count(), VBModules().Capacity());
     row(u"LogModules", LogModules().Count(), LogModules().Capacity());
     StdOutModule::TablePrint(false, {u"Namespaces", Number(Namespaces().Count())});
@@ -207,7 +213,8 @@ void ReportAnalysisStatus() {
     row(u"FRXEntries", FRXEntries().Count(), FRXEntries().Capacity());
     if (const NameLookUp* names = modPhase2LookUp::GlobalNameLookUp()) names->ReportDataAllocation();
     row(u"XRefs", XRefs().Count(), XRefs().Capacity());
-    if (Problems::Exists()) row(u"Problems", Problems::Current().CountStored(), Problems::Current().CountAllocated());
+    if (Problems::Exists())
+        row(u"Problems", Problems::Current().CountStored(), Problems::Current().CountAllocated());
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
 
@@ -215,8 +222,12 @@ void ReportAnalysisStatus() {
     StdOutModule::SetColumnAlignment({0, 1, 0});
     StdOutModule::TableStart({25, 10, 20});
     StdOutModule::TablePrint(true, {u"System memory"});
-    StdOutModule::TablePrint(false, {u"Physical memory total", Rounded(static_cast<double>(Memory::GetTotalMemory()), kMegabyte), u"MB"});
-    StdOutModule::TablePrint(false, {u"Physical memory free", Rounded(static_cast<double>(Memory::GetAvailableMemory()), kMegabyte), u"MB"});
+    StdOutModule::TablePrint(
+        false,
+        {u"Physical memory total", Rounded(static_cast<double>(Memory::GetTotalMemory()), kMegabyte), u"MB"});
+    StdOutModule::TablePrint(false,
+                             {u"Physical memory free",
+                              Rounded(static_cast<double>(Memory::GetAvailableMemory()), kMegabyte), u"MB"});
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
 
@@ -224,7 +235,7 @@ void ReportAnalysisStatus() {
     StdOutModule::SetColumnAlignment({0, 1});
     StdOutModule::TableStart({25, 10});
     StdOutModule::TablePrint(false, {u"Completed analysis phases", Number(state.AnalysisPhase) + u"/2"});
-    StdOutModule::TablePrint(false, {u"Status", state.AnalysisRunning       ? u"Analyzing"
+    StdOutModule::TablePrint(false, {u"Status", state.AnalysisRunning     ? u"Analyzing"
                                                 : state.AnalysisPhase < 2 ? u"Incomplete"
                                                                           : u"Ready"});
     StdOutModule::TableEnd();

@@ -10,11 +10,12 @@ TEST(English, Plural) {
         const char16_t* noun;
         const char16_t* plural;
     };
-    for (const Case& c : {Case{u"file", u"files"}, Case{u"class", u"classes"}, Case{u"hero", u"heroes"},
-                          Case{u"match", u"matches"}, Case{u"dish", u"dishes"}, Case{u"Library", u"Libraries"},
-                          Case{u"day", u"days"}, Case{u"key", u"keys"}, Case{u"Namespace", u"Namespaces"},
-                          Case{u"box", u"boxs"}, Case{u"CLASS", u"CLASSes"}, Case{u"standard module", u"standard modules"},
-                          Case{u"", u""}, Case{u"month", u"months"}}) {
+    for (const Case& c :
+         {Case{u"file", u"files"}, Case{u"class", u"classes"}, Case{u"hero", u"heroes"},
+          Case{u"match", u"matches"}, Case{u"dish", u"dishes"}, Case{u"Library", u"Libraries"},
+          Case{u"day", u"days"}, Case{u"key", u"keys"}, Case{u"Namespace", u"Namespaces"},
+          Case{u"box", u"boxs"}, Case{u"CLASS", u"CLASSes"}, Case{u"standard module", u"standard modules"},
+          Case{u"", u""}, Case{u"month", u"months"}}) {
         EXPECT_EQ(English::Plural(c.noun), c.plural);
     }
 }

@@ -42,11 +42,11 @@ TEST(FormatNum, FormatPercent) {
         bool plus;
         const char16_t* text;
     };
-    for (const Case& c : {Case{0.019, false, u"1.90%"}, Case{0.125, false, u"12%"}, Case{0.135, false, u"14%"},
-                          Case{0, false, u"0%"}, Case{0, true, u"0%"}, Case{0.02, false, u"2%"},
-                          Case{0.01, false, u"1.00%"}, Case{0.001, true, u"+0.10%"}, Case{0.25, true, u"+25%"},
-                          Case{-0.25, true, u"-25%"}, Case{-0.005, false, u"-0.50%"}, Case{1, false, u"100%"},
-                          Case{0.004, false, u"0.40%"}}) {
+    for (const Case& c :
+         {Case{0.019, false, u"1.90%"}, Case{0.125, false, u"12%"}, Case{0.135, false, u"14%"},
+          Case{0, false, u"0%"}, Case{0, true, u"0%"}, Case{0.02, false, u"2%"}, Case{0.01, false, u"1.00%"},
+          Case{0.001, true, u"+0.10%"}, Case{0.25, true, u"+25%"}, Case{-0.25, true, u"-25%"},
+          Case{-0.005, false, u"-0.50%"}, Case{1, false, u"100%"}, Case{0.004, false, u"0.40%"}}) {
         EXPECT_EQ(FormatNum::FormatPercent(c.fraction, c.plus), c.text) << c.fraction;
     }
 }

@@ -450,11 +450,13 @@ std::vector<WrittenReport> WriteReports(const ReportRequest& request, ProbePromp
     if (request.all) {
         // A report of picked items is among them when items are named.
         for (const ReportPages::ReportPage& page : ReportPages::Pages())
-            if ((page.Selection == ReportPages::PageSelection::None || !request.select.empty()) && page.Condition())
+            if ((page.Selection == ReportPages::PageSelection::None || !request.select.empty()) &&
+                page.Condition())
                 written.push_back(WriteReport(page, *format, request.outDir, request.select, prompts));
     } else {
         for (const std::u16string& key : request.keys)
-            written.push_back(WriteReport(*ReportPages::Find(key), *format, request.outDir, request.select, prompts));
+            written.push_back(
+                WriteReport(*ReportPages::Find(key), *format, request.outDir, request.select, prompts));
     }
     return written;
 }
@@ -645,12 +647,13 @@ int Run(int argc, char** argv) {
             input = FromUtf8(argv[i]);
     }
     if (input.empty()) {
-        std::fprintf(stderr,
-                     "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] [--runs N] "
-                     "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
-                     "[--now DATE] [--select NAME]...] "
-                     "[/NOCDIRECTIVES] "
-                     "[/ERRORIGNORE] FILE-OR-FOLDER\n");
+        std::fprintf(
+            stderr,
+            "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] [--runs N] "
+            "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
+            "[--now DATE] [--select NAME]...] "
+            "[/NOCDIRECTIVES] "
+            "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
     }
     input = Filename::GetAbsolutePath(u"", input);
@@ -686,7 +689,8 @@ int Run(int argc, char** argv) {
             if (page->Selection != ReportPages::PageSelection::None) takesItems = true;
         }
         if (!reports.select.empty() && !takesItems) {
-            std::fprintf(stderr, "--select names the item of a report about picked items; none of the keys is one\n");
+            std::fprintf(stderr,
+                         "--select names the item of a report about picked items; none of the keys is one\n");
             return 2;
         }
         reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);

@@ -22,7 +22,8 @@ namespace codrovan {
 namespace {
 
 constexpr char16_t kFilter[] =
-    u"HTML page|*.html;*.htm|RTF file|*.rtf|PDF file|*.pdf|Text file|*.txt|CSV file|*.csv|MHT web archive|*.mht";
+    u"HTML page|*.html;*.htm|RTF file|*.rtf|PDF file|*.pdf|Text file|*.txt|CSV file|*.csv|MHT web "
+    u"archive|*.mht";
 
 class ReportFolderTest : public ::testing::Test {
   protected:
@@ -59,9 +60,10 @@ TEST_F(ReportFolderTest, SettingAndDefaultFolder) {
         bool useDefault;
         std::u16string folder;
     };
-    for (const Case& c : {Case{FromUtf8(own), false, FromUtf8(own)}, Case{FromUtf8(own), true, expectedDefault},
-                          Case{u"", false, expectedDefault}, Case{u"/nonexistent", false, expectedDefault},
-                          Case{u"rel", false, expectedDefault}, Case{u"C:\\Reports", false, expectedDefault}}) {
+    for (const Case& c :
+         {Case{FromUtf8(own), false, FromUtf8(own)}, Case{FromUtf8(own), true, expectedDefault},
+          Case{u"", false, expectedDefault}, Case{u"/nonexistent", false, expectedDefault},
+          Case{u"rel", false, expectedDefault}, Case{u"C:\\Reports", false, expectedDefault}}) {
         OptionsModule::Options().ReportDirectory = c.setting;
         EXPECT_EQ(Report::GetReportDirectory(c.useDefault), c.folder) << ToUtf8(c.setting);
     }
@@ -135,9 +137,10 @@ TEST_F(ReportFolderTest, TheDialogRemembersFolderAndFilter) {
         ReportDevice device;
         ReportFileType type;
     };
-    for (const Case& c : {Case{1, ReportDevice::File, ReportFileType::HTML}, Case{2, ReportDevice::File, ReportFileType::RTF},
-                          Case{5, ReportDevice::File, ReportFileType::CSV}, Case{6, ReportDevice::File, ReportFileType::MHT},
-                          Case{7, ReportDevice::Display, ReportFileType::Text}}) {
+    for (const Case& c :
+         {Case{1, ReportDevice::File, ReportFileType::HTML}, Case{2, ReportDevice::File, ReportFileType::RTF},
+          Case{5, ReportDevice::File, ReportFileType::CSV}, Case{6, ReportDevice::File, ReportFileType::MHT},
+          Case{7, ReportDevice::Display, ReportFileType::Text}}) {
         StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
         StdOutModule::SetViewAfterReport(false);
         prompts.AnswerFile(FromUtf8(folder + "/b.txt"), c.index);

@@ -7,8 +7,8 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "common/ReportClock.h"
 #include "database/tests/TableBuilder.h"
-#include "reports/ReportHost.h"
 #include "platform/Utf.h"
+#include "reports/ReportHost.h"
 #include "reports/ReportPages.h"
 
 namespace codrovan {
@@ -54,8 +54,8 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     std::vector<std::u16string> keys;
     for (const auto& page : ReportPages::Pages()) keys.push_back(page.Key);
     EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"First", u"Dictionary", u"NonCohesiveClasses",
-                                                 u"ProblemsByLocation", u"ProblemsByDescription", u"ProblemStats",
-                                                 u"MetricsP", u"MetricsM", u"Later"}));
+                                                 u"ProblemsByLocation", u"ProblemsByDescription",
+                                                 u"ProblemStats", u"MetricsP", u"MetricsM", u"Later"}));
     // Reports of the analyzer; none is about picked items yet.
     for (const auto& page : ReportPages::Pages()) {
         EXPECT_EQ(page.ProductCode, 0);
@@ -65,8 +65,8 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     EXPECT_EQ(ReportPages::Find(u"later"), nullptr);
     // The problem report needs phase 2; the dictionary does not.
     AnalysisState().AnalysisPhase = 1;
-    for (const char16_t* key : {u"ProblemsByLocation", u"ProblemsByDescription", u"ProblemStats", u"NonCohesiveClasses",
-                                u"MetricsP", u"MetricsM"})
+    for (const char16_t* key : {u"ProblemsByLocation", u"ProblemsByDescription", u"ProblemStats",
+                                u"NonCohesiveClasses", u"MetricsP", u"MetricsM"})
         EXPECT_FALSE(ReportPages::Find(key)->Condition()) << ToUtf8(key);
     EXPECT_TRUE(ReportPages::Find(u"Dictionary")->Condition());
     EXPECT_TRUE(ReportPages::Find(u"Status")->Condition());

@@ -35,15 +35,17 @@ class StatusReportTest : public ReportTest {
     // The recorded calls from the first that starts with `first` up to the next TableEnd, without
     // the paragraph styles the facade sets around a table.
     S Table(const std::string& first) const {
-        auto from = std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(first); });
+        auto from = std::find_if(calls.begin(), calls.end(),
+                                 [&](const std::string& c) { return c.starts_with(first); });
         auto to = std::find(from, calls.end(), "TableEnd");
         S table(from, to == calls.end() ? to : to + 1);
         std::erase_if(table, [](const std::string& c) { return c.starts_with("Style("); });
         return table;
     }
     std::string Row(const std::string& label) const {
-        auto at = std::find_if(calls.begin(), calls.end(),
-                               [&](const std::string& c) { return c.starts_with("TablePrint(0|" + label + "|"); });
+        auto at = std::find_if(calls.begin(), calls.end(), [&](const std::string& c) {
+            return c.starts_with("TablePrint(0|" + label + "|");
+        });
         return at == calls.end() ? "" : *at;
     }
 
@@ -56,8 +58,8 @@ TEST_F(StatusReportTest, BeforeAnyAnalysis) {
     ASSERT_NE(title, calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Heading(2|Analysis status)"), calls.end());
     EXPECT_EQ(Table("TableStart(0|25L,10R,20L)"),
-              (S{"TableStart(0|25L,10R,20L)", "TablePrint(0|Lines analyzed|0)", "TablePrint(0|Loaded source|0|kB)",
-                 "TableEnd"}));
+              (S{"TableStart(0|25L,10R,20L)", "TablePrint(0|Lines analyzed|0)",
+                 "TablePrint(0|Loaded source|0|kB)", "TableEnd"}));
     const S data = Table("TableStart(0|25L,10R,10R,20L)");
     ASSERT_GE(data.size(), 15u);
     EXPECT_EQ(data[1], "TablePrint(1|Data|Stored|Allocated)");
@@ -68,8 +70,9 @@ TEST_F(StatusReportTest, BeforeAnyAnalysis) {
     for (const std::string& call : data) EXPECT_EQ(call.find("LookUp"), std::string::npos) << call;
     EXPECT_EQ(Row("Problems").empty(), !Problems::Exists());
     EXPECT_NE(Row("Physical memory total").find("|MB)"), std::string::npos);
-    EXPECT_EQ(Table("TableStart(0|25L,10R)"), (S{"TableStart(0|25L,10R)", "TablePrint(0|Completed analysis phases|0/2)",
-                                                  "TablePrint(0|Status|Incomplete)", "TableEnd"}));
+    EXPECT_EQ(Table("TableStart(0|25L,10R)"),
+              (S{"TableStart(0|25L,10R)", "TablePrint(0|Completed analysis phases|0/2)",
+                 "TablePrint(0|Status|Incomplete)", "TableEnd"}));
 }
 
 TEST_F(StatusReportTest, DuringAndAfterAnAnalysis) {
@@ -98,7 +101,8 @@ TEST_F(StatusReportTest, DuringAndAfterAnAnalysis) {
         // The project file and the module.
         EXPECT_TRUE(Row("Files").starts_with("TablePrint(0|Files|2|")) << Row("Files");
         EXPECT_EQ(Row("LookUpRawData"), "TablePrint(0|LookUpRawData|1|10)");
-        EXPECT_EQ(Row("Completed analysis phases"), std::string("TablePrint(0|Completed analysis phases|") + c.phases + ")");
+        EXPECT_EQ(Row("Completed analysis phases"),
+                  std::string("TablePrint(0|Completed analysis phases|") + c.phases + ")");
         EXPECT_EQ(Row("Status"), std::string("TablePrint(0|Status|") + c.status + ")");
     }
 }
@@ -131,7 +135,8 @@ TEST_F(StatusReportTest, ResourceFileRows) {
         Report::ReportResourceFiles();
         StdOutModule::TableEnd();
         StdOutModule::EndReport(false);
-        calls.erase(std::remove_if(calls.begin(), calls.end(), [](const std::string& s) { return !s.starts_with("TablePrint"); }),
+        calls.erase(std::remove_if(calls.begin(), calls.end(),
+                                   [](const std::string& s) { return !s.starts_with("TablePrint"); }),
                     calls.end());
         EXPECT_EQ(calls, c.rows) << c.files.size();
     }

@@ -42,10 +42,10 @@ TEST(ReportHelpers, ShortNumberLabel) {
         int32_t number;
         const char16_t* label;
     };
-    for (const Case& c : {Case{1, u"1"}, Case{9, u"9"}, Case{10, u"A"}, Case{35, u"Z"}, Case{36, u"a"},
-                          Case{61, u"z"}, Case{62, u"\u00c0"}, Case{63, u"\u00c1"}, Case{125, u"\u00ff"},
-                          Case{126, u"\u0100"}, Case{0, u""}, Case{-5, u""}, Case{0xFFFF - 130, u"\uffff"},
-                          Case{0xFFFF, u""}}) {
+    for (const Case& c :
+         {Case{1, u"1"}, Case{9, u"9"}, Case{10, u"A"}, Case{35, u"Z"}, Case{36, u"a"}, Case{61, u"z"},
+          Case{62, u"\u00c0"}, Case{63, u"\u00c1"}, Case{125, u"\u00ff"}, Case{126, u"\u0100"}, Case{0, u""},
+          Case{-5, u""}, Case{0xFFFF - 130, u"\uffff"}, Case{0xFFFF, u""}}) {
         EXPECT_EQ(Report::ShortNumberLabel(c.number), c.label) << c.number;
     }
 }
@@ -123,7 +123,8 @@ TEST_F(ReportTest, PrintIndentedBlock) {
     // counts as one blank.
     Report::PrintIndentedBlock(ReportSink::Current(),
                                u"    ' First\r\n      ' Second  \r\n\r\n   \r\n  ' Third\r\n\t   ' Tab");
-    EXPECT_EQ(calls, (S{"PrintLine(' First)", "PrintLine(  ' Second)", "PrintLine(' Third)", "PrintLine(' Tab)"}));
+    EXPECT_EQ(calls,
+              (S{"PrintLine(' First)", "PrintLine(  ' Second)", "PrintLine(' Third)", "PrintLine(' Tab)"}));
     calls.clear();
     Report::PrintIndentedBlock(ReportSink::Current(), u"\t\tA\r\n\t\t\tB\r\n");
     EXPECT_EQ(calls, (S{"PrintLine(A)", "PrintLine( B)"}));
