@@ -145,14 +145,14 @@ void SaveReportAs() {
                     FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
     const FileDialogAnswer answer = UserPrompts::Current().FileDialog(request);
     if (answer.path.empty()) return;
+    // An index the filter does not have selects no type: like a cancel, it changes nothing (nor
+    // would the next dialog open on a filter that does not exist).
+    if (answer.filterIndex < 1 || answer.filterIndex > 6) return;
     state.folder = Filename::GetDirectory(answer.path);
     state.filterIndex = answer.filterIndex;
     static constexpr ReportFileType kTypes[] = {ReportFileType::HTML, ReportFileType::RTF,
                                                 ReportFileType::PDF,  ReportFileType::Text,
                                                 ReportFileType::CSV,  ReportFileType::MHT};
-    // An index the filter does not have selects no type: the output stays as it was, and so does
-    // the wish to see the next report.
-    if (answer.filterIndex < 1 || answer.filterIndex > 6) return;
     Viewer::SelectReportDevice(ReportDevice::File, kTypes[answer.filterIndex - 1], answer.path);
     StdOutModule::SetViewAfterReport(true);
 }

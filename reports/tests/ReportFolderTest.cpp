@@ -149,6 +149,10 @@ TEST_F(ReportFolderTest, TheDialogRemembersFolderAndFilter) {
         EXPECT_EQ(StdOutModule::GetFileType(), c.type) << c.index;
         EXPECT_EQ(StdOutModule::ViewAfterReport(), c.index <= 6) << c.index;
     }
+    // After the index the filter lacks, the dialog opens with the last one it has.
+    prompts.AnswerFile(u"");
+    Report::SaveReportAs();
+    EXPECT_EQ(std::get<FileDialogRequest>(prompts.Requests().back()).filterIndex, 6);
 }
 
 }  // namespace
