@@ -26,6 +26,11 @@ DateTimeParts Now() {
     return DateFunc::SplitSerial(DateFunc::NowSerial());
 }
 
+double NowSerial() {
+    if (Fixed()) return DateFunc::DateToSerial(*Fixed()).value_or(0);
+    return DateFunc::NowSerial();
+}
+
 void Set(std::optional<DateTimeParts> moment) {
     Fixed() = moment;
 }

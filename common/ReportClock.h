@@ -11,6 +11,8 @@ namespace codrovan::ReportClock {
 
 // The fixed moment, or the current local date and time.
 DateTimeParts Now();
+// The same moment as a VB date serial (what ages and date differences count from).
+double NowSerial();
 // Fixes the clock (none: the system clock again).
 void Set(std::optional<DateTimeParts> moment);
 // "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" as a valid moment; nothing for any other text.

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "common/English.h"
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
 #include "common/TextView.h"
@@ -60,19 +61,6 @@ void RemoveFromNameIndex(FileTable& table, int32_t nr) {
     auto pos = std::lower_bound(nrs.begin(), nrs.end(), nr);
     if (pos != nrs.end() && *pos == nr) nrs.erase(pos);
     if (nrs.empty()) table.ModuleNameIndex.erase(it);
-}
-
-// English plural of a kind name's last word.
-std::u16string Plural(std::u16string_view word) {
-    std::u16string out(word);
-    if (out.empty()) return out;
-    char16_t last = CaseFold::Lower(out.back());
-    char16_t beforeLast = out.size() > 1 ? CaseFold::Lower(out[out.size() - 2]) : u'\0';
-    if (last == u's' || last == u'x' || (last == u'h' && (beforeLast == u'c' || beforeLast == u's')))
-        return out + u"es";
-    if (last == u'y' && beforeLast != u'a' && beforeLast != u'e' && beforeLast != u'o' && beforeLast != u'u')
-        return out.substr(0, out.size() - 1) + u"ies";
-    return out + u"s";
 }
 
 const std::array<const char16_t*, kFileKindCount + 1> kKindNames = {
@@ -318,13 +306,13 @@ std::u16string GetFileKindName(FileKind kind, bool plural) {
     if (!plural) return name;
     if (StartsWithNoCase(name, u"Library")) return u"Libraries" + name.substr(7);
     if (StartsWithNoCase(name, u"Code File")) return u"Code Files" + name.substr(9);
-    return Plural(name);
+    return English::Plural(name);
 }
 
 std::u16string GetFileTypeName(int32_t fileNr, bool plural, bool byKind) {
     if (!Files().IsValid(fileNr)) return {};
     const FileRecord& rec = Files()[fileNr];
-    auto withPlural = [&](std::u16string name) { return plural ? Plural(name) : name; };
+    auto withPlural = [&](std::u16string name) { return plural ? English::Plural(name) : name; };
     switch (rec.Kind) {
         case FileKind::Form:
             if (rec.IsMDIForm) return withPlural(u"MDI Form");

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -135,6 +136,14 @@ void MainWindow::Load() {
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     QObject::connect(exit, &QAction::triggered, window_.get(), &QWidget::close);
+
+    // The analyzer's own status, at any time, also during an analysis; no menu shows it.
+    QAction* status = new QAction(QStringLiteral("Status"), window_.get());
+    status->setObjectName(QStringLiteral("StatusReport"));
+    status->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    status->setShortcutContext(Qt::WindowShortcut);
+    window_->addAction(status);
+    QObject::connect(status, &QAction::triggered, [] { Report::StatusReport(); });
 
     QMenu* help = window_->menuBar()->addMenu(QStringLiteral("&Help"));
     tutorialAction_ = help->addAction(QStringLiteral("&Tutorial"));

@@ -2,6 +2,7 @@
 // The report commands of the Report module (its shared helpers are in reports/core/Report.h).
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace codrovan::Report {
 
@@ -15,5 +16,33 @@ void ProblemReport(int32_t fileNr);
 // internal error. Returns the one installed before.
 using ProblemReportOptionsDialog = std::function<void()>;
 ProblemReportOptionsDialog SetProblemReportOptions(ProblemReportOptionsDialog dialog);
+
+// The folder where report files go: the "ReportDirectory" option when it names an existing folder
+// by an absolute path (and useDefault is False), else the default folder.
+std::u16string GetReportDirectory(bool useDefault);
+// "Codrovan reports" in the program's private temporary folder, created (mode 0700, with any
+// missing parent) when needed; the temporary folder itself when that fails, the program's folder
+// when that is gone too.
+std::u16string GetDefaultReportDirectory();
+// Makes GetReportDirectory(False) the folder in which the file device numbers report files.
+void InstallReportDirectory();
+
+// "&Save next report as...": asks for a file in the Save dialog and switches the report output to
+// a file of the type of the filter chosen (not of the extension typed); the report then opens in
+// its viewer when finished. A cancelled dialog changes nothing. The dialog's folder and filter
+// are remembered while the program runs.
+void SaveReportAs();
+// Forgets the remembered folder and filter of "Save report as" (a new program run).
+void ResetSaveReportAs();
+
+// The rows "Resource files" and "Binary property (frx) files" (their sizes in kB) of a table of
+// three columns that the caller has open; no row for a kind without files or bytes.
+void ReportResourceFiles();
+
+// The analysis status section: the source read, how full each analysis table is against the room
+// allocated for it, the machine's memory and how far the analysis has come.
+void ReportAnalysisStatus();
+// The "Status" report: that section as a report of its own (Ctrl+Alt+S of the main window).
+void StatusReport();
 
 }  // namespace codrovan::Report

@@ -5,6 +5,8 @@
 #include "common/DazavazMainModule.h"
 #include "gui/core/OptionsModule.h"
 #include "output/StdOutModule.h"
+#include "output/Viewer.h"
+#include "reports/Report.h"
 
 namespace codrovan {
 namespace {
@@ -45,7 +47,12 @@ void ReportHost::RequirePageMargins(int32_t& TopTwips, int32_t& BottomTwips, int
     RightTwips = 2 * kOneCentimetre;
 }
 
+void ReportHost::RunViewer(std::u16string_view Filename, ReportFileType Filetype) {
+    Viewer::OpenReport(Filename, Filetype);
+}
+
 void ReportHost::Install() {
+    Report::InstallReportDirectory();
     static ReportHost host;
     static CStdOut stdOut(&host);
     StdOutModule::InitStdOut(&stdOut);

@@ -1,9 +1,10 @@
 #pragma once
 // The program's answers to the report layer (the host of the report facade), without a window:
 // the end text from the report footer option expanded with the report clock, the analysed
-// projects' display name as subtitle, the default report fonts and margins. It shows no finished
-// file: a program with a viewer of its own asks for that separately. The program and the analysis
-// probe install the same host, so a report from the command line is the report a user saves.
+// projects' display name as subtitle, the default report fonts and margins, a finished file shown
+// with the viewer program of its type (when the report layer asks: after "Save report as"). The
+// program and the analysis probe install the same host, so a report from the command line is the
+// report a user saves.
 #include <cstdint>
 #include <string>
 
@@ -19,8 +20,10 @@ class ReportHost final : public CStdOutEvents {
                          float& FontDefaultSize) override;
     void RequirePageMargins(int32_t& TopTwips, int32_t& BottomTwips, int32_t& LeftTwips,
                             int32_t& RightTwips) override;
+    void RunViewer(std::u16string_view Filename, ReportFileType Filetype) override;
 
-    // Makes this host the one of the report facade (StdOutModule::InitStdOut).
+    // Makes this host the one of the report facade (StdOutModule::InitStdOut), and the report
+    // folder the one where the file device numbers its files.
     static void Install();
 };
 

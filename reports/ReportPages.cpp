@@ -5,10 +5,12 @@
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ChooseFiles.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "metrics/LCOM.h"
 #include "metrics/MetricsFuncReports.h"
 #include "naming/Naming.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
+#include "reports/Report.h"
 
 namespace codrovan::ReportPages {
 namespace {
@@ -45,6 +47,8 @@ bool AnalysisComplete() {
 }
 
 void RegisterStandardPages() {
+    // The status of the analyzer itself, before, during or after an analysis.
+    Register({0, u"Status", u"Status", Report::StatusReport, [] { return true; }});
     Register({12, u"Dictionary", u"Dictionary",
               [] {
                   CompCond* compCond = CurrentCompCond();
@@ -62,7 +66,23 @@ void RegisterStandardPages() {
                   Problems::Current().ReportProblems(true, everyFile, u"");
               },
               AnalysisComplete});
+    Register({21, u"NonCohesiveClasses", u"Non-cohesive classes",
+              [] {
+                  LCOM cohesion;
+                  cohesion.ReportNonCohesiveClasses();
+              },
+              AnalysisComplete});
+    Register({53, u"ProblemsByDescription", u"Problem report by description",
+              [] {
+                  ChooseFiles everyFile;
+                  everyFile.Populate(true);
+                  Problems::Current().ReportProblems(false, everyFile, u"");
+              },
+              AnalysisComplete});
+    Register({54, u"ProblemStats", u"Problem statistics", [] { Problems::Current().ReportStatisticsFull(); },
+              AnalysisComplete});
     Register({60, u"MetricsP", u"Procedure metrics", MetricsFunc::ReportProcedureMetrics, AnalysisComplete});
+    Register({61, u"MetricsM", u"File metrics", MetricsFunc::ReportFileMetrics, AnalysisComplete});
 }
 
 }  // namespace codrovan::ReportPages

@@ -12,8 +12,16 @@
 
 namespace codrovan::ReportPages {
 
+// Whether a report is about one item the user picks.
+enum class PageSelection : int32_t {
+    None = 0,     // the whole analysis
+    One = 1,      // exactly one item
+    Several = 2,  // one item or more
+};
+
 struct ReportPage {
-    // Place in the series of the site's report section (1 the file list ... 61 the file metrics).
+    // Place in the series of the site's report section (1 the file list ... 61 the file metrics);
+    // 0 for a report that is no page of the series (run by key only).
     int32_t Order = 0;
     std::u16string Key;
     std::u16string Title;
@@ -21,6 +29,13 @@ struct ReportPage {
     std::function<void()> Run;
     // Whether the page is written for the current analysis.
     std::function<bool()> Condition;
+    // The product whose name and version the report's end text gives (its report style):
+    // 0 analyzer, 1 super project, 2 documentation generator, 3 graph viewer.
+    int16_t ProductCode = 0;
+    // A report of picked items: what it takes, and the report of the items named (as a user names
+    // them: a module, Module.Procedure, a file); Run is not used then.
+    PageSelection Selection = PageSelection::None;
+    std::function<void(const std::vector<std::u16string>& items)> RunSelected;
 };
 
 // Adds a page, or replaces the page of the same key; the table stays in series order.
@@ -30,8 +45,9 @@ const std::vector<ReportPage>& Pages();
 // The page of a key (compared with case); nullptr when none.
 const ReportPage* Find(std::u16string_view key);
 
-// The pages of the reports built so far: "Dictionary", "ProblemsByLocation" (every file) and
-// "MetricsP" (the procedure metrics); the metrics lie below this folder, so their page is added here.
+// The pages of the reports built so far: "Status", "Dictionary", "NonCohesiveClasses",
+// "ProblemsByLocation" and "ProblemsByDescription" (every file), "ProblemStats", "MetricsP" and
+// "MetricsM"; the metrics and the problem store lie below this folder, so their pages are added here.
 void RegisterStandardPages();
 // Whether phase 2 has run (the condition "analysis complete").
 bool AnalysisComplete();

@@ -44,6 +44,7 @@ TEST(ReportClock, ParsesDatesAndMoments) {
 
 TEST_F(TitleTemplateTest, FixedClockAndUnsetAgain) {
     EXPECT_EQ(ReportClock::Now(), (DateTimeParts{2024, 5, 1, 10, 30, 0}));
+    EXPECT_DOUBLE_EQ(ReportClock::NowSerial(), *DateFunc::DateToSerial({2024, 5, 1, 10, 30, 0}));
     ReportClock::Set(std::nullopt);
     EXPECT_GT(ReportClock::Now().Year, 2000);
 }

@@ -6,11 +6,13 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -384,6 +386,19 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(second.readAll())
                     .contains(QStringLiteral("Problem report by"), Qt::CaseInsensitive));
+
+    // Ctrl+Alt+S: the status of the finished analysis, on the screen.
+    auto* status = window->findChild<QAction*>(QStringLiteral("StatusReport"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+S")));
+    status->trigger();
+    ASSERT_EQ(launcher.Calls().size(), 3u);
+    QFile third(QString::fromStdString(launcher.Calls()[2].argv.back()));
+    ASSERT_TRUE(third.open(QIODevice::ReadOnly));
+    const QString statusText = QString::fromUtf8(third.readAll());
+    EXPECT_TRUE(statusText.contains(QStringLiteral("ANALYSIS STATUS")));
+    EXPECT_TRUE(statusText.contains(QRegularExpression(QStringLiteral("Completed analysis phases +2/2"))));
+    EXPECT_TRUE(statusText.contains(QRegularExpression(QStringLiteral("Status +Ready"))));
 
     // An internal error in a command is a message, not the end of the program.
     Report::SetProblemReportOptions(nullptr);

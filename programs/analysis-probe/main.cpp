@@ -5,9 +5,10 @@
 // selection offers first (UnattendedAnalysisHost). Every message shown is listed under "errors".
 // The program's switches that bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted
 // too. "--runs N" analyses N times in one process and prints the document of the last analysis
-// with the median times. "--report KEY[,KEY...]|all --format F --out DIR [--now DATE]" then writes
-// each report of the report page table to DIR/KEY.ext as "Save report as" does, and lists them
-// under "reports".
+// with the median times. "--report KEY[,KEY...]|all --format F --out DIR [--now DATE]
+// [--select NAME]..." then writes each report of the report page table to DIR/KEY.ext as "Save
+// report as" does, and lists them under "reports"; --select names the items of a report about
+// picked items.
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -332,6 +333,7 @@ struct ReportRequest {
     std::vector<std::u16string> keys;
     std::u16string format;
     std::u16string outDir;
+    std::vector<std::u16string> select;
 };
 
 struct WrittenReport {
@@ -381,7 +383,8 @@ void ReplaceAll(std::u16string& text, std::u16string_view what, std::u16string_v
 // so that an earlier file of that name neither changes the report (a CSV file that exists gets an
 // empty line before its first heading) nor is left half written.
 WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportFormat& format,
-                          const std::u16string& folder, ProbePrompts& prompts) {
+                          const std::u16string& folder, const std::vector<std::u16string>& select,
+                          ProbePrompts& prompts) {
     WrittenReport written;
     written.key = page.Key;
     written.format = format.name;
@@ -394,6 +397,10 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
         written.error = u"\"" + page.Title + u"\" is not written for this analysis.";
         return written;
     }
+    if (page.Selection != ReportPages::PageSelection::None && !page.RunSelected) {
+        written.error = u"\"" + page.Title + u"\" cannot be written for picked items yet.";
+        return written;
+    }
     const std::u16string temporary = written.path + u"." + FromUtf8(std::to_string(::getpid())) + u".tmp";
     const std::string nativeTemporary = ToUtf8(temporary);
     ::unlink(nativeTemporary.c_str());
@@ -402,7 +409,10 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
     StdOutModule::SetStdOutDevice(ReportDevice::File, format.type, temporary);
     StdOutModule::SetViewAfterReport(false);
     try {
-        page.Run();
+        if (page.Selection == ReportPages::PageSelection::None)
+            page.Run();
+        else
+            page.RunSelected(select);
     } catch (const VBError& e) {
         messages.push_back(FromUtf8(e.Description()));
     } catch (const std::exception& e) {
@@ -438,11 +448,15 @@ std::vector<WrittenReport> WriteReports(const ReportRequest& request, ProbePromp
     std::error_code ignored;
     std::filesystem::create_directories(ToUtf8(request.outDir), ignored);
     if (request.all) {
+        // A report of picked items is among them when items are named.
         for (const ReportPages::ReportPage& page : ReportPages::Pages())
-            if (page.Condition()) written.push_back(WriteReport(page, *format, request.outDir, prompts));
+            if ((page.Selection == ReportPages::PageSelection::None || !request.select.empty()) &&
+                page.Condition())
+                written.push_back(WriteReport(page, *format, request.outDir, request.select, prompts));
     } else {
         for (const std::u16string& key : request.keys)
-            written.push_back(WriteReport(*ReportPages::Find(key), *format, request.outDir, prompts));
+            written.push_back(
+                WriteReport(*ReportPages::Find(key), *format, request.outDir, request.select, prompts));
     }
     return written;
 }
@@ -615,6 +629,8 @@ int Run(int argc, char** argv) {
             reports.format = FromUtf8(argv[++i]);
         else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
             reports.outDir = FromUtf8(argv[++i]);
+        else if (std::strcmp(argv[i], "--select") == 0 && i + 1 < argc)
+            reports.select.push_back(FromUtf8(argv[++i]));
         else if (std::strcmp(argv[i], "--now") == 0 && i + 1 < argc) {
             now = ReportClock::Parse(FromUtf8(argv[++i]));
             if (!now) {
@@ -631,11 +647,13 @@ int Run(int argc, char** argv) {
             input = FromUtf8(argv[i]);
     }
     if (input.empty()) {
-        std::fprintf(stderr,
-                     "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] [--runs N] "
-                     "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|html --out DIR [--now DATE]] "
-                     "[/NOCDIRECTIVES] "
-                     "[/ERRORIGNORE] FILE-OR-FOLDER\n");
+        std::fprintf(
+            stderr,
+            "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] [--runs N] "
+            "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
+            "[--now DATE] [--select NAME]...] "
+            "[/NOCDIRECTIVES] "
+            "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
     }
     input = Filename::GetAbsolutePath(u"", input);
@@ -644,17 +662,37 @@ int Run(int argc, char** argv) {
     ReportHost::Install();
     ReportPages::RegisterStandardPages();
     // A report request is checked whole before anything is analysed.
-    if (reports.given || !reports.format.empty() || !reports.outDir.empty()) {
+    if (reports.given || !reports.format.empty() || !reports.outDir.empty() || !reports.select.empty()) {
         if (!reports.given || reports.format.empty() || reports.outDir.empty() || !FindFormat(reports.format) ||
             (!reports.all && reports.keys.empty())) {
             std::fprintf(stderr, "--report needs keys, --format text|csv|pdf|rtf|html|mht|site and --out DIR\n");
             return 2;
         }
-        for (const std::u16string& key : reports.keys)
-            if (!ReportPages::Find(key)) {
+        // --select names the items of the reports about picked items among the keys; the others
+        // run as usual.
+        bool takesItems = reports.all;
+        for (const std::u16string& key : reports.keys) {
+            const ReportPages::ReportPage* page = ReportPages::Find(key);
+            if (!page) {
                 std::fprintf(stderr, "No report has the key %s\n", ToUtf8(key).c_str());
                 return 2;
             }
+            const char* wrong = nullptr;
+            if (page->Selection != ReportPages::PageSelection::None && reports.select.empty())
+                wrong = "needs --select NAME";
+            else if (page->Selection == ReportPages::PageSelection::One && reports.select.size() > 1)
+                wrong = "takes one --select";
+            if (wrong) {
+                std::fprintf(stderr, "The report %s %s\n", ToUtf8(key).c_str(), wrong);
+                return 2;
+            }
+            if (page->Selection != ReportPages::PageSelection::None) takesItems = true;
+        }
+        if (!reports.select.empty() && !takesItems) {
+            std::fprintf(stderr,
+                         "--select names the item of a report about picked items; none of the keys is one\n");
+            return 2;
+        }
         reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
     }
     if (now) ReportClock::Set(now);

@@ -1,29 +1,58 @@
 #!/usr/bin/python3
-"""Reports from the command line on the shared fixture projects, checked by an independent reader
-(Python's csv module).
+"""Reports from the command line on the shared fixture projects, compared with the committed expected
+texts, and every other format compared with those texts by an independent reader (Python's csv module
+for CSV; the readers of the later formats join here as their devices land).
 
     reports.py PROBE FIXTURES [--regenerate]
 
-FIXTURES is testsupport/fixtures; its expected/ folder holds the CSV files the reports must write
-(with --regenerate they are written anew, for one reviewed diff after a fixture changed).
+FIXTURES is testsupport/fixtures: the projects are copied to a temporary folder with the file dates of
+its file-dates.txt. Its expected/ folder holds per fixture and key the text file (KEY.txt) and the CSV
+file (KEY.csv) the reports must write; the rows of the machine's memory are masked. With --regenerate
+they are written anew, for one reviewed diff after a fixture or a report changed.
 """
 import csv
+from collections import Counter
 import io
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
 PROBE, FIXTURES = sys.argv[1], sys.argv[2]
 REGENERATE = "--regenerate" in sys.argv[3:]
-KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP"]
+sys.path.insert(0, FIXTURES)
+import fixture_tree  # noqa: E402
+
+# The keys whose texts are committed, and the clock of their footers.
+TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary"]
+CSV_KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP"]
+NOW = "2026-01-15T10:00:00"
 INPUTS = {
     "Inventory": ("Inventory/Inventory.vbg", ["Gr\u00f6\u00dfe", "Pr\u00fcfsumme"]),
     "Ledger": ("Ledger/Ledger.sln", ["W\u00e4hrung"]),
 }
-# The C locale: "." decimal, no thousands separator, "," between cells, month/day/year dates.
-ENV = dict(os.environ, LC_ALL="C")
+# Every key whose condition holds after a complete analysis, in the order of the report table.
+ALL_KEYS = ["Status", "Dictionary", "NonCohesiveClasses", "ProblemsByLocation", "ProblemsByDescription",
+            "ProblemStats", "MetricsP", "MetricsM"]
+# The formats whose devices are not part of the program yet, and the error each key gets.
+UNBUILT = {
+    "pdf": "PDF file output is not available in this version.",
+    "rtf": "RTF file output is not available in this version.",
+    "html": "HTML file output is not available in this version.",
+    "mht": "MHT file output is not available in this version.",
+    "site": "HTML site output is not available in this version.",
+}
+# The C locale: "." decimal, no thousands separator, "," between cells, month/day/year dates; and
+# settings of its own, so that a filter or an option stored elsewhere never changes a report.
+WORK = tempfile.TemporaryDirectory()
+ENV = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", CODROVAN_ASSEMBLY_FOLDERS="")
+for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache"),
+                         ("HOME", "home"), ("TMPDIR", "tmp")):
+    ENV[variable] = os.path.join(WORK.name, folder)
+    os.makedirs(ENV[variable], mode=0o700)
+MEMORY = re.compile(r"^(\"?Physical memory (?:total|free)\"?)([ ,]+)\"?\d+\"?", re.M)
 failures = []
 
 
@@ -49,56 +78,151 @@ def read_bytes(path):
         return f.read()
 
 
-with tempfile.TemporaryDirectory() as scratch:
-    for name, (entry, names) in INPUTS.items():
-        entry = os.path.join(FIXTURES, entry)
-        first = os.path.join(scratch, name, "first")
-        status, document, err = probe("--report", ",".join(KEYS), "--format", "csv", "--out", first,
-                                      "--now", "2024-05-01", entry)
-        if not check(status == 0 and document, f"{name}: csv run exits {status}: {err}"):
-            continue
-        listed = document.get("reports", [])
-        check([r["key"] for r in listed] == KEYS, f"{name}: reports listed {listed}")
-        texts = ""
-        for report in listed:
-            key = report["key"]
-            path = os.path.join(first, key + ".csv")
-            check(report["path"] == path and report["format"] == "csv" and report["error"] == "",
-                  f"{name}: {report}")
-            data = read_bytes(path)
-            check(report["bytes"] == len(data), f"{name}/{key}: {report['bytes']} bytes listed, {len(data)} written")
-            text = decode(data)
-            texts += text
-            rows = list(csv.reader(io.StringIO(text, newline=""), delimiter=","))
-            check(any(len(row) > 1 for row in rows), f"{name}/{key}: no table rows")
-            check(all(line == "" or line.startswith('"') or '"' not in line for line in text.split("\r\n")),
-                  f"{name}/{key}: a plain line holds a quote")
-            expected = os.path.join(FIXTURES, "expected", name, key + ".csv")
-            if REGENERATE:
-                os.makedirs(os.path.dirname(expected), exist_ok=True)
-                with open(expected, "wb") as f:
-                    f.write(data)
-            else:
-                check(os.path.exists(expected) and read_bytes(expected) == data,
-                      f"{name}/{key}: differs from {expected}")
-        for n in names:
-            check(n in texts, f"{name}: the name {n} is not in the reports")
-        # Two runs with the same clock write the same bytes.
-        second = os.path.join(scratch, name, "second")
-        status, _, err = probe("--report", ",".join(KEYS), "--format", "csv", "--out", second,
-                               "--now", "2024-05-01", entry)
-        for key in KEYS:
-            check(status == 0 and read_bytes(os.path.join(first, key + ".csv")) ==
-                  read_bytes(os.path.join(second, key + ".csv")), f"{name}/{key}: a rerun differs")
-        # A rerun into the same folder replaces the files, as if they had not been there.
-        status, _, err = probe("--report", ",".join(KEYS), "--format", "csv", "--out", first,
-                               "--now", "2024-05-01", entry)
-        for key in KEYS:
-            check(status == 0 and read_bytes(os.path.join(first, key + ".csv")) ==
-                  read_bytes(os.path.join(second, key + ".csv")), f"{name}/{key}: a rerun into the folder differs")
-        check(sorted(os.listdir(first)) == sorted(k + ".csv" for k in KEYS), f"{name}: {os.listdir(first)}")
+def masked(text):
+    """The report without the figures of the machine it ran on."""
+    return MEMORY.sub(lambda m: m.group(1) + m.group(2) + "#", text)
 
-    inventory = os.path.join(FIXTURES, "Inventory/Inventory.vbg")
+
+def words_of_text(text):
+    """The words of a text report: rulers and heading underlines left out, case folded."""
+    words = []
+    for line in text.split("\r\n"):
+        if re.fullmatch(r"[_~=-]*", line.strip()):
+            continue
+        words += line.split()
+    return normalized(words)
+
+
+def words_of_csv(text):
+    """The words of a CSV report, cell by cell, as csv reads them. The device doubles the quotes of a
+    plain line too, where a reader takes them as they stand."""
+    text = "\r\n".join(line if line.startswith('"') else line.replace('""', '"') for line in text.split("\r\n"))
+    words = []
+    for row in csv.reader(io.StringIO(text, newline=""), delimiter=","):
+        for cell in row:
+            words += cell.split()
+    return normalized(words)
+
+
+def normalized(words):
+    out = []
+    for word in words:
+        # Headings are capitals in both, titles only in CSV; "***" frames a CSV heading, "--" ends a
+        # CSV report; dashes between title parts and in ranges are en dashes or hyphens; a plain CSV
+        # line splits into cells at its commas.
+        word = word.replace("\u2013", "-").strip(",")
+        if word in ("***", "--", "-", ""):
+            continue
+        # Digits grouped in a text are one number in a spreadsheet.
+        word = re.sub(r"(?<=\d),(?=\d{3}\b)", "", word)
+        out.append(word.upper())
+    return out
+
+
+def read_csv(path):
+    """A CSV report as (its words, its headings)."""
+    text = masked(decode(read_bytes(path)))
+    return words_of_csv(text), re.findall(r"^\*\*\* (.*) \*\*\*$", text, re.M)
+
+
+# The independent reader of each format other than text: extension, and a function that gives the
+# words of a report file and its headings in order.
+READERS = {"csv": ("csv", read_csv)}
+
+
+def same_content(text, other):
+    """Where a report in another format says something other than its text: None when they agree.
+    The text wraps a cell too long for its column onto the next line ("Sco" / "pe"), so the words of
+    both are compared as the characters they hold, and the other's headings must come in the text in
+    order."""
+    got, headings = other
+    want = words_of_text(text)
+    if want != got and Counter("".join(want)) != Counter("".join(got)):
+        extra = Counter("".join(got)) - Counter("".join(want))
+        lacking = Counter("".join(want)) - Counter("".join(got))
+        return f"characters only in the other file {dict(extra)}, only in the text {dict(lacking)}"
+    at = 0
+    upper = text.upper()
+    for heading in headings:
+        found = upper.find(heading.replace("\u2013", "-").upper(), at)
+        if found < 0:
+            return f"the heading {heading} is not in the text, or not in that order"
+        at = found + len(heading)
+    return None
+
+
+with tempfile.TemporaryDirectory() as scratch:
+    sources = fixture_tree.copy(FIXTURES, os.path.join(scratch, "src"))
+    for name, (entry, names) in INPUTS.items():
+        entry = os.path.join(sources, entry)
+        # The committed texts, and the CSV files of the same reports read against them.
+        texts = {}
+        for fmt, keys, ext in (("text", TEXT_KEYS, "txt"), ("csv", CSV_KEYS, "csv")):
+            folder = os.path.join(scratch, name, fmt)
+            status, document, err = probe("--report", ",".join(keys), "--format", fmt, "--out", folder,
+                                          "--now", NOW, entry)
+            if not check(status == 0 and document, f"{name}: {fmt} run exits {status}: {err}"):
+                continue
+            listed = document.get("reports", [])
+            check([r["key"] for r in listed] == keys, f"{name}: reports listed {listed}")
+            for report in listed:
+                key = report["key"]
+                path = os.path.join(folder, key + "." + ext)
+                check(report["path"] == path and report["format"] == fmt and report["error"] == "",
+                      f"{name}: {report}")
+                data = read_bytes(path)
+                check(report["bytes"] == len(data), f"{name}/{key}: {report['bytes']} bytes listed, {len(data)} written")
+                text = decode(data)
+                if fmt == "csv":
+                    rows = list(csv.reader(io.StringIO(text, newline=""), delimiter=","))
+                    check(any(len(row) > 1 for row in rows), f"{name}/{key}: no table rows")
+                    # A plain line (a title, a heading, a note) doubles its quotes as a cell does.
+                    check(all(line.startswith('"') or re.fullmatch(r'([^"]|"")*', line) for line in text.split("\r\n")),
+                          f"{name}/{key}: a plain line holds a single quote")
+                else:
+                    texts[key] = masked(text)
+                expected = os.path.join(FIXTURES, "expected", name, key + "." + ext)
+                if REGENERATE:
+                    os.makedirs(os.path.dirname(expected), exist_ok=True)
+                    with open(expected, "wb") as f:
+                        f.write(data if fmt == "csv" else masked(text).encode("cp1252" if data[:3] != b"\xef\xbb\xbf" else "utf-8-sig"))
+                elif fmt == "csv":
+                    check(os.path.exists(expected) and read_bytes(expected) == data,
+                          f"{name}/{key}: differs from {expected}")
+                else:
+                    check(os.path.exists(expected) and decode(read_bytes(expected)) == masked(text),
+                          f"{name}/{key}: differs from {expected}")
+            if fmt == "csv":
+                alltext = "".join(decode(read_bytes(os.path.join(folder, k + ".csv"))) for k in keys)
+                for n in names:
+                    check(n in alltext, f"{name}: the name {n} is not in the CSV reports")
+        # Every other format says what the committed text says, as its independent reader reads it.
+        for fmt, (ext, read) in READERS.items():
+            folder = os.path.join(scratch, name, fmt + "-of-text")
+            status, document, err = probe("--report", ",".join(TEXT_KEYS), "--format", fmt, "--out", folder,
+                                          "--now", NOW, entry)
+            if not check(status == 0, f"{name}: {fmt} of the text keys exits {status}: {err}"):
+                continue
+            for key in TEXT_KEYS:
+                expected = os.path.join(FIXTURES, "expected", name, key + ".txt")
+                if not os.path.exists(expected):
+                    continue
+                differs = same_content(decode(read_bytes(expected)), read(os.path.join(folder, key + "." + ext)))
+                check(differs is None, f"{name}/{key}: the {fmt} file says other than the text: {differs}")
+
+        # Two runs with the same clock write the same bytes, also into a folder that holds them.
+        first = os.path.join(scratch, name, "csv")
+        second = os.path.join(scratch, name, "second")
+        for out in (second, first):
+            status, _, err = probe("--report", ",".join(CSV_KEYS), "--format", "csv", "--out", out,
+                                   "--now", NOW, entry)
+            check(status == 0, f"{name}: rerun exits {status}: {err}")
+        for key in CSV_KEYS:
+            check(read_bytes(os.path.join(first, key + ".csv")) == read_bytes(os.path.join(second, key + ".csv")),
+                  f"{name}/{key}: a rerun differs")
+        check(sorted(os.listdir(first)) == sorted(k + ".csv" for k in CSV_KEYS), f"{name}: {os.listdir(first)}")
+
+    inventory = os.path.join(sources, "Inventory/Inventory.vbg")
     # The plain text file: the screen document's text, its footer with the report clock's date.
     folder = os.path.join(scratch, "text")
     status, document, err = probe("--report", "MetricsP", "--format", "text", "--out", folder, "--now",
@@ -110,36 +234,49 @@ with tempfile.TemporaryDirectory() as scratch:
         check(lines[-2:] == ["Codrovan v10.3.02 (05/01/2024) Inventory v1.2", ""], f"text: {lines[-3:]}")
         check(document["reports"][0]["error"] == "", f"text: {document['reports']}")
 
-    # "all": every key whose condition holds; after phase 1 only the Dictionary.
-    for extra, keys in (([], ["Dictionary", "ProblemsByLocation", "MetricsP"]), (["--phase1"], ["Dictionary"])):
-        status, document, err = probe("--report", "all", "--format", "csv", "--out",
-                                      os.path.join(scratch, "all" + "".join(extra)), *extra, inventory)
-        check(document and [r["key"] for r in document["reports"]] == keys, f"all {extra}: {document and document['reports']}")
+    # "all": one file per key whose condition holds; after phase 1 the status and the Dictionary.
+    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Dictionary"])):
+        folder = os.path.join(scratch, "all" + "".join(extra))
+        status, document, err = probe("--report", "all", "--format", "text", "--out", folder, *extra, inventory)
+        if check(status in (0, 1) and document, f"all {extra}: exits {status}: {err}"):
+            check([r["key"] for r in document["reports"]] == keys and all(r["error"] == "" for r in document["reports"]),
+                  f"all {extra}: {document['reports']}")
+            check(sorted(os.listdir(folder)) == sorted(k + ".txt" for k in keys), f"all {extra}: {os.listdir(folder)}")
+            if extra:
+                status_text = decode(read_bytes(os.path.join(folder, "Status.txt")))
+                check("Completed analysis phases        1/2" in status_text and "Incomplete" in status_text,
+                      f"all {extra}: the status after phase 1")
 
-    # An unknown key or format exits 2 before anything is analysed or written.
-    for args in (["--report", "Nonsense", "--format", "csv"], ["--report", "MetricsP", "--format", "doc"]):
+    # Refused before anything is analysed or written: an unknown key or format, an item named for
+    # reports that take none.
+    for args in (["--report", "Nonsense", "--format", "csv"], ["--report", "MetricsP", "--format", "doc"],
+                 ["--report", "Status", "--format", "text", "--select", "modStock"],
+                 ["--select", "modStock", "--format", "text"]):
         folder = os.path.join(scratch, "refused")
         status, document, err = probe(*args, "--out", folder, inventory)
-        check(status == 2 and not os.path.exists(folder), f"{args}: exits {status}")
+        check(status == 2 and not os.path.exists(folder) and not document, f"{args}: exits {status}")
 
     # A folder that cannot be made (below a file, whoever runs the test): every key is listed with
     # its error, the run goes on and exits 1.
     blocker = os.path.join(scratch, "blocker")
     with open(blocker, "w") as f:
         f.write("x")
-    status, document, err = probe("--report", ",".join(KEYS), "--format", "csv", "--out",
+    status, document, err = probe("--report", ",".join(CSV_KEYS), "--format", "csv", "--out",
                                   os.path.join(blocker, "out"), inventory)
     if check(status == 1 and document, f"unwritable: exits {status}: {err}"):
         reports = document["reports"]
-        check([r["key"] for r in reports] == KEYS and all(r["error"].startswith("Failed to save to " + os.path.join(blocker, "out"))
-                                                            and r["bytes"] == 0 for r in reports),
+        check([r["key"] for r in reports] == CSV_KEYS and all(r["error"].startswith("Failed to save to " + os.path.join(blocker, "out"))
+                                                                and r["bytes"] == 0 for r in reports),
               f"unwritable: {reports}")
-    # A format whose device is not built yet names itself in each key's error.
-    status, document, err = probe("--report", "MetricsP", "--format", "rtf", "--out",
-                                  os.path.join(scratch, "rtf"), inventory)
-    check(status == 1 and document and document["reports"][0]["error"] == "RTF file output is not available in this version.",
-          f"rtf: {document and document['reports']}")
+    # A format whose device is not built yet names itself in each key's error; nothing is written.
+    for fmt, error in UNBUILT.items():
+        folder = os.path.join(scratch, fmt)
+        status, document, err = probe("--report", "Status,MetricsP", "--format", fmt, "--out", folder, inventory)
+        check(status == 1 and document and [(r["key"], r["error"], r["bytes"]) for r in document["reports"]] ==
+              [("Status", error, 0), ("MetricsP", error, 0)] and not os.listdir(folder),
+              f"{fmt}: exits {status}: {document and document['reports']}")
 
+WORK.cleanup()
 for failure in failures:
     print("FAIL:", failure)
 sys.exit(1 if failures else 0)

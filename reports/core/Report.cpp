@@ -1,12 +1,46 @@
 #include "reports/core/Report.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/ReportSink.h"
 #include "common/Symbols.h"
+#include "common/VBBuiltins.h"
 #include "metrics/core/CStats.h"
+#include "platform/Utf.h"
 
 namespace codrovan::Report {
+
+std::u16string ListMarker() {
+    return u"> ";
+}
+
+std::u16string InboundListMarker() {
+    return Symbols::EnDash() + u" ";
+}
+
+std::u16string ShortNumberLabel(int32_t number) {
+    if (number <= 0) return {};
+    if (number <= 9) return std::u16string(1, static_cast<char16_t>(u'0' + number));
+    if (number <= 35) return std::u16string(1, static_cast<char16_t>(number + 55));
+    if (number <= 61) return std::u16string(1, static_cast<char16_t>(number + 61));
+    // Numbers past the last UTF-16 unit have no one-character label.
+    if (number > 0xFFFF - 130) return {};
+    return std::u16string(1, static_cast<char16_t>(number + 130));
+}
+
+std::u16string FormatRightAligned(std::u16string_view text, uint8_t width) {
+    if (text.size() >= width) return std::u16string(text);
+    return std::u16string(width - text.size(), u' ') + std::u16string(text);
+}
+
+std::u16string FormatRightAligned(int64_t value, uint8_t width) {
+    return FormatRightAligned(FromUtf8(std::to_string(value)), width);
+}
+
+std::u16string FormatRightAligned(double value, uint8_t width, std::u16string_view format) {
+    return FormatRightAligned(VBBuiltins::Format(value, format), width);
+}
 
 std::u16string FormatRange(std::u16string_view from, std::u16string_view to) {
     if (to == from) return std::u16string(from);
@@ -32,6 +66,27 @@ std::u16string StarBar(double ratio, int32_t width) {
     const double stars = std::floor(ratio * width + 0.5);
     if (!(stars > 0)) return {};
     return std::u16string(static_cast<size_t>(stars), u'*');
+}
+
+void PrintIndentedBlock(ReportSink& out, std::u16string_view text) {
+    std::u16string block(text);
+    for (char16_t& c : block)
+        if (c == u'\t') c = u' ';
+    const size_t base = std::min(block.find_first_not_of(u' '), block.size());
+    size_t start = 0;
+    while (start < block.size()) {
+        size_t end = block.find(u"\r\n", start);
+        const size_t next = end == std::u16string::npos ? block.size() : end + 2;
+        if (end == std::u16string::npos) end = block.size();
+        std::u16string_view line(block.data() + start, end - start);
+        start = next;
+        const size_t last = line.find_last_not_of(u' ');
+        if (last == std::u16string_view::npos) continue;
+        line = line.substr(0, last + 1);
+        const size_t indent = line.find_first_not_of(u' ');
+        line.remove_prefix(indent > base ? base : indent);
+        out.PrintLine(line);
+    }
 }
 
 void ReportCharacterUse(ReportSink& out, const CharacterFlags& flags) {

@@ -7,6 +7,7 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "common/ReportClock.h"
 #include "database/tests/TableBuilder.h"
+#include "platform/Utf.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportPages.h"
 
@@ -52,15 +53,26 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     ReportPages::Register({61, u"Later", u"Replaced", [] {}, [] { return true; }});
     std::vector<std::u16string> keys;
     for (const auto& page : ReportPages::Pages()) keys.push_back(page.Key);
-    EXPECT_EQ(keys, (std::vector<std::u16string>{u"First", u"Dictionary", u"ProblemsByLocation", u"MetricsP", u"Later"}));
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"First", u"Dictionary", u"NonCohesiveClasses",
+                                                 u"ProblemsByLocation", u"ProblemsByDescription",
+                                                 u"ProblemStats", u"MetricsP", u"MetricsM", u"Later"}));
+    // Reports of the analyzer; none is about picked items yet.
+    for (const auto& page : ReportPages::Pages()) {
+        EXPECT_EQ(page.ProductCode, 0);
+        EXPECT_EQ(page.Selection, ReportPages::PageSelection::None);
+    }
     EXPECT_EQ(ReportPages::Find(u"Later")->Title, u"Replaced");
     EXPECT_EQ(ReportPages::Find(u"later"), nullptr);
     // The problem report needs phase 2; the dictionary does not.
     AnalysisState().AnalysisPhase = 1;
-    EXPECT_FALSE(ReportPages::Find(u"ProblemsByLocation")->Condition());
+    for (const char16_t* key : {u"ProblemsByLocation", u"ProblemsByDescription", u"ProblemStats",
+                                u"NonCohesiveClasses", u"MetricsP", u"MetricsM"})
+        EXPECT_FALSE(ReportPages::Find(key)->Condition()) << ToUtf8(key);
     EXPECT_TRUE(ReportPages::Find(u"Dictionary")->Condition());
+    EXPECT_TRUE(ReportPages::Find(u"Status")->Condition());
     AnalysisState().AnalysisPhase = 2;
     EXPECT_TRUE(ReportPages::Find(u"ProblemsByLocation")->Condition());
+    EXPECT_TRUE(ReportPages::Find(u"MetricsM")->Condition());
     AnalysisState().AnalysisPhase = 0;
 }
 

@@ -27,6 +27,51 @@ TEST(ReportHelpers, FormatRange) {
     Symbols::InitSymbols();
 }
 
+TEST(ReportHelpers, ListMarkers) {
+    EXPECT_EQ(Report::ListMarker(), u"> ");
+    Symbols::InitSymbols(1252);
+    EXPECT_EQ(Report::InboundListMarker(), u"\u2013 ");
+    // Shift JIS has no en dash.
+    Symbols::InitSymbols(932);
+    EXPECT_EQ(Report::InboundListMarker(), u"- ");
+    Symbols::InitSymbols();
+}
+
+TEST(ReportHelpers, ShortNumberLabel) {
+    struct Case {
+        int32_t number;
+        const char16_t* label;
+    };
+    for (const Case& c :
+         {Case{1, u"1"}, Case{9, u"9"}, Case{10, u"A"}, Case{35, u"Z"}, Case{36, u"a"}, Case{61, u"z"},
+          Case{62, u"\u00c0"}, Case{63, u"\u00c1"}, Case{125, u"\u00ff"}, Case{126, u"\u0100"}, Case{0, u""},
+          Case{-5, u""}, Case{0xFFFF - 130, u"\uffff"}, Case{0xFFFF, u""}}) {
+        EXPECT_EQ(Report::ShortNumberLabel(c.number), c.label) << c.number;
+    }
+}
+
+TEST(ReportHelpers, FormatRightAligned) {
+    EXPECT_EQ(Report::FormatRightAligned(int64_t{12}, 5), u"   12");
+    EXPECT_EQ(Report::FormatRightAligned(u"abcdef", 5), u"abcdef");
+    EXPECT_EQ(Report::FormatRightAligned(u"abcde", 5), u"abcde");
+    EXPECT_EQ(Report::FormatRightAligned(u"x", 0), u"x");
+    EXPECT_EQ(Report::FormatRightAligned(2.5, 6, u"0.00"), u"  2.50");
+    EXPECT_EQ(Report::FormatRightAligned(int64_t{-7}, 255), std::u16string(253, u' ') + u"-7");
+}
+
+TEST(ReportHelpers, StarBar) {
+    struct Case {
+        double ratio;
+        int32_t width;
+        size_t stars;
+    };
+    for (const Case& c : {Case{0.5, 5, 3}, Case{0.49, 5, 2}, Case{0, 5, 0}, Case{1, 20, 20},
+                          Case{0.025, 20, 1}, Case{0.024, 20, 0}, Case{-1, 20, 0}}) {
+        EXPECT_EQ(Report::StarBar(static_cast<float>(c.ratio), c.width), std::u16string(c.stars, u'*'))
+            << c.ratio << " " << c.width;
+    }
+}
+
 TEST(ReportHelpers, ValueBar) {
     CStats counts;
     counts.Init(4, false);
@@ -68,6 +113,24 @@ TEST_F(ReportTest, CharacterUse) {
     EXPECT_EQ(from("Bold(1)"), (S{"Bold(1)", "PrintLine(ASCII)", "Bold(0)", "PrintLine(!)", "PrintLine(~)",
                                   "Bold(1)", "PrintLine(Non-ASCII)", "Bold(0)",
                                   "PrintLine(" + ToUtf8(first) + ")", "PrintLine(" + ToUtf8(second) + ")"}));
+}
+
+TEST_F(ReportTest, PrintIndentedBlock) {
+    Record(DeviceClass::XDisplay);
+    StdOutModule::StartReport(0);
+    calls.clear();
+    // Indents 4, 6 and 2 print with 0, 2 and 0 blanks; blank lines and trailing blanks go; a tab
+    // counts as one blank.
+    Report::PrintIndentedBlock(ReportSink::Current(),
+                               u"    ' First\r\n      ' Second  \r\n\r\n   \r\n  ' Third\r\n\t   ' Tab");
+    EXPECT_EQ(calls,
+              (S{"PrintLine(' First)", "PrintLine(  ' Second)", "PrintLine(' Third)", "PrintLine(' Tab)"}));
+    calls.clear();
+    Report::PrintIndentedBlock(ReportSink::Current(), u"\t\tA\r\n\t\t\tB\r\n");
+    EXPECT_EQ(calls, (S{"PrintLine(A)", "PrintLine( B)"}));
+    calls.clear();
+    Report::PrintIndentedBlock(ReportSink::Current(), u"  \r\n ");
+    EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace
