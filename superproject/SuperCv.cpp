@@ -214,11 +214,13 @@ void SuperCv::AddDazavaz() {
                     FileDialogFlags::DontAddToRecent;
     const std::u16string path = UserPrompts::Current().FileDialog(request).path;
     if (path.empty()) return;
-    StartProcessing();
+    // A span of its own: the refresh that takes out an earlier load of the same file must not end
+    // it while the file is read again.
+    BeginBatch();
     LoadDazavaz(path);
     CalculateSuperDazavazData();
     definition_.modified = true;
-    EndProcessing();
+    EndBatch();
 }
 
 // ---- Reading one data file
@@ -565,11 +567,11 @@ void SuperCv::LoadSUP(const std::u16string& path) {
 void SuperCv::LoadSUD(const std::u16string& path) {
     Busy busy(window_);
     if (!CheckSuperDazavazSaved()) return;
-    StartProcessing();
+    BeginBatch();
     LoadDazavaz(path);
     CalculateSuperDazavazData();
     ShowDazavazs();
-    EndProcessing();
+    EndBatch();
 }
 
 }  // namespace codrovan

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -157,7 +158,11 @@ TEST_F(SuperCvTest, ProcessingDrivesTheWindow) {
 TEST_F(SuperCvTest, SameDataFileTwiceIsOneProjectNowTheLast) {
     Add(Data("B.sud"));
     Add(Data("A.sud"));
+    window.calls.clear();
     Add(Data("B.sud"));
+    // The span of the command lasts until B is read again: the stop button stays meanwhile.
+    EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "StopButton off"), 1);
+    EXPECT_EQ(window.calls.back(), "StopButton off");
     ASSERT_EQ(cv.DazavazCount(), 2);
     EXPECT_EQ(cv.DazavazAt(1).title, u"A");
     EXPECT_EQ(cv.DazavazAt(2).title, u"B");
