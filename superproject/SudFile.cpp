@@ -83,9 +83,10 @@ std::u16string DateField(const DateTimeParts& moment) {
     return out + u"#";
 }
 
-std::u16string ErrorDescription(int err) {
+std::u16string ErrorDescription(int err, bool reading) {
     switch (err) {
         case ENOENT:
+            return reading ? u"File not found" : u"Path not found";
         case ENOTDIR:
             return u"Path not found";
         case EACCES:

@@ -41,8 +41,9 @@ std::u16string BoolField(bool value);
 std::u16string IntField(int64_t value);
 std::u16string DateField(const DateTimeParts& moment);
 
-// The description users see for a failure of the operating system (VB's words where VB has them).
-std::u16string ErrorDescription(int err);
+// The description users see for a failure of the operating system (VB's words where VB has them);
+// a name that does not exist is a missing file when reading, a missing folder when writing.
+std::u16string ErrorDescription(int err, bool reading = false);
 
 }  // namespace SudFile
 

@@ -433,7 +433,7 @@ bool SuperCv::LoadSuperDazavaz(const std::u16string& path) {
     bool loaded = false;
     std::string bytes;
     if (const int err = RegularFile::Read(ToUtf8(path), bytes); err != 0) {
-        Warn(SudFile::ErrorDescription(err));
+        Warn(SudFile::ErrorDescription(err, true));
     } else {
         const std::u16string text = CodePage::Decode(bytes, CodePage::kAnsi);
         size_t start = 0;

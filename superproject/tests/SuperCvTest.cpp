@@ -360,6 +360,16 @@ TEST_F(SuperCvTest, DefinitionWhoseDataFilesAreGone) {
     prompts.ExpectPrompts({Prompt::Message(u"Super Codrovan", u"File not found:\r\n" + FromUtf8(folder + "/none.sup"),
                                            MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_TRUE(window.recent.empty());
+    // A definition named on the command line that cannot be read: its error, an empty super project
+    // under the new name.
+    const std::u16string missing = FromUtf8(folder + "/missing.sup");
+    window.recent = {missing};
+    prompts.Answer(MsgBoxResult::vbOK);
+    cv.LoadSUP(missing);
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Super Codrovan", u"File not found", MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    EXPECT_TRUE(window.recent.empty());
+    EXPECT_EQ(window.caption, u"Super Codrovan missing.sup");
 }
 
 TEST_F(SuperCvTest, CancelOnTheUnsavedQuestionChangesNothing) {
