@@ -8,7 +8,8 @@
 // with the median times. "--report KEY[,KEY...]|all --format F --out DIR [--now DATE]
 // [--select NAME]..." then writes each report of the report page table to DIR/KEY.ext as "Save
 // report as" does, and lists them under "reports"; --select names the items of a report about
-// picked items.
+// picked items. "--save-sud PATH [--sud-expose yes|no]" saves the super project data file of the
+// analysis and names it under "saved".
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +53,7 @@
 #include "readers/IAskFileDialog.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportPages.h"
+#include "superproject/SuperCvSave.h"
 
 namespace codrovan {
 namespace {
@@ -474,7 +476,7 @@ std::string ReportsJson(const std::vector<WrittenReport>& reports) {
 
 std::string Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
                    bool metrics, const std::u16string& saveTo,
-                   const std::vector<WrittenReport>* reports) {
+                   const std::vector<WrittenReport>* reports, const std::optional<std::u16string>& savedSud) {
     const AnalysisCounts counts = CountAnalysis();
     std::string out = "{\"input\": " + Json(input) + ", \"seconds\": {\"phase1\": " + Seconds(phase1) +
                       ", \"phase2\": " + Seconds(phase2) + ", \"total\": " + Seconds(total) + "},\n";
@@ -584,6 +586,7 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
     out += "]";
     if (metrics) out += Metrics(saveTo);
     if (reports) out += ReportsJson(*reports);
+    if (savedSud) out += ",\n \"saved\": " + Json(*savedSud);
     out += ",\n \"errors\": [";
     const auto& errors = AnalysisState().Errors;
     for (size_t i = 0; i < errors.size(); ++i) {
@@ -601,6 +604,8 @@ int Run(int argc, char** argv) {
     bool phase1Only = false;
     bool metrics = false;
     std::u16string saveTo;
+    std::u16string saveSud;
+    bool sudExpose = false;
     int runs = 1;
     std::u16string filterName;
     bool filterGiven = false;
@@ -617,6 +622,15 @@ int Run(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--save-mtx") == 0 && i + 1 < argc) {
             saveTo = FromUtf8(argv[++i]);
             metrics = true;
+        } else if (std::strcmp(argv[i], "--save-sud") == 0 && i + 1 < argc) {
+            saveSud = FromUtf8(argv[++i]);
+        } else if (std::strcmp(argv[i], "--sud-expose") == 0 && i + 1 < argc) {
+            const std::string answer = argv[++i];
+            if (answer != "yes" && answer != "no") {
+                std::fprintf(stderr, "--sud-expose takes yes or no, not %s\n", answer.c_str());
+                return 2;
+            }
+            sudExpose = answer == "yes";
         } else if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
             filterName = FromUtf8(argv[++i]);
             filterGiven = true;
@@ -649,15 +663,18 @@ int Run(int argc, char** argv) {
     if (input.empty()) {
         std::fprintf(
             stderr,
-            "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] [--runs N] "
+            "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] "
+            "[--save-sud PATH [--sud-expose yes|no]] [--runs N] "
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
             "[--now DATE] [--select NAME]...] "
             "[/NOCDIRECTIVES] "
-            "[/ERRORIGNORE] FILE-OR-FOLDER\n");
+            "[/ERRORIGNORE] FILE-OR-FOLDER
+");
         return 2;
     }
     input = Filename::GetAbsolutePath(u"", input);
     if (!saveTo.empty()) saveTo = Filename::GetAbsolutePath(u"", saveTo);
+    if (!saveSud.empty()) saveSud = Filename::GetAbsolutePath(u"", saveSud);
     // The reports the probe can write, and the host the program's reports run with.
     ReportHost::Install();
     ReportPages::RegisterStandardPages();
@@ -756,13 +773,21 @@ int Run(int argc, char** argv) {
     }
     std::vector<WrittenReport> written;
     if (reports.given) written = WriteReports(reports, prompts);
+    // The super project data file, the exposure question answered by --sud-expose. What refuses
+    // or fails the save is told in a message box, which lists it under "errors".
+    std::optional<std::u16string> savedSud;
+    bool sudWritten = true;
+    if (!saveSud.empty()) {
+        sudWritten = SuperCvSave::SaveDazavazData(saveSud, sudExpose);
+        savedSud = sudWritten ? saveSud : u"";
+    }
     std::fputs(Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo,
-                      reports.given ? &written : nullptr)
+                      reports.given ? &written : nullptr, savedSud)
                    .c_str(),
                stdout);
     const bool allWritten =
         std::all_of(written.begin(), written.end(), [](const WrittenReport& r) { return r.error.empty(); });
-    return started == AnalysisStartResult::Completed && allWritten ? 0 : 1;
+    return started == AnalysisStartResult::Completed && allWritten && sudWritten ? 0 : 1;
 }
 
 }  // namespace
