@@ -668,8 +668,7 @@ int Run(int argc, char** argv) {
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
             "[--now DATE] [--select NAME]...] "
             "[/NOCDIRECTIVES] "
-            "[/ERRORIGNORE] FILE-OR-FOLDER
-");
+            "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
     }
     input = Filename::GetAbsolutePath(u"", input);
