@@ -9,6 +9,7 @@
 #include "mainwindow/DazavazApplication.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
+#include "output/ui/PrintSetup.h"
 #include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/SettingsStore.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     ScopedUserPrompts installed(prompts);
     QtPrinterSystem printers([&services]() -> QWidget* { return services.Window().Widget(); });
     ScopedPrinterSystem installedPrinters(printers);
+    PrintSetupForm printSetup;
+    ScopedPageSetupForm installedPrintSetup(printSetup);
     QtAnalysisErrorDialog errorDialog;
     ScopedAnalysisErrorDialog installedDialog(&errorDialog);
     InstallAnalysisServices();
