@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "pictures/printer/PrinterContext.h"
+
 namespace codrovan {
 
 struct FontFace;
@@ -33,6 +35,8 @@ struct MeasuredFont {
 class MeasuringContext {
   public:
     explicit MeasuringContext(int32_t dpi = 96) : dpi_(dpi) {}
+    // A context at the printer's resolution.
+    explicit MeasuringContext(const PrinterContext& printer) : dpi_(printer.Caps().LogPixelsY) {}
     int32_t Dpi() const { return dpi_; }
     const MeasuredFont* Selected() const { return selected_; }
     // Selects a font and returns the one selected before.

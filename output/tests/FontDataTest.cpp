@@ -106,7 +106,8 @@ TEST(FontDataTest, RightToLeftSetsNeedReordering) {
 }
 
 TEST(FontDataTest, SuppliedContextIsLeftAsItWas) {
-    MeasuringContext printer(600);
+    const PrinterContext page({u"Office Laser", u"", u""}, {}, DeviceCaps::Printer(600, 600, 210, 297, 6.35, 6.35, 24));
+    MeasuringContext printer(page);
     FontData other;
     other.SetReferenceDC(&printer);
     ASSERT_TRUE(other.SetFont2(u"Arial", 50));

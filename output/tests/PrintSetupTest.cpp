@@ -14,6 +14,7 @@
 #include "common/PROFILE32.h"
 #include "output/ui/PrintSetup.h"
 #include "pictures/printer/PageSetup.h"
+#include "pictures/printer/PrintDialog.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/SettingsStore.h"
 #include "testsupport/FakePrinterSystem.h"
@@ -126,6 +127,19 @@ TEST_F(PrintSetupTest, UsLocaleShowsInches) {
     // The printer's A4 paper, in inches: 11.69 / 3 and 8.27 / 3.
     EXPECT_EQ(dialog.Model().Limit(PrintSetupModel::Top), 4);
     EXPECT_EQ(dialog.Model().Limit(PrintSetupModel::Left), 3);
+}
+
+TEST_F(PrintSetupTest, PrinterButtonChoosesAnotherPrinterAndChecksAgainstItsPaper) {
+    PrintSetup dialog;
+    dialog.MarginBox(0)->setText("98");
+    printers.AnswerConfirm(u"Draft");
+    dialog.PrinterButton()->click();
+    ASSERT_EQ(printers.Requests().size(), 1u);
+    EXPECT_EQ(printers.Requests()[0].Kind, PrinterDialogKind::PrintSetup);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print setup - Draft"));
+    // Draft prints on Letter: 279.4 mm high, a third is 93.
+    EXPECT_EQ(dialog.MarginBox(0)->text(), QStringLiteral("93"));
+    EXPECT_EQ(dialog.Model().Limit(PrintSetupModel::Left), 72);
 }
 
 TEST_F(PrintSetupTest, PageSetupShowOpensIt) {
