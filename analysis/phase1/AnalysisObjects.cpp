@@ -92,7 +92,8 @@ void AnalysisObjects::Make(ProblemStore& problems) {
     if (!objects.compCondTables) objects.compCondTables = std::make_unique<AnalysisCompCondTables>();
     objects.directives = std::make_unique<CommentDirectives>(*objects.directiveTables, problems,
                                                              StartupState::Current().UseCommentDirectives);
-    objects.compCond = std::make_unique<CompCond>(*objects.compCondTables, problems, objects.directives.get());
+    objects.compCond =
+        std::make_unique<CompCond>(*objects.compCondTables, problems, objects.directives.get());
 }
 
 CommentDirectives* CurrentCommentDirectives() {
