@@ -2,6 +2,7 @@
 // quality report. The dictionary report is in NameDictionary.cpp.
 #include "naming/Naming.h"
 
+#include "analysis/compcond/CompCond.h"
 #include "common/FormatNum.h"
 #include "common/ReportSink.h"
 #include "common/SortedFinder.h"
@@ -13,7 +14,6 @@
 #include "database/Tables.h"
 #include "platform/CaseFold.h"
 #include "platform/VBError.h"
-#include "resolution/CompCond.h"
 #include "resolution/NamespaceModule.h"
 
 namespace codrovan {

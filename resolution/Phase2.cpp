@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "analysis/compcond/CompCond.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/text/NestingLimits.h"
 #include "analysis/text/VBParse.h"
@@ -21,7 +22,6 @@
 #include "platform/VBError.h"
 #include "problems/ProblemStore.h"
 #include "problems/RuleNumbers.h"
-#include "resolution/CompCond.h"
 #include "resolution/NamespaceModule.h"
 
 namespace codrovan {

@@ -1,13 +1,13 @@
 // Blocks, conditions and loops of the phase-2 statement analysis.
 #include <algorithm>
 
+#include "analysis/compcond/CompCond.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
 #include "platform/VBError.h"
 #include "problems/ProblemStore.h"
 #include "problems/RuleNumbers.h"
-#include "resolution/CompCond.h"
 #include "resolution/Phase2.h"
 #include "resolution/Phase2Flow.h"
 #include "resolution/Phase2Keywords.h"

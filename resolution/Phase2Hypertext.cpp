@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "analysis/compcond/CompCond.h"
 #include "analysis/phase1/RequiredHook.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
@@ -12,7 +13,6 @@
 #include "platform/InternalError.h"
 #include "platform/UserYield.h"
 #include "platform/VBError.h"
-#include "resolution/CompCond.h"
 #include "resolution/NameLookUp.h"
 #include "resolution/Phase2.h"
 #include "resolution/Phase2Keywords.h"

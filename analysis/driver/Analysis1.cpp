@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/driver/AnalysisDriver.h"
+#include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/ProgramInfo.h"
@@ -39,11 +40,13 @@ void ResetAnalysisState() {
 namespace {
 
 // The previous analysis is closed: the next one starts from a fresh context, so that nothing of
-// it (tables, name lookup, namespaces, state) reaches the next. What the caller set for this
-// analysis comes along.
+// it (tables, name lookup, namespaces, state, problem store, comment directives, conditional
+// compilation) reaches the next. What the caller set for this analysis comes along; the objects
+// of the analysis are made anew in the fresh context.
 void StartFreshContext() {
     const AnalysisStateRecord previous = AnalysisState();
     AnalysisContext::Renew();
+    AnalysisAssembly::RenewObjects();
     auto& state = AnalysisState();
     state.AnalysisRunning = previous.AnalysisRunning;
     state.AnalysisDepth = previous.AnalysisDepth;

@@ -6,15 +6,16 @@
 #include <exception>
 #include <vector>
 
+#include "analyses/APIHandles.h"
+#include "analysis/compcond/CompCond.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/driver/PhaseResolution.h"
+#include "analysis/phase1/AnalysisObjects.h"
 #include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/phase1/RequiredHook.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "analysis/text/CommentDirectives.h"
-#include "analyses/APIHandles.h"
-#include "analysis/text/VBParseShared.h"
 #include "common/Filename.h"
 #include "database/AnalysisContext.h"
 #include "database/CtrlMod.h"
@@ -30,15 +31,13 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/ProblemStore.h"
-#include "problems/RuleNumbers.h"
-#include "resolution/CompCond.h"
 #include "resolution/DeadCode.h"
+#include "resolution/NamespaceModule.h"
 #include "resolution/VBARoutines.h"
 #include "resolution/modPhase2LookUp.h"
 #include "semantics/ParamPassing.h"
 #include "semantics/TentativeLocals.h"
 #include "semantics/TypeSize.h"
-#include "resolution/NamespaceModule.h"
 
 namespace codrovan {
 
@@ -57,9 +56,6 @@ void Yield() {
 }
 bool Stopped() {
     return AnalysisState().StopRequested;
-}
-void Call(const std::function<void()>& fn) {
-    if (fn) fn();
 }
 std::u16string Number(int64_t n) {
     return FromUtf8(std::to_string(n));
@@ -165,9 +161,8 @@ const Hook& Required(const Hook& hook, std::string_view name) {
 
 void CheckRequiredServices() {
     const auto& s = DriverServicesOf();
-    Required(s.AnalyzePhase1, "AnalyzePhase1");
     Required(s.SetPhase2LookUp, "SetPhase2LookUp");
-    Required(s.Problems, "Problems");
+    Required(AnalysisObjects::Current().problems, "Problems");
 }
 
 void ShowPhaseStatus(int32_t fileNr, std::u16string_view text) {
@@ -186,19 +181,7 @@ void QueueForPhase2(int32_t fileNr) {
     AnalysisState().Phase2Queue.push_back(fileNr);
 }
 
-void HandleComment(std::u16string_view fullComment, int32_t fileNr, int32_t procNr, int32_t lineNr,
-                   bool isFullCommentLine) {
-    auto& services = DriverServicesOf();
-    if (VBParseShared::BeginsWith(u"rem", fullComment))
-        Required(services.Problems, "Problems")
-            ->Add(Rules::RemComment, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0, u"", 0, 0);
-    // A reader test that installed no analysis has no comment directives to parse into.
-    if (CommentDirectives* directives = CurrentCommentDirectives())
-        directives->Parse(fullComment, fileNr, lineNr, isFullCommentLine);
-}
-
 bool RunPhase1Files(QuilGauge* gauge) {
-    auto& services = DriverServicesOf();
     auto& state = AnalysisState();
     Phase1Progress& progress = Progress();
     progress.lastStatusText.clear();
@@ -224,7 +207,7 @@ bool RunPhase1Files(QuilGauge* gauge) {
         if (Files()[j].Selected) {
             Required(CurrentCompCond(), "CompCond")->InitFile(j);
             const Phase1ReaderKind kind = ReaderOf(Files()[j]);
-            if (kind != Phase1ReaderKind::None) Required(services.AnalyzePhase1, "AnalyzePhase1")(j, kind);
+            if (kind != Phase1ReaderKind::None) AnalysisAssembly::AnalyzePhase1(j, kind);
         }
         Yield();
         const auto& file = Files()[j];
@@ -449,7 +432,7 @@ void RunPhase1(QuilGauge* gauge) {
         {u"at end of phase 1/2",
          [&] {
              state.AnalysisPhase = 1;
-             Required(services.Problems, "Problems")->phase(2);
+             Required(AnalysisObjects::Current().problems, "Problems")->phase(2);
          }},
         {u"creating lib2hypertext",
          [&] {
@@ -475,7 +458,8 @@ int32_t GetAnalyzableSize(int32_t fileNr) {
 namespace {
 
 // What the phase-2 file loop adds to: a retry of the loop puts these back as they were before it,
-// so that the references and line sums of the files are not counted twice.
+// so that the references and line sums of the files, modules and procedures are not counted twice.
+// The tables' records count from 1: entry n of a list is record n + 1.
 class Phase2Mark {
   public:
     void Take() {
@@ -487,13 +471,15 @@ class Phase2Mark {
         modules_.clear();
         for (const VBModuleRecord& m : VBModules())
             modules_.push_back({m.LLOCSum, m.CommentLinesSum, m.BlankLinesSum, m.TrailingCommentsSum});
-        procComments_.clear();
-        for (const ProcRecord& p : Procs()) procComments_.push_back(p.MCOMM);
+        procs_.clear();
+        for (const ProcRecord& p : Procs())
+            procs_.push_back({p.LLOC, p.CommentLines, p.BlankLines, p.TrailingComments, p.MCOMM, p.CC, p.STMT,
+                              p.STMTd});
     }
     void Restore() const {
         XRefs().Truncate(xrefCount_);
-        for (size_t n = 0; n < files_.size() && n <= static_cast<size_t>(Files().Count()); ++n) {
-            FileRecord& f = Files()[static_cast<int32_t>(n)];
+        for (size_t n = 0; n < files_.size() && n < static_cast<size_t>(Files().Count()); ++n) {
+            FileRecord& f = Files()[static_cast<int32_t>(n + 1)];
             const FileCounters& c = files_[n];
             f.LLOC = c.lloc;
             f.CommentLines = c.commentLines;
@@ -503,17 +489,25 @@ class Phase2Mark {
             f.PhaseMark = c.phaseMark;
             f.FirstXRefNr = f.LastXRefNr = 0;
         }
-        for (size_t n = 0; n < modules_.size() && n <= static_cast<size_t>(VBModules().Count()); ++n) {
-            VBModuleRecord& m = VBModules()[static_cast<int32_t>(n)];
+        for (size_t n = 0; n < modules_.size() && n < static_cast<size_t>(VBModules().Count()); ++n) {
+            VBModuleRecord& m = VBModules()[static_cast<int32_t>(n + 1)];
             const auto& c = modules_[n];
             m.LLOCSum = c[0];
             m.CommentLinesSum = c[1];
             m.BlankLinesSum = c[2];
             m.TrailingCommentsSum = c[3];
         }
-        for (size_t n = 0; n < procComments_.size() && n <= static_cast<size_t>(Procs().Count()); ++n) {
-            ProcRecord& p = Procs()[static_cast<int32_t>(n)];
-            p.MCOMM = procComments_[n];
+        for (size_t n = 0; n < procs_.size() && n < static_cast<size_t>(Procs().Count()); ++n) {
+            ProcRecord& p = Procs()[static_cast<int32_t>(n + 1)];
+            const ProcCounters& c = procs_[n];
+            p.LLOC = c.lloc;
+            p.CommentLines = c.commentLines;
+            p.BlankLines = c.blankLines;
+            p.TrailingComments = c.trailingComments;
+            p.MCOMM = c.mcomm;
+            p.CC = c.cc;
+            p.STMT = c.stmt;
+            p.STMTd = c.stmtd;
             p.FirstXRefNr = p.LastXRefNr = 0;
         }
     }
@@ -526,13 +520,16 @@ class Phase2Mark {
     int32_t xrefCount_ = 0;
     std::vector<FileCounters> files_;
     std::vector<std::array<int32_t, 4>> modules_;
-    std::vector<int32_t> procComments_;
+    // The walk counts the lines, comments, branches and statements of each procedure.
+    struct ProcCounters {
+        int32_t lloc, commentLines, blankLines, trailingComments, mcomm, cc, stmt, stmtd;
+    };
+    std::vector<ProcCounters> procs_;
 };
 
 }  // namespace
 
 void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
-    auto& services = DriverServicesOf();
     for (StructRecord& type : Structs()) type.UsedMark = false;
     Phase2Mark mark;
     mark.Take();
@@ -540,7 +537,6 @@ void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
         ErrorInfo error;
         try {
             AnalysisAssembly::BeginPhase2();
-            Required(services.AnalyzePhase2, "AnalyzePhase2");
             RunPhase2Files(gauge, gaugeStep);
             return;
         } catch (const VBError& e) {
@@ -563,13 +559,12 @@ void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
 
 bool RunPhase2Files(QuilGauge* gauge, int32_t gaugeStep) {
     auto& state = AnalysisState();
-    const auto& analyze = DriverServicesOf().AnalyzePhase2;
     const size_t count = state.Phase2Queue.size();
     for (size_t i = 0; i < count; ++i) {
         const int32_t fileNr = state.Phase2Queue[i];
         if (fileNr != 0) {
             ShowPhaseStatus(fileNr, u"");
-            analyze(fileNr, gauge);
+            AnalysisAssembly::AnalyzePhase2(fileNr, gauge);
         }
         if (Stopped()) {
             Yield();
@@ -603,7 +598,6 @@ void ShowEndStep(int32_t step, double fraction) {
 }
 
 void ReviewCodeFlows(QuilGauge* gauge) {
-    const auto& review = DriverServicesOf().ReviewCodeFlow;
     const int32_t count = Procs().Count();
     const int32_t gaugeStep = AnalysisState().ProcGaugeStep;
     int32_t i = 1;
@@ -611,10 +605,9 @@ void ReviewCodeFlows(QuilGauge* gauge) {
         if (gauge) gauge->Add(gaugeStep);
         ShowEndStep(2, static_cast<double>(i) / count);
         ProcRecord& proc = Procs()[i];
-        // A graph is released once it has reviewed itself; until a review is installed the graphs
-        // stay for the passes and tests that read them.
-        if (proc.CodeFlow && review) {
-            review(i);
+        // A graph is released once it has reviewed itself.
+        if (proc.CodeFlow) {
+            AnalysisAssembly::ReviewCodeFlow(i);
             Procs()[i].CodeFlow.reset();
         }
         if (CheckStop()) {
@@ -643,7 +636,6 @@ void AddNestedModuleCounts() {
 }
 
 void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
-    auto& services = DriverServicesOf();
     auto add = [&] {
         if (gauge) gauge->Add(gaugeStep);
     };
@@ -678,7 +670,7 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     add();
     ShowEndStep(6, 0);
     if (CheckStop()) return;
-    Call(services.DetectDeadCode);
+    AnalysisAssembly::DetectDeadCode();
     // Which variables hold which API handles, and the releases that cannot free them.
     APIHandles::MatchHandleReleases();
     add();
@@ -693,7 +685,7 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     if (CheckStop()) return;
     add();
     ShowEndStep(9, 0);
-    Required(services.GenerateProblems, "GenerateProblems")(gauge);
+    AnalysisAssembly::GenerateProblems(gauge);
     if (Stopped()) return;
     auto& state = AnalysisState();
     state.AnalysisPhase = 2;

@@ -26,29 +26,16 @@ class TypeNameResolver {
                                     int32_t vbVersion, bool dataTypeRequired, int32_t& resultKind) = 0;
 };
 
-// The steps of the driver that tests replace by stand-ins (a reader, the name lookup build, the
-// phase-2 walk, the final passes, a failing clean-up step). The analysis assembly
-// (InstallAnalysisServices) installs the program's; one that is missing when its step runs is an
-// internal error (51) that the error box of the step shows. Everything else the driver calls
-// directly; what the window is told (status text, yields) goes through AnalysisProgress.
+// The two steps of the driver that tests watch or make fail where nothing real could: which name
+// lookup builds run (final or not) shows nowhere but in the builds themselves, and emptying the
+// tables fails in no real way, yet its error box must work. The analysis assembly
+// (InstallAnalysisServices) installs the program's build; a missing one is an internal error (51)
+// that the error box of the step shows. Everything else the driver calls directly (the readers,
+// the phase-2 walk, the flow review, dead code and the problem detection of the assembly among
+// them); what the window is told (status text, yields) goes through AnalysisProgress.
 struct DriverServices {
     // Builds the name lookup table of phase 2 between the phases (final or not).
     std::function<void(bool final)> SetPhase2LookUp;
-    // Reads one file with a new reader of that kind; False when no such reader exists yet.
-    std::function<bool(int32_t fileNr, Phase1ReaderKind kind)> AnalyzePhase1;
-    ProblemStore* Problems = nullptr;
-
-    // Phase 2: one walk per queued file with the main gauge. Required when the analysis depth asks
-    // for phase 2.
-    std::function<void(int32_t fileNr, QuilGauge* gauge)> AnalyzePhase2;
-    // The post-analysis problem detection, which ends by filtering the problems; required at the
-    // end of phase 2.
-    std::function<void(QuilGauge* gauge)> GenerateProblems;
-
-    // The control-flow graph of the procedure reviews itself (the driver releases it afterwards).
-    std::function<void(int32_t procNr)> ReviewCodeFlow;
-    // Dead-code detection: the liveness of procedures, variables, constants, types and modules.
-    std::function<void()> DetectDeadCode;
 
     // Called before each step of ClearMemory with its text (lets tests make a step fail).
     std::function<void(std::u16string_view step)> BeforeClearStep;
@@ -87,8 +74,6 @@ void AddNestedModuleCounts();
 // the builder; yields after each module and stops when a stop was requested.
 void CreateLib2Hypertext(const std::function<void(int32_t vbModuleNr)>& builder);
 void ShowPhaseStatus(int32_t fileNr, std::u16string_view text);
-void HandleComment(std::u16string_view fullComment, int32_t fileNr, int32_t procNr, int32_t lineNr,
-                   bool isFullCommentLine);
 // Empties every analysis table to its start room and renews the analysis objects.
 void ClearMemory();
 // Empties the tables again when an earlier ClearMemory was abandoned half-way.

@@ -6,16 +6,17 @@
 #include "analyses/APIHandles.h"
 #include "analyses/TabOrders.h"
 #include "analysis/classic/Phase1Original.h"
+#include "analysis/compcond/CompCond.h"
 #include "analysis/driver/AnalysisDriver.h"
-#include "analysis/driver/AnalysisPhase1Services.h"
 #include "analysis/driver/AnalysisViewServices.h"
 #include "analysis/input/AnalysisOptions.h"
 #include "analysis/input/ProjFile.h"
+#include "analysis/phase1/AnalysisObjects.h"
+#include "analysis/phase1/AnalysisPhase1Services.h"
 #include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/phase1/ErrorMessage.h"
 #include "analysis/phase1/RequiredHook.h"
-#include "analysis/startup/StartupState.h"
 #include "analysis/text/CommentDirectives.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/vbnet/Phase1Net.h"
@@ -46,8 +47,6 @@
 #include "readers/ProjReader.h"
 #include "readers/SLNRead.h"
 #include "readers/VBGRead.h"
-#include "resolution/AnalysisCompCondTables.h"
-#include "resolution/CompCond.h"
 #include "resolution/DeadCode.h"
 #include "resolution/NamespaceModule.h"
 #include "resolution/Phase2.h"
@@ -143,65 +142,8 @@ class GroupReaderAdapter : public DazavazGroupReader {
     IProjGroupRead* reader_ = nullptr;
 };
 
-// The comment directives read the analysis tables through this.
-class DatabaseDirectiveTables : public CommentDirectiveTables {
-  public:
-    int32_t FileCount() const override { return Files().Count(); }
-    bool IsInSameDazavaz(int32_t fileNr, int32_t otherFileNr) const override {
-        if (Projs().Count() <= 1) return true;
-        const auto& a = Files()[fileNr].ProjNrs;
-        for (const int32_t p : a) {
-            if (FileModule::IsInDazavaz(otherFileNr, p)) return true;
-        }
-        return false;
-    }
-    bool HoldsParsedSource(int32_t fileNr) const override {
-        return Files()[fileNr].CodeParsed && !Files()[fileNr].IsBinary;
-    }
-    std::u16string_view Contents(int32_t fileNr) const override { return Files()[fileNr].Contents; }
-    int32_t CodeStart(int32_t fileNr) const override { return Files()[fileNr].CodeStartPos; }
-    int32_t VBVersion(int32_t fileNr) const override {
-        return static_cast<int32_t>(Files()[fileNr].VBVersion);
-    }
-    int32_t LineCount(int32_t fileNr) const override { return Files()[fileNr].LineCount; }
-    void AddGeneratedLines(int32_t fileNr, int32_t lines) override {
-        Files()[fileNr].GeneratedLineCount += lines;
-    }
-    void SetGeneratedLines(int32_t fileNr, int32_t lines) override {
-        Files()[fileNr].GeneratedLineCount = lines;
-    }
-    void AddTotalGeneratedLines(int32_t lines) override { Totals().GeneratedLineCount += lines; }
-    int32_t MaxVBVersion() const override {
-        int32_t highest = 0;
-        for (const auto& p : Projs()) highest = std::max(highest, static_cast<int32_t>(p.VBVersion));
-        return highest;
-    }
-    std::vector<NetModule> NetLogModules() const override {
-        std::vector<NetModule> result;
-        for (int32_t l = 1; l <= LogModules().Count(); ++l) {
-            const auto& log = LogModules()[l];
-            if (log.IsNet) result.push_back({l, log.Name, log.InheritsText});
-        }
-        return result;
-    }
-    std::vector<Procedure> ProceduresOf(int32_t logModuleNr) const override {
-        std::vector<Procedure> result;
-        for (int32_t p = 1; p <= Procs().Count(); ++p) {
-            const auto& proc = Procs()[p];
-            if (proc.LogModuleNr == logModuleNr)
-                result.push_back({p, proc.Name, proc.FileNr, proc.FirstLine, proc.LastLine});
-        }
-        return result;
-    }
-    void SetProcLiveness(int32_t procNr, int32_t state) override { Procs()[procNr].Dead = state; }
-    int32_t DazavazCount() const override { return Projs().Count(); }
-    bool IsVBAHostDazavaz(int32_t projNr) const override {
-        return Projs()[projNr].Type == DazavazType::VBAHost;
-    }
-    std::vector<int32_t> FilesOfDazavaz(int32_t projNr) const override { return Projs()[projNr].FileNrs; }
-};
-
 CompCond& TheCompCond();
+ProblemStore& TheProblems();
 
 // The word lookup asks the accessibility rules of the semantic subsystem.
 class ScopeAccess final : public NameAccess {
@@ -237,13 +179,12 @@ class TypeRuleExpressions final : public Phase2Expressions {
 // comments go to the commented-out-code detector, words are resolved by the walk's own lookup.
 class AnalysisPhase2Services final : public Phase2Services {
   public:
-    explicit AnalysisPhase2Services(ProblemStore*& problems) : problems_(problems) {}
     // One commented-out-code detector per analysis, made when phase 2 begins.
     void Begin() {
         index_ = FileBlockIndex::Build();
         indentations_.clear();
         Phase2StatementCounters().Reset();
-        commentOut_ = std::make_unique<codrovan::CommentOutDetector>(*problems_);
+        commentOut_ = std::make_unique<codrovan::CommentOutDetector>(TheProblems());
         commentOut_->Initialize();
     }
     void Renew() {
@@ -252,9 +193,9 @@ class AnalysisPhase2Services final : public Phase2Services {
         commentOut_.reset();
     }
     codrovan::CommentOutDetector* CurrentCommentOut() { return commentOut_.get(); }
-    ProblemStore& Problems() override { return *problems_; }
+    ProblemStore& Problems() override { return TheProblems(); }
     int32_t GetProblemRefTextNum(std::u16string_view feature) override {
-        return problems_->GetProblemRefTextNum(feature);
+        return TheProblems().GetProblemRefTextNum(feature);
     }
     CompCond& Conditions() override { return TheCompCond(); }
     NameLookUp& Names() override {
@@ -274,7 +215,6 @@ class AnalysisPhase2Services final : public Phase2Services {
     Phase2Expressions& Expressions() override { return expressions_; }
 
   private:
-    ProblemStore*& problems_;
     FileBlockIndex index_;
     std::unordered_map<int32_t, Indentation> indentations_;
     std::unique_ptr<codrovan::CommentOutDetector> commentOut_;
@@ -328,29 +268,23 @@ class HypertextWords final : public HypertextWordResolver {
     bool LineTextIsPostDotted(Phase2& walk) override { return walk.LineTextIsPostDotted(); }
 };
 
+// How the program assembles its analyses: the services that hold no analysis of their own. What
+// one analysis makes (its problem store, comment directives, conditional compilation, the state of
+// the phase-2 services) is in its context.
 struct Setup {
     AnalysisSetupOptions options;
     HypertextWords hypertextWords;
     std::function<void(int32_t vbModuleNr)> libraryHypertext;
     LibraryReaderServices libraries;
-    DatabaseDirectiveTables directiveTables;
-    std::unique_ptr<CommentDirectives> directives;
-    AnalysisCompCondTables compCondTables;
-    std::unique_ptr<CompCond> compCond;
-    LineLabelCounters lineLabels;
     AnalysisViewServices viewServices;
     WalkNameResolution nameResolution;
     WalkTypeNames typeNames;
-    ProblemStore* problems = nullptr;
-    AnalysisPhase2Services phase2Services{problems};
 
     ProblemStore& Problems() {
         return options.Problems ? *options.Problems : codrovan::Problems::CurrentStore();
     }
     // The one set of services both phase-1 readers get.
     std::unique_ptr<AnalysisPhase1Services> phase1Services;
-    // The event names of the analysis, built for its first check of an orphaned handler.
-    std::unique_ptr<EventOrphan> eventOrphan;
 };
 
 Setup& TheSetup() {
@@ -358,14 +292,26 @@ Setup& TheSetup() {
     return setup;
 }
 
-// Conditional compilation exists from InstallAnalysisServices on; before, using it is a fault of
-// the program's assembly.
-CompCond& TheCompCond() {
-    return *RequiredHook(TheSetup().compCond, "AnalysisSetup", "CompCond");
+// What the assembly keeps for one analysis beside the objects of every analysis: the phase-2
+// services (the file index of the walk, indentations, the commented-out-code detector) and the
+// event names, built for the first check of an orphaned handler.
+struct AssemblyObjects {
+    AnalysisPhase2Services phase2Services;
+    std::unique_ptr<EventOrphan> eventOrphan;
+};
+
+AssemblyObjects& TheObjects() {
+    return AnalysisContext::Current().Part<AssemblyObjects>();
 }
 
-bool HandleCompilerDirective(std::u16string_view code, int32_t phase, int32_t lineNr, bool noComment) {
-    return TheCompCond().HandleCompilerDirective(code, phase, lineNr, noComment);
+// The objects of an analysis exist from InstallAnalysisServices on, and for every context an
+// analysis starts; before, using them is a fault of the program's assembly.
+CompCond& TheCompCond() {
+    return *RequiredHook(CurrentCompCond(), "AnalysisSetup", "CompCond");
+}
+
+ProblemStore& TheProblems() {
+    return *RequiredHook(AnalysisObjects::Current().problems, "AnalysisSetup", "Problems");
 }
 
 // The project builder's view of the analysis: the opened input, conditional compilation and the
@@ -389,14 +335,11 @@ class ProjectBuilderHost final : public ProjReaderHost {
 // compilation of the previous analysis go.
 void AnalysisAssembly::RenewObjects() {
     auto& setup = TheSetup();
-    setup.lineLabels.Reset();
-    setup.eventOrphan.reset();
     if (!setup.options.Problems) Problems::CreateNew();
-    setup.phase2Services.Renew();
-    setup.directives = std::make_unique<CommentDirectives>(setup.directiveTables, setup.Problems(),
-                                                           StartupState::Current().UseCommentDirectives);
-    setup.compCond =
-        std::make_unique<CompCond>(setup.compCondTables, setup.Problems(), setup.directives.get());
+    auto& objects = TheObjects();
+    objects.eventOrphan.reset();
+    objects.phase2Services.Renew();
+    AnalysisObjects::Make(setup.Problems());
     modPhase2LookUp::ReleaseGlobalNameLookUp();
     MetricsMTX::ResetMetricsState();
 }
@@ -421,7 +364,7 @@ void BuildNameLookUp(bool final) {
 }
 
 CommentDirectives& TheDirectives() {
-    return *RequiredHook(TheSetup().directives, "AnalysisSetup", "CommentDirectives");
+    return *RequiredHook(CurrentCommentDirectives(), "AnalysisSetup", "CommentDirectives");
 }
 
 }  // namespace
@@ -435,11 +378,61 @@ TypeNameResolver& AnalysisAssembly::TypeNames() {
 }
 
 void AnalysisAssembly::BeginPhase2() {
-    TheSetup().phase2Services.Begin();
+    TheObjects().phase2Services.Begin();
+}
+
+bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
+    Phase1Services& services = *RequiredHook(TheSetup().phase1Services, "AnalysisSetup", "Phase1Services");
+    if (kind == Phase1ReaderKind::Original) {
+        Phase1Original reader(services);
+        reader.Analyze(fileNr);
+        return true;
+    }
+    if (kind == Phase1ReaderKind::Net) {
+        Phase1Net reader(services);
+        reader.Analyze(fileNr);
+        return true;
+    }
+    if (kind == Phase1ReaderKind::NETAssembly) {
+        Phase1NETAssemblyServices services;
+        static_cast<LibraryPhase1Services&>(services) = LibraryReaderHooks();
+        Phase1NETAssembly reader(services);
+        reader.Analyze(fileNr);
+        return true;
+    }
+    if (kind == Phase1ReaderKind::COM) {
+        Phase1COM reader(LibraryReaderHooks());
+        reader.Analyze(fileNr);
+        return true;
+    }
+    return false;
+}
+
+void AnalysisAssembly::AnalyzePhase2(int32_t fileNr, QuilGauge* gauge) {
+    Phase2 walk(CurrentPhase2Services());
+    walk.Initialize(fileNr);
+    walk.StartPhase2(fileNr, gauge);
+}
+
+void AnalysisAssembly::ReviewCodeFlow(int32_t procNr) {
+    // Into the store of the analysis, as every other problem it finds.
+    if (auto* graph = dynamic_cast<CodeFlow*>(Procs()[procNr].CodeFlow.get())) graph->Review(TheProblems());
+}
+
+void AnalysisAssembly::DetectDeadCode() {
+    DeadCode::DeadCodeServices services;
+    services.IsProblemHiddenByDirective = [](int32_t rule, int32_t fileNr, int32_t lineNr) {
+        return TheDirectives().IsProblemHiddenByDirective(rule, fileNr, lineNr);
+    };
+    DeadCode::DetectDeadCode(services);
+}
+
+void AnalysisAssembly::GenerateProblems(QuilGauge* gauge) {
+    if (!TheSetup().options.Problems) Problems::Current().Generate(gauge);
 }
 
 void AnalysisAssembly::SetTypeRefs() {
-    Phase2 walk(TheSetup().phase2Services);
+    Phase2 walk(TheObjects().phase2Services);
     walk.SetTypeRefs();
 }
 
@@ -451,20 +444,12 @@ void AnalysisAssembly::CreateLib2Hypertext() {
     ANALYSIS2::CreateLib2Hypertext(TheSetup().libraryHypertext);
 }
 
-CommentDirectives* CurrentCommentDirectives() {
-    return TheSetup().directives.get();
-}
-
-CompCond* CurrentCompCond() {
-    return TheSetup().compCond.get();
-}
-
 CommentOutDetector* CurrentCommentOut() {
-    return TheSetup().phase2Services.CurrentCommentOut();
+    return TheObjects().phase2Services.CurrentCommentOut();
 }
 
 Phase2Services& CurrentPhase2Services() {
-    return TheSetup().phase2Services;
+    return TheObjects().phase2Services;
 }
 
 HypertextWordResolver& CurrentHypertextWords() {
@@ -530,9 +515,7 @@ AnalysisCounts CountAnalysis() {
 void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     auto& setup = TheSetup();
     setup.options = options;
-    setup.problems = &setup.Problems();
-    setup.phase1Services = std::make_unique<AnalysisPhase1Services>(
-        &setup.Problems(), HandleCompilerDirective, setup.lineLabels, setup.libraries);
+    setup.phase1Services = std::make_unique<AnalysisPhase1Services>(&setup.Problems(), setup.libraries);
     AnalysisAssembly::RenewObjects();
     DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
     static BaseMemberFind baseMemberFind;
@@ -541,7 +524,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     ViewServices::Set(&setup.viewServices);
     EvalWithPhase2::SetResolverFactory([](int32_t locationType, int32_t locationNr, int32_t structNr,
                                           bool nonConstants) -> std::unique_ptr<IConstant> {
-        auto resolver = std::make_unique<Phase2>(TheSetup().phase2Services);
+        auto resolver = std::make_unique<Phase2>(CurrentPhase2Services());
         resolver->InitIConstant(locationType, locationNr, structNr, nonConstants);
         return resolver;
     });
@@ -579,40 +562,8 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
 
     auto& driver = DriverServicesOf();
     driver = DriverServices();
-    driver.Problems = &setup.Problems();
     driver.SetPhase2LookUp = BuildNameLookUp;
-    driver.AnalyzePhase1 = [](int32_t fileNr, Phase1ReaderKind kind) -> bool {
-        Phase1Services& services = *TheSetup().phase1Services;
-        if (kind == Phase1ReaderKind::Original) {
-            Phase1Original reader(services);
-            reader.Analyze(fileNr);
-            return true;
-        }
-        if (kind == Phase1ReaderKind::Net) {
-            Phase1Net reader(services);
-            reader.Analyze(fileNr);
-            return true;
-        }
-        if (kind == Phase1ReaderKind::NETAssembly) {
-            Phase1NETAssemblyServices services;
-            static_cast<LibraryPhase1Services&>(services) = LibraryReaderHooks();
-            Phase1NETAssembly reader(services);
-            reader.Analyze(fileNr);
-            return true;
-        }
-        if (kind == Phase1ReaderKind::COM) {
-            Phase1COM reader(LibraryReaderHooks());
-            reader.Analyze(fileNr);
-            return true;
-        }
-        return false;
-    };
 
-
-    // Detection and filtering belong to the program's store; a store of a test only records.
-    driver.GenerateProblems = [](QuilGauge* gauge) {
-        if (!TheSetup().options.Problems) Problems::Current().Generate(gauge);
-    };
     CheckPasses::CheckHooks checkHooks;
     checkHooks.CompCondGenerateProblems = [] { TheCompCond().GenerateProblems(); };
     // The naming check pass is the last check pass (the table runs it only when its rule is on).
@@ -625,7 +576,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     checkHooks.ProjectsNotUsingFile = CheckPasses::ProjectsNotUsingFile;
     checkHooks.ReleaseFitsHandle = APIHandles::ReleaseFitsHandle;
     checkHooks.IsOrphanedEventHandler = [](int32_t procNr) {
-        auto& orphans = TheSetup().eventOrphan;
+        auto& orphans = TheObjects().eventOrphan;
         if (!orphans) orphans = std::make_unique<EventOrphan>();
         return orphans->IsOrphanedEventHandler(procNr);
     };
@@ -647,24 +598,6 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     });
     Problems::SetCompilerConstantNames(
         [](int32_t compilerConstNr) { return TheCompCond().GetName(compilerConstNr); });
-    // The final steps after phase 2: the flow review of each procedure's graph and the dead-code
-    // passes.
-    driver.ReviewCodeFlow = [](int32_t procNr) {
-        if (auto* graph = dynamic_cast<CodeFlow*>(Procs()[procNr].CodeFlow.get()))
-            graph->Review(Problems::CurrentStore());
-    };
-    driver.DetectDeadCode = [] {
-        DeadCode::DeadCodeServices services;
-        services.IsProblemHiddenByDirective = [](int32_t rule, int32_t fileNr, int32_t lineNr) {
-            return TheDirectives().IsProblemHiddenByDirective(rule, fileNr, lineNr);
-        };
-        DeadCode::DetectDeadCode(services);
-    };
-    driver.AnalyzePhase2 = [](int32_t fileNr, QuilGauge* gauge) {
-        Phase2 walk(TheSetup().phase2Services);
-        walk.Initialize(fileNr);
-        walk.StartPhase2(fileNr, gauge);
-    };
 
     // The naming metrics of a saved database follow the conditional compilation of the analysis.
     MetricsMTX::CurrentServices().NamingMetrics = [] {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "analysis/driver/Analysis1.h"
+#include "analysis/driver/AnalysisDriver.h"
 #include "analysis/input/FileSelection.h"
+#include "analysis/phase1/AnalysisObjects.h"
 #include "database/AnalysisContext.h"
 #include "problems/ProblemStore.h"
 
@@ -38,12 +40,25 @@ namespace AnalysisAssembly {
 // Fresh analysis objects for emptied tables (problem store, comment directives, conditional
 // compilation, name lookup, metrics state).
 void RenewObjects();
+// Reads one file with a new reader of that kind (classic or VB.NET source, COM type library, .NET
+// assembly); False for a kind no reader reads.
+bool AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind);
 // The comment directives of the analysis; an internal error (51) before InstallAnalysisServices.
 CommentDirectives& Directives();
 // Type names resolved as phase 2 resolves them.
 TypeNameResolver& TypeNames();
 // The start of phase 2: the statement counters and the file index of the walk renewed.
 void BeginPhase2();
+// The phase-2 walk of one file with the main gauge.
+void AnalyzePhase2(int32_t fileNr, QuilGauge* gauge);
+// The control-flow graph of the procedure reviews itself into the analysis's problem store.
+void ReviewCodeFlow(int32_t procNr);
+// Dead-code detection: the liveness of procedures, variables, constants, types and modules, what
+// the comment directives keep alive included.
+void DetectDeadCode();
+// The problem detection after the analysis, which ends by filtering the problems; a store of a test
+// (AnalysisSetupOptions) only records and detects nothing.
+void GenerateProblems(QuilGauge* gauge);
 // The type references of declarations, resolved by a walk bound to no file.
 void SetTypeRefs();
 // The pseudo-source of every library module with the code views' builder.
@@ -67,10 +82,6 @@ class FreshAnalysis {
     FreshAnalysisContext context_;
 };
 
-// The objects of the current analysis, renewed when the tables are emptied; nullptr before
-// InstallAnalysisServices.
-CommentDirectives* CurrentCommentDirectives();
-CompCond* CurrentCompCond();
 // What a code view's hypertext pass runs with: a Phase2 object made with these services, its words
 // resolved by this resolver.
 Phase2Services& CurrentPhase2Services();

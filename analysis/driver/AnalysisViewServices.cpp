@@ -1,12 +1,12 @@
 #include "analysis/driver/AnalysisViewServices.h"
 
+#include "analysis/compcond/CompCond.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/Types.h"
 #include "platform/VBError.h"
 #include "problems/ProblemStore.h"
-#include "resolution/CompCond.h"
 #include "resolution/DeadCode.h"
 #include "semantics/ArrayTypes.h"
 #include "semantics/COMSupport.h"

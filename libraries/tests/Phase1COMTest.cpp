@@ -1,14 +1,10 @@
-// Phase 1 of a COM library: the table entries made of a library's events, the fixture libraries
-// read through file references, and a classic project whose library is read by the program's
-// wiring.
+// Phase 1 of a COM library: the table entries made of a library's events and the fixture libraries
+// read through file references.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "analysis/driver/Analysis1.h"
-#include "analysis/driver/AnalysisDriver.h"
-#include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
@@ -18,7 +14,6 @@
 #include "libraries/tests/LibInfoTestSupport.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
-#include "resolution/modPhase2LookUp.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -299,44 +294,6 @@ TEST_F(Phase1COMTest, AStoppedWalkKeepsWhatItRead) {
     EXPECT_GT(VBModules().Count(), 1);
     EXPECT_LT(yields, 10);
     for (const VBModuleRecord& module : VBModules()) EXPECT_FALSE(module.GlobalNameSpace);
-}
-
-TEST(Phase1COMWiring, ClassicProjectReadsTheLibraryBesideIt) {
-    ScriptedPrompts prompts;
-    ScopedUserPrompts install(prompts);
-    InstallAnalysisServices();
-    UnattendedAnalysisHost host;
-    ASSERT_EQ(Analysis1::StartAnalysis(ComFixture("Workshop/Workshop.vbp"), false, host),
-              AnalysisStartResult::Completed);
-    int32_t tlb = 0, missing = 0;
-    for (int32_t nr = 1; nr <= Files().Count(); ++nr) {
-        if (Files()[nr].Path == ComFixture("Workshop/Parts.tlb")) tlb = nr;
-        if (Files()[nr].Path.ends_with(u"Gauges.tlb")) missing = nr;
-    }
-    ASSERT_GT(tlb, 0);
-    EXPECT_TRUE(Files()[tlb].IsTypeLibrary);
-    EXPECT_EQ(Files()[tlb].ModuleName, u"PartsLib");
-    ASSERT_GT(missing, 0);
-    EXPECT_TRUE(Files()[missing].Missing);
-    bool partClass = false, blue = false;
-    for (const VBModuleRecord& module : VBModules())
-        partClass |= module.Name == u"Part" && module.File == tlb && module.Kind == ModuleKind::Class;
-    for (const StructRecord& record : Structs())
-        for (const StructEntry& entry : record.Entries)
-            blue |= record.FileNr == tlb && entry.Name == u"pcBlue";
-    EXPECT_TRUE(partClass);
-    EXPECT_TRUE(blue);
-    // The source module after the libraries was read too.
-    EXPECT_EQ(Files()[Files().Count()].ModuleName, u"Assembly");
-    bool main = false;
-    for (const ProcRecord& proc : Procs()) main |= proc.Name == u"Main" && proc.FileNr == Files().Count();
-    EXPECT_TRUE(main);
-
-    // Names of the library are found by the lookup table once the fill step is installed.
-    NameLookUp* table = modPhase2LookUp::GlobalNameLookUp();
-    if (!DriverServicesOf().SetPhase2LookUp || !table) GTEST_SKIP() << "the lookup table is not filled yet";
-    EXPECT_TRUE(table->Locate(u"pcblue"));
-    EXPECT_TRUE(table->Locate(u"part"));
 }
 
 }  // namespace

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "analysis/classic/Phase1Original.h"
-#include "analysis/driver/AnalysisDriver.h"
-#include "analysis/driver/AnalysisSetup.h"
-#include "analysis/driver/tests/TestPhase1Services.h"
 #include "analysis/phase1/ANALYSIS2.h"
+#include "analysis/phase1/tests/TestPhase1Services.h"
 #include "common/Filename.h"
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
@@ -17,6 +15,7 @@
 #include "database/Services.h"
 #include "database/Tables.h"
 #include "database/modPhysModule.h"
+#include "libraries/APIDeclare.h"
 #include "libraries/MappedFile.h"
 #include "libraries/Phase1PE.h"
 #include "libraries/tests/PETestSupport.h"
@@ -166,9 +165,10 @@ class BesideTheProject : public testing::TestPhase1Services {
     bool AnalyzeDeclaredDLLs() override { return true; }
 };
 
-// A classic project read by the classic reader, with the hooks the program installs.
+// A classic project read by the classic reader with the program's phase-1 services, its declared
+// libraries read as the driver reads them, the API declarations the program's.
 TEST_F(Phase1PETest, ProjectWithDeclaredLibraries) {
-    InstallAnalysisServices();
+    DatabaseServices::SetAPIDeclarations(&APIDeclare::Instance());
 
     ProjRecord proj;
     proj.VBVersion = VBVersionCode::VB6;
@@ -185,7 +185,7 @@ TEST_F(Phase1PETest, ProjectWithDeclaredLibraries) {
     std::vector<int32_t> libraries;
     for (int32_t nr = 1; nr <= Files().Count(); ++nr)
         if (Files()[nr].IsDeclaredLibrary) libraries.push_back(nr);
-    for (const int32_t nr : libraries) AnalysisAssembly::AnalyzeDeclaredLibrary(nr);
+    for (const int32_t nr : libraries) Phase1PE::AnalyzeDeclaredLibrary(nr);
 
     // "Fives32.dll" and "fives32" are one file; the DLL that is nowhere is one missing file.
     std::vector<std::u16string> names;

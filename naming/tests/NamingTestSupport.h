@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "analysis/compcond/AnalysisCompCondTables.h"
+#include "analysis/compcond/CompCond.h"
 #include "common/Symbols.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Tables.h"
 #include "output/tests/ReportTestSupport.h"
 #include "problems/RecordingProblemStore.h"
-#include "resolution/AnalysisCompCondTables.h"
-#include "resolution/CompCond.h"
 #include "resolution/NamespaceModule.h"
 
 namespace codrovan {

@@ -6,6 +6,7 @@
 #include "analysis/startup/ProgramInfo.h"
 #include "common/Logarithm.h"
 #include "common/TextView.h"
+#include "database/AnalysisContext.h"
 #include "database/CodeAtLine.h"
 #include "database/Tables.h"
 #include "platform/UserPrompts.h"
@@ -14,9 +15,14 @@
 namespace codrovan {
 namespace {
 
+// The live store belongs to the analysis: each context has its own, so that the next analysis
+// (a fresh context) never reports into the store of the previous one.
+struct LiveProblemStore {
+    std::unique_ptr<Problems> store;
+};
+
 std::unique_ptr<Problems>& LiveStore() {
-    static std::unique_ptr<Problems> store;
-    return store;
+    return AnalysisContext::Current().Part<LiveProblemStore>().store;
 }
 
 // Analysis objects keep this one: it reaches whichever store is live when they call.

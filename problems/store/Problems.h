@@ -213,11 +213,13 @@ class Problems final : public ProblemStore {
     Problems(const Problems&) = delete;
     Problems& operator=(const Problems&) = delete;
 
-    // The one live store; a store is needed before any was created: internal error 51.
+    // The one live store of the current analysis context; a store is needed before any was
+    // created: internal error 51.
     static Problems& Current();
-    // Whether a live store exists (before "Init Problems" none does).
+    // Whether a live store exists (before "Init Problems" none does; nor in a fresh context).
     static bool Exists();
-    // Replaces the live store by a fresh one ("Init Problems", emptying the analysis tables).
+    // Replaces the live store of the current context by a fresh one ("Init Problems", emptying
+    // the analysis tables).
     static void CreateNew();
     // A store that always forwards to the live one, for objects that outlive a renewal.
     static ProblemStore& CurrentStore();

@@ -24,7 +24,7 @@
 #include "resolution/ExecutedBy.h"
 #include "resolution/VBARoutines.h"
 #include "resolution/WordCmd.h"
-#include "resolution/tests/RecordingReport.h"
+#include "testsupport/RecordingReport.h"
 
 namespace codrovan {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/VBError.h"
 #include "resolution/NameLookUp.h"
 #include "resolution/tests/NameLookUpTestAccess.h"
-#include "resolution/tests/RecordingReport.h"
+#include "testsupport/RecordingReport.h"
 
 namespace codrovan {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "analysis/driver/tests/TestPhase1Services.h"
+#include "analysis/phase1/tests/TestPhase1Services.h"
 #include "analysis/vbnet/Phase1Net.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"

@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/compcond/AnalysisCompCondTables.h"
+#include "analysis/compcond/CompCond.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "database/AnalysisContext.h"
 #include "database/Tables.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/RecordingProblemStore.h"
-#include "resolution/AnalysisCompCondTables.h"
-#include "resolution/CompCond.h"
 #include "resolution/Phase2.h"
 #include "resolution/Phase2Flow.h"
 #include "resolution/modPhase2LookUp.h"

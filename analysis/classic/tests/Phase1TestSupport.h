@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysis/classic/Phase1Original.h"
-#include "analysis/driver/tests/TestPhase1Services.h"
 #include "analysis/phase1/ErrorMessage.h"
+#include "analysis/phase1/tests/TestPhase1Services.h"
 #include "analysis/startup/StartupState.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"

@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "analysis/compcond/AnalysisCompCondTables.h"
+#include "analysis/compcond/CompCond.h"
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/text/VBParseShared.h"
 #include "database/fuzz/FuzzTables.h"
 #include "platform/Utf.h"
 #include "problems/RecordingProblemStore.h"
-#include "resolution/AnalysisCompCondTables.h"
-#include "resolution/CompCond.h"
-#include "resolution/tests/RecordingReport.h"
+#include "testsupport/RecordingReport.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     compCond.AddBuiltInConstants(projNr);
     compCond.AddDazavazConstants(constants, projNr);
     compCond.InitFile(fileNr);
-    DriverServicesOf().AnalyzePhase1(fileNr, net ? Phase1ReaderKind::Net : Phase1ReaderKind::Original);
+    AnalysisAssembly::AnalyzePhase1(fileNr, net ? Phase1ReaderKind::Net : Phase1ReaderKind::Original);
     compCond.GetCurrentCondition();
     compCond.Restore();
 

@@ -2,16 +2,19 @@
 // Abort, Retry and Ignore, and emptying the tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisDriver.h"
-#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ProjFile.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "common/Filename.h"
 #include "database/FileModule.h"
@@ -20,9 +23,13 @@
 #include "database/XRefTable.h"
 #include "database/modPhysModule.h"
 #include "platform/UserPrompts.h"
+#include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/RecordingProblemStore.h"
+#include "problems/RuleNumbers.h"
+#include "problems/store/Problems.h"
+#include "resolution/Phase2Services.h"
 #include "testsupport/RecordingGauge.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -31,44 +38,69 @@ namespace {
 
 const std::u16string kDir = FromUtf8(CODROVAN_FIXTURES "/driver/");
 
+// The window as a test scripts it through the interface it implements: the status texts it was
+// shown, a status text or a yield that fails once (as a window short of memory would), and the stop
+// button, pressed during a yield once a condition holds.
+class ScriptedWindow final : public AnalysisProgress {
+  public:
+    void ShowStatus(const std::u16string& text) override {
+        texts.push_back(text);
+        if (!failAt.empty() && text == failAt) {
+            failAt.clear();
+            throw VBError(6, "StatusBar.Text", "Overflow");
+        }
+    }
+    void Yield() override {
+        if (failYield && failYield()) {
+            failYield = nullptr;
+            throw failure;
+        }
+        if (pressStop && pressStop()) AnalysisState().StopRequested = true;
+    }
+    // The files whose reading (phase 1) or walk (phase 2) was announced, in order.
+    std::vector<std::u16string> Announced(int phase) const {
+        const std::u16string prefix = u"Phase " + FromUtf8(std::to_string(phase)) + u"/2 m";
+        std::vector<std::u16string> names;
+        for (const auto& text : texts)
+            if (text.starts_with(prefix)) names.push_back(text.substr(10));
+        return names;
+    }
+    std::vector<std::u16string> Walked() const { return Announced(2); }
+    // The last status text starts with this.
+    bool Shows(std::u16string_view text) const { return !texts.empty() && texts.back() == text; }
+    std::vector<std::u16string> texts;
+    std::u16string failAt;
+    std::function<bool()> failYield;
+    VBError failure{5, "Phase1.Analyze", "Invalid procedure call or argument"};
+    std::function<bool()> pressStop;
+};
+
+
 class AnalysisDriverTest : public ::testing::Test {
   protected:
+    void TearDown() override { analysis_.reset(); }
     void SetUp() override {
         AnalysisSetupOptions options;
         options.Problems = &problems;
-        InstallAnalysisServices(options);
+        // A fresh analysis of its own (the program's is untouched): its objects report to the
+        // test's store.
+        analysis_.reset();
+        analysis_.emplace(options);
         auto& driver = DriverServicesOf();
         driver.BeforeClearStep = nullptr;
+        // The builds are watched, not run: which ones run shows nowhere else.
         driver.SetPhase2LookUp = [this](bool final) { lookUps.push_back(final); };
-        // A phase-1 reader stand-in: one module with two procedures per file.
-        driver.AnalyzePhase1 = [this](int32_t fileNr, Phase1ReaderKind kind) {
-            reads.push_back(fileNr);
-            if (onRead) onRead(fileNr);
-            auto& file = Files()[fileNr];
-            const int32_t module =
-                modPhysModule::AddVBModule(Filename::GetBaseName(file.Path), fileNr, 0, ModuleKind::Module,
-                                           ScopeLevel::Public, ScopeLevel::Public, u"", u"");
-            for (const char16_t* name : {u"First", u"Second"}) {
-                const int32_t p = Procs().Append();
-                Procs()[p].Name = name;
-                Procs()[p].FileNr = fileNr;
-                Procs()[p].VBModuleNr = module;
-                if (onProc) onProc(fileNr, p);
-            }
-            file.LineCount = 10;
-            file.CodeParsed = true;
-            return kind == Phase1ReaderKind::Original;
-        };
         ANALYSIS2::ClearMemory();
         AnalysisState() = AnalysisStateRecord();
     }
 
-    // A classic project of n modules, every file selected.
+    // A classic project of the first n modules of the fixture project Walk, every file selected;
+    // the program's classic reader reads them.
     void AddProject(int n) {
-        const int32_t proj = ProjFile::AddDazavazRecord(kDir + u"P.vbp");
+        const int32_t proj = ProjFile::AddDazavazRecord(kDir + u"Walk/Walk.vbp");
         Projs()[proj].VBVersion = VBVersionCode::VB6;
         for (int i = 1; i <= n; ++i) {
-            const int32_t f = FileModule::AddFile(kDir + u"Classic/m" + FromUtf8(std::to_string(i)) + u".bas",
+            const int32_t f = FileModule::AddFile(kDir + u"Walk/m" + FromUtf8(std::to_string(i)) + u".bas",
                                                   FileKind::Module);
             Files()[f].VBVersion = VBVersionCode::VB6;
             Files()[f].Selected = true;
@@ -76,15 +108,26 @@ class AnalysisDriverTest : public ::testing::Test {
         }
     }
 
+    // The procedures of the first three modules of Walk, each module's declarations first.
+    const std::vector<std::u16string> kThreeModules = {u"(declarations of m1)", u"Main",
+                                                       u"(declarations of m2)", u"Twice",
+                                                       u"(declarations of m3)", u"Count3"};
+
+    // The names of the procedures read, in table order.
+    static std::vector<std::u16string> ProcNames() {
+        std::vector<std::u16string> names;
+        for (const ProcRecord& proc : Procs()) names.push_back(proc.Name);
+        return names;
+    }
+
     RecordingProblemStore problems;
+    std::optional<FreshAnalysis> analysis_;
     ScriptedPrompts prompts;
     ScopedUserPrompts install{prompts};
+    ScriptedWindow window;
+    ScopedAnalysisProgress shown{window};
     RecordingGauge gauge;
-    std::vector<int32_t> reads;
     std::vector<bool> lookUps;
-    std::function<void(int32_t)> onRead;
-    std::function<void(int32_t, int32_t)> onProc;
-    bool stopAtThree = false;
 };
 
 TEST_F(AnalysisDriverTest, ClassicPhaseOneRunsEveryFileAndOneFinalLookUpBuild) {
@@ -92,40 +135,21 @@ TEST_F(AnalysisDriverTest, ClassicPhaseOneRunsEveryFileAndOneFinalLookUpBuild) {
     // At depth 1 phase 1 alone completes the analysis.
     AnalysisState().AnalysisDepth = 1;
     ANALYSIS2::RunPhase1(&gauge);
-    EXPECT_EQ(reads, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(window.Announced(1), (std::vector<std::u16string>{u"m1.bas", u"m2.bas", u"m3.bas"}));
+    EXPECT_EQ(ProcNames(), kThreeModules);
     EXPECT_EQ(AnalysisState().Phase2Queue, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(lookUps, std::vector<bool>{true});
     EXPECT_EQ(AnalysisState().AnalysisPhase, 1);
     EXPECT_EQ(problems.currentPhase, 2);  // problems found from now on belong to phase 2
     EXPECT_TRUE(AnalysisState().AnalysisCompleted);
-    EXPECT_EQ(Totals().TotalLines, 30);
+    int32_t lines = 0;
+    for (int32_t f = 1; f <= 3; ++f) {
+        EXPECT_GT(Files()[f].LineCount, 0) << f;
+        lines += Files()[f].LineCount;
+    }
+    EXPECT_EQ(Totals().TotalLines, lines);
     EXPECT_EQ(LogModules().Count(), 3);
     EXPECT_EQ(gauge.Value(), gauge.Max());
-}
-
-TEST_F(AnalysisDriverTest, PhaseTwoWalksTheQueueInOrderAndCompletesTheAnalysis) {
-    std::vector<int32_t> walked;
-    auto& driver = DriverServicesOf();
-    driver.AnalyzePhase2 = [&](int32_t fileNr, QuilGauge*) {
-        walked.push_back(fileNr);
-        if (fileNr == 3 && stopAtThree) AnalysisState().StopRequested = true;
-    };
-    AnalysisState().Phase2Queue = {2, 0, 1, 3, 4};
-    AnalysisState().AnalysisPhase = 1;
-    ANALYSIS2::RunPhase2(&gauge, 5);
-    EXPECT_EQ(walked, (std::vector<int32_t>{2, 1, 3, 4}));
-    EXPECT_EQ(AnalysisState().AnalysisPhase, 2);
-    EXPECT_TRUE(AnalysisState().AnalysisCompleted);
-
-    // A stop ends the loop after the file that saw it; the analysis stays incomplete.
-    walked.clear();
-    stopAtThree = true;
-    AnalysisState().AnalysisPhase = 1;
-    AnalysisState().AnalysisCompleted = false;
-    ANALYSIS2::RunPhase2(&gauge, 5);
-    EXPECT_EQ(walked, (std::vector<int32_t>{2, 1, 3}));
-    EXPECT_EQ(AnalysisState().AnalysisPhase, 1);
-    EXPECT_FALSE(AnalysisState().AnalysisCompleted);
 }
 
 // The status texts the analysis shows, in order.
@@ -134,112 +158,176 @@ struct StatusTexts final : AnalysisProgress {
     std::vector<std::u16string> texts;
 };
 
-// A stand-in for a procedure's control-flow graph: the driver only reviews it through its hook
-// and releases it, so the test watches the owner of an int it points at.
-std::shared_ptr<CodeFlowGraph> GraphStandIn(const std::shared_ptr<int>& owner) {
-    return std::shared_ptr<CodeFlowGraph>(owner, reinterpret_cast<CodeFlowGraph*>(owner.get()));
-}
+// Phase 2 of a real project, its four modules read by the program's phase 1: the program's walk,
+// flow review, dead-code detection and problem detection run. The window is scripted through the
+// interfaces it implements: a stop pressed while the walk or the driver yields, and a status text
+// that fails once.
+class AnalysisDriverPhase2Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Phase 1 only: each test runs phase 2 itself.
+        AnalysisState().AnalysisDepth = 1;
+        UnattendedAnalysisHost host;
+        ASSERT_EQ(Analysis1::StartAnalysis(kDir + u"Walk/Walk.vbp", false, host),
+                  AnalysisStartResult::Completed);
+        ASSERT_EQ(AnalysisState().AnalysisPhase, 1);
+        for (int32_t f = 1; f <= Files().Count(); ++f) {
+            const std::u16string name = Filename::GetLastPart(Files()[f].Path);
+            if (name.size() == 6 && name[0] == u'm') m[name[1] - u'0'] = f;
+        }
+        for (int i = 1; i <= 4; ++i) ASSERT_GT(m[i], 0) << i;
+        // As an analysis of phase 2 stands after phase 1.
+        AnalysisState().AnalysisCompleted = false;
+        window.texts.clear();
+    }
+    int32_t ProcOf(std::u16string_view name) const {
+        for (int32_t p = 1; p <= Procs().Count(); ++p)
+            if (Procs()[p].Name == name) return p;
+        return 0;
+    }
+    // Walks every file with the program's walk outside the driver: the graphs are built, nothing
+    // else of phase 2 runs.
+    std::vector<std::weak_ptr<CodeFlowGraph>> BuildGraphs() {
+        AnalysisAssembly::BeginPhase2();
+        for (const int32_t f : AnalysisState().Phase2Queue) AnalysisAssembly::AnalyzePhase2(f, nullptr);
+        std::vector<std::weak_ptr<CodeFlowGraph>> graphs;
+        for (const ProcRecord& proc : Procs())
+            if (proc.CodeFlow) graphs.push_back(proc.CodeFlow);
+        return graphs;
+    }
+    // What phase 2 adds up: the references, and the logical lines of every file and module.
+    std::vector<int32_t> Sums() const {
+        std::vector<int32_t> sums = {XRefs().Count()};
+        for (int i = 1; i <= 4; ++i) sums.push_back(Files()[m[i]].LLOC);
+        for (const VBModuleRecord& module : VBModules()) sums.push_back(module.LLOCSum);
+        return sums;
+    }
+    bool HasProblem(int32_t kind, int32_t procNr) const {
+        const Problems& store = Problems::Current();
+        for (int32_t n = 1; n <= store.CountStored(); ++n)
+            if (store.Record(n).Kind == kind && store.Record(n).ProcNr == procNr) return true;
+        return false;
+    }
 
-TEST_F(AnalysisDriverTest, FinalStepsShowEndWithOneDotFewerPerStep) {
-    StatusTexts texts;
-    ScopedAnalysisProgress shown(texts);
-    auto& driver = DriverServicesOf();
-    driver.AnalyzePhase2 = [](int32_t, QuilGauge*) {};
-    std::vector<int32_t> reviewed;
-    driver.ReviewCodeFlow = [&](int32_t procNr) { reviewed.push_back(procNr); };
-    std::vector<std::string> order;
-    driver.DetectDeadCode = [&] { order.push_back("dead code"); };
-    driver.GenerateProblems = [&](QuilGauge*) { order.push_back("problems"); };
-    auto graph = std::make_shared<int>(0);
-    for (int i = 0; i < 2; ++i) Procs().Append();
-    Procs()[2].CodeFlow = GraphStandIn(graph);
-    AnalysisState().Phase2Queue = {};  // an empty queue goes straight to the final steps
-    AnalysisState().AnalysisPhase = 1;
-    AnalysisState().ProcGaugeStep = 3;
-    gauge.Max(1000);
+    ScriptedPrompts prompts;
+    ScopedUserPrompts install{prompts};
+    FreshAnalysis analysis;
+    ScriptedWindow window;
+    ScopedAnalysisProgress shown{window};
+    RecordingGauge gauge;
+    int32_t m[5] = {};
+};
+
+TEST_F(AnalysisDriverPhase2Test, WalksTheQueueInOrderAndCompletesTheAnalysis) {
+    AnalysisState().Phase2Queue = {m[2], 0, m[1], m[3], m[4]};
     ANALYSIS2::RunPhase2(&gauge, 5);
-    EXPECT_EQ(texts.texts, (std::vector<std::u16string>{u"Phase 2/2 End.........", u"Phase 2/2 End........",
-                                                  u"Phase 2/2 End....... 50%", u"Phase 2/2 End....... 100%",
-                                                  u"Phase 2/2 End......", u"Phase 2/2 End.....",
-                                                  u"Phase 2/2 End....", u"Phase 2/2 End...",
-                                                  u"Phase 2/2 End..", u"Phase 2/2 End.", u"Phase 2/2 End"}));
-    EXPECT_EQ(reviewed, std::vector<int32_t>{2});
-    EXPECT_EQ(graph.use_count(), 1);  // released after its review
-    EXPECT_EQ(order, (std::vector<std::string>{"dead code", "problems"}));
-    EXPECT_EQ(gauge.Value(), 10 * 5 + 2 * 3);
+    EXPECT_EQ(window.Walked(), (std::vector<std::u16string>{u"m2.bas", u"m1.bas", u"m3.bas", u"m4.bas"}));
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(Files()[m[i]].PhaseMark, 2) << i;
     EXPECT_EQ(AnalysisState().AnalysisPhase, 2);
     EXPECT_TRUE(AnalysisState().AnalysisCompleted);
 }
 
-TEST_F(AnalysisDriverTest, StopDuringTheFlowReviewReleasesTheRestAndLeavesTheAnalysisIncomplete) {
-    auto& driver = DriverServicesOf();
-    driver.AnalyzePhase2 = [](int32_t, QuilGauge*) {};
-    int reviews = 0;
-    driver.ReviewCodeFlow = [&](int32_t) {
-        ++reviews;
-        AnalysisState().StopRequested = true;
-    };
-    bool deadCode = false;
-    driver.DetectDeadCode = [&] { deadCode = true; };
-    std::vector<std::shared_ptr<int>> graphs;
-    for (int i = 0; i < 3; ++i) {
-        graphs.push_back(std::make_shared<int>(i));
-        Procs()[Procs().Append()].CodeFlow = GraphStandIn(graphs.back());
-    }
-    AnalysisState().AnalysisPhase = 1;
+// The user stops while the third file is walked: the loop ends after that file and the analysis
+// stays incomplete.
+TEST_F(AnalysisDriverPhase2Test, AStopDuringAFileEndsTheLoopAfterIt) {
+    ScopedYieldHook stopButton(
+        [&] { return !window.texts.empty() && window.texts.back() == u"Phase 2/2 m3.bas"; });
+    AnalysisState().Phase2Queue = {m[2], 0, m[1], m[3], m[4]};
     ANALYSIS2::RunPhase2(&gauge, 5);
-    EXPECT_EQ(reviews, 1);
-    for (const auto& graph : graphs) EXPECT_EQ(graph.use_count(), 1);
-    EXPECT_FALSE(deadCode);
+    EXPECT_EQ(window.Walked(), (std::vector<std::u16string>{u"m2.bas", u"m1.bas", u"m3.bas"}));
+    EXPECT_NE(Files()[m[4]].PhaseMark, 2);
     EXPECT_EQ(AnalysisState().AnalysisPhase, 1);
     EXPECT_FALSE(AnalysisState().AnalysisCompleted);
 }
 
-TEST_F(AnalysisDriverTest, RetryOfPhaseTwoCountsEveryFileOnce) {
-    AddProject(3);
-    ANALYSIS2::RunPhase1(&gauge);
-    int failures = 0;
-    DriverServicesOf().AnalyzePhase2 = [&](int32_t fileNr, QuilGauge*) {
-        XRefRecord ref;
-        ref.Kind = 2;
-        ref.FileNr = fileNr;
-        XRefs().Append(ref);
-        Files()[fileNr].LLOC += 4;
-        VBModules()[fileNr].LLOCSum += 4;
-        if (fileNr == 2 && failures++ == 0) throw VBError(6, "Phase2.StartPhase2", "Overflow");
-    };
+TEST_F(AnalysisDriverPhase2Test, FinalStepsShowEndWithOneDotFewerPerStep) {
+    const auto graphs = BuildGraphs();
+    ASSERT_FALSE(graphs.empty());
+    const int32_t unused = ProcOf(u"Unused");
+    ASSERT_GT(unused, 0);
+    AnalysisState().Phase2Queue = {};  // an empty queue goes straight to the final steps
+    AnalysisState().ProcGaugeStep = 3;
+    gauge.Max(1000);
+    ANALYSIS2::RunPhase2(&gauge, 5);
+    std::vector<std::u16string> expected = {u"Phase 2/2 End.........", u"Phase 2/2 End........"};
+    const int32_t procs = Procs().Count();
+    for (int32_t i = 1; i <= procs; ++i) {
+        const auto percent = static_cast<int>(std::nearbyint(100.0 * i / procs));
+        const std::u16string text = u"Phase 2/2 End....... " + FromUtf8(std::to_string(percent)) + u"%";
+        if (expected.back() != text) expected.push_back(text);
+    }
+    for (const char16_t* text : {u"Phase 2/2 End......", u"Phase 2/2 End.....", u"Phase 2/2 End....",
+                                 u"Phase 2/2 End...", u"Phase 2/2 End..", u"Phase 2/2 End.",
+                                 u"Phase 2/2 End"})
+        expected.push_back(text);
+    EXPECT_EQ(window.texts, expected);
+    for (const auto& graph : graphs) EXPECT_TRUE(graph.expired());  // released after its review
+    // Dead code runs before the detection, which reports the procedure nobody calls.
+    EXPECT_TRUE(HasProblem(Rules::DeadProcedure, unused));
+    EXPECT_FALSE(HasProblem(Rules::DeadProcedure, ProcOf(u"Twice")));
+    // The ten steps and each procedure's share, and what the detection adds for its own passes.
+    EXPECT_GE(gauge.Value(), 10 * 5 + procs * 3);
+    EXPECT_EQ(AnalysisState().AnalysisPhase, 2);
+    EXPECT_TRUE(AnalysisState().AnalysisCompleted);
+}
+
+TEST_F(AnalysisDriverPhase2Test, StopDuringTheFlowReviewReleasesTheRestAndLeavesTheAnalysisIncomplete) {
+    const auto graphs = BuildGraphs();
+    ASSERT_GE(graphs.size(), 2u);
+    // The stop button is pressed once the first graph was reviewed and released.
+    window.pressStop = [&] { return graphs.front().expired(); };
+    AnalysisState().Phase2Queue = {};
+    ANALYSIS2::RunPhase2(&gauge, 5);
+    for (const auto& graph : graphs) EXPECT_TRUE(graph.expired());
+    EXPECT_FALSE(HasProblem(Rules::DeadProcedure, ProcOf(u"Unused")));  // no dead code, no detection
+    EXPECT_EQ(AnalysisState().AnalysisPhase, 1);
+    EXPECT_FALSE(AnalysisState().AnalysisCompleted);
+}
+
+// The window's status text fails as the second file is announced: Retry walks every file again
+// from the state before the loop, so the references and line sums of the first file count once.
+TEST_F(AnalysisDriverPhase2Test, RetryOfPhaseTwoCountsEveryFileOnce) {
+    std::vector<int32_t> expected;
+    {
+        // The same project once more, its phase 2 run without a failure.
+        FreshAnalysis clean;
+        SetUp();
+        ANALYSIS2::RunPhase2(&gauge, 5);
+        expected = Sums();
+    }
+    ASSERT_GT(expected[0], 0);
+    window.texts.clear();
+    window.failAt = u"Phase 2/2 m2.bas";
     prompts.Answer(MsgBoxResult::vbRetry);
     ANALYSIS2::RunPhase2(&gauge, 5);
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].text, u"An error occurred during analysis phase 2. Error #6: Overflow");
-    EXPECT_EQ(XRefs().Count(), 3);
-    for (int32_t f = 1; f <= 3; ++f) {
-        EXPECT_EQ(Files()[f].LLOC, 4) << f;
-        EXPECT_EQ(VBModules()[f].LLOCSum, 4) << f;
-        EXPECT_EQ(Files()[f].FirstXRefNr, f);
-    }
+    EXPECT_EQ(Sums(), expected);
+    EXPECT_EQ(window.Walked(), (std::vector<std::u16string>{u"m1.bas", u"m2.bas", u"m1.bas", u"m2.bas",
+                                                             u"m3.bas", u"m4.bas"}));
     EXPECT_EQ(AnalysisState().AnalysisPhase, 2);
 }
 
-TEST_F(AnalysisDriverTest, PhaseTwoWithoutItsWalkIsAnInternalError) {
-    DriverServicesOf().AnalyzePhase2 = nullptr;
-    AnalysisState().Phase2Queue = {1};
-    AnalysisState().AnalysisPhase = 1;
+// Abort in the error box of phase 2 leaves the analysis incomplete.
+TEST_F(AnalysisDriverPhase2Test, AbortAfterAnErrorOfPhaseTwoLeavesTheAnalysisIncomplete) {
+    window.failAt = u"Phase 2/2 m3.bas";
     prompts.Answer(MsgBoxResult::vbAbort);
     ANALYSIS2::RunPhase2(&gauge, 5);
     ASSERT_EQ(prompts.Prompts().size(), 1u);
-    EXPECT_NE(prompts.Prompts()[0].text.find(u"An error occurred during analysis phase 2. Error #51: "),
+    EXPECT_NE(prompts.Prompts()[0].text.find(u"An error occurred during analysis phase 2. Error #6: "),
               std::u16string::npos);
+    EXPECT_NE(Files()[m[3]].PhaseMark, 2);
     EXPECT_NE(AnalysisState().AnalysisPhase, 2);
+    EXPECT_FALSE(AnalysisState().AnalysisCompleted);
 }
 
 TEST_F(AnalysisDriverTest, StopAfterFileOneRunsNoLaterStep) {
     AddProject(3);
-    onRead = [](int32_t fileNr) {
-        if (fileNr == 1) AnalysisState().StopRequested = true;
-    };
+    // The user presses Stop while the first file is read.
+    window.pressStop = [&] { return window.Shows(u"Phase 1/2 m1.bas"); };
     ANALYSIS2::RunPhase1(&gauge);
-    EXPECT_EQ(reads, std::vector<int32_t>{1});
+    EXPECT_EQ(window.Announced(1), std::vector<std::u16string>{u"m1.bas"});
+    EXPECT_EQ(ProcNames(), (std::vector<std::u16string>{u"(declarations of m1)", u"Main"}));
     EXPECT_TRUE(lookUps.empty());
     EXPECT_EQ(LogModules().Count(), 0);
     EXPECT_EQ(AnalysisState().AnalysisPhase, 0);
@@ -249,11 +337,8 @@ TEST_F(AnalysisDriverTest, StopAfterFileOneRunsNoLaterStep) {
 
 TEST_F(AnalysisDriverTest, RetryReadsTheFailingFileOnceMoreWithoutDuplicates) {
     AddProject(3);
-    int failures = 0;
-    onProc = [&](int32_t fileNr, int32_t) {
-        if (fileNr == 2 && failures++ == 0)
-            throw VBError(5, "Phase1.Analyze", "Invalid procedure call or argument");
-    };
+    // The window fails once, as it is handed control after the second file was read.
+    window.failYield = [&] { return window.Shows(u"Phase 1/2 m2.bas"); };
     prompts.Answer(MsgBoxResult::vbRetry);
     ANALYSIS2::RunPhase1(&gauge);
     prompts.ExpectPrompts(
@@ -261,9 +346,9 @@ TEST_F(AnalysisDriverTest, RetryReadsTheFailingFileOnceMoreWithoutDuplicates) {
                          u"An error occurred during analysis phase 1 (analyzing).\r\n\r\nError #5:"
                          u"\r\nInvalid procedure call or argument",
                          MsgBoxIcon::vbExclamation, MsgBoxButtons::vbAbortRetryIgnore)});
-    EXPECT_EQ(reads, (std::vector<int32_t>{1, 2, 2, 3}));
+    EXPECT_EQ(window.Announced(1), (std::vector<std::u16string>{u"m1.bas", u"m2.bas", u"m2.bas", u"m3.bas"}));
     EXPECT_EQ(VBModules().Count(), 3);
-    EXPECT_EQ(Procs().Count(), 6);
+    EXPECT_EQ(ProcNames(), kThreeModules);
     EXPECT_EQ(AnalysisState().Phase2Queue, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(VBModules().ModulesOfFile[2], std::vector<int32_t>{2});
     EXPECT_EQ(AnalysisState().AnalysisPhase, 1);
@@ -293,6 +378,8 @@ TEST_F(AnalysisDriverTest, AbortedClearingLeavesTheDatabaseUnusableUntilEmptied)
     DriverServicesOf().BeforeClearStep = [](std::u16string_view step) {
         if (step == u"ReDiming File()") throw VBError(9, "ClearMemory", "Subscript out of range");
     };
+    const int32_t procs = Procs().Count();
+    ASSERT_EQ(procs, 4);  // each module's declarations and its procedure
     prompts.Answer(MsgBoxResult::vbAbort);
     ANALYSIS2::ClearMemory();
     prompts.ExpectPrompts({Prompt::Message(u"9: Subscript out of range",
@@ -303,7 +390,7 @@ TEST_F(AnalysisDriverTest, AbortedClearingLeavesTheDatabaseUnusableUntilEmptied)
     EXPECT_TRUE(AnalysisState().DatabaseUnusable);
     EXPECT_EQ(Projs().Count(), 0);
     EXPECT_EQ(Files().Count(), 2);  // half emptied
-    EXPECT_EQ(Procs().Count(), 4);
+    EXPECT_EQ(Procs().Count(), procs);
 
     DriverServicesOf().BeforeClearStep = nullptr;
     ANALYSIS2::EnsureCleanDatabase();
@@ -337,14 +424,6 @@ TEST_F(AnalysisDriverTest, StatusTextIsWrittenOnlyWhenItChanges) {
     EXPECT_EQ(texts.texts, (std::vector<std::u16string>{u"Phase 1/2 m1.bas", u"Phase 1/2 End"}));
 }
 
-TEST_F(AnalysisDriverTest, RemCommentsAreReported) {
-    ANALYSIS2::HandleComment(u"REM old style", 1, 2, 3, true);
-    ANALYSIS2::HandleComment(u"' new style", 1, 2, 4, true);
-    ASSERT_EQ(problems.records.size(), 1u);
-    EXPECT_EQ(problems.records[0].kind, 316);
-    EXPECT_EQ(problems.records[0].lineNr, 3);
-}
-
 // A host that opens the fixtures with the recording builder and reads nothing twice.
 class FixtureHost : public AnalysisHost {};
 
@@ -371,7 +450,8 @@ TEST_F(AnalysisDriverTest, SecondAnalysisStartsFromEmptyTables) {
     EXPECT_EQ(std::vector<int32_t>(counts.begin(), counts.begin() + 5),
               std::vector<int32_t>(counts.begin() + 5, counts.end()));
     EXPECT_EQ(counts[0], 2);
-    EXPECT_EQ(counts[3], 4);
+    // The declarations, Main and Twice of modOne; the declarations and Main of modTwo.
+    EXPECT_EQ(counts[3], 5);
 }
 
 // Memory running out outside the steps that answer errors themselves (here while the files are

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/compcond/CompCond.h"
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisSetup.h"
@@ -22,7 +23,6 @@
 #include "database/XRefTable.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "resolution/CompCond.h"
 #include "resolution/NamespaceModule.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -192,13 +192,13 @@ TEST_F(AnalysisSetupTest, ElementTypesFollowTheArrayRulesOfTheParser) {
 }
 
 TEST_F(AnalysisSetupTest, AHookNobodyInstalledIsAnInternalError) {
-    DriverServicesOf().AnalyzePhase1 = nullptr;
+    DriverServicesOf().SetPhase2LookUp = nullptr;
     prompts.Answer(MsgBoxResult::vbAbort);
     EXPECT_EQ(Analyze(kDir + u"CondComp/CondComp.vbp"), AnalysisStartResult::NotCompleted);
     prompts.ExpectPrompts(
         {Prompt::Message(u"Codrovan",
                          u"An error occurred during analysis phase 1 (initializing comment "
-                         u"directives).\r\n\r\nError #51:\r\nInternal error: AnalyzePhase1 "
+                         u"directives).\r\n\r\nError #51:\r\nInternal error: SetPhase2LookUp "
                          u"is not installed for the analysis",
                          MsgBoxIcon::vbExclamation, MsgBoxButtons::vbAbortRetryIgnore)});
     EXPECT_EQ(Procs().Count(), 0);

@@ -148,12 +148,15 @@ class CodeFlowAnalysisTest : public ::testing::Test {
 };
 
 TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
-    // Without a review installed the final steps keep the graphs for this test to read.
-    DriverServicesOf().ReviewCodeFlow = nullptr;
+    // The final steps review the graphs and release them: the analysis stops after phase 1 and
+    // the test walks the files with the program's phase-2 walk itself, so the graphs stay for it.
+    AnalysisState().AnalysisDepth = 1;
     UnattendedAnalysisHost host;
     ASSERT_EQ(Analysis1::StartAnalysis(
                   FromUtf8(CODROVAN_SOURCE_ROOT "/problems/flow/tests/fixtures/Payroll/Payroll.vbp"), false, host),
               AnalysisStartResult::Completed);
+    AnalysisAssembly::BeginPhase2();
+    for (const int32_t fileNr : AnalysisState().Phase2Queue) AnalysisAssembly::AnalyzePhase2(fileNr, nullptr);
     CodeFlow* flow = GraphOf(u"Bonus");
     ASSERT_NE(flow, nullptr);
     EXPECT_FALSE(flow->IsBroken());
@@ -193,8 +196,13 @@ TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
     for (std::u16string_view used : {u"30", u"40", u"50", u"Round", u"Failed"})
         EXPECT_TRUE(label(used)->LineLabelUsed) << ToUtf8(used);
     EXPECT_FALSE(label(u"10")->LineLabelUsed);
-    EXPECT_EQ(Procs()[flow->ProcNr()].ErrorHandling, 3);
-    EXPECT_EQ(Procs()[flow->ProcNr()].CC, 4);  // the three branches of On ... GoTo, plus one when finished
+    const int32_t bonus = flow->ProcNr();
+    EXPECT_EQ(Procs()[bonus].ErrorHandling, 3);
+    EXPECT_EQ(Procs()[bonus].CC, 3);  // the three branches of On ... GoTo
+    // The final steps of the analysis review the graph, release it and finish the metrics.
+    ANALYSIS2::FinishAnalysis(nullptr, 0);
+    EXPECT_EQ(Procs()[bonus].CodeFlow, nullptr);
+    EXPECT_EQ(Procs()[bonus].CC, 4);  // plus one when finished
 }
 
 }  // namespace

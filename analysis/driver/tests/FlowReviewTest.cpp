@@ -545,18 +545,17 @@ TEST_F(FlowReviewTest, GraphsNotReviewed) {
 // condition. The data-flow rules need the references phase 2 ties to the graph's nodes; the
 // module's other procedures are written for them.
 TEST(FlowReviewAnalysis, ClassicModule) {
-    InstallAnalysisServices();
-    AnalysisState() = AnalysisStateRecord();
-    ANALYSIS2::ClearMemory();
-    // The test reviews the graphs itself into its own recorder, so the final steps keep them.
-    DriverServicesOf().ReviewCodeFlow = nullptr;
+    // The analysis reports to the test's store: the final steps review every graph into it and
+    // release it.
+    FlowProblems problems;
+    AnalysisSetupOptions options;
+    options.Problems = &problems;
+    FreshAnalysis analysis(options);
     UnattendedAnalysisHost host;
     ASSERT_EQ(Analysis1::StartAnalysis(
                   FromUtf8(CODROVAN_SOURCE_ROOT "/problems/flow/tests/fixtures/Reviews/Reviews.vbp"), false, host),
               AnalysisStartResult::Completed);
-    FlowProblems problems;
-    for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
-        if (auto* graph = dynamic_cast<CodeFlow*>(Procs()[nr].CodeFlow.get())) graph->Review(problems);
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) EXPECT_EQ(Procs()[nr].CodeFlow, nullptr);
     std::vector<std::tuple<std::string, int32_t, int32_t, int32_t, std::string>> found;
     for (const auto& r : problems.records) {
         if (r.kind == Rules::UnreachableCode || r.kind == Rules::LoopRunsOnlyOnce ||
@@ -573,9 +572,6 @@ TEST(FlowReviewAnalysis, ClassicModule) {
                                       {"Once", 304, 43, 0, ""},
                                       {"Labels", 312, 60, 0, "Unused"}};
     EXPECT_EQ(found, expected);
-    ANALYSIS2::ClearMemory();
-    AnalysisState() = AnalysisStateRecord();
-    InstallAnalysisServices();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,14 @@ const std::u16string kDir = FromUtf8(CODROVAN_FIXTURES "/driver/");
 
 class ProjFileTest : public ::testing::Test {
   protected:
+    void TearDown() override { analysis_.reset(); }
     void SetUp() override {
         AnalysisSetupOptions options;
         options.Problems = &problems;
-        InstallAnalysisServices(options);
+        // A fresh analysis of its own (the program's is untouched): its objects report to the
+        // test's store.
+        analysis_.reset();
+        analysis_.emplace(options);
         // The project builder: records the order in which rows are read.
         ProjFileServicesOf().ReadDazavaz = [this](int32_t projNr, VBVersionCode) {
             read.push_back(Filename::GetBaseName(Projs()[projNr].ProjFilename));
@@ -46,6 +51,7 @@ class ProjFileTest : public ::testing::Test {
     }
 
     RecordingProblemStore problems;
+    std::optional<FreshAnalysis> analysis_;
     ScriptedPrompts prompts;
     ScopedUserPrompts install{prompts};
     std::vector<std::u16string> read;

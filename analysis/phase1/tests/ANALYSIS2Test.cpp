@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "analysis/driver/tests/TestPhase1Services.h"
 #include "analysis/phase1/ANALYSIS2.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/tests/TestPhase1Services.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/modPhysModule.h"

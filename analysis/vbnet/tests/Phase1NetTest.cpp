@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/driver/tests/TestPhase1Services.h"
+#include "analysis/phase1/tests/TestPhase1Services.h"
 #include "analysis/vbnet/Phase1Net.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"

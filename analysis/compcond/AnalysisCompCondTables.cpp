@@ -1,4 +1,4 @@
-#include "resolution/AnalysisCompCondTables.h"
+#include "analysis/compcond/AnalysisCompCondTables.h"
 
 #include "database/FileModule.h"
 #include "database/Tables.h"

@@ -14,14 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/driver/AnalysisDriver.h"
-#include "analysis/driver/AnalysisPhase1Services.h"
+#include "analysis/compcond/AnalysisCompCondTables.h"
+#include "analysis/compcond/CompCond.h"
+#include "analysis/phase1/AnalysisPhase1Services.h"
 #include "database/FileModule.h"
 #include "platform/CaseFold.h"
 #include "problems/RecordingProblemStore.h"
 #include "readers/LibraryServices.h"
-#include "resolution/AnalysisCompCondTables.h"
-#include "resolution/CompCond.h"
 
 namespace codrovan::testing {
 
@@ -57,23 +56,7 @@ class TestPhase1Services : public AnalysisPhase1Services {
         std::u16string lineText;
     };
 
-    TestPhase1Services()
-        : AnalysisPhase1Services(
-              &problems,
-              [this](std::u16string_view code, int32_t phase, int32_t lineNr, bool noComment) {
-                  return compCond->HandleCompilerDirective(code, phase, lineNr, noComment);
-              },
-              labels, libraries) {
-        // The driver's comment handling reports rule 316 to the driver's store: this store while
-        // the test runs, the earlier one afterwards.
-        auto& driver = DriverServicesOf();
-        savedProblems_ = driver.Problems;
-        driver.Problems = &problems;
-    }
-    ~TestPhase1Services() override {
-        auto& driver = DriverServicesOf();
-        driver.Problems = savedProblems_;
-    }
+    TestPhase1Services() : AnalysisPhase1Services(&problems, libraries) {}
 
     // Conditional compilation as an analysis sets it up for the file: a fresh state with the
     // built-in constants of the file's project.
@@ -90,7 +73,7 @@ class TestPhase1Services : public AnalysisPhase1Services {
         if (Directive) return Directive(code, phase, lineNr, noComment);
         EXPECT_TRUE(compCond) << "no conditional compilation for the file";
         if (!compCond) return true;
-        return AnalysisPhase1Services::HandleCompilerDirective(code, phase, lineNr, noComment);
+        return compCond->HandleCompilerDirective(code, phase, lineNr, noComment);
     }
     void HandleComment(std::u16string_view comment, int32_t fileNr, int32_t procNr, int32_t lineNr,
                        bool isFullLine) override {
@@ -116,6 +99,7 @@ class TestPhase1Services : public AnalysisPhase1Services {
         const auto it = features.find(std::u16string(name));
         return it == features.end() ? -1 : it->second;
     }
+    LineLabelCounters& LineLabels() override { return labels; }
     void YieldToMessageLoop() override {
         ++yields;
         AnalysisPhase1Services::YieldToMessageLoop();
@@ -137,9 +121,6 @@ class TestPhase1Services : public AnalysisPhase1Services {
     std::vector<Comment> comments;
     std::vector<Error> errors;
     int32_t yields = 0;
-
-  private:
-    ProblemStore* savedProblems_ = nullptr;
 };
 
 }  // namespace codrovan::testing

@@ -106,14 +106,7 @@ TEST(Phase2LookUpHooks, StoppedBuildLeavesAnEmptySortedTableAndClearingReleasesI
     ScopedUserPrompts install(prompts);
     AnalysisSetupOptions options;
     options.Problems = &problems;
-    InstallAnalysisServices(options);
-    DriverServices& driver = DriverServicesOf();
-    driver.AnalyzePhase1 = [](int32_t fileNr, Phase1ReaderKind) {
-        Files()[fileNr].CodeParsed = true;
-        return true;
-    };
-    bool built = false;
-    driver.SetPhase2LookUp = [&built](bool) { built = true; };
+    FreshAnalysis analysis(options);
     ANALYSIS2::ClearMemory();
     AnalysisState() = AnalysisStateRecord();
 
@@ -121,7 +114,9 @@ TEST(Phase2LookUpHooks, StoppedBuildLeavesAnEmptySortedTableAndClearingReleasesI
     record.Name = u"P";
     record.VBVersion = VBVersionCode::VB6;
     const int32_t proj = Projs().Append(std::move(record));
-    const int32_t file = FileModule::AddFile(u"/nowhere/Module1.bas", FileKind::Module);
+    const int32_t file = FileModule::AddFile(
+        FromUtf8(CODROVAN_SOURCE_ROOT "/analysis/driver/tests/fixtures/driver/Walk/m2.bas"), FileKind::Module);
+    Files()[file].VBVersion = VBVersionCode::VB6;
     Files()[file].Selected = true;
     ProjModule::AddFileToDazavaz(file, proj);
     modPhase2LookUp::NewGlobalNameLookUp().AddName(u"stale", 0, 1, 1, 1);
@@ -138,7 +133,6 @@ TEST(Phase2LookUpHooks, StoppedBuildLeavesAnEmptySortedTableAndClearingReleasesI
         ANALYSIS2::RunPhase1(&gauge);
     }
 
-    EXPECT_FALSE(built);
     NameLookUp* table = modPhase2LookUp::GlobalNameLookUp();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->RawCount(), 0);
@@ -147,7 +141,6 @@ TEST(Phase2LookUpHooks, StoppedBuildLeavesAnEmptySortedTableAndClearingReleasesI
 
     ANALYSIS2::ClearMemory();
     EXPECT_EQ(modPhase2LookUp::GlobalNameLookUp(), nullptr);
-    driver.SetPhase2LookUp = nullptr;
     AnalysisState() = AnalysisStateRecord();
 }
 

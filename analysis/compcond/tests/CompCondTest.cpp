@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/compcond/CompCond.h"
 #include "analysis/text/CommentDirectives.h"
 #include "common/ReportSink.h"
 #include "output/tests/TextReportFile.h"
 #include "problems/RecordingProblemStore.h"
-#include "resolution/CompCond.h"
-#include "resolution/tests/RecordingReport.h"
+#include "testsupport/RecordingReport.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {

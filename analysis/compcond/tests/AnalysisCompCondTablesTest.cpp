@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "analysis/compcond/AnalysisCompCondTables.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Tables.h"
 #include "problems/RecordingProblemStore.h"
-#include "resolution/AnalysisCompCondTables.h"
 
 namespace codrovan {
 namespace {

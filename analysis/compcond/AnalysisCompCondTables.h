@@ -1,6 +1,6 @@
 #pragma once
 // Conditional compilation over the program's analysis tables (File and Proj tables).
-#include "resolution/CompCond.h"
+#include "analysis/compcond/CompCond.h"
 
 namespace codrovan {
 

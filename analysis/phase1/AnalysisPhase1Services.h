@@ -1,11 +1,11 @@
 #pragma once
-// The services the phase-1 readers get in an analysis of this program: conditional compilation
-// as the analysis installed it, the driver's comment handling, the analysis error dialog (unless
-// "/ERRORIGNORE"), the stop request and the driver's message-loop hook, the analysis's line-label
-// counters and problem store, and the library search of the library readers. Both readers and
-// the Declare handling get this one object; tests use it too and replace only what they script.
+// The services the phase-1 readers get in an analysis of this program: the conditional compilation
+// and the comment directives of the current analysis, the analysis error dialog (unless
+// "/ERRORIGNORE"), the stop request and the message-loop yield of the analysis progress, the
+// analysis's line-label counters and problem store, and the library search of the library readers.
+// Both readers and the Declare handling get this one object; tests use it too and replace only
+// what they script.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,17 +17,17 @@ class LibraryServices;
 
 class AnalysisPhase1Services : public Phase1Services {
   public:
-    // Handles a "#" line for the current file (line, phase, line number, no-comment flag); True
-    // when the following lines are live.
-    using DirectiveHandler = std::function<bool(std::u16string_view, int32_t, int32_t, bool)>;
+    // problems is the store the analysis reports to; a missing one is an internal error when a
+    // reader needs it.
+    AnalysisPhase1Services(ProblemStore* problems, LibraryServices& libraries);
 
-    // problems and directives are what the analysis installed; a missing one is an internal
-    // error when a reader needs it.
-    AnalysisPhase1Services(ProblemStore* problems, DirectiveHandler directives, LineLabelCounters& lineLabels,
-                           LibraryServices& libraries);
+    // A "#" line goes to the conditional compilation of the current analysis; without one the
+    // analysis was not assembled: an internal error.
 
     bool HandleCompilerDirective(std::u16string_view code, int32_t phase, int32_t lineNr,
                                  bool noComment) override;
+    // A comment that begins with Rem is problem 316; every comment is parsed into the comment
+    // directives of the current analysis, when it has them.
     void HandleComment(std::u16string_view comment, int32_t fileNr, int32_t procNr, int32_t lineNr,
                        bool isFullLine) override;
     AnalysisErrorAction HandleAnalysisError(const VBError& error, int32_t phase, int32_t fileNr,
@@ -45,8 +45,6 @@ class AnalysisPhase1Services : public Phase1Services {
 
   private:
     ProblemStore* problems_;
-    DirectiveHandler directives_;
-    LineLabelCounters& lineLabels_;
     LibraryServices& libraries_;
 };
 

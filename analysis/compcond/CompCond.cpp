@@ -1,4 +1,4 @@
-#include "resolution/CompCond.h"
+#include "analysis/compcond/CompCond.h"
 
 #include <algorithm>
 

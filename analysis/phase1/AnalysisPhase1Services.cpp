@@ -1,11 +1,16 @@
-#include "analysis/driver/AnalysisPhase1Services.h"
+#include "analysis/phase1/AnalysisPhase1Services.h"
 
-#include "analysis/driver/AnalysisDriver.h"
+#include "analysis/compcond/CompCond.h"
+#include "analysis/phase1/AnalysisObjects.h"
 #include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
-#include "analysis/startup/StartupState.h"
+#include "analysis/phase1/ErrorMessage.h"
+#include "analysis/text/CommentDirectives.h"
+#include "analysis/text/VBParseShared.h"
 #include "platform/CodePage.h"
 #include "platform/Utf.h"
+#include "problems/ProblemStore.h"
+#include "problems/RuleNumbers.h"
 #include "readers/LibraryServices.h"
 
 namespace codrovan {
@@ -15,25 +20,25 @@ constexpr int kInternalError = 51;
 
 }  // namespace
 
-AnalysisPhase1Services::AnalysisPhase1Services(ProblemStore* problems, DirectiveHandler directives,
-                                               LineLabelCounters& lineLabels, LibraryServices& libraries)
-    : problems_(problems),
-      directives_(std::move(directives)),
-      lineLabels_(lineLabels),
-      libraries_(libraries) {}
+AnalysisPhase1Services::AnalysisPhase1Services(ProblemStore* problems, LibraryServices& libraries)
+    : problems_(problems), libraries_(libraries) {}
 
 bool AnalysisPhase1Services::HandleCompilerDirective(std::u16string_view code, int32_t phase, int32_t lineNr,
                                                      bool noComment) {
-    // Taking every branch would declare both sides of an #If: the analysis must install it.
-    if (!directives_)
+    // Taking every branch would declare both sides of an #If: the analysis must have made it.
+    CompCond* compCond = CurrentCompCond();
+    if (compCond == nullptr)
         throw VBError(kInternalError, "AnalysisPhase1Services.HandleCompilerDirective",
                       "Internal error: no conditional compilation is installed");
-    return directives_(code, phase, lineNr, noComment);
+    return compCond->HandleCompilerDirective(code, phase, lineNr, noComment);
 }
 
 void AnalysisPhase1Services::HandleComment(std::u16string_view comment, int32_t fileNr, int32_t procNr,
                                            int32_t lineNr, bool isFullLine) {
-    ANALYSIS2::HandleComment(comment, fileNr, procNr, lineNr, isFullLine);
+    if (VBParseShared::BeginsWith(u"rem", comment))
+        Problems().Add(Rules::RemComment, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0, u"", 0, 0);
+    if (CommentDirectives* directives = CurrentCommentDirectives())
+        directives->Parse(comment, fileNr, lineNr, isFullLine);
 }
 
 AnalysisErrorAction AnalysisPhase1Services::HandleAnalysisError(const VBError& error, int32_t phase,
@@ -57,7 +62,7 @@ void AnalysisPhase1Services::YieldToMessageLoop() {
 }
 
 LineLabelCounters& AnalysisPhase1Services::LineLabels() {
-    return lineLabels_;
+    return AnalysisObjects::Current().lineLabels;
 }
 
 ProblemStore& AnalysisPhase1Services::Problems() {
