@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <system_error>
 
 #include "common/Filename.h"
 #include "common/TextView.h"
@@ -176,7 +178,9 @@ void AddToRecentDocs(std::u16string_view path) {
             "      xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\"\n"
             ">\n"
             "</xbel>\n";
-        ::mkdir(folder.c_str(), 0700);
+        // The data folder of a new account may not exist yet; the base-directory rules make it 0700.
+        std::error_code error;
+        if (std::filesystem::create_directories(folder, error)) ::chmod(folder.c_str(), 0700);
     }
     if (!UpdateRecentList(text, uri, mime)) return;
 

@@ -27,7 +27,6 @@ QAction* MenuControlArray::Make(int32_t index, bool separator) {
     auto* action = new QAction(&menu_);
     action->setObjectName(name_ + QStringLiteral("(%1)").arg(index));
     action->setSeparator(separator);
-    action->setCheckable(!separator);
     // Each element comes after the ones before it, all of them before the layout's next item.
     QAction* next = before_;
     for (size_t i = static_cast<size_t>(index - first_) + 1; i < actions_.size(); ++i)
@@ -87,7 +86,12 @@ void MenuControlArray::SetEnabled(int32_t index, bool enabled) {
 }
 
 void MenuControlArray::SetChecked(int32_t index, bool checked) {
-    if (QAction* action = Action(index)) action->setChecked(checked);
+    // Only a checked item is checkable: styles draw an empty box beside checkable items, which a
+    // menu of names should not show.
+    if (QAction* action = Action(index)) {
+        action->setCheckable(checked);
+        action->setChecked(checked);
+    }
 }
 
 std::u16string MenuControlArray::Caption(int32_t index) const {
