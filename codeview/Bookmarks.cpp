@@ -39,7 +39,8 @@ int32_t PositionOf(std::u16string_view key) {
     return n <= kMostPositions ? n : 0;
 }
 
-std::u16string MakeKey(std::u16string_view filename, std::u16string_view moduleName, std::u16string_view procName) {
+std::u16string MakeKey(std::u16string_view filename, std::u16string_view moduleName,
+                       std::u16string_view procName) {
     // The path keeps its letter case: two Linux files that differ only in case are two places.
     std::u16string key(filename);
     key += u'\t';
@@ -92,8 +93,8 @@ void Bookmarks::MarkDeleted(int32_t position) {
     bookmark.Changed = true;
 }
 
-void Bookmarks::Add(std::u16string_view Filename, std::u16string_view ModuleName, std::u16string_view ProcName,
-                    int32_t LineNr) {
+void Bookmarks::Add(std::u16string_view Filename, std::u16string_view ModuleName,
+                    std::u16string_view ProcName, int32_t LineNr) {
     const std::u16string key = MakeKey(Filename, ModuleName, ProcName);
     if (const int32_t n = Find(key); n > 0) {
         BookmarkRecord& bookmark = records_[static_cast<size_t>(n - 1)];

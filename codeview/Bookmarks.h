@@ -21,15 +21,15 @@ namespace codrovan {
 class SettingsStore;
 
 struct BookmarkRecord {
-    std::u16string Filename;    // full path
-    std::u16string ModuleName;  // qualified module name; empty for a bookmark on a file
-    std::u16string ProcName;    // procedure display name; empty for a file or module
-    int32_t LineNr = 0;         // 0-based top line of the view
-    std::u16string Key;         // path, tab, module and procedure in lower case
+    std::u16string Filename;                       // full path
+    std::u16string ModuleName;                     // qualified module name; empty for a bookmark on a file
+    std::u16string ProcName;                       // procedure display name; empty for a file or module
+    int32_t LineNr = 0;                            // 0-based top line of the view
+    std::u16string Key;                            // path, tab, module and procedure in lower case
     int32_t FileNr = 0, ModuleNr = 0, ProcNr = 0;  // in the current analysis; 0 when not found
     int32_t TargetNumber = 0, TargetViewType = 0;  // what a jump shows
-    bool Deleted = false;      // a free slot
-    bool Changed = false;      // written at the next save
+    bool Deleted = false;                          // a free slot
+    bool Changed = false;                          // written at the next save
     bool Invalid = false;      // a stored value of other than four parts, or a file outside the analysis
     bool Approximate = false;  // the module or the procedure was not found: the target is the file or module
 };
@@ -83,7 +83,9 @@ class Bookmarks {
 
     int32_t Count() const { return static_cast<int32_t>(records_.size()); }
     // The bookmark at a position 1 to Count().
-    const BookmarkRecord& Record(int32_t position) const { return records_[static_cast<size_t>(position - 1)]; }
+    const BookmarkRecord& Record(int32_t position) const {
+        return records_[static_cast<size_t>(position - 1)];
+    }
 
     // Raised by Jump: target number, target view type, top line.
     std::function<void(int32_t number, int32_t viewType, int32_t lineNr)> OnJump;

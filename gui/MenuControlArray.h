@@ -21,7 +21,8 @@ class MenuControlArray final : public MenuItemArray {
     // The array `name` ("mFileList") in menu, from element `first` (an action of the layout, made
     // here: a separator when `separator` is set) before the action `before` (nullptr: at the end).
     // Each action is named name + "(" + index + ")".
-    MenuControlArray(QMenu& menu, const QString& name, int32_t first, QAction* before, bool separator = false);
+    MenuControlArray(QMenu& menu, const QString& name, int32_t first, QAction* before,
+                     bool separator = false);
     ~MenuControlArray() override;
     MenuControlArray(const MenuControlArray&) = delete;
     MenuControlArray& operator=(const MenuControlArray&) = delete;

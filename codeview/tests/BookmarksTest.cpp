@@ -41,7 +41,8 @@ const std::u16string kMain = Fixture("Inventory/Stock/frmMain.frm");
 const std::u16string kJournal = Fixture("Ledger/Ledger.Core/Journal.vb");
 const std::u16string kJournalLines = Fixture("Ledger/Ledger.Core/JournalLines.vb");
 
-std::u16string Value(std::u16string_view file, std::u16string_view module, std::u16string_view proc, int line) {
+std::u16string Value(std::u16string_view file, std::u16string_view module, std::u16string_view proc,
+                     int line) {
     return std::u16string(file) + u'\t' + std::u16string(module) + u'\t' + std::u16string(proc) + u'\t' +
            FromUtf8(std::to_string(line));
 }
@@ -64,7 +65,8 @@ class FakeMenu final : public BookmarkMenu {
 class BookmarksTest : public ::testing::Test {
   protected:
     BookmarksTest()
-        : store(codrovan::testing::TestTempPath(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+        : store(codrovan::testing::TestTempPath(
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                 "/settings.ini") {}
 
     // A complete analysis as the program runs it.
@@ -96,13 +98,18 @@ TEST_F(BookmarksTest, EachBookmarkKeepsItsKeyWhateverOrderTheStoreListsThem) {
     Analyze("Inventory/Inventory.vbg");
     // Twelve bookmarks, the keys listed in text order as a registry lists them: "1", "10", "11",
     // "12", "2", ... Reading the n-th value as position n would write "10" over "2".
-    const std::u16string places[12][2] = {
-        {u"Stock.modData", u"LoadOrders"},        {u"Stock.modData", u"PurgeOrders"},
-        {u"Stock.modData", u""},                  {u"Stock.clsOrder", u"Quantity [Get]"},
-        {u"Stock.clsOrder", u"Quantity [Let]"},   {u"Stock.clsOrder", u""},
-        {u"Stock.frmMain", u"Form_Load"},         {u"Stock.frmMain", u"cmdAction_Click"},
-        {u"Stock.frmMain", u"mnuFileOpen_Click"}, {u"Stock.frmMain", u"mnuFileExit_Click"},
-        {u"Stock.frmMain", u"mnuHelpAbout_Click"}, {u"Stock.frmMain", u"OldRefresh"}};
+    const std::u16string places[12][2] = {{u"Stock.modData", u"LoadOrders"},
+                                          {u"Stock.modData", u"PurgeOrders"},
+                                          {u"Stock.modData", u""},
+                                          {u"Stock.clsOrder", u"Quantity [Get]"},
+                                          {u"Stock.clsOrder", u"Quantity [Let]"},
+                                          {u"Stock.clsOrder", u""},
+                                          {u"Stock.frmMain", u"Form_Load"},
+                                          {u"Stock.frmMain", u"cmdAction_Click"},
+                                          {u"Stock.frmMain", u"mnuFileOpen_Click"},
+                                          {u"Stock.frmMain", u"mnuFileExit_Click"},
+                                          {u"Stock.frmMain", u"mnuHelpAbout_Click"},
+                                          {u"Stock.frmMain", u"OldRefresh"}};
     auto fileOf = [&](int n) { return n <= 3 ? kModData : n <= 6 ? kOrder : kMain; };
     Values stored;
     for (int n : {1, 10, 11, 12, 2, 3, 4, 5, 6, 7, 8, 9})
@@ -185,7 +192,9 @@ TEST_F(BookmarksTest, ListsSortedAndJumpsToWhatStillExists) {
     EXPECT_FALSE(menu.items.Visible(0));
     EXPECT_TRUE(menu.separator && menu.deleteEnabled && menu.menuEnabled);
     Jumps jumps;
-    bookmarks.OnJump = [&](int32_t number, int32_t viewType, int32_t line) { jumps.emplace_back(number, viewType, line); };
+    bookmarks.OnJump = [&](int32_t number, int32_t viewType, int32_t line) {
+        jumps.emplace_back(number, viewType, line);
+    };
     for (int k = 1; k <= 5; ++k) bookmarks.Jump(std::stoi(ToUtf8(menu.items.Tag(k))));
     const int32_t orders = ModuleNr(kOrder, u"clsOrder");
     ASSERT_GT(orders, 0);

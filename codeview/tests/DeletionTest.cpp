@@ -38,7 +38,8 @@ class DeletionTest : public ::testing::Test {
   protected:
     DeletionTest()
         : app(testing_qt::App()),
-          store(codrovan::testing::TestTempPath(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+          store(codrovan::testing::TestTempPath(
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                 "/settings.ini") {
         const int32_t proj = tables.Project(u"Shop", u"/src/Shop.vbp");
         // Four bookmarks on modules, stored in an order the menu sorts.
@@ -74,7 +75,9 @@ class DeletionTest : public ::testing::Test {
     }
 
     QListWidget& List() const { return dialog->List(); }
-    void Click(const char* button) const { dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click(); }
+    void Click(const char* button) const {
+        dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    }
     void Select(int row) const {
         List().clearSelection();
         List().item(row)->setSelected(true);
@@ -113,8 +116,8 @@ TEST_F(DeletionTest, TakesOutTheSelectedEntriesAndDeletesThemOnSave) {
         left = Texts(List());
         Click("Save");
     });
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Nothing selected to delete.", MsgBoxIcon::vbInformation,
-                                           MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Nothing selected to delete.",
+                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
     // The menu's order, with " - " for the tab.
     ASSERT_EQ(shown.size(), 4);
     for (const QString& text : shown) EXPECT_FALSE(text.contains(QLatin1Char('\t'))) << text.toStdString();
@@ -162,7 +165,8 @@ TEST_F(DeletionTest, MenuCaptionsShowAmpersandsAsWritten) {
     QStringList shown;
     for (int32_t k = 1; k <= menu.Items().UBound(); ++k)
         if (menu.Items().Visible(k)) shown << menu.Items().Action(k)->iconText();
-    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("R&D.bas"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("R&D.bas")))
+        << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_GT(file, 0);
     // An empty menu hides its separator and disables "&Delete...".
     for (int32_t n = 1; n <= bookmarks->Count(); ++n) bookmarks->Deletion_Delete(n);

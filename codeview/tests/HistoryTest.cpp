@@ -77,7 +77,9 @@ TEST(History, TheCurrentEntryKeepsItsTopLine) {
     history.Add(2, 3, 0);
     history.UpdateHistory(40);
     Moves moves;
-    history.OnMove = [&](int32_t number, int32_t viewType, int32_t line) { moves.emplace_back(number, viewType, line); };
+    history.OnMove = [&](int32_t number, int32_t viewType, int32_t line) {
+        moves.emplace_back(number, viewType, line);
+    };
     history.Backwards();
     history.UpdateHistory(7);
     history.Forwards();
@@ -128,7 +130,8 @@ TEST_F(HistoryMenuTest, ListsTwentyFromNineBeforeTheCurrentOne) {
     history.Add(proc, 3, 0);
     history.Add(file, 1, 0);
     history.List(menu);
-    EXPECT_EQ(menu.VisibleCaptions(), (std::vector<std::u16string>{u"&1 Load\tmodRD", u"&2 R&&D.bas\tmodRD"}));
+    EXPECT_EQ(menu.VisibleCaptions(),
+              (std::vector<std::u16string>{u"&1 Load\tmodRD", u"&2 R&&D.bas\tmodRD"}));
     EXPECT_TRUE(menu.Checked(2));
     EXPECT_FALSE(menu.Checked(1));
     // An entry without a number ends the list.

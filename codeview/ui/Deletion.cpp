@@ -86,8 +86,8 @@ bool Deletion::eventFilter(QObject* watched, QEvent* event) {
 
 void Deletion::DeleteSelected() {
     if (list_->selectedItems().isEmpty()) {
-        UserPrompts::Current().MsgBox(u"Nothing selected to delete.", MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                      u"Codrovan");
+        UserPrompts::Current().MsgBox(u"Nothing selected to delete.", MsgBoxButtons::vbOKOnly,
+                                      MsgBoxIcon::vbInformation, u"Codrovan");
         return;
     }
     for (int row = list_->count() - 1; row >= 0; --row) {

@@ -65,7 +65,8 @@ TEST(Filename, CompactPathDropsTheLeadingInnerFolders) {
         // The server stays; when no folder fits, the name alone follows it.
         {u"\\\\fileserver\\finance\\ledger\\2026\\Ledger.sln", 30, u"\\\\fileserver\\...\\Ledger.sln"},
         // The file name is never cut, even when it alone is longer than the maximum.
-        {u"C:\\Program Files\\Acme\\AVeryLongProjectFileName.vbp", 20, u"C:\\...\\AVeryLongProjectFileName.vbp"},
+        {u"C:\\Program Files\\Acme\\AVeryLongProjectFileName.vbp", 20,
+         u"C:\\...\\AVeryLongProjectFileName.vbp"},
         {u"..\\..\\shared\\common\\modules\\Utilities.bas", 25, u"...\\modules\\Utilities.bas"},
         // Nothing to replace, or nothing gained by replacing.
         {u"AVeryLongProjectFileNameWithoutFolder.vbp", 10, u"AVeryLongProjectFileNameWithoutFolder.vbp"},

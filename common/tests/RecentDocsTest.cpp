@@ -29,7 +29,8 @@ class RecentList {
     std::string Text() const { return dir.Read("data/recently-used.xbel"); }
     // xmllint, an independent reader, accepts the list as well-formed XML.
     bool WellFormed() const {
-        const std::string command = "xmllint --noout '" + dir.Native("data/recently-used.xbel") + "' 2>/dev/null";
+        const std::string command =
+            "xmllint --noout '" + dir.Native("data/recently-used.xbel") + "' 2>/dev/null";
         return std::system(command.c_str()) == 0;
     }
     static size_t Count(const std::string& text, std::string_view what) {
@@ -83,7 +84,8 @@ TEST(RecentDocs, KeepsWhatOtherProgramsListed) {
         "  </bookmark>\n"
         "  <bookmark href=\"" +
         uri +
-        "\" added=\"2026-01-03T10:00:00Z\" modified=\"2026-01-03T10:00:00Z\" visited=\"2026-01-03T10:00:00Z\">\n"
+        "\" added=\"2026-01-03T10:00:00Z\" modified=\"2026-01-03T10:00:00Z\" "
+        "visited=\"2026-01-03T10:00:00Z\">\n"
         "    <info><metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"text/plain\"/>\n"
         "      <bookmark:applications>\n"
         "        <bookmark:application name=\"Editor\" exec=\"&apos;editor %u&apos;\" "
@@ -99,8 +101,10 @@ TEST(RecentDocs, KeepsWhatOtherProgramsListed) {
     EXPECT_EQ(RecentList::Count(text, "<bookmark href="), 2u);
     // The other programs' entries stay; the file's entry keeps when it was added and names this
     // program beside the editor.
-    EXPECT_NE(text.find("name=\"Notes\" exec=\"&apos;notes %u&apos;\" modified=\"2026-01-02T10:00:00Z\" count=\"3\""),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "name=\"Notes\" exec=\"&apos;notes %u&apos;\" modified=\"2026-01-02T10:00:00Z\" count=\"3\""),
+        std::string::npos);
     EXPECT_NE(text.find("name=\"Editor\""), std::string::npos);
     EXPECT_NE(text.find("added=\"2026-01-03T10:00:00Z\""), std::string::npos);
     EXPECT_EQ(text.find("modified=\"2026-01-03T10:00:00Z\" visited"), std::string::npos);

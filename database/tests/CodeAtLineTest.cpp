@@ -95,7 +95,8 @@ TEST_F(CodeAtLineTest, LocationTextsOfFilesModulesAndProcedures) {
         {999, 3, u""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DazavazMainModule::GetLocationText(c.number, c.viewType), c.text) << c.number << "/" << c.viewType;
+        EXPECT_EQ(DazavazMainModule::GetLocationText(c.number, c.viewType), c.text)
+            << c.number << "/" << c.viewType;
 }
 
 }  // namespace

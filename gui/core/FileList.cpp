@@ -38,15 +38,18 @@ void FileList::Init(uint8_t maxSize, std::u16string_view section, bool hidePath)
 }
 
 void FileList::LoadList() {
-    const int32_t stored = PROFILE32::ReadSettingInRange<int32_t>(store_, section_, u"Files", 0, 0, kMostStored);
+    const int32_t stored =
+        PROFILE32::ReadSettingInRange<int32_t>(store_, section_, u"Files", 0, 0, kMostStored);
     files_.clear();
     for (int32_t i = 1; i <= stored && static_cast<int32_t>(files_.size()) < kept_; ++i) {
-        std::u16string entry(TextView::Trim(PROFILE32::ReadSetting<std::u16string>(store_, section_, FileKey(i), u"")));
+        std::u16string entry(
+            TextView::Trim(PROFILE32::ReadSetting<std::u16string>(store_, section_, FileKey(i), u"")));
         if (entry.empty()) continue;
         // A file gone from a local disk is gone; one on a removable, network or unknown drive may
         // only be out of reach for now. On Linux the drive of a path is the mount that holds it.
         const DriveType type = Filename::GetDriveType(entry);
-        if ((type == DriveType::Fixed || type == DriveType::RamDisk) && !Filename::PathExists(entry)) continue;
+        if ((type == DriveType::Fixed || type == DriveType::RamDisk) && !Filename::PathExists(entry))
+            continue;
         files_.push_back(std::move(entry));
     }
 }
@@ -56,10 +59,12 @@ void FileList::SaveList() {
     // are not the list's stay.
     std::vector<std::pair<std::u16string, std::u16string>> values;
     values.emplace_back(u"Files", Number(static_cast<int64_t>(files_.size())));
-    for (size_t i = 0; i < files_.size(); ++i) values.emplace_back(FileKey(static_cast<int64_t>(i + 1)), files_[i]);
+    for (size_t i = 0; i < files_.size(); ++i)
+        values.emplace_back(FileKey(static_cast<int64_t>(i + 1)), files_[i]);
     for (auto& [name, value] : store_.ReadSection(section_)) {
         bool ours = SettingsStore::FoldCase(name) == u"files";
-        for (int32_t n = 1; n <= kept_ && !ours; ++n) ours = SettingsStore::FoldCase(name) == SettingsStore::FoldCase(FileKey(n));
+        for (int32_t n = 1; n <= kept_ && !ours; ++n)
+            ours = SettingsStore::FoldCase(name) == SettingsStore::FoldCase(FileKey(n));
         if (!ours) values.emplace_back(std::move(name), std::move(value));
     }
     try {
@@ -90,7 +95,8 @@ void FileList::AddFile(std::u16string_view newFilename) {
     if (!files_.empty() && files_.front() == newFilename) return;
     const std::u16string name(TextView::Trim(newFilename));
     RemoveFile(name);
-    if (static_cast<int32_t>(files_.size()) >= kept_) files_.resize(static_cast<size_t>(std::max(kept_ - 1, 0)));
+    if (static_cast<int32_t>(files_.size()) >= kept_)
+        files_.resize(static_cast<size_t>(std::max(kept_ - 1, 0)));
     files_.insert(files_.begin(), name);
     SaveList();
     Show();

@@ -56,7 +56,8 @@ class WriteCounter {
 class FileListTest : public ::testing::Test {
   protected:
     FileListTest()
-        : folder_(codrovan::testing::TestTempPath(::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        : folder_(codrovan::testing::TestTempPath(
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())),
           store(folder_ + "/settings/settings.ini") {
         std::filesystem::create_directories(folder_ + "/settings");
         std::filesystem::create_directories(folder_ + "/p");
@@ -120,13 +121,16 @@ TEST_F(FileListTest, KeepsShowsAndStoresTheRecentFiles) {
          [&](FileList& list) {
              for (int i = 1; i <= 17; ++i) list.AddFile(u"/p/F" + FromUtf8(std::to_string(i)) + u".vbp");
          },
-         {u"/p/F17.vbp", u"/p/F16.vbp", u"/p/F15.vbp", u"/p/F14.vbp", u"/p/F13.vbp", u"/p/F12.vbp", u"/p/F11.vbp",
-          u"/p/F10.vbp", u"/p/F9.vbp", u"/p/F8.vbp", u"/p/F7.vbp", u"/p/F6.vbp", u"/p/F5.vbp", u"/p/F4.vbp",
-          u"/p/F3.vbp", u"/p/F2.vbp"},
+         {u"/p/F17.vbp", u"/p/F16.vbp", u"/p/F15.vbp", u"/p/F14.vbp", u"/p/F13.vbp", u"/p/F12.vbp",
+          u"/p/F11.vbp", u"/p/F10.vbp", u"/p/F9.vbp", u"/p/F8.vbp", u"/p/F7.vbp", u"/p/F6.vbp", u"/p/F5.vbp",
+          u"/p/F4.vbp", u"/p/F3.vbp", u"/p/F2.vbp"},
          17},
         {"a vanished file on a local disk is dropped at load, one under an unmounted share kept",
-         {{u"Files", u"4"}, {u"File1", Missing("Gone.vbp")}, {u"File2", u"\\\\server\\share\\Stock.vbp"},
-          {u"File3", u"  "}, {u"File4", u" " + b}},
+         {{u"Files", u"4"},
+          {u"File1", Missing("Gone.vbp")},
+          {u"File2", u"\\\\server\\share\\Stock.vbp"},
+          {u"File3", u"  "},
+          {u"File4", u" " + b}},
          [](FileList&) {},
          {u"\\\\server\\share\\Stock.vbp", b},
          0},
