@@ -257,6 +257,8 @@ int MainWindow::StartAnalysis(std::u16string_view file) {
 void MainWindow::OpenRecentFile(int32_t index) {
     if (index <= 0 || !fileList_) return;
     const std::u16string file = fileList_->GetFilename(index);
+    // An empty name would open the file dialog instead of a recent file.
+    if (file.empty()) return;
     if (StartAnalysis(file) == static_cast<int>(AnalysisStartResult::OpenFailed)) fileList_->RemoveFile(file);
 }
 
