@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <vector>
@@ -104,6 +105,36 @@ std::u16string ChangeExtension(std::u16string_view path, std::u16string_view ext
         result += extension;
     }
     return result;
+}
+
+std::u16string CompactPath(std::u16string_view path, int32_t maxChars) {
+    const size_t limit = static_cast<size_t>(std::max<int32_t>(maxChars, 0));
+    if (path.size() <= limit) return std::u16string(path);
+    // What stays in front: the drive ("C:\", "C:"), the server ("\\server\") or the root.
+    size_t keep = 0;
+    const PathResolve::Prefix prefix = PathResolve::ParsePrefix(path);
+    if (prefix.kind == PrefixKind::Unc)
+        keep = GetDrive(path).size();
+    else if (prefix.kind == PrefixKind::Drive || prefix.kind == PrefixKind::DriveRelative)
+        keep = 2;
+    if (keep < path.size() && IsSeparator(path[keep])) ++keep;
+    const size_t nameStart = NameStart(path);
+    if (nameStart <= keep) return std::u16string(path);
+    const char16_t sep = path[nameStart - 1];
+    // The first inner folder is the least telling: folders go from the front until the rest fits.
+    size_t tail = nameStart;
+    for (size_t i = keep; i < nameStart; ++i) {
+        if (!IsSeparator(path[i]) || i + 1 == nameStart) continue;
+        if (keep + 4 + (path.size() - (i + 1)) <= limit) {
+            tail = i + 1;
+            break;
+        }
+    }
+    std::u16string result(path.substr(0, keep));
+    result += u"...";
+    result += sep;
+    result += path.substr(tail);
+    return result.size() < path.size() ? result : std::u16string(path);
 }
 
 bool DirectoryExists(std::u16string_view path) {

@@ -41,6 +41,11 @@ bool ChangeDirectory(std::u16string_view path);
 // The path with the extension of its name replaced; an empty extension removes it, a name
 // without extension gets "." and the extension appended.
 std::u16string ChangeExtension(std::u16string_view path, std::u16string_view extension);
+// A display form of the path of at most about maxChars characters: the path itself when it is not
+// longer; otherwise the drive or server part ("C:\", "\\server\", the root "/"), "..." and a
+// separator in place of the leading inner folders, and as many of the last folders as fit before
+// the file name, which is always kept whole. A path that this makes no shorter comes back as it is.
+std::u16string CompactPath(std::u16string_view path, int32_t maxChars);
 // True when the trimmed path names an existing folder / file (not a folder) / either; false for
 // an empty path and on any error.
 bool DirectoryExists(std::u16string_view path);

@@ -22,6 +22,13 @@ std::u16string GetSystemDir64();
 inline constexpr int kCsidlPersonal = 5;
 std::u16string GetSpecialFolder(int folderId);
 
+// Adds a file or folder to the desktop's list of recently used documents, as the shell's list of
+// recent documents is on Windows: an entry of the freedesktop.org recently-used.xbel in
+// $XDG_DATA_HOME, made anew or brought up to date (its time and this program's count). A path
+// that does not exist, a list file that cannot be read as one, and every write failure leave the
+// list as it was; nothing is reported.
+void AddToRecentDocs(std::u16string_view path);
+
 // Set a folder; an empty text restores the default.
 void SetWindowsDir(std::u16string_view folder);
 void SetSystemDir32(std::u16string_view folder);

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/Filename.h"
+#include "common/TextView.h"
+#include "database/FileModule.h"
+#include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "database/modVBModule.h"
 
 namespace codrovan::DazavazMainModule {
 
@@ -34,6 +39,30 @@ void FindCodeAtLine(int32_t fileNr, int32_t lineNr, int32_t& kind, int32_t& numb
             kind = 2;
             number = m;
         }
+    }
+}
+
+std::u16string GetLocationText(int32_t number, int32_t viewType) {
+    switch (viewType) {
+        case 1: {
+            if (!Files().IsValid(number)) return {};
+            std::u16string text = Filename::GetName(Files()[number].Path);
+            const std::u16string display = FileModule::GetDisplayName(number);
+            if (!TextView::EqualsNoCase(text, display)) text += u'\t' + display;
+            return text;
+        }
+        case 2:
+            if (!VBModules().IsValid(number)) return {};
+            return modVBModule::VBModuleQualifiedName(number) + u'\t' +
+                   FileModule::GetDisplayName(VBModules()[number].File);
+        case 3: {
+            if (!Procs().IsValid(number)) return {};
+            const ProcRecord& proc = Procs()[number];
+            return ProcModule::GetDisplayName(number, false, false) + u'\t' +
+                   modVBModule::ModuleDisplayName(proc.FileNr, proc.VBModuleNr);
+        }
+        default:
+            return {};
     }
 }
 

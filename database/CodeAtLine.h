@@ -2,6 +2,7 @@
 // The part of the main module that reads the analysis tables: what holds a line of a file. The
 // rest of the module, which needs no tables, is in common/DazavazMainModule.h.
 #include <cstdint>
+#include <string>
 
 namespace codrovan::DazavazMainModule {
 
@@ -10,5 +11,11 @@ namespace codrovan::DazavazMainModule {
 // section that covers the line too); else kind 2 and the physical module that spans it (the last
 // such module when several do); else kind 1 and the file number. A binary file is always kind 1.
 void FindCodeAtLine(int32_t fileNr, int32_t lineNr, int32_t& kind, int32_t& number, int32_t startProcNr);
+
+// The text that names a place in the history and bookmark menus: for viewType 1 the file's name,
+// followed by a tab and its display name when that differs beyond letter case; for 2 the module's
+// qualified name, a tab and its file's display name; for 3 the procedure's display name, a tab and
+// its module's display name. Empty for other kinds and for numbers outside their table.
+std::u16string GetLocationText(int32_t number, int32_t viewType);
 
 }  // namespace codrovan::DazavazMainModule

@@ -24,6 +24,8 @@
 #include "common/Filename.h"
 #include "database/Tables.h"
 #include "gui/DazavazMainModule.h"
+#include "gui/MenuControlArray.h"
+#include "gui/core/FileList.h"
 #include "mainwindow/TextReportScreen.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
@@ -80,6 +82,11 @@ class MainWindow::Host final : public AnalysisHost {
         bool titleUsed = false;
         ProjFile::GetDazavazTitle(name, titleUsed, version);
         owner_.window_->setWindowTitle(Q(ProgramInfo::kTitle) + QStringLiteral(" - ") + Q(name));
+        // What was opened as a whole (a list, a project, a group, a solution or a folder) becomes
+        // the newest recent file; several inputs combined are no file to open again.
+        const InputKind kind = AnalysisState().Kind;
+        if (kind >= InputKind::DazavazList && kind <= InputKind::Folder && owner_.fileList_)
+            owner_.fileList_->AddFile(AnalysisState().InputPath);
         return true;
     }
     std::u16string AskDazavazFile() override { return Analysis1::AskDazavazFile(); }
@@ -133,7 +140,20 @@ void MainWindow::Load() {
     QAction* analyze = file->addAction(QStringLiteral("&Analyze..."));
     analyze->setObjectName(QStringLiteral("mFileAnalyze"));
     QObject::connect(analyze, &QAction::triggered, [this] { StartAnalysis(u""); });
-    file->addSeparator();
+    QAction* listEnd = file->addSeparator();
+    listEnd->setObjectName(QStringLiteral("mFileSep4"));
+    // The analysed project files, newest first, above Exit.
+    fileListMenu_ = std::make_unique<MenuControlArray>(*file, QStringLiteral("mFileList"), 0, listEnd, true);
+    fileListMenu_->Clicked = [this](int32_t index) { OpenRecentFile(index); };
+    fileList_ = std::make_unique<FileList>();
+    fileList_->Init(8, u"Dazavaz files");
+    fileList_->RegisterForm(*fileListMenu_);
+    QObject::connect(file, &QMenu::aboutToShow, [this] {
+        if (AnalysisState().AnalysisRunning)
+            fileList_->Disable();
+        else
+            fileList_->Enable();
+    });
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     QObject::connect(exit, &QAction::triggered, window_.get(), &QWidget::close);
 
@@ -241,6 +261,14 @@ int MainWindow::StartAnalysis(std::u16string_view file) {
         return static_cast<int>(result);
     ShowAnalysis();
     return static_cast<int>(result);
+}
+
+void MainWindow::OpenRecentFile(int32_t index) {
+    if (index <= 0 || !fileList_) return;
+    const std::u16string file = fileList_->GetFilename(index);
+    // An empty name would open the file dialog instead of a recent file.
+    if (file.empty()) return;
+    if (StartAnalysis(file) == static_cast<int>(AnalysisStartResult::OpenFailed)) fileList_->RemoveFile(file);
 }
 
 void MainWindow::ShowCounts() {

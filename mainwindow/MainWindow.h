@@ -21,6 +21,8 @@ class QWidget;
 
 namespace codrovan {
 
+class FileList;
+class MenuControlArray;
 class ProbView;
 class TextReportScreen;
 
@@ -46,6 +48,11 @@ class MainWindow final : public MainWindowHost {
     ProbView* ProblemPanel() const { return probView_; }
     // The navigation the problem panel asked for, oldest first, until a code view takes it.
     const std::vector<QString>& Navigation() const { return navigation_; }
+    // The analysed project files of the File menu, once loaded, else null.
+    FileList* RecentFiles() const { return fileList_.get(); }
+    // A recent file's menu item: analyses entry index of the list; a file that fails to open
+    // leaves the list. Index 0 (the separator) and below do nothing.
+    void OpenRecentFile(int32_t index);
 
   private:
     class ActionItem;
@@ -68,6 +75,8 @@ class MainWindow final : public MainWindowHost {
     std::unique_ptr<ActionItem> tutorialItem_;
     bool imagesSet_ = false;
     std::vector<QString> navigation_;
+    std::unique_ptr<FileList> fileList_;
+    std::unique_ptr<MenuControlArray> fileListMenu_;
 };
 
 }  // namespace codrovan

@@ -58,6 +58,12 @@ std::string ConfigHome() {
     return Home() + "/.config";
 }
 
+std::string DataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return xdg;
+    return Home() + "/.local/share";
+}
+
 std::string Documents() {
     std::string folder = UserDir("XDG_DOCUMENTS_DIR");
     if (folder.empty()) folder = Home() + "/Documents";

@@ -8,6 +8,8 @@ namespace codrovan::UserDirs {
 std::string Home();
 // The folder of per-user settings: $XDG_CONFIG_HOME when it is absolute, else ~/.config.
 std::string ConfigHome();
+// The folder of per-user data files: $XDG_DATA_HOME when it is absolute, else ~/.local/share.
+std::string DataHome();
 // The user's documents folder: XDG_DOCUMENTS_DIR of the user-dirs.dirs file in ConfigHome()
 // ("$HOME/..." or an absolute path), else ~/Documents. Whether it exists is left to the caller.
 std::string Documents();

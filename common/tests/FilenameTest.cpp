@@ -52,6 +52,33 @@ TEST(Filename, ChangesExtensions) {
     EXPECT_EQ(Filename::ChangeExtension(u"C:\\x\\", u"txt"), u"C:\\x\\.txt");
 }
 
+TEST(Filename, CompactPathDropsTheLeadingInnerFolders) {
+    const struct {
+        std::u16string path;
+        int32_t maxChars;
+        std::u16string compact;
+    } cases[] = {
+        {u"C:\\Projects\\Stock\\Stock.vbp", 40, u"C:\\Projects\\Stock\\Stock.vbp"},
+        {u"C:\\Users\\Anna\\Documents\\VB\\Inventory\\Stock\\Stock.vbp", 40,
+         u"C:\\...\\VB\\Inventory\\Stock\\Stock.vbp"},
+        {u"/home/anna/projects/inventory/Stock/Stock.vbp", 40, u"/.../projects/inventory/Stock/Stock.vbp"},
+        // The server stays; when no folder fits, the name alone follows it.
+        {u"\\\\fileserver\\finance\\ledger\\2026\\Ledger.sln", 30, u"\\\\fileserver\\...\\Ledger.sln"},
+        // The file name is never cut, even when it alone is longer than the maximum.
+        {u"C:\\Program Files\\Acme\\AVeryLongProjectFileName.vbp", 20,
+         u"C:\\...\\AVeryLongProjectFileName.vbp"},
+        {u"..\\..\\shared\\common\\modules\\Utilities.bas", 25, u"...\\modules\\Utilities.bas"},
+        // Nothing to replace, or nothing gained by replacing.
+        {u"AVeryLongProjectFileNameWithoutFolder.vbp", 10, u"AVeryLongProjectFileNameWithoutFolder.vbp"},
+        {u"C:\\a\\b\\AVeryLongProjectFileName.vbp", 20, u"C:\\a\\b\\AVeryLongProjectFileName.vbp"},
+        {u"", -1, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.path));
+        EXPECT_EQ(Filename::CompactPath(c.path, c.maxChars), c.compact);
+    }
+}
+
 TEST(Filename, IsAbsolutePath) {
     const std::pair<std::u16string, bool> cases[] = {
         {u"/t", true},       {u"C:\\t", true}, {u"c:/t", true},  {u"C:t", false}, {u"\\\\srv\\s", true},

@@ -69,5 +69,35 @@ TEST_F(CodeAtLineTest, SeesProceduresAddedAfterAnEarlierQuestion) {
     EXPECT_TRUE(Procs().ProcsOfFile(second).empty());
 }
 
+TEST_F(CodeAtLineTest, LocationTextsOfFilesModulesAndProcedures) {
+    const int32_t firstModule = tables.Module(u"First", first);
+    FileModule::SetModuleName(first, u"First");
+    const int32_t load = tables.Proc(firstModule, u"Load", {.line = 5, .lastLine = 9});
+    const int32_t net = tables.File(u"/src/Net/Orders.vb", FileKind::Module, proj, VBVersionCode::VB2010);
+    const int32_t space = tables.Module(u"Shop", net, {.kind = ModuleKind::Namespace});
+    const int32_t orders = tables.Module(u"Orders", net, {.kind = ModuleKind::Class, .parent = space});
+    const int32_t post = tables.Proc(orders, u"Post", {.line = 3, .lastLine = 6});
+    FileModule::SetShortNames();
+
+    const struct {
+        int32_t number, viewType;
+        std::u16string text;
+    } cases[] = {
+        {first, 1, u"First.bas\tFirst"},
+        {net, 1, u"Orders.vb"},
+        {firstModule, 2, u"First\tFirst"},
+        {orders, 2, u"Shop.Orders\tOrders.vb"},
+        {load, 3, u"Load\tFirst"},
+        {post, 3, u"Post\tOrders"},
+        {first, 4, u""},
+        {0, 1, u""},
+        {999, 2, u""},
+        {999, 3, u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DazavazMainModule::GetLocationText(c.number, c.viewType), c.text)
+            << c.number << "/" << c.viewType;
+}
+
 }  // namespace
 }  // namespace codrovan

@@ -65,6 +65,10 @@ TEST(UserDirs, RelativeVariablesAreIgnored) {
     ScopedEnv home("HOME", dir.Native("home"));
     ScopedEnv config("XDG_CONFIG_HOME", "relative/config");
     EXPECT_EQ(UserDirs::ConfigHome(), dir.Native("home/.config"));
+    ScopedEnv data("XDG_DATA_HOME", "relative/data");
+    EXPECT_EQ(UserDirs::DataHome(), dir.Native("home/.local/share"));
+    ScopedEnv absoluteData("XDG_DATA_HOME", dir.Native("data"));
+    EXPECT_EQ(UserDirs::DataHome(), dir.Native("data"));
     ScopedEnv relativeHome("HOME", "nothome");
     EXPECT_TRUE(UserDirs::Home().starts_with("/"));
 }

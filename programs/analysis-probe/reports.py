@@ -40,7 +40,6 @@ ALL_KEYS = ["Status", "Dictionary", "NonCohesiveClasses", "ProblemsByLocation", 
 UNBUILT = {
     "pdf": "PDF file output is not available in this version.",
     "rtf": "RTF file output is not available in this version.",
-    "html": "HTML file output is not available in this version.",
     "mht": "MHT file output is not available in this version.",
     "site": "HTML site output is not available in this version.",
 }
@@ -127,7 +126,23 @@ def read_csv(path):
 
 # The independent reader of each format other than text: extension, and a function that gives the
 # words of a report file and its headings in order.
-READERS = {"csv": ("csv", read_csv)}
+def read_html(path):
+    """An HTML report as html5lib reads it: the words of its body (no style sheet, no head), and its
+    headings."""
+    import html5lib
+    document = html5lib.parse(read_bytes(path), treebuilder="etree", namespaceHTMLElements=False)
+    body = document.find("body")
+    for parent in body.iter():
+        for child in list(parent):
+            if child.tag in ("style", "script"):
+                parent.remove(child)
+    text = " ".join(body.itertext()).replace("\u00a0", " ")
+    words = re.sub(r"(Physical memory (?:total|free)\s+)\d+", r"\1#", text).split()
+    headings = [" ".join("".join(h.itertext()).split()) for h in body.iter() if h.tag in ("h2", "h3", "h4")]
+    return normalized(words), headings
+
+
+READERS = {"csv": ("csv", read_csv), "html": ("html", read_html)}
 
 
 def same_content(text, other):
