@@ -61,23 +61,36 @@ class Player {
             fb = header.bounds.bottom + 1.0;
         }
         valid_ = fr - fl > 0 && fb - ft > 0;
+        // The rectangle includes its right and bottom edges, as the platform takes it: in device
+        // pixels it ends one pixel further.
+        LPoint a = target_.GetMapping().ToDevice({rect.left, rect.top});
+        LPoint b = target_.GetMapping().ToDevice({rect.right, rect.bottom});
+        b.x += b.x >= a.x ? 1 : -1;
+        b.y += b.y >= a.y ? 1 : -1;
         if (valid_) {
-            ax_ = (rect.right - rect.left) / (fr - fl);
-            bx_ = rect.left - fl * ax_;
-            ay_ = (rect.bottom - rect.top) / (fb - ft);
-            by_ = rect.top - ft * ay_;
+            ax_ = (b.x - a.x) / (fr - fl);
+            bx_ = a.x - fl * ax_;
+            ay_ = (b.y - a.y) / (fb - ft);
+            by_ = a.y - ft * ay_;
         }
         objects_.resize(std::min<uint32_t>(std::max<uint32_t>(header.handles, 1), kMaxObjects), 0);
     }
 
     bool Valid() const { return valid_; }
 
+    // A point of the metafile in the target's logical units (through the target's device pixels).
     LPoint Map(double x, double y) const {
         LPoint d = emf_.ToDevice({x, y});
-        return {d.x * ax_ + bx_, d.y * ay_ + by_};
+        return target_.GetMapping().ToLogical({d.x * ax_ + bx_, d.y * ay_ + by_});
     }
-    double LengthX(double v) const { return v * std::fabs(emf_.ScaleX() * ax_); }
-    double LengthY(double v) const { return v * std::fabs(emf_.ScaleY() * ay_); }
+    double LengthX(double v) const {
+        double t = std::fabs(target_.GetMapping().ScaleX());
+        return v * std::fabs(emf_.ScaleX() * ax_) / (t > 0 ? t : 1);
+    }
+    double LengthY(double v) const {
+        double t = std::fabs(target_.GetMapping().ScaleY());
+        return v * std::fabs(emf_.ScaleY() * ay_) / (t > 0 ? t : 1);
+    }
 
     void Record(uint32_t type, const RecordReader& r);
     void Finish();

@@ -45,7 +45,8 @@ class EnhMetafile {
     const EmfHeader& Header() const { return header_; }
 
     // Plays the records into the context: the frame is mapped onto the rectangle (logical units of
-    // the context); the context's state and objects are as before afterwards. Answers the number of
+    // the context, right and bottom edges included); the context's state and objects are as before
+    // afterwards. Answers the number of
     // records played.
     size_t Play(DeviceContext& target, const LRect& rect) const;
 

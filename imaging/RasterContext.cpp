@@ -30,6 +30,27 @@ RasterContext::RasterContext(QPaintDevice& device, const DeviceCaps& caps) : Dev
     Begin();
 }
 
+RasterContext::RasterContext(const DeviceCaps& caps) : DeviceContext(caps) { Begin(); }
+
+void RasterContext::Retarget(QImage* image, const QTransform& deviceTransform) {
+    if (painter_ && painter_->isActive()) painter_->end();
+    image_ = image;
+    device_ = image;
+    transform_ = deviceTransform;
+    Begin();
+}
+
+void RasterContext::BlitImage(const QRectF& deviceTarget, const QImage& source, const QRectF& sourcePart) {
+    if (!Active()) return;
+    BeforePaint();
+    painter_->save();
+    painter_->setCompositionMode(QPainter::CompositionMode_Source);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_->drawImage(deviceTarget, source, sourcePart);
+    painter_->restore();
+    AfterPaint();
+}
+
 RasterContext::~RasterContext() {
     if (painter_ && painter_->isActive()) painter_->end();
 }
@@ -42,7 +63,8 @@ DeviceCaps RasterContext::ImageCaps(const QImage& image) {
 
 void RasterContext::Begin() {
     painter_ = std::make_unique<QPainter>();
-    if (device_ && device_->paintingActive() == false) painter_->begin(device_);
+    if (!device_ || device_->paintingActive()) return;
+    painter_->begin(device_);
     painter_->setTransform(transform_);
     // The platform draws aliased: a line of one pixel covers whole pixels, which the bitmaps' colour
     // tables and the flood fill rely on.
@@ -96,6 +118,7 @@ void RasterContext::ApplyBrush() {
 }
 
 void RasterContext::DoLine(LPoint from, LPoint to) {
+    if (!Active()) return;
     BeforePaint();
     ApplyPen();
     painter_->drawLine(Device(from), Device(to));
@@ -103,6 +126,7 @@ void RasterContext::DoLine(LPoint from, LPoint to) {
 }
 
 void RasterContext::DoPolyline(const std::vector<LPoint>& points) {
+    if (!Active()) return;
     BeforePaint();
     ApplyPen();
     std::vector<QPointF> device;
@@ -113,6 +137,7 @@ void RasterContext::DoPolyline(const std::vector<LPoint>& points) {
 }
 
 void RasterContext::DoPolyBezier(const std::vector<LPoint>& points) {
+    if (!Active()) return;
     BeforePaint();
     ApplyPen();
     QPainterPath path(Device(points[0]));
@@ -125,6 +150,7 @@ void RasterContext::DoPolyBezier(const std::vector<LPoint>& points) {
 }
 
 void RasterContext::DoPolygon(const std::vector<LPoint>& points) {
+    if (!Active()) return;
     BeforePaint();
     ApplyPen();
     ApplyBrush();
@@ -137,6 +163,7 @@ void RasterContext::DoPolygon(const std::vector<LPoint>& points) {
 }
 
 void RasterContext::DoRectangle(const LRect& box) {
+    if (!Active()) return;
     BeforePaint();
     ApplyPen();
     ApplyBrush();
@@ -145,6 +172,7 @@ void RasterContext::DoRectangle(const LRect& box) {
 }
 
 void RasterContext::DoEllipse(const LRect& box) {
+    if (!Active()) return;
     BeforePaint();
     ApplyPen();
     ApplyBrush();
@@ -153,6 +181,7 @@ void RasterContext::DoEllipse(const LRect& box) {
 }
 
 void RasterContext::DoPie(const LRect& box, LPoint start, LPoint end) {
+    if (!Active()) return;
     BeforePaint();
     ApplyPen();
     ApplyBrush();
@@ -170,37 +199,40 @@ void RasterContext::DoPie(const LRect& box, LPoint start, LPoint end) {
 }
 
 bool RasterContext::DoFloodFill(LPoint at, uint32_t color, uint32_t mode) {
-    if (!image_) return false;
+    if (!image_ || !Active()) return false;
     BeforePaint();
     painter_->end();
     QImage& img = *image_;
-    if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32 &&
-        img.format() != QImage::Format_ARGB32_Premultiplied) {
-        Begin();
-        AfterPaint();
-        return false;
-    }
     QPointF d = transform_.map(Device(at));
     int x0 = static_cast<int>(std::floor(d.x()));
     int y0 = static_cast<int>(std::floor(d.y()));
     bool done = false;
     LogBrush brush = SelectedBrush();
     if (x0 >= 0 && y0 >= 0 && x0 < img.width() && y0 < img.height() && brush.style != BrushStyle::Null) {
-        auto rgbOf = [&](int x, int y) {
-            return reinterpret_cast<const QRgb*>(img.constScanLine(y))[x] & 0xFFFFFF;
+        // Colours as the image stores them: a colour of a 16-bit image loses its low bits.
+        auto stored = [&](uint32_t c) {
+            QImage one(1, 1, img.format());
+            one.setPixel(0, 0, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+            return one.pixel(0, 0) & 0xFFFFFF;
         };
-        QRgb target = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF) & 0xFFFFFF;
-        QRgb fill = qRgb(brush.color & 0xFF, (brush.color >> 8) & 0xFF, (brush.color >> 16) & 0xFF);
+        const QRgb target = stored(color);
+        const QRgb fill = stored(brush.color);
+        const bool fast = img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32;
+        auto rgbOf = [&](int x, int y) -> QRgb {
+            if (fast) return reinterpret_cast<const QRgb*>(img.constScanLine(y))[x] & 0xFFFFFF;
+            return img.pixel(x, y) & 0xFFFFFF;
+        };
         // Border mode fills everything that is not the border colour; surface mode everything that is
         // the given colour.
         auto inside = [&](int x, int y) {
             QRgb c = rgbOf(x, y);
             return mode == kFloodFillSurface ? c == target : c != target;
         };
-        if (inside(x0, y0) && (fill & 0xFFFFFF) != rgbOf(x0, y0)) {
+        if (inside(x0, y0) && fill != rgbOf(x0, y0)) {
             // Scanline fill: each span is filled once and its neighbour lines are scanned for new seeds.
             std::vector<uint8_t> visited(static_cast<size_t>(img.width()) * img.height(), 0);
             std::vector<std::pair<int, int>> stack{{x0, y0}};
+            const QRgb fillPixel = qRgb(qRed(fill), qGreen(fill), qBlue(fill));
             while (!stack.empty()) {
                 auto [x, y] = stack.back();
                 stack.pop_back();
@@ -210,9 +242,12 @@ bool RasterContext::DoFloodFill(LPoint at, uint32_t color, uint32_t mode) {
                 while (left > 0 && !visited[row + left - 1] && inside(left - 1, y)) --left;
                 int right = x;
                 while (right + 1 < img.width() && !visited[row + right + 1] && inside(right + 1, y)) ++right;
-                QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
                 for (int i = left; i <= right; ++i) {
-                    line[i] = fill;
+                    if (fast) {
+                        reinterpret_cast<QRgb*>(img.scanLine(y))[i] = fillPixel;
+                    } else {
+                        img.setPixel(i, y, fillPixel);
+                    }
                     visited[row + i] = 1;
                 }
                 for (int ny : {y - 1, y + 1}) {
@@ -235,6 +270,7 @@ bool RasterContext::DoFloodFill(LPoint at, uint32_t color, uint32_t mode) {
 }
 
 void RasterContext::DoTextOut(LPoint at, uint32_t options, const LRect* rect, std::u16string_view text) {
+    if (!Active()) return;
     BeforePaint();
     QFont font = DeviceFont();
     QFontMetricsF metrics(font, device_);

@@ -18,12 +18,17 @@ class RasterContext : public DeviceContext {
     RasterContext(QImage& image, const DeviceCaps& caps, const QTransform& deviceTransform = {});
     // Draws on any paint device; flood fill is not available.
     RasterContext(QPaintDevice& device, const DeviceCaps& caps);
+    // Draws nowhere until a kind gives it an image (Retarget).
+    explicit RasterContext(const DeviceCaps& caps);
     ~RasterContext() override;
 
     // The caps of an image: its size at 96 dpi.
     static DeviceCaps ImageCaps(const QImage& image);
     void Flush() override;
     QPainter& Painter() { return *painter_; }
+    // Copies the source part of an image onto the device rectangle (device pixels), stretched to
+    // it, replacing what was there.
+    void BlitImage(const QRectF& deviceTarget, const QImage& source, const QRectF& sourcePart);
 
   protected:
     // Around every drawing call: kinds that keep the image in another form bring it up to date
@@ -40,6 +45,10 @@ class RasterContext : public DeviceContext {
     void DoPie(const LRect& box, LPoint start, LPoint end) override;
     bool DoFloodFill(LPoint at, uint32_t color, uint32_t mode) override;
     void DoTextOut(LPoint at, uint32_t options, const LRect* rect, std::u16string_view text) override;
+
+    // Draws on another image from now on (null: nowhere).
+    void Retarget(QImage* image, const QTransform& deviceTransform);
+    bool Active() const { return painter_ && painter_->isActive(); }
 
   private:
     void Begin();

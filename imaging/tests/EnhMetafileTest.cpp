@@ -17,7 +17,7 @@ QImage Render(const EnhMetafile& emf, int width, int height) {
     image.fill(Qt::white);
     {
         RasterContext dc(image, RasterContext::ImageCaps(image));
-        emf.Play(dc, {0, 0, double(width), double(height)});
+        emf.Play(dc, {0, 0, double(width - 1), double(height - 1)});
     }
     return image;
 }
@@ -70,7 +70,7 @@ TEST(EnhMetafileTest, RecordedDrawingPlaysInMappingModes) {
             dc.SetViewportExt(200, 200);
         }
         // The target rectangle in the context's own units: the whole image.
-        LPoint far = dc.GetMapping().ToLogical({200, 200});
+        LPoint far = dc.GetMapping().ToLogical({199, 199});
         EnhMetafileHandle emf = EnhMetafile::FromBytes(ReadBytes(Fixture("uemf/shapes.emf")));
         emf->Play(dc, {0, 0, far.x, far.y});
         dc.Flush();
