@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/Colors.h"
+#include "imaging/Rounding.h"
 
 namespace codrovan {
 
@@ -265,7 +266,7 @@ bool DeviceContext::RestoreDC(int which) {
 
 void DeviceContext::MoveTo(double x, double y) {
     state_.position = {x, y};
-    OnState(kEmrMoveToEx, {static_cast<int32_t>(std::nearbyint(x)), static_cast<int32_t>(std::nearbyint(y))});
+    OnState(kEmrMoveToEx, {NearestInt(x), NearestInt(y)});
 }
 
 void DeviceContext::LineTo(double x, double y) {
@@ -319,13 +320,13 @@ QFont DeviceContext::DeviceFont() const {
     QFont font(lf.faceName.empty() ? QStringLiteral("Arial") : ToQString(lf.faceName));
     double scale = std::fabs(state_.mapping.ScaleY());
     double pixels = lf.height == 0 ? kDefaultFontPixels : std::fabs(lf.height) * scale;
-    int px = std::max(1, static_cast<int>(std::lround(pixels)));
+    int px = std::clamp(NearestInt(pixels), 1, 0x7FFF);
     font.setPixelSize(px);
     if (lf.height > 0) {
         // A positive height is the cell (ascent + descent), larger than the character's em.
         QFontMetricsF metrics(font);
         if (metrics.height() > 0) {
-            font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * px / metrics.height()))));
+            font.setPixelSize(std::clamp(NearestInt(pixels * px / metrics.height()), 1, 0x7FFF));
         }
     }
     int weight = lf.weight <= 0 ? 400 : std::clamp(lf.weight, 1, 1000);

@@ -1,5 +1,7 @@
 #include "imaging/EmfRecorder.h"
 
+#include "imaging/Rounding.h"
+
 #include <QFontMetricsF>
 #include <QString>
 #include <algorithm>
@@ -15,12 +17,7 @@ constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr size_t kHeaderSize = 108;
 constexpr int32_t kGmCompatible = 1;
 
-int32_t Nearest(double v) {
-    if (!(v > std::numeric_limits<int32_t>::min() && v < std::numeric_limits<int32_t>::max())) {
-        return v > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(std::nearbyint(v));
-}
+int32_t Nearest(double v) { return NearestInt(v); }
 
 }  // namespace
 

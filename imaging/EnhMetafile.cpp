@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "imaging/DeviceContext.h"
+#include "imaging/Rounding.h"
 
 namespace codrovan {
 
@@ -291,12 +292,12 @@ void Player::Record(uint32_t type, const RecordReader& r) {
         break;
     }
     case Emr::CreatePen: {
-        LogPen pen{r.U32(12), static_cast<int32_t>(std::lround(LengthX(r.I32(16)))), r.U32(24) & 0xFFFFFF};
+        LogPen pen{r.U32(12), NearestInt((LengthX(r.I32(16)))), r.U32(24) & 0xFFFFFF};
         Store(r.U32(8), target_.CreatePen(pen));
         break;
     }
     case Emr::ExtCreatePen: {
-        LogPen pen{r.U32(28), static_cast<int32_t>(std::lround(LengthX(r.I32(32)))), r.U32(40) & 0xFFFFFF};
+        LogPen pen{r.U32(28), NearestInt((LengthX(r.I32(32)))), r.U32(40) & 0xFFFFFF};
         if (r.U32(36) == BrushStyle::Null) pen.style = (pen.style & ~PenStyle::StyleMask) | PenStyle::Null;
         Store(r.U32(8), target_.CreatePen(pen));
         break;
@@ -312,9 +313,9 @@ void Player::Record(uint32_t type, const RecordReader& r) {
         if (r.Size() < 12 + 92) break;
         LogFont font;
         int32_t h = r.I32(12);
-        font.height = static_cast<int32_t>(std::lround(h < 0 ? -LengthY(-static_cast<double>(h)) : LengthY(h)));
+        font.height = NearestInt((h < 0 ? -LengthY(-static_cast<double>(h)) : LengthY(h)));
         if (h != 0 && font.height == 0) font.height = h < 0 ? -1 : 1;
-        font.width = static_cast<int32_t>(std::lround(LengthX(r.I32(16))));
+        font.width = NearestInt((LengthX(r.I32(16))));
         font.escapement = r.I32(20);
         font.orientation = r.I32(24);
         font.weight = r.I32(28);

@@ -7,6 +7,7 @@
 #include "common/Colors.h"
 #include "common/ScaleConvert.h"
 #include "common/Text.h"
+#include "imaging/Rounding.h"
 
 namespace codrovan {
 
@@ -15,12 +16,7 @@ namespace {
 // The running program's title, which stands in for an empty application text.
 constexpr std::u16string_view kProgramTitle = u"Codrovan";
 
-int32_t Nearest(double v) {
-    if (!(v > std::numeric_limits<int32_t>::min() && v < std::numeric_limits<int32_t>::max())) {
-        return v > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(std::nearbyint(v));
-}
+int32_t Nearest(double v) { return NearestInt(v); }
 
 LPoint P(double x, double y) { return {static_cast<double>(Nearest(x)), static_cast<double>(Nearest(y))}; }
 

@@ -1,15 +1,15 @@
 #include "imaging/Picture.h"
 
-#include <cmath>
+#include "imaging/Rounding.h"
 
 namespace codrovan {
 
 int32_t Picture::PixelsToHimetric(int32_t pixels) {
-    return static_cast<int32_t>(std::nearbyint(static_cast<double>(pixels) * 2540 / 96));
+    return NearestInt(static_cast<double>(pixels) * 2540 / 96);
 }
 
 int32_t Picture::HimetricToPixels(int32_t himetric) {
-    return static_cast<int32_t>(std::nearbyint(static_cast<double>(himetric) * 96 / 2540));
+    return NearestInt(static_cast<double>(himetric) * 96 / 2540);
 }
 
 std::shared_ptr<Picture> Picture::FromBitmap(BitmapHandle bitmap) {

@@ -1,5 +1,7 @@
 #include "imaging/RasterContext.h"
 
+#include "imaging/Rounding.h"
+
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <cmath>
@@ -194,7 +196,7 @@ void RasterContext::DoPie(const LRect& box, LPoint start, LPoint end) {
     double a2 = std::atan2(-(e.y() - c.y()) * r.width(), (e.x() - c.x()) * r.height()) * 180 / std::numbers::pi;
     double span = a2 - a1;
     if (span <= 0) span += 360;
-    painter_->drawPie(r, static_cast<int>(std::lround(a1 * 16)), static_cast<int>(std::lround(span * 16)));
+    painter_->drawPie(r, NearestInt(a1 * 16), NearestInt(span * 16));
     AfterPaint();
 }
 
@@ -204,8 +206,8 @@ bool RasterContext::DoFloodFill(LPoint at, uint32_t color, uint32_t mode) {
     painter_->end();
     QImage& img = *image_;
     QPointF d = transform_.map(Device(at));
-    int x0 = static_cast<int>(std::floor(d.x()));
-    int y0 = static_cast<int>(std::floor(d.y()));
+    int x0 = SaturateInt(std::floor(d.x()));
+    int y0 = SaturateInt(std::floor(d.y()));
     bool done = false;
     LogBrush brush = SelectedBrush();
     if (x0 >= 0 && y0 >= 0 && x0 < img.width() && y0 < img.height() && brush.style != BrushStyle::Null) {
