@@ -16,10 +16,18 @@ namespace {
 using namespace imaging_test;
 using Points = std::vector<std::pair<int32_t, int32_t>>;
 
+// Ends the recording and hands back its records; every drawing a test records must also convert with
+// an independent reader.
 std::vector<Record> Recorded(Metafile& m) {
     m.Ready();
     EXPECT_NE(m.Drawing(), nullptr);
-    return m.Drawing() ? Records(m.Drawing()->Bytes()) : std::vector<Record>{};
+    if (!m.Drawing()) return {};
+    static int count = 0;
+    std::string emf = testing::TestTempPath("recorded" + std::to_string(++count) + ".emf");
+    WriteBytes(emf, m.Drawing()->Bytes());
+    RunResult c = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + emf + ".svg' 2>&1");
+    EXPECT_EQ(c.status, 0) << c.out;
+    return Records(m.Drawing()->Bytes());
 }
 
 TEST(MetafileTest, CreateWritesFrameDescriptionAndKeepsTitleAndMode) {
