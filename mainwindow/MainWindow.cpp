@@ -24,6 +24,7 @@
 #include "common/Filename.h"
 #include "database/Tables.h"
 #include "gui/DazavazMainModule.h"
+#include "gui/DesktopClipboard.h"
 #include "gui/MenuControlArray.h"
 #include "gui/core/FileList.h"
 #include "mainwindow/TextReportScreen.h"
@@ -134,6 +135,7 @@ void MainWindow::Load() {
     window_->resize(900, 640);
     // Until the report window exists, screen reports open as text files.
     reportScreen_ = std::make_unique<TextReportScreen>();
+    clipboard_ = std::make_unique<DesktopClipboard>();
 
     QMenu* file = window_->menuBar()->addMenu(QStringLiteral("&File"));
     // A window started without a file, or after a missing one, opens its input from here.

@@ -25,6 +25,7 @@ class FileList;
 class MenuControlArray;
 class ProbView;
 class TextReportScreen;
+class DesktopClipboard;
 
 class MainWindow final : public MainWindowHost {
   public:
@@ -69,6 +70,7 @@ class MainWindow final : public MainWindowHost {
     QListWidget* errors_ = nullptr;
     QToolButton* upButton_ = nullptr;
     std::unique_ptr<TextReportScreen> reportScreen_;
+    std::unique_ptr<DesktopClipboard> clipboard_;
     AnalysisCounts counts_;
     bool analysisShown_ = false;
     QAction* tutorialAction_ = nullptr;

@@ -3,9 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <cerrno>
 #include <cstring>
 
@@ -54,18 +51,6 @@ void TextReportScreen::ShowReport(const std::shared_ptr<XDisplay>& document) {
         return;
     }
     Viewer::OpenReport(path, ReportFileType::Text);
-}
-
-void TextReportScreen::SetClipboard(const std::vector<ClipboardItem>& items) {
-    auto* data = new QMimeData;
-    for (const ClipboardItem& item : items) {
-        const QByteArray bytes(item.data.data(), static_cast<qsizetype>(item.data.size()));
-        if (item.mimeType.starts_with("text/plain"))
-            data->setText(QString::fromUtf8(bytes));
-        else
-            data->setData(QString::fromStdString(item.mimeType), bytes);
-    }
-    QApplication::clipboard()->setMimeData(data);
 }
 
 }  // namespace codrovan

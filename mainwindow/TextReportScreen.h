@@ -21,7 +21,6 @@ class TextReportScreen final : public ReportScreen {
     void CloseReportWindow() override {}
     // Text is measured in the fixed layout of a text file.
     TextSurface* MeasuringSurface() override { return nullptr; }
-    void SetClipboard(const std::vector<ClipboardItem>& items) override;
 
     // The files written so far, oldest first; removed with the object.
     const std::vector<std::u16string>& Files() const { return files_; }

@@ -1,12 +1,14 @@
 #pragma once
 // What the screen report device needs of the user interface: the report window that shows a
-// finished screen report, a surface that measures text as that window draws it, and the
-// clipboard. The GUI installs its implementation; without one there is no window to show a
-// report in, which is an internal error.
+// finished screen report and a surface that measures text as that window draws it. The GUI
+// installs its implementation; without one there is no window to show a report in, which is an
+// internal error. Copies go through the program's one clipboard (platform/Clipboard.h).
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Clipboard.h"
 
 namespace codrovan {
 
@@ -24,13 +26,6 @@ class TextSurface {
     virtual double TextWidth(std::u16string_view text) const = 0;
 };
 
-// One format of data put on the clipboard ("text/plain;charset=utf-8", "text/rtf").
-struct ClipboardItem {
-    std::string mimeType;
-    std::string data;
-    bool operator==(const ClipboardItem&) const = default;
-};
-
 class ReportScreen {
   public:
     virtual ~ReportScreen() = default;
@@ -41,8 +36,6 @@ class ReportScreen {
     virtual void CloseReportWindow() = 0;
     // A surface for measuring fonts; null when none can be had.
     virtual TextSurface* MeasuringSurface() = 0;
-    // Empties the clipboard and puts the items on it.
-    virtual void SetClipboard(const std::vector<ClipboardItem>& items) = 0;
 
     // The implementation installed (null: none).
     static ReportScreen* Current();

@@ -14,6 +14,7 @@
 #include "output/ReportMessages.h"
 #include "output/ReportScreen.h"
 #include "output/StdOutModule.h"
+#include "platform/Clipboard.h"
 #include "platform/CodePage.h"
 #include "platform/InternalError.h"
 #include "platform/Utf.h"
@@ -352,10 +353,8 @@ void XDisplay::DisplayDoc() {
 
 void XDisplay::CopyClip() {
     try {
-        ReportScreen* screen = ReportScreen::Current();
-        if (!screen) return;
         const std::u16string text = GetPlainText().Value();
-        screen->SetClipboard({{"text/plain;charset=utf-8", ToUtf8(text)}});
+        Clipboard::Current().SetItems({{"text/plain;charset=utf-8", ToUtf8(text)}});
     } catch (...) {
         // Copying never interrupts the user.
         InternalError::LogCurrent("XDisplay.CopyClip");

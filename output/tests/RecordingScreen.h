@@ -1,6 +1,6 @@
 #pragma once
-// Test double of the report screen: it keeps the documents it was asked to show and what was put
-// on the clipboard. The recording report device is in testsupport.
+// Test double of the report screen: it keeps the documents it was asked to show. The recording
+// report device is in testsupport.
 #include <memory>
 #include <vector>
 
@@ -14,12 +14,10 @@ class RecordingScreen final : public ReportScreen {
     void ShowReport(const std::shared_ptr<XDisplay>& document) override { shown.push_back(document); }
     void CloseReportWindow() override { ++closed; }
     TextSurface* MeasuringSurface() override { return surface; }
-    void SetClipboard(const std::vector<ClipboardItem>& items) override { clipboard = items; }
 
     std::vector<std::shared_ptr<XDisplay>> shown;
     int closed = 0;
     TextSurface* surface = nullptr;
-    std::vector<ClipboardItem> clipboard;
 
   private:
     ScopedReportScreen installed_{*this};

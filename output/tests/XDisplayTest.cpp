@@ -9,6 +9,7 @@
 #include "output/StdOutModule.h"
 #include "output/XDisplay.h"
 #include "output/tests/ReportTestSupport.h"
+#include "platform/Clipboard.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
@@ -188,8 +189,10 @@ TEST_F(ReportTest, AScreenReportClosesTheEarlierWindowAndIsShownAtTheEnd) {
     EXPECT_TRUE(StdOutModule::ReopenReport(true));
     EXPECT_TRUE(StdOutModule::ReopenReport(false));
     EXPECT_EQ(screen.shown.size(), 2u);
+    MemoryClipboard clipboard;
+    ScopedClipboard useClipboard(clipboard);
     screen.shown[0]->CopyClip();
-    EXPECT_EQ(screen.clipboard,
+    EXPECT_EQ(clipboard.Items(),
               (std::vector<ClipboardItem>{{"text/plain;charset=utf-8", "[chart] of sizes\r\n\r\n\r\n"}}));
 }
 

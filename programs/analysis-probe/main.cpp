@@ -327,7 +327,6 @@ class NoReportScreen final : public ReportScreen {
     void ShowReport(const std::shared_ptr<XDisplay>&) override {}
     void CloseReportWindow() override {}
     TextSurface* MeasuringSurface() override { return nullptr; }
-    void SetClipboard(const std::vector<ClipboardItem>&) override {}
 };
 
 struct ReportRequest {

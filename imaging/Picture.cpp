@@ -1,0 +1,61 @@
+#include "imaging/Picture.h"
+
+#include "imaging/Rounding.h"
+
+namespace codrovan {
+
+int32_t Picture::PixelsToHimetric(int32_t pixels) {
+    return NearestInt(static_cast<double>(pixels) * 2540 / 96);
+}
+
+int32_t Picture::HimetricToPixels(int32_t himetric) {
+    return NearestInt(static_cast<double>(himetric) * 96 / 2540);
+}
+
+std::shared_ptr<Picture> Picture::FromBitmap(BitmapHandle bitmap) {
+    if (!bitmap) return nullptr;
+    int32_t w = PixelsToHimetric(bitmap->Width());
+    int32_t h = PixelsToHimetric(bitmap->Height());
+    return FromBitmap(std::move(bitmap), w, h);
+}
+
+std::shared_ptr<Picture> Picture::FromBitmap(BitmapHandle bitmap, int32_t widthHimetric, int32_t heightHimetric) {
+    if (!bitmap) return nullptr;
+    auto p = std::make_shared<Picture>();
+    p->type_ = PictureType::Bitmap;
+    p->bitmap_ = std::move(bitmap);
+    p->width_ = widthHimetric;
+    p->height_ = heightHimetric;
+    return p;
+}
+
+std::shared_ptr<Picture> Picture::FromEnhMetafile(EnhMetafileHandle metafile) {
+    if (!metafile) return nullptr;
+    auto p = std::make_shared<Picture>();
+    p->type_ = PictureType::EnhMetafile;
+    const EmfRect32& f = metafile->Header().frame;
+    p->width_ = f.right - f.left;
+    p->height_ = f.bottom - f.top;
+    p->metafile_ = std::move(metafile);
+    return p;
+}
+
+std::shared_ptr<Picture> Picture::OfType(PictureType type, int32_t widthHimetric, int32_t heightHimetric) {
+    auto p = std::make_shared<Picture>();
+    p->type_ = type;
+    p->width_ = widthHimetric;
+    p->height_ = heightHimetric;
+    return p;
+}
+
+void Picture::GetPixelSize(int32_t& width, int32_t& height) const {
+    if (bitmap_) {
+        width = bitmap_->Width();
+        height = bitmap_->Height();
+        return;
+    }
+    width = HimetricToPixels(width_);
+    height = HimetricToPixels(height_);
+}
+
+}  // namespace codrovan

@@ -1,0 +1,66 @@
+#pragma once
+// The raster device context: draws with QPainter on a 32-bit image, or on any paint device a caller
+// supplies (a printer, an image in another format). Flood fill needs the image's pixels and works
+// only on an image.
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+#include <memory>
+
+#include "imaging/DeviceContext.h"
+
+namespace codrovan {
+
+class RasterContext : public DeviceContext {
+  public:
+    // Draws on the image (kept by the caller for the context's life). `deviceTransform` maps device
+    // pixels to the image's own (a flip for bitmaps stored bottom-up).
+    RasterContext(QImage& image, const DeviceCaps& caps, const QTransform& deviceTransform = {});
+    // Draws on any paint device; flood fill is not available.
+    RasterContext(QPaintDevice& device, const DeviceCaps& caps);
+    // Draws nowhere until a kind gives it an image (Retarget).
+    explicit RasterContext(const DeviceCaps& caps);
+    ~RasterContext() override;
+
+    // The caps of an image: its size at 96 dpi.
+    static DeviceCaps ImageCaps(const QImage& image);
+    void Flush() override;
+    QPainter& Painter() { return *painter_; }
+    // Copies the source part of an image onto the device rectangle (device pixels), stretched to
+    // it, replacing what was there.
+    void BlitImage(const QRectF& deviceTarget, const QImage& source, const QRectF& sourcePart);
+
+  protected:
+    // Around every drawing call: kinds that keep the image in another form bring it up to date
+    // before and take the result back after.
+    virtual void BeforePaint() {}
+    virtual void AfterPaint() {}
+
+    void DoLine(LPoint from, LPoint to) override;
+    void DoPolyline(const std::vector<LPoint>& points) override;
+    void DoPolyBezier(const std::vector<LPoint>& points) override;
+    void DoPolygon(const std::vector<LPoint>& points) override;
+    void DoRectangle(const LRect& box) override;
+    void DoEllipse(const LRect& box) override;
+    void DoPie(const LRect& box, LPoint start, LPoint end) override;
+    bool DoFloodFill(LPoint at, uint32_t color, uint32_t mode) override;
+    void DoTextOut(LPoint at, uint32_t options, const LRect* rect, std::u16string_view text) override;
+
+    // Draws on another image from now on (null: nowhere).
+    void Retarget(QImage* image, const QTransform& deviceTransform);
+    bool Active() const { return painter_ && painter_->isActive(); }
+
+  private:
+    void Begin();
+    QPointF Device(LPoint p) const;
+    QRectF DeviceRect(const LRect& r) const;
+    void ApplyPen();
+    void ApplyBrush();
+
+    QImage* image_ = nullptr;
+    QPaintDevice* device_ = nullptr;
+    QTransform transform_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+}  // namespace codrovan

@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Writes the hand-made broken metafiles of the player's fuzz seeds next to the fixture it starts
+from (imaging/tests/fixtures/uemf/shapes.emf, copied in as shapes.emf). Run from this folder:
+    /usr/bin/python3 make-seeds.py
+"""
+import os
+import shutil
+import struct
+
+here = os.path.dirname(os.path.abspath(__file__))
+out = os.path.join(here, "seeds", "EmfPlayerFuzz")
+os.makedirs(out, exist_ok=True)
+fixture = os.path.join(here, "..", "tests", "fixtures", "uemf", "shapes.emf")
+shutil.copy(fixture, os.path.join(out, "shapes.emf"))
+data = open(fixture, "rb").read()
+header = struct.unpack_from("<I", data, 4)[0]
+
+
+def write(name, blob):
+    open(os.path.join(out, name), "wb").write(blob)
+
+
+# A record cut in the middle: the file ends inside the polyline.
+write("truncated.emf", data[: header + 140])
+# A record of size 0 right after the header.
+write("size0.emf", data[:header] + struct.pack("<II", 4, 0) + data[header:])
+# Counts far beyond the bytes: a polygon of 2^30 points, a polypolygon of 2^30 polygons, text of
+# 2^30 characters at an offset past the end, an object index beyond the table.
+huge = b"".join([
+    struct.pack("<II4iI", 3, 44, 0, 0, 10, 10, 0x40000000) + struct.pack("<2i", 1, 1),
+    struct.pack("<II4iII", 8, 48, 0, 0, 10, 10, 0x40000000, 0x40000000) + struct.pack("<2i", 1, 1),
+    struct.pack("<II4iIff2iIII4iI", 84, 76, 0, 0, 1, 1, 1, 1.0, 1.0, 0, 0, 0x40000000, 0x7FFFFFF0, 4, 0, 0, 1, 1, 0),
+    struct.pack("<III", 37, 12, 0xFFFF),
+    struct.pack("<III", 40, 12, 0x7FFFFFFF),
+])
+eof = data[-20:]
+write("huge-counts.emf", data[:header] + huge + eof)
+# A header claiming more bytes and handles than there are.
+big = bytearray(data)
+struct.pack_into("<I", big, 48, 0xFFFFFFF0)
+struct.pack_into("<H", big, 56, 0xFFFF)
+write("header-lies.emf", bytes(big))

@@ -1,0 +1,93 @@
+#include "imaging/DeviceContext.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+
+#include "imaging/Bitmap.h"
+#include "imaging/DIBColorInfo.h"
+#include "imaging/RasterContext.h"
+#include "imaging/ScreenContext.h"
+#include "imaging/tests/ImagingTestSupport.h"
+
+namespace codrovan {
+namespace {
+
+TEST(DeviceContextTest, ScreenReferenceMeasuresWithLiberationFaces) {
+    ScreenContext screen;
+    EXPECT_EQ(screen.GetDeviceCaps(DeviceCapsIndex::LogPixelsX), 96);
+    struct Face {
+        const char16_t* asked;
+        const char* drawn;
+    };
+    for (Face f : {Face{u"Arial", "Liberation Sans"}, Face{u"Times New Roman", "Liberation Serif"},
+                   Face{u"Courier New", "Liberation Mono"}}) {
+        LogFont font;
+        font.height = -20;
+        font.faceName = f.asked;
+        GdiHandle handle = screen.CreateFontIndirect(font);
+        GdiHandle old = screen.SelectObject(handle);
+        EXPECT_EQ(QFontInfo(screen.DeviceFont()).family().toStdString(), f.drawn);
+        EXPECT_GT(screen.GetTextExtent(u"Wide text").x, screen.GetTextExtent(u"W").x);
+        screen.SelectObject(old);
+        EXPECT_TRUE(screen.DeleteObject(handle));
+    }
+}
+
+TEST(DeviceContextTest, SelectedObjectsCannotBeDeletedAndStatesRestore) {
+    ScreenContext dc;
+    GdiHandle pen = dc.CreatePen(LogPen{PenStyle::Solid, 2, 0xFF});
+    GdiHandle old = dc.SelectObject(pen);
+    EXPECT_EQ(old, DeviceContext::GetStockObject(StockObject::BlackPen));
+    EXPECT_FALSE(dc.DeleteObject(pen));
+    int saved = dc.SaveDC();
+    dc.SetMapMode(MapModes::LoMetric);
+    dc.SelectObject(old);
+    EXPECT_TRUE(dc.RestoreDC(saved));
+    EXPECT_EQ(dc.GetMapMode(), MapModes::Text);
+    EXPECT_EQ(dc.CurrentPen(), pen);
+    dc.SelectObject(old);
+    EXPECT_TRUE(dc.DeleteObject(pen));
+    // 0.1 mm with y upwards at 96 dpi: 254 units are 96 pixels.
+    dc.SetMapMode(MapModes::LoMetric);
+    LPoint d = dc.GetMapping().ToDevice({254, -254});
+    EXPECT_NEAR(d.x, 96, 1e-9);
+    EXPECT_NEAR(d.y, 96, 1e-9);
+}
+
+TEST(DeviceContextTest, BitmapsPaintOntoOtherContexts) {
+    Bitmap b;
+    ASSERT_TRUE(b.Create(4, 4, 4));
+    b.DrawBackColor(0x0000FF);
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        RasterContext dc(image, RasterContext::ImageCaps(image));
+        b.Paint(dc, 2, 2, 4, 4, 0, 0, kSrcCopy);
+    }
+    EXPECT_EQ(image.pixel(2, 2) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(6, 6) & 0xFFFFFF, 0xFFFFFFu);
+
+    // A picture played onto a bitmap, inverted; then the table replaced.
+    Bitmap target;
+    ASSERT_TRUE(target.Create(8, 8, 24));
+    target.DrawBackColor(0xFFFFFF);
+    target.PlayStdPicture(b.GetStdPicture(), 4, 4, std::nullopt, kNotSrcCopy);
+    std::vector<uint8_t> data;
+    target.GetBits(data);
+    // Bottom-up: memory line 0 is the bottom row, which the picture covers from x 4.
+    EXPECT_EQ((std::vector<int>{data[12], data[13], data[14]}), (std::vector<int>{255, 255, 0}));
+    EXPECT_EQ((std::vector<int>{data[9], data[10], data[11]}), (std::vector<int>{255, 255, 255}));
+
+    Bitmap palette;
+    ASSERT_TRUE(palette.Create(2, 2, 1));
+    ColorCollection colors;
+    colors.Add(0x0000FF);
+    DIBColorInfo::SetColorTable(*palette.hDC(), &colors);
+    std::vector<int32_t> table;
+    ASSERT_EQ(DIBColorInfo::GetColorTable(*palette.hDC(), table), 2);
+    EXPECT_EQ(table, (std::vector<int32_t>{0xFF0000, 0}));
+}
+
+}  // namespace
+}  // namespace codrovan
