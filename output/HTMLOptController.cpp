@@ -7,6 +7,7 @@
 #include "output/HTMLCSS.h"
 #include "output/ReportMessages.h"
 #include "output/ReportScreen.h"
+#include "platform/Clipboard.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -109,10 +110,7 @@ bool HTMLOptController::BrowseFile(int32_t index) {
 
 void HTMLOptController::CopyClip() {
     const std::u16string css = HTMLCSS::BuildStyleSheet(SettingsFromControls());
-    ReportScreen* screen = ReportScreen::Current();
-    // The dialog runs inside the program, which always installs its report screen.
-    if (!screen) throw VBError(51, "HTMLOpt.CopyClip", "Internal error: no clipboard to copy the style sheet to");
-    screen->SetClipboard({{"text/plain;charset=utf-8", ToUtf8(css)}});
+    Clipboard::Current().SetItems({{"text/plain;charset=utf-8", ToUtf8(css)}});
     UserPrompts::Current().MsgBox(u"CSS settings copied Clipboard.", MsgBoxButtons::vbOKOnly,
                                   MsgBoxIcon::vbInformation, std::u16string(ReportMessages::kProgramTitle));
 }

@@ -14,6 +14,7 @@
 #include "output/tests/RecordingScreen.h"
 #include "output/tests/TempFolder.h"
 #include "output/ui/HTMLOpt.h"
+#include "platform/Clipboard.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -112,7 +113,8 @@ TEST_F(HTMLOptTest, BrowsingForStyleSheets) {
 }
 
 TEST_F(HTMLOptTest, CopyingTheStyleSheet) {
-    RecordingScreen screen;
+    MemoryClipboard clipboard;
+    ScopedClipboard useClipboard(clipboard);
     HTMLOptController c;
     c.Load();
     c.State().StyleIndex = 2;
@@ -120,10 +122,11 @@ TEST_F(HTMLOptTest, CopyingTheStyleSheet) {
     c.CopyClip();
     prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"CSS settings copied Clipboard.",
                                            MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
-    ASSERT_EQ(screen.clipboard.size(), 1u);
-    EXPECT_EQ(screen.clipboard[0].mimeType, "text/plain;charset=utf-8");
-    EXPECT_NE(screen.clipboard[0].data.find("Style: Colorful."), std::string::npos);
-    EXPECT_NE(screen.clipboard[0].data.find("font-family: Verdana,Arial,sans-serif;;"), std::string::npos);
+    const std::vector<ClipboardItem> items = clipboard.Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].mimeType, "text/plain;charset=utf-8");
+    EXPECT_NE(items[0].data.find("Style: Colorful."), std::string::npos);
+    EXPECT_NE(items[0].data.find("font-family: Verdana,Arial,sans-serif;;"), std::string::npos);
     EXPECT_EQ(HTMLCSS::LoadSettings().Style, 1);  // nothing saved
 }
 
