@@ -1,5 +1,7 @@
 #include "naming/CommentOutDetector.h"
 
+#include <algorithm>
+
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/ReportSink.h"
@@ -137,19 +139,79 @@ std::u16string_view CodePart(const FileRecord& file) {
 
 }  // namespace
 
+void CommentOutDetector::LineSet::Clear() {
+    chunks_.clear();
+    chunkUsed_ = chunkSize_ = 0;
+    slots_.clear();
+    used_ = 0;
+}
+
+uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
+    // FNV-1a over the code units.
+    uint32_t h = 2166136261u;
+    for (char16_t c : line) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+size_t CommentOutDetector::LineSet::Place(std::u16string_view line, uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.text == nullptr) return i;
+        if (slot.hash == hash && std::u16string_view(slot.text, slot.length) == line) return i;
+    }
+}
+
+void CommentOutDetector::LineSet::Grow() {
+    std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.text == nullptr) continue;
+        size_t i = slot.hash & mask;
+        while (slots_[i].text != nullptr) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+void CommentOutDetector::LineSet::Add(std::u16string_view line) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    const uint32_t hash = Hash(line);
+    Slot& slot = slots_[Place(line, hash)];
+    if (slot.text != nullptr) return;
+    // An empty line needs a place too: the slot's text pointer marks it as used.
+    const size_t need = std::max<size_t>(line.size(), 1);
+    if (chunkUsed_ + need > chunkSize_) {
+        chunkSize_ = std::max<size_t>(need, 32768);
+        chunks_.push_back(std::make_unique<char16_t[]>(chunkSize_));
+        chunkUsed_ = 0;
+    }
+    char16_t* text = chunks_.back().get() + chunkUsed_;
+    std::copy(line.begin(), line.end(), text);
+    chunkUsed_ += need;
+    slot = Slot{text, static_cast<uint32_t>(line.size()), hash};
+    ++used_;
+}
+
+bool CommentOutDetector::LineSet::Contains(std::u16string_view line) const {
+    return !slots_.empty() && slots_[Place(line, Hash(line))].text != nullptr;
+}
+
 void CommentOutDetector::Initialize() {
-    knownLines_ = StringsUniq();
-    knownLines_.SetCaseSensitive(true);
+    knownLines_.Clear();
     for (const FileRecord& file : Files()) {
         if (!IsAnalysedSource(file)) continue;
         const std::u16string tidy = TextCode::TrimLines(CodePart(file));
         for (std::u16string_view line : Text::SplitLines(tidy)) {
             VBParse::StripComment(line, static_cast<int>(file.VBVersion));
             line = RTrim(line);
-            if (!line.empty()) knownLines_.Store(line);
+            if (!line.empty()) knownLines_.Add(line);
         }
     }
-    for (std::u16string_view statement : kKnownStatements) knownLines_.Store(statement);
+    for (std::u16string_view statement : kKnownStatements) knownLines_.Add(statement);
 
     std::array<bool, kLastTypeCharCode + 1> used{};
     for (const IdentRecord& ident : Idents()) used[TypeCharCode(ident.TypeChar)] = true;
@@ -187,7 +249,7 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (Like(text, u"*?'")) text = RTrim(text.substr(0, text.size() - 1));
 
     if (text.empty()) return Classification::Empty;
-    if (knownLines_.Find(text) != 0) return Classification::Code;
+    if (knownLines_.Contains(text)) return Classification::Code;
     if (text.size() == 1) return Classification::ClearlyNotCode;
     if (Like(text, u"*[Cc]opyright *") || Like(text, u"*([Cc])#### *") || Contains(text, u"\u00A9"))
         return Classification::ClearlyNotCode;
