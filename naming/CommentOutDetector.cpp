@@ -177,21 +177,25 @@ void CommentOutDetector::LineSet::Grow() {
     }
 }
 
-void CommentOutDetector::LineSet::Add(std::u16string_view line) {
+void CommentOutDetector::LineSet::Add(std::u16string_view line, bool copy) {
     if ((used_ + 1) * 2 > slots_.size()) Grow();
     const uint32_t hash = Hash(line);
     Slot& slot = slots_[Place(line, hash)];
     if (slot.text != nullptr) return;
-    // An empty line needs a place too: the slot's text pointer marks it as used.
-    const size_t need = std::max<size_t>(line.size(), 1);
-    if (chunkUsed_ + need > chunkSize_) {
-        chunkSize_ = std::max<size_t>(need, 32768);
-        chunks_.push_back(std::make_unique<char16_t[]>(chunkSize_));
-        chunkUsed_ = 0;
+    const char16_t* text = line.data();
+    if (copy || text == nullptr) {
+        // An empty line needs a place too: the slot's text pointer marks it as used.
+        const size_t need = std::max<size_t>(line.size(), 1);
+        if (chunkUsed_ + need > chunkSize_) {
+            chunkSize_ = std::max<size_t>(need, 32768);
+            chunks_.push_back(std::make_unique<char16_t[]>(chunkSize_));
+            chunkUsed_ = 0;
+        }
+        char16_t* place = chunks_.back().get() + chunkUsed_;
+        std::copy(line.begin(), line.end(), place);
+        chunkUsed_ += need;
+        text = place;
     }
-    char16_t* text = chunks_.back().get() + chunkUsed_;
-    std::copy(line.begin(), line.end(), text);
-    chunkUsed_ += need;
     slot = Slot{text, static_cast<uint32_t>(line.size()), hash};
     ++used_;
 }
@@ -202,16 +206,38 @@ bool CommentOutDetector::LineSet::Contains(std::u16string_view line) const {
 
 void CommentOutDetector::Initialize() {
     knownLines_.Clear();
+    auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
     for (const FileRecord& file : Files()) {
         if (!IsAnalysedSource(file)) continue;
-        const std::u16string tidy = TextCode::TrimLines(CodePart(file));
-        for (std::u16string_view line : Text::SplitLines(tidy)) {
+        // The lines as TextCode::TrimLines gives them (blanks and tabs trimmed, inner tabs made
+        // spaces), taken from the loaded text itself: the text stays as it is for the whole
+        // analysis, so a line without a tab is kept as a view into it instead of a copy. A text
+        // short enough to sit inside its record could move with the record: its lines are copied.
+        const std::u16string_view code = CodePart(file);
+        const bool viewable = file.Contents.size() >= 64;
+        std::u16string untabbed;
+        for (size_t start = 0; start <= code.size();) {
+            size_t end = code.find(u"\r\n", start);
+            if (end == std::u16string_view::npos) end = code.size();
+            size_t first = start, last = end;
+            start = end + 2;
+            while (first < last && blank(code[first])) ++first;
+            while (last > first && blank(code[last - 1])) --last;
+            if (first == last) continue;
+            std::u16string_view line = code.substr(first, last - first);
+            bool copy = !viewable;
+            if (line.find(u'\t') != std::u16string_view::npos) {
+                untabbed.assign(line);
+                std::replace(untabbed.begin(), untabbed.end(), u'\t', u' ');
+                line = untabbed;
+                copy = true;
+            }
             VBParse::StripComment(line, static_cast<int>(file.VBVersion));
             line = RTrim(line);
-            if (!line.empty()) knownLines_.Add(line);
+            if (!line.empty()) knownLines_.Add(line, copy);
         }
     }
-    for (std::u16string_view statement : kKnownStatements) knownLines_.Add(statement);
+    for (std::u16string_view statement : kKnownStatements) knownLines_.Add(statement, false);
 
     std::array<bool, kLastTypeCharCode + 1> used{};
     for (const IdentRecord& ident : Idents()) used[TypeCharCode(ident.TypeChar)] = true;

@@ -50,13 +50,14 @@ class CommentOutDetector final : public CommentOut {
 
   private:
     // The distinct code lines of the project, compared with case. Only membership is asked, and a
-    // large project has as many distinct lines as lines: the characters sit end to end in chunks
-    // and an open-addressed table holds one view per line, a fraction of what a string per line
-    // (twice, in a numbered list and its index) took.
+    // large project has as many distinct lines as lines: an open-addressed table holds one view
+    // per line, into the loaded texts or into chunks of copied characters, a fraction of what a
+    // string per line (twice, in a numbered list and its index) took.
     class LineSet {
       public:
         void Clear();
-        void Add(std::u16string_view line);
+        // copy: keep the characters here; otherwise they must outlive the set (until Clear).
+        void Add(std::u16string_view line, bool copy);
         bool Contains(std::u16string_view line) const;
 
       private:
