@@ -798,21 +798,15 @@ class Table {
     bool IsValid(int32_t nr) const { return nr >= 1 && nr <= Count(); }
 
     // Appends a record and returns its number.
-    int32_t Append(Record record = Record()) {
-        std::vector<Record>* block = &blocks_.back();
-        if (block->size() == block->capacity()) {
-            const size_t blockSize = size_t{1} << blockShift_;
-            if (block->size() < blockSize) {
-                // The first block doubles up to a block's size, so that a small table stays small.
-                block->reserve(std::min(blockSize, block->capacity() * 2));
-            } else {
-                std::vector<Record> next;
-                next.reserve(blockSize);
-                blocks_.push_back(std::move(next));
-                block = &blocks_.back();
-            }
-        }
-        block->push_back(std::move(record));
+    int32_t Append(Record record) {
+        Room().push_back(std::move(record));
+        ++size_;
+        Appended(Count());
+        return Count();
+    }
+    // Appends an empty record (made in place) and returns its number.
+    int32_t Append() {
+        Room().emplace_back();
         ++size_;
         Appended(Count());
         return Count();
@@ -890,6 +884,23 @@ class Table {
         int shift = 0;
         while ((size_t{1} << shift) < wanted) ++shift;
         return shift;
+    }
+    // The block that takes the next record, with room for it.
+    std::vector<Record>& Room() {
+        std::vector<Record>* block = &blocks_.back();
+        if (block->size() == block->capacity()) {
+            const size_t blockSize = size_t{1} << blockShift_;
+            if (block->size() < blockSize) {
+                // The first block doubles up to a block's size, so that a small table stays small.
+                block->reserve(std::min(blockSize, block->capacity() * 2));
+            } else {
+                std::vector<Record> next;
+                next.reserve(blockSize);
+                blocks_.push_back(std::move(next));
+                block = &blocks_.back();
+            }
+        }
+        return *block;
     }
     Record& At(int32_t nr) {
         const auto index = static_cast<size_t>(nr);
