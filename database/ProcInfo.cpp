@@ -704,12 +704,23 @@ bool ProcInfo::IsRaiseEventViaConstructor(int32_t /*eventNr*/) const {
 
 bool ProcInfo::ExecutesAtDestruction() const {
     const int32_t logNr = Rec().LogModuleNr;
-    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
-        if (Procs()[nr].LogModuleNr != logNr || !ProcModule::IsTerminateEvent(nr, false)) continue;
+    auto tryEvent = [&](int32_t nr) {
+        if (!ProcModule::IsTerminateEvent(nr, false)) return false;
         if (nr == nr_) return true;
         ClearVisitMarks();
-        if (ReachesWithinModule(logNr, nr, nr_)) return true;
+        return ReachesWithinModule(logNr, nr, nr_);
+    };
+    // The procedure list of the logical module holds exactly the procedures whose LogModuleNr is
+    // that module, in ascending order (both are set together after phase 1); the clearing checks
+    // ask this for reference after reference, and a walk over every procedure each time was
+    // quadratic in the size of the project. Tables filled without that step have no lists.
+    if (logNr >= 0 && logNr <= LogModules().Count() && !LogModules()[logNr].ProcList.empty()) {
+        for (int32_t nr : LogModules()[logNr].ProcList)
+            if (tryEvent(nr)) return true;
+        return false;
     }
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
+        if (Procs()[nr].LogModuleNr == logNr && tryEvent(nr)) return true;
     return false;
 }
 

@@ -12,13 +12,17 @@
 //
 // Each table is one object reached through its own accessor (Files(), Projs(), ...). Lists
 // inside a record are std::vector: their size() is the count the record keeps.
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -759,66 +763,163 @@ template <class Record>
 class Table {
   public:
     // name: the table's name in error messages ("Proc", "File" ...).
-    Table(const char* name, int32_t startRoom) : name_(name), startRoom_(startRoom) { Reset(); }
+    Table(const char* name, int32_t startRoom)
+        : name_(name), startRoom_(startRoom), blockShift_(BlockShiftFor(startRoom)) {
+        Reset();
+    }
     virtual ~Table() = default;
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
     // Number of entries in use; entries are 1 to Count().
-    int32_t Count() const { return static_cast<int32_t>(records_.size()) - 1; }
+    int32_t Count() const { return size_ - 1; }
     // Records that fit before the storage must grow.
-    int32_t Capacity() const { return static_cast<int32_t>(records_.capacity()) - 1; }
+    int32_t Capacity() const {
+        size_t room = 0;
+        for (const auto& block : blocks_) room += block.capacity();
+        return static_cast<int32_t>(room) - 1;
+    }
     int32_t StartRoom() const { return startRoom_; }
 
     // Entry nr, 0 to Count(); any other number raises error 9.
     Record& operator[](int32_t nr) {
         if (static_cast<uint32_t>(nr) > static_cast<uint32_t>(Count())) [[unlikely]]
             RaiseSubscriptOutOfRange(name_);
-        return records_[static_cast<size_t>(nr)];
+        return At(nr);
     }
     const Record& operator[](int32_t nr) const {
         if (static_cast<uint32_t>(nr) > static_cast<uint32_t>(Count())) [[unlikely]]
             RaiseSubscriptOutOfRange(name_);
-        return records_[static_cast<size_t>(nr)];
+        return At(nr);
     }
     // The entry of number Count() (entry 0 in an empty table); needs no check.
-    Record& Last() { return records_.back(); }
-    const Record& Last() const { return records_.back(); }
+    Record& Last() { return blocks_.back().back(); }
+    const Record& Last() const { return blocks_.back().back(); }
     bool IsValid(int32_t nr) const { return nr >= 1 && nr <= Count(); }
 
     // Appends a record and returns its number.
-    int32_t Append(Record record = Record()) {
-        records_.push_back(std::move(record));
+    int32_t Append(Record record) {
+        Room().push_back(std::move(record));
+        ++size_;
+        Appended(Count());
+        return Count();
+    }
+    // Appends an empty record (made in place) and returns its number.
+    int32_t Append() {
+        Room().emplace_back();
+        ++size_;
         Appended(Count());
         return Count();
     }
     // Removes the last entries so that Count() becomes count.
     void Truncate(int32_t count) {
-        if (count >= 0 && count < Count()) records_.resize(static_cast<size_t>(count) + 1);
+        if (count < 0 || count >= Count()) return;
+        const size_t keep = static_cast<size_t>(count) + 1;  // entry 0 included
+        const size_t blocksKept = ((keep - 1) >> blockShift_) + 1;
+        blocks_.resize(blocksKept);
+        blocks_.back().resize(keep - ((blocksKept - 1) << blockShift_));
+        size_ = static_cast<int32_t>(keep);
     }
 
     // Empties the table to its start room; entry 0 is a fresh record again.
     virtual void Reset() {
-        std::vector<Record> fresh;
-        fresh.reserve(static_cast<size_t>(startRoom_) + 1);
-        fresh.emplace_back();
-        records_.swap(fresh);
+        std::vector<Record> first;
+        first.reserve(static_cast<size_t>(startRoom_) + 1);
+        first.emplace_back();
+        blocks_.clear();
+        blocks_.push_back(std::move(first));
+        size_ = 1;
     }
 
-    // Iteration over the entries 1 to Count().
-    auto begin() { return records_.begin() + 1; }
-    auto end() { return records_.end(); }
-    auto begin() const { return records_.begin() + 1; }
-    auto end() const { return records_.end(); }
+    // Iteration over the entries 1 to Count(), in number order.
+    template <class Owner, class Value>
+    class Iterator {
+      public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::remove_const_t<Value>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Value*;
+        using reference = Value&;
+
+        Iterator() = default;
+        Iterator(Owner* table, int32_t nr) : table_(table), nr_(nr) {}
+        // A mutable iterator converts to a read-only one.
+        operator Iterator<const Owner, const Value>() const { return {table_, nr_}; }
+
+        reference operator*() const { return table_->At(nr_); }
+        pointer operator->() const { return &table_->At(nr_); }
+        reference operator[](difference_type n) const { return table_->At(nr_ + static_cast<int32_t>(n)); }
+        Iterator& operator++() { ++nr_; return *this; }
+        Iterator operator++(int) { Iterator old = *this; ++nr_; return old; }
+        Iterator& operator--() { --nr_; return *this; }
+        Iterator operator--(int) { Iterator old = *this; --nr_; return old; }
+        Iterator& operator+=(difference_type n) { nr_ += static_cast<int32_t>(n); return *this; }
+        Iterator& operator-=(difference_type n) { nr_ -= static_cast<int32_t>(n); return *this; }
+        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b) { return a.nr_ - b.nr_; }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.nr_ == b.nr_; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.nr_ <=> b.nr_; }
+
+      private:
+        Owner* table_ = nullptr;
+        int32_t nr_ = 0;
+    };
+    using iterator = Iterator<Table, Record>;
+    using const_iterator = Iterator<const Table, const Record>;
+    iterator begin() { return {this, 1}; }
+    iterator end() { return {this, size_}; }
+    const_iterator begin() const { return {this, 1}; }
+    const_iterator end() const { return {this, size_}; }
 
   protected:
     // Called after each append with the new count.
     virtual void Appended(int32_t /*count*/) {}
 
   private:
-    std::vector<Record> records_;
+    // Entries per block: a power of two that holds the start room and about 16 KB at least.
+    static int BlockShiftFor(int32_t startRoom) {
+        const size_t wanted = std::max<size_t>(static_cast<size_t>(startRoom) + 1, (16384 + sizeof(Record) - 1) / sizeof(Record));
+        int shift = 0;
+        while ((size_t{1} << shift) < wanted) ++shift;
+        return shift;
+    }
+    // The block that takes the next record, with room for it.
+    std::vector<Record>& Room() {
+        std::vector<Record>* block = &blocks_.back();
+        if (block->size() == block->capacity()) {
+            const size_t blockSize = size_t{1} << blockShift_;
+            if (block->size() < blockSize) {
+                // The first block doubles up to a block's size, so that a small table stays small.
+                block->reserve(std::min(blockSize, block->capacity() * 2));
+            } else {
+                std::vector<Record> next;
+                next.reserve(blockSize);
+                blocks_.push_back(std::move(next));
+                block = &blocks_.back();
+            }
+        }
+        return *block;
+    }
+    Record& At(int32_t nr) {
+        const auto index = static_cast<size_t>(nr);
+        return blocks_[index >> blockShift_][index & ((size_t{1} << blockShift_) - 1)];
+    }
+    const Record& At(int32_t nr) const {
+        const auto index = static_cast<size_t>(nr);
+        return blocks_[index >> blockShift_][index & ((size_t{1} << blockShift_) - 1)];
+    }
+
+    // Entry n is at place n of the blocks laid end to end. The first block doubles up to a block's
+    // size; each growth after that adds a block of its own, so that a large table is never copied
+    // (a copy held the old and the new room at once, and a freed copy left the heap fragmented)
+    // and never keeps more than one block unused.
+    std::vector<std::vector<Record>> blocks_;
+    int32_t size_ = 0;  // entries, entry 0 included
     const char* name_;
     int32_t startRoom_;
+    int blockShift_;
 };
 
 // The File table with its indexes: full paths (compared without regard to case) and module names.

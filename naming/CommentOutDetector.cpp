@@ -1,5 +1,7 @@
 #include "naming/CommentOutDetector.h"
 
+#include <algorithm>
+
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/ReportSink.h"
@@ -137,19 +139,105 @@ std::u16string_view CodePart(const FileRecord& file) {
 
 }  // namespace
 
+void CommentOutDetector::LineSet::Clear() {
+    chunks_.clear();
+    chunkUsed_ = chunkSize_ = 0;
+    slots_.clear();
+    used_ = 0;
+}
+
+uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
+    // FNV-1a over the code units.
+    uint32_t h = 2166136261u;
+    for (char16_t c : line) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+size_t CommentOutDetector::LineSet::Place(std::u16string_view line, uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.text == nullptr) return i;
+        if (slot.hash == hash && std::u16string_view(slot.text, slot.length) == line) return i;
+    }
+}
+
+void CommentOutDetector::LineSet::Grow() {
+    std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.text == nullptr) continue;
+        size_t i = slot.hash & mask;
+        while (slots_[i].text != nullptr) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+void CommentOutDetector::LineSet::Add(std::u16string_view line, bool copy) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    const uint32_t hash = Hash(line);
+    Slot& slot = slots_[Place(line, hash)];
+    if (slot.text != nullptr) return;
+    const char16_t* text = line.data();
+    if (copy || text == nullptr) {
+        // An empty line needs a place too: the slot's text pointer marks it as used.
+        const size_t need = std::max<size_t>(line.size(), 1);
+        if (chunkUsed_ + need > chunkSize_) {
+            chunkSize_ = std::max<size_t>(need, 32768);
+            chunks_.push_back(std::make_unique<char16_t[]>(chunkSize_));
+            chunkUsed_ = 0;
+        }
+        char16_t* place = chunks_.back().get() + chunkUsed_;
+        std::copy(line.begin(), line.end(), place);
+        chunkUsed_ += need;
+        text = place;
+    }
+    slot = Slot{text, static_cast<uint32_t>(line.size()), hash};
+    ++used_;
+}
+
+bool CommentOutDetector::LineSet::Contains(std::u16string_view line) const {
+    return !slots_.empty() && slots_[Place(line, Hash(line))].text != nullptr;
+}
+
 void CommentOutDetector::Initialize() {
-    knownLines_ = StringsUniq();
-    knownLines_.SetCaseSensitive(true);
+    knownLines_.Clear();
+    auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
     for (const FileRecord& file : Files()) {
         if (!IsAnalysedSource(file)) continue;
-        const std::u16string tidy = TextCode::TrimLines(CodePart(file));
-        for (std::u16string_view line : Text::SplitLines(tidy)) {
+        // The lines as TextCode::TrimLines gives them (blanks and tabs trimmed, inner tabs made
+        // spaces), taken from the loaded text itself: the text stays as it is for the whole
+        // analysis, so a line without a tab is kept as a view into it instead of a copy. A text
+        // short enough to sit inside its record could move with the record: its lines are copied.
+        const std::u16string_view code = CodePart(file);
+        const bool viewable = file.Contents.size() >= 64;
+        std::u16string untabbed;
+        for (size_t start = 0; start <= code.size();) {
+            size_t end = code.find(u"\r\n", start);
+            if (end == std::u16string_view::npos) end = code.size();
+            size_t first = start, last = end;
+            start = end + 2;
+            while (first < last && blank(code[first])) ++first;
+            while (last > first && blank(code[last - 1])) --last;
+            if (first == last) continue;
+            std::u16string_view line = code.substr(first, last - first);
+            bool copy = !viewable;
+            if (line.find(u'\t') != std::u16string_view::npos) {
+                untabbed.assign(line);
+                std::replace(untabbed.begin(), untabbed.end(), u'\t', u' ');
+                line = untabbed;
+                copy = true;
+            }
             VBParse::StripComment(line, static_cast<int>(file.VBVersion));
             line = RTrim(line);
-            if (!line.empty()) knownLines_.Store(line);
+            if (!line.empty()) knownLines_.Add(line, copy);
         }
     }
-    for (std::u16string_view statement : kKnownStatements) knownLines_.Store(statement);
+    for (std::u16string_view statement : kKnownStatements) knownLines_.Add(statement, false);
 
     std::array<bool, kLastTypeCharCode + 1> used{};
     for (const IdentRecord& ident : Idents()) used[TypeCharCode(ident.TypeChar)] = true;
@@ -187,7 +275,7 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (Like(text, u"*?'")) text = RTrim(text.substr(0, text.size() - 1));
 
     if (text.empty()) return Classification::Empty;
-    if (knownLines_.Find(text) != 0) return Classification::Code;
+    if (knownLines_.Contains(text)) return Classification::Code;
     if (text.size() == 1) return Classification::ClearlyNotCode;
     if (Like(text, u"*[Cc]opyright *") || Like(text, u"*([Cc])#### *") || Contains(text, u"\u00A9"))
         return Classification::ClearlyNotCode;

@@ -9,10 +9,11 @@
 // cannot start with, such as "$", is never taken for code: that is how users exempt a comment.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "common/StringsUniq.h"
 #include "database/Tables.h"
 #include "resolution/Phase2Services.h"
 
@@ -48,6 +49,33 @@ class CommentOutDetector final : public CommentOut {
     Classification Classify(std::u16string_view fullComment) const;
 
   private:
+    // The distinct code lines of the project, compared with case. Only membership is asked, and a
+    // large project has as many distinct lines as lines: an open-addressed table holds one view
+    // per line, into the loaded texts or into chunks of copied characters, a fraction of what a
+    // string per line (twice, in a numbered list and its index) took.
+    class LineSet {
+      public:
+        void Clear();
+        // copy: keep the characters here; otherwise they must outlive the set (until Clear).
+        void Add(std::u16string_view line, bool copy);
+        bool Contains(std::u16string_view line) const;
+
+      private:
+        struct Slot {
+            const char16_t* text = nullptr;
+            uint32_t length = 0;
+            uint32_t hash = 0;
+        };
+        static uint32_t Hash(std::u16string_view line);
+        // The slot that holds the line, or the free slot where it belongs.
+        size_t Place(std::u16string_view line, uint32_t hash) const;
+        void Grow();
+        std::vector<std::unique_ptr<char16_t[]>> chunks_;
+        size_t chunkUsed_ = 0, chunkSize_ = 0;
+        std::vector<Slot> slots_;  // a power of two in size, at most half used
+        size_t used_ = 0;
+    };
+
     enum class RunState : int16_t { Idle = 0, InRun = 2 };
 
     bool IsStartChar(char16_t c) const { return c < 128 && startChars_[c]; }
@@ -60,7 +88,7 @@ class CommentOutDetector final : public CommentOut {
     void CloseRun(bool singleLine);
 
     ProblemStore& problems_;
-    StringsUniq knownLines_;
+    LineSet knownLines_;
     std::u16string freeTypeChars_;
     int32_t fileNr_ = 0;
     VBVersionCode version_ = VBVersionCode::None;

@@ -234,3 +234,32 @@ TEST_F(ProcInfoTest, EmptyProcedures) {
 }
 
 }  // namespace
+
+namespace {
+
+// What runs when an object of a class goes away: its Terminate event and what that calls within
+// the class, never the Terminate event of another class; asked before and after the module lists
+// are made (the lists answer quickly, the tables alone answer the same).
+TEST_F(ProcInfoTest, ExecutesAtDestruction) {
+    const int32_t fileA = tb_.File(u"/src/Account.cls", FileKind::Class, proj_);
+    const int32_t account = tb_.Module(u"Account", fileA, ModuleSpec{.kind = ModuleKind::Class});
+    const int32_t terminate = tb_.Proc(account, u"Class_Terminate");
+    const int32_t release = tb_.Proc(account, u"ReleaseAll");
+    const int32_t other = tb_.Proc(account, u"Deposit");
+    const int32_t fileL = tb_.File(u"/src/Ledger.cls", FileKind::Class, proj_);
+    const int32_t ledger = tb_.Module(u"Ledger", fileL, ModuleSpec{.kind = ModuleKind::Class});
+    const int32_t ledgerTerminate = tb_.Proc(ledger, u"Class_Terminate");
+    Procs()[terminate].Callees = {release};
+    Procs()[ledgerTerminate].Callees = {other};
+    tb_.BuildLogModules();
+    for (bool listed : {true, false}) {
+        if (!listed)
+            for (int32_t module : {account, ledger}) LogModules()[tb_.LogOf(module)].ProcList.clear();
+        EXPECT_TRUE(ProcInfo(terminate).ExecutesAtDestruction()) << listed;
+        EXPECT_TRUE(ProcInfo(release).ExecutesAtDestruction()) << listed;
+        EXPECT_TRUE(ProcInfo(ledgerTerminate).ExecutesAtDestruction()) << listed;
+        EXPECT_FALSE(ProcInfo(other).ExecutesAtDestruction()) << listed;
+    }
+}
+
+}  // namespace

@@ -166,6 +166,22 @@ TEST_F(CommentOutTest, KnownLinesComeFromParsedSourceOnly) {
     EXPECT_EQ(detector.Classify(u"'Attribute VB_Name = \"Third\""), Classification::Code);  // the " = " test
 }
 
+// Known lines are taken from long texts in place and from short ones (and lines with tabs) as
+// copies: each way they compare as the trimmed line with its inner tabs made spaces.
+TEST_F(CommentOutTest, KnownLinesOfLongAndShortTextsAndInnerTabs) {
+    Open(VBVersionCode::VB6,
+         u"Sub Main()\r\n    RedrawGrid 1\r\n\tMoveTo\tx,\ty  \r\n    Call Trace(\"x\")\r\nEnd Sub\r\n");
+    const int32_t shortNr = AddSource(u"/p/Tiny.bas", FileKind::Module, 1, u"Tiny");
+    Files()[shortNr].Contents = u"Beep\r\n";
+    detector.Initialize();
+    detector.InitializeFile(fileNr);
+    EXPECT_EQ(detector.Classify(u"'RedrawGrid 1"), Classification::Code);
+    EXPECT_EQ(detector.Classify(u"'MoveTo x, y"), Classification::Code);
+    EXPECT_EQ(detector.Classify(u"'Beep"), Classification::Code);
+    EXPECT_EQ(detector.Classify(u"'RedrawGrid"), Classification::NotCode);
+    EXPECT_EQ(detector.Classify(u"'Bee"), Classification::NotCode);
+}
+
 TEST_F(CommentOutTest, ReportMarksEveryComment) {
     Open(VBVersionCode::VB6,
          u"Sub Main()\r\n    'x = 1\r\n    '\r\n    ' a plain comment\r\n    n = 1 ' Copyright 2004 "
