@@ -147,6 +147,18 @@ std::u16string PopLine(std::u16string& text) {
     return PopToken(text, kCrLf);
 }
 
+std::u16string PopWord(std::u16string& text) {
+    const size_t i = text.find_first_of(u" \n-");
+    if (i == std::u16string::npos) {
+        std::u16string all = std::move(text);
+        text.clear();
+        return all;
+    }
+    std::u16string word = text.substr(0, i + 1);
+    text.erase(0, i + 1);
+    return word;
+}
+
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
     std::vector<std::u16string_view> lines;
     size_t start = 0;

@@ -35,6 +35,10 @@ char16_t FirstNonBlankChar(std::u16string_view text);
 void NormalizeLineBreaks(std::u16string& text);
 // PopToken with CR LF as separator.
 std::u16string PopLine(std::u16string& text);
+// Removes and returns the text up to and including the first blank, line feed or "-"; the whole
+// text when none occurs. A word keeps the mark it ends at, so that printing the words one after
+// another gives the text back.
+std::u16string PopWord(std::u16string& text);
 // The lines of the text split at CR LF, views into it; an empty text gives one empty line.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 // Removes from `text` the part up to and including the first `separator` and returns the part

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -51,6 +52,50 @@ const Separators& Current() {
 void Set(std::optional<Separators> separators) {
     if (separators && separators->List.empty()) separators->List = ListFor(separators->Decimal);
     Override() = std::move(separators);
+}
+
+PaperAndMeasure PaperFromLocale(const LocalePaper& locale) {
+    PaperAndMeasure result;
+    if (locale.WidthMM == 216 && locale.HeightMM == 279) result.PaperSize = 1;
+    else if (locale.WidthMM == 216 && locale.HeightMM == 356) result.PaperSize = 5;
+    else if (locale.WidthMM == 297 && locale.HeightMM == 420) result.PaperSize = 8;
+    result.Measure = locale.Measurement == 2 ? 1 : 0;
+    return result;
+}
+
+namespace {
+
+LocalePaper PaperOfEnvironment() {
+    LocalePaper paper;
+    if (locale_t user = newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(nullptr))) {
+        // glibc hands these two numbers out in the place of the text pointer.
+        paper.HeightMM = static_cast<int32_t>(reinterpret_cast<intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, user)));
+        paper.WidthMM = static_cast<int32_t>(reinterpret_cast<intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, user)));
+        freelocale(user);
+    }
+    if (locale_t user = newlocale(LC_MEASUREMENT_MASK, "", static_cast<locale_t>(nullptr))) {
+        const char* value = nl_langinfo_l(_NL_MEASUREMENT_MEASUREMENT, user);
+        if (value != nullptr) paper.Measurement = static_cast<unsigned char>(value[0]);
+        freelocale(user);
+    }
+    return paper;
+}
+
+std::optional<PaperAndMeasure>& PaperOverride() {
+    static std::optional<PaperAndMeasure> value;
+    return value;
+}
+
+}  // namespace
+
+const PaperAndMeasure& Paper() {
+    if (PaperOverride()) return *PaperOverride();
+    static const PaperAndMeasure fromEnvironment = PaperFromLocale(PaperOfEnvironment());
+    return fromEnvironment;
+}
+
+void SetPaper(std::optional<LocalePaper> locale) {
+    PaperOverride() = locale ? std::optional<PaperAndMeasure>(PaperFromLocale(*locale)) : std::nullopt;
 }
 
 std::u16string FormatShortDate(int32_t year, int32_t month, int32_t day) {

@@ -22,6 +22,25 @@ const Separators& Current();
 // separator is derived from the decimal one when `separators.List` is empty.
 void Set(std::optional<Separators> separators);
 
+// The paper and the measurement system of the user's locale (LC_PAPER, LC_MEASUREMENT) as the
+// analysed systems number them: paper 1 Letter, 5 Legal, 8 A3, 9 A4 (every other sheet); measure 0
+// metric, 1 U.S. An unreadable locale gives A4 and metric.
+struct PaperAndMeasure {
+    int32_t PaperSize = 9;
+    int32_t Measure = 0;
+};
+const PaperAndMeasure& Paper();
+// What a locale says: its sheet in whole millimetres and its measurement value (1 metric, 2 U.S.;
+// 0 when unreadable).
+struct LocalePaper {
+    int32_t WidthMM = 0;
+    int32_t HeightMM = 0;
+    int32_t Measurement = 0;
+};
+PaperAndMeasure PaperFromLocale(const LocalePaper& locale);
+// Replaces what the locale says (none: the environment's again).
+void SetPaper(std::optional<LocalePaper> locale);
+
 // A date in the short form of the user's locale (LC_TIME's date format), with a four-digit year.
 std::u16string FormatShortDate(int32_t year, int32_t month, int32_t day);
 

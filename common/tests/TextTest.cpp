@@ -83,6 +83,15 @@ TEST(Text, PopTokenAndLine) {
     EXPECT_EQ(text, u"");
 }
 
+TEST(Text, PopWord) {
+    // Each word keeps the blank, line feed or hyphen it ends at; CR is an ordinary character.
+    std::u16string text = u"Re-use  the\r\nline\tend";
+    std::vector<std::u16string> words;
+    while (!text.empty()) words.push_back(Text::PopWord(text));
+    EXPECT_EQ(words, (std::vector<std::u16string>{u"Re-", u"use ", u" ", u"the\r\n", u"line\tend"}));
+    EXPECT_EQ(Text::PopWord(text), u"");
+}
+
 TEST(Text, PopWrappedLine) {
     struct Case {
         std::u16string text;

@@ -44,6 +44,7 @@
 #include "output/ReportScreen.h"
 #include "output/StdOutModule.h"
 #include "output/Viewer.h"
+#include "pictures/printer/PrinterSystem.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -661,6 +662,9 @@ int Run(int argc, char** argv) {
 
     ProbePrompts prompts;
     ScopedUserPrompts installPrompts(prompts);
+    // No window, so no printer: what asks for one hears that none is installed.
+    NoPrinterSystem printers;
+    ScopedPrinterSystem installPrinters(printers);
     // The stored options, as the program's start loads them (late-bound names, display names).
     OptionsModule::LoadOptions();
     InstallAnalysisServices();

@@ -9,6 +9,8 @@
 #include "mainwindow/DazavazApplication.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
+#include "output/ui/PrintSetup.h"
+#include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/SettingsStore.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
     ProgramServices services(SettingsStore::Instance());
     QtPrompts prompts([&services]() -> QWidget* { return services.Window().Widget(); });
     ScopedUserPrompts installed(prompts);
+    QtPrinterSystem printers([&services]() -> QWidget* { return services.Window().Widget(); });
+    ScopedPrinterSystem installedPrinters(printers);
+    PrintSetupForm printSetup;
+    ScopedPageSetupForm installedPrintSetup(printSetup);
     QtAnalysisErrorDialog errorDialog;
     ScopedAnalysisErrorDialog installedDialog(&errorDialog);
     InstallAnalysisServices();
