@@ -189,8 +189,9 @@ TEST_F(ReportTest, AScreenReportClosesTheEarlierWindowAndIsShownAtTheEnd) {
     EXPECT_TRUE(StdOutModule::ReopenReport(false));
     EXPECT_EQ(screen.shown.size(), 2u);
     screen.shown[0]->CopyClip();
-    EXPECT_EQ(screen.clipboard,
-              (std::vector<ClipboardItem>{{"text/plain;charset=utf-8", "[chart] of sizes\r\n\r\n\r\n"}}));
+    ASSERT_EQ(screen.clipboard.size(), 2u);
+    EXPECT_EQ(screen.clipboard[0].mimeType, "text/rtf");
+    EXPECT_EQ(screen.clipboard[1], (ClipboardItem{"text/plain;charset=utf-8", "[chart] of sizes\r\n\r\n\r\n"}));
 }
 
 TEST(XDisplayTest, WithoutAReportWindowShowingIsAnInternalError) {
