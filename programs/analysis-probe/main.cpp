@@ -348,7 +348,7 @@ struct ReportFormat {
 
 constexpr ReportFormat kReportFormats[] = {
     {u"text", ReportFileType::Text, true},     {u"csv", ReportFileType::CSV, true},
-    {u"pdf", ReportFileType::PDF, false},      {u"rtf", ReportFileType::RTF, false},
+    {u"pdf", ReportFileType::PDF, false},      {u"rtf", ReportFileType::RTF, true},
     {u"html", ReportFileType::HTML, true},    {u"mht", ReportFileType::MHT, false},
     {u"site", ReportFileType::HTMLSite, false},
 };
@@ -634,7 +634,7 @@ int Run(int argc, char** argv) {
     if (input.empty()) {
         std::fprintf(stderr,
                      "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] [--runs N] "
-                     "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|html --out DIR [--now DATE]] "
+                     "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|rtf|html --out DIR [--now DATE]] "
                      "[/NOCDIRECTIVES] "
                      "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
