@@ -135,10 +135,10 @@ with tempfile.TemporaryDirectory() as scratch:
                                                             and r["bytes"] == 0 for r in reports),
               f"unwritable: {reports}")
     # A format whose device is not built yet names itself in each key's error.
-    status, document, err = probe("--report", "MetricsP", "--format", "rtf", "--out",
-                                  os.path.join(scratch, "rtf"), inventory)
-    check(status == 1 and document and document["reports"][0]["error"] == "RTF file output is not available in this version.",
-          f"rtf: {document and document['reports']}")
+    status, document, err = probe("--report", "MetricsP", "--format", "pdf", "--out",
+                                  os.path.join(scratch, "pdf"), inventory)
+    check(status == 1 and document and document["reports"][0]["error"] == "PDF file output is not available in this version.",
+          f"pdf: {document and document['reports']}")
 
 for failure in failures:
     print("FAIL:", failure)
