@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -61,8 +62,9 @@ void XDisplay::ResetDocument(bool KillOld) {
 bool XDisplay::AddLine(std::u16string_view Text) {
     if (endAction_ == XDisplayEndAction::SaveText && lines_.size() >= kSpillBlock) SpillLines();
     try {
-        // Grow in large steps: a report of tens of thousands of lines costs few reallocations.
-        if (lines_.size() == lines_.capacity()) lines_.reserve(lines_.size() + 1 + 2000);
+        // Grow by half at a time: fixed steps moved every line once per step, which made a
+        // report of a few hundred thousand lines take quadratic time.
+        if (lines_.size() == lines_.capacity()) lines_.reserve(lines_.size() + std::max<size_t>(2000, lines_.size() / 2));
         Line line;
         line.text = TextView::RTrim(Text);
         line.format.Bold = bold_;
