@@ -77,6 +77,17 @@ def balanced(data):
     return depth == 0 and closed_at == len(data) - 1
 
 
+def table_entries(data):
+    """Numbers of the font and colour entries, and the largest font and colour numbers used."""
+    fonts = re.search(rb"\{\\fonttbl\r\n((?:\{\\f\d+[^}]*\}\r\n)*)\}\r\n", data)
+    colours = re.search(rb"\{\\colortbl;((?:\\red\d+\\green\d+\\blue\d+;)*)\}\r\n", data)
+    font_count = len(re.findall(rb"\{\\f\d+", fonts.group(1))) if fonts else 0
+    colour_count = colours.group(1).count(b";") if colours else 0
+    used_fonts = [int(n) for n in re.findall(rb"\\f(\d+)", data)]
+    used_colours = [int(n) for n in re.findall(rb"\\(?:cf|brdrcf)(\d+)", data)]
+    return font_count, colour_count, max(used_fonts, default=0), max(used_colours, default=0)
+
+
 def run_probe(entry, out, fmt):
     return subprocess.run([PROBE, "--report", ",".join(KEYS), "--format", fmt, "--out", out, "--now",
                            "2024-05-01T10:20:30", entry], capture_output=True, env=ENV)
@@ -104,6 +115,9 @@ with tempfile.TemporaryDirectory() as scratch:
             check(data.startswith(b"{\\rtf1\\ansi\\ansicpg1252\\deff1\\deflang1033\r\n"), f"{name}/{key}: starts {data[:50]!r}")
             check(b"{\\creatim \\yr2024\\mo5\\dy1\\hr10\\min20\\sec30}" in data, f"{name}/{key}: no fixed creation time")
             check(balanced(data), f"{name}/{key}: braces do not balance")
+            fonts, colours, font_used, colour_used = table_entries(data)
+            check(2 <= fonts <= 100 and 2 <= colours <= 100 and font_used <= fonts and colour_used <= colours,
+                  f"{name}/{key}: {fonts} fonts, {colours} colours, font {font_used} and colour {colour_used} used")
             status, reading = unrtf_text(path)
             if not check(status == 0 and reading, f"{name}/{key}: unrtf exits {status}"):
                 continue
