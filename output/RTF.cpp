@@ -195,7 +195,7 @@ void RTF::SetInfo(std::u16string_view Title, std::u16string_view Subject) {
 }
 
 void RTF::SetPageSize() {
-    const PrinterMod::Size paper = PrinterMod::GetPaperSize(ScaleConvert::kTwips, false);
+    const PrinterMod::Size paper = PrinterMod::GetPaperSize(ScaleConvert::kTwips, true);
     // 2 cm is 1133.86 twips.
     const std::u16string margin = Num(std::lround(ScaleConvert::ConvertScaleX(20, ScaleConvert::kMillimeters,
                                                                                 ScaleConvert::kTwips)));

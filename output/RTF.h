@@ -41,7 +41,7 @@ class RTF {
     static std::u16string EscapeRTF(std::u16string_view Text);
     // The generator and information groups; the creation time comes from the report clock.
     void SetInfo(std::u16string_view Title, std::u16string_view Subject);
-    // The locale's paper in twips and margins of 2 cm.
+    // The locale's paper in twips (A4 for an A3 locale) and margins of 2 cm.
     void SetPageSize();
     const CString& GetRTFCode() const { return code_; }
 

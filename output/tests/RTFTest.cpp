@@ -137,8 +137,16 @@ TEST_F(RTFTest, TheDocumentHeaderTablesAndPaper) {
     EXPECT_NE(rtf.find("\\chpgn"), std::string::npos);
     // Plain body lines share the defaults: no groups.
     EXPECT_NE(rtf.find("\r\n\r\none\\\r\ntwo\\\r\n}"), std::string::npos) << rtf;
-    LocaleNumbers::SetPaper(LocaleNumbers::LocalePaper{216, 279, 2});
-    EXPECT_NE(Utf8(doc->XMessageToRTF(true)).find("\\paperw12240\\paperh15840"), std::string::npos);
+    struct Paper {
+        LocaleNumbers::LocalePaper locale;
+        std::string words;
+    };
+    // Letter, Legal, and A4 for an A3 locale.
+    for (const Paper& p : {Paper{{216, 279, 2}, "\\paperw12240\\paperh15840"}, Paper{{216, 356, 2}, "\\paperw12240\\paperh20160"},
+                           Paper{{297, 420, 1}, "\\paperw11906\\paperh16838"}}) {
+        LocaleNumbers::SetPaper(p.locale);
+        EXPECT_NE(Utf8(doc->XMessageToRTF(true)).find(p.words), std::string::npos) << p.words;
+    }
 }
 
 TEST_F(RTFTest, HeadingsUseStylesOnlyForFiles) {
