@@ -7,7 +7,8 @@ namespace codrovan::Ascii7 {
 std::optional<char16_t> BaseLetter(char16_t c) {
     const BaseLetterEntry* end = kBaseLetters + kBaseLetterCount;
     const BaseLetterEntry* it = std::lower_bound(
-        kBaseLetters, end, c, [](const BaseLetterEntry& entry, char16_t value) { return entry.codePoint < value; });
+        kBaseLetters, end, c,
+        [](const BaseLetterEntry& entry, char16_t value) { return entry.codePoint < value; });
     if (it == end || it->codePoint != c) return std::nullopt;
     return static_cast<char16_t>(it->base);
 }

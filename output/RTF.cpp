@@ -62,7 +62,8 @@ bool RoundTrips(char16_t c) {
 }  // namespace
 
 RTF::RTF() {
-    code_.Append(u"{\\rtf1\\ansi\\ansicpg" + Num(CodePage::SystemAnsiCodePage()) + u"\\deff1\\deflang1033" + kCrLf);
+    code_.Append(u"{\\rtf1\\ansi\\ansicpg" + Num(CodePage::SystemAnsiCodePage()) + u"\\deff1\\deflang1033" +
+                 kCrLf);
 }
 
 void RTF::AppendText(std::u16string_view Text) {
@@ -92,10 +93,11 @@ std::u16string RTF::AddToColorTbl(int32_t Color, bool StoreToRTFCode) {
     const int32_t rgb = Colors::SysColorToRGB(Color);
     // Black is never added: black text uses the automatic colour. A full table takes nothing
     // more; the lines of a further colour use the automatic colour.
-    if (rgb == 0 || GetColorNr(rgb) != 0 || colors_.size() >= static_cast<size_t>(kMaxTableEntries)) return u"";
+    if (rgb == 0 || GetColorNr(rgb) != 0 || colors_.size() >= static_cast<size_t>(kMaxTableEntries))
+        return u"";
     colors_.push_back(rgb);
-    const std::u16string entry = u"\\red" + Num(rgb & 0xFF) + u"\\green" + Num((rgb >> 8) & 0xFF) + u"\\blue" +
-                                 Num((rgb >> 16) & 0xFF) + u";";
+    const std::u16string entry = u"\\red" + Num(rgb & 0xFF) + u"\\green" + Num((rgb >> 8) & 0xFF) +
+                                 u"\\blue" + Num((rgb >> 16) & 0xFF) + u";";
     if (StoreToRTFCode) code_.Append(entry);
     return entry;
 }
@@ -189,16 +191,16 @@ void RTF::SetInfo(std::u16string_view Title, std::u16string_view Subject) {
     if (!Title.empty()) code_.Append(u"{\\title " + EscapeRTF(Title) + u"}");
     if (!Subject.empty()) code_.Append(u"{\\subject " + EscapeRTF(Subject) + u"}");
     const DateTimeParts now = ReportClock::Now();
-    code_.Append(u"{\\creatim \\yr" + Num(now.Year) + u"\\mo" + Num(now.Month) + u"\\dy" + Num(now.Day) + u"\\hr" +
-                 Num(now.Hour) + u"\\min" + Num(now.Minute) + u"\\sec" + Num(now.Second) + u"}");
+    code_.Append(u"{\\creatim \\yr" + Num(now.Year) + u"\\mo" + Num(now.Month) + u"\\dy" + Num(now.Day) +
+                 u"\\hr" + Num(now.Hour) + u"\\min" + Num(now.Minute) + u"\\sec" + Num(now.Second) + u"}");
     code_.Append(u"}" + kCrLf);
 }
 
 void RTF::SetPageSize() {
     const PrinterMod::Size paper = PrinterMod::GetPaperSize(ScaleConvert::kTwips, true);
     // 2 cm is 1133.86 twips.
-    const std::u16string margin = Num(std::lround(ScaleConvert::ConvertScaleX(20, ScaleConvert::kMillimeters,
-                                                                                ScaleConvert::kTwips)));
+    const std::u16string margin =
+        Num(std::lround(ScaleConvert::ConvertScaleX(20, ScaleConvert::kMillimeters, ScaleConvert::kTwips)));
     code_.Append(u"\\paperw" + Num(static_cast<int64_t>(std::nearbyint(paper.Width))) + u"\\paperh" +
                  Num(static_cast<int64_t>(std::nearbyint(paper.Height))) + u"\\margl" + margin + u"\\margr" +
                  margin + u"\\margt" + margin + u"\\margb" + margin + kCrLf);

@@ -13,8 +13,8 @@
 #include "common/Filename.h"
 #include "common/Symbols.h"
 #include "common/TextView.h"
-#include "output/ReportMessages.h"
 #include "output/RTF.h"
+#include "output/ReportMessages.h"
 #include "output/ReportScreen.h"
 #include "output/SaveFileModule.h"
 #include "output/StdOutModule.h"
@@ -64,7 +64,8 @@ bool XDisplay::AddLine(std::u16string_view Text) {
     try {
         // Grow by half at a time: fixed steps moved every line once per step, which made a
         // report of a few hundred thousand lines take quadratic time.
-        if (lines_.size() == lines_.capacity()) lines_.reserve(lines_.size() + std::max<size_t>(2000, lines_.size() / 2));
+        if (lines_.size() == lines_.capacity())
+            lines_.reserve(lines_.size() + std::max<size_t>(2000, lines_.size() / 2));
         Line line;
         line.text = TextView::RTrim(Text);
         line.format.Bold = bold_;
@@ -413,7 +414,8 @@ CString XDisplay::GetPlainText() const {
 int32_t XDisplay::FindFont(std::u16string_view FontName, int32_t Charset) const {
     if (FontName.empty()) return 1;
     for (size_t i = 0; i < rtfFonts_.size(); ++i)
-        if (rtfFonts_[i].charset == Charset && rtfFonts_[i].name == FontName) return static_cast<int32_t>(i + 1);
+        if (rtfFonts_[i].charset == Charset && rtfFonts_[i].name == FontName)
+            return static_cast<int32_t>(i + 1);
     return 1;
 }
 
@@ -422,7 +424,8 @@ float XDisplay::LineFontSize(int32_t LineNr) const {
     return size == 0 ? baseSize_ : size;
 }
 
-std::u16string XDisplay::GetFormatRTF(int32_t LineNr, const RTF& Rtf, bool UseStyles, bool ForStylesheet) const {
+std::u16string XDisplay::GetFormatRTF(int32_t LineNr, const RTF& Rtf, bool UseStyles,
+                                      bool ForStylesheet) const {
     const ReportLine& f = LineFormat(LineNr);
     const int32_t font = FindFont(f.FontName, f.Charset);
     float s = RoundSize(LineFontSize(LineNr));
@@ -456,11 +459,12 @@ void XDisplay::AppendRTFPageHeader(RTF& Rtf) const {
     const size_t at = pageNumber.find(u"%1");
     if (at != std::u16string::npos) pageNumber.replace(at, 2, u"\\chpgn");
     // No header on the first page, which starts with the title.
-    Rtf.AppendRTF(u"\\titlepg{\\headerf}{\\header\\brdrb\\brdrs\\brdrcf" + TextView::Number(Rtf.GetColorNr(kAccentColor)) +
-                  u"\\f" + TextView::Number(FindFont(fonts_[1].name, fonts_[1].charset)) + u"\\fs" +
-                  TextView::Number(static_cast<int64_t>(std::nearbyint(2 * baseSize_))) + Rtf.GetColor(kTitleColor) +
-                  u"\\b\\i" + RTF::EscapeRTF(u" " + title_) + u"{\\ptablnone\\pindtabqr}" + pageNumber + u"\\par}" +
-                  kCrLf + kCrLf);
+    Rtf.AppendRTF(u"\\titlepg{\\headerf}{\\header\\brdrb\\brdrs\\brdrcf" +
+                  TextView::Number(Rtf.GetColorNr(kAccentColor)) + u"\\f" +
+                  TextView::Number(FindFont(fonts_[1].name, fonts_[1].charset)) + u"\\fs" +
+                  TextView::Number(static_cast<int64_t>(std::nearbyint(2 * baseSize_))) +
+                  Rtf.GetColor(kTitleColor) + u"\\b\\i" + RTF::EscapeRTF(u" " + title_) +
+                  u"{\\ptablnone\\pindtabqr}" + pageNumber + u"\\par}" + kCrLf + kCrLf);
 }
 
 std::u16string XDisplay::XMessageToRTF(bool UseStyles) {
@@ -473,7 +477,8 @@ std::u16string XDisplay::XMessageToRTF(bool UseStyles) {
         const ReportLine& f = LineFormat(n);
         // A full table takes no further font: its lines use font 1.
         if (rtfFonts_.size() < static_cast<size_t>(RTF::kMaxTableEntries) && !f.FontName.empty() &&
-            FindFont(f.FontName, f.Charset) == 1 && !(rtfFonts_[0].name == f.FontName && rtfFonts_[0].charset == f.Charset))
+            FindFont(f.FontName, f.Charset) == 1 &&
+            !(rtfFonts_[0].name == f.FontName && rtfFonts_[0].charset == f.Charset))
             rtfFonts_.push_back({f.FontName, f.Charset, true});
     }
 
@@ -488,7 +493,8 @@ std::u16string XDisplay::XMessageToRTF(bool UseStyles) {
         hasStyle[level] = true;
         styles[level] = u"{" + GetFormatRTF(n, rtf, true, true) + (level > 0 ? u"\\sbasedon0\\snext0" : u"") +
                         u"\\spriority" + TextView::Number(level) + u" " +
-                        (level == 0 ? std::u16string(u"Normal") : u"Heading " + TextView::Number(level)) + u";}";
+                        (level == 0 ? std::u16string(u"Normal") : u"Heading " + TextView::Number(level)) +
+                        u";}";
     }
     colors += rtf.AddToColorTbl(kTitleColor, false);
     colors += rtf.AddToColorTbl(kAccentColor, false);
@@ -496,7 +502,8 @@ std::u16string XDisplay::XMessageToRTF(bool UseStyles) {
     rtf.AppendRTF(u"{\\fonttbl" + kCrLf);
     for (size_t i = 0; i < rtfFonts_.size(); ++i)
         rtf.AppendRTF(u"{\\f" + TextView::Number(static_cast<int64_t>(i + 1)) +
-                      RTF::FontCommand(TextView::RTrim(rtfFonts_[i].name), rtfFonts_[i].charset) + u"}" + kCrLf);
+                      RTF::FontCommand(TextView::RTrim(rtfFonts_[i].name), rtfFonts_[i].charset) + u"}" +
+                      kCrLf);
     rtf.AppendRTF(u"}" + kCrLf);
     if (!colors.empty()) rtf.AppendRTF(u"{\\colortbl;" + colors + u"}" + kCrLf);
     if (UseStyles) {
@@ -513,7 +520,8 @@ std::u16string XDisplay::XMessageToRTF(bool UseStyles) {
 
     // Each line's words are built once; neighbours compare the stored words.
     std::vector<std::u16string> words(static_cast<size_t>(count));
-    for (int32_t n = 1; n <= count; ++n) words[static_cast<size_t>(n - 1)] = GetFormatRTF(n, rtf, true, false);
+    for (int32_t n = 1; n <= count; ++n)
+        words[static_cast<size_t>(n - 1)] = GetFormatRTF(n, rtf, true, false);
     const auto sameFormat = [&](int32_t a, int32_t b) {
         if (a < 1 || b > count) return false;
         const ReportLine& fa = LineFormat(a);
@@ -524,14 +532,16 @@ std::u16string XDisplay::XMessageToRTF(bool UseStyles) {
     for (int32_t n = 1; n <= count; ++n) {
         const ReportLine& f = LineFormat(n);
         if (f.Rule) {
-            rtf.AppendRTF(u"{\\pard\\plain\\brdrb\\brdrs\\brdrcf" + TextView::Number(rtf.GetColorNr(f.Color)) + u"\\sa" +
-                          TextView::Number(static_cast<int64_t>(std::nearbyint(6 * LineFontSize(n)))) + u"\\par}" +
-                          kCrLf);
+            rtf.AppendRTF(u"{\\pard\\plain\\brdrb\\brdrs\\brdrcf" +
+                          TextView::Number(rtf.GetColorNr(f.Color)) + u"\\sa" +
+                          TextView::Number(static_cast<int64_t>(std::nearbyint(6 * LineFontSize(n)))) +
+                          u"\\par}" + kCrLf);
             groupOpen = false;
             continue;
         }
         if (!sameFormat(n - 1, n)) {
-            const std::u16string m = UseStyles ? words[static_cast<size_t>(n - 1)] : GetFormatRTF(n, rtf, false, false);
+            const std::u16string m =
+                UseStyles ? words[static_cast<size_t>(n - 1)] : GetFormatRTF(n, rtf, false, false);
             if (!m.empty()) {
                 rtf.AppendRTF(u"{" + m + kCrLf);
                 groupOpen = true;

@@ -1,6 +1,6 @@
-#include "common/Ascii7.h"
-
 #include <gtest/gtest.h>
+
+#include "common/Ascii7.h"
 
 namespace codrovan {
 namespace {

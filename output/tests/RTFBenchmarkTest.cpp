@@ -45,8 +45,8 @@ TEST_F(ReportTest, BenchmarkLargeRTFReport) {
     constexpr int kLines = 100000;
     const double one = WriteLines(temp, kLines, "big.rtf");
     const double two = WriteLines(temp, 2 * kLines, "bigger.rtf");
-    std::printf("[ rtf      ] %d rows + lines in %.3f s: %.0f lines/s; %d in %.3f s: %.0f lines/s\n", kLines, one,
-                one > 0 ? 2 * kLines / one : 0.0, 2 * kLines, two, two > 0 ? 4 * kLines / two : 0.0);
+    std::printf("[ rtf      ] %d rows + lines in %.3f s: %.0f lines/s; %d in %.3f s: %.0f lines/s\n", kLines,
+                one, one > 0 ? 2 * kLines / one : 0.0, 2 * kLines, two, two > 0 ? 4 * kLines / two : 0.0);
     EXPECT_LT(two, 3.0 * one);
 }
 

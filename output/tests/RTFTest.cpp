@@ -1,7 +1,5 @@
 // The RTF builder and the RTF export of the report document: escaping, sizes, colours, the
 // document's tables and groups, golden documents, files through the facade, and copying.
-#include "output/RTF.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -16,6 +14,7 @@
 #include "common/ReportClock.h"
 #include "common/Symbols.h"
 #include "common/TextView.h"
+#include "output/RTF.h"
 #include "output/StdOutModule.h"
 #include "output/XDisplay.h"
 #include "output/tests/ReportTestSupport.h"
@@ -127,12 +126,14 @@ TEST_F(RTFTest, TheDocumentHeaderTablesAndPaper) {
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff1\\deflang1033\r\n{\\fonttbl\r\n", 0), 0u) << rtf;
     EXPECT_NE(rtf.find("{\\f1\\fmodern\\cpg1252 Courier New;}\r\n{\\f2\\fswiss\\cpg1252 Arial;}\r\n}\r\n"),
               std::string::npos);
-    EXPECT_NE(rtf.find("{\\colortbl;\\red23\\green54\\blue93;\\red79\\green129\\blue189;}\r\n"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\colortbl;\\red23\\green54\\blue93;\\red79\\green129\\blue189;}\r\n"),
+              std::string::npos);
     EXPECT_NE(rtf.find("\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\r\n"),
               std::string::npos);
     EXPECT_NE(rtf.find("{\\creatim \\yr2026\\mo3\\dy4\\hr5\\min6\\sec7}"), std::string::npos);
-    EXPECT_NE(rtf.find("{\\*\\generator Codrovan v10.3.02}\r\n\r\n{\\info {\\doccomm Saved by Codrovan v10.3.02}"),
-              std::string::npos);
+    EXPECT_NE(
+        rtf.find("{\\*\\generator Codrovan v10.3.02}\r\n\r\n{\\info {\\doccomm Saved by Codrovan v10.3.02}"),
+        std::string::npos);
     EXPECT_NE(rtf.find("\\titlepg{\\headerf}"), std::string::npos);
     EXPECT_NE(rtf.find("\\chpgn"), std::string::npos);
     // Plain body lines share the defaults: no groups.
@@ -142,7 +143,8 @@ TEST_F(RTFTest, TheDocumentHeaderTablesAndPaper) {
         std::string words;
     };
     // Letter, Legal, and A4 for an A3 locale.
-    for (const Paper& p : {Paper{{216, 279, 2}, "\\paperw12240\\paperh15840"}, Paper{{216, 356, 2}, "\\paperw12240\\paperh20160"},
+    for (const Paper& p : {Paper{{216, 279, 2}, "\\paperw12240\\paperh15840"},
+                           Paper{{216, 356, 2}, "\\paperw12240\\paperh20160"},
                            Paper{{297, 420, 1}, "\\paperw11906\\paperh16838"}}) {
         LocaleNumbers::SetPaper(p.locale);
         EXPECT_NE(Utf8(doc->XMessageToRTF(true)).find(p.words), std::string::npos) << p.words;
@@ -155,9 +157,11 @@ TEST_F(RTFTest, HeadingsUseStylesOnlyForFiles) {
     doc->Heading(2, u"Forms");
     doc->PrintLine(u"body");
     const std::string withStyles = Utf8(doc->XMessageToRTF(true));
-    EXPECT_NE(withStyles.find("{\\stylesheet \r\n{\\f1\\sa0\\fs20\\spriority0 Normal;}\r\n"), std::string::npos)
+    EXPECT_NE(withStyles.find("{\\stylesheet \r\n{\\f1\\sa0\\fs20\\spriority0 Normal;}\r\n"),
+              std::string::npos)
         << withStyles;
-    EXPECT_NE(withStyles.find("{\\s2\\f2\\fs24\\b\\cf3\\keepn\r\nForms\\par}"), std::string::npos) << withStyles;
+    EXPECT_NE(withStyles.find("{\\s2\\f2\\fs24\\b\\cf3\\keepn\r\nForms\\par}"), std::string::npos)
+        << withStyles;
     const std::string clip = Utf8(doc->XMessageToRTF(false));
     EXPECT_EQ(clip.find("{\\stylesheet "), std::string::npos);
     for (size_t at = clip.find("\\s"); at != std::string::npos; at = clip.find("\\s", at + 1))
