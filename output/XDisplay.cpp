@@ -3,16 +3,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "common/Filename.h"
 #include "common/Symbols.h"
 #include "common/TextView.h"
+#include "output/RTF.h"
 #include "output/ReportMessages.h"
 #include "output/ReportScreen.h"
+#include "output/SaveFileModule.h"
 #include "output/StdOutModule.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
@@ -59,8 +63,10 @@ void XDisplay::ResetDocument(bool KillOld) {
 bool XDisplay::AddLine(std::u16string_view Text) {
     if (endAction_ == XDisplayEndAction::SaveText && lines_.size() >= kSpillBlock) SpillLines();
     try {
-        // Grow in large steps: a report of tens of thousands of lines costs few reallocations.
-        if (lines_.size() == lines_.capacity()) lines_.reserve(lines_.size() + 1 + 2000);
+        // Grow by half at a time: fixed steps moved every line once per step, which made a
+        // report of a few hundred thousand lines take quadratic time.
+        if (lines_.size() == lines_.capacity())
+            lines_.reserve(lines_.size() + std::max<size_t>(2000, lines_.size() / 2));
         Line line;
         line.text = TextView::RTrim(Text);
         line.format.Bold = bold_;
@@ -293,13 +299,19 @@ void XDisplay::InsertPicture(int32_t Pict, std::u16string_view Textual, std::u16
 }
 
 void XDisplay::SetEndAction(XDisplayEndAction EA, std::u16string_view Filename) {
-    if (EA == XDisplayEndAction::SaveRTF)
-        throw VBError(17, "XDisplay.SetEndAction", "RTF output is not available in this version.");
     endAction_ = EA;
     endFile_ = std::u16string(Filename);
 }
 
 void XDisplay::EndFile() {
+    if (endAction_ == XDisplayEndAction::SaveRTF) {
+        // SaveTextFile moves the old file to the Trash and warns about every failure itself; the
+        // user then finds the report in the window.
+        const std::u16string path = Filename::GetAbsolutePath(u"", endFile_);
+        saveFailed_ = !SaveFileModule::SaveTextFile(path, XMessageToRTF(true));
+        if (saveFailed_) DisplayDoc();
+        return;
+    }
     if (endAction_ != XDisplayEndAction::SaveText) return;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const bool afterTitle = i > 0 ? lines_[i - 1].format.HeadingLevel == 1 : spilledLastWasTitle_;
@@ -353,8 +365,9 @@ void XDisplay::DisplayDoc() {
 
 void XDisplay::CopyClip() {
     try {
+        const std::string rtf = RTF::ToAnsi(XMessageToRTF(false));
         const std::u16string text = GetPlainText().Value();
-        Clipboard::Current().SetItems({{"text/plain;charset=utf-8", ToUtf8(text)}});
+        Clipboard::Current().SetItems({{"text/rtf", rtf}, {"text/plain;charset=utf-8", ToUtf8(text)}});
     } catch (...) {
         // Copying never interrupts the user.
         InternalError::LogCurrent("XDisplay.CopyClip");
@@ -393,6 +406,157 @@ CString XDisplay::GetPlainText() const {
     text.SetBufferSize(lines_.size() * 50, true);
     for (int32_t n = 1; n <= LineCount(); ++n) text.AppendLine(PlainTextLine(n));
     return text;
+}
+
+// ---- RTF ----
+
+int32_t XDisplay::FindFont(std::u16string_view FontName, int32_t Charset) const {
+    if (FontName.empty()) return 1;
+    for (size_t i = 0; i < rtfFonts_.size(); ++i)
+        if (rtfFonts_[i].charset == Charset && rtfFonts_[i].name == FontName)
+            return static_cast<int32_t>(i + 1);
+    return 1;
+}
+
+float XDisplay::LineFontSize(int32_t LineNr) const {
+    const float size = LineFormat(LineNr).FontSize;
+    return size == 0 ? baseSize_ : size;
+}
+
+std::u16string XDisplay::GetFormatRTF(int32_t LineNr, const RTF& Rtf, bool UseStyles,
+                                      bool ForStylesheet) const {
+    const ReportLine& f = LineFormat(LineNr);
+    const int32_t font = FindFont(f.FontName, f.Charset);
+    float s = RoundSize(LineFontSize(LineNr));
+    const bool bodyStyle = ForStylesheet && f.HeadingLevel == 0;
+    std::u16string m;
+    if (bodyStyle) {
+        m += u"\\f1";
+        s = RoundSize(baseSize_);
+    } else if (font > 1) {
+        m += u"\\f" + TextView::Number(font);
+    }
+    const std::u16string twice = TextView::Number(static_cast<int64_t>(2 * s));
+    if (ForStylesheet)
+        m += u"\\sa0\\fs" + twice;
+    else if (s != baseSize_)
+        m += u"\\fs" + twice;
+    if (!bodyStyle) {
+        if (!LineText(LineNr).empty()) {
+            if (f.Bold) m += u"\\b";
+            if (f.Italic) m += u"\\i";
+            if (f.Color != 0) m += Rtf.GetColor(f.Color);
+        }
+        if (f.KeepWithNext) m += u"\\keepn";
+    }
+    if (UseStyles && f.HeadingLevel > 0) m = u"\\s" + TextView::Number(f.HeadingLevel) + m;
+    return m;
+}
+
+void XDisplay::AppendRTFPageHeader(RTF& Rtf) const {
+    std::u16string pageNumber = RTF::EscapeRTF(StdOutModule::ReportTexts().PageNumber);
+    const size_t at = pageNumber.find(u"%1");
+    if (at != std::u16string::npos) pageNumber.replace(at, 2, u"\\chpgn");
+    // No header on the first page, which starts with the title.
+    Rtf.AppendRTF(u"\\titlepg{\\headerf}{\\header\\brdrb\\brdrs\\brdrcf" +
+                  TextView::Number(Rtf.GetColorNr(kAccentColor)) + u"\\f" +
+                  TextView::Number(FindFont(fonts_[1].name, fonts_[1].charset)) + u"\\fs" +
+                  TextView::Number(static_cast<int64_t>(std::nearbyint(2 * baseSize_))) +
+                  Rtf.GetColor(kTitleColor) + u"\\b\\i" + RTF::EscapeRTF(u" " + title_) +
+                  u"{\\ptablnone\\pindtabqr}" + pageNumber + u"\\par}" + kCrLf + kCrLf);
+}
+
+std::u16string XDisplay::XMessageToRTF(bool UseStyles) {
+    RTF rtf;
+    const int32_t count = LineCount();
+    rtfFonts_.clear();
+    rtfFonts_.push_back({fonts_[0].name, fonts_[0].charset, true});
+    rtfFonts_.push_back({fonts_[1].name, fonts_[1].charset, true});
+    for (int32_t n = 1; n <= count; ++n) {
+        const ReportLine& f = LineFormat(n);
+        // A full table takes no further font: its lines use font 1.
+        if (rtfFonts_.size() < static_cast<size_t>(RTF::kMaxTableEntries) && !f.FontName.empty() &&
+            FindFont(f.FontName, f.Charset) == 1 &&
+            !(rtfFonts_[0].name == f.FontName && rtfFonts_[0].charset == f.Charset))
+            rtfFonts_.push_back({f.FontName, f.Charset, true});
+    }
+
+    std::u16string colors;
+    std::u16string styles[5];
+    bool hasStyle[5] = {false, false, false, false, false};
+    for (int32_t n = 1; n <= count; ++n) {
+        const ReportLine& f = LineFormat(n);
+        if (f.Color != 0) colors += rtf.AddToColorTbl(f.Color, false);
+        const int32_t level = f.HeadingLevel;
+        if (f.Rule || level < 0 || level > 4 || hasStyle[level]) continue;
+        hasStyle[level] = true;
+        styles[level] = u"{" + GetFormatRTF(n, rtf, true, true) + (level > 0 ? u"\\sbasedon0\\snext0" : u"") +
+                        u"\\spriority" + TextView::Number(level) + u" " +
+                        (level == 0 ? std::u16string(u"Normal") : u"Heading " + TextView::Number(level)) +
+                        u";}";
+    }
+    colors += rtf.AddToColorTbl(kTitleColor, false);
+    colors += rtf.AddToColorTbl(kAccentColor, false);
+
+    rtf.AppendRTF(u"{\\fonttbl" + kCrLf);
+    for (size_t i = 0; i < rtfFonts_.size(); ++i)
+        rtf.AppendRTF(u"{\\f" + TextView::Number(static_cast<int64_t>(i + 1)) +
+                      RTF::FontCommand(TextView::RTrim(rtfFonts_[i].name), rtfFonts_[i].charset) + u"}" +
+                      kCrLf);
+    rtf.AppendRTF(u"}" + kCrLf);
+    if (!colors.empty()) rtf.AppendRTF(u"{\\colortbl;" + colors + u"}" + kCrLf);
+    if (UseStyles) {
+        rtf.AppendRTF(u"{\\stylesheet " + kCrLf);
+        for (int level = 0; level <= 4; ++level)
+            if (hasStyle[level]) rtf.AppendRTF(styles[level] + kCrLf);
+        rtf.AppendRTF(u"}" + kCrLf);
+    }
+    rtf.SetInfo(title_, subtitle_);
+    rtf.SetPageSize();
+    rtf.AppendRTF(u"\\widowctrl\\widctlpar\\lang1033\\noproof\\fs" +
+                  TextView::Number(static_cast<int64_t>(std::nearbyint(2 * baseSize_))) + u"\\sa0" + kCrLf);
+    AppendRTFPageHeader(rtf);
+
+    // Each line's words are built once; neighbours compare the stored words.
+    std::vector<std::u16string> words(static_cast<size_t>(count));
+    for (int32_t n = 1; n <= count; ++n)
+        words[static_cast<size_t>(n - 1)] = GetFormatRTF(n, rtf, true, false);
+    const auto sameFormat = [&](int32_t a, int32_t b) {
+        if (a < 1 || b > count) return false;
+        const ReportLine& fa = LineFormat(a);
+        const ReportLine& fb = LineFormat(b);
+        return fa.Rule == fb.Rule && words[static_cast<size_t>(a - 1)] == words[static_cast<size_t>(b - 1)];
+    };
+    bool groupOpen = false;
+    for (int32_t n = 1; n <= count; ++n) {
+        const ReportLine& f = LineFormat(n);
+        if (f.Rule) {
+            rtf.AppendRTF(u"{\\pard\\plain\\brdrb\\brdrs\\brdrcf" +
+                          TextView::Number(rtf.GetColorNr(f.Color)) + u"\\sa" +
+                          TextView::Number(static_cast<int64_t>(std::nearbyint(6 * LineFontSize(n)))) +
+                          u"\\par}" + kCrLf);
+            groupOpen = false;
+            continue;
+        }
+        if (!sameFormat(n - 1, n)) {
+            const std::u16string m =
+                UseStyles ? words[static_cast<size_t>(n - 1)] : GetFormatRTF(n, rtf, false, false);
+            if (!m.empty()) {
+                rtf.AppendRTF(u"{" + m + kCrLf);
+                groupOpen = true;
+            }
+        }
+        rtf.AppendText(LineText(n));
+        if (!sameFormat(n, n + 1) && groupOpen) {
+            rtf.AppendRTF(u"\\par}" + kCrLf);
+            groupOpen = false;
+        } else {
+            rtf.AppendRTF(u"\\" + kCrLf);
+        }
+    }
+    rtf.AppendRTF(u"}");
+    rtfFonts_.clear();
+    return rtf.GetRTFCode().Value();
 }
 
 }  // namespace codrovan

@@ -19,6 +19,7 @@
 
 namespace codrovan {
 
+class RTF;
 class TextSurface;
 
 // The formatting of one document line.
@@ -91,8 +92,7 @@ class XDisplay final : public IStdOutDevice, public std::enable_shared_from_this
     void InsertPicture(int32_t Pict, std::u16string_view Textual,
                        std::u16string_view TextualDingbat = {}) override;
 
-    // Called by the facade right after creating the device. RTF files cannot be written yet: that
-    // end action is refused with VBError 17.
+    // Called by the facade right after creating the device.
     void SetEndAction(XDisplayEndAction EA, std::u16string_view Filename);
     void SetTOCMinPages(uint8_t Minimum) { tocMinPages_ = Minimum; }
     // Shows the document in the report window (VBError 51 when the program has no report window).
@@ -108,6 +108,12 @@ class XDisplay final : public IStdOutDevice, public std::enable_shared_from_this
     std::u16string PlainTextLine(int32_t n) const;
     // The plain text of every line, each followed by CR LF.
     CString GetPlainText() const;
+    // The document as RTF text; with UseStyles a style sheet and style words for the headings
+    // (files), without for the clipboard.
+    std::u16string XMessageToRTF(bool UseStyles);
+    // The RTF formatting words of line n, or of its style-sheet entry, against the font table of
+    // the export under way (font 1 outside one).
+    std::u16string GetFormatRTF(int32_t LineNr, const RTF& Rtf, bool UseStyles, bool ForStylesheet) const;
 
     const std::u16string& DocTitle() const { return title_; }
     const std::u16string& DocSubtitle() const { return subtitle_; }
@@ -146,6 +152,10 @@ class XDisplay final : public IStdOutDevice, public std::enable_shared_from_this
                   int32_t PropCharset);
     void SpillLines();
     bool SaveText(std::u16string& error);
+    // The export's font-table number of a font; 1 for an empty name or one not in the table.
+    int32_t FindFont(std::u16string_view FontName, int32_t Charset) const;
+    float LineFontSize(int32_t LineNr) const;
+    void AppendRTFPageHeader(RTF& Rtf) const;
     // The plain text of a line whose predecessor (if any) is a level-1 heading or not.
     static std::u16string PlainText(const Line& line, bool afterTitle);
 
@@ -172,6 +182,9 @@ class XDisplay final : public IStdOutDevice, public std::enable_shared_from_this
     int64_t spilledLines_ = 0;
     bool spilledLastWasTitle_ = false;
     bool saveFailed_ = false;
+    // The font table of the RTF export under way: entry 1 the fixed-width font, 2 the
+    // proportional one, then the others in order of first use.
+    std::vector<FontEntry> rtfFonts_;
 };
 
 }  // namespace codrovan

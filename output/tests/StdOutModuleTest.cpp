@@ -317,7 +317,6 @@ TEST_F(ReportTest, OutputsNotAvailableRefuseWithTheirReason) {
     };
     const std::vector<Case> cases = {
         {ReportFileType::PDF, u"Printer and PDF output is not available in this version."},
-        {ReportFileType::RTF, u"RTF output is not available in this version."},
         {ReportFileType::HTML, u"HTML output is not available in this version."},
         {ReportFileType::HTMLSite, u"HTML site output is not available in this version."},
         {ReportFileType::CSV, u"CSV output is not available in this version."},

@@ -192,8 +192,13 @@ TEST_F(ReportTest, AScreenReportClosesTheEarlierWindowAndIsShownAtTheEnd) {
     MemoryClipboard clipboard;
     ScopedClipboard useClipboard(clipboard);
     screen.shown[0]->CopyClip();
-    EXPECT_EQ(clipboard.Items(),
-              (std::vector<ClipboardItem>{{"text/plain;charset=utf-8", "[chart] of sizes\r\n\r\n\r\n"}}));
+    const std::vector<ClipboardItem> items = clipboard.Items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].mimeType, "text/rtf");
+    EXPECT_EQ(items[1], (ClipboardItem{"text/plain;charset=utf-8", "[chart] of sizes
+
+
+"}));
 }
 
 TEST(XDisplayTest, WithoutAReportWindowShowingIsAnInternalError) {

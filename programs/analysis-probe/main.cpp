@@ -351,7 +351,7 @@ struct ReportFormat {
 
 constexpr ReportFormat kReportFormats[] = {
     {u"text", ReportFileType::Text, true},     {u"csv", ReportFileType::CSV, true},
-    {u"pdf", ReportFileType::PDF, false},      {u"rtf", ReportFileType::RTF, false},
+    {u"pdf", ReportFileType::PDF, false},      {u"rtf", ReportFileType::RTF, true},
     {u"html", ReportFileType::HTML, true},    {u"mht", ReportFileType::MHT, false},
     {u"site", ReportFileType::HTMLSite, false},
 };

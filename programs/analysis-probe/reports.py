@@ -39,7 +39,6 @@ ALL_KEYS = ["Status", "Dictionary", "NonCohesiveClasses", "ProblemsByLocation", 
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
     "pdf": "PDF file output is not available in this version.",
-    "rtf": "RTF file output is not available in this version.",
     "mht": "MHT file output is not available in this version.",
     "site": "HTML site output is not available in this version.",
 }
