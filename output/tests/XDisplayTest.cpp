@@ -195,10 +195,7 @@ TEST_F(ReportTest, AScreenReportClosesTheEarlierWindowAndIsShownAtTheEnd) {
     const std::vector<ClipboardItem> items = clipboard.Items();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].mimeType, "text/rtf");
-    EXPECT_EQ(items[1], (ClipboardItem{"text/plain;charset=utf-8", "[chart] of sizes
-
-
-"}));
+    EXPECT_EQ(items[1], (ClipboardItem{"text/plain;charset=utf-8", "[chart] of sizes\r\n\r\n\r\n"}));
 }
 
 TEST(XDisplayTest, WithoutAReportWindowShowingIsAnInternalError) {
