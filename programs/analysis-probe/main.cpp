@@ -33,6 +33,7 @@
 #include "common/Filename.h"
 #include "common/PROFILE32.h"
 #include "common/ReportClock.h"
+#include "common/Symbols.h"
 #include "database/IdentInfo.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
@@ -47,6 +48,7 @@
 #include "output/StdOutModule.h"
 #include "output/Viewer.h"
 #include "pictures/printer/PrinterSystem.h"
+#include "platform/CodePage.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -671,6 +673,8 @@ int Run(int argc, char** argv) {
             "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
     }
+    // The dashes, bullets and quotes of the reports, as the program chooses them at start.
+    Symbols::InitSymbols(CodePage::SystemAnsiCodePage());
     input = Filename::GetAbsolutePath(u"", input);
     if (!saveTo.empty()) saveTo = Filename::GetAbsolutePath(u"", saveTo);
     if (!saveSud.empty()) saveSud = Filename::GetAbsolutePath(u"", saveSud);

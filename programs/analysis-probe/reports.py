@@ -244,7 +244,7 @@ with tempfile.TemporaryDirectory() as scratch:
     if check(status == 0 and document, f"text run exits {status}: {err}"):
         text = decode(read_bytes(os.path.join(folder, "MetricsP.txt")))
         lines = text.split("\r\n")
-        check(lines[:4] == ["_" * 80, "", "Procedural metrics report - Inventory", "_" * 80], f"text: {lines[:4]}")
+        check(lines[:4] == ["_" * 80, "", "Procedural metrics report \u2013 Inventory", "_" * 80], f"text: {lines[:4]}")
         check(lines[-2:] == ["Codrovan v10.3.02 (05/01/2024) Inventory v1.2", ""], f"text: {lines[-3:]}")
         check(document["reports"][0]["error"] == "", f"text: {document['reports']}")
 
