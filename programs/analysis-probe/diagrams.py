@@ -48,6 +48,11 @@ def check_run(name, source, args, styles):
             with open(goldPath, "rb") as f:
                 if f.read() != data:
                     failures.append(f"{name}/{style}.dot differs from its golden file")
+            # Graphviz reads it without a complaint (where tools/install-deps installed it).
+            if os.path.exists("/usr/bin/dot"):
+                canon = subprocess.run(["/usr/bin/dot", "-Tcanon", path], capture_output=True)
+                if canon.returncode != 0 or canon.stderr:
+                    failures.append(f"{name}/{style}.dot: dot says {canon.stderr!r}")
             # Every line ends with CR LF but the closing brace; the text is plain ASCII.
             if not data.endswith(b"\r\n}") or b"\n" in data.replace(b"\r\n", b"") or max(data) > 126:
                 failures.append(f"{name}/{style}.dot: line ends or bytes")
