@@ -622,7 +622,7 @@ std::vector<int32_t> ParseDiagramStyles(const std::string& text) {
     while (start <= text.size()) {
         const size_t comma = std::min(text.find(',', start), text.size());
         const std::string item = text.substr(start, comma - start);
-        if (item.empty() || item.size() > 2 || !std::all_of(item.begin(), item.end(), ::isdigit)) return {};
+        if (item.empty() || item.size() > 2 || !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
         const int32_t style = std::stoi(item);
         if (style >= EnterpriseDiagram::kStyleCount) return {};
         styles.push_back(style);
