@@ -9,7 +9,9 @@
 // [--select NAME]..." then writes each report of the report page table to DIR/KEY.ext as "Save
 // report as" does, and lists them under "reports"; --select names the items of a report about
 // picked items. "--save-sud PATH [--sud-expose yes|no]" saves the super project data file of the
-// analysis and names it under "saved".
+// analysis and names it under "saved". "--diagram STYLE[,STYLE...]|all [--start TEXT]
+// [--cross-project] --format dot --out DIR" writes each enterprise diagram style, every item in the
+// diagram, to DIR/<index>.dot and lists the files under "reports".
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +40,8 @@
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
+#include "diagrams/enterprise/DiagramStyles.h"
+#include "diagrams/enterprise/EnterpriseDiagram.h"
 #include "gui/core/OptionsModule.h"
 #include "metrics/DesignFactors.h"
 #include "metrics/MetricsMTX.h"
@@ -600,6 +604,111 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
     return out + "]}\n";
 }
 
+// An enterprise diagram request: the style indexes, the start-list entry of the cohesion and
+// recursion styles (the first entry when none is named) and the cross-project option.
+struct DiagramRequest {
+    bool given = false;
+    std::vector<int32_t> styles;
+    std::u16string start;
+    bool crossProject = false;
+};
+
+// "all" or style indexes 0 to 17 separated by commas; empty on a wrong value.
+std::vector<int32_t> ParseDiagramStyles(const std::string& text) {
+    std::vector<int32_t> styles;
+    if (text == "all") {
+        for (int32_t s = 0; s < EnterpriseDiagram::kStyleCount; ++s) styles.push_back(s);
+        return styles;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
+        if (item.empty() || item.size() > 2 || !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
+        const int32_t style = std::stoi(item);
+        if (style >= EnterpriseDiagram::kStyleCount) return {};
+        styles.push_back(style);
+        start = comma + 1;
+    }
+    return styles;
+}
+
+// The diagram window's lists as the command line needs them: only the start list is kept.
+class ProbeDiagramLists final : public DiagramLists {
+  public:
+    void ClearItemLists() override {}
+    void FillItemList(const clsDepGraph&) override {}
+    void UpdateCounts(int32_t, int32_t) override {}
+    void ShowWarning(std::u16string_view) override {}
+    void ClearStartList() override { startList.clear(); }
+    void AddStartEntry(std::u16string_view text, int32_t itemData) override {
+        startList.emplace_back(std::u16string(text), itemData);
+    }
+    std::vector<std::pair<std::u16string, int32_t>> startList;
+};
+
+// Writes one style with every item in the diagram ("Add all"), through a temporary file that is
+// renamed when complete.
+WrittenReport WriteDiagram(int32_t style, const DiagramRequest& request, const std::u16string& outDir) {
+    WrittenReport written;
+    written.key = FromUtf8(std::to_string(style));
+    written.format = u"dot";
+    written.path = outDir + u"/" + written.key + u".dot";
+    TablesDiagramAnalysis analysis;
+    EnterpriseDiagram diagram(analysis);
+    ProbeDiagramLists lists;
+    DiagramStyles styles(diagram, lists);
+    diagram.StyleIndex = style;
+    // The window offers the option with two or more projects, in styles 0 and 3 to 13.
+    diagram.CrossDazavazOnly =
+        request.crossProject && Projs().Count() >= 2 && (style == 0 || (style >= 3 && style <= 13));
+    if (style == 16) styles.FillCohesionList();
+    if (style == 17) styles.FillRecursionList();
+    if ((style == 16 || style == 17) && !request.start.empty()) {
+        // A named entry that the list does not hold leaves nothing selected.
+        diagram.StartEntryText.clear();
+        styles.StartItemData = 0;
+        for (const auto& [text, data] : lists.startList) {
+            if (text == request.start) {
+                diagram.StartEntryText = text;
+                styles.StartItemData = data;
+                break;
+            }
+        }
+    }
+    styles.BuildStyleGraph();
+    for (const NodeRef& node : diagram.DiagramGraph.Nodes) node->flag = true;
+    const std::string text = ToUtf8(diagram.MakeDotText(false));
+    const std::string path = ToUtf8(written.path);
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    bool ok = fd >= 0;
+    if (ok) {
+        // mkstemp makes the file private; a saved diagram gets the modes of any new file.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ok = ::fchmod(fd, 0666 & ~mask) == 0;
+        ok = ok && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ok = ::close(fd) == 0 && ok;
+        ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+        if (!ok) ::unlink(temporary.c_str());
+    }
+    if (ok) {
+        written.bytes = static_cast<int64_t>(text.size());
+    } else {
+        written.error = FromUtf8(std::strerror(errno));
+    }
+    return written;
+}
+
+std::vector<WrittenReport> WriteDiagrams(const DiagramRequest& request, const std::u16string& outDir) {
+    std::error_code ignored;
+    std::filesystem::create_directories(ToUtf8(outDir), ignored);
+    std::vector<WrittenReport> written;
+    for (int32_t style : request.styles) written.push_back(WriteDiagram(style, request, outDir));
+    return written;
+}
+
 int Run(int argc, char** argv) {
     std::u16string input;
     bool summary = false;
@@ -612,6 +721,7 @@ int Run(int argc, char** argv) {
     std::u16string filterName;
     bool filterGiven = false;
     ReportRequest reports;
+    DiagramRequest diagrams;
     std::optional<DateTimeParts> now;
     auto& startup = StartupState::Current();
     for (int i = 1; i < argc; ++i) {
@@ -641,6 +751,21 @@ int Run(int argc, char** argv) {
             const std::u16string keys = FromUtf8(argv[++i]);
             reports.all = keys == u"all";
             if (!reports.all) reports.keys = SplitKeys(keys);
+        } else if (std::strcmp(argv[i], "--diagram") == 0 && i + 1 < argc) {
+            if (diagrams.given) {
+                std::fprintf(stderr, "One --diagram per run\n");
+                return 2;
+            }
+            diagrams.given = true;
+            diagrams.styles = ParseDiagramStyles(argv[++i]);
+            if (diagrams.styles.empty()) {
+                std::fprintf(stderr, "--diagram takes all or style indexes 0 to 17, not %s\n", argv[i]);
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--start") == 0 && i + 1 < argc) {
+            diagrams.start = FromUtf8(argv[++i]);
+        } else if (std::strcmp(argv[i], "--cross-project") == 0) {
+            diagrams.crossProject = true;
         } else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc)
             reports.format = FromUtf8(argv[++i]);
         else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
@@ -669,6 +794,7 @@ int Run(int argc, char** argv) {
             "[--save-sud PATH [--sud-expose yes|no]] [--runs N] "
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
             "[--now DATE] [--select NAME]...] "
+            "[--diagram STYLE[,STYLE...]|all [--start TEXT] [--cross-project] --format dot --out DIR] "
             "[/NOCDIRECTIVES] "
             "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
@@ -681,8 +807,18 @@ int Run(int argc, char** argv) {
     // The reports the probe can write, and the host the program's reports run with.
     ReportHost::Install();
     ReportPages::RegisterStandardPages();
+    // A diagram request likewise; it shares --format and --out with the reports.
+    if (diagrams.given || !diagrams.start.empty() || diagrams.crossProject) {
+        if (!diagrams.given || reports.given || !reports.select.empty() || reports.format != u"dot" ||
+            reports.outDir.empty()) {
+            std::fprintf(stderr, "--diagram needs --format dot and --out DIR, and no other output command\n");
+            return 2;
+        }
+        reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
+    }
     // A report request is checked whole before anything is analysed.
-    if (reports.given || !reports.format.empty() || !reports.outDir.empty() || !reports.select.empty()) {
+    if (!diagrams.given &&
+        (reports.given || !reports.format.empty() || !reports.outDir.empty() || !reports.select.empty())) {
         if (!reports.given || reports.format.empty() || reports.outDir.empty() || !FindFormat(reports.format) ||
             (!reports.all && reports.keys.empty())) {
             std::fprintf(stderr, "--report needs keys, --format text|csv|pdf|rtf|html|mht|site and --out DIR\n");
@@ -779,6 +915,7 @@ int Run(int argc, char** argv) {
     }
     std::vector<WrittenReport> written;
     if (reports.given) written = WriteReports(reports, prompts);
+    if (diagrams.given) written = WriteDiagrams(diagrams, reports.outDir);
     // The super project data file, the exposure question answered by --sud-expose. What refuses
     // or fails the save is told in a message box, which lists it under "errors".
     std::optional<std::u16string> savedSud;
@@ -788,7 +925,7 @@ int Run(int argc, char** argv) {
         savedSud = sudWritten ? saveSud : u"";
     }
     std::fputs(Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo,
-                      reports.given ? &written : nullptr, savedSud)
+                      reports.given || diagrams.given ? &written : nullptr, savedSud)
                    .c_str(),
                stdout);
     const bool allWritten =

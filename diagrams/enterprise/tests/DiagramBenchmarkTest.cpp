@@ -1,0 +1,78 @@
+// Speed of the styles and the DOT text on a generated project of 2,000 modules with 10 procedures
+// each: style 12 (one cluster block per logical module) with every procedure in the diagram, each
+// procedure calling the next one of its module and one procedure of the next module. Prints the
+// seconds of building the graph and of writing the text, and the text's length; run it from a
+// Release build for real figures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "database/ProcModule.h"
+#include "database/modLogModule.h"
+#include "database/tests/TableBuilder.h"
+#include "diagrams/enterprise/DiagramStyles.h"
+#include "testsupport/BenchmarkClock.h"
+
+namespace codrovan {
+namespace {
+
+struct NoLists final : DiagramLists {
+    void ClearItemLists() override {}
+    void FillItemList(const clsDepGraph&) override {}
+    void UpdateCounts(std::int32_t, std::int32_t) override {}
+    void ShowWarning(std::u16string_view) override {}
+    void ClearStartList() override {}
+    void AddStartEntry(std::u16string_view, std::int32_t) override {}
+};
+
+std::u16string Number(int value) {
+    const std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
+}
+
+TEST(DiagramBenchmark, ProcedureCallsGroupedByModule) {
+    constexpr int kModules = 2000;
+    constexpr int kProcsPerModule = 10;
+    testing::TableBuilder tb;
+    const std::int32_t proj = tb.Project(u"Large", u"/src/Large.vbp");
+    std::vector<std::vector<std::int32_t>> procs(kModules);
+    for (int m = 0; m < kModules; ++m) {
+        const std::int32_t file = tb.File(u"/src/Module" + Number(m) + u".bas", FileKind::Module, proj);
+        const std::int32_t module = tb.Module(u"Module" + Number(m), file);
+        tb.Declarations(module);
+        for (int p = 0; p < kProcsPerModule; ++p) {
+            procs[m].push_back(testing::TableBuilder::Proc(module, u"Proc" + Number(p)));
+        }
+    }
+    modLogModule::BuildLogModules();
+    for (int m = 0; m < kModules; ++m) {
+        for (int p = 0; p < kProcsPerModule; ++p) {
+            Procs()[procs[m][p]].Callees = {procs[m][(p + 1) % kProcsPerModule], procs[(m + 1) % kModules][p]};
+        }
+    }
+    ProcModule::BuildCallerLists();
+
+    TablesDiagramAnalysis analysis;
+    EnterpriseDiagram diagram(analysis);
+    NoLists lists;
+    DiagramStyles styles(diagram, lists);
+    diagram.StyleIndex = 12;
+    const auto start = testing::BenchmarkClock::now();
+    styles.BuildStyleGraph();
+    const double built = testing::SecondsSince(start);
+    for (const NodeRef& node : diagram.DiagramGraph.Nodes) node->flag = true;
+    const auto writeStart = testing::BenchmarkClock::now();
+    const std::u16string text = diagram.MakeDotText(false);
+    const double written = testing::SecondsSince(writeStart);
+    std::int32_t nodes = 0, links = 0;
+    diagram.CountSelection(nodes, links);
+    std::printf("style 12: %d procedures, %d links, %d blocks: graph %.3f s, DOT text %.3f s, %zu characters\n",
+                nodes, links, analysis.LogModuleCount(), built, written, text.size());
+    EXPECT_EQ(nodes, kModules * kProcsPerModule);
+    EXPECT_EQ(links, 2 * kModules * kProcsPerModule);
+}
+
+}  // namespace
+}  // namespace codrovan
