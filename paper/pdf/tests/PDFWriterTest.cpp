@@ -8,6 +8,7 @@
 #include "paper/pdf/tests/PdfTestTools.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 
@@ -357,6 +358,25 @@ TEST(PDFWriterTest, AFailedWriteFailsTheJobAndKeepsTheOldFile) {
     EXPECT_EQ(ReadAll(path), "last week's report");
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_TRUE(prompts.Prompts()[0].text.starts_with(u"Error #61 creating file "));
+}
+
+}  // namespace
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(PDFWriterViewTest, TheFinishedFileOpensThroughTheLauncher) {
+    RecordingLauncher launcher;
+    ScopedLauncher scoped(launcher);
+    std::string path = testing::TestTempPath("view.pdf");
+    PDFWriter w;
+    ASSERT_TRUE(w.Init(FromUtf8(path)));
+    w.SetView(true);
+    w.BeginDoc();
+    ASSERT_TRUE(w.EndDoc());
+    ASSERT_EQ(launcher.Calls().size(), 1u);
+    EXPECT_EQ(launcher.Calls()[0].argv, (std::vector<std::string>{"xdg-open", path}));
 }
 
 }  // namespace
