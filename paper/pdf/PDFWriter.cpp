@@ -44,6 +44,8 @@ PDFWriter::PDFWriter() : stream_(std::make_unique<PDFStreamWriter>()) {
     pageHeights_.push_back(841.889763779527);
     producer_ = u"Codrovan PDF writer";
     lastWidth_ = kNoWidth;
+    RegisterStandardFonts();
+    SetBuiltinFont(0, 10, 0);
 }
 
 PDFWriter::~PDFWriter() = default;
@@ -609,6 +611,93 @@ std::string PDFWriter::EscapeName(std::u16string_view text) {
         }
     }
     return out;
+}
+
+// ---- Standard fonts ----
+
+void PDFWriter::RegisterStandardFonts() {
+    struct Row {
+        const char16_t* face;
+        const char* baseFont;
+        bool bold, italic;
+    };
+    static const Row kRows[] = {
+        {u"Courier New", "Courier", false, false},
+        {u"Courier New", "Courier-Bold", true, false},
+        {u"Courier New", "Courier-BoldOblique", true, true},
+        {u"Courier New", "Courier-Oblique", false, true},
+        {u"Arial", "Helvetica", false, false},
+        {u"Arial", "Helvetica-Bold", true, false},
+        {u"Arial", "Helvetica-BoldOblique", true, true},
+        {u"Arial", "Helvetica-Oblique", false, true},
+        {u"Times New Roman", "Times-Roman", false, false},
+        {u"Times New Roman", "Times-Bold", true, false},
+        {u"Times New Roman", "Times-BoldItalic", true, true},
+        {u"Times New Roman", "Times-Italic", false, true},
+        {u"Symbol", "Symbol", false, false},
+        {u"ZapfDingbats", "ZapfDingbats", false, false},
+    };
+    for (const Row& row : kRows) {
+        FontResource r;
+        r.FaceName = row.face;
+        r.BaseFont = row.baseFont;
+        r.Bold = row.bold;
+        r.Italic = row.italic;
+        r.IsStandard = true;
+        fontResources_.push_back(std::move(r));
+    }
+}
+
+int32_t PDFWriter::FindFontResource(std::string_view baseFont, int32_t block) const {
+    for (size_t i = 0; i < fontResources_.size(); ++i) {
+        if (fontResources_[i].BaseFont == baseFont && fontResources_[i].Block == block) {
+            return static_cast<int32_t>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+void PDFWriter::SetStyleFlags(int32_t style) {
+    fontStyle_ = style;
+    bold_ = (style & 2) != 0;
+    italic_ = (style & 1) != 0;
+    strikeOut_ = (style & 8) != 0;
+    underline_ = (style & 4) != 0;
+}
+
+std::unique_ptr<FontData> PDFWriter::NewFontData(std::u16string_view faceName, int32_t style, double size,
+                                                 int32_t charSet) const {
+    auto font = std::make_unique<FontData>();
+    font->SetFont2(faceName, size, (style & 2) != 0, (style & 1) != 0, false, false, charSet);
+    return font;
+}
+
+void PDFWriter::SetBuiltinFont(int32_t builtinFont, double fontSize, int32_t style) {
+    if (builtinFont < 0 || builtinFont > 4) builtinFont = 0;
+    fontKind_ = builtinFont;
+    static const char* const kFamilies[] = {"Helvetica", "Courier", "Times", "Symbol", "ZapfDingbats"};
+    std::string family = kFamilies[builtinFont];
+    SetStyleFlags(style);
+    if (family == "Times") {
+        baseFontName_ = italic_ ? (bold_ ? "Times-BoldItalic" : "Times-Italic") : (bold_ ? "Times-Bold" : "Times-Roman");
+    } else {
+        baseFontName_ = family + (italic_ ? (bold_ ? "-BoldOblique" : "-Oblique") : (bold_ ? "-Bold" : ""));
+    }
+    // Fixed-point with four decimals, as the size is kept.
+    fontSize_ = fontSize <= 0 ? 10 : std::nearbyint(fontSize * 10000) / 10000;
+    int32_t resource = FindFontResource(baseFontName_, 0);
+    // Symbol and ZapfDingbats have no styled variants: their plain face measures them.
+    std::u16string face = resource > 0 ? fontResources_[resource - 1].FaceName : Ascii16(family);
+    measureFont_ = NewFontData(face, style, fontSize_ * 10, 0);
+    textHeightBase_ = measureFont_->Height() / 10.0;
+    faceName_ = measureFont_->Name();
+}
+
+std::string PDFWriter::GetGlyphName(char16_t code) const {
+    if (code >= 0xD800 && code <= 0xDFFF) return {};
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "uni%04X", static_cast<unsigned>(code));
+    return buffer;
 }
 
 // ---- Colours ----

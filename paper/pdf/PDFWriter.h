@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output/FontData.h"
 #include "paper/pdf/PDFStreamWriter.h"
 
 namespace codrovan {
@@ -71,6 +72,26 @@ class PDFWriter {
     int32_t PageNumber() const { return pageNumber_; }
     const std::u16string& Filename() const { return filename_; }
     void SetCompressed(bool) {}
+
+    // Standard fonts. BuiltinFont: 0 Helvetica, 1 Courier, 2 Times, 3 Symbol, 4 ZapfDingbats;
+    // style bits: 1 italic, 2 bold, 4 underline, 8 strike-out.
+    void SetBuiltinFont(int32_t builtinFont, double fontSize, int32_t style);
+    const std::u16string& FaceName() const { return faceName_; }
+    const std::string& BaseFontName() const { return baseFontName_; }
+    double FontSize() const { return fontSize_; }
+    int32_t FontKind() const { return fontKind_; }
+    int32_t FontStyle() const { return fontStyle_; }
+    bool Bold() const { return bold_; }
+    bool Italic() const { return italic_; }
+    bool Underline() const { return underline_; }
+    bool StrikeOut() const { return strikeOut_; }
+    double TextHeightBase() const { return textHeightBase_; }
+    const FontData* MeasureFont() const { return measureFont_.get(); }
+    // The resource of a BaseFont name and code block; 0 when no resource has that name.
+    int32_t FindFontResource(std::string_view baseFont, int32_t block) const;
+    int32_t FontResourceCount() const { return static_cast<int32_t>(fontResources_.size()); }
+    // The glyph name of a UTF-16 code unit: "uni" and four hexadecimal digits, empty for a surrogate.
+    std::string GetGlyphName(char16_t code) const;
 
     // Colours, line styles and lines. A colour is a number (red + 256 green + 65536 blue), a text
     // "#rrggbb" or a triple; a bad text raises type mismatch (13), a number out of range overflow
@@ -137,6 +158,19 @@ class PDFWriter {
     PDFStreamWriter* OutputStream() { return fileStream_ ? fileStream_.get() : stream_.get(); }
 
   private:
+    struct FontResource {
+        std::u16string FaceName;
+        std::string BaseFont;
+        bool Bold = false, Italic = false, IsStandard = false;
+        int32_t Block = 0;
+        bool Used = false;
+        int64_t ObjectNumber = 0;
+    };
+    void RegisterStandardFonts();
+    void SetStyleFlags(int32_t style);
+    std::unique_ptr<FontData> NewFontData(std::u16string_view faceName, int32_t style, double size,
+                                          int32_t charSet) const;
+
     enum class ColorTarget { Text, Line, Draw };
     void SetColor(ColorTarget target, const std::array<int, 3>& rgb);
     void SetColorText(ColorTarget target, std::u16string_view text);
@@ -190,6 +224,15 @@ class PDFWriter {
     int32_t drawMode_ = 0;
     std::string lastStrokeOp_, lastFillOp_, lastStyleOp_;
     int64_t lastWidth_ = 0;
+
+    std::vector<FontResource> fontResources_;
+    std::u16string faceName_;
+    std::string baseFontName_;
+    double fontSize_ = 10;
+    int32_t fontKind_ = 0, fontStyle_ = 0;
+    bool bold_ = false, italic_ = false, underline_ = false, strikeOut_ = false;
+    std::unique_ptr<FontData> measureFont_;
+    double textHeightBase_ = 0;
 };
 
 }  // namespace codrovan

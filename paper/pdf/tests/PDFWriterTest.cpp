@@ -381,3 +381,68 @@ TEST(PDFWriterViewTest, TheFinishedFileOpensThroughTheLauncher) {
 
 }  // namespace
 }  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(PDFWriterFontTest, ANewWriterUsesHelveticaTenMeasuredByArial) {
+    PDFWriter w;
+    EXPECT_EQ(w.BaseFontName(), "Helvetica");
+    EXPECT_EQ(w.FaceName(), u"Arial");
+    EXPECT_EQ(w.FontKind(), 0);
+    EXPECT_EQ(w.FontSize(), 10);
+    EXPECT_EQ(w.FontResourceCount(), 14);
+    EXPECT_EQ(w.FindFontResource("Courier", 0), 1);
+    EXPECT_EQ(w.FindFontResource("ZapfDingbats", 0), 14);
+    EXPECT_EQ(w.FindFontResource("Arial", 0), 0);
+    EXPECT_GT(w.TextHeightBase(), 0);
+}
+
+TEST(PDFWriterFontTest, SetBuiltinFontPicksTheBaseFont) {
+    struct Case {
+        int32_t kind;
+        double size;
+        int32_t style;
+        const char* baseFont;
+        double keptSize;
+        const char16_t* face;
+    };
+    const Case cases[] = {
+        {2, 12, 0, "Times-Roman", 12, u"Times New Roman"},
+        {2, 12, 1, "Times-Italic", 12, u"Times New Roman"},
+        {2, 12, 2, "Times-Bold", 12, u"Times New Roman"},
+        {1, 12, 3, "Courier-BoldOblique", 12, u"Courier New"},
+        {7, 12, 0, "Helvetica", 12, u"Arial"},
+        {-1, 9.5, 2, "Helvetica-Bold", 9.5, u"Arial"},
+        {0, 0, 0, "Helvetica", 10, u"Arial"},
+        {0, -3, 8, "Helvetica", 10, u"Arial"},
+        {3, 10, 0, "Symbol", 10, nullptr},
+        {4, 10, 0, "ZapfDingbats", 10, nullptr},
+    };
+    PDFWriter w;
+    for (const auto& c : cases) {
+        w.SetBuiltinFont(c.kind, c.size, c.style);
+        EXPECT_EQ(w.BaseFontName(), c.baseFont) << c.kind << " " << c.style;
+        EXPECT_EQ(w.FontSize(), c.keptSize);
+        if (c.face) {
+            EXPECT_EQ(w.FaceName(), c.face) << c.baseFont;
+        }
+        EXPECT_EQ(w.FontKind(), c.kind < 0 || c.kind > 4 ? 0 : c.kind);
+    }
+    w.SetBuiltinFont(0, 10, 8);
+    EXPECT_TRUE(w.StrikeOut());
+    EXPECT_FALSE(w.Bold());
+    EXPECT_FALSE(w.Italic());
+    EXPECT_FALSE(w.Underline());
+}
+
+TEST(PDFWriterFontTest, GlyphNamesFallBackToUni) {
+    PDFWriter w;
+    EXPECT_EQ(w.GetGlyphName(0x4E00), "uni4E00");
+    EXPECT_EQ(w.GetGlyphName(0x0007), "uni0007");
+    EXPECT_EQ(w.GetGlyphName(0xD800), "");
+    EXPECT_EQ(w.GetGlyphName(0xDFFF), "");
+}
+
+}  // namespace
+}  // namespace codrovan
