@@ -99,4 +99,23 @@ double NowSerial() {
     return DateToSerial(parts).value_or(0.0);
 }
 
+int32_t GetUTCOffset(std::optional<DateTimeParts> localMoment) {
+    std::time_t moment = std::time(nullptr);
+    if (localMoment) {
+        std::tm wanted{};
+        wanted.tm_year = localMoment->Year - 1900;
+        wanted.tm_mon = localMoment->Month - 1;
+        wanted.tm_mday = localMoment->Day;
+        wanted.tm_hour = localMoment->Hour;
+        wanted.tm_min = localMoment->Minute;
+        wanted.tm_sec = localMoment->Second;
+        wanted.tm_isdst = -1;  // let the time zone decide whether daylight saving applies
+        std::time_t t = std::mktime(&wanted);
+        if (t != static_cast<std::time_t>(-1)) moment = t;
+    }
+    std::tm local{};
+    localtime_r(&moment, &local);
+    return static_cast<int32_t>(local.tm_gmtoff / 60);
+}
+
 }  // namespace codrovan::DateFunc

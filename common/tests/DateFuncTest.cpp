@@ -2,6 +2,10 @@
 
 #include "common/DateFunc.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 namespace codrovan {
 namespace {
 
@@ -57,6 +61,30 @@ TEST(DateFunc, DayNumbersOutsideTheDateRange) {
     EXPECT_EQ((std::tuple{y, m, d}), (std::tuple{50, 3, 1}));
     EXPECT_EQ(DateFunc::SplitSerial(DateFunc::DayNumber(99, 12, 31) - 0.5),
               (DateTimeParts{99, 12, 31, 12, 0, 0}));
+}
+
+}  // namespace
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(DateFuncUTCOffsetTest, FollowsTheTimeZoneAndDaylightSaving) {
+    const char* old = std::getenv("TZ");
+    std::string saved = old ? old : "";
+    ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    ::tzset();
+    EXPECT_EQ(DateFunc::GetUTCOffset(DateTimeParts{2026, 1, 15, 12, 0, 0}), -300);
+    EXPECT_EQ(DateFunc::GetUTCOffset(DateTimeParts{2026, 7, 15, 12, 0, 0}), -240);
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+    EXPECT_EQ(DateFunc::GetUTCOffset(), 0);
+    if (old) {
+        ::setenv("TZ", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 }  // namespace

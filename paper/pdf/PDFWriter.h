@@ -1,0 +1,238 @@
+#pragma once
+// The program's own writer of PDF 1.3 files: the document model (pages, page sizes, margins,
+// document information), the file structure (objects, cross-reference table, trailer), the text
+// strings of the document information, and the line-art state with straight lines.
+//
+// User coordinates have their origin at the top-left corner of the page with y growing downward,
+// in the unit the writer was given; page sizes are kept in points.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/FontData.h"
+#include "paper/pdf/PDFStreamWriter.h"
+
+namespace codrovan {
+
+class PDFWriter {
+  public:
+    PDFWriter();
+    ~PDFWriter();
+    PDFWriter(const PDFWriter&) = delete;
+    PDFWriter& operator=(const PDFWriter&) = delete;
+
+    // Document life cycle.
+    bool Init(std::u16string_view filename);
+    void BeginDoc();
+    void NewPage();
+    void EndPage(bool deleteIfEmpty);
+    // Writes everything and closes the file; False when the file could not be written (the job
+    // failed; the old file is kept).
+    bool EndDoc();
+    bool IsEmptyPage() const;
+
+    // Document properties.
+    void SetTitle(std::u16string_view v) { title_ = v; }
+    void SetAuthor(std::u16string_view v) { author_ = v; }
+    void SetSubject(std::u16string_view v) { subject_ = v; }
+    void SetKeywords(std::u16string_view v) { keywords_ = v; }
+    void SetCreator(std::u16string_view v) { creator_ = v; }
+    void SetProducer(std::u16string_view v) { producer_ = v; }
+    void SetViewerPreferences(int32_t pViewerPref);
+    void SetWatermark(std::u16string_view sWatermark);
+    // A numeric zoom keeps its integer part (rounded down); a text that is no number is refused.
+    void SetZoomMode(double pZoomMode);
+    void SetZoomMode(std::u16string_view pZoomMode);
+    int32_t ZoomMode() const { return zoomMode_; }
+    void SetLayoutMode(int32_t pLayoutMode);
+    int32_t LayoutMode() const { return layoutMode_; }
+    void SetUseThumbs(bool b) { useThumbs_ = b; }
+    void SetUseOutlines(bool b) { useOutlines_ = b; }
+    void SetView(bool b) { view_ = b; }
+    void SetUnit(int32_t newUnit);
+    double ScaleFactor() const { return scaleFactor_; }
+    void SetPageWidth(double inPageWidth);
+    void SetPageHeight(double inPageHeight);
+    double PageWidth() const { return pageWidths_[pageSizeSlot_ - 1]; }
+    double PageHeight() const { return pageHeights_[pageSizeSlot_ - 1]; }
+    void SetLeftMargin(double v);
+    void SetRightMargin(double v);
+    void SetTopMargin(double v);
+    void SetBottomMargin(double v);
+    int32_t LeftMargin() const { return leftMargin_; }
+    int32_t RightMargin() const { return rightMargin_; }
+    int32_t TopMargin() const { return topMargin_; }
+    int32_t BottomMargin() const { return bottomMargin_; }
+    void SetMargins(int32_t& inLeft, int32_t& inTop, int32_t& inRight, int32_t& inBottom);
+    double GetX() const { return currentX_; }
+    double GetY() const { return currentY_; }
+    int32_t PageNumber() const { return pageNumber_; }
+    const std::u16string& Filename() const { return filename_; }
+    void SetCompressed(bool) {}
+
+    // Standard fonts. BuiltinFont: 0 Helvetica, 1 Courier, 2 Times, 3 Symbol, 4 ZapfDingbats;
+    // style bits: 1 italic, 2 bold, 4 underline, 8 strike-out.
+    void SetBuiltinFont(int32_t builtinFont, double fontSize, int32_t style);
+    const std::u16string& FaceName() const { return faceName_; }
+    const std::string& BaseFontName() const { return baseFontName_; }
+    double FontSize() const { return fontSize_; }
+    int32_t FontKind() const { return fontKind_; }
+    int32_t FontStyle() const { return fontStyle_; }
+    bool Bold() const { return bold_; }
+    bool Italic() const { return italic_; }
+    bool Underline() const { return underline_; }
+    bool StrikeOut() const { return strikeOut_; }
+    double TextHeightBase() const { return textHeightBase_; }
+    const FontData* MeasureFont() const { return measureFont_.get(); }
+    // The resource of a BaseFont name and code block; 0 when no resource has that name.
+    int32_t FindFontResource(std::string_view baseFont, int32_t block) const;
+    int32_t FontResourceCount() const { return static_cast<int32_t>(fontResources_.size()); }
+    // The glyph name of a UTF-16 code unit: "uni" and four hexadecimal digits, empty for a surrogate.
+    std::string GetGlyphName(char16_t code) const;
+
+    // Colours, line styles and lines. A colour is a number (red + 256 green + 65536 blue), a text
+    // "#rrggbb" or a triple; a bad text raises type mismatch (13), a number out of range overflow
+    // (6), and the stored colour stays.
+    void SetTextColor(double gColor);
+    void SetTextColor(std::u16string_view gColor);
+    void SetTextColor(const std::array<int, 3>& gColor);
+    void SetLineColor(double gColor);
+    void SetLineColor(std::u16string_view gColor);
+    void SetLineColor(const std::array<int, 3>& gColor);
+    void SetDrawColor(double gColor);
+    void SetDrawColor(std::u16string_view gColor);
+    void SetDrawColor(const std::array<int, 3>& gColor);
+    int32_t TextColor() const { return textColor_; }
+    int32_t LineColor() const { return lineColor_; }
+    int32_t DrawColor() const { return drawColor_; }
+    const std::string& TextColorOperator() const { return textColorOp_; }
+    const std::string& LineColorOperator() const { return lineColorOp_; }
+    const std::string& DrawColorOperator() const { return drawColorOp_; }
+    void SetDrawMode(int32_t pDrawMode) { drawMode_ = pDrawMode; }
+    int32_t DrawMode() const { return drawMode_; }
+    void SetLineStyle(int32_t pLineStyle);
+    int32_t LineStyle() const { return lineStyle_; }
+    const std::string& LineStyleOperator() const { return lineStyleOp_; }
+    void SetLineWidth(double pLineWidth) { lineWidth_ = pLineWidth; }
+    double LineWidth() const { return lineWidth_; }
+    void SetLineCapStyle(int32_t cap);
+    int32_t LineCapStyle() const { return lineCapStyle_; }
+    void DrawLine(double x1, double y1, double x2, double y2);
+    void DrawLineHor(double x, double y, double w) { DrawLine(x, y, x + w, y); }
+    void DrawLineVer(double x, double y, double h) { DrawLine(x, y, x, y + h); }
+
+    // Used by the other writer operations (and their tests).
+    void SelectLineColor();
+    void SelectDrawColor();
+    void SelectLineStyle();
+    void SelectLineWidth();
+    std::string LineStyleOperators(int32_t style) const;
+    const std::string& DrawBuffer() const { return drawBuffer_; }
+
+    // Formatting helpers of every object writer.
+    static std::string FormatNumber(double value, int decimals);
+    static std::string ResourceName(std::string_view prefix, int64_t n);
+    static std::string PadOffset(std::string_view text);
+    static std::string ColorComponentText(int component);
+    static std::string ColorOperator(const std::array<int, 3>& rgb, int kind);
+    static std::array<int, 3> ColorToRGB(double color);
+    static std::array<int, 3> ParseHTMLColor(std::u16string_view text);
+    static std::string PdfDate(int year, int month, int day, int hour, int minute, int second,
+                               int utcOffsetMinutes);
+
+    // Text strings and names.
+    static std::string Unicode2PDFDocEncoding(std::u16string_view unicodeText, bool& failed);
+    // The body of a text string: PDFDocEncoding with unbalanced parentheses escaped, or UTF-16 BE
+    // with a byte-order mark when a character has no PDFDocEncoding byte.
+    static std::string TextStringBody(std::u16string_view text);
+    static void EscapeUnbalancedParens(std::string& bytes);
+    static void EscapeStringBytes(std::string& bytes);
+    static std::string EscapeContentString(std::string bytes);
+    static std::string OctalEscape(uint8_t byte);
+    static std::string EscapeName(std::u16string_view text);
+
+    // Test access to the output stream (the injected write failure of the output file).
+    PDFStreamWriter* OutputStream() { return fileStream_ ? fileStream_.get() : stream_.get(); }
+
+  private:
+    struct FontResource {
+        std::u16string FaceName;
+        std::string BaseFont;
+        bool Bold = false, Italic = false, IsStandard = false;
+        int32_t Block = 0;
+        bool Used = false;
+        int64_t ObjectNumber = 0;
+    };
+    void RegisterStandardFonts();
+    void SetStyleFlags(int32_t style);
+    std::unique_ptr<FontData> NewFontData(std::u16string_view faceName, int32_t style, double size,
+                                          int32_t charSet) const;
+
+    enum class ColorTarget { Text, Line, Draw };
+    void SetColor(ColorTarget target, const std::array<int, 3>& rgb);
+    void SetColorText(ColorTarget target, std::u16string_view text);
+    void Message(const std::u16string& text, const std::u16string& title);
+
+    void WriteHeader();
+    void BeginPageContent();
+    void EndPageContent();
+    void RecordObjectOffset();
+    void WriteObjectLines(std::string& text);
+    void WritePagesObject();
+    void WriteResources();
+    void WritePageObject(int32_t page);
+    void WriteInfo();
+    void WriteCatalog();
+    void WriteXrefAndTrailer();
+    void ClearWrittenState();
+    double PdfY(double y) const { return PageHeight() - y * scaleFactor_; }
+
+    std::unique_ptr<PDFStreamWriter> stream_;
+    std::unique_ptr<PDFStreamWriter> fileStream_;
+    double scaleFactor_ = 72.0 / 2.54;
+    int32_t pageSizeSlot_ = 1;
+    double currentX_ = 0, currentY_ = 0;
+    int32_t zoomMode_ = 0;
+    int32_t layoutMode_ = 3;
+    int32_t viewerPreferences_ = 0;
+    bool hasViewerPreferences_ = false;
+    bool hasWatermark_ = false;
+    std::u16string watermark_;
+    bool view_ = false, useThumbs_ = false, useOutlines_ = false;
+    int32_t leftMargin_ = 0, topMargin_ = 0, rightMargin_ = 0, bottomMargin_ = 0;
+    std::u16string filename_;
+    int32_t pageNumber_ = 0;
+    std::u16string title_, author_, creator_, keywords_, subject_, producer_;
+    int64_t pagesObject_ = 0, resourcesObject_ = 0, catalogObject_ = 0, infoObject_ = 0;
+    std::vector<double> pageWidths_, pageHeights_;
+    int64_t objectCount_ = 0;
+    std::vector<int64_t> objectOffsets_;
+    std::vector<int64_t> pageObjects_;
+    std::string objectBuffer_, drawBuffer_;
+    int64_t pageStartLength_ = 0;
+    bool lastPageDeleted_ = false;
+
+    int32_t textColor_ = 0, lineColor_ = 0, drawColor_ = 0;
+    std::string textColorOp_ = "0 g", lineColorOp_ = "0 G", drawColorOp_ = "0 g";
+    double lineWidth_ = 0.567;
+    int32_t lineStyle_ = 0;
+    int32_t lineCapStyle_ = 1;
+    std::string lineStyleOp_ = "[] 0 d 1 J";
+    int32_t drawMode_ = 0;
+    std::string lastStrokeOp_, lastFillOp_, lastStyleOp_;
+    int64_t lastWidth_ = 0;
+
+    std::vector<FontResource> fontResources_;
+    std::u16string faceName_;
+    std::string baseFontName_;
+    double fontSize_ = 10;
+    int32_t fontKind_ = 0, fontStyle_ = 0;
+    bool bold_ = false, italic_ = false, underline_ = false, strikeOut_ = false;
+    std::unique_ptr<FontData> measureFont_;
+    double textHeightBase_ = 0;
+};
+
+}  // namespace codrovan
