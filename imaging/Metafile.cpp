@@ -5,9 +5,14 @@
 #include <numbers>
 
 #include "common/Colors.h"
+#include "common/DLLError.h"
 #include "common/ScaleConvert.h"
 #include "common/Text.h"
+#include "imaging/Bitmap.h"
+#include "imaging/PictureFile.h"
 #include "imaging/Rounding.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
 
 namespace codrovan {
 
@@ -523,6 +528,130 @@ EnhMetafileHandle Metafile::TakeDrawing() {
     EnhMetafileHandle d = std::move(drawing_);
     drawing_.reset();
     return d;
+}
+
+// ---- Output of the finished drawing ----
+
+float Metafile::AspectRatio() const {
+    double w = double(frame_.right) - frame_.left + 1;
+    double h = double(frame_.bottom) - frame_.top + 1;
+    return static_cast<float>(std::fabs(w / h));
+}
+
+void Metafile::GetSizeFit(int32_t& Width, int32_t& Height) const {
+    float r = AspectRatio();
+    if (Width / r >= Height) {
+        Width = Nearest(double(r) * Height);
+    } else {
+        Height = Nearest(Width / r);
+    }
+}
+
+void Metafile::Play(DeviceContext& hDC, float x1, float y1, float x2, float y2, bool AllowStretch) {
+    if (!drawing_) return;
+    if (!AllowStretch) {
+        float r = AspectRatio();
+        float w = x2 - x1;
+        float h = y2 - y1;
+        if (h <= w / r) {
+            x2 = x1 + h * r;
+        } else {
+            y2 = y1 + w / r;
+        }
+    }
+    drawing_->Play(hDC, {double(Nearest(x1)), double(Nearest(y1)), double(Nearest(x2)), double(Nearest(y2))});
+}
+
+void Metafile::PlayCentered(DeviceContext& hDC, float x1, float y1, float x2, float y2) {
+    float r = AspectRatio();
+    float w = x2 - x1;
+    float h = y2 - y1;
+    if (h <= w / r) {
+        float nw = h * r;
+        float shift = w / 2 - nw / 2;
+        x2 = x1 + nw + shift;
+        x1 = x1 + shift;
+    } else {
+        float nh = w / r;
+        float shift = h / 2 - nh / 2;
+        y2 = y1 + nh + shift;
+        y1 = y1 + shift;
+    }
+    Play(hDC, x1, y1, x2, y2, true);
+}
+
+bool Metafile::GetSize(int32_t& WidthPixel, int32_t& HeightPixel) const {
+    if (!drawing_) {
+        PictureFile::Warn(u"Cannot retrieve metafile size. Call to GetEnhMetaFileHeader failed.");
+        return false;
+    }
+    const EmfRect32& f = drawing_->Header().frame;
+    WidthPixel = Nearest(ScaleConvert::ConvertScaleX(double(f.right) - f.left + 1, ScaleConvert::kHimetric,
+                                                     ScaleConvert::kPixels));
+    HeightPixel = Nearest(ScaleConvert::ConvertScaleY(double(f.bottom) - f.top + 1, ScaleConvert::kHimetric,
+                                                      ScaleConvert::kPixels));
+    return true;
+}
+
+StdPicture Metafile::GetStdPicture() {
+    Ready();
+    if (!drawing_) return nullptr;
+    StdPicture picture = Picture::FromEnhMetafile(drawing_);
+    if (picture) drawing_.reset();
+    return picture;
+}
+
+bool Metafile::SaveEMF(const std::u16string& szFileName) {
+    if (!drawing_ || drawing_->Bytes().empty()) {
+        int code = DLLError::LastDllError();
+        PictureFile::Warn(u"Metafile.SaveEMF: Call to GetEnhMetaFileBits failed with error code " +
+                          FromUtf8(std::to_string(code)));
+        return false;
+    }
+    // Mended: a failed write kept a partial file where the old one was; the bytes now go to a
+    // temporary file that takes the name when complete.
+    try {
+        return PictureFile::WriteReplacing(szFileName, {}, drawing_->Bytes(), "Metafile.SaveEMF");
+    } catch (const VBError& e) {
+        PictureFile::Warn(u"Error #" + FromUtf8(std::to_string(e.Number())) + u" in Metafile.SaveEMF:\r\n" +
+                          FromUtf8(e.Description()));
+        return false;
+    }
+}
+
+std::unique_ptr<Bitmap> Metafile::MakeBitmap(int32_t WidthPixel, int32_t HeightPixel, int32_t Mode,
+                                             bool AutoDetectRLE) {
+    if (WidthPixel != 0 && HeightPixel == 0) HeightPixel = Nearest(WidthPixel / AspectRatio());
+    if (WidthPixel == 0 && !GetSize(WidthPixel, HeightPixel)) return nullptr;
+    if (Mode == 0) {
+        int32_t c = colors_.Count();
+        if (c <= 2) {
+            Mode = 1;
+        } else if (c <= 16) {
+            Mode = AutoDetectRLE ? -4 : 4;
+        } else if (c <= 256) {
+            Mode = AutoDetectRLE ? -8 : 8;
+        } else {
+            Mode = 16;
+        }
+    }
+    auto bitmap = std::make_unique<Bitmap>();
+    if (!bitmap->Create(WidthPixel, HeightPixel, Mode, &colors_, false)) return nullptr;
+    MemoryContext* dc = bitmap->hDC();
+    GdiHandle brush = dc->CreateBrush(LogBrush{BrushStyle::Solid, static_cast<uint32_t>(TranslateColor(0xFFFFFF)) & 0xFFFFFF});
+    if (brush) {
+        FillRect(*dc, {0, 0, double(WidthPixel), double(HeightPixel)}, brush);
+        dc->DeleteObject(brush);
+    }
+    Play(*dc, 0, 0, float(WidthPixel - 1), float(HeightPixel - 1), true);
+    return bitmap;
+}
+
+bool Metafile::SaveBMP(const std::u16string& Filename, int32_t WidthPixel, int32_t HeightPixel, int32_t Mode,
+                       bool AutoDetectRLE) {
+    std::unique_ptr<Bitmap> bitmap = MakeBitmap(WidthPixel, HeightPixel, Mode, AutoDetectRLE);
+    if (!bitmap) return false;
+    return bitmap->Save(Filename);
 }
 
 }  // namespace codrovan
