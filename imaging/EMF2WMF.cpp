@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "common/DLLError.h"
+#include "imaging/EmfRecorder.h"
 #include "imaging/PictureFile.h"
+#include "imaging/WmfRecorder.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
@@ -100,6 +103,42 @@ bool BuildPlaceableHeader(const EmfRect32& frame, float ScaleX, float ScaleY, Pl
     Put16(header, 14, static_cast<uint16_t>(std::max<int16_t>(units, 1)));
     Put16(header, 20, PlaceableChecksum(header));
     return true;
+}
+
+bool SavePlaceableWMF(const EnhMetafileHandle& hEMF, const std::u16string& FileName, DeviceContext* hReferenceDC,
+                      const PlaceableHeader& header) {
+    DeviceCaps reference = hReferenceDC ? hReferenceDC->Caps() : EmfRecorder::ReferenceScreen();
+    std::vector<uint8_t> wmf;
+    if (hEMF) wmf = WmfRecorder::FromEnhMetafile(*hEMF, reference);
+    if (wmf.empty()) {
+        PictureFile::Warn(u"Call to GetWinMetaFileBits failed with error code " + Number(DLLError::LastDllError()));
+        return false;
+    }
+    // Mended: a failed write left a partial file where the old one was.
+    try {
+        return PictureFile::WriteReplacing(FileName, std::vector<uint8_t>(header.begin(), header.end()), wmf,
+                                           "EMF2WMF.SavePlaceableWMF");
+    } catch (const VBError& e) {
+        PictureFile::Warn(u"Error #" + Number(e.Number()) + u" in EMF2WMF.SavePlaceableWMF:\r\n" +
+                          FromUtf8(e.Description()));
+        return false;
+    }
+}
+
+bool SaveEMFHandletoPlaceableWMF_Scale(const EnhMetafileHandle& hEMF, const std::u16string& FileName, float ScaleX,
+                                       float ScaleY, DeviceContext* hReferenceDC) {
+    if (!hEMF) {
+        PictureFile::Warn(u"Call to GetEnhMetaFileHeader failed in EMF2WMF.SaveEMFHandletoPlaceableWMF_Scale.");
+        return false;
+    }
+    PlaceableHeader header{};
+    if (!BuildPlaceableHeader(hEMF->Header().frame, ScaleX, ScaleY, header)) return false;
+    return SavePlaceableWMF(hEMF, FileName, hReferenceDC, header);
+}
+
+bool SaveEMFHandletoPlaceableWMF(const EnhMetafileHandle& hEMF, const std::u16string& FileName, float Scale,
+                                 DeviceContext* hReferenceDC) {
+    return SaveEMFHandletoPlaceableWMF_Scale(hEMF, FileName, Scale, Scale, hReferenceDC);
 }
 
 }  // namespace codrovan::EMF2WMF

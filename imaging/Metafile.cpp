@@ -9,6 +9,7 @@
 #include "common/ScaleConvert.h"
 #include "common/Text.h"
 #include "imaging/Bitmap.h"
+#include "imaging/EMF2WMF.h"
 #include "imaging/PictureFile.h"
 #include "imaging/Rounding.h"
 #include "platform/Utf.h"
@@ -617,6 +618,10 @@ bool Metafile::SaveEMF(const std::u16string& szFileName) {
                           FromUtf8(e.Description()));
         return false;
     }
+}
+
+bool Metafile::SavePlaceableWMF(const std::u16string& szFileName, float Scaled, DeviceContext* hReferenceDC) {
+    return EMF2WMF::SaveEMFHandletoPlaceableWMF(drawing_, szFileName, Scaled, hReferenceDC);
 }
 
 std::unique_ptr<Bitmap> Metafile::MakeBitmap(int32_t WidthPixel, int32_t HeightPixel, int32_t Mode,

@@ -106,6 +106,8 @@ class Metafile {
     // Moves the drawing into an enhanced-metafile picture (after Ready); null keeps it.
     StdPicture GetStdPicture();
     bool SaveEMF(const std::u16string& szFileName);
+    // A placeable Windows metafile of the drawing, both axes scaled (reference null: the screen).
+    bool SavePlaceableWMF(const std::u16string& szFileName, float Scaled = 1.0f, DeviceContext* hReferenceDC = nullptr);
     // Plays into the box (the target's units); without stretch the box keeps (x1, y1) and shrinks to
     // the drawing's proportions. Failures draw nothing.
     void Play(DeviceContext& hDC, float x1, float y1, float x2, float y2, bool AllowStretch = true);

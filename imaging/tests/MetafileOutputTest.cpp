@@ -236,3 +236,62 @@ TEST(MetafileOutputTest, SavingGoesThroughTheTrashAndNeverLeavesAPartialFile) {
 
 }  // namespace
 }  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+// What Pillow reads of a placeable metafile, and our own walk of its records: every record size
+// adds up to the file, the last record is EOF, and the functions in order.
+std::string ReadPlaceable(const std::string& file) {
+    RunResult r = RunCommand(
+        "/usr/bin/python3 - '" + file + "' <<'PY'\n"
+        "import struct, sys\n"
+        "from PIL import Image\n"
+        "im = Image.open(sys.argv[1])\n"
+        "print(im.format, im.info.get('wmf_bbox'), getattr(im, '_inch', None), im.size)\n"
+        "b = open(sys.argv[1], 'rb').read()[22:]\n"
+        "t, hs, v, size, objs, maxr, _ = struct.unpack('<HHHIHIH', b[:18])\n"
+        "at, funcs = 18, []\n"
+        "while at < len(b):\n"
+        "    n, f = struct.unpack('<IH', b[at:at + 6])\n"
+        "    assert n >= 3 and n <= maxr, (n, maxr)\n"
+        "    funcs.append(f)\n"
+        "    at += 2 * n\n"
+        "print(size * 2 == len(b), at == len(b), funcs[-1] == 0, b'Gr\\xfc\\xdfe \\x80' in b, ' '.join('%04X' % f for f in sorted(set(funcs))))\n"
+        "PY\n");
+    return r.out;
+}
+
+TEST(MetafileOutputTest, PlaceableMetafileFilesReadersOpen) {
+    Metafile m;
+    ASSERT_TRUE(m.Create(100, 100, false, u"App", u"Title", 3));
+    m.DrawBox(500, -500, 3000, -3000, 0x00FF00);
+    m.DrawLine(0, 0, 9000, -9000, 0xFF0000, 2);
+    m.DrawBezier({0, -5000, 2000, -1000, 4000, -9000, 6000, -5000}, 0xFF);
+    m.DrawEllipse(5000, -5000, 8000, -8000, 1, 0xFFFF);
+    m.DrawPieAngle(3000, -7000, 1000, 0, 90, 0x808080);
+    m.PrintText(u"Grüße €", 100, -9500);
+    m.Ready();
+    std::string file = Temp("drawing.wmf");
+    WriteBytes(file, {'o', 'l', 'd'});
+    ASSERT_TRUE(m.SavePlaceableWMF(FromUtf8(file)));
+    EXPECT_EQ(ReadBytes(TrashFile("drawing.wmf")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    // Text in the ANSI code page; the Bézier flattened into a polyline.
+    EXPECT_EQ(ReadPlaceable(file), "WMF (0, 0, 5669, 5669) 1440 (283, 283)\n"
+                                   "True True True True 0000 001E 0102 0103 0106 0127 012D 012E 01F0 020B 020C 0213 "
+                                   "0214 02FA 02FC 0324 0325 0418 081A 0A32\n");
+
+    // The diagram window's scale, and a relative name refused before anything is converted.
+    std::string wide = Temp("wide.wmf");
+    ASSERT_TRUE(EMF2WMF::SaveEMFHandletoPlaceableWMF(m.Drawing(), FromUtf8(wide), 1.5f, nullptr));
+    EXPECT_EQ(ReadPlaceable(wide).substr(0, 29), "WMF (0, 0, 8504, 8504) 1440 (");
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(m.SavePlaceableWMF(u"relative.wmf"));
+    EXPECT_FALSE(EMF2WMF::SaveEMFHandletoPlaceableWMF(nullptr, FromUtf8(wide), 1, nullptr));
+    prompts.ExpectPrompts({Warning(u"Cannot overwrite file relative.wmf"),
+                           Warning(u"Call to GetEnhMetaFileHeader failed in EMF2WMF.SaveEMFHandletoPlaceableWMF_Scale.")});
+}
+
+}  // namespace
+}  // namespace codrovan
