@@ -1,6 +1,7 @@
 #include "imaging/Metafile.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 
@@ -11,6 +12,8 @@
 #include "imaging/Bitmap.h"
 #include "imaging/EMF2WMF.h"
 #include "imaging/PictureFile.h"
+#include "imaging/WmfRecorder.h"
+#include "platform/Clipboard.h"
 #include "imaging/Rounding.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -622,6 +625,57 @@ bool Metafile::SaveEMF(const std::u16string& szFileName) {
 
 bool Metafile::SavePlaceableWMF(const std::u16string& szFileName, float Scaled, DeviceContext* hReferenceDC) {
     return EMF2WMF::SaveEMFHandletoPlaceableWMF(drawing_, szFileName, Scaled, hReferenceDC);
+}
+
+std::vector<uint8_t> Metafile::CloneRegularMetafile(DeviceContext* hReferenceDC) const {
+    if (!drawing_) return {};
+    DeviceContext* reference = hReferenceDC ? hReferenceDC : referenceDC_;
+    std::vector<uint8_t> wmf =
+        WmfRecorder::FromEnhMetafile(*drawing_, reference ? reference->Caps() : EmfRecorder::ReferenceScreen());
+    if (wmf.empty()) {
+        PictureFile::Warn(u"Metafile.CloneRegularMetafile: Call to GetWinMetaFileBits failed with error code " +
+                          FromUtf8(std::to_string(DLLError::LastDllError())));
+    }
+    return wmf;
+}
+
+bool Metafile::CopyToClipboard(DeviceContext* hReferenceDC, int32_t WidthPix, int32_t HeightPix) {
+    std::u16string reason;
+    int32_t mode = MapModes::Anisotropic;
+    int64_t xExt = int64_t(frame_.right) - frame_.left + 1;
+    int64_t yExt = std::llabs(int64_t(frame_.bottom) - frame_.top + 1);
+    if (xExt >= 32768 || yExt >= 32768) {
+        // Negative extents give only the aspect ratio, no suggested size.
+        mode = MapModes::Isotropic;
+        xExt = Nearest(-double(xExt) / 256);
+        yExt = Nearest(-double(yExt) / 256);
+    }
+    std::vector<uint8_t> wmf = CloneRegularMetafile(hReferenceDC);
+    if (wmf.empty()) {
+        reason = u"Cannot get a copy of metafile for the clipboard.";
+        Clipboard::Current().SetItems({});
+    } else {
+        // The metafile-picture header as the platform's clipboard format holds it: mapping mode,
+        // extents and the handle, which here is the metafile item beside it (1).
+        std::string header(16, '\0');
+        const int32_t fields[4] = {mode, static_cast<int32_t>(xExt), static_cast<int32_t>(yExt), 1};
+        for (int f = 0; f < 4; ++f) {
+            for (int i = 0; i < 4; ++i) header[4 * f + i] = static_cast<char>(static_cast<uint32_t>(fields[f]) >> (8 * i));
+        }
+        Clipboard::Current().SetItems({{"application/x-metafilepict", header},
+                                       {"image/x-wmf", std::string(wmf.begin(), wmf.end())}});
+        std::unique_ptr<Bitmap> bitmap = MakeBitmap(WidthPix, HeightPix, 0, true);
+        if (!bitmap) {
+            reason = u"Call to MakeBitmap failed.";
+        } else {
+            bitmap->CopyToClipboard(true);
+        }
+    }
+    if (!reason.empty()) {
+        PictureFile::Warn(u"Error in Metafile.CopyToClipboard: " + reason);
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<Bitmap> Metafile::MakeBitmap(int32_t WidthPixel, int32_t HeightPixel, int32_t Mode,

@@ -115,6 +115,13 @@ class Metafile {
     bool SaveBMP(const std::u16string& Filename, int32_t WidthPixel, int32_t HeightPixel, int32_t Mode = 0,
                  bool AutoDetectRLE = true);
     void ShowHeaderData() {}
+    // Puts the drawing on the clipboard as a Windows metafile ("image/x-wmf", with its 16-byte
+    // metafile-picture header as "application/x-metafilepict") and as a bitmap ("image/bmp") of
+    // the given size (0: the natural screen size). Failures are shown; False then.
+    bool CopyToClipboard(DeviceContext* hReferenceDC = nullptr, int32_t WidthPix = 0, int32_t HeightPix = 0);
+    // The drawing as Windows-metafile bytes for mapping mode 8 through the reference context (null:
+    // the one of Create, else the screen); empty, with a message, when there is no drawing.
+    std::vector<uint8_t> CloneRegularMetafile(DeviceContext* hReferenceDC) const;
     // The drawing rendered on white into a new bitmap the caller owns; a width alone keeps the
     // proportions, no size takes the natural screen size. Null when no bitmap can be made.
     std::unique_ptr<Bitmap> MakeBitmap(int32_t WidthPixel, int32_t HeightPixel, int32_t Mode = 0,

@@ -10,6 +10,7 @@
 #include "imaging/EMFDescription.h"
 #include "imaging/Metafile.h"
 #include "imaging/tests/ImagingTestSupport.h"
+#include "platform/Clipboard.h"
 #include "platform/Utf.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -291,6 +292,53 @@ TEST(MetafileOutputTest, PlaceableMetafileFilesReadersOpen) {
     EXPECT_FALSE(EMF2WMF::SaveEMFHandletoPlaceableWMF(nullptr, FromUtf8(wide), 1, nullptr));
     prompts.ExpectPrompts({Warning(u"Cannot overwrite file relative.wmf"),
                            Warning(u"Call to GetEnhMetaFileHeader failed in EMF2WMF.SaveEMFHandletoPlaceableWMF_Scale.")});
+}
+
+}  // namespace
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+int32_t Int32At(const std::string& s, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(s[at + i])) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+TEST(MetafileOutputTest, ClipboardHoldsMetafilePictureAndBitmap) {
+    MemoryClipboard clipboard;
+    ScopedClipboard installed(clipboard);
+    struct Case {
+        double widthMM, heightMM;
+        int32_t mode, xExt, yExt, bmpWidth, bmpHeight;
+    };
+    for (const Case& c : {Case{100, 50, 8, 10001, 5001, 378, 189}, Case{400, 100, 7, -156, -39, 1512, 378}}) {
+        SCOPED_TRACE(c.widthMM);
+        Metafile m;
+        Draw(m, c.widthMM, c.heightMM);
+        ASSERT_TRUE(m.CopyToClipboard(nullptr, 0, 0));
+        std::vector<ClipboardItem> items = clipboard.Items();
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(items[0].mimeType, "application/x-metafilepict");
+        ASSERT_EQ(items[0].data.size(), 16u);
+        EXPECT_EQ(Int32At(items[0].data, 0), c.mode);
+        EXPECT_EQ(Int32At(items[0].data, 4), c.xExt);
+        EXPECT_EQ(Int32At(items[0].data, 8), c.yExt);
+        EXPECT_EQ(items[1].mimeType, "image/x-wmf");
+        ASSERT_GE(items[1].data.size(), 18u);
+        EXPECT_EQ(Int32At(items[1].data, 6) * 2, static_cast<int32_t>(items[1].data.size()));
+        EXPECT_EQ(items[2].mimeType, "image/bmp");
+        ASSERT_GE(items[2].data.size(), 26u);
+        EXPECT_EQ(Int32At(items[2].data, 18), c.bmpWidth);
+        EXPECT_EQ(std::abs(Int32At(items[2].data, 22)), c.bmpHeight);
+    }
+
+    Metafile none;
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(none.CopyToClipboard());
+    prompts.ExpectPrompts({Warning(u"Error in Metafile.CopyToClipboard: Cannot get a copy of metafile for the clipboard.")});
 }
 
 }  // namespace
