@@ -1,5 +1,6 @@
 #include "imaging/Metafile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "imaging/Bitmap.h"
 #include "imaging/EMF2WMF.h"
 #include "imaging/PictureFile.h"
+#include "imaging/PrintContext.h"
 #include "imaging/WmfRecorder.h"
 #include "platform/Clipboard.h"
 #include "imaging/Rounding.h"
@@ -625,6 +627,53 @@ bool Metafile::SaveEMF(const std::u16string& szFileName) {
 
 bool Metafile::SavePlaceableWMF(const std::u16string& szFileName, float Scaled, DeviceContext* hReferenceDC) {
     return EMF2WMF::SaveEMFHandletoPlaceableWMF(drawing_, szFileName, Scaled, hReferenceDC);
+}
+
+bool Metafile::PrintOut(PrintContext* hDC) {
+    std::unique_ptr<PrintContext> current;
+    if (!hDC) {
+        current = PrintContext::CurrentPrinter();
+        hDC = current.get();
+        if (!hDC) return false;
+    }
+    auto w = static_cast<int16_t>(std::clamp<double>(std::nearbyint((double(frame_.right) - frame_.left + 1) / 100), -32768, 32767));
+    auto h = static_cast<int16_t>(
+        std::clamp<double>(std::nearbyint(std::fabs(double(frame_.bottom) - frame_.top + 1) / 100), -32768, 32767));
+    DeviceContext& target = hDC->Context();
+    const int32_t pageMMX = target.Caps().Get(DeviceCapsIndex::HorzSize);
+    const int32_t pageMMY = target.Caps().Get(DeviceCapsIndex::VertSize);
+    const int32_t pagePixX = target.Caps().Get(DeviceCapsIndex::HorzRes);
+    const int32_t pagePixY = target.Caps().Get(DeviceCapsIndex::VertRes);
+    float perMMX = pageMMX > 0 ? float(pagePixX) / float(pageMMX) : 0.0f;
+    float perMMY = pageMMY > 0 ? float(pagePixY) / float(pageMMY) : 0.0f;
+    int32_t pw = Nearest(double(perMMX) * std::min<int32_t>(w, pageMMX));
+    int32_t ph = Nearest(double(perMMY) * std::min<int32_t>(h, pageMMY));
+    float x1 = 0, x2 = 0;
+    if (pw >= pagePixX) {
+        x2 = float(pw - 1);
+    } else {
+        x1 = float(pagePixX - pw) * 0.5f;
+        x2 = x1 + float(pw) - 1;
+    }
+    std::u16string name = Description();
+    if (auto nul = name.find(u'\0'); nul != std::u16string::npos) name.resize(nul);
+    if (hDC->StartDoc(name) <= 0) {
+        DLLError::ShowLastDllError(u"Failed to start print job");
+        return false;
+    }
+    if (!hDC->StartPage()) {
+        DLLError::ShowLastDllError(u"Failed to start print page");
+        hDC->AbortDoc();
+        return false;
+    }
+    Play(target, x1, 0, x2, float(ph - 1), false);
+    if (hDC->EndPage()) {
+        hDC->EndDoc();
+        return true;
+    }
+    DLLError::ShowLastDllError(u"Failed to end printed page");
+    hDC->AbortDoc();
+    return false;
 }
 
 std::vector<uint8_t> Metafile::CloneRegularMetafile(DeviceContext* hReferenceDC) const {

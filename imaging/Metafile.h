@@ -16,6 +16,7 @@
 namespace codrovan {
 
 class Bitmap;
+class PrintContext;
 
 // The font object of the surface (the properties of a standard font object).
 struct MetafileFont {
@@ -115,6 +116,9 @@ class Metafile {
     bool SaveBMP(const std::u16string& Filename, int32_t WidthPixel, int32_t HeightPixel, int32_t Mode = 0,
                  bool AutoDetectRLE = true);
     void ShowHeaderData() {}
+    // Prints the drawing as one page, never larger than its natural size: a narrow one centred, a
+    // wide one from the left edge scaled to the page width. Null: the program's current printer.
+    bool PrintOut(PrintContext* hDC);
     // Puts the drawing on the clipboard as a Windows metafile ("image/x-wmf", with its 16-byte
     // metafile-picture header as "application/x-metafilepict") and as a bitmap ("image/bmp") of
     // the given size (0: the natural screen size). Failures are shown; False then.

@@ -9,6 +9,9 @@
 #include "imaging/EMF2WMF.h"
 #include "imaging/EMFDescription.h"
 #include "imaging/Metafile.h"
+#include "imaging/PrintContext.h"
+#include "imaging/RasterContext.h"
+#include "common/DLLError.h"
 #include "imaging/tests/ImagingTestSupport.h"
 #include "platform/Clipboard.h"
 #include "platform/Utf.h"
@@ -339,6 +342,117 @@ TEST(MetafileOutputTest, ClipboardHoldsMetafilePictureAndBitmap) {
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(none.CopyToClipboard());
     prompts.ExpectPrompts({Warning(u"Error in Metafile.CopyToClipboard: Cannot get a copy of metafile for the clipboard.")});
+}
+
+}  // namespace
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+// A printer whose one page is an image: A4 at 50 dpi with quarter-inch edges, each call recorded.
+class ImagePrinter final : public PrintContext {
+  public:
+    ImagePrinter() : caps_(DeviceCaps::Printer(50, 50, 210, 297, 6.35, 6.35, 24)),
+                     page_(caps_.HorzRes, caps_.VertRes, QImage::Format_RGB32), context_(page_, caps_) {
+        page_.fill(Qt::white);
+    }
+    DeviceContext& Context() override { return context_; }
+    int32_t StartDoc(const std::u16string& docName) override {
+        calls.push_back("StartDoc " + ToUtf8(docName));
+        if (startFails) errno = EIO;
+        return startFails ? 0 : 1;
+    }
+    bool StartPage() override { return Call("StartPage"); }
+    bool EndPage() override {
+        context_.Flush();
+        return Call("EndPage");
+    }
+    bool EndDoc() override { return Call("EndDoc"); }
+    void AbortDoc() override { Call("AbortDoc"); }
+
+    // The inked box of the page: left, top, right, bottom (inclusive).
+    std::vector<int> Ink() const {
+        int l = page_.width(), t = page_.height(), r = -1, b = -1;
+        for (int y = 0; y < page_.height(); ++y) {
+            for (int x = 0; x < page_.width(); ++x) {
+                if ((page_.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) continue;
+                l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+            }
+        }
+        return {l, t, r, b};
+    }
+    const DeviceCaps& Caps() const { return caps_; }
+
+    std::vector<std::string> calls;
+    bool startFails = false;
+
+  private:
+    bool Call(const std::string& name) {
+        calls.push_back(name);
+        return true;
+    }
+    DeviceCaps caps_;
+    QImage page_;
+    RasterContext context_;
+};
+
+TEST(MetafileOutputTest, PrintOutCentresNarrowDrawingsAndFitsWideOnes) {
+    {
+        // 100 mm at 50 dpi: 197 pixels, centred on the printable width.
+        ImagePrinter printer;
+        Metafile m;
+        Draw(m, 100, 50);
+        ASSERT_TRUE(m.PrintOut(&printer));
+        EXPECT_EQ(printer.calls, (std::vector<std::string>{"StartDoc App - Title", "StartPage", "EndPage", "EndDoc"}));
+        const int32_t pageX = printer.Caps().HorzRes;
+        const int32_t pw = static_cast<int32_t>(std::nearbyint(float(pageX) / float(printer.Caps().HorzSizeMM) * 100));
+        std::vector<int> ink = printer.Ink();
+        EXPECT_NEAR(ink[0], (pageX - pw) / 2, 1);
+        // The fitted box is inclusive (ph - 1 high, twice that wide) and a fill leaves out its edges.
+        EXPECT_NEAR(ink[2] - ink[0] + 1, pw, 4);
+        EXPECT_EQ(ink[1], 0);
+        EXPECT_NEAR(ink[3] + 1, pw / 2, 2);
+    }
+    {
+        // Wider than the page: from x = 0, scaled down to the page width with its proportions.
+        ImagePrinter printer;
+        Metafile m;
+        Draw(m, 400, 100);
+        PrintContext::SetCurrentPrinterHook([&printer] {
+            struct Borrowed final : PrintContext {
+                explicit Borrowed(ImagePrinter& p) : p_(p) {}
+                DeviceContext& Context() override { return p_.Context(); }
+                int32_t StartDoc(const std::u16string& n) override { return p_.StartDoc(n); }
+                bool StartPage() override { return p_.StartPage(); }
+                bool EndPage() override { return p_.EndPage(); }
+                bool EndDoc() override { return p_.EndDoc(); }
+                void AbortDoc() override { p_.AbortDoc(); }
+                ImagePrinter& p_;
+            };
+            return std::unique_ptr<PrintContext>(new Borrowed(printer));
+        });
+        ASSERT_TRUE(m.PrintOut(nullptr));
+        PrintContext::SetCurrentPrinterHook({});
+        std::vector<int> ink = printer.Ink();
+        EXPECT_EQ(ink[0], 0);
+        EXPECT_NEAR(ink[2] + 1, printer.Caps().HorzRes, 2);
+        EXPECT_NEAR(ink[3] + 1, printer.Caps().HorzRes / 4, 2);
+    }
+    {
+        ImagePrinter printer;
+        printer.startFails = true;
+        Metafile m;
+        Draw(m, 100, 50);
+        ScriptedPrompts prompts;
+        prompts.Answer(MsgBoxResult::vbOK);
+        EXPECT_FALSE(m.PrintOut(&printer));
+        EXPECT_EQ(printer.calls, (std::vector<std::string>{"StartDoc App - Title"}));
+        EXPECT_EQ(printer.Ink()[2], -1);
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].text, u"Error #5: " + DLLError::ErrorText(EIO) + u"\r\nFailed to start print job");
+        prompts.ExpectPrompts(prompts.Prompts());
+    }
 }
 
 }  // namespace
