@@ -639,11 +639,11 @@ bool Metafile::PrintOut(PrintContext* hDC) {
     auto w = static_cast<int16_t>(std::clamp<double>(std::nearbyint((double(frame_.right) - frame_.left + 1) / 100), -32768, 32767));
     auto h = static_cast<int16_t>(
         std::clamp<double>(std::nearbyint(std::fabs(double(frame_.bottom) - frame_.top + 1) / 100), -32768, 32767));
-    DeviceContext& target = hDC->Context();
-    const int32_t pageMMX = target.Caps().Get(DeviceCapsIndex::HorzSize);
-    const int32_t pageMMY = target.Caps().Get(DeviceCapsIndex::VertSize);
-    const int32_t pagePixX = target.Caps().Get(DeviceCapsIndex::HorzRes);
-    const int32_t pagePixY = target.Caps().Get(DeviceCapsIndex::VertRes);
+    const DeviceCaps& page = hDC->Caps();
+    const int32_t pageMMX = page.Get(DeviceCapsIndex::HorzSize);
+    const int32_t pageMMY = page.Get(DeviceCapsIndex::VertSize);
+    const int32_t pagePixX = page.Get(DeviceCapsIndex::HorzRes);
+    const int32_t pagePixY = page.Get(DeviceCapsIndex::VertRes);
     float perMMX = pageMMX > 0 ? float(pagePixX) / float(pageMMX) : 0.0f;
     float perMMY = pageMMY > 0 ? float(pagePixY) / float(pageMMY) : 0.0f;
     int32_t pw = Nearest(double(perMMX) * std::min<int32_t>(w, pageMMX));
@@ -666,7 +666,7 @@ bool Metafile::PrintOut(PrintContext* hDC) {
         hDC->AbortDoc();
         return false;
     }
-    Play(target, x1, 0, x2, float(ph - 1), false);
+    Play(hDC->Context(), x1, 0, x2, float(ph - 1), false);
     if (hDC->EndPage()) {
         hDC->EndDoc();
         return true;

@@ -16,6 +16,8 @@ class PrintContext {
     virtual ~PrintContext() = default;
     // What pages are drawn on while a page is open.
     virtual DeviceContext& Context() = 0;
+    // The page metrics: printable area in millimetres and device pixels.
+    virtual const DeviceCaps& Caps() const = 0;
     // Starts a print job named `docName` on the device (no output file): a job number above 0, or 0
     // or less with the last system error set.
     virtual int32_t StartDoc(const std::u16string& docName) = 0;

@@ -382,7 +382,7 @@ class ImagePrinter final : public PrintContext {
         }
         return {l, t, r, b};
     }
-    const DeviceCaps& Caps() const { return caps_; }
+    const DeviceCaps& Caps() const override { return caps_; }
 
     std::vector<std::string> calls;
     bool startFails = false;
@@ -423,6 +423,7 @@ TEST(MetafileOutputTest, PrintOutCentresNarrowDrawingsAndFitsWideOnes) {
             struct Borrowed final : PrintContext {
                 explicit Borrowed(ImagePrinter& p) : p_(p) {}
                 DeviceContext& Context() override { return p_.Context(); }
+                const DeviceCaps& Caps() const override { return p_.Caps(); }
                 int32_t StartDoc(const std::u16string& n) override { return p_.StartDoc(n); }
                 bool StartPage() override { return p_.StartPage(); }
                 bool EndPage() override { return p_.EndPage(); }
