@@ -80,6 +80,20 @@ TEST(QtPrintContextTest, MetafilePrintsOnePdfPage) {
     }
 }
 
+TEST(QtPrintContextTest, WithoutContextThePrinterObjectsPrinterPrints) {
+    testing_qt::App();
+    const std::string path = testing::TestTempPath("current.pdf");
+    PdfPrinterSystem system(QString::fromStdString(path));
+    ScopedPrinterSystem installed(system);
+    ScopedCurrentPrinterHook hook;
+    Metafile m;
+    Drawing(m, 100);
+    ASSERT_TRUE(m.PrintOut(nullptr));
+    std::string info = RunTool(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Title: +App - Job\n"))) << info;
+}
+
 TEST(QtPrintContextTest, FailedStartShowsTheSystemTextAndPrintsNothing) {
     testing_qt::App();
     const std::string path = testing::TestTempPath("missing-folder/never.pdf");

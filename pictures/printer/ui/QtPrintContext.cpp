@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "pictures/printer/PrintDialog.h"
+
 namespace codrovan {
 
 QtPrintContext::QtPrintContext(QtPrinterContext& printer) : printer_(printer), idle_(printer.Caps()) {}
@@ -54,5 +56,16 @@ void QtPrintContext::AbortDoc() {
     printer_.Device().abort();
     job_.reset();
 }
+
+ScopedCurrentPrinterHook::ScopedCurrentPrinterHook() {
+    PrintContext::SetCurrentPrinterHook([]() -> std::unique_ptr<PrintContext> {
+        // The printer object reports its own failures; no printer prints nothing.
+        auto* printer = dynamic_cast<QtPrinterContext*>(PrintDialog::Instance().GetPrinterDC());
+        if (!printer) return nullptr;
+        return std::make_unique<QtPrintContext>(*printer);
+    });
+}
+
+ScopedCurrentPrinterHook::~ScopedCurrentPrinterHook() { PrintContext::SetCurrentPrinterHook({}); }
 
 }  // namespace codrovan

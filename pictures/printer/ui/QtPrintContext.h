@@ -32,4 +32,14 @@ class QtPrintContext final : public PrintContext {
     int pages_ = 0;
 };
 
+// Makes the program-wide printer object's current printer the one PrintOut of a drawing without
+// a context prints on, while it lives.
+class ScopedCurrentPrinterHook {
+  public:
+    ScopedCurrentPrinterHook();
+    ~ScopedCurrentPrinterHook();
+    ScopedCurrentPrinterHook(const ScopedCurrentPrinterHook&) = delete;
+    ScopedCurrentPrinterHook& operator=(const ScopedCurrentPrinterHook&) = delete;
+};
+
 }  // namespace codrovan
