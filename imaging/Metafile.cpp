@@ -1,13 +1,24 @@
 #include "imaging/Metafile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 
 #include "common/Colors.h"
+#include "common/DLLError.h"
 #include "common/ScaleConvert.h"
 #include "common/Text.h"
+#include "imaging/Bitmap.h"
+#include "imaging/EMF2WMF.h"
+#include "imaging/PictureFile.h"
+#include "imaging/PrintContext.h"
+#include "imaging/WmfRecorder.h"
+#include "platform/Clipboard.h"
 #include "imaging/Rounding.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
 
 namespace codrovan {
 
@@ -523,6 +534,232 @@ EnhMetafileHandle Metafile::TakeDrawing() {
     EnhMetafileHandle d = std::move(drawing_);
     drawing_.reset();
     return d;
+}
+
+// ---- Output of the finished drawing ----
+
+float Metafile::AspectRatio() const {
+    double w = double(frame_.right) - frame_.left + 1;
+    double h = double(frame_.bottom) - frame_.top + 1;
+    return static_cast<float>(std::fabs(w / h));
+}
+
+void Metafile::GetSizeFit(int32_t& Width, int32_t& Height) const {
+    float r = AspectRatio();
+    if (Width / r >= Height) {
+        Width = Nearest(double(r) * Height);
+    } else {
+        Height = Nearest(Width / r);
+    }
+}
+
+void Metafile::Play(DeviceContext& hDC, float x1, float y1, float x2, float y2, bool AllowStretch) {
+    if (!drawing_) return;
+    if (!AllowStretch) {
+        float r = AspectRatio();
+        float w = x2 - x1;
+        float h = y2 - y1;
+        if (h <= w / r) {
+            x2 = x1 + h * r;
+        } else {
+            y2 = y1 + w / r;
+        }
+    }
+    drawing_->Play(hDC, {double(Nearest(x1)), double(Nearest(y1)), double(Nearest(x2)), double(Nearest(y2))});
+}
+
+void Metafile::PlayCentered(DeviceContext& hDC, float x1, float y1, float x2, float y2) {
+    float r = AspectRatio();
+    float w = x2 - x1;
+    float h = y2 - y1;
+    if (h <= w / r) {
+        float nw = h * r;
+        float shift = w / 2 - nw / 2;
+        x2 = x1 + nw + shift;
+        x1 = x1 + shift;
+    } else {
+        float nh = w / r;
+        float shift = h / 2 - nh / 2;
+        y2 = y1 + nh + shift;
+        y1 = y1 + shift;
+    }
+    Play(hDC, x1, y1, x2, y2, true);
+}
+
+bool Metafile::GetSize(int32_t& WidthPixel, int32_t& HeightPixel) const {
+    if (!drawing_) {
+        PictureFile::Warn(u"Cannot retrieve metafile size. Call to GetEnhMetaFileHeader failed.");
+        return false;
+    }
+    const EmfRect32& f = drawing_->Header().frame;
+    WidthPixel = Nearest(ScaleConvert::ConvertScaleX(double(f.right) - f.left + 1, ScaleConvert::kHimetric,
+                                                     ScaleConvert::kPixels));
+    HeightPixel = Nearest(ScaleConvert::ConvertScaleY(double(f.bottom) - f.top + 1, ScaleConvert::kHimetric,
+                                                      ScaleConvert::kPixels));
+    return true;
+}
+
+StdPicture Metafile::GetStdPicture() {
+    Ready();
+    if (!drawing_) return nullptr;
+    StdPicture picture = Picture::FromEnhMetafile(drawing_);
+    if (picture) drawing_.reset();
+    return picture;
+}
+
+bool Metafile::SaveEMF(const std::u16string& szFileName) {
+    if (!drawing_ || drawing_->Bytes().empty()) {
+        int code = DLLError::LastDllError();
+        PictureFile::Warn(u"Metafile.SaveEMF: Call to GetEnhMetaFileBits failed with error code " +
+                          FromUtf8(std::to_string(code)));
+        return false;
+    }
+    // Mended: a failed write kept a partial file where the old one was; the bytes now go to a
+    // temporary file that takes the name when complete.
+    try {
+        return PictureFile::WriteReplacing(szFileName, {}, drawing_->Bytes(), "Metafile.SaveEMF");
+    } catch (const VBError& e) {
+        PictureFile::Warn(u"Error #" + FromUtf8(std::to_string(e.Number())) + u" in Metafile.SaveEMF:\r\n" +
+                          FromUtf8(e.Description()));
+        return false;
+    }
+}
+
+bool Metafile::SavePlaceableWMF(const std::u16string& szFileName, float Scaled, DeviceContext* hReferenceDC) {
+    return EMF2WMF::SaveEMFHandletoPlaceableWMF(drawing_, szFileName, Scaled, hReferenceDC);
+}
+
+bool Metafile::PrintOut(PrintContext* hDC) {
+    std::unique_ptr<PrintContext> current;
+    if (!hDC) {
+        current = PrintContext::CurrentPrinter();
+        hDC = current.get();
+        if (!hDC) return false;
+    }
+    auto w = static_cast<int16_t>(std::clamp<double>(std::nearbyint((double(frame_.right) - frame_.left + 1) / 100), -32768, 32767));
+    auto h = static_cast<int16_t>(
+        std::clamp<double>(std::nearbyint(std::fabs(double(frame_.bottom) - frame_.top + 1) / 100), -32768, 32767));
+    const DeviceCaps& page = hDC->Caps();
+    const int32_t pageMMX = page.Get(DeviceCapsIndex::HorzSize);
+    const int32_t pageMMY = page.Get(DeviceCapsIndex::VertSize);
+    const int32_t pagePixX = page.Get(DeviceCapsIndex::HorzRes);
+    const int32_t pagePixY = page.Get(DeviceCapsIndex::VertRes);
+    float perMMX = pageMMX > 0 ? float(pagePixX) / float(pageMMX) : 0.0f;
+    float perMMY = pageMMY > 0 ? float(pagePixY) / float(pageMMY) : 0.0f;
+    int32_t pw = Nearest(double(perMMX) * std::min<int32_t>(w, pageMMX));
+    int32_t ph = Nearest(double(perMMY) * std::min<int32_t>(h, pageMMY));
+    float x1 = 0, x2 = 0;
+    if (pw >= pagePixX) {
+        x2 = float(pw - 1);
+    } else {
+        x1 = float(pagePixX - pw) * 0.5f;
+        x2 = x1 + float(pw) - 1;
+    }
+    std::u16string name = Description();
+    if (auto nul = name.find(u'\0'); nul != std::u16string::npos) name.resize(nul);
+    if (hDC->StartDoc(name) <= 0) {
+        DLLError::ShowLastDllError(u"Failed to start print job");
+        return false;
+    }
+    if (!hDC->StartPage()) {
+        DLLError::ShowLastDllError(u"Failed to start print page");
+        hDC->AbortDoc();
+        return false;
+    }
+    Play(hDC->Context(), x1, 0, x2, float(ph - 1), false);
+    if (hDC->EndPage()) {
+        hDC->EndDoc();
+        return true;
+    }
+    DLLError::ShowLastDllError(u"Failed to end printed page");
+    hDC->AbortDoc();
+    return false;
+}
+
+std::vector<uint8_t> Metafile::CloneRegularMetafile(DeviceContext* hReferenceDC) const {
+    if (!drawing_) return {};
+    DeviceContext* reference = hReferenceDC ? hReferenceDC : referenceDC_;
+    std::vector<uint8_t> wmf =
+        WmfRecorder::FromEnhMetafile(*drawing_, reference ? reference->Caps() : EmfRecorder::ReferenceScreen());
+    if (wmf.empty()) {
+        PictureFile::Warn(u"Metafile.CloneRegularMetafile: Call to GetWinMetaFileBits failed with error code " +
+                          FromUtf8(std::to_string(DLLError::LastDllError())));
+    }
+    return wmf;
+}
+
+bool Metafile::CopyToClipboard(DeviceContext* hReferenceDC, int32_t WidthPix, int32_t HeightPix) {
+    std::u16string reason;
+    int32_t mode = MapModes::Anisotropic;
+    int64_t xExt = int64_t(frame_.right) - frame_.left + 1;
+    int64_t yExt = std::llabs(int64_t(frame_.bottom) - frame_.top + 1);
+    if (xExt >= 32768 || yExt >= 32768) {
+        // Negative extents give only the aspect ratio, no suggested size.
+        mode = MapModes::Isotropic;
+        xExt = Nearest(-double(xExt) / 256);
+        yExt = Nearest(-double(yExt) / 256);
+    }
+    std::vector<uint8_t> wmf = CloneRegularMetafile(hReferenceDC);
+    if (wmf.empty()) {
+        reason = u"Cannot get a copy of metafile for the clipboard.";
+        Clipboard::Current().SetItems({});
+    } else {
+        // The metafile-picture header as the platform's clipboard format holds it: mapping mode,
+        // extents and the handle, which here is the metafile item beside it (1).
+        std::string header(16, '\0');
+        const int32_t fields[4] = {mode, static_cast<int32_t>(xExt), static_cast<int32_t>(yExt), 1};
+        for (int f = 0; f < 4; ++f) {
+            for (int i = 0; i < 4; ++i) header[4 * f + i] = static_cast<char>(static_cast<uint32_t>(fields[f]) >> (8 * i));
+        }
+        Clipboard::Current().SetItems({{"application/x-metafilepict", header},
+                                       {"image/x-wmf", std::string(wmf.begin(), wmf.end())}});
+        std::unique_ptr<Bitmap> bitmap = MakeBitmap(WidthPix, HeightPix, 0, true);
+        if (!bitmap) {
+            reason = u"Call to MakeBitmap failed.";
+        } else {
+            bitmap->CopyToClipboard(true);
+        }
+    }
+    if (!reason.empty()) {
+        PictureFile::Warn(u"Error in Metafile.CopyToClipboard: " + reason);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Bitmap> Metafile::MakeBitmap(int32_t WidthPixel, int32_t HeightPixel, int32_t Mode,
+                                             bool AutoDetectRLE) {
+    if (WidthPixel != 0 && HeightPixel == 0) HeightPixel = Nearest(WidthPixel / AspectRatio());
+    if (WidthPixel == 0 && !GetSize(WidthPixel, HeightPixel)) return nullptr;
+    if (Mode == 0) {
+        int32_t c = colors_.Count();
+        if (c <= 2) {
+            Mode = 1;
+        } else if (c <= 16) {
+            Mode = AutoDetectRLE ? -4 : 4;
+        } else if (c <= 256) {
+            Mode = AutoDetectRLE ? -8 : 8;
+        } else {
+            Mode = 16;
+        }
+    }
+    auto bitmap = std::make_unique<Bitmap>();
+    if (!bitmap->Create(WidthPixel, HeightPixel, Mode, &colors_, false)) return nullptr;
+    MemoryContext* dc = bitmap->hDC();
+    GdiHandle brush = dc->CreateBrush(LogBrush{BrushStyle::Solid, static_cast<uint32_t>(TranslateColor(0xFFFFFF)) & 0xFFFFFF});
+    if (brush) {
+        FillRect(*dc, {0, 0, double(WidthPixel), double(HeightPixel)}, brush);
+        dc->DeleteObject(brush);
+    }
+    Play(*dc, 0, 0, float(WidthPixel - 1), float(HeightPixel - 1), true);
+    return bitmap;
+}
+
+bool Metafile::SaveBMP(const std::u16string& Filename, int32_t WidthPixel, int32_t HeightPixel, int32_t Mode,
+                       bool AutoDetectRLE) {
+    std::unique_ptr<Bitmap> bitmap = MakeBitmap(WidthPixel, HeightPixel, Mode, AutoDetectRLE);
+    if (!bitmap) return false;
+    return bitmap->Save(Filename);
 }
 
 }  // namespace codrovan

@@ -11,8 +11,12 @@
 
 #include "imaging/ColorCollection.h"
 #include "imaging/EmfRecorder.h"
+#include "imaging/Picture.h"
 
 namespace codrovan {
+
+class Bitmap;
+class PrintContext;
 
 // The font object of the surface (the properties of a standard font object).
 struct MetafileFont {
@@ -95,6 +99,41 @@ class Metafile {
     // The reference context given to Create (null: the screen).
     DeviceContext* ReferenceDC() const { return referenceDC_; }
     bool Monochrome() const { return monochrome_; }
+
+    // Output of the finished drawing. Every member except GetStdPicture leaves the drawing with the
+    // object, so it can be output again.
+    // Shrinks one of the sizes so that the pair has the drawing's proportions.
+    void GetSizeFit(int32_t& Width, int32_t& Height) const;
+    // Moves the drawing into an enhanced-metafile picture (after Ready); null keeps it.
+    StdPicture GetStdPicture();
+    bool SaveEMF(const std::u16string& szFileName);
+    // A placeable Windows metafile of the drawing, both axes scaled (reference null: the screen).
+    bool SavePlaceableWMF(const std::u16string& szFileName, float Scaled = 1.0f, DeviceContext* hReferenceDC = nullptr);
+    // Plays into the box (the target's units); without stretch the box keeps (x1, y1) and shrinks to
+    // the drawing's proportions. Failures draw nothing.
+    void Play(DeviceContext& hDC, float x1, float y1, float x2, float y2, bool AllowStretch = true);
+    void PlayCentered(DeviceContext& hDC, float x1, float y1, float x2, float y2);
+    bool SaveBMP(const std::u16string& Filename, int32_t WidthPixel, int32_t HeightPixel, int32_t Mode = 0,
+                 bool AutoDetectRLE = true);
+    void ShowHeaderData() {}
+    // Prints the drawing as one page, never larger than its natural size: a narrow one centred, a
+    // wide one from the left edge scaled to the page width. Null: the program's current printer.
+    bool PrintOut(PrintContext* hDC);
+    // Puts the drawing on the clipboard as a Windows metafile ("image/x-wmf", with its 16-byte
+    // metafile-picture header as "application/x-metafilepict") and as a bitmap ("image/bmp") of
+    // the given size (0: the natural screen size). Failures are shown; False then.
+    bool CopyToClipboard(DeviceContext* hReferenceDC = nullptr, int32_t WidthPix = 0, int32_t HeightPix = 0);
+    // The drawing as Windows-metafile bytes for mapping mode 8 through the reference context (null:
+    // the one of Create, else the screen); empty, with a message, when there is no drawing.
+    std::vector<uint8_t> CloneRegularMetafile(DeviceContext* hReferenceDC) const;
+    // The drawing rendered on white into a new bitmap the caller owns; a width alone keeps the
+    // proportions, no size takes the natural screen size. Null when no bitmap can be made.
+    std::unique_ptr<Bitmap> MakeBitmap(int32_t WidthPixel, int32_t HeightPixel, int32_t Mode = 0,
+                                       bool AutoDetectRLE = true);
+    // The natural size on the screen, from the drawing's frame.
+    bool GetSize(int32_t& WidthPixel, int32_t& HeightPixel) const;
+    // |width / height| of the frame.
+    float AspectRatio() const;
 
     // The colour after system-colour resolution and the monochrome rule.
     int32_t TranslateColor(int32_t color) const;

@@ -10,6 +10,7 @@
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
 #include "output/ui/PrintSetup.h"
+#include "pictures/printer/ui/QtPrintContext.h"
 #include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/SettingsStore.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     ScopedUserPrompts installed(prompts);
     QtPrinterSystem printers([&services]() -> QWidget* { return services.Window().Widget(); });
     ScopedPrinterSystem installedPrinters(printers);
+    ScopedCurrentPrinterHook installedCurrentPrinter;
     PrintSetupForm printSetup;
     ScopedPageSetupForm installedPrintSetup(printSetup);
     QtAnalysisErrorDialog errorDialog;

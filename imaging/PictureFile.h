@@ -1,0 +1,21 @@
+#pragma once
+// Writing a picture file the way every picture writer of the program does: the bytes go to a
+// temporary file next to the target and take its name only when complete, and an old file of that
+// name goes to the Trash first; a failure keeps the old file and leaves no half-written one.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codrovan::PictureFile {
+
+// A warning box with an OK button under the program's title.
+void Warn(std::u16string_view text);
+
+// Writes `head` then `body` as the file `path`. False, with the message "Cannot overwrite file " +
+// path, when the path is not absolute or its old file cannot go to the Trash (nothing is written
+// then). A write error throws VBError with `source` and keeps the old file.
+bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& body,
+                    const char* source);
+
+}  // namespace codrovan::PictureFile

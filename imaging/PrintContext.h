@@ -1,0 +1,37 @@
+#pragma once
+// A device context that prints: documents and pages on a printer, with the page metrics in its
+// device capabilities (printable area in millimetres and pixels). The printer handling of the
+// program makes one over its toolkit printer; "the program's current printer" is reached through
+// a hook the printer object installs.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "imaging/DeviceContext.h"
+
+namespace codrovan {
+
+class PrintContext {
+  public:
+    virtual ~PrintContext() = default;
+    // What pages are drawn on while a page is open.
+    virtual DeviceContext& Context() = 0;
+    // The page metrics: printable area in millimetres and device pixels.
+    virtual const DeviceCaps& Caps() const = 0;
+    // Starts a print job named `docName` on the device (no output file): a job number above 0, or 0
+    // or less with the last system error set.
+    virtual int32_t StartDoc(const std::u16string& docName) = 0;
+    virtual bool StartPage() = 0;
+    virtual bool EndPage() = 0;
+    virtual bool EndDoc() = 0;
+    virtual void AbortDoc() = 0;
+
+    // The context of the program's current printer; the hook is installed by the printer object.
+    using CurrentPrinterHook = std::function<std::unique_ptr<PrintContext>()>;
+    static void SetCurrentPrinterHook(CurrentPrinterHook hook);
+    // Throws an internal error when no hook is installed: printing without a printer object is a
+    // fault of the program's wiring.
+    static std::unique_ptr<PrintContext> CurrentPrinter();
+};
+
+}  // namespace codrovan

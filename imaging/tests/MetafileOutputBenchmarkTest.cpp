@@ -1,0 +1,59 @@
+// Output of large drawings: the conversion to a Windows metafile of 10,000 and 100,000 records and
+// MakeBitmap at 1000 x 750 and 4000 x 3000. Prints the seconds so that a step worse than linear
+// shows in the ratios; asserts only on what was written, never on time.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "imaging/Bitmap.h"
+#include "imaging/EmfRecorder.h"
+#include "imaging/Metafile.h"
+#include "imaging/WmfRecorder.h"
+#include "imaging/tests/ImagingTestSupport.h"
+#include "testsupport/BenchmarkClock.h"
+
+namespace codrovan {
+namespace {
+
+std::unique_ptr<Metafile> Lines(int count) {
+    auto m = std::make_unique<Metafile>();
+    EXPECT_TRUE(m->Create(400, 300, false, u"Bench", u"Lines", 2));
+    for (int i = 0; i < count; ++i) {
+        float x = static_cast<float>((i * 37) % 3900);
+        float y = -static_cast<float>((i * 53) % 2900);
+        m->DrawLine(x, y, x + 50, y - 40, 0x000000 + (i % 7) * 0x102030);
+    }
+    m->Ready();
+    return m;
+}
+
+TEST(MetafileOutputBenchmark, ConversionAndBitmapsInLinearTime) {
+    double seconds[2] = {};
+    size_t bytes[2] = {};
+    int i = 0;
+    for (int count : {10000, 100000}) {
+        std::unique_ptr<Metafile> m = Lines(count);
+        auto start = testing::BenchmarkClock::now();
+        std::vector<uint8_t> wmf = WmfRecorder::FromEnhMetafile(*m->Drawing(), EmfRecorder::ReferenceScreen());
+        seconds[i] = testing::SecondsSince(start);
+        bytes[i] = wmf.size();
+        EXPECT_GT(wmf.size(), static_cast<size_t>(count) * 20);
+        ++i;
+    }
+    std::unique_ptr<Metafile> m = Lines(2000);
+    auto start = testing::BenchmarkClock::now();
+    std::unique_ptr<Bitmap> small = m->MakeBitmap(1000, 750, 24);
+    double smallSeconds = testing::SecondsSince(start);
+    start = testing::BenchmarkClock::now();
+    std::unique_ptr<Bitmap> large = m->MakeBitmap(4000, 3000, 24);
+    double largeSeconds = testing::SecondsSince(start);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->Width(), 4000);
+    std::printf("wmf conversion: 10,000 lines %.3f s (%zu bytes), 100,000 lines %.3f s (%zu bytes), ratio %.1f; "
+                "MakeBitmap 1000x750 %.3f s, 4000x3000 %.3f s, ratio %.1f (16 times the pixels)\n",
+                seconds[0], bytes[0], seconds[1], bytes[1], seconds[1] / seconds[0], smallSeconds, largeSeconds,
+                largeSeconds / smallSeconds);
+}
+
+}  // namespace
+}  // namespace codrovan

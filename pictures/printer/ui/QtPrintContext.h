@@ -1,0 +1,45 @@
+#pragma once
+// Printing a drawing context on a toolkit printer: a job is a QPainter on the QPrinter from the
+// start of the document to its end, pages are the printer's pages, and the page metrics are those
+// of the printer context.
+#include <memory>
+
+#include "imaging/PrintContext.h"
+#include "imaging/RasterContext.h"
+#include "pictures/printer/ui/QtPrinterSystem.h"
+
+namespace codrovan {
+
+class QtPrintContext final : public PrintContext {
+  public:
+    // The printer context must outlive this one.
+    explicit QtPrintContext(QtPrinterContext& printer);
+    ~QtPrintContext() override;
+
+    // The printer's page while a job runs; a context that draws nowhere otherwise.
+    DeviceContext& Context() override;
+    const DeviceCaps& Caps() const override { return printer_.Caps(); }
+    int32_t StartDoc(const std::u16string& docName) override;
+    bool StartPage() override;
+    bool EndPage() override;
+    bool EndDoc() override;
+    void AbortDoc() override;
+
+  private:
+    QtPrinterContext& printer_;
+    RasterContext idle_;
+    std::unique_ptr<RasterContext> job_;
+    int pages_ = 0;
+};
+
+// Makes the program-wide printer object's current printer the one PrintOut of a drawing without
+// a context prints on, while it lives.
+class ScopedCurrentPrinterHook {
+  public:
+    ScopedCurrentPrinterHook();
+    ~ScopedCurrentPrinterHook();
+    ScopedCurrentPrinterHook(const ScopedCurrentPrinterHook&) = delete;
+    ScopedCurrentPrinterHook& operator=(const ScopedCurrentPrinterHook&) = delete;
+};
+
+}  // namespace codrovan
