@@ -182,6 +182,12 @@ void RegisterModuleReportPages() {
     using ReportPages::Register;
     Register({5, u"Modulelist", u"Module list", ReportModuleList, [] { return true; }});
     Register({6, u"Namespaces", u"Namespaces", ReportNamespaces, [] { return Namespaces().Count() > 0; }});
+    Register({23, u"ModuleInterfaces1", u"Module interface report - all scopes", [] { ReportModuleInterfaces(1); },
+              [] { return true; }});
+    Register({24, u"ModuleInterfaces2", u"Module interface report - Friend and Public",
+              [] { ReportModuleInterfaces(3); }, [] { return true; }});
+    Register({25, u"ModuleInterfaces3", u"Module interface report - Public exposed only",
+              [] { ReportModuleInterfaces(5); }, [] { return true; }});
     Register({26, u"Interfaces", u"Interface report", ReportInterfaces, [] { return true; }});
 }
 

@@ -21,7 +21,15 @@ void ReportInterfaces();
 // "Namespace list": the namespaces in the order first met.
 void ReportNamespaces();
 
-// Adds the pages "Modulelist", "Namespaces" and "Interfaces" to the report table.
+// "Module interface report": the members of each source module of at least the minimum scope
+// (1 all, 3 Friend and Public, 5 Public), each module section anchored "INTMOD" + its number.
+void ReportModuleInterfaces(int32_t minimumScope);
+// One module's section, then those of its nested modules.
+void WriteModuleInterface(int32_t logModuleNr, int32_t minimumScope);
+// The module's Inherits and Implements lines; True when it wrote any.
+bool WriteInheritance(int32_t logModuleNr);
+
+// Adds the pages "Modulelist", "Namespaces", "ModuleInterfaces1" to "3" and "Interfaces" to the report table.
 void RegisterModuleReportPages();
 
 }  // namespace codrovan::Report

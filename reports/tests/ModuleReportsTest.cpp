@@ -183,5 +183,50 @@ TEST_F(ModuleReportsTest, NamespaceList) {
     EXPECT_TRUE(Has("PrintLine(Root.Shapes)"));
 }
 
+TEST_F(ModuleReportsTest, ModuleInterfaceScopeFiveKeepsControlsAndOrdersGroups) {
+    const int32_t proj = tables.Project(u"App", u"/src/App.vbp");
+    const int32_t frm = tables.File(u"/src/frmMain.frm", FileKind::Form, proj);
+    const int32_t form = tables.Module(u"frmMain", frm, {.kind = ModuleKind::SourceFile});
+    tables.Ctrl(frm, u"Form", u"frmMain");
+    tables.Ctrl(frm, u"CommandButton", u"cmdOK");
+    tables.Proc(form, u"Refresh", {.modifiers = u"I"});
+    tables.Proc(form, u"name$", {.modifiers = u"B", .declText = u"()", .isFunction = true});
+    tables.Proc(form, u"Apply", {.modifiers = u"B"});
+    tables.Ident(form, u"gTotal", u"B");
+    tables.BuildLogModules();
+    InReport([] { Report::WriteModuleInterface(1, 5); });
+    S rows;
+    for (const std::string& c : calls)
+        if (c.starts_with("TablePrint(")) rows.push_back(c);
+    ASSERT_EQ(rows.size(), 4u) << ::testing::PrintToString(calls);
+    EXPECT_TRUE(rows[0].starts_with("TablePrint(0|gTotal")) << rows[0];
+    EXPECT_TRUE(rows[1].starts_with("TablePrint(0|Apply()|")) << rows[1];
+    // The type character already tells the type.
+    EXPECT_TRUE(rows[2].starts_with("TablePrint(0|name$()|")) << rows[2];
+    EXPECT_EQ(rows[3], "TablePrint(0|cmdOK|CommandButton)");
+}
+
+TEST_F(ModuleReportsTest, InheritsLinksAFoundBaseAndNamesAnUnknownOne) {
+    const int32_t proj = tables.Project(u"App", u"/src/App.vbproj", {.version = VBVersionCode::VB2010});
+    const int32_t file = tables.File(u"/src/Shapes.vb", FileKind::CodeFile, proj, VBVersionCode::VB2010);
+    const int32_t shape = tables.Module(u"Shape", file, {.kind = ModuleKind::Class, .modifiers = u"B"});
+    const int32_t circle =
+        tables.Module(u"Circle", file, {.kind = ModuleKind::Class, .modifiers = u"B", .inherits = u"Shape"});
+    const int32_t odd =
+        tables.Module(u"Odd", file, {.kind = ModuleKind::Class, .modifiers = u"B", .inherits = u"Missing.Base"});
+    tables.BuildLogModules();
+    tables.Inherit(tables.LogOf(circle), tables.LogOf(shape));
+    // As written; a found base is named by its own qualified name (the link text on a device
+    // without links), an unknown one by the text.
+    LogModules()[tables.LogOf(circle)].InheritsText = u"shape";
+    LogModules()[tables.LogOf(odd)].InheritsText = u"Missing.Base";
+    Report::ReportModuleInterfaces(1);
+    EXPECT_TRUE(Has("PrintLine(Inherits Shape)")) << ::testing::PrintToString(calls);
+    EXPECT_TRUE(Has("PrintLine(Inherits Missing.Base)"));
+    // Only VB.NET code: no control line in the legend.
+    EXPECT_FALSE(Has("PrintLine(Control)"));
+    EXPECT_TRUE(Has("PrintLine(Event)"));
+}
+
 }  // namespace
 }  // namespace codrovan
