@@ -228,5 +228,21 @@ TEST_F(ModuleReportsTest, InheritsLinksAFoundBaseAndNamesAnUnknownOne) {
     EXPECT_TRUE(Has("PrintLine(Event)"));
 }
 
+TEST_F(ModuleReportsTest, AClassBelowTheScopeHidesItsNestedClasses) {
+    const int32_t proj = tables.Project(u"App", u"/src/App.vbproj", {.version = VBVersionCode::VB2010});
+    const int32_t file = tables.File(u"/src/Shapes.vb", FileKind::CodeFile, proj, VBVersionCode::VB2010);
+    const int32_t outer = tables.Module(u"Outer", file, {.kind = ModuleKind::Class, .declaredScope = ScopeLevel::Friend, .modifiers = u"I"});
+    tables.Module(u"Inner", file, {.kind = ModuleKind::Class, .parent = outer, .modifiers = u"B"});
+    tables.Module(u"Shown", file, {.kind = ModuleKind::Class, .modifiers = u"B"});
+    tables.BuildLogModules();
+    for (const int32_t scope : {1, 5}) {
+        calls.clear();
+        Report::ReportModuleInterfaces(scope);
+        EXPECT_EQ(Has("Heading(2|Class Outer)"), scope == 1) << scope;
+        EXPECT_EQ(Has("Heading(2|Class Outer.Inner)"), scope == 1) << ::testing::PrintToString(calls);
+        EXPECT_TRUE(Has("Heading(2|Class Shown)"));
+    }
+}
+
 }  // namespace
 }  // namespace codrovan
