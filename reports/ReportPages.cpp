@@ -10,6 +10,7 @@
 #include "naming/Naming.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
+#include "reports/ModuleReports.h"
 #include "reports/Report.h"
 
 namespace codrovan::ReportPages {
@@ -83,6 +84,7 @@ void RegisterStandardPages() {
               AnalysisComplete});
     Register({60, u"MetricsP", u"Procedure metrics", MetricsFunc::ReportProcedureMetrics, AnalysisComplete});
     Register({61, u"MetricsM", u"File metrics", MetricsFunc::ReportFileMetrics, AnalysisComplete});
+    Report::RegisterModuleReportPages();
 }
 
 }  // namespace codrovan::ReportPages

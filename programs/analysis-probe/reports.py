@@ -26,7 +26,8 @@ sys.path.insert(0, FIXTURES)
 import fixture_tree  # noqa: E402
 
 # The keys whose texts are committed, and the clock of their footers.
-TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary"]
+TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary", "Modulelist", "Interfaces",
+             "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3"]
 CSV_KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP"]
 NOW = "2026-01-15T10:00:00"
 INPUTS = {
@@ -34,7 +35,8 @@ INPUTS = {
     "Ledger": ("Ledger/Ledger.sln", ["W\u00e4hrung"]),
 }
 # Every key whose condition holds after a complete analysis, in the order of the report table.
-ALL_KEYS = ["Status", "Dictionary", "NonCohesiveClasses", "ProblemsByLocation", "ProblemsByDescription",
+ALL_KEYS = ["Status", "Modulelist", "Dictionary", "NonCohesiveClasses", "ModuleInterfaces1", "ModuleInterfaces2",
+            "ModuleInterfaces3", "Interfaces", "ProblemsByLocation", "ProblemsByDescription",
             "ProblemStats", "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
@@ -248,8 +250,9 @@ with tempfile.TemporaryDirectory() as scratch:
         check(lines[-2:] == ["Codrovan v10.3.02 (05/01/2024) Inventory v1.2", ""], f"text: {lines[-3:]}")
         check(document["reports"][0]["error"] == "", f"text: {document['reports']}")
 
-    # "all": one file per key whose condition holds; after phase 1 the status and the Dictionary.
-    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Dictionary"])):
+    # "all": one file per key whose condition holds; after phase 1 those that need no phase 2.
+    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Modulelist", "Dictionary", "ModuleInterfaces1",
+                                                          "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces"])):
         folder = os.path.join(scratch, "all" + "".join(extra))
         status, document, err = probe("--report", "all", "--format", "text", "--out", folder, *extra, inventory)
         if check(status in (0, 1) and document, f"all {extra}: exits {status}: {err}"):

@@ -53,8 +53,9 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     ReportPages::Register({61, u"Later", u"Replaced", [] {}, [] { return true; }});
     std::vector<std::u16string> keys;
     for (const auto& page : ReportPages::Pages()) keys.push_back(page.Key);
-    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"First", u"Dictionary", u"NonCohesiveClasses",
-                                                 u"ProblemsByLocation", u"ProblemsByDescription",
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"First", u"Modulelist", u"Namespaces", u"Dictionary",
+                                                 u"NonCohesiveClasses", u"ModuleInterfaces1", u"ModuleInterfaces2",
+                                                 u"ModuleInterfaces3", u"Interfaces", u"ProblemsByLocation", u"ProblemsByDescription",
                                                  u"ProblemStats", u"MetricsP", u"MetricsM", u"Later"}));
     // Reports of the analyzer; none is about picked items yet.
     for (const auto& page : ReportPages::Pages()) {
