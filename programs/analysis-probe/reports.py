@@ -34,8 +34,8 @@ INPUTS = {
     "Ledger": ("Ledger/Ledger.sln", ["W\u00e4hrung"]),
 }
 # Every key whose condition holds after a complete analysis, in the order of the report table.
-ALL_KEYS = ["Status", "Dictionary", "NonCohesiveClasses", "ProblemsByLocation", "ProblemsByDescription",
-            "ProblemStats", "MetricsP", "MetricsM"]
+ALL_KEYS = ["Status", "Dictionary", "NonCohesiveClasses", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
+            "ProblemsByDescription", "ProblemStats", "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
     "pdf": "PDF file output is not available in this version.",
@@ -250,7 +250,7 @@ with tempfile.TemporaryDirectory() as scratch:
         check(document["reports"][0]["error"] == "", f"text: {document['reports']}")
 
     # "all": one file per key whose condition holds; after phase 1 the status and the Dictionary.
-    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Dictionary"])):
+    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Dictionary", "Forms", "Menu", "Ctrl", "Hotkey"])):
         folder = os.path.join(scratch, "all" + "".join(extra))
         status, document, err = probe("--report", "all", "--format", "text", "--out", folder, *extra, inventory)
         if check(status in (0, 1) and document, f"all {extra}: exits {status}: {err}"):

@@ -54,7 +54,7 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     std::vector<std::u16string> keys;
     for (const auto& page : ReportPages::Pages()) keys.push_back(page.Key);
     EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"First", u"Dictionary", u"NonCohesiveClasses",
-                                                 u"ProblemsByLocation", u"ProblemsByDescription",
+                                                 u"Forms", u"Menu", u"Ctrl", u"Hotkey", u"ProblemsByLocation", u"ProblemsByDescription",
                                                  u"ProblemStats", u"MetricsP", u"MetricsM", u"Later"}));
     // Reports of the analyzer; none is about picked items yet.
     for (const auto& page : ReportPages::Pages()) {
