@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/phase1/AnalysisState.h"
+#include "common/Symbols.h"
 #include "database/CtrlMod.h"
 #include "database/tests/TableBuilder.h"
 #include "output/tests/ReportTestSupport.h"
@@ -182,6 +183,39 @@ TEST_F(FormReportsTest, ControlListsAndFileLists) {
     EXPECT_EQ(items(Report::GetFormFileList(false)),
               (std::vector<std::pair<std::u16string, int64_t>>{
                   {u"ctlGauge", gauge}, {u"FrmMain", other}, {u"frmMain", main}}));
+}
+
+TEST_F(FormReportsTest, MenuAndControlRows) {
+    const int32_t file = Form(u"frmMain", {Menu(u"mnuFile", u"&File", 1), Menu(u"mnuOpen", u"&Open", 2),
+                                           Menu(u"mnuEdit", u"&Edit", 1), C{u"VB.CommandButton", u"cmd_Go", u"&Go"}});
+    const int32_t first = Files()[file].FirstCtrlNr;
+    Ctrls()[first + 2].Enabled = false;
+    Ctrls()[first + 2].Shortcut = u"^O";
+    Ctrls()[first + 2].HelpContextID = 7;
+    const int32_t module = tables.Module(u"frmMain", file);
+    tables.Declarations(module);
+    const auto handler = [&](const char16_t* name, int32_t lloc) {
+        const int32_t p = tables.Proc(module, name, {.modifiers = u"P"});
+        Procs()[p].LLOC = lloc;
+        Procs()[p].IsEventHandler = true;
+    };
+    handler(u"mnuFile_Click", 2);
+    handler(u"mnuOpen_Click", 3);
+    handler(u"cmd_Go_Click", 3);
+    handler(u"Form_Load", 4);
+    Report::ProcedureVisits(true);
+    Report::ReportMenus();
+    // Each search stays within the file's four procedures.
+    EXPECT_LE(Report::ProcedureVisits(true), 3 * 4);
+    const auto has = [&](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(has("TablePrint(0|mnuFile|&File|VE   |||)") || has("TablePrint(0|mnuFile|&File|VE   ||)"));
+    EXPECT_TRUE(has("TablePrint(0| mnuOpen|&Open|V K  |^O|7)"));
+    calls.clear();
+    Report::ReportControls();
+    EXPECT_TRUE(has("TablePrint(0|cmd_Go|VB.CommandButton|" + ToUtf8(Symbols::EnDash()) + "|Go_Click)"));
+    EXPECT_TRUE(has("TablePrint(0|frmMain|VB.Form|" + ToUtf8(Symbols::EnDash()) + "|Load)"));
 }
 
 }  // namespace
