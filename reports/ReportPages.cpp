@@ -5,11 +5,13 @@
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ChooseFiles.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "database/Tables.h"
 #include "metrics/LCOM.h"
 #include "metrics/MetricsFuncReports.h"
 #include "naming/Naming.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
+#include "reports/FormReports.h"
 #include "reports/ModuleReports.h"
 #include "reports/Report.h"
 
@@ -85,6 +87,12 @@ void RegisterStandardPages() {
     Register({60, u"MetricsP", u"Procedure metrics", MetricsFunc::ReportProcedureMetrics, AnalysisComplete});
     Register({61, u"MetricsM", u"File metrics", MetricsFunc::ReportFileMetrics, AnalysisComplete});
     Report::RegisterModuleReportPages();
+    // The reports of classic forms and their controls, written when the Ctrl table is not empty.
+    const auto controlsExist = [] { return Ctrls().Count() > 0; };
+    Register({48, u"Forms", u"Form report", Report::ReportForms, controlsExist});
+    Register({49, u"Menu", u"Menu report", Report::ReportMenus, controlsExist});
+    Register({50, u"Ctrl", u"Control report", Report::ReportControls, controlsExist});
+    Register({51, u"Hotkey", u"Hotkey conflicts", Report::ReportHotkeyConflicts, controlsExist});
 }
 
 }  // namespace codrovan::ReportPages

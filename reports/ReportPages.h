@@ -48,6 +48,7 @@ const ReportPage* Find(std::u16string_view key);
 // The pages of the reports built so far: "Status", "Dictionary", "NonCohesiveClasses",
 // "ProblemsByLocation" and "ProblemsByDescription" (every file), "ProblemStats", "MetricsP" and
 // "MetricsM"; the metrics and the problem store lie below this folder, so their pages are added here.
+// The form pages "Forms", "Menu", "Ctrl" and "Hotkey" are written when the analysis has controls.
 void RegisterStandardPages();
 // Whether phase 2 has run (the condition "analysis complete").
 bool AnalysisComplete();

@@ -36,8 +36,8 @@ INPUTS = {
 }
 # Every key whose condition holds after a complete analysis, in the order of the report table.
 ALL_KEYS = ["Status", "Modulelist", "Dictionary", "NonCohesiveClasses", "ModuleInterfaces1", "ModuleInterfaces2",
-            "ModuleInterfaces3", "Interfaces", "ProblemsByLocation", "ProblemsByDescription",
-            "ProblemStats", "MetricsP", "MetricsM"]
+            "ModuleInterfaces3", "Interfaces", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
+            "ProblemsByDescription", "ProblemStats", "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
     "pdf": "PDF file output is not available in this version.",
@@ -252,7 +252,8 @@ with tempfile.TemporaryDirectory() as scratch:
 
     # "all": one file per key whose condition holds; after phase 1 those that need no phase 2.
     for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Modulelist", "Dictionary", "ModuleInterfaces1",
-                                                          "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces"])):
+                                                          "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces",
+                                                          "Forms", "Menu", "Ctrl", "Hotkey"])):
         folder = os.path.join(scratch, "all" + "".join(extra))
         status, document, err = probe("--report", "all", "--format", "text", "--out", folder, *extra, inventory)
         if check(status in (0, 1) and document, f"all {extra}: exits {status}: {err}"):

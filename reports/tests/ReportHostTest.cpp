@@ -55,7 +55,8 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     for (const auto& page : ReportPages::Pages()) keys.push_back(page.Key);
     EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"First", u"Modulelist", u"Namespaces", u"Dictionary",
                                                  u"NonCohesiveClasses", u"ModuleInterfaces1", u"ModuleInterfaces2",
-                                                 u"ModuleInterfaces3", u"Interfaces", u"ProblemsByLocation", u"ProblemsByDescription",
+                                                 u"ModuleInterfaces3", u"Interfaces", u"Forms", u"Menu", u"Ctrl",
+                                                 u"Hotkey", u"ProblemsByLocation", u"ProblemsByDescription",
                                                  u"ProblemStats", u"MetricsP", u"MetricsM", u"Later"}));
     // Reports of the analyzer; none is about picked items yet.
     for (const auto& page : ReportPages::Pages()) {

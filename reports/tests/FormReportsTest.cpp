@@ -1,0 +1,222 @@
+// The reports of classic forms: access-key conflicts, menus, controls and forms, written through
+// the real facade to a recording device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "analysis/phase1/AnalysisState.h"
+#include "common/Symbols.h"
+#include "database/CtrlMod.h"
+#include "database/tests/TableBuilder.h"
+#include "output/tests/ReportTestSupport.h"
+#include "reports/FormReports.h"
+#include "testsupport/RecordingReportDevice.h"
+
+namespace codrovan {
+namespace {
+
+using S = std::vector<std::string>;
+
+struct C {
+    std::u16string cls, name, caption;
+    int level = 1;
+    bool noMnemonic = false;
+    int index = -1;  // a control-array member when 0 or more
+};
+
+class FormReportsTest : public ReportTest {
+  protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        StdOutModule::SetDeviceCreator(DeviceClass::XDisplay, RecordingDevice::Creator(calls, true, true));
+        AnalysisState() = AnalysisStateRecord();
+        AnalysisState().AnalysisPhase = 2;
+        proj = tables.Project(u"App", u"/src/App.vbp");
+    }
+    void TearDown() override {
+        AnalysisState() = AnalysisStateRecord();
+        ReportTest::TearDown();
+    }
+    // A form with its top object and the controls given, in declaration order.
+    int32_t Form(const std::u16string& name, const std::vector<C>& controls, FileKind kind = FileKind::Form) {
+        // A folder per form: names that differ only in case would give one path.
+        const std::u16string folder = FromUtf8(std::to_string(Files().Count() + 1));
+        const int32_t file = tables.File(u"/src/" + folder + u"/" + name + u".frm", kind, proj);
+        FileModule::SetModuleName(file, name);
+        const int32_t top = tables.Ctrl(file, u"VB.Form", name);
+        Ctrls()[top].Level = 0;
+        Ctrls()[top].Caption = name + u" caption";
+        for (const C& c : controls) {
+            const int32_t nr = tables.Ctrl(file, c.cls, c.name);
+            CtrlRecord& rec = Ctrls()[nr];
+            rec.Caption = c.caption;
+            rec.Level = static_cast<uint8_t>(c.level);
+            rec.NoMnemonic = c.noMnemonic;
+            if (c.index >= 0) {
+                rec.IsArrayMember = true;
+                rec.Index = c.index;
+            }
+        }
+        return file;
+    }
+    // The report's text lines and section headings, name-value lines as "name = value".
+    S Lines() const {
+        S out;
+        static const std::regex nameValue(R"(^PrintLine\((.*?) {2,}(\S*)\)$)");
+        for (const std::string& call : calls) {
+            std::smatch m;
+            if (std::regex_match(call, m, nameValue))
+                out.push_back(m[1].str() + " = " + m[2].str());
+            else if (call.starts_with("PrintLine(") || call.starts_with("Heading(") || call == "Ruler" ||
+                     call.starts_with("Title("))
+                out.push_back(call);
+        }
+        // The empty lines the end of a report writes.
+        while (!out.empty() && out.back() == "PrintLine()") out.pop_back();
+        return out;
+    }
+    testing::TableBuilder tables;
+    int32_t proj = 0;
+};
+
+const C Menu(std::u16string name, std::u16string caption, int level) {
+    return {u"Menu", std::move(name), std::move(caption), level};
+}
+
+TEST_F(FormReportsTest, HotkeyOfCaptions) {
+    const std::vector<std::pair<std::u16string, std::u16string>> cases = {
+        {u"&Save && E&xit", u"X"}, {u"Save &", u""}, {u"&open", u"O"}, {u"No key", u""}, {u"A && B", u""}};
+    for (const auto& [caption, key] : cases) EXPECT_EQ(CtrlMod::GetHotkey(caption), key);
+}
+
+TEST_F(FormReportsTest, HotkeyConflicts) {
+    struct Case {
+        const char* what;
+        std::vector<C> controls;
+        S expected;
+    };
+    const std::vector<Case> cases = {
+        {"no conflict gives the title alone",
+         {Menu(u"mnuFile", u"&File", 1), Menu(u"mnuOpen", u"&Open", 2), Menu(u"mnuFormat", u"F&ormat", 1)},
+         {}},
+        {"a submenu with two uses of O, a key used three times shown once, ending at the last entry",
+         {C{u"VB.CommandButton", u"cmdOk", u"&Go"}, Menu(u"mnuFile", u"&File", 1),
+          Menu(u"mnuOpen", u"&Open", 2), Menu(u"mnuSep", u"-", 2), Menu(u"mnuOptions", u"&Options  ", 2),
+          Menu(u"mnuExit", u"&Save && E&xit", 2), Menu(u"mnuOther", u"&other", 2)},
+         {"Heading(3|Menu \"File\" of Form frmMain)", "PrintLine()", "Conflicting keys = O", "PrintLine()",
+          "&Open = O", "PrintLine(-)", "&Options = O", "PrintLine(&Save && E&xit)", "&other = O", "PrintLine()",
+          "Ruler"}},
+        {"menu-bar titles conflict in the form pass only; a label without mnemonics is left out",
+         {Menu(u"mnuFile", u"&File", 1), Menu(u"mnuOpen", u"&Open", 2), Menu(u"mnuFormat", u"&Format", 1),
+          C{u"VB.Label", u"lblF", u"&Filter", 1, true}},
+         {"Heading(3|Form frmMain)", "PrintLine()", "Conflicting keys = F", "PrintLine()",
+          "&File (mnuFile) = F", "&Format (mnuFormat) = F", "PrintLine()", "Ruler"}},
+        {"different submenus and a submenu and its parent never conflict",
+         {Menu(u"mnuFile", u"&File", 1), Menu(u"mnuOpen", u"&Open", 2), Menu(u"mnuOld", u"&Old", 3),
+          Menu(u"mnuEdit", u"&Edit", 1), Menu(u"mnuOver", u"&Over", 2)},
+         {}},
+        {"a control in a frame conflicts with a button on the form",
+         {C{u"VB.Frame", u"fraBox", u"Box"}, C{u"VB.OptionButton", u"optA", u"&Alpha", 2, false, 0},
+          C{u"VB.CommandButton", u"cmdApply", u"&Apply"}},
+         {"Heading(3|Form frmMain)", "PrintLine()", "Conflicting keys = A", "PrintLine()",
+          "&Alpha (optA(0)) = A", "&Apply (cmdApply) = A", "PrintLine()", "Ruler"}},
+    };
+    for (const Case& c : cases) {
+        ResetAnalysisTables();
+        AnalysisState().AnalysisPhase = 1;
+        proj = tables.Project(u"App", u"/src/App.vbp");
+        Form(u"frmMain", c.controls);
+        calls.clear();
+        Report::ReportHotkeyConflicts();
+        S lines = Lines();
+        ASSERT_FALSE(lines.empty()) << c.what;
+        EXPECT_TRUE(lines.front().starts_with("Title(Hotkey conflicts|")) << c.what;
+        EXPECT_EQ(S(lines.begin() + 1, lines.end()), c.expected) << c.what;
+    }
+}
+
+TEST_F(FormReportsTest, HotkeyRefusalAndEmptyTable) {
+    AnalysisState().AnalysisPhase = 0;
+    prompts.Answer(MsgBoxResult::vbOK);
+    Report::ReportHotkeyConflicts();
+    EXPECT_TRUE(calls.empty());
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, u"Analysis phase 1/2 not complete.");
+    EXPECT_EQ(prompts.Prompts()[0].title, u"Hotkey conflicts");
+    EXPECT_EQ(prompts.Prompts()[0].icon, MsgBoxIcon::vbExclamation);
+    AnalysisState().AnalysisPhase = 2;
+    Report::ReportHotkeyConflicts();
+    EXPECT_NE(std::find(calls.begin(), calls.end(),
+                        "PrintLine(Nothing to report. This report works with Visual Basic versions from 3.0 to 6.0.)"),
+              calls.end());
+}
+
+
+TEST_F(FormReportsTest, ControlListsAndFileLists) {
+    const int32_t main = Form(u"frmMain", {Menu(u"mnuFile", u"&File", 1), C{u"VB.OptionButton", u"Option1", u"", 1, false, 0},
+                                           C{u"VB.OptionButton", u"Option1", u"", 1, false, 1},
+                                           C{u"VB.PictureBox", u"picBox", u""}, C{u"VB.Frame", u"fraIn", u"", 2},
+                                           C{u"VB.Label", u"lbl_Name", u"", 3},
+                                           C{u"VB.OptionButton", u"Option1", u"", 1, false, 5}});
+    const int32_t other = Form(u"FrmMain", {});
+    const int32_t gauge = Form(u"ctlGauge", {}, FileKind::UserControl);
+    const int32_t binary = Form(u"frmOld", {});
+    Files()[binary].IsBinary = true;
+    const auto items = [](const StringList<int64_t>& list) {
+        std::vector<std::pair<std::u16string, int64_t>> out;
+        for (int32_t i = 1; i <= list.Count(); ++i) out.emplace_back(list.Item(i), list.Data(i));
+        return out;
+    };
+    const int32_t first = Files()[main].FirstCtrlNr;
+    EXPECT_EQ(items(Report::GetFormControlList(main)),
+              (std::vector<std::pair<std::u16string, int64_t>>{{u"frmMain", first},
+                                                               {u"frmMain.Option1(3)", first + 2},
+                                                               {u"frmMain.picBox", first + 4},
+                                                               {u"frmMain.picBox.fraIn", first + 5},
+                                                               {u"frmMain.picBox.fraIn.lbl_Name", first + 6}}));
+    // Case-insensitive order, ties by character code; binary files never.
+    EXPECT_EQ(items(Report::GetFormFileList(true)),
+              (std::vector<std::pair<std::u16string, int64_t>>{{u"FrmMain", other}, {u"frmMain", main}}));
+    EXPECT_EQ(items(Report::GetFormFileList(false)),
+              (std::vector<std::pair<std::u16string, int64_t>>{
+                  {u"ctlGauge", gauge}, {u"FrmMain", other}, {u"frmMain", main}}));
+}
+
+TEST_F(FormReportsTest, MenuAndControlRows) {
+    const int32_t file = Form(u"frmMain", {Menu(u"mnuFile", u"&File", 1), Menu(u"mnuOpen", u"&Open", 2),
+                                           Menu(u"mnuEdit", u"&Edit", 1), C{u"VB.CommandButton", u"cmd_Go", u"&Go"}});
+    const int32_t first = Files()[file].FirstCtrlNr;
+    Ctrls()[first + 2].Enabled = false;
+    Ctrls()[first + 2].Shortcut = u"^O";
+    Ctrls()[first + 2].HelpContextID = 7;
+    const int32_t module = tables.Module(u"frmMain", file);
+    tables.Declarations(module);
+    const auto handler = [&](const char16_t* name, int32_t lloc) {
+        const int32_t p = tables.Proc(module, name, {.modifiers = u"P"});
+        Procs()[p].LLOC = lloc;
+        Procs()[p].IsEventHandler = true;
+    };
+    handler(u"mnuFile_Click", 2);
+    handler(u"mnuOpen_Click", 3);
+    handler(u"cmd_Go_Click", 3);
+    handler(u"Form_Load", 4);
+    Report::ProcedureVisits(true);
+    Report::ReportMenus();
+    // Each search stays within the file's four procedures.
+    EXPECT_LE(Report::ProcedureVisits(true), 3 * 4);
+    const auto has = [&](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(has("TablePrint(0|mnuFile|&File|VE   |||)") || has("TablePrint(0|mnuFile|&File|VE   ||)"));
+    EXPECT_TRUE(has("TablePrint(0| mnuOpen|&Open|V K  |^O|7)"));
+    calls.clear();
+    Report::ReportControls();
+    EXPECT_TRUE(has("TablePrint(0|cmd_Go|VB.CommandButton|" + ToUtf8(Symbols::EnDash()) + "|Go_Click)"));
+    EXPECT_TRUE(has("TablePrint(0|frmMain|VB.Form|" + ToUtf8(Symbols::EnDash()) + "|Load)"));
+}
+
+}  // namespace
+}  // namespace codrovan
