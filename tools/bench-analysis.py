@@ -16,15 +16,28 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+_SCRATCH = tempfile.TemporaryDirectory(prefix="bench-analysis-")
+
+
+def private_environment():
+    """Settings and data folders of the benchmark's own, so that a problem filter or an option stored
+    by the user never changes what is measured."""
+    env = dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS="")
+    for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+        path = os.path.join(_SCRATCH.name, name.lower())
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        env[name] = path
+    return env
 
 
 def count_lines(probe, project):
     """Physical lines of the source files the analysis reads (those phase 1 gives lines), as a text
     editor counts them: the files come from a phase-1 run of the probe, so that a project whose
     sources lie in other folders counts them all."""
-    env = dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS="")
+    env = private_environment()
     listing = subprocess.run([probe, "--phase1", project], check=True, capture_output=True, env=env).stdout
     total = 0
     for file in json.loads(listing)["files"]:
@@ -54,7 +67,7 @@ def generated(folder, lines):
 
 def measure(probe, project):
     """(analysis seconds, peak resident KB) of one probe run in a process of its own."""
-    env = dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS="")
+    env = private_environment()
     child = subprocess.Popen([probe, "--summary", "--metrics", project], stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, env=env)
     out = child.stdout.read()
