@@ -52,9 +52,9 @@ class Player {
                                 : 96 / 25.4;
         // The frame (0.01 mm, inclusive) in reference pixels, mapped onto the target rectangle.
         double fl = header.frame.left * emf_.pixelsPerMMX / 100;
-        double fr = (header.frame.right + 1) * emf_.pixelsPerMMX / 100;
+        double fr = (header.frame.right + 1.0) * emf_.pixelsPerMMX / 100;
         double ft = header.frame.top * emf_.pixelsPerMMY / 100;
-        double fb = (header.frame.bottom + 1) * emf_.pixelsPerMMY / 100;
+        double fb = (header.frame.bottom + 1.0) * emf_.pixelsPerMMY / 100;
         if (fr - fl <= 0 || fb - ft <= 0) {
             fl = header.bounds.left;
             fr = header.bounds.right + 1.0;
@@ -140,7 +140,7 @@ void Player::PolyPoly(const RecordReader& r, bool polygon, bool small) {
     uint32_t polys = r.U32(24);
     uint32_t total = r.U32(28);
     size_t each = small ? 4 : 8;
-    if (polys > (r.Size() - 32) / 4) return;
+    if (r.Size() < 32 || polys > (r.Size() - 32) / 4) return;
     size_t pointsAt = 32 + static_cast<size_t>(polys) * 4;
     if (total > (r.Size() - pointsAt) / each) return;
     size_t next = 0;
