@@ -11,6 +11,7 @@
 #include "naming/Naming.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
+#include "reports/DataReports.h"
 #include "reports/FormReports.h"
 #include "reports/ModuleReports.h"
 #include "reports/Report.h"
@@ -87,6 +88,7 @@ void RegisterStandardPages() {
     Register({60, u"MetricsP", u"Procedure metrics", MetricsFunc::ReportProcedureMetrics, AnalysisComplete});
     Register({61, u"MetricsM", u"File metrics", MetricsFunc::ReportFileMetrics, AnalysisComplete});
     Report::RegisterModuleReportPages();
+    Report::RegisterDataReportPages();
     // The reports of classic forms and their controls, written when the Ctrl table is not empty.
     const auto controlsExist = [] { return Ctrls().Count() > 0; };
     Register({48, u"Forms", u"Form report", Report::ReportForms, controlsExist});

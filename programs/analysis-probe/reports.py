@@ -27,15 +27,17 @@ import fixture_tree  # noqa: E402
 
 # The keys whose texts are committed, and the clock of their footers.
 TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary", "Modulelist", "Interfaces",
-             "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3"]
+             "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Variables", "Constants", "Structs"]
 CSV_KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP"]
 NOW = "2026-01-15T10:00:00"
+# The reports of one picked item whose texts are committed: fixture, key, item.
+SELECTED = [("Inventory", "TypeMembers", "modCodes.Customer")]
 INPUTS = {
     "Inventory": ("Inventory/Inventory.vbg", ["Gr\u00f6\u00dfe", "Pr\u00fcfsumme"]),
     "Ledger": ("Ledger/Ledger.sln", ["W\u00e4hrung"]),
 }
 # Every key whose condition holds after a complete analysis, in the order of the report table.
-ALL_KEYS = ["Status", "Modulelist", "Dictionary", "NonCohesiveClasses", "ModuleInterfaces1", "ModuleInterfaces2",
+ALL_KEYS = ["Status", "Modulelist", "Variables", "Constants", "Structs", "Dictionary", "NonCohesiveClasses", "ModuleInterfaces1", "ModuleInterfaces2",
             "ModuleInterfaces3", "Interfaces", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
             "ProblemsByDescription", "ProblemStats", "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
@@ -238,6 +240,20 @@ with tempfile.TemporaryDirectory() as scratch:
                   f"{name}/{key}: a rerun differs")
         check(sorted(os.listdir(first)) == sorted(k + ".csv" for k in CSV_KEYS), f"{name}: {os.listdir(first)}")
 
+    for name, key, item in SELECTED:
+        folder = os.path.join(scratch, name, "selected-" + key)
+        status, document, err = probe("--report", key, "--select", item, "--format", "text", "--out", folder,
+                                      "--now", NOW, os.path.join(sources, INPUTS[name][0]))
+        if check(status == 0 and document, f"{name}/{key} {item}: exits {status}: {err}"):
+            text = decode(read_bytes(os.path.join(folder, key + ".txt")))
+            expected = os.path.join(FIXTURES, "expected", name, key + ".txt")
+            if REGENERATE:
+                with open(expected, "wb") as f:
+                    f.write(text.encode("cp1252"))
+            else:
+                check(os.path.exists(expected) and decode(read_bytes(expected)) == text,
+                      f"{name}/{key}: differs from {expected}")
+
     inventory = os.path.join(sources, "Inventory/Inventory.vbg")
     # The plain text file: the screen document's text, its footer with the report clock's date.
     folder = os.path.join(scratch, "text")
@@ -251,7 +267,7 @@ with tempfile.TemporaryDirectory() as scratch:
         check(document["reports"][0]["error"] == "", f"text: {document['reports']}")
 
     # "all": one file per key whose condition holds; after phase 1 those that need no phase 2.
-    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Modulelist", "Dictionary", "ModuleInterfaces1",
+    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Modulelist", "Variables", "Constants", "Structs", "Dictionary", "ModuleInterfaces1",
                                                           "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces",
                                                           "Forms", "Menu", "Ctrl", "Hotkey"])):
         folder = os.path.join(scratch, "all" + "".join(extra))
