@@ -47,6 +47,9 @@ TEST(PNGTextTest, FilesThatFailTheChecksAreRefusedUnchanged) {
         PNGText png;
         EXPECT_FALSE(png.OpenFile(FromUtf8(path))) << name;
         EXPECT_FALSE(png.AddText(u"Title", u"x"));
+        EXPECT_FALSE(png.AddText_Auto(u"Title", u"\u20ac"));
+        EXPECT_FALSE(png.AddTime());
+        EXPECT_FALSE(png.AddDataChunk(u"prVt", 1, {1}));
         EXPECT_FALSE(png.CloseFile());
         EXPECT_EQ(ReadBytes(path), before) << name;
     }
