@@ -39,6 +39,9 @@ void DayToDate(int64_t dayNumber, int32_t& year, int32_t& month, int32_t& day);
 DateTimeParts SplitSerial(double serial);
 // The current local date and time as a serial number.
 double NowSerial();
+// The current date and time in UTC as a serial number, from the system clock (picture files
+// record their time of change in UTC).
+double NowUTC();
 // The local offset from UTC in minutes (east positive, daylight saving included) at the local
 // moment given, or at the present moment when none is given.
 int32_t GetUTCOffset(std::optional<DateTimeParts> localMoment = std::nullopt);
