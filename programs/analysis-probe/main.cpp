@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "analyses/members/ModuleDiagrams.h"
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/AnalysisState.h"
@@ -808,6 +809,7 @@ int Run(int argc, char** argv) {
     // The reports the probe can write, and the host the program's reports run with.
     ReportHost::Install();
     ReportPages::RegisterStandardPages();
+    ReportModuleDiag::RegisterPages();
     // A diagram request likewise; it shares --format and --out with the reports.
     if (diagrams.given || !diagrams.start.empty() || diagrams.crossProject) {
         if (!diagrams.given || reports.given || !reports.select.empty() || reports.format != u"dot" ||
