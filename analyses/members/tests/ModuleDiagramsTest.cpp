@@ -167,5 +167,45 @@ TEST_F(ModuleDiagramsTest, InheritedMembersAndCyclicBases) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Title(Module members|)"), calls.end());
 }
 
+TEST_F(ModuleDiagramsTest, NetPropertiesNestedClassesAndExposure) {
+    const int32_t net = tables.Project(u"Lib", u"/src/Lib.vbproj", {.version = VBVersionCode::VB2010});
+    const int32_t file = tables.File(u"/src/Lib.vb", FileKind::CodeFile, net, VBVersionCode::VB2010);
+    const int32_t outer = tables.Module(u"Outer", file, {.kind = ModuleKind::Class, .modifiers = u"B"});
+    const int32_t zeta = tables.Module(u"Zeta", file, {.kind = ModuleKind::Class, .parent = outer, .modifiers = u"B"});
+    tables.Module(u"Alpha", file, {.kind = ModuleKind::Class, .parent = outer, .modifiers = u"B"});
+    tables.Module(u"Deep", file, {.kind = ModuleKind::Class, .parent = zeta, .modifiers = u"B"});
+    Proc(outer, u"Total", u"B2", u"() As Integer", PropertyKind::NetProperty);
+    Proc(outer, u"Target", u"B3", u"() As String", PropertyKind::NetProperty);
+    Proc(outer, u"Label", u"B", u"() As String", PropertyKind::NetProperty);
+    tables.BuildLogModules();
+    const int32_t outerLog = tables.LogOf(outer);
+    ReportModuleDiag::ReportModuleDiagram(0, outerLog);
+    S headings, kinds;
+    for (const std::string& c : calls) {
+        if (c.starts_with("Heading(2|")) headings.push_back(c);
+        if (c.starts_with("PrintLine(Defines ") || c.find("Property|") != std::string::npos) kinds.push_back(c);
+    }
+    // The module, then its nested classes by qualified name; the deeper one only as Zeta's line.
+    EXPECT_EQ(headings, (S{"Heading(2|Class Outer)", "Heading(2|Class Outer.Alpha)", "Heading(2|Class Outer.Zeta)"}));
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "TablePrint(0|ReadOnly Property|Total())"), 1)
+        << ::testing::PrintToString(kinds);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "TablePrint(0|WriteOnly Property|Target())"), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "TablePrint(0|Property|Label())"), 1);
+    EXPECT_EQ(std::count_if(kinds.begin(), kinds.end(), [](const std::string& k) { return k.starts_with("PrintLine(Defines "); }),
+              3);
+
+    // A standard EXE exposes nothing: the external types write no module section at all.
+    ResetAnalysisTables();
+    proj = tables.Project(u"App", u"/src/App.vbp");
+    const int32_t m = Class(u"Customer");
+    Proc(m, u"Save", u"B");
+    tables.BuildLogModules();
+    for (const int32_t type : {0, 3, 4, 5}) {
+        calls.clear();
+        ReportModuleDiag::ReportModuleDiagrams(1, type);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Heading(2|Class Customer)"), type == 0 ? 1 : 0) << type;
+    }
+}
+
 }  // namespace
 }  // namespace codrovan
