@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "analyses/members/ModuleDiagrams.h"
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/AnalysisState.h"
@@ -401,10 +402,10 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
         written.error = StdOutModule::GetDeviceName(ReportDevice::File, format.type) + u" output is not available in this version.";
         return written;
     }
-    if (!page.Condition()) {
-        written.error = u"\"" + page.Title + u"\" is not written for this analysis.";
-        return written;
-    }
+    // A key named on its own runs as the report menu runs it, whatever the site's condition (a
+    // form report of a VB.NET solution says that it found no menus); the condition that failed
+    // is still the key's error, so the run exits 1 as for any output that is not as asked.
+    const bool applies = page.Condition();
     if (page.Selection != ReportPages::PageSelection::None && !page.RunSelected) {
         written.error = u"\"" + page.Title + u"\" cannot be written for picked items yet.";
         return written;
@@ -438,6 +439,7 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
     } else if (messages.empty()) {
         messages.push_back(u"The report wrote no file.");
     }
+    if (!applies) messages.insert(messages.begin(), u"\"" + page.Title + u"\" is not a page of this analysis.");
     for (std::u16string& message : messages) {
         ReplaceAll(message, temporary, written.path);
         ReplaceAll(message, u"\r\n", u" ");
@@ -807,6 +809,7 @@ int Run(int argc, char** argv) {
     // The reports the probe can write, and the host the program's reports run with.
     ReportHost::Install();
     ReportPages::RegisterStandardPages();
+    ReportModuleDiag::RegisterPages();
     // A diagram request likewise; it shares --format and --out with the reports.
     if (diagrams.given || !diagrams.start.empty() || diagrams.crossProject) {
         if (!diagrams.given || reports.given || !reports.select.empty() || reports.format != u"dot" ||

@@ -28,6 +28,12 @@ import fixture_tree  # noqa: E402
 # The keys whose texts are committed, and the clock of their footers.
 TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary", "Modulelist", "Interfaces",
              "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Variables", "Constants", "Structs"]
+# The module member reports of the seventeen types.
+MEMBER_KEYS = ["AllProceduresAndVariables", "DataInput", "DataOutput", "ExternalAccess", "ExternalDataInput",
+               "ExternalDataOutput", "ModuleData", "PrivateData", "DataReadAccess", "DataWriteAccess", "Properties",
+               "Procedures", "Methods", "Events", "Constructors", "ConstructorsAndFinalizers",
+               "ProceduresWithOutParameters"]
+TEXT_KEYS += MEMBER_KEYS
 CSV_KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP"]
 NOW = "2026-01-15T10:00:00"
 # The reports of one picked item whose texts are committed: fixture, key, item.
@@ -37,8 +43,9 @@ INPUTS = {
     "Ledger": ("Ledger/Ledger.sln", ["W\u00e4hrung"]),
 }
 # Every key whose condition holds after a complete analysis, in the order of the report table.
-ALL_KEYS = ["Status", "Modulelist", "Variables", "Constants", "Structs", "Dictionary", "NonCohesiveClasses", "ModuleInterfaces1", "ModuleInterfaces2",
-            "ModuleInterfaces3", "Interfaces", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
+ALL_KEYS = ["Status", "Modulelist", "Variables", "Constants", "Structs", "Dictionary", "NonCohesiveClasses",
+            "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces", *MEMBER_KEYS, "Forms", "Menu",
+            "Ctrl", "Hotkey", "ProblemsByLocation",
             "ProblemsByDescription", "ProblemStats", "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
@@ -81,8 +88,9 @@ def read_bytes(path):
 
 
 def masked(text):
-    """The report without the figures of the machine it ran on."""
-    return MEMORY.sub(lambda m: m.group(1) + m.group(2) + "#", text)
+    """The report without the figures of the machine it ran on. The blanks before a right-aligned
+    figure go with it: free memory that gains a digit must not move the mask."""
+    return MEMORY.sub(lambda m: m.group(1) + ("," if "," in m.group(2) else " ") + "#", text)
 
 
 def words_of_text(text):
@@ -267,9 +275,12 @@ with tempfile.TemporaryDirectory() as scratch:
         check(document["reports"][0]["error"] == "", f"text: {document['reports']}")
 
     # "all": one file per key whose condition holds; after phase 1 those that need no phase 2.
-    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Modulelist", "Variables", "Constants", "Structs", "Dictionary", "ModuleInterfaces1",
+    # After phase 1 the member reports of the types that need no phase 2.
+    phase1_members = [k for i, k in enumerate(MEMBER_KEYS) if i not in (1, 2, 4, 5, 16)]
+    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Modulelist", "Variables", "Constants", "Structs",
+                                                          "Dictionary", "ModuleInterfaces1",
                                                           "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces",
-                                                          "Forms", "Menu", "Ctrl", "Hotkey"])):
+                                                          *phase1_members, "Forms", "Menu", "Ctrl", "Hotkey"])):
         folder = os.path.join(scratch, "all" + "".join(extra))
         status, document, err = probe("--report", "all", "--format", "text", "--out", folder, *extra, inventory)
         if check(status in (0, 1) and document, f"all {extra}: exits {status}: {err}"):
@@ -280,6 +291,25 @@ with tempfile.TemporaryDirectory() as scratch:
                 status_text = decode(read_bytes(os.path.join(folder, "Status.txt")))
                 check("Completed analysis phases        1/2" in status_text and "Incomplete" in status_text,
                       f"all {extra}: the status after phase 1")
+
+    # The members of one module named with --select: the module and the modules declared in it.
+    for name, entry, module in (("Inventory", inventory, "clsStockItem"),
+                                ("Ledger", os.path.join(sources, "Ledger/Ledger.sln"), "Ledger.Core.Accounts.Journal")):
+        folder = os.path.join(scratch, "members-" + name)
+        status, document, err = probe("--report", "ModuleMembers", "--select", module, "--format", "text", "--out",
+                                      folder, "--now", NOW, entry)
+        if check(status == 0 and document, f"ModuleMembers {name}: exits {status}: {err}"):
+            data = read_bytes(os.path.join(folder, "ModuleMembers.txt"))
+            expected = os.path.join(FIXTURES, "expected", name, "ModuleMembers.txt")
+            if REGENERATE:
+                with open(expected, "wb") as f:
+                    f.write(data)
+            else:
+                check(os.path.exists(expected) and read_bytes(expected) == data, f"{name}/ModuleMembers: differs")
+    status, document, err = probe("--report", "ModuleMembers", "--select", "NoSuchModule", "--format", "text",
+                                  "--out", os.path.join(scratch, "members-none"), inventory)
+    check(status == 1 and document and "NoSuchModule" in document["reports"][0]["error"],
+          f"ModuleMembers of an unknown module: exits {status}: {document and document['reports']}")
 
     # Refused before anything is analysed or written: an unknown key or format, an item named for
     # reports that take none.
