@@ -37,7 +37,7 @@ INPUTS = {
 # Every key whose condition holds after a complete analysis, in the order of the report table.
 ALL_KEYS = ["Status", "Modulelist", "Dictionary", "NonCohesiveClasses", "ModuleInterfaces1", "ModuleInterfaces2",
             "ModuleInterfaces3", "Interfaces", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
-            "ProblemsByDescription", "ProblemStats", "MetricsP", "MetricsM"]
+            "ProblemsByDescription", "ProblemStats", "Summary", "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
     "pdf": "PDF file output is not available in this version.",
@@ -238,6 +238,21 @@ with tempfile.TemporaryDirectory() as scratch:
                   f"{name}/{key}: a rerun differs")
         check(sorted(os.listdir(first)) == sorted(k + ".csv" for k in CSV_KEYS), f"{name}: {os.listdir(first)}")
 
+        # The summary report after a complete analysis and after phase 1 alone, each against its text.
+        for extra, committed in (([], "Summary.txt"), (["--phase1"], "Summary-phase1.txt")):
+            folder = os.path.join(scratch, name, "summary" + "".join(extra))
+            status, document, err = probe("--report", "Summary", "--format", "text", "--out", folder, "--now", NOW,
+                                          *extra, entry)
+            if not check(status == 0 and document, f"{name}: summary {extra} exits {status}: {err}"):
+                continue
+            data = read_bytes(os.path.join(folder, "Summary.txt"))
+            expected = os.path.join(FIXTURES, "expected", name, committed)
+            if REGENERATE:
+                with open(expected, "wb") as f:
+                    f.write(data)
+            else:
+                check(os.path.exists(expected) and read_bytes(expected) == data, f"{name}: differs from {expected}")
+
     inventory = os.path.join(sources, "Inventory/Inventory.vbg")
     # The plain text file: the screen document's text, its footer with the report clock's date.
     folder = os.path.join(scratch, "text")
@@ -253,7 +268,7 @@ with tempfile.TemporaryDirectory() as scratch:
     # "all": one file per key whose condition holds; after phase 1 those that need no phase 2.
     for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Modulelist", "Dictionary", "ModuleInterfaces1",
                                                           "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces",
-                                                          "Forms", "Menu", "Ctrl", "Hotkey"])):
+                                                          "Forms", "Menu", "Ctrl", "Hotkey", "Summary"])):
         folder = os.path.join(scratch, "all" + "".join(extra))
         status, document, err = probe("--report", "all", "--format", "text", "--out", folder, *extra, inventory)
         if check(status in (0, 1) and document, f"all {extra}: exits {status}: {err}"):
