@@ -522,7 +522,9 @@ void SummaryReport() {
             for (const FileRecord& file : Files()) {
                 const auto kind = static_cast<size_t>(file.Kind);
                 if (kind < g.FileKinds.size()) ++g.FileKinds[kind];
-                if (file.CodeParsed && file.IsBinary) ++g.BinarySources;
+                // A file of a code kind whose text turned out to be binary: phase 1 reads nothing of it,
+                // so its code is never marked parsed.
+                if (file.HasCode && file.IsBinary) ++g.BinarySources;
             }
         });
         steps.Do([&] {

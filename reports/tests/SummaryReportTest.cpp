@@ -214,7 +214,6 @@ TEST_F(SummaryReportTest, SizesAndWorkEffort) {
 TEST_F(SummaryReportTest, FormsControlsAndBinaryFilesOfVB3) {
     const int32_t proj = tables.Project(u"Kasse", u"/src/KASSE.MAK", ProjSpec{.version = VBVersionCode::VB3});
     const int32_t form = tables.File(u"/src/MAIN.FRM", FileKind::Form, proj, VBVersionCode::VB3);
-    tables.Module(u"frmMain", form);
     // One form and no controls: no section of forms and controls.
     S written = Run(1);
     EXPECT_FALSE(Has(written, "Heading(2|Forms and controls)"));
@@ -223,8 +222,9 @@ TEST_F(SummaryReportTest, FormsControlsAndBinaryFilesOfVB3) {
 
     const int32_t binary = tables.File(u"/src/EDIT.FRM", FileKind::Form, proj, VBVersionCode::VB3);
     Files()[binary].IsBinary = true;
+    Files()[binary].CodeParsed = false;
     tables.Ctrl(form, u"Form", u"frmMain");
-    testing::TableBuilder::Proc(tables.Module(u"frmEdit", binary), u"Form_Load");
+    testing::TableBuilder::Proc(tables.Module(u"frmMain", form), u"Form_Load");
     written = Run(2);
     const auto red = std::find(written.begin(), written.end(), "Color(255)");
     ASSERT_NE(red, written.end());
