@@ -19,9 +19,9 @@ struct PropertyStatistics {
 };
 
 struct ProcedureStatistics {
-    int32_t Total = 0;   // procedures other than declarations sections, source and binary
-    int32_t Source = 0;  // of these, those of files whose code was parsed
-    int32_t Binary = 0;  // the others, read from libraries
+    int32_t Total = 0;                  // procedures other than declarations sections, source and binary
+    int32_t Source = 0;                 // of these, those of files whose code was parsed
+    int32_t Binary = 0;                 // the others, read from libraries
     int32_t Com = 0, Dll = 0, Net = 0;  // binary procedures by the kind of library of their module
     int32_t Dead = 0;                   // source procedures whose liveness state counts as dead
     int64_t Lines = 0;                  // physical lines of the procedures counted in Total

@@ -44,7 +44,8 @@ class SummaryReportTest : public ReportTest {
         return std::find(written.begin(), written.end(), call) != written.end();
     }
     static bool HasPrefix(const S& written, const std::string& prefix) {
-        return std::any_of(written.begin(), written.end(), [&](const std::string& c) { return c.starts_with(prefix); });
+        return std::any_of(written.begin(), written.end(),
+                           [&](const std::string& c) { return c.starts_with(prefix); });
     }
     // A property procedure of the module: its kind, scope and liveness as phase 1 and 2 leave them.
     static int32_t Accessor(int32_t module, const char16_t* name, PropertyKind kind) {
@@ -84,7 +85,8 @@ TEST_F(SummaryReportTest, CountsProceduresPropertiesAndIdentifiers) {
     Procs()[dead].Dead = 3;
     Procs()[dead].LineCount = 7;
     // An event nobody raises is dead only through its signature: live here.
-    const int32_t raised = testing::TableBuilder::Proc(cls, u"Changed", ProcSpec{.modifiers = u"B", .isEvent = true});
+    const int32_t raised =
+        testing::TableBuilder::Proc(cls, u"Changed", ProcSpec{.modifiers = u"B", .isEvent = true});
     Procs()[raised].Dead = 24;
     // Library procedures: one of a COM type library, one DLL export, one of an assembly.
     const int32_t lib = tables.File(u"/lib/stock.dll", FileKind::LibraryReferenced, proj);
@@ -147,7 +149,8 @@ TEST_F(SummaryReportTest, CountsProceduresPropertiesAndIdentifiers) {
 TEST_F(SummaryReportTest, AfterPhaseOneAndAfterACompleteAnalysis) {
     const int32_t proj = tables.Project(u"Lager", u"/src/Lager.vbp");
     const int32_t cls = tables.Module(u"Artikel", tables.File(u"/src/Artikel.cls", FileKind::Class, proj));
-    for (PropertyKind kind : {PropertyKind::Get, PropertyKind::Let, PropertyKind::Set}) Accessor(cls, u"Preis", kind);
+    for (PropertyKind kind : {PropertyKind::Get, PropertyKind::Let, PropertyKind::Set})
+        Accessor(cls, u"Preis", kind);
     Files()[VBModules()[cls].File].LLOC = 150;
     Totals().TotalLines = 200;
     Totals().SourceFileCount = 1;
@@ -162,22 +165,23 @@ TEST_F(SummaryReportTest, AfterPhaseOneAndAfterACompleteAnalysis) {
     EXPECT_TRUE(Has(first, "TablePrint(0|Read/Write|1)"));
     EXPECT_TRUE(Has(first, "TablePrint(0|- Get/Let/Set|1)"));
     EXPECT_TRUE(Has(first, "TablePrint(1|Property accessors|3)"));
-    for (const char* absent : {"TablePrint(1|Logical lines", "TablePrint(1|Statements", "Heading(2|Statements)",
-                               "TablePrint(0|Dead procedures", "TablePrint(1|Dead/Live",
-                               "PrintLine(Dead procedures include", "PrintLine(Logical line:",
-                               "PrintLine(Dead variables/constants"})
+    for (const char* absent :
+         {"TablePrint(1|Logical lines", "TablePrint(1|Statements", "Heading(2|Statements)",
+          "TablePrint(0|Dead procedures", "TablePrint(1|Dead/Live", "PrintLine(Dead procedures include",
+          "PrintLine(Logical line:", "PrintLine(Dead variables/constants"})
         EXPECT_FALSE(HasPrefix(first, absent)) << absent;
     EXPECT_TRUE(Has(first, "PrintLine(Man-months: 100 lines/work day.)"));
     EXPECT_TRUE(Has(first, "PrintLine(Other declarations counted in source files only.)"));
 
     const S complete = Run(2);
-    for (const char* present : {"TablePrint(1|Logical lines", "TablePrint(0|Number of statements (STMT)|",
-                                "Heading(2|Statements)", "TablePrint(0|Dead procedures|0)",
-                                "TablePrint(0|Live procedures|3)", "TablePrint(1|Dead/Live|Variables|Constants)",
-                                "PrintLine(Logical line: Lines continued on several lines are counted as one "
-                                "logical line.)",
-                                "PrintLine(Dead procedures include ones that are called by other dead procedures.)",
-                                "Heading(2|Operators)"})
+    for (const char* present :
+         {"TablePrint(1|Logical lines", "TablePrint(0|Number of statements (STMT)|", "Heading(2|Statements)",
+          "TablePrint(0|Dead procedures|0)", "TablePrint(0|Live procedures|3)",
+          "TablePrint(1|Dead/Live|Variables|Constants)",
+          "PrintLine(Logical line: Lines continued on several lines are counted as one "
+          "logical line.)",
+          "PrintLine(Dead procedures include ones that are called by other dead procedures.)",
+          "Heading(2|Operators)"})
         EXPECT_TRUE(HasPrefix(complete, present)) << present;
     // Every use of the report is counted in the usage record.
     StoredUsageCounters usage(SettingsStore::Instance());
@@ -228,8 +232,8 @@ TEST_F(SummaryReportTest, FormsControlsAndBinaryFilesOfVB3) {
     written = Run(2);
     const auto red = std::find(written.begin(), written.end(), "Color(255)");
     ASSERT_NE(red, written.end());
-    EXPECT_EQ(S(red + 1, red + 4),
-              (S{"TablePrint(0|Files saved as binary|1)", "TablePrint(0|Binary files are not analyzed.)", "Color"}));
+    EXPECT_EQ(S(red + 1, red + 4), (S{"TablePrint(0|Files saved as binary|1)",
+                                      "TablePrint(0|Binary files are not analyzed.)", "Color"}));
     EXPECT_TRUE(Has(written, "Heading(2|Forms and controls)"));
     EXPECT_TRUE(Has(written, "TablePrint(0|Forms (max 230)|2)"));
     EXPECT_TRUE(Has(written, "TablePrint(0|Controls|1)"));
@@ -242,9 +246,9 @@ TEST_F(SummaryReportTest, AFailingStepAsksWhetherToGoOn) {
     testing::TableBuilder::Proc(bas, u"Main");
     // A procedure whose file is not in the File table: counting the procedures fails.
     Procs()[Procs().Append()].FileNr = 99;
-    const Prompt question = Prompt::Message(
-        u"Codrovan", u"Error counting procedures: Subscript out of range. Continue report?",
-        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbYesNo);
+    const Prompt question =
+        Prompt::Message(u"Codrovan", u"Error counting procedures: Subscript out of range. Continue report?",
+                        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbYesNo);
 
     // No: the report ends properly with what was written before.
     prompts.Answer(MsgBoxResult::vbNo);
