@@ -6,8 +6,8 @@
 #include "database/DefType.h"
 #include "database/FileModule.h"
 #include "database/LocalIdentMod.h"
-#include "database/modLogModule.h"
 #include "database/Types.h"
+#include "database/modLogModule.h"
 
 namespace codrovan::IdentMod {
 
@@ -409,9 +409,11 @@ std::u16string GetReadWriteText(const IdentRecord& rec) {
 }
 
 bool IsExposed(const IdentRecord& rec) {
-    if (rec.Scope != ScopeLevel::Friend && rec.Scope != ScopeLevel::ProtectedFriend && rec.Scope != ScopeLevel::Public)
+    if (rec.Scope != ScopeLevel::Friend && rec.Scope != ScopeLevel::ProtectedFriend &&
+        rec.Scope != ScopeLevel::Public)
         return false;
-    const int32_t logModuleNr = VBModules().IsValid(rec.VBModuleNr) ? VBModules()[rec.VBModuleNr].LogModule : 0;
+    const int32_t logModuleNr =
+        VBModules().IsValid(rec.VBModuleNr) ? VBModules()[rec.VBModuleNr].LogModule : 0;
     return modLogModule::HasGlobalMembers(logModuleNr);
 }
 

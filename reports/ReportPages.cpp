@@ -15,6 +15,7 @@
 #include "reports/FormReports.h"
 #include "reports/ModuleReports.h"
 #include "reports/Report.h"
+#include "reports/SummaryReport.h"
 
 namespace codrovan::ReportPages {
 namespace {
@@ -95,6 +96,8 @@ void RegisterStandardPages() {
     Register({49, u"Menu", u"Menu report", Report::ReportMenus, controlsExist});
     Register({50, u"Ctrl", u"Control report", Report::ReportControls, controlsExist});
     Register({51, u"Hotkey", u"Hotkey conflicts", Report::ReportHotkeyConflicts, controlsExist});
+    // The summary never refuses: what needs phase 2 follows the analysis phase inside it.
+    Register({58, u"Summary", u"Summary report", Report::SummaryReport, [] { return true; }});
 }
 
 }  // namespace codrovan::ReportPages

@@ -484,10 +484,13 @@ std::string ReportsJson(const std::vector<WrittenReport>& reports) {
 
 std::string Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
                    bool metrics, const std::u16string& saveTo,
-                   const std::vector<WrittenReport>* reports, const std::optional<std::u16string>& savedSud) {
+                   const std::vector<WrittenReport>* reports, const std::optional<std::u16string>& savedSud,
+                   std::optional<double> outputSeconds) {
     const AnalysisCounts counts = CountAnalysis();
+    // The time the output command took after the analysis, for the benchmarks of reports.
+    const std::string output = outputSeconds ? ", \"reports\": " + Seconds(*outputSeconds) : "";
     std::string out = "{\"input\": " + Json(input) + ", \"seconds\": {\"phase1\": " + Seconds(phase1) +
-                      ", \"phase2\": " + Seconds(phase2) + ", \"total\": " + Seconds(total) + "},\n";
+                      ", \"phase2\": " + Seconds(phase2) + ", \"total\": " + Seconds(total) + output + "},\n";
     out += " \"counts\": {\"projects\": " + std::to_string(counts.projects) +
            ", \"files\": " + std::to_string(counts.files) +
            ", \"modules\": " + std::to_string(counts.modules) +
@@ -917,8 +920,12 @@ int Run(int argc, char** argv) {
         }
     }
     std::vector<WrittenReport> written;
+    const auto outputStart = std::chrono::steady_clock::now();
     if (reports.given) written = WriteReports(reports, prompts);
     if (diagrams.given) written = WriteDiagrams(diagrams, reports.outDir);
+    std::optional<double> outputSeconds;
+    if (reports.given || diagrams.given)
+        outputSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - outputStart).count();
     // The super project data file, the exposure question answered by --sud-expose. What refuses
     // or fails the save is told in a message box, which lists it under "errors".
     std::optional<std::u16string> savedSud;
@@ -928,7 +935,7 @@ int Run(int argc, char** argv) {
         savedSud = sudWritten ? saveSud : u"";
     }
     std::fputs(Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo,
-                      reports.given || diagrams.given ? &written : nullptr, savedSud)
+                      reports.given || diagrams.given ? &written : nullptr, savedSud, outputSeconds)
                    .c_str(),
                stdout);
     const bool allWritten =

@@ -46,7 +46,7 @@ INPUTS = {
 ALL_KEYS = ["Status", "Modulelist", "Variables", "Constants", "Structs", "Dictionary", "NonCohesiveClasses",
             "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces", *MEMBER_KEYS, "Forms", "Menu",
             "Ctrl", "Hotkey", "ProblemsByLocation",
-            "ProblemsByDescription", "ProblemStats", "MetricsP", "MetricsM"]
+            "ProblemsByDescription", "ProblemStats", "Summary", "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
     "pdf": "PDF file output is not available in this version.",
@@ -248,6 +248,20 @@ with tempfile.TemporaryDirectory() as scratch:
                   f"{name}/{key}: a rerun differs")
         check(sorted(os.listdir(first)) == sorted(k + ".csv" for k in CSV_KEYS), f"{name}: {os.listdir(first)}")
 
+        # The summary report after a complete analysis and after phase 1 alone, each against its text.
+        for extra, committed in (([], "Summary.txt"), (["--phase1"], "Summary-phase1.txt")):
+            folder = os.path.join(scratch, name, "summary" + "".join(extra))
+            status, document, err = probe("--report", "Summary", "--format", "text", "--out", folder, "--now", NOW,
+                                          *extra, entry)
+            if not check(status == 0 and document, f"{name}: summary {extra} exits {status}: {err}"):
+                continue
+            data = read_bytes(os.path.join(folder, "Summary.txt"))
+            expected = os.path.join(FIXTURES, "expected", name, committed)
+            if REGENERATE:
+                with open(expected, "wb") as f:
+                    f.write(data)
+            else:
+                check(os.path.exists(expected) and read_bytes(expected) == data, f"{name}: differs from {expected}")
     for name, key, item in SELECTED:
         folder = os.path.join(scratch, name, "selected-" + key)
         status, document, err = probe("--report", key, "--select", item, "--format", "text", "--out", folder,
@@ -280,7 +294,7 @@ with tempfile.TemporaryDirectory() as scratch:
     for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Modulelist", "Variables", "Constants", "Structs",
                                                           "Dictionary", "ModuleInterfaces1",
                                                           "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces",
-                                                          *phase1_members, "Forms", "Menu", "Ctrl", "Hotkey"])):
+                                                          *phase1_members, "Forms", "Menu", "Ctrl", "Hotkey", "Summary"])):
         folder = os.path.join(scratch, "all" + "".join(extra))
         status, document, err = probe("--report", "all", "--format", "text", "--out", folder, *extra, inventory)
         if check(status in (0, 1) and document, f"all {extra}: exits {status}: {err}"):

@@ -58,7 +58,7 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
                                                  u"NonCohesiveClasses", u"ModuleInterfaces1", u"ModuleInterfaces2",
                                                  u"ModuleInterfaces3", u"Interfaces", u"Forms", u"Menu", u"Ctrl",
                                                  u"Hotkey", u"ProblemsByLocation", u"ProblemsByDescription",
-                                                 u"ProblemStats", u"MetricsP", u"MetricsM", u"Later"}));
+                                                 u"ProblemStats", u"Summary", u"MetricsP", u"MetricsM", u"Later"}));
     // Reports of the analyzer; only the member table is about a picked item.
     for (const auto& page : ReportPages::Pages()) {
         EXPECT_EQ(page.ProductCode, 0);
@@ -75,6 +75,7 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
         EXPECT_FALSE(ReportPages::Find(key)->Condition()) << ToUtf8(key);
     EXPECT_TRUE(ReportPages::Find(u"Dictionary")->Condition());
     EXPECT_TRUE(ReportPages::Find(u"Status")->Condition());
+    EXPECT_TRUE(ReportPages::Find(u"Summary")->Condition());
     AnalysisState().AnalysisPhase = 2;
     EXPECT_TRUE(ReportPages::Find(u"ProblemsByLocation")->Condition());
     EXPECT_TRUE(ReportPages::Find(u"MetricsM")->Condition());
