@@ -125,10 +125,6 @@ void Table(std::vector<int32_t> alignment, std::vector<int32_t> widths) {
     StdOutModule::TableStart(widths);
 }
 
-std::vector<int32_t> ProjectVersionCodes() {
-    return ProjectVersions();
-}
-
 // What one run gathers before it writes.
 struct Gathered {
     std::array<int32_t, kFileKindCount + 1> FileKinds{};
@@ -242,7 +238,7 @@ void FilesSection(Steps& steps, const Gathered& g) {
         kinds.Sort(StringListSortMode::Text);
         for (int32_t i = 1; i <= kinds.Count(); ++i) Row(kinds.Item(i), kinds.Data(i));
     });
-    if (DazavazMainModule::GetMinVBVersion(ProjectVersionCodes()) == 3) {
+    if (DazavazMainModule::GetMinVBVersion(ProjectVersions()) == 3) {
         Empty(1);
         // Binary forms of VB3 cannot be read: say so in red.
         if (g.BinarySources > 0) StdOutModule::Color(255);
@@ -287,9 +283,8 @@ void ProceduresSection(Steps& steps, const Gathered& g) {
     const int32_t accessors = k[1] + k[2] + k[3];
     NonZeroRow(u"Property accessor", accessors);
     NonZeroRow(u"Declare Sub/Function", k[7]);
-    NonZeroRow(DazavazMainModule::GetMinVBVersion(ProjectVersionCodes()) < 10
-                   ? u"Event"
-                   : u"Event, Custom Event accessor",
+    NonZeroRow(DazavazMainModule::GetMinVBVersion(ProjectVersions()) < 10 ? u"Event"
+                                                                          : u"Event, Custom Event accessor",
                k[6]);
     NonZeroRow(u"Operator", k[10]);
 
