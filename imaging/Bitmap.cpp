@@ -12,6 +12,7 @@
 #include "common/DLLError.h"
 #include "common/Filename.h"
 #include "imaging/DIBColorInfo.h"
+#include "imaging/WMF2EMF.h"
 #include "platform/Clipboard.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -154,9 +155,13 @@ void Bitmap::DrawBackColor(int32_t BackColor) {
 
 void Bitmap::PlayMeta(const StdPicture& StdPicture, int32_t Width, int32_t Height, std::optional<int32_t> BackColor) {
     if (!dc_ || !StdPicture) return;
-    // Windows metafile pictures are converted to enhanced ones once they exist in the program; until
-    // then there is nothing to play.
-    if (!StdPicture->EnhMetafile()) return;
+    // A Windows metafile is played through a temporary enhanced metafile of the picture's size.
+    EnhMetafileHandle metafile = StdPicture->EnhMetafile();
+    if (StdPicture->Type() == PictureType::Metafile) {
+        metafile = WMF2EMF::ConvertWMFToEMF(StdPicture->WinMetafile(), nullptr, StdPicture->Width(),
+                                            StdPicture->Height());
+    }
+    if (!metafile) return;
     if (BackColor) {
         GdiHandle brush = dc_->CreateBrush(LogBrush{BrushStyle::Solid, static_cast<uint32_t>(*BackColor) & 0xFFFFFF});
         if (brush) {
@@ -164,7 +169,7 @@ void Bitmap::PlayMeta(const StdPicture& StdPicture, int32_t Width, int32_t Heigh
             dc_->DeleteObject(brush);
         }
     }
-    StdPicture->EnhMetafile()->Play(*dc_, {0, 0, double(Width - 1), double(Height - 1)});
+    metafile->Play(*dc_, {0, 0, double(Width - 1), double(Height - 1)});
 }
 
 bool Bitmap::CreateFromStdPicture(const StdPicture& StdPicture, int32_t Mode, int32_t WidthPix, int32_t HeightPix,

@@ -46,14 +46,14 @@ void Warn(std::u16string_view text) {
     UserPrompts::Current().MessageBox({std::u16string(text), std::u16string(kProgramTitle), MsgBoxIcon::vbExclamation});
 }
 
-bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& body,
-                    const char* source) {
+namespace {
+
+// Writes the file; false, with nothing written, when the path cannot be cleared.
+bool Write(const std::u16string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& body,
+           const char* source) {
     // Only an absolute path can be cleared through the Trash; the temporary file must not land in
     // whatever folder happens to be current either.
-    if (path.empty() || path[0] != u'/' || path.find_first_of(u"?*") != std::u16string::npos) {
-        Warn(u"Cannot overwrite file " + path);
-        return false;
-    }
+    if (path.empty() || path[0] != u'/' || path.find_first_of(u"?*") != std::u16string::npos) return false;
     const std::string target = ToUtf8(path);
     std::string temp = target.substr(0, target.rfind('/') + 1) + ".~pic-XXXXXX";
     int fd = ::mkstemp(temp.data());
@@ -74,7 +74,6 @@ bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head
     }
     if (!Filename::RecycleFile(path)) {
         ::unlink(temp.c_str());
-        Warn(u"Cannot overwrite file " + path);
         return false;
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
@@ -83,6 +82,20 @@ bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head
         throw VBError::FromErrno(e, source, target);
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& body,
+                    const char* source) {
+    if (Write(path, head, body, source)) return true;
+    Warn(u"Cannot overwrite file " + path);
+    return false;
+}
+
+void Replace(const std::u16string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& body,
+             const char* source) {
+    if (!Write(path, head, body, source)) throw VBError(75, source, "Cannot overwrite file " + ToUtf8(path));
 }
 
 }  // namespace codrovan::PictureFile

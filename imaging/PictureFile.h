@@ -17,5 +17,9 @@ void Warn(std::u16string_view text);
 // then). A write error throws VBError with `source` and keeps the old file.
 bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& body,
                     const char* source);
+// The same for callers that collect errors: the refused path throws VBError 75 with the text
+// "Cannot overwrite file " + path instead of showing it.
+void Replace(const std::u16string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& body,
+             const char* source);
 
 }  // namespace codrovan::PictureFile

@@ -40,3 +40,31 @@ big = bytearray(data)
 struct.pack_into("<I", big, 48, 0xFFFFFFF0)
 struct.pack_into("<H", big, 56, 0xFFFF)
 write("header-lies.emf", bytes(big))
+
+# The icon reader's seeds: the icon fixtures, a file cut inside its image, a directory of 65535
+# entries in a few bytes, entries whose offsets and sizes point past the end, an info header
+# claiming a huge colour table and size, and a PNG entry whose header claims 2^31 pixels a side.
+icons = os.path.join(here, "seeds", "IconReaderFuzz")
+os.makedirs(icons, exist_ok=True)
+fixtures = os.path.join(here, "..", "tests", "fixtures", "icons")
+for name in ("colour.ico", "mono.ico", "palette.ico", "png.ico"):
+    shutil.copy(os.path.join(fixtures, name), os.path.join(icons, name))
+palette = open(os.path.join(fixtures, "palette.ico"), "rb").read()
+png = open(os.path.join(fixtures, "png.ico"), "rb").read()
+
+
+def write_icon(name, blob):
+    open(os.path.join(icons, name), "wb").write(blob)
+
+
+write_icon("truncated.ico", palette[:100])
+write_icon("huge-count.ico", struct.pack("<HHH", 0, 1, 0xFFFF) + palette[6:])
+write_icon("past-end.ico", struct.pack("<HHH", 0, 1, 2) +
+           struct.pack("<BBBBHHII", 16, 16, 0, 0, 1, 4, 0xFFFFFFF0, 0x20) +
+           struct.pack("<BBBBHHII", 16, 16, 0, 0, 1, 4, 0x100, 0xFFFFFFF0) + palette[22:])
+lies = bytearray(palette)
+struct.pack_into("<iiHHIIiiII", lies, 22 + 4, 0x7FFFFFFF, 0x7FFFFFFE, 1, 8, 0, 0, 0, 0, 0x7FFFFFFF, 0)
+write_icon("header-lies.ico", bytes(lies))
+big = bytearray(png)
+struct.pack_into(">II", big, 22 + 16, 0x7FFFFFFF, 0x7FFFFFFF)
+write_icon("png-huge.ico", bytes(big))
