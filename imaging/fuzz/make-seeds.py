@@ -68,3 +68,32 @@ write_icon("header-lies.ico", bytes(lies))
 big = bytearray(png)
 struct.pack_into(">II", big, 22 + 16, 0x7FFFFFFF, 0x7FFFFFFF)
 write_icon("png-huge.ico", bytes(big))
+
+# The Windows metafile reader's seeds: the libUEMF fixture, the file cut inside a record, a record of
+# size 0, counts far beyond their records (a polygon of 65535 points, a polypolygon of 65535
+# polygons, text of 65535 characters, objects beyond the table), a header claiming 65535 objects,
+# and a run of saved states.
+wmfs = os.path.join(here, "seeds", "WmfReaderFuzz")
+os.makedirs(wmfs, exist_ok=True)
+shapes = open(os.path.join(here, "..", "tests", "fixtures", "uemf", "shapes.wmf"), "rb").read()
+open(os.path.join(wmfs, "shapes.wmf"), "wb").write(shapes)
+
+
+def wmf(records, objects=4):
+    out = struct.pack("<HHHIHIH", 1, 9, 0x0300, 0, objects, 0, 0)
+    for function, words in records:
+        out += struct.pack("<IH", 3 + len(words), function) + struct.pack("<%dH" % len(words), *words)
+    return out + struct.pack("<IH", 3, 0)
+
+
+def write_wmf(name, blob):
+    open(os.path.join(wmfs, name), "wb").write(blob)
+
+
+write_wmf("truncated.wmf", shapes[:-30])
+write_wmf("size0.wmf", shapes[:40] + struct.pack("<IH", 0, 0x0213) + shapes[40:])
+write_wmf("huge-counts.wmf", wmf([(0x0324, [0xFFFF, 1, 1]), (0x0538, [0xFFFF, 3, 0, 0]),
+                                  (0x0521, [0xFFFF, 0x4141]), (0x0A32, [0, 0, 0x7FFF, 6, 0]),
+                                  (0x02FA, [0, 1, 0, 0, 0]), (0x012D, [0xFFFF]), (0x01F0, [9])], objects=0))
+write_wmf("many-objects.wmf", wmf([(0x02FC, [0, 0xFF, 0, 0])] * 200, objects=0xFFFF))
+write_wmf("deep-saves.wmf", wmf([(0x001E, [])] * 2000 + [(0x0127, [0x8000])]))
