@@ -20,7 +20,7 @@ namespace {
 constexpr std::u16string_view kProgramTitle = u"Codrovan";
 
 // Writes all bytes; the test fault makes the disk fill up after a given count.
-bool WriteAll(int fd, const std::vector<uint8_t>& data, int64_t& written) {
+bool WriteAll(int fd, std::span<const uint8_t> data, int64_t& written) {
     size_t done = 0;
     while (done < data.size()) {
         size_t part = std::min<size_t>(data.size() - done, 1048576);
@@ -46,14 +46,15 @@ void Warn(std::u16string_view text) {
     UserPrompts::Current().MessageBox({std::u16string(text), std::u16string(kProgramTitle), MsgBoxIcon::vbExclamation});
 }
 
-namespace {
-
-// Writes the file; false, with nothing written, when the path cannot be cleared.
-bool Write(const std::u16string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& body,
-           const char* source) {
+bool CanReplace(std::u16string_view path) {
     // Only an absolute path can be cleared through the Trash; the temporary file must not land in
     // whatever folder happens to be current either.
-    if (path.empty() || path[0] != u'/' || path.find_first_of(u"?*") != std::u16string::npos) return false;
+    return !path.empty() && path[0] == u'/' && path.find_first_of(u"?*") == std::u16string_view::npos;
+}
+
+bool TryReplace(const std::u16string& path, std::span<const uint8_t> head, std::span<const uint8_t> body,
+                const char* source) {
+    if (!CanReplace(path)) return false;
     const std::string target = ToUtf8(path);
     std::string temp = target.substr(0, target.rfind('/') + 1) + ".~pic-XXXXXX";
     int fd = ::mkstemp(temp.data());
@@ -84,18 +85,16 @@ bool Write(const std::u16string& path, const std::vector<uint8_t>& head, const s
     return true;
 }
 
-}  // namespace
-
-bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& body,
+bool WriteReplacing(const std::u16string& path, std::span<const uint8_t> head, std::span<const uint8_t> body,
                     const char* source) {
-    if (Write(path, head, body, source)) return true;
+    if (TryReplace(path, head, body, source)) return true;
     Warn(u"Cannot overwrite file " + path);
     return false;
 }
 
-void Replace(const std::u16string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& body,
+void Replace(const std::u16string& path, std::span<const uint8_t> head, std::span<const uint8_t> body,
              const char* source) {
-    if (!Write(path, head, body, source)) throw VBError(75, source, "Cannot overwrite file " + ToUtf8(path));
+    if (!TryReplace(path, head, body, source)) throw VBError(75, source, "Cannot overwrite file " + ToUtf8(path));
 }
 
 }  // namespace codrovan::PictureFile
