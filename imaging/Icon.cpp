@@ -100,18 +100,22 @@ bool ReadDib(const uint8_t* p, size_t size, BitmapHandle& color, BitmapHandle& m
     if (width <= 0 || width > kMaxSide || doubleHeight <= 1 || doubleHeight > 2 * kMaxSide) return false;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
     int32_t height = doubleHeight / 2;
-    uint64_t tableCount = 0;
+    // Up to 8 bits the table has its full size unless the header says fewer; deeper images may
+    // carry a table the pixels do not use, which is skipped.
+    uint64_t tableCount = used;
     if (bpp <= 8) {
         uint64_t full = uint64_t{1} << bpp;
         if (used > full) return false;
-        tableCount = used == 0 ? full : used;
+        if (used == 0) tableCount = full;
+    } else if (used > 256) {
+        return false;
     }
     uint64_t tableEnd = uint64_t{headerSize} + 4 * tableCount;
     uint64_t xorBytes = static_cast<uint64_t>(DibStride(width, bpp)) * static_cast<uint64_t>(height);
     uint64_t andBytes = static_cast<uint64_t>(DibStride(width, 1)) * static_cast<uint64_t>(height);
     if (tableEnd + xorBytes + andBytes > size) return false;
     std::vector<RgbQuad> table;
-    for (uint64_t i = 0; i < tableCount; ++i) table.push_back(U32(p + headerSize + 4 * i) & 0xFFFFFF);
+    for (uint64_t i = 0; bpp <= 8 && i < tableCount; ++i) table.push_back(U32(p + headerSize + 4 * i) & 0xFFFFFF);
     const uint8_t* xorBits = p + tableEnd;
     const uint8_t* andBits = xorBits + xorBytes;
     // A two-colour black and white image is a monochrome icon: the platform keeps it without a

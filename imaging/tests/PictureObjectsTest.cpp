@@ -291,7 +291,7 @@ TEST(PictureObjectsTest, SavePictureFileWritesEachFormat) {
 
 TEST(PictureObjectsTest, SavePictureAsAsksAndTells) {
     ScriptedPrompts prompts;
-    // No picture type: the dialog has neither extension nor filter; cancelled, nothing is written.
+    // No picture type: the dialog has neither extension nor filter.
     prompts.AnswerFile(u"");
     StdPictSave::SavePictureAs(Picture::OfType(PictureType::None, 0, 0));
     ASSERT_EQ(prompts.Requests().size(), 1u);
@@ -301,6 +301,14 @@ TEST(PictureObjectsTest, SavePictureAsAsksAndTells) {
     EXPECT_EQ(none.filterIndex, 0);
     EXPECT_EQ(static_cast<uint32_t>(none.flags), 0x8806u);
     prompts.ExpectPrompts({Prompt::Save(u"", u"")});
+    // A cancelled dialog writes nothing.
+    const fs::path folder = testing::TestTempFolder();
+    const auto files = [&] { return std::distance(fs::directory_iterator(folder), fs::directory_iterator()); };
+    const auto before = files();
+    prompts.AnswerFile(u"");
+    StdPictSave::SavePictureAs(IconFixture("png.ico"));
+    prompts.ExpectPrompts({Prompt::Save(u"", u"Icon (*.ico)|*.ico")});
+    EXPECT_EQ(files(), before);
 
     std::string ok = Temp("picked.ico");
     prompts.AnswerFile(FromUtf8(ok)).Answer(MsgBoxResult::vbOK);

@@ -191,10 +191,7 @@ TEST(WmfReaderTest, MetafilePicturesSaveAsPlaceableFilesAndCopy) {
     EXPECT_EQ(saved[14] | saved[15] << 8, 1440);
     std::vector<uint8_t> body(saved.begin() + 22, saved.end());
     EXPECT_EQ(body, picture->WinMetafile()->Bytes());
-    if (RunCommand("command -v wmf2svg").status == 0) {
-        RunResult svg = RunCommand("wmf2svg -o '" + file + ".svg' '" + file + "' 2>&1");
-        EXPECT_EQ(svg.status, 0) << svg.out;
-    }
+    ExpectWmf2svgReads(file);
 
     MemoryClipboard clipboard;
     ScopedClipboard scope(clipboard);
