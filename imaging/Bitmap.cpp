@@ -1,17 +1,14 @@
 #include "imaging/Bitmap.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "common/DLLError.h"
-#include "common/Filename.h"
 #include "imaging/DIBColorInfo.h"
+#include "imaging/PictureFile.h"
+#include "imaging/WMF2EMF.h"
 #include "platform/Clipboard.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -22,7 +19,6 @@ namespace codrovan {
 namespace {
 
 constexpr std::u16string_view kProgramTitle = u"Codrovan";
-constexpr size_t kChunk = 1048576;
 
 std::string Text(std::u16string_view text) { return ToUtf8(text); }
 
@@ -43,35 +39,6 @@ constexpr uint8_t kStandard[16][3] = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0
                                       {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
 
 RgbQuad Entry(uint32_t r, uint32_t g, uint32_t b) { return b | g << 8 | r << 16; }
-
-// Writes all bytes, stopping at the first error; a test may make the disk fill up.
-class FileWriter {
-  public:
-    explicit FileWriter(int fd) : fd_(fd) {}
-    bool Write(const uint8_t* data, size_t size) {
-        while (size > 0) {
-            size_t part = std::min(size, kChunk);
-            int64_t limit = Faults().writeFailsAfter;
-            if (limit >= 0 && written_ + static_cast<int64_t>(part) > limit) {
-                errno = ENOSPC;
-                return false;
-            }
-            ssize_t n = ::write(fd_, data, part);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            data += n;
-            size -= static_cast<size_t>(n);
-            written_ += n;
-        }
-        return true;
-    }
-
-  private:
-    int fd_;
-    int64_t written_ = 0;
-};
 
 }  // namespace
 
@@ -154,9 +121,13 @@ void Bitmap::DrawBackColor(int32_t BackColor) {
 
 void Bitmap::PlayMeta(const StdPicture& StdPicture, int32_t Width, int32_t Height, std::optional<int32_t> BackColor) {
     if (!dc_ || !StdPicture) return;
-    // Windows metafile pictures are converted to enhanced ones once they exist in the program; until
-    // then there is nothing to play.
-    if (!StdPicture->EnhMetafile()) return;
+    // A Windows metafile is played through a temporary enhanced metafile of the picture's size.
+    EnhMetafileHandle metafile = StdPicture->EnhMetafile();
+    if (StdPicture->Type() == PictureType::Metafile) {
+        metafile = WMF2EMF::ConvertWMFToEMF(StdPicture->WinMetafile(), nullptr, StdPicture->Width(),
+                                            StdPicture->Height());
+    }
+    if (!metafile) return;
     if (BackColor) {
         GdiHandle brush = dc_->CreateBrush(LogBrush{BrushStyle::Solid, static_cast<uint32_t>(*BackColor) & 0xFFFFFF});
         if (brush) {
@@ -164,7 +135,7 @@ void Bitmap::PlayMeta(const StdPicture& StdPicture, int32_t Width, int32_t Heigh
             dc_->DeleteObject(brush);
         }
     }
-    StdPicture->EnhMetafile()->Play(*dc_, {0, 0, double(Width - 1), double(Height - 1)});
+    metafile->Play(*dc_, {0, 0, double(Width - 1), double(Height - 1)});
 }
 
 bool Bitmap::CreateFromStdPicture(const StdPicture& StdPicture, int32_t Mode, int32_t WidthPix, int32_t HeightPix,
@@ -320,7 +291,7 @@ BitmapInfo Bitmap::FileInfo() {
     return info;
 }
 
-bool Bitmap::CreateBMPFile(const std::string& path) {
+bool Bitmap::BMPFileParts(std::vector<uint8_t>& start, std::vector<uint8_t>& pixels, std::span<const uint8_t>& body) {
     BitmapInfo info = FileInfo();
     bool compressed = false;
     if (rle_) {
@@ -341,65 +312,36 @@ bool Bitmap::CreateBMPFile(const std::string& path) {
             Raise(14342, "CreateBMPFile cannot GetDIBits to determine picture size. " + SystemText());
         }
     }
-    std::vector<uint8_t> pixels;
     if (compressed) {
         if (GetDIBits(*bitmap_, 0, static_cast<uint32_t>(height_), &pixels, info) == 0) {
             Raise(14342, "CreateBMPFile cannot GetDIBits. " + SystemText());
         }
-    } else if (bitmap_->TopDown()) {
-        // The section's memory runs from the top: the file says so, and the lines are written as
-        // they are (a positive height would store the picture upside down).
-        info.header.biHeight = -height_;
+        body = pixels;
+    } else {
+        // The pixels are written from the section's memory, which a bitmap handed to SaveRLE does
+        // not expose: nothing is written then.
+        if (!bits_) return false;
+        // A section whose memory runs from the top says so in the file, and the lines are written
+        // as they are (a positive height would store the picture upside down).
+        if (bitmap_->TopDown()) info.header.biHeight = -height_;
+        body = std::span<const uint8_t>(bits_, std::min<size_t>(info.header.biSizeImage, bitmap_->ImageSize()));
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw VBError::FromErrno(errno, "Bitmap.Save", path);
-    FileWriter writer(fd);
-    std::vector<uint8_t> start = BmpFileStart(info);
-    bool ok = writer.Write(start.data(), start.size());
-    if (ok) {
-        if (compressed) {
-            ok = writer.Write(pixels.data(), pixels.size());
-        } else {
-            ok = bits_ && writer.Write(bits_, std::min<size_t>(info.header.biSizeImage, bitmap_->ImageSize()));
-        }
-    }
-    int writeError = errno;
-    bool closed = ::close(fd) == 0;
-    if (!ok || !closed) {
-        if (!bits_ && !compressed) return false;
-        throw VBError::FromErrno(ok ? errno : writeError, "Bitmap.Save", path);
-    }
+    start = BmpFileStart(info);
     return true;
 }
 
 bool Bitmap::Save(const std::u16string& Filename) {
     FileInfo();  // a bitmap without attributes is an error of the caller
     // A path the Recycle Bin refuses gets nothing written.
-    if (Filename.empty() || Filename[0] != u'/' || Filename.find_first_of(u"?*") != std::u16string::npos) return false;
-    const std::string path = ToUtf8(Filename);
-    // The file is written next to its final name and takes that name only when it is complete: a
-    // failure keeps the old file and leaves no half-written one.
-    std::string folder = path.substr(0, path.rfind('/') + 1);
-    std::string temp = folder + ".~bmp-XXXXXX";
+    if (!PictureFile::CanReplace(Filename)) return false;
     try {
-        int fd = ::mkstemp(temp.data());
-        if (fd < 0) throw VBError::FromErrno(errno, "Bitmap.Save", path);
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-        ::close(fd);
-        if (!CreateBMPFile(temp)) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-        if (!Filename::RecycleFile(Filename)) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-        if (::rename(temp.c_str(), path.c_str()) != 0) throw VBError::FromErrno(errno, "Bitmap.Save", path);
-        return true;
+        std::vector<uint8_t> start, pixels;
+        std::span<const uint8_t> body;
+        if (!BMPFileParts(start, pixels, body)) return false;
+        // Written next to its final name, the file takes that name only when complete: a failure
+        // keeps the old file and leaves no half-written one.
+        return PictureFile::TryReplace(Filename, start, body, "Bitmap.Save");
     } catch (const VBError& e) {
-        ::unlink(temp.c_str());
         Warn(u"Error #" + FromUtf8(std::to_string(e.Number())) + u" saving bitmap " + Filename + u": " +
              FromUtf8(e.Description()));
         return false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,9 @@ class Bitmap {
   private:
     void Release();
     BitmapInfo FileInfo();
-    bool CreateBMPFile(const std::string& path);
+    // The file header and info block, and the pixels (`body`, which may point into `pixels` or
+    // into the section); false when the section's memory is not there to write.
+    bool BMPFileParts(std::vector<uint8_t>& start, std::vector<uint8_t>& pixels, std::span<const uint8_t>& body);
     BitmapHandle CloneBitmap();
 
     uint16_t bpp_ = 0;

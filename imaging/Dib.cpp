@@ -229,6 +229,10 @@ uint32_t DibSection::PixelRgb(int32_t x, int32_t memoryLine) const {
     return v & 0xFFFFFF;
 }
 
+void DibSection::SetPixelRgb(int32_t x, int32_t memoryLine, uint32_t rgb) {
+    SetRaw(x, memoryLine, bpp_ <= 8 ? NearestIndex(rgb & 0xFFFFFF) : Pack(rgb, bpp_));
+}
+
 uint32_t DibSection::NearestIndex(uint32_t rgb) const {
     uint32_t best = 0;
     int64_t bestDistance = std::numeric_limits<int64_t>::max();

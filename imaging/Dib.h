@@ -79,6 +79,8 @@ class DibSection {
     uint32_t Raw(int32_t x, int32_t memoryLine) const;
     void SetRaw(int32_t x, int32_t memoryLine, uint32_t value);
     uint32_t PixelRgb(int32_t x, int32_t memoryLine) const;
+    // Stores a 0x00RRGGBB colour: the nearest table entry at 8 bits or fewer, 5-5-5 at 16 bits.
+    void SetPixelRgb(int32_t x, int32_t memoryLine, uint32_t rgb);
     // The table entry nearest to a 0x00RRGGBB colour (the first of equals).
     uint32_t NearestIndex(uint32_t rgb) const;
 

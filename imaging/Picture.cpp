@@ -40,6 +40,38 @@ std::shared_ptr<Picture> Picture::FromEnhMetafile(EnhMetafileHandle metafile) {
     return p;
 }
 
+std::shared_ptr<Picture> Picture::FromWinMetafile(WinMetafileHandle metafile) {
+    if (!metafile) return nullptr;
+    int32_t w = 0, h = 0;
+    if (metafile->UnitsPerInch() != 0) {
+        const auto& box = metafile->Box();
+        w = NearestInt((static_cast<double>(box[2]) - box[0]) * 2540 / metafile->UnitsPerInch());
+        h = NearestInt((static_cast<double>(box[3]) - box[1]) * 2540 / metafile->UnitsPerInch());
+    }
+    return FromWinMetafile(std::move(metafile), w, h);
+}
+
+std::shared_ptr<Picture> Picture::FromWinMetafile(WinMetafileHandle metafile, int32_t widthHimetric,
+                                                  int32_t heightHimetric) {
+    if (!metafile) return nullptr;
+    auto p = std::make_shared<Picture>();
+    p->type_ = PictureType::Metafile;
+    p->width_ = widthHimetric;
+    p->height_ = heightHimetric;
+    p->wmf_ = std::move(metafile);
+    return p;
+}
+
+std::shared_ptr<Picture> Picture::FromIcon(IconHandle icon) {
+    if (!icon) return nullptr;
+    auto p = std::make_shared<Picture>();
+    p->type_ = PictureType::Icon;
+    p->width_ = PixelsToHimetric(icon->Width());
+    p->height_ = PixelsToHimetric(icon->Height());
+    p->icon_ = std::move(icon);
+    return p;
+}
+
 std::shared_ptr<Picture> Picture::OfType(PictureType type, int32_t widthHimetric, int32_t heightHimetric) {
     auto p = std::make_shared<Picture>();
     p->type_ = type;

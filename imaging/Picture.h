@@ -7,6 +7,8 @@
 
 #include "imaging/Dib.h"
 #include "imaging/EnhMetafile.h"
+#include "imaging/Icon.h"
+#include "imaging/WinMetafile.h"
 
 namespace codrovan {
 
@@ -25,14 +27,23 @@ class Picture {
     static std::shared_ptr<Picture> FromBitmap(BitmapHandle bitmap, int32_t widthHimetric, int32_t heightHimetric);
     // An enhanced-metafile picture, sized by the metafile's frame.
     static std::shared_ptr<Picture> FromEnhMetafile(EnhMetafileHandle metafile);
-    // A picture of another type (no handle of ours: icons and Windows metafiles come later).
+    // A Windows metafile picture of the HIMETRIC size given; without one, the size its placeable
+    // header gives (none: 0 x 0).
+    static std::shared_ptr<Picture> FromWinMetafile(WinMetafileHandle metafile);
+    static std::shared_ptr<Picture> FromWinMetafile(WinMetafileHandle metafile, int32_t widthHimetric,
+                                                    int32_t heightHimetric);
+    // An icon picture, sized by the icon at 96 dpi.
+    static std::shared_ptr<Picture> FromIcon(IconHandle icon);
+    // A picture of another type (no handle of ours).
     static std::shared_ptr<Picture> OfType(PictureType type, int32_t widthHimetric, int32_t heightHimetric);
 
     PictureType Type() const { return type_; }
     // True when the picture holds a handle.
-    bool Handle() const { return bitmap_ != nullptr || metafile_ != nullptr; }
+    bool Handle() const { return bitmap_ || metafile_ || icon_ || wmf_; }
     const BitmapHandle& Bitmap() const { return bitmap_; }
     const EnhMetafileHandle& EnhMetafile() const { return metafile_; }
+    const IconHandle& Icon() const { return icon_; }
+    const WinMetafileHandle& WinMetafile() const { return wmf_; }
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
     void GetPixelSize(int32_t& width, int32_t& height) const;
@@ -44,6 +55,8 @@ class Picture {
     PictureType type_ = PictureType::None;
     BitmapHandle bitmap_;
     EnhMetafileHandle metafile_;
+    IconHandle icon_;
+    WinMetafileHandle wmf_;
     int32_t width_ = 0;
     int32_t height_ = 0;
 };

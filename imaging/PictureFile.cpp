@@ -20,7 +20,7 @@ namespace {
 constexpr std::u16string_view kProgramTitle = u"Codrovan";
 
 // Writes all bytes; the test fault makes the disk fill up after a given count.
-bool WriteAll(int fd, const std::vector<uint8_t>& data, int64_t& written) {
+bool WriteAll(int fd, std::span<const uint8_t> data, int64_t& written) {
     size_t done = 0;
     while (done < data.size()) {
         size_t part = std::min<size_t>(data.size() - done, 1048576);
@@ -57,14 +57,15 @@ void Warn(std::u16string_view text) {
     UserPrompts::Current().MessageBox({std::u16string(text), std::u16string(kProgramTitle), MsgBoxIcon::vbExclamation});
 }
 
-bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& body,
-                    const char* source) {
+bool CanReplace(std::u16string_view path) {
     // Only an absolute path can be cleared through the Trash; the temporary file must not land in
     // whatever folder happens to be current either.
-    if (path.empty() || path[0] != u'/' || path.find_first_of(u"?*") != std::u16string::npos) {
-        Warn(u"Cannot overwrite file " + path);
-        return false;
-    }
+    return !path.empty() && path[0] == u'/' && path.find_first_of(u"?*") == std::u16string_view::npos;
+}
+
+bool TryReplace(const std::u16string& path, std::span<const uint8_t> head, std::span<const uint8_t> body,
+                const char* source) {
+    if (!CanReplace(path)) return false;
     const std::string target = ToUtf8(path);
     std::string temp;
     int fd = MakeTemp(target, temp);
@@ -82,7 +83,6 @@ bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head
     }
     if (!Filename::RecycleFile(path)) {
         ::unlink(temp.c_str());
-        Warn(u"Cannot overwrite file " + path);
         return false;
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
@@ -94,9 +94,7 @@ bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head
 }
 
 Writer::Writer(const std::u16string& path, const char* source) {
-    if (path.empty() || path[0] != u'/' || path.find_first_of(u"?*") != std::u16string::npos) {
-        throw VBError(52, source, "Bad file name or number: " + ToUtf8(path));
-    }
+    if (!CanReplace(path)) throw VBError(52, source, "Bad file name or number: " + ToUtf8(path));
     target_ = ToUtf8(path);
     fd_ = MakeTemp(target_, temp_);
     if (fd_ < 0) {
@@ -133,6 +131,18 @@ bool Writer::Commit() {
     }
     committed_ = true;
     return true;
+}
+
+bool WriteReplacing(const std::u16string& path, std::span<const uint8_t> head, std::span<const uint8_t> body,
+                    const char* source) {
+    if (TryReplace(path, head, body, source)) return true;
+    Warn(u"Cannot overwrite file " + path);
+    return false;
+}
+
+void Replace(const std::u16string& path, std::span<const uint8_t> head, std::span<const uint8_t> body,
+             const char* source) {
+    if (!TryReplace(path, head, body, source)) throw VBError(75, source, "Cannot overwrite file " + ToUtf8(path));
 }
 
 }  // namespace codrovan::PictureFile

@@ -3,6 +3,7 @@
 // temporary file next to the target and take its name only when complete, and an old file of that
 // name goes to the Trash first; a failure keeps the old file and leaves no half-written one.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,11 +13,21 @@ namespace codrovan::PictureFile {
 // A warning box with an OK button under the program's title.
 void Warn(std::u16string_view text);
 
-// Writes `head` then `body` as the file `path`. False, with the message "Cannot overwrite file " +
-// path, when the path is not absolute or its old file cannot go to the Trash (nothing is written
-// then). A write error throws VBError with `source` and keeps the old file.
-bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& body,
+// True for a path the Trash can clear: absolute, without "?" or "*".
+bool CanReplace(std::u16string_view path);
+
+// Writes `head` then `body` as the file `path`. False, with nothing written and nothing shown, when
+// the path cannot be replaced or its old file cannot go to the Trash. A write error throws VBError
+// with `source` (the description is the path and the system's text) and keeps the old file.
+bool TryReplace(const std::u16string& path, std::span<const uint8_t> head, std::span<const uint8_t> body,
+                const char* source);
+// The same, with the message "Cannot overwrite file " + path for the refused path.
+bool WriteReplacing(const std::u16string& path, std::span<const uint8_t> head, std::span<const uint8_t> body,
                     const char* source);
+// The same for callers that collect errors: the refused path throws VBError 75 with the text
+// "Cannot overwrite file " + path instead of showing it.
+void Replace(const std::u16string& path, std::span<const uint8_t> head, std::span<const uint8_t> body,
+             const char* source);
 
 // The same rule for a writer that produces its file piece by piece: the temporary file exists from
 // the start, so a target that cannot be written fails before any work, and the old file is only

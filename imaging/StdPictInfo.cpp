@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "imaging/DIBColorInfo.h"
+#include "imaging/Ico2Bmp.h"
 #include "imaging/MemoryContext.h"
+#include "imaging/StdPict.h"
 
 namespace codrovan {
 
@@ -22,16 +24,19 @@ void StdPictInfo::SetPicture(const StdPicture& NewPict) {
     attributes_ = {};
     width_ = height_ = 0;
     if (!NewPict) return;
-    if (NewPict->Type() == PictureType::Bitmap) {
-        if (NewPict->Bitmap()) {
-            attributes_ = NewPict->Bitmap()->Attributes();
+    // An icon is inspected through its image: its colour bitmap, or the one-bit image of a
+    // monochrome icon.
+    if (NewPict->Type() == PictureType::Icon) picture_ = Ico2Bmp::IconImage(NewPict);
+    if (!picture_) return;
+    if (picture_->Type() == PictureType::Bitmap) {
+        if (picture_->Bitmap()) {
+            attributes_ = picture_->Bitmap()->Attributes();
             width_ = attributes_.bmWidth;
             height_ = attributes_.bmHeight;
         }
         return;
     }
-    // Icon pictures come with the icon routines; metafiles and empty pictures answer their size.
-    NewPict->GetPixelSize(width_, height_);
+    StdPict::GetPixelSize(picture_, width_, height_);
 }
 
 uint8_t StdPictInfo::ColorDepth() const {

@@ -47,6 +47,14 @@ inline RunResult RunCommand(const std::string& command) {
     return r;
 }
 
+// libwmf's converter reads a Windows metafile file we wrote; machines without it (it is not
+// installed everywhere) leave the check out.
+inline void ExpectWmf2svgReads(const std::string& file) {
+    if (RunCommand("command -v wmf2svg >/dev/null").status != 0) return;
+    RunResult r = RunCommand("wmf2svg -o '" + file + ".svg' '" + file + "' 2>&1");
+    EXPECT_EQ(r.status, 0) << file << ": " << r.out;
+}
+
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

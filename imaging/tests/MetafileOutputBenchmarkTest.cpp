@@ -1,5 +1,5 @@
-// Output of large drawings: the conversion to a Windows metafile of 10,000 and 100,000 records and
-// MakeBitmap at 1000 x 750 and 4000 x 3000. Prints the seconds so that a step worse than linear
+// Output of large drawings: the conversion to a Windows metafile of 10,000 and 100,000 records, the
+// conversion of such metafiles back to enhanced ones, and MakeBitmap at 1000 x 750 and 4000 x 3000. Prints the seconds so that a step worse than linear
 // shows in the ratios; asserts only on what was written, never on time.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include "imaging/Bitmap.h"
 #include "imaging/EmfRecorder.h"
 #include "imaging/Metafile.h"
+#include "imaging/WMF2EMF.h"
+#include "imaging/WinMetafile.h"
 #include "imaging/WmfRecorder.h"
 #include "imaging/tests/ImagingTestSupport.h"
 #include "testsupport/BenchmarkClock.h"
@@ -53,6 +55,27 @@ TEST(MetafileOutputBenchmark, ConversionAndBitmapsInLinearTime) {
                 "MakeBitmap 1000x750 %.3f s, 4000x3000 %.3f s, ratio %.1f (16 times the pixels)\n",
                 seconds[0], bytes[0], seconds[1], bytes[1], seconds[1] / seconds[0], smallSeconds, largeSeconds,
                 largeSeconds / smallSeconds);
+}
+
+TEST(MetafileOutputBenchmark, WindowsMetafilesReadInLinearTime) {
+    double seconds[2] = {};
+    size_t records[2] = {};
+    int i = 0;
+    for (int count : {10000, 100000}) {
+        std::unique_ptr<Metafile> m = Lines(count);
+        WinMetafileHandle wmf =
+            WinMetafile::FromBytes(WmfRecorder::FromEnhMetafile(*m->Drawing(), EmfRecorder::ReferenceScreen()));
+        ASSERT_NE(wmf, nullptr);
+        auto start = testing::BenchmarkClock::now();
+        EnhMetafileHandle emf = WMF2EMF::ConvertWMFToEMF(wmf, nullptr, 40000, 30000);
+        seconds[i] = testing::SecondsSince(start);
+        ASSERT_NE(emf, nullptr);
+        records[i] = emf->Header().records;
+        EXPECT_GT(records[i], static_cast<size_t>(count));
+        ++i;
+    }
+    std::printf("wmf reading: 10,000 lines %.3f s (%zu records), 100,000 lines %.3f s (%zu records), ratio %.1f\n",
+                seconds[0], records[0], seconds[1], records[1], seconds[1] / seconds[0]);
 }
 
 }  // namespace

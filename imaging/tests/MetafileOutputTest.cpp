@@ -284,11 +284,13 @@ TEST(MetafileOutputTest, PlaceableMetafileFilesReadersOpen) {
     EXPECT_EQ(ReadPlaceable(file), "WMF (0, 0, 5669, 5669) 1440 (283, 283)\n"
                                    "True True True True 0000 001E 0102 0103 0106 0127 012D 012E 01F0 020B 020C 0213 "
                                    "0214 02FA 02FC 0324 0325 0418 081A 0A32\n");
+    ExpectWmf2svgReads(file);
 
     // The diagram window's scale, and a relative name refused before anything is converted.
     std::string wide = Temp("wide.wmf");
     ASSERT_TRUE(EMF2WMF::SaveEMFHandletoPlaceableWMF(m.Drawing(), FromUtf8(wide), 1.5f, nullptr));
     EXPECT_EQ(ReadPlaceable(wide).substr(0, 29), "WMF (0, 0, 8504, 8504) 1440 (");
+    ExpectWmf2svgReads(wide);
     ScriptedPrompts prompts;
     prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(m.SavePlaceableWMF(u"relative.wmf"));
