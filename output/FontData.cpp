@@ -404,6 +404,41 @@ int32_t FontData::TextHeight(std::u16string_view Text) const {
     return (breaks + 1) * Height();
 }
 
+bool FontData::GetOutlineMetrics(OutlineMetrics& metrics) const {
+    const MeasuredFont* font = Measured();
+    if (!font || !font->Face->scalable) return false;
+    const FontFace& face = *font->Face;
+    FT_Face ft = face.face;
+    auto scaled = [&](int64_t units) { return Scaled(units, font->Size, face.unitsPerEm); };
+    metrics = OutlineMetrics{};
+    metrics.Ascent = scaled(face.ascent);
+    metrics.Descent = -scaled(face.descent);
+    metrics.LineGap = scaled(ft->height - ft->ascender + ft->descender);
+    metrics.BoxLeft = scaled(ft->bbox.xMin);
+    metrics.BoxBottom = scaled(ft->bbox.yMin);
+    metrics.BoxRight = scaled(ft->bbox.xMax);
+    metrics.BoxTop = scaled(ft->bbox.yMax);
+    metrics.Weight = Weight();
+    metrics.AverageWidth = GetAverageWidth();
+    metrics.MaxWidth = scaled(ft->max_advance_width);
+    metrics.UnderscoreSize = scaled(ft->underline_thickness);
+    metrics.UnderscorePosition = scaled(ft->underline_position);
+    if (auto* post = static_cast<TT_Postscript*>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST))) {
+        // A 16.16 angle in degrees, kept in tenths.
+        metrics.ItalicAngle = static_cast<int32_t>(std::nearbyint(post->italicAngle / 65536.0 * 10));
+        // The table's own values: FreeType moves the position by half the thickness.
+        metrics.UnderscoreSize = scaled(post->underlineThickness);
+        metrics.UnderscorePosition = scaled(post->underlinePosition);
+    }
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+        metrics.LineGap = scaled(os2->sTypoLineGap);
+        metrics.PanoseSerifStyle = os2->panose[1];
+        metrics.StrikeoutSize = scaled(os2->yStrikeoutSize);
+        metrics.StrikeoutPosition = scaled(os2->yStrikeoutPosition);
+    }
+    return true;
+}
+
 std::u16string FontData::GetTrueType() const {
     if (!font_) return {};
     return Faces::Instance().TrueTypeFamily(name_, weight_, italic_, IsFixed());

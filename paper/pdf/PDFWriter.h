@@ -90,8 +90,35 @@ class PDFWriter {
     // The resource of a BaseFont name and code block; 0 when no resource has that name.
     int32_t FindFontResource(std::string_view baseFont, int32_t block) const;
     int32_t FontResourceCount() const { return static_cast<int32_t>(fontResources_.size()); }
-    // The glyph name of a UTF-16 code unit: "uni" and four hexadecimal digits, empty for a surrogate.
+    // The glyph name of a UTF-16 code unit: the shortest name of the glyph list, else "uni" and
+    // four hexadecimal digits; empty for a surrogate.
     std::string GetGlyphName(char16_t code) const;
+    bool HasGlyphName(char16_t code) const { return !hasGlyphName_.empty() && hasGlyphName_[code]; }
+
+    // One width per UTF-16 code unit in thousandths of the em; the Parts index it by the code unit
+    // taken as signed, here by the unsigned unit (the same entry).
+    struct PDFWidthTable {
+        std::string Name;
+        uint16_t DefaultWidth = 600;
+        std::vector<uint16_t> Widths;
+    };
+    // Element 0 unused, 1 to 14 the standard fonts in resource order.
+    const std::vector<PDFWidthTable>& WidthTables() const { return widthTables_; }
+    int32_t WidthTableCount() const { return static_cast<int32_t>(widthTables_.size()) - 1; }
+    struct PDFFontResource {
+        std::u16string FaceName;
+        std::string BaseFont;
+        bool Bold = false, Italic = false, IsStandard = false;
+        int32_t Block = 0;
+        int32_t WidthTable = 0;
+        bool Used = false;
+        std::array<bool, 256> UsedCodes{};
+        std::string Descriptor;
+        int64_t ObjectNumber = 0;
+        int32_t StrikeoutSize = 0, StrikeoutPosition = 0, UnderscoreSize = 0, UnderscorePosition = 0;
+    };
+    // Resource n (1-based).
+    const PDFFontResource& FontResource(int32_t n) const { return fontResources_[n - 1]; }
 
     // Colours, line styles and lines. A colour is a number (red + 256 green + 65536 blue), a text
     // "#rrggbb" or a triple; a bad text raises type mismatch (13), a number out of range overflow
@@ -158,15 +185,15 @@ class PDFWriter {
     PDFStreamWriter* OutputStream() { return fileStream_ ? fileStream_.get() : stream_.get(); }
 
   private:
-    struct FontResource {
-        std::u16string FaceName;
-        std::string BaseFont;
-        bool Bold = false, Italic = false, IsStandard = false;
-        int32_t Block = 0;
-        bool Used = false;
-        int64_t ObjectNumber = 0;
-    };
+    void LoadStandardMetrics();
+    void ReadMetricsRecord(std::string_view bytes, size_t& position, PDFWidthTable& table);
+    bool LoadGlyphNames();
+    void ResourceMissing(int32_t number);
     void RegisterStandardFonts();
+    void AddFontResource(std::u16string_view faceName, std::string_view baseFont, bool bold, bool italic,
+                         bool isStandard, int32_t block);
+    std::unique_ptr<FontData> MetricsFontData(int32_t resource) const;
+    void SetLineMetrics(PDFFontResource& resource, const FontData& font);
     void SetStyleFlags(int32_t style);
     std::unique_ptr<FontData> NewFontData(std::u16string_view faceName, int32_t style, double size,
                                           int32_t charSet) const;
@@ -225,7 +252,10 @@ class PDFWriter {
     std::string lastStrokeOp_, lastFillOp_, lastStyleOp_;
     int64_t lastWidth_ = 0;
 
-    std::vector<FontResource> fontResources_;
+    std::vector<PDFWidthTable> widthTables_;
+    std::vector<std::string> glyphNames_;
+    std::vector<bool> hasGlyphName_;
+    std::vector<PDFFontResource> fontResources_;
     std::u16string faceName_;
     std::string baseFontName_;
     double fontSize_ = 10;
