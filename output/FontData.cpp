@@ -439,6 +439,29 @@ bool FontData::GetOutlineMetrics(OutlineMetrics& metrics) const {
     return true;
 }
 
+std::u16string FontData::PostScriptName() const {
+    const MeasuredFont* font = Measured();
+    if (!font) return {};
+    const char* name = FT_Get_Postscript_Name(font->Face->face);
+    return name ? FromUtf8(name) : std::u16string();
+}
+
+bool FontData::FileIsBold() const {
+    const MeasuredFont* font = Measured();
+    if (!font) return false;
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(font->Face->face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF)
+        return (os2->fsSelection & 0x20) != 0;
+    return (font->Face->face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+}
+
+bool FontData::FileIsItalic() const {
+    const MeasuredFont* font = Measured();
+    if (!font) return false;
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(font->Face->face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF)
+        return (os2->fsSelection & 0x01) != 0;
+    return (font->Face->face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+}
+
 std::u16string FontData::GetTrueType() const {
     if (!font_) return {};
     return Faces::Instance().TrueTypeFamily(name_, weight_, italic_, IsFixed());

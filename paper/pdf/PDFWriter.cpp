@@ -196,6 +196,7 @@ void PDFWriter::EndPage(bool deleteIfEmpty) {
         pageWidths_[pageSizeSlot_ - 1] = pageWidths_[pageSizeSlot_ - 2];
         pageHeights_[pageSizeSlot_ - 1] = pageHeights_[pageSizeSlot_ - 2];
     }
+    DrawWatermark();
 }
 
 bool PDFWriter::IsEmptyPage() const {
@@ -214,8 +215,10 @@ bool PDFWriter::EndDoc() {
             --pageNumber_;
         }
     } else {
+        DrawWatermark();
         EndPageContent();
     }
+    WriteFontObjects();
     WritePagesObject();
     WriteResources();
     for (int32_t page = 1; page <= pageNumber_; ++page) WritePageObject(page);
@@ -250,6 +253,8 @@ void PDFWriter::ClearWrittenState() {
     lastFillOp_.clear();
     lastStyleOp_.clear();
     lastWidth_ = kNoWidth;
+    lastFontResource_ = 0;
+    lastFontSize_ = 0;
 }
 
 void PDFWriter::BeginPageContent() {
@@ -309,6 +314,18 @@ void PDFWriter::WriteResources() {
     std::string t;
     Line(t, std::to_string(resourcesObject_) + " 0 obj");
     Line(t, "<< /ProcSet [ /PDF /Text /ImageC]");
+    bool anyFont = std::any_of(fontResources_.begin(), fontResources_.end(),
+                               [](const PDFFontResource& r) { return r.Used && r.ObjectNumber != 0; });
+    if (anyFont) {
+        Line(t, "/Font << ");
+        for (int32_t i = 1; i <= FontResourceCount(); ++i) {
+            const PDFFontResource& r = fontResources_[i - 1];
+            // A used face that got no font object (neither TrueType nor outline) is left out: a
+            // reference to it would make the file invalid.
+            if (r.Used && r.ObjectNumber != 0) Line(t, ResourceName("F", i) + " " + Ref(r.ObjectNumber) + " ");
+        }
+        Line(t, ">>");
+    }
     Line(t, ">>");
     Line(t, "endobj");
     WriteObjectLines(t);
@@ -760,15 +777,6 @@ void PDFWriter::SetLineMetrics(PDFFontResource& resource, const FontData& font) 
     resource.StrikeoutPosition = metrics.StrikeoutPosition;
     resource.UnderscoreSize = metrics.UnderscoreSize;
     resource.UnderscorePosition = metrics.UnderscorePosition;
-}
-
-int32_t PDFWriter::FindFontResource(std::string_view baseFont, int32_t block) const {
-    for (size_t i = 0; i < fontResources_.size(); ++i) {
-        if (fontResources_[i].BaseFont == baseFont && fontResources_[i].Block == block) {
-            return static_cast<int32_t>(i) + 1;
-        }
-    }
-    return 0;
 }
 
 void PDFWriter::SetStyleFlags(int32_t style) {
