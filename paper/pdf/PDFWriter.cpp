@@ -9,6 +9,7 @@
 #include "common/ProgramInfo.h"
 #include "common/ReportClock.h"
 #include "paper/pdf/PDFResources.h"
+#include "paper/text/RTLizer.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"

@@ -18,6 +18,8 @@
 
 namespace codrovan {
 
+class RTLizer;
+
 class PDFWriter {
   public:
     PDFWriter();
@@ -311,6 +313,7 @@ class PDFWriter {
     int64_t lastWidth_ = 0;
 
     int64_t measurements_ = 0;
+    std::unique_ptr<RTLizer> reorderer_;  // made on first use
     double textRotation_ = 0;
     double horizontalScale_ = 100, verticalScale_ = 100;
     int32_t lastFontResource_ = 0;

@@ -5,6 +5,8 @@
 
 #include "common/WideChar.h"
 #include "paper/pdf/PDFWriter.h"
+#include "paper/text/RTLizer.h"
+#include "paper/text/SymbolConversion.h"
 #include "platform/Utf.h"
 
 namespace codrovan {
@@ -462,6 +464,11 @@ void PDFWriter::TextOutEx(std::u16string_view text, double x, double y) {
         return;
     }
     if (fontKind_ == 3 || fontKind_ == 4) return TextOut(text, x, y);
+    std::u16string prepared(text);
+    SymbolConversion::ConvertControlChars(prepared);
+    if (!reorderer_) reorderer_ = std::make_unique<RTLizer>();
+    prepared = reorderer_->LogicalToVisual_FontData(prepared, measureFont_.get());
+    text = prepared;
     // The current font, made current again after a run of dingbats.
     std::u16string savedFace = faceName_;
     std::string savedBase = baseFontName_;

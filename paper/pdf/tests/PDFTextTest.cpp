@@ -6,6 +6,7 @@
 #include "common/ReportClock.h"
 #include "paper/pdf/PDFWriter.h"
 #include "paper/pdf/tests/PdfTestTools.h"
+#include "paper/text/RTLizer.h"
 #include "platform/Utf.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
@@ -310,6 +311,32 @@ TEST(PDFFontSelectionTest, LatinCyrillicAndGreekInATrueTypeFont) {
     std::string text = pdftest::Run({"pdftotext", path, "-"}).output;
     EXPECT_TRUE(Contains(text, ToUtf8(u"Abc \u0416\u0430\u0431\u0430 \u03B1\u03B2\u03B3")))
         << text;
+}
+
+}  // namespace
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(PDFRightToLeftTest, HebrewIsReorderedAndArabicShapedOnThePage) {
+    std::string pdf = WriteDocument("rtl.pdf", [](PDFWriter& w) {
+        w.SetFontEx(u"DejaVu Sans", 12, 0, 177);
+        w.TextOutEx(u"\u05E9\u05DC\u05D5\u05DD", 10, 10);
+        w.SetFontEx(u"DejaVu Sans", 12, 0, 178);
+        w.TextOutEx(u"\u0628\u0627\u0628", 10, 40);
+        w.SetFontEx(u"DejaVu Sans", 12, 0, 0);
+        w.TextOutEx(u"\u05D0\u05D1 \x05", 10, 70);  // a Latin font: unchanged; code 5 a box line
+    });
+    EXPECT_TRUE(Contains(pdf, "145 /behinitialarabic\r\n")) << "the initial beh is named";
+    EXPECT_TRUE(Contains(pdf, "aleffinalarabic"));
+    EXPECT_TRUE(Contains(pdf, "(\xD0\xD1) Tj ET")) << "logical order in a Latin font";
+    EXPECT_TRUE(Contains(pdf, "/Differences [\r\n2 /SF110000\r\n] >>"));
+    if (!RTLizer::CanReorder()) GTEST_SKIP() << "built without fribidi: no reordering";
+    EXPECT_TRUE(Contains(pdf, "(\xDD\xD5\xDC\xE9) Tj ET"));
+    // Visual order: the last beh (block 6) first, then the final alef and the initial beh.
+    EXPECT_TRUE(Contains(pdf, "BT 10 801.9 Td\r\n(\\() Tj ET"));
+    EXPECT_TRUE(Contains(pdf, "(\x8E\x91) Tj ET"));
 }
 
 }  // namespace
