@@ -33,6 +33,7 @@ struct FontFace {
     bool serif = false;
     bool sfnt = false;
     bool scalable = false;
+    bool symbol = false;  // maps its codes through the Windows symbol encoding
     FcLangSet* languages = nullptr;
     // Advances in font units by character, -1 while not yet asked: the Basic Multilingual Plane
     // in a table, the rest in a map.
@@ -189,6 +190,8 @@ class Faces {
         result->sfnt = FT_IS_SFNT(face);
         result->scalable = FT_IS_SCALABLE(face);
         result->fixed = FT_IS_FIXED_WIDTH(face);
+        for (FT_Int i = 0; i < face->num_charmaps; ++i)
+            if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) result->symbol = true;
         result->unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
         result->ascent = face->ascender;
         result->descent = -face->descender;
@@ -271,7 +274,9 @@ bool FontData::MakeFont(std::u16string_view name, double size, int16_t weight, b
     font->Underline = underline;
     font->StrikeOut = strikeOut;
     font->RequestedCharSet = charSet_;
-    font->CharSet = language && face->languages &&
+    // A symbol font is of the symbol character set whatever was asked, as Windows makes it.
+    font->CharSet = face->symbol ? 2
+                    : language && face->languages &&
                             FcLangSetHasLang(face->languages, reinterpret_cast<const FcChar8*>(language)) == FcLangEqual
                         ? charSet_
                         : 0;
@@ -439,27 +444,19 @@ bool FontData::GetOutlineMetrics(OutlineMetrics& metrics) const {
     return true;
 }
 
-std::u16string FontData::PostScriptName() const {
+bool FontData::GetFontTable(std::string_view tag, std::string& bytes) const {
+    bytes.clear();
     const MeasuredFont* font = Measured();
-    if (!font) return {};
-    const char* name = FT_Get_Postscript_Name(font->Face->face);
-    return name ? FromUtf8(name) : std::u16string();
-}
-
-bool FontData::FileIsBold() const {
-    const MeasuredFont* font = Measured();
-    if (!font) return false;
-    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(font->Face->face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF)
-        return (os2->fsSelection & 0x20) != 0;
-    return (font->Face->face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
-}
-
-bool FontData::FileIsItalic() const {
-    const MeasuredFont* font = Measured();
-    if (!font) return false;
-    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(font->Face->face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF)
-        return (os2->fsSelection & 0x01) != 0;
-    return (font->Face->face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    if (!font || tag.size() != 4 || !font->Face->sfnt) return false;
+    const FT_ULong code = FT_MAKE_TAG(tag[0], tag[1], tag[2], tag[3]);
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(font->Face->face, code, 0, nullptr, &length) != 0 || length == 0) return false;
+    bytes.resize(length);
+    if (FT_Load_Sfnt_Table(font->Face->face, code, 0, reinterpret_cast<FT_Byte*>(bytes.data()), &length) != 0) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 std::u16string FontData::GetTrueType() const {

@@ -112,12 +112,9 @@ class FontData {
     int32_t Descent() const;
     // The outline metrics of the selected font; False when it is no outline font.
     bool GetOutlineMetrics(OutlineMetrics& metrics) const;
-    // The PostScript name of the selected font's face file; empty when it has none.
-    std::u16string PostScriptName() const;
-    // The style of the selected font's face file itself (a bold request may be met by emboldening
-    // a regular file).
-    bool FileIsBold() const;
-    bool FileIsItalic() const;
+    // The bytes of a table of the selected font's file ("name", "OS/2"); False when the face has
+    // no such table or it cannot be read whole.
+    bool GetFontTable(std::string_view tag, std::string& bytes) const;
     // The family of the TrueType face fontconfig picks for the values; empty when none.
     std::u16string GetTrueType() const;
 

@@ -7,6 +7,7 @@
 #include "paper/pdf/PDFWriter.h"
 #include "paper/text/RTLizer.h"
 #include "paper/text/SymbolConversion.h"
+#include "paper/text/TTInfo.h"
 #include "platform/Utf.h"
 
 namespace codrovan {
@@ -89,21 +90,19 @@ std::string PDFWriter::TrueTypeBaseFont(std::u16string_view face, int32_t style)
     object.Weight = bold ? 700 : 400;
     object.Italic = italic;
     FontData font;
-    if (font.SetFont(&object)) {
-        std::string name = ToUtf8(font.PostScriptName());
-        if (!name.empty()) {
-            // A requested style the face file lacks is named by a suffix, as viewers synthesise it.
-            bool fileBold = font.FileIsBold(), fileItalic = font.FileIsItalic();
-            if (bold && italic) {
-                if (!fileBold && !fileItalic) return name + ",BoldItalic";
-                if (!fileBold) return name + ",Bold";
-                if (!fileItalic) return name + ",Italic";
-                return name;
-            }
-            if (bold && !fileBold) return name + ",Bold";
-            if (italic && !fileItalic) return name + ",Italic";
+    TTInfo info;
+    if (font.SetFont(&object) && info.Init(font) && !info.PostscriptName().empty()) {
+        std::string name = ToUtf8(info.PostscriptName());
+        // A requested style the face file lacks is named by a suffix, as viewers synthesise it.
+        if (bold && italic) {
+            if (!info.Bold() && !info.Italic()) return name + ",BoldItalic";
+            if (!info.Bold()) return name + ",Bold";
+            if (!info.Italic()) return name + ",Italic";
             return name;
         }
+        if (bold && !info.Bold()) return name + ",Bold";
+        if (italic && !info.Italic()) return name + ",Italic";
+        return name;
     }
     std::string name;
     for (char c : ToUtf8(face))

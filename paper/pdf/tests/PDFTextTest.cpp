@@ -7,6 +7,7 @@
 #include "paper/pdf/PDFWriter.h"
 #include "paper/pdf/tests/PdfTestTools.h"
 #include "paper/text/RTLizer.h"
+#include "paper/text/tests/FixtureFonts.h"
 #include "platform/Utf.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
@@ -15,6 +16,8 @@ namespace codrovan {
 namespace {
 
 using testing::TestTempPath;
+
+const bool kFixtureFonts = testing::UseFixtureFonts();
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -337,6 +340,39 @@ TEST(PDFRightToLeftTest, HebrewIsReorderedAndArabicShapedOnThePage) {
     // Visual order: the last beh (block 6) first, then the final alef and the initial beh.
     EXPECT_TRUE(Contains(pdf, "BT 10 801.9 Td\r\n(\\() Tj ET"));
     EXPECT_TRUE(Contains(pdf, "(\x8E\x91) Tj ET"));
+}
+
+}  // namespace
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(PDFFontSelectionTest, BaseFontNamesOfFaceFiles) {
+    ASSERT_TRUE(kFixtureFonts);
+    struct Case {
+        const char16_t* face;
+        int32_t style;
+        const char* baseFont;
+    };
+    const Case cases[] = {
+        {u"My Font", 2, "MyFont,Bold"},                            // no PostScript name
+        {u"My Font", 3, "MyFont,BoldItalic"},
+        {u"Codrovan Boldonly", 3, "CodrovanBoldonly-Bold,Italic"},  // only a bold face
+        {u"Codrovan Boldonly", 2, "CodrovanBoldonly-Bold"},
+        {u"Codrovan Slant", 3, "CodrovanSlant-BoldItalic"},
+        {u"Codrovan Names", 1, "CodrovanNames-Regular,Italic"},
+    };
+    for (const Case& c : cases) {
+        PDFWriter w;
+        w.SetFontEx(c.face, 10, c.style, 0);
+        EXPECT_EQ(w.BaseFontName(), c.baseFont) << ToUtf8(c.face) << " " << c.style;
+    }
+    PDFWriter w;
+    w.SetFontEx(u"Codrovan Symbol", 10, 0, 2);
+    EXPECT_EQ(w.BaseFontName(), "CodrovanSymbol");
+    const auto& symbol = w.FontResource(w.FontResourceCount());
+    EXPECT_TRUE(symbol.Descriptor.find("/Flags 4\r\n") != std::string::npos) << symbol.Descriptor;
 }
 
 }  // namespace
