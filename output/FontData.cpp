@@ -33,6 +33,7 @@ struct FontFace {
     bool serif = false;
     bool sfnt = false;
     bool scalable = false;
+    bool symbol = false;  // maps its codes through the Windows symbol encoding
     FcLangSet* languages = nullptr;
     // Advances in font units by character, -1 while not yet asked: the Basic Multilingual Plane
     // in a table, the rest in a map.
@@ -189,6 +190,8 @@ class Faces {
         result->sfnt = FT_IS_SFNT(face);
         result->scalable = FT_IS_SCALABLE(face);
         result->fixed = FT_IS_FIXED_WIDTH(face);
+        for (FT_Int i = 0; i < face->num_charmaps; ++i)
+            if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) result->symbol = true;
         result->unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
         result->ascent = face->ascender;
         result->descent = -face->descender;
@@ -271,7 +274,9 @@ bool FontData::MakeFont(std::u16string_view name, double size, int16_t weight, b
     font->Underline = underline;
     font->StrikeOut = strikeOut;
     font->RequestedCharSet = charSet_;
-    font->CharSet = language && face->languages &&
+    // A symbol font is of the symbol character set whatever was asked, as Windows makes it.
+    font->CharSet = face->symbol ? 2
+                    : language && face->languages &&
                             FcLangSetHasLang(face->languages, reinterpret_cast<const FcChar8*>(language)) == FcLangEqual
                         ? charSet_
                         : 0;
@@ -402,6 +407,56 @@ int32_t FontData::TextHeight(std::u16string_view Text) const {
     int32_t breaks = 0;
     for (size_t at = Text.find(u"\r\n"); at != std::u16string_view::npos; at = Text.find(u"\r\n", at + 2)) ++breaks;
     return (breaks + 1) * Height();
+}
+
+bool FontData::GetOutlineMetrics(OutlineMetrics& metrics) const {
+    const MeasuredFont* font = Measured();
+    if (!font || !font->Face->scalable) return false;
+    const FontFace& face = *font->Face;
+    FT_Face ft = face.face;
+    auto scaled = [&](int64_t units) { return Scaled(units, font->Size, face.unitsPerEm); };
+    metrics = OutlineMetrics{};
+    metrics.Ascent = scaled(face.ascent);
+    metrics.Descent = -scaled(face.descent);
+    metrics.LineGap = scaled(ft->height - ft->ascender + ft->descender);
+    metrics.BoxLeft = scaled(ft->bbox.xMin);
+    metrics.BoxBottom = scaled(ft->bbox.yMin);
+    metrics.BoxRight = scaled(ft->bbox.xMax);
+    metrics.BoxTop = scaled(ft->bbox.yMax);
+    metrics.Weight = Weight();
+    metrics.AverageWidth = GetAverageWidth();
+    metrics.MaxWidth = scaled(ft->max_advance_width);
+    metrics.UnderscoreSize = scaled(ft->underline_thickness);
+    metrics.UnderscorePosition = scaled(ft->underline_position);
+    if (auto* post = static_cast<TT_Postscript*>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST))) {
+        // A 16.16 angle in degrees, kept in tenths.
+        metrics.ItalicAngle = static_cast<int32_t>(std::nearbyint(post->italicAngle / 65536.0 * 10));
+        // The table's own values: FreeType moves the position by half the thickness.
+        metrics.UnderscoreSize = scaled(post->underlineThickness);
+        metrics.UnderscorePosition = scaled(post->underlinePosition);
+    }
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+        metrics.LineGap = scaled(os2->sTypoLineGap);
+        metrics.PanoseSerifStyle = os2->panose[1];
+        metrics.StrikeoutSize = scaled(os2->yStrikeoutSize);
+        metrics.StrikeoutPosition = scaled(os2->yStrikeoutPosition);
+    }
+    return true;
+}
+
+bool FontData::GetFontTable(std::string_view tag, std::string& bytes) const {
+    bytes.clear();
+    const MeasuredFont* font = Measured();
+    if (!font || tag.size() != 4 || !font->Face->sfnt) return false;
+    const FT_ULong code = FT_MAKE_TAG(tag[0], tag[1], tag[2], tag[3]);
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(font->Face->face, code, 0, nullptr, &length) != 0 || length == 0) return false;
+    bytes.resize(length);
+    if (FT_Load_Sfnt_Table(font->Face->face, code, 0, reinterpret_cast<FT_Byte*>(bytes.data()), &length) != 0) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 std::u16string FontData::GetTrueType() const {

@@ -62,6 +62,22 @@ struct FontObject {
     int16_t Charset = 0;
 };
 
+// The outline metrics of a font as the PDF writer describes it, in the font's units (at a size of
+// 1000 a unit is a thousandth of the em); positions above the baseline are positive.
+struct OutlineMetrics {
+    int32_t Ascent = 0;
+    int32_t Descent = 0;  // negative below the baseline
+    int32_t LineGap = 0;
+    int32_t BoxLeft = 0, BoxBottom = 0, BoxRight = 0, BoxTop = 0;
+    int32_t ItalicAngle = 0;  // tenths of a degree, negative for a face leaning right
+    int32_t Weight = 400;
+    int32_t AverageWidth = 0;
+    int32_t MaxWidth = 0;
+    int32_t PanoseSerifStyle = 0;
+    int32_t StrikeoutSize = 0, StrikeoutPosition = 0;
+    int32_t UnderscoreSize = 0, UnderscorePosition = 0;
+};
+
 class FontData {
   public:
     FontData();
@@ -94,6 +110,11 @@ class FontData {
     int32_t Height() const;
     int32_t Ascent() const;
     int32_t Descent() const;
+    // The outline metrics of the selected font; False when it is no outline font.
+    bool GetOutlineMetrics(OutlineMetrics& metrics) const;
+    // The bytes of a table of the selected font's file ("name", "OS/2"); False when the face has
+    // no such table or it cannot be read whole.
+    bool GetFontTable(std::string_view tag, std::string& bytes) const;
     // The family of the TrueType face fontconfig picks for the values; empty when none.
     std::u16string GetTrueType() const;
 

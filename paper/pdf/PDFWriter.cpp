@@ -5,7 +5,11 @@
 #include <limits>
 
 #include "common/DateFunc.h"
+#include "common/EXE_IDE.h"
+#include "common/ProgramInfo.h"
 #include "common/ReportClock.h"
+#include "paper/pdf/PDFResources.h"
+#include "paper/text/RTLizer.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -44,7 +48,9 @@ PDFWriter::PDFWriter() : stream_(std::make_unique<PDFStreamWriter>()) {
     pageHeights_.push_back(841.889763779527);
     producer_ = u"Codrovan PDF writer";
     lastWidth_ = kNoWidth;
+    LoadStandardMetrics();
     RegisterStandardFonts();
+    LoadGlyphNames();
     SetBuiltinFont(0, 10, 0);
 }
 
@@ -191,6 +197,7 @@ void PDFWriter::EndPage(bool deleteIfEmpty) {
         pageWidths_[pageSizeSlot_ - 1] = pageWidths_[pageSizeSlot_ - 2];
         pageHeights_[pageSizeSlot_ - 1] = pageHeights_[pageSizeSlot_ - 2];
     }
+    DrawWatermark();
 }
 
 bool PDFWriter::IsEmptyPage() const {
@@ -209,8 +216,10 @@ bool PDFWriter::EndDoc() {
             --pageNumber_;
         }
     } else {
+        DrawWatermark();
         EndPageContent();
     }
+    WriteFontObjects();
     WritePagesObject();
     WriteResources();
     for (int32_t page = 1; page <= pageNumber_; ++page) WritePageObject(page);
@@ -245,6 +254,8 @@ void PDFWriter::ClearWrittenState() {
     lastFillOp_.clear();
     lastStyleOp_.clear();
     lastWidth_ = kNoWidth;
+    lastFontResource_ = 0;
+    lastFontSize_ = 0;
 }
 
 void PDFWriter::BeginPageContent() {
@@ -304,6 +315,18 @@ void PDFWriter::WriteResources() {
     std::string t;
     Line(t, std::to_string(resourcesObject_) + " 0 obj");
     Line(t, "<< /ProcSet [ /PDF /Text /ImageC]");
+    bool anyFont = std::any_of(fontResources_.begin(), fontResources_.end(),
+                               [](const PDFFontResource& r) { return r.Used && r.ObjectNumber != 0; });
+    if (anyFont) {
+        Line(t, "/Font << ");
+        for (int32_t i = 1; i <= FontResourceCount(); ++i) {
+            const PDFFontResource& r = fontResources_[i - 1];
+            // A used face that got no font object (neither TrueType nor outline) is left out: a
+            // reference to it would make the file invalid.
+            if (r.Used && r.ObjectNumber != 0) Line(t, ResourceName("F", i) + " " + Ref(r.ObjectNumber) + " ");
+        }
+        Line(t, ">>");
+    }
     Line(t, ">>");
     Line(t, "endobj");
     WriteObjectLines(t);
@@ -615,6 +638,87 @@ std::string PDFWriter::EscapeName(std::u16string_view text) {
 
 // ---- Standard fonts ----
 
+void PDFWriter::ResourceMissing(int32_t number) {
+    // Only a developer can mend a program built without its resources; users get the writer
+    // without them (every width 600, glyph names by code).
+    if (!EXE_IDE::IsInIDE()) return;
+    UserPrompts::Current().MsgBox(u"Cannot load PDF font resource: PDF " + Ascii16(std::to_string(number)),
+                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                                  std::u16string(ProgramInfo::kTitle));
+}
+
+void PDFWriter::LoadStandardMetrics() {
+    widthTables_.assign(15, PDFWidthTable{});
+    std::string_view bytes = PDFResources::Load(1);
+    if (bytes.empty()) {
+        ResourceMissing(1);
+        return;
+    }
+    size_t position = 0;
+    for (int i = 1; i <= 14; ++i) ReadMetricsRecord(bytes, position, widthTables_[i]);
+}
+
+void PDFWriter::ReadMetricsRecord(std::string_view bytes, size_t& position, PDFWidthTable& table) {
+    auto u16 = [&](size_t at) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+    };
+    if (bytes.size() < 34 || position > bytes.size() - 34) {
+        position = bytes.size();
+        return;
+    }
+    std::string name(bytes.substr(position, 32));
+    name.erase(name.find_last_not_of(' ') + 1);
+    size_t count = u16(position + 32);
+    position += 34;
+    count = std::min(count, (bytes.size() - position) / 4);
+    table.Name = name;
+    table.DefaultWidth = 600;
+    table.Widths.assign(65536, 600);
+    bool hasNoBreakSpace = false;
+    for (size_t i = 0; i < count; ++i, position += 4) {
+        uint16_t code = u16(position);
+        table.Widths[code] = u16(position + 2);
+        hasNoBreakSpace = hasNoBreakSpace || code == 160;
+    }
+    // The metrics list no no-break space; it is as wide as the space.
+    if (!hasNoBreakSpace && name != "Symbol" && name != "ZapfDingbats") table.Widths[160] = table.Widths[32];
+}
+
+bool PDFWriter::LoadGlyphNames() {
+    glyphNames_.assign(65536, std::string());
+    hasGlyphName_.assign(65536, false);
+    std::string_view text = PDFResources::Load(2);
+    if (text.empty()) {
+        ResourceMissing(2);
+        return false;
+    }
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 2;
+        size_t semicolon = line.find(';');
+        // A name of several code points ("XXXX XXXX"), a blank line and the closing NUL are skipped.
+        if (semicolon == std::string_view::npos || line.find(';', semicolon + 1) != std::string_view::npos) continue;
+        std::string_view hex = line.substr(semicolon + 1);
+        if (hex.size() != 4) continue;
+        unsigned code = 0;
+        bool valid = true;
+        for (char c : hex) {
+            int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0) valid = false;
+            code = code * 16 + static_cast<unsigned>(std::max(digit, 0));
+        }
+        if (!valid) continue;
+        std::string& stored = glyphNames_[code];
+        // The shortest name of a code point wins; among equally long ones the first.
+        if (stored.empty() || stored.size() > semicolon) stored = std::string(line.substr(0, semicolon));
+    }
+    for (unsigned code = 0; code < 65536; ++code) hasGlyphName_[code] = !GetGlyphName(static_cast<char16_t>(code)).empty();
+    return true;
+}
+
 void PDFWriter::RegisterStandardFonts() {
     struct Row {
         const char16_t* face;
@@ -637,24 +741,43 @@ void PDFWriter::RegisterStandardFonts() {
         {u"Symbol", "Symbol", false, false},
         {u"ZapfDingbats", "ZapfDingbats", false, false},
     };
-    for (const Row& row : kRows) {
-        FontResource r;
-        r.FaceName = row.face;
-        r.BaseFont = row.baseFont;
-        r.Bold = row.bold;
-        r.Italic = row.italic;
-        r.IsStandard = true;
-        fontResources_.push_back(std::move(r));
-    }
+    for (const Row& row : kRows) AddFontResource(row.face, row.baseFont, row.bold, row.italic, true, 0);
 }
 
-int32_t PDFWriter::FindFontResource(std::string_view baseFont, int32_t block) const {
-    for (size_t i = 0; i < fontResources_.size(); ++i) {
-        if (fontResources_[i].BaseFont == baseFont && fontResources_[i].Block == block) {
-            return static_cast<int32_t>(i) + 1;
+void PDFWriter::AddFontResource(std::u16string_view faceName, std::string_view baseFont, bool bold, bool italic,
+                                bool isStandard, int32_t block) {
+    PDFFontResource r;
+    r.FaceName = faceName;
+    r.BaseFont = baseFont;
+    r.Bold = bold;
+    r.Italic = italic;
+    r.IsStandard = isStandard;
+    r.Block = block;
+    for (int32_t i = 1; i <= 14 && i < static_cast<int32_t>(widthTables_.size()); ++i) {
+        if (widthTables_[i].Name == baseFont) {
+            r.WidthTable = i;
+            break;
         }
     }
-    return 0;
+    fontResources_.push_back(std::move(r));
+    std::unique_ptr<FontData> metrics = MetricsFontData(FontResourceCount());
+    SetLineMetrics(fontResources_.back(), *metrics);
+}
+
+std::unique_ptr<FontData> PDFWriter::MetricsFontData(int32_t resource) const {
+    const PDFFontResource& r = fontResources_[resource - 1];
+    auto font = std::make_unique<FontData>();
+    font->SetFont2(r.FaceName, 1000, r.Bold, r.Italic, false, false, 1);
+    return font;
+}
+
+void PDFWriter::SetLineMetrics(PDFFontResource& resource, const FontData& font) {
+    OutlineMetrics metrics;
+    if (!font.GetOutlineMetrics(metrics)) return;
+    resource.StrikeoutSize = metrics.StrikeoutSize;
+    resource.StrikeoutPosition = metrics.StrikeoutPosition;
+    resource.UnderscoreSize = metrics.UnderscoreSize;
+    resource.UnderscorePosition = metrics.UnderscorePosition;
 }
 
 void PDFWriter::SetStyleFlags(int32_t style) {
@@ -694,6 +817,7 @@ void PDFWriter::SetBuiltinFont(int32_t builtinFont, double fontSize, int32_t sty
 }
 
 std::string PDFWriter::GetGlyphName(char16_t code) const {
+    if (!glyphNames_.empty() && !glyphNames_[code].empty()) return glyphNames_[code];
     if (code >= 0xD800 && code <= 0xDFFF) return {};
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "uni%04X", static_cast<unsigned>(code));

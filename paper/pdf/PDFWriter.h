@@ -6,6 +6,7 @@
 // User coordinates have their origin at the top-left corner of the page with y growing downward,
 // in the unit the writer was given; page sizes are kept in points.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "paper/pdf/PDFStreamWriter.h"
 
 namespace codrovan {
+
+class RTLizer;
 
 class PDFWriter {
   public:
@@ -87,11 +90,70 @@ class PDFWriter {
     bool StrikeOut() const { return strikeOut_; }
     double TextHeightBase() const { return textHeightBase_; }
     const FontData* MeasureFont() const { return measureFont_.get(); }
-    // The resource of a BaseFont name and code block; 0 when no resource has that name.
-    int32_t FindFontResource(std::string_view baseFont, int32_t block) const;
+    // A font by face name: the families the standard fonts cover become standard fonts, and so
+    // does any face with the default character set (1); every other face is a TrueType font that
+    // the file names without embedding it. CharSet is a Windows character-set code.
+    void SetFontEx(std::u16string_view fontName, double fontSize, int32_t style, int32_t charSet);
+    // Style from the object: 1 italic, 2 bold (weight 600 and more), 4 underline, 8 strike-out.
+    void SetFontStd(const FontObject& stdFont);
+    FontObject GetFont() const;
+    // The resource of a BaseFont name and code block, copied for a new block from the last
+    // resource of that name; 0 when no resource has that name.
+    int32_t FindFontResource(std::string_view baseFont, int32_t block);
+    // The 256-unit code block that shows a UTF-16 code unit: 0 for the WinAnsi repertoire.
+    int32_t CodeBlock(char16_t c) const;
+    // The characters measured on faces so far (each is measured once per writer).
+    int64_t Measurements() const { return measurements_; }
     int32_t FontResourceCount() const { return static_cast<int32_t>(fontResources_.size()); }
-    // The glyph name of a UTF-16 code unit: "uni" and four hexadecimal digits, empty for a surrogate.
+    // The glyph name of a UTF-16 code unit: the shortest name of the glyph list, else "uni" and
+    // four hexadecimal digits; empty for a surrogate.
     std::string GetGlyphName(char16_t code) const;
+    bool HasGlyphName(char16_t code) const { return !hasGlyphName_.empty() && hasGlyphName_[code]; }
+
+    // One width per UTF-16 code unit in thousandths of the em; the Parts index it by the code unit
+    // taken as signed, here by the unsigned unit (the same entry).
+    struct PDFWidthTable {
+        std::string Name;
+        uint16_t DefaultWidth = 600;
+        std::vector<uint16_t> Widths;
+    };
+    // Element 0 unused, 1 to 14 the standard fonts in resource order.
+    const std::vector<PDFWidthTable>& WidthTables() const { return widthTables_; }
+    int32_t WidthTableCount() const { return static_cast<int32_t>(widthTables_.size()) - 1; }
+    struct PDFFontResource {
+        std::u16string FaceName;
+        std::string BaseFont;
+        bool Bold = false, Italic = false, IsStandard = false;
+        int32_t Block = 0;
+        int32_t WidthTable = 0;
+        bool Used = false;
+        std::array<bool, 256> UsedCodes{};
+        std::string Descriptor;
+        int64_t ObjectNumber = 0;
+        int32_t StrikeoutSize = 0, StrikeoutPosition = 0, UnderscoreSize = 0, UnderscorePosition = 0;
+    };
+    // Resource n (1-based).
+    const PDFFontResource& FontResource(int32_t n) const { return fontResources_[n - 1]; }
+
+    // Text. Positions are user units; text runs in the current font, colour, rotation and scale.
+    void TextOut(std::u16string_view text, double x, double y);
+    void TextOutEx(std::u16string_view text, double x, double y);
+    // Width in points; an empty name means the current font, a size of 0 the current size.
+    double TextWidth(std::u16string_view text, std::string_view fontName = {}, double fontSize = 0);
+    double TextHeight() const { return verticalScale_ * textHeightBase_ / 100; }
+    // Degrees counter-clockwise, for the next text object only.
+    void SetRotation(double pAngle) { textRotation_ = -pAngle; }
+    void SetTextHorizontalScale(double scalePerc) { horizontalScale_ = std::nearbyint(scalePerc * 10000) / 10000; }
+    double TextHorizontalScale() const { return horizontalScale_; }
+    void SetTextVerticalScale(double scalePerc) { verticalScale_ = std::nearbyint(scalePerc * 10000) / 10000; }
+    double TextVerticalScale() const { return verticalScale_; }
+    void TextOutRotated(double x, double y, std::u16string_view text, int32_t degrees);
+    // The codes of a Unicode character in the Symbol and ZapfDingbats encodings; 0 for none.
+    static int32_t SymbolCode(char16_t c);
+    static int32_t DingbatsCode(char16_t c);
+    // The decoration line of a text run, in points: position a fraction of the font size above
+    // the baseline, thickness in points.
+    void DrawStrikeOut(std::u16string_view text, double x, double y, double position, double thickness);
 
     // Colours, line styles and lines. A colour is a number (red + 256 green + 65536 blue), a text
     // "#rrggbb" or a triple; a bad text raises type mismatch (13), a number out of range overflow
@@ -158,15 +220,40 @@ class PDFWriter {
     PDFStreamWriter* OutputStream() { return fileStream_ ? fileStream_.get() : stream_.get(); }
 
   private:
-    struct FontResource {
-        std::u16string FaceName;
-        std::string BaseFont;
-        bool Bold = false, Italic = false, IsStandard = false;
-        int32_t Block = 0;
-        bool Used = false;
-        int64_t ObjectNumber = 0;
-    };
+    void LoadStandardMetrics();
+    void ReadMetricsRecord(std::string_view bytes, size_t& position, PDFWidthTable& table);
+    bool LoadGlyphNames();
+    void ResourceMissing(int32_t number);
     void RegisterStandardFonts();
+    void AddFontResource(std::u16string_view faceName, std::string_view baseFont, bool bold, bool italic,
+                         bool isStandard, int32_t block);
+    std::unique_ptr<FontData> MetricsFontData(int32_t resource) const;
+    void SetLineMetrics(PDFFontResource& resource, const FontData& font);
+    void SetCurrentFont(std::string_view baseFont, double fontSize, int32_t style, int32_t fontKind);
+    int32_t FindFontByFace(std::u16string_view face, int32_t style) const;
+    std::string TrueTypeBaseFont(std::u16string_view face, int32_t style) const;
+    void AddTrueTypeResource(std::u16string_view faceName, std::string_view baseFont, bool bold, bool italic);
+    int32_t CloneFontResource(int32_t source, int32_t block);
+    std::string BuildFontDescriptor(int32_t resource, const FontData& f, std::string_view baseFont, bool withWidths);
+    void MeasureWinAnsiWidths(int32_t resource, const FontData& f, int32_t average);
+    void MeasureWidths(int32_t table, const FontData& f, int32_t from, int32_t to);
+    int32_t WidthOf(int32_t table, char16_t code) const;
+    std::string EncodingEntry(int32_t resource) const;
+    void WriteFontObjects();
+    void WriteTrueTypeFont(int32_t resource);
+    void WriteFontDictionary(int32_t resource, std::string_view subtype, std::string_view encoding,
+                             int64_t descriptorObject, std::string_view widths);
+    static int32_t BlockBase(int32_t block) { return block * 256; }
+
+    void TextOutBlocks(std::u16string_view text, double x, double y);
+    void WriteTextRun(std::u16string_view text, double x, double y, int32_t block);
+    void WriteTextMatrix(double x, double y);
+    void SelectTextColor();
+    void UnderlineRun(std::u16string_view text, double x, double y);
+    void StrikeOutRun(std::u16string_view text, double x, double y);
+    int64_t TextWidthUnits(std::u16string_view text, std::string_view name);
+    std::string EncodeRun(std::u16string_view text, int32_t kind, int32_t block, int32_t resource);
+    void DrawWatermark();
     void SetStyleFlags(int32_t style);
     std::unique_ptr<FontData> NewFontData(std::u16string_view faceName, int32_t style, double size,
                                           int32_t charSet) const;
@@ -225,7 +312,17 @@ class PDFWriter {
     std::string lastStrokeOp_, lastFillOp_, lastStyleOp_;
     int64_t lastWidth_ = 0;
 
-    std::vector<FontResource> fontResources_;
+    int64_t measurements_ = 0;
+    std::unique_ptr<RTLizer> reorderer_;  // made on first use
+    double textRotation_ = 0;
+    double horizontalScale_ = 100, verticalScale_ = 100;
+    int32_t lastFontResource_ = 0;
+    double lastFontSize_ = 0;
+
+    std::vector<PDFWidthTable> widthTables_;
+    std::vector<std::string> glyphNames_;
+    std::vector<bool> hasGlyphName_;
+    std::vector<PDFFontResource> fontResources_;
     std::u16string faceName_;
     std::string baseFontName_;
     double fontSize_ = 10;

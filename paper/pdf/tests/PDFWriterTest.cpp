@@ -439,7 +439,7 @@ TEST(PDFWriterFontTest, SetBuiltinFontPicksTheBaseFont) {
 TEST(PDFWriterFontTest, GlyphNamesFallBackToUni) {
     PDFWriter w;
     EXPECT_EQ(w.GetGlyphName(0x4E00), "uni4E00");
-    EXPECT_EQ(w.GetGlyphName(0x0007), "uni0007");
+    EXPECT_EQ(w.GetGlyphName(0x0378), "uni0378");
     EXPECT_EQ(w.GetGlyphName(0xD800), "");
     EXPECT_EQ(w.GetGlyphName(0xDFFF), "");
 }
