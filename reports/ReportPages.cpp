@@ -12,6 +12,7 @@
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
 #include "reports/FormReports.h"
+#include "reports/ListReports.h"
 #include "reports/ModuleReports.h"
 #include "reports/Report.h"
 
@@ -93,6 +94,14 @@ void RegisterStandardPages() {
     Register({49, u"Menu", u"Menu report", Report::ReportMenus, controlsExist});
     Register({50, u"Ctrl", u"Control report", Report::ReportControls, controlsExist});
     Register({51, u"Hotkey", u"Hotkey conflicts", Report::ReportHotkeyConflicts, controlsExist});
+    // The file and procedure lists and the library report, for every analysis.
+    const auto always = [] { return true; };
+    Register({1, u"Filelist", u"File list", [] { Report::ReportFileList(false); }, always});
+    Register({2, u"Files", u"File list with details", [] { Report::ReportFileList(true); }, always});
+    Register({7, u"Procedurelist", u"Procedure list", [] { Report::ReportProcedureList(false); }, always});
+    Register({8, u"ProcedurelistAlphabetical", u"Procedure list, alphabetical", Report::ReportProceduresAlphabetical,
+              always});
+    Register({45, u"DLLs", u"Library report", Report::ReportLibraries, always});
 }
 
 }  // namespace codrovan::ReportPages

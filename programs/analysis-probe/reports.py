@@ -27,16 +27,20 @@ import fixture_tree  # noqa: E402
 
 # The keys whose texts are committed, and the clock of their footers.
 TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary", "Modulelist", "Interfaces",
-             "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3"]
-CSV_KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP"]
+             "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Filelist", "Procedurelist",
+             "ProcedurelistAlphabetical"]
+# The reports whose tables hold folders go as CSV, where a long folder is never wrapped: the folder
+# the fixtures are copied to differs from machine to machine.
+CSV_KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP", "Files", "DLLs"]
 NOW = "2026-01-15T10:00:00"
 INPUTS = {
     "Inventory": ("Inventory/Inventory.vbg", ["Gr\u00f6\u00dfe", "Pr\u00fcfsumme"]),
     "Ledger": ("Ledger/Ledger.sln", ["W\u00e4hrung"]),
+    "Toolbox": ("Toolbox/Toolbox.vbp", []),
 }
 # Every key whose condition holds after a complete analysis, in the order of the report table.
-ALL_KEYS = ["Status", "Modulelist", "Dictionary", "NonCohesiveClasses", "ModuleInterfaces1", "ModuleInterfaces2",
-            "ModuleInterfaces3", "Interfaces", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
+ALL_KEYS = ["Status", "Filelist", "Files", "Modulelist", "Procedurelist", "ProcedurelistAlphabetical", "Dictionary",
+            "NonCohesiveClasses", "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces", "DLLs", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
             "ProblemsByDescription", "ProblemStats", "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
@@ -52,6 +56,8 @@ for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"
                          ("HOME", "home"), ("TMPDIR", "tmp")):
     ENV[variable] = os.path.join(WORK.name, folder)
     os.makedirs(ENV[variable], mode=0o700)
+# The folder the fixtures are copied to, written as FIXTURES in the expected texts.
+ROOT = []
 MEMORY = re.compile(r"^(\"?Physical memory (?:total|free)\"?)([ ,]+)\"?\d+\"?", re.M)
 failures = []
 
@@ -79,8 +85,16 @@ def read_bytes(path):
 
 
 def masked(text):
-    """The report without the figures of the machine it ran on."""
+    """The report without the figures and the folders of the machine it ran on."""
+    for root in ROOT:
+        text = text.replace(root, "FIXTURES")
     return MEMORY.sub(lambda m: m.group(1) + m.group(2) + "#", text)
+
+
+def masked_bytes(data):
+    for root in ROOT:
+        data = data.replace(root.encode("utf-8"), b"FIXTURES")
+    return data
 
 
 def words_of_text(text):
@@ -137,7 +151,7 @@ def read_html(path):
         for child in list(parent):
             if child.tag in ("style", "script"):
                 parent.remove(child)
-    text = " ".join(body.itertext()).replace("\u00a0", " ")
+    text = masked(" ".join(body.itertext()).replace("\u00a0", " "))
     words = re.sub(r"(Physical memory (?:total|free)\s+)\d+", r"\1#", text).split()
     headings = [" ".join("".join(h.itertext()).split()) for h in body.iter() if h.tag in ("h2", "h3", "h4")]
     return normalized(words), headings
@@ -169,6 +183,7 @@ def same_content(text, other):
 
 with tempfile.TemporaryDirectory() as scratch:
     sources = fixture_tree.copy(FIXTURES, os.path.join(scratch, "src"))
+    ROOT.append(sources)
     for name, (entry, names) in INPUTS.items():
         entry = os.path.join(sources, entry)
         # The committed texts, and the CSV files of the same reports read against them.
@@ -201,9 +216,9 @@ with tempfile.TemporaryDirectory() as scratch:
                 if REGENERATE:
                     os.makedirs(os.path.dirname(expected), exist_ok=True)
                     with open(expected, "wb") as f:
-                        f.write(data if fmt == "csv" else masked(text).encode("cp1252" if data[:3] != b"\xef\xbb\xbf" else "utf-8-sig"))
+                        f.write(masked_bytes(data) if fmt == "csv" else masked(text).encode("cp1252" if data[:3] != b"\xef\xbb\xbf" else "utf-8-sig"))
                 elif fmt == "csv":
-                    check(os.path.exists(expected) and read_bytes(expected) == data,
+                    check(os.path.exists(expected) and read_bytes(expected) == masked_bytes(data),
                           f"{name}/{key}: differs from {expected}")
                 else:
                     check(os.path.exists(expected) and decode(read_bytes(expected)) == masked(text),
@@ -251,9 +266,10 @@ with tempfile.TemporaryDirectory() as scratch:
         check(document["reports"][0]["error"] == "", f"text: {document['reports']}")
 
     # "all": one file per key whose condition holds; after phase 1 those that need no phase 2.
-    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Modulelist", "Dictionary", "ModuleInterfaces1",
+    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Filelist", "Files", "Modulelist", "Procedurelist",
+                                                          "ProcedurelistAlphabetical", "Dictionary", "ModuleInterfaces1",
                                                           "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces",
-                                                          "Forms", "Menu", "Ctrl", "Hotkey"])):
+                                                          "DLLs", "Forms", "Menu", "Ctrl", "Hotkey"])):
         folder = os.path.join(scratch, "all" + "".join(extra))
         status, document, err = probe("--report", "all", "--format", "text", "--out", folder, *extra, inventory)
         if check(status in (0, 1) and document, f"all {extra}: exits {status}: {err}"):
