@@ -11,6 +11,7 @@
 #include "naming/Naming.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
+#include "reports/CodeBaseReports.h"
 #include "reports/FormReports.h"
 #include "reports/ListReports.h"
 #include "reports/ModuleReports.h"
@@ -102,6 +103,13 @@ void RegisterStandardPages() {
     Register({8, u"ProcedurelistAlphabetical", u"Procedure list, alphabetical", Report::ReportProceduresAlphabetical,
               always});
     Register({45, u"DLLs", u"Library report", Report::ReportLibraries, always});
+    Register({3, u"FileSizesAndDates", u"File sizes and dates", Report::ReportFileSizesAndDates, always});
+    Register({44, u"CompDir", u"Compiler directives report", Report::ReportCompilerDirectives, always});
+    Register({4, u"FilesAndDazavazs", u"Files and projects", Report::ReportFilesAndDazavazs,
+              [] { return Projs().Count() > 1; }});
+    Register({19, u"FileDependencyLevels", u"File dependency levels", Report::ReportFileDependencyLevels,
+              AnalysisComplete});
+    Register({20, u"Subsystems", u"Subsystem report", Report::ReportSubsystems, AnalysisComplete});
 }
 
 }  // namespace codrovan::ReportPages

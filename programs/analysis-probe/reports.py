@@ -28,19 +28,24 @@ import fixture_tree  # noqa: E402
 # The keys whose texts are committed, and the clock of their footers.
 TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary", "Modulelist", "Interfaces",
              "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Filelist", "Procedurelist",
-             "ProcedurelistAlphabetical"]
+             "ProcedurelistAlphabetical", "FileSizesAndDates", "CompDir", "FileDependencyLevels", "Subsystems"]
 # The reports whose tables hold folders go as CSV, where a long folder is never wrapped: the folder
 # the fixtures are copied to differs from machine to machine.
-CSV_KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP", "Files", "DLLs"]
+CSV_KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP", "Files", "DLLs", "FilesAndDazavazs"]
 NOW = "2026-01-15T10:00:00"
 INPUTS = {
     "Inventory": ("Inventory/Inventory.vbg", ["Gr\u00f6\u00dfe", "Pr\u00fcfsumme"]),
     "Ledger": ("Ledger/Ledger.sln", ["W\u00e4hrung"]),
     "Toolbox": ("Toolbox/Toolbox.vbp", []),
+    # A folder analysed without a project file.
+    "Shared": ("Inventory/Shared", []),
 }
+# The keys an input does not get: "Files and projects" needs more than one project.
+SKIP = {"Toolbox": {"FilesAndDazavazs"}, "Shared": {"FilesAndDazavazs"}}
 # Every key whose condition holds after a complete analysis, in the order of the report table.
-ALL_KEYS = ["Status", "Filelist", "Files", "Modulelist", "Procedurelist", "ProcedurelistAlphabetical", "Dictionary",
-            "NonCohesiveClasses", "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces", "DLLs", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
+ALL_KEYS = ["Status", "Filelist", "Files", "FileSizesAndDates", "FilesAndDazavazs", "Modulelist", "Procedurelist",
+            "ProcedurelistAlphabetical", "Dictionary", "FileDependencyLevels", "Subsystems", "NonCohesiveClasses",
+            "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces", "CompDir", "DLLs", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
             "ProblemsByDescription", "ProblemStats", "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
@@ -145,7 +150,12 @@ def read_html(path):
     """An HTML report as html5lib reads it: the words of its body (no style sheet, no head), and its
     headings."""
     import html5lib
-    document = html5lib.parse(read_bytes(path), treebuilder="etree", namespaceHTMLElements=False)
+    data = read_bytes(path)
+    for root in ROOT:
+        # The device offers a line break after some characters of a long word ("_<WBR/>").
+        pattern = b"(?:<WBR/>)?".join(re.escape(bytes([c])) for c in root.encode("utf-8"))
+        data = re.sub(pattern, b"FIXTURES", data, flags=re.I)
+    document = html5lib.parse(data, treebuilder="etree", namespaceHTMLElements=False)
     body = document.find("body")
     for parent in body.iter():
         for child in list(parent):
@@ -188,7 +198,9 @@ with tempfile.TemporaryDirectory() as scratch:
         entry = os.path.join(sources, entry)
         # The committed texts, and the CSV files of the same reports read against them.
         texts = {}
-        for fmt, keys, ext in (("text", TEXT_KEYS, "txt"), ("csv", CSV_KEYS, "csv")):
+        text_keys = [k for k in TEXT_KEYS if k not in SKIP.get(name, ())]
+        csv_keys = [k for k in CSV_KEYS if k not in SKIP.get(name, ())]
+        for fmt, keys, ext in (("text", text_keys, "txt"), ("csv", csv_keys, "csv")):
             folder = os.path.join(scratch, name, fmt)
             status, document, err = probe("--report", ",".join(keys), "--format", fmt, "--out", folder,
                                           "--now", NOW, entry)
@@ -230,11 +242,11 @@ with tempfile.TemporaryDirectory() as scratch:
         # Every other format says what the committed text says, as its independent reader reads it.
         for fmt, (ext, read) in READERS.items():
             folder = os.path.join(scratch, name, fmt + "-of-text")
-            status, document, err = probe("--report", ",".join(TEXT_KEYS), "--format", fmt, "--out", folder,
+            status, document, err = probe("--report", ",".join(text_keys), "--format", fmt, "--out", folder,
                                           "--now", NOW, entry)
             if not check(status == 0, f"{name}: {fmt} of the text keys exits {status}: {err}"):
                 continue
-            for key in TEXT_KEYS:
+            for key in text_keys:
                 expected = os.path.join(FIXTURES, "expected", name, key + ".txt")
                 if not os.path.exists(expected):
                     continue
@@ -245,13 +257,13 @@ with tempfile.TemporaryDirectory() as scratch:
         first = os.path.join(scratch, name, "csv")
         second = os.path.join(scratch, name, "second")
         for out in (second, first):
-            status, _, err = probe("--report", ",".join(CSV_KEYS), "--format", "csv", "--out", out,
+            status, _, err = probe("--report", ",".join(csv_keys), "--format", "csv", "--out", out,
                                    "--now", NOW, entry)
             check(status == 0, f"{name}: rerun exits {status}: {err}")
-        for key in CSV_KEYS:
+        for key in csv_keys:
             check(read_bytes(os.path.join(first, key + ".csv")) == read_bytes(os.path.join(second, key + ".csv")),
                   f"{name}/{key}: a rerun differs")
-        check(sorted(os.listdir(first)) == sorted(k + ".csv" for k in CSV_KEYS), f"{name}: {os.listdir(first)}")
+        check(sorted(os.listdir(first)) == sorted(k + ".csv" for k in csv_keys), f"{name}: {os.listdir(first)}")
 
     inventory = os.path.join(sources, "Inventory/Inventory.vbg")
     # The plain text file: the screen document's text, its footer with the report clock's date.
@@ -266,10 +278,11 @@ with tempfile.TemporaryDirectory() as scratch:
         check(document["reports"][0]["error"] == "", f"text: {document['reports']}")
 
     # "all": one file per key whose condition holds; after phase 1 those that need no phase 2.
-    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Filelist", "Files", "Modulelist", "Procedurelist",
+    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Filelist", "Files", "FileSizesAndDates",
+                                                          "FilesAndDazavazs", "Modulelist", "Procedurelist",
                                                           "ProcedurelistAlphabetical", "Dictionary", "ModuleInterfaces1",
                                                           "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces",
-                                                          "DLLs", "Forms", "Menu", "Ctrl", "Hotkey"])):
+                                                          "CompDir", "DLLs", "Forms", "Menu", "Ctrl", "Hotkey"])):
         folder = os.path.join(scratch, "all" + "".join(extra))
         status, document, err = probe("--report", "all", "--format", "text", "--out", folder, *extra, inventory)
         if check(status in (0, 1) and document, f"all {extra}: exits {status}: {err}"):
