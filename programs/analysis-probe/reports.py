@@ -265,6 +265,25 @@ with tempfile.TemporaryDirectory() as scratch:
                   f"{name}/{key}: a rerun differs")
         check(sorted(os.listdir(first)) == sorted(k + ".csv" for k in csv_keys), f"{name}: {os.listdir(first)}")
 
+    # A folder with one module of 10,000 lines, 25 of them compiler directives: 2.5 directives per
+    # 1000 lines, which the report rounds to the even neighbour.
+    directives = os.path.join(scratch, "Directives")
+    os.makedirs(directives)
+    lines = ['Attribute VB_Name = "modBig"', "#Const TRACE = 0", "Public Sub Work(ByVal x As Long)"]
+    for block in range(8):
+        lines += ["#If TRACE Then", "    Debug.Print x", "#Else", "    x = x + 1", "#End If"]
+    lines += ["    x = x + 2"] * (10000 - len(lines) - 1) + ["End Sub"]
+    with open(os.path.join(directives, "modBig.bas"), "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode("cp1252"))
+    status, document, err = probe("--report", "CompDir", "--format", "text", "--out", os.path.join(scratch, "compdir"),
+                                  "--now", NOW, directives)
+    if check(status == 0 and document, f"directives: exits {status}: {err}"):
+        text = decode(read_bytes(os.path.join(scratch, "compdir", "CompDir.txt")))
+        for expected in (r"Compiler directives \(# lines\) +25\r\n", r"#If +8\r\n", r"#Const +1\r\n",
+                         r"Compiler directive density +2 directives per 1000 lines",
+                         r"Lines inside #If\.\.#End If +\d+ 0%", r"Total lines \(LINES\) +10000 100%"):
+            check(re.search(expected, text), f"directives: {expected} not in {text}")
+
     inventory = os.path.join(sources, "Inventory/Inventory.vbg")
     # The plain text file: the screen document's text, its footer with the report clock's date.
     folder = os.path.join(scratch, "text")
