@@ -99,6 +99,15 @@ double NowSerial() {
     return DateToSerial(parts).value_or(0.0);
 }
 
+double NowUTC() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    DateTimeParts parts{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                        utc.tm_hour,        utc.tm_min,     std::min(utc.tm_sec, 59)};
+    return DateToSerial(parts).value_or(0.0);
+}
+
 int32_t GetUTCOffset(std::optional<DateTimeParts> localMoment) {
     std::time_t moment = std::time(nullptr);
     if (localMoment) {

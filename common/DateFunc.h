@@ -46,6 +46,9 @@ double DateOnly(double serial);
 std::optional<double> DateOnly(std::optional<double> serial);
 // "Sunday" for 1 up to "Saturday" for 7; empty for any other number.
 std::u16string EnglishWeekdayName(int32_t day);
+// The current date and time in UTC as a serial number, from the system clock (picture files
+// record their time of change in UTC).
+double NowUTC();
 // The local offset from UTC in minutes (east positive, daylight saving included) at the local
 // moment given, or at the present moment when none is given.
 int32_t GetUTCOffset(std::optional<DateTimeParts> localMoment = std::nullopt);

@@ -31,4 +31,15 @@ std::u16string BytesToString(int codePage, std::span<const uint8_t> bytes) {
                             codePage);
 }
 
+std::u16string StringToByteString(int codePage, std::u16string_view text) {
+    std::vector<uint8_t> bytes = StringToBytes(codePage, text);
+    return std::u16string(bytes.begin(), bytes.end());
+}
+
+std::u16string ByteStringToString(int codePage, std::u16string_view byteString) {
+    std::vector<uint8_t> bytes(byteString.size());
+    for (size_t i = 0; i < byteString.size(); ++i) bytes[i] = static_cast<uint8_t>(byteString[i] & 0xFF);
+    return BytesToString(codePage, bytes);
+}
+
 }  // namespace codrovan::WideChar

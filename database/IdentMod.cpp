@@ -7,6 +7,7 @@
 #include "database/FileModule.h"
 #include "database/LocalIdentMod.h"
 #include "database/Types.h"
+#include "database/modLogModule.h"
 
 namespace codrovan::IdentMod {
 
@@ -405,6 +406,15 @@ bool HasEventHandlers(const IdentRecord& rec) {
 
 std::u16string GetReadWriteText(const IdentRecord& rec) {
     return DazavazMainModule::ReadWriteCountText(rec.ReadCount, rec.WriteCount);
+}
+
+bool IsExposed(const IdentRecord& rec) {
+    if (rec.Scope != ScopeLevel::Friend && rec.Scope != ScopeLevel::ProtectedFriend &&
+        rec.Scope != ScopeLevel::Public)
+        return false;
+    const int32_t logModuleNr =
+        VBModules().IsValid(rec.VBModuleNr) ? VBModules()[rec.VBModuleNr].LogModule : 0;
+    return modLogModule::HasGlobalMembers(logModuleNr);
 }
 
 }  // namespace codrovan::IdentMod

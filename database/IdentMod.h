@@ -86,7 +86,12 @@ std::u16string GetReadWriteText(const IdentRecord& rec);
 int32_t RemoveDeclaration(std::u16string& code, const IdentRecord& rec, std::u16string& attributes,
                           VBVersionCode version);
 
-// These come with the type references, liveness states and reference store: IsDead, IsExposed.
+// A module-level identifier that code anywhere in its project may use without naming its module:
+// declared Friend, Protected Friend or Public in a module whose members are global (no module, a
+// standard module, a namespace, or a module read from a COM type library).
+bool IsExposed(const IdentRecord& rec);
+
+// These come with the type references, liveness states and reference store: IsDead.
 // IsValueOfStruct and HasForeignEnumValue resolve initializers by the name rules and sit with them
 // in semantics/IdentValues.h.
 

@@ -40,6 +40,17 @@ bool WriteAll(int fd, const std::vector<uint8_t>& data, int64_t& written) {
     return true;
 }
 
+// A new file with a unique name in the target's folder, with the permissions a plain new file gets.
+int MakeTemp(const std::string& target, std::string& temp) {
+    temp = target.substr(0, target.rfind('/') + 1) + ".~pic-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return fd;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    return fd;
+}
+
 }  // namespace
 
 void Warn(std::u16string_view text) {
@@ -55,12 +66,9 @@ bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head
         return false;
     }
     const std::string target = ToUtf8(path);
-    std::string temp = target.substr(0, target.rfind('/') + 1) + ".~pic-XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    std::string temp;
+    int fd = MakeTemp(target, temp);
     if (fd < 0) throw VBError::FromErrno(errno, source, target);
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     int64_t written = 0;
     bool ok = WriteAll(fd, head, written) && WriteAll(fd, body, written);
     int writeError = errno;
@@ -82,6 +90,48 @@ bool WriteReplacing(const std::u16string& path, const std::vector<uint8_t>& head
         ::unlink(temp.c_str());
         throw VBError::FromErrno(e, source, target);
     }
+    return true;
+}
+
+Writer::Writer(const std::u16string& path, const char* source) {
+    if (path.empty() || path[0] != u'/' || path.find_first_of(u"?*") != std::u16string::npos) {
+        throw VBError(52, source, "Bad file name or number: " + ToUtf8(path));
+    }
+    target_ = ToUtf8(path);
+    fd_ = MakeTemp(target_, temp_);
+    if (fd_ < 0) {
+        // The name is new, so a missing entry is the folder: Windows calls that path not found.
+        if (errno == ENOENT) throw VBError(76, source, "Path not found: " + target_);
+        throw VBError::FromErrno(errno, source, target_);
+    }
+}
+
+Writer::~Writer() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temp_.c_str());
+}
+
+bool Writer::Write(const std::vector<uint8_t>& bytes) {
+    if (error_ != 0 || fd_ < 0) return false;
+    if (!WriteAll(fd_, bytes, written_)) {
+        error_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return true;
+}
+
+bool Writer::Commit() {
+    if (fd_ < 0) return false;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && error_ == 0) error_ = errno;
+    if (error_ == 0 && !Filename::RecycleFile(FromUtf8(target_))) error_ = EACCES;
+    if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = errno;
+    if (error_ != 0) {
+        ::unlink(temp_.c_str());
+        return false;
+    }
+    committed_ = true;
     return true;
 }
 

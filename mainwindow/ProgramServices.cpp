@@ -2,6 +2,8 @@
 
 #include "analysis/startup/StoredSettings.h"
 #include "common/Symbols.h"
+#include "diagrams/enterprise/ui/Config.h"
+#include "diagrams/enterprise/ui/WGVSetup.h"
 #include "mainwindow/TabMessageDialog.h"
 #include "naming/Standards.h"
 #include "platform/CodePage.h"
@@ -21,10 +23,22 @@ ProgramServices::ProgramServices(SettingsStore& store)
     Report::SetProblemReportOptions([this] { ProblemReportOptions::Report(main_.Widget()); });
     // The report layer's host: the same answers the command line's reports get.
     ReportHost::Install();
+    graphvizSetup_ = std::make_unique<WGVSetup>();
+    previousGraphvizSetup_ = GraphvizSetupPrompt::Install(graphvizSetup_.get());
 }
 
 ProgramServices::~ProgramServices() {
+    GraphvizSetupPrompt::Install(previousGraphvizSetup_);
     Report::SetProblemReportOptions(nullptr);
+}
+
+void ProgramServices::ShowConfigWindow() {
+    Config window;
+    window.exec();
+}
+
+void ProgramServices::RegisterWinGraphviz() {
+    WGVSupport_Config::RegisterWinGraphviz();
 }
 
 void ProgramServices::ShowTabMessage(const TabMessage& message) {

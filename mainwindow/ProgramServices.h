@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "analysis/startup/StartupServices.h"
+#include "diagrams/enterprise/WGVSupport_Config.h"
 #include "mainwindow/MainWindow.h"
 
 namespace codrovan {
 
 class SettingsStore;
 class Standards;
+class WGVSetup;
 
 class ProgramServices final : public StartupServices {
   public:
@@ -27,6 +29,10 @@ class ProgramServices final : public StartupServices {
     bool LoadNamingStandard(const std::u16string& path) override;
     bool SaveNamingStandard(const std::u16string& name, bool ignoreIncompatibility) override;
     void ImportProblemFilter(const std::u16string& path) override;
+    // "/CONFIG": the configuration window, modal; the start-up ends the program after it.
+    void ShowConfigWindow() override;
+    // "/REGWINGRAPHVIZ": the check of the Graphviz library with its message.
+    void RegisterWinGraphviz() override;
 
     codrovan::MainWindow& Window() { return main_; }
 
@@ -35,6 +41,9 @@ class ProgramServices final : public StartupServices {
     std::unique_ptr<StartupSettings> settings_;
     std::unique_ptr<UsageCounters> usage_;
     std::unique_ptr<Standards> importedStandard_;
+    // The setup prompt of the diagrams, installed while the services live.
+    std::unique_ptr<WGVSetup> graphvizSetup_;
+    GraphvizSetupPrompt* previousGraphvizSetup_ = nullptr;
 };
 
 }  // namespace codrovan

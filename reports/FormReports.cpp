@@ -181,7 +181,7 @@ void ReportForms() {
                     any = true;
                     StdOutModule::PrintPart(InboundListMarker());
                     StdOutModule::InternalLink(u"M" + Number(j), LogModInfo(j).DisplayName(1));
-                    StdOutModule::PrintLine();
+                    StdOutModule::PrintPart();
                 }
             }
             if (!any) StdOutModule::PrintLine(u"Shown by: none");
@@ -193,7 +193,7 @@ void ReportForms() {
                 any = true;
                 StdOutModule::PrintPart(ListMarker());
                 StdOutModule::InternalLink(u"M" + Number(link.Other), LogModInfo(link.Other).DisplayName(1));
-                StdOutModule::PrintLine();
+                StdOutModule::PrintPart();
             }
             if (!any) StdOutModule::PrintLine(u"Shows: none");
             StdOutModule::PrintLine(u"");

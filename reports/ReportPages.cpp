@@ -12,10 +12,12 @@
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
 #include "reports/CodeBaseReports.h"
+#include "reports/DataReports.h"
 #include "reports/FormReports.h"
 #include "reports/ListReports.h"
 #include "reports/ModuleReports.h"
 #include "reports/Report.h"
+#include "reports/SummaryReport.h"
 
 namespace codrovan::ReportPages {
 namespace {
@@ -89,12 +91,15 @@ void RegisterStandardPages() {
     Register({60, u"MetricsP", u"Procedure metrics", MetricsFunc::ReportProcedureMetrics, AnalysisComplete});
     Register({61, u"MetricsM", u"File metrics", MetricsFunc::ReportFileMetrics, AnalysisComplete});
     Report::RegisterModuleReportPages();
+    Report::RegisterDataReportPages();
     // The reports of classic forms and their controls, written when the Ctrl table is not empty.
     const auto controlsExist = [] { return Ctrls().Count() > 0; };
     Register({48, u"Forms", u"Form report", Report::ReportForms, controlsExist});
     Register({49, u"Menu", u"Menu report", Report::ReportMenus, controlsExist});
     Register({50, u"Ctrl", u"Control report", Report::ReportControls, controlsExist});
     Register({51, u"Hotkey", u"Hotkey conflicts", Report::ReportHotkeyConflicts, controlsExist});
+    // The summary never refuses: what needs phase 2 follows the analysis phase inside it.
+    Register({58, u"Summary", u"Summary report", Report::SummaryReport, [] { return true; }});
     // The file and procedure lists and the library report, for every analysis.
     const auto always = [] { return true; };
     Register({1, u"Filelist", u"File list", [] { Report::ReportFileList(false); }, always});

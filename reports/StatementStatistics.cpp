@@ -64,8 +64,9 @@ StatementCounts GatherStatementCounts() {
     c.Not = u(Keyword::Not), c.And = u(Keyword::And), c.AndAlso = u(Keyword::AndAlso), c.Or = u(Keyword::Or);
     c.OrElse = u(Keyword::OrElse), c.Xor = u(Keyword::Xor), c.Eqv = u(Keyword::Eqv), c.Imp = u(Keyword::Imp);
     c.True = u(Keyword::True), c.False = u(Keyword::False);
-    c.StatementCount = Totals().StatementCount;
-    c.DeclarativeStatementCount = Totals().DeclarativeStatementCount;
+    // The sums the metrics pass makes over every file when the analysis ends.
+    c.StatementCount = Totals().StatementTotals.STMT;
+    c.DeclarativeStatementCount = Totals().StatementTotals.STMTd;
     return c;
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "database/FileModule.h"
+#include "database/StructMod.h"
+#include "platform/VBError.h"
 #include "semantics/CodeScan.h"
 #include "semantics/Eval2.h"
 #include "semantics/EvalWithPhase2.h"
@@ -65,3 +67,34 @@ std::u16string GetValueText(const IdentRecord& constant, bool withTypeChar) {
 }
 
 }  // namespace codrovan::Constants
+
+namespace codrovan::StructMod {
+
+std::u16string EvalEnumEntryValue(int32_t structNr, int32_t entryIndex) {
+    if (!Structs().IsValid(structNr)) return {};
+    const StructRecord& rec = Structs()[structNr];
+    if (entryIndex < 1 || entryIndex > static_cast<int32_t>(rec.Entries.size())) return {};
+    int32_t explicitIndex = 0;
+    for (int32_t i = entryIndex; i >= 1 && explicitIndex == 0; --i)
+        if (!rec.Entries[static_cast<size_t>(i) - 1].Text.empty()) explicitIndex = i;
+    const int32_t distance = entryIndex - explicitIndex;
+    if (explicitIndex == 0) return GetEnumEntryValue(structNr, entryIndex);
+    const VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
+    const int32_t locationType = rec.VBModuleNr != 0 ? 2 : 1;
+    const int32_t locationNr = rec.VBModuleNr != 0 ? rec.VBModuleNr : rec.FileNr;
+    const std::unique_ptr<IConstant> resolver = EvalWithPhase2::MakeResolver(locationType, locationNr, structNr, false);
+    Variant value = ParseNum::EvaluateValue(rec.Entries[static_cast<size_t>(explicitIndex) - 1].Text,
+                                            static_cast<int32_t>(version), resolver.get());
+    if (value.IsError() || value.IsString() || value.IsNull() || value.IsEmpty())
+        return GetEnumEntryValue(structNr, entryIndex);
+    if (distance > 0) {
+        try {
+            value = VariantOps::Add(value, Variant::FromLong(distance));
+        } catch (const VBError&) {
+            return GetEnumEntryValue(structNr, entryIndex);
+        }
+    }
+    return Eval2().ValueToLiteral(value);
+}
+
+}  // namespace codrovan::StructMod

@@ -14,3 +14,10 @@ namespace codrovan::Constants {
 std::u16string GetValueText(const IdentRecord& constant, bool withTypeChar);
 
 }  // namespace codrovan::Constants
+
+namespace codrovan::StructMod {
+// The value of an Enum member, evaluated where the Enum is declared and written as a plain VB
+// literal: a written value, or one more than the member before (0 for the first). The value
+// expression as written when it cannot be evaluated; empty for no such member.
+std::u16string EvalEnumEntryValue(int32_t structNr, int32_t entryIndex);
+}  // namespace codrovan::StructMod

@@ -188,11 +188,7 @@ bool ParseTokens(const std::vector<std::u16string>& tokens, bool argumentVector,
             services.ShowConfigWindow();
             return false;
         } else if (name == u"REGWINGRAPHVIZ") {
-            // Diagrams use the Graphviz library of the system; there is no component to register.
-            Message(
-                u"Graphviz needs no registration: the diagrams use the Graphviz library installed on this "
-                u"system.",
-                MsgBoxIcon::vbInformation);
+            services.RegisterWinGraphviz();
             return false;
         } else if (name == u"DUMPD") {
             Message(std::u16string(kTraceboltText) + u"\r\n" + environment.programPath,

@@ -135,6 +135,8 @@ class StartupServices {
 
     // The configuration window, shown modally by "/CONFIG".
     virtual void ShowConfigWindow() {}
+    // "/REGWINGRAPHVIZ": the diagrams' check of the Graphviz library, which reports its outcome.
+    virtual void RegisterWinGraphviz() {}
 
     // The super project window: started with the main window as owner, then given a definition
     // (".sup") or one data file (".sud").

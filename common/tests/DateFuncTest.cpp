@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/DateFunc.h"
 #include "common/DateRFC1123.h"
 
@@ -77,6 +79,11 @@ TEST(DateFuncUTCOffsetTest, FollowsTheTimeZoneAndDaylightSaving) {
     ::tzset();
     EXPECT_EQ(DateFunc::GetUTCOffset(DateTimeParts{2026, 1, 15, 12, 0, 0}), -300);
     EXPECT_EQ(DateFunc::GetUTCOffset(DateTimeParts{2026, 7, 15, 12, 0, 0}), -240);
+    // New York reads 4 or 5 hours less than UTC (a second may tick between the two reads).
+    const double local = DateFunc::NowSerial();
+    const double utc = DateFunc::NowUTC();
+    const double hours = (utc - local) * 24.0;
+    EXPECT_TRUE(std::fabs(hours - 5.0) < 0.01 || std::fabs(hours - 4.0) < 0.01) << hours;
     ::setenv("TZ", "UTC0", 1);
     ::tzset();
     EXPECT_EQ(DateFunc::GetUTCOffset(), 0);

@@ -49,5 +49,14 @@ TEST(WideChar, BytesInCodePages) {
     EXPECT_EQ(WideChar::BytesToString(65001, std::vector<uint8_t>{0xE2, 0x82, 0xAC}), u"\u20ac");
 }
 
+TEST(WideChar, ByteStringsRoundTripOnlyWhatThePageHolds) {
+    EXPECT_EQ(WideChar::StringToByteString(28591, u""), u"");
+    EXPECT_EQ(WideChar::StringToByteString(28591, u"Caf\u00e9"), u"Caf\u00e9");
+    EXPECT_EQ(WideChar::StringToByteString(65001, u"\u00e9"), u"\u00c3\u00a9");
+    EXPECT_EQ(WideChar::ByteStringToString(65001, u"\u00c3\u00a9"), u"\u00e9");
+    EXPECT_EQ(WideChar::ByteStringToString(28591, WideChar::StringToByteString(28591, u"Caf\u00e9")), u"Caf\u00e9");
+    EXPECT_EQ(WideChar::ByteStringToString(28591, WideChar::StringToByteString(28591, u"5 \u20ac")), u"5 ?");
+}
+
 }  // namespace
 }  // namespace codrovan

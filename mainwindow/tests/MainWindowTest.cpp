@@ -229,6 +229,32 @@ TEST(MainWindowTest, CommandLineImportsAProblemFilter) {
     SettingsStore::Instance().DeleteSection(u"Options\\Problems");
 }
 
+// "/CONFIG" opens the configuration window modally; its check of the diagrams reports, "E&xit"
+// closes it and the program ends. "/REGWINGRAPHVIZ" reports the check of the Graphviz library.
+TEST(MainWindowTest, ConfigurationSwitchesEndTheProgram) {
+    StartupState::Current().Reset();
+    ProgramServices services(SettingsStore::Instance());
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* config = QApplication::activeModalWidget();
+        ASSERT_NE(config, nullptr);
+        shown = config->windowTitle() == QStringLiteral("Configure Codrovan");
+        config->findChild<QPushButton*>(QStringLiteral("EnterpriseDiagrams"))->click();
+        config->findChild<QPushButton*>(QStringLiteral("Exit"))->click();
+    });
+    EXPECT_EQ(Init::Main({u"/CONFIG"}, services, TestEnvironment()), Init::StartOutcome::EndProgram);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Init::Main({u"/REGWINGRAPHVIZ"}, services, TestEnvironment()), Init::StartOutcome::EndProgram);
+    prompts.ExpectPrompts({Prompt::Message(u"", u"Enterprise Diagrams configuration ok.", MsgBoxIcon::vbInformation,
+                                           MsgBoxButtons::vbOKOnly),
+                           Prompt::Message(u"", u"The Graphviz library is installed correctly.",
+                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+    EXPECT_FALSE(services.Window().Widget() != nullptr && services.Window().Widget()->isVisible());
+    StartupState::Current().Reset();
+}
+
 TEST(MainWindowTest, AboutMenuShowsTheAboutBoxOverTheWindow) {
     codrovan::MainWindow window;
     window.Load();

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Enterprise diagrams from the command line: the DOT text of every style on a two-project group
-and on a folder without a project file, compared byte for byte with the golden files; the
+and on a folder without a project file, compared byte for byte with the golden files and counted
+by gvpr (nodes, edges, cluster blocks, the comment that holds the title); the
 cross-project option, a named start-list entry and the refused requests.
 
 usage: diagrams.py PROBE FIXTURES   (FIXTURES: diagrams/enterprise/tests/fixtures)
@@ -16,6 +17,21 @@ probe, fixtures = sys.argv[1], sys.argv[2]
 update = "--update" in sys.argv[3:]
 golden = os.path.join(fixtures, "golden")
 failures = []
+
+# What gvpr counts in each golden file: nodes, edges and cluster blocks (the blocks of styles 10 and
+# 17 stay empty: no form is shown, and recursion diagrams keep every node outside the blocks).
+COUNTS = {
+    "Calls": {0: (5, 3, 2), 1: (5, 3, 5), 2: (4, 2, 0), 3: (2, 1, 2), 4: (5, 2, 2), 5: (5, 2, 2), 6: (5, 0, 2),
+              7: (5, 0, 2), 8: (5, 1, 2), 9: (5, 1, 2), 10: (0, 0, 2), 11: (12, 8, 0), 12: (12, 8, 5),
+              13: (12, 3, 5), 14: (2, 0, 2), 15: (7, 5, 2), 16: (6, 4, 6), 17: (3, 3, 3)},
+    "Calls-cross": {0: (5, 0, 2), 11: (12, 0, 0)},
+    "Calls-start": {16: (6, 4, 6)},
+    "Loose": {0: (2, 1, 0), 15: (3, 2, 0)},
+}
+# Prints the counts and the graph's comment; a cluster is a subgraph whose name starts "cluster".
+GVPR_COUNT = (
+    'BEG_G { graph_t s; int c = 0; for (s = fstsubg($G); s != NULL; s = nxtsubg(s)) '
+    'if (s.name == "cluster*") c++; printf("%d %d %d\\n%s\\n", nNodes($G), nEdges($G), c, $G.comment); }')
 
 
 def run(args, out):
@@ -53,6 +69,17 @@ def check_run(name, source, args, styles):
                 canon = subprocess.run(["/usr/bin/dot", "-Tcanon", path], capture_output=True)
                 if canon.returncode != 0 or canon.stderr:
                     failures.append(f"{name}/{style}.dot: dot says {canon.stderr!r}")
+            if os.path.exists("/usr/bin/gvpr"):
+                counted = subprocess.run(["/usr/bin/gvpr", GVPR_COUNT, path], capture_output=True)
+                lines = counted.stdout.decode().split("\n")
+                numbers = tuple(int(n) for n in lines[0].split()) if counted.returncode == 0 else ()
+                if counted.stderr or numbers != COUNTS[name][style]:
+                    failures.append(f"{name}/{style}.dot: gvpr counts {numbers} {counted.stderr!r}")
+                # The title is the whole comment, however it is spelled (a quote stays inside it).
+                title = data.split(b"\r\n")[1].decode()
+                if len(lines) < 2 or not title.startswith('  comment="') or \
+                        lines[1] != title[len('  comment="'):-2].replace('\\"', '"'):
+                    failures.append(f"{name}/{style}.dot: comment {lines[1:2]} of {title!r}")
             # Every line ends with CR LF but the closing brace; the text is plain ASCII.
             if not data.endswith(b"\r\n}") or b"\n" in data.replace(b"\r\n", b"") or max(data) > 126:
                 failures.append(f"{name}/{style}.dot: line ends or bytes")

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "analyses/members/ModuleDiagrams.h"
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/AnalysisState.h"
@@ -401,10 +402,10 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
         written.error = StdOutModule::GetDeviceName(ReportDevice::File, format.type) + u" output is not available in this version.";
         return written;
     }
-    if (!page.Condition()) {
-        written.error = u"\"" + page.Title + u"\" is not written for this analysis.";
-        return written;
-    }
+    // A key named on its own runs as the report menu runs it, whatever the site's condition (a
+    // form report of a VB.NET solution says that it found no menus); the condition that failed
+    // is still the key's error, so the run exits 1 as for any output that is not as asked.
+    const bool applies = page.Condition();
     if (page.Selection != ReportPages::PageSelection::None && !page.RunSelected) {
         written.error = u"\"" + page.Title + u"\" cannot be written for picked items yet.";
         return written;
@@ -438,6 +439,7 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
     } else if (messages.empty()) {
         messages.push_back(u"The report wrote no file.");
     }
+    if (!applies) messages.insert(messages.begin(), u"\"" + page.Title + u"\" is not a page of this analysis.");
     for (std::u16string& message : messages) {
         ReplaceAll(message, temporary, written.path);
         ReplaceAll(message, u"\r\n", u" ");
@@ -482,10 +484,13 @@ std::string ReportsJson(const std::vector<WrittenReport>& reports) {
 
 std::string Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
                    bool metrics, const std::u16string& saveTo,
-                   const std::vector<WrittenReport>* reports, const std::optional<std::u16string>& savedSud) {
+                   const std::vector<WrittenReport>* reports, const std::optional<std::u16string>& savedSud,
+                   std::optional<double> outputSeconds) {
     const AnalysisCounts counts = CountAnalysis();
+    // The time the output command took after the analysis, for the benchmarks of reports.
+    const std::string output = outputSeconds ? ", \"reports\": " + Seconds(*outputSeconds) : "";
     std::string out = "{\"input\": " + Json(input) + ", \"seconds\": {\"phase1\": " + Seconds(phase1) +
-                      ", \"phase2\": " + Seconds(phase2) + ", \"total\": " + Seconds(total) + "},\n";
+                      ", \"phase2\": " + Seconds(phase2) + ", \"total\": " + Seconds(total) + output + "},\n";
     out += " \"counts\": {\"projects\": " + std::to_string(counts.projects) +
            ", \"files\": " + std::to_string(counts.files) +
            ", \"modules\": " + std::to_string(counts.modules) +
@@ -807,6 +812,7 @@ int Run(int argc, char** argv) {
     // The reports the probe can write, and the host the program's reports run with.
     ReportHost::Install();
     ReportPages::RegisterStandardPages();
+    ReportModuleDiag::RegisterPages();
     // A diagram request likewise; it shares --format and --out with the reports.
     if (diagrams.given || !diagrams.start.empty() || diagrams.crossProject) {
         if (!diagrams.given || reports.given || !reports.select.empty() || reports.format != u"dot" ||
@@ -914,8 +920,12 @@ int Run(int argc, char** argv) {
         }
     }
     std::vector<WrittenReport> written;
+    const auto outputStart = std::chrono::steady_clock::now();
     if (reports.given) written = WriteReports(reports, prompts);
     if (diagrams.given) written = WriteDiagrams(diagrams, reports.outDir);
+    std::optional<double> outputSeconds;
+    if (reports.given || diagrams.given)
+        outputSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - outputStart).count();
     // The super project data file, the exposure question answered by --sud-expose. What refuses
     // or fails the save is told in a message box, which lists it under "errors".
     std::optional<std::u16string> savedSud;
@@ -925,7 +935,7 @@ int Run(int argc, char** argv) {
         savedSud = sudWritten ? saveSud : u"";
     }
     std::fputs(Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo,
-                      reports.given || diagrams.given ? &written : nullptr, savedSud)
+                      reports.given || diagrams.given ? &written : nullptr, savedSud, outputSeconds)
                    .c_str(),
                stdout);
     const bool allWritten =

@@ -27,12 +27,21 @@ import fixture_tree  # noqa: E402
 
 # The keys whose texts are committed, and the clock of their footers.
 TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary", "Modulelist", "Interfaces",
-             "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Filelist", "Procedurelist",
-             "ProcedurelistAlphabetical", "FileSizesAndDates", "CompDir", "FileDependencyLevels", "Subsystems"]
+             "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Variables", "Constants", "Structs",
+             "Filelist", "Procedurelist", "ProcedurelistAlphabetical", "FileSizesAndDates", "CompDir",
+             "FileDependencyLevels", "Subsystems"]
+# The module member reports of the seventeen types.
+MEMBER_KEYS = ["AllProceduresAndVariables", "DataInput", "DataOutput", "ExternalAccess", "ExternalDataInput",
+               "ExternalDataOutput", "ModuleData", "PrivateData", "DataReadAccess", "DataWriteAccess", "Properties",
+               "Procedures", "Methods", "Events", "Constructors", "ConstructorsAndFinalizers",
+               "ProceduresWithOutParameters"]
+TEXT_KEYS += MEMBER_KEYS
 # The reports whose tables hold folders go as CSV, where a long folder is never wrapped: the folder
 # the fixtures are copied to differs from machine to machine.
 CSV_KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP", "Files", "DLLs", "FilesAndDazavazs"]
 NOW = "2026-01-15T10:00:00"
+# The reports of one picked item whose texts are committed: fixture, key, item.
+SELECTED = [("Inventory", "TypeMembers", "modCodes.Customer")]
 INPUTS = {
     "Inventory": ("Inventory/Inventory.vbg", ["Gr\u00f6\u00dfe", "Pr\u00fcfsumme"]),
     "Ledger": ("Ledger/Ledger.sln", ["W\u00e4hrung"]),
@@ -44,9 +53,10 @@ INPUTS = {
 SKIP = {"Toolbox": {"FilesAndDazavazs"}, "Shared": {"FilesAndDazavazs"}}
 # Every key whose condition holds after a complete analysis, in the order of the report table.
 ALL_KEYS = ["Status", "Filelist", "Files", "FileSizesAndDates", "FilesAndDazavazs", "Modulelist", "Procedurelist",
-            "ProcedurelistAlphabetical", "Dictionary", "FileDependencyLevels", "Subsystems", "NonCohesiveClasses",
-            "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces", "CompDir", "DLLs", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
-            "ProblemsByDescription", "ProblemStats", "MetricsP", "MetricsM"]
+            "ProcedurelistAlphabetical", "Variables", "Constants", "Structs", "Dictionary", "FileDependencyLevels",
+            "Subsystems", "NonCohesiveClasses", "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3",
+            "Interfaces", *MEMBER_KEYS, "CompDir", "DLLs", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
+            "ProblemsByDescription", "ProblemStats", "Summary", "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
     "pdf": "PDF file output is not available in this version.",
@@ -90,10 +100,11 @@ def read_bytes(path):
 
 
 def masked(text):
-    """The report without the figures and the folders of the machine it ran on."""
+    """The report without the figures and the folders of the machine it ran on. The blanks before a
+    right-aligned figure go with it: free memory that gains a digit must not move the mask."""
     for root in ROOT:
         text = text.replace(root, "FIXTURES")
-    return MEMORY.sub(lambda m: m.group(1) + m.group(2) + "#", text)
+    return MEMORY.sub(lambda m: m.group(1) + ("," if "," in m.group(2) else " ") + "#", text)
 
 
 def masked_bytes(data):
@@ -265,6 +276,34 @@ with tempfile.TemporaryDirectory() as scratch:
                   f"{name}/{key}: a rerun differs")
         check(sorted(os.listdir(first)) == sorted(k + ".csv" for k in csv_keys), f"{name}: {os.listdir(first)}")
 
+        # The summary report after a complete analysis and after phase 1 alone, each against its text.
+        for extra, committed in (([], "Summary.txt"), (["--phase1"], "Summary-phase1.txt")):
+            folder = os.path.join(scratch, name, "summary" + "".join(extra))
+            status, document, err = probe("--report", "Summary", "--format", "text", "--out", folder, "--now", NOW,
+                                          *extra, entry)
+            if not check(status == 0 and document, f"{name}: summary {extra} exits {status}: {err}"):
+                continue
+            data = read_bytes(os.path.join(folder, "Summary.txt"))
+            expected = os.path.join(FIXTURES, "expected", name, committed)
+            if REGENERATE:
+                with open(expected, "wb") as f:
+                    f.write(data)
+            else:
+                check(os.path.exists(expected) and read_bytes(expected) == data, f"{name}: differs from {expected}")
+    for name, key, item in SELECTED:
+        folder = os.path.join(scratch, name, "selected-" + key)
+        status, document, err = probe("--report", key, "--select", item, "--format", "text", "--out", folder,
+                                      "--now", NOW, os.path.join(sources, INPUTS[name][0]))
+        if check(status == 0 and document, f"{name}/{key} {item}: exits {status}: {err}"):
+            text = decode(read_bytes(os.path.join(folder, key + ".txt")))
+            expected = os.path.join(FIXTURES, "expected", name, key + ".txt")
+            if REGENERATE:
+                with open(expected, "wb") as f:
+                    f.write(text.encode("cp1252"))
+            else:
+                check(os.path.exists(expected) and decode(read_bytes(expected)) == text,
+                      f"{name}/{key}: differs from {expected}")
+
     # A folder with one module of 10,000 lines, 25 of them compiler directives: 2.5 directives per
     # 1000 lines, which the report rounds to the even neighbour.
     directives = os.path.join(scratch, "Directives")
@@ -297,11 +336,15 @@ with tempfile.TemporaryDirectory() as scratch:
         check(document["reports"][0]["error"] == "", f"text: {document['reports']}")
 
     # "all": one file per key whose condition holds; after phase 1 those that need no phase 2.
+    # After phase 1 the member reports of the types that need no phase 2.
+    phase1_members = [k for i, k in enumerate(MEMBER_KEYS) if i not in (1, 2, 4, 5, 16)]
     for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Filelist", "Files", "FileSizesAndDates",
                                                           "FilesAndDazavazs", "Modulelist", "Procedurelist",
-                                                          "ProcedurelistAlphabetical", "Dictionary", "ModuleInterfaces1",
+                                                          "ProcedurelistAlphabetical", "Variables", "Constants",
+                                                          "Structs", "Dictionary", "ModuleInterfaces1",
                                                           "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces",
-                                                          "CompDir", "DLLs", "Forms", "Menu", "Ctrl", "Hotkey"])):
+                                                          *phase1_members, "CompDir", "DLLs", "Forms", "Menu", "Ctrl",
+                                                          "Hotkey", "Summary"])):
         folder = os.path.join(scratch, "all" + "".join(extra))
         status, document, err = probe("--report", "all", "--format", "text", "--out", folder, *extra, inventory)
         if check(status in (0, 1) and document, f"all {extra}: exits {status}: {err}"):
@@ -312,6 +355,25 @@ with tempfile.TemporaryDirectory() as scratch:
                 status_text = decode(read_bytes(os.path.join(folder, "Status.txt")))
                 check("Completed analysis phases        1/2" in status_text and "Incomplete" in status_text,
                       f"all {extra}: the status after phase 1")
+
+    # The members of one module named with --select: the module and the modules declared in it.
+    for name, entry, module in (("Inventory", inventory, "clsStockItem"),
+                                ("Ledger", os.path.join(sources, "Ledger/Ledger.sln"), "Ledger.Core.Accounts.Journal")):
+        folder = os.path.join(scratch, "members-" + name)
+        status, document, err = probe("--report", "ModuleMembers", "--select", module, "--format", "text", "--out",
+                                      folder, "--now", NOW, entry)
+        if check(status == 0 and document, f"ModuleMembers {name}: exits {status}: {err}"):
+            data = read_bytes(os.path.join(folder, "ModuleMembers.txt"))
+            expected = os.path.join(FIXTURES, "expected", name, "ModuleMembers.txt")
+            if REGENERATE:
+                with open(expected, "wb") as f:
+                    f.write(data)
+            else:
+                check(os.path.exists(expected) and read_bytes(expected) == data, f"{name}/ModuleMembers: differs")
+    status, document, err = probe("--report", "ModuleMembers", "--select", "NoSuchModule", "--format", "text",
+                                  "--out", os.path.join(scratch, "members-none"), inventory)
+    check(status == 1 and document and "NoSuchModule" in document["reports"][0]["error"],
+          f"ModuleMembers of an unknown module: exits {status}: {document and document['reports']}")
 
     # Refused before anything is analysed or written: an unknown key or format, an item named for
     # reports that take none.

@@ -13,6 +13,7 @@
 #include "database/tests/TableBuilder.h"
 #include "output/tests/ReportTestSupport.h"
 #include "reports/FormReports.h"
+#include "reports/core/Report.h"
 #include "testsupport/RecordingReportDevice.h"
 
 namespace codrovan {
@@ -216,6 +217,66 @@ TEST_F(FormReportsTest, MenuAndControlRows) {
     Report::ReportControls();
     EXPECT_TRUE(has("TablePrint(0|cmd_Go|VB.CommandButton|" + ToUtf8(Symbols::EnDash()) + "|Go_Click)"));
     EXPECT_TRUE(has("TablePrint(0|frmMain|VB.Form|" + ToUtf8(Symbols::EnDash()) + "|Load)"));
+}
+
+TEST_F(FormReportsTest, FormPropertiesAndShowOrder) {
+    // Both MDI flags give "Child"; a menu bar of hidden titles only gives "H".
+    const int32_t both = Form(u"frmBoth", {Menu(u"mnuPopup", u"Popup", 1), Menu(u"mnuCopy", u"&Copy", 2)});
+    Files()[both].MDIChild = true;
+    Files()[both].IsMDIForm = true;
+    Files()[both].BorderStyle = 4;
+    Files()[both].ControlBox = true;
+    Ctrls()[Files()[both].FirstCtrlNr + 1].Visible = false;
+    const int32_t plain = Form(u"frmPlain", {C{u"VB.CommandButton", u"cmdOK", u"OK"}, C{u"VB.CommandButton", u"cmdNo", u"No"}});
+    Files()[plain].BorderStyle = 0;
+    Ctrls()[Files()[plain].FirstCtrlNr + 1].Default = true;
+    Ctrls()[Files()[plain].FirstCtrlNr + 2].Cancel = true;
+    const int32_t bothModule = tables.Module(u"frmBoth", both);
+    const int32_t plainModule = tables.Module(u"frmPlain", plain);
+    tables.BuildLogModules();
+    const int32_t bothLog = tables.LogOf(bothModule), plainLog = tables.LogOf(plainModule);
+    // frmBoth shows itself; frmPlain uses frmBoth without showing it.
+    LogModules()[bothLog].Links.push_back({.Other = bothLog, .FormShow = 1});
+    LogModules()[plainLog].Links.push_back({.Other = bothLog, .Calls = 2, .FormShow = 0});
+    Report::ReportForms();
+    const std::string dash = ToUtf8(Symbols::EnDash());
+    const auto has = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) != calls.end(); };
+    EXPECT_TRUE(has("TablePrint(0|frmBoth|Y|" + dash + "|" + dash + "|ToolFix|H|" + dash + "|Child)"));
+    EXPECT_TRUE(has("TablePrint(0|frmPlain|" + dash + "|" + dash + "|" + dash + "|None|" + dash + "|DC|" + dash + ")"));
+    const auto from = std::find(calls.begin(), calls.end(), "Heading(2|Form show order)");
+    ASSERT_NE(from, calls.end());
+    // The screen joins each line's parts (marker and link text) into one line.
+    ASSERT_GE(calls.end() - from, 13);
+    EXPECT_EQ(S(from + 1, from + 13),
+              (S{"Heading(3|frmBoth)", "PrintLine(Shown by:)", "PrintLine(" + ToUtf8(Report::InboundListMarker()) + "frmBoth)",
+                 "PrintLine()", "PrintLine(Shows:)", "PrintLine(> frmBoth)", "PrintLine()", "Heading(3|frmPlain)",
+                 "PrintLine(Shown by: none)", "PrintLine()", "PrintLine(Shows: none)", "PrintLine()"}));
+}
+
+TEST_F(FormReportsTest, MenuTreeRows) {
+    const std::u16string longCaption = u"&Wrap long item names at the right edge";
+    const int32_t file = Form(u"frmMain", {Menu(u"mnuFile", u"&File", 1), Menu(u"mnuRecent", u"&1 Recent", 2),
+                                           Menu(u"mnuFormat", u"&Format", 1), Menu(u"mnuWrap", longCaption, 2)});
+    const int32_t first = Files()[file].FirstCtrlNr;
+    CtrlRecord& recent = Ctrls()[first + 2];
+    recent.Visible = false;
+    recent.IsArrayMember = true;
+    recent.Index = 0;
+    Ctrls()[first + 4].HelpContextID = 12;
+    Report::ReportMenus();
+    const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call); };
+    // The tree: the file's header row, the second top-level item after an empty row, grey around
+    // the hidden item only, captions cut at 33; the summary cuts at 20 and is never grey.
+    const auto tree = at("TablePrint(1|frmMain)");
+    ASSERT_NE(tree, calls.end());
+    EXPECT_EQ(S(tree, tree + 8),
+              (S{"TablePrint(1|frmMain)", "TablePrint(0|mnuFile|&File|VE   ||)", "Color(8421504)",
+                 "TablePrint(0| mnuRecent(0)|&1 Recent| E   ||)", "Color", "TablePrint(0|)",
+                 "TablePrint(0|mnuFormat|&Format|VE   ||)",
+                 "TablePrint(0| mnuWrap|" + ToUtf8(longCaption.substr(0, 33)) + "|VE   ||12)"}));
+    EXPECT_NE(at("TablePrint(0|mnuRecent(0)|frmMain|&1 Recent| E   |)"), calls.end());
+    EXPECT_NE(at("TablePrint(0|mnuWrap|frmMain|" + ToUtf8(longCaption.substr(0, 20)) + "|VE   |)"), calls.end());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Color(8421504)"), 1);
 }
 
 }  // namespace

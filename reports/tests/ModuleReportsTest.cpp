@@ -244,5 +244,30 @@ TEST_F(ModuleReportsTest, AClassBelowTheScopeHidesItsNestedClasses) {
     }
 }
 
+TEST_F(ModuleReportsTest, AccessorPairsAtScopeFive) {
+    const int32_t proj = tables.Project(u"App", u"/src/App.vbp");
+    const int32_t file = tables.File(u"/src/Item.cls", FileKind::Class, proj);
+    const int32_t item = tables.Module(u"Item", file);
+    tables.Declarations(item);
+    const auto accessor = [&](const char16_t* name, const char16_t* modifiers, const char16_t* decl, PropertyKind kind) {
+        Procs()[tables.Proc(item, name, {.modifiers = modifiers, .declText = decl})].PropertyKind = kind;
+    };
+    // Public Get with Private Let: the Get alone. Private Get with Public Let: the Let, typed by its
+    // value parameter. Public Get and Public Let: once.
+    accessor(u"Size", u"B", u"() As Long", PropertyKind::Get);
+    accessor(u"Size", u"P", u"(ByVal Value As Long)", PropertyKind::Let);
+    accessor(u"Title", u"P", u"() As String", PropertyKind::Get);
+    accessor(u"Title", u"B", u"(ByVal Value As String)", PropertyKind::Let);
+    accessor(u"Owner", u"B", u"() As Object", PropertyKind::Get);
+    accessor(u"Owner", u"B", u"(ByVal Value As Object)", PropertyKind::Set);
+    tables.BuildLogModules();
+    InReport([] { Report::WriteModuleInterface(1, 5); });
+    S rows;
+    for (const std::string& c : calls)
+        if (c.starts_with("TablePrint(")) rows.push_back(c);
+    EXPECT_EQ(rows, (S{"TablePrint(0|Owner() As Object|Public Property)", "TablePrint(0|Size() As Long|Public Property)",
+                       "TablePrint(0|Title() As String|Public Property)"}));
+}
+
 }  // namespace
 }  // namespace codrovan

@@ -53,18 +53,21 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     ReportPages::Register({61, u"Later", u"Replaced", [] {}, [] { return true; }});
     std::vector<std::u16string> keys;
     for (const auto& page : ReportPages::Pages()) keys.push_back(page.Key);
-    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"Filelist", u"First", u"Files", u"FileSizesAndDates",
-                                                 u"FilesAndDazavazs", u"Modulelist", u"Namespaces", u"Procedurelist",
-                                                 u"ProcedurelistAlphabetical", u"Dictionary", u"FileDependencyLevels",
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"TypeMembers", u"Filelist", u"First", u"Files",
+                                                 u"FileSizesAndDates", u"FilesAndDazavazs", u"Modulelist", u"Namespaces",
+                                                 u"Procedurelist", u"ProcedurelistAlphabetical", u"Variables",
+                                                 u"Constants", u"Structs", u"Dictionary", u"FileDependencyLevels",
                                                  u"Subsystems", u"NonCohesiveClasses", u"ModuleInterfaces1",
                                                  u"ModuleInterfaces2", u"ModuleInterfaces3", u"Interfaces", u"CompDir",
                                                  u"DLLs", u"Forms", u"Menu", u"Ctrl",
                                                  u"Hotkey", u"ProblemsByLocation", u"ProblemsByDescription",
-                                                 u"ProblemStats", u"MetricsP", u"MetricsM", u"Later"}));
-    // Reports of the analyzer; none is about picked items yet.
+                                                 u"ProblemStats", u"Summary", u"MetricsP", u"MetricsM", u"Later"}));
+    // Reports of the analyzer; only the member table is about a picked item.
     for (const auto& page : ReportPages::Pages()) {
         EXPECT_EQ(page.ProductCode, 0);
-        EXPECT_EQ(page.Selection, ReportPages::PageSelection::None);
+        EXPECT_EQ(page.Selection, page.Key == u"TypeMembers" ? ReportPages::PageSelection::One
+                                                             : ReportPages::PageSelection::None);
+        EXPECT_EQ(page.RunSelected != nullptr, page.Selection != ReportPages::PageSelection::None);
     }
     EXPECT_EQ(ReportPages::Find(u"Later")->Title, u"Replaced");
     EXPECT_EQ(ReportPages::Find(u"later"), nullptr);
@@ -75,6 +78,7 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
         EXPECT_FALSE(ReportPages::Find(key)->Condition()) << ToUtf8(key);
     EXPECT_TRUE(ReportPages::Find(u"Dictionary")->Condition());
     EXPECT_TRUE(ReportPages::Find(u"Status")->Condition());
+    EXPECT_TRUE(ReportPages::Find(u"Summary")->Condition());
     AnalysisState().AnalysisPhase = 2;
     EXPECT_TRUE(ReportPages::Find(u"ProblemsByLocation")->Condition());
     EXPECT_TRUE(ReportPages::Find(u"MetricsM")->Condition());

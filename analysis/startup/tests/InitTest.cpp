@@ -138,13 +138,7 @@ TEST_F(InitTest, SwitchesThatEndTheProgram) {
     std::u16string program = environment.programPath;
     const Case cases[] = {
         {u"/config", {}, "Config"},
-        {u"/RegWinGraphviz",
-         {Prompt::Message(
-             u"Codrovan",
-             u"Graphviz needs no registration: the diagrams use the Graphviz library installed on this "
-             u"system.",
-             MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)},
-         ""},
+        {u"/RegWinGraphviz", {}, "RegWinGraphviz"},
         {u"/DUMPD",
          {Prompt::Message(u"Codrovan",
                           u"This program version cannot analyze data for Tracebolt.\r\n" + program,

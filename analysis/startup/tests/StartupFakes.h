@@ -163,6 +163,7 @@ class FakeServices final : public StartupServices {
         return standardSaves;
     }
     void ShowConfigWindow() override { log.push_back("Config"); }
+    void RegisterWinGraphviz() override { log.push_back("RegWinGraphviz"); }
     void StartSuperProject(MainWindowHost&) override { log.push_back("Super.Start"); }
     void LoadSuperProjectDefinition(const std::u16string& path) override {
         log.push_back("Super.LoadSUP " + ToUtf8(path));

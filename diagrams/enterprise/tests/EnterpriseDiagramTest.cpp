@@ -1,7 +1,13 @@
 #include "diagrams/enterprise/EnterpriseDiagram.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +15,9 @@
 
 #include "platform/LocaleNumbers.h"
 #include "platform/Utf.h"
+#include "testsupport/TestTemp.h"
+
+extern char** environ;
 
 namespace codrovan {
 namespace {
@@ -263,6 +272,64 @@ TEST(EnterpriseDiagram, OnlyThePostScriptVariantHasASizeLine) {
     EXPECT_NE(d.Dot(true).find("\r\n  size=\" 7.27, 10.69\";compress=auto;    rankdir=LR;\r\n"), std::string::npos);
     EXPECT_EQ(d.Dot(false).find("  size="), std::string::npos);
     LocaleNumbers::SetPaper(std::nullopt);
+}
+
+// Compiles the locale (e.g. "en_GB" in "UTF-8") from the machine's locale sources into folder; false
+// when the sources or localedef are missing.
+bool CompileLocale(const std::string& folder, const std::string& name, const std::string& charset) {
+    if (::access(("/usr/share/i18n/locales/" + name).c_str(), R_OK) != 0) return false;
+    ::mkdir(folder.c_str(), 0700);
+    const std::string out = folder + "/" + name + "." + charset;
+    std::vector<std::string> args = {"localedef", "-i", name, "-f", charset, out};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The paper comes from the user's LC_PAPER through the C library, read once per process: each
+// locale runs in a fresh process of its own, with no printer.
+TEST(EnterpriseDiagram, ThePostScriptSizeLineFollowsThePaperOfTheUserLocale) {
+    // The child process that runs a case runs this body again: it finds the locales of its parent.
+    const char* inherited = std::getenv("LOCPATH");
+    const std::string folder = inherited != nullptr ? inherited : testing::TestTempPath("locales");
+    if (inherited == nullptr && (!CompileLocale(folder, "en_GB", "UTF-8") || !CompileLocale(folder, "en_US", "UTF-8")))
+        GTEST_SKIP() << "no locale sources or localedef (Debian's locales package)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::pair<const char*, const char*> cases[] = {
+        {"en_GB.UTF-8", "\r\n  size=\" 7.27, 10.69\";compress=auto;    rankdir=LR;\r\n"},
+        {"en_US.UTF-8", "\r\n  size=\" 7.5, 10\";compress=auto;    rankdir=LR;\r\n"},
+    };
+    ::setenv("LOCPATH", folder.c_str(), 1);
+    ::unsetenv("LC_ALL");
+    // With LOCPATH set, glibc's newlocale keeps the folder list it splits off that variable (two
+    // small blocks no pointer reaches): the child that reads the locale does not look for leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const bool hadAsan = asan != nullptr;
+    const std::string asanBefore = hadAsan ? asan : "";
+    ::setenv("ASAN_OPTIONS", (asanBefore + (asanBefore.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    for (const auto& [locale, line] : cases) {
+        ::setenv("LC_PAPER", locale, 1);
+        EXPECT_EXIT(
+            {
+                Diagram d;
+                d.Add('A');
+                const std::string dot = d.Dot(true);
+                const bool ok = dot.find(line) != std::string::npos && dot.find("  size=") == dot.rfind("  size=") &&
+                                d.Dot(false).find("  size=") == std::string::npos;
+                if (!ok) std::fputs(dot.c_str(), stderr);
+                std::exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << locale;
+    }
+    ::unsetenv("LC_PAPER");
+    ::unsetenv("LOCPATH");
+    if (hadAsan) ::setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    else ::unsetenv("ASAN_OPTIONS");
 }
 
 TEST(EnterpriseDiagram, AnEmptyDiagramGivesTheHeaderAndEmptyBlocks) {

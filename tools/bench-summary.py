@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Measures the summary report on a generated classic project.
+
+usage: bench-summary.py PROBE FOLDER [--lines N]
+
+The project of N lines (default 1,000,000) is made once under FOLDER/bench-N
+(tools/generate-large-project.py), analysed by the analysis probe, which then writes the "Summary"
+report as a text file. The row gives the source lines the report counts, the seconds of both
+analysis phases and the seconds the report took (the probe's "reports" time), and the report's
+lines a second. Nothing is compared against a limit: the figures are for reading."""
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("probe")
+    parser.add_argument("folder")
+    parser.add_argument("--lines", type=int, default=1_000_000)
+    args = parser.parse_args()
+
+    project = os.path.join(args.folder, f"bench-{args.lines}", "Bench.vbp")
+    if not os.path.exists(project):
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "generate-large-project.py"),
+                        os.path.dirname(project), str(args.lines)], check=True, stdout=sys.stderr)
+
+    with tempfile.TemporaryDirectory(prefix="bench-summary-") as scratch:
+        # Settings of its own, so that an option stored by the user never changes what is measured.
+        env = dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS="", LC_ALL="C.UTF-8", TZ="UTC")
+        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+            env[name] = os.path.join(scratch, name.lower())
+            os.makedirs(env[name], mode=0o700)
+        out = os.path.join(scratch, "out")
+        run = subprocess.run([args.probe, "--summary", "--report", "Summary", "--format", "text", "--out", out,
+                              project], capture_output=True, env=env)
+        if run.returncode != 0:
+            raise SystemExit(f"bench: the probe failed on {project} (exit {run.returncode})")
+        seconds = json.loads(run.stdout)["seconds"]
+        with open(os.path.join(out, "Summary.txt"), encoding="cp1252") as f:
+            text = f.read()
+    found = re.search(r"^Source lines \(LINES\) +(\d+)", text, re.M)
+    lines = int(found.group(1)) if found else 0
+    report = seconds.get("reports", 0)
+    rate = lines / report if report > 0 else float("inf")
+    print(f"{'project':<24} {'lines':>10} {'phase 1 s':>10} {'phase 2 s':>10} {'report s':>9} {'lines/s':>12}")
+    print(f"{'generated ' + format(args.lines, ','):<24} {lines:>10,} {seconds['phase1']:>10.2f} "
+          f"{seconds['phase2']:>10.2f} {report:>9.3f} {rate:>12,.0f}")
+    return 0 if lines > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
