@@ -127,4 +127,20 @@ int32_t GetUTCOffset(std::optional<DateTimeParts> localMoment) {
     return static_cast<int32_t>(local.tm_gmtoff / 60);
 }
 
+double DateOnly(double serial) {
+    return std::trunc(serial);
+}
+
+std::optional<double> DateOnly(std::optional<double> serial) {
+    if (!serial) return std::nullopt;
+    return DateOnly(*serial);
+}
+
+std::u16string EnglishWeekdayName(int32_t day) {
+    static constexpr const char16_t* kNames[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
+                                                 u"Thursday", u"Friday", u"Saturday"};
+    if (day < 1 || day > 7) return {};
+    return kNames[day - 1];
+}
+
 }  // namespace codrovan::DateFunc

@@ -6,6 +6,7 @@
 // (-1.25 is 29 December 1899, 06:00). The settings store writes dates in this form.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace codrovan {
 
@@ -39,6 +40,12 @@ void DayToDate(int64_t dayNumber, int32_t& year, int32_t& month, int32_t& day);
 DateTimeParts SplitSerial(double serial);
 // The current local date and time as a serial number.
 double NowSerial();
+// The calendar day of a date serial: its whole part, cut toward zero (a date at 00:00). Two
+// serials fall on the same day when their calendar days are equal. No value stays no value.
+double DateOnly(double serial);
+std::optional<double> DateOnly(std::optional<double> serial);
+// "Sunday" for 1 up to "Saturday" for 7; empty for any other number.
+std::u16string EnglishWeekdayName(int32_t day);
 // The current date and time in UTC as a serial number, from the system clock (picture files
 // record their time of change in UTC).
 double NowUTC();

@@ -12,3 +12,15 @@ bool IsHex(std::u16string_view text) {
 }
 
 }  // namespace codrovan::HexLib
+
+namespace codrovan::HexLib {
+
+std::u16string Hex8(int64_t value) {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    auto bits = static_cast<uint32_t>(static_cast<uint64_t>(value) & 0xFFFFFFFFu);
+    std::u16string out(8, u'0');
+    for (int i = 7; i >= 0; --i, bits >>= 4) out[static_cast<size_t>(i)] = kDigits[bits & 0xF];
+    return out;
+}
+
+}  // namespace codrovan::HexLib

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <unordered_map>
 
@@ -638,6 +639,48 @@ std::vector<int32_t> GetSortedFileNrs(bool byPath) {
         return c != 0 ? c < 0 : x < y;
     });
     return nrs;
+}
+
+namespace {
+
+// The file numbers ordered by a key made once per file, ties by the path's character codes.
+StringList<int32_t> FilesByKey(const std::function<std::u16string(const std::u16string& path)>& key) {
+    const int32_t count = Files().Count();
+    std::vector<std::u16string> keys(static_cast<size_t>(count) + 1);
+    std::vector<int32_t> nrs(static_cast<size_t>(count));
+    for (int32_t nr = 1; nr <= count; ++nr) {
+        keys[static_cast<size_t>(nr)] = key(Files()[nr].Path);
+        nrs[static_cast<size_t>(nr - 1)] = nr;
+    }
+    std::stable_sort(nrs.begin(), nrs.end(), [&](int32_t a, int32_t b) {
+        const int c = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
+        return c != 0 ? c < 0 : Files()[a].Path < Files()[b].Path;
+    });
+    StringList<int32_t> list;
+    for (int32_t nr : nrs) list.Add(Files()[nr].Path, nr);
+    return list;
+}
+
+}  // namespace
+
+StringList<int32_t> GetFilesByFolder() {
+    // U+0001 between folder and name sorts a folder before every longer folder that begins alike.
+    return FilesByKey([](const std::u16string& path) {
+        return StringListCaseKey(Filename::GetDirectory(path)) + u'\x01' + StringListCaseKey(Filename::GetName(path));
+    });
+}
+
+StringList<int32_t> GetFilesSortedByPath() {
+    return FilesByKey([](const std::u16string& path) {
+        const std::u16string folder = Filename::GetDirectory(path);
+        // The separators become U+0002 and the folder ends in U+0001, so that a folder's files come
+        // before its subfolders and a subfolder's tree stays together; no folder: a leading U+0003.
+        std::u16string key = folder.empty() ? std::u16string(1, u'\x03') : std::u16string(1, u'\x02');
+        for (char16_t c : StringListCaseKey(folder)) key += (c == u'/' || c == u'\\') ? u'\x02' : c;
+        key += u'\x01';
+        key += StringListCaseKey(Filename::GetName(path));
+        return key;
+    });
 }
 
 bool LoadFileContents(int32_t fileNr, std::u16string* failure) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/StringList.h"
 #include "database/Tables.h"
 
 namespace codrovan::FileModule {
@@ -128,8 +129,14 @@ bool IsOptionStrictMissing(int32_t fileNr);
 // services.
 std::u16string GetLogicalLineAt(int32_t fileNr, int32_t lineNr);
 
-// These operations come with the tables and services they read (form binaries, string lists,
-// VB text routines): IsVBRuntimeFile, GetSortedFileList, GetFilesByFolder,
-// GetFilesSortedByPath, AddLibraryHeader.
+// Every file's full path with its number as data, sorted by folder, then name (folders and names
+// compared without regard to case, ties in character-code order).
+StringList<int32_t> GetFilesByFolder();
+// Every file's full path with its number as data, in folder order: a folder's files come before
+// its subfolders, subfolders in name order; paths without a folder come last.
+StringList<int32_t> GetFilesSortedByPath();
+
+// These operations come with the tables and services they read (form binaries, VB text
+// routines): IsVBRuntimeFile, GetSortedFileList, AddLibraryHeader.
 
 }  // namespace codrovan::FileModule

@@ -593,8 +593,10 @@ ProcInfos ProcInfo::FromProcInfos() const {
 }
 
 ProcInfos ProcInfo::ToProcInfos() const {
-    const std::vector<int32_t>& callees = Rec().Callees;
-    return InfoSupport::ProcInfosFromList(callees, static_cast<int32_t>(callees.size()));
+    // The callee list is 0-based: every element is a callee.
+    ProcInfos result;
+    for (int32_t nr : Rec().Callees) result.Add(nr);
+    return result;
 }
 
 bool ProcInfo::IsInterface() const {

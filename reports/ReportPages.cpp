@@ -11,8 +11,10 @@
 #include "naming/Naming.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
+#include "reports/CodeBaseReports.h"
 #include "reports/DataReports.h"
 #include "reports/FormReports.h"
+#include "reports/ListReports.h"
 #include "reports/ModuleReports.h"
 #include "reports/Report.h"
 #include "reports/SummaryReport.h"
@@ -98,6 +100,21 @@ void RegisterStandardPages() {
     Register({51, u"Hotkey", u"Hotkey conflicts", Report::ReportHotkeyConflicts, controlsExist});
     // The summary never refuses: what needs phase 2 follows the analysis phase inside it.
     Register({58, u"Summary", u"Summary report", Report::SummaryReport, [] { return true; }});
+    // The file and procedure lists and the library report, for every analysis.
+    const auto always = [] { return true; };
+    Register({1, u"Filelist", u"File list", [] { Report::ReportFileList(false); }, always});
+    Register({2, u"Files", u"File list with details", [] { Report::ReportFileList(true); }, always});
+    Register({7, u"Procedurelist", u"Procedure list", [] { Report::ReportProcedureList(false); }, always});
+    Register({8, u"ProcedurelistAlphabetical", u"Procedure list, alphabetical", Report::ReportProceduresAlphabetical,
+              always});
+    Register({45, u"DLLs", u"Library report", Report::ReportLibraries, always});
+    Register({3, u"FileSizesAndDates", u"File sizes and dates", Report::ReportFileSizesAndDates, always});
+    Register({44, u"CompDir", u"Compiler directives report", Report::ReportCompilerDirectives, always});
+    Register({4, u"FilesAndDazavazs", u"Files and projects", Report::ReportFilesAndDazavazs,
+              [] { return Projs().Count() > 1; }});
+    Register({19, u"FileDependencyLevels", u"File dependency levels", Report::ReportFileDependencyLevels,
+              AnalysisComplete});
+    Register({20, u"Subsystems", u"Subsystem report", Report::ReportSubsystems, AnalysisComplete});
 }
 
 }  // namespace codrovan::ReportPages

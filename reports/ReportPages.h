@@ -49,6 +49,9 @@ const ReportPage* Find(std::u16string_view key);
 // "ProblemsByLocation" and "ProblemsByDescription" (every file), "ProblemStats", "MetricsP" and
 // "MetricsM"; the metrics and the problem store lie below this folder, so their pages are added here.
 // The form pages "Forms", "Menu", "Ctrl" and "Hotkey" are written when the analysis has controls.
+// "Filelist", "Files", "Procedurelist", "ProcedurelistAlphabetical", "DLLs", "FileSizesAndDates" and
+// "CompDir" for every analysis; "FilesAndDazavazs" with more than one project; "FileDependencyLevels"
+// and "Subsystems" once the analysis is complete.
 void RegisterStandardPages();
 // Whether phase 2 has run (the condition "analysis complete").
 bool AnalysisComplete();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/DateFunc.h"
+#include "common/DateRFC1123.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -92,6 +93,26 @@ TEST(DateFuncUTCOffsetTest, FollowsTheTimeZoneAndDaylightSaving) {
         ::unsetenv("TZ");
     }
     ::tzset();
+}
+
+}  // namespace
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(DateFunc, DateOnlyTimeOnlyAndWeekdayNames) {
+    // 1 January 2020 18:00 and 29 December 1899 06:00 (before day 0 the fraction still adds time).
+    EXPECT_EQ(DateFunc::DateOnly(43831.75), 43831.0);
+    EXPECT_EQ(DateRFC1123::TimeOnly(43831.75), 0.75);
+    EXPECT_EQ(DateFunc::DateOnly(-1.25), -1.0);
+    EXPECT_EQ(DateRFC1123::TimeOnly(-1.25), -0.25);
+    EXPECT_FALSE(DateFunc::DateOnly(std::optional<double>()).has_value());
+    EXPECT_FALSE(DateRFC1123::TimeOnly(std::optional<double>()).has_value());
+    EXPECT_EQ(DateFunc::EnglishWeekdayName(1), u"Sunday");
+    EXPECT_EQ(DateFunc::EnglishWeekdayName(7), u"Saturday");
+    EXPECT_EQ(DateFunc::EnglishWeekdayName(0), u"");
+    EXPECT_EQ(DateFunc::EnglishWeekdayName(8), u"");
 }
 
 }  // namespace

@@ -16,3 +16,17 @@ TEST(HexLib, IsHex) {
 
 }  // namespace
 }  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(HexLib, Hex8) {
+    const std::pair<int64_t, std::u16string> cases[] = {
+        {0, u"00000000"},          {0x400000, u"00400000"}, {0x11000000, u"11000000"},
+        {0xABCDEF12, u"ABCDEF12"}, {-1, u"FFFFFFFF"},       {0x1FFFFFFFF, u"FFFFFFFF"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(HexLib::Hex8(value), text) << value;
+}
+
+}  // namespace
+}  // namespace codrovan

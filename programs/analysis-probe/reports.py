@@ -27,25 +27,35 @@ import fixture_tree  # noqa: E402
 
 # The keys whose texts are committed, and the clock of their footers.
 TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary", "Modulelist", "Interfaces",
-             "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Variables", "Constants", "Structs"]
+             "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Variables", "Constants", "Structs",
+             "Filelist", "Procedurelist", "ProcedurelistAlphabetical", "FileSizesAndDates", "CompDir",
+             "FileDependencyLevels", "Subsystems"]
 # The module member reports of the seventeen types.
 MEMBER_KEYS = ["AllProceduresAndVariables", "DataInput", "DataOutput", "ExternalAccess", "ExternalDataInput",
                "ExternalDataOutput", "ModuleData", "PrivateData", "DataReadAccess", "DataWriteAccess", "Properties",
                "Procedures", "Methods", "Events", "Constructors", "ConstructorsAndFinalizers",
                "ProceduresWithOutParameters"]
 TEXT_KEYS += MEMBER_KEYS
-CSV_KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP"]
+# The reports whose tables hold folders go as CSV, where a long folder is never wrapped: the folder
+# the fixtures are copied to differs from machine to machine.
+CSV_KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP", "Files", "DLLs", "FilesAndDazavazs"]
 NOW = "2026-01-15T10:00:00"
 # The reports of one picked item whose texts are committed: fixture, key, item.
 SELECTED = [("Inventory", "TypeMembers", "modCodes.Customer")]
 INPUTS = {
     "Inventory": ("Inventory/Inventory.vbg", ["Gr\u00f6\u00dfe", "Pr\u00fcfsumme"]),
     "Ledger": ("Ledger/Ledger.sln", ["W\u00e4hrung"]),
+    "Toolbox": ("Toolbox/Toolbox.vbp", []),
+    # A folder analysed without a project file.
+    "Shared": ("Inventory/Shared", []),
 }
+# The keys an input does not get: "Files and projects" needs more than one project.
+SKIP = {"Toolbox": {"FilesAndDazavazs"}, "Shared": {"FilesAndDazavazs"}}
 # Every key whose condition holds after a complete analysis, in the order of the report table.
-ALL_KEYS = ["Status", "Modulelist", "Variables", "Constants", "Structs", "Dictionary", "NonCohesiveClasses",
-            "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces", *MEMBER_KEYS, "Forms", "Menu",
-            "Ctrl", "Hotkey", "ProblemsByLocation",
+ALL_KEYS = ["Status", "Filelist", "Files", "FileSizesAndDates", "FilesAndDazavazs", "Modulelist", "Procedurelist",
+            "ProcedurelistAlphabetical", "Variables", "Constants", "Structs", "Dictionary", "FileDependencyLevels",
+            "Subsystems", "NonCohesiveClasses", "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3",
+            "Interfaces", *MEMBER_KEYS, "CompDir", "DLLs", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
             "ProblemsByDescription", "ProblemStats", "Summary", "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
@@ -61,6 +71,8 @@ for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"
                          ("HOME", "home"), ("TMPDIR", "tmp")):
     ENV[variable] = os.path.join(WORK.name, folder)
     os.makedirs(ENV[variable], mode=0o700)
+# The folder the fixtures are copied to, written as FIXTURES in the expected texts.
+ROOT = []
 MEMORY = re.compile(r"^(\"?Physical memory (?:total|free)\"?)([ ,]+)\"?\d+\"?", re.M)
 failures = []
 
@@ -88,9 +100,17 @@ def read_bytes(path):
 
 
 def masked(text):
-    """The report without the figures of the machine it ran on. The blanks before a right-aligned
-    figure go with it: free memory that gains a digit must not move the mask."""
+    """The report without the figures and the folders of the machine it ran on. The blanks before a
+    right-aligned figure go with it: free memory that gains a digit must not move the mask."""
+    for root in ROOT:
+        text = text.replace(root, "FIXTURES")
     return MEMORY.sub(lambda m: m.group(1) + ("," if "," in m.group(2) else " ") + "#", text)
+
+
+def masked_bytes(data):
+    for root in ROOT:
+        data = data.replace(root.encode("utf-8"), b"FIXTURES")
+    return data
 
 
 def words_of_text(text):
@@ -141,13 +161,18 @@ def read_html(path):
     """An HTML report as html5lib reads it: the words of its body (no style sheet, no head), and its
     headings."""
     import html5lib
-    document = html5lib.parse(read_bytes(path), treebuilder="etree", namespaceHTMLElements=False)
+    data = read_bytes(path)
+    for root in ROOT:
+        # The device offers a line break after some characters of a long word ("_<WBR/>").
+        pattern = b"(?:<WBR/>)?".join(re.escape(bytes([c])) for c in root.encode("utf-8"))
+        data = re.sub(pattern, b"FIXTURES", data, flags=re.I)
+    document = html5lib.parse(data, treebuilder="etree", namespaceHTMLElements=False)
     body = document.find("body")
     for parent in body.iter():
         for child in list(parent):
             if child.tag in ("style", "script"):
                 parent.remove(child)
-    text = " ".join(body.itertext()).replace("\u00a0", " ")
+    text = masked(" ".join(body.itertext()).replace("\u00a0", " "))
     words = re.sub(r"(Physical memory (?:total|free)\s+)\d+", r"\1#", text).split()
     headings = [" ".join("".join(h.itertext()).split()) for h in body.iter() if h.tag in ("h2", "h3", "h4")]
     return normalized(words), headings
@@ -179,11 +204,14 @@ def same_content(text, other):
 
 with tempfile.TemporaryDirectory() as scratch:
     sources = fixture_tree.copy(FIXTURES, os.path.join(scratch, "src"))
+    ROOT.append(sources)
     for name, (entry, names) in INPUTS.items():
         entry = os.path.join(sources, entry)
         # The committed texts, and the CSV files of the same reports read against them.
         texts = {}
-        for fmt, keys, ext in (("text", TEXT_KEYS, "txt"), ("csv", CSV_KEYS, "csv")):
+        text_keys = [k for k in TEXT_KEYS if k not in SKIP.get(name, ())]
+        csv_keys = [k for k in CSV_KEYS if k not in SKIP.get(name, ())]
+        for fmt, keys, ext in (("text", text_keys, "txt"), ("csv", csv_keys, "csv")):
             folder = os.path.join(scratch, name, fmt)
             status, document, err = probe("--report", ",".join(keys), "--format", fmt, "--out", folder,
                                           "--now", NOW, entry)
@@ -211,9 +239,9 @@ with tempfile.TemporaryDirectory() as scratch:
                 if REGENERATE:
                     os.makedirs(os.path.dirname(expected), exist_ok=True)
                     with open(expected, "wb") as f:
-                        f.write(data if fmt == "csv" else masked(text).encode("cp1252" if data[:3] != b"\xef\xbb\xbf" else "utf-8-sig"))
+                        f.write(masked_bytes(data) if fmt == "csv" else masked(text).encode("cp1252" if data[:3] != b"\xef\xbb\xbf" else "utf-8-sig"))
                 elif fmt == "csv":
-                    check(os.path.exists(expected) and read_bytes(expected) == data,
+                    check(os.path.exists(expected) and read_bytes(expected) == masked_bytes(data),
                           f"{name}/{key}: differs from {expected}")
                 else:
                     check(os.path.exists(expected) and decode(read_bytes(expected)) == masked(text),
@@ -225,11 +253,11 @@ with tempfile.TemporaryDirectory() as scratch:
         # Every other format says what the committed text says, as its independent reader reads it.
         for fmt, (ext, read) in READERS.items():
             folder = os.path.join(scratch, name, fmt + "-of-text")
-            status, document, err = probe("--report", ",".join(TEXT_KEYS), "--format", fmt, "--out", folder,
+            status, document, err = probe("--report", ",".join(text_keys), "--format", fmt, "--out", folder,
                                           "--now", NOW, entry)
             if not check(status == 0, f"{name}: {fmt} of the text keys exits {status}: {err}"):
                 continue
-            for key in TEXT_KEYS:
+            for key in text_keys:
                 expected = os.path.join(FIXTURES, "expected", name, key + ".txt")
                 if not os.path.exists(expected):
                     continue
@@ -240,13 +268,13 @@ with tempfile.TemporaryDirectory() as scratch:
         first = os.path.join(scratch, name, "csv")
         second = os.path.join(scratch, name, "second")
         for out in (second, first):
-            status, _, err = probe("--report", ",".join(CSV_KEYS), "--format", "csv", "--out", out,
+            status, _, err = probe("--report", ",".join(csv_keys), "--format", "csv", "--out", out,
                                    "--now", NOW, entry)
             check(status == 0, f"{name}: rerun exits {status}: {err}")
-        for key in CSV_KEYS:
+        for key in csv_keys:
             check(read_bytes(os.path.join(first, key + ".csv")) == read_bytes(os.path.join(second, key + ".csv")),
                   f"{name}/{key}: a rerun differs")
-        check(sorted(os.listdir(first)) == sorted(k + ".csv" for k in CSV_KEYS), f"{name}: {os.listdir(first)}")
+        check(sorted(os.listdir(first)) == sorted(k + ".csv" for k in csv_keys), f"{name}: {os.listdir(first)}")
 
         # The summary report after a complete analysis and after phase 1 alone, each against its text.
         for extra, committed in (([], "Summary.txt"), (["--phase1"], "Summary-phase1.txt")):
@@ -276,6 +304,25 @@ with tempfile.TemporaryDirectory() as scratch:
                 check(os.path.exists(expected) and decode(read_bytes(expected)) == text,
                       f"{name}/{key}: differs from {expected}")
 
+    # A folder with one module of 10,000 lines, 25 of them compiler directives: 2.5 directives per
+    # 1000 lines, which the report rounds to the even neighbour.
+    directives = os.path.join(scratch, "Directives")
+    os.makedirs(directives)
+    lines = ['Attribute VB_Name = "modBig"', "#Const TRACE = 0", "Public Sub Work(ByVal x As Long)"]
+    for block in range(8):
+        lines += ["#If TRACE Then", "    Debug.Print x", "#Else", "    x = x + 1", "#End If"]
+    lines += ["    x = x + 2"] * (10000 - len(lines) - 1) + ["End Sub"]
+    with open(os.path.join(directives, "modBig.bas"), "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode("cp1252"))
+    status, document, err = probe("--report", "CompDir", "--format", "text", "--out", os.path.join(scratch, "compdir"),
+                                  "--now", NOW, directives)
+    if check(status == 0 and document, f"directives: exits {status}: {err}"):
+        text = decode(read_bytes(os.path.join(scratch, "compdir", "CompDir.txt")))
+        for expected in (r"Compiler directives \(# lines\) +25\r\n", r"#If +8\r\n", r"#Const +1\r\n",
+                         r"Compiler directive density +2 directives per 1000 lines",
+                         r"Lines inside #If\.\.#End If +\d+ 0%", r"Total lines \(LINES\) +10000 100%"):
+            check(re.search(expected, text), f"directives: {expected} not in {text}")
+
     inventory = os.path.join(sources, "Inventory/Inventory.vbg")
     # The plain text file: the screen document's text, its footer with the report clock's date.
     folder = os.path.join(scratch, "text")
@@ -291,10 +338,13 @@ with tempfile.TemporaryDirectory() as scratch:
     # "all": one file per key whose condition holds; after phase 1 those that need no phase 2.
     # After phase 1 the member reports of the types that need no phase 2.
     phase1_members = [k for i, k in enumerate(MEMBER_KEYS) if i not in (1, 2, 4, 5, 16)]
-    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Modulelist", "Variables", "Constants", "Structs",
-                                                          "Dictionary", "ModuleInterfaces1",
+    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "Filelist", "Files", "FileSizesAndDates",
+                                                          "FilesAndDazavazs", "Modulelist", "Procedurelist",
+                                                          "ProcedurelistAlphabetical", "Variables", "Constants",
+                                                          "Structs", "Dictionary", "ModuleInterfaces1",
                                                           "ModuleInterfaces2", "ModuleInterfaces3", "Interfaces",
-                                                          *phase1_members, "Forms", "Menu", "Ctrl", "Hotkey", "Summary"])):
+                                                          *phase1_members, "CompDir", "DLLs", "Forms", "Menu", "Ctrl",
+                                                          "Hotkey", "Summary"])):
         folder = os.path.join(scratch, "all" + "".join(extra))
         status, document, err = probe("--report", "all", "--format", "text", "--out", folder, *extra, inventory)
         if check(status in (0, 1) and document, f"all {extra}: exits {status}: {err}"):

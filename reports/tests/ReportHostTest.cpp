@@ -53,10 +53,13 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     ReportPages::Register({61, u"Later", u"Replaced", [] {}, [] { return true; }});
     std::vector<std::u16string> keys;
     for (const auto& page : ReportPages::Pages()) keys.push_back(page.Key);
-    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"TypeMembers", u"First", u"Modulelist", u"Namespaces",
-                                                 u"Variables", u"Constants", u"Structs", u"Dictionary",
-                                                 u"NonCohesiveClasses", u"ModuleInterfaces1", u"ModuleInterfaces2",
-                                                 u"ModuleInterfaces3", u"Interfaces", u"Forms", u"Menu", u"Ctrl",
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"TypeMembers", u"Filelist", u"First", u"Files",
+                                                 u"FileSizesAndDates", u"FilesAndDazavazs", u"Modulelist", u"Namespaces",
+                                                 u"Procedurelist", u"ProcedurelistAlphabetical", u"Variables",
+                                                 u"Constants", u"Structs", u"Dictionary", u"FileDependencyLevels",
+                                                 u"Subsystems", u"NonCohesiveClasses", u"ModuleInterfaces1",
+                                                 u"ModuleInterfaces2", u"ModuleInterfaces3", u"Interfaces", u"CompDir",
+                                                 u"DLLs", u"Forms", u"Menu", u"Ctrl",
                                                  u"Hotkey", u"ProblemsByLocation", u"ProblemsByDescription",
                                                  u"ProblemStats", u"Summary", u"MetricsP", u"MetricsM", u"Later"}));
     // Reports of the analyzer; only the member table is about a picked item.
