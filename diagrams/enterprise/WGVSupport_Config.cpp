@@ -65,19 +65,21 @@ StdPicture RenderDotPicture(const std::u16string& DotText) {
     std::vector<std::uint8_t> png;
     StdPicture picture;
     if (renderer->Render(ToUtf8(DotText), "png", png)) picture = PngPicture::Decode(png);
-    if (!picture) {
-        std::u16string words = FromUtf8(renderer->Messages());
-        while (!words.empty() && (words.back() == u'\n' || words.back() == u'\r')) words.pop_back();
-        // Graphviz ends its lines with LF alone; a message box line ends with CR LF.
-        std::u16string text = u"Graphviz could not draw the diagram.";
-        if (!words.empty()) text += u"\r\n\r\n";
-        for (char16_t c : words) {
-            if (c == u'\n') text += u"\r\n";
-            else if (c != u'\r') text += c;
-        }
-        UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
-    }
+    if (!picture) ReportRenderFailure(*renderer);
     return picture;
+}
+
+void ReportRenderFailure(const GraphvizRenderer& renderer) {
+    std::u16string words = FromUtf8(renderer.Messages());
+    while (!words.empty() && (words.back() == u'\n' || words.back() == u'\r')) words.pop_back();
+    // Graphviz ends its lines with LF alone; a message box line ends with CR LF.
+    std::u16string text = u"Graphviz could not draw the diagram.";
+    if (!words.empty()) text += u"\r\n\r\n";
+    for (char16_t c : words) {
+        if (c == u'\n') text += u"\r\n";
+        else if (c != u'\r') text += c;
+    }
+    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }
 
 }  // namespace WGVSupport_Config

@@ -48,6 +48,10 @@ std::unique_ptr<GraphvizRenderer> GetDOT();
 // a text Graphviz cannot read, lay out or render, which is reported once in a warning with
 // Graphviz's own words.
 StdPicture RenderDotPicture(const std::u16string& DotText);
+// The one warning of a rendering that failed: "Graphviz could not draw the diagram." and, after an
+// empty line, Graphviz's own words (its lines ending with CR LF). Every caller of GetDOT that
+// renders reports a failure through it.
+void ReportRenderFailure(const GraphvizRenderer& renderer);
 // The setup prompt with what the library lacks; true when the user wants another attempt. With no
 // prompt installed it is an internal error.
 bool AskSetup(const std::vector<std::string>& missing);

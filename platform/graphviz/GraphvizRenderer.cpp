@@ -81,7 +81,7 @@ std::string WithSupplementaryCharactersAsUtf8(std::string_view text) {
             size_t j = i + (hex ? 3 : 2);
             std::uint32_t value = 0;
             size_t digits = 0;
-            for (; j < text.size() && digits <= 8; ++j, ++digits) {
+            for (; j < text.size() && digits < 8; ++j, ++digits) {
                 const char c = text[j];
                 int digit = -1;
                 if (c >= '0' && c <= '9') digit = c - '0';
@@ -90,7 +90,7 @@ std::string WithSupplementaryCharactersAsUtf8(std::string_view text) {
                 if (digit < 0) break;
                 value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
             }
-            if (digits > 0 && digits <= 8 && j < text.size() && text[j] == ';' && value > 0xFFFF &&
+            if (digits > 0 && j < text.size() && text[j] == ';' && value > 0xFFFF &&
                 value <= 0x10FFFF) {
                 AppendUtf8(out, value);
                 i = j + 1;

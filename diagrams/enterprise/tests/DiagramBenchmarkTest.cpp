@@ -2,7 +2,9 @@
 // each: style 12 (one cluster block per logical module) with every procedure in the diagram, each
 // procedure calling the next one of its module and one procedure of the next module. Prints the
 // seconds of building the graph and of writing the text, and the text's length; run it from a
-// Release build for real figures.
+// Release build for real figures. Then the layout and rendering of a diagram of 1000 links (the
+// size at which the diagram window asks "Diagram too large?") through Graphviz, on the calling
+// thread as the window does it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +15,8 @@
 #include "database/modLogModule.h"
 #include "database/tests/TableBuilder.h"
 #include "diagrams/enterprise/DiagramStyles.h"
+#include "diagrams/enterprise/WGVSupport_Config.h"
+#include "platform/Utf.h"
 #include "testsupport/BenchmarkClock.h"
 
 namespace codrovan {
@@ -30,6 +34,62 @@ struct NoLists final : DiagramLists {
 std::u16string Number(int value) {
     const std::string text = std::to_string(value);
     return std::u16string(text.begin(), text.end());
+}
+
+// Modules of procedures, each calling the next one of its module and the one of the same place in
+// the next module (two links a procedure), and the diagram of style 12 with every procedure in it.
+struct CallsProject {
+    testing::TableBuilder tb;
+    TablesDiagramAnalysis analysis;
+    EnterpriseDiagram diagram{analysis};
+    NoLists lists;
+    double built = 0;
+    CallsProject(int kModules, int kProcsPerModule) {
+        const std::int32_t proj = tb.Project(u"Large", u"/src/Large.vbp");
+        std::vector<std::vector<std::int32_t>> procs(kModules);
+        for (int m = 0; m < kModules; ++m) {
+            const std::int32_t file = tb.File(u"/src/Module" + Number(m) + u".bas", FileKind::Module, proj);
+            const std::int32_t module = tb.Module(u"Module" + Number(m), file);
+            tb.Declarations(module);
+            for (int p = 0; p < kProcsPerModule; ++p) {
+                procs[m].push_back(testing::TableBuilder::Proc(module, u"Proc" + Number(p)));
+            }
+        }
+        modLogModule::BuildLogModules();
+        for (int m = 0; m < kModules; ++m) {
+            for (int p = 0; p < kProcsPerModule; ++p) {
+                Procs()[procs[m][p]].Callees = {procs[m][(p + 1) % kProcsPerModule], procs[(m + 1) % kModules][p]};
+            }
+        }
+        ProcModule::BuildCallerLists();
+        DiagramStyles styles(diagram, lists);
+        diagram.StyleIndex = 12;
+        const auto start = testing::BenchmarkClock::now();
+        styles.BuildStyleGraph();
+        built = testing::SecondsSince(start);
+        for (const NodeRef& node : diagram.DiagramGraph.Nodes) node->flag = true;
+    }
+};
+
+TEST(DiagramBenchmark, LayoutAndRenderingOfAThousandLinks) {
+    CallsProject project(50, 10);
+    const std::u16string text = project.diagram.MakeDotText(false);
+    std::int32_t nodes = 0, links = 0;
+    project.diagram.CountSelection(nodes, links);
+    ASSERT_EQ(links, 1000);
+    auto start = testing::BenchmarkClock::now();
+    StdPicture picture = WGVSupport_Config::RenderDotPicture(text);
+    const double pictured = testing::SecondsSince(start);
+    ASSERT_NE(picture, nullptr);
+    std::int32_t width = 0, height = 0;
+    picture->GetPixelSize(width, height);
+    start = testing::BenchmarkClock::now();
+    std::vector<std::uint8_t> xdot;
+    ASSERT_TRUE(WGVSupport_Config::GetDOT()->Render(ToUtf8(text), "xdot", xdot));
+    const double laidOut = testing::SecondsSince(start);
+    std::printf("style 12: %d procedures, %d links, 50 blocks: layout and PNG picture %.2f s (%d x %d pixels), "
+                "layout and xdot %.2f s\n",
+                nodes, links, pictured, width, height, laidOut);
 }
 
 TEST(DiagramBenchmark, ProcedureCallsGroupedByModule) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/LocaleNumbers.h"
+#include "platform/graphviz/GraphvizRenderer.h"
 #include "platform/Utf.h"
 #include "testsupport/TestTemp.h"
 
@@ -290,8 +291,24 @@ bool CompileLocale(const std::string& folder, const std::string& name, const std
     return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The width in points of the page Graphviz draws the PostScript variant of a diagram of 26 boxes in
+// a row (far wider than any paper) on; 0 when it cannot.
+double PostScriptPageWidth(const std::string& dot) {
+    auto renderer = GraphvizRenderer::Create();
+    std::vector<std::uint8_t> ps;
+    if (!renderer || !renderer->Render(dot, "ps", ps)) return 0;
+    const std::string text(ps.begin(), ps.end());
+    const size_t box = text.find("%%PageBoundingBox: ");
+    double left = 0, bottom = 0, right = 0, top = 0;
+    if (box == std::string::npos ||
+        std::sscanf(text.c_str() + box, "%%%%PageBoundingBox: %lf %lf %lf %lf", &left, &bottom, &right, &top) != 4)
+        return 0;
+    return right - left;
+}
+
 // The paper comes from the user's LC_PAPER through the C library, read once per process: each
-// locale runs in a fresh process of its own, with no printer.
+// locale runs in a fresh process of its own, with no printer. Graphviz draws the diagram as wide
+// as the size line allows: the page less an inch of margins.
 TEST(EnterpriseDiagram, ThePostScriptSizeLineFollowsThePaperOfTheUserLocale) {
     // The child process that runs a case runs this body again: it finds the locales of its parent.
     const char* inherited = std::getenv("LOCPATH");
@@ -299,9 +316,14 @@ TEST(EnterpriseDiagram, ThePostScriptSizeLineFollowsThePaperOfTheUserLocale) {
     if (inherited == nullptr && (!CompileLocale(folder, "en_GB", "UTF-8") || !CompileLocale(folder, "en_US", "UTF-8")))
         GTEST_SKIP() << "no locale sources or localedef (Debian's locales package)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::pair<const char*, const char*> cases[] = {
-        {"en_GB.UTF-8", "\r\n  size=\" 7.27, 10.69\";compress=auto;    rankdir=LR;\r\n"},
-        {"en_US.UTF-8", "\r\n  size=\" 7.5, 10\";compress=auto;    rankdir=LR;\r\n"},
+    struct Case {
+        const char* locale;
+        const char* line;
+        double points;
+    };
+    const Case cases[] = {
+        {"en_GB.UTF-8", "\r\n  size=\" 7.27, 10.69\";compress=auto;    rankdir=LR;\r\n", 7.27 * 72},
+        {"en_US.UTF-8", "\r\n  size=\" 7.5, 10\";compress=auto;    rankdir=LR;\r\n", 7.5 * 72},
     };
     ::setenv("LOCPATH", folder.c_str(), 1);
     ::unsetenv("LC_ALL");
@@ -311,20 +333,23 @@ TEST(EnterpriseDiagram, ThePostScriptSizeLineFollowsThePaperOfTheUserLocale) {
     const bool hadAsan = asan != nullptr;
     const std::string asanBefore = hadAsan ? asan : "";
     ::setenv("ASAN_OPTIONS", (asanBefore + (asanBefore.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-    for (const auto& [locale, line] : cases) {
-        ::setenv("LC_PAPER", locale, 1);
+    for (const Case& c : cases) {
+        ::setenv("LC_PAPER", c.locale, 1);
         EXPECT_EXIT(
             {
                 Diagram d;
-                d.Add('A');
+                for (char name = 'A'; name <= 'Z'; ++name) d.Add(name);
+                for (char name = 'A'; name < 'Z'; ++name) d.Edges(std::string{name, static_cast<char>(name + 1)});
                 const std::string dot = d.Dot(true);
-                const bool ok = dot.find(line) != std::string::npos && dot.find("  size=") == dot.rfind("  size=") &&
-                                d.Dot(false).find("  size=") == std::string::npos;
-                if (!ok) std::fputs(dot.c_str(), stderr);
+                const double width = PostScriptPageWidth(dot);
+                const bool ok = dot.find(c.line) != std::string::npos && dot.find("  size=") == dot.rfind("  size=") &&
+                                d.Dot(false).find("  size=") == std::string::npos && width > c.points - 2 &&
+                                width <= c.points + 1;
+                if (!ok) std::fprintf(stderr, "%s\nwidth %g\n", dot.c_str(), width);
                 std::exit(ok ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "")
-            << locale;
+            << c.locale;
     }
     ::unsetenv("LC_PAPER");
     ::unsetenv("LOCPATH");

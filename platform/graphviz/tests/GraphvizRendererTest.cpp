@@ -122,6 +122,34 @@ TEST(GraphvizRenderer, RendersEveryFormatTheDiagramsUse) {
     EXPECT_EQ(renderer->Messages(), "");
 }
 
+// The label texts Graphviz lays out, as its xdot output gives them.
+std::vector<std::string> LabelTexts(GraphvizRenderer& renderer, const std::string& dot) {
+    std::vector<std::uint8_t> data;
+    std::vector<std::string> texts;
+    if (!renderer.Render(dot, "xdot", data)) return texts;
+    Agraph_t* graph = agmemread(AsText(data).c_str());
+    if (graph == nullptr) return texts;
+    for (Agnode_t* node = agfstnode(graph); node != nullptr; node = agnxtnode(graph, node)) {
+        xdot* label = parseXDot(agget(node, const_cast<char*>("_ldraw_")));
+        for (int i = 0; label != nullptr && i < label->cnt; ++i) {
+            if (label->ops[i].kind == xd_text) texts.push_back(label->ops[i].u.text.text);
+        }
+        if (label != nullptr) freeXDot(label);
+    }
+    agclose(graph);
+    return texts;
+}
+
+TEST(GraphvizRenderer, ReferencesAboveTheBasicPlaneReachGraphvizAsUtf8) {
+    auto renderer = GraphvizRenderer::Create();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(LabelTexts(*renderer, "digraph { a [label=\"&#x1D4B3;&#38;&#119987;\"]; }"),
+              std::vector<std::string>{"\xF0\x9D\x92\xB3&\xF0\x9D\x92\xB3"});
+    // Nine digits are no reference of a character: Graphviz gets them as they stand.
+    EXPECT_EQ(LabelTexts(*renderer, "digraph { a [label=\"&#000119987;\"]; }"),
+              std::vector<std::string>{"&#000119987;"});
+}
+
 TEST(GraphvizRenderer, WarningsAreKeptAndNeverReachStandardError) {
     auto renderer = GraphvizRenderer::Create();
     ASSERT_NE(renderer, nullptr);
