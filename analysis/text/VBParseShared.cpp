@@ -1,5 +1,7 @@
 #include "analysis/text/VBParseShared.h"
 
+#include <algorithm>
+
 #include "analysis/text/ViewText.h"
 #include "analysis/text/XMLParserVB2008.h"
 #include "common/Text.h"
@@ -464,6 +466,7 @@ int32_t FindCommentStartClassic(std::u16string_view text) {
     bool inside = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
+        if (c > u':') continue;  // letters and most other units: none of the three below
         if (c == u'"') {
             inside = !inside;
         } else if (!inside) {
@@ -535,24 +538,16 @@ int32_t InStrOutsideStrings(int32_t start, std::u16string_view text, std::u16str
         const std::size_t n = text.size();
         const auto from = static_cast<std::size_t>(start - 1);
         bool inside = false;
-        if (find.size() == 1 && find[0] != u'"') {
-            // One unit sought (a colon, an apostrophe): the commonest search, in the tightest loop.
-            const char16_t sought = find[0];
-            for (std::size_t i = 0; i < n; ++i) {
-                const char16_t c = text[i];
-                if (c == u'"')
-                    inside = !inside;
-                else if (c == sought && !inside && i >= from)
-                    return static_cast<int32_t>(i) + 1;
-            }
-            return 0;
-        }
-        for (std::size_t i = 0; i < from && i < n; ++i)
-            if (text[i] == u'"') inside = !inside;
-        for (std::size_t i = from; i < n; ++i) {
-            if (!inside && text[i] == find[0] && text.substr(i, find.size()) == find)
+        const char16_t first = find[0];
+        // A unit above both the quote and the first unit sought (letters, mostly, where a colon,
+        // an apostrophe or a blank is sought) needs no test: the loop's commonest step.
+        const char16_t highest = std::max(first, u'"');
+        for (std::size_t i = 0; i < n; ++i) {
+            const char16_t c = text[i];
+            if (c > highest) continue;
+            if (c == first && !inside && i >= from && text.substr(i, find.size()) == find)
                 return static_cast<int32_t>(i) + 1;
-            if (text[i] == u'"') inside = !inside;
+            if (c == u'"') inside = !inside;
         }
         return 0;
     }
