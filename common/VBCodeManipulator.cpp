@@ -1,35 +1,78 @@
 #include "common/VBCodeManipulator.h"
 
+#include <string_view>
+
 namespace codrovan::VBCodeManipulator {
 
-void NormalizeText(std::u16string& text, bool replaceSpaces, bool replaceNoBreakSpace) {
-    std::u16string out;
-    out.reserve(text.size() + text.size() / 16);
+namespace {
+
+bool IsReplacedSpace(char16_t c, bool replaceNoBreakSpace) {
+    return c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x205F || c == 0x3000 ||
+           (c == 0x00A0 && replaceNoBreakSpace);
+}
+
+// The place of the first unit that normalising changes, or the text's size. Most files are
+// normalised already (CR LF and no tabs, as the IDE writes them): they are kept as they are, not
+// copied.
+std::size_t FirstChange(std::u16string_view text, bool replaceSpaces, bool replaceNoBreakSpace) {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
-        char16_t c = text[i];
-        switch (c) {
+        const char16_t c = text[i];
+        if (c >= 0x80) {
+            if (c == u'\u2028' || c == u'\u2029' ||
+                (replaceSpaces && IsReplacedSpace(c, replaceNoBreakSpace)))
+                return i;
+            continue;
+        }
+        if (c == u'\t' || c == u'\n') return i;
+        if (c == u'\r') {
+            if (i + 1 >= n || text[i + 1] != u'\n') return i;
+            ++i;  // a CR LF stays
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+void NormalizeText(std::u16string& text, bool replaceSpaces, bool replaceNoBreakSpace) {
+    const std::size_t n = text.size();
+    std::size_t i = FirstChange(text, replaceSpaces, replaceNoBreakSpace);
+    if (i == n) return;
+    const auto kept = [&](char16_t c) {
+        if (c >= 0x80)
+            return c != u'\u2028' && c != u'\u2029' &&
+                   !(replaceSpaces && IsReplacedSpace(c, replaceNoBreakSpace));
+        return c != u'\r' && c != u'\n' && c != u'\t';
+    };
+    std::u16string out;
+    out.reserve(n + n / 16);
+    out.append(text, 0, i);
+    while (i < n) {
+        // The units up to the next one that changes go over as one run (a file with LF line
+        // breaks changes once a line).
+        std::size_t j = i;
+        while (j < n && kept(text[j])) ++j;
+        out.append(text, i, j - i);
+        if (j == n) break;
+        i = j + 1;
+        switch (text[j]) {
             case u'\r':
                 out.append(u"\r\n");
-                if (i + 1 < n && text[i + 1] == u'\n') ++i;
-                continue;
+                if (i < n && text[i] == u'\n') ++i;
+                break;
             case u'\n':
             case u'\u2028':
             case u'\u2029':
                 out.append(u"\r\n");
-                continue;
+                break;
             case u'\t':
                 out.append(u"    ");
-                continue;
+                break;
             default:
+                out.push_back(u' ');  // a replaced blank
                 break;
         }
-        if (replaceSpaces) {
-            if (c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x205F || c == 0x3000 ||
-                (c == 0x00A0 && replaceNoBreakSpace))
-                c = u' ';
-        }
-        out.push_back(c);
     }
     text = std::move(out);
 }

@@ -8,8 +8,7 @@ std::unique_ptr<AnalysisContext>& ProgramContext() {
     return context;
 }
 
-// The current context and the pointer that owns it (the program's, or a FreshAnalysisContext's).
-AnalysisContext* current = nullptr;
+// The pointer that owns the current context (the program's, or a FreshAnalysisContext's).
 std::unique_ptr<AnalysisContext>* owner = nullptr;
 
 }  // namespace
@@ -17,13 +16,13 @@ std::unique_ptr<AnalysisContext>* owner = nullptr;
 AnalysisContext::AnalysisContext() = default;
 AnalysisContext::~AnalysisContext() = default;
 
-AnalysisContext& AnalysisContext::Current() {
-    if (current == nullptr) {
+AnalysisContext& AnalysisContext::MakeCurrent() {
+    if (current_ == nullptr) {
         owner = &ProgramContext();
         if (!*owner) *owner = std::make_unique<AnalysisContext>();
-        current = owner->get();
+        current_ = owner->get();
     }
-    return *current;
+    return *current_;
 }
 
 void AnalysisContext::Renew() {
@@ -32,7 +31,7 @@ void AnalysisContext::Renew() {
     // the new analysis makes its own.
     owner->reset();
     *owner = std::make_unique<AnalysisContext>();
-    current = owner->get();
+    current_ = owner->get();
 }
 
 size_t AnalysisContext::NextSlot() {
@@ -42,14 +41,14 @@ size_t AnalysisContext::NextSlot() {
 
 FreshAnalysisContext::FreshAnalysisContext() : context_(std::make_unique<AnalysisContext>()) {
     AnalysisContext::Current();
-    previous_ = current;
+    previous_ = AnalysisContext::current_;
     previousOwner_ = owner;
-    current = context_.get();
+    AnalysisContext::current_ = context_.get();
     owner = &context_;
 }
 
 FreshAnalysisContext::~FreshAnalysisContext() {
-    current = previous_;
+    AnalysisContext::current_ = previous_;
     owner = previousOwner_;
 }
 

@@ -46,13 +46,21 @@ class AnalysisContext {
         return *static_cast<T*>(part.get());
     }
 
-    // The context the table accessors answer from; one is made on first use.
-    static AnalysisContext& Current();
+    // The context the table accessors answer from; one is made on first use. Inline: every table
+    // access of the analysis passes here.
+    static AnalysisContext& Current() {
+        if (current_ != nullptr) [[likely]]
+            return *current_;
+        return MakeCurrent();
+    }
     // Makes a fresh context the current one (the program's next analysis, the probe's next run);
     // the previous context and everything in it go.
     static void Renew();
 
   private:
+    friend class FreshAnalysisContext;
+    static AnalysisContext& MakeCurrent();
+    static inline AnalysisContext* current_ = nullptr;
     static size_t NextSlot();
     template <class T>
     static size_t SlotOf() {

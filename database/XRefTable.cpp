@@ -7,7 +7,7 @@ namespace codrovan {
 
 void XRefTable::Reset() {
     std::vector<std::vector<XRefRecord>> fresh(1);
-    fresh[0].resize(static_cast<size_t>(kStartCapacity));
+    fresh[0].reserve(static_cast<size_t>(kStartCapacity));
     blocks_.swap(fresh);
     count_ = 0;
     capacity_ = kStartCapacity;
@@ -19,18 +19,26 @@ int32_t XRefTable::Append(const XRefRecord& record) {
         if (capacity_ < kLinearStep) {
             std::vector<XRefRecord>& first = blocks_.front();
             std::vector<XRefRecord> grown;
-            grown.reserve(static_cast<size_t>(capacity_) * 2);  // exactly: resize would round up
+            grown.reserve(static_cast<size_t>(capacity_) * 2);
             grown.assign(first.begin(), first.end());
-            grown.resize(static_cast<size_t>(capacity_) * 2);
             first.swap(grown);
             capacity_ *= 2;
         } else {
-            std::vector<XRefRecord> block(static_cast<size_t>(kLinearStep));
+            std::vector<XRefRecord> block;
+            block.reserve(static_cast<size_t>(kLinearStep));
             blocks_.push_back(std::move(block));
             capacity_ += kLinearStep;
         }
     }
-    At(count_) = record;
+    // A block holds only the entries written to it (a truncated table keeps its tail for reuse):
+    // room reserved but never written is never touched, so the end of the last block costs no
+    // memory, and growth fills no entries that are overwritten anyway.
+    std::vector<XRefRecord>& block = blocks_[static_cast<size_t>(count_ >> kBlockShift)];
+    const auto place = static_cast<size_t>(count_ & (kLinearStep - 1));
+    if (place < block.size())
+        block[place] = record;
+    else
+        block.push_back(record);  // within the reserved room: never reallocates
     return ++count_;
 }
 

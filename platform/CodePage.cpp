@@ -6,7 +6,9 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -249,13 +251,42 @@ int Effective(int cp) {
     return cp;
 }
 
+// Reads bytes as the code units of a single-byte table, so that a string is built from them in
+// one pass: filling a string with zeros first and overwriting them cost as much again on the
+// large texts an analysis loads.
+class SingleByteUnits {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char16_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char16_t*;
+    using reference = char16_t;
+
+    SingleByteUnits() = default;
+    SingleByteUnits(const unsigned char* at, const SingleByteTable* table) : at_(at), table_(table) {}
+    char16_t operator*() const { return table_->toUnicode[*at_]; }
+    SingleByteUnits& operator++() {
+        ++at_;
+        return *this;
+    }
+    SingleByteUnits operator++(int) {
+        SingleByteUnits old = *this;
+        ++at_;
+        return old;
+    }
+    friend bool operator==(const SingleByteUnits& a, const SingleByteUnits& b) { return a.at_ == b.at_; }
+    friend difference_type operator-(const SingleByteUnits& a, const SingleByteUnits& b) {
+        return a.at_ - b.at_;
+    }
+
+  private:
+    const unsigned char* at_ = nullptr;
+    const SingleByteTable* table_ = nullptr;
+};
+
 std::u16string DecodeSingle(std::string_view bytes, const SingleByteTable& table) {
-    std::u16string out(bytes.size(), u'\0');
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    char16_t* dst = out.data();
-    const size_t n = bytes.size();
-    for (size_t i = 0; i < n; ++i) dst[i] = table.toUnicode[in[i]];
-    return out;
+    return std::u16string(SingleByteUnits(in, &table), SingleByteUnits(in + bytes.size(), &table));
 }
 
 std::u16string DecodeUtf8(std::string_view bytes) {

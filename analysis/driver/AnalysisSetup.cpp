@@ -201,8 +201,12 @@ class AnalysisPhase2Services final : public Phase2Services {
     NameLookUp& Names() override {
         // A table that was never built (its build is a later step of the assembly) answers as an
         // empty one does after a stopped build: no word is a keyword.
-        if (modPhase2LookUp::GlobalNameLookUp() == nullptr) modPhase2LookUp::ResetNameLookUp();
-        return *modPhase2LookUp::GlobalNameLookUp();
+        NameLookUp* names = modPhase2LookUp::GlobalNameLookUp();
+        if (names == nullptr) {
+            modPhase2LookUp::ResetNameLookUp();
+            names = modPhase2LookUp::GlobalNameLookUp();
+        }
+        return *names;
     }
     const FileBlockIndex& BlockIndex() override { return index_; }
     std::shared_ptr<CodeFlowGraph> NewCodeFlow() override { return std::make_shared<CodeFlow>(); }

@@ -8,6 +8,7 @@ void CheckParentheses(std::u16string_view code, const char* source) {
     int32_t depth = 0;
     bool inside = false;
     for (const char16_t c : code) {
+        if (c > u')') continue;  // every line passes here: letters and most units need no test
         if (c == u'"') {
             inside = !inside;
         } else if (inside) {

@@ -1,5 +1,7 @@
 #include "analysis/text/VBParseShared.h"
 
+#include <algorithm>
+
 #include "analysis/text/ViewText.h"
 #include "analysis/text/XMLParserVB2008.h"
 #include "common/Text.h"
@@ -453,18 +455,28 @@ int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion) {
 int32_t FindCommentStartClassic(std::u16string_view text) {
     if (text.empty()) return 0;
     if (text.front() == u'!') return Find(text, u'\'');
-    int32_t a = InStrOutsideStrings(1, text, u"'", kClassicVersion);
     // A Rem starts a statement: after the line number or after a colon outside strings. One pass
-    // with the quote parity (a search from every colon again made a long line of statements cost
-    // the cube of its length).
+    // with the quote parity finds the first apostrophe outside strings and the Rem statements
+    // before it (a search from every colon again made a long line of statements cost the cube of
+    // its length). A Rem after the apostrophe cannot come first: FindRemAt answers its start or
+    // later.
     const int32_t pos = GetLineNumberLength(text) + 1;
     int32_t r = FindRemAt(text, pos, kClassicVersion);
+    int32_t a = 0;
     bool inside = false;
-    for (size_t i = 0; r == 0 && i < text.size(); ++i) {
-        if (text[i] == u'"')
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c > u':') continue;  // letters and most other units: none of the three below
+        if (c == u'"') {
             inside = !inside;
-        else if (!inside && text[i] == u':' && static_cast<int32_t>(i) + 1 >= pos)
-            r = FindRemAt(text, static_cast<int32_t>(i) + 2, kClassicVersion);
+        } else if (!inside) {
+            if (c == u'\'') {
+                a = static_cast<int32_t>(i) + 1;
+                break;
+            }
+            if (r == 0 && c == u':' && static_cast<int32_t>(i) + 1 >= pos)
+                r = FindRemAt(text, static_cast<int32_t>(i) + 2, kClassicVersion);
+        }
     }
     if (a == 0) return r;
     if (r == 0) return a;
@@ -524,13 +536,18 @@ int32_t InStrOutsideStrings(int32_t start, std::u16string_view text, std::u16str
         // One pass with the quote parity: a position is inside a literal when an odd number of
         // quotes stands before it.
         const std::size_t n = text.size();
+        const auto from = static_cast<std::size_t>(start - 1);
         bool inside = false;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(start - 1) && i < n; ++i)
-            if (text[i] == u'"') inside = !inside;
-        for (std::size_t i = start - 1; i < n; ++i) {
-            if (!inside && text[i] == find[0] && text.substr(i, find.size()) == find)
+        const char16_t first = find[0];
+        // A unit above both the quote and the first unit sought (letters, mostly, where a colon,
+        // an apostrophe or a blank is sought) needs no test: the loop's commonest step.
+        const char16_t highest = std::max(first, u'"');
+        for (std::size_t i = 0; i < n; ++i) {
+            const char16_t c = text[i];
+            if (c > highest) continue;
+            if (c == first && !inside && i >= from && text.substr(i, find.size()) == find)
                 return static_cast<int32_t>(i) + 1;
-            if (text[i] == u'"') inside = !inside;
+            if (c == u'"') inside = !inside;
         }
         return 0;
     }

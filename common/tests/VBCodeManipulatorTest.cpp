@@ -32,5 +32,25 @@ TEST(VBCodeManipulator, UnicodeBlanksOnlyInCode) {
     EXPECT_EQ(other, text);
 }
 
+// A text that needs no change is kept; one that does is changed from its first such unit on,
+// whatever comes before it.
+TEST(VBCodeManipulator, ChangesStartAnywhere) {
+    const struct {
+        std::u16string in, out;
+    } cases[] = {
+        {u"", u""},
+        {u"Dim a\r\nDim b\r\n", u"Dim a\r\nDim b\r\n"},
+        {u"a\r\nb\r\nc\td", u"a\r\nb\r\nc    d"},
+        {u"a\r\nb\r", u"a\r\nb\r\n"},
+        {u"a\r\n\nb", u"a\r\n\r\nb"},
+        {u"\u00E9\r\n\u3000", u"\u00E9\r\n "},
+    };
+    for (const auto& c : cases) {
+        std::u16string s = c.in;
+        VBCodeManipulator::NormalizeText(s, true, false);
+        EXPECT_EQ(s, c.out);
+    }
+}
+
 }  // namespace
 }  // namespace codrovan

@@ -39,5 +39,20 @@ TEST(XRefTable, GrowsGeometricallyThenLinearlyAndKeepsEntries) {
     EXPECT_EQ(XRefs().Capacity(), 4096);
 }
 
+// Entries appended after a truncation replace the dropped ones, also across a block boundary, and
+// the capacity stays.
+TEST(XRefTable, AppendsAfterTruncationReplaceDroppedEntries) {
+    XRefTable table;
+    for (int32_t n = 1; n <= 131074; ++n) table.Append(XRefRecord{2, 1, 0, 0, n, n, 1, 0});
+    table.Truncate(131070);
+    EXPECT_EQ(table.Count(), 131070);
+    for (int32_t n = 131071; n <= 131076; ++n)
+        EXPECT_EQ(table.Append(XRefRecord{3, 1, 0, 0, n, -n, 1, 0}), n);
+    EXPECT_EQ(table.Capacity(), 262144);
+    EXPECT_EQ(table[131070].TargetNr, 131070);
+    for (int32_t n = 131071; n <= 131076; ++n) EXPECT_EQ(table[n].TargetNr, -n) << n;
+    EXPECT_THROW(table[131077], VBError);
+}
+
 }  // namespace
 }  // namespace codrovan

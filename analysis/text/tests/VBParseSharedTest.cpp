@@ -30,8 +30,10 @@ TEST(VBParseShared, FindCommentStart) {
         {u"!x = \"'\"", 6, 7},       // a "!" line takes the first apostrophe, even in quotes
         {u"a = 1 ' x Rem y", 6, 7},  // the earlier of the two wins
         {u"a = 1: Rem x ' y", 6, 8},
-        {u"Dim x = 1 Rem c", 9, 11},  // VB.NET: Rem anywhere as a word
-        {u"Dim x = 1 Rem c", 6, 0},   // classic: only at a statement start
+        {u"a = \"x'\" : Rem y ' z", 6, 12},    // apostrophe in a string: the Rem after it
+        {u"a = \"x\" : b ' c: Rem d", 6, 13},  // a Rem inside the comment is no statement
+        {u"Dim x = 1 Rem c", 9, 11},           // VB.NET: Rem anywhere as a word
+        {u"Dim x = 1 Rem c", 6, 0},            // classic: only at a statement start
         {u"x.Remove(1)", 9, 0},
         {u"x = <a>it's</a>", 11, 0},   // apostrophe inside an XML literal
         {u"x = <a>it's</a>", 10, 10},  // no XML before VB 2008
@@ -61,6 +63,13 @@ TEST(VBParseShared, SearchOutsideStringsAndComment) {
     EXPECT_EQ(InStrCode(1, u"a = \"x:y\" : b ' c:d", u":", 6), 11);
     EXPECT_EQ(InStrCode(12, u"a = \"x:y\" : b ' c:d", u":", 6), 0);
     EXPECT_EQ(InStrOutsideStrings(12, u"a = \"x:y\" : b ' c:d", u":", 6), 18);
+    // The quotes before the start count for whether a match is inside a string.
+    EXPECT_EQ(InStrOutsideStrings(6, u"a'\"'\"'", u"'", 6), 6);
+    EXPECT_EQ(InStrOutsideStrings(3, u"a'\"'\"'", u"'", 6), 6);
+    EXPECT_EQ(InStrOutsideStrings(1, u"a'\"'\"'", u"'", 6), 2);
+    EXPECT_EQ(InStrOutsideStrings(1, u"a\"b", u"\"", 6), 2);
+    EXPECT_EQ(InStrOutsideStrings(1, u"a\"b:\"c:d", u"c:", 6), 6);
+    EXPECT_EQ(InStrOutsideStrings(1, u"a\"c:\"", u"c:", 6), 0);
     EXPECT_EQ(InStrCode(1, u"x = <a:b/> : y", u":", 11), 12);
     EXPECT_TRUE(BeginsWith(u"dim", u"DIM x"));
     EXPECT_FALSE(BeginsWith(u"dim", u"di"));
