@@ -1,10 +1,15 @@
 #include "imaging/DeviceContext.h"
 
 #include <QFontMetricsF>
+#include <QList>
+#include <QRect>
 #include <QString>
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "common/Colors.h"
+#include "imaging/EnhMetafile.h"
 #include "imaging/Rounding.h"
 
 namespace codrovan {
@@ -25,6 +30,13 @@ constexpr uint32_t kEmrSetBkColor = 25;
 constexpr uint32_t kEmrMoveToEx = 27;
 constexpr uint32_t kEmrSaveDC = 33;
 constexpr uint32_t kEmrRestoreDC = 34;
+
+// Device coordinates of regions stay within this many pixels of the origin, so that the rectangle
+// arithmetic of the toolkit's regions cannot overflow.
+constexpr double kMaxRegionCoordinate = 1 << 24;
+// A clipping region of more rectangles than this takes no further exclusions: a file of nothing but
+// small exclusions must not make every later one slower.
+constexpr int kMaxClipRects = 4096;
 
 // Cell height of the platform's default font in device pixels.
 constexpr int kDefaultFontPixels = 16;
@@ -303,6 +315,197 @@ void DeviceContext::Ellipse(double left, double top, double right, double bottom
 void DeviceContext::Pie(const LRect& box, LPoint start, LPoint end) {
     ++operations_;
     DoPie(box, start, end);
+}
+
+void DeviceContext::Arc(const LRect& box, LPoint start, LPoint end) {
+    ++operations_;
+    DoArc(box, start, end, false);
+}
+
+void DeviceContext::Chord(const LRect& box, LPoint start, LPoint end) {
+    ++operations_;
+    DoArc(box, start, end, true);
+}
+
+void DeviceContext::RoundRect(const LRect& box, double cornerWidth, double cornerHeight) {
+    ++operations_;
+    DoRoundRect(box, cornerWidth, cornerHeight);
+}
+
+QRect DeviceContext::DeviceRectOf(const LRect& rect) const {
+    LPoint a = state_.mapping.ToDevice({rect.left, rect.top});
+    LPoint b = state_.mapping.ToDevice({rect.right, rect.bottom});
+    auto clamp = [](double v) {
+        return NearestInt(std::isnan(v) ? 0 : std::clamp(v, -kMaxRegionCoordinate, kMaxRegionCoordinate));
+    };
+    int x1 = clamp(std::min(a.x, b.x)), x2 = clamp(std::max(a.x, b.x));
+    int y1 = clamp(std::min(a.y, b.y)), y2 = clamp(std::max(a.y, b.y));
+    return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+}
+
+QRegion DeviceContext::DeviceRegion(const RegionRects& region) const {
+    QList<QRect> rects;
+    rects.reserve(static_cast<qsizetype>(region.size()));
+    for (const LRect& r : region) {
+        QRect d = DeviceRectOf(r);
+        if (!d.isEmpty()) rects.push_back(d);
+    }
+    QRegion out;
+    out.setRects(rects.constData(), static_cast<int>(rects.size()));
+    return out;
+}
+
+void DeviceContext::IntersectClipRect(const LRect& rect) {
+    QRegion r(DeviceRectOf(rect));
+    state_.clip = state_.clipped ? state_.clip.intersected(r) : r;
+    state_.clipped = true;
+    OnClipRect(Emr::IntersectClipRect, rect);
+}
+
+void DeviceContext::ExcludeClipRect(const LRect& rect) {
+    if (state_.clipped && state_.clip.rectCount() > kMaxClipRects) return;
+    // Without a clipping region the whole device is drawn on.
+    const int all = static_cast<int>(kMaxRegionCoordinate);
+    QRegion base = state_.clipped ? state_.clip : QRegion(-all, -all, 2 * all, 2 * all);
+    state_.clip = base.subtracted(QRegion(DeviceRectOf(rect)));
+    state_.clipped = true;
+    OnClipRect(Emr::ExcludeClipRect, rect);
+}
+
+void DeviceContext::OffsetClipRgn(double dx, double dy) {
+    if (state_.clipped) {
+        LPoint a = state_.mapping.ToDevice({0, 0});
+        LPoint b = state_.mapping.ToDevice({dx, dy});
+        auto clamp = [](double v) {
+            return NearestInt(std::isnan(v) ? 0 : std::clamp(v, -kMaxRegionCoordinate, kMaxRegionCoordinate));
+        };
+        QRect bounds = state_.clip.boundingRect();
+        int ox = clamp(b.x - a.x), oy = clamp(b.y - a.y);
+        // A region moved beyond the coordinates regions keep is gone from the device.
+        if (std::abs(static_cast<double>(bounds.left()) + ox) > kMaxRegionCoordinate * 2 ||
+            std::abs(static_cast<double>(bounds.top()) + oy) > kMaxRegionCoordinate * 2) {
+            state_.clip = QRegion();
+        } else {
+            state_.clip.translate(ox, oy);
+        }
+    }
+    OnState(Emr::OffsetClipRgn, {NearestInt(dx), NearestInt(dy)});
+}
+
+void DeviceContext::ExtSelectClipRgn(const RegionRects* region, int mode) {
+    if (!region) {
+        if (mode != RegionMode::Copy) return;
+        state_.clipped = false;
+        state_.clip = QRegion();
+        OnSelectClip(nullptr, mode);
+        return;
+    }
+    QRegion r = DeviceRegion(*region);
+    const int all = static_cast<int>(kMaxRegionCoordinate);
+    QRegion current = state_.clipped ? state_.clip : QRegion(-all, -all, 2 * all, 2 * all);
+    switch (mode) {
+    case RegionMode::And: state_.clip = current.intersected(r); break;
+    case RegionMode::Or: state_.clip = current.united(r); break;
+    case RegionMode::Xor: state_.clip = current.xored(r); break;
+    case RegionMode::Diff: state_.clip = current.subtracted(r); break;
+    case RegionMode::Copy: state_.clip = r; break;
+    default: return;
+    }
+    state_.clipped = true;
+    OnSelectClip(region, mode);
+}
+
+bool DeviceContext::FillRgn(const RegionRects& region, GdiHandle brush) {
+    GdiObject o;
+    if (!GetObject(brush, o) || !std::holds_alternative<LogBrush>(o)) return false;
+    ++operations_;
+    DoRegion(Emr::FillRgn, region, brush, 0, 0);
+    return true;
+}
+
+bool DeviceContext::FrameRgn(const RegionRects& region, GdiHandle brush, double width, double height) {
+    GdiObject o;
+    if (!GetObject(brush, o) || !std::holds_alternative<LogBrush>(o)) return false;
+    ++operations_;
+    DoRegion(Emr::FrameRgn, region, brush, width, height);
+    return true;
+}
+
+void DeviceContext::InvertRgn(const RegionRects& region) {
+    ++operations_;
+    DoRegion(Emr::InvertRgn, region, 0, 0, 0);
+}
+
+void DeviceContext::PaintRgn(const RegionRects& region) {
+    ++operations_;
+    DoRegion(Emr::PaintRgn, region, state_.brush, 0, 0);
+}
+
+void DeviceContext::StretchDIBits(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) {
+    ++operations_;
+    DoStretchDib(dest, source, dib, rop);
+}
+
+std::vector<LPoint> DeviceContext::ArcPoints(const LRect& box, LPoint start, LPoint end) const {
+    const Mapping& m = state_.mapping;
+    LPoint a = m.ToDevice({box.left, box.top});
+    LPoint b = m.ToDevice({box.right, box.bottom});
+    LPoint s = m.ToDevice(start);
+    LPoint e = m.ToDevice(end);
+    double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
+    double rx = std::fabs(b.x - a.x) / 2, ry = std::fabs(b.y - a.y) / 2;
+    std::vector<LPoint> points;
+    if (!(rx > 0 && ry > 0) || !std::isfinite(rx) || !std::isfinite(ry)) return points;
+    // Angles as seen on the device, where y grows downwards.
+    double t1 = std::atan2(-(s.y - cy) / ry, (s.x - cx) / rx);
+    double t2 = std::atan2(-(e.y - cy) / ry, (e.x - cx) / rx);
+    if (!std::isfinite(t1) || !std::isfinite(t2)) return points;
+    double span = t2 - t1;
+    if (span <= 0) span += 2 * std::numbers::pi;
+    // About one segment per two device pixels of the arc, at least 8 and at most 720.
+    double length = span * (rx + ry) / 2;
+    int steps = static_cast<int>(std::clamp(length / 2, 8.0, 720.0));
+    points.reserve(static_cast<size_t>(steps) + 1);
+    for (int i = 0; i <= steps; ++i) {
+        double t = t1 + span * i / steps;
+        points.push_back(m.ToLogical({cx + rx * std::cos(t), cy - ry * std::sin(t)}));
+    }
+    return points;
+}
+
+void DeviceContext::DoArc(const LRect& box, LPoint start, LPoint end, bool chord) {
+    std::vector<LPoint> points = ArcPoints(box, start, end);
+    if (points.size() < 2) return;
+    if (chord) {
+        DoPolygon(points);
+    } else {
+        DoPolyline(points);
+    }
+}
+
+void DeviceContext::DoRoundRect(const LRect& box, double cornerWidth, double cornerHeight) {
+    // Built on the device, where the corners' quarters keep their places whatever way y runs.
+    const Mapping& m = state_.mapping;
+    LPoint a = m.ToDevice({box.left, box.top});
+    LPoint b = m.ToDevice({box.right, box.bottom});
+    double l = std::min(a.x, b.x), r = std::max(a.x, b.x), t = std::min(a.y, b.y), bo = std::max(a.y, b.y);
+    double rx = std::min(std::fabs(cornerWidth * m.ScaleX()), r - l) / 2;
+    double ry = std::min(std::fabs(cornerHeight * m.ScaleY()), bo - t) / 2;
+    if (!(rx > 0 && ry > 0) || !std::isfinite(r - l) || !std::isfinite(bo - t)) {
+        DoRectangle(box);
+        return;
+    }
+    int steps = static_cast<int>(std::clamp((rx + ry) / 2, 2.0, 180.0));
+    std::vector<LPoint> points;
+    points.reserve(4 * (static_cast<size_t>(steps) + 1));
+    const double centres[4][2] = {{r - rx, t + ry}, {l + rx, t + ry}, {l + rx, bo - ry}, {r - rx, bo - ry}};
+    for (int q = 0; q < 4; ++q) {
+        for (int i = 0; i <= steps; ++i) {
+            double angle = (q + static_cast<double>(i) / steps) * std::numbers::pi / 2;
+            points.push_back(m.ToLogical({centres[q][0] + rx * std::cos(angle), centres[q][1] - ry * std::sin(angle)}));
+        }
+    }
+    DoPolygon(points);
 }
 
 bool DeviceContext::ExtFloodFill(double x, double y, uint32_t color, uint32_t mode) {

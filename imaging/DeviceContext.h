@@ -7,6 +7,7 @@
 // mapping mode, as doubles; recorders take them to the nearest integer.
 #include <QFont>
 #include <QPointF>
+#include <QRegion>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -96,6 +97,36 @@ class DeviceContext {
     // The arc runs counter-clockwise from the radial through the start point to the one through the
     // end point.
     void Pie(const LRect& box, LPoint start, LPoint end);
+    // The arc of the ellipse in the box, counter-clockwise from the radial through the start point to
+    // the one through the end point, with the pen; a chord also closes it with a line and fills it.
+    void Arc(const LRect& box, LPoint start, LPoint end);
+    void Chord(const LRect& box, LPoint start, LPoint end);
+    // A rectangle whose corners are quarters of an ellipse of the corner width and height.
+    void RoundRect(const LRect& box, double cornerWidth, double cornerHeight);
+
+    // Clipping: the region (device pixels) that drawing is limited to, kept with the saved states.
+    // Rectangles and regions are given in logical units. A context starts without one.
+    void IntersectClipRect(const LRect& rect);
+    void ExcludeClipRect(const LRect& rect);
+    void OffsetClipRgn(double dx, double dy);
+    // Combines the region with the clipping region by the mode; null with the copy mode removes
+    // the clipping region.
+    void ExtSelectClipRgn(const RegionRects* region, int mode);
+    bool HasClipRegion() const { return state_.clipped; }
+    const QRegion& ClipRegion() const { return state_.clip; }
+
+    // Regions drawn: filled with a brush, framed with a brush of the given stroke size (logical
+    // units), inverted, or painted with the selected brush. False when the brush is unknown.
+    bool FillRgn(const RegionRects& region, GdiHandle brush);
+    bool FrameRgn(const RegionRects& region, GdiHandle brush, double width, double height);
+    void InvertRgn(const RegionRects& region);
+    void PaintRgn(const RegionRects& region);
+
+    // Copies the part of a bitmap (pixels from its top left corner, right and bottom excluded) onto
+    // the destination rectangle (logical units), stretched to it, by the raster operation
+    // (SRCCOPY, NOTSRCCOPY, SRCAND, SRCPAINT, SRCINVERT). A bitmap that is not valid draws nothing.
+    void StretchDIBits(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop);
+
     // Fills from the point outwards with the brush: up to the colour (border mode) or over the
     // colour (surface mode). False when the device cannot.
     bool ExtFloodFill(double x, double y, uint32_t color, uint32_t mode);
@@ -127,6 +158,8 @@ class DeviceContext {
         uint32_t textAlign = 0;
         int polyFillMode = kPolyFillAlternate;
         LPoint position;
+        bool clipped = false;
+        QRegion clip;
     };
 
     // Hooks of the kinds. State changes and object handling are reported so that a recorder can
@@ -146,6 +179,25 @@ class DeviceContext {
     virtual void DoPie(const LRect& box, LPoint start, LPoint end) = 0;
     virtual bool DoFloodFill(LPoint at, uint32_t color, uint32_t mode) = 0;
     virtual void DoTextOut(LPoint at, uint32_t options, const LRect* rect, std::u16string_view text) = 0;
+    // Kinds that have no arcs of their own get them as lines and polygons through the points of the
+    // ellipse.
+    virtual void DoArc(const LRect& box, LPoint start, LPoint end, bool chord);
+    virtual void DoRoundRect(const LRect& box, double cornerWidth, double cornerHeight);
+    // Regions and bitmaps: kinds that cannot draw them leave them out.
+    // `type` is the metafile's record number of the operation (fill, frame, invert, paint).
+    virtual void DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width, double height) {}
+    virtual void DoStretchDib(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) {}
+    // A clipping record: intersect or exclude a rectangle (record numbers as above) or select a
+    // region (null: none) with a mode.
+    virtual void OnClipRect(uint32_t type, const LRect& rect) {}
+    virtual void OnSelectClip(const RegionRects* region, int mode) {}
+
+    // The region's rectangles in device pixels (rounded, each edge kept within 2^24 pixels).
+    QRegion DeviceRegion(const RegionRects& region) const;
+    QRect DeviceRectOf(const LRect& rect) const;
+    // The points of the ellipse in the box from the start radial counter-clockwise to the end
+    // radial (logical units), as the platform's arcs run on the screen.
+    std::vector<LPoint> ArcPoints(const LRect& box, LPoint start, LPoint end) const;
 
     const State& CurrentState() const { return state_; }
     // The selected objects' records (stock ones resolved).

@@ -396,4 +396,93 @@ std::vector<uint8_t> BmpFile(const DibSection& section) {
     return out;
 }
 
+namespace {
+
+// What an info block of a packed bitmap says, once its sizes are checked.
+struct PackedHeader {
+    BitmapInfoHeader header;
+    size_t tableAt = 0;
+    size_t tableEntries = 0;
+    size_t entryBytes = 4;
+    size_t infoSize = 0;
+};
+
+// A run-length picture may claim far more pixels than its bytes hold; beyond this many pixels, or
+// this many per byte of data, it is refused rather than allocated.
+constexpr int64_t kMaxRlePixels = int64_t{1} << 24;
+constexpr int64_t kMaxRlePixelsPerByte = 512;
+
+bool ReadPackedHeader(const uint8_t* p, size_t n, PackedHeader& out) {
+    auto u16 = [&](size_t at) { return static_cast<uint16_t>(p[at] | p[at + 1] << 8); };
+    auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16; };
+    if (!p || n < 12) return false;
+    uint32_t size = u32(0);
+    BitmapInfoHeader& h = out.header;
+    if (size == 12) {
+        // The old header: 16-bit sizes and three-byte table entries.
+        h.biWidth = u16(4);
+        h.biHeight = u16(6);
+        h.biBitCount = u16(10);
+        h.biCompression = kBiRgb;
+        out.entryBytes = 3;
+        out.tableEntries = h.biBitCount <= 8 ? size_t{1} << h.biBitCount : 0;
+    } else {
+        if (size < 40 || size > n) return false;
+        h.biWidth = static_cast<int32_t>(u32(4));
+        h.biHeight = static_cast<int32_t>(u32(8));
+        h.biBitCount = u16(14);
+        h.biCompression = u32(16);
+        uint32_t used = u32(32);
+        if (h.biBitCount <= 8) {
+            size_t full = size_t{1} << h.biBitCount;
+            out.tableEntries = used == 0 ? full : std::min<size_t>(used, full);
+        } else {
+            // A table beside true colours only advises a palette; it still lies before the pixels.
+            out.tableEntries = used;
+        }
+    }
+    if (!ValidDepth(h.biBitCount) || h.biWidth <= 0 || h.biHeight == 0 ||
+        h.biHeight == std::numeric_limits<int32_t>::min()) {
+        return false;
+    }
+    bool rle = h.biCompression == kBiRle8 || h.biCompression == kBiRle4;
+    if (h.biCompression != kBiRgb && !rle) return false;
+    if (rle && (h.biHeight < 0 || h.biBitCount != (h.biCompression == kBiRle8 ? 8 : 4))) return false;
+    out.tableAt = size;
+    if (out.tableEntries > (n - size) / out.entryBytes) return false;
+    out.infoSize = size + out.tableEntries * out.entryBytes;
+    h.biSize = 40;
+    return true;
+}
+
+}  // namespace
+
+size_t PackedDibInfoSize(const uint8_t* data, size_t size) {
+    PackedHeader h;
+    return ReadPackedHeader(data, size, h) ? h.infoSize : 0;
+}
+
+BitmapHandle DibFromPacked(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize) {
+    PackedHeader h;
+    if (!ReadPackedHeader(info, infoSize, h) || (!bits && bitsSize > 0)) return nullptr;
+    const int64_t height = h.header.biHeight < 0 ? -static_cast<int64_t>(h.header.biHeight) : h.header.biHeight;
+    const int64_t pixels = static_cast<int64_t>(h.header.biWidth) * height;
+    if (h.header.biCompression == kBiRgb) {
+        // Uncompressed pixels must all be there: the bytes bound the allocation.
+        if (DibStride(h.header.biWidth, h.header.biBitCount) > static_cast<int64_t>(bitsSize) / height) return nullptr;
+    } else if (pixels > kMaxRlePixels || pixels / kMaxRlePixelsPerByte > static_cast<int64_t>(bitsSize)) {
+        return nullptr;
+    }
+    BitmapInfo bi;
+    bi.header = h.header;
+    bi.colors.reserve(h.tableEntries);
+    if (h.header.biBitCount <= 8) {
+        for (size_t i = 0; i < h.tableEntries; ++i) {
+            const uint8_t* e = info + h.tableAt + i * h.entryBytes;
+            bi.colors.push_back(static_cast<RgbQuad>(e[0] | e[1] << 8 | e[2] << 16));
+        }
+    }
+    return CreateDIBitmap(bi, std::vector<uint8_t>(bits, bits + bitsSize));
+}
+
 }  // namespace codrovan

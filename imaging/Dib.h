@@ -131,6 +131,16 @@ BitmapHandle CreateDIBitmap(const BitmapInfo& info, const std::vector<uint8_t>& 
 std::vector<uint8_t> EncodeRle8(const DibSection& section);
 std::vector<uint8_t> EncodeRle4(const DibSection& section);
 
+// Bitmaps that come with drawing records (metafiles of other programs), checked against their
+// bytes. The size of the info block at the start of a packed bitmap (the 40-byte header or a longer
+// one, or the 12-byte header of old programs, and the colour table after it); 0 when it does not fit
+// the bytes or describes no bitmap this reader takes.
+size_t PackedDibInfoSize(const uint8_t* data, size_t size);
+// The bitmap of an info block and its pixel data: uncompressed (1, 4, 8, 16, 24 or 32 bits), RLE8
+// or RLE4; colour tables of colours only (indices into a palette are not taken). Null when the data
+// are shorter than the header says or the picture is larger than such data can describe.
+BitmapHandle DibFromPacked(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize);
+
 // The 14-byte file header and the info block (header and table) of a BMP file.
 std::vector<uint8_t> BmpFileStart(const BitmapInfo& info);
 // A whole BMP file of the section, uncompressed.

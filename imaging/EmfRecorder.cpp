@@ -315,6 +315,113 @@ void EmfRecorder::DoTextOut(LPoint point, uint32_t options, const LRect* rect, s
     End(at);
 }
 
+void EmfRecorder::DoArc(const LRect& box, LPoint start, LPoint end, bool chord) {
+    if (!open_) return;
+    DeviceBounds({{box.left, box.top}, {box.right, box.bottom}});
+    size_t at = Begin(chord ? Emr::Chord : Emr::Arc);
+    PutI(box.left), PutI(box.top), PutI(box.right), PutI(box.bottom);
+    PutI(start.x), PutI(start.y), PutI(end.x), PutI(end.y);
+    End(at);
+}
+
+void EmfRecorder::DoRoundRect(const LRect& box, double cornerWidth, double cornerHeight) {
+    if (!open_) return;
+    DeviceBounds({{box.left, box.top}, {box.right, box.bottom}});
+    size_t at = Begin(Emr::RoundRect);
+    PutI(box.left), PutI(box.top), PutI(box.right), PutI(box.bottom);
+    PutI(cornerWidth), PutI(cornerHeight);
+    End(at);
+}
+
+uint32_t EmfRecorder::BrushIndex(GdiHandle brush) const {
+    if (brush & kStockObjectBit) return brush;
+    auto it = indexOf_.find(brush);
+    return it == indexOf_.end() ? (kStockObjectBit | StockObject::NullBrush) : it->second;
+}
+
+void EmfRecorder::PutRegion(const QRegion& region) {
+    const uint32_t count = static_cast<uint32_t>(region.rectCount());
+    QRect b = region.boundingRect();
+    Put32(32);
+    Put32(1);  // rectangles
+    Put32(count);
+    Put32(count * 16);
+    // Region rectangles exclude their right and bottom edges.
+    PutRect({b.left(), b.top(), b.left() + b.width(), b.top() + b.height()});
+    for (const QRect& r : region) PutRect({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+}
+
+void EmfRecorder::DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width, double height) {
+    if (!open_) return;
+    QRegion device = DeviceRegion(region);
+    QRect b = device.boundingRect();
+    if (!device.isEmpty()) {
+        Include(GetMapping().ToLogical({double(b.left()), double(b.top())}));
+        Include(GetMapping().ToLogical({double(b.left() + b.width()), double(b.top() + b.height())}));
+    }
+    const uint32_t dataBytes = 32 + static_cast<uint32_t>(device.rectCount()) * 16;
+    size_t at = Begin(type);
+    PutRect({b.left(), b.top(), b.left() + b.width() - 1, b.top() + b.height() - 1});
+    Put32(dataBytes);
+    if (type == Emr::FillRgn || type == Emr::FrameRgn) Put32(BrushIndex(brush));
+    if (type == Emr::FrameRgn) PutI(width), PutI(height);
+    PutRegion(device);
+    End(at);
+}
+
+void EmfRecorder::DoStretchDib(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) {
+    if (!open_ || dib.info.size() < 12) return;
+    // The record counts source lines from the bottom of a bottom-up bitmap, as the platform's
+    // StretchDIBits does.
+    const uint8_t* p = dib.info.data();
+    const uint32_t size = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
+    const int32_t h = size == 12 ? (p[6] | p[7] << 8)
+                                 : static_cast<int32_t>(static_cast<uint32_t>(p[8] | p[9] << 8 | p[10] << 16) |
+                                                        static_cast<uint32_t>(p[11]) << 24);
+    const double height = h;
+    double ySrc = h > 0 ? height - std::max(source.top, source.bottom) : std::min(source.top, source.bottom);
+    const uint32_t infoAt = 80;
+    const uint32_t infoBytes = static_cast<uint32_t>((dib.info.size() + 3) / 4 * 4);
+    size_t at = Begin(Emr::StretchDIBits);
+    PutRect(DeviceBounds({{dest.left, dest.top}, {dest.right, dest.bottom}}));
+    PutI(dest.left), PutI(dest.top);
+    PutI(std::min(source.left, source.right)), PutI(ySrc);
+    PutI(std::fabs(source.right - source.left)), PutI(std::fabs(source.bottom - source.top));
+    Put32(infoAt);
+    Put32(static_cast<uint32_t>(dib.info.size()));
+    Put32(infoAt + infoBytes);
+    Put32(static_cast<uint32_t>(dib.bits.size()));
+    Put32(0);  // colours in the table
+    Put32(rop);
+    PutI(dest.right - dest.left), PutI(dest.bottom - dest.top);
+    out_.insert(out_.end(), dib.info.begin(), dib.info.end());
+    while ((out_.size() - at) % 4) out_.push_back(0);
+    out_.insert(out_.end(), dib.bits.begin(), dib.bits.end());
+    End(at);
+}
+
+void EmfRecorder::OnClipRect(uint32_t type, const LRect& rect) {
+    if (!open_) return;
+    size_t at = Begin(type);
+    PutI(rect.left), PutI(rect.top), PutI(rect.right), PutI(rect.bottom);
+    End(at);
+}
+
+void EmfRecorder::OnSelectClip(const RegionRects* region, int mode) {
+    if (!open_) return;
+    size_t at = Begin(Emr::ExtSelectClipRgn);
+    if (!region) {
+        Put32(0);
+        Put32(static_cast<uint32_t>(mode));
+    } else {
+        QRegion device = DeviceRegion(*region);
+        Put32(32 + static_cast<uint32_t>(device.rectCount()) * 16);
+        Put32(static_cast<uint32_t>(mode));
+        PutRegion(device);
+    }
+    End(at);
+}
+
 EnhMetafileHandle EmfRecorder::Close() {
     if (!open_) return nullptr;
     size_t at = Begin(Emr::Eof);

@@ -41,6 +41,12 @@ class EmfRecorder : public DeviceContext {
     void DoPie(const LRect& box, LPoint start, LPoint end) override;
     bool DoFloodFill(LPoint at, uint32_t color, uint32_t mode) override;
     void DoTextOut(LPoint at, uint32_t options, const LRect* rect, std::u16string_view text) override;
+    void DoArc(const LRect& box, LPoint start, LPoint end, bool chord) override;
+    void DoRoundRect(const LRect& box, double cornerWidth, double cornerHeight) override;
+    void DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width, double height) override;
+    void DoStretchDib(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) override;
+    void OnClipRect(uint32_t type, const LRect& rect) override;
+    void OnSelectClip(const RegionRects* region, int mode) override;
 
   private:
     size_t Begin(uint32_t type);
@@ -51,6 +57,9 @@ class EmfRecorder : public DeviceContext {
     void Include(LPoint logical, double margin = 0);
     EmfRect32 DeviceBounds(const std::vector<LPoint>& points);
     void PointsRecord(uint32_t type, const std::vector<LPoint>& points);
+    // The region data of the published layout (header, bounds, rectangles) in device pixels.
+    void PutRegion(const QRegion& region);
+    uint32_t BrushIndex(GdiHandle brush) const;
 
     std::vector<uint8_t> out_;
     std::vector<size_t> typeCounts_;

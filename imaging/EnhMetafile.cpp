@@ -103,6 +103,14 @@ class Player {
         LPoint b = Map(r.I32(at + 8), r.I32(at + 12));
         return {a.x, a.y, b.x, b.y};
     }
+    // A point of the reference device in the target's logical units.
+    LPoint MapDevice(double x, double y) const {
+        return target_.GetMapping().ToLogical({x * ax_ + bx_, y * ay_ + by_});
+    }
+    // The region data of `bytes` bytes at the offset, in the target's logical units; false when they
+    // do not fit the record.
+    bool Region(const RecordReader& r, size_t at, uint32_t bytes, RegionRects& out) const;
+    void StretchDib(const RecordReader& r);
     void Store(uint32_t index, GdiHandle handle);
     void Text(const RecordReader& r, bool wide);
     void PolyPoly(const RecordReader& r, bool polygon, bool small);
@@ -134,6 +142,44 @@ void Player::Store(uint32_t index, GdiHandle handle) {
     created_.push_back(handle);
     if (index == 0 || index >= objects_.size()) return;  // slot 0 is reserved; beyond the table: unusable
     objects_[index] = handle;
+}
+
+bool Player::Region(const RecordReader& r, size_t at, uint32_t bytes, RegionRects& out) const {
+    out.clear();
+    if (bytes < 32 || !r.Has(at, bytes)) return false;
+    uint32_t headerBytes = r.U32(at);
+    uint32_t count = r.U32(at + 8);
+    if (headerBytes < 32 || headerBytes > bytes || count > (bytes - headerBytes) / 16) return false;
+    out.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        size_t p = at + headerBytes + static_cast<size_t>(i) * 16;
+        LPoint a = MapDevice(r.I32(p), r.I32(p + 4));
+        LPoint b = MapDevice(r.I32(p + 8), r.I32(p + 12));
+        out.push_back({a.x, a.y, b.x, b.y});
+    }
+    return true;
+}
+
+void Player::StretchDib(const RecordReader& r) {
+    if (r.Size() < 80) return;
+    uint32_t infoAt = r.U32(48), infoBytes = r.U32(52), bitsAt = r.U32(56), bitsBytes = r.U32(60);
+    if (infoBytes < 12 || !r.Has(infoAt, infoBytes) || !r.Has(bitsAt, bitsBytes)) return;
+    PackedDib dib;
+    dib.info.resize(infoBytes);
+    dib.bits.resize(bitsBytes);
+    for (uint32_t i = 0; i < infoBytes; ++i) dib.info[i] = r.U8(infoAt + i);
+    for (uint32_t i = 0; i < bitsBytes; ++i) dib.bits[i] = r.U8(bitsAt + i);
+    // Source lines of a bottom-up bitmap count from its bottom.
+    const uint8_t* p = dib.info.data();
+    const uint32_t size = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
+    const int64_t height = size == 12 ? (p[6] | p[7] << 8)
+                                      : static_cast<int32_t>(static_cast<uint32_t>(p[8] | p[9] << 8 | p[10] << 16) |
+                                                             static_cast<uint32_t>(p[11]) << 24);
+    const double x = r.I32(32), y = r.I32(36), w = r.I32(40), h = r.I32(44);
+    const double top = height > 0 ? static_cast<double>(height) - y - h : y;
+    const LPoint a = Map(r.I32(24), r.I32(28));
+    const LPoint b = Map(static_cast<double>(r.I32(24)) + r.I32(72), static_cast<double>(r.I32(28)) + r.I32(76));
+    target_.StretchDIBits({a.x, a.y, b.x, b.y}, {x, top, x + w, top + h}, dib, r.U32(68));
 }
 
 void Player::PolyPoly(const RecordReader& r, bool polygon, bool small) {
@@ -343,6 +389,65 @@ void Player::Record(uint32_t type, const RecordReader& r) {
     }
     case Emr::Pie:
         if (r.Size() >= 40) target_.Pie(MapRect(r, 8), Map(r.I32(24), r.I32(28)), Map(r.I32(32), r.I32(36)));
+        break;
+    case Emr::Arc:
+    case Emr::Chord:
+        if (r.Size() < 40) break;
+        if (type == Emr::Arc) {
+            target_.Arc(MapRect(r, 8), Map(r.I32(24), r.I32(28)), Map(r.I32(32), r.I32(36)));
+        } else {
+            target_.Chord(MapRect(r, 8), Map(r.I32(24), r.I32(28)), Map(r.I32(32), r.I32(36)));
+        }
+        break;
+    case Emr::RoundRect:
+        if (r.Size() >= 32) target_.RoundRect(MapRect(r, 8), LengthX(r.I32(24)), LengthY(r.I32(28)));
+        break;
+    case Emr::IntersectClipRect:
+        if (r.Size() >= 24) target_.IntersectClipRect(MapRect(r, 8));
+        break;
+    case Emr::ExcludeClipRect:
+        if (r.Size() >= 24) target_.ExcludeClipRect(MapRect(r, 8));
+        break;
+    case Emr::OffsetClipRgn:
+        if (r.Size() >= 16) {
+            LPoint a = Map(0, 0);
+            LPoint b = Map(r.I32(8), r.I32(12));
+            target_.OffsetClipRgn(b.x - a.x, b.y - a.y);
+        }
+        break;
+    case Emr::ExtSelectClipRgn: {
+        if (r.Size() < 16) break;
+        uint32_t bytes = r.U32(8);
+        RegionRects region;
+        if (bytes == 0) {
+            target_.ExtSelectClipRgn(nullptr, r.I32(12));
+        } else if (Region(r, 16, bytes, region)) {
+            target_.ExtSelectClipRgn(&region, r.I32(12));
+        }
+        break;
+    }
+    case Emr::FillRgn:
+    case Emr::FrameRgn:
+    case Emr::InvertRgn:
+    case Emr::PaintRgn: {
+        RegionRects region;
+        if (type == Emr::FillRgn) {
+            if (Region(r, 32, r.U32(24), region)) target_.FillRgn(region, handleAt(28));
+        } else if (type == Emr::FrameRgn) {
+            if (Region(r, 40, r.U32(24), region)) {
+                target_.FrameRgn(region, handleAt(28), LengthX(r.I32(32)), LengthY(r.I32(36)));
+            }
+        } else if (Region(r, 28, r.U32(24), region)) {
+            if (type == Emr::InvertRgn) {
+                target_.InvertRgn(region);
+            } else {
+                target_.PaintRgn(region);
+            }
+        }
+        break;
+    }
+    case Emr::StretchDIBits:
+        StretchDib(r);
         break;
     case Emr::ExtFloodFill: {
         LPoint p = Map(r.I32(8), r.I32(12));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace codrovan {
 
@@ -134,6 +135,37 @@ struct LPoint {
     double x = 0;
     double y = 0;
     bool operator==(const LPoint&) const = default;
+};
+
+// A region as the rectangles it is made of, in logical units (right and bottom edges excluded, as
+// the platform's regions take them).
+using RegionRects = std::vector<LRect>;
+
+// How a region combines with the clipping region (the metafile's numbers).
+namespace RegionMode {
+inline constexpr int And = 1;
+inline constexpr int Or = 2;
+inline constexpr int Xor = 3;
+inline constexpr int Diff = 4;
+inline constexpr int Copy = 5;
+}  // namespace RegionMode
+
+// Raster operations of block transfers: how source, brush and destination combine.
+inline constexpr uint32_t kSrcCopy = 0x00CC0020;
+inline constexpr uint32_t kNotSrcCopy = 0x00330008;
+inline constexpr uint32_t kSrcAnd = 0x008800C6;
+inline constexpr uint32_t kSrcPaint = 0x00EE0086;
+inline constexpr uint32_t kSrcInvert = 0x00660046;
+inline constexpr uint32_t kBlackness = 0x00000042;
+inline constexpr uint32_t kWhiteness = 0x00FF0062;
+inline constexpr uint32_t kPatCopy = 0x00F00021;
+inline constexpr uint32_t kDstInvert = 0x00550009;
+
+// A device-independent bitmap as drawing records carry it: the info block (header and colour
+// table) and the pixel data, as bytes still to be checked.
+struct PackedDib {
+    std::vector<uint8_t> info;
+    std::vector<uint8_t> bits;
 };
 
 }  // namespace codrovan

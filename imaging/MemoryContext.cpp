@@ -106,17 +106,6 @@ void MemoryContext::AfterPaint() {
 
 namespace {
 
-// The source rectangle as a top-down 32-bit image.
-QImage SourceImage(const DibSection& s) {
-    QImage image(s.Width(), s.Height(), QImage::Format_RGB32);
-    for (int32_t row = 0; row < s.Height(); ++row) {
-        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(row));
-        int32_t line = s.MemoryLine(row);
-        for (int32_t x = 0; x < s.Width(); ++x) out[x] = 0xFF000000u | s.PixelRgb(x, line);
-    }
-    return image;
-}
-
 QRectF DeviceRect(const DeviceContext& dc, double x, double y, double w, double h) {
     LPoint a = dc.GetMapping().ToDevice({x, y});
     LPoint b = dc.GetMapping().ToDevice({x + w, y + h});
@@ -132,7 +121,7 @@ bool StretchBlt(DeviceContext& dest, int32_t x, int32_t y, int32_t width, int32_
         errno = EINVAL;
         return false;
     }
-    QImage image = SourceImage(*source.Bitmap());
+    QImage image = RasterContext::ImageOf(*source.Bitmap());
     if (rop == kNotSrcCopy) image.invertPixels();
     QRectF from = DeviceRect(source, xSrc, ySrc, widthSrc, heightSrc);
     raster->BlitImage(DeviceRect(dest, x, y, width, height), image, from);

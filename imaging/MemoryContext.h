@@ -42,8 +42,6 @@ class MemoryContext final : public RasterContext {
 
 // The block transfers and fills of the platform on memory contexts, in logical units of each
 // context. Raster operations: SRCCOPY and NOTSRCCOPY.
-inline constexpr uint32_t kSrcCopy = 0x00CC0020;
-inline constexpr uint32_t kNotSrcCopy = 0x00330008;
 bool BitBlt(DeviceContext& dest, int32_t x, int32_t y, int32_t width, int32_t height, MemoryContext& source,
             int32_t xSrc, int32_t ySrc, uint32_t rop);
 bool StretchBlt(DeviceContext& dest, int32_t x, int32_t y, int32_t width, int32_t height, MemoryContext& source,

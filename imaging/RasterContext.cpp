@@ -1,9 +1,11 @@
 #include "imaging/RasterContext.h"
 
+#include "imaging/EnhMetafile.h"
 #include "imaging/Rounding.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -45,6 +47,7 @@ void RasterContext::Retarget(QImage* image, const QTransform& deviceTransform) {
 void RasterContext::BlitImage(const QRectF& deviceTarget, const QImage& source, const QRectF& sourcePart) {
     if (!Active()) return;
     BeforePaint();
+    ApplyClip();
     painter_->save();
     painter_->setCompositionMode(QPainter::CompositionMode_Source);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -110,6 +113,14 @@ void RasterContext::ApplyPen() {
     painter_->setPen(qpen);
 }
 
+void RasterContext::ApplyClip() {
+    if (CurrentState().clipped) {
+        painter_->setClipRegion(CurrentState().clip);
+    } else {
+        painter_->setClipping(false);
+    }
+}
+
 void RasterContext::ApplyBrush() {
     LogBrush brush = SelectedBrush();
     if (brush.style == BrushStyle::Null) {
@@ -122,6 +133,7 @@ void RasterContext::ApplyBrush() {
 void RasterContext::DoLine(LPoint from, LPoint to) {
     if (!Active()) return;
     BeforePaint();
+    ApplyClip();
     ApplyPen();
     painter_->drawLine(Device(from), Device(to));
     AfterPaint();
@@ -130,6 +142,7 @@ void RasterContext::DoLine(LPoint from, LPoint to) {
 void RasterContext::DoPolyline(const std::vector<LPoint>& points) {
     if (!Active()) return;
     BeforePaint();
+    ApplyClip();
     ApplyPen();
     std::vector<QPointF> device;
     device.reserve(points.size());
@@ -141,6 +154,7 @@ void RasterContext::DoPolyline(const std::vector<LPoint>& points) {
 void RasterContext::DoPolyBezier(const std::vector<LPoint>& points) {
     if (!Active()) return;
     BeforePaint();
+    ApplyClip();
     ApplyPen();
     QPainterPath path(Device(points[0]));
     for (size_t i = 1; i + 2 < points.size(); i += 3) {
@@ -154,6 +168,7 @@ void RasterContext::DoPolyBezier(const std::vector<LPoint>& points) {
 void RasterContext::DoPolygon(const std::vector<LPoint>& points) {
     if (!Active()) return;
     BeforePaint();
+    ApplyClip();
     ApplyPen();
     ApplyBrush();
     std::vector<QPointF> device;
@@ -167,6 +182,7 @@ void RasterContext::DoPolygon(const std::vector<LPoint>& points) {
 void RasterContext::DoRectangle(const LRect& box) {
     if (!Active()) return;
     BeforePaint();
+    ApplyClip();
     ApplyPen();
     ApplyBrush();
     painter_->drawRect(DeviceRect(box));
@@ -176,28 +192,143 @@ void RasterContext::DoRectangle(const LRect& box) {
 void RasterContext::DoEllipse(const LRect& box) {
     if (!Active()) return;
     BeforePaint();
+    ApplyClip();
     ApplyPen();
     ApplyBrush();
     painter_->drawEllipse(DeviceRect(box));
     AfterPaint();
 }
 
-void RasterContext::DoPie(const LRect& box, LPoint start, LPoint end) {
-    if (!Active()) return;
-    BeforePaint();
-    ApplyPen();
-    ApplyBrush();
-    QRectF r = DeviceRect(box);
+void RasterContext::ArcAngles(const QRectF& r, LPoint start, LPoint end, int& from, int& span) const {
     QPointF c = r.center();
     QPointF s = Device(start);
     QPointF e = Device(end);
     // Qt counts angles counter-clockwise from three o'clock with y growing downwards on screen.
     double a1 = std::atan2(-(s.y() - c.y()) * r.width(), (s.x() - c.x()) * r.height()) * 180 / std::numbers::pi;
     double a2 = std::atan2(-(e.y() - c.y()) * r.width(), (e.x() - c.x()) * r.height()) * 180 / std::numbers::pi;
-    double span = a2 - a1;
-    if (span <= 0) span += 360;
-    painter_->drawPie(r, NearestInt(a1 * 16), NearestInt(span * 16));
+    double sweep = a2 - a1;
+    if (sweep <= 0) sweep += 360;
+    from = NearestInt(a1 * 16);
+    span = NearestInt(sweep * 16);
+}
+
+void RasterContext::DoPie(const LRect& box, LPoint start, LPoint end) {
+    if (!Active()) return;
+    BeforePaint();
+    ApplyClip();
+    ApplyPen();
+    ApplyBrush();
+    QRectF r = DeviceRect(box);
+    int from = 0, span = 0;
+    ArcAngles(r, start, end, from, span);
+    painter_->drawPie(r, from, span);
     AfterPaint();
+}
+
+void RasterContext::DoArc(const LRect& box, LPoint start, LPoint end, bool chord) {
+    if (!Active()) return;
+    BeforePaint();
+    ApplyClip();
+    ApplyPen();
+    QRectF r = DeviceRect(box);
+    int from = 0, span = 0;
+    ArcAngles(r, start, end, from, span);
+    if (chord) {
+        ApplyBrush();
+        painter_->drawChord(r, from, span);
+    } else {
+        painter_->drawArc(r, from, span);
+    }
+    AfterPaint();
+}
+
+void RasterContext::DoRoundRect(const LRect& box, double cornerWidth, double cornerHeight) {
+    if (!Active()) return;
+    BeforePaint();
+    ApplyClip();
+    ApplyPen();
+    ApplyBrush();
+    QRectF r = DeviceRect(box);
+    const Mapping& m = CurrentState().mapping;
+    // The corner size is the whole ellipse's; Qt takes its radii.
+    double rx = std::min(std::fabs(cornerWidth * m.ScaleX()), r.width()) / 2;
+    double ry = std::min(std::fabs(cornerHeight * m.ScaleY()), r.height()) / 2;
+    painter_->drawRoundedRect(r, rx, ry, Qt::AbsoluteSize);
+    AfterPaint();
+}
+
+void RasterContext::DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width, double height) {
+    if (!Active()) return;
+    QRegion device = DeviceRegion(region);
+    if (device.isEmpty()) return;
+    BeforePaint();
+    ApplyClip();
+    painter_->save();
+    if (type == Emr::InvertRgn) {
+        painter_->setCompositionMode(QPainter::RasterOp_NotDestination);
+        for (const QRect& r : device) painter_->fillRect(r, Qt::black);
+    } else {
+        GdiObject o;
+        LogBrush b = GetObject(brush, o) && std::holds_alternative<LogBrush>(o) ? std::get<LogBrush>(o) : LogBrush{BrushStyle::Null, 0};
+        if (type == Emr::FrameRgn) {
+            // The frame is what is left of the region once it is shrunk by the stroke on each side.
+            const Mapping& m = CurrentState().mapping;
+            int w = std::clamp(NearestInt(std::fabs(width * m.ScaleX())), 1, 1 << 16);
+            int h = std::clamp(NearestInt(std::fabs(height * m.ScaleY())), 1, 1 << 16);
+            QRegion inner = device.translated(w, 0) & device.translated(-w, 0) & device.translated(0, h) &
+                            device.translated(0, -h) & device;
+            device -= inner;
+        }
+        if (b.style != BrushStyle::Null) {
+            for (const QRect& r : device) painter_->fillRect(r, ToQColor(b.color));
+        }
+    }
+    painter_->restore();
+    AfterPaint();
+}
+
+void RasterContext::DoStretchDib(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) {
+    if (!Active()) return;
+    BitmapHandle section = DibFromPacked(dib.info.data(), dib.info.size(), dib.bits.data(), dib.bits.size());
+    if (!section) return;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
+    bool invert = false;
+    switch (rop) {
+    case kSrcCopy: break;
+    case kNotSrcCopy: invert = true; break;
+    case kSrcAnd: mode = QPainter::RasterOp_SourceAndDestination; break;
+    case kSrcPaint: mode = QPainter::RasterOp_SourceOrDestination; break;
+    case kSrcInvert: mode = QPainter::RasterOp_SourceXorDestination; break;
+    default: return;  // operations with the brush or the destination alone come as other records
+    }
+    QImage image = ImageOf(*section);
+    if (invert) image.invertPixels();
+    QRectF target = DeviceRect(dest);
+    QRectF asked = QRectF(QPointF(source.left, source.top), QPointF(source.right, source.bottom)).normalized();
+    QRectF from = asked & QRectF(0, 0, image.width(), image.height());
+    if (from.isEmpty() || target.isEmpty() || asked.isEmpty()) return;
+    // Only the part of the source that lies in the bitmap is drawn, on its share of the destination.
+    const double sx = target.width() / asked.width(), sy = target.height() / asked.height();
+    target = QRectF(target.left() + (from.left() - asked.left()) * sx, target.top() + (from.top() - asked.top()) * sy,
+                    from.width() * sx, from.height() * sy);
+    BeforePaint();
+    ApplyClip();
+    painter_->save();
+    painter_->setCompositionMode(mode);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_->drawImage(target, image, from);
+    painter_->restore();
+    AfterPaint();
+}
+
+QImage RasterContext::ImageOf(const DibSection& s) {
+    QImage image(s.Width(), s.Height(), QImage::Format_RGB32);
+    for (int32_t row = 0; row < s.Height(); ++row) {
+        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(row));
+        int32_t line = s.MemoryLine(row);
+        for (int32_t x = 0; x < s.Width(); ++x) out[x] = 0xFF000000u | s.PixelRgb(x, line);
+    }
+    return image;
 }
 
 bool RasterContext::DoFloodFill(LPoint at, uint32_t color, uint32_t mode) {
@@ -274,6 +405,7 @@ bool RasterContext::DoFloodFill(LPoint at, uint32_t color, uint32_t mode) {
 void RasterContext::DoTextOut(LPoint at, uint32_t options, const LRect* rect, std::u16string_view text) {
     if (!Active()) return;
     BeforePaint();
+    ApplyClip();
     QFont font = DeviceFont();
     QFontMetricsF metrics(font, device_);
     QString qtext = ToQString(text);
@@ -296,7 +428,7 @@ void RasterContext::DoTextOut(LPoint at, uint32_t options, const LRect* rect, st
     if (rect && (options & (kEtoClipped | kEtoOpaque)) != 0) {
         QRectF clip = DeviceRect(*rect);
         if (options & kEtoOpaque) painter_->fillRect(clip, ToQColor(CurrentState().bkColor));
-        if (options & kEtoClipped) painter_->setClipRect(clip);
+        if (options & kEtoClipped) painter_->setClipRect(clip, Qt::IntersectClip);
     }
     if (CurrentState().bkMode == kBkOpaque) {
         painter_->fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.height()), ToQColor(CurrentState().bkColor));

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "imaging/DeviceContext.h"
+#include "imaging/Dib.h"
 
 namespace codrovan {
 
@@ -26,6 +27,8 @@ class RasterContext : public DeviceContext {
     static DeviceCaps ImageCaps(const QImage& image);
     void Flush() override;
     QPainter& Painter() { return *painter_; }
+    // A section as a top-down 32-bit image.
+    static QImage ImageOf(const DibSection& section);
     // Copies the source part of an image onto the device rectangle (device pixels), stretched to
     // it, replacing what was there.
     void BlitImage(const QRectF& deviceTarget, const QImage& source, const QRectF& sourcePart);
@@ -45,6 +48,10 @@ class RasterContext : public DeviceContext {
     void DoPie(const LRect& box, LPoint start, LPoint end) override;
     bool DoFloodFill(LPoint at, uint32_t color, uint32_t mode) override;
     void DoTextOut(LPoint at, uint32_t options, const LRect* rect, std::u16string_view text) override;
+    void DoArc(const LRect& box, LPoint start, LPoint end, bool chord) override;
+    void DoRoundRect(const LRect& box, double cornerWidth, double cornerHeight) override;
+    void DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width, double height) override;
+    void DoStretchDib(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) override;
 
     // Draws on another image from now on (null: nowhere).
     void Retarget(QImage* image, const QTransform& deviceTransform);
@@ -56,6 +63,10 @@ class RasterContext : public DeviceContext {
     QRectF DeviceRect(const LRect& r) const;
     void ApplyPen();
     void ApplyBrush();
+    // Limits the painter to the clipping region of the current state.
+    void ApplyClip();
+    // The angles (sixteenths of a degree, counter-clockwise from three o'clock) of an arc.
+    void ArcAngles(const QRectF& box, LPoint start, LPoint end, int& from, int& span) const;
 
     QImage* image_ = nullptr;
     QPaintDevice* device_ = nullptr;

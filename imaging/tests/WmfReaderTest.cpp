@@ -7,6 +7,7 @@
 #include "imaging/EMF2WMF.h"
 #include "imaging/EmfRecorder.h"
 #include "imaging/MemoryContext.h"
+#include "imaging/RasterContext.h"
 #include "imaging/Metafile.h"
 #include "imaging/StdPict.h"
 #include "imaging/WMF2EMF.h"
@@ -21,7 +22,8 @@ namespace {
 
 using namespace imaging_test;
 
-constexpr int32_t kRed = 0x0000FF, kGreen = 0x008000, kWhite = 0xFFFFFF;
+constexpr int32_t kRed = 0x0000FF, kGreen = 0x008000, kWhite = 0xFFFFFF, kBlue = 0xFF0000, kYellow = 0x00FFFF,
+                  kFuchsia = 0xFF00FF, kBlack = 0;
 
 std::string Temp(const std::string& name) { return testing::TestTempPath(name); }
 
@@ -137,6 +139,168 @@ TEST(WmfReaderTest, PlayingLeavesTheContextAsItWas) {
     EXPECT_FALSE(dc.GetObject(2, leftover));
 }
 
+
+using Records = std::vector<std::pair<uint16_t, std::vector<uint16_t>>>;
+
+std::vector<uint16_t> Words(std::initializer_list<uint16_t> head, const std::vector<uint8_t>& tail) {
+    std::vector<uint16_t> out(head);
+    for (size_t i = 0; i < tail.size(); i += 2) {
+        out.push_back(static_cast<uint16_t>(tail[i] | (i + 1 < tail.size() ? tail[i + 1] << 8 : 0)));
+    }
+    return out;
+}
+
+// A packed bitmap: the 40-byte header, the table (r, g, b), the pixel bytes.
+std::vector<uint8_t> PackedBitmap(int32_t width, int32_t height, uint16_t bits, uint32_t compression,
+                                  const std::vector<uint32_t>& table, const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> out;
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    put32(40), put32(static_cast<uint32_t>(width)), put32(static_cast<uint32_t>(height));
+    Put16(out, 1), Put16(out, bits);
+    put32(compression), put32(static_cast<uint32_t>(pixels.size())), put32(0), put32(0);
+    put32(static_cast<uint32_t>(table.size())), put32(0);
+    for (uint32_t rgb : table) put32(rgb);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+// 0x00RRGGBB colours as COLORREF words.
+std::vector<uint16_t> ColorWords(uint32_t bgr) { return {static_cast<uint16_t>(bgr & 0xFFFF), static_cast<uint16_t>(bgr >> 16)}; }
+
+std::vector<uint16_t> Join(std::vector<uint16_t> a, const std::vector<uint16_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(WmfReaderTest, BitmapRegionClippingAndArcRecordsPlay) {
+    // records.wmf (make-records.py beside it) draws every kind of record once.
+    std::vector<uint8_t> bytes = ReadBytes(std::string(CODROVAN_FIXTURES) + "/wmf/records.wmf");
+    WinMetafileHandle wmf = WinMetafile::FromBytes(bytes);
+    ASSERT_NE(wmf, nullptr);
+    StdPicture picture = Picture::FromWinMetafile(wmf);
+    StdPicture shown = Played(picture, 200, 150);
+    ASSERT_NE(shown, nullptr);
+    const struct {
+        const char* what;
+        int x, y;
+        int32_t color;
+    } pixels[] = {
+        {"rounded rectangle", 35, 30, kBlue},  {"rounded corner", 11, 11, kWhite},
+        {"arc top", 100, 10, kRed},             {"arc not filled", 100, 40, kWhite},
+        {"arc lower half", 100, 69, kWhite},    {"chord", 165, 25, kGreen},
+        {"below the chord", 165, 50, kWhite},   {"bitmap top left", 20, 80, kBlue},
+        {"bitmap top right", 40, 80, kYellow},  {"bitmap bottom left", 20, 100, kRed},
+        {"bitmap bottom right", 40, 100, kGreen}, {"block transfer left", 70, 80, kBlack},
+        {"block transfer right", 90, 80, kFuchsia}, {"region left", 135, 90, kRed},
+        {"between the spans", 155, 90, kWhite}, {"region right", 175, 90, kRed},
+        {"inside the clip", 30, 130, kGreen},   {"left of the clip", 5, 130, kWhite},
+        {"right of the clip", 80, 130, kWhite}, {"above the clip", 30, 117, kWhite},
+        {"outside the exclusion", 155, 130, kBlue}, {"excluded", 170, 130, kWhite},
+        {"clip gone after restore", 185, 137, kBlue},
+    };
+    for (const auto& p : pixels) EXPECT_EQ(PixelOf(shown, p.x, p.y), p.color) << p.what;
+    // Both readers of other programs take the files: the fixture and the converted picture.
+    std::string file = Temp("records.wmf");
+    WriteBytes(file, bytes);
+    ExpectWmf2svgReads(file);
+    StdPicture emf = WMF2EMF::ConvertPicture(picture);
+    ASSERT_NE(emf, nullptr);
+    std::string emfFile = Temp("records.emf");
+    WriteBytes(emfFile, emf->EnhMetafile()->Bytes());
+    RunResult svg = RunCommand("emf2svg-conv -i '" + emfFile + "' -o '" + emfFile + ".svg' 2>&1");
+    EXPECT_EQ(svg.status, 0) << svg.out;
+}
+
+// The pixel of a 20 x 20 unit drawing at (x, y), played straight into a bitmap's context and
+// through the enhanced metafile of the conversion; both must agree.
+std::pair<int32_t, int32_t> BothWays(const Records& records, int x, int y) {
+    Records all = {{0x020B, {0, 0}}, {0x020C, {20, 20}}};
+    all.insert(all.end(), records.begin(), records.end());
+    std::vector<uint8_t> bytes = Wmf(all, 8);
+    WinMetafileHandle wmf = WinMetafile::FromBytes(bytes);
+    if (!wmf) return {-3, -3};
+    BitmapInfo info;
+    info.header.biWidth = 20;
+    info.header.biHeight = 20;
+    info.header.biBitCount = 24;
+    MemoryContext dc;
+    dc.SelectBitmap(DibSection::Create(info));
+    FillRect(dc, {0, 0, 20, 20}, DeviceContext::GetStockObject(StockObject::WhiteBrush));
+    wmf->Play(dc);
+    int32_t rgb = static_cast<int32_t>(dc.Bitmap()->PixelRgb(x, dc.Bitmap()->MemoryLine(y)));
+    int32_t direct = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+    return {direct, PixelOf(Played(Picture::FromWinMetafile(wmf, 2000, 2000), 20, 20), x, y)};
+}
+
+TEST(WmfReaderTest, EachNewRecordDrawsTheSameDirectlyAndConverted) {
+    const std::vector<uint16_t> redBrush = Join({0}, Join(ColorWords(0x0000FF), {0}));
+    const std::vector<uint16_t> nullPen = Join({5, 0, 0}, ColorWords(0));
+    // A region of one rectangle (left, top, right, bottom) as one scan.
+    auto region = [](uint16_t l, uint16_t t, uint16_t r, uint16_t b) {
+        return std::vector<uint16_t>{0, 6, 0, 0, 34, 1, 2, l, t, r, b, 2, t, b, l, r, 2};
+    };
+    const std::vector<uint8_t> red1x1 = PackedBitmap(1, 1, 24, 0, {}, {0, 0, 255, 0});
+    const std::vector<uint8_t> twoByTwo = PackedBitmap(2, 2, 24, 0, {}, {0, 0, 255, 0, 128, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 0});
+    const struct Case {
+        const char* name;
+        Records records;
+        int x, y;
+        int32_t color;
+    } cases[] = {
+        {"offset clipping region",
+         {{0x02FA, nullPen}, {0x012D, {0}}, {0x02FC, redBrush}, {0x012D, {1}}, {0x0416, {5, 5, 0, 0}},
+          {0x0220, {10, 10}}, {0x041B, {20, 20, 0, 0}}},
+         12, 12, kRed},
+        {"offset clipping region leaves its old place",
+         {{0x02FA, nullPen}, {0x012D, {0}}, {0x02FC, redBrush}, {0x012D, {1}}, {0x0416, {5, 5, 0, 0}},
+          {0x0220, {10, 10}}, {0x041B, {20, 20, 0, 0}}},
+         2, 2, kWhite},
+        {"selected clipping region",
+         {{0x02FA, nullPen}, {0x012D, {0}}, {0x02FC, redBrush}, {0x012D, {1}}, {0x06FF, region(5, 5, 10, 10)},
+          {0x012C, {2}}, {0x041B, {20, 20, 0, 0}}},
+         15, 15, kWhite},
+        {"region selected as an object clips",
+         {{0x02FA, nullPen}, {0x012D, {0}}, {0x02FC, redBrush}, {0x012D, {1}}, {0x06FF, region(5, 5, 10, 10)},
+          {0x012D, {2}}, {0x041B, {20, 20, 0, 0}}},
+         7, 7, kRed},
+        {"inverted region", {{0x06FF, region(0, 0, 10, 20)}, {0x012A, {0}}}, 5, 5, kBlack},
+        {"painted region", {{0x02FC, redBrush}, {0x012D, {0}}, {0x06FF, region(0, 0, 10, 20)}, {0x012B, {1}}}, 5, 5, kRed},
+        {"framed region edge",
+         {{0x02FC, redBrush}, {0x06FF, region(2, 2, 18, 18)}, {0x0429, {1, 0, 2, 2}}}, 17, 10, kRed},
+        {"framed region inside",
+         {{0x02FC, redBrush}, {0x06FF, region(2, 2, 18, 18)}, {0x0429, {1, 0, 2, 2}}}, 10, 10, kWhite},
+        {"pattern copy", {{0x02FC, redBrush}, {0x012D, {0}}, {0x061D, {0x0021, 0x00F0, 10, 10, 5, 5}}}, 7, 7, kRed},
+        {"blackness without a bitmap", {{0x0B23, {0x0042, 0x0000, 4, 4, 0, 0, 0, 10, 10, 5, 5}}}, 7, 7, kBlack},
+        {"inverted destination", {{0x0940, {0x0009, 0x0055, 0, 0, 0, 10, 10, 5, 5}}}, 7, 7, kBlack},
+        {"bitmap block transfer draws the bitmap's size only",
+         {{0x0940, Words({0x0020, 0x00CC, 0, 0, 20, 20, 0, 0}, red1x1)}}, 0, 0, kRed},
+        {"bitmap block transfer beyond the bitmap", {{0x0940, Words({0x0020, 0x00CC, 0, 0, 20, 20, 0, 0}, red1x1)}}, 5, 5, kWhite},
+        {"bitmap to device", {{0x0D33, Words({0, 2, 0, 0, 0, 2, 2, 4, 4}, twoByTwo)}}, 4, 4, kBlue},
+        {"bitmap to device bottom line", {{0x0D33, Words({0, 2, 0, 0, 0, 2, 2, 4, 4}, twoByTwo)}}, 5, 5, kGreen},
+        {"inverted stretched bitmap", {{0x0F43, Words({0x0008, 0x0033, 0, 1, 1, 0, 0, 20, 20, 0, 0}, red1x1)}}, 10, 10, 0xFFFF00},
+        {"1-bit device bitmap",
+         {{0x0922, {0x0020, 0x00CC, 0, 0, 2, 8, 0, 0, 1, 8, 2, 2, 0x0101, 0x00F0, 0x000F}}}, 1, 0, kWhite},
+        {"1-bit device bitmap, black bit",
+         {{0x0922, {0x0020, 0x00CC, 0, 0, 2, 8, 0, 0, 1, 8, 2, 2, 0x0101, 0x00F0, 0x000F}}}, 6, 0, kBlack},
+        {"1-bit device bitmap, second line", {{0x0922, {0x0020, 0x00CC, 0, 0, 2, 8, 0, 0, 1, 8, 2, 2, 0x0101, 0x00F0, 0x000F}}},
+         1, 1, kBlack},
+        {"RLE8 bitmap",
+         {{0x0B41, Words({0x0020, 0x00CC, 1, 4, 0, 0, 10, 20, 0, 0},
+                         PackedBitmap(4, 1, 8, 1, {0xFF0000, 0x0000FF}, {2, 0, 2, 1, 0, 1}))}},
+         15, 5, kBlue},
+        {"rounded rectangle corner", {{0x02FC, redBrush}, {0x012D, {0}}, {0x061C, {10, 10, 20, 20, 0, 0}}}, 0, 0, kWhite},
+        {"rounded rectangle middle", {{0x02FC, redBrush}, {0x012D, {0}}, {0x061C, {10, 10, 20, 20, 0, 0}}}, 10, 1, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [direct, converted] = BothWays(c.records, c.x, c.y);
+        EXPECT_EQ(direct, c.color);
+        EXPECT_EQ(converted, c.color);
+    }
+}
+
 // A line record whose size word says 0.
 std::vector<uint8_t> SizeZero() {
     std::vector<uint8_t> bytes = Wmf({{0x0213, {1, 1}}});
@@ -168,6 +332,25 @@ TEST(WmfReaderTest, BrokenMetafilesStopCleanly) {
         {"text longer than its record", Wmf({{0x0521, {0xFFFF, 0x4141}}, {0x0A32, {0, 0, 0x7FFF, 6, 0}}}), 2},
         {"objects beyond the table", Wmf({{0x02FA, {0, 1, 0, 0, 0}}, {0x012D, {0xFFFF}}, {0x01F0, {9}}}, 0), 3},
         {"deep saves", Wmf(std::vector<std::pair<uint16_t, std::vector<uint16_t>>>(3000, {0x001E, {}})), 3000},
+        {"region of 65535 scans in 2 words", Wmf({{0x06FF, {0, 6, 0, 0, 34, 0xFFFF, 4, 0, 0, 9, 9, 0xFFFF, 0, 9}},
+                                                   {0x0228, {0, 0}}, {0x012C, {0}}}), 3},
+        {"bitmap of 30000 x 30000 pixels in 4 bytes",
+         Wmf({{0x0F43, Words({0x0020, 0x00CC, 0, 1, 1, 0, 0, 9, 9, 0, 0}, PackedBitmap(30000, 30000, 24, 0, {}, {1, 2, 3, 4}))}}), 1},
+        {"run-length bitmap of 2^30 pixels in 2 bytes",
+         Wmf({{0x0B41, Words({0x0020, 0x00CC, 1, 1, 0, 0, 9, 9, 0, 0}, PackedBitmap(32768, 32768, 8, 1, {}, {0, 1}))}}), 1},
+        {"colour table of 2^31 entries",
+         Wmf({{0x0940, Words({0x0020, 0x00CC, 0, 0, 1, 1, 0, 0}, [] {
+                  std::vector<uint8_t> b = PackedBitmap(1, 1, 8, 0, {}, {0, 0, 0, 0});
+                  b[32] = 0, b[33] = 0, b[34] = 0, b[35] = 0x80;
+                  return b;
+              }())}}),
+         1},
+        {"device bitmap larger than its record", Wmf({{0x0922, {0x0020, 0x00CC, 0, 0, 2, 8, 0, 0, 0, 0x7FFF, 0x7FFF, 0x1000, 0x1801}}}), 1},
+        {"framed region of a huge stroke", Wmf({{0x02FC, {0, 0, 0, 0}}, {0x06FF, {0, 6, 0, 0, 34, 1, 2, 0, 0, 9, 9, 2, 0, 9, 0, 9, 2}},
+                                                {0x0429, {1, 0, 0x7FFF, 0x7FFF}}}), 3},
+        {"exclusions at the far coordinates", Wmf({{0x0415, {0x7FFF, 0x7FFF, 0x8000, 0x8000}}, {0x0220, {0x7FFF, 0x7FFF}},
+                                                   {0x0416, {0x7FFF, 0x7FFF, 0x8000, 0x8000}}}), 3},
+        {"arcs of no size", Wmf({{0x0817, {0, 0, 0, 0, 0, 0, 0, 0}}, {0x0830, {0, 0, 0, 0, 5, 5, 5, 5}}, {0x061C, {0x7FFF, 0x7FFF, 0, 0, 0, 0}}}), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +358,12 @@ TEST(WmfReaderTest, BrokenMetafilesStopCleanly) {
         ASSERT_NE(wmf, nullptr);
         EXPECT_EQ(wmf->Play(recorder), c.played);
     }
-    EXPECT_NE(recorder.Close(), nullptr);
+    EnhMetafileHandle closed = recorder.Close();
+    ASSERT_NE(closed, nullptr);
+    // What was recorded of them plays into a bitmap without harm.
+    QImage image(40, 30, QImage::Format_RGB32);
+    RasterContext raster(image, RasterContext::ImageCaps(image));
+    closed->Play(raster, {0, 0, 40, 30});
 }
 
 TEST(WmfReaderTest, MetafilePicturesSaveAsPlaceableFilesAndCopy) {
