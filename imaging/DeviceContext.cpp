@@ -441,6 +441,11 @@ void DeviceContext::PaintRgn(const RegionRects& region) {
     DoRegion(Emr::PaintRgn, region, state_.brush, 0, 0);
 }
 
+void DeviceContext::SetPixelV(double x, double y, uint32_t color) {
+    ++operations_;
+    DoSetPixel({x, y}, color & 0xFFFFFF);
+}
+
 void DeviceContext::StretchDIBits(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) {
     ++operations_;
     DoStretchDib(dest, source, dib, rop);

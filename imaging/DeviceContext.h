@@ -127,6 +127,9 @@ class DeviceContext {
     // (SRCCOPY, NOTSRCCOPY, SRCAND, SRCPAINT, SRCINVERT). A bitmap that is not valid draws nothing.
     void StretchDIBits(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop);
 
+    // Sets the device pixel at the point to the colour.
+    void SetPixelV(double x, double y, uint32_t color);
+
     // Fills from the point outwards with the brush: up to the colour (border mode) or over the
     // colour (surface mode). False when the device cannot.
     bool ExtFloodFill(double x, double y, uint32_t color, uint32_t mode);
@@ -187,6 +190,7 @@ class DeviceContext {
     // `type` is the metafile's record number of the operation (fill, frame, invert, paint).
     virtual void DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width, double height) {}
     virtual void DoStretchDib(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) {}
+    virtual void DoSetPixel(LPoint at, uint32_t color) {}
     // A clipping record: intersect or exclude a rectangle (record numbers as above) or select a
     // region (null: none) with a mode.
     virtual void OnClipRect(uint32_t type, const LRect& rect) {}

@@ -400,6 +400,15 @@ void EmfRecorder::DoStretchDib(const LRect& dest, const LRect& source, const Pac
     End(at);
 }
 
+void EmfRecorder::DoSetPixel(LPoint point, uint32_t color) {
+    if (!open_) return;
+    Include(point, 1);
+    size_t at = Begin(Emr::SetPixelV);
+    PutI(point.x), PutI(point.y);
+    Put32(color);
+    End(at);
+}
+
 void EmfRecorder::OnClipRect(uint32_t type, const LRect& rect) {
     if (!open_) return;
     size_t at = Begin(type);

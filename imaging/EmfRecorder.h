@@ -45,6 +45,7 @@ class EmfRecorder : public DeviceContext {
     void DoRoundRect(const LRect& box, double cornerWidth, double cornerHeight) override;
     void DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width, double height) override;
     void DoStretchDib(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) override;
+    void DoSetPixel(LPoint at, uint32_t color) override;
     void OnClipRect(uint32_t type, const LRect& rect) override;
     void OnSelectClip(const RegionRects* region, int mode) override;
 

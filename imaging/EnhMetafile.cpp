@@ -449,6 +449,12 @@ void Player::Record(uint32_t type, const RecordReader& r) {
     case Emr::StretchDIBits:
         StretchDib(r);
         break;
+    case Emr::SetPixelV:
+        if (r.Size() >= 20) {
+            LPoint p = Map(r.I32(8), r.I32(12));
+            target_.SetPixelV(p.x, p.y, r.U32(16));
+        }
+        break;
     case Emr::ExtFloodFill: {
         LPoint p = Map(r.I32(8), r.I32(12));
         target_.ExtFloodFill(p.x, p.y, r.U32(16), r.U32(20));

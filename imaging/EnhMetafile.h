@@ -73,6 +73,7 @@ inline constexpr uint32_t SetWindowOrgEx = 10;
 inline constexpr uint32_t SetViewportExtEx = 11;
 inline constexpr uint32_t SetViewportOrgEx = 12;
 inline constexpr uint32_t Eof = 14;
+inline constexpr uint32_t SetPixelV = 15;
 inline constexpr uint32_t SetMapMode = 17;
 inline constexpr uint32_t SetBkMode = 18;
 inline constexpr uint32_t SetPolyFillMode = 19;

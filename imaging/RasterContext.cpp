@@ -321,6 +321,16 @@ void RasterContext::DoStretchDib(const LRect& dest, const LRect& source, const P
     AfterPaint();
 }
 
+void RasterContext::DoSetPixel(LPoint at, uint32_t color) {
+    if (!Active()) return;
+    QPointF d = Device(at);
+    if (!std::isfinite(d.x()) || !std::isfinite(d.y())) return;
+    BeforePaint();
+    ApplyClip();
+    painter_->fillRect(QRect(SaturateInt(std::floor(d.x())), SaturateInt(std::floor(d.y())), 1, 1), ToQColor(color));
+    AfterPaint();
+}
+
 QImage RasterContext::ImageOf(const DibSection& s) {
     QImage image(s.Width(), s.Height(), QImage::Format_RGB32);
     for (int32_t row = 0; row < s.Height(); ++row) {

@@ -52,6 +52,7 @@ class RasterContext : public DeviceContext {
     void DoRoundRect(const LRect& box, double cornerWidth, double cornerHeight) override;
     void DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width, double height) override;
     void DoStretchDib(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) override;
+    void DoSetPixel(LPoint at, uint32_t color) override;
 
     // Draws on another image from now on (null: nowhere).
     void Retarget(QImage* image, const QTransform& deviceTransform);

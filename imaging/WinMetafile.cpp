@@ -63,6 +63,7 @@ constexpr uint16_t IntersectClipRect = 0x0416;
 constexpr uint16_t Ellipse = 0x0418;
 constexpr uint16_t FloodFill = 0x0419;
 constexpr uint16_t Rectangle = 0x041B;
+constexpr uint16_t SetPixel = 0x041F;
 constexpr uint16_t FrameRegion = 0x0429;
 constexpr uint16_t TextOut = 0x0521;
 constexpr uint16_t PolyPolygon = 0x0538;
@@ -524,6 +525,10 @@ size_t WinMetafile::Play(DeviceContext& dc) const {
             case Meta::RoundRect:
                 // height, width, bottom, right, top, left.
                 if (p.Has(6)) dc.RoundRect(RecordBox(p, 2), p.S(1), p.S(0));
+                break;
+            case Meta::SetPixel:
+                // colour, y, x.
+                if (p.Has(4)) dc.SetPixelV(p.S(3), p.S(2), p.D(0));
                 break;
             case Meta::PatBlt:
                 // rop, height, width, y, x.

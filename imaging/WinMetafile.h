@@ -2,8 +2,11 @@
 // A Windows metafile (the 16-bit record format of pictures in older forms and of .wmf files), read
 // from bytes that come from outside: the header is checked, every record's size must lie within
 // the bytes, every count within its record, and the object table is the size the header gives.
-// Playing draws the records into any device context; what the context cannot draw (bitmaps,
-// regions, clipping, arcs and chords) is skipped.
+// Playing draws the records into any device context: shapes, text, bitmaps (packed and the oldest
+// device bitmaps of one bit or true colours), regions and clipping. Palettes, pattern brushes (drawn
+// hollow), escapes and the raster operations of lines are skipped; bitmaps of raster operations
+// other than copying, inverting, AND, OR and XOR with the source, or filling with the brush, black
+// or white, draw nothing.
 #include <array>
 #include <cstdint>
 #include <memory>

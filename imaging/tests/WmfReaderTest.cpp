@@ -290,6 +290,8 @@ TEST(WmfReaderTest, EachNewRecordDrawsTheSameDirectlyAndConverted) {
          {{0x0B41, Words({0x0020, 0x00CC, 1, 4, 0, 0, 10, 20, 0, 0},
                          PackedBitmap(4, 1, 8, 1, {0xFF0000, 0x0000FF}, {2, 0, 2, 1, 0, 1}))}},
          15, 5, kBlue},
+        {"pixel", {{0x041F, {0x00FF, 0x0000, 7, 7}}}, 7, 7, kRed},
+        {"beside the pixel", {{0x041F, {0x00FF, 0x0000, 7, 7}}}, 8, 7, kWhite},
         {"rounded rectangle corner", {{0x02FC, redBrush}, {0x012D, {0}}, {0x061C, {10, 10, 20, 20, 0, 0}}}, 0, 0, kWhite},
         {"rounded rectangle middle", {{0x02FC, redBrush}, {0x012D, {0}}, {0x061C, {10, 10, 20, 20, 0, 0}}}, 10, 1, kRed},
     };
