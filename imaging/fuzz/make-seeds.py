@@ -72,7 +72,8 @@ write_icon("png-huge.ico", bytes(big))
 # The Windows metafile reader's seeds: the libUEMF fixture, the file cut inside a record, a record of
 # size 0, counts far beyond their records (a polygon of 65535 points, a polypolygon of 65535
 # polygons, text of 65535 characters, objects beyond the table), a header claiming 65535 objects,
-# and a run of saved states.
+# and a run of saved states. Then the fixture of bitmap, region, clipping and arc records
+# (tests/fixtures/wmf/records.wmf) and its records broken one by one.
 wmfs = os.path.join(here, "seeds", "WmfReaderFuzz")
 os.makedirs(wmfs, exist_ok=True)
 shapes = open(os.path.join(here, "..", "tests", "fixtures", "uemf", "shapes.wmf"), "rb").read()
@@ -97,3 +98,62 @@ write_wmf("huge-counts.wmf", wmf([(0x0324, [0xFFFF, 1, 1]), (0x0538, [0xFFFF, 3,
                                   (0x02FA, [0, 1, 0, 0, 0]), (0x012D, [0xFFFF]), (0x01F0, [9])], objects=0))
 write_wmf("many-objects.wmf", wmf([(0x02FC, [0, 0xFF, 0, 0])] * 200, objects=0xFFFF))
 write_wmf("deep-saves.wmf", wmf([(0x001E, [])] * 2000 + [(0x0127, [0x8000])]))
+
+
+# Bitmap, region, clipping and arc records: the fixture whole and cut inside its bitmaps, and each
+# kind with sizes and counts that lie.
+records = open(os.path.join(here, "..", "tests", "fixtures", "wmf", "records.wmf"), "rb").read()
+write_wmf("records.wmf", records)
+write_wmf("records-cut.wmf", records[:300])
+
+
+def packed(width, height, bits, compression, table, pixels, used=None):
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, compression, len(pixels), 0, 0,
+                         len(table) if used is None else used, 0)
+    return header + b"".join(struct.pack("<I", c) for c in table) + pixels
+
+
+def words(blob):
+    if len(blob) % 2:
+        blob += b"\0"
+    return list(struct.unpack("<%dH" % (len(blob) // 2), blob))
+
+
+srccopy = [0x0020, 0x00CC]
+write_wmf("bitmaps-lie.wmf", wmf([
+    # StretchDIB of 30000 x 30000 pixels in 4 bytes.
+    (0x0F43, srccopy + [0, 1, 1, 0, 0, 9, 9, 0, 0] + words(packed(30000, 30000, 24, 0, [], b"\1\2\3\4"))),
+    # A run-length bitmap of 2^30 pixels in 2 bytes.
+    (0x0B41, srccopy + [1, 1, 0, 0, 9, 9, 0, 0] + words(packed(32768, 32768, 8, 1, [], b"\0\1"))),
+    # A colour table of 2^31 entries.
+    (0x0940, srccopy + [0, 0, 1, 1, 0, 0] + words(packed(1, 1, 8, 0, [], b"\0\0\0\0", used=0x80000000))),
+    # A device bitmap far larger than its record.
+    (0x0922, srccopy + [0, 0, 2, 8, 0, 0, 0, 0x7FFF, 0x7FFF, 0x1000, 0x1801]),
+    # SetDIBitsToDevice of more scans than the bitmap, starting past its end.
+    (0x0D33, [0, 0xFFFF, 0xFFF0, 0, 0, 2, 2, 4, 4] + words(packed(2, 2, 24, 0, [], bytes(16)))),
+    # A run-length stream of deltas past every edge.
+    (0x0B41, srccopy + [4, 4, 0, 0, 9, 9, 0, 0] + words(packed(4, 4, 4, 2, [0, 0xFFFFFF], b"\0\2\xff\xff\0\2\xff\xff\0\1"))),
+    # Block transfers without a bitmap, of the largest sizes.
+    (0x0B23, [0x0042, 0, 4, 4, 0, 0, 0, 0x7FFF, 0x7FFF, 0x8000, 0x8000]),
+    (0x061D, [0x0009, 0x0055, 0x7FFF, 0x7FFF, 0x8000, 0x8000]),
+]))
+write_wmf("regions-lie.wmf", wmf([
+    # A region of 65535 scans in two words, one whose scan counts more points than it has, and one of
+    # an odd count; each filled, framed with a huge stroke, inverted, painted and selected.
+    (0x06FF, [0, 6, 0, 0, 34, 0xFFFF, 4, 0, 0, 9, 9, 0xFFFF, 0, 9]),
+    (0x06FF, [0, 6, 0, 0, 34, 1, 4, 0, 0, 9, 9, 0x7FFE, 0, 9, 0, 9]),
+    (0x06FF, [0, 6, 0, 0, 34, 1, 4, 0, 0, 9, 9, 3, 0, 9, 0, 9, 5, 3]),
+    (0x02FC, [0, 0, 0, 0]),
+    (0x0228, [0, 3]), (0x0429, [1, 3, 0x7FFF, 0x7FFF]), (0x012A, [2]), (0x012B, [0]),
+    (0x012C, [1]), (0x012D, [2]), (0x012C, [0xFFFF]), (0x0228, [0xFFFF, 0xFFFF]),
+    # Clipping at the far coordinates, moved further still, and a run of small exclusions.
+    (0x0415, [0x7FFF, 0x7FFF, 0x8000, 0x8000]), (0x0220, [0x7FFF, 0x7FFF]),
+    (0x0416, [0x7FFF, 0x7FFF, 0x8000, 0x8000]),
+] + [(0x0415, [i + 1, i + 1, i, i]) for i in range(0, 400, 2)] + [
+    # Arcs, chords and rounded rectangles of no size and of the largest.
+    (0x0817, [0] * 8), (0x0830, [0, 0, 0, 0, 5, 5, 5, 5]), (0x061C, [0x7FFF, 0x7FFF, 0, 0, 0, 0]),
+    (0x0817, [0x8000, 0x7FFF, 0x7FFF, 0x8000, 0x7FFF, 0x7FFF, 0x8000, 0x8000]),
+    (0x061C, [0x8000, 0x8000, 0x7FFF, 0x7FFF, 0x8000, 0x8000]),
+    # Pixels at the far coordinates and one cut short.
+    (0x041F, [0xFFFF, 0xFFFF, 0x7FFF, 0x8000]), (0x041F, [0x00FF]),
+]))
