@@ -324,10 +324,12 @@ void RasterContext::DoStretchDib(const LRect& dest, const LRect& source, const P
 void RasterContext::DoSetPixel(LPoint at, uint32_t color) {
     if (!Active()) return;
     QPointF d = Device(at);
-    if (!std::isfinite(d.x()) || !std::isfinite(d.y())) return;
+    // Pixels far off every device are not drawn (nor their rectangle's edges computed).
+    constexpr double kFar = 1 << 24;
+    if (!(std::fabs(d.x()) < kFar) || !(std::fabs(d.y()) < kFar)) return;
     BeforePaint();
     ApplyClip();
-    painter_->fillRect(QRect(SaturateInt(std::floor(d.x())), SaturateInt(std::floor(d.y())), 1, 1), ToQColor(color));
+    painter_->fillRect(QRect(static_cast<int>(std::floor(d.x())), static_cast<int>(std::floor(d.y())), 1, 1), ToQColor(color));
     AfterPaint();
 }
 
