@@ -79,7 +79,8 @@ ProblemReportOptionsDialog SetProblemReportOptions(ProblemReportOptionsDialog di
 }
 
 void ProblemReport(int32_t fileNr) {
-    if (!AnalysisState().AnalysisCompleted) {
+    // An analysis that stopped after phase 1 is completed too, but its problems are not all found.
+    if (AnalysisState().AnalysisPhase <= 1) {
         UserPrompts::Current().MsgBox(u"Analysis not completed.", MsgBoxButtons::vbOKOnly,
                                       MsgBoxIcon::vbExclamation, kTitle);
         return;

@@ -13,6 +13,7 @@
 #include "problems/store/Problems.h"
 #include "reports/CodeBaseReports.h"
 #include "reports/DataReports.h"
+#include "reports/DeadCodeReports.h"
 #include "reports/FormReports.h"
 #include "reports/ListReports.h"
 #include "reports/ModuleReports.h"
@@ -92,6 +93,7 @@ void RegisterStandardPages() {
     Register({61, u"MetricsM", u"File metrics", MetricsFunc::ReportFileMetrics, AnalysisComplete});
     Report::RegisterModuleReportPages();
     Report::RegisterDataReportPages();
+    Report::RegisterDeadCodeReportPages();
     // The reports of classic forms and their controls, written when the Ctrl table is not empty.
     const auto controlsExist = [] { return Ctrls().Count() > 0; };
     Register({48, u"Forms", u"Form report", Report::ReportForms, controlsExist});

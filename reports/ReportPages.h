@@ -51,7 +51,7 @@ const ReportPage* Find(std::u16string_view key);
 // The form pages "Forms", "Menu", "Ctrl" and "Hotkey" are written when the analysis has controls.
 // "Filelist", "Files", "Procedurelist", "ProcedurelistAlphabetical", "DLLs", "FileSizesAndDates" and
 // "CompDir" for every analysis; "FilesAndDazavazs" with more than one project; "FileDependencyLevels"
-// and "Subsystems" once the analysis is complete.
+// and "Subsystems" once the analysis is complete; the dead code and variable use reports, likewise.
 void RegisterStandardPages();
 // Whether phase 2 has run (the condition "analysis complete").
 bool AnalysisComplete();

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "analyses/enterprise/Enterprise.h"
 #include "analyses/members/ModuleDiagrams.h"
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisSetup.h"
@@ -813,6 +814,7 @@ int Run(int argc, char** argv) {
     ReportHost::Install();
     ReportPages::RegisterStandardPages();
     ReportModuleDiag::RegisterPages();
+    Enterprise::RegisterPages();
     // A diagram request likewise; it shares --format and --out with the reports.
     if (diagrams.given || !diagrams.start.empty() || diagrams.crossProject) {
         if (!diagrams.given || reports.given || !reports.select.empty() || reports.format != u"dot" ||

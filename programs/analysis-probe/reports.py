@@ -29,7 +29,7 @@ import fixture_tree  # noqa: E402
 TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary", "Modulelist", "Interfaces",
              "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Variables", "Constants", "Structs",
              "Filelist", "Procedurelist", "ProcedurelistAlphabetical", "FileSizesAndDates", "CompDir",
-             "FileDependencyLevels", "Subsystems"]
+             "FileDependencyLevels", "Subsystems", "VariableUse", "DeadProcedures", "DeadStats", "Compatibility"]
 # The module member reports of the seventeen types.
 MEMBER_KEYS = ["AllProceduresAndVariables", "DataInput", "DataOutput", "ExternalAccess", "ExternalDataInput",
                "ExternalDataOutput", "ModuleData", "PrivateData", "DataReadAccess", "DataWriteAccess", "Properties",
@@ -49,14 +49,16 @@ INPUTS = {
     # A folder analysed without a project file.
     "Shared": ("Inventory/Shared", []),
 }
-# The keys an input does not get: "Files and projects" needs more than one project.
-SKIP = {"Toolbox": {"FilesAndDazavazs"}, "Shared": {"FilesAndDazavazs"}}
+# The keys an input does not get: "Files and projects" needs more than one project, the VB.NET
+# compatibility report projects that are all VB6.
+SKIP = {"Toolbox": {"FilesAndDazavazs"}, "Shared": {"FilesAndDazavazs"}, "Ledger": {"Compatibility"}}
 # Every key whose condition holds after a complete analysis, in the order of the report table.
 ALL_KEYS = ["Status", "Filelist", "Files", "FileSizesAndDates", "FilesAndDazavazs", "Modulelist", "Procedurelist",
             "ProcedurelistAlphabetical", "Variables", "Constants", "Structs", "Dictionary", "FileDependencyLevels",
-            "Subsystems", "NonCohesiveClasses", "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3",
-            "Interfaces", *MEMBER_KEYS, "CompDir", "DLLs", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
-            "ProblemsByDescription", "ProblemStats", "Summary", "MetricsP", "MetricsM"]
+            "Subsystems", "NonCohesiveClasses", "VariableUse", "ModuleInterfaces1", "ModuleInterfaces2",
+            "ModuleInterfaces3", "Interfaces", *MEMBER_KEYS, "CompDir", "DLLs", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
+            "ProblemsByDescription", "ProblemStats", "DeadProcedures", "DeadStats", "Summary", "Compatibility",
+            "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
     "pdf": "PDF file output is not available in this version.",

@@ -56,6 +56,7 @@ class ProblemReportTest : public ReportTest {
         Problems::CreateNew();
         Problems::Current().SelectedFilesInvisible.Populate(true);
         AnalysisState().AnalysisCompleted = true;
+        AnalysisState().AnalysisPhase = 2;
         previous = Report::SetProblemReportOptions([] { ProblemReportOptions::Report(); });
     }
     void TearDown() override {
@@ -81,11 +82,19 @@ class ProblemReportTest : public ReportTest {
 
 TEST_F(ProblemReportTest, RefusesBeforeACompleteAnalysisAndWithoutProblems) {
     AnalysisState().AnalysisCompleted = false;
-    prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
+    AnalysisState().AnalysisPhase = 0;
+    prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
     Report::ProblemReport(0);
+    // An analysis asked to stop after phase 1 is completed, yet no report is available either.
     AnalysisState().AnalysisCompleted = true;
+    AnalysisState().AnalysisPhase = 1;
+    AddProblems();
+    Report::ProblemReport(files[0]);
+    AnalysisState().AnalysisPhase = 2;
+    Problems::Current().CurFilter(Problems::Current().SelectFilter(u"<Hide all problems>"));
     Report::ProblemReport(files[0]);
     prompts.ExpectPrompts({Said(u"Analysis not completed.", MsgBoxIcon::vbExclamation),
+                           Said(u"Analysis not completed.", MsgBoxIcon::vbExclamation),
                            Said(u"No problems to report.", MsgBoxIcon::vbInformation)});
     EXPECT_TRUE(calls.empty());
 }
@@ -99,6 +108,19 @@ TEST_F(ProblemReportTest, OneFileIsReportedByDescriptionUnderItsName) {
     }));
     EXPECT_FALSE(std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
         return call.find("Artikel") != std::string::npos;
+    }));
+}
+
+TEST_F(ProblemReportTest, AFileWithoutVisibleProblemsIsReportedWhenOthersHaveSome) {
+    AddProblems();
+    Report::ProblemReport(files[1]);
+    EXPECT_TRUE(prompts.Prompts().empty());
+    EXPECT_TRUE(Recorded("Title(Problem report by description|)"));
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.find("Bestand") != std::string::npos && call.rfind("Heading(", 0) == 0;
+    }));
+    EXPECT_FALSE(std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.find("Artikel") != std::string::npos || call.find("Inventur") != std::string::npos;
     }));
 }
 

@@ -57,11 +57,13 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
                                                  u"FileSizesAndDates", u"FilesAndDazavazs", u"Modulelist", u"Namespaces",
                                                  u"Procedurelist", u"ProcedurelistAlphabetical", u"Variables",
                                                  u"Constants", u"Structs", u"Dictionary", u"FileDependencyLevels",
-                                                 u"Subsystems", u"NonCohesiveClasses", u"ModuleInterfaces1",
+                                                 u"Subsystems", u"NonCohesiveClasses", u"VariableUse",
+                                                 u"ModuleInterfaces1",
                                                  u"ModuleInterfaces2", u"ModuleInterfaces3", u"Interfaces", u"CompDir",
                                                  u"DLLs", u"Forms", u"Menu", u"Ctrl",
                                                  u"Hotkey", u"ProblemsByLocation", u"ProblemsByDescription",
-                                                 u"ProblemStats", u"Summary", u"MetricsP", u"MetricsM", u"Later"}));
+                                                 u"ProblemStats", u"DeadProcedures", u"DeadStats", u"Summary",
+                                                 u"MetricsP", u"MetricsM", u"Later"}));
     // Reports of the analyzer; only the member table is about a picked item.
     for (const auto& page : ReportPages::Pages()) {
         EXPECT_EQ(page.ProductCode, 0);
@@ -74,7 +76,8 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     // The problem report needs phase 2; the dictionary does not.
     AnalysisState().AnalysisPhase = 1;
     for (const char16_t* key : {u"ProblemsByLocation", u"ProblemsByDescription", u"ProblemStats",
-                                u"NonCohesiveClasses", u"MetricsP", u"MetricsM"})
+                                u"NonCohesiveClasses", u"MetricsP", u"MetricsM", u"VariableUse", u"DeadProcedures",
+                                u"DeadStats"})
         EXPECT_FALSE(ReportPages::Find(key)->Condition()) << ToUtf8(key);
     EXPECT_TRUE(ReportPages::Find(u"Dictionary")->Condition());
     EXPECT_TRUE(ReportPages::Find(u"Status")->Condition());
