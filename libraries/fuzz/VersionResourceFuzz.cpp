@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes as a binary file whose version resource and image data the
-// file table reads. Seed it with libraries/fuzz/make-version-seeds.sh.
+// file table reads. Seed it with libraries/fuzz/make-version-seeds.py.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
