@@ -179,13 +179,15 @@ namespace {
 class MappingReader final : public IBinaryFileReader {
   public:
     void ReadBinaryInfo(FileRecord& file) override {
+        // An unreadable file has no version data (what an earlier reading found goes); its
+        // absence shows elsewhere.
+        VersionResource::ReadBinaryInfo({}, file);
         const std::optional<std::string> native = ExistingFile(file.Path);
         if (!native) return;
         try {
             const MappedFile mapped(*native, "VersionResource.ReadBinaryInfo");
             VersionResource::ReadBinaryInfo(mapped.Bytes(), file);
         } catch (const VBError&) {
-            // An unreadable file has no version data; its absence shows elsewhere.
         }
     }
 };
