@@ -15,6 +15,7 @@
 #include "common/TextView.h"
 #include "common/VBCodeManipulator.h"
 #include "database/ProcModule.h"
+#include "database/Services.h"
 #include "database/ViewServices.h"
 #include "gui/core/OptionsModule.h"
 #include "platform/PathResolve.h"
@@ -722,6 +723,8 @@ void ReadFileAttributes(int32_t fileNr) {
         auto sys = std::chrono::file_clock::to_sys(time);
         rec.Date = std::chrono::floor<std::chrono::seconds>(sys);
     }
+    if (rec.IsBinary && !ec)
+        if (IBinaryFileReader* reader = DatabaseServices::BinaryFileReader()) reader->ReadBinaryInfo(rec);
 }
 
 void AddLogModuleDependency(int32_t fileNr, int32_t logModuleNr) {

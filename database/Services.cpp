@@ -7,6 +7,7 @@ struct Installed {
     INamespaceRegistry* namespaces = nullptr;
     IMemberFind* memberFind = nullptr;
     IAPIDeclarations* apiDeclarations = nullptr;
+    IBinaryFileReader* binaryFileReader = nullptr;
 };
 Installed& Current() {
     static Installed installed;
@@ -32,6 +33,13 @@ void SetAPIDeclarations(IAPIDeclarations* declarations) {
 }
 IAPIDeclarations* APIDeclarations() {
     return Current().apiDeclarations;
+}
+
+void SetBinaryFileReader(IBinaryFileReader* reader) {
+    Current().binaryFileReader = reader;
+}
+IBinaryFileReader* BinaryFileReader() {
+    return Current().binaryFileReader;
 }
 
 }  // namespace codrovan::DatabaseServices

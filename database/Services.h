@@ -39,6 +39,16 @@ class IAPIDeclarations {
     virtual std::u16string GetDeclaration(int32_t procNr) = 0;
 };
 
+struct FileRecord;
+
+// The reader of what a binary file tells about itself (version resource, image data).
+class IBinaryFileReader {
+  public:
+    virtual ~IBinaryFileReader() = default;
+    // Sets the version texts and image data of a library or other binary file that exists.
+    virtual void ReadBinaryInfo(FileRecord& file) = 0;
+};
+
 namespace DatabaseServices {
 // Installs an implementation (nullptr: none); the caller keeps it alive while installed.
 void SetNamespaceRegistry(INamespaceRegistry* registry);
@@ -47,6 +57,8 @@ void SetMemberFind(IMemberFind* memberFind);
 IMemberFind* MemberFind();
 void SetAPIDeclarations(IAPIDeclarations* declarations);
 IAPIDeclarations* APIDeclarations();
+void SetBinaryFileReader(IBinaryFileReader* reader);
+IBinaryFileReader* BinaryFileReader();
 }  // namespace DatabaseServices
 
 }  // namespace codrovan

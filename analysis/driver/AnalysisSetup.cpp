@@ -32,6 +32,7 @@
 #include "libraries/Phase1COM.h"
 #include "libraries/Phase1NETAssembly.h"
 #include "libraries/Phase1PE.h"
+#include "libraries/VersionResource.h"
 #include "metrics/MetricsMTX.h"
 #include "metrics/RecursionAnalyzer.h"
 #include "naming/CommentOutDetector.h"
@@ -611,6 +612,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
                                         naming.Uniq};
     };
     DatabaseServices::SetAPIDeclarations(&APIDeclare::Instance());
+    DatabaseServices::SetBinaryFileReader(&VersionResource::FileReader());
 }
 
 }  // namespace codrovan

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "common/CharSetInfo.h"
 #include "common/CodepageLib.h"
 #include "common/Text.h"
 #include "common/WideChar.h"
@@ -118,6 +119,10 @@ std::u16string TTInfo::GetName(uint16_t nameID) const {
         }
     }
     return result;
+}
+
+int32_t TTInfo::GetCharSetInfo(std::vector<int32_t>& charsets, std::vector<std::u16string>& charSetNames) const {
+    return CharSetInfo::CharsetsFromFontSignature(CodePageRange1, CodePageRange2, charsets, charSetNames);
 }
 
 int32_t TTInfo::GetCodePages(std::vector<int32_t>& codePages) const {

@@ -31,6 +31,8 @@ class TTInfo {
     bool Italic() const { return (FsSelection & 0x01) != 0; }
     bool StrikeOut() const { return (FsSelection & 0x10) != 0; }
     bool Underlined() const { return (FsSelection & 0x02) != 0; }
+    // Appends the character sets the code-page ranges name, with their names; returns how many.
+    int32_t GetCharSetInfo(std::vector<int32_t>& charsets, std::vector<std::u16string>& charSetNames) const;
     // Appends the code pages the code-page ranges name; returns how many.
     int32_t GetCodePages(std::vector<int32_t>& codePages) const;
 

@@ -325,6 +325,20 @@ with tempfile.TemporaryDirectory() as scratch:
                          r"Lines inside #If\.\.#End If +\d+ 0%", r"Total lines \(LINES\) +10000 100%"):
             check(re.search(expected, text), f"directives: {expected} not in {text}")
 
+    # The version resources of Toolbox's DLLs in the library report's text: each file's description
+    # and file version, and its image base beside the defaults of the language.
+    status, document, err = probe("--report", "DLLs", "--format", "text", "--out", os.path.join(scratch, "dlls"),
+                                  "--now", NOW, os.path.join(sources, INPUTS["Toolbox"][0]))
+    if check(status == 0 and document, f"library report: exits {status}: {err}"):
+        text = decode(read_bytes(os.path.join(scratch, "dlls", "DLLs.txt")))
+        for expected in (r"File +Tools\.dll\r\n(.*\r\n)*?Description +Toolbox helper routines\r\n"
+                         r"File date +06/01/2014 12:00:00\r\nFile version +2\.4\.0\.17\r\n",
+                         r"File +Tally\.dll\r\n(.*\r\n)*?Description +Tally counters\r\n"
+                         r"File date +10/10/2010 10:10:10\r\nFile version +1\.0\.3\.0\r\n",
+                         r"00400000 +VB default\r\n10000000 +Tools\.dll\r\n11000000 +VB default\r\n"
+                         r"62400000 +Tally\.dll\r\n"):
+            check(re.search(expected, text), f"library report: {expected} not in {text}")
+
     inventory = os.path.join(sources, "Inventory/Inventory.vbg")
     # The plain text file: the screen document's text, its footer with the report clock's date.
     folder = os.path.join(scratch, "text")

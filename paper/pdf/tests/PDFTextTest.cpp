@@ -342,6 +342,27 @@ TEST(PDFRightToLeftTest, HebrewIsReorderedAndArabicShapedOnThePage) {
     EXPECT_TRUE(Contains(pdf, "(\x8E\x91) Tj ET"));
 }
 
+// The face the system keeps for Arabic: a lam-alef ligature and the letters around it are
+// written in presentation forms, right to left, in that face's own font objects.
+TEST(PDFRightToLeftTest, ArabicInNotoSansArabic) {
+    std::string path;
+    std::string pdf = WriteDocument(
+        "noto-arabic.pdf",
+        [](PDFWriter& w) {
+            w.SetFontEx(u"Noto Sans Arabic", 12, 0, 178);
+            ASSERT_EQ(w.FaceName(), u"Noto Sans Arabic") << "fonts-noto-core is installed by tools/install-deps";
+            w.TextOutEx(u"\u0628\u0644\u0627", 10, 10);
+        },
+        &path);
+    std::string fonts = pdftest::Run({"pdffonts", path}).output;
+    EXPECT_TRUE(Contains(fonts, "NotoSansArabic")) << fonts;
+    EXPECT_TRUE(Contains(pdf, "/behinitialarabic")) << pdf;
+    EXPECT_TRUE(Contains(pdf, "252 /lamaleffinalarabic")) << "the final lam-alef ligature";
+    if (!RTLizer::CanReorder()) GTEST_SKIP() << "built without fribidi: no reordering";
+    // Visual order: the ligature (U+FEFC, code FC) before the initial beh (U+FE91, code 91).
+    EXPECT_TRUE(Contains(pdf, "(\xFC\x91) Tj ET")) << pdf;
+}
+
 }  // namespace
 }  // namespace codrovan
 

@@ -44,6 +44,12 @@ TEST(TTInfoTest, NamesFollowTheSystemLanguage) {
     std::vector<int32_t> pages;
     EXPECT_EQ(info.GetCodePages(pages), 3);
     EXPECT_EQ(pages, (std::vector<int32_t>{1252, 1251, 437}));
+    // The same ranges as character sets: the OEM page 437 of the second range is none.
+    std::vector<int32_t> charsets;
+    std::vector<std::u16string> names;
+    EXPECT_EQ(info.GetCharSetInfo(charsets, names), 2);
+    EXPECT_EQ(charsets, (std::vector<int32_t>{0, 204}));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Western", u"Cyrillic"}));
 }
 
 TEST(TTInfoTest, MacNamesStylesAndOldTables) {
@@ -56,6 +62,10 @@ TEST(TTInfoTest, MacNamesStylesAndOldTables) {
     EXPECT_EQ(old.Version, 0);
     std::vector<int32_t> pages;
     EXPECT_EQ(old.GetCodePages(pages), 0);
+    std::vector<int32_t> charsets;
+    std::vector<std::u16string> names;
+    EXPECT_EQ(old.GetCharSetInfo(charsets, names), 0);
+    EXPECT_TRUE(names.empty());
     TTInfo slant;
     // Asked for plain, the only face of the family is bold italic: its own flags answer.
     ASSERT_TRUE(InitFor(slant, u"Codrovan Slant"));

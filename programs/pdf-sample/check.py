@@ -1,0 +1,68 @@
+"""Runs pdf-sample and reads its file back with independent readers: qpdf checks the structure,
+pdfinfo the document information and page sizes, pdffonts the font objects, pdftotext the text.
+A second run with the same clock writes the same bytes. Usage: check.py PDF-SAMPLE"""
+import os
+import subprocess
+import sys
+import tempfile
+
+SAMPLE = sys.argv[1]
+NOW = "2026-01-15T10:00:00"
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def run(*args):
+    return subprocess.run(list(args), capture_output=True, text=True, encoding="utf-8")
+
+
+with tempfile.TemporaryDirectory() as folder:
+    first, second = os.path.join(folder, "first.pdf"), os.path.join(folder, "second.pdf")
+    for path in (first, second):
+        done = run(SAMPLE, path, "--now", NOW)
+        check(done.returncode == 0, f"pdf-sample {path} exited {done.returncode}: {done.stderr}")
+    with open(first, "rb") as a, open(second, "rb") as b:
+        check(a.read() == b.read(), "two runs with the same clock differ")
+
+    done = run("qpdf", "--check", first)
+    check(done.returncode == 0, "qpdf --check: " + done.stdout + done.stderr)
+
+    info = run("pdfinfo", "-f", "1", "-l", "2", first).stdout
+    check("Pages:           2\n" in info, "two pages, the empty third dropped:\n" + info)
+    check("Title:           \u041e\u0442\u0447\u0451\u0442 Codrovan\n" in info, "the Cyrillic title:\n" + info)
+    check("Page    1 size:  595.3 x 841.9 pts (A4)" in info, "page 1 A4:\n" + info)
+    check("Page    2 size:  842 x 595 pts" in info, "page 2 landscape:\n" + info)
+    check("CreationDate:    Thu Jan 15 10:00:00 2026" in info, "the creation date of the clock:\n" + info)
+
+    fonts = run("pdffonts", first).stdout
+    for name in ("Helvetica-Bold", "Times-Roman", "Courier", "Helvetica ", "ZapfDingbats", "DejaVuSans ",
+                 "NotoSansHebrew", "NotoSansArabic", "Helvetica-Oblique"):
+        check(name in fonts, f"font {name!r} listed:\n{fonts}")
+    # DejaVu Sans in three code blocks (Latin, Cyrillic, Greek): three font objects.
+    check(fonts.count("DejaVuSans ") == 3, "three DejaVu Sans blocks:\n" + fonts)
+
+    text = run("pdftotext", "-layout", first, "-").stdout
+    for wanted in ("Codrovan PDF sample", "Standard fonts: Times (\"quoted\") and \u20ac 12.50",
+                   "Courier: a\\b (c)", "Check \u2713 mark", "Latin \u0416\u0430\u0431\u0430 \u03b1\u03b2\u03b3",
+                   "Narrow text at 80 %", "Dark red text", "Right-to-left text"):
+        check(wanted in text, f"text {wanted!r} read back:\n{text}")
+    # The Hebrew letters are all there (pdftotext may give them in either order).
+    for letter in "\u05e9\u05dc\u05d5\u05dd\u05e2":
+        check(letter in text, f"Hebrew letter U+{ord(letter):04X} read back")
+    # The Arabic line is written in presentation forms, the lam-alef as one ligature.
+    check("\ufefb" in text or "\ufefc" in text, "the lam-alef ligature read back:\n" + text)
+    # The watermark, turned by 45 degrees, on both kept pages (pdftotext gives it letter by letter).
+    qdf = os.path.join(folder, "qdf.pdf")
+    run("qpdf", "--qdf", "--object-streams=disable", first, qdf)
+    with open(qdf, "rb") as f:
+        streams = f.read()
+    check(streams.count(b"(SAMPLE) Tj") == 2, "the watermark on both kept pages")
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print("pdf-sample: file written and read back")

@@ -1,0 +1,124 @@
+// pdf-sample: a test program that writes one PDF file with the PDF writer as the paper device
+// will drive it (document information, pages of two sizes, a dropped empty page, standard and
+// TrueType fonts, Latin, Cyrillic and Greek text, right-to-left Hebrew and Arabic lines, rotated
+// and scaled text, lines, colours and a watermark), so that independent readers can check the
+// whole file. Usage: pdf-sample OUT.pdf [--now YYYY-MM-DD[THH:MM:SS]]. Exit 0 when the file was
+// written without any message, 1 when a message was shown or the file failed, 2 for bad usage.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/ReportClock.h"
+#include "paper/pdf/PDFWriter.h"
+#include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+
+namespace {
+
+using namespace codrovan;
+
+// Every message the writer shows goes to standard error and fails the run.
+class SamplePrompts : public UserPrompts {
+  public:
+    MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
+        std::fprintf(stderr, "pdf-sample: %s: %s\n", ToUtf8(request.title).c_str(), ToUtf8(request.text).c_str());
+        ++messages;
+        return MsgBoxResult::vbOK;
+    }
+    std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
+    FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
+    std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
+    int messages = 0;
+};
+
+// BeginDoc opens the first page; each later one is opened by NewPage after the previous EndPage.
+void WriteFirstPage(PDFWriter& w) {
+    w.SetBuiltinFont(0, 16, 2);  // Helvetica bold
+    w.TextOut(u"Codrovan PDF sample", 20, 20);
+    w.SetBuiltinFont(2, 11, 0);  // Times-Roman
+    w.TextOut(u"Standard fonts: Times (\"quoted\") and \u20AC 12.50", 20, 50);
+    w.SetBuiltinFont(1, 10, 0);  // Courier
+    w.TextOut(u"Courier: a\\b (c)", 20, 70);
+    w.SetFontEx(u"Arial", 10, 0, 0);
+    w.TextOutEx(u"Check \u2713 mark", 20, 90);
+    w.SetFontEx(u"DejaVu Sans", 12, 0, 0);
+    w.TextOutEx(u"Latin \u0416\u0430\u0431\u0430 \u03B1\u03B2\u03B3", 20, 115);
+    w.SetFontEx(u"Arial", 10, 0, 0);
+    w.SetTextHorizontalScale(80);
+    w.TextOutEx(u"Narrow text at 80 %", 20, 140);
+    w.SetTextHorizontalScale(100);
+    w.SetRotation(90);
+    w.TextOutEx(u"Turned", 400, 300);
+    w.SetRotation(0);
+    // Lines in every style, width and colour the report tables use.
+    for (int32_t style = 0; style <= 4; ++style) {
+        w.SetLineStyle(style);
+        w.SetLineWidth(style == 0 ? 0.5 : 1);
+        w.SetLineColor(style % 2 == 0 ? std::u16string_view(u"#FF8000") : std::u16string_view(u"#000080"));
+        w.DrawLineHor(20, 180 + 15 * style, 300);
+    }
+    w.SetLineStyle(0);
+    w.SetTextColor(u"#800000");
+    w.TextOutEx(u"Dark red text", 20, 270);
+    w.SetTextColor(0.0);
+    w.EndPage(false);
+}
+
+void WriteSecondPage(PDFWriter& w) {
+    // A landscape page: the size set after the first page holds from the second.
+    w.SetPageWidth(842);
+    w.SetPageHeight(595);
+    w.NewPage();
+    w.SetFontEx(u"Arial", 12, 1, 0);  // italic
+    w.TextOutEx(u"Right-to-left text", 20, 20);
+    w.SetFontEx(u"Noto Sans Hebrew", 14, 0, 177);
+    w.TextOutEx(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", 20, 50);
+    w.SetFontEx(u"Noto Sans Arabic", 14, 0, 178);
+    w.TextOutEx(u"\u0628\u0627\u0628 \u0644\u0627 \u0643\u062A\u0627\u0628", 20, 90);
+    w.EndPage(false);
+    // An empty page is dropped and its number given again.
+    w.NewPage();
+    w.EndPage(true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out;
+    std::optional<DateTimeParts> now;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--now" && i + 1 < argc) {
+            now = ReportClock::Parse(FromUtf8(argv[++i]));
+            if (!now) {
+                std::fprintf(stderr, "pdf-sample: --now needs YYYY-MM-DD[THH:MM:SS]\n");
+                return 2;
+            }
+        } else if (out.empty() && !arg.starts_with("--")) {
+            out = arg;
+        } else {
+            std::fprintf(stderr, "usage: pdf-sample OUT.pdf [--now YYYY-MM-DD[THH:MM:SS]]\n");
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "usage: pdf-sample OUT.pdf [--now YYYY-MM-DD[THH:MM:SS]]\n");
+        return 2;
+    }
+    if (now) ReportClock::Set(now);
+    SamplePrompts prompts;
+    ScopedUserPrompts installPrompts(prompts);
+    PDFWriter w;
+    w.SetUnit(0);  // points
+    if (!w.Init(FromUtf8(out))) return 1;
+    w.SetTitle(u"\u041E\u0442\u0447\u0451\u0442 Codrovan");
+    w.SetAuthor(u"Codrovan");
+    w.SetSubject(u"PDF writer sample");
+    w.SetWatermark(u"SAMPLE");
+    w.BeginDoc();
+    WriteFirstPage(w);
+    WriteSecondPage(w);
+    const bool written = w.EndDoc();
+    return written && prompts.messages == 0 ? 0 : 1;
+}
