@@ -117,7 +117,13 @@ bool AddAttribute(void* object, const char* name, GraphvizDrawing& drawing) {
 
 bool AddSubgraphs(Agraph_t* graph, GraphvizDrawing& drawing) {
     for (Agraph_t* sub = agfstsubg(graph); sub != nullptr; sub = agnxtsubg(sub)) {
-        if (!AddAttribute(sub, "_draw_", drawing) || !AddAttribute(sub, "_ldraw_", drawing)) return false;
+        // Only clusters are drawn; other subgraphs (rank groups) inherit the drawing attributes of
+        // the cluster around them, which would draw its frame and label again.
+        const char* name = agnameof(sub);
+        if (name != nullptr && std::strncmp(name, "cluster", 7) == 0 &&
+            (!AddAttribute(sub, "_draw_", drawing) || !AddAttribute(sub, "_ldraw_", drawing))) {
+            return false;
+        }
         if (!AddSubgraphs(sub, drawing)) return false;
     }
     return true;

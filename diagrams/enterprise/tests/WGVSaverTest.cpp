@@ -1,7 +1,10 @@
 #include "diagrams/enterprise/WGVSaver.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +24,8 @@
 #include "platform/graphviz/GraphvizDrawing.h"
 #include "platform/graphviz/GraphvizRenderer.h"
 #include "testsupport/TestTemp.h"
+
+extern char** environ;
 
 namespace codrovan {
 namespace {
@@ -60,6 +65,23 @@ struct AnsweringSetup final : GraphvizSetupPrompt {
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs a program and gives its exit code and what it printed on both streams.
+std::pair<int, std::string> RunProgram(std::vector<std::string> args) {
+    const std::string out = testing::TestTempPath("run-output.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out)};
 }
 
 void WriteFile(const std::string& path, const std::string& data) { std::ofstream(path, std::ios::binary) << data; }
@@ -144,6 +166,9 @@ TEST_F(WGVSaverTest, PngCarriesTextAndTimeChunksBeforeIEND) {
                              "tEXt", std::string("Creation Time\0", 14) + "17 Dec 2026 08:30:00 +0100"}));
     EXPECT_EQ(labels[4], (std::pair<std::string, std::string>{"tIME", std::string("\x07\xEA\x0C\x11\x07\x1E\x00", 7)}));
     EXPECT_EQ(labels[5].first, "IEND");
+    const auto [exitCode, said] = RunProgram({"pngcheck", "-v", "-t", path});
+    EXPECT_EQ(exitCode, 0) << said;
+    EXPECT_NE(said.find("No errors detected"), std::string::npos) << said;
     // The old file went to the Trash; nothing but the picture is left in the folder.
     EXPECT_EQ(Entries(folder), (std::vector<std::string>{"d.png"}));
 }

@@ -17,7 +17,7 @@ using Kind = GraphvizDrawingOp::Kind;
 const char* kDot =
     "digraph D {\r\n"
     "  node [fontsize=8,fontname=\"Arial\",style=filled,fillcolor=floralwhite,shape=box];\r\n"
-    "  subgraph cluster1 { label=\"Group\"; color=red; 1 [label=\"modMain\",color=forestgreen]; }\r\n"
+    "  subgraph cluster1 { label=\"Group\"; color=red; 1 [label=\"modMain\",color=forestgreen]; { rank=same; 1; } }\r\n"
     "  2 [label=\"Caf\xC3\xA9\",color=\"#102030\",shape=ellipse];\r\n"
     "  1->2 [style=dashed,label=\"calls\"];\r\n"
     "}";
