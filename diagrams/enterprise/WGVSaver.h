@@ -24,7 +24,7 @@ class DiagramImage {
     static constexpr int16_t kEmf = 27;
 
     DiagramImage(int16_t typeCode, std::vector<std::uint8_t> data) : TypeCode(typeCode), Data(std::move(data)) {}
-    DiagramImage(EnhMetafileHandle metafile) : TypeCode(kEmf), Metafile(std::move(metafile)) {}
+    explicit DiagramImage(EnhMetafileHandle metafile) : TypeCode(kEmf), Metafile(std::move(metafile)) {}
 
     // The picture: the GIF or PNG decoded into a bitmap, the metafile as a metafile picture; none
     // when it cannot be made.

@@ -229,6 +229,11 @@ TEST_F(WGVSaverTest, MetafilesCarryTheDescriptionAndEveryLabel) {
     const std::string wmf = ReadFile(folder + "/d.wmf");
     ASSERT_GT(wmf.size(), 40u);
     EXPECT_EQ(U32(wmf, 0, false), 0x9AC6CDD7u);  // placeable
+    // At one and a half times the metafile's size: the box in units per inch against the frame.
+    const auto i16 = [&wmf](size_t at) { return static_cast<int16_t>(static_cast<uint8_t>(wmf[at]) | static_cast<uint8_t>(wmf[at + 1]) << 8); };
+    const double wmfWidth = (i16(10) - i16(6)) * 2540.0 / i16(14);
+    const double emfWidth = static_cast<int32_t>(U32(emf, 32, false)) - static_cast<int32_t>(U32(emf, 24, false));
+    EXPECT_NEAR(wmfWidth / emfWidth, 1.5, 0.02) << wmfWidth << " " << emfWidth;
 }
 
 TEST_F(WGVSaverTest, PostScriptHeaderNamesTheProgramDateAndTitle) {
