@@ -23,6 +23,7 @@
 #include "platform/Utf.h"
 #include "platform/graphviz/GraphvizDrawing.h"
 #include "platform/graphviz/GraphvizRenderer.h"
+#include "testsupport/QtTestApp.h"
 #include "testsupport/TestTemp.h"
 
 extern char** environ;
@@ -116,10 +117,12 @@ uint32_t U32(const std::string& d, size_t at, bool bigEndian) {
     return v;
 }
 
-// Central European time and a fixed report clock for the labels' dates.
+// Central European time and a fixed report clock for the labels' dates; the application object the
+// metafile's fonts need.
 class WGVSaverTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        testing_qt::App();
         const char* tz = std::getenv("TZ");
         hadTz_ = tz != nullptr;
         if (tz) savedTz_ = tz;
@@ -308,6 +311,7 @@ int SaveWithoutPlugins(const std::string& folder) {
 }
 
 TEST(WGVSaverWithoutPlugins, FailedSavesKeepTheOldFiles) {
+    // No application object: nothing is drawn, and the child must not tear Qt down at exit.
     const std::string empty = Folder("no-plugins");
     const std::string folder = Folder("kept");
     for (int format = 0; format <= 5; ++format) WriteFile(folder + "/d" + std::to_string(format), "old");
