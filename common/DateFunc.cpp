@@ -127,6 +127,12 @@ int32_t GetUTCOffset(std::optional<DateTimeParts> localMoment) {
     return static_cast<int32_t>(local.tm_gmtoff / 60);
 }
 
+double LocalToUTC(double localSerial) {
+    const std::optional<DateTimeParts> parts = SerialToDate(localSerial);
+    if (!parts) return localSerial;
+    return localSerial - GetUTCOffset(*parts) / 1440.0;
+}
+
 double DateOnly(double serial) {
     return std::trunc(serial);
 }

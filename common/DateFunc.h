@@ -52,6 +52,9 @@ double NowUTC();
 // The local offset from UTC in minutes (east positive, daylight saving included) at the local
 // moment given, or at the present moment when none is given.
 int32_t GetUTCOffset(std::optional<DateTimeParts> localMoment = std::nullopt);
+// The local date-time as UTC, with the offset the time zone has at that moment (daylight saving
+// included); a serial outside the date range stays as it is.
+double LocalToUTC(double localSerial);
 
 }  // namespace DateFunc
 }  // namespace codrovan

@@ -118,6 +118,8 @@ bool Writer::Write(const std::vector<uint8_t>& bytes) {
     return true;
 }
 
+std::u16string Writer::TemporaryPath() const { return FromUtf8(temp_); }
+
 bool Writer::Commit() {
     if (fd_ < 0) return false;
     const int fd = fd_;

@@ -49,6 +49,8 @@ class Writer {
     bool Commit();
     // The errno of the first failure, 0 while none.
     int Error() const { return error_; }
+    // The temporary file, for a labeller that appends to the written bytes before Commit.
+    std::u16string TemporaryPath() const;
 
   private:
     std::string target_;

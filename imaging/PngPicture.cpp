@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "imaging/Dib.h"
 
@@ -28,18 +30,16 @@ class AllocationLimit {
     int previous_;
 };
 
-}  // namespace
-
-StdPicture Decode(const std::vector<std::uint8_t>& png) {
-    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (png.size() < sizeof kSignature || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0) return nullptr;
+// The picture of the data in Qt's format ("png", "gif"), whose signature the caller checked; with
+// `palette`, an 8-bit palette bitmap of the colours in the order met while they are 256 or fewer.
+StdPicture DecodeAs(const std::vector<std::uint8_t>& data, const char* format, bool palette) {
     QImage image;
     {
         AllocationLimit limit;
-        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()));
+        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "png");
+        QImageReader reader(&buffer, format);
         if (!reader.read(&image) || image.isNull()) return nullptr;
     }
     // One format to read from: 32 bits a pixel, with or without alpha.
@@ -47,6 +47,50 @@ StdPicture Decode(const std::vector<std::uint8_t>& png) {
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) return nullptr;
     const bool alpha = image.format() == QImage::Format_ARGB32;
+    // Transparent parts lie on white, as on the paper the picture is printed on.
+    const auto over = [alpha](QRgb pixel, int c) {
+        const int a = alpha ? qAlpha(pixel) : 255;
+        return static_cast<std::uint8_t>((c * a + 255 * (255 - a) + 127) / 255);
+    };
+
+    if (palette) {
+        // A GIF holds at most 256 colours, white for the transparent ones may make one more.
+        std::unordered_map<RgbQuad, std::uint8_t> index;
+        BitmapInfo info;
+        info.header.biWidth = image.width();
+        info.header.biHeight = image.height();
+        info.header.biBitCount = 8;
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+        bool fits = true;
+        for (int y = 0; fits && y < image.height(); ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const RgbQuad entry = static_cast<RgbQuad>(over(in[x], qBlue(in[x]))) |
+                                      static_cast<RgbQuad>(over(in[x], qGreen(in[x]))) << 8 |
+                                      static_cast<RgbQuad>(over(in[x], qRed(in[x]))) << 16;
+                auto found = index.find(entry);
+                if (found == index.end()) {
+                    if (info.colors.size() == 256) {
+                        fits = false;
+                        break;
+                    }
+                    found = index.emplace(entry, static_cast<std::uint8_t>(info.colors.size())).first;
+                    info.colors.push_back(entry);
+                }
+                pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width()) + static_cast<size_t>(x)] = found->second;
+            }
+        }
+        if (fits) {
+            info.header.biClrUsed = static_cast<uint32_t>(info.colors.size());
+            BitmapHandle bitmap = DibSection::Create(info);
+            if (!bitmap) return nullptr;
+            for (int y = 0; y < image.height(); ++y) {
+                std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width(), image.width(),
+                            bitmap->Bits() + static_cast<size_t>(bitmap->MemoryLine(y)) * bitmap->Stride());
+            }
+            return Picture::FromBitmap(std::move(bitmap));
+        }
+    }
 
     BitmapInfo info;
     info.header.biWidth = image.width();
@@ -58,16 +102,27 @@ StdPicture Decode(const std::vector<std::uint8_t>& png) {
         const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         std::uint8_t* out = bitmap->Bits() + static_cast<size_t>(bitmap->MemoryLine(y)) * bitmap->Stride();
         for (int x = 0; x < image.width(); ++x) {
-            // Transparent parts lie on white, as on the paper the picture is printed on.
-            const int a = alpha ? qAlpha(in[x]) : 255;
-            const auto over = [a](int c) { return static_cast<std::uint8_t>((c * a + 255 * (255 - a) + 127) / 255); };
             // The bitmap's lines hold blue, green, red.
-            out[3 * x] = over(qBlue(in[x]));
-            out[3 * x + 1] = over(qGreen(in[x]));
-            out[3 * x + 2] = over(qRed(in[x]));
+            out[3 * x] = over(in[x], qBlue(in[x]));
+            out[3 * x + 1] = over(in[x], qGreen(in[x]));
+            out[3 * x + 2] = over(in[x], qRed(in[x]));
         }
     }
     return Picture::FromBitmap(std::move(bitmap));
+}
+
+}  // namespace
+
+StdPicture Decode(const std::vector<std::uint8_t>& png) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < sizeof kSignature || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0) return nullptr;
+    return DecodeAs(png, "png", false);
+}
+
+StdPicture DecodeGif(const std::vector<std::uint8_t>& gif) {
+    if (gif.size() < 6 || (std::memcmp(gif.data(), "GIF89a", 6) != 0 && std::memcmp(gif.data(), "GIF87a", 6) != 0))
+        return nullptr;
+    return DecodeAs(gif, "gif", true);
 }
 
 }  // namespace codrovan::PngPicture

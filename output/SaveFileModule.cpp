@@ -1,6 +1,8 @@
 #include "output/SaveFileModule.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,12 +81,36 @@ bool SaveTextFile(std::u16string_view Path, std::u16string_view Text) {
                                 u"Path not absolute.");
         return false;
     }
-    if (!ClearTheWay(Path, true)) return false;
-    if (!WriteBytes(Path, CodePage::Encode(Text, CodePage::kAnsi), false)) {
-        const int err = errno;
+    const auto writeFailed = [&](int err) {
         ReportMessages::Warning(u"Error #" + Number(VBError::NumberFromErrno(err)) + u" " +
                                 FromUtf8(std::strerror(err)) + kCrLf + u"saving " + std::u16string(Path));
         return false;
+    };
+    // The text goes to a new file beside the target, which takes the target's name only when it is
+    // complete: a failed write keeps the old file where it was.
+    const std::string native = Filename::ToNativePath(Path);
+    if (native.empty()) return writeFailed(ENOENT);
+    std::string temporary = native.substr(0, native.rfind('/') + 1) + ".~txt-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return writeFailed(errno);
+    // mkstemp makes the file private; the saved file gets the modes of any new file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    if (!WriteBytes(FromUtf8(temporary), CodePage::Encode(Text, CodePage::kAnsi), false)) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        return writeFailed(err);
+    }
+    if (!ClearTheWay(Path, true)) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), native.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        return writeFailed(err);
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace codrovan {
 namespace {
@@ -113,6 +114,57 @@ TEST(DateFunc, DateOnlyTimeOnlyAndWeekdayNames) {
     EXPECT_EQ(DateFunc::EnglishWeekdayName(7), u"Saturday");
     EXPECT_EQ(DateFunc::EnglishWeekdayName(0), u"");
     EXPECT_EQ(DateFunc::EnglishWeekdayName(8), u"");
+}
+
+}  // namespace
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+// The zone of the picture labels' tests: Central Europe, one hour east, two in summer.
+class CentralEuropeTime : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* old = std::getenv("TZ");
+        hadTz_ = old != nullptr;
+        if (old) saved_ = old;
+        ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        if (hadTz_) ::setenv("TZ", saved_.c_str(), 1);
+        else ::unsetenv("TZ");
+        ::tzset();
+    }
+
+  private:
+    bool hadTz_ = false;
+    std::string saved_;
+};
+
+TEST_F(CentralEuropeTime, FormatDateTimeAndLocalToUTC) {
+    const double winter = *DateFunc::DateToSerial({2026, 12, 17, 8, 30, 0});
+    const double summer = *DateFunc::DateToSerial({2026, 7, 5, 23, 5, 9});
+    struct Case {
+        double serial;
+        bool utc, weekday;
+        std::u16string text;
+    };
+    for (const Case& c : std::vector<Case>{
+             {winter, false, false, u"17 Dec 2026 08:30:00 +0100"},
+             {winter, true, false, u"17 Dec 2026 08:30:00 +0000"},
+             {winter, false, true, u"Thu, 17 Dec 2026 08:30:00 +0100"},
+             {summer, false, true, u"Sun, 5 Jul 2026 23:05:09 +0200"},
+             {*DateFunc::DateToSerial({1899, 12, 31, 0, 0, 0}), true, true, u"Sun, 31 Dec 1899 00:00:00 +0000"},
+             {*DateFunc::DateToSerial({1899, 12, 29, 0, 0, 0}), true, true, u"Fri, 29 Dec 1899 00:00:00 +0000"},
+             {1e9, false, false, u""},
+         }) {
+        EXPECT_EQ(DateRFC1123::FormatDateTime(c.serial, c.utc, c.weekday), c.text);
+    }
+    EXPECT_EQ(DateFunc::SerialToDate(DateFunc::LocalToUTC(winter)), (DateTimeParts{2026, 12, 17, 7, 30, 0}));
+    EXPECT_EQ(DateFunc::SerialToDate(DateFunc::LocalToUTC(summer)), (DateTimeParts{2026, 7, 5, 21, 5, 9}));
+    EXPECT_EQ(DateFunc::LocalToUTC(1e9), 1e9);
 }
 
 }  // namespace

@@ -47,5 +47,29 @@ TEST(PngPicture, OtherDataGiveNoPicture) {
     EXPECT_EQ(PngPicture::Decode(cut), nullptr);
 }
 
+TEST(PngPicture, AGifBecomesAPaletteBitmapOfItsColours) {
+    // 3 x 1: red, transparent (the blue entry), red.
+    const std::string gif("GIF89a\x03\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\xff"
+                          "\x21\xf9\x04\x01\x00\x00\x01\x00"
+                          "\x2c\x00\x00\x00\x00\x03\x00\x01\x00\x00\x02\x02\x44\x50\x00\x3b",
+                          43);
+    StdPicture picture = PngPicture::DecodeGif(std::vector<std::uint8_t>(gif.begin(), gif.end()));
+    ASSERT_NE(picture, nullptr);
+    const BitmapHandle& bitmap = picture->Bitmap();
+    ASSERT_EQ(bitmap->BitsPerPixel(), 8);
+    EXPECT_EQ(bitmap->PixelRgb(0, 0), 0xFF0000u);
+    EXPECT_EQ(bitmap->PixelRgb(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(bitmap->PixelRgb(2, 0), 0xFF0000u);
+    EXPECT_EQ(bitmap->ColorTable()[0], 0xFF0000u);
+    EXPECT_EQ(bitmap->ColorTable()[1], 0xFFFFFFu);
+    // Neither a PNG nor a cut GIF is read as a GIF.
+    const std::vector<std::uint8_t> cut(gif.begin(), gif.begin() + 20);
+    EXPECT_EQ(PngPicture::DecodeGif(cut), nullptr);
+    EXPECT_EQ(PngPicture::DecodeGif({'G', 'I', 'F'}), nullptr);
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    EXPECT_EQ(PngPicture::DecodeGif(PngOf(image)), nullptr);
+}
+
 }  // namespace
 }  // namespace codrovan

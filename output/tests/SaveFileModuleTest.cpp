@@ -77,6 +77,9 @@ TEST_F(SaveFileModuleTest, FailuresAreToldWithTheSystemsReason) {
                            Warning(u"Error #76 saving to " + below + u":\r\nNot a directory"),
                            Warning(u"Error saving to\r\n" + folder), Warning(u"Error saving to " + folder)});
     EXPECT_TRUE(fs::is_directory(temp.Native("folder")));
+    // The text written for the folder's name was a temporary file, which is gone again.
+    for (const auto& entry : fs::directory_iterator(temp.Path()))
+        EXPECT_NE(entry.path().filename().string().rfind(".~", 0), 0u) << entry.path();
 }
 
 }  // namespace

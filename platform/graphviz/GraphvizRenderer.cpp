@@ -5,38 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/graphviz/GraphvizMessages.h"
+
 namespace codrovan {
 
 namespace {
-
-// Graphviz reports through one process-wide hook; while a call of ours runs, the hook appends to
-// the text of that call, and the hook that was there before comes back afterwards.
-std::string* captureTarget = nullptr;
-
-int CaptureMessage(char* text) {
-    if (captureTarget != nullptr && text != nullptr) *captureTarget += text;
-    return 0;
-}
-
-class CaptureMessages {
-  public:
-    explicit CaptureMessages(std::string& target)
-        : previousTarget_(captureTarget), previousHook_(agseterrf(CaptureMessage)), previousLevel_(agseterr(AGWARN)) {
-        captureTarget = &target;
-    }
-    ~CaptureMessages() {
-        captureTarget = previousTarget_;
-        agseterrf(previousHook_);
-        agseterr(previousLevel_);
-    }
-    CaptureMessages(const CaptureMessages&) = delete;
-    CaptureMessages& operator=(const CaptureMessages&) = delete;
-
-  private:
-    std::string* previousTarget_;
-    agusererrf previousHook_;
-    agerrlevel_t previousLevel_;
-};
 
 bool HasPlugin(GVC_t* gvc, const char* kind, const char* name) {
     int count = 0;
@@ -110,13 +83,13 @@ struct ProcessContext {
     GVC_t* gvc = nullptr;
     ProcessContext() {
         std::string ignored;
-        CaptureMessages capture(ignored);
+        CaptureGraphvizMessages capture(ignored);
         gvc = gvContext();
     }
     ~ProcessContext() {
         if (gvc == nullptr) return;
         std::string ignored;
-        CaptureMessages capture(ignored);
+        CaptureGraphvizMessages capture(ignored);
         gvFreeContext(gvc);
     }
     static GVC_t* Get() {
@@ -137,7 +110,7 @@ GraphvizRenderer::~GraphvizRenderer() = default;
 
 std::unique_ptr<GraphvizRenderer> GraphvizRenderer::Create(std::vector<std::string>* missing) {
     std::string ignored;
-    CaptureMessages capture(ignored);
+    CaptureGraphvizMessages capture(ignored);
     auto context = std::make_unique<Context>();
     context->gvc = ProcessContext::Get();
     std::vector<std::string> lacking;
@@ -157,7 +130,7 @@ std::unique_ptr<GraphvizRenderer> GraphvizRenderer::Create(std::vector<std::stri
 bool GraphvizRenderer::Render(std::string_view dotText, const std::string& format, std::vector<std::uint8_t>& out) {
     out.clear();
     messages_.clear();
-    CaptureMessages capture(messages_);
+    CaptureGraphvizMessages capture(messages_);
     const std::string text = WithSupplementaryCharactersAsUtf8(dotText);
     Agraph_t* graph = agmemread(text.c_str());
     if (graph == nullptr) {

@@ -94,7 +94,7 @@ check_run("Loose", "Loose", ["--diagram", "0,15"], [0, 15])
 with tempfile.TemporaryDirectory() as out:
     source = os.path.join(fixtures, "Calls", "Calls.vbg")
     for args in (["--diagram", "18", "--format", "dot"], ["--diagram", "1,x", "--format", "dot"],
-                 ["--diagram", "0", "--format", "png"], ["--diagram", "0"],
+                 ["--diagram", "0", "--format", "jpg"], ["--diagram", "0"],
                  ["--diagram", "0", "--format", "dot", "--report", "all"],
                  ["--start", "x", "--format", "dot"]):
         result = subprocess.run([probe] + args + ["--out", out, source], capture_output=True, text=True)

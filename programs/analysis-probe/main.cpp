@@ -10,8 +10,10 @@
 // report as" does, and lists them under "reports"; --select names the items of a report about
 // picked items. "--save-sud PATH [--sud-expose yes|no]" saves the super project data file of the
 // analysis and names it under "saved". "--diagram STYLE[,STYLE...]|all [--start TEXT]
-// [--cross-project] --format dot --out DIR" writes each enterprise diagram style, every item in the
-// diagram, to DIR/<index>.dot and lists the files under "reports".
+// [--cross-project] --format dot|png|gif|bmp|emf|wmf|ps --out DIR [--now DATE]" saves each
+// enterprise diagram style, every item in the diagram, as DIR/<index>.<format> through the diagram
+// image saver and lists the files under "reports".
+#include <QGuiApplication>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,8 +44,11 @@
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
+#include "common/ProgramInfo.h"
 #include "diagrams/enterprise/DiagramStyles.h"
 #include "diagrams/enterprise/EnterpriseDiagram.h"
+#include "diagrams/enterprise/WGVSaver.h"
+#include "diagrams/enterprise/WGVSupport_Config.h"
 #include "gui/core/OptionsModule.h"
 #include "metrics/DesignFactors.h"
 #include "metrics/MetricsMTX.h"
@@ -653,13 +658,30 @@ class ProbeDiagramLists final : public DiagramLists {
     std::vector<std::pair<std::u16string, int32_t>> startList;
 };
 
-// Writes one style with every item in the diagram ("Add all"), through a temporary file that is
-// renamed when complete.
-WrittenReport WriteDiagram(int32_t style, const DiagramRequest& request, const std::u16string& outDir) {
+// The file types of the diagram window's save dialog, as the image saver numbers them.
+constexpr std::pair<const char16_t*, int16_t> kDiagramFormats[] = {
+    {u"bmp", 0}, {u"png", 1}, {u"gif", 2}, {u"emf", 3}, {u"wmf", 4}, {u"ps", 5}, {u"dot", 6}};
+
+std::optional<int16_t> DiagramImageFormat(const std::u16string& format) {
+    for (const auto& [name, value] : kDiagramFormats)
+        if (format == name) return value;
+    return std::nullopt;
+}
+
+// The setup prompt of the command line: "&Skip", as a user would try once more.
+class ProbeGraphvizSetup final : public GraphvizSetupPrompt {
+  public:
+    bool Display(const std::vector<std::string>&) override { return true; }
+};
+
+// Writes one style with every item in the diagram ("Add all") as the diagram window saves it;
+// what the saver tells the user is the file's error.
+WrittenReport WriteDiagram(int32_t style, const DiagramRequest& request, const std::u16string& outDir,
+                           const std::u16string& format, ProbePrompts& prompts) {
     WrittenReport written;
     written.key = FromUtf8(std::to_string(style));
-    written.format = u"dot";
-    written.path = outDir + u"/" + written.key + u".dot";
+    written.format = format;
+    written.path = outDir + u"/" + written.key + u"." + format;
     TablesDiagramAnalysis analysis;
     EnterpriseDiagram diagram(analysis);
     ProbeDiagramLists lists;
@@ -684,34 +706,42 @@ WrittenReport WriteDiagram(int32_t style, const DiagramRequest& request, const s
     }
     styles.BuildStyleGraph();
     for (const NodeRef& node : diagram.DiagramGraph.Nodes) node->flag = true;
-    const std::string text = ToUtf8(diagram.MakeDotText(false));
-    const std::string path = ToUtf8(written.path);
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    bool ok = fd >= 0;
-    if (ok) {
-        // mkstemp makes the file private; a saved diagram gets the modes of any new file.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ok = ::fchmod(fd, 0666 & ~mask) == 0;
-        ok = ok && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ok = ::close(fd) == 0 && ok;
-        ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-        if (!ok) ::unlink(temporary.c_str());
-    }
-    if (ok) {
-        written.bytes = static_cast<int64_t>(text.size());
+    const int16_t imageFormat = *DiagramImageFormat(format);
+    const std::u16string title = diagram.DiagramTitle();
+    std::vector<std::u16string> messages;
+    prompts.reportMessages = &messages;
+    WGVSaver saver;
+    const bool saved = saver.Save(diagram.MakeDotText(imageFormat == 5), written.path, imageFormat, title, title,
+                                  std::u16string(ProgramInfo::kTitleWithVersion));
+    prompts.reportMessages = nullptr;
+    struct stat st {};
+    if (saved && ::stat(ToUtf8(written.path).c_str(), &st) == 0) {
+        written.bytes = st.st_size;
     } else {
-        written.error = FromUtf8(std::strerror(errno));
+        for (const std::u16string& message : messages) written.error += (written.error.empty() ? u"" : u"\n") + message;
+        if (written.error.empty()) written.error = u"The diagram was not saved.";
     }
     return written;
 }
 
-std::vector<WrittenReport> WriteDiagrams(const DiagramRequest& request, const std::u16string& outDir) {
+std::vector<WrittenReport> WriteDiagrams(const DiagramRequest& request, const std::u16string& outDir,
+                                         const std::u16string& format, ProbePrompts& prompts) {
     std::error_code ignored;
     std::filesystem::create_directories(ToUtf8(outDir), ignored);
+    ProbeGraphvizSetup setup;
+    ScopedGraphvizSetupPrompt installSetup(setup);
+    // A metafile's texts are measured in Qt's fonts, which need an application object: the probe
+    // makes one, without a window.
+    std::unique_ptr<QGuiApplication> fonts;
+    if ((format == u"emf" || format == u"wmf") && QCoreApplication::instance() == nullptr) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "analysis-probe";
+        static char* argv[] = {name, nullptr};
+        fonts = std::make_unique<QGuiApplication>(argc, argv);
+    }
     std::vector<WrittenReport> written;
-    for (int32_t style : request.styles) written.push_back(WriteDiagram(style, request, outDir));
+    for (int32_t style : request.styles) written.push_back(WriteDiagram(style, request, outDir, format, prompts));
     return written;
 }
 
@@ -800,7 +830,8 @@ int Run(int argc, char** argv) {
             "[--save-sud PATH [--sud-expose yes|no]] [--runs N] "
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
             "[--now DATE] [--select NAME]...] "
-            "[--diagram STYLE[,STYLE...]|all [--start TEXT] [--cross-project] --format dot --out DIR] "
+            "[--diagram STYLE[,STYLE...]|all [--start TEXT] [--cross-project] --format dot|png|gif|bmp|emf|wmf|ps "
+            "--out DIR [--now DATE]] "
             "[/NOCDIRECTIVES] "
             "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
@@ -817,9 +848,10 @@ int Run(int argc, char** argv) {
     Enterprise::RegisterPages();
     // A diagram request likewise; it shares --format and --out with the reports.
     if (diagrams.given || !diagrams.start.empty() || diagrams.crossProject) {
-        if (!diagrams.given || reports.given || !reports.select.empty() || reports.format != u"dot" ||
+        if (!diagrams.given || reports.given || !reports.select.empty() || !DiagramImageFormat(reports.format) ||
             reports.outDir.empty()) {
-            std::fprintf(stderr, "--diagram needs --format dot and --out DIR, and no other output command\n");
+            std::fprintf(stderr, "--diagram needs --format dot|png|gif|bmp|emf|wmf|ps and --out DIR, and no other "
+                                 "output command\n");
             return 2;
         }
         reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
@@ -924,7 +956,7 @@ int Run(int argc, char** argv) {
     std::vector<WrittenReport> written;
     const auto outputStart = std::chrono::steady_clock::now();
     if (reports.given) written = WriteReports(reports, prompts);
-    if (diagrams.given) written = WriteDiagrams(diagrams, reports.outDir);
+    if (diagrams.given) written = WriteDiagrams(diagrams, reports.outDir, reports.format, prompts);
     std::optional<double> outputSeconds;
     if (reports.given || diagrams.given)
         outputSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - outputStart).count();

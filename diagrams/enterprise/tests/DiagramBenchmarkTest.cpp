@@ -15,9 +15,12 @@
 #include "database/modLogModule.h"
 #include "database/tests/TableBuilder.h"
 #include "diagrams/enterprise/DiagramStyles.h"
+#include "diagrams/enterprise/WGVSaver.h"
 #include "diagrams/enterprise/WGVSupport_Config.h"
 #include "platform/Utf.h"
 #include "testsupport/BenchmarkClock.h"
+#include "testsupport/QtTestApp.h"
+#include "testsupport/TestTemp.h"
 
 namespace codrovan {
 namespace {
@@ -90,6 +93,26 @@ TEST(DiagramBenchmark, LayoutAndRenderingOfAThousandLinks) {
     std::printf("style 12: %d procedures, %d links, 50 blocks: layout and PNG picture %.2f s (%d x %d pixels), "
                 "layout and xdot %.2f s\n",
                 nodes, links, pictured, width, height, laidOut);
+}
+
+// Saving the diagram of 1000 links in each picture format (each a layout and a rendering of its own).
+TEST(DiagramBenchmark, SavingAThousandLinksInEveryFormat) {
+    testing_qt::App();  // the metafile's fonts
+    CallsProject project(50, 10);
+    const char* const kExtensions[] = {"bmp", "png", "gif", "emf", "wmf", "ps", "dot"};
+    for (int16_t format = 0; format <= 6; ++format) {
+        const std::u16string text = project.diagram.MakeDotText(format == 5);
+        const std::string path = testing::TestTempPath(std::string("thousand.") + kExtensions[format]);
+        const auto start = testing::BenchmarkClock::now();
+        ASSERT_TRUE(WGVSaver().Save(text, FromUtf8(path), format, u"Calls", u"Calls", u"Codrovan v10.3.02")) << format;
+        const double seconds = testing::SecondsSince(start);
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        std::fseek(file, 0, SEEK_END);
+        const long bytes = std::ftell(file);
+        std::fclose(file);
+        std::printf("style 12, 1000 links, saved as %s: %.2f s, %ld bytes\n", kExtensions[format], seconds, bytes);
+    }
 }
 
 TEST(DiagramBenchmark, ProcedureCallsGroupedByModule) {
