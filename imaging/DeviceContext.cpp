@@ -246,6 +246,13 @@ int DeviceContext::SetPolyFillMode(int mode) {
     return previous;
 }
 
+int DeviceContext::SetStretchBltMode(int mode) {
+    if (mode < StretchMode::BlackOnWhite || mode > StretchMode::Halftone) return 0;
+    int previous = state_.stretchMode;
+    state_.stretchMode = mode;
+    return previous;
+}
+
 int DeviceContext::SaveDC() {
     saved_.push_back(state_);
     OnState(kEmrSaveDC, {});

@@ -1,5 +1,6 @@
 #include "imaging/MemoryContext.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -106,21 +107,148 @@ void MemoryContext::AfterPaint() {
 
 namespace {
 
-// The source rectangle as a top-down 32-bit image.
-QImage SourceImage(const DibSection& s) {
-    QImage image(s.Width(), s.Height(), QImage::Format_RGB32);
-    for (int32_t row = 0; row < s.Height(); ++row) {
-        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(row));
-        int32_t line = s.MemoryLine(row);
-        for (int32_t x = 0; x < s.Width(); ++x) out[x] = 0xFF000000u | s.PixelRgb(x, line);
-    }
-    return image;
-}
-
 QRectF DeviceRect(const DeviceContext& dc, double x, double y, double w, double h) {
     LPoint a = dc.GetMapping().ToDevice({x, y});
     LPoint b = dc.GetMapping().ToDevice({x + w, y + h});
     return QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized();
+}
+
+// One axis of a stretch: which source pixels make each destination pixel and with what weight.
+struct Tap {
+    int32_t source;
+    double weight;
+};
+
+int32_t ClampIndex(int64_t i, int32_t size) {
+    return static_cast<int32_t>(std::clamp<int64_t>(i, 0, size - 1));
+}
+
+// The taps of destination pixel i of `count`, over the source part [start, start + length) of an
+// axis of `size` pixels. Nearest: the pixel under the destination pixel's centre. Span: every
+// pixel the destination pixel covers (on enlargement the nearest alone). Area: the covered pixels
+// weighted by the part of them covered.
+enum class TapKind { Nearest, Span, Area };
+
+std::vector<std::vector<Tap>> AxisTaps(double start, double length, int32_t count, int32_t size, TapKind kind) {
+    std::vector<std::vector<Tap>> taps(static_cast<size_t>(count));
+    const double scale = length / count;
+    // Positions within this distance of a pixel edge count as on it (the scale is a fraction).
+    constexpr double kEdge = 1e-9;
+    for (int32_t i = 0; i < count; ++i) {
+        std::vector<Tap>& t = taps[static_cast<size_t>(i)];
+        const double a = start + i * scale;
+        const double b = a + scale;
+        if (kind == TapKind::Nearest || (kind == TapKind::Span && scale <= 1)) {
+            t.push_back({ClampIndex(static_cast<int64_t>(std::floor(start + (i + 0.5) * scale)), size), 1.0});
+            continue;
+        }
+        const int64_t first = static_cast<int64_t>(std::floor(a + kEdge));
+        const int64_t last = std::max(first, static_cast<int64_t>(std::ceil(b - kEdge)) - 1);
+        for (int64_t p = first; p <= last; ++p) {
+            const double covered = std::min(b, double(p + 1)) - std::max(a, double(p));
+            if (kind == TapKind::Area && covered <= kEdge) continue;
+            t.push_back({ClampIndex(p, size), kind == TapKind::Area ? covered / scale : 1.0});
+        }
+        if (t.empty()) t.push_back({ClampIndex(first, size), 1.0});
+    }
+    return taps;
+}
+
+// One picture row of the section (counted from the top) as 0x00RRGGBB values.
+void ReadRow(const DibSection& s, int32_t row, std::vector<uint32_t>& out) {
+    out.resize(static_cast<size_t>(s.Width()));
+    const int32_t line = s.MemoryLine(row);
+    if (s.BitsPerPixel() == 24 || s.BitsPerPixel() == 32) {
+        const uint8_t* p = s.Bits() + static_cast<size_t>(line) * s.Stride();
+        const size_t step = s.BitsPerPixel() / 8;
+        for (int32_t x = 0; x < s.Width(); ++x, p += step) out[static_cast<size_t>(x)] = p[0] | p[1] << 8 | p[2] << 16;
+        return;
+    }
+    for (int32_t x = 0; x < s.Width(); ++x) out[static_cast<size_t>(x)] = s.PixelRgb(x, line);
+}
+
+// The source part stretched to width x height pixels by the stretch mode.
+QImage StretchImage(const DibSection& s, const QRectF& from, int32_t width, int32_t height, int mode) {
+    QImage image(width, height, QImage::Format_RGB32);
+    const bool area = mode == StretchMode::Halftone;
+    const TapKind kind = area ? TapKind::Area : mode == StretchMode::ColorOnColor ? TapKind::Nearest : TapKind::Span;
+    const auto columns = AxisTaps(from.left(), from.width(), width, s.Width(), kind);
+    const auto rows = AxisTaps(from.top(), from.height(), height, s.Height(), kind);
+    // Each source row is read and reduced across once, then added to the destination rows whose
+    // taps name it.
+    std::vector<std::vector<std::pair<int32_t, double>>> usedBy(static_cast<size_t>(s.Height()));
+    for (int32_t j = 0; j < height; ++j) {
+        for (const Tap& t : rows[static_cast<size_t>(j)]) usedBy[static_cast<size_t>(t.source)].push_back({j, t.weight});
+    }
+    const size_t w = static_cast<size_t>(width);
+    std::vector<uint32_t> sourceRow;
+    if (area) {
+        std::vector<float> sums(w * static_cast<size_t>(height) * 3, 0.0f);
+        std::vector<float> across(w * 3);
+        for (int32_t r = 0; r < s.Height(); ++r) {
+            const auto& users = usedBy[static_cast<size_t>(r)];
+            if (users.empty()) continue;
+            ReadRow(s, r, sourceRow);
+            for (size_t i = 0; i < w; ++i) {
+                float red = 0, green = 0, blue = 0;
+                for (const Tap& t : columns[i]) {
+                    const uint32_t c = sourceRow[static_cast<size_t>(t.source)];
+                    const float weight = static_cast<float>(t.weight);
+                    red += weight * ((c >> 16) & 0xFF);
+                    green += weight * ((c >> 8) & 0xFF);
+                    blue += weight * (c & 0xFF);
+                }
+                across[i * 3] = red;
+                across[i * 3 + 1] = green;
+                across[i * 3 + 2] = blue;
+            }
+            for (const auto& [j, weight] : users) {
+                float* out = sums.data() + static_cast<size_t>(j) * w * 3;
+                const float wt = static_cast<float>(weight);
+                for (size_t k = 0; k < w * 3; ++k) out[k] += wt * across[k];
+            }
+        }
+        for (int32_t j = 0; j < height; ++j) {
+            QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(j));
+            const float* in = sums.data() + static_cast<size_t>(j) * w * 3;
+            for (size_t i = 0; i < w; ++i) {
+                auto channel = [&](size_t k) {
+                    return static_cast<uint32_t>(std::clamp(std::nearbyint(in[i * 3 + k]), 0.0f, 255.0f));
+                };
+                out[i] = 0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
+            }
+        }
+        return image;
+    }
+    // Nearest and span modes merge bitwise: AND keeps the darkest bits, OR the lightest; a single
+    // tap is the pixel itself either way.
+    const bool orMerge = mode == StretchMode::WhiteOnBlack;
+    const uint32_t start = orMerge ? 0u : 0xFFFFFFu;
+    std::vector<uint32_t> merged(w * static_cast<size_t>(height), start);
+    std::vector<uint32_t> across(w);
+    for (int32_t r = 0; r < s.Height(); ++r) {
+        const auto& users = usedBy[static_cast<size_t>(r)];
+        if (users.empty()) continue;
+        ReadRow(s, r, sourceRow);
+        for (size_t i = 0; i < w; ++i) {
+            uint32_t v = start;
+            for (const Tap& t : columns[i]) {
+                const uint32_t c = sourceRow[static_cast<size_t>(t.source)];
+                v = orMerge ? v | c : v & c;
+            }
+            across[i] = v;
+        }
+        for (const auto& user : users) {
+            uint32_t* out = merged.data() + static_cast<size_t>(user.first) * w;
+            for (size_t i = 0; i < w; ++i) out[i] = orMerge ? out[i] | across[i] : out[i] & across[i];
+        }
+    }
+    for (int32_t j = 0; j < height; ++j) {
+        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(j));
+        const uint32_t* in = merged.data() + static_cast<size_t>(j) * w;
+        for (size_t i = 0; i < w; ++i) out[i] = 0xFF000000u | in[i];
+    }
+    return image;
 }
 
 }  // namespace
@@ -132,11 +260,41 @@ bool StretchBlt(DeviceContext& dest, int32_t x, int32_t y, int32_t width, int32_
         errno = EINVAL;
         return false;
     }
-    QImage image = SourceImage(*source.Bitmap());
+    const QRectF target = DeviceRect(dest, x, y, width, height);
+    const QRectF from = DeviceRect(source, xSrc, ySrc, widthSrc, heightSrc);
+    const auto targetWidth = static_cast<int64_t>(std::nearbyint(target.width()));
+    const auto targetHeight = static_cast<int64_t>(std::nearbyint(target.height()));
+    const DibSection& section = *source.Bitmap();
+    if (targetWidth < 1 || targetHeight < 1 || from.width() <= 0 || from.height() <= 0 || section.Width() < 1 ||
+        section.Height() < 1) {
+        return true;
+    }
+    // The merged copy is made at the target's size: a target larger than memory can hold fails as
+    // the platform does when it runs out.
+    if (targetWidth * targetHeight > (int64_t{1} << 28)) {
+        errno = ENOMEM;
+        return false;
+    }
+    QImage image = StretchImage(section, from, static_cast<int32_t>(targetWidth), static_cast<int32_t>(targetHeight),
+                                dest.GetStretchBltMode());
+    if (image.isNull()) {
+        errno = ENOMEM;
+        return false;
+    }
     if (rop == kNotSrcCopy) image.invertPixels();
-    QRectF from = DeviceRect(source, xSrc, ySrc, widthSrc, heightSrc);
-    raster->BlitImage(DeviceRect(dest, x, y, width, height), image, from);
+    raster->BlitImage(target, image, QRectF(0, 0, image.width(), image.height()));
     return true;
+}
+
+uint32_t GetPixel(MemoryContext& dc, int32_t x, int32_t y) {
+    if (!dc.Bitmap()) return kClrInvalid;
+    const DibSection& s = *dc.Bitmap();
+    const LPoint p = dc.GetMapping().ToDevice({double(x), double(y)});
+    const double px = std::floor(p.x), py = std::floor(p.y);
+    if (px < 0 || py < 0 || px >= s.Width() || py >= s.Height()) return kClrInvalid;
+    const uint32_t rgb = s.PixelRgb(static_cast<int32_t>(px), s.MemoryLine(static_cast<int32_t>(py)));
+    // Colour values have red in the lowest byte.
+    return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
 
 bool BitBlt(DeviceContext& dest, int32_t x, int32_t y, int32_t width, int32_t height, MemoryContext& source,
