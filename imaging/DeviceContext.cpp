@@ -246,9 +246,9 @@ int DeviceContext::SetPolyFillMode(int mode) {
     return previous;
 }
 
-int DeviceContext::SetStretchBltMode(int mode) {
-    if (mode < StretchMode::BlackOnWhite || mode > StretchMode::Halftone) return 0;
-    int previous = state_.stretchMode;
+StretchMode DeviceContext::SetStretchBltMode(StretchMode mode) {
+    if (mode < StretchMode::BlackOnWhite || mode > StretchMode::Halftone) return StretchMode{0};
+    StretchMode previous = state_.stretchMode;
     state_.stretchMode = mode;
     return previous;
 }

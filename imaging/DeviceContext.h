@@ -79,10 +79,10 @@ class DeviceContext {
     uint32_t SetTextAlign(uint32_t align);
     uint32_t GetTextAlign() const { return state_.textAlign; }
     int SetPolyFillMode(int mode);
-    // The stretch mode of StretchBlt (StretchMode values); answers the previous mode, or 0 (nothing
-    // changed) for a value that is not a mode.
-    int SetStretchBltMode(int mode);
-    int GetStretchBltMode() const { return state_.stretchMode; }
+    // The stretch mode of StretchBlt; answers the previous mode, or 0 (nothing changed) for a
+    // value that is not a mode.
+    StretchMode SetStretchBltMode(StretchMode mode);
+    StretchMode GetStretchBltMode() const { return state_.stretchMode; }
     int SaveDC();
     bool RestoreDC(int which);
     LPoint CurrentPosition() const { return state_.position; }
@@ -131,7 +131,7 @@ class DeviceContext {
         uint32_t textAlign = 0;
         int polyFillMode = kPolyFillAlternate;
         // The platform's default for a new context.
-        int stretchMode = StretchMode::BlackOnWhite;
+        StretchMode stretchMode = StretchMode::BlackOnWhite;
         LPoint position;
     };
 

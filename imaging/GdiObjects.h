@@ -82,13 +82,14 @@ inline constexpr uint32_t NoPrefix = 0x800;
 inline constexpr uint32_t CalcRect = 0x400;
 }  // namespace DrawTextFormat
 
-// How StretchBlt merges the source pixels that fall on one destination pixel.
-namespace StretchMode {
-inline constexpr int BlackOnWhite = 1;  // the darkest: the pixels AND-ed
-inline constexpr int WhiteOnBlack = 2;  // the lightest: the pixels OR-ed
-inline constexpr int ColorOnColor = 3;  // the nearest pixel, the others dropped
-inline constexpr int Halftone = 4;      // the average over the covered area
-}  // namespace StretchMode
+// How StretchBlt merges the source pixels that fall on one destination pixel (the platform's
+// numbers). Black on white keeps thin black lines on white, halftone is the smooth one.
+enum class StretchMode : int32_t {
+    BlackOnWhite = 1,  // the darkest: the pixels AND-ed
+    WhiteOnBlack = 2,  // the lightest: the pixels OR-ed
+    ColorOnColor = 3,  // the nearest pixel, the others dropped
+    Halftone = 4,      // the average over the covered area
+};
 
 inline constexpr int kBkTransparent = 1;
 inline constexpr int kBkOpaque = 2;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 
 namespace codrovan {
@@ -167,89 +168,115 @@ void ReadRow(const DibSection& s, int32_t row, std::vector<uint32_t>& out) {
     for (int32_t x = 0; x < s.Width(); ++x) out[static_cast<size_t>(x)] = s.PixelRgb(x, line);
 }
 
-// The source part stretched to width x height pixels by the stretch mode.
-QImage StretchImage(const DibSection& s, const QRectF& from, int32_t width, int32_t height, int mode) {
-    QImage image(width, height, QImage::Format_RGB32);
-    const bool area = mode == StretchMode::Halftone;
-    const TapKind kind = area ? TapKind::Area : mode == StretchMode::ColorOnColor ? TapKind::Nearest : TapKind::Span;
-    const auto columns = AxisTaps(from.left(), from.width(), width, s.Width(), kind);
-    const auto rows = AxisTaps(from.top(), from.height(), height, s.Height(), kind);
-    // Each source row is read and reduced across once, then added to the destination rows whose
-    // taps name it.
-    std::vector<std::vector<std::pair<int32_t, double>>> usedBy(static_cast<size_t>(s.Height()));
-    for (int32_t j = 0; j < height; ++j) {
-        for (const Tap& t : rows[static_cast<size_t>(j)]) usedBy[static_cast<size_t>(t.source)].push_back({j, t.weight});
+// The source part stretched to width x height pixels by the stretch mode, made a band of
+// destination rows at a time. Each source row is read and reduced across once and kept while the
+// rows being made still use it, so memory stays a few rows whatever the sizes.
+class Stretcher {
+  public:
+    Stretcher(const DibSection& s, const QRectF& from, int32_t width, int32_t height, StretchMode mode)
+        : s_(s),
+          width_(static_cast<size_t>(width)),
+          area_(mode == StretchMode::Halftone),
+          orMerge_(mode == StretchMode::WhiteOnBlack),
+          start_(orMerge_ ? 0u : 0xFFFFFFu) {
+        const TapKind kind =
+            area_ ? TapKind::Area : mode == StretchMode::ColorOnColor ? TapKind::Nearest : TapKind::Span;
+        columns_ = AxisTaps(from.left(), from.width(), width, s.Width(), kind);
+        rows_ = AxisTaps(from.top(), from.height(), height, s.Height(), kind);
     }
-    const size_t w = static_cast<size_t>(width);
-    std::vector<uint32_t> sourceRow;
-    if (area) {
-        std::vector<float> sums(w * static_cast<size_t>(height) * 3, 0.0f);
-        std::vector<float> across(w * 3);
-        for (int32_t r = 0; r < s.Height(); ++r) {
-            const auto& users = usedBy[static_cast<size_t>(r)];
-            if (users.empty()) continue;
-            ReadRow(s, r, sourceRow);
-            for (size_t i = 0; i < w; ++i) {
+
+    // Destination rows first to last - 1; a null image when memory cannot be had.
+    QImage Band(int32_t first, int32_t last) {
+        QImage image(static_cast<int>(width_), last - first, QImage::Format_RGB32);
+        if (image.isNull()) return image;
+        std::vector<float> sums(area_ ? width_ * 3 : 0);
+        std::vector<uint32_t> merged(area_ ? 0 : width_);
+        for (int32_t j = first; j < last; ++j) {
+            const std::vector<Tap>& taps = rows_[static_cast<size_t>(j)];
+            // Rows above the first one used here are not used again: the taps only move down.
+            while (!reduced_.empty() && reduced_.front().first < taps.front().source) reduced_.erase(reduced_.begin());
+            QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(j - first));
+            if (area_) {
+                std::fill(sums.begin(), sums.end(), 0.0f);
+                for (const Tap& t : taps) {
+                    const std::vector<float>& row = ReducedArea(t.source);
+                    const float weight = static_cast<float>(t.weight);
+                    for (size_t k = 0; k < sums.size(); ++k) sums[k] += weight * row[k];
+                }
+                for (size_t i = 0; i < width_; ++i) {
+                    auto channel = [&](size_t k) {
+                        return static_cast<uint32_t>(std::clamp(std::nearbyint(sums[i * 3 + k]), 0.0f, 255.0f));
+                    };
+                    out[i] = 0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
+                }
+            } else {
+                // Bitwise: AND keeps the darkest bits, OR the lightest; one tap is the pixel itself.
+                std::fill(merged.begin(), merged.end(), start_);
+                for (const Tap& t : taps) {
+                    const std::vector<uint32_t>& row = ReducedBits(t.source);
+                    for (size_t i = 0; i < width_; ++i) merged[i] = orMerge_ ? merged[i] | row[i] : merged[i] & row[i];
+                }
+                for (size_t i = 0; i < width_; ++i) out[i] = 0xFF000000u | merged[i];
+            }
+        }
+        return image;
+    }
+
+  private:
+    struct Reduced {
+        std::vector<float> area;
+        std::vector<uint32_t> bits;
+    };
+
+    Reduced& Row(int32_t sourceRow) {
+        for (auto& [row, reduced] : reduced_) {
+            if (row == sourceRow) return reduced;
+        }
+        ReadRow(s_, sourceRow, sourceRow_);
+        Reduced reduced;
+        if (area_) {
+            reduced.area.resize(width_ * 3);
+            for (size_t i = 0; i < width_; ++i) {
                 float red = 0, green = 0, blue = 0;
-                for (const Tap& t : columns[i]) {
-                    const uint32_t c = sourceRow[static_cast<size_t>(t.source)];
+                for (const Tap& t : columns_[i]) {
+                    const uint32_t c = sourceRow_[static_cast<size_t>(t.source)];
                     const float weight = static_cast<float>(t.weight);
                     red += weight * ((c >> 16) & 0xFF);
                     green += weight * ((c >> 8) & 0xFF);
                     blue += weight * (c & 0xFF);
                 }
-                across[i * 3] = red;
-                across[i * 3 + 1] = green;
-                across[i * 3 + 2] = blue;
+                reduced.area[i * 3] = red;
+                reduced.area[i * 3 + 1] = green;
+                reduced.area[i * 3 + 2] = blue;
             }
-            for (const auto& [j, weight] : users) {
-                float* out = sums.data() + static_cast<size_t>(j) * w * 3;
-                const float wt = static_cast<float>(weight);
-                for (size_t k = 0; k < w * 3; ++k) out[k] += wt * across[k];
-            }
-        }
-        for (int32_t j = 0; j < height; ++j) {
-            QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(j));
-            const float* in = sums.data() + static_cast<size_t>(j) * w * 3;
-            for (size_t i = 0; i < w; ++i) {
-                auto channel = [&](size_t k) {
-                    return static_cast<uint32_t>(std::clamp(std::nearbyint(in[i * 3 + k]), 0.0f, 255.0f));
-                };
-                out[i] = 0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
+        } else {
+            reduced.bits.resize(width_);
+            for (size_t i = 0; i < width_; ++i) {
+                uint32_t v = start_;
+                for (const Tap& t : columns_[i]) {
+                    const uint32_t c = sourceRow_[static_cast<size_t>(t.source)];
+                    v = orMerge_ ? v | c : v & c;
+                }
+                reduced.bits[i] = v;
             }
         }
-        return image;
+        reduced_.emplace_back(sourceRow, std::move(reduced));
+        return reduced_.back().second;
     }
-    // Nearest and span modes merge bitwise: AND keeps the darkest bits, OR the lightest; a single
-    // tap is the pixel itself either way.
-    const bool orMerge = mode == StretchMode::WhiteOnBlack;
-    const uint32_t start = orMerge ? 0u : 0xFFFFFFu;
-    std::vector<uint32_t> merged(w * static_cast<size_t>(height), start);
-    std::vector<uint32_t> across(w);
-    for (int32_t r = 0; r < s.Height(); ++r) {
-        const auto& users = usedBy[static_cast<size_t>(r)];
-        if (users.empty()) continue;
-        ReadRow(s, r, sourceRow);
-        for (size_t i = 0; i < w; ++i) {
-            uint32_t v = start;
-            for (const Tap& t : columns[i]) {
-                const uint32_t c = sourceRow[static_cast<size_t>(t.source)];
-                v = orMerge ? v | c : v & c;
-            }
-            across[i] = v;
-        }
-        for (const auto& user : users) {
-            uint32_t* out = merged.data() + static_cast<size_t>(user.first) * w;
-            for (size_t i = 0; i < w; ++i) out[i] = orMerge ? out[i] | across[i] : out[i] & across[i];
-        }
-    }
-    for (int32_t j = 0; j < height; ++j) {
-        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(j));
-        const uint32_t* in = merged.data() + static_cast<size_t>(j) * w;
-        for (size_t i = 0; i < w; ++i) out[i] = 0xFF000000u | in[i];
-    }
-    return image;
-}
+    const std::vector<float>& ReducedArea(int32_t sourceRow) { return Row(sourceRow).area; }
+    const std::vector<uint32_t>& ReducedBits(int32_t sourceRow) { return Row(sourceRow).bits; }
+
+    const DibSection& s_;
+    size_t width_;
+    bool area_;
+    bool orMerge_;
+    uint32_t start_;
+    std::vector<std::vector<Tap>> columns_;
+    std::vector<std::vector<Tap>> rows_;
+    std::vector<uint32_t> sourceRow_;
+    // The reduced source rows in use, in source order.
+    std::deque<std::pair<int32_t, Reduced>> reduced_;
+};
 
 }  // namespace
 
@@ -262,27 +289,36 @@ bool StretchBlt(DeviceContext& dest, int32_t x, int32_t y, int32_t width, int32_
     }
     const QRectF target = DeviceRect(dest, x, y, width, height);
     const QRectF from = DeviceRect(source, xSrc, ySrc, widthSrc, heightSrc);
-    const auto targetWidth = static_cast<int64_t>(std::nearbyint(target.width()));
-    const auto targetHeight = static_cast<int64_t>(std::nearbyint(target.height()));
+    const double targetWidth = std::nearbyint(target.width());
+    const double targetHeight = std::nearbyint(target.height());
     const DibSection& section = *source.Bitmap();
     if (targetWidth < 1 || targetHeight < 1 || from.width() <= 0 || from.height() <= 0 || section.Width() < 1 ||
         section.Height() < 1) {
         return true;
     }
-    // The merged copy is made at the target's size: a target larger than memory can hold fails as
-    // the platform does when it runs out.
-    if (targetWidth * targetHeight > (int64_t{1} << 28)) {
+    if (targetWidth > INT32_MAX / 4 || targetHeight > INT32_MAX) {
         errno = ENOMEM;
         return false;
     }
-    QImage image = StretchImage(section, from, static_cast<int32_t>(targetWidth), static_cast<int32_t>(targetHeight),
-                                dest.GetStretchBltMode());
-    if (image.isNull()) {
-        errno = ENOMEM;
-        return false;
+    const auto w = static_cast<int32_t>(targetWidth);
+    const auto h = static_cast<int32_t>(targetHeight);
+    // In bands of rows, so that the stretched copy never needs the memory of the whole target; a
+    // few bands only, as every band brings a palette destination up to date as a whole.
+    const int32_t band = std::max<int32_t>({1, (1 << 20) / w, (h + 15) / 16});
+    Stretcher stretcher(section, from, w, h, dest.GetStretchBltMode());
+    for (int32_t first = 0; first < h; first += band) {
+        const int32_t last = std::min(h, first + band);
+        QImage image = stretcher.Band(first, last);
+        if (image.isNull()) {
+            errno = ENOMEM;
+            return false;
+        }
+        if (rop == kNotSrcCopy) image.invertPixels();
+        const double top = target.top() + target.height() * first / h;
+        const double bottom = target.top() + target.height() * last / h;
+        raster->BlitImage(QRectF(target.left(), top, target.width(), bottom - top), image,
+                          QRectF(0, 0, image.width(), image.height()));
     }
-    if (rop == kNotSrcCopy) image.invertPixels();
-    raster->BlitImage(target, image, QRectF(0, 0, image.width(), image.height()));
     return true;
 }
 

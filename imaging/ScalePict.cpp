@@ -185,7 +185,7 @@ StdPicture ScalePicture(const StdPicture& picture, int32_t width, int32_t height
             if (!info.IsGrayscale() && state.lastAttempt == 2 && state.stretchModeOverride == 0) {
                 // A colour picture at 8 bits costs a palette match per pixel: 16 bits with the
                 // cheapest stretch needs no palette.
-                state.stretchModeOverride = StretchMode::BlackOnWhite;
+                state.stretchModeOverride = static_cast<uint8_t>(StretchMode::BlackOnWhite);
                 colorMode = 1;
                 continue;
             }
@@ -231,7 +231,7 @@ StdPicture StretchPicture(const StdPicture& picture, int32_t width, int32_t heig
     MemoryContext destinationDC;
     destinationDC.SelectBitmap(destination);
     bool ok = true;
-    StretchCall call{width, height, state.lastDepth, 0};
+    StretchCall call{width, height, state.lastDepth, StretchMode{}};
     if (metafile) {
         if (TheHooks().stretch) TheHooks().stretch(call);
         PlayMetafile(destinationDC, picture, width, height);
@@ -333,9 +333,9 @@ std::optional<ColorCollection> BuildPalette(MemoryContext& sourceDC) {
 void SetStretchMode(DeviceContext& destinationDC, MemoryContext& sourceDC, const StdPicture& picture,
                     int stretchModeChoice) {
     const ModuleState& state = State();
-    int mode = 0;
+    StretchMode mode{};
     if (state.stretchModeOverride != 0) {
-        mode = state.stretchModeOverride;
+        mode = static_cast<StretchMode>(state.stretchModeOverride);
     } else {
         int32_t w = 0, h = 0;
         StdPict::GetPixelSize(picture, w, h);
@@ -428,7 +428,7 @@ int DetectTone(MemoryContext& sourceDC, int32_t width, int32_t height) {
     return 3;
 }
 
-int DetectMonoStretchMode(MemoryContext& sourceDC, int32_t width, int32_t height) {
+StretchMode DetectMonoStretchMode(MemoryContext& sourceDC, int32_t width, int32_t height) {
     const ToneCount c = SampleTones(sourceDC, width, height, 200);
     if (c.other > (c.white + c.black) / 5.0) return StretchMode::Halftone;
     if (c.white > c.black && c.white > c.other) return StretchMode::WhiteOnBlack;

@@ -51,7 +51,7 @@ void SetStretchMode(DeviceContext& destinationDC, MemoryContext& sourceDC, const
 // 1 mostly white, 2 mostly black, 3 otherwise, from 100 random samples.
 int DetectTone(MemoryContext& sourceDC, int32_t width, int32_t height);
 // The stretch mode for a two-colour destination, from 200 random samples.
-int DetectMonoStretchMode(MemoryContext& sourceDC, int32_t width, int32_t height);
+StretchMode DetectMonoStretchMode(MemoryContext& sourceDC, int32_t width, int32_t height);
 void PlayMetafile(DeviceContext& destinationDC, const StdPicture& picture, int32_t width, int32_t height);
 StdPicture ScaleMetafile(const StdPicture& picture, float factor);
 StdPicture CallScaleBitmap(const BitmapHandle& bitmap, int32_t width, int32_t height);
@@ -69,7 +69,7 @@ struct StretchCall {
     int32_t width = 0;
     int32_t height = 0;
     int depth = 0;
-    int mode = 0;
+    StretchMode mode{};
 };
 void SetLibraryFolder(std::optional<std::string> folder);
 int LibraryOpenCount();

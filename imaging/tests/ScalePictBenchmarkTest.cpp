@@ -27,7 +27,7 @@ TEST(ScalePictBenchmark, ShrinksALargeTrueColourPictureToAThird) {
     const StdPicture picture = Picture::FromBitmap(handle);
     ScalePict::Reset();
     int passes = 0;
-    int mode = 0;
+    StretchMode mode{};
     ScalePict::SetStretchHook([&](const ScalePict::StretchCall& call) {
         ++passes;
         mode = call.mode;

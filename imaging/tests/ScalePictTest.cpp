@@ -111,7 +111,7 @@ TEST(StretchModes, MergeTheSourcePixelsByTheMode) {
     struct Case {
         std::vector<uint32_t> line;
         int32_t width;
-        int mode;
+        StretchMode mode;
         std::vector<uint32_t> expected;
     };
     const uint32_t grey191 = 0xBFBFBF;
@@ -148,7 +148,7 @@ TEST(StretchModes, MergeTheSourcePixelsByTheMode) {
                 EXPECT_NEAR(static_cast<int>(got & 0xFF), 191, 1);
                 EXPECT_EQ(got, (got & 0xFF) * 0x010101) << "a grey";
             } else {
-                EXPECT_EQ(got, c.expected[x]) << "mode " << c.mode << " width " << c.width << " x " << x;
+                EXPECT_EQ(got, c.expected[x]) << "mode " << static_cast<int>(c.mode) << " width " << c.width << " x " << x;
             }
         }
     }
@@ -159,8 +159,8 @@ TEST(StretchModes, TheContextKeepsItsModeAndGetPixelAnswersInvalidOutside) {
     b.Create(3, 2, 24);
     MemoryContext& dc = *b.hDC();
     EXPECT_EQ(dc.GetStretchBltMode(), StretchMode::BlackOnWhite);
-    EXPECT_EQ(dc.SetStretchBltMode(0), 0);
-    EXPECT_EQ(dc.SetStretchBltMode(5), 0);
+    EXPECT_EQ(dc.SetStretchBltMode(StretchMode{0}), StretchMode{0});
+    EXPECT_EQ(dc.SetStretchBltMode(StretchMode{5}), StretchMode{0});
     EXPECT_EQ(dc.GetStretchBltMode(), StretchMode::BlackOnWhite);
     dc.SaveDC();
     EXPECT_EQ(dc.SetStretchBltMode(StretchMode::Halftone), StretchMode::BlackOnWhite);
@@ -322,13 +322,13 @@ TEST_F(ScalePictTest, EightBitDestinationsGetTheSourcesPalette) {
 }
 
 TEST_F(ScalePictTest, StretchModeTable) {
-    using namespace StretchMode;
+    using enum StretchMode;
     struct Case {
         int version, depth;
         bool grey;
         uint32_t (*content)(int32_t, int32_t);
         int choice;
-        int expected;
+        StretchMode expected;
     };
     const Case cases[] = {
         // 2000 and later.
@@ -372,7 +372,7 @@ TEST_F(ScalePictTest, StretchModeTable) {
             << "version " << c.version << " depth " << c.depth << " grey " << c.grey << " choice " << c.choice;
     }
     // The override wins everywhere.
-    ScalePict::State().stretchModeOverride = BlackOnWhite;
+    ScalePict::State().stretchModeOverride = static_cast<uint8_t>(BlackOnWhite);
     ScalePict::State().lastDepth = 24;
     WinVersion::SetWindowsVersion(15);
     StdPicture source = TrueColor(4, 4, Photo);
@@ -387,7 +387,8 @@ TEST_F(ScalePictTest, StretchModeTable) {
 TEST_F(ScalePictTest, ToneSamplingOfPictures) {
     struct Case {
         uint32_t (*content)(int32_t, int32_t);
-        int tone, mono;
+        int tone;
+        StretchMode mono;
     };
     const Case cases[] = {
         {MostlyWhite, 1, StretchMode::WhiteOnBlack},
@@ -426,7 +427,7 @@ TEST_F(ScalePictTest, OutOfMemoryRetries) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].depth, 16);
     EXPECT_EQ(calls[1].mode, StretchMode::BlackOnWhite);
-    EXPECT_EQ(ScalePict::State().stretchModeOverride, StretchMode::BlackOnWhite);
+    EXPECT_EQ(ScalePict::State().stretchModeOverride, static_cast<uint8_t>(StretchMode::BlackOnWhite));
 
     // A grey one: the next lower depth.
     calls.clear();
@@ -500,7 +501,7 @@ TEST_F(ScalePictTest, TheScalingLibraryBeforeWindows2000) {
     // After a fall-back to the cheapest stretch, the next scaling skips the library once.
     fault = [](const StretchCall& c) { return c.depth == 8 ? 8 : 0; };
     ASSERT_TRUE(ScalePict::ScalePicture(source, 80, 60, nullptr, 0, 2));
-    EXPECT_EQ(ScalePict::State().stretchModeOverride, StretchMode::BlackOnWhite);
+    EXPECT_EQ(ScalePict::State().stretchModeOverride, static_cast<uint8_t>(StretchMode::BlackOnWhite));
     fault = nullptr;
     r = ScalePict::ScalePicture(source, 20, 15, nullptr, 0, 0);
     EXPECT_EQ(r->Bitmap()->BitsPerPixel(), 24) << "ours";
