@@ -61,10 +61,11 @@ bool IsWindows2000OrLater();
 // The scaling library beside the program: its full path.
 std::string LibraryPath();
 
-// Test hooks. The folder the library is loaded from (nullopt: the program's folder); the times it
-// was opened; the random generator's seed; and a hook called before every stretch of a bitmap
-// attempt with the destination's size, depth and the stretch mode in force, whose answer, when
-// not 0, makes the stretch fail with that system error.
+// Test hooks. The folder the library is loaded from (nullopt: the program's folder); the times its
+// loading was tried; the random generator's seed; and a hook called in every attempt before the
+// drawing with the destination's size and depth and, for bitmaps, the stretch mode in force. Its
+// answer, when not 0, makes a bitmap's stretch fail with that system error (metafiles are played,
+// not stretched: there it is ignored).
 struct StretchCall {
     int32_t width = 0;
     int32_t height = 0;
