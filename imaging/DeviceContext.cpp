@@ -258,6 +258,13 @@ int DeviceContext::SetPolyFillMode(int mode) {
     return previous;
 }
 
+StretchMode DeviceContext::SetStretchBltMode(StretchMode mode) {
+    if (mode < StretchMode::BlackOnWhite || mode > StretchMode::Halftone) return StretchMode{0};
+    StretchMode previous = state_.stretchMode;
+    state_.stretchMode = mode;
+    return previous;
+}
+
 int DeviceContext::SaveDC() {
     saved_.push_back(state_);
     OnState(kEmrSaveDC, {});

@@ -80,6 +80,10 @@ class DeviceContext {
     uint32_t SetTextAlign(uint32_t align);
     uint32_t GetTextAlign() const { return state_.textAlign; }
     int SetPolyFillMode(int mode);
+    // The stretch mode of StretchBlt; answers the previous mode, or 0 (nothing changed) for a
+    // value that is not a mode.
+    StretchMode SetStretchBltMode(StretchMode mode);
+    StretchMode GetStretchBltMode() const { return state_.stretchMode; }
     int SaveDC();
     bool RestoreDC(int which);
     LPoint CurrentPosition() const { return state_.position; }
@@ -160,6 +164,8 @@ class DeviceContext {
         uint32_t textColor = 0;
         uint32_t textAlign = 0;
         int polyFillMode = kPolyFillAlternate;
+        // The platform's default for a new context.
+        StretchMode stretchMode = StretchMode::BlackOnWhite;
         LPoint position;
         bool clipped = false;
         QRegion clip;

@@ -83,6 +83,15 @@ inline constexpr uint32_t NoPrefix = 0x800;
 inline constexpr uint32_t CalcRect = 0x400;
 }  // namespace DrawTextFormat
 
+// How StretchBlt merges the source pixels that fall on one destination pixel (the platform's
+// numbers). Black on white keeps thin black lines on white, halftone is the smooth one.
+enum class StretchMode : int32_t {
+    BlackOnWhite = 1,  // the darkest: the pixels AND-ed
+    WhiteOnBlack = 2,  // the lightest: the pixels OR-ed
+    ColorOnColor = 3,  // the nearest pixel, the others dropped
+    Halftone = 4,      // the average over the covered area
+};
+
 inline constexpr int kBkTransparent = 1;
 inline constexpr int kBkOpaque = 2;
 inline constexpr int kPolyFillAlternate = 1;

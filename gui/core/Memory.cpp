@@ -9,6 +9,11 @@ namespace codrovan::Memory {
 
 namespace {
 
+std::optional<int64_t>& AvailableOverride() {
+    static std::optional<int64_t> bytes;
+    return bytes;
+}
+
 int64_t ReadField(std::string_view field) {
     std::ifstream in("/proc/meminfo");
     if (!in) return 0;
@@ -47,7 +52,12 @@ int64_t ReadMemInfoField(std::string_view memInfo, std::string_view field) {
 }
 
 int64_t GetAvailableMemory() {
+    if (AvailableOverride()) return *AvailableOverride();
     return ReadField("MemAvailable");
+}
+
+void SetAvailableMemory(std::optional<int64_t> bytes) {
+    AvailableOverride() = bytes;
 }
 
 int64_t GetTotalMemory() {

@@ -1,6 +1,7 @@
 #pragma once
 // The physical memory of the machine, as the kernel reports it in /proc/meminfo.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace codrovan::Memory {
@@ -8,6 +9,9 @@ namespace codrovan::Memory {
 // Free physical memory in bytes (MemAvailable: what programs can still get without swapping);
 // 0 when it cannot be read.
 int64_t GetAvailableMemory();
+// Makes GetAvailableMemory answer the bytes given (tests of what depends on the free memory);
+// nullopt restores the kernel's answer.
+void SetAvailableMemory(std::optional<int64_t> bytes);
 // Total physical memory in bytes (MemTotal); 0 when it cannot be read.
 int64_t GetTotalMemory();
 

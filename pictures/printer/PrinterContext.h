@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "imaging/GdiObjects.h"
 #include "platform/DeviceCaps.h"
 
 namespace codrovan {
@@ -44,13 +45,6 @@ struct PaperName {
     int16_t Id = 0;
     std::u16string Name;
     bool operator==(const PaperName&) const = default;
-};
-
-// How pictures are stretched onto the context (the numbers of the analysed systems): smooth
-// (halftone) or nearest neighbour, which keeps thin black lines on a one-colour device.
-enum class StretchMode : int32_t {
-    BlackOnWhite = 1,
-    Halftone = 4,
 };
 
 class PrinterContext {

@@ -32,5 +32,15 @@ TEST(Memory, TheMachineHasMemory) {
     EXPECT_LE(Memory::GetAvailableMemory(), Memory::GetTotalMemory());
 }
 
+TEST(Memory, TestsSetTheFreeMemory) {
+    const int64_t real = Memory::GetAvailableMemory();
+    Memory::SetAvailableMemory(12345);
+    EXPECT_EQ(Memory::GetAvailableMemory(), 12345);
+    EXPECT_GT(Memory::GetTotalMemory(), 0);
+    Memory::SetAvailableMemory(std::nullopt);
+    EXPECT_GT(Memory::GetAvailableMemory(), 0);
+    EXPECT_NE(real, 0);
+}
+
 }  // namespace
 }  // namespace codrovan
