@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -52,6 +53,33 @@ std::vector<T> UniqueSorted(const std::vector<T>& list) {
         if (result.empty() || !(result.back() == value)) result.push_back(value);
     }
     return result;
+}
+
+// The elements joined with `separator`, `lastSeparator` before the last one ("a, b and c" with
+// ", " and " and "); an empty last separator means the separator throughout. No elements: empty.
+inline std::u16string JoinList(const std::vector<std::u16string>& list, std::u16string_view separator,
+                               std::u16string_view lastSeparator) {
+    std::u16string out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) out += (i + 1 == list.size() && !lastSeparator.empty()) ? lastSeparator : separator;
+        out += list[i];
+    }
+    return out;
+}
+
+// start, start + step, start + 2 * step ... as long as they do not pass `end` (the end itself
+// included when it falls on a step). A step of 0 or one that leads away from the end gives the
+// start alone when the start does not pass the end, else nothing.
+inline std::vector<int32_t> LongRange(int32_t start, int32_t end, int32_t step) {
+    std::vector<int32_t> out;
+    if (step > 0 ? start > end : start < end) return out;
+    if (step == 0 || (step > 0) != (end >= start)) {
+        out.push_back(start);
+        return out;
+    }
+    out.reserve(static_cast<size_t>((static_cast<int64_t>(end) - start) / step + 1));
+    for (int64_t v = start; step > 0 ? v <= end : v >= end; v += step) out.push_back(static_cast<int32_t>(v));
+    return out;
 }
 
 namespace detail {

@@ -16,9 +16,14 @@ namespace codrovan::CodeStats {
 // blanks of both ends removed); empty lines add 0. A null series is replaced by a new one.
 std::unique_ptr<CStats> LineLengths(std::span<const std::u16string> lines, std::unique_ptr<CStats> stats,
                                     bool trimBothEnds);
+// The same over views, so that a report splits a file's text once for all its series.
+std::unique_ptr<CStats> LineLengths(std::span<const std::u16string_view> lines, std::unique_ptr<CStats> stats,
+                                    bool trimBothEnds);
 
 // Splits the text at CR LF and adds the number of leading blanks of every line that holds more
 // than blanks. A null series is replaced by a new one.
 std::unique_ptr<CStats> Indentations(std::u16string_view text, std::unique_ptr<CStats> stats);
+// The same over lines already split.
+std::unique_ptr<CStats> Indentations(std::span<const std::u16string_view> lines, std::unique_ptr<CStats> stats);
 
 }  // namespace codrovan::CodeStats

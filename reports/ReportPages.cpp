@@ -14,6 +14,7 @@
 #include "reports/CodeBaseReports.h"
 #include "reports/DataReports.h"
 #include "reports/DeadCodeReports.h"
+#include "reports/DesignQuality.h"
 #include "reports/FormReports.h"
 #include "reports/ListReports.h"
 #include "reports/ModuleReports.h"
@@ -100,6 +101,7 @@ void RegisterStandardPages() {
     Register({49, u"Menu", u"Menu report", Report::ReportMenus, controlsExist});
     Register({50, u"Ctrl", u"Control report", Report::ReportControls, controlsExist});
     Register({51, u"Hotkey", u"Hotkey conflicts", Report::ReportHotkeyConflicts, controlsExist});
+    Register({57, u"Quality", u"Design quality report", Report::DesignQualityReport, AnalysisComplete});
     // The summary never refuses: what needs phase 2 follows the analysis phase inside it.
     Register({58, u"Summary", u"Summary report", Report::SummaryReport, [] { return true; }});
     // The file and procedure lists and the library report, for every analysis.

@@ -49,6 +49,7 @@ const ReportPage* Find(std::u16string_view key);
 // "ProblemsByLocation" and "ProblemsByDescription" (every file), "ProblemStats", "MetricsP" and
 // "MetricsM"; the metrics and the problem store lie below this folder, so their pages are added here.
 // The form pages "Forms", "Menu", "Ctrl" and "Hotkey" are written when the analysis has controls.
+// "Quality" (the design quality report) once the analysis is complete.
 // "Filelist", "Files", "Procedurelist", "ProcedurelistAlphabetical", "DLLs", "FileSizesAndDates" and
 // "CompDir" for every analysis; "FilesAndDazavazs" with more than one project; "FileDependencyLevels"
 // and "Subsystems" once the analysis is complete; the dead code and variable use reports, likewise.

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Measures the summary report on a generated classic project.
+"""Measures a report (the summary report unless --key names another) on a generated classic project.
 
-usage: bench-summary.py PROBE FOLDER [--lines N]
+usage: bench-summary.py PROBE FOLDER [--lines N] [--key Summary|Quality]
 
 The project of N lines (default 1,000,000) is made once under FOLDER/bench-N
-(tools/generate-large-project.py), analysed by the analysis probe, which then writes the "Summary"
-report as a text file. The row gives the source lines the report counts, the seconds of both
+(tools/generate-large-project.py), analysed by the analysis probe, which then writes the report as a
+text file. The row gives the source lines the report counts, the seconds of both
 analysis phases and the seconds the report took (the probe's "reports" time), and the report's
 lines a second. Nothing is compared against a limit: the figures are for reading."""
 import argparse
@@ -17,6 +17,8 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The row of each report that gives the source lines it went through.
+LINES = {"Summary": r"^Source lines \(LINES\) +(\d+)", "Quality": r"^ *Total lines +(\d+)"}
 
 
 def main():
@@ -24,6 +26,7 @@ def main():
     parser.add_argument("probe")
     parser.add_argument("folder")
     parser.add_argument("--lines", type=int, default=1_000_000)
+    parser.add_argument("--key", choices=sorted(LINES), default="Summary")
     args = parser.parse_args()
 
     project = os.path.join(args.folder, f"bench-{args.lines}", "Bench.vbp")
@@ -38,14 +41,14 @@ def main():
             env[name] = os.path.join(scratch, name.lower())
             os.makedirs(env[name], mode=0o700)
         out = os.path.join(scratch, "out")
-        run = subprocess.run([args.probe, "--summary", "--report", "Summary", "--format", "text", "--out", out,
+        run = subprocess.run([args.probe, "--summary", "--report", args.key, "--format", "text", "--out", out,
                               project], capture_output=True, env=env)
         if run.returncode != 0:
             raise SystemExit(f"bench: the probe failed on {project} (exit {run.returncode})")
         seconds = json.loads(run.stdout)["seconds"]
-        with open(os.path.join(out, "Summary.txt"), encoding="cp1252") as f:
+        with open(os.path.join(out, args.key + ".txt"), encoding="cp1252") as f:
             text = f.read()
-    found = re.search(r"^Source lines \(LINES\) +(\d+)", text, re.M)
+    found = re.search(LINES[args.key], text, re.M)
     lines = int(found.group(1)) if found else 0
     report = seconds.get("reports", 0)
     rate = lines / report if report > 0 else float("inf")

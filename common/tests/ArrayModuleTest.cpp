@@ -56,5 +56,24 @@ TEST(ArrayModule, NumberConversions) {
     EXPECT_THROW(ArrayModule::ToByteArray(std::vector<double>{-1.0}), VBError);
 }
 
+TEST(ArrayModule, JoinList) {
+    using L = std::vector<std::u16string>;
+    EXPECT_EQ(ArrayModule::JoinList(L{u"a", u"b", u"c"}, u", ", u" and "), u"a, b and c");
+    EXPECT_EQ(ArrayModule::JoinList(L{u"a", u"b"}, u", ", u" and "), u"a and b");
+    EXPECT_EQ(ArrayModule::JoinList(L{u"a"}, u", ", u" and "), u"a");
+    EXPECT_EQ(ArrayModule::JoinList(L{}, u", ", u" and "), u"");
+    EXPECT_EQ(ArrayModule::JoinList(L{u"a", u"b", u"c"}, u",", u""), u"a,b,c");
+}
+
+TEST(ArrayModule, LongRange) {
+    using V = std::vector<int32_t>;
+    EXPECT_EQ(ArrayModule::LongRange(20, 100, 20), (V{20, 40, 60, 80, 100}));  // the end on a step
+    EXPECT_EQ(ArrayModule::LongRange(20, 119, 20), (V{20, 40, 60, 80, 100}));
+    EXPECT_EQ(ArrayModule::LongRange(0, 3, 1), (V{0, 1, 2, 3}));
+    EXPECT_EQ(ArrayModule::LongRange(5, 5, 1), (V{5}));
+    EXPECT_EQ(ArrayModule::LongRange(5, 4, 1), V{});
+    EXPECT_EQ(ArrayModule::LongRange(10, 1, -4), (V{10, 6, 2}));
+}
+
 }  // namespace
 }  // namespace codrovan

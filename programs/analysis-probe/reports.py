@@ -29,7 +29,8 @@ import fixture_tree  # noqa: E402
 TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary", "Modulelist", "Interfaces",
              "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Variables", "Constants", "Structs",
              "Filelist", "Procedurelist", "ProcedurelistAlphabetical", "FileSizesAndDates", "CompDir",
-             "FileDependencyLevels", "Subsystems", "VariableUse", "DeadProcedures", "DeadStats", "Compatibility"]
+             "FileDependencyLevels", "Subsystems", "VariableUse", "DeadProcedures", "DeadStats", "Compatibility",
+             "Quality"]
 # The module member reports of the seventeen types.
 MEMBER_KEYS = ["AllProceduresAndVariables", "DataInput", "DataOutput", "ExternalAccess", "ExternalDataInput",
                "ExternalDataOutput", "ModuleData", "PrivateData", "DataReadAccess", "DataWriteAccess", "Properties",
@@ -57,7 +58,7 @@ ALL_KEYS = ["Status", "Filelist", "Files", "FileSizesAndDates", "FilesAndDazavaz
             "ProcedurelistAlphabetical", "Variables", "Constants", "Structs", "Dictionary", "FileDependencyLevels",
             "Subsystems", "NonCohesiveClasses", "VariableUse", "ModuleInterfaces1", "ModuleInterfaces2",
             "ModuleInterfaces3", "Interfaces", *MEMBER_KEYS, "CompDir", "DLLs", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
-            "ProblemsByDescription", "ProblemStats", "DeadProcedures", "DeadStats", "Summary", "Compatibility",
+            "ProblemsByDescription", "ProblemStats", "DeadProcedures", "DeadStats", "Quality", "Summary", "Compatibility",
             "MetricsP", "MetricsM"]
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
@@ -132,6 +133,9 @@ def words_of_csv(text):
     words = []
     for row in csv.reader(io.StringIO(text, newline=""), delimiter=","):
         for cell in row:
+            # The apostrophe that keeps a spreadsheet from reading a cell as a formula is not shown.
+            if re.match(r"'[=+\-@]", cell):
+                cell = cell[1:]
             words += cell.split()
     return normalized(words)
 
@@ -140,10 +144,10 @@ def normalized(words):
     out = []
     for word in words:
         # Headings are capitals in both, titles only in CSV; "***" frames a CSV heading, "--" ends a
-        # CSV report; dashes between title parts and in ranges are en dashes or hyphens; a plain CSV
-        # line splits into cells at its commas.
+        # CSV report; a ruler of "_" (a line of its own in the text) is no word; dashes between title
+        # parts and in ranges are en dashes or hyphens; a plain CSV line splits into cells at its commas.
         word = word.replace("\u2013", "-").strip(",")
-        if word in ("***", "--", "-", ""):
+        if word in ("***", "--", "-", "") or re.fullmatch(r"_{10,}", word):
             continue
         # Digits grouped in a text are one number in a spreadsheet.
         word = re.sub(r"(?<=\d),(?=\d{3}\b)", "", word)
@@ -237,6 +241,11 @@ with tempfile.TemporaryDirectory() as scratch:
                           f"{name}/{key}: a plain line holds a single quote")
                 else:
                     texts[key] = masked(text)
+                    if key == "Quality":
+                        # The verdict of a real project lies on the scale.
+                        level = re.search(r"^Overall quality level +(\d+)\.0 +(Questionable|Moderate|Good|Excellent)",
+                                          text, re.M)
+                        check(level and 0 <= int(level.group(1)) <= 10, f"{name}/Quality: no overall level")
                 expected = os.path.join(FIXTURES, "expected", name, key + "." + ext)
                 if REGENERATE:
                     os.makedirs(os.path.dirname(expected), exist_ok=True)

@@ -62,8 +62,8 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
                                                  u"ModuleInterfaces2", u"ModuleInterfaces3", u"Interfaces", u"CompDir",
                                                  u"DLLs", u"Forms", u"Menu", u"Ctrl",
                                                  u"Hotkey", u"ProblemsByLocation", u"ProblemsByDescription",
-                                                 u"ProblemStats", u"DeadProcedures", u"DeadStats", u"Summary",
-                                                 u"MetricsP", u"MetricsM", u"Later"}));
+                                                 u"ProblemStats", u"DeadProcedures", u"DeadStats", u"Quality",
+                                                 u"Summary", u"MetricsP", u"MetricsM", u"Later"}));
     // Reports of the analyzer; only the member table is about a picked item.
     for (const auto& page : ReportPages::Pages()) {
         EXPECT_EQ(page.ProductCode, 0);
