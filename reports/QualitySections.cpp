@@ -1,7 +1,9 @@
 #include "reports/QualitySections.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "analysis/phase1/AnalysisState.h"
 #include "common/FormatNum.h"
@@ -112,13 +114,19 @@ void ReportFileSizes() {
         StdOutModule::PrintLine(u"No files");
         return;
     }
+    // The procedures of each file in one pass over the procedure table (declarations sections are
+    // no procedures); the file records keep no count of their own after phase 1.
+    std::vector<int32_t> procsOfFile(static_cast<size_t>(Files().Count()) + 1, 0);
+    for (const ProcRecord& proc : Procs())
+        if (!proc.IsDeclarations && Files().IsValid(proc.FileNr)) ++procsOfFile[static_cast<size_t>(proc.FileNr)];
     CStats kilobytes, lines, lloc, procedures;
-    for (const FileRecord& file : Files()) {
+    for (int32_t fileNr = 1; fileNr <= Files().Count(); ++fileNr) {
+        const FileRecord& file = Files()[fileNr];
         if (!file.CodeParsed) continue;
         kilobytes.AddValue(static_cast<double>(file.Size) / 1024);
         lines.AddValue(file.LineCount);
         lloc.AddValue(file.LLOC);
-        procedures.AddValue(file.ProcedureCount);
+        procedures.AddValue(std::max(file.ProcedureCount, procsOfFile[static_cast<size_t>(fileNr)]));
     }
     for (CStats* series : {&kilobytes, &lines, &lloc, &procedures}) series->CalcStatsQuick();
 

@@ -159,6 +159,17 @@ TEST_F(QualitySectionsTest, FileSizes) {
     // 3.5 kB: halves to the even neighbour.
     EXPECT_TRUE(Has(written, "TablePrint(0|Kilobytes|4|4|3.5)"));
     EXPECT_TRUE(Has(written, "PrintLine(LLOC  = Logical lines of code, excluding whitespace and comments.)"));
+
+    // A file as the analysis leaves it: no count of its own, its procedures in the procedure table
+    // (the declarations section is none of them).
+    const int32_t second = tables.File(u"/src/Kunde.bas", FileKind::Module, proj);
+    Files()[second].CodeParsed = true;
+    const int32_t module = tables.Module(u"Kunde", second);
+    tables.Declarations(module);
+    testing::TableBuilder::Proc(module, u"Laden");
+    testing::TableBuilder::Proc(module, u"Speichern");
+    Totals().SourceFileCount = 2;
+    EXPECT_TRUE(Has(Section([] { Report::ReportFileSizes(); }), "TablePrint(0|Procedures|2|3|2.5)"));
 }
 
 TEST_F(QualitySectionsTest, LogicalLines) {
