@@ -35,9 +35,7 @@ constexpr int32_t kDarkRed = 0x80;
 constexpr int32_t kGreen = 0x8000;
 constexpr int32_t kRed = 255;
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
+using TextView::Number;
 
 // The share with the pattern "0%": times 100, halves away from zero.
 std::u16string Percent0(double share) {

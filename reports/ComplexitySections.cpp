@@ -7,6 +7,7 @@
 
 #include "common/FormatNum.h"
 #include "common/Symbols.h"
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "database/Tables.h"
 #include "metrics/classic/MetricsFunc.h"
@@ -19,13 +20,7 @@
 namespace codrovan::Report {
 namespace {
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
-
-std::u16string Percent(double fraction) {
-    return VBBuiltins::Format(fraction, u"0%");
-}
+using TextView::Number;
 
 std::u16string Range(int64_t from, int64_t to) {
     return FormatRange(Number(from), Number(to));
@@ -94,11 +89,12 @@ void ReportProcedureLength(CStats& lloc) {
         const auto n = static_cast<int64_t>(counts.ValueAtIndex(j + 1));
         if (n <= 0 && j >= 8) continue;
         // With no procedure of a line or more every share is undefined: the cell stays empty.
-        StdOutModule::TablePrint(false, {labels[static_cast<size_t>(j)], Number(n),
-                                         classified > 0 ? Percent(static_cast<double>(n) / classified) : u"",
-                                         ValueBar(counts, j + 1, 20)});
+        StdOutModule::TablePrint(false,
+                                 {labels[static_cast<size_t>(j)], Number(n),
+                                  classified > 0 ? WholePercent(static_cast<double>(n) / classified) : u"",
+                                  ValueBar(counts, j + 1, 20)});
     }
-    StdOutModule::TablePrint(false, {u"Total procedures", Number(lloc.Count()), Percent(1)});
+    StdOutModule::TablePrint(false, {u"Total procedures", Number(lloc.Count()), WholePercent(1)});
     StdOutModule::TablePrint(false, {u""});
     StdOutModule::TablePrint(false, {u"Longest procedure", Number(max), u"lines"});
     StdOutModule::TablePrint(false, {u"Average procedure", FormatNum::FormatFixed(lloc.Mean(), 1), u"lines"});
@@ -128,14 +124,14 @@ double ReportCyclomaticComplexity() {
     StdOutModule::TablePrint(true, {u"Complexity", u"Procs", u"%", u"Description"});
     const double count = series.Count();
     auto row = [&](std::u16string label, int32_t n, const char16_t* description) {
-        StdOutModule::TablePrint(false, {std::move(label), Number(n), Percent(n / count), description});
+        StdOutModule::TablePrint(false, {std::move(label), Number(n), WholePercent(n / count), description});
     };
     row(Range(1, 4), series.ValueCountRangeOpenMax(1, 5), u"Simple procedure");
     row(Range(5, 10), series.ValueCountRangeOpenMax(5, 11), u"Well structured, stable");
     row(Range(11, 20), series.ValueCountRangeOpenMax(11, 21), u"More complex");
     row(Range(21, 50), series.ValueCountRangeOpenMax(21, 51), u"Complex, alarming");
     row(OpenRange(51), series.Count() - series.ValueCountRangeOpenMax(0, 51), u"Error-prone, troublesome");
-    StdOutModule::TablePrint(false, {u"Total", Number(series.Count()), Percent(1)});
+    StdOutModule::TablePrint(false, {u"Total", Number(series.Count()), WholePercent(1)});
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
     StdOutModule::PrintLine(u"Cyclomatic complexity (CC) = Number of decisions + 1. Recommended: 1" +
@@ -153,7 +149,7 @@ double ReportCyclomaticComplexity() {
         StdOutModule::TablePrint(false,
                                  {u"Decision density", FormatNum::FormatFixed(series.Sum() / static_cast<double>(llocSum), 2),
                                   u"DECDENS = CC/LLOC, complexity per line of code"});
-    StdOutModule::TablePrint(false, {u"Bad fix probability", Percent(badFix), u"Crude estimate"});
+    StdOutModule::TablePrint(false, {u"Bad fix probability", WholePercent(badFix), u"Crude estimate"});
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
     StdOutModule::PrintLine(u"Bad fix probability:");
@@ -186,10 +182,10 @@ void ReportCommentDensity() {
     StdOutModule::TablePrint(true, {u"Meaningful comments in proc", u"Procs", u"%", u"Distribution"});
     for (int32_t j = 1; j <= 5; ++j) {
         const double n = counts.ValueAtIndex(j);
-        StdOutModule::TablePrint(false, {labels[j - 1], Number(static_cast<int64_t>(n)), Percent(n / counts.Sum()),
-                                         ValueBar(counts, j, 20)});
+        StdOutModule::TablePrint(false, {labels[j - 1], Number(static_cast<int64_t>(n)),
+                                         WholePercent(n / counts.Sum()), ValueBar(counts, j, 20)});
     }
-    StdOutModule::TablePrint(false, {u"Total procedures", Number(classes.Count()), Percent(1)});
+    StdOutModule::TablePrint(false, {u"Total procedures", Number(classes.Count()), WholePercent(1)});
     StdOutModule::TablePrint(false, {u""});
     StdOutModule::TablePrint(false, {u"Average MCOMM",
                                      FormatNum::FormatFixed(static_cast<double>(mcommSum) / classes.Count(), 1), u"",
@@ -206,14 +202,14 @@ void ReportConditionalNesting(CStats& dcond) {
     StdOutModule::TablePrint(true, {u"Nesting depth", u"Procs", u"%", u"Description"});
     auto row = [&](std::u16string label, double low, double high, const char16_t* description) {
         const int32_t n = dcond.ValueCountRange(low, high);
-        StdOutModule::TablePrint(false, {std::move(label), Number(n), Percent(static_cast<double>(n) / count),
-                                         description});
+        StdOutModule::TablePrint(
+            false, {std::move(label), Number(n), WholePercent(static_cast<double>(n) / count), description});
     };
     row(u"0", 0, 0, u"No conditional statements in procedure");
     row(u"1", 1, 1, u"Conditional statements not nested");
     row(Range(2, 5), 2, 5, u"Conditional statements nested moderately");
     row(OpenRange(6), 6, dcond.Max(), u"Deeply nested complex procedure");
-    StdOutModule::TablePrint(false, {u"Total", Number(count), Percent(1)});
+    StdOutModule::TablePrint(false, {u"Total", Number(count), WholePercent(1)});
     StdOutModule::TablePrint(false, {u""});
     StdOutModule::TablePrint(false, {u"Max depth", Number(static_cast<int64_t>(dcond.Max())), u"",
                                      u"Most deeply nested procedure"});

@@ -29,9 +29,7 @@ constexpr char16_t kNotComplete[] = u"Analysis not complete, report not availabl
 constexpr int32_t kDeadColour = 128;
 constexpr int32_t kOtherDeadColour = 8388672;
 
-std::u16string Number(int64_t n) {
-    return FromUtf8(std::to_string(n));
-}
+using TextView::Number;
 
 DeadCode::AnalysisProgress Progress() {
     return {AnalysisState().AnalysisPhase, AnalysisState().AnalysisRunning};

@@ -11,6 +11,7 @@
 #include "analysis/phase1/AnalysisObjects.h"
 #include "common/FormatNum.h"
 #include "common/ProgramInfo.h"
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
@@ -30,13 +31,7 @@
 namespace codrovan::Report {
 namespace {
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
-
-std::u16string Percent(double fraction) {
-    return VBBuiltins::Format(fraction, u"0%");
-}
+using TextView::Number;
 
 // The description of the failure being handled.
 std::u16string DescribeCurrent() {
@@ -145,13 +140,13 @@ void FanInSection(CStats& sfin) {
     const double count = sfin.Count();
     auto row = [&](std::u16string label, double low, double high, const char16_t* description) {
         const int32_t n = sfin.ValueCountRange(low, high);
-        StdOutModule::TablePrint(false, {std::move(label), Number(n), Percent(n / count), description});
+        StdOutModule::TablePrint(false, {std::move(label), Number(n), WholePercent(n / count), description});
     };
     row(FormatRange(u"0", u"1"), 0, 1, u"No reuse");
     row(FormatRange(u"2", u"4"), 2, 4, u"Slight reuse");
     row(FormatRange(u"5", u"9"), 5, 9, u"Significant reuse");
     row(FormatRange(u"10", u""), 10, sfin.Max(), u"High reuse");
-    StdOutModule::TablePrint(false, {u"Total", Number(sfin.Count()), Percent(1)});
+    StdOutModule::TablePrint(false, {u"Total", Number(sfin.Count()), WholePercent(1)});
     StdOutModule::TablePrint(false, {u""});
     StdOutModule::TablePrint(false, {u"Maximum SFIN", Number(static_cast<int64_t>(sfin.Max())), u"",
                                      sfin.Max() >= 2 ? u"Most reused procedure" : u""});
@@ -179,27 +174,28 @@ void CommentsSection(Figures& f) {
     if (all > 0) {
         StdOutModule::TablePrint(false, {u""});
         StdOutModule::TablePrint(true, {u"Comment types"});
-        row(u"Full-line comments", fl, Percent(fl / a));
-        row(u"End-of-line comments", eol, Percent(eol / a));
-        row(u"All comments", all, Percent(1));
+        row(u"Full-line comments", fl, WholePercent(fl / a));
+        row(u"End-of-line comments", eol, WholePercent(eol / a));
+        row(u"All comments", all, WholePercent(1));
     }
     if (all > 0 && f.code > 0) {
         StdOutModule::TablePrint(false, {u""});
         StdOutModule::TablePrint(true, {u"Comment contents"});
-        row(u"Meaningful comments (MCOMM)", mc, Percent(mc / a));
-        row(u"Meaningless comments", all - mc, Percent((all - mc) / a));
-        row(u"All comments", all, Percent(1));
+        row(u"Meaningful comments (MCOMM)", mc, WholePercent(mc / a));
+        row(u"Meaningless comments", all - mc, WholePercent((all - mc) / a));
+        row(u"All comments", all, WholePercent(1));
         StdOutModule::TablePrint(false, {u""});
         StdOutModule::TablePrint(true, {u"Commented-out code"});
-        row(u"Comments with commented-out code", co, Percent(co / a), u"approximate");
-        row(u"Other comments", all - co, Percent((all - co) / a), u"approximate");
-        row(u"All comments", all, Percent(1));
+        row(u"Comments with commented-out code", co, WholePercent(co / a), u"approximate");
+        row(u"Other comments", all - co, WholePercent((all - co) / a), u"approximate");
+        row(u"All comments", all, WholePercent(1));
     }
     if (f.code > 0) {
         StdOutModule::TablePrint(false, {u""});
         StdOutModule::TablePrint(true, {u"Comment density"});
-        StdOutModule::TablePrint(false, {u"Meaningful comments per code line",
-                                         Percent(static_cast<double>(mc) / f.code), u"", u"MCOMM% = MCOMM/LLOC"});
+        StdOutModule::TablePrint(
+            false, {u"Meaningful comments per code line", WholePercent(static_cast<double>(mc) / f.code), u"",
+                    u"MCOMM% = MCOMM/LLOC"});
     }
     StdOutModule::TableEnd();
     if (f.withBody > 0) ReportCommentDensity();

@@ -9,6 +9,7 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/text/VBParse.h"
 #include "common/Symbols.h"
+#include "common/TextView.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/InfoSupport.h"
@@ -22,9 +23,7 @@
 namespace codrovan::Report {
 namespace {
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
+using TextView::Number;
 
 std::u16string Lower(std::u16string_view text) {
     std::u16string out(text);

@@ -12,6 +12,7 @@
 #include "common/LongTable.h"
 #include "common/Symbols.h"
 #include "common/Text.h"
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "database/FileModule.h"
 #include "database/InfoSupport.h"
@@ -27,13 +28,7 @@
 namespace codrovan::Report {
 namespace {
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
-
-std::u16string Percent(double fraction) {
-    return VBBuiltins::Format(fraction, u"0%");
-}
+using TextView::Number;
 
 int64_t Whole(double value) {
     return static_cast<int64_t>(std::nearbyint(value));
@@ -134,7 +129,9 @@ void ReportLineLength(LayoutSeries& layout) {
     StdOutModule::TableStart({12, 9, 20});
     StdOutModule::TablePrint(false, {u"Average line", VBBuiltins::Format(lengths.Mean(), u"0"), u"characters"});
     StdOutModule::TablePrint(false, {u"Longest line", Number(maxWhole), u"characters"});
-    auto share = [n](int64_t count) { return n > 0 ? Percent(static_cast<double>(count) / n) + u" of lines" : u""; };
+    auto share = [n](int64_t count) {
+        return n > 0 ? WholePercent(static_cast<double>(count) / n) + u" of lines" : u"";
+    };
     StdOutModule::TablePrint(false, {u"Length >80", Number(above80), share(above80)});
     StdOutModule::TablePrint(false, {u"Length >132", Number(above132), share(above132)});
     StdOutModule::TableEnd();
@@ -175,7 +172,8 @@ void ReportIndentation(LayoutSeries& layout) {
     // Files of blank lines only have no indentation to share out: the line is left out rather than
     // dividing by zero.
     if (total > 0)
-        StdOutModule::PrintLine(u"Of all non-blank lines, " + Percent((total - histogram.ValueAtIndex(1)) / total) +
+        StdOutModule::PrintLine(u"Of all non-blank lines, " +
+                                WholePercent((total - histogram.ValueAtIndex(1)) / total) +
                                 u" are indented.");
     StdOutModule::PrintLine(u"Average indentation: " + Number(Whole(indentations.Mean())) + u" spaces.");
     StdOutModule::PrintLine(u"Maximum indentation: " + Number(max) + u" spaces.");
@@ -310,13 +308,15 @@ void ReportObjectOrientedness() {
     StdOutModule::TableStart({29, 7, 42});
     // Both shares in single precision, as the figures have always been computed.
     if (code > 0)
-        StdOutModule::TablePrint(
-            false, {u"Object-orientedness of code",
-                    Percent(1 - static_cast<float>(nonOOCode) / static_cast<float>(code)), u"(executable statements)"});
+        StdOutModule::TablePrint(false,
+                                 {u"Object-orientedness of code",
+                                  WholePercent(1 - static_cast<float>(nonOOCode) / static_cast<float>(code)),
+                                  u"(executable statements)"});
     if (data > 0)
-        StdOutModule::TablePrint(false, {u"Object-orientedness of data",
-                                         Percent(1 - static_cast<float>(nonOOData) / static_cast<float>(data)),
-                                         u"(variables)"});
+        StdOutModule::TablePrint(
+            false,
+            {u"Object-orientedness of data",
+             WholePercent(1 - static_cast<float>(nonOOData) / static_cast<float>(data)), u"(variables)"});
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
     StdOutModule::PrintLine(u"Object-orientedness is the relative amount of code or data in class-like modules.");

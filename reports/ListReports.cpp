@@ -36,9 +36,7 @@ constexpr int32_t kRed = 255;          // &HFF
 constexpr int32_t kDarkRed = 0x80;     // &H80
 constexpr int32_t kDarkBlue = 0x800000;  // &H800000, navy
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
+using TextView::Number;
 
 bool AnalysisComplete() {
     return AnalysisState().AnalysisPhase >= 2;

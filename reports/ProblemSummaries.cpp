@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/FormatNum.h"
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
@@ -15,18 +16,13 @@
 #include "problems/store/Problems.h"
 #include "reports/DesignQuality.h"
 #include "reports/SummaryReport.h"
+#include "reports/core/Report.h"
 #include "semantics/Scope.h"
 
 namespace codrovan::Report {
 namespace {
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
-
-std::u16string Percent(double fraction) {
-    return VBBuiltins::Format(fraction, u"0%");
-}
+using TextView::Number;
 
 bool DeadNotExposed(int32_t state) {
     return DeadCode::IsDeadNotExposed(state, true);
@@ -40,8 +36,9 @@ void OpenTable(const char16_t* heading) {
 }
 
 void Row(const char16_t* label, int64_t problematic, int64_t total) {
-    StdOutModule::TablePrint(false, {label, Number(problematic), Number(total),
-                                     Percent(static_cast<double>(problematic) / static_cast<double>(total))});
+    StdOutModule::TablePrint(false,
+                             {label, Number(problematic), Number(total),
+                              WholePercent(static_cast<double>(problematic) / static_cast<double>(total))});
 }
 
 bool HoldsCode(int32_t fileNr) {
@@ -104,7 +101,7 @@ double ReportDeadCodeSummary() {
         if (enums > 0) Row(u"Dead Enums", deadEnums, enums);
         deadness = static_cast<double>(deadEnums + deadTypes + deadVariables + deadLines + deadConstants) /
                    static_cast<double>(base);
-        StdOutModule::TablePrint(false, {u"Overall deadness", u"", u"", Percent(deadness)});
+        StdOutModule::TablePrint(false, {u"Overall deadness", u"", u"", WholePercent(deadness)});
         StdOutModule::TableEnd();
     }
     StdOutModule::PrintLine(u"");

@@ -7,6 +7,7 @@
 
 #include "analysis/phase1/AnalysisState.h"
 #include "common/FormatNum.h"
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "database/Tables.h"
 #include "metrics/core/CStats.h"
@@ -16,9 +17,7 @@
 namespace codrovan::Report {
 namespace {
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
+using TextView::Number;
 
 // The piecewise mapping of a measure onto a fraction: linear up to `knee` (reaching 0.8 there),
 // linear from `knee` to `top` (reaching 1 there), 1 beyond `top` and below `low`.

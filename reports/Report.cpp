@@ -11,6 +11,7 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "common/Filename.h"
 #include "common/TempFile.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
 #include "database/XRefTable.h"
@@ -51,9 +52,7 @@ constexpr char16_t kSaveReportFilter[] =
     u"HTML page|*.html;*.htm|RTF file|*.rtf|PDF file|*.pdf|Text file|*.txt|CSV file|*.csv|MHT web "
     u"archive|*.mht";
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
+using TextView::Number;
 
 // Bytes in units of `unit`, rounded to a whole number with halves to the even neighbour.
 std::u16string Rounded(double bytes, double unit) {

@@ -5,6 +5,7 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "common/DazavazMainModule.h"
 #include "common/FormatNum.h"
+#include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "database/Tables.h"
 #include "output/StdOutModule.h"
@@ -15,9 +16,7 @@
 namespace codrovan::Report {
 namespace {
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
+using TextView::Number;
 
 void Row(const char16_t* label, int64_t count) {
     StdOutModule::TablePrint(false, {label, Number(count)});

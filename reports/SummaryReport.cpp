@@ -17,6 +17,7 @@
 #include "common/English.h"
 #include "common/FormatNum.h"
 #include "common/StringList.h"
+#include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
 #include "database/InfoSupport.h"
@@ -48,9 +49,7 @@ constexpr int64_t kWorkMonthsPerYear = 11;
 constexpr int64_t kLinesPerManMonth = 2150;
 constexpr int64_t kLinesPerManYear = kLinesPerManMonth * kWorkMonthsPerYear;
 
-std::u16string Number(int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
+using TextView::Number;
 
 // A fraction as a percentage of the "Total size" table.
 std::u16string Percent(double fraction) {

@@ -23,6 +23,7 @@ READERS = {
     "problems/checks/CheckPasses.cpp": "the pass table switches rules on",
     "resolution/DeadCode.cpp": "a directive keeps a procedure alive",
     "resolution/DeadCodeLiveness.cpp": "a directive keeps a variable or type alive",
+    "reports/ProblemSummaries.cpp": "counts the problems of rules that others raised",
 }
 # Lines that ask about a rule: whether it is on, what the filter sets for it, whether a directive
 # hides it, which rules a directive of a region or a Global.asax file concerns.

@@ -19,6 +19,10 @@ std::u16string InboundListMarker() {
     return Symbols::EnDash() + u" ";
 }
 
+std::u16string WholePercent(double fraction) {
+    return VBBuiltins::Format(fraction, u"0%");
+}
+
 std::u16string ShortNumberLabel(int32_t number) {
     if (number <= 0) return {};
     if (number <= 9) return std::u16string(1, static_cast<char16_t>(u'0' + number));

@@ -27,6 +27,10 @@ std::u16string InboundListMarker();
 // case); From and the dash when To is empty (an open upper end).
 std::u16string FormatRange(std::u16string_view from, std::u16string_view to);
 
+// A fraction as a whole percentage with its sign, as the VB pattern "0%" writes it: 0.125 gives
+// "13%" (halves to even), whatever the locale.
+std::u16string WholePercent(double fraction);
+
 // A one-character label of a positive number: 1-9 the digit, 10-35 "A"-"Z", 36-61 "a"-"z", from
 // 62 on the character of code Number + 130 (62 is U+00C0); empty for 0 and below.
 std::u16string ShortNumberLabel(int32_t number);
