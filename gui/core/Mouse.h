@@ -34,6 +34,14 @@ class Mouse {
     // ScrollLines answers the lines per notch (-1: a page, 0: no scrolling); without one, the
     // default of 3 lines holds.
     explicit Mouse(MouseEvents* events = nullptr, std::function<int32_t()> scrollLines = {});
+    // An object that goes away leaves nothing behind that could still call it: the window side
+    // learns of its end through the hook below and drops its entries.
+    ~Mouse();
+    Mouse(const Mouse&) = delete;
+    Mouse& operator=(const Mouse&) = delete;
+
+    // Called with every Mouse object that ends (one hook per process; empty: none).
+    static void SetDestroyedHook(std::function<void(const Mouse*)> hook);
 
     void SetEvents(MouseEvents* events) { events_ = events; }
     void SetScrollLines(std::function<int32_t()> scrollLines) { scrollLines_ = std::move(scrollLines); }
