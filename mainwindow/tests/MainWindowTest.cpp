@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +31,7 @@
 #include "gui/DazavazMainModule.h"
 #include "gui/core/OptionsModule.h"
 #include "mainwindow/DazavazApplication.h"
+#include "gui/CvStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
@@ -149,7 +149,7 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     QMainWindow* window = services.window.Widget();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(services.window.Caption(), u"Codrovan - CondComp");
-    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
+    EXPECT_EQ(services.window.StatusBar()->Logic().PanelText1(), u"Ready!");
     EXPECT_EQ(
         window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
         QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
@@ -301,7 +301,7 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
     ASSERT_NE(window, nullptr);
     Report::SetProblemReportOptions([&] { ProblemReportOptions::Report(window); });
     auto* centre = window->findChild<QLabel*>(QStringLiteral("Centre"));
-    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(main.StatusBar()->Logic().PanelText1().empty());
 
     // File > Analyze... asks for the input and shows the file selection.
     auto* analyze = window->findChild<QAction*>(QStringLiteral("mFileAnalyze"));
@@ -332,7 +332,7 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].title, u"Analyze Visual Basic code (VB 3-6, VB.NET 2002-2013)");
     prompts.ExpectPrompts({prompts.Prompts()[0]});
-    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
+    EXPECT_EQ(main.StatusBar()->Logic().PanelText1(), u"Ready!");
 
     // The same counts as the probe, the problems those the list shows.
     ProbView* panel = main.ProblemPanel();
