@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -44,6 +45,7 @@
 #include "reports/Report.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "platform/tests/ScratchDir.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -267,6 +269,57 @@ TEST(MainWindowTest, AboutMenuShowsTheAboutBoxOverTheWindow) {
     });
     window.Widget()->findChild<QAction*>(QStringLiteral("mHelpAbout"))->trigger();
     EXPECT_TRUE(shown);
+}
+
+// The stop button during a run on a generated project: clicked from inside the analysis's yields
+// once the first file is done, the run ends unfinished and the bar says so, without the button.
+TEST(MainWindowTest, TheStopButtonStopsARunningAnalysis) {
+    StartupState::Current().Reset();
+    InstallAnalysisServices();
+    testing::ScratchDir dir;
+    const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
+                                dir.Native("big") + " 20000 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    WindowServices services;
+    ASSERT_EQ(Init::Main({}, services, TestEnvironment()), Init::StartOutcome::Running);
+    codrovan::MainWindow& main = services.window;
+    CvStatusBar* bar = main.StatusBar();
+    ASSERT_NE(bar, nullptr);
+
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<AnalyzeSelect*>(QApplication::activeModalWidget()))
+            dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"))->click();
+    });
+    // Runs at every yield: the second file's status means the first one is done.
+    std::u16string firstFile;
+    int clicks = 0;
+    bool gaugeShown = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const std::u16string& text = bar->Logic().PanelText1();
+        if (clicks > 0 || text.rfind(u"Phase 1/2 ", 0) != 0) return;
+        if (firstFile.empty()) {
+            firstFile = text;
+        } else if (text != firstFile) {
+            gaugeShown = bar->GaugeWidget()->isVisible();
+            EXPECT_TRUE(bar->StopButton()->isVisible());
+            ++clicks;
+            bar->StopButton()->click();
+            bar->StopButton()->click();  // a second click finds the button disabled
+        }
+    });
+    watch.start();
+    main.StartAnalysis(FromUtf8(dir.Native("big/Bench.vbp")));
+    watch.stop();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(gaugeShown);
+    EXPECT_TRUE(AnalysisState().StopRequested);
+    EXPECT_FALSE(AnalysisState().AnalysisCompleted);
+    EXPECT_EQ(bar->Logic().PanelText1(), u"Analysis not completed.");
+    EXPECT_EQ(bar->Logic().PanelText2(), u"");
+    EXPECT_FALSE(bar->StopButton()->isVisible());
+    EXPECT_FALSE(bar->GaugeWidget()->isVisible());
 }
 
 // The program as a new user meets it, on a VB6 project with a type library beside its .vbp: the
