@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/MouseFunctions.h"
+#include "gui/VISUALFX.h"
 #include "gui/WheelMouse.h"
 #include "testsupport/QtTestApp.h"
 
@@ -173,6 +176,23 @@ TEST_F(WheelMouseTest, TerminateDropsTheControlsEntriesToo) {
     SendWheel(area, 120);
     EXPECT_TRUE(events.Log.empty());
     EXPECT_FALSE(WheelMouse::Init(mouse, nullptr));
+}
+
+TEST_F(WheelMouseTest, CursorPositionInAWindow) {
+    QCursor::setPos(host->mapToGlobal(QPoint(0, 0)) + QPoint(30, 40));
+    int32_t x = -1, y = -1;
+    MouseFunctions::GetCursorPosition(x, y);
+    EXPECT_EQ(QPoint(x, y), QCursor::pos());
+    MouseFunctions::GetCursorPixelPosInWindow(x, y, area);  // the area lies at (10, 10) in the host
+    EXPECT_EQ(QPoint(x, y), QPoint(20, 30));
+    float tx = 0, ty = 0;
+    MouseFunctions::GetCursorPosInWindow(tx, ty, area);
+    EXPECT_FLOAT_EQ(tx, static_cast<float>(20 * VISUALFX::TwipsPerPixelX()));
+    EXPECT_FLOAT_EQ(ty, static_cast<float>(30 * VISUALFX::TwipsPerPixelY()));
+    x = 7;
+    MouseFunctions::GetCursorPixelPosInWindow(x, y, nullptr);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(MouseFunctions::GetMouseButtons(), 0);
 }
 
 }  // namespace
