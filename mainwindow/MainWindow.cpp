@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,12 +22,14 @@
 #include "analysis/startup/ui/About.h"
 #include "common/Filename.h"
 #include "database/Tables.h"
+#include "gui/CvStatusBar.h"
 #include "gui/DazavazMainModule.h"
 #include "gui/DesktopClipboard.h"
 #include "gui/MenuControlArray.h"
 #include "gui/core/FileList.h"
 #include "mainwindow/TextReportScreen.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
@@ -70,7 +71,8 @@ class MainWindow::Host final : public AnalysisHost {
     explicit Host(MainWindow& owner) : owner_(owner) {}
     bool StartAnalysis1() override {
         CloseDazavaz();
-        owner_.window_->statusBar()->showMessage(QStringLiteral("Starting analysis"));
+        owner_.statusBar_->ShowPanelText(u"Starting analysis", u"");
+        owner_.statusBar_->EnableStop();
         return true;
     }
     bool SelectFiles() override {
@@ -92,10 +94,14 @@ class MainWindow::Host final : public AnalysisHost {
     }
     std::u16string AskDazavazFile() override { return Analysis1::AskDazavazFile(); }
     void EndAnalysis() override {
-        owner_.window_->statusBar()->showMessage(AnalysisState().AnalysisCompleted
-                                                     ? QStringLiteral("Ready!")
-                                                     : QStringLiteral("Analysis not completed."));
+        // The gauge's last caption stays in the left panel once it halts.
+        QuilGauge& gauge = owner_.statusBar_->Gauge();
+        gauge.Caption(AnalysisState().AnalysisCompleted ? u"Ready!" : u"Analysis not completed.");
+        owner_.statusBar_->ShowPanelText(u"", u"");
+        gauge.Halt();
+        owner_.statusBar_->HideStop();
     }
+    QuilGauge* Gauge() override { return &owner_.statusBar_->Gauge(); }
     // The start switches the hourglass off more often than on.
     void SetHourglass(bool on) override {
         if (on == hourglass_) return;
@@ -197,14 +203,13 @@ void MainWindow::Load() {
     window_->addDockWidget(Qt::BottomDockWidgetArea, dock);
 
     DazavazMainModule::EndProgramOnClose(*window_);
-    // The status bar's up button brings back the collapsed problem panel.
-    upButton_ = new QToolButton;
-    upButton_->setObjectName(QStringLiteral("Up"));
-    upButton_->setArrowType(Qt::UpArrow);
-    upButton_->setAutoRaise(true);
-    upButton_->hide();
-    QObject::connect(upButton_, &QToolButton::clicked, [this] { probView_->GoUpsized(); });
-    window_->statusBar()->addPermanentWidget(upButton_);
+    // The status bar's up button brings back the collapsed problem panel; it shows only while the
+    // panel is collapsed. Its stop button asks the running analysis to stop.
+    statusBar_ = new CvStatusBar;
+    window_->setStatusBar(statusBar_);
+    statusBar_->HideUpButton();
+    statusBar_->Logic().UpButtonClick = [this] { probView_->GoUpsized(); };
+    statusBar_->Logic().RequestStop = [] { AnalysisState().StopRequested = true; };
 }
 
 void MainWindow::EnableProbView() {
@@ -246,15 +251,21 @@ MenuItemHandle& MainWindow::HelpTutorialMenuItem() {
 int MainWindow::StartAnalysis(std::u16string_view file) {
     Load();
     Host host(*this);
-    // The status bar shows the step the analysis is in.
+    // The status bar shows the step the analysis is in; each yield lets the window's events run,
+    // among them a click on the stop button.
     struct StatusBarProgress final : AnalysisProgress {
-        explicit StatusBarProgress(QStatusBar* bar) : bar_(bar) {}
-        void ShowStatus(const std::u16string& text) override { bar_->showMessage(Q(text)); }
-        QStatusBar* bar_;
-    } progress(window_->statusBar());
+        explicit StatusBarProgress(CvStatusBar* bar) : bar_(bar) {}
+        void ShowStatus(const std::u16string& text) override { bar_->ShowPanelText(text, u""); }
+        void Yield() override { QCoreApplication::processEvents(); }
+        CvStatusBar* bar_;
+    } progress(statusBar_);
     AnalysisStartResult result;
     {
         ScopedAnalysisProgress shown(progress);
+        ScopedYieldHook yield([] {
+            QCoreApplication::processEvents();
+            return AnalysisState().StopRequested;
+        });
         result = Analysis1::StartAnalysis(file, false, host);
     }
     // The open dialog cancelled: the window keeps what it showed.
@@ -323,7 +334,10 @@ void MainWindow::ConnectProbView(QDockWidget& dock) {
     ProbViewEvents& events = probView_->Events;
     events.Resized = [this, &dock] {
         dock.setVisible(!probView_->Downsized());
-        upButton_->setVisible(probView_->Downsized());
+        if (probView_->Downsized())
+            statusBar_->ShowUpButton();
+        else
+            statusBar_->HideUpButton();
     };
     // The panel shown again from the window's dock menu comes back expanded, not as an empty frame.
     QObject::connect(&dock, &QDockWidget::visibilityChanged, [this](bool visible) {

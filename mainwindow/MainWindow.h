@@ -21,6 +21,8 @@ class QWidget;
 
 namespace codrovan {
 
+class CvStatusBar;
+
 class FileList;
 class MenuControlArray;
 class ProbView;
@@ -46,6 +48,8 @@ class MainWindow final : public MainWindowHost {
     // The window once loaded, else null.
     QMainWindow* Widget() const { return window_.get(); }
     // The problem panel once loaded, else null.
+    // The status bar with the analysis's gauge and stop button; null before Load.
+    CvStatusBar* StatusBar() const { return statusBar_; }
     ProbView* ProblemPanel() const { return probView_; }
     // The navigation the problem panel asked for, oldest first, until a code view takes it.
     const std::vector<QString>& Navigation() const { return navigation_; }
@@ -68,7 +72,7 @@ class MainWindow final : public MainWindowHost {
     ProbView* probView_ = nullptr;
     QLabel* centre_ = nullptr;
     QListWidget* errors_ = nullptr;
-    QToolButton* upButton_ = nullptr;
+    CvStatusBar* statusBar_ = nullptr;
     std::unique_ptr<TextReportScreen> reportScreen_;
     std::unique_ptr<DesktopClipboard> clipboard_;
     AnalysisCounts counts_;

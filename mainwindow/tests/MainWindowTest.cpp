@@ -13,10 +13,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -32,6 +32,7 @@
 #include "gui/DazavazMainModule.h"
 #include "gui/core/OptionsModule.h"
 #include "mainwindow/DazavazApplication.h"
+#include "gui/CvStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
@@ -44,6 +45,7 @@
 #include "reports/Report.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "platform/tests/ScratchDir.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -149,7 +151,7 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     QMainWindow* window = services.window.Widget();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(services.window.Caption(), u"Codrovan - CondComp");
-    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
+    EXPECT_EQ(services.window.StatusBar()->Logic().PanelText1(), u"Ready!");
     EXPECT_EQ(
         window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
         QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
@@ -269,6 +271,57 @@ TEST(MainWindowTest, AboutMenuShowsTheAboutBoxOverTheWindow) {
     EXPECT_TRUE(shown);
 }
 
+// The stop button during a run on a generated project: clicked from inside the analysis's yields
+// once the first file is done, the run ends unfinished and the bar says so, without the button.
+TEST(MainWindowTest, TheStopButtonStopsARunningAnalysis) {
+    StartupState::Current().Reset();
+    InstallAnalysisServices();
+    testing::ScratchDir dir;
+    const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
+                                dir.Native("big") + " 20000 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    WindowServices services;
+    ASSERT_EQ(Init::Main({}, services, TestEnvironment()), Init::StartOutcome::Running);
+    codrovan::MainWindow& main = services.window;
+    CvStatusBar* bar = main.StatusBar();
+    ASSERT_NE(bar, nullptr);
+
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<AnalyzeSelect*>(QApplication::activeModalWidget()))
+            dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"))->click();
+    });
+    // Runs at every yield: the second file's status means the first one is done.
+    std::u16string firstFile;
+    int clicks = 0;
+    bool gaugeShown = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const std::u16string& text = bar->Logic().PanelText1();
+        if (clicks > 0 || text.rfind(u"Phase 1/2 ", 0) != 0) return;
+        if (firstFile.empty()) {
+            firstFile = text;
+        } else if (text != firstFile) {
+            gaugeShown = bar->GaugeWidget()->isVisible();
+            EXPECT_TRUE(bar->StopButton()->isVisible());
+            ++clicks;
+            bar->StopButton()->click();
+            bar->StopButton()->click();  // a second click finds the button disabled
+        }
+    });
+    watch.start();
+    main.StartAnalysis(FromUtf8(dir.Native("big/Bench.vbp")));
+    watch.stop();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(gaugeShown);
+    EXPECT_TRUE(AnalysisState().StopRequested);
+    EXPECT_FALSE(AnalysisState().AnalysisCompleted);
+    EXPECT_EQ(bar->Logic().PanelText1(), u"Analysis not completed.");
+    EXPECT_EQ(bar->Logic().PanelText2(), u"");
+    EXPECT_FALSE(bar->StopButton()->isVisible());
+    EXPECT_FALSE(bar->GaugeWidget()->isVisible());
+}
+
 // The program as a new user meets it, on a VB6 project with a type library beside its .vbp: the
 // window opens it from the File menu, offers and reads the library as the probe does, counts the
 // problems it lists, copies one row, shows reports without a report window, brings the panel back
@@ -301,7 +354,7 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
     ASSERT_NE(window, nullptr);
     Report::SetProblemReportOptions([&] { ProblemReportOptions::Report(window); });
     auto* centre = window->findChild<QLabel*>(QStringLiteral("Centre"));
-    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(main.StatusBar()->Logic().PanelText1().empty());
 
     // File > Analyze... asks for the input and shows the file selection.
     auto* analyze = window->findChild<QAction*>(QStringLiteral("mFileAnalyze"));
@@ -332,7 +385,7 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].title, u"Analyze Visual Basic code (VB 3-6, VB.NET 2002-2013)");
     prompts.ExpectPrompts({prompts.Prompts()[0]});
-    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready!"));
+    EXPECT_EQ(main.StatusBar()->Logic().PanelText1(), u"Ready!");
 
     // The same counts as the probe, the problems those the list shows.
     ProbView* panel = main.ProblemPanel();
