@@ -249,6 +249,9 @@ MenuItemHandle& MainWindow::HelpTutorialMenuItem() {
 }
 
 int MainWindow::StartAnalysis(std::u16string_view file) {
+    // The window's events run during an analysis (its yields): a second start from the File menu
+    // or the recent files would empty the tables under the running one.
+    if (AnalysisState().AnalysisRunning) return static_cast<int>(AnalysisStartResult::NotCompleted);
     Load();
     Host host(*this);
     // The status bar shows the step the analysis is in; each yield lets the window's events run,

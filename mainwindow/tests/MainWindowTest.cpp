@@ -292,7 +292,7 @@ TEST(MainWindowTest, TheStopButtonStopsARunningAnalysis) {
     });
     // Runs at every yield: the second file's status means the first one is done.
     std::u16string firstFile;
-    int clicks = 0;
+    int clicks = 0, nested = -1;
     bool gaugeShown = false;
     QTimer watch;
     watch.setInterval(0);
@@ -304,6 +304,8 @@ TEST(MainWindowTest, TheStopButtonStopsARunningAnalysis) {
         } else if (text != firstFile) {
             gaugeShown = bar->GaugeWidget()->isVisible();
             EXPECT_TRUE(bar->StopButton()->isVisible());
+            // A second start while this one runs (the File menu stays usable) is refused at once.
+            nested = main.StartAnalysis(FromUtf8(dir.Native("big/Bench.vbp")));
             ++clicks;
             bar->StopButton()->click();
             bar->StopButton()->click();  // a second click finds the button disabled
@@ -313,6 +315,7 @@ TEST(MainWindowTest, TheStopButtonStopsARunningAnalysis) {
     main.StartAnalysis(FromUtf8(dir.Native("big/Bench.vbp")));
     watch.stop();
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(nested, static_cast<int>(AnalysisStartResult::NotCompleted));
     EXPECT_TRUE(gaugeShown);
     EXPECT_TRUE(AnalysisState().StopRequested);
     EXPECT_FALSE(AnalysisState().AnalysisCompleted);
