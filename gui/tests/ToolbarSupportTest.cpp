@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "gui/HoverButton.h"
 #include "gui/ToolbarSupport.h"
 #include "testsupport/QtTestApp.h"
 
@@ -49,6 +50,28 @@ TEST(ToolbarSupportTest, ArrangeButtonsMovesWidgetsOfAForm) {
     EXPECT_EQ(b.x(), 94);
     EXPECT_FALSE(ToolbarSupport::IsHoverButton(a));
     EXPECT_FALSE(ToolbarSupport::SizeControl(a));
+}
+
+TEST(ToolbarSupportTest, HoverButtonsSizeThemselvesAndCentreOnTheRow) {
+    testing_qt::App();
+    QWidget form;
+    form.resize(400, 60);
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    auto* one = new HoverButton(&form, 1);
+    auto* two = new HoverButton(&form, 1);
+    one->SetPicture(picture);
+    two->SetPicture(picture);
+    one->resize(50, 50);
+    EXPECT_TRUE(ToolbarSupport::IsHoverButton(*one));
+    ToolbarSupport::ArrangeButtons(nullptr, {one, two});
+    EXPECT_EQ(one->geometry(), QRect(6, 0, 22, 22));
+    EXPECT_EQ(two->x(), 30);
+    QWidget open(&form);
+    open.setGeometry(0, 10, 40, 30);
+    ToolbarSupport::CenterButtonsOn(form, open);
+    EXPECT_EQ(one->y(), 10 + 15 - 11);
+    EXPECT_EQ(two->y(), 14);
 }
 
 }  // namespace
