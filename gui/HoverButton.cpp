@@ -71,6 +71,7 @@ void Create(QWidget& window, const QString& text) {
 HoverButton::HoverButton(QWidget* parent, int scaleFactor)
     : QWidget(parent), scale_(scaleFactor > 0 ? scaleFactor : ScaleIconBitmap::GetScaleFactor()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMouseTracking(true);
     setAcceptDrops(true);
     logic_.OnRedraw = [this] { Draw(); };
@@ -92,6 +93,7 @@ void HoverButton::SetBackColor(int32_t color) {
 
 void HoverButton::SetEnabled(bool enabled) {
     // The logic ignores an unchanged value and drops the state and the capture when disabling.
+    setEnabled(enabled);
     logic_.SetEnabled(enabled);
 }
 
@@ -112,9 +114,16 @@ void HoverButton::Size(int margin) {
         margin_ = margin;
     if (working_.isNull())
         return;
-    const int p = MarginPx();
-    resize(working_.width() + 2 * p, working_.height() + 2 * p);
+    resize(sizeHint());
+    updateGeometry();
     logic_.Redraw();
+}
+
+QSize HoverButton::sizeHint() const {
+    if (working_.isNull())
+        return size();
+    const int p = MarginPx();
+    return {working_.width() + 2 * p, working_.height() + 2 * p};
 }
 
 QImage HoverButton::WorkingPicture(const QImage& picture) const {

@@ -56,6 +56,9 @@ class HoverButton : public QWidget {
     int ScaleFactor() const { return scale_; }
     const QImage& Drawing() const { return drawing_; }
 
+    // Layouts give the button the size of its picture plus the margin.
+    QSize sizeHint() const override;
+
   signals:
     void Click();
 
