@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include <initializer_list>
 
 #include "common/VBBuiltins.h"
+#include "gui/NumBox.h"
 #include "platform/FontFormats.h"
 #include "platform/UserPrompts.h"
 #include "problems/store/Problems.h"
@@ -166,12 +166,13 @@ class FilterPageBuilder {
         return box;
     }
     // A number box (and its unit) on the row of the check box before.
-    QSpinBox* Number(const char16_t* name, int value, int minimum, int maximum, const char16_t* tip,
-                     const char16_t* unit = nullptr) {
-        auto* box = new QSpinBox(Parent());
-        box->setRange(minimum, maximum);
-        box->setValue(value);
-        box->setToolTip(Q(tip));
+    NumBox* Number(const char16_t* name, int value, int minimum, int maximum, const char16_t* tip,
+                   const char16_t* unit = nullptr) {
+        auto* box = new NumBox(Parent());
+        box->SetMin(minimum);
+        box->SetMax(maximum);
+        box->SetValue(value);
+        box->TextBox().setToolTip(Q(tip));
         Put(box, name);
         if (unit) Put(new QLabel(Q(unit), Parent()));
         return box;
@@ -802,21 +803,21 @@ int32_t ProbFilterConfig::Value(std::u16string_view control) const {
     // The form's numbers: 1 checked, 2 grey.
     if (auto* box = ControlAs<QCheckBox>(control))
         return box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0;
-    if (auto* number = ControlAs<QSpinBox>(control)) return number->value();
+    if (auto* number = ControlAs<NumBox>(control)) return number->Value();
     return 0;
 }
 
 void ProbFilterConfig::SetValue(std::u16string_view control, int32_t value) {
     if (auto* box = ControlAs<QCheckBox>(control)) {
         box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-    } else if (auto* number = ControlAs<QSpinBox>(control)) {
-        number->setValue(value);
+    } else if (auto* number = ControlAs<NumBox>(control)) {
+        number->SetValue(value);
     }
 }
 
 std::u16string ProbFilterConfig::Text(std::u16string_view control) const {
     if (auto* box = ControlAs<QLineEdit>(control)) return U(box->text());
-    if (auto* number = ControlAs<QSpinBox>(control)) return U(QString::number(number->value()));
+    if (auto* number = ControlAs<NumBox>(control)) return U(number->Text());
     return {};
 }
 

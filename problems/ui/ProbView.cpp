@@ -27,6 +27,7 @@
 #include "gui/CommandGuard.h"
 #include "gui/Hourglass.h"
 #include "gui/ListViewFunc.h"
+#include "gui/HoverButton.h"
 #include "gui/VISUALFX.h"
 #include "naming/ui/DialogSupport.h"
 #include "platform/VBError.h"
@@ -36,14 +37,19 @@
 namespace codrovan {
 namespace {
 
-QToolButton* HoverButton(QWidget* parent, const char* name, const QString& tip, const QIcon& icon) {
-    auto* button = new QToolButton(parent);
+HoverButton* NewHoverButton(QWidget* parent, const char* name, const QString& tip, const QImage& picture) {
+    auto* button = new HoverButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoRaise(true);
-    button->setToolTip(tip);
-    button->setIcon(icon);
-    button->setIconSize(QSize(16, 16));
+    button->SetPicture(picture);
+    // The buttons sit on a page of the panel's tab strip, not on a window: the panel, which stands
+    // in for their form, attaches the tooltips itself.
+    if (!tip.isEmpty())
+        ToolTip::Create(*button, tip);
     return button;
+}
+
+QImage IconPicture(const QIcon& icon) {
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 // The list as SelectMatches walks it: rows by position, each tagged with its problem number.
@@ -119,16 +125,16 @@ ProbView::ProbView(QWidget* parent) : QWidget(parent) {
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(4);
     QStyle* style = QApplication::style();
-    hbOptions_ = HoverButton(problemsPage, "hbOptions", QStringLiteral("Problem options"),
-                             style->standardIcon(QStyle::SP_FileDialogDetailedView));
-    hbProblemReport_ = HoverButton(problemsPage, "hbProblemReport", QStringLiteral("Problem reports"),
-                                   style->standardIcon(QStyle::SP_FileIcon));
-    hbSelectFiles_ = HoverButton(problemsPage, "hbSelectFiles", QStringLiteral("Select files"),
-                                 style->standardIcon(QStyle::SP_DirOpenIcon));
-    hbInternal_ =
-        HoverButton(problemsPage, "hbInternal", QString(), QIcon(Resources::GetProblemImages(15).Images[3]));
+    hbOptions_ = NewHoverButton(problemsPage, "hbOptions", QStringLiteral("Problem options"),
+                                IconPicture(style->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    hbProblemReport_ = NewHoverButton(problemsPage, "hbProblemReport", QStringLiteral("Problem reports"),
+                                      IconPicture(style->standardIcon(QStyle::SP_FileIcon)));
+    hbSelectFiles_ = NewHoverButton(problemsPage, "hbSelectFiles", QStringLiteral("Select files"),
+                                    IconPicture(style->standardIcon(QStyle::SP_DirOpenIcon)));
+    hbInternal_ = NewHoverButton(problemsPage, "hbInternal", QString(),
+                                 IconPicture(QIcon(Resources::GetProblemImages(15).Images[3])));
     hbInternal_->hide();
-    for (QToolButton* button : {hbOptions_, hbProblemReport_, hbSelectFiles_, hbInternal_})
+    for (HoverButton* button : {hbOptions_, hbProblemReport_, hbSelectFiles_, hbInternal_})
         buttons->addWidget(button);
     buttons->addStretch(1);
     pageLayout->addLayout(buttons);
@@ -200,11 +206,11 @@ ProbView::ProbView(QWidget* parent) : QWidget(parent) {
         });
     };
     connect(mPopupReport_, &QAction::triggered, this, report);
-    connect(hbOptions_, &QToolButton::clicked, this, [this] { RunCommand([this] { Options(); }); });
-    connect(hbSelectFiles_, &QToolButton::clicked, this, [this] { RunCommand([this] { SelectFiles(); }); });
-    connect(hbInternal_, &QToolButton::clicked, this,
+    connect(hbOptions_, &HoverButton::Click, this, [this] { RunCommand([this] { Options(); }); });
+    connect(hbSelectFiles_, &HoverButton::Click, this, [this] { RunCommand([this] { SelectFiles(); }); });
+    connect(hbInternal_, &HoverButton::Click, this,
             [this] { RunCommand([this] { SelectHideAllFilter(); }); });
-    connect(hbProblemReport_, &QToolButton::clicked, this, [this] {
+    connect(hbProblemReport_, &HoverButton::Click, this, [this] {
         const QPoint topLeft = hbProblemReport_->mapTo(this, QPoint(0, 0));
         if (Events.PopupMenuProblemReports)
             Events.PopupMenuProblemReports(topLeft.x() + hbProblemReport_->width(), topLeft.y());
@@ -640,8 +646,9 @@ bool ProbView::UpdateListIcons() {
 }
 
 void ProbView::EnableButtons(bool enabled) {
-    for (QToolButton* button : {hbOptions_, hbProblemReport_, hbSelectFiles_, hbInternal_, goDown_})
-        button->setEnabled(enabled);
+    for (HoverButton* button : {hbOptions_, hbProblemReport_, hbSelectFiles_, hbInternal_})
+        button->SetEnabled(enabled);
+    goDown_->setEnabled(enabled);
 }
 
 void ProbView::UpdateTabCaptions() {
@@ -677,11 +684,11 @@ void ProbView::UpdateTabCaptions() {
 void ProbView::UpdateFileButtons() {
     QStyle* style = QApplication::style();
     // All files listed: the open folder; some left out: the closed one.
-    hbSelectFiles_->setIcon(
-        style->standardIcon(AllFilesSelected() ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon));
+    hbSelectFiles_->SetPicture(
+        IconPicture(style->standardIcon(AllFilesSelected() ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon)));
     const bool complete = Phase() > 1;
-    hbSelectFiles_->setEnabled(complete);
-    hbProblemReport_->setEnabled(complete);
+    hbSelectFiles_->SetEnabled(complete);
+    hbProblemReport_->SetEnabled(complete);
 }
 
 void ProbView::JumpToSelectedProblem() {

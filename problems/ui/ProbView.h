@@ -18,6 +18,10 @@ class QProgressBar;
 class QToolButton;
 
 namespace codrovan {
+class HoverButton;
+}
+
+namespace codrovan {
 
 class ProblemListModel;
 class TabStrip;
@@ -113,7 +117,7 @@ class ProbView : public QWidget {
     TabStrip& Tabs() const { return *tabs_; }
     // Tabs from 1.
     int SelectedTab() const;
-    QToolButton& InternalButton() const { return *hbInternal_; }
+    HoverButton& InternalButton() const { return *hbInternal_; }
     QMenu& PopupMenu() const { return *mPopup_; }
     ctlFileInfo& FileInfo() const { return *fileInfo_; }
     ctlModuleInfo& ModuleInfo() const { return *moduleInfo_; }
@@ -162,10 +166,10 @@ class ProbView : public QWidget {
     ctlFileInfo* fileInfo_ = nullptr;
     ctlModuleInfo* moduleInfo_ = nullptr;
     ctlProcInfo* procInfo_ = nullptr;
-    QToolButton* hbOptions_ = nullptr;
-    QToolButton* hbProblemReport_ = nullptr;
-    QToolButton* hbSelectFiles_ = nullptr;
-    QToolButton* hbInternal_ = nullptr;
+    HoverButton* hbOptions_ = nullptr;
+    HoverButton* hbProblemReport_ = nullptr;
+    HoverButton* hbSelectFiles_ = nullptr;
+    HoverButton* hbInternal_ = nullptr;
     QToolButton* goDown_ = nullptr;
     QMenu* mPopup_ = nullptr;
     QAction* mPopupJump_ = nullptr;

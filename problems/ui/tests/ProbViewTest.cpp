@@ -23,6 +23,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
+#include "gui/HoverButton.h"
 #include "problems/ui/ProbView.h"
 #include "problems/ui/ProblemListModel.h"
 #include "problems/ui/ProblemMargin.h"
@@ -243,6 +244,34 @@ TEST_F(ProbViewTest, LimitationButtonShowsOnlyBesideOtherProblems) {
     }
     view->Clear(false);
     EXPECT_FALSE(view->InternalButton().isVisibleTo(view.get()));
+}
+
+TEST_F(ProbViewTest, ToolbarButtonsAreHoverButtonsWithTooltips) {
+    const struct {
+        const char* name;
+        const char* tip;
+    } buttons[] = {{"hbOptions", "Problem options"},
+                   {"hbProblemReport", "Problem reports"},
+                   {"hbSelectFiles", "Select files"}};
+    view->resize(600, 300);
+    view->show();
+    QApplication::processEvents();
+    const QImage grabbed = view->grab().toImage();
+    for (const auto& b : buttons) {
+        auto* button = view->findChild<HoverButton*>(QString::fromLatin1(b.name));
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(b.tip));
+        EXPECT_EQ(button->size(), QSize(22, 22)) << b.name;
+        // What the panel shows of the button is the button's own drawing.
+        const QPoint at = button->mapTo(view.get(), QPoint(0, 0));
+        const QImage shown = grabbed.copy(QRect(at, button->size()));
+        ASSERT_EQ(shown.size(), button->Drawing().size()) << b.name;
+        int differ = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differ += shown.pixel(x, y) != button->Drawing().pixel(x, y);
+        EXPECT_EQ(differ, 0) << b.name;
+    }
 }
 
 TEST_F(ProbViewTest, TabsFollowTheShownCodeAndTheCollapsedState) {

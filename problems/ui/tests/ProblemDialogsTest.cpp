@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -20,6 +19,7 @@
 #include <memory>
 
 #include "database/tests/TableBuilder.h"
+#include "gui/NumBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "problems/store/Problems.h"
@@ -281,7 +281,7 @@ TEST_F(ProblemDialogsTest, ShowingAndSavingAFilterKeepsIt) {
         EXPECT_EQ(Line("tFilterName")->text(), QStringLiteral("Werkstatt"));
         EXPECT_EQ(Editor().SelectedItemData(u"cboClearReq(1)"), 3);
         EXPECT_TRUE(Box("cClearReq(8)")->isChecked());
-        EXPECT_EQ(Child<QSpinBox>(Editor(), "tLineTooLong")->value(), 120);
+        EXPECT_EQ(Child<NumBox>(Editor(), "tLineTooLong")->Value(), 120);
         Child<QPushButton>(Editor(), "bSave")->click();
     });
     EXPECT_EQ(Editor().Display(filter, false), filter);
