@@ -162,6 +162,7 @@ void PDFWriter::BeginDoc() {
     objectCount_ = 0;
     objectOffsets_.clear();
     pageObjects_.clear();
+    pageLinks_.clear();
     objectBuffer_.clear();
     WriteHeader();
     BeginPageContent();
@@ -223,6 +224,7 @@ bool PDFWriter::EndDoc() {
     WritePagesObject();
     WriteResources();
     for (int32_t page = 1; page <= pageNumber_; ++page) WritePageObject(page);
+    WriteOutlines();
     WriteInfo();
     WriteCatalog();
     WriteXrefAndTrailer();
@@ -302,7 +304,7 @@ void PDFWriter::WritePagesObject() {
     Line(t, "<< /Type /Pages");
     Line(t, "/Kids [");
     // The page objects follow the Resources dictionary: their numbers are known in advance.
-    for (int32_t i = 1; i <= pageNumber_; ++i) Line(t, Ref(pagesObject_ + 1 + i));
+    for (int32_t i = 1; i <= pageNumber_; ++i) Line(t, Ref(PageObjectNumber(i)));
     Line(t, "]");
     Line(t, "/Count " + std::to_string(pageNumber_));
     Line(t, ">>");
@@ -345,6 +347,7 @@ void PDFWriter::WritePageObject(int32_t page) {
     Line(t, "/Parent " + Ref(pagesObject_));
     Line(t, "/MediaBox [0 0 " + FormatNumber(pageWidths_[slot], 1) + " " + FormatNumber(pageHeights_[slot], 1) + "]");
     Line(t, "/Resources " + Ref(resourcesObject_));
+    if (static_cast<size_t>(page) <= pageLinks_.size() && !pageLinks_[page - 1].empty()) Line(t, AnnotationLine(page));
     Line(t, "/Contents " + Ref(page));
     Line(t, ">>");
     Line(t, "endobj");
@@ -383,6 +386,7 @@ void PDFWriter::WriteCatalog() {
     Line(t, std::to_string(catalogObject_) + " 0 obj");
     Line(t, "<</Type/Catalog");
     Line(t, "/Pages " + Ref(pagesObject_));
+    if (!pageLabelNums_.empty()) Line(t, "/PageLabels <</Nums [" + pageLabelNums_ + "] >>");
     int64_t first = pageObjects_.empty() ? 0 : pageObjects_[0];
     switch (zoomMode_) {
     case 0: Line(t, "/OpenAction [0 /Fit]"); break;
@@ -399,8 +403,8 @@ void PDFWriter::WriteCatalog() {
     }
     if (useThumbs_) Line(t, "/PageMode /UseThumbs");
     if (useOutlines_) {
-        // No bookmarks are written yet: the outline root is object 0 then.
-        Line(t, "/Outlines " + Ref(0));
+        // Without bookmarks there is no outline root: object 0 then.
+        Line(t, "/Outlines " + Ref(outlineRoot_));
         Line(t, "/PageMode /UseOutlines");
     }
     if (hasViewerPreferences_) {

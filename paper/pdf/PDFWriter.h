@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "output/FontData.h"
@@ -186,6 +187,20 @@ class PDFWriter {
     void DrawLineHor(double x, double y, double w) { DrawLine(x, y, x + w, y); }
     void DrawLineVer(double x, double y, double h) { DrawLine(x, y, x, y + h); }
 
+    // Links, anchors, bookmarks and page labels. A link target starting with "#" names an anchor
+    // (names compare without regard to case); any other target is a web address; an empty target
+    // takes the link text. y of an anchor is already in page space (points from the bottom edge).
+    void Link(double x, double y, std::u16string_view linkText, std::u16string_view target);
+    void AddAnchor(std::u16string_view anchorName, double y);
+    // y in user units from the top of the page; -1 takes the current position.
+    void SetBookmark(std::u16string_view title, int32_t iLevel, double y = -1);
+    // Style 1 "R", 2 "r", 3 "A", 4 "a", 5 none, any other decimal.
+    void SetPageLabels(int32_t style, std::u16string_view prefix, int32_t firstNum = 1);
+    int32_t BookmarkCount() const { return static_cast<int32_t>(bookmarks_.size()); }
+    const std::string& PageLabelNums() const { return pageLabelNums_; }
+    // Backslashes (also U+2216) and parentheses escaped for a literal string.
+    static std::u16string EscapeText(std::u16string_view text);
+
     // Used by the other writer operations (and their tests).
     void SelectLineColor();
     void SelectDrawColor();
@@ -272,6 +287,12 @@ class PDFWriter {
     void WriteResources();
     void WritePageObject(int32_t page);
     void WriteInfo();
+    void WriteOutlines();
+    std::string AnnotationLine(int32_t page) const;
+    void AddLinkRecord(double x, double y, double w, double h, std::u16string_view target);
+    void LinkUnderlineMetrics(double& position, double& thickness) const;
+    // Page objects follow the Pages and Resources objects in page order.
+    int64_t PageObjectNumber(int32_t page) const { return pagesObject_ + 1 + page; }
     void WriteCatalog();
     void WriteXrefAndTrailer();
     void ClearWrittenState();
@@ -311,6 +332,27 @@ class PDFWriter {
     int32_t drawMode_ = 0;
     std::string lastStrokeOp_, lastFillOp_, lastStyleOp_;
     int64_t lastWidth_ = 0;
+
+    struct LinkRecord {
+        double Left = 0, Top = 0, Width = 0, Height = 0;
+        std::u16string Target;
+    };
+    struct Anchor {
+        int32_t PageIndex = 0;
+        std::string YText;
+    };
+    struct Bookmark {
+        std::u16string Title;
+        int32_t Level = 0;
+        double Y = 0;
+        int32_t Page = 0;
+        int32_t Parent = -1, First = -1, Last = -1, Next = -1, Prev = -1;
+    };
+    std::vector<std::vector<LinkRecord>> pageLinks_;  // by page - 1
+    std::unordered_map<std::u16string, Anchor> anchors_;  // by lower-case name
+    std::vector<Bookmark> bookmarks_;
+    int64_t outlineRoot_ = 0;
+    std::string pageLabelNums_;
 
     int64_t measurements_ = 0;
     std::unique_ptr<RTLizer> reorderer_;  // made on first use
