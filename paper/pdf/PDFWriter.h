@@ -201,6 +201,30 @@ class PDFWriter {
     // Backslashes (also U+2216) and parentheses escaped for a literal string.
     static std::u16string EscapeText(std::u16string_view text);
 
+    // Shapes, painted by the draw mode (0 stroke, 1 fill, 2 fill and stroke, other values leave
+    // the path unpainted). Coordinates are flat lists x0, y0, x1, y1, ...; an odd count raises
+    // subscript out of range (9). Figures wholly off the page are skipped.
+    void DrawRectangle(double x, double y, double w, double h, std::u16string_view urlLink = {});
+    // x, y is the top left corner of the box, rx its width and ry its height (0: a circle).
+    void DrawEllipse(double x, double y, double rx, double ry = 0, std::u16string_view urlLink = {});
+    void DrawPolygon(const std::vector<double>& coords);
+    template <class... T>
+    void DrawPolygon(double x0, T... rest) { DrawPolygon(std::vector<double>{x0, static_cast<double>(rest)...}); }
+    void DrawPolyline(const std::vector<double>& coords);
+    template <class... T>
+    void DrawPolyline(double x0, T... rest) { DrawPolyline(std::vector<double>{x0, static_cast<double>(rest)...}); }
+    void DrawLosange(double x, double y, double width, double height);
+    // A start point, then groups of two control points and an end point; pairs left over after
+    // the last group are joined by straight lines.
+    void DrawBezier(const std::vector<double>& bezPoints);
+    // Waves: 1 top, 2 bottom, 4 right, 8 left.
+    void DrawWavyRectangle(double x, double y, double w, double h, int32_t waves, bool reverseWaves);
+    // Style 0 rounded corners; 1 to 4 rounded left and right ends, 5 to 8 top and bottom ends.
+    void DrawRoundedRectangle(double x, double y, double w, double h, double roundSize, int32_t style);
+    bool IsPathVisible(const std::vector<double>& coords, bool closed) const;
+    static std::array<int32_t, 4> GetPolygonBounds(const std::vector<double>& coords);
+    static std::string CurveOperator(double x1, double y1, double x2, double y2, double x3, double y3);
+
     // Used by the other writer operations (and their tests).
     void SelectLineColor();
     void SelectDrawColor();
@@ -290,6 +314,10 @@ class PDFWriter {
     void WriteOutlines();
     std::string AnnotationLine(int32_t page) const;
     void AddLinkRecord(double x, double y, double w, double h, std::u16string_view target);
+    void AddAreaLink(std::u16string_view target, std::string_view kind, double x, double y);
+    std::string PreparePaint(double x1, double y1, double x2, double y2);
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
     void LinkUnderlineMetrics(double& position, double& thickness) const;
     // Page objects follow the Pages and Resources objects in page order.
     int64_t PageObjectNumber(int32_t page) const { return pagesObject_ + 1 + page; }
@@ -352,6 +380,10 @@ class PDFWriter {
     std::unordered_map<std::u16string, Anchor> anchors_;  // by lower-case name
     std::vector<Bookmark> bookmarks_;
     int64_t outlineRoot_ = 0;
+    // The area the last shape drew, for a link over it.
+    std::string linkAreaKind_;
+    std::u16string linkAreaText_;
+    int32_t linkAreaWidth_ = 0;
     std::string pageLabelNums_;
 
     int64_t measurements_ = 0;

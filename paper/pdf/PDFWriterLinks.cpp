@@ -60,15 +60,31 @@ void PDFWriter::Link(double x, double y, std::u16string_view linkText, std::u16s
     bool savedUnderline = underline_;
     underline_ = true;
     // Widths and heights of the area are in points: the page printer draws in points.
-    double w = std::nearbyint(TextWidth(linkText));
-    double h = -std::nearbyint(fontSize_);
-    TextOutEx(linkText, x, y);
-    double position = 0, thickness = 0;
-    LinkUnderlineMetrics(position, thickness);
-    double areaY = y - TextHeight() * position + thickness / 2;
+    double w = 0, h = 0, areaY = y;
+    if (linkAreaKind_ == "ELLIPSE" || linkAreaKind_ == "RECTANGLE") {
+        // Over a shape just drawn: the area of its link caption; only the position moves.
+        w = linkAreaKind_ == "ELLIPSE" ? std::floor(TextWidth(linkAreaText_)) : linkAreaWidth_;
+        h = std::trunc(fontSize_);
+        TextOut(u"", x, y);
+    } else {
+        w = std::nearbyint(TextWidth(linkText));
+        h = -std::nearbyint(fontSize_);
+        TextOutEx(linkText, x, y);
+        double position = 0, thickness = 0;
+        LinkUnderlineMetrics(position, thickness);
+        areaY = y - TextHeight() * position + thickness / 2;
+    }
     // The font's own underline setting stays for the text that follows.
     underline_ = savedUnderline;
+    linkAreaKind_.clear();
     AddLinkRecord(x, areaY, w, h, target.empty() ? linkText : target);
+}
+
+void PDFWriter::AddAreaLink(std::u16string_view target, std::string_view kind, double x, double y) {
+    linkAreaKind_ = kind;
+    if (!target.empty()) Link(x, y, target, u"");
+    linkAreaText_.clear();
+    linkAreaKind_.clear();
 }
 
 void PDFWriter::AddLinkRecord(double x, double y, double w, double h, std::u16string_view target) {
