@@ -313,6 +313,7 @@ void PDFWriter::WritePagesObject() {
 }
 
 void PDFWriter::WriteResources() {
+    WritePatternObject();
     resourcesObject_ = ++objectCount_;
     std::string t;
     Line(t, std::to_string(resourcesObject_) + " 0 obj");
@@ -329,6 +330,7 @@ void PDFWriter::WriteResources() {
         }
         Line(t, ">>");
     }
+    if (patternObject_ != 0) Line(t, "/Pattern " + Ref(patternObject_) + " ");
     Line(t, ">>");
     Line(t, "endobj");
     WriteObjectLines(t);
@@ -881,6 +883,7 @@ void PDFWriter::SetColor(ColorTarget target, const std::array<int, 3>& rgb) {
         textColorOp_ = ColorOperator(rgb, 0);
         break;
     case ColorTarget::Draw:
+        gradientOn_ = false;
         drawColor_ = number;
         drawColorOp_ = ColorOperator(rgb, 1);
         break;

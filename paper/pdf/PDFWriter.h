@@ -221,6 +221,11 @@ class PDFWriter {
     void DrawWavyRectangle(double x, double y, double w, double h, int32_t waves, bool reverseWaves);
     // Style 0 rounded corners; 1 to 4 rounded left and right ends, 5 to 8 top and bottom ends.
     void DrawRoundedRectangle(double x, double y, double w, double h, double roundSize, int32_t style);
+    // Filled figures drawn after this get a linear gradient from color1 to color2 along the angle
+    // (0 left to right, 90 top to bottom), until the draw colour is set again.
+    void SetGradient(int32_t color1, int32_t color2, int32_t degrees);
+    bool GradientOn() const { return gradientOn_; }
+    int32_t PatternCount() const { return patternCount_; }
     bool IsPathVisible(const std::vector<double>& coords, bool closed) const;
     static std::array<int32_t, 4> GetPolygonBounds(const std::vector<double>& coords);
     static std::string CurveOperator(double x1, double y1, double x2, double y2, double x3, double y3);
@@ -316,11 +321,14 @@ class PDFWriter {
     void AddLinkRecord(double x, double y, double w, double h, std::u16string_view target);
     void AddAreaLink(std::u16string_view target, std::string_view kind, double x, double y);
     std::string PreparePaint(double x1, double y1, double x2, double y2);
+    std::string GradientPatternText(int32_t color1, int32_t color2, double x1, double y1, double x2, double y2) const;
+    void WritePatternObject();
     void MoveTo(double x, double y);
     void LineTo(double x, double y);
     void LinkUnderlineMetrics(double& position, double& thickness) const;
-    // Page objects follow the Pages and Resources objects in page order.
-    int64_t PageObjectNumber(int32_t page) const { return pagesObject_ + 1 + page; }
+    // Page objects follow the Pages object, the pattern object when there is one and the
+    // Resources object, in page order.
+    int64_t PageObjectNumber(int32_t page) const { return pagesObject_ + (patternCount_ > 0 ? 2 : 1) + page; }
     void WriteCatalog();
     void WriteXrefAndTrailer();
     void ClearWrittenState();
@@ -384,6 +392,11 @@ class PDFWriter {
     std::string linkAreaKind_;
     std::u16string linkAreaText_;
     int32_t linkAreaWidth_ = 0;
+    int32_t gradientColor1_ = 0, gradientColor2_ = 0, gradientAngle_ = 0;
+    bool gradientOn_ = false;
+    int32_t patternCount_ = 0;
+    std::string patternList_;
+    int64_t patternObject_ = 0;
     std::string pageLabelNums_;
 
     int64_t measurements_ = 0;

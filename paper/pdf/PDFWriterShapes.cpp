@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PDFWriter.h"
+#include "common/Colors.h"
 #include "paper/pdf/GeoIntersect.h"
 #include "platform/VBError.h"
 
@@ -32,7 +33,56 @@ std::string PDFWriter::CurveOperator(double x1, double y1, double x2, double y2,
     return Pair(x1, y1) + " " + Pair(x3, y3) + " y";
 }
 
-std::string PDFWriter::PreparePaint(double, double, double, double) {
+void PDFWriter::SetGradient(int32_t color1, int32_t color2, int32_t degrees) {
+    SetDrawColor(static_cast<double>(Colors::BlendColors(color1, color2)));
+    gradientColor1_ = color1;
+    gradientColor2_ = color2;
+    gradientAngle_ = degrees;
+    gradientOn_ = true;
+}
+
+std::string PDFWriter::GradientPatternText(int32_t color1, int32_t color2, double x1, double y1, double x2,
+                                           double y2) const {
+    auto rgbText = [](int32_t color) {
+        std::array<int, 3> rgb = ColorToRGB(color);
+        return ColorComponentText(rgb[0]) + " " + ColorComponentText(rgb[1]) + " " + ColorComponentText(rgb[2]);
+    };
+    return "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [" +
+           Pair(x1 * scaleFactor_, PdfY(y1)) + " " + Pair(x2 * scaleFactor_, PdfY(y2)) +
+           "] /Extend [true true]\r\n/Function << /FunctionType 2 /Domain [0 1] /C0 [" + rgbText(color1) + "] /C1 [" +
+           rgbText(color2) + "] /N 1 >> >> >>";
+}
+
+void PDFWriter::WritePatternObject() {
+    if (patternCount_ == 0) return;
+    patternObject_ = ++objectCount_;
+    std::string t;
+    Line(t, std::to_string(patternObject_) + " 0 obj");
+    Line(t, "<<");
+    Line(t, patternList_);
+    Line(t, ">>");
+    Line(t, "endobj");
+    WriteObjectLines(t);
+}
+
+std::string PDFWriter::PreparePaint(double x1, double y1, double x2, double y2) {
+    if (gradientOn_ && drawMode_ != 0) {
+        const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, theta = gradientAngle_ * 0.017453292519943278;
+        const double dx = std::abs(x1 - x2) * std::cos(theta) / 2, dy = std::abs(y1 - y2) * std::sin(theta) / 2;
+        const int32_t n = ++patternCount_;
+        patternList_ += "/P" + std::to_string(n) + " " +
+                        GradientPatternText(gradientColor1_, gradientColor2_, cx - dx, cy - dy, cx + dx, cy + dy) +
+                        "\r\n";
+        Line(drawBuffer_, "/Pattern cs /P" + std::to_string(n) + " scn ");
+        // The fill colour is the pattern now: the next text or fill colour is written again.
+        lastFillOp_.clear();
+        if (drawMode_ == 1) return "h f";
+        if (drawMode_ == 2) {
+            SelectLineColor();
+            return "b";
+        }
+        return {};
+    }
     switch (drawMode_) {
     case 0: SelectLineColor(); return "s";
     case 1: SelectDrawColor(); return "h f";

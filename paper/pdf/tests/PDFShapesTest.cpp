@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 
 #include "common/ReportClock.h"
 #include "paper/pdf/GeoIntersect.h"
@@ -208,6 +209,85 @@ TEST(PDFShapesTest, ShapesPageRendersAndLinksCoverTheirArea) {
     EXPECT_TRUE(Contains(pdf, "/Rect [55 751.9 255 741.9] /Border [0 0 0] /A <</S /URI /URI (https://example.org/rect)>>>>"))
         << pdf;
     EXPECT_TRUE(Contains(pdf, "/URI (https://example.org/ellipse)")) << pdf;
+}
+
+std::string WriteGradientDocument(const std::string& name, const std::function<void(PDFWriter&)>& body) {
+    ReportClock::Set(DateTimeParts{2026, 3, 4, 5, 6, 7});
+    std::string file = TestTempPath(name);
+    PDFWriter w;
+    w.SetUnit(0);
+    EXPECT_TRUE(w.Init(FromUtf8(file)));
+    w.BeginDoc();
+    body(w);
+    EXPECT_TRUE(w.EndDoc());
+    pdftest::RunResult check = pdftest::Run({"qpdf", "--check", file});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    pdftest::RunResult render = pdftest::Run({"pdftoppm", "-r", "10", "-png", file, file + "-page"});
+    EXPECT_EQ(render.exitCode, 0) << render.output;
+    EXPECT_TRUE(render.output.empty()) << render.output;
+    return pdftest::ReadAll(file);
+}
+
+TEST(PDFShapesTest, GradientFill) {
+    const int32_t red = 255, blue = 255 * 65536;
+    std::string pdf = WriteGradientDocument("gradient.pdf", [&](PDFWriter& w) {
+        w.SetTextColor(std::array<int, 3>{0, 0, 128});
+        w.SetGradient(red, blue, 0);
+        EXPECT_EQ(w.DrawColor(), 128 + 128 * 65536);
+        EXPECT_TRUE(w.GradientOn());
+        w.SetDrawMode(1);
+        w.TextOut(u"Before", 10, 300);
+        w.DrawRectangle(0, 0, 100, 50);
+        // The text after the pattern writes its colour again.
+        w.SetTextColor(std::array<int, 3>{0, 0, 128});
+        w.TextOut(u"After", 10, 320);
+        // Two equal figures get two patterns; stroked figures none.
+        w.DrawRectangle(0, 0, 100, 50);
+        w.SetDrawMode(0);
+        w.DrawRectangle(200, 0, 100, 50);
+        w.SetDrawMode(2);
+        w.SetGradient(red, blue, 45);
+        w.DrawRectangle(200, 200, 100, 100);
+        // The draw colour turns the gradient off; the patterns made stay.
+        w.SetDrawColor(u"#00FF00");
+        EXPECT_FALSE(w.GradientOn());
+        w.DrawRectangle(300, 300, 10, 10);
+        EXPECT_EQ(w.PatternCount(), 3);
+        w.AddAnchor(u"a", 500);
+        w.Link(10, 400, u"Go", u"#a");
+    });
+    EXPECT_TRUE(Contains(pdf, "/P1 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+                              "/Coords [0 816.9 100 816.9] /Extend [true true]\r\n"
+                              "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>\r\n"
+                              "/P2 "))
+        << pdf;
+    EXPECT_TRUE(Contains(pdf, "/Pattern cs /P1 scn \r\n[] 0 d 1 J\r\n.567 w\r\n0 841.9 100 -50 re h f\r\n")) << pdf;
+    EXPECT_EQ(Count(pdf, "0 0 .502 rg\r\n"), 2u) << pdf;
+    EXPECT_TRUE(Contains(pdf, "200 841.9 100 -50 re s\r\n")) << pdf;
+    // 45 degrees on a square of side 100 centred at (250, 250): the axis ends 35.4 from the centre.
+    EXPECT_TRUE(Contains(pdf, "/P3 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+                              "/Coords [214.6 627.2 285.4 556.5]"))
+        << pdf;
+    EXPECT_TRUE(Contains(pdf, "/Pattern cs /P3 scn \r\n200 641.9 100 -100 re b\r\n")) << pdf;
+    EXPECT_TRUE(Contains(pdf, "0 1 0 rg\r\n300 541.9 10 -10 re b\r\n")) << pdf;
+    EXPECT_EQ(Count(pdf, " scn "), 3u);
+    EXPECT_TRUE(Contains(pdf, "/Pattern 4 0 R \r\n>>")) << pdf;
+    // The pattern object comes before the page objects: links still name the page.
+    std::smatch kid, dest;
+    ASSERT_TRUE(std::regex_search(pdf, kid, std::regex("/Kids \\[\r\n(\\d+) 0 R")));
+    ASSERT_TRUE(std::regex_search(pdf, dest, std::regex("/Dest \\[(\\d+) 0 R")));
+    EXPECT_EQ(kid[1], dest[1]);
+    EXPECT_TRUE(Contains(pdf, "\r\n" + kid[1].str() + " 0 obj\r\n<< /Type/Page\r\n")) << pdf;
+}
+
+TEST(PDFShapesTest, NoGradientNoPattern) {
+    std::string pdf = WriteGradientDocument("nogradient.pdf", [](PDFWriter& w) {
+        w.SetDrawMode(1);
+        w.DrawRectangle(0, 0, 100, 50);
+        w.Link(10, 100, u"Link", u"#a");
+    });
+    EXPECT_FALSE(Contains(pdf, "/Pattern")) << pdf;
+    EXPECT_FALSE(Contains(pdf, "/PatternType")) << pdf;
 }
 
 }  // namespace
