@@ -318,6 +318,11 @@ void PDFWriter::WriteResources() {
     std::string t;
     Line(t, std::to_string(resourcesObject_) + " 0 obj");
     Line(t, "<< /ProcSet [ /PDF /Text /ImageC]");
+    if (!images_.empty()) {
+        Line(t, "/XObject << ");
+        for (int32_t i = 1; i <= ImageCount(); ++i) Line(t, ResourceName("I", i) + " " + Ref(resourcesObject_ + i));
+        Line(t, ">>");
+    }
     bool anyFont = std::any_of(fontResources_.begin(), fontResources_.end(),
                                [](const PDFFontResource& r) { return r.Used && r.ObjectNumber != 0; });
     if (anyFont) {
@@ -334,6 +339,7 @@ void PDFWriter::WriteResources() {
     Line(t, ">>");
     Line(t, "endobj");
     WriteObjectLines(t);
+    for (int32_t i = 1; i <= ImageCount(); ++i) WriteImageObject(i);
 }
 
 void PDFWriter::WritePageObject(int32_t page) {

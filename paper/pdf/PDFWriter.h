@@ -227,6 +227,28 @@ class PDFWriter {
     bool GradientOn() const { return gradientOn_; }
     int32_t PatternCount() const { return patternCount_; }
     bool IsPathVisible(const std::vector<double>& coords, bool closed) const;
+
+    // Images: prepared once (the result is the image number, 0 when the data is refused with a
+    // warning), placed any number of times. A JPEG file image is stored unchanged; grey samples
+    // and one-bit masks are rows from top to bottom, each padded to a whole byte.
+    int32_t PrepareImage(std::string_view jpegData, bool interpolate = true);
+    int32_t PrepareGrayscaleBitmap(std::string_view data, int32_t widthPx, int32_t heightPx, int32_t bpp,
+                                   bool interpolate = true);
+    int32_t PrepareMaskBitmap(std::string_view data, int32_t widthPx, int32_t heightPx, bool interpolate = true);
+    // (x, y) is the lower left corner; a size of 0 keeps the image's proportions, both 0 one pixel
+    // per point. A number that names no image raises subscript out of range (9).
+    void AddImageRef(int32_t imageNr, double x, double y, double w, double h, std::u16string_view urlLink = {});
+    struct PDFImage {
+        int32_t Width = 0, Height = 0;
+        std::string ColorSpace;
+        int32_t BitsPerComponent = 0;
+        std::string Filter;
+        std::string Data;
+        std::string DensityUnit;
+        bool Interpolate = false, ImageMask = false;
+    };
+    int32_t ImageCount() const { return static_cast<int32_t>(images_.size()); }
+    const PDFImage& Image(int32_t n) const { return images_[n - 1]; }
     static std::array<int32_t, 4> GetPolygonBounds(const std::vector<double>& coords);
     static std::string CurveOperator(double x1, double y1, double x2, double y2, double x3, double y3);
 
@@ -323,12 +345,16 @@ class PDFWriter {
     std::string PreparePaint(double x1, double y1, double x2, double y2);
     std::string GradientPatternText(int32_t color1, int32_t color2, double x1, double y1, double x2, double y2) const;
     void WritePatternObject();
+    bool ReadJPEGHeader(std::string_view data, PDFImage& image);
+    void WriteImageObject(int32_t n);
     void MoveTo(double x, double y);
     void LineTo(double x, double y);
     void LinkUnderlineMetrics(double& position, double& thickness) const;
-    // Page objects follow the Pages object, the pattern object when there is one and the
-    // Resources object, in page order.
-    int64_t PageObjectNumber(int32_t page) const { return pagesObject_ + (patternCount_ > 0 ? 2 : 1) + page; }
+    // Page objects follow the Pages object, the pattern object when there is one, the Resources
+    // object and the image objects, in page order.
+    int64_t PageObjectNumber(int32_t page) const {
+        return pagesObject_ + (patternCount_ > 0 ? 2 : 1) + ImageCount() + page;
+    }
     void WriteCatalog();
     void WriteXrefAndTrailer();
     void ClearWrittenState();
@@ -397,6 +423,9 @@ class PDFWriter {
     int32_t patternCount_ = 0;
     std::string patternList_;
     int64_t patternObject_ = 0;
+    std::vector<PDFImage> images_;
+    bool linkOnImage_ = false;
+    double lastImageWidth_ = 0, lastImageHeight_ = 0;
     std::string pageLabelNums_;
 
     int64_t measurements_ = 0;

@@ -61,7 +61,13 @@ void PDFWriter::Link(double x, double y, std::u16string_view linkText, std::u16s
     underline_ = true;
     // Widths and heights of the area are in points: the page printer draws in points.
     double w = 0, h = 0, areaY = y;
-    if (linkAreaKind_ == "ELLIPSE" || linkAreaKind_ == "RECTANGLE") {
+    if (linkOnImage_) {
+        // Over the image just placed, whose bottom edge is at y.
+        SetTextColor(std::array<int, 3>{0, 0, 255});
+        w = std::nearbyint(lastImageWidth_);
+        h = std::nearbyint(lastImageHeight_);
+        areaY = y - h;
+    } else if (linkAreaKind_ == "ELLIPSE" || linkAreaKind_ == "RECTANGLE") {
         // Over a shape just drawn: the area of its link caption; only the position moves.
         w = linkAreaKind_ == "ELLIPSE" ? std::floor(TextWidth(linkAreaText_)) : linkAreaWidth_;
         h = std::trunc(fontSize_);
@@ -76,13 +82,16 @@ void PDFWriter::Link(double x, double y, std::u16string_view linkText, std::u16s
     }
     // The font's own underline setting stays for the text that follows.
     underline_ = savedUnderline;
+    linkOnImage_ = false;
     linkAreaKind_.clear();
     AddLinkRecord(x, areaY, w, h, target.empty() ? linkText : target);
 }
 
 void PDFWriter::AddAreaLink(std::u16string_view target, std::string_view kind, double x, double y) {
     linkAreaKind_ = kind;
+    linkOnImage_ = kind == "IMAGE";
     if (!target.empty()) Link(x, y, target, u"");
+    linkOnImage_ = false;
     linkAreaText_.clear();
     linkAreaKind_.clear();
 }
