@@ -247,6 +247,8 @@ class PDFWriter {
         std::string DensityUnit;
         bool Interpolate = false, ImageMask = false;
     };
+    // Checks JPEG data and fills the entry from its headers; False (after a warning) when refused.
+    static bool ReadJPEGHeader(std::string_view data, PDFImage& image);
     int32_t ImageCount() const { return static_cast<int32_t>(images_.size()); }
     const PDFImage& Image(int32_t n) const { return images_[n - 1]; }
     static std::array<int32_t, 4> GetPolygonBounds(const std::vector<double>& coords);
@@ -345,7 +347,6 @@ class PDFWriter {
     std::string PreparePaint(double x1, double y1, double x2, double y2);
     std::string GradientPatternText(int32_t color1, int32_t color2, double x1, double y1, double x2, double y2) const;
     void WritePatternObject();
-    bool ReadJPEGHeader(std::string_view data, PDFImage& image);
     void WriteImageObject(int32_t n);
     void MoveTo(double x, double y);
     void LineTo(double x, double y);
