@@ -63,6 +63,11 @@ with tempfile.TemporaryDirectory() as folder:
         streams = f.read()
     check(streams.count(b"(SAMPLE) Tj") == 2, "the watermark on both kept pages")
 
+    # The shapes page renders without a complaint; the gradient is one pattern object.
+    done = run("pdftoppm", "-r", "20", "-f", "2", "-l", "2", "-png", first, os.path.join(folder, "shapes"))
+    check(done.returncode == 0 and not done.stderr, "pdftoppm page 2: " + done.stderr)
+    check(streams.count(b"/PatternType 2") == 2, "two gradient patterns")
+
     # Navigation read back with qpdf: every link destination names a page object, the outline
     # holds the two bookmarks, the second under the first, and the page labels of both pages.
     done = run("qpdf", "--json", first)

@@ -82,6 +82,21 @@ void WriteSecondPage(PDFWriter& w) {
     // Anchors are in page space: the page height less the line's position plus one line.
     w.AddAnchor(u"rtl", 595 - 20 + 12);
     w.SetBookmark(u"Right-to-left", 1, 20);
+    // Shapes below the text: outlined, filled, and filled with a gradient.
+    w.SetLineColor(u"#000080");
+    w.SetDrawColor(u"#FFE080");
+    w.SetDrawMode(2);
+    w.DrawRoundedRectangle(20, 150, 150, 60, 15, 0);
+    w.DrawEllipse(200, 150, 120, 60);
+    w.SetDrawMode(1);
+    w.SetGradient(255, 255 * 65536, 0);
+    w.DrawRectangle(350, 150, 150, 60);
+    w.DrawPolygon(550, 210, 600, 150, 650, 210);
+    w.SetDrawMode(0);
+    w.DrawWavyRectangle(20, 250, 150, 60, 15, false);
+    w.DrawBezier({200, 310, 250, 250, 300, 370, 350, 310});
+    w.DrawPolyline(400, 310, 450, 250, 500, 310);
+    w.SetTextColor(0.0);
     w.SetFontEx(u"Noto Sans Hebrew", 14, 0, 177);
     w.TextOutEx(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", 20, 50);
     w.SetFontEx(u"Noto Sans Arabic", 14, 0, 178);
