@@ -162,6 +162,7 @@ void PDFWriter::BeginDoc() {
     objectCount_ = 0;
     objectOffsets_.clear();
     pageObjects_.clear();
+    pageLinks_.clear();
     objectBuffer_.clear();
     WriteHeader();
     BeginPageContent();
@@ -223,6 +224,7 @@ bool PDFWriter::EndDoc() {
     WritePagesObject();
     WriteResources();
     for (int32_t page = 1; page <= pageNumber_; ++page) WritePageObject(page);
+    WriteOutlines();
     WriteInfo();
     WriteCatalog();
     WriteXrefAndTrailer();
@@ -302,7 +304,7 @@ void PDFWriter::WritePagesObject() {
     Line(t, "<< /Type /Pages");
     Line(t, "/Kids [");
     // The page objects follow the Resources dictionary: their numbers are known in advance.
-    for (int32_t i = 1; i <= pageNumber_; ++i) Line(t, Ref(pagesObject_ + 1 + i));
+    for (int32_t i = 1; i <= pageNumber_; ++i) Line(t, Ref(PageObjectNumber(i)));
     Line(t, "]");
     Line(t, "/Count " + std::to_string(pageNumber_));
     Line(t, ">>");
@@ -311,10 +313,16 @@ void PDFWriter::WritePagesObject() {
 }
 
 void PDFWriter::WriteResources() {
+    WritePatternObject();
     resourcesObject_ = ++objectCount_;
     std::string t;
     Line(t, std::to_string(resourcesObject_) + " 0 obj");
     Line(t, "<< /ProcSet [ /PDF /Text /ImageC]");
+    if (!images_.empty()) {
+        Line(t, "/XObject << ");
+        for (int32_t i = 1; i <= ImageCount(); ++i) Line(t, ResourceName("I", i) + " " + Ref(resourcesObject_ + i));
+        Line(t, ">>");
+    }
     bool anyFont = std::any_of(fontResources_.begin(), fontResources_.end(),
                                [](const PDFFontResource& r) { return r.Used && r.ObjectNumber != 0; });
     if (anyFont) {
@@ -327,9 +335,11 @@ void PDFWriter::WriteResources() {
         }
         Line(t, ">>");
     }
+    if (patternObject_ != 0) Line(t, "/Pattern " + Ref(patternObject_) + " ");
     Line(t, ">>");
     Line(t, "endobj");
     WriteObjectLines(t);
+    for (int32_t i = 1; i <= ImageCount(); ++i) WriteImageObject(i);
 }
 
 void PDFWriter::WritePageObject(int32_t page) {
@@ -345,6 +355,7 @@ void PDFWriter::WritePageObject(int32_t page) {
     Line(t, "/Parent " + Ref(pagesObject_));
     Line(t, "/MediaBox [0 0 " + FormatNumber(pageWidths_[slot], 1) + " " + FormatNumber(pageHeights_[slot], 1) + "]");
     Line(t, "/Resources " + Ref(resourcesObject_));
+    if (static_cast<size_t>(page) <= pageLinks_.size() && !pageLinks_[page - 1].empty()) Line(t, AnnotationLine(page));
     Line(t, "/Contents " + Ref(page));
     Line(t, ">>");
     Line(t, "endobj");
@@ -383,6 +394,7 @@ void PDFWriter::WriteCatalog() {
     Line(t, std::to_string(catalogObject_) + " 0 obj");
     Line(t, "<</Type/Catalog");
     Line(t, "/Pages " + Ref(pagesObject_));
+    if (!pageLabelNums_.empty()) Line(t, "/PageLabels <</Nums [" + pageLabelNums_ + "] >>");
     int64_t first = pageObjects_.empty() ? 0 : pageObjects_[0];
     switch (zoomMode_) {
     case 0: Line(t, "/OpenAction [0 /Fit]"); break;
@@ -399,8 +411,8 @@ void PDFWriter::WriteCatalog() {
     }
     if (useThumbs_) Line(t, "/PageMode /UseThumbs");
     if (useOutlines_) {
-        // No bookmarks are written yet: the outline root is object 0 then.
-        Line(t, "/Outlines " + Ref(0));
+        // Without bookmarks there is no outline root: object 0 then.
+        Line(t, "/Outlines " + Ref(outlineRoot_));
         Line(t, "/PageMode /UseOutlines");
     }
     if (hasViewerPreferences_) {
@@ -877,6 +889,7 @@ void PDFWriter::SetColor(ColorTarget target, const std::array<int, 3>& rgb) {
         textColorOp_ = ColorOperator(rgb, 0);
         break;
     case ColorTarget::Draw:
+        gradientOn_ = false;
         drawColor_ = number;
         drawColorOp_ = ColorOperator(rgb, 1);
         break;

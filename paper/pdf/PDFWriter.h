@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "output/FontData.h"
@@ -186,6 +187,73 @@ class PDFWriter {
     void DrawLineHor(double x, double y, double w) { DrawLine(x, y, x + w, y); }
     void DrawLineVer(double x, double y, double h) { DrawLine(x, y, x, y + h); }
 
+    // Links, anchors, bookmarks and page labels. A link target starting with "#" names an anchor
+    // (names compare without regard to case); any other target is a web address; an empty target
+    // takes the link text. y of an anchor is already in page space (points from the bottom edge).
+    void Link(double x, double y, std::u16string_view linkText, std::u16string_view target);
+    void AddAnchor(std::u16string_view anchorName, double y);
+    // y in user units from the top of the page; -1 takes the current position.
+    void SetBookmark(std::u16string_view title, int32_t iLevel, double y = -1);
+    // Style 1 "R", 2 "r", 3 "A", 4 "a", 5 none, any other decimal.
+    void SetPageLabels(int32_t style, std::u16string_view prefix, int32_t firstNum = 1);
+    int32_t BookmarkCount() const { return static_cast<int32_t>(bookmarks_.size()); }
+    const std::string& PageLabelNums() const { return pageLabelNums_; }
+    // Backslashes (also U+2216) and parentheses escaped for a literal string.
+    static std::u16string EscapeText(std::u16string_view text);
+
+    // Shapes, painted by the draw mode (0 stroke, 1 fill, 2 fill and stroke, other values leave
+    // the path unpainted). Coordinates are flat lists x0, y0, x1, y1, ...; an odd count raises
+    // subscript out of range (9). Figures wholly off the page are skipped.
+    void DrawRectangle(double x, double y, double w, double h, std::u16string_view urlLink = {});
+    // x, y is the top left corner of the box, rx its width and ry its height (0: a circle).
+    void DrawEllipse(double x, double y, double rx, double ry = 0, std::u16string_view urlLink = {});
+    void DrawPolygon(const std::vector<double>& coords);
+    template <class... T>
+    void DrawPolygon(double x0, T... rest) { DrawPolygon(std::vector<double>{x0, static_cast<double>(rest)...}); }
+    void DrawPolyline(const std::vector<double>& coords);
+    template <class... T>
+    void DrawPolyline(double x0, T... rest) { DrawPolyline(std::vector<double>{x0, static_cast<double>(rest)...}); }
+    void DrawLosange(double x, double y, double width, double height);
+    // A start point, then groups of two control points and an end point; pairs left over after
+    // the last group are joined by straight lines.
+    void DrawBezier(const std::vector<double>& bezPoints);
+    // Waves: 1 top, 2 bottom, 4 right, 8 left.
+    void DrawWavyRectangle(double x, double y, double w, double h, int32_t waves, bool reverseWaves);
+    // Style 0 rounded corners; 1 to 4 rounded left and right ends, 5 to 8 top and bottom ends.
+    void DrawRoundedRectangle(double x, double y, double w, double h, double roundSize, int32_t style);
+    // Filled figures drawn after this get a linear gradient from color1 to color2 along the angle
+    // (0 left to right, 90 top to bottom), until the draw colour is set again.
+    void SetGradient(int32_t color1, int32_t color2, int32_t degrees);
+    bool GradientOn() const { return gradientOn_; }
+    int32_t PatternCount() const { return patternCount_; }
+    bool IsPathVisible(const std::vector<double>& coords, bool closed) const;
+
+    // Images: prepared once (the result is the image number, 0 when the data is refused with a
+    // warning), placed any number of times. A JPEG file image is stored unchanged; grey samples
+    // and one-bit masks are rows from top to bottom, each padded to a whole byte.
+    int32_t PrepareImage(std::string_view jpegData, bool interpolate = true);
+    int32_t PrepareGrayscaleBitmap(std::string_view data, int32_t widthPx, int32_t heightPx, int32_t bpp,
+                                   bool interpolate = true);
+    int32_t PrepareMaskBitmap(std::string_view data, int32_t widthPx, int32_t heightPx, bool interpolate = true);
+    // (x, y) is the lower left corner; a size of 0 keeps the image's proportions, both 0 one pixel
+    // per point. A number that names no image raises subscript out of range (9).
+    void AddImageRef(int32_t imageNr, double x, double y, double w, double h, std::u16string_view urlLink = {});
+    struct PDFImage {
+        int32_t Width = 0, Height = 0;
+        std::string ColorSpace;
+        int32_t BitsPerComponent = 0;
+        std::string Filter;
+        std::string Data;
+        std::string DensityUnit;
+        bool Interpolate = false, ImageMask = false;
+    };
+    // Checks JPEG data and fills the entry from its headers; False (after a warning) when refused.
+    static bool ReadJPEGHeader(std::string_view data, PDFImage& image);
+    int32_t ImageCount() const { return static_cast<int32_t>(images_.size()); }
+    const PDFImage& Image(int32_t n) const { return images_[n - 1]; }
+    static std::array<int32_t, 4> GetPolygonBounds(const std::vector<double>& coords);
+    static std::string CurveOperator(double x1, double y1, double x2, double y2, double x3, double y3);
+
     // Used by the other writer operations (and their tests).
     void SelectLineColor();
     void SelectDrawColor();
@@ -272,6 +340,22 @@ class PDFWriter {
     void WriteResources();
     void WritePageObject(int32_t page);
     void WriteInfo();
+    void WriteOutlines();
+    std::string AnnotationLine(int32_t page) const;
+    void AddLinkRecord(double x, double y, double w, double h, std::u16string_view target);
+    void AddAreaLink(std::u16string_view target, std::string_view kind, double x, double y);
+    std::string PreparePaint(double x1, double y1, double x2, double y2);
+    std::string GradientPatternText(int32_t color1, int32_t color2, double x1, double y1, double x2, double y2) const;
+    void WritePatternObject();
+    void WriteImageObject(int32_t n);
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    void LinkUnderlineMetrics(double& position, double& thickness) const;
+    // Page objects follow the Pages object, the pattern object when there is one, the Resources
+    // object and the image objects, in page order.
+    int64_t PageObjectNumber(int32_t page) const {
+        return pagesObject_ + (patternCount_ > 0 ? 2 : 1) + ImageCount() + page;
+    }
     void WriteCatalog();
     void WriteXrefAndTrailer();
     void ClearWrittenState();
@@ -311,6 +395,39 @@ class PDFWriter {
     int32_t drawMode_ = 0;
     std::string lastStrokeOp_, lastFillOp_, lastStyleOp_;
     int64_t lastWidth_ = 0;
+
+    struct LinkRecord {
+        double Left = 0, Top = 0, Width = 0, Height = 0;
+        std::u16string Target;
+    };
+    struct Anchor {
+        int32_t PageIndex = 0;
+        std::string YText;
+    };
+    struct Bookmark {
+        std::u16string Title;
+        int32_t Level = 0;
+        double Y = 0;
+        int32_t Page = 0;
+        int32_t Parent = -1, First = -1, Last = -1, Next = -1, Prev = -1;
+    };
+    std::vector<std::vector<LinkRecord>> pageLinks_;  // by page - 1
+    std::unordered_map<std::u16string, Anchor> anchors_;  // by lower-case name
+    std::vector<Bookmark> bookmarks_;
+    int64_t outlineRoot_ = 0;
+    // The area the last shape drew, for a link over it.
+    std::string linkAreaKind_;
+    std::u16string linkAreaText_;
+    int32_t linkAreaWidth_ = 0;
+    int32_t gradientColor1_ = 0, gradientColor2_ = 0, gradientAngle_ = 0;
+    bool gradientOn_ = false;
+    int32_t patternCount_ = 0;
+    std::string patternList_;
+    int64_t patternObject_ = 0;
+    std::vector<PDFImage> images_;
+    bool linkOnImage_ = false;
+    double lastImageWidth_ = 0, lastImageHeight_ = 0;
+    std::string pageLabelNums_;
 
     int64_t measurements_ = 0;
     std::unique_ptr<RTLizer> reorderer_;  // made on first use

@@ -1,6 +1,7 @@
 """Runs pdf-sample and reads its file back with independent readers: qpdf checks the structure,
 pdfinfo the document information and page sizes, pdffonts the font objects, pdftotext the text.
 A second run with the same clock writes the same bytes. Usage: check.py PDF-SAMPLE"""
+import json
 import os
 import subprocess
 import sys
@@ -61,6 +62,44 @@ with tempfile.TemporaryDirectory() as folder:
     with open(qdf, "rb") as f:
         streams = f.read()
     check(streams.count(b"(SAMPLE) Tj") == 2, "the watermark on both kept pages")
+
+    # The shapes page renders without a complaint; the gradient is one pattern object.
+    done = run("pdftoppm", "-r", "20", "-f", "2", "-l", "2", "-png", first, os.path.join(folder, "shapes"))
+    check(done.returncode == 0 and not done.stderr, "pdftoppm page 2: " + done.stderr)
+    check(streams.count(b"/PatternType 2") == 2, "two gradient patterns")
+
+    # Navigation read back with qpdf: every link destination names a page object, the outline
+    # holds the two bookmarks, the second under the first, and the page labels of both pages.
+    done = run("qpdf", "--json", first)
+    check(done.returncode == 0, "qpdf --json: " + done.stderr)
+    data = json.loads(done.stdout)
+    objects = data["qpdf"][1]
+    pages = [p["object"] for p in data["pages"]]
+
+    def value(ref):
+        return objects["obj:" + ref]["value"] if isinstance(ref, str) and ref.endswith(" R") else ref
+
+    links = []
+    for index, page in enumerate(pages):
+        for annot in value(page).get("/Annots", []):
+            annot = value(annot)
+            if "/Dest" in annot:
+                dest = annot["/Dest"]
+                links.append((index, "dest", pages.index(dest[0]) if dest[0] in pages else None, dest[3]))
+            else:
+                links.append((index, "uri", annot["/A"]["/URI"]))
+    check(links == [(0, "dest", 1, 587), (0, "uri", "u:https://example.org/codrovan(home)")],
+          f"links: {links}")
+    catalog = value(objects["trailer"]["value"]["/Root"])
+    outline = value(catalog.get("/Outlines", "0 0 R")) if "/Outlines" in catalog else {}
+    top = value(outline.get("/First", ""))
+    child = value(top.get("/First", "")) if isinstance(top, dict) else {}
+    check(isinstance(top, dict) and top.get("/Title") == "u:Sample" and outline.get("/First") == outline.get("/Last"),
+          f"one top-level bookmark: {outline} {top}")
+    check(isinstance(child, dict) and child.get("/Title") == "u:Right-to-left" and child.get("/Dest", [None])[0] == pages[1],
+          f"the second bookmark under the first, on page 2: {child}")
+    labels = [(label["index"], label["label"]) for label in data.get("pagelabels", [])]
+    check(labels == [(0, {"/P": "u:Cover", "/St": 1}), (1, {"/S": "/r", "/St": 1})], f"page labels: {labels}")
 
 if failures:
     print("\n".join(failures))

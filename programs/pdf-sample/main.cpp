@@ -34,8 +34,10 @@ class SamplePrompts : public UserPrompts {
 
 // BeginDoc opens the first page; each later one is opened by NewPage after the previous EndPage.
 void WriteFirstPage(PDFWriter& w) {
+    w.SetPageLabels(5, u"Cover", 1);
     w.SetBuiltinFont(0, 16, 2);  // Helvetica bold
     w.TextOut(u"Codrovan PDF sample", 20, 20);
+    w.SetBookmark(u"Sample", 0, 20);
     w.SetBuiltinFont(2, 11, 0);  // Times-Roman
     w.TextOut(u"Standard fonts: Times (\"quoted\") and \u20AC 12.50", 20, 50);
     w.SetBuiltinFont(1, 10, 0);  // Courier
@@ -62,6 +64,10 @@ void WriteFirstPage(PDFWriter& w) {
     w.SetTextColor(u"#800000");
     w.TextOutEx(u"Dark red text", 20, 270);
     w.SetTextColor(0.0);
+    // A link to the anchor of the next page, added before it, and one to a web address.
+    w.SetBuiltinFont(0, 10, 0);
+    w.Link(20, 300, u"Go to the right-to-left text", u"#RTL");
+    w.Link(20, 320, u"Codrovan (home)", u"https://example.org/codrovan(home)");
     w.EndPage(false);
 }
 
@@ -70,8 +76,27 @@ void WriteSecondPage(PDFWriter& w) {
     w.SetPageWidth(842);
     w.SetPageHeight(595);
     w.NewPage();
+    w.SetPageLabels(2, u"", 1);
     w.SetFontEx(u"Arial", 12, 1, 0);  // italic
     w.TextOutEx(u"Right-to-left text", 20, 20);
+    // Anchors are in page space: the page height less the line's position plus one line.
+    w.AddAnchor(u"rtl", 595 - 20 + 12);
+    w.SetBookmark(u"Right-to-left", 1, 20);
+    // Shapes below the text: outlined, filled, and filled with a gradient.
+    w.SetLineColor(u"#000080");
+    w.SetDrawColor(u"#FFE080");
+    w.SetDrawMode(2);
+    w.DrawRoundedRectangle(20, 150, 150, 60, 15, 0);
+    w.DrawEllipse(200, 150, 120, 60);
+    w.SetDrawMode(1);
+    w.SetGradient(255, 255 * 65536, 0);
+    w.DrawRectangle(350, 150, 150, 60);
+    w.DrawPolygon(550, 210, 600, 150, 650, 210);
+    w.SetDrawMode(0);
+    w.DrawWavyRectangle(20, 250, 150, 60, 15, false);
+    w.DrawBezier({200, 310, 250, 250, 300, 370, 350, 310});
+    w.DrawPolyline(400, 310, 450, 250, 500, 310);
+    w.SetTextColor(0.0);
     w.SetFontEx(u"Noto Sans Hebrew", 14, 0, 177);
     w.TextOutEx(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", 20, 50);
     w.SetFontEx(u"Noto Sans Arabic", 14, 0, 178);
