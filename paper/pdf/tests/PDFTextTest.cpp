@@ -68,11 +68,14 @@ TEST(PDFTextTest, ARunWritesFontColourAndPosition) {
         w.TextOut(u"(a\\b)c(", 2, 30);
         w.TextOut(u"x\n7", 2, 60);
         EXPECT_NEAR(w.GetX(), 2 + w.TextWidth(u"x\n7"), 1e-9);
+        // A character of block 0 that code page 1252 lacks (the C1 control U+0085).
+        w.TextOutEx(u"a\u0085b", 2, 90);
     });
     EXPECT_TRUE(Contains(pdf, "/F5 10 Tf\r\n0 g\r\nBT 2 838.9 Td\r\n(Hello) Tj ET\r\n")) << pdf;
     EXPECT_EQ(Count(pdf, " Tf\r\n"), 1u);
     EXPECT_TRUE(Contains(pdf, "((a\\\\b)c\\() Tj ET"));
     EXPECT_TRUE(Contains(pdf, "(x\\0127) Tj ET"));
+    EXPECT_TRUE(Contains(pdf, "(a?b) Tj ET"));
     EXPECT_TRUE(Contains(pdf, "/Font << \r\n/F5 2 0 R \r\n>>"));
     EXPECT_TRUE(Contains(pdf, "<</Type/Font/Subtype/Type1\r\n/Name/F5\r\n/BaseFont/Helvetica\r\n"
                               "/Encoding/WinAnsiEncoding\r\n>>"));
@@ -383,6 +386,10 @@ TEST(PDFFontSelectionTest, BaseFontNamesOfFaceFiles) {
         {u"Codrovan Boldonly", 2, "CodrovanBoldonly-Bold"},
         {u"Codrovan Slant", 3, "CodrovanSlant-BoldItalic"},
         {u"Codrovan Names", 1, "CodrovanNames-Regular,Italic"},
+        // A face whose OS/2 table cannot be read, and one whose PostScript name lies outside its
+        // naming table: the face name.
+        {u"Codrovan Short", 2, "CodrovanShort,Bold"},
+        {u"Codrovan Outside", 0, "CodrovanOutside"},
     };
     for (const Case& c : cases) {
         PDFWriter w;

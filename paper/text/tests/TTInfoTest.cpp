@@ -79,6 +79,28 @@ TEST(TTInfoTest, MacNamesStylesAndOldTables) {
     EXPECT_EQ(plain.FamilyName(), u"My Font");
 }
 
+TEST(TTInfoTest, DamagedFontFiles) {
+    ASSERT_TRUE(kFixtureFonts);
+    // An OS/2 table of 68 bytes: Init fails, the names stay usable.
+    TTInfo shortTable;
+    shortTable.SystemLanguage = 0x0409;
+    EXPECT_FALSE(InitFor(shortTable, u"Codrovan Short"));
+    EXPECT_EQ(shortTable.FamilyName(), u"Codrovan Short");
+    EXPECT_EQ(shortTable.PostscriptName(), u"CodrovanShort");
+    EXPECT_FALSE(shortTable.Bold());
+    std::vector<int32_t> pages;
+    EXPECT_EQ(shortTable.GetCodePages(pages), 0);
+    // Records whose strings start past the table's end or run over it are skipped.
+    TTInfo outside;
+    outside.SystemLanguage = 0x0409;
+    ASSERT_TRUE(InitFor(outside, u"Codrovan Outside"));
+    EXPECT_EQ(outside.NameRecords().size(), 2u);
+    EXPECT_EQ(outside.FamilyName(), u"Codrovan Outside");
+    EXPECT_EQ(outside.SubFamilyName(), u"Regular");
+    EXPECT_EQ(outside.Fullname(), u"");
+    EXPECT_EQ(outside.PostscriptName(), u"");
+}
+
 std::string Be16(uint16_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
 
 // A naming table of records (platform, encoding, language, name, length, offset) and storage.
