@@ -1,5 +1,6 @@
 """Runs pdf-sample and reads its file back with independent readers: qpdf checks the structure,
-pdfinfo the document information and page sizes, pdffonts the font objects, pdftotext the text.
+pdfinfo the document information and page sizes, pdffonts the font objects, pdftotext the text,
+pdfimages the images.
 A second run with the same clock writes the same bytes. Usage: check.py PDF-SAMPLE"""
 import json
 import os
@@ -8,6 +9,8 @@ import sys
 import tempfile
 
 SAMPLE = sys.argv[1]
+JPEG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "paper", "pdf", "tests", "fixtures",
+                    "rgb-200x100.jpg")
 NOW = "2026-01-15T10:00:00"
 failures = []
 
@@ -24,7 +27,7 @@ def run(*args):
 with tempfile.TemporaryDirectory() as folder:
     first, second = os.path.join(folder, "first.pdf"), os.path.join(folder, "second.pdf")
     for path in (first, second):
-        done = run(SAMPLE, path, "--now", NOW)
+        done = run(SAMPLE, path, "--now", NOW, "--jpeg", JPEG)
         check(done.returncode == 0, f"pdf-sample {path} exited {done.returncode}: {done.stderr}")
     with open(first, "rb") as a, open(second, "rb") as b:
         check(a.read() == b.read(), "two runs with the same clock differ")
@@ -63,6 +66,16 @@ with tempfile.TemporaryDirectory() as folder:
         streams = f.read()
     check(streams.count(b"(SAMPLE) Tj") == 2, "the watermark on both kept pages")
 
+    # The JPEG file once, unchanged; the grey bitmap and the mask beside it on the first page.
+    rows = [line.split() for line in run("pdfimages", "-list", first).stdout.splitlines()[2:]]
+    check([(r[0], r[2], r[3], r[4], r[5], r[7], r[8]) for r in rows] ==
+          [("1", "image", "200", "100", "rgb", "8", "jpeg"), ("1", "image", "16", "16", "gray", "8", "image"),
+           ("1", "stencil", "8", "8", "-", "1", "image")], f"images: {rows}")
+    with open(JPEG, "rb") as f:
+        check(f.read() in streams, "the JPEG data stored unchanged")
+    done = run("pdftoppm", "-r", "20", "-f", "1", "-l", "1", "-png", first, os.path.join(folder, "images"))
+    check(done.returncode == 0 and not done.stderr, "pdftoppm page 1: " + done.stderr)
+
     # The shapes page renders without a complaint; the gradient is one pattern object.
     done = run("pdftoppm", "-r", "20", "-f", "2", "-l", "2", "-png", first, os.path.join(folder, "shapes"))
     check(done.returncode == 0 and not done.stderr, "pdftoppm page 2: " + done.stderr)
@@ -88,7 +101,8 @@ with tempfile.TemporaryDirectory() as folder:
                 links.append((index, "dest", pages.index(dest[0]) if dest[0] in pages else None, dest[3]))
             else:
                 links.append((index, "uri", annot["/A"]["/URI"]))
-    check(links == [(0, "dest", 1, 587), (0, "uri", "u:https://example.org/codrovan(home)")],
+    check(links == [(0, "dest", 1, 587), (0, "uri", "u:https://example.org/codrovan(home)"),
+                    (0, "uri", "u:https://example.org/picture")],
           f"links: {links}")
     catalog = value(objects["trailer"]["value"]["/Root"])
     outline = value(catalog.get("/Outlines", "0 0 R")) if "/Outlines" in catalog else {}

@@ -1,10 +1,14 @@
 // pdf-sample: a test program that writes one PDF file with the PDF writer as the paper device
 // will drive it (document information, pages of two sizes, a dropped empty page, standard and
 // TrueType fonts, Latin, Cyrillic and Greek text, right-to-left Hebrew and Arabic lines, rotated
-// and scaled text, lines, colours and a watermark), so that independent readers can check the
-// whole file. Usage: pdf-sample OUT.pdf [--now YYYY-MM-DD[THH:MM:SS]]. Exit 0 when the file was
-// written without any message, 1 when a message was shown or the file failed, 2 for bad usage.
+// and scaled text, lines, colours, images, links, bookmarks, shapes and a watermark), so that
+// independent readers can check the whole file. Usage: pdf-sample OUT.pdf [--now
+// YYYY-MM-DD[THH:MM:SS]] [--jpeg FILE]: FILE is placed on the first page beside a grey bitmap and a
+// mask. Exit 0 when the file was written without any message, 1 when a message was shown or the
+// file failed, 2 for bad usage.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +37,7 @@ class SamplePrompts : public UserPrompts {
 };
 
 // BeginDoc opens the first page; each later one is opened by NewPage after the previous EndPage.
-void WriteFirstPage(PDFWriter& w) {
+void WriteFirstPage(PDFWriter& w, const std::string& jpeg) {
     w.SetPageLabels(5, u"Cover", 1);
     w.SetBuiltinFont(0, 16, 2);  // Helvetica bold
     w.TextOut(u"Codrovan PDF sample", 20, 20);
@@ -68,6 +72,18 @@ void WriteFirstPage(PDFWriter& w) {
     w.SetBuiltinFont(0, 10, 0);
     w.Link(20, 300, u"Go to the right-to-left text", u"#RTL");
     w.Link(20, 320, u"Codrovan (home)", u"https://example.org/codrovan(home)");
+    // Images: the JPEG file stored as it is, with a link over it; a grey ramp of 16 x 16 pixels;
+    // a checkered mask painted in the draw colour.
+    if (!jpeg.empty() && w.PrepareImage(jpeg) != 0) {
+        w.AddImageRef(w.ImageCount(), 20, 500, 200, 0, u"https://example.org/picture");
+    }
+    std::string ramp;
+    for (int i = 0; i < 256; ++i) ramp.push_back(static_cast<char>(i));
+    w.AddImageRef(w.PrepareGrayscaleBitmap(ramp, 16, 16, 8), 250, 500, 64, 64);
+    std::string checks;
+    for (int row = 0; row < 8; ++row) checks.push_back(row % 2 == 0 ? '\x55' : '\xAA');
+    w.SetDrawColor(u"#C00000");
+    w.AddImageRef(w.PrepareMaskBitmap(checks, 8, 8, false), 350, 500, 64, 64);
     w.EndPage(false);
 }
 
@@ -112,6 +128,7 @@ void WriteSecondPage(PDFWriter& w) {
 int main(int argc, char** argv) {
     std::string out;
     std::optional<DateTimeParts> now;
+    std::string jpegFile;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--now" && i + 1 < argc) {
@@ -120,16 +137,27 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "pdf-sample: --now needs YYYY-MM-DD[THH:MM:SS]\n");
                 return 2;
             }
+        } else if (arg == "--jpeg" && i + 1 < argc) {
+            jpegFile = argv[++i];
         } else if (out.empty() && !arg.starts_with("--")) {
             out = arg;
         } else {
-            std::fprintf(stderr, "usage: pdf-sample OUT.pdf [--now YYYY-MM-DD[THH:MM:SS]]\n");
+            std::fprintf(stderr, "usage: pdf-sample OUT.pdf [--now YYYY-MM-DD[THH:MM:SS]] [--jpeg FILE]\n");
             return 2;
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: pdf-sample OUT.pdf [--now YYYY-MM-DD[THH:MM:SS]]\n");
+        std::fprintf(stderr, "usage: pdf-sample OUT.pdf [--now YYYY-MM-DD[THH:MM:SS]] [--jpeg FILE]\n");
         return 2;
+    }
+    std::string jpeg;
+    if (!jpegFile.empty()) {
+        std::ifstream in(jpegFile, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "pdf-sample: cannot read %s\n", jpegFile.c_str());
+            return 2;
+        }
+        jpeg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     if (now) ReportClock::Set(now);
     SamplePrompts prompts;
@@ -142,7 +170,7 @@ int main(int argc, char** argv) {
     w.SetSubject(u"PDF writer sample");
     w.SetWatermark(u"SAMPLE");
     w.BeginDoc();
-    WriteFirstPage(w);
+    WriteFirstPage(w, jpeg);
     WriteSecondPage(w);
     const bool written = w.EndDoc();
     return written && prompts.messages == 0 ? 0 : 1;
