@@ -89,5 +89,36 @@ TEST(DeviceContextTest, BitmapsPaintOntoOtherContexts) {
     EXPECT_EQ(table, (std::vector<int32_t>{0xFF0000, 0}));
 }
 
+// Our own scanline fill: border mode up to the border colour, surface mode over the colour given.
+TEST(DeviceContextTest, FloodFillStopsAtTheBorderOrKeepsToTheSurface) {
+    QImage image(30, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        RasterContext dc(image, RasterContext::ImageCaps(image));
+        GdiHandle old = dc.SelectObject(DeviceContext::GetStockObject(StockObject::NullBrush));
+        dc.Rectangle(5, 5, 25, 25);
+        dc.MoveTo(5, 15);
+        dc.LineTo(25, 15);  // splits the box into two halves
+        GdiHandle red = dc.CreateBrush(LogBrush{BrushStyle::Solid, 0x0000FF});
+        dc.SelectObject(red);
+        EXPECT_TRUE(dc.ExtFloodFill(10, 10, 0x000000, kFloodFillBorder));
+        GdiHandle blue = dc.CreateBrush(LogBrush{BrushStyle::Solid, 0xFF0000});
+        dc.SelectObject(blue);
+        EXPECT_TRUE(dc.ExtFloodFill(1, 1, 0xFFFFFF, kFloodFillSurface));
+        // Outside the image nothing is filled.
+        EXPECT_FALSE(dc.ExtFloodFill(40, 40, 0x000000, kFloodFillBorder));
+        dc.SelectObject(old);
+        dc.Flush();
+    }
+    struct Pixel {
+        int x, y;
+        QRgb colour;
+    };
+    for (const Pixel p : {Pixel{10, 10, 0xFF0000}, Pixel{6, 6, 0xFF0000}, Pixel{23, 14, 0xFF0000},
+                          Pixel{10, 20, 0xFFFFFF}, Pixel{5, 10, 0x000000}, Pixel{15, 15, 0x000000},
+                          Pixel{1, 1, 0x0000FF}, Pixel{29, 29, 0x0000FF}, Pixel{27, 15, 0x0000FF}})
+        EXPECT_EQ(image.pixel(p.x, p.y) & 0xFFFFFF, p.colour) << p.x << "," << p.y;
+}
+
 }  // namespace
 }  // namespace codrovan

@@ -136,6 +136,24 @@ TEST(PictureInspectionTest, BitmapDataLinesAndPixels) {
     EXPECT_FALSE(data.IsEmptyRectangle(0, 0, 29, 19));
     EXPECT_TRUE(data.IsEmptyRectangle(1, 0, 29, 19));
     EXPECT_TRUE(data.IsEmptyRectangle(5, 5, 4, 5));
+
+    // An all-white picture is empty; one black pixel inside, on a line a later pass visits, makes it not.
+    Bitmap white;
+    ASSERT_TRUE(white.Create(30, 20, 24));
+    white.DrawBackColor(0xFFFFFF);
+    ASSERT_TRUE(data.GetData(white.GetStdPicture()));
+    EXPECT_TRUE(data.IsEmptyRectangle(0, 0, 29, 19));
+    Bitmap marked;
+    ASSERT_TRUE(marked.Create(30, 20, 24));
+    marked.DrawBackColor(0xFFFFFF);
+    GdiHandle black = marked.hDC()->CreateBrush(LogBrush{BrushStyle::Solid, 0});
+    FillRect(*marked.hDC(), {17, 13, 18, 14}, black);
+    ASSERT_TRUE(data.GetData(marked.GetStdPicture()));
+    EXPECT_EQ(data.GetPixel(17, 13), 0);
+    EXPECT_FALSE(data.IsEmptyRectangle(0, 0, 29, 19));
+    EXPECT_FALSE(data.IsEmptyRectangle(17, 11, 17, 19));
+    EXPECT_TRUE(data.IsEmptyRectangle(0, 0, 16, 19));
+    EXPECT_TRUE(data.IsEmptyRectangle(0, 14, 29, 19));
 }
 
 }  // namespace

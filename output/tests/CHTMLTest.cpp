@@ -367,6 +367,7 @@ TEST_F(HTMLTest, AReportIsAppendedBeforeTheClosingTagsInTheFilesEncoding) {
         {"UTF-8", utf8 + "</body>\n</HTML>", utf8.size(), "\xCE\xA9"},
         {"no tail", ansi + "</body>", ansi.size() + 7, "&#937;"},
         {"a closing body alone", ansi + "</body>  ", ansi.size() + 9, "&#937;"},
+        {"no closing tags at all", ansi, ansi.size(), "&#937;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -402,22 +403,41 @@ TEST_F(HTMLTest, AReportIsAppendedBeforeTheClosingTagsInTheFilesEncoding) {
     }
 }
 
+// The bytes iconv makes of an ASCII text in an encoding (with its byte-order mark).
+std::string Iconv(const std::string& text, const std::string& encoding, const TempFolder& temp) {
+    temp.Write("iconv-in.txt", text);
+    std::string out;
+    const std::string command =
+        "/usr/bin/iconv -f UTF-8 -t " + encoding + " '" + temp.Native("iconv-in.txt") + "'";
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
 TEST_F(HTMLTest, AUTF16FileIsNotAppendedToAndTheReportGoesToTheScreen) {
-    std::string old = "\xFF\xFE";
-    for (char ch : std::string("<html><body>x</body></html>")) old += std::string{ch, '\0'};
-    temp.Write("wide.html", old);
-    ToHTML("wide.html");
-    prompts.Answer(MsgBoxResult::vbOK);
-    StdOutModule::StartReport(0);
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan",
-                                           u"Cannot create file for output:\r\n" + temp.File("wide.html") +
-                                               u"\r\n\r\nRedirecting to display.",
-                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
-    StdOutModule::PrintLine(u"kept");
-    StdOutModule::EndReport();
-    EXPECT_EQ(temp.Read("wide.html"), old);
-    ASSERT_EQ(screen.shown.size(), 1u);
-    EXPECT_EQ(screen.shown[0]->LineText(1), u"kept");
+    for (const char* encoding : {"UTF-16", "UTF-32"}) {
+        SCOPED_TRACE(encoding);
+        const std::string old = Iconv("<html><body>x</body></html>\r\n", encoding, temp);
+        ASSERT_EQ(old.substr(0, 2), "\xFF\xFE");
+        temp.Write("wide.html", old);
+        ToHTML("wide.html");
+        prompts.Answer(MsgBoxResult::vbOK);
+        StdOutModule::StartReport(0);
+        prompts.ExpectPrompts(
+            {Prompt::Message(u"Codrovan",
+                             u"Cannot create file for output:\r\n" + temp.File("wide.html") +
+                                 u"\r\n\r\nRedirecting to display.",
+                             MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        StdOutModule::PrintLine(u"kept");
+        StdOutModule::EndReport();
+        EXPECT_EQ(temp.Read("wide.html"), old);
+        ASSERT_EQ(screen.shown.size(), 1u);
+        EXPECT_EQ(screen.shown[0]->LineText(1), u"kept");
+        screen.shown.clear();
+    }
 }
 
 TEST_F(HTMLTest, AFileThatCannotBeOpenedIsNotCreated) {

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -174,6 +175,44 @@ TEST_F(HTMLOptTest, TheFormShowsAndSavesTheSettings) {
     }
     EXPECT_EQ(linkBox->toolTip(), QStringLiteral("Relative path+filename or URL to a .css file. This is the HREF "
                                                  "parameter of the <LINK> tag."));
+    EXPECT_EQ(embedBox->toolTip(),
+              QStringLiteral("Select a CSS file whose contents are copied to each HTML report."));
+    struct List {
+        const char* name;
+        const char* tip;
+        QStringList items;
+    };
+    const char* quoted = " Font names containing a space must be enclosed in 'single quotation marks'.";
+    const List lists[] = {
+        {"FontNormal",
+         "Comma-separated list of fonts in CSS syntax.",
+         {"Verdana,Arial,sans-serif", "Arial,sans-serif", "Calibri,Verdana,sans-serif",
+          "'Palatino Linotype',serif", "'Times New Roman',serif"}},
+        {"FontFixed",
+         "Comma-separated list of monospace fonts in CSS syntax.",
+         {"'Courier New',monospace", "'Andale Mono',monospace", "Consolas,monospace",
+          "'Lucida Console',monospace"}},
+        {"fSize",
+         "Font size in points. The size affects both the normal and the fixed font.",
+         {"8pt", "9pt", "10pt", "11pt", "12pt"}},
+        {"Style", "Color style", {"Monochrome", "Normal", "Colorful"}},
+    };
+    for (const List& l : lists) {
+        auto* box = form.findChild<QComboBox*>(QString::fromLatin1(l.name));
+        ASSERT_TRUE(box) << l.name;
+        const bool fonts = l.name[0] == 'F';
+        EXPECT_EQ(box->toolTip(), QString::fromUtf8(l.tip) + (fonts ? QString::fromUtf8(quoted) : QString()))
+            << l.name;
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+        EXPECT_EQ(items, l.items) << l.name;
+    }
+    QStringList labels;
+    for (const QLabel* l : form.findChildren<QLabel*>()) labels << l->text();
+    for (const char* caption :
+         {"Customize HTML and MHT report files with these settings. You may also write a custom CSS file.",
+          "&Normal font:", "&Fixed font:", "Font &size:", "S&tyle:", "Custom CSS:"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(caption))) << caption;
     EXPECT_TRUE(form.findChild<QPushButton*>(QStringLiteral("OK"))->isDefault());
     // Typing into the embed box does nothing.
     QTest::keyClicks(embedBox, QStringLiteral("typed"));
