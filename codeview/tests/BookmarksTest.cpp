@@ -151,6 +151,23 @@ TEST_F(BookmarksTest, EachBookmarkKeepsItsKeyWhateverOrderTheStoreListsThem) {
     EXPECT_TRUE(bookmarks.Record(13).Approximate);
 }
 
+// A position without a key (a store edited by hand, or a key deleted outside the program) is a
+// free slot that the next new bookmark takes, under its own key; the others keep theirs.
+TEST_F(BookmarksTest, APositionWithoutAKeyIsAFreeSlot) {
+    Analyze("Inventory/Inventory.vbg");
+    const Values stored = {{u"1", Value(kModData, u"Stock.modData", u"LoadOrders", 4)},
+                           {u"3", Value(kOrder, u"Stock.clsOrder", u"", 6)}};
+    store.ReplaceSection(kSection, stored);
+    Bookmarks bookmarks(store);
+    ASSERT_EQ(bookmarks.Count(), 3);
+    EXPECT_TRUE(bookmarks.Record(2).Deleted);
+    bookmarks.List(menu);
+    EXPECT_EQ(menu.items.VisibleCaptions().size(), 2u);
+    bookmarks.Add(kMain, u"", u"", 9);
+    EXPECT_EQ(bookmarks.Count(), 3);
+    EXPECT_EQ(Stored(), (Values{stored[0], stored[1], {u"2", Value(kMain, u"", u"", 9)}}));
+}
+
 TEST_F(BookmarksTest, NamesMatchWithoutCaseAndPathsExactly) {
     Analyze("Inventory/Inventory.vbg");
     store.ReplaceSection(kSection, {{u"1", Value(kModData, u"Stock.modData", u"LoadOrders", 4)}});

@@ -21,10 +21,11 @@ failures = []
 # What gvpr counts in each golden file: nodes, edges and cluster blocks (the blocks of styles 10 and
 # 17 stay empty: no form is shown, and recursion diagrams keep every node outside the blocks).
 COUNTS = {
-    "Calls": {0: (5, 3, 2), 1: (5, 3, 5), 2: (4, 2, 0), 3: (2, 1, 2), 4: (5, 2, 2), 5: (5, 2, 2), 6: (5, 0, 2),
-              7: (5, 0, 2), 8: (5, 1, 2), 9: (5, 1, 2), 10: (0, 0, 2), 11: (12, 8, 0), 12: (12, 8, 5),
-              13: (12, 3, 5), 14: (2, 0, 2), 15: (7, 5, 2), 16: (6, 4, 6), 17: (3, 3, 3)},
-    "Calls-cross": {0: (5, 0, 2), 11: (12, 0, 0)},
+    "Calls": {0: (6, 4, 2), 1: (6, 4, 6), 2: (5, 3, 0), 3: (3, 1, 2), 4: (6, 3, 2), 5: (6, 3, 2), 6: (6, 0, 2),
+              7: (6, 0, 2), 8: (6, 2, 2), 9: (6, 2, 2), 10: (0, 0, 2), 11: (13, 9, 0), 12: (13, 9, 6),
+              13: (13, 4, 6), 14: (2, 1, 2), 15: (8, 6, 2), 16: (6, 4, 6), 17: (3, 3, 3)},
+    # The one use across the projects: App's modHelp makes Lib's public class and calls it.
+    "Calls-cross": {0: (6, 1, 2), 11: (13, 1, 0)},
     "Calls-start": {16: (6, 4, 6)},
     "Loose": {0: (2, 1, 0), 15: (3, 2, 0)},
 }
