@@ -1,6 +1,7 @@
 #include "imaging/MemoryContext.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -19,6 +20,30 @@ BitmapHandle PlaceholderBitmap() {
     info.colors = {0, 0xFFFFFF};
     return DibSection::Create(info);
 }
+
+// The colours of one memory line of a palette section as 0x00RRGGBB. The copies to and from the
+// painting surface run over every pixel of pictures of tens of millions of pixels (a saved
+// diagram), so an 8-bit line is read with one table lookup a pixel instead of a general pixel read.
+class PaletteLines {
+  public:
+    explicit PaletteLines(const DibSection& s) : s_(s) {
+        const std::vector<RgbQuad>& table = s.ColorTable();
+        for (size_t i = 0; i < colours_.size(); ++i) colours_[i] = i < table.size() ? table[i] & 0xFFFFFF : 0;
+    }
+    void Read(int32_t line, std::vector<uint32_t>& out) const {
+        out.resize(static_cast<size_t>(s_.Width()));
+        if (s_.BitsPerPixel() == 8) {
+            const uint8_t* in = s_.Bits() + static_cast<size_t>(line) * static_cast<size_t>(s_.Stride());
+            for (size_t x = 0; x < out.size(); ++x) out[x] = colours_[in[x]];
+            return;
+        }
+        for (int32_t x = 0; x < s_.Width(); ++x) out[static_cast<size_t>(x)] = s_.PixelRgb(x, line);
+    }
+
+  private:
+    const DibSection& s_;
+    std::array<uint32_t, 256> colours_{};
+};
 
 }  // namespace
 
@@ -78,9 +103,12 @@ void MemoryContext::BeforePaint() {
     }
     bool painting = Active();
     if (painting) Painter().end();
+    const PaletteLines lines(s);
+    std::vector<uint32_t> colours;
     for (int32_t line = 0; line < s.Height(); ++line) {
         QRgb* out = reinterpret_cast<QRgb*>(surface_.scanLine(line));
-        for (int32_t x = 0; x < s.Width(); ++x) out[x] = 0xFF000000u | s.PixelRgb(x, line);
+        lines.Read(line, colours);
+        for (int32_t x = 0; x < s.Width(); ++x) out[x] = 0xFF000000u | colours[static_cast<size_t>(x)];
     }
     if (painting) Retarget(&surface_, s.TopDown() ? QTransform() : QTransform(1, 0, 0, -1, 0, s.Height()));
     snapshot_.assign(s.Bits(), s.Bits() + s.ImageSize());
@@ -93,11 +121,14 @@ void MemoryContext::AfterPaint() {
     // Pixels that still show their entry's colour keep their index (a table may hold a colour more
     // than once); drawn ones take the nearest entry.
     std::unordered_map<uint32_t, uint32_t> nearest;
+    const PaletteLines lines(s);
+    std::vector<uint32_t> colours;
     for (int32_t line = 0; line < s.Height(); ++line) {
         const QRgb* in = reinterpret_cast<const QRgb*>(surface_.constScanLine(line));
+        lines.Read(line, colours);
         for (int32_t x = 0; x < s.Width(); ++x) {
             uint32_t rgb = in[x] & 0xFFFFFF;
-            if (s.PixelRgb(x, line) == rgb) continue;
+            if (colours[static_cast<size_t>(x)] == rgb) continue;
             auto it = nearest.find(rgb);
             if (it == nearest.end()) it = nearest.emplace(rgb, s.NearestIndex(rgb)).first;
             s.SetRaw(x, line, it->second);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "imaging/Bitmap.h"
 #include "imaging/EMF.h"
@@ -236,6 +237,47 @@ TEST(MetafileOutputTest, SavingGoesThroughTheTrashAndNeverLeavesAPartialFile) {
     EXPECT_EQ(p[2].text.substr(0, 32 + keep.size()), u"Error #61 in Metafile.SaveEMF:\r\n" + FromUtf8(keep));
     EXPECT_EQ(p[3].text, u"Metafile.SaveEMF: Call to GetEnhMetaFileBits failed with error code 0");
     prompts.ExpectPrompts(std::vector<Prompt>(p.begin(), p.end()));
+}
+
+// Each of the three metafile writers, on a disk that fills up: the old file stays as it was, no
+// temporary file is left beside it, and the writer names itself in its message.
+TEST(MetafileOutputTest, EveryMetafileWriterKeepsTheOldFileOnAWriteError) {
+    Metafile m;
+    Draw(m, 40, 20);
+    struct Case {
+        const char* name;
+        const char16_t* source;
+        std::function<bool(const std::u16string&)> save;
+    };
+    const Case cases[] = {
+        {"metafile.emf", u"Metafile.SaveEMF", [&](const std::u16string& f) { return m.SaveEMF(f); }},
+        {"emf.emf", u"EMF.SaveEMF",
+         [&](const std::u16string& f) { return EMF::SaveEMF(m.Drawing(), f, u"A", u"B", 1); }},
+        {"placeable.wmf", u"EMF2WMF.SavePlaceableWMF",
+         [&](const std::u16string& f) { return m.SavePlaceableWMF(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = fs::path(testing::TestTempFolder()) / (std::string("full-") + c.name);
+        fs::create_directories(folder);
+        const std::string file = (folder / c.name).string();
+        WriteBytes(file, {'o', 'l', 'd'});
+        ScriptedPrompts prompts;
+        prompts.Answer(MsgBoxResult::vbOK);
+        Faults().writeFailsAfter = 30;
+        const bool saved = c.save(FromUtf8(file));
+        Faults().writeFailsAfter = -1;
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(ReadBytes(file), (std::vector<uint8_t>{'o', 'l', 'd'}));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        const std::u16string start = u"Error #61 in " + std::u16string(c.source) + u":\r\n" + FromUtf8(file);
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].text.substr(0, start.size()), start);
+        prompts.ExpectPrompts(prompts.Prompts());
+        // Without the fault the same call replaces the file.
+        EXPECT_TRUE(c.save(FromUtf8(file)));
+        EXPECT_GT(fs::file_size(file), 30u);
+    }
 }
 
 }  // namespace
