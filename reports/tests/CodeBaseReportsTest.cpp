@@ -317,7 +317,8 @@ TEST_F(CodeBaseReportsTest, SubsystemsUpToHalfOfTheSourceFiles) {
 }
 
 TEST_F(CodeBaseReportsTest, RequiredFilesOfALongChain) {
-    constexpr int32_t kChain = 20000;
+    // The longest chain there can be: the File table holds at most kMaxFiles files.
+    constexpr int32_t kChain = FileTable::kMaxFiles;
     int32_t previous = 0;
     for (int32_t i = 0; i < kChain; ++i) {
         const int32_t nr =

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "metrics/core/CStats.h"
 #include "metrics/core/LivenessState.h"
 #include "output/tests/ReportTestSupport.h"
+#include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "problems/RuleNumbers.h"
 #include "problems/store/Problems.h"
@@ -223,6 +225,39 @@ TEST_F(DesignQualityReportTest, LineLengths) {
     // 400 columns; ink: 80 + 80 + 80 (the long lines) + 3 ("\tab") - 2 (indentation).
     EXPECT_TRUE(Has(written, "TablePrint(0|Blank lines|20%)"));
     EXPECT_TRUE(Has(written, "TablePrint(0|Whiteness|40%)"));
+}
+
+TEST_F(DesignQualityReportTest, LineLengthClassesGrowWithTheLongestLine) {
+    // Line lengths (each also its ink) and the labels of the rows the table writes.
+    struct Case {
+        std::vector<double> lengths;
+        S labels;
+    };
+    const Case cases[] = {
+        {{0, 1}, {"0", "1"}},
+        {{0, 3, 19}, {"0", Dash("01", "19")}},
+        {{0, 5, 25, 199, 250},
+         {"0", Dash("01", "19"), Dash("20", "39"), Dash("180", "199"), Dash("200", "250")}},
+    };
+    for (const Case& c : cases) {
+        Report::LayoutSeries layout;
+        layout.Lengths = std::make_unique<CStats>();
+        layout.Trimmed = std::make_unique<CStats>();
+        for (double v : c.lengths) {
+            layout.Lengths->AddValue(v);
+            layout.Trimmed->AddValue(v);
+        }
+        S labels;
+        for (const std::string& call : Section([&] { Report::ReportLineLength(layout); })) {
+            if (!call.starts_with("TablePrint(0|") || call.starts_with("TablePrint(0|Total lines")) continue;
+            labels.push_back(call.substr(13, call.find('|', 13) - 13));
+            if (labels.back() == "Average line") {
+                labels.pop_back();
+                break;
+            }
+        }
+        EXPECT_EQ(labels, c.labels) << c.lengths.back();
+    }
 }
 
 TEST_F(DesignQualityReportTest, IndentationRulerAndTabWidth) {
@@ -526,11 +561,17 @@ TEST_F(DesignQualityReportTest, AFailureInASectionSkipsTheRestOfThatSectionOnly)
     // A procedure of a file outside the table: counting the procedures for the problem summary fails
     // after the dead code table.
     Procs()[Procs().Append()].FileNr = 99;
+    // The address the block asks to send the report to is the stored one.
+    SettingsStore::Instance().Write(u"General", u"SupportAddress", u"quality@lager.example");
     prompts.Answer(MsgBoxResult::vbOK);
     const S written = Run();
+    SettingsStore::Instance().DeleteValue(u"General", u"SupportAddress");
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_TRUE(prompts.Prompts()[0].text.starts_with(u"An error occurred with quality standards. "));
+    EXPECT_TRUE(prompts.Prompts()[0].text.ends_with(
+        u"Please send this report to quality@lager.example for debugging."));
     EXPECT_TRUE(Has(written, "PrintLine(An error occurred with quality standards:)"));
+    EXPECT_TRUE(Has(written, "PrintLine(Please send this report to quality@lager.example for debugging.)"));
     EXPECT_FALSE(HasPrefix(written, "PrintLine(Procs = "));
     EXPECT_FALSE(HasPrefix(written, "PrintLine(Filter: "));
     EXPECT_TRUE(Has(written, "Heading(2|Quality assessment)"));
