@@ -3,7 +3,9 @@
 
 classic (default): a VB6 project, standard modules, classes and forms as the VB IDE saves them
 (CR LF, Windows-1252), with declarations, Declare statements, properties, events and procedures of
-varied length.
+varied length. With --chain N the standard modules form chains of N files: each one's Link
+procedure calls the Link procedure of the next module of its chain, so that the files require one
+another as real code's do (the file dependency and subsystem reports have something to walk).
 
 vbnet: a VB 2010 console project as Visual Studio writes it: a .vbproj (MSBuild, UTF-8 with BOM),
 "My Project" with its generated files, and .vb files (UTF-8 with BOM, CR LF) holding modules,
@@ -20,7 +22,7 @@ import sys
 import uuid
 
 
-def classic_module_text(name, target, rng, kind):
+def classic_module_text(name, target, rng, kind, link=None):
     lines = []
     if kind == "cls":
         lines += ["VERSION 1.0 CLASS", "BEGIN", "  MultiUse = -1  'True", "END",
@@ -52,6 +54,9 @@ def classic_module_text(name, target, rng, kind):
                   "    RaiseEvent Changed(Value)", "End Property", ""]
     if kind == "frm":
         lines += ["Private Sub cmdOK_Click()", "    Unload Me", "End Sub", ""]
+    if link is not None:
+        # The last module of a chain calls nothing; the random procedures below are left as they are.
+        lines += [f"Public Sub Link{name}()", f"    Link{link}" if link else "    Debug.Print 0", "End Sub", ""]
     n = 0
     while len(lines) < target:
         n += 1
@@ -85,14 +90,21 @@ def classic_module_text(name, target, rng, kind):
     return "\r\n".join(lines) + "\r\n"
 
 
-def write_classic(out, total, per_file, rng):
+def write_classic(out, total, per_file, rng, chain=0):
     files = max(1, total // per_file)
     members = []
     written = 0
+    # Standard modules are the files i with i % 4 in (0, 1); the k-th of them is file 4 * (k // 2) + k % 2.
+    bas_files = [i for i in range(files) if i % 4 < 2]
     for i in range(files):
         kind = "bas" if i % 4 < 2 else ("cls" if i % 4 == 2 else "frm")
         name = {"bas": "modBench", "cls": "clsBench", "frm": "frmBench"}[kind] + str(i + 1)
-        text = classic_module_text(name, per_file, rng, kind)
+        link = None
+        if chain > 1 and kind == "bas":
+            k = (i // 4) * 2 + i % 4
+            following = k + 1 < len(bas_files) and (k + 1) % chain != 0
+            link = f"modBench{bas_files[k + 1] + 1}" if following else ""
+        text = classic_module_text(name, per_file, rng, kind, link)
         written += text.count("\r\n")
         with open(os.path.join(out, f"{name}.{kind}"), "wb") as f:
             f.write(text.encode("cp1252"))
@@ -488,6 +500,8 @@ def main(argv=None):
                         help="classic: a VB6 .vbp project (default); vbnet: a VB 2010 .vbproj project")
     parser.add_argument("--lines-per-file", type=int, default=2000, metavar="N",
                         help="about how many lines each source file gets (default 2000)")
+    parser.add_argument("--chain", type=int, default=0, metavar="N",
+                        help="classic: standard modules call one another in chains of N files")
     parser.add_argument("--designer-lines", type=int, default=0, metavar="N",
                         help="vbnet: add a form whose generated designer file has about N lines")
     parser.add_argument("--seed", type=int, default=1998, help="seed of the generator (default 1998)")
@@ -501,7 +515,7 @@ def main(argv=None):
     if args.language == "vbnet":
         project, files, written = write_vbnet(args.output, args.lines, args.lines_per_file, rng, args.designer_lines)
     else:
-        project, files, written = write_classic(args.output, args.lines, args.lines_per_file, rng)
+        project, files, written = write_classic(args.output, args.lines, args.lines_per_file, rng, args.chain)
     print(f"{project}: {files} files, {written} lines")
     return 0
 

@@ -64,10 +64,12 @@ class CodeBaseReportsTest : public ReportTest {
         ::tzset();
         ReportTest::TearDown();
     }
-    bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    bool Has(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
     int Count(const std::string& prefix) const {
-        return static_cast<int>(
-            std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); }));
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                              [&](const std::string& c) { return c.starts_with(prefix); }));
     }
     S Only(const std::string& prefix) const {
         S out;
@@ -118,8 +120,7 @@ TEST_F(CodeBaseReportsTest, OlderThanRowsOnlyWhereTheCountDrops) {
     Source(u"/src/c.bas", At(2014, 1, 10));
     InReport([] { Report::ReportFileAge(); });
     S older;
-    for (const std::string& row : Only("TablePrint(0|Older than"))
-        older.push_back(row);
+    for (const std::string& row : Only("TablePrint(0|Older than")) older.push_back(row);
     EXPECT_EQ(older, (S{"TablePrint(0|Older than 1 year|3|100%)", "TablePrint(0|Older than 3 years|2|67%)",
                         "TablePrint(0|Older than 10 years|1|33%)"}));
     // Several years: one bar per year.
@@ -145,7 +146,8 @@ TEST_F(CodeBaseReportsTest, RecentFilesTodayAndTheFuture) {
         Files()[f].Date = c.date;
         InReport([] { Report::ReportFileAge(); });
         S rows;
-        for (const char* label : {"Modified today", "Modified in 7 days", "Modified in 30 days", "Modified in 365 days"})
+        for (const char* label :
+             {"Modified today", "Modified in 7 days", "Modified in 30 days", "Modified in 365 days"})
             for (const std::string& row : Only(std::string("TablePrint(0|") + label + "|"))
                 rows.push_back("1|" + row.substr(row.find('|', row.find('|') + 1) + 1, 1) + "|" +
                                row.substr(row.rfind('|') + 1, row.size() - row.rfind('|') - 2));
@@ -237,8 +239,9 @@ TEST_F(CodeBaseReportsTest, FilesAndProjects) {
     // The shared module: green, "$", both labels; both projects count it as shared.
     const auto row = std::find(calls.begin(), calls.end(), "TableCellPrint(modShared.bas|0)");
     ASSERT_NE(row, calls.end());
-    EXPECT_EQ(S(row - 2, row + 4), (S{"Color(32768)", "TableCellPrint($|0)", "TableCellPrint(modShared.bas|0)",
-                                      "TableCellPrint(1|0)", "TableCellPrint(2|0)", "TableRowEnd"}));
+    EXPECT_EQ(S(row - 2, row + 4),
+              (S{"Color(32768)", "TableCellPrint($|0)", "TableCellPrint(modShared.bas|0)",
+                 "TableCellPrint(1|0)", "TableCellPrint(2|0)", "TableRowEnd"}));
     EXPECT_TRUE(Has("TableCellPrint(1) Stock|0)"));
     EXPECT_TRUE(Has("TableCellPrint(50%|0)"));
     EXPECT_TRUE(Has("TableCellPrint(100%|0)"));
@@ -257,9 +260,10 @@ TEST_F(CodeBaseReportsTest, FolderAnalysisIsNoRealProject) {
     EXPECT_EQ(Report::CountDazavazsPerFile()[static_cast<size_t>(bas)], 0);
     Report::ReportFilesAndDazavazs();
     // One project: the advice in red italics, and the tables all the same.
-    EXPECT_EQ(S(std::find(calls.begin(), calls.end(), "Color(255)"),
-                std::find(calls.begin(), calls.end(), "Color(255)") + 3),
-              (S{"Color(255)", "Italics(1)", "PrintLine(This report is useful for multi-project analyses.)"}));
+    EXPECT_EQ(
+        S(std::find(calls.begin(), calls.end(), "Color(255)"),
+          std::find(calls.begin(), calls.end(), "Color(255)") + 3),
+        (S{"Color(255)", "Italics(1)", "PrintLine(This report is useful for multi-project analyses.)"}));
     EXPECT_TRUE(Has("TableCellPrint(Shared(not real project)|0)"));
     const std::string dagger = ToUtf8(Symbols::Current().Dagger);
     const auto row = std::find(calls.begin(), calls.end(), "TableCellPrint(modShared.bas|0)");
@@ -282,10 +286,12 @@ TEST_F(CodeBaseReportsTest, DependencyLevels) {
     Report::ReportFileDependencyLevels();
     S content;
     for (const std::string& call : calls)
-        if (call.starts_with("Heading(3|") || (call.starts_with("PrintLine(") && call.find(".bas") != std::string::npos))
+        if (call.starts_with("Heading(3|") ||
+            (call.starts_with("PrintLine(") && call.find(".bas") != std::string::npos))
             content.push_back(call);
-    EXPECT_EQ(content, (S{"Heading(3|Level 1)", "PrintLine(C.bas)", "PrintLine(D.bas)", "PrintLine(E.bas)",
-                          "Heading(3|Level 2)", "PrintLine(B.bas)", "Heading(3|Level 3)", "PrintLine(A.bas)"}));
+    EXPECT_EQ(content,
+              (S{"Heading(3|Level 1)", "PrintLine(C.bas)", "PrintLine(D.bas)", "PrintLine(E.bas)",
+                 "Heading(3|Level 2)", "PrintLine(B.bas)", "Heading(3|Level 3)", "PrintLine(A.bas)"}));
 }
 
 TEST_F(CodeBaseReportsTest, SubsystemsUpToHalfOfTheSourceFiles) {
@@ -298,7 +304,8 @@ TEST_F(CodeBaseReportsTest, SubsystemsUpToHalfOfTheSourceFiles) {
     FileModule::AddDependency(f[5], f[0]);
     Totals().SourceFileCount = 10;
     Report::ReportSubsystems();
-    EXPECT_EQ(Only("Heading(2|"), (S{"Heading(2|F1.bas subsystem)", "Heading(2|Self-contained, independent files)"}));
+    EXPECT_EQ(Only("Heading(2|"),
+              (S{"Heading(2|F1.bas subsystem)", "Heading(2|Self-contained, independent files)"}));
     EXPECT_EQ(Count("PrintLine(F"), 4 + 8);
     // Five source files: the limit is 2, so the group of 5 is none either.
     calls.clear();
@@ -310,10 +317,12 @@ TEST_F(CodeBaseReportsTest, SubsystemsUpToHalfOfTheSourceFiles) {
 }
 
 TEST_F(CodeBaseReportsTest, RequiredFilesOfALongChain) {
-    constexpr int32_t kChain = 20000;
+    // The longest chain there can be: the File table holds at most kMaxFiles files.
+    constexpr int32_t kChain = FileTable::kMaxFiles;
     int32_t previous = 0;
     for (int32_t i = 0; i < kChain; ++i) {
-        const int32_t nr = tables.File(u"/src/M" + FromUtf8(std::to_string(i)) + u".bas", FileKind::Module, 0);
+        const int32_t nr =
+            tables.File(u"/src/M" + FromUtf8(std::to_string(i)) + u".bas", FileKind::Module, 0);
         if (previous) Files()[previous].Requires.push_back(nr);
         previous = nr;
     }

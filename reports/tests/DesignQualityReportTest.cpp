@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "metrics/core/CStats.h"
 #include "metrics/core/LivenessState.h"
 #include "output/tests/ReportTestSupport.h"
+#include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "problems/RuleNumbers.h"
 #include "problems/store/Problems.h"
@@ -69,7 +71,8 @@ class DesignQualityReportTest : public ReportTest {
         return std::find(written.begin(), written.end(), call) != written.end();
     }
     static bool HasPrefix(const S& written, const std::string& prefix) {
-        return std::any_of(written.begin(), written.end(), [&](const std::string& c) { return c.starts_with(prefix); });
+        return std::any_of(written.begin(), written.end(),
+                           [&](const std::string& c) { return c.starts_with(prefix); });
     }
     static S Headings(const S& written) {
         S out;
@@ -132,8 +135,9 @@ TEST_F(DesignQualityReportTest, EmptyAnalysisWritesTheGuardsOnly) {
     EXPECT_EQ(written.front(), "StartDoc(|1)");
     EXPECT_TRUE(Has(written, "Title(Design quality report|)"));
     const S headings = Headings(written);
-    for (const char* absent : {"Heading(2|Structural fan-in and internal reuse)", "Heading(2|Object-orientedness)",
-                               "Heading(2|Quality assessment)", "Heading(2|Procedure length)"})
+    for (const char* absent :
+         {"Heading(2|Structural fan-in and internal reuse)", "Heading(2|Object-orientedness)",
+          "Heading(2|Quality assessment)", "Heading(2|Procedure length)"})
         EXPECT_FALSE(Has(headings, absent)) << absent;
     auto after = [&](const std::string& heading, const std::string& line) {
         const auto at = std::find(written.begin(), written.end(), heading);
@@ -151,7 +155,8 @@ TEST_F(DesignQualityReportTest, EmptyAnalysisWritesTheGuardsOnly) {
 }
 
 TEST_F(DesignQualityReportTest, CodeWithoutCommentsShowsNoShareOfComments) {
-    const int32_t bas = tables.Module(u"modMain", SourceFile(u"/src/modMain.bas", FileKind::Module, u"x = 1"));
+    const int32_t bas =
+        tables.Module(u"modMain", SourceFile(u"/src/modMain.bas", FileKind::Module, u"x = 1"));
     Body(bas, u"Main", 10);
     Files()[VBModules()[bas].File].LLOC = 10;
     const S written = Run();
@@ -197,7 +202,8 @@ TEST_F(DesignQualityReportTest, FanIn) {
 TEST_F(DesignQualityReportTest, LineLengths) {
     const std::u16string line80(80, u'x');
     SourceFile(u"/src/modA.bas", FileKind::Module,
-               line80 + u"\r\n" + std::u16string(81, u'y') + u"\r\n  " + std::u16string(131, u'z') + u"\r\n\r\n\tab");
+               line80 + u"\r\n" + std::u16string(81, u'y') + u"\r\n  " + std::u16string(131, u'z') +
+                   u"\r\n\r\n\tab");
     // A generated file is no part of the layout, however long its lines.
     const int32_t generated = SourceFile(u"/src/Gen.bas", FileKind::Module, std::u16string(400, u'g'));
     Files()[generated].IsGenerated = true;
@@ -221,10 +227,44 @@ TEST_F(DesignQualityReportTest, LineLengths) {
     EXPECT_TRUE(Has(written, "TablePrint(0|Whiteness|40%)"));
 }
 
+TEST_F(DesignQualityReportTest, LineLengthClassesGrowWithTheLongestLine) {
+    // Line lengths (each also its ink) and the labels of the rows the table writes.
+    struct Case {
+        std::vector<double> lengths;
+        S labels;
+    };
+    const Case cases[] = {
+        {{0, 1}, {"0", "1"}},
+        {{0, 3, 19}, {"0", Dash("01", "19")}},
+        {{0, 5, 25, 199, 250},
+         {"0", Dash("01", "19"), Dash("20", "39"), Dash("180", "199"), Dash("200", "250")}},
+    };
+    for (const Case& c : cases) {
+        Report::LayoutSeries layout;
+        layout.Lengths = std::make_unique<CStats>();
+        layout.Trimmed = std::make_unique<CStats>();
+        for (double v : c.lengths) {
+            layout.Lengths->AddValue(v);
+            layout.Trimmed->AddValue(v);
+        }
+        S labels;
+        for (const std::string& call : Section([&] { Report::ReportLineLength(layout); })) {
+            if (!call.starts_with("TablePrint(0|") || call.starts_with("TablePrint(0|Total lines")) continue;
+            labels.push_back(call.substr(13, call.find('|', 13) - 13));
+            if (labels.back() == "Average line") {
+                labels.pop_back();
+                break;
+            }
+        }
+        EXPECT_EQ(labels, c.labels) << c.lengths.back();
+    }
+}
+
 TEST_F(DesignQualityReportTest, IndentationRulerAndTabWidth) {
     std::u16string text;
     for (int repeat = 0; repeat < 5; ++repeat)
-        for (int indent : {0, 4, 8, 12}) text += std::u16string(static_cast<size_t>(indent), u' ') + u"x = 1\r\n";
+        for (int indent : {0, 4, 8, 12})
+            text += std::u16string(static_cast<size_t>(indent), u' ') + u"x = 1\r\n";
     text += u"\tx = 2";  // a tab is no blank: indentation 0
     SourceFile(u"/src/modA.bas", FileKind::Module, text);
     Report::LayoutSeries layout = Report::GatherLayout();
@@ -273,9 +313,9 @@ TEST_F(DesignQualityReportTest, TabWidthCandidates) {
         std::vector<double> counts;  // lines by indentation 0, 1, 2 ...
         int32_t width;
     };
-    for (const Case& c : {Case{{6, 0, 0, 0, 6, 0, 0, 0, 6, 0, 0, 0, 6}, 4}, Case{{10}, 0},
-                          Case{{5, 0, 5, 0, 5, 0, 5}, 2}, Case{{5, 0, 0, 5, 0, 0, 5}, 3},
-                          Case{{4, 0, 0, 0, 0, 0, 0, 0, 9}, 8}})
+    for (const Case& c :
+         {Case{{6, 0, 0, 0, 6, 0, 0, 0, 6, 0, 0, 0, 6}, 4}, Case{{10}, 0}, Case{{5, 0, 5, 0, 5, 0, 5}, 2},
+          Case{{5, 0, 0, 5, 0, 0, 5}, 3}, Case{{4, 0, 0, 0, 0, 0, 0, 0, 9}, 8}})
         EXPECT_EQ(Report::MostLikelyTabWidth(histogram(c.counts)), c.width) << c.counts.size();
 }
 
@@ -288,8 +328,9 @@ TEST_F(DesignQualityReportTest, ConditionalNesting) {
     EXPECT_TRUE(Has(written, "TablePrint(0|" + Dash("6", "") + "|2|33%|Deeply nested complex procedure)"));
     EXPECT_TRUE(Has(written, "TablePrint(0|Max depth|9||Most deeply nested procedure)"));
     EXPECT_TRUE(Has(written, "TableStart(0|14L,7R,7R,50L)"));
-    EXPECT_TRUE(Has(written, "PrintLine(Depth of conditional statement nesting in procedure (DCOND). Recommended: " +
-                             Dash("0", "5") + ".)"));
+    EXPECT_TRUE(
+        Has(written, "PrintLine(Depth of conditional statement nesting in procedure (DCOND). Recommended: " +
+                         Dash("0", "5") + ".)"));
 }
 
 TEST_F(DesignQualityReportTest, ObjectOrientedness) {
@@ -309,7 +350,8 @@ TEST_F(DesignQualityReportTest, ObjectOrientedness) {
             log.VariableCount = modules[i].variables;
         }
     };
-    build({{u"modA", u"/src/modA.bas", FileKind::Module, 10, 1}, {u"modB", u"/src/modB.bas", FileKind::Module, 0, 2}});
+    build({{u"modA", u"/src/modA.bas", FileKind::Module, 10, 1},
+           {u"modB", u"/src/modB.bas", FileKind::Module, 0, 2}});
     S written = Section([] { Report::ReportObjectOrientedness(); });
     EXPECT_TRUE(Has(written, "TablePrint(0|Object-orientedness of code|0%|(executable statements))"));
     EXPECT_TRUE(Has(written, "TablePrint(0|Object-orientedness of data|0%|(variables))"));
@@ -357,7 +399,8 @@ TEST_F(DesignQualityReportTest, CyclomaticComplexityAndBadFix) {
     EXPECT_DOUBLE_EQ(badFix, 0.2);
     EXPECT_TRUE(Has(written, "TablePrint(0|Total|2|100%)"));
     EXPECT_TRUE(Has(written, "TablePrint(0|Bad fix probability|20%|Crude estimate)"));
-    EXPECT_TRUE(Has(written, "TablePrint(0|Decision density|12.00|DECDENS = CC/LLOC, complexity per line of code)"));
+    EXPECT_TRUE(
+        Has(written, "TablePrint(0|Decision density|12.00|DECDENS = CC/LLOC, complexity per line of code)"));
     // No lines at all: no decision density, probability 0; no complexity at all: no section.
     Procs()[nr].LLOC = 0;
     written = Section([&] { badFix = Report::ReportCyclomaticComplexity(); });
@@ -400,9 +443,9 @@ TEST_F(DesignQualityReportTest, ProcedureLengthClasses) {
         return labels;
     };
     EXPECT_EQ(rows({3, 12, 7}), (S{Dash("1", "4"), Dash("5", "9"), Dash("10", "12")}));
-    EXPECT_EQ(rows({250, 3}), (S{Dash("1", "4"), Dash("5", "9"), Dash("10", "14"), Dash("15", "19"),
-                                 Dash("20", "39"), Dash("40", "59"), Dash("60", "79"), Dash("80", "99"),
-                                 Dash("200", "250")}));
+    EXPECT_EQ(rows({250, 3}),
+              (S{Dash("1", "4"), Dash("5", "9"), Dash("10", "14"), Dash("15", "19"), Dash("20", "39"),
+                 Dash("40", "59"), Dash("60", "79"), Dash("80", "99"), Dash("200", "250")}));
     EXPECT_EQ(rows({250, 150}).size(), 10u);  // 100-199 shown once filled
     EXPECT_EQ(rows({0, 0}), S{"1"});
     EXPECT_EQ(rows({}), S{});
@@ -446,9 +489,10 @@ TEST_F(DesignQualityReportTest, ProblemSummaries) {
 
     // A problem the filter hides counts in the declaration and naming tables, not in the summary.
     Problems& problems = Problems::Current();
-    problems.Add(Rules::ByValByRefMissing, VBModules()[bas].File, live, 1, param, ProblemRefType::LocalIdent, 0, u"",
+    problems.Add(Rules::ByValByRefMissing, VBModules()[bas].File, live, 1, param, ProblemRefType::LocalIdent,
+                 0, u"", bas, 0);
+    problems.Add(Rules::Namewarden, VBModules()[bas].File, live, 1, live, ProblemRefType::Procedure, 0, u"",
                  bas, 0);
-    problems.Add(Rules::Namewarden, VBModules()[bas].File, live, 1, live, ProblemRefType::Procedure, 0, u"", bas, 0);
     Files()[VBModules()[bas].File].LLOC = 10;
     problems.SelectedFiles.Populate(true);
     Problems::SetDirectiveQuery([](int32_t, int32_t, int32_t) { return false; });
@@ -472,7 +516,8 @@ TEST_F(DesignQualityReportTest, ProblemSummaries) {
 }
 
 TEST_F(DesignQualityReportTest, AFailureInFanInAsksWhetherToGoOn) {
-    const int32_t bas = tables.Module(u"modMain", SourceFile(u"/src/modMain.bas", FileKind::Module, u"x = 1"));
+    const int32_t bas =
+        tables.Module(u"modMain", SourceFile(u"/src/modMain.bas", FileKind::Module, u"x = 1"));
     Files()[VBModules()[bas].File].LLOC = 3;
     const int32_t main = Body(bas, u"Main", 3);
     Procs()[main].Callees = {main, 99};
@@ -489,7 +534,8 @@ TEST_F(DesignQualityReportTest, AFailureInFanInAsksWhetherToGoOn) {
     const auto block = std::find(written.begin(), written.end(), stars);
     ASSERT_NE(block, written.end());
     EXPECT_EQ(S(block, block + 7),
-              (S{stars, "PrintLine(An error occurred with initializing proc stats:)", "PrintLine(Subscript out of range)",
+              (S{stars, "PrintLine(An error occurred with initializing proc stats:)",
+                 "PrintLine(Subscript out of range)",
                  "PrintLine(Procs = " + std::to_string(Procs().Count()) + ", p = " + std::to_string(main) +
                      ", .ToProcs = 2, tp = 2)",
                  "PrintLine(.ToProc(tp) = 99)", "PrintLine(" + ToUtf8(request) + ")", stars}));
@@ -500,25 +546,32 @@ TEST_F(DesignQualityReportTest, AFailureInFanInAsksWhetherToGoOn) {
     prompts.Answer(MsgBoxResult::vbOK);
     written = Run();
     prompts.ExpectPrompts({question});
-    for (const char* heading : {"Heading(2|Source file size)", "Heading(2|Structural fan-in and internal reuse)",
-                                "Heading(2|Line length and whitespace)", "Heading(2|Problems)",
-                                "Heading(2|Quality assessment)"})
+    for (const char* heading :
+         {"Heading(2|Source file size)", "Heading(2|Structural fan-in and internal reuse)",
+          "Heading(2|Line length and whitespace)", "Heading(2|Problems)", "Heading(2|Quality assessment)"})
         EXPECT_TRUE(Has(written, heading)) << heading;
     EXPECT_EQ(written.back(), "EndDoc");
 }
 
 TEST_F(DesignQualityReportTest, AFailureInASectionSkipsTheRestOfThatSectionOnly) {
-    const int32_t bas = tables.Module(u"modMain", SourceFile(u"/src/modMain.bas", FileKind::Module, u"x = 1"));
+    const int32_t bas =
+        tables.Module(u"modMain", SourceFile(u"/src/modMain.bas", FileKind::Module, u"x = 1"));
     Files()[VBModules()[bas].File].LLOC = 3;
     Body(bas, u"Main", 3);
     // A procedure of a file outside the table: counting the procedures for the problem summary fails
     // after the dead code table.
     Procs()[Procs().Append()].FileNr = 99;
+    // The address the block asks to send the report to is the stored one.
+    SettingsStore::Instance().Write(u"General", u"SupportAddress", u"quality@lager.example");
     prompts.Answer(MsgBoxResult::vbOK);
     const S written = Run();
+    SettingsStore::Instance().DeleteValue(u"General", u"SupportAddress");
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_TRUE(prompts.Prompts()[0].text.starts_with(u"An error occurred with quality standards. "));
+    EXPECT_TRUE(prompts.Prompts()[0].text.ends_with(
+        u"Please send this report to quality@lager.example for debugging."));
     EXPECT_TRUE(Has(written, "PrintLine(An error occurred with quality standards:)"));
+    EXPECT_TRUE(Has(written, "PrintLine(Please send this report to quality@lager.example for debugging.)"));
     EXPECT_FALSE(HasPrefix(written, "PrintLine(Procs = "));
     EXPECT_FALSE(HasPrefix(written, "PrintLine(Filter: "));
     EXPECT_TRUE(Has(written, "Heading(2|Quality assessment)"));
