@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Measures a report (the summary report unless --key names another) on a generated classic project.
+"""Measures reports (the summary report unless --key names others) on a generated classic project.
 
-usage: bench-summary.py PROBE FOLDER [--lines N] [--key Summary|Quality]
+usage: bench-summary.py PROBE FOLDER [--lines N] [--key KEY[,KEY...]]
 
 The project of N lines (default 1,000,000) is made once under FOLDER/bench-N
-(tools/generate-large-project.py), analysed by the analysis probe, which then writes the report as a
-text file. The row gives the source lines the report counts, the seconds of both
-analysis phases and the seconds the report took (the probe's "reports" time), and the report's
-lines a second. Nothing is compared against a limit: the figures are for reading."""
+(tools/generate-large-project.py), analysed by the analysis probe, which then writes the reports as
+text files. The row gives the source lines (those the summary or quality report counts, else the
+generated lines), the seconds of both analysis phases and the seconds the reports took together
+(the probe's "reports" time), the bytes they wrote and the lines a second. Nothing is compared
+against a limit: the figures are for reading."""
 import argparse
 import json
 import os
@@ -26,8 +27,9 @@ def main():
     parser.add_argument("probe")
     parser.add_argument("folder")
     parser.add_argument("--lines", type=int, default=1_000_000)
-    parser.add_argument("--key", choices=sorted(LINES), default="Summary")
+    parser.add_argument("--key", default="Summary")
     args = parser.parse_args()
+    keys = args.key.split(",")
 
     project = os.path.join(args.folder, f"bench-{args.lines}", "Bench.vbp")
     if not os.path.exists(project):
@@ -46,15 +48,21 @@ def main():
         if run.returncode != 0:
             raise SystemExit(f"bench: the probe failed on {project} (exit {run.returncode})")
         seconds = json.loads(run.stdout)["seconds"]
-        with open(os.path.join(out, args.key + ".txt"), encoding="cp1252") as f:
-            text = f.read()
-    found = re.search(LINES[args.key], text, re.M)
-    lines = int(found.group(1)) if found else 0
+        written = 0
+        lines = args.lines
+        for key in keys:
+            with open(os.path.join(out, key + ".txt"), encoding="cp1252") as f:
+                text = f.read()
+            written += len(text.encode("cp1252", "replace"))
+            if key in LINES:
+                found = re.search(LINES[key], text, re.M)
+                lines = int(found.group(1)) if found else 0
     report = seconds.get("reports", 0)
     rate = lines / report if report > 0 else float("inf")
-    print(f"{'project':<24} {'lines':>10} {'phase 1 s':>10} {'phase 2 s':>10} {'report s':>9} {'lines/s':>12}")
-    print(f"{'generated ' + format(args.lines, ','):<24} {lines:>10,} {seconds['phase1']:>10.2f} "
-          f"{seconds['phase2']:>10.2f} {report:>9.3f} {rate:>12,.0f}")
+    print(f"{'reports':<24} {'lines':>10} {'phase 1 s':>10} {'phase 2 s':>10} {'report s':>9} {'bytes':>11} "
+          f"{'lines/s':>12}")
+    print(f"{args.key:<24} {lines:>10,} {seconds['phase1']:>10.2f} "
+          f"{seconds['phase2']:>10.2f} {report:>9.3f} {written:>11,} {rate:>12,.0f}")
     return 0 if lines > 0 else 1
 
 
