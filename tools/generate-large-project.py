@@ -113,8 +113,9 @@ def write_classic(out, total, per_file, rng, chain=0):
     vbp = ["Type=Exe",
            "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\\..\\Windows\\system32\\stdole2.tlb#OLE Automation"]
     vbp += members
+    # The VB6 IDE writes Retained; without it the project reads as one of VB5.
     vbp += ['Startup="Sub Main"', 'Title="Bench"', 'ExeName32="Bench.exe"', 'Name="Bench"',
-            "MajorVer=1", "MinorVer=0", "RevisionVer=0"]
+            "MajorVer=1", "MinorVer=0", "RevisionVer=0", "Retained=0"]
     with open(os.path.join(out, "Bench.vbp"), "wb") as f:
         f.write(("\r\n".join(vbp) + "\r\n").encode("cp1252"))
     return os.path.join(out, "Bench.vbp"), files, written

@@ -26,7 +26,7 @@ sys.path.insert(0, FIXTURES)
 import fixture_tree  # noqa: E402
 
 # The keys whose texts are committed, and the clock of their footers.
-TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary", "Modulelist", "Interfaces",
+TEXT_KEYS = ["Status", "ProblemsByLocation", "Dictionary", "Modulelist", "Interfaces", "Namespaces",
              "ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "Variables", "Constants", "Structs",
              "Filelist", "Procedurelist", "ProcedurelistAlphabetical", "FileSizesAndDates", "CompDir",
              "FileDependencyLevels", "Subsystems", "VariableUse", "DeadProcedures", "DeadStats", "Compatibility",
@@ -51,8 +51,9 @@ INPUTS = {
     "Shared": ("Inventory/Shared", []),
 }
 # The keys an input does not get: "Files and projects" needs more than one project, the VB.NET
-# compatibility report projects that are all VB6.
-SKIP = {"Toolbox": {"FilesAndDazavazs"}, "Shared": {"FilesAndDazavazs"}, "Ledger": {"Compatibility"}}
+# compatibility report projects that are all VB6, the namespace list namespaces.
+SKIP = {"Inventory": {"Namespaces"}, "Toolbox": {"FilesAndDazavazs", "Namespaces"},
+        "Shared": {"FilesAndDazavazs", "Namespaces"}, "Ledger": {"Compatibility"}}
 # Every key whose condition holds after a complete analysis, in the order of the report table.
 ALL_KEYS = ["Status", "Filelist", "Files", "FileSizesAndDates", "FilesAndDazavazs", "Modulelist", "Procedurelist",
             "ProcedurelistAlphabetical", "Variables", "Constants", "Structs", "Dictionary", "FileDependencyLevels",

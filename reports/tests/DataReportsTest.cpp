@@ -4,6 +4,7 @@
 // through the analysis probe (programs/analysis-probe/reports.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@
 #include "database/StructMod.h"
 #include "database/tests/TableBuilder.h"
 #include "output/tests/ReportTestSupport.h"
+#include "platform/Utf.h"
 #include "reports/DataReports.h"
 #include "semantics/EvalWithPhase2.h"
 #include "testsupport/RecordingReportDevice.h"
+#include "testsupport/TestTemp.h"
 
 namespace codrovan {
 namespace {
@@ -111,12 +114,96 @@ TEST_F(DataReportsTest, MemberTables) {
         EXPECT_TRUE(rows.front().starts_with("Title(")) << c.what;
         EXPECT_EQ(S(rows.begin() + 1, rows.end()), c.rows) << c.what;
     }
+    // Two levels of nesting expand under the names of both members, bounds included; as a section
+    // of the types report the same member is one row of its own.
+    const int32_t field = Struct(u"Field", StructKind::Type, {{u"Size", u"Long"}});
+    const int32_t inner = Struct(u"Inner", StructKind::Type, {{u"Cell", u"Field"}});
+    const int32_t outer = Struct(u"Outer", StructKind::Type, {{u"Rows", u"Inner"}});
+    Structs()[inner].Entries[0].TypeRefKind = Structs()[outer].Entries[0].TypeRefKind =
+        static_cast<int32_t>(TypeRefKind::Struct);
+    Structs()[inner].Entries[0].TypeRefNr = field;
+    Structs()[outer].Entries[0].TypeRefNr = inner;
+    Structs()[outer].Entries[0].Bounds = u"(1 To 10)";
+    AnalysisState().AnalysisPhase = 2;
+    calls.clear();
+    Report::ReportStruct(outer, true);
+    EXPECT_EQ(Rows().back(), "TablePrint(0| Rows(1 To 10).Cell.Size As Long|0|0)");
+    calls.clear();
+    Report::ReportTypesAndEnums();
+    const S all = Rows();
+    const auto section =
+        std::find(all.begin(), all.end(), "TablePrint(1|Type Outer in Codes.bas|Writes|Reads)");
+    ASSERT_LE(section + 3, all.end());
+    EXPECT_EQ(S(section + 1, section + 3),
+              (S{"TablePrint(0| Rows(1 To 10) As Inner|0|0)", "TablePrint(0|)"}));
+
     // Named by the user, without regard to case; an alias or an unknown name is refused.
     calls.clear();
     Report::ReportStructByName(u"codes.NODE");
     EXPECT_TRUE(Rows().front().starts_with("Title(Type Node|")) << Rows().front();
     EXPECT_THROW(Report::ReportStructByName(u"Codes.Handle"), VBError);
     EXPECT_THROW(Report::ReportStructByName(u"Nothing"), VBError);
+}
+
+TEST_F(DataReportsTest, ListsOfVariablesAndConstants) {
+    // A Public variable of a class is a module-level variable; a Friend one of a standard module
+    // or of a VB.NET Module is global.
+    const auto codeFile = [&](const char16_t* path, FileKind kind, int32_t project, VBVersionCode version) {
+        const int32_t nr = tables.File(path, kind, project, version);
+        Files()[nr].HasCode = Files()[nr].CodeParsed = true;
+        return nr;
+    };
+    const int32_t orderFile = codeFile(u"/src/Order.cls", FileKind::Class, proj, VBVersionCode::VB6);
+    const int32_t order = tables.Module(u"Order", orderFile);
+    const int32_t net = tables.Project(u"Tools", u"/src/Tools.vbproj", {.version = VBVersionCode::VB2010});
+    const int32_t toolsFile = codeFile(u"/src/Tools.vb", FileKind::CodeFile, net, VBVersionCode::VB2010);
+    const int32_t tools = tables.Module(u"Tools", toolsFile, {.kind = ModuleKind::Module});
+    const auto ident = [&](int32_t vbModule, int32_t fileNr, const char16_t* name, const char16_t* modifiers,
+                           const char16_t* type, bool isConst = false, const char16_t* value = u"") {
+        const int32_t nr = tables.Ident(vbModule, name, modifiers, type, isConst, value);
+        Idents()[nr].FileNr = fileNr;
+        return nr;
+    };
+    ident(order, orderFile, u"Note", u"B", u"String");
+    ident(tools, toolsFile, u"Cache", u"I", u"Integer");
+    ident(module, file, u"gTotal", u"I", u"Long");
+    tables.BuildLogModules();
+    // A device that takes line parts, so that the colours can be seen where they change.
+    StdOutModule::SetDeviceCreator(DeviceClass::CHTML, RecordingDevice::Creator(calls, true, true));
+    StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::HTML,
+                                  FromUtf8(testing::TestTempPath("data-lists.html")));
+    Report::ReportVariableList();
+    const auto section = [&](const std::string& heading, const std::string& next) {
+        const auto from = std::find(calls.begin(), calls.end(), "Heading(2|" + heading + ")");
+        const auto to = std::find(from, calls.end(), "Heading(2|" + next + ")");
+        S parts;
+        for (auto it = from; it != to; ++it)
+            if (it->starts_with("PrintPart(") || it->starts_with("Color") || it->starts_with("PrintLine("))
+                parts.push_back(*it);
+        return parts;
+    };
+    // The name in colour 102 between the keywords and the rest of the declaration.
+    EXPECT_EQ(section("Global variables", "Module-level variables"),
+              (S{"PrintPart(Friend )", "Color(102)", "PrintPart(Cache)", "Color", "PrintPart( As Integer)",
+                 "PrintLine()", "PrintLine(  Tools)", "PrintLine()", "PrintPart(Friend )", "Color(102)",
+                 "PrintPart(gTotal)", "Color", "PrintPart( As Long)", "PrintLine()", "PrintLine(  Codes.bas)",
+                 "PrintLine()"}));
+    EXPECT_EQ(section("Module-level variables", "Data type summary"),
+              (S{"PrintPart(Public )", "Color(102)", "PrintPart(Note)", "Color", "PrintPart( As String)",
+                 "PrintLine()", "PrintLine()"}));
+
+    // The value in colour 128; an evaluated value that differs in 32768 after " ' ", none for a
+    // hexadecimal value below 10.
+    ident(module, file, u"AllBits", u"B", u"", true, u"&HFF");
+    ident(module, file, u"LowBits", u"B", u"", true, u"&H5");
+    calls.clear();
+    Report::ReportConstantList();
+    EXPECT_EQ(section("Numeric constants", "String constants"),
+              (S{"PrintPart(AllBits = )", "Color(128)", "PrintPart(&HFF)", "Color", "PrintPart( ' )",
+                 "Color(32768)", "PrintPart(255)", "Color", "PrintLine()", "PrintLine(        Codes.bas)",
+                 "PrintLine()", "PrintPart(LowBits = )", "Color(128)", "PrintPart(&H5)", "Color",
+                 "PrintLine()", "PrintLine(        Codes.bas)", "PrintLine()"}));
+    EXPECT_EQ(Report::Counters().Hex, 2);
 }
 
 TEST_F(DataReportsTest, EnumsOnlyReport) {

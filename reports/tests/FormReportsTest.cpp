@@ -253,6 +253,24 @@ TEST_F(FormReportsTest, FormPropertiesAndShowOrder) {
                  "PrintLine(Shown by: none)", "PrintLine()", "PrintLine(Shows: none)", "PrintLine()"}));
 }
 
+TEST_F(FormReportsTest, WithoutFormsOnlyTheShowOrderNotice) {
+    const int32_t bas = tables.File(u"/src/modMain.bas", FileKind::Module, proj);
+    tables.Module(u"modMain", bas);
+    tables.BuildLogModules();
+    Report::ReportForms();
+    S lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front().starts_with("Title(Form report|")) << lines.front();
+    EXPECT_EQ(S(lines.begin() + 1, lines.end()),
+              (S{"Heading(2|Form show order)", "PrintLine(No forms in analysis)"}));
+    // Before the analysis is complete the show order is left out without a notice.
+    AnalysisState().AnalysisPhase = 1;
+    calls.clear();
+    Report::ReportForms();
+    lines = Lines();
+    EXPECT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+}
+
 TEST_F(FormReportsTest, MenuTreeRows) {
     const std::u16string longCaption = u"&Wrap long item names at the right edge";
     const int32_t file = Form(u"frmMain", {Menu(u"mnuFile", u"&File", 1), Menu(u"mnuRecent", u"&1 Recent", 2),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/LogModInfo.h"
 #include "database/modLogModule.h"
 #include "database/tests/TableBuilder.h"
 #include "output/tests/ReportTestSupport.h"
@@ -126,6 +127,30 @@ TEST_F(ModuleReportsTest, ClassifiedGroupsComeInCodeOrderWithTheirDescriptions) 
     EXPECT_EQ(Report::ClassificationName(21), u"");
 }
 
+TEST_F(ModuleReportsTest, AnUnclassifiedModuleComesFirstUnderAnEmptyHeader) {
+    // A document module of an Office project with code is none of the kinds the classification
+    // knows.
+    const int32_t proj = tables.Project(u"VBAProject", u"/src/Book.xls", {.version = VBVersionCode::VB6});
+    const int32_t doc = tables.File(u"/src/ThisWorkbook.cls", FileKind::Object, proj, VBVersionCode::VB6);
+    Files()[doc].CodeParsed = Files()[doc].HasCode = true;
+    const int32_t book = tables.Module(u"ThisWorkbook", doc);
+    tables.Proc(book, u"Workbook_Open", {.modifiers = u"P", .line = 2, .lastLine = 5});
+    const int32_t bas = tables.File(u"/src/modA.bas", FileKind::Module, proj, VBVersionCode::VB6);
+    tables.Module(u"modA", bas);
+    tables.BuildLogModules();
+    const int32_t bookLog = tables.LogOf(book);
+    LogModules()[bookLog].StatementCount = 3;
+    ASSERT_EQ(LogModInfo(bookLog).Classification(), ModuleClassification::NotClassified);
+    InReport([] { Report::ReportModulesClassified(); });
+    const S content = Content();
+    ASSERT_GE(content.size(), 6u);
+    EXPECT_EQ(S(content.begin(), content.begin() + 5), (S{"Heading(2|Modules classified)", "TablePrint(1|)",
+                                                          "Italics(1)", "TablePrint(0|?)", "Italics(0)"}));
+    EXPECT_TRUE(content[5].starts_with("TablePrint(0|ThisWorkbook|")) << content[5];
+    // The next group after a row of one empty cell.
+    EXPECT_EQ(content[6], "TablePrint(0|)");
+}
+
 TEST_F(ModuleReportsTest, Interfaces) {
     const int32_t proj = tables.Project(u"App", u"/src/App.vbproj", {.version = VBVersionCode::VB2010});
     const int32_t file = tables.File(u"/src/Shapes.vb", FileKind::CodeFile, proj, VBVersionCode::VB2010);
@@ -149,6 +174,23 @@ TEST_F(ModuleReportsTest, Interfaces) {
     EXPECT_EQ(Content(), (S{"Heading(2|" + shape + ")", "Heading(3|Implemented by)", "PrintLine(" + circleDecl + ")",
                             "PrintLine(" + circleDecl + ")", "Heading(2|" + unused + ")", "PrintLine(Not implemented)",
                             "Heading(2|Summary)", "PrintLine(2 interfaces)"}));
+}
+
+TEST_F(ModuleReportsTest, AnInterfaceInheritedByAnotherNamesItsHeir) {
+    const int32_t proj = tables.Project(u"App", u"/src/App.vbproj", {.version = VBVersionCode::VB2010});
+    const int32_t file = tables.File(u"/src/Shapes.vb", FileKind::CodeFile, proj, VBVersionCode::VB2010);
+    const int32_t iBase = tables.Module(u"IBase", file, {.kind = ModuleKind::Interface, .modifiers = u"B"});
+    const int32_t iShape = tables.Module(u"IShape", file, {.kind = ModuleKind::Interface, .modifiers = u"B"});
+    tables.BuildLogModules();
+    const int32_t baseLog = tables.LogOf(iBase), shapeLog = tables.LogOf(iShape);
+    tables.Inherit(shapeLog, baseLog);
+    Report::ReportInterfaces();
+    const std::string base = ToUtf8(modLogModule::LogModuleDeclaration(baseLog, true));
+    const std::string shape = ToUtf8(modLogModule::LogModuleDeclaration(shapeLog, true));
+    // Not implemented, yet inherited.
+    EXPECT_EQ(Content(), (S{"Heading(2|" + base + ")", "PrintLine(Not implemented)",
+                            "Heading(3|Inherited by)", "PrintLine(" + shape + ")", "Heading(2|" + shape + ")",
+                            "PrintLine(Not implemented)", "Heading(2|Summary)", "PrintLine(2 interfaces)"}));
 }
 
 TEST_F(ModuleReportsTest, NoInterfacesSaysNo) {
@@ -204,6 +246,25 @@ TEST_F(ModuleReportsTest, ModuleInterfaceScopeFiveKeepsControlsAndOrdersGroups) 
     // The type character already tells the type.
     EXPECT_TRUE(rows[2].starts_with("TablePrint(0|name$()|")) << rows[2];
     EXPECT_EQ(rows[3], "TablePrint(0|cmdOK|CommandButton)");
+}
+
+TEST_F(ModuleReportsTest, AControlArrayIsOneRowWithItsIndexRange) {
+    const int32_t proj = tables.Project(u"App", u"/src/App.vbp");
+    const int32_t frm = tables.File(u"/src/frmKeys.frm", FileKind::Form, proj);
+    const int32_t form = tables.Module(u"frmKeys", frm);
+    tables.Ctrl(frm, u"Form", u"frmKeys");
+    for (int32_t index = 0; index < 5; ++index) {
+        CtrlRecord& key = Ctrls()[tables.Ctrl(frm, u"CommandButton", u"cmdKey")];
+        key.IsArrayMember = true;
+        key.Index = index;
+    }
+    tables.Ctrl(frm, u"Label", u"lblShown");
+    tables.BuildLogModules();
+    InReport([&] { Report::WriteModuleInterface(tables.LogOf(form), 1); });
+    S rows;
+    for (const std::string& c : calls)
+        if (c.starts_with("TablePrint(")) rows.push_back(c);
+    EXPECT_EQ(rows, (S{"TablePrint(0|cmdKey(0..4)|CommandButton)", "TablePrint(0|lblShown|Label)"}));
 }
 
 TEST_F(ModuleReportsTest, InheritsLinksAFoundBaseAndNamesAnUnknownOne) {

@@ -96,24 +96,32 @@ TEST_F(ModuleDiagramsTest, PropertiesSortingSharedAndParameterStyles) {
     // Variables before procedures, texts without case; equal texts (Load() and load() in the
     // compact style) by kind text.
     const std::vector<Case> cases = {
-        {0, 1, {"Heading(2|Class Customer)", "TableStart", "Bold(1)", "TablePrint(0|Private)", "Bold(0)",
-                "TablePrint(0|var|mName As String)", "Bold(1)", "TablePrint(0|Public)", "Bold(0)",
-                "TablePrint(0|Sub|load())", "TablePrint(0|Function|Load(in:String, [in:Long]) As Boolean)",
-                "TablePrint(0|Property|Name() As String)", "TablePrint(0|)", "TablePrint(1|Shared)", "Bold(1)",
-                "TablePrint(0|Public)", "Bold(0)", "TablePrint(0|var|Count As Long)",
-                "TablePrint(0|Function|Create() As Customer)"}},
-        {0, 0, {"Heading(2|Class Customer)", "TableStart", "Bold(1)", "TablePrint(0|Private)", "Bold(0)",
-                "TablePrint(0|var|mName)", "Bold(1)", "TablePrint(0|Public)", "Bold(0)",
-                "TablePrint(0|Function|Load())", "TablePrint(0|Sub|load())", "TablePrint(0|Property|Name())",
-                "TablePrint(0|)", "TablePrint(1|Shared)", "Bold(1)", "TablePrint(0|Public)", "Bold(0)",
-                "TablePrint(0|var|Count)", "TablePrint(0|Function|Create())"}},
-        // Only the Let passes the write filter, so it stands alone; Shared members only: no empty row.
-        {9, 2, {"Heading(2|Class Customer)", "TableStart", "Bold(1)", "TablePrint(0|Public)", "Bold(0)",
-                "TablePrint(0|Property Let|Name() As String)", "TablePrint(0|)", "TablePrint(1|Shared)", "Bold(1)",
-                "TablePrint(0|Public)", "Bold(0)", "TablePrint(0|var|Count As Long)"}},
+        {0,
+         1,
+         {"Heading(2|Class Customer)", "TableStart", "Bold(1)", "TablePrint(0|Private)", "Bold(0)",
+          "TablePrint(0|var|mName As String)", "Bold(1)", "TablePrint(0|Public)", "Bold(0)",
+          "TablePrint(0|Sub|load())", "TablePrint(0|Function|Load(in:String, [in:Long]) As Boolean)",
+          "TablePrint(0|Property|Name() As String)", "TablePrint(0|)", "TablePrint(1|Shared)", "Bold(1)",
+          "TablePrint(0|Public)", "Bold(0)", "TablePrint(0|var|Count As Long)",
+          "TablePrint(0|Function|Create() As Customer)"}},
+        {0,
+         0,
+         {"Heading(2|Class Customer)", "TableStart", "Bold(1)", "TablePrint(0|Private)", "Bold(0)",
+          "TablePrint(0|var|mName)", "Bold(1)", "TablePrint(0|Public)", "Bold(0)",
+          "TablePrint(0|Function|Load())", "TablePrint(0|Sub|load())", "TablePrint(0|Property|Name())",
+          "TablePrint(0|)", "TablePrint(1|Shared)", "Bold(1)", "TablePrint(0|Public)", "Bold(0)",
+          "TablePrint(0|var|Count)", "TablePrint(0|Function|Create())"}},
+        // Only the Let passes the write filter, so it stands alone.
+        {9,
+         2,
+         {"Heading(2|Class Customer)", "TableStart", "Bold(1)", "TablePrint(0|Public)", "Bold(0)",
+          "TablePrint(0|Property Let|Name() As String)", "TablePrint(0|)", "TablePrint(1|Shared)", "Bold(1)",
+          "TablePrint(0|Public)", "Bold(0)", "TablePrint(0|var|Count As Long)"}},
         {14, 1, {"Heading(2|Class Customer)", "TableStart"}},
-        {7, 2, {"Heading(2|Class Customer)", "TableStart", "Bold(1)", "TablePrint(0|Private)", "Bold(0)",
-                "TablePrint(0|var|mName As String)"}},
+        {7,
+         2,
+         {"Heading(2|Class Customer)", "TableStart", "Bold(1)", "TablePrint(0|Private)", "Bold(0)",
+          "TablePrint(0|var|mName As String)"}},
     };
     for (const Case& c : cases) {
         calls.clear();
@@ -133,6 +141,16 @@ TEST_F(ModuleDiagramsTest, PropertiesSortingSharedAndParameterStyles) {
     ReportModuleDiag::ReportModuleDiagrams(2, 12);
     EXPECT_NE(std::find(calls.begin(), calls.end(), "TablePrint(0|Function|Load(in:FileName, [in:Flags]) As Boolean)"),
               calls.end());
+}
+
+TEST_F(ModuleDiagramsTest, OnlySharedMembersNeedNoEmptyRowBeforeTheirHeader) {
+    const int32_t m = Class(u"Tools");
+    tables.Ident(m, u"Count", u"BH", u"Long");
+    Proc(m, u"Reset", u"BH");
+    tables.BuildLogModules();
+    ReportModuleDiag::ReportModuleDiagrams(1, 0);
+    EXPECT_EQ(Rows(), (S{"Heading(2|Class Tools)", "TablePrint(1|Shared)", "Bold(1)", "TablePrint(0|Public)",
+                         "Bold(0)", "TablePrint(0|var|Count As Long)", "TablePrint(0|Sub|Reset())"}));
 }
 
 TEST_F(ModuleDiagramsTest, InheritedMembersAndCyclicBases) {
