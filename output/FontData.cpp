@@ -67,21 +67,36 @@ namespace {
 // Character sets of the analysed systems and the language a face must cover for each.
 const char* LanguageOfCharSet(int32_t charSet) {
     switch (charSet) {
-    case 128: return "ja";
-    case 129: return "ko";
-    case 130: return "ko";
-    case 134: return "zh-cn";
-    case 136: return "zh-tw";
-    case 161: return "el";
-    case 162: return "tr";
-    case 163: return "vi";
-    case 177: return "he";
-    case 178: return "ar";
-    case 186: return "lt";
-    case 204: return "ru";
-    case 222: return "th";
-    case 238: return "pl";
-    default: return nullptr;
+        case 128:
+            return "ja";
+        case 129:
+            return "ko";
+        case 130:
+            return "ko";
+        case 134:
+            return "zh-cn";
+        case 136:
+            return "zh-tw";
+        case 161:
+            return "el";
+        case 162:
+            return "tr";
+        case 163:
+            return "vi";
+        case 177:
+            return "he";
+        case 178:
+            return "ar";
+        case 186:
+            return "lt";
+        case 204:
+            return "ru";
+        case 222:
+            return "th";
+        case 238:
+            return "pl";
+        default:
+            return nullptr;
     }
 }
 
@@ -164,7 +179,8 @@ class Faces {
     static FcPattern* Pattern(std::u16string_view name, int32_t weight, bool italic, const char* language) {
         FcPattern* pattern = FcPatternCreate();
         const std::string family = ToUtf8(name);
-        if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        if (!family.empty())
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddInteger(pattern, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         if (language) {
@@ -196,7 +212,8 @@ class Faces {
         result->ascent = face->ascender;
         result->descent = -face->descender;
         result->averageWidth = face->max_advance_width / 2;
-        if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+        if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+            os2 && os2->version != 0xFFFF) {
             result->ascent = os2->usWinAscent;
             result->descent = os2->usWinDescent;
             result->averageWidth = os2->xAvgCharWidth;
@@ -247,10 +264,10 @@ void FontData::ReleaseFont() {
     if (font_ && reference_) {
         // The font is selected out only where it is still the selected one; another font selected
         // since stays.
-        if (reference_->Selected() == font_.get()) reference_->Select(previous_);
+        if (reference_->Selected() == font_.get()) reference_->Select(std::move(previous_));
     }
     font_.reset();
-    previous_ = nullptr;
+    previous_.reset();
 }
 
 bool FontData::MakeFont(std::u16string_view name, double size, int16_t weight, bool italic, bool underline,
@@ -266,7 +283,7 @@ bool FontData::MakeFont(std::u16string_view name, double size, int16_t weight, b
     const char* language = LanguageOfCharSet(charSet);
     FontFace* face = Faces::Instance().Match(name, weight, italic, language);
     if (!face) return false;
-    auto font = std::make_unique<MeasuredFont>();
+    auto font = std::make_shared<MeasuredFont>();
     font->Name = name_;
     font->Size = std::fabs(size);
     font->Weight = weight;
@@ -275,18 +292,19 @@ bool FontData::MakeFont(std::u16string_view name, double size, int16_t weight, b
     font->StrikeOut = strikeOut;
     font->RequestedCharSet = charSet_;
     // A symbol font is of the symbol character set whatever was asked, as Windows makes it.
-    font->CharSet = face->symbol ? 2
-                    : language && face->languages &&
-                            FcLangSetHasLang(face->languages, reinterpret_cast<const FcChar8*>(language)) == FcLangEqual
-                        ? charSet_
-                        : 0;
+    font->CharSet =
+        face->symbol ? 2
+        : language && face->languages &&
+                FcLangSetHasLang(face->languages, reinterpret_cast<const FcChar8*>(language)) == FcLangEqual
+            ? charSet_
+            : 0;
     font->Face = face;
     if (!reference_) {
         own_ = std::make_unique<MeasuringContext>();
         reference_ = own_.get();
     }
     font_ = std::move(font);
-    previous_ = reference_->Select(font_.get());
+    previous_ = reference_->Select(font_);
     return true;
 }
 
@@ -392,7 +410,8 @@ int32_t FontData::TextWidth(std::u16string_view Text) const {
             ++i;
             continue;
         }
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] < 0xE000) {
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 &&
+            Text[i + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (Text[i + 1] - 0xDC00);
             ++i;
         }
@@ -405,7 +424,8 @@ int32_t FontData::TextWidth(std::u16string_view Text) const {
 int32_t FontData::TextHeight(std::u16string_view Text) const {
     if (!Measured()) return 0;
     int32_t breaks = 0;
-    for (size_t at = Text.find(u"\r\n"); at != std::u16string_view::npos; at = Text.find(u"\r\n", at + 2)) ++breaks;
+    for (size_t at = Text.find(u"\r\n"); at != std::u16string_view::npos; at = Text.find(u"\r\n", at + 2))
+        ++breaks;
     return (breaks + 1) * Height();
 }
 
@@ -452,7 +472,8 @@ bool FontData::GetFontTable(std::string_view tag, std::string& bytes) const {
     FT_ULong length = 0;
     if (FT_Load_Sfnt_Table(font->Face->face, code, 0, nullptr, &length) != 0 || length == 0) return false;
     bytes.resize(length);
-    if (FT_Load_Sfnt_Table(font->Face->face, code, 0, reinterpret_cast<FT_Byte*>(bytes.data()), &length) != 0) {
+    if (FT_Load_Sfnt_Table(font->Face->face, code, 0, reinterpret_cast<FT_Byte*>(bytes.data()), &length) !=
+        0) {
         bytes.clear();
         return false;
     }

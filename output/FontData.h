@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "pictures/printer/PrinterContext.h"
 
@@ -31,24 +32,25 @@ struct MeasuredFont {
 };
 
 // Where fonts are selected and measured: the 96 dpi screen or a printer's resolution. It remembers
-// the font selected last; none is its stock font, which measures nothing.
+// the font selected last; none is its stock font, which measures nothing. Selected fonts are
+// shared: a FontData that ends out of turn leaves the font it replaced alive for the one that
+// selects it back.
 class MeasuringContext {
   public:
     explicit MeasuringContext(int32_t dpi = 96) : dpi_(dpi) {}
     // A context at the printer's resolution.
     explicit MeasuringContext(const PrinterContext& printer) : dpi_(printer.Caps().LogPixelsY) {}
     int32_t Dpi() const { return dpi_; }
-    const MeasuredFont* Selected() const { return selected_; }
+    const MeasuredFont* Selected() const { return selected_.get(); }
     // Selects a font and returns the one selected before.
-    const MeasuredFont* Select(const MeasuredFont* font) {
-        const MeasuredFont* previous = selected_;
-        selected_ = font;
-        return previous;
+    std::shared_ptr<const MeasuredFont> Select(std::shared_ptr<const MeasuredFont> font) {
+        std::swap(selected_, font);
+        return font;
     }
 
   private:
     int32_t dpi_;
-    const MeasuredFont* selected_ = nullptr;
+    std::shared_ptr<const MeasuredFont> selected_;
 };
 
 // The values of a font object that SetFont copies.
@@ -136,8 +138,8 @@ class FontData {
     bool underline_ = false;
     bool strikeOut_ = false;
     int16_t charSet_ = 0;
-    std::unique_ptr<MeasuredFont> font_;
-    const MeasuredFont* previous_ = nullptr;
+    std::shared_ptr<MeasuredFont> font_;
+    std::shared_ptr<const MeasuredFont> previous_;
     MeasuringContext* reference_ = nullptr;
     std::unique_ptr<MeasuringContext> own_;
 };

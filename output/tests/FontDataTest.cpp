@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "output/FontData.h"
@@ -46,12 +47,8 @@ TEST(FontDataTest, PitchFamilyAndTrueTypeOfTheFaces) {
         int32_t family;
     };
     const Case cases[] = {
-        {u"Courier New", true, 48},
-        {u"Arial", false, 32},
-        {u"Times New Roman", false, 16},
-        {u"Liberation Serif", false, 16},
-        {u"Liberation Sans", false, 32},
-        {u"Liberation Mono", true, 48},
+        {u"Courier New", true, 48},       {u"Arial", false, 32},           {u"Times New Roman", false, 16},
+        {u"Liberation Serif", false, 16}, {u"Liberation Sans", false, 32}, {u"Liberation Mono", true, 48},
         {u"DejaVu Sans Mono", true, 48},
     };
     for (const Case& c : cases) {
@@ -106,7 +103,8 @@ TEST(FontDataTest, RightToLeftSetsNeedReordering) {
 }
 
 TEST(FontDataTest, SuppliedContextIsLeftAsItWas) {
-    const PrinterContext page({u"Office Laser", u"", u""}, {}, DeviceCaps::Printer(600, 600, 210, 297, 6.35, 6.35, 24));
+    const PrinterContext page({u"Office Laser", u"", u""}, {},
+                              DeviceCaps::Printer(600, 600, 210, 297, 6.35, 6.35, 24));
     MeasuringContext printer(page);
     FontData other;
     other.SetReferenceDC(&printer);
@@ -125,6 +123,29 @@ TEST(FontDataTest, SuppliedContextIsLeftAsItWas) {
     EXPECT_EQ(printer.Selected(), before);
     EXPECT_FALSE(other.IsFixed());
     EXPECT_EQ(printer.Dpi(), 600);
+}
+
+TEST(FontDataTest, FontsEndingOutOfTurnLeaveTheContextMeasurable) {
+    MeasuringContext screen;
+    auto first = std::make_unique<FontData>();
+    first->SetReferenceDC(&screen);
+    ASSERT_TRUE(first->SetFont2(u"Arial", 20));
+    const int32_t arialWidth = first->TextWidth(u"width");
+    {
+        FontData second;
+        second.SetReferenceDC(&screen);
+        ASSERT_TRUE(second.SetFont2(u"Courier New", 20));
+        // The first ends while the second is selected: the second stays selected and measures.
+        first.reset();
+        EXPECT_EQ(screen.Selected()->Name, u"Courier New");
+        EXPECT_TRUE(second.IsFixed());
+    }
+    // The second selected back the font it replaced, which still measures as it did.
+    ASSERT_NE(screen.Selected(), nullptr);
+    EXPECT_EQ(screen.Selected()->Name, u"Arial");
+    FontData reader;
+    reader.SetReferenceDC(&screen);
+    EXPECT_EQ(reader.TextWidth(u"width"), arialWidth);
 }
 
 TEST(FontDataTest, WithoutAFontEveryMetricIsZero) {
@@ -148,7 +169,8 @@ TEST(FontDataTest, AscentAndDescentAreTheWindowsValuesOfTheFile) {
         ASSERT_FALSE(file.empty());
         const std::string values = Output(
             "/usr/bin/python3 -c \"import sys; from fontTools.ttLib import TTFont; t = TTFont(sys.argv[1]); "
-            "o = t['OS/2']; print(o.usWinAscent, o.usWinDescent, t['head'].unitsPerEm)\" '" + file + "'");
+            "o = t['OS/2']; print(o.usWinAscent, o.usWinDescent, t['head'].unitsPerEm)\" '" +
+            file + "'");
         int ascent = 0, descent = 0, unitsPerEm = 0;
         ASSERT_EQ(std::sscanf(values.c_str(), "%d %d %d", &ascent, &descent, &unitsPerEm), 3) << values;
         FontData font;

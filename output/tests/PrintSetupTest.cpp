@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,7 +54,8 @@ TEST_F(PrintSetupTest, MetricLocaleShowsMillimetresAndCorrectsTheBoxes) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print setup - Office Laser"));
     EXPECT_EQ(dialog.Model().UnitText(), u"mm");
     const char* shown[4] = {"10", "10", "20", "20"};
-    for (int margin = 0; margin < 4; ++margin) EXPECT_EQ(dialog.MarginBox(margin)->text(), QString::fromLatin1(shown[margin]));
+    for (int margin = 0; margin < 4; ++margin)
+        EXPECT_EQ(dialog.MarginBox(margin)->text(), QString::fromLatin1(shown[margin]));
     EXPECT_EQ(dialog.MarginBox(0)->maxLength(), 6);
     EXPECT_EQ(dialog.Model().Limit(PrintSetupModel::Top), 99);
     EXPECT_EQ(dialog.Model().Limit(PrintSetupModel::Left), 70);
@@ -68,8 +70,8 @@ TEST_F(PrintSetupTest, MetricLocaleShowsMillimetresAndCorrectsTheBoxes) {
         QString after;
     };
     const Case cases[] = {
-        {0, "150", "99"},  {1, "99", "99"}, {2, "100", "70"}, {3, "12.5", "12.5"},
-        {0, "-5", "0"},    {1, "", "0"},    {2, "1.2.3", "0"},
+        {0, "150", "99"}, {1, "99", "99"}, {2, "100", "70"},  {3, "12.5", "12.5"},
+        {0, "-5", "0"},   {1, "", "0"},    {2, "1.2.3", "0"},
     };
     for (const Case& c : cases) {
         QLineEdit* box = dialog.MarginBox(c.margin);
@@ -90,6 +92,35 @@ TEST_F(PrintSetupTest, MetricLocaleShowsMillimetresAndCorrectsTheBoxes) {
     Type(box, '-');
     Type(box, '2');
     EXPECT_EQ(box->text(), QStringLiteral("15.2"));
+}
+
+TEST_F(PrintSetupTest, TheFormsTextsAsUsersSeeThem) {
+    PrintSetup dialog;
+    const QList<QGroupBox*> frames = dialog.findChildren<QGroupBox*>();
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(frames[0]->title(), QStringLiteral("Page margins"));
+    const char* const labels[4] = {"&Top:", "&Bottom:", "&Left:", "&Right:"};
+    for (int margin = 0; margin < 4; ++margin) {
+        QLabel* label = nullptr;
+        for (QLabel* candidate : frames[0]->findChildren<QLabel*>())
+            if (candidate->buddy() == dialog.MarginBox(margin)) label = candidate;
+        ASSERT_NE(label, nullptr) << margin;
+        EXPECT_EQ(label->text(), QString::fromLatin1(labels[margin]));
+    }
+    EXPECT_EQ(dialog.ResetButton()->text(), QStringLiteral("Re&set"));
+    EXPECT_EQ(dialog.OkButton()->text(), QStringLiteral("OK"));
+    EXPECT_EQ(dialog.CancelButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dialog.PrinterButton()->text(), QStringLiteral("&Printer..."));
+    EXPECT_TRUE(dialog.OkButton()->isDefault());
+    // The Tab key visits the margin boxes in their order, then "Re&set".
+    auto next = [](QWidget* widget) {
+        do widget = widget->nextInFocusChain();
+        while (!(widget->focusPolicy() & Qt::TabFocus));
+        return widget;
+    };
+    for (int margin = 0; margin < 3; ++margin)
+        EXPECT_EQ(next(dialog.MarginBox(margin)), dialog.MarginBox(margin + 1)) << margin;
+    EXPECT_EQ(next(dialog.MarginBox(3)), dialog.ResetButton());
 }
 
 TEST_F(PrintSetupTest, ResetThenCancelStoresNothingAndOkStoresTwips) {
@@ -166,7 +197,8 @@ TEST_F(PrintSetupTest, PreviewShowsPagePrintableAreaAndDottedMargins) {
     // A4 stands: 1601 twips high.
     EXPECT_NEAR(preview.Page.Height, 1601, 0.5);
     const int left = px(preview.Page.Left), top = px(preview.Page.Top);
-    const int right = px(preview.Page.Left + preview.Page.Width), bottom = px(preview.Page.Top + preview.Page.Height);
+    const int right = px(preview.Page.Left + preview.Page.Width),
+              bottom = px(preview.Page.Top + preview.Page.Height);
     // The white page, with the shadow beyond its lower right corner.
     EXPECT_EQ(image.pixelColor(left + 3, top + 3), QColor(Qt::white));
     EXPECT_NE(image.pixelColor(right + 3, bottom + 3), QColor(Qt::white));
@@ -180,8 +212,10 @@ TEST_F(PrintSetupTest, PreviewShowsPagePrintableAreaAndDottedMargins) {
     int grey = 0, white = 0;
     for (int y = px(preview.Margins.Top) + 2; y < px(preview.Margins.Top + preview.Margins.Height) - 2; ++y) {
         const QColor c = image.pixelColor(marginX, y);
-        if (c == QColor(128, 128, 128)) ++grey;
-        else if (c == QColor(Qt::white)) ++white;
+        if (c == QColor(128, 128, 128))
+            ++grey;
+        else if (c == QColor(Qt::white))
+            ++white;
     }
     EXPECT_GT(grey, 5);
     EXPECT_GT(white, 5);
