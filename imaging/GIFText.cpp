@@ -5,6 +5,7 @@
 
 #include "common/Ascii7.h"
 #include "imaging/LabelFile.h"
+#include "platform/InternalError.h"
 
 namespace codrovan {
 
@@ -25,6 +26,8 @@ GIFText::~GIFText() {
     try {
         CloseFile();
     } catch (...) {
+        // A destructor cannot pass the failure on: it is logged and the file closed.
+        InternalError::LogCurrent("GIFText.Close");
         LabelFile::Close(fd_);
     }
 }

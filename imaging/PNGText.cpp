@@ -8,6 +8,7 @@
 #include "imaging/Endian.h"
 #include "imaging/LabelFile.h"
 #include "imaging/clsCRC.h"
+#include "platform/InternalError.h"
 
 namespace codrovan {
 
@@ -51,6 +52,8 @@ PNGText::~PNGText() {
     try {
         CloseFile();
     } catch (...) {
+        // A destructor cannot pass the failure on: it is logged and the file closed.
+        InternalError::LogCurrent("PNGText.Close");
         LabelFile::Close(fd_);
     }
 }

@@ -20,6 +20,7 @@
 #include "output/ReportMessages.h"
 #include "output/StdOutModule.h"
 #include "platform/CodePage.h"
+#include "platform/InternalError.h"
 #include "platform/ProgramPath.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -700,6 +701,7 @@ bool CHTML::StartDoc(std::u16string_view ReportFilename, bool KillOld) {
         if (ready) body_.AppendLine(u"<ARTICLE>");
     } catch (...) {
         // Nothing inside the start fails the report but the file itself.
+        InternalError::LogCurrent("CHTML.StartDoc");
     }
     return ready;
 }

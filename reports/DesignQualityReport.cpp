@@ -20,6 +20,7 @@
 #include "naming/CommentOutDetector.h"
 #include "naming/Naming.h"
 #include "output/StdOutModule.h"
+#include "platform/InternalError.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -101,6 +102,7 @@ class Steps {
             StdOutModule::PrintLine(request);
             StdOutModule::PrintLine(stars);
         } catch (...) {
+            InternalError::LogCurrent("DesignQualityReport.PrintError");
         }
         return UserPrompts::Current().MsgBox(u"An error occurred with " + step_ + u". " + request,
                                              MsgBoxButtons::vbOKCancel, MsgBoxIcon::vbExclamation, description) ==

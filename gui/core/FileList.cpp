@@ -6,6 +6,7 @@
 #include "common/PROFILE32.h"
 #include "common/TextView.h"
 #include "common/WINDIR.h"
+#include "platform/InternalError.h"
 #include "platform/SettingsStore.h"
 
 namespace codrovan {
@@ -71,6 +72,7 @@ void FileList::SaveList() {
         store_.ReplaceSection(section_, values);
     } catch (...) {
         // The list goes on in memory; the next change tries to store it again.
+        InternalError::LogCurrent("FileList.Save");
     }
 }
 
