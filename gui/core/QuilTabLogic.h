@@ -143,6 +143,9 @@ class QuilTabLogic {
     int32_t TabPadding() const;
     int32_t TabAtPosition(float c) const;
     int32_t HotTab() const { return hotTab_; }
+    // Pixels in ScaleMode units, as the widget hands mouse positions over.
+    float ScaleX(double pixels) const { return static_cast<float>(UnitsX(pixels, scaleMode_)); }
+    float ScaleY(double pixels) const { return static_cast<float>(UnitsY(pixels, scaleMode_)); }
     bool HasFocus() const { return hasFocus_; }
 
     // Painting: the whole control, one tab, and the pieces they are built of.
