@@ -2,11 +2,15 @@
 // places to read come from the control's own drawing plan.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 #include <set>
 
 #include "common/Colors.h"
+#include "gui/PPQuilTab.h"
 #include "gui/QuilTab.h"
 #include "testsupport/QtTestApp.h"
 
@@ -171,6 +175,29 @@ TEST(QuilTab, CaptionsCutByWholeCharactersAndShinyRows) {
             ++checked;
         }
     EXPECT_GT(checked, 10);
+}
+
+// The property page as a dialog: its buttons and boxes reach the control through the page's logic.
+TEST(QuilTab, PropertyPage) {
+    auto tab = MakeTab(0, {u"A", u"B", u"C", u"D"}, QSize(200, 100));
+    PPQuilTab page(*tab);
+    auto* list = page.findChild<QListWidget*>(QStringLiteral("TabCaptions"));
+    auto* caption = page.findChild<QLineEdit*>(QStringLiteral("txtTabCaption"));
+    ASSERT_TRUE(list && caption);
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_EQ(caption->text(), QStringLiteral("A"));
+    EXPECT_EQ(page.findChild<QLineEdit*>(QStringLiteral("txtSelectedTab"))->text(), QStringLiteral("1"));
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(caption->text(), QStringLiteral("C"));
+    page.findChild<QPushButton*>(QStringLiteral("bAdd"))->click();
+    caption->setText(QStringLiteral("Third"));  // the item still selected is C
+    EXPECT_EQ(list->item(3)->text(), QStringLiteral("Third"));
+    ASSERT_TRUE(page.Apply());
+    EXPECT_EQ(tab->Logic().TabCount(), 5);
+    EXPECT_EQ(tab->Logic().TabCaption(3), u"New");
+    EXPECT_EQ(tab->Logic().TabCaption(4), u"Third");
 }
 
 }  // namespace
