@@ -20,6 +20,7 @@
 #include "database/Tables.h"
 #include "naming/Namewarden.h"
 #include "naming/Standards.h"
+#include "gui/QuilTabPages.h"
 #include "naming/ui/DialogSupport.h"
 #include "naming/ui/NamewardenConfig.h"
 #include "naming/ui/NamewardenSelect.h"
