@@ -2,6 +2,7 @@
 // places to read come from the control's own drawing plan.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -51,6 +52,28 @@ std::set<QRgb> ColoursIn(const QImage& image, const TabPaintOp& text) {
 
 QImage Grab(QuilTab& tab) {
     return tab.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// 400 x 120 pixels = 6000 x 1800 twips. DejaVu Sans 8 at 96 dpi: lines 13 pixels high; in bold
+// "Problems" 58 pixels wide, "File" 22, "WW" 24. The column is as wide as "ProblemsWW" (82 pixels,
+// 1230 twips) plus the border line; a row is 6 pixels of padding, 13 of text and 2 of lines high;
+// tabs in a row take 5 pixels of margin and 5 of indent beside the caption, one pixel apart.
+TEST(QuilTab, GeometryInThePinnedFont) {
+    const struct {
+        int32_t style;
+        float left, top, width, height;
+    } cases[] = {{0, 1245, 15, 4740, 1770}, {1, 15, 315, 5970, 1485}, {2, 15, 15, 5970, 1485}};
+    for (const auto& c : cases) {
+        auto tab = MakeTab(c.style, {u"Problems", u"File"}, QSize(400, 120));
+        ASSERT_EQ(QFontMetrics(tab->font()).height(), 13);
+        EXPECT_FLOAT_EQ(tab->Logic().ClientLeft(), c.left) << c.style;
+        EXPECT_FLOAT_EQ(tab->Logic().ClientTop(), c.top) << c.style;
+        EXPECT_FLOAT_EQ(tab->Logic().ClientWidth(), c.width) << c.style;
+        EXPECT_FLOAT_EQ(tab->Logic().ClientHeight(), c.height) << c.style;
+        EXPECT_EQ(tab->Logic().GetTabExtent(1, 3).right, 68);
+        EXPECT_EQ(tab->Logic().GetTabExtent(2, 3).left, 69);
+        EXPECT_EQ(tab->Logic().GetTabExtent(2, 3).right, 101);
+    }
 }
 
 TEST(QuilTab, RowOfFlatTabs) {
