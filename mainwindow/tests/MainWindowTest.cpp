@@ -30,16 +30,17 @@
 #include "common/Colors.h"
 #include "common/Filename.h"
 #include "database/Tables.h"
+#include "gui/CvStatusBar.h"
 #include "gui/DazavazMainModule.h"
 #include "gui/QuilTab.h"
 #include "gui/core/OptionsModule.h"
 #include "mainwindow/DazavazApplication.h"
-#include "gui/CvStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
 #include "mainwindow/TabMessageDialog.h"
 #include "platform/SettingsStore.h"
+#include "platform/tests/ScratchDir.h"
 #include "problems/store/Problems.h"
 #include "problems/ui/ProbView.h"
 #include "problems/ui/ProblemListModel.h"
@@ -47,7 +48,6 @@
 #include "reports/Report.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
-#include "platform/tests/ScratchDir.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -512,7 +512,7 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
     EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("Tabs"))->isVisible());
     ASSERT_TRUE(window->grab().save(QString::fromStdString(testing::TestTempPath("tallies-window.png"))));
     // The panel's four flat tabs after the analysis, read back from the saved picture: the
-    // separators of the tabs but the selected one and the one before it, and only the selected caption in bold.
+    // separators of the tabs but the selected one and the one before it, one caption in bold.
     auto* strip = panel->findChild<QuilTab*>(QStringLiteral("TabStrip"));
     ASSERT_NE(strip, nullptr);
     const QString panelPng = QString::fromStdString(testing::TestTempPath("tallies-panel.png"));

@@ -18,9 +18,9 @@
 
 #include "common/TextView.h"
 #include "database/Tables.h"
+#include "gui/QuilTabPages.h"
 #include "naming/Namewarden.h"
 #include "naming/Standards.h"
-#include "gui/QuilTabPages.h"
 #include "naming/ui/DialogSupport.h"
 #include "naming/ui/NamewardenConfig.h"
 #include "naming/ui/NamewardenSelect.h"

@@ -18,13 +18,13 @@
 #include "common/Colors.h"
 #include "common/PROFILE32.h"
 #include "database/tests/TableBuilder.h"
+#include "gui/HoverButton.h"
 #include "gui/ListViewFunc.h"
 #include "gui/QuilTabPages.h"
 #include "naming/ui/DialogSupport.h"
 #include "platform/SettingsStore.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
-#include "gui/HoverButton.h"
 #include "problems/ui/ProbView.h"
 #include "problems/ui/ProblemListModel.h"
 #include "problems/ui/ProblemMargin.h"
@@ -339,7 +339,9 @@ TEST_F(ProbViewTest, FourFlatTabsWithTheSelectedOneBold) {
     };
     // Flat tabs: the separator line at the right end of each tab but the selected one.
     for (int32_t n = 2; n <= 4; ++n)
-        EXPECT_EQ(shown.pixel(at + QPoint(tabs.GetTabExtent(n, 3).right, 6)), colour(QuilTabLogic::kAppWorkspace)) << n;
+        EXPECT_EQ(shown.pixel(at + QPoint(tabs.GetTabExtent(n, 3).right, 6)),
+                  colour(QuilTabLogic::kAppWorkspace))
+            << n;
     EXPECT_EQ(shown.pixel(at + QPoint(tabs.GetTabExtent(1, 3).left + 2, 2)), colour(tabs.SelectedTabColor()));
     int32_t bold = 0;
     for (const TabPaintOp& op : tabs.PlanControl())
