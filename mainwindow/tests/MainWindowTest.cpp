@@ -27,17 +27,20 @@
 #include "analysis/startup/StartupState.h"
 #include "analysis/startup/tests/StartupFakes.h"
 #include "analysis/startup/ui/About.h"
+#include "common/Colors.h"
 #include "common/Filename.h"
 #include "database/Tables.h"
+#include "gui/CvStatusBar.h"
 #include "gui/DazavazMainModule.h"
+#include "gui/QuilTab.h"
 #include "gui/core/OptionsModule.h"
 #include "mainwindow/DazavazApplication.h"
-#include "gui/CvStatusBar.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/QtPrompts.h"
 #include "mainwindow/TabMessageDialog.h"
 #include "platform/SettingsStore.h"
+#include "platform/tests/ScratchDir.h"
 #include "problems/store/Problems.h"
 #include "problems/ui/ProbView.h"
 #include "problems/ui/ProblemListModel.h"
@@ -45,7 +48,6 @@
 #include "reports/Report.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
-#include "platform/tests/ScratchDir.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -509,6 +511,26 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
     EXPECT_TRUE(dock->isVisible());
     EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("Tabs"))->isVisible());
     ASSERT_TRUE(window->grab().save(QString::fromStdString(testing::TestTempPath("tallies-window.png"))));
+    // The panel's four flat tabs after the analysis, read back from the saved picture: the
+    // separators of the tabs but the selected one and the one before it, one caption in bold.
+    auto* strip = panel->findChild<QuilTab*>(QStringLiteral("TabStrip"));
+    ASSERT_NE(strip, nullptr);
+    const QString panelPng = QString::fromStdString(testing::TestTempPath("tallies-panel.png"));
+    ASSERT_TRUE(panel->grab().save(panelPng));
+    const QImage panelShown = QImage(panelPng).convertToFormat(QImage::Format_RGB32);
+    const QPoint stripAt = strip->mapTo(panel, QPoint(0, 0));
+    const int32_t workspace = Colors::SysColorToRGB(static_cast<int32_t>(QuilTabLogic::kAppWorkspace));
+    ASSERT_EQ(strip->Logic().TabCount(), 4);
+    for (int32_t n = 1; n <= 4; ++n) {
+        if (n == strip->Logic().SelectedTab() || n + 1 == strip->Logic().SelectedTab()) continue;
+        const QRgb seen = panelShown.pixel(stripAt + QPoint(strip->Logic().GetTabExtent(n, 3).right, 6));
+        EXPECT_EQ(seen, qRgb(workspace & 0xFF, (workspace >> 8) & 0xFF, (workspace >> 16) & 0xFF)) << n;
+    }
+    int32_t captions = 0, bold = 0;
+    for (const TabPaintOp& op : strip->Logic().PlanControl())
+        if (op.kind == TabPaintOp::Text) ++captions, bold += op.bold ? 1 : 0;
+    EXPECT_EQ(captions, 4);
+    EXPECT_EQ(bold, 1);
 
     // The window's own analysis of the folder: the folder holds one project, not two.
     QTimer::singleShot(0, [&] {

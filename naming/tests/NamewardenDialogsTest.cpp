@@ -18,6 +18,7 @@
 
 #include "common/TextView.h"
 #include "database/Tables.h"
+#include "gui/QuilTabPages.h"
 #include "naming/Namewarden.h"
 #include "naming/Standards.h"
 #include "naming/ui/DialogSupport.h"

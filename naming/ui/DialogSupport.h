@@ -1,17 +1,13 @@
 #pragma once
 // Small window helpers of the naming dialogs until the program's own toolkit brings them: the
-// font of code in dialog fields, item data of lists and combo boxes, and a tab strip whose pages
-// follow the selected tab.
+// font of code in dialog fields, and item data of lists and combo boxes.
 #include <QString>
 #include <QWidget>
 #include <string>
 #include <string_view>
 
 class QComboBox;
-class QKeyEvent;
 class QListWidget;
-class QStackedWidget;
-class QTabBar;
 
 namespace codrovan {
 
@@ -42,29 +38,5 @@ QString GetSelectedText(const QListWidget& list);
 // Index of the item with exactly that text; -1 when absent.
 int FindText(const QListWidget& list, const QString& text);
 }  // namespace ListBoxFunc
-
-// A tab strip with one page under each tab: selecting a tab brings its page to the front.
-// Ctrl+Tab and Ctrl+Shift+Tab move one tab and stop at the last and the first tab.
-class TabStrip : public QWidget {
-    Q_OBJECT
-  public:
-    explicit TabStrip(QWidget* parent = nullptr);
-    // Adds a tab with the caption (an access key after "&") and the page under it.
-    void AddPage(const QString& caption, QWidget* page);
-    int CurrentIndex() const;
-    void SetCurrentIndex(int index);
-    int Count() const;
-    QTabBar* Bar() const { return bar_; }
-    QWidget* Page(int index) const;
-    // The Ctrl+Tab keys of the window that holds the strip; true when the key was one of them.
-    bool HandleCtrlTab(const QKeyEvent& event);
-
-  signals:
-    void CurrentChanged(int index);
-
-  private:
-    QTabBar* bar_ = nullptr;
-    QStackedWidget* pages_ = nullptr;
-};
 
 }  // namespace codrovan

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "gui/QuilTabPages.h"
 #include "gui/VISUALFX.h"
 #include "naming/ui/DialogSupport.h"
 #include "naming/ui/NamewardenTry.h"
@@ -151,13 +152,13 @@ NamewardenConfig::NamewardenConfig(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("NamewardenConfig"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    tabs_ = new TabStrip(this);
+    tabs_ = new QuilTabPages(QuilTabLogic::kAtTop, this);
     const char* tabs[] = {"&Scopes", "&Types", "&Controls", "M&odules", "S&pecial"};
     for (int kind = 0; kind < kRecordPages; ++kind)
         tabs_->AddPage(QString::fromLatin1(tabs[kind]), RecordPage(kind));
     tabs_->AddPage(QStringLiteral("&Ignore"), IgnorePage());
     tabs_->AddPage(QStringLiteral("&Misc"), MiscPage());
-    connect(tabs_, &TabStrip::CurrentChanged, this, [this](int index) { SetHelpContext(index); });
+    connect(tabs_, &QuilTabPages::CurrentChanged, this, [this](int index) { SetHelpContext(index); });
 
     auto* bDefault = Button("Default", "bDefault", this);
     bDefault->setToolTip(QStringLiteral("Restore back to default values"));

@@ -19,7 +19,7 @@ class QRadioButton;
 
 namespace codrovan {
 
-class TabStrip;
+class QuilTabPages;
 
 class NamewardenConfig : public QDialog {
     Q_OBJECT
@@ -37,7 +37,7 @@ class NamewardenConfig : public QDialog {
     int ChooseDefaults();
 
     const Standards& WorkingCopy() const { return standard_; }
-    TabStrip* Tabs() const { return tabs_; }
+    QuilTabPages* Tabs() const { return tabs_; }
     QListWidget* MainList(int kind) const { return mainList_[kind]; }
     QLineEdit* Prefix(int kind) const { return prefix_[kind]; }
     QLineEdit* Suffix(int kind) const { return suffix_[kind]; }
@@ -73,7 +73,7 @@ class NamewardenConfig : public QDialog {
     void Save();
 
     Standards standard_;
-    TabStrip* tabs_ = nullptr;
+    QuilTabPages* tabs_ = nullptr;
     bool suppressChange_ = false;
     int helpContext_ = 661;
     std::array<QListWidget*, kRecordPages> mainList_{};

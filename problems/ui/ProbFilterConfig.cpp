@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
@@ -25,6 +24,7 @@
 
 #include "common/VBBuiltins.h"
 #include "gui/NumBox.h"
+#include "gui/QuilTab.h"
 #include "platform/FontFormats.h"
 #include "platform/UserPrompts.h"
 #include "problems/store/Problems.h"
@@ -270,14 +270,20 @@ ProbFilterConfig::ProbFilterConfig(QWidget* owner)
     setWindowTitle(QStringLiteral("Problem filter configuration"));
 
     auto* layout = new QVBoxLayout(this);
-    tabs_ = new QTabBar(this);
+    // The tab strip draws the row of tabs only; the page stack below it is its client area.
+    tabs_ = new QuilTab(QuilTabLogic::kAtTop, this);
     tabs_->setObjectName(QStringLiteral("Tabs"));
-    tabs_->setExpanding(false);
-    tabs_->setUsesScrollButtons(false);
-    for (const Tab& tab : kTabs) tabs_->addTab(Q(tab.caption));
+    tabs_->Logic().BorderLine(false);
+    std::vector<std::u16string> captions;
+    for (const Tab& tab : kTabs) {
+        std::u16string caption(tab.caption);
+        std::erase(caption, u'&');  // the strip shows no access keys
+        captions.push_back(std::move(caption));
+    }
+    tabs_->SetCaptions(captions);
     pages_ = new QStackedWidget(this);
     pages_->setFrameShape(QFrame::StyledPanel);
-    layout->addWidget(tabs_, 0, Qt::AlignHCenter);
+    layout->addWidget(tabs_);
     layout->setSpacing(0);
     layout->addWidget(pages_);
 
@@ -305,7 +311,7 @@ ProbFilterConfig::ProbFilterConfig(QWidget* owner)
 
     BuildPages();
     ConnectRules();
-    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { ShowTab(index); });
+    tabs_->Logic().TabSelectedEvent = [this](int32_t tab) { ShowTab(tab - 1); };
     connect(bSave_, &QPushButton::clicked, this, [this] { Save(); });
     connect(bCancel_, &QPushButton::clicked, this, [this] { reject(); });
     // No help file exists here: Help keeps its topic numbers and opens nothing.
@@ -314,7 +320,7 @@ ProbFilterConfig::ProbFilterConfig(QWidget* owner)
     fontFamily_ = EditorFontFamily();
     fontPoints_ = kStartPoints;
     ApplyFont();
-    tabs_->setCurrentIndex(0);
+    tabs_->Logic().SelectedTab(1);
     ShowTab(0);
     // The form sees every key before its controls do.
     qApp->installEventFilter(this);
@@ -853,7 +859,7 @@ std::vector<FilterEditorForm::TaggedBox> ProbFilterConfig::TaggedBoxes() const {
 }
 
 int32_t ProbFilterConfig::HelpTopic() const {
-    const int index = tabs_->currentIndex();
+    const int index = tabs_->Logic().SelectedTab() - 1;
     return index >= 0 && index < static_cast<int>(std::size(kTabs)) ? kTabs[index].helpTopic : 0;
 }
 
@@ -892,6 +898,7 @@ void ProbFilterConfig::FitToContent() {
     // The page area is at least the designed tab strip; a larger text makes the pages grow so
     // that every control stays inside the dialog.
     pages_->setMinimumSize(Px(kTabWidth), Px(kTabHeight));
+    tabs_->setFixedHeight(tabs_->Logic().TabRowHeight(3) + 1);
     layout()->activate();
     setFixedSize(sizeHint());
 }
@@ -904,8 +911,8 @@ bool ProbFilterConfig::eventFilter(QObject* watched, QEvent* event) {
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
     if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
         const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-        const int next = tabs_->currentIndex() + (back ? -1 : 1);
-        if (next >= 0 && next < tabs_->count()) tabs_->setCurrentIndex(next);
+        // The strip ignores a tab beyond either end: no wrapping.
+        tabs_->Logic().SelectedTab(tabs_->Logic().SelectedTab() + (back ? -1 : 1));
         return true;
     }
     if (ctrl && (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Equal)) {

@@ -19,9 +19,10 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QTabBar;
 
 namespace codrovan {
+
+class QuilTab;
 
 class ProbFilterConfig final : public QDialog, public FilterEditorForm {
     Q_OBJECT
@@ -73,7 +74,7 @@ class ProbFilterConfig final : public QDialog, public FilterEditorForm {
     void FitToContent();
     void Save();
 
-    QTabBar* tabs_ = nullptr;
+    QuilTab* tabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QLineEdit* tFilterName_ = nullptr;
     QPushButton* bSave_ = nullptr;

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QStyle>
-#include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,8 +25,9 @@
 #include "database/Tables.h"
 #include "gui/CommandGuard.h"
 #include "gui/Hourglass.h"
-#include "gui/ListViewFunc.h"
 #include "gui/HoverButton.h"
+#include "gui/ListViewFunc.h"
+#include "gui/QuilTabPages.h"
 #include "gui/VISUALFX.h"
 #include "naming/ui/DialogSupport.h"
 #include "platform/VBError.h"
@@ -43,8 +43,7 @@ HoverButton* NewHoverButton(QWidget* parent, const char* name, const QString& ti
     button->SetPicture(picture);
     // The buttons sit on a page of the panel's tab strip, not on a window: the panel, which stands
     // in for their form, attaches the tooltips itself.
-    if (!tip.isEmpty())
-        ToolTip::Create(*button, tip);
+    if (!tip.isEmpty()) ToolTip::Create(*button, tip);
     return button;
 }
 
@@ -111,8 +110,11 @@ ProbView::ProbView(QWidget* parent) : QWidget(parent) {
     normalHeight_ = VISUALFX::TwipsToPixelsY(500);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(3, 4, 3, 2);
-    tabs_ = new TabStrip(this);
+    tabs_ = new QuilTabPages(QuilTabLogic::kAtTop, this);
     tabs_->setObjectName(QStringLiteral("Tabs"));
+    tabs_->Bar()->Logic().Flat(true);
+    tabs_->Bar()->Logic().BorderLine(false);
+    tabs_->Bar()->Logic().RightWidth(300);
     QFont tabFont(QStringLiteral("Arial"));
     tabFont.setPointSizeF(8.25);
     tabs_->Bar()->setFont(tabFont);
@@ -216,7 +218,7 @@ ProbView::ProbView(QWidget* parent) : QWidget(parent) {
             Events.PopupMenuProblemReports(topLeft.x() + hbProblemReport_->width(), topLeft.y());
     });
     connect(goDown_, &QToolButton::clicked, this, [this] { GoDownsized(); });
-    connect(tabs_, &TabStrip::CurrentChanged, this, [this](int index) { ShowTabPage(index + 1); });
+    connect(tabs_, &QuilTabPages::CurrentChanged, this, [this](int index) { ShowTabPage(index + 1); });
     connect(list_, &QTreeView::doubleClicked, this, [this] { JumpToSelectedProblem(); });
     connect(list_->header(), &QHeaderView::sectionClicked, this,
             [this](int logical) { SortByColumn(list_->header()->visualIndex(logical) + 1); });
@@ -653,19 +655,19 @@ void ProbView::EnableButtons(bool enabled) {
 
 void ProbView::UpdateTabCaptions() {
     if (downsized_) return;
-    QTabBar& bar = *tabs_->Bar();
-    bar.setUpdatesEnabled(false);
+    QuilTabPages& bar = *tabs_;
+    bar.Bar()->Logic().RefreshDisabled(true);
     if (Files().Count() == 0) {
-        bar.setTabText(1, QStringLiteral("File (none)"));
-        bar.setTabText(2, QStringLiteral("Module (none)"));
-        bar.setTabText(3, QStringLiteral("Procedure (none)"));
+        bar.SetTabText(1, QStringLiteral("File (none)"));
+        bar.SetTabText(2, QStringLiteral("Module (none)"));
+        bar.SetTabText(3, QStringLiteral("Procedure (none)"));
     } else {
         const int32_t fileNr = fileInfo_->FileNr();
-        bar.setTabText(1, fileNr < 1 || !Files().IsValid(fileNr)
+        bar.SetTabText(1, fileNr < 1 || !Files().IsValid(fileNr)
                               ? QStringLiteral("File (none)")
                               : QStringLiteral("File ") + ToQString(Filename::GetName(Files()[fileNr].Path)));
         const int32_t moduleNr = moduleInfo_->ModuleNr();
-        bar.setTabText(2, moduleNr <= 0 || !VBModules().IsValid(moduleNr)
+        bar.SetTabText(2, moduleNr <= 0 || !VBModules().IsValid(moduleNr)
                               ? QStringLiteral("Module (none)")
                               : ToQString(PhysModInfo(moduleNr).DisplayName(2)));
         const int32_t procNr = procInfo_->ProcNr();
@@ -676,9 +678,9 @@ void ProbView::UpdateTabCaptions() {
                                             : ToQString(ProcModule::GetKindName(procNr, false)) +
                                                   QLatin1Char(' ') + ToQString(proc.Name);
         }
-        bar.setTabText(3, procedure);
+        bar.SetTabText(3, procedure);
     }
-    bar.setUpdatesEnabled(true);
+    bar.Bar()->Logic().RefreshDisabled(false);
 }
 
 void ProbView::UpdateFileButtons() {

@@ -24,7 +24,7 @@ class HoverButton;
 namespace codrovan {
 
 class ProblemListModel;
-class TabStrip;
+class QuilTabPages;
 
 // The events of the panel, raised synchronously to its owner.
 struct ProbViewEvents {
@@ -114,7 +114,7 @@ class ProbView : public QWidget {
     // The parts a test or the owner looks at.
     ProblemListView& List() const { return *list_; }
     ProblemListModel& Model() const { return *model_; }
-    TabStrip& Tabs() const { return *tabs_; }
+    QuilTabPages& Tabs() const { return *tabs_; }
     // Tabs from 1.
     int SelectedTab() const;
     HoverButton& InternalButton() const { return *hbInternal_; }
@@ -159,7 +159,7 @@ class ProbView : public QWidget {
     const ProblemImageList* currentIconList_ = nullptr;
     bool internalShowFlag_ = false;
 
-    TabStrip* tabs_ = nullptr;
+    QuilTabPages* tabs_ = nullptr;
     ProblemListView* list_ = nullptr;
     ProblemListModel* model_ = nullptr;
     QProgressBar* progressBar_ = nullptr;

@@ -9,21 +9,22 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "common/Colors.h"
 #include "common/PROFILE32.h"
 #include "database/tests/TableBuilder.h"
+#include "gui/HoverButton.h"
 #include "gui/ListViewFunc.h"
+#include "gui/QuilTabPages.h"
 #include "naming/ui/DialogSupport.h"
 #include "platform/SettingsStore.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
-#include "gui/HoverButton.h"
 #include "problems/ui/ProbView.h"
 #include "problems/ui/ProblemListModel.h"
 #include "problems/ui/ProblemMargin.h"
@@ -110,7 +111,7 @@ class ProbViewTest : public ::testing::Test {
         for (int r = 0; r < view->Model().rowCount(); ++r) cells << view->Model().CellText(r, column);
         return cells.join(QLatin1Char(','));
     }
-    QString Caption(int tab) const { return view->Tabs().Bar()->tabText(tab - 1); }
+    QString Caption(int tab) const { return view->Tabs().TabText(tab - 1); }
 
     TableBuilder tables;
     std::unique_ptr<ProbView> view;
@@ -313,6 +314,39 @@ TEST_F(ProbViewTest, TabsFollowTheShownCodeAndTheCollapsedState) {
     EXPECT_FALSE(view->Downsized());
     EXPECT_EQ(view->SelectedTab(), 1);
     EXPECT_EQ(resized, 2);
+}
+
+// The panel's tabs are the program's own flat tab strip, drawn as a user sees them.
+TEST_F(ProbViewTest, FourFlatTabsWithTheSelectedOneBold) {
+    view->UpdateCurrentView(0, 0, 0);
+    view->show();
+    QApplication::processEvents();
+    QuilTab& strip = *view->Tabs().Bar();
+    const QuilTabLogic& tabs = strip.Logic();
+    EXPECT_EQ(tabs.Style(), QuilTabLogic::kAtTop);
+    EXPECT_TRUE(tabs.Flat());
+    EXPECT_FALSE(tabs.BorderLine());
+    EXPECT_EQ(tabs.RightWidth(), 300);
+    ASSERT_EQ(tabs.TabCount(), 4);
+    const QImage grabbed = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString png = QString::fromStdString(testing::TestTempPath("probview-tabs.png"));
+    ASSERT_TRUE(grabbed.save(png));
+    const QImage shown = QImage(png).convertToFormat(QImage::Format_RGB32);
+    const QPoint at = strip.mapTo(view.get(), QPoint(0, 0));
+    const auto colour = [](uint32_t c) {
+        const int32_t rgb = Colors::SysColorToRGB(static_cast<int32_t>(c));
+        return qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    };
+    // Flat tabs: the separator line at the right end of each tab but the selected one.
+    for (int32_t n = 2; n <= 4; ++n)
+        EXPECT_EQ(shown.pixel(at + QPoint(tabs.GetTabExtent(n, 3).right, 6)),
+                  colour(QuilTabLogic::kAppWorkspace))
+            << n;
+    EXPECT_EQ(shown.pixel(at + QPoint(tabs.GetTabExtent(1, 3).left + 2, 2)), colour(tabs.SelectedTabColor()));
+    int32_t bold = 0;
+    for (const TabPaintOp& op : tabs.PlanControl())
+        if (op.kind == TabPaintOp::Text) bold += op.bold ? (op.text == u"Problems" ? 1 : 100) : 0;
+    EXPECT_EQ(bold, 1);
 }
 
 TEST_F(ProbViewTest, CopyAndColumnWidths) {

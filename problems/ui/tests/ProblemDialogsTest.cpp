@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -20,6 +19,7 @@
 
 #include "database/tests/TableBuilder.h"
 #include "gui/NumBox.h"
+#include "gui/QuilTab.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "problems/store/Problems.h"
@@ -323,17 +323,17 @@ TEST_F(ProblemDialogsTest, EditorRulesBetweenControls) {
         for (const char* name : needed) EXPECT_TRUE(Box(name)->isChecked()) << name;
 
         // Ctrl+Tab and Ctrl+Shift+Tab move between pages without wrapping.
-        auto* tabs = Child<QTabBar>(editor, "Tabs");
+        auto* tabs = &Child<QuilTab>(editor, "Tabs")->Logic();
         auto* pages = Child<QStackedWidget>(editor, "");
-        tabs->setCurrentIndex(0);
+        tabs->SelectedTab(1 + 0);
         Key(Box("cProcDead"), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(tabs->SelectedTab() - 1, 0);
         Key(Box("cProcDead"), Qt::Key_Tab, Qt::ControlModifier);
-        EXPECT_EQ(tabs->currentIndex(), 1);
+        EXPECT_EQ(tabs->SelectedTab() - 1, 1);
         EXPECT_EQ(editor.HelpTopic(), 611);
-        tabs->setCurrentIndex(10);
+        tabs->SelectedTab(1 + 10);
         Key(&editor, Qt::Key_Tab, Qt::ControlModifier);
-        EXPECT_EQ(tabs->currentIndex(), 10);
+        EXPECT_EQ(tabs->SelectedTab() - 1, 10);
         EXPECT_EQ(editor.HelpTopic(), 617);
         ASSERT_NE(pages, nullptr);
         EXPECT_EQ(pages->currentIndex(), 10);
@@ -347,7 +347,7 @@ TEST_F(ProblemDialogsTest, EditorRulesBetweenControls) {
         EXPECT_EQ(editor.FontPointSize(), 4);
         for (int i = 0; i < 4; ++i) Key(&editor, Qt::Key_Equal, Qt::ControlModifier);
         EXPECT_EQ(editor.FontPointSize(), 8);
-        tabs->setCurrentIndex(0);
+        tabs->SelectedTab(1 + 0);
         Child<QPushButton>(editor, "bCancel")->click();
     });
     EXPECT_EQ(Editor().Display(filter, false), 0);
@@ -383,12 +383,12 @@ TEST_F(ProblemDialogsTest, ShowingAFilterTicksNothingElse) {
 TEST_F(ProblemDialogsTest, EveryPageShowsEveryControlInsideTheDialog) {
     WhenShown([&] {
         ProbFilterConfig& editor = Editor();
-        auto* tabs = Child<QTabBar>(editor, "Tabs");
+        auto* tabs = &Child<QuilTab>(editor, "Tabs")->Logic();
         for (const int points : {8, 18}) {
             while (editor.FontPointSize() < points) Key(&editor, Qt::Key_Plus, Qt::ControlModifier);
             ASSERT_EQ(editor.FontPointSize(), points);
-            for (int page = 0; page < tabs->count(); ++page) {
-                tabs->setCurrentIndex(page);
+            for (int page = 0; page < tabs->TabCount(); ++page) {
+                tabs->SelectedTab(1 + page);
                 QApplication::processEvents();
                 const QRect inside = editor.rect();
                 for (QWidget* child : editor.findChildren<QWidget*>()) {
@@ -411,7 +411,7 @@ TEST_F(ProblemDialogsTest, EveryPageShowsEveryControlInsideTheDialog) {
             }
         }
         while (editor.FontPointSize() > 8) Key(&editor, Qt::Key_Minus, Qt::ControlModifier);
-        tabs->setCurrentIndex(0);
+        tabs->SelectedTab(1 + 0);
         Child<QPushButton>(editor, "bCancel")->click();
     });
     EXPECT_EQ(Editor().Display(-kDefault, true), 0);
