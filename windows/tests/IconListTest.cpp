@@ -8,6 +8,7 @@
 #include "testsupport/QtTestApp.h"
 #include "windows/Images.h"
 #include "windows/ui/IconList.h"
+#include "windows/ui/ProgramMetricsImages.h"
 
 namespace codrovan {
 namespace {
@@ -98,6 +99,9 @@ TEST(IconListTest, BuiltListHasEverySlotAndScales) {
     // The mask colour is transparent.
     EXPECT_EQ(qAlpha(scaled[0].toImage().pixel(0, 0)), 0);
     EXPECT_EQ(Images::ProgramIcons().size(), 142);
+    EXPECT_TRUE(Images::IconOfSlot(0).isNull());
+    EXPECT_FALSE(Images::IconOfSlot(142).isNull());
+    EXPECT_TRUE(Images::IconOfSlot(143).isNull());
 }
 
 // The committed strip is what the drawing script writes: 142 pictures of 16 x 16 on cyan, in a
