@@ -37,6 +37,7 @@
 #include "problems/ui/ProblemListModel.h"
 #include "problems/ui/ProblemOptions.h"
 #include "reports/Report.h"
+#include "windows/ui/IconList.h"
 
 namespace codrovan {
 
@@ -233,7 +234,11 @@ void MainWindow::Refresh() {
 }
 
 void MainWindow::InitImages() {
-    // The problem panel takes the project tree's images; neither has images yet.
+    // The problem panel shows the program's one icon list, as every tree and list does.
+    if (probView_) {
+        const QList<QPixmap>& pixmaps = Images::ProgramPixmaps();
+        probView_->InitImages(PanelImages(pixmaps.begin(), pixmaps.end()));
+    }
     imagesSet_ = true;
 }
 

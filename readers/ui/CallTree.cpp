@@ -31,7 +31,10 @@ void CallTree::Build() {
         item->setText(0, Q(node.Text));
         item->setData(0, Qt::UserRole, node.Tag);
         item->setData(0, kIndexRole, static_cast<int>(i));
-        if (node.HasIcon && !images_.isEmpty()) item->setIcon(0, images_.front());
+        if (node.HasIcon && !images_.isEmpty()) {
+            int32_t slot = slotOf_ ? slotOf_(node) : 1;
+            if (slot >= 1 && slot <= images_.size()) item->setIcon(0, images_[slot - 1]);
+        }
         items[i] = item;
     }
     expandAll();

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QList>
 #include <QTreeWidget>
+#include <functional>
 
 #include "readers/CallTreeModel.h"
 
@@ -19,8 +20,13 @@ class CallTree : public QTreeWidget {
     CallTreeDirection Direction() const { return model_.Direction; }
     void Direction(CallTreeDirection direction) { model_.Direction = direction; }
 
-    // The icons the nodes may use (the project tree's list).
-    void InitImageList(const QList<QIcon>& images) { images_ = images; }
+    // The icons the nodes may use (the program's one list) and the slot of a node in it (1-based);
+    // without a slot function every node with an icon shows the first.
+    using IconSlotOf = std::function<int32_t(const CallTreeNode&)>;
+    void InitImageList(const QList<QIcon>& images, IconSlotOf slotOf = {}) {
+        images_ = images;
+        slotOf_ = std::move(slotOf);
+    }
     // Rebuilds the tree from the tables; every top-level node is expanded.
     void Build();
     // Index of the selected node in Model().Nodes(), -1 when none.
@@ -40,6 +46,7 @@ class CallTree : public QTreeWidget {
   private:
     CallTreeModel model_;
     QList<QIcon> images_;
+    IconSlotOf slotOf_;
 };
 
 }  // namespace codrovan

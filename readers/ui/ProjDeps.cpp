@@ -104,9 +104,10 @@ ProjDeps::ProjDeps(QWidget* owner)
     connect(bOK_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ProjDeps::Prepare(int32_t style, bool allowModify, const QList<QIcon>& imageList) {
+void ProjDeps::Prepare(int32_t style, bool allowModify, const QList<QIcon>& imageList,
+                       CallTree::IconSlotOf slotOf) {
     for (CallTree* tree : {treeBackward_, treeForward_}) {
-        tree->InitImageList(imageList);
+        tree->InitImageList(imageList, slotOf);
         tree->Style(static_cast<CallTreeStyle>(style));
     }
     bReport_->setVisible(!allowModify);

@@ -6,12 +6,12 @@
 #include <QIcon>
 #include <QList>
 
+#include "readers/ui/CallTree.h"
+
 class QLabel;
 class QPushButton;
 
 namespace codrovan {
-
-class CallTree;
 
 class ProjDeps : public QDialog {
     Q_OBJECT
@@ -22,7 +22,8 @@ class ProjDeps : public QDialog {
     // both trees and shows the window modally.
     void View(int32_t style, bool allowModify, const QList<QIcon>& imageList = {});
     // The same without showing: for the owner that shows the window itself.
-    void Prepare(int32_t style, bool allowModify, const QList<QIcon>& imageList = {});
+    void Prepare(int32_t style, bool allowModify, const QList<QIcon>& imageList = {},
+                 CallTree::IconSlotOf slotOf = {});
 
     CallTree* TreeBackward() const { return treeBackward_; }
     CallTree* TreeForward() const { return treeForward_; }
