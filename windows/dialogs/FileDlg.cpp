@@ -78,6 +78,10 @@ FileDialogBackend* FileDialogBackend::Install(FileDialogBackend* backend) {
     return previous;
 }
 
+bool FileDialogBackend::HasInstalled() {
+    return Installed() != nullptr;
+}
+
 namespace FileDlg {
 
 std::u16string& LastDirectory() {

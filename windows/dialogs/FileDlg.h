@@ -37,6 +37,8 @@ class FileDialogBackend {
     static FileDialogBackend& Current();
     // Installs a backend (null: the cancelling one) and returns the one installed before.
     static FileDialogBackend* Install(FileDialogBackend* backend);
+    // Whether a backend is installed.
+    static bool HasInstalled();
 };
 
 namespace FileDlg {
