@@ -31,6 +31,7 @@ std::u16string Run(SelectFolderDialog& dialog, const std::u16string& defaultPath
     if (suggested) dialog.Logic().SetNameOnly(*suggested);
     dialog.Refresh();
     VISUALFX::SetDialogFont(dialog);
+    if (QWidget* owner = dialog.parentWidget()) VISUALFX::CenterFormOver(*owner, dialog);
     dialog.exec();
     return dialog.Logic().Accepted() ? dialog.Logic().Name() : std::u16string();
 }
