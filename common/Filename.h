@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace codrovan {
 
@@ -95,5 +96,23 @@ FilenameParts GetFilenameParts(std::u16string_view path);
 // folder, mapped and case-looked-up; empty when it lies on an unmapped drive or is empty.
 std::string ToNativePath(std::u16string_view path);
 
+// Folder contents and creation, and moving files to the Trash (common/FilenameFolders.cpp).
+// True when the folder holds no file of any kind (dotfiles and links count, subfolders do not);
+// false when it cannot be listed.
+bool DirectoryHasNoFiles(std::u16string_view folder);
+// True when the folder holds no subfolder ("." and ".." aside, hidden ones counted); false when it
+// cannot be listed.
+bool DirectoryHasNoSubdirs(std::u16string_view folder);
+// Creates a folder and its missing parents (a trailing separator is ignored); true when the
+// folder exists afterwards, an empty path too. With showMessages a failure is explained.
+bool MakeDirectory(std::u16string_view path, bool showMessages);
+// Moves a file, or every regular file a pattern in its last component matches, to the Trash:
+// files only, no recursion, no symbolic link followed. "*.*" stands for every file, those without
+// a dot and dotfiles too (Windows matches "*.*" against names without a dot, fnmatch does not).
+// confirm has no counterpart here: the desktop's Trash asks nothing. True on success.
+bool Recycle(std::u16string_view path, bool showErrors, bool confirm);
+// The regular files (no links, no folders) directly in a folder, by name; what Recycle of
+// folder + "*.*" moves.
+std::vector<std::u16string> RegularFilesIn(std::u16string_view folder);
 }  // namespace Filename
 }  // namespace codrovan

@@ -1,13 +1,30 @@
 #include "analysis/input/ChooseFilesHelper.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/Filename.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
 
 namespace codrovan::ChooseFilesHelper {
+
+StringList<int64_t> GetSelectedFilesList(const ChooseFiles* chooser) {
+    StringList<int64_t> list;
+    if (!chooser) return list;
+    const FileTable& files = Files();
+    // The chooser's items hold each offered file once, so this visits the selected files without
+    // a pass over the whole File table.
+    std::vector<int32_t> selected;
+    for (const ChooseFiles::Item& item : chooser->Items())
+        if (item.Selected && files.IsValid(item.FileNr)) selected.push_back(item.FileNr);
+    std::sort(selected.begin(), selected.end());
+    for (int32_t fileNr : selected) list.Add(Filename::GetName(files[fileNr].Path), fileNr);
+    list.Sort(2);
+    return list;
+}
 
 void LoadFromRegistry(ChooseFiles& chooser, std::u16string_view section, std::u16string_view prefix,
                       bool logic, SettingsStore& store) {

@@ -4,9 +4,14 @@
 #include <string_view>
 
 #include "analysis/input/ChooseFiles.h"
+#include "common/StringList.h"
 #include "platform/SettingsStore.h"
 
 namespace codrovan::ChooseFilesHelper {
+
+// The names (without folder) of the selected files with their file numbers as data, sorted without
+// regard to case; empty for no chooser or no ticks. Files named alike keep one entry each.
+StringList<int64_t> GetSelectedFilesList(const ChooseFiles* chooser);
 
 // Sets every listed file to the opposite of logic, then each analysed file that a value of the
 // section names (a value whose name begins with prefix) to logic.

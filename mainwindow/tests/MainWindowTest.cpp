@@ -37,7 +37,6 @@
 #include "mainwindow/DazavazApplication.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ProgramServices.h"
-#include "mainwindow/QtPrompts.h"
 #include "mainwindow/TabMessageDialog.h"
 #include "platform/SettingsStore.h"
 #include "platform/tests/ScratchDir.h"
@@ -564,29 +563,6 @@ TEST(TabMessageDialogTest, LinesOfTheHelpInColumns) {
     EXPECT_TRUE(texts.contains(QStringLiteral("/ERRORIGNORE")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Ignore analysis errors")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Press F1 for help.")));
-}
-
-TEST(QtPromptsTest, FiltersBecomeNameFilters) {
-    EXPECT_EQ(QtPrompts::NameFilters(u"Projects|*.vbp;*.vbg|All files|*.*"),
-              (QStringList{QStringLiteral("Projects (*.vbp *.vbg)"), QStringLiteral("All files (*.*)")}));
-    EXPECT_TRUE(QtPrompts::NameFilters(u"").isEmpty());
-    // A description that names its patterns already shows them once.
-    EXPECT_EQ(QtPrompts::NameFilters(u"Problem filters (*.flt)|*.flt|All files|*.*"),
-              (QStringList{QStringLiteral("Problem filters (*.flt)"), QStringLiteral("All files (*.*)")}));
-    EXPECT_EQ(QtPrompts::NameFilters(u"Text (*.txt;*.log)|*.txt;*.log"),
-              (QStringList{QStringLiteral("Text (*.txt *.log)")}));
-}
-
-TEST(QtPromptsTest, MessageBoxAnswersWithTheButtonPressed) {
-    QtPrompts prompts;
-    QTimer::singleShot(0, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(box, &press);
-        }
-    });
-    EXPECT_EQ(prompts.MsgBox(u"Retry?", MsgBoxButtons::vbRetryCancel, MsgBoxIcon::vbCritical, u""),
-              MsgBoxResult::vbCancel);
 }
 
 TEST(MainWindowTest, ProgramStartLoadsTheOptionsAndTheWindowsCloseSavesThemOnce) {

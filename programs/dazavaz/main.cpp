@@ -8,7 +8,7 @@
 #include "gui/Screens.h"
 #include "mainwindow/DazavazApplication.h"
 #include "mainwindow/ProgramServices.h"
-#include "mainwindow/QtPrompts.h"
+#include "windows/dialogs/ui/QtPrompts.h"
 #include "output/ui/PrintSetup.h"
 #include "pictures/printer/ui/QtPrintContext.h"
 #include "pictures/printer/ui/QtPrinterSystem.h"

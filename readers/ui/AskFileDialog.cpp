@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "common/Filename.h"
-#include "common/PROFILE32.h"
 #include "platform/UserPrompts.h"
+#include "windows/dialogs/DazavazMainModule.h"
 
 namespace codrovan {
 namespace {
@@ -45,12 +45,12 @@ std::u16string AskOpenFilename(const std::u16string& defaultExtension, const std
     FileDialogRequest request;
     request.filter = filter;
     request.defaultExtension = defaultExtension;
-    request.initialFolder = PROFILE32::ReadSetting(u"General", u"DazavazDirectory", std::u16string());
+    request.initialFolder = DazavazMainModule::GetDazavazDirectory();
     request.flags = FileDialogFlags::FileMustExist | FileDialogFlags::PathMustExist |
                     FileDialogFlags::HideReadOnly | FileDialogFlags::DontAddToRecent;
     const FileDialogAnswer answer = UserPrompts::Current().FileDialog(request);
-    if (!answer.path.empty() && !PROFILE32::ReadSetting(u"General", u"FixedDirectory", false))
-        PROFILE32::WriteSetting(u"General", u"DazavazDirectory", Filename::GetDirectory(answer.path));
+    if (!answer.path.empty())
+        DazavazMainModule::SetDazavazDirectory(Filename::GetDirectory(answer.path), false);
     return answer.path;
 }
 

@@ -8,8 +8,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "common/PROFILE32.h"
 #include "platform/UserPrompts.h"
+#include "windows/dialogs/DazavazMainModule.h"
 
 namespace codrovan {
 namespace {
@@ -155,16 +155,14 @@ void URLConversionConfig::Add() {
     request.defaultText = u"http://localhost/";
     const std::optional<std::u16string> url = UserPrompts::Current().InputBox(request);
     if (!url || url->empty()) return;
-    const std::u16string start =
-        PROFILE32::ReadSetting(store_, u"General", u"DazavazDirectory", std::u16string());
+    const std::u16string start = DazavazMainModule::GetDazavazDirectory();
     const std::u16string folder = selectFolder_.GetAnyFolder(start, u"Select path of " + *url, false, false);
     if (folder.empty()) return;
     auto* item = new QTreeWidgetItem(list_, {Q(folder), Q(*url)});
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     list_->setCurrentItem(item);
     list_->setFocus();
-    if (!PROFILE32::ReadSetting(store_, u"General", u"FixedDirectory", false))
-        PROFILE32::WriteSetting(store_, u"General", u"DazavazDirectory", folder);
+    DazavazMainModule::SetDazavazDirectory(folder, false);
 }
 
 void URLConversionConfig::Edit() {

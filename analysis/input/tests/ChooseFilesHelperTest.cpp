@@ -51,5 +51,26 @@ TEST_F(ChooseFilesHelperTest, OnlyValuesOfThePrefixNamingAnalysedFilesCount) {
     EXPECT_EQ(chooser.SelectedCount(), 1);
 }
 
+TEST_F(ChooseFilesHelperTest, SelectedFilesListHoldsTheTickedNames) {
+    EXPECT_EQ(ChooseFilesHelper::GetSelectedFilesList(nullptr).Count(), 0);
+    chooser.DeselectAll();
+    EXPECT_EQ(ChooseFilesHelper::GetSelectedFilesList(&chooser).Count(), 0);
+
+    ResetAnalysisTables();
+    const int32_t first = FileModule::AddFile(u"/src/A/Form1.frm", FileKind::Module);
+    const int32_t second = FileModule::AddFile(u"/src/B/Form1.frm", FileKind::Module);
+    const int32_t third = FileModule::AddFile(u"/src/B/alpha.bas", FileKind::Module);
+    ChooseFiles both;
+    both.Populate(true);
+    const StringList<int64_t> list = ChooseFilesHelper::GetSelectedFilesList(&both);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Item(1), u"alpha.bas");
+    EXPECT_EQ(list.Data(1), third);
+    EXPECT_EQ(list.Item(2), u"Form1.frm");
+    EXPECT_EQ(list.Item(3), u"Form1.frm");
+    EXPECT_EQ(list.Data(2), first);
+    EXPECT_EQ(list.Data(3), second);
+}
+
 }  // namespace
 }  // namespace codrovan

@@ -112,5 +112,28 @@ TEST(frmChooseFilesTest, ShowAllFilesKeepsTheUsersTicks) {
     EXPECT_TRUE(s.files.Selected(2));
 }
 
+// The list's colours and border as a host keeps them; every write names the property changed.
+TEST(ChooseFilesListTest, ColoursBorderAndEnabledTellTheHost) {
+    testing_qt::App();
+    Selection selection;
+    ChooseFilesList list(selection.files);
+    EXPECT_EQ(list.BackColor(), int32_t(0x80000005u));
+    EXPECT_EQ(list.ForeColor(), int32_t(0x80000008u));
+    EXPECT_EQ(list.BorderStyle(), 0);
+    EXPECT_EQ(list.frameShape(), QFrame::NoFrame);
+    EXPECT_TRUE(list.Enabled());
+    std::vector<std::u16string> changed;
+    list.PropertyChanged = [&](std::u16string_view property) { changed.emplace_back(property); };
+    list.SetBackColor(0x00FFFF);
+    list.SetForeColor(0x800000);
+    list.SetBorderStyle(1);
+    list.SetEnabled(false);
+    EXPECT_EQ(list.palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(list.palette().color(QPalette::Text), QColor(0, 0, 128));
+    EXPECT_EQ(list.frameShape(), QFrame::Box);
+    EXPECT_FALSE(list.Enabled());
+    EXPECT_EQ(changed, (std::vector<std::u16string>{u"BackColor", u"ForeColor", u"BorderStyle", u"Enabled"}));
+}
+
 }  // namespace
 }  // namespace codrovan

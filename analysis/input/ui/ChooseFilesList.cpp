@@ -2,15 +2,24 @@
 
 #include <QKeyEvent>
 
+#include "common/Colors.h"
+
 namespace codrovan {
 
 namespace {
 QString Q(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
+QColor ToQColor(int32_t color) {
+    int red = 0, green = 0, blue = 0;
+    Colors::SplitRGB(Colors::SysColorToRGB(color), red, green, blue);
+    return QColor(red, green, blue);
+}
 }  // namespace
 
 ChooseFilesList::ChooseFilesList(ChooseFiles& files, QWidget* parent) : QListWidget(parent), files_(files) {
+    setFrameShape(QFrame::NoFrame);
+    ApplyColors();
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (syncing_) return;
         files_.SetItemSelected(static_cast<size_t>(row(item)), item->checkState() == Qt::Checked);
@@ -47,6 +56,40 @@ void ChooseFilesList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void ChooseFilesList::ApplyColors() {
+    QPalette colors = palette();
+    colors.setColor(QPalette::Base, ToQColor(backColor_));
+    colors.setColor(QPalette::Text, ToQColor(foreColor_));
+    setPalette(colors);
+}
+
+void ChooseFilesList::Changed(std::u16string_view property) {
+    if (PropertyChanged) PropertyChanged(property);
+}
+
+void ChooseFilesList::SetBackColor(int32_t color) {
+    backColor_ = color;
+    ApplyColors();
+    Changed(u"BackColor");
+}
+
+void ChooseFilesList::SetForeColor(int32_t color) {
+    foreColor_ = color;
+    ApplyColors();
+    Changed(u"ForeColor");
+}
+
+void ChooseFilesList::SetEnabled(bool enabled) {
+    setEnabled(enabled);
+    Changed(u"Enabled");
+}
+
+void ChooseFilesList::SetBorderStyle(int16_t style) {
+    borderStyle_ = style;
+    setFrameShape(style == 0 ? QFrame::NoFrame : QFrame::Box);
+    Changed(u"BorderStyle");
 }
 
 }  // namespace codrovan

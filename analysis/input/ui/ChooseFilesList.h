@@ -3,6 +3,9 @@
 // chooser's order, its check box the selection. Ticking an item, double-clicking it or Ctrl+A
 // changes the chooser, which raises its own events.
 #include <QListWidget>
+#include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "analysis/input/ChooseFiles.h"
 
@@ -17,12 +20,30 @@ class ChooseFilesList : public QListWidget {
     void Sync();
     ChooseFiles& Files() { return files_; }
 
+    // The properties a host keeps in its form data, as Windows colours (system colours allowed)
+    // and the border style (0 none, 1 fixed single). Each write tells the host which one changed.
+    int32_t BackColor() const { return backColor_; }
+    void SetBackColor(int32_t color);
+    int32_t ForeColor() const { return foreColor_; }
+    void SetForeColor(int32_t color);
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool enabled);
+    int16_t BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(int16_t style);
+    std::function<void(std::u16string_view property)> PropertyChanged;
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     ChooseFiles& files_;
+    void ApplyColors();
+    void Changed(std::u16string_view property);
+
     bool syncing_ = false;
+    int32_t backColor_ = int32_t(0x80000005u);  // the system window colour
+    int32_t foreColor_ = int32_t(0x80000008u);  // the system window-text colour
+    int16_t borderStyle_ = 0;
 };
 
 }  // namespace codrovan

@@ -1,13 +1,13 @@
-#include "mainwindow/QtPrompts.h"
+#include "windows/dialogs/ui/QtPrompts.h"
 
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <vector>
 
-#include "analysis/startup/ProgramInfo.h"
+#include "common/ProgramInfo.h"
+#include "windows/dialogs/FileDlg.h"
+#include "windows/dialogs/ui/QtFileDialogBackend.h"
+#include "windows/dialogs/ui/SelectFolder.h"
 
 namespace codrovan {
 
@@ -89,66 +89,32 @@ std::optional<std::u16string> QtPrompts::InputBox(const InputBoxRequest& request
 }
 
 QStringList QtPrompts::NameFilters(const std::u16string& filter) {
-    QStringList parts = Q(filter).split(QLatin1Char('|'));
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // Windows filters often name their patterns in the description already ("Problem
-        // filters (*.flt)"); Qt reads the patterns from those brackets, so they are not repeated.
-        QString shown = parts[i].trimmed();
-        if (shown.endsWith(QLatin1Char(')'))) {
-            const qsizetype open = shown.lastIndexOf(QLatin1Char('('));
-            QString named = shown.mid(open + 1, shown.size() - open - 2);
-            named.replace(QLatin1Char(';'), QLatin1Char(' '));
-            if (open >= 0 && named.simplified() == patterns.simplified()) {
-                filters << shown.left(open) + QLatin1Char('(') + patterns + QLatin1Char(')');
-                continue;
-            }
-        }
-        filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
+    for (const std::u16string& one : FileDlg::NameFilters(filter)) filters << Q(one);
     return filters;
 }
 
 FileDialogAnswer QtPrompts::FileDialog(const FileDialogRequest& request) {
-    QFileDialog dialog(Owner(), Q(request.title), Q(request.initialFolder));
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.save && !HasFlag(request.flags, FileDialogFlags::FileMustExist))
-        dialog.setFileMode(QFileDialog::AnyFile);
-    if (request.save && !HasFlag(request.flags, FileDialogFlags::OverwritePrompt))
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    QStringList filters = NameFilters(request.filter);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-            dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    }
-    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(Q(request.defaultExtension));
-    if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {u"", request.filterIndex};
-    int index = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    return {QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdU16String(),
-            index >= 1 ? index : request.filterIndex};
+    // Every caller's dialog goes through FileDlg, so they share the folder last used; the desktop's
+    // dialog serves unless a backend of its own is installed (tests install a fake).
+    QtFileDialogBackend desktop([this] { return Owner(); });
+    const bool installedHere = !FileDialogBackend::HasInstalled();
+    if (installedHere) FileDialogBackend::Install(&desktop);
+    int32_t filterIndex = request.filterIndex;
+    uint32_t flags = uint32_t(request.flags);
+    const std::u16string path =
+        FileDlg::ShowFileDialog(request.save, request.defaultExtension, request.filter, filterIndex,
+                                request.initialFolder, request.title, flags, request.initialName);
+    if (installedHere) FileDialogBackend::Install(nullptr);
+    return {path, filterIndex};
 }
 
 std::u16string QtPrompts::FolderDialog(const FolderDialogRequest& request) {
-    for (;;) {
-        QString folder = QFileDialog::getExistingDirectory(Owner(), Q(request.title), Q(request.startFolder));
-        if (folder.isEmpty()) return {};
-        QFileInfo info(folder);
-        if (request.requireWritable && !info.isWritable()) {
-            QMessageBox::warning(Owner(), Title(request.title), QStringLiteral("Cannot write to ") + folder);
-            continue;
-        }
-        if (request.requireEmpty && !QDir(folder).isEmpty()) {
-            QMessageBox::warning(Owner(), Title(request.title), folder + QStringLiteral(" is not empty."));
-            continue;
-        }
-        return info.absoluteFilePath().toStdU16String();
-    }
+    if (request.requireEmpty)
+        return SelectFolder::GetEmptyFolder(request.startFolder, true, request.title, request.requireWritable,
+                                            Owner());
+    return SelectFolder::GetAnyFolder(request.startFolder, request.title, request.requireWritable,
+                                      request.suggestNewFolder, Owner());
 }
 
 }  // namespace codrovan
