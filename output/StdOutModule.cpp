@@ -176,6 +176,8 @@ bool StartFileDevice(std::u16string_view topicName) {
             return true;
         }
         case ReportFileType::MHT: {
+            // The part's device first: an output that cannot be made leaves no empty archive.
+            s.device = CreateDevice(DeviceClass::CHTML);
             if (!s.mht) {
                 s.mht = std::make_unique<MHTSaver>();
                 const std::u16string title(ReportMessages::kProgramTitle);
@@ -184,7 +186,6 @@ bool StartFileDevice(std::u16string_view topicName) {
                     return false;
                 }
             }
-            s.device = CreateDevice(DeviceClass::CHTML);
             if (auto* html = dynamic_cast<CHTML*>(s.device.get())) {
                 html->Filetype = 2;
                 html->SetStyleSheet(GetCSSSettings(), topicName.empty()
@@ -448,6 +449,9 @@ void StartFile(std::u16string_view TopicName) {
     }
     if (failed) {
         s.device.reset();
+        // The rest of a site or archive follows the report to the screen.
+        s.help.reset();
+        s.mht.reset();
         SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
         s.device = NewDisplayDevice();
     }
