@@ -12,9 +12,9 @@ import struct
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("severity", os.path.join(here, "make-severity-gifs.py"))
-severity = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(severity)
+definition = importlib.util.spec_from_file_location("severity", os.path.join(here, "make-severity-gifs.py"))
+severity = importlib.util.module_from_spec(definition)
+definition.loader.exec_module(severity)
 
 SIZE = 48
 PALETTE = [(255, 255, 255), (28, 78, 150), (255, 255, 255), (232, 176, 32), (16, 48, 96), (0, 0, 0), (0, 0, 0),
