@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "common/TextView.h"
 #include "platform/PathResolve.h"
 #include "platform/Trash.h"
+#include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 
 namespace codrovan::Filename {
@@ -85,6 +87,24 @@ bool IsRemovableDevice(dev_t dev) {
 }
 
 }  // namespace
+
+bool MakeDirectory(std::u16string_view path, bool showMessages) {
+    if (DirectoryExists(path)) return true;
+    const auto show = [&](std::u16string text) {
+        if (showMessages)
+            UserPrompts::Current().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                          u"Codrovan");
+        return false;
+    };
+    const std::string native = ToNativePath(path);
+    if (native.empty()) return show(u"Cannot create directory:\r\n" + std::u16string(path));
+    if (PathExists(path)) return show(u"The name is in use.");
+    std::error_code error;
+    std::filesystem::create_directories(native, error);
+    if (DirectoryExists(path)) return true;
+    if (error) return show(u"Error creating directory\r\n" + FromUtf8(error.message()));
+    return show(u"Cannot create directory:\r\n" + std::u16string(path));
+}
 
 bool ChangeDirectory(std::u16string_view path) {
     std::optional<std::string> native = PathResolve::ToNative(TextView::Trim(path));

@@ -10,8 +10,8 @@
 
 #include "common/ExtFileread.h"
 #include "common/Filename.h"
-#include "common/FormatNum.h"
 #include "common/Fileread.h"
+#include "common/FormatNum.h"
 #include "common/ProgramInfo.h"
 #include "common/Symbols.h"
 #include "common/URLEncoder.h"
@@ -128,8 +128,10 @@ void CHTML::CloseFile() {
 // ---- Members besides the interface ----
 
 void CHTML::HTML_Link(int32_t Relationship, std::u16string_view URL, std::u16string_view Title) {
-    static constexpr std::u16string_view kRelations[] = {u"prev", u"next", u"index", u"up", u"first", u"last"};
-    const std::u16string_view relation = Relationship >= 0 && Relationship <= 5 ? kRelations[Relationship] : u"";
+    static constexpr std::u16string_view kRelations[] = {u"prev", u"next",  u"index",
+                                                         u"up",   u"first", u"last"};
+    const std::u16string_view relation =
+        Relationship >= 0 && Relationship <= 5 ? kRelations[Relationship] : u"";
     head_.AppendLine(u"<LINK REL=\"" + std::u16string(relation) + u"\" HREF=\"" + URLEncoder::URLEncode(URL) +
                      u"\" TITLE=\"" + Attr(Title) + u"\"/>");
 }
@@ -153,8 +155,8 @@ void CHTML::Save(int FileNr, bool SaveAnsiAsText) {
     if (!ok) throw VBError::FromErrno(errno, "CHTML.Save", ToUtf8(reportFilename_));
 }
 
-void CHTML::PreparePicture(int32_t PictName, std::u16string_view RelativeFilename, std::u16string_view,
-                           bool, int16_t PixelsX, int16_t PixelsY) {
+void CHTML::PreparePicture(int32_t PictName, std::u16string_view RelativeFilename, std::u16string_view, bool,
+                           int16_t PixelsX, int16_t PixelsY) {
     // A single HTML file shows pictures as their one-character text.
     if (Filetype == 0) return;
     pictures_.try_emplace(PictName, Picture{std::u16string(RelativeFilename), PixelsX, PixelsY});
@@ -234,26 +236,8 @@ void CHTML::Body(std::u16string_view text) {
         return;
     }
     // Appending to an ANSI file: a character the code page lacks would become "?"; a numeric
-    // reference keeps it (one reference per character, surrogate pairs joined).
-    std::u16string out;
-    out.reserve(text.size() + 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const size_t units =
-            i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF && text[i + 1] >= 0xDC00 &&
-                    text[i + 1] <= 0xDFFF
-                ? 2
-                : 1;
-        const std::u16string_view character = text.substr(i, units);
-        if (CodePage::CanEncode(character, CodePage::kAnsi)) {
-            out += character;
-        } else {
-            const uint32_t code = units == 2 ? 0x10000 + ((character[0] - 0xD800u) << 10) + (character[1] - 0xDC00u)
-                                             : character[0];
-            out += u"&#" + Decimal(code) + u";";
-        }
-        i += units - 1;
-    }
-    body_.Append(out);
+    // reference keeps it.
+    body_.Append(HTMLRoutines::EncodeNonANSI(text));
 }
 
 void CHTML::BodyLine(std::u16string_view text) {
@@ -325,8 +309,7 @@ void CHTML::FontSizeReset() {
 
 void CHTML::FontSize(int32_t NewSize) {
     static constexpr std::u16string_view kWords[] = {u"smaller", u"100%", u"larger", u"larger"};
-    if (NewSize < 0 || NewSize > 3)
-        throw VBError(5, "CHTML.FontSize", "Invalid procedure call or argument");
+    if (NewSize < 0 || NewSize > 3) throw VBError(5, "CHTML.FontSize", "Invalid procedure call or argument");
     Body(u"<SPAN STYLE='font-size:" + std::u16string(kWords[NewSize]) + u"'>");
 }
 
@@ -370,7 +353,8 @@ void CHTML::Style(int32_t Style) {
 
 void CHTML::Heading(int32_t HeadingType, std::u16string_view Text) {
     if (HeadingType < 1 || HeadingType > 4)
-        throw VBError(16531, ExecutableName(), "Invalid HeadingType in HTML_Heading: " + std::to_string(HeadingType));
+        throw VBError(16531, ExecutableName(),
+                      "Invalid HeadingType in HTML_Heading: " + std::to_string(HeadingType));
     const int32_t remembered = state_;
     CloseState();
     state_ = Normal;
@@ -408,8 +392,8 @@ void CHTML::Title(std::u16string_view Title, std::u16string_view Dazavaz) {
     Heading(1, heading);
 }
 
-void CHTML::TopicStart(std::u16string_view TopicName, std::u16string_view TopicTitle, std::u16string_view Keywords,
-                       int16_t) {
+void CHTML::TopicStart(std::u16string_view TopicName, std::u16string_view TopicTitle,
+                       std::u16string_view Keywords, int16_t) {
     if (Filetype == 0) {
         Anchor(TopicName);
         return;
@@ -434,7 +418,8 @@ void CHTML::LinkText(std::u16string_view linkText) {
 // Names and addresses of links are escaped for their attribute, so that a name taken from an
 // analysed file (which on Linux may hold a quote, "<" or "&") cannot break out of it; a browser
 // reads back the name as it was.
-void CHTML::AnchorLink(std::u16string_view name, std::u16string_view linkText, std::u16string_view linkTitle) {
+void CHTML::AnchorLink(std::u16string_view name, std::u16string_view linkText,
+                       std::u16string_view linkTitle) {
     std::u16string start = u"<A HREF=\"#" + Attr(name) + u"\"";
     if (!linkTitle.empty()) start += u" TITLE=\"" + Attr(linkTitle) + u"\"";
     Body(start + u">");
@@ -497,8 +482,8 @@ void CHTML::TableStart(bool GridLines) {
         Body(kCrLf);
     }
     ++tableNumber_;
-    BodyLine(u"<TABLE" + std::u16string(GridLines ? u" CLASS=\"grid\"" : u"") + u" ID=\"TBL" + Hex(tableNumber_) +
-             u"\">");
+    BodyLine(u"<TABLE" + std::u16string(GridLines ? u" CLASS=\"grid\"" : u"") + u" ID=\"TBL" +
+             Hex(tableNumber_) + u"\">");
     inTable_ = true;
 }
 
@@ -519,7 +504,8 @@ void CHTML::CellFormatStart() {
     if (format.Bold) start += u"<B>";
     if (const auto color = ColorSet(); color && !Monochrome()) start += ColorSpan(*color);
     if (format.FontSize != 1)
-        start += format.FontSize == 0 ? u"<SPAN STYLE='font-size:smaller'>" : u"<SPAN STYLE='font-size:larger'>";
+        start +=
+            format.FontSize == 0 ? u"<SPAN STYLE='font-size:smaller'>" : u"<SPAN STYLE='font-size:larger'>";
     Body(start);
 }
 
@@ -612,7 +598,8 @@ void CHTML::NewDocument() {
     head_.AppendLine(u"<HTML>");
     head_.AppendLine(u"<HEAD>");
     const std::u16string generator = ProgramNameAndVersion();
-    head_.AppendLine(u"<META NAME=\"Generator\" CONTENT=\"" + (escape_ ? Attr(generator) : generator) + u"\"/>");
+    head_.AppendLine(u"<META NAME=\"Generator\" CONTENT=\"" + (escape_ ? Attr(generator) : generator) +
+                     u"\"/>");
     head_.AppendLine(u"<META HTTP-EQUIV=\"X-UA-Compatible\" CONTENT=\"IE=edge\"/>");
     // The link names a file the user chose: escaped for its attribute like every other value.
     const std::u16string link = u"<LINK REL=\"stylesheet\" HREF=\"" + Attr(css_.LinkFilename) + u"\"/>";
@@ -627,7 +614,8 @@ void CHTML::NewDocument() {
             break;
         case 1:
             if (Filetype == 0)
-                head_.Append(u"<STYLE>\r\n" + Fileread::ReadTextFile(css_.EmbedFilename) + u"\r\n</STYLE>\r\n");
+                head_.Append(u"<STYLE>\r\n" + Fileread::ReadTextFile(css_.EmbedFilename) +
+                             u"\r\n</STYLE>\r\n");
             else
                 head_.AppendLine(siteLink);
             break;
@@ -692,7 +680,8 @@ bool CHTML::StartDoc(std::u16string_view ReportFilename, bool KillOld) {
             }
             if (!exists) {
                 NewDocument();
-                fd_ = native.empty() ? -1 : ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                fd_ = native.empty() ? -1
+                                     : ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
                 ready = fd_ >= 0;
             } else {
                 ready = StartAppending(native);

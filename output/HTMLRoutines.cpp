@@ -1,6 +1,7 @@
 #include "output/HTMLRoutines.h"
 
 #include "common/Colors.h"
+#include "platform/CodePage.h"
 
 namespace codrovan::HTMLRoutines {
 namespace {
@@ -38,6 +39,32 @@ std::u16string HTMLText(std::u16string_view Text) {
     std::u16string copy(Text);
     EscapeHTML(copy);
     return copy;
+}
+
+std::u16string EncodeNonANSI(std::u16string_view Text) {
+    if (CodePage::CanEncode(Text, CodePage::kAnsi)) return std::u16string(Text);
+    std::u16string out;
+    out.reserve(Text.size() + 16);
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const size_t units = i + 1 < Text.size() && Text[i] >= 0xD800 && Text[i] <= 0xDBFF &&
+                                     Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF
+                                 ? 2
+                                 : 1;
+        const std::u16string_view character = Text.substr(i, units);
+        if (CodePage::CanEncode(character, CodePage::kAnsi)) {
+            out += character;
+        } else {
+            const uint32_t code = units == 2
+                                      ? 0x10000 + ((character[0] - 0xD800u) << 10) + (character[1] - 0xDC00u)
+                                      : character[0];
+            const std::string digits = std::to_string(code);
+            out += u"&#";
+            out.append(digits.begin(), digits.end());
+            out += u';';
+        }
+        i += units - 1;
+    }
+    return out;
 }
 
 void EncodeNonASCII(std::u16string& Text) {

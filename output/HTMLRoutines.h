@@ -18,6 +18,9 @@ std::u16string HTMLText(std::u16string_view Text);
 // Every UTF-16 unit other than tab, line feed, carriage return and printable ASCII as "&#N;", so
 // a character beyond the basic plane gives two references, one per surrogate.
 void EncodeNonASCII(std::u16string& Text);
+// Every character the ANSI code page lacks as "&#N;" (one reference per character, surrogate pairs
+// joined), so that HTML written in ANSI loses nothing.
+std::u16string EncodeNonANSI(std::u16string_view Text);
 // EscapeHTML, then EncodeNonASCII: pure ASCII.
 void EncodeHTML(std::u16string& Text);
 // Two upper-case hexadecimal digits.

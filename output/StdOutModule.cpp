@@ -1,16 +1,27 @@
 #include "output/StdOutModule.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <filesystem>
 #include <map>
 
 #include "common/Filename.h"
+#include "common/MHTSaver.h"
+#include "common/PictureResources.h"
 #include "common/ReportSink.h"
 #include "common/TextCode.h"
+#include "common/base64.h"
 #include "output/CHTML.h"
+#include "output/CHTMLHelp.h"
 #include "output/CSV.h"
 #include "output/HTMLCSS.h"
+#include "output/HTMLRoutines.h"
 #include "output/ReportMessages.h"
+#include "output/SaveFileModule.h"
 #include "output/Viewer.h"
 #include "output/XDisplay.h"
 #include "platform/InternalError.h"
@@ -28,6 +39,11 @@ struct State {
     ReportDevice deviceCode = ReportDevice::Display;
     ReportFileType fileType = ReportFileType::Text;
     std::u16string fileName;
+    // Absolute and ending in "/" once set: every page path is built from it, the process's
+    // current folder is never changed.
+    std::u16string siteDirectory;
+    std::unique_ptr<CHTMLHelp> help;
+    std::unique_ptr<MHTSaver> mht;
     std::u16string currentReportFile;
     std::u16string lastReportFile;
     int16_t reportStyle = 0;
@@ -146,10 +162,38 @@ bool StartFileDevice(std::u16string_view topicName) {
         case ReportFileType::CSV:
             s.device = CreateDevice(DeviceClass::CSV);
             return s.device->StartDoc(s.fileName, false);
-        case ReportFileType::HTMLSite:
-            throw VBError(17, "StdOutModule.StartFile", "HTML site output is not available in this version.");
-        case ReportFileType::MHT:
-            throw VBError(17, "StdOutModule.StartFile", "MHT output is not available in this version.");
+        case ReportFileType::HTMLSite: {
+            s.device = CreateDevice(DeviceClass::CHTML);
+            auto* html = dynamic_cast<CHTML*>(s.device.get());
+            if (html) {
+                html->Filetype = 1;
+                html->SetStyleSheet(GetCSSSettings(), std::u16string(topicName) + u".html");
+            }
+            s.fileName = GetSitePageName(topicName, false);
+            if (!s.device->StartDoc(s.fileName, true)) return false;
+            Style(s.format.Style);
+            if (s.help) s.help->AddFile(GetSitePageName(topicName, true));
+            return true;
+        }
+        case ReportFileType::MHT: {
+            // The part's device first: an output that cannot be made leaves no empty archive.
+            s.device = CreateDevice(DeviceClass::CHTML);
+            if (!s.mht) {
+                s.mht = std::make_unique<MHTSaver>();
+                const std::u16string title(ReportMessages::kProgramTitle);
+                if (!s.mht->Start(s.fileName, title + u" report", title)) {
+                    s.mht.reset();
+                    return false;
+                }
+            }
+            if (auto* html = dynamic_cast<CHTML*>(s.device.get())) {
+                html->Filetype = 2;
+                html->SetStyleSheet(GetCSSSettings(), topicName.empty()
+                                                          ? u"report.html"
+                                                          : std::u16string(topicName) + u".html");
+            }
+            return s.device->StartDoc(u"", false);
+        }
         default:
             throw VBError(17, "StdOutModule.StartFile", "StartFile can't perform requested operation");
     }
@@ -363,11 +407,17 @@ void StartReport(int16_t ReportStyle, bool InDocument) {
     if (InDocument) s.inDocument = true;
     s.reportStyle = ReportStyle;
     s.reportTitle.clear();
+    // A multi-file document under way: the report is its next page or part.
+    if (s.mht || s.help) {
+        StartFile(s.documentName);
+        return;
+    }
     if (static_cast<int32_t>(s.deviceCode) == 0) s.deviceCode = ReportDevice::Display;
+    if (IsHTMLSite()) s.help = std::make_unique<CHTMLHelp>();
     if (IsFile() && !IsHTMLSite() && Filename::DirectoryExists(s.fileName))
         s.fileName = Viewer::MakeReportFilename(s.fileName, Viewer::GetFileExtension(s.fileType));
     StartFile(u"");
-    s.currentReportFile = s.fileName;
+    s.currentReportFile = IsHTMLSite() ? GetSitePageName(u"index", false) : s.fileName;
 }
 
 void StartFile(std::u16string_view TopicName) {
@@ -399,6 +449,9 @@ void StartFile(std::u16string_view TopicName) {
     }
     if (failed) {
         s.device.reset();
+        // The rest of a site or archive follows the report to the screen.
+        s.help.reset();
+        s.mht.reset();
         SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
         s.device = NewDisplayDevice();
     }
@@ -411,6 +464,7 @@ void StartFile(std::u16string_view TopicName) {
 void Title(std::u16string_view Title, std::optional<std::u16string_view> Subtitle) {
     State& s = S();
     s.reportTitle = std::u16string(Title);
+    if (s.mht) s.mht->SetTitle(Title);
     std::u16string subtitle;
     if (Subtitle)
         subtitle = std::u16string(*Subtitle);
@@ -421,7 +475,15 @@ void Title(std::u16string_view Title, std::optional<std::u16string_view> Subtitl
 
 void TopicStart(std::u16string_view TopicName, std::u16string_view TopicTitle, std::u16string_view Keywords,
                 int16_t Level) {
+    State& s = S();
+    if (IsHTMLSite()) {
+        StartFile(TopicName);
+        SiteLink(2, u"", u"Home");
+    } else if (IsMHT()) {
+        StartFile(TopicName);
+    }
     Device().TopicStart(TopicName, TopicTitle, Keywords, Level);
+    if (IsHTMLSite() && s.help) s.help->AddTitle(TopicTitle, Keywords);
 }
 
 void EndTopic() {
@@ -467,6 +529,23 @@ void FinishFile() {
         }
     }
     Device().EndFile();
+    if (IsMHT() && s.mht) {
+        // The finished part goes into the archive after its header, in the part's own encoding.
+        if (auto* html = dynamic_cast<CHTML*>(s.device.get())) {
+            try {
+                s.mht->SaveHTML(u"", u"file://mht/" + html->GetURL(), u"text/html");
+                if (html->Encoding() == 2) {
+                    html->Save(s.mht->ReopenFileAsBinary(), false);
+                    s.mht->ReopenFileAsText();
+                } else {
+                    html->Save(s.mht->GetFileNr(), true);
+                }
+            } catch (const std::exception& e) {
+                ReportMessages::Warning(u"Cannot create file for output:\r\n" + s.fileName + kCrLf +
+                                        ErrorText(e) + kCrLf + u"Redirecting to display.");
+            }
+        }
+    }
     s.documentName.clear();
     s.fileOpen = false;
 }
@@ -482,6 +561,26 @@ void EndReport(bool EndDocument) {
             case ReportFileType::PDF:
             case ReportFileType::RTF:
                 reset = true;
+                break;
+            case ReportFileType::HTMLSite:
+                if (EndDocument || !s.inDocument) {
+                    if (s.help) s.help->Save(u"", s.siteDirectory, u"Report");
+                    s.help.reset();
+                    reset = true;
+                }
+                break;
+            case ReportFileType::MHT:
+                if (EndDocument || !s.inDocument) {
+                    if (s.mht) {
+                        const StyleSheetSettings css = GetCSSSettings();
+                        if (css.CSSType != 2)
+                            s.mht->SaveHTML(CHTML::GetStyleSheetText(css), u"file://mht/report.css",
+                                            u"text/css");
+                        s.mht->Done(false);
+                    }
+                    s.mht.reset();
+                    reset = true;
+                }
                 break;
             default:
                 break;
@@ -590,12 +689,93 @@ void ExternalLink(std::optional<std::u16string_view> URL) {
     Device().ExternalLink(URL);
 }
 
-void PreparePicture(int32_t ResourceID, std::u16string_view RelativeFilename, bool AlreadyOnDisk, int16_t PixelsX,
-                    int16_t PixelsY) {
-    // The picture files of site pages and archive parts are written by those outputs; a single
-    // HTML file and the other devices show pictures as text.
+void PreparePicture(int32_t ResourceID, std::u16string_view RelativeFilename, bool AlreadyOnDisk,
+                    int16_t PixelsX, int16_t PixelsY) {
+    State& s = S();
+    auto* html = dynamic_cast<CHTML*>(s.device.get());
+    if (!html) return;
+    const std::u16string full = s.siteDirectory + std::u16string(RelativeFilename);
+    html->PreparePicture(ResourceID, RelativeFilename, full, AlreadyOnDisk, PixelsX, PixelsY);
+    if (AlreadyOnDisk) return;
+    if (IsHTMLSite()) {
+        SaveResourceGIF(ResourceID, full);
+    } else if (IsMHT() && s.mht) {
+        s.mht->SaveBase64(base64::EncodeBytes(PictureResources::Get(u"GIF", ResourceID)), u"image/gif",
+                          u"file://mht/" + std::u16string(RelativeFilename));
+    }
+}
+
+bool SaveResourceGIF(int32_t ResourceID, std::u16string_view Path) {
+    const std::string_view bytes = PictureResources::Get(u"GIF", ResourceID);
+    const std::string native = Filename::ToNativePath(Path);
+    if (bytes.empty() || native.empty()) return false;
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    std::string_view rest = bytes;
+    while (ok && !rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) rest.remove_prefix(static_cast<size_t>(n));
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+// ---- HTML sites ----
+
+void SetHTMLSiteDirectory(std::u16string_view SiteDirectory) {
+    State& s = S();
+    if (SiteDirectory.empty()) {
+        s.siteDirectory.clear();
+        return;
+    }
+    // The earlier output (and its folder) stays when the folder cannot be made or entered.
+    std::error_code cwdError;
+    const std::u16string folder = Filename::ResolvePath(
+        FromUtf8(std::filesystem::current_path(cwdError).string() + "/"), SiteDirectory);
+    if (!Filename::DirectoryExists(folder) && !Filename::MakeDirectory(folder, true)) return;
+    const std::string native = Filename::ToNativePath(folder);
+    if (native.empty() || ::access(native.c_str(), W_OK | X_OK) != 0) {
+        const int error = native.empty() ? ENOENT : errno;
+        ReportMessages::Warning(FromUtf8(
+            VBError::FromErrno(error, "StdOutModule.SetHTMLSiteDirectory", ToUtf8(folder)).Description()));
+        return;
+    }
+    s.siteDirectory = folder;
+    if (s.siteDirectory.empty() || s.siteDirectory.back() != u'/') s.siteDirectory += u'/';
+    s.deviceCode = ReportDevice::File;
+    s.fileType = ReportFileType::HTMLSite;
+    CHTML::WriteStyleSheet(s.siteDirectory, GetCSSSettings());
+    if (s.host) s.host->DeviceSelect(ReportDevice::File);
+}
+
+const std::u16string& GetSiteDirectory() {
+    return S().siteDirectory;
+}
+
+void SiteLink(int32_t Relationship, std::u16string_view PageName, std::u16string_view Title) {
+    if (!IsHTMLSite()) return;
     if (auto* html = dynamic_cast<CHTML*>(S().device.get()))
-        html->PreparePicture(ResourceID, RelativeFilename, RelativeFilename, AlreadyOnDisk, PixelsX, PixelsY);
+        html->HTML_Link(Relationship, PageName.empty() ? u"index.html" : std::u16string(PageName) + u".html",
+                        Title);
+}
+
+std::u16string GetSitePageName(std::u16string_view Name, bool Relative) {
+    const std::u16string page = (Name.empty() ? std::u16string(u"Start") : std::u16string(Name)) + u".html";
+    return Relative ? page : S().siteDirectory + page;
+}
+
+bool SaveExtraPage(std::u16string_view Name, std::u16string_view HTML) {
+    State& s = S();
+    // The page is ANSI text: characters the code page lacks become numeric references.
+    if (IsHTMLSite())
+        return SaveFileModule::SaveTextFile(s.siteDirectory + std::u16string(Name),
+                                            HTMLRoutines::EncodeNonANSI(HTML));
+    if (IsMHT() && s.mht)
+        return s.mht->SaveHTML(HTMLRoutines::EncodeNonANSI(HTML), u"file://mht/" + std::u16string(Name),
+                               u"text/html");
+    return false;
 }
 
 void InsertPicture(int32_t Pict, std::u16string_view Textual, std::u16string_view TextualDingbat) {

@@ -134,10 +134,27 @@ void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText, st
                   std::u16string_view AnchorTarget = {}, std::u16string_view LinkTitle = {});
 void ExternalLink(std::optional<std::u16string_view> URL = std::nullopt);
 // Makes the GIF picture resource usable by the current device (registers it with an HTML device).
-void PreparePicture(int32_t ResourceID, std::u16string_view RelativeFilename, bool AlreadyOnDisk, int16_t PixelsX,
-                    int16_t PixelsY);
+void PreparePicture(int32_t ResourceID, std::u16string_view RelativeFilename, bool AlreadyOnDisk,
+                    int16_t PixelsX, int16_t PixelsY);
+// The bytes of a built-in GIF picture written to a file, replacing its contents; false on error.
+bool SaveResourceGIF(int32_t ResourceID, std::u16string_view Path);
 void InsertPicture(int32_t Pict, std::u16string_view Textual, std::u16string_view TextualDingbat = {});
 void SetWrapPoint();
+
+// ---- HTML sites and MHT archives ----
+
+// Selects HTML-site output into a folder (made with its parents when missing) and writes its
+// style sheet there; a folder that cannot be made or entered keeps the earlier output.
+void SetHTMLSiteDirectory(std::u16string_view SiteDirectory);
+// The site folder, ending in "/" (empty before one was selected).
+const std::u16string& GetSiteDirectory();
+// A navigation link in the head of a site page: PageName + ".html", or "index.html".
+void SiteLink(int32_t Relationship, std::u16string_view PageName, std::u16string_view Title);
+// Name (empty: "Start") + ".html", after the site folder unless Relative.
+std::u16string GetSitePageName(std::u16string_view Name, bool Relative);
+// A page of HTML of its own: a file in the site folder, or a part of the archive. False for other
+// outputs and when it cannot be written.
+bool SaveExtraPage(std::u16string_view Name, std::u16string_view HTML);
 
 // ---- Text, headings and formatting ----
 

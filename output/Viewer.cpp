@@ -9,10 +9,12 @@
 #include "common/PROFILE32.h"
 #include "common/Registry.h"
 #include "common/TextView.h"
+#include "gui/core/OptionsModule.h"
 #include "output/ReportMessages.h"
 #include "output/StdOutModule.h"
 #include "platform/InternalError.h"
 #include "platform/Launcher.h"
+#include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
@@ -78,6 +80,12 @@ void SelectReportDevice(ReportDevice Device, ReportFileType FileType, std::u16st
     if (static_cast<int32_t>(Device) == 0) Device = ReportDevice::Display;
     std::u16string file(Filename);
     try {
+        if (Device == ReportDevice::File && FileType == ReportFileType::HTMLSite) {
+            const std::u16string folder = AskSiteDirectory();
+            if (!folder.empty()) StdOutModule::SetHTMLSiteDirectory(folder);
+            v.selectionGuard = false;
+            return;
+        }
         if (Device == ReportDevice::File && file.empty()) {
             // The next report numbers a new file in the report folder.
             if (!v.reportDirectory)
@@ -91,6 +99,18 @@ void SelectReportDevice(ReportDevice Device, ReportFileType FileType, std::u16st
         throw;
     }
     v.selectionGuard = false;
+}
+
+std::u16string AskSiteDirectory(std::u16string_view DefaultPath) {
+    FolderDialogRequest request;
+    request.title = u"Select empty directory";
+    request.startFolder =
+        DefaultPath.empty() ? OptionsModule::GetDazavazDirectory() : std::u16string(DefaultPath);
+    request.requireEmpty = true;
+    const std::u16string folder = UserPrompts::Current().FolderDialog(request);
+    if (folder.empty()) return {};
+    OptionsModule::SetDazavazDirectory(folder, false);
+    return folder;
 }
 
 bool IsViewerKind(int32_t Kind) {

@@ -63,6 +63,11 @@ std::u16string DefaultViewerCommand(int32_t Kind);
 void ShowSettings(ViewerSettingsForm& Form);
 void TakeSettings(ViewerSettingsForm& Form);
 
+// Asks for the empty folder of an HTML site ("Select empty directory"), starting in DefaultPath or
+// the remembered project folder; the chosen folder becomes the project folder. Empty when
+// cancelled.
+std::u16string AskSiteDirectory(std::u16string_view DefaultPath = {});
+
 // The words a program starts with for a command text and a file.
 std::vector<std::u16string> CommandArguments(std::u16string_view Program, std::u16string_view Filename);
 

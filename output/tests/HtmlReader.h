@@ -1,6 +1,7 @@
 #pragma once
-// The independent reader of the HTML tests: output/tests/html5check.py, run with Debian's
-// python3 and html5lib. Started with an argument vector; its standard output is the answer.
+// The independent readers of the HTML tests: output/tests/html5check.py and multifile-check.py,
+// run with Debian's python3, html5lib and PIL. Started with an argument vector; its standard output is the
+// answer.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,11 +11,12 @@
 
 namespace codrovan::testing {
 
-// The checker's output for the file with the extra arguments (--attr TAG NAME, --text TAG).
-inline std::string ReadHtml(const std::string& file, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"/usr/bin/python3", std::string(CODROVAN_SOURCE_ROOT) + "/output/tests/html5check.py",
-                                     file};
-    args.insert(args.end(), extra.begin(), extra.end());
+// The standard output of a python3 script of output/tests run with the arguments; the script
+// must exit 0.
+inline std::string RunReader(const std::string& script, const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = {"/usr/bin/python3",
+                                     std::string(CODROVAN_SOURCE_ROOT) + "/output/tests/" + script};
+    args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -31,12 +33,19 @@ inline std::string ReadHtml(const std::string& file, std::vector<std::string> ex
     ::close(pipeFds[1]);
     std::string out;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<size_t>(n));
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "html5check.py failed on " << file;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << script << " failed on " << arguments[0];
     return out;
+}
+
+// The checker's output for the file with the extra arguments (--attr TAG NAME, --text TAG).
+inline std::string ReadHtml(const std::string& file, std::vector<std::string> extra = {}) {
+    extra.insert(extra.begin(), file);
+    return RunReader("html5check.py", extra);
 }
 
 }  // namespace codrovan::testing

@@ -318,9 +318,9 @@ TEST_F(ReportTest, OutputsNotAvailableRefuseWithTheirReason) {
     const std::vector<Case> cases = {
         {ReportFileType::PDF, u"Printer and PDF output is not available in this version."},
         {ReportFileType::HTML, u"HTML output is not available in this version."},
-        {ReportFileType::HTMLSite, u"HTML site output is not available in this version."},
+        {ReportFileType::HTMLSite, u"HTML output is not available in this version."},
         {ReportFileType::CSV, u"CSV output is not available in this version."},
-        {ReportFileType::MHT, u"MHT output is not available in this version."},
+        {ReportFileType::MHT, u"HTML output is not available in this version."},
         {static_cast<ReportFileType>(3), u"StartFile can't perform requested operation"},
     };
     // Only the built-in screen device exists.

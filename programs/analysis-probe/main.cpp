@@ -13,11 +13,11 @@
 // [--cross-project] --format dot|png|gif|bmp|emf|wmf|ps --out DIR [--now DATE]" saves each
 // enterprise diagram style, every item in the diagram, as DIR/<index>.<format> through the diagram
 // image saver and lists the files under "reports".
-#include <QGuiApplication>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -38,13 +38,13 @@
 #include "analysis/startup/StartupState.h"
 #include "common/Filename.h"
 #include "common/PROFILE32.h"
+#include "common/ProgramInfo.h"
 #include "common/ReportClock.h"
 #include "common/Symbols.h"
 #include "database/IdentInfo.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
-#include "common/ProgramInfo.h"
 #include "diagrams/enterprise/DiagramStyles.h"
 #include "diagrams/enterprise/EnterpriseDiagram.h"
 #include "diagrams/enterprise/WGVSaver.h"
@@ -365,8 +365,8 @@ struct ReportFormat {
 constexpr ReportFormat kReportFormats[] = {
     {u"text", ReportFileType::Text, true},     {u"csv", ReportFileType::CSV, true},
     {u"pdf", ReportFileType::PDF, false},      {u"rtf", ReportFileType::RTF, true},
-    {u"html", ReportFileType::HTML, true},    {u"mht", ReportFileType::MHT, false},
-    {u"site", ReportFileType::HTMLSite, false},
+    {u"html", ReportFileType::HTML, true},     {u"mht", ReportFileType::MHT, true},
+    {u"site", ReportFileType::HTMLSite, true},
 };
 
 const ReportFormat* FindFormat(std::u16string_view name) {
@@ -380,7 +380,8 @@ std::vector<std::u16string> SplitKeys(std::u16string_view text) {
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(u',', start);
-        const std::u16string_view key = text.substr(start, comma == std::u16string_view::npos ? comma : comma - start);
+        const std::u16string_view key =
+            text.substr(start, comma == std::u16string_view::npos ? comma : comma - start);
         if (!key.empty()) keys.emplace_back(key);
         if (comma == std::u16string_view::npos) break;
         start = comma + 1;
@@ -403,9 +404,12 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
     WrittenReport written;
     written.key = page.Key;
     written.format = format.name;
-    written.path = folder + u"/" + page.Key + u"." + Viewer::GetFileExtension(format.type);
+    const bool site = format.type == ReportFileType::HTMLSite;
+    // A site is the folder DIR/KEY, made under a temporary name like a file.
+    written.path = folder + u"/" + page.Key + (site ? u"" : u"." + Viewer::GetFileExtension(format.type));
     if (!format.available) {
-        written.error = StdOutModule::GetDeviceName(ReportDevice::File, format.type) + u" output is not available in this version.";
+        written.error = StdOutModule::GetDeviceName(ReportDevice::File, format.type) +
+                        u" output is not available in this version.";
         return written;
     }
     // A key named on its own runs as the report menu runs it, whatever the site's condition (a
@@ -418,13 +422,21 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
     }
     const std::u16string temporary = written.path + u"." + FromUtf8(std::to_string(::getpid())) + u".tmp";
     const std::string nativeTemporary = ToUtf8(temporary);
-    ::unlink(nativeTemporary.c_str());
+    std::error_code fsError;
+    std::filesystem::remove_all(nativeTemporary, fsError);
     std::vector<std::u16string> messages;
     prompts.reportMessages = &messages;
-    StdOutModule::SetStdOutDevice(ReportDevice::File, format.type, temporary);
+    if (site) {
+        StdOutModule::SetHTMLSiteDirectory(temporary);
+        if (!StdOutModule::IsHTMLSite()) messages.push_back(u"The site folder cannot be made.");
+    } else {
+        StdOutModule::SetStdOutDevice(ReportDevice::File, format.type, temporary);
+    }
     StdOutModule::SetViewAfterReport(false);
     try {
-        if (page.Selection == ReportPages::PageSelection::None)
+        if (site && !StdOutModule::IsHTMLSite()) {
+            // The site folder's error is the report's.
+        } else if (page.Selection == ReportPages::PageSelection::None)
             page.Run();
         else
             page.RunSelected(select);
@@ -437,15 +449,22 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
     StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
     struct stat st {};
     const bool saved = ::stat(nativeTemporary.c_str(), &st) == 0;
+    if (saved && site) {
+        // Bytes of a site: every file of its folder.
+        for (const auto& entry : std::filesystem::directory_iterator(nativeTemporary, fsError))
+            if (entry.is_regular_file()) written.bytes += static_cast<int64_t>(entry.file_size());
+        std::filesystem::remove_all(ToUtf8(written.path), fsError);
+    }
     if (saved && ::rename(nativeTemporary.c_str(), ToUtf8(written.path).c_str()) != 0) {
         messages.push_back(FromUtf8(std::strerror(errno)));
         ::unlink(nativeTemporary.c_str());
     } else if (saved) {
-        written.bytes = st.st_size;
+        if (!site) written.bytes = st.st_size;
     } else if (messages.empty()) {
         messages.push_back(u"The report wrote no file.");
     }
-    if (!applies) messages.insert(messages.begin(), u"\"" + page.Title + u"\" is not a page of this analysis.");
+    if (!applies)
+        messages.insert(messages.begin(), u"\"" + page.Title + u"\" is not a page of this analysis.");
     for (std::u16string& message : messages) {
         ReplaceAll(message, temporary, written.path);
         ReplaceAll(message, u"\r\n", u" ");
@@ -481,17 +500,16 @@ std::string ReportsJson(const std::vector<WrittenReport>& reports) {
     std::string out = ",\n \"reports\": [";
     for (size_t i = 0; i < reports.size(); ++i) {
         const WrittenReport& r = reports[i];
-        out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"key\": " + Json(r.key) + ", \"format\": " + Json(r.format) +
-               ", \"path\": " + Json(r.path) + ", \"bytes\": " + std::to_string(r.bytes) +
-               ", \"error\": " + Json(r.error) + "}";
+        out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"key\": " + Json(r.key) +
+               ", \"format\": " + Json(r.format) + ", \"path\": " + Json(r.path) +
+               ", \"bytes\": " + std::to_string(r.bytes) + ", \"error\": " + Json(r.error) + "}";
     }
     return out + "]";
 }
 
 std::string Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
-                   bool metrics, const std::u16string& saveTo,
-                   const std::vector<WrittenReport>* reports, const std::optional<std::u16string>& savedSud,
-                   std::optional<double> outputSeconds) {
+                   bool metrics, const std::u16string& saveTo, const std::vector<WrittenReport>* reports,
+                   const std::optional<std::u16string>& savedSud, std::optional<double> outputSeconds) {
     const AnalysisCounts counts = CountAnalysis();
     // The time the output command took after the analysis, for the benchmarks of reports.
     const std::string output = outputSeconds ? ", \"reports\": " + Seconds(*outputSeconds) : "";
@@ -635,7 +653,9 @@ std::vector<int32_t> ParseDiagramStyles(const std::string& text) {
     while (start <= text.size()) {
         const size_t comma = std::min(text.find(',', start), text.size());
         const std::string item = text.substr(start, comma - start);
-        if (item.empty() || item.size() > 2 || !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
+        if (item.empty() || item.size() > 2 ||
+            !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return {};
         const int32_t style = std::stoi(item);
         if (style >= EnterpriseDiagram::kStyleCount) return {};
         styles.push_back(style);
@@ -711,14 +731,15 @@ WrittenReport WriteDiagram(int32_t style, const DiagramRequest& request, const s
     std::vector<std::u16string> messages;
     prompts.reportMessages = &messages;
     WGVSaver saver;
-    const bool saved = saver.Save(diagram.MakeDotText(imageFormat == 5), written.path, imageFormat, title, title,
-                                  std::u16string(ProgramInfo::kTitleWithVersion));
+    const bool saved = saver.Save(diagram.MakeDotText(imageFormat == 5), written.path, imageFormat, title,
+                                  title, std::u16string(ProgramInfo::kTitleWithVersion));
     prompts.reportMessages = nullptr;
     struct stat st {};
     if (saved && ::stat(ToUtf8(written.path).c_str(), &st) == 0) {
         written.bytes = st.st_size;
     } else {
-        for (const std::u16string& message : messages) written.error += (written.error.empty() ? u"" : u"\n") + message;
+        for (const std::u16string& message : messages)
+            written.error += (written.error.empty() ? u"" : u"\n") + message;
         if (written.error.empty()) written.error = u"The diagram was not saved.";
     }
     return written;
@@ -741,7 +762,8 @@ std::vector<WrittenReport> WriteDiagrams(const DiagramRequest& request, const st
         fonts = std::make_unique<QGuiApplication>(argc, argv);
     }
     std::vector<WrittenReport> written;
-    for (int32_t style : request.styles) written.push_back(WriteDiagram(style, request, outDir, format, prompts));
+    for (int32_t style : request.styles)
+        written.push_back(WriteDiagram(style, request, outDir, format, prompts));
     return written;
 }
 
@@ -830,7 +852,8 @@ int Run(int argc, char** argv) {
             "[--save-sud PATH [--sud-expose yes|no]] [--runs N] "
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
             "[--now DATE] [--select NAME]...] "
-            "[--diagram STYLE[,STYLE...]|all [--start TEXT] [--cross-project] --format dot|png|gif|bmp|emf|wmf|ps "
+            "[--diagram STYLE[,STYLE...]|all [--start TEXT] [--cross-project] --format "
+            "dot|png|gif|bmp|emf|wmf|ps "
             "--out DIR [--now DATE]] "
             "[/NOCDIRECTIVES] "
             "[/ERRORIGNORE] FILE-OR-FOLDER\n");
@@ -848,10 +871,11 @@ int Run(int argc, char** argv) {
     Enterprise::RegisterPages();
     // A diagram request likewise; it shares --format and --out with the reports.
     if (diagrams.given || !diagrams.start.empty() || diagrams.crossProject) {
-        if (!diagrams.given || reports.given || !reports.select.empty() || !DiagramImageFormat(reports.format) ||
-            reports.outDir.empty()) {
-            std::fprintf(stderr, "--diagram needs --format dot|png|gif|bmp|emf|wmf|ps and --out DIR, and no other "
-                                 "output command\n");
+        if (!diagrams.given || reports.given || !reports.select.empty() ||
+            !DiagramImageFormat(reports.format) || reports.outDir.empty()) {
+            std::fprintf(stderr,
+                         "--diagram needs --format dot|png|gif|bmp|emf|wmf|ps and --out DIR, and no other "
+                         "output command\n");
             return 2;
         }
         reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
@@ -859,9 +883,10 @@ int Run(int argc, char** argv) {
     // A report request is checked whole before anything is analysed.
     if (!diagrams.given &&
         (reports.given || !reports.format.empty() || !reports.outDir.empty() || !reports.select.empty())) {
-        if (!reports.given || reports.format.empty() || reports.outDir.empty() || !FindFormat(reports.format) ||
-            (!reports.all && reports.keys.empty())) {
-            std::fprintf(stderr, "--report needs keys, --format text|csv|pdf|rtf|html|mht|site and --out DIR\n");
+        if (!reports.given || reports.format.empty() || reports.outDir.empty() ||
+            !FindFormat(reports.format) || (!reports.all && reports.keys.empty())) {
+            std::fprintf(stderr,
+                         "--report needs keys, --format text|csv|pdf|rtf|html|mht|site and --out DIR\n");
             return 2;
         }
         // --select names the items of the reports about picked items among the keys; the others
@@ -968,8 +993,8 @@ int Run(int argc, char** argv) {
         sudWritten = SuperCvSave::SaveDazavazData(saveSud, sudExpose);
         savedSud = sudWritten ? saveSud : u"";
     }
-    std::fputs(Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo,
-                      reports.given || diagrams.given ? &written : nullptr, savedSud, outputSeconds)
+    std::fputs(Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics,
+                      saveTo, reports.given || diagrams.given ? &written : nullptr, savedSud, outputSeconds)
                    .c_str(),
                stdout);
     const bool allWritten =

@@ -64,8 +64,6 @@ ALL_KEYS = ["Status", "Filelist", "Files", "FileSizesAndDates", "FilesAndDazavaz
 # The formats whose devices are not part of the program yet, and the error each key gets.
 UNBUILT = {
     "pdf": "PDF file output is not available in this version.",
-    "mht": "MHT file output is not available in this version.",
-    "site": "HTML site output is not available in this version.",
 }
 # The C locale: "." decimal, no thousands separator, "," between cells, month/day/year dates; and
 # settings of its own, so that a filter or an option stored elsewhere never changes a report.
