@@ -88,24 +88,6 @@ bool IsRemovableDevice(dev_t dev) {
 
 }  // namespace
 
-bool MakeDirectory(std::u16string_view path, bool showMessages) {
-    if (DirectoryExists(path)) return true;
-    const auto show = [&](std::u16string text) {
-        if (showMessages)
-            UserPrompts::Current().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                          u"Codrovan");
-        return false;
-    };
-    const std::string native = ToNativePath(path);
-    if (native.empty()) return show(u"Cannot create directory:\r\n" + std::u16string(path));
-    if (PathExists(path)) return show(u"The name is in use.");
-    std::error_code error;
-    std::filesystem::create_directories(native, error);
-    if (DirectoryExists(path)) return true;
-    if (error) return show(u"Error creating directory\r\n" + FromUtf8(error.message()));
-    return show(u"Cannot create directory:\r\n" + std::u16string(path));
-}
-
 bool ChangeDirectory(std::u16string_view path) {
     std::optional<std::string> native = PathResolve::ToNative(TextView::Trim(path));
     if (!native) return false;

@@ -39,10 +39,6 @@ namespace Filename {
 // Makes the folder current. True only when it was not current before and is afterwards;
 // errors give false.
 bool ChangeDirectory(std::u16string_view path);
-// Creates a folder with its missing parents; true when it exists afterwards. With messages, a
-// failure is shown: "The name is in use." (a file has the name), else "Cannot create directory:"
-// and the path, or "Error creating directory" with the system's reason.
-bool MakeDirectory(std::u16string_view path, bool showMessages);
 // The path with the extension of its name replaced; an empty extension removes it, a name
 // without extension gets "." and the extension appended.
 std::u16string ChangeExtension(std::u16string_view path, std::u16string_view extension);

@@ -9,6 +9,7 @@
 #include "common/PROFILE32.h"
 #include "common/Registry.h"
 #include "common/TextView.h"
+#include "gui/core/DazavazMainModule.h"
 #include "gui/core/OptionsModule.h"
 #include "output/ReportMessages.h"
 #include "output/StdOutModule.h"
@@ -105,11 +106,11 @@ std::u16string AskSiteDirectory(std::u16string_view DefaultPath) {
     FolderDialogRequest request;
     request.title = u"Select empty directory";
     request.startFolder =
-        DefaultPath.empty() ? OptionsModule::GetDazavazDirectory() : std::u16string(DefaultPath);
+        DefaultPath.empty() ? DazavazMainModule::GetDazavazDirectory() : std::u16string(DefaultPath);
     request.requireEmpty = true;
     const std::u16string folder = UserPrompts::Current().FolderDialog(request);
     if (folder.empty()) return {};
-    OptionsModule::SetDazavazDirectory(folder, false);
+    DazavazMainModule::SetDazavazDirectory(folder, false);
     return folder;
 }
 

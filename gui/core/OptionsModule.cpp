@@ -35,24 +35,6 @@ ProgramOptions DefaultOptions() {
     return options;
 }
 
-void SetDazavazDirectory(std::u16string_view Folder, bool Force) {
-    if (Folder.empty()) return;
-    ProgramOptions& options = Options();
-    if (options.FixedDirectory && !Force) return;
-    options.DazavazDirectory = std::u16string(Folder);
-    PROFILE32::WriteSetting(kGeneral, u"DazavazDirectory", options.DazavazDirectory);
-}
-
-std::u16string GetDazavazDirectory() {
-    std::u16string folder = Options().DazavazDirectory;
-    while (!folder.empty() && !Filename::DirectoryExists(folder)) {
-        const std::u16string parent = Filename::GetDirectory(folder);
-        if (parent == folder) break;
-        folder = parent;
-    }
-    return folder;
-}
-
 HypertextSettings DefaultHypertextOptions() {
     using Colors::RGB;
     HypertextSettings settings;

@@ -64,13 +64,6 @@ void LoadOptions();
 // Writes the program-wide options (not DazavazDirectory, not the code-view options).
 void SaveOptions();
 
-// Remembers a folder as the project folder and stores it, unless the fixed-folder option is set
-// (Force stores it all the same). An empty folder leaves everything as it is: the process's
-// current folder is never the program's business.
-void SetDazavazDirectory(std::u16string_view Folder, bool Force);
-// The remembered project folder, or its nearest existing parent when it is gone.
-std::u16string GetDazavazDirectory();
-
 HypertextSettings DefaultHypertextOptions();
 // The code-view options from the settings; an invalid colour takes its default, colour 15 always
 // equals colour 21.

@@ -161,8 +161,9 @@ TEST_F(SiteTest, PickingTheSiteFolderAndFoldersThatCannotBeUsed) {
     temp.Write("file", "x");
     prompts.Answer(MsgBoxResult::vbOK);
     StdOutModule::SetHTMLSiteDirectory(temp.File("file"));
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"The name is in use.", MsgBoxIcon::vbExclamation,
-                                           MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(
+        u"Codrovan", u"Cannot create directory:\r\n" + temp.File("file") + u"\r\nThe name is in use.",
+        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(StdOutModule::GetSiteDirectory(), temp.File("chosen/"));
 }
 

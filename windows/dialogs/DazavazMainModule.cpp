@@ -14,19 +14,6 @@
 
 namespace codrovan::DazavazMainModule {
 
-std::u16string GetDazavazDirectory() {
-    return OptionsModule::Options().DazavazDirectory;
-}
-
-void SetDazavazDirectory(std::u16string_view folder, bool force) {
-    ProgramOptions& options = OptionsModule::Options();
-    if (options.FixedDirectory && !force) return;
-    std::u16string value(folder);
-    if (value.empty()) value = Filename::GetAbsolutePath(u"", u".");
-    options.DazavazDirectory = value;
-    PROFILE32::WriteSetting(OptionsModule::kGeneral, u"DazavazDirectory", value);
-}
-
 std::u16string AskOpenFilename(std::u16string_view defaultExt, std::u16string_view filter,
                                int32_t& filterIndex, std::u16string_view title, uint32_t flags) {
     const std::u16string path =

@@ -1,18 +1,12 @@
 #pragma once
-// The project directory, where the program's open dialogs start, and the program's general open,
-// save and copy dialogs over it.
+// The program's general open, save and copy dialogs, which start in the project directory.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace codrovan::DazavazMainModule {
+#include "gui/core/DazavazMainModule.h"
 
-// The project directory ("General" "DazavazDirectory", loaded with the options; the program's
-// folder by default).
-std::u16string GetDazavazDirectory();
-// Stores folder (the current folder when empty) as the project directory and writes it to the
-// settings at once; while the directory is fixed, only force changes it.
-void SetDazavazDirectory(std::u16string_view folder, bool force);
+namespace codrovan::DazavazMainModule {
 
 // The Open / Save As dialog starting in the project directory; the absolute path chosen (empty
 // when cancelled), whose folder becomes the project directory.

@@ -1,0 +1,22 @@
+#include "gui/core/DazavazMainModule.h"
+
+#include "common/Filename.h"
+#include "common/PROFILE32.h"
+#include "gui/core/OptionsModule.h"
+
+namespace codrovan::DazavazMainModule {
+
+std::u16string GetDazavazDirectory() {
+    return OptionsModule::Options().DazavazDirectory;
+}
+
+void SetDazavazDirectory(std::u16string_view folder, bool force) {
+    ProgramOptions& options = OptionsModule::Options();
+    if (options.FixedDirectory && !force) return;
+    std::u16string value(folder);
+    if (value.empty()) value = Filename::GetAbsolutePath(u"", u".");
+    options.DazavazDirectory = value;
+    PROFILE32::WriteSetting(OptionsModule::kGeneral, u"DazavazDirectory", value);
+}
+
+}  // namespace codrovan::DazavazMainModule
