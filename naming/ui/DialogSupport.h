@@ -1,15 +1,15 @@
 #pragma once
 // Small window helpers of the naming dialogs until the program's own toolkit brings them: the
-// font of code in dialog fields, item data of lists and combo boxes, and a tab strip whose pages
+// font of code in dialog fields and a tab strip whose pages
 // follow the selected tab.
 #include <QString>
 #include <QWidget>
 #include <string>
 #include <string_view>
 
-class QComboBox;
+#include "gui/ListBoxFunc.h"
+
 class QKeyEvent;
-class QListWidget;
 class QStackedWidget;
 class QTabBar;
 
@@ -26,22 +26,6 @@ namespace FontSettings {
 // The font of a role (1: code in dialog fields) applied to a control, not above maxSize points.
 void Show(int role, QWidget& control, double maxSize);
 }  // namespace FontSettings
-
-// List and combo box helpers; item data is kept in Qt::UserRole.
-namespace ListBoxFunc {
-void AddItemWithData(QListWidget& list, const QString& text, int data);
-void AddItemWithData(QComboBox& list, const QString& text, int data);
-// Index of the first item with that item data; -1 when none.
-int FindItemData(const QListWidget& list, int data);
-int FindItemData(const QComboBox& list, int data);
-// Item data of the selected item; 0 when none is selected.
-int GetSelectedItemData(const QListWidget& list);
-int GetSelectedItemData(const QComboBox& list);
-// Text of the selected item; empty when none.
-QString GetSelectedText(const QListWidget& list);
-// Index of the item with exactly that text; -1 when absent.
-int FindText(const QListWidget& list, const QString& text);
-}  // namespace ListBoxFunc
 
 // A tab strip with one page under each tab: selecting a tab brings its page to the front.
 // Ctrl+Tab and Ctrl+Shift+Tab move one tab and stop at the last and the first tab.
