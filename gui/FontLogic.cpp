@@ -137,7 +137,7 @@ double CappedSize(double stored, double maxSize) {
 
 }  // namespace FontSettings
 
-namespace FontOptions {
+namespace FontOptionsLogic {
 
 const std::vector<RoleItem>& RoleList() {
     static const std::vector<RoleItem> items = {{u"Code (dialogs)", 1},
@@ -170,7 +170,7 @@ std::u16string RoleDescription(FontSettings::FontRole role) {
     }
 }
 
-}  // namespace FontOptions
+}  // namespace FontOptionsLogic
 
 namespace FontEnumeratorModule {
 

@@ -47,7 +47,7 @@ std::u16string Section(FontRole role);
 
 }  // namespace FontSettings
 
-namespace FontOptions {
+namespace FontOptionsLogic {
 
 struct RoleItem {
     const char16_t* Text;
@@ -59,7 +59,7 @@ const std::vector<RoleItem>& RoleList();
 // What the role's font is used for; empty for an unknown role.
 std::u16string RoleDescription(FontSettings::FontRole role);
 
-}  // namespace FontOptions
+}  // namespace FontOptionsLogic
 
 namespace FontEnumeratorModule {
 

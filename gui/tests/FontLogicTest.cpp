@@ -101,14 +101,14 @@ TEST(FontLogicTest, CappedSizesOptionTextsAndSizeLists) {
     EXPECT_EQ(CappedSize(12, 0), 12);
 
     std::vector<std::u16string> texts;
-    for (const auto& item : FontOptions::RoleList())
+    for (const auto& item : FontOptionsLogic::RoleList())
         texts.push_back(std::u16string(item.Text) + u"=" + static_cast<char16_t>(u'0' + item.Role));
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"Code (dialogs)=1", u"Code (hypertext)=0",
                                                   u"Code (print & PDF)=4", u"Report fixed=2",
                                                   u"Report proportional=3"}));
-    EXPECT_EQ(FontOptions::RoleDescription(1),
+    EXPECT_EQ(FontOptionsLogic::RoleDescription(1),
               u"Code font for dialog fields. A proportional font is recommended.");
-    EXPECT_EQ(FontOptions::RoleDescription(5), u"");
+    EXPECT_EQ(FontOptionsLogic::RoleDescription(5), u"");
 
     struct Case {
         std::vector<int16_t> sizes;

@@ -13,23 +13,6 @@
 
 namespace codrovan {
 
-namespace FontSettings {
-
-void Show(int role, QWidget& control, double maxSize) {
-    // Code shows in a fixed-width font; the stored size of the role is 10 points until font
-    // options exist.
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamilies({QStringLiteral("Liberation Mono"), font.family()});
-    const double size = role == 1 ? 10.0 : 9.0;
-    font.setPointSizeF(std::min(size, maxSize));
-    // Headings keep their emphasis.
-    font.setBold(control.font().bold());
-    font.setUnderline(control.font().underline());
-    control.setFont(font);
-}
-
-}  // namespace FontSettings
-
 TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
     bar_ = new QTabBar(this);
     bar_->setObjectName(QStringLiteral("TabStrip"));

@@ -1,12 +1,12 @@
 #pragma once
-// Small window helpers of the naming dialogs until the program's own toolkit brings them: the
-// font of code in dialog fields and a tab strip whose pages
-// follow the selected tab.
+// Small window helpers of the naming dialogs: text conversions and a tab strip whose pages follow
+// the selected tab. The code font of dialog fields and the list helpers come from the toolkit.
 #include <QString>
 #include <QWidget>
 #include <string>
 #include <string_view>
 
+#include "gui/FontSettings.h"
 #include "gui/ListBoxFunc.h"
 
 class QKeyEvent;
@@ -21,11 +21,6 @@ inline QString ToQString(std::u16string_view text) {
 inline std::u16string FromQString(const QString& text) {
     return text.toStdU16String();
 }
-
-namespace FontSettings {
-// The font of a role (1: code in dialog fields) applied to a control, not above maxSize points.
-void Show(int role, QWidget& control, double maxSize);
-}  // namespace FontSettings
 
 // A tab strip with one page under each tab: selecting a tab brings its page to the front.
 // Ctrl+Tab and Ctrl+Shift+Tab move one tab and stop at the last and the first tab.
