@@ -7,11 +7,11 @@
 
 #include "gui/ImageListSupport.h"
 #include "gui/ScaleIconBitmap.h"
+#include "gui/Zuzavezo.h"
 #include "imaging/Bitmap.h"
 #include "imaging/BitmapData.h"
 #include "imaging/Icon.h"
 #include "imaging/StdPict.h"
-#include "gui/Zuzavezo.h"
 
 namespace codrovan {
 namespace {
@@ -72,7 +72,8 @@ TEST(ScaleIconBitmapTest, ScalePictureEnlargesIconsOnWhiteAndLeavesMetafiles) {
 // Scaling appends under the same keys; copying replaces the list and takes its mask colour.
 TEST(ImageListSupportTest, ScaleAppendsAndCopyReplaces) {
     ImageList source;
-    source.Images = {{u"open", PaletteIcon()}, {u"chart", Picture::OfType(PictureType::EnhMetafile, 1000, 1000)}};
+    source.Images = {{u"open", PaletteIcon()},
+                     {u"chart", Picture::OfType(PictureType::EnhMetafile, 1000, 1000)}};
     source.UseMaskColor = true;
     source.MaskColor = 0xFF00FF;
     ImageList scaled;
