@@ -32,6 +32,22 @@ void AppendItem(std::vector<T>& list, T item) {
     list.push_back(std::move(item));
 }
 
+// Removes up to count occurrences of the value, the first first, closing the gaps; all of them
+// when count is negative.
+template <class T>
+void RemoveValue(std::vector<T>& list, const T& value, int32_t count = -1) {
+    auto kept = list.begin();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (count != 0 && *it == value) {
+            if (count > 0) --count;
+            continue;
+        }
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+    }
+    list.erase(kept, list.end());
+}
+
 // Sorts the list ascending in place.
 template <class T>
 void SelectionSort(std::vector<T>& list) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/CodePage.h"
 #include "platform/Utf.h"
 
 namespace codrovan::CharSetInfo {
@@ -21,6 +22,21 @@ std::u16string CharsetName(int32_t charset) {
     for (const Named& named : kNames)
         if (named.Charset == charset) return named.Name;
     return u"Other (" + FromUtf8(std::to_string(charset)) + u")";
+}
+
+int32_t GetSystemCharset() {
+    struct Page {
+        int CodePage;
+        int32_t Charset;
+    };
+    static constexpr Page kPages[] = {
+        {1252, 0},   {1250, 238}, {1251, 204}, {1253, 161}, {1254, 162}, {1255, 177}, {1256, 178},
+        {1257, 186}, {1258, 163}, {874, 222},  {932, 128},  {936, 134},  {949, 129},  {950, 136},
+    };
+    const int page = CodePage::SystemAnsiCodePage();
+    for (const Page& entry : kPages)
+        if (entry.CodePage == page) return entry.Charset;
+    return 1;
 }
 
 int32_t CharsetsFromFontSignature(uint32_t range1, uint32_t /*range2*/, std::vector<int32_t>& charsets,

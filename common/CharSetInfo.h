@@ -11,6 +11,10 @@ namespace codrovan::CharSetInfo {
 // number that names none.
 std::u16string CharsetName(int32_t charset);
 
+// The character set of the system's ANSI code page (1252 Western 0, 1251 Cyrillic 204, 932
+// Japanese 128 ...); 1 (the default set) for a code page that has none.
+int32_t GetSystemCharset();
+
 // The character sets that the first code-page range of a font's OS/2 table names: for each of
 // its lowest 30 bits that stands for a character set, in bit order, appends the set and its name;
 // returns how many. The second range names only OEM code pages, which are no font character sets.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/ReportClock.h"
+#include "platform/CodePage.h"
 #include "platform/LocaleNumbers.h"
 
 namespace codrovan::DazavazMainModule {
@@ -114,6 +115,21 @@ std::u16string ReadWriteCountText(int32_t reads, int32_t writes) {
         return std::u16string(digits.begin(), digits.end()) + std::u16string(many);
     };
     return count(reads, u"1 read, ", u" reads, ") + count(writes, u"1 write", u" writes");
+}
+
+std::u16string LoadLocalResString(int32_t id) {
+    static constexpr const char16_t* kStrings[] = {
+        u"\uFF2D\uFF33 \u660E\u671D;MS Mincho",                     // 200
+        u"\uFF2D\uFF33 \uFF30\u660E\u671D;MS PMincho",              // 201
+        u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF;MS Gothic",         // 202
+        u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF;MS PGothic",  // 203
+    };
+    if (id < 200 || id > 203) return {};
+    const std::u16string_view text = kStrings[id - 200];
+    const size_t semicolon = text.find(u';');
+    if (semicolon == std::u16string_view::npos) return std::u16string(text);
+    return std::u16string(CodePage::SystemAnsiCodePage() == 932 ? text.substr(0, semicolon)
+                                                                : text.substr(semicolon + 1));
 }
 
 }  // namespace codrovan::DazavazMainModule

@@ -36,6 +36,11 @@ int32_t GetCurrentVBVersion(std::span<const int32_t> projectVersions);
 // The lowest version code above 2 among the projects' codes; 15 when there is none.
 int32_t GetMinVBVersion(std::span<const int32_t> projectVersions);
 
+// The string resource 200 to 203, pairs of font names "Japanese;Western": the part before ";"
+// under the ANSI code page 932, else the part after it; the whole text when it has no ";". Another
+// number gives an empty text.
+std::u16string LoadLocalResString(int32_t id);
+
 // "1 read, " or the count and " reads, ", then "1 write" or the count and " writes".
 std::u16string ReadWriteCountText(int32_t reads, int32_t writes);
 

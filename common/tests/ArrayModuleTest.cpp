@@ -31,6 +31,21 @@ TEST(ArrayModule, SortAndUnique) {
               (std::vector<int>{1, 2, 3, 1}));
 }
 
+TEST(ArrayModule, RemoveValue) {
+    struct Case {
+        int32_t count;
+        std::vector<int> left;
+    } const cases[] = {{1, {2, 1, 3, 1}}, {2, {2, 3, 1}}, {-1, {2, 3}}, {0, {1, 2, 1, 3, 1}}};
+    for (const Case& c : cases) {
+        std::vector<int> list = {1, 2, 1, 3, 1};
+        ArrayModule::RemoveValue(list, 1, c.count);
+        EXPECT_EQ(list, c.left) << c.count;
+    }
+    std::vector<int> all = {4, 4};
+    ArrayModule::RemoveValue(all, 4);
+    EXPECT_TRUE(all.empty());
+}
+
 TEST(ArrayModule, StartsWith) {
     const std::vector<int> list = {1, 2, 3};
     EXPECT_TRUE(ArrayModule::StartsWith(list, std::vector<int>{1, 2}));

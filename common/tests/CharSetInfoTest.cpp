@@ -1,6 +1,8 @@
-#include "common/CharSetInfo.h"
-
 #include <gtest/gtest.h>
+
+#include "common/CharSetInfo.h"
+#include "common/DazavazMainModule.h"
+#include "platform/CodePage.h"
 
 namespace codrovan {
 namespace {
@@ -14,6 +16,34 @@ TEST(CharSetInfoTest, CharsetNames) {
         {178, u"Arabic"}, {238, u"Central European"}, {128, u"Japanese"}, {3, u"Other (3)"}, {-1, u"Other (-1)"},
     };
     for (const Case& c : cases) EXPECT_EQ(CharSetInfo::CharsetName(c.charset), c.name) << c.charset;
+}
+
+// The system's character set and the font names of the string resources follow the ANSI code
+// page; only 932 takes the Japanese names.
+TEST(CharSetInfoTest, SystemCharsetAndLocalFontNames) {
+    struct Case {
+        int codePage;
+        int32_t charset;
+        const char16_t* gothic;
+    } const cases[] = {{1252, 0, u"MS Gothic"},
+                       {1251, 204, u"MS Gothic"},
+                       {1253, 161, u"MS Gothic"},
+                       {874, 222, u"MS Gothic"},
+                       {932, 128, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"},
+                       {936, 134, u"MS Gothic"},
+                       {437, 1, u"MS Gothic"}};
+    for (const Case& c : cases) {
+        CodePage::SetSystemAnsiCodePage(c.codePage);
+        if (CodePage::SystemAnsiCodePage() != c.codePage) continue;  // a page this system cannot convert
+        EXPECT_EQ(CharSetInfo::GetSystemCharset(), c.charset) << c.codePage;
+        EXPECT_EQ(DazavazMainModule::LoadLocalResString(202), c.gothic) << c.codePage;
+    }
+    CodePage::SetSystemAnsiCodePage(932);
+    EXPECT_EQ(DazavazMainModule::LoadLocalResString(203), u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
+    CodePage::SetSystemAnsiCodePage(1252);
+    EXPECT_EQ(DazavazMainModule::LoadLocalResString(200), u"MS Mincho");
+    EXPECT_EQ(DazavazMainModule::LoadLocalResString(201), u"MS PMincho");
+    EXPECT_EQ(DazavazMainModule::LoadLocalResString(204), u"");
 }
 
 TEST(CharSetInfoTest, CharsetsFromFontSignatureInBitOrder) {

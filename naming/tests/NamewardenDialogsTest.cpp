@@ -348,8 +348,13 @@ TEST_F(NamewardenDialogsTest, ANewStandardIsMadeTriedSavedAndSelected) {
 
 TEST_F(NamewardenDialogsTest, TheEditorKeepsItsRules) {
     StoreOnly({u"Mine"});
+    // The code font of dialog fields, capped at 9 points in the editor's lists.
+    store.Write(u"Options\\Fonts\\1", u"Name", u"DejaVu Sans");
+    store.Write(u"Options\\Fonts\\1", u"DefaultSize", u"12");
     WhenModal<NamewardenConfig>([&](NamewardenConfig& editor) {
         EXPECT_EQ(editor.windowTitle(), QStringLiteral("Mine - Standard configuration"));
+        EXPECT_EQ(editor.MainList(1)->font().family(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(editor.MainList(1)->font().pointSizeF(), 9.0);
         EXPECT_EQ(editor.SaveButton()->text(), QStringLiteral("Save"));
         // A key of another kind is refused.
         editor.Tabs()->SetCurrentIndex(1);

@@ -1,30 +1,9 @@
-#include "naming/ui/DialogSupport.h"
+#include "gui/ListBoxFunc.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QListWidget>
-#include <algorithm>
-#include <cmath>
 
 namespace codrovan {
-
-namespace FontSettings {
-
-void Show(int role, QWidget& control, double maxSize) {
-    // Code shows in a fixed-width font; the stored size of the role is 10 points until font
-    // options exist.
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamilies({QStringLiteral("Liberation Mono"), font.family()});
-    const double size = role == 1 ? 10.0 : 9.0;
-    font.setPointSizeF(std::min(size, maxSize));
-    // Headings keep their emphasis.
-    font.setBold(control.font().bold());
-    font.setUnderline(control.font().underline());
-    control.setFont(font);
-}
-
-}  // namespace FontSettings
 
 namespace ListBoxFunc {
 
