@@ -1,6 +1,7 @@
 #include "output/CHTML.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include "output/StdOutModule.h"
 #include "platform/CodePage.h"
 #include "platform/InternalError.h"
+#include "platform/PathResolve.h"
 #include "platform/ProgramPath.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -663,6 +665,32 @@ bool CHTML::StartAppending(const std::string& native) {
     return true;
 }
 
+namespace {
+
+// The report file as a native path. A file in a folder that exists as written is taken as written:
+// a site writes thousands of pages into one folder, and looking each new name up without regard to
+// case would list the growing folder once more for every page.
+std::string ReportNativePath(std::u16string_view file) {
+    if (file.find(u'\0') == std::u16string_view::npos) {
+        const std::u16string exact = PathResolve::Resolve(u"", file, false);
+        if (!exact.empty() && exact[0] == u'/') {
+            std::string native = ToUtf8(exact);
+            const size_t slash = native.rfind('/');
+            const std::string folder = slash == 0 ? std::string("/") : native.substr(0, slash);
+            struct stat st {};
+            if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return native;
+        }
+    }
+    return Filename::ToNativePath(file);
+}
+
+bool IsRegularFile(const std::string& native) {
+    struct stat st {};
+    return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 bool CHTML::StartDoc(std::u16string_view ReportFilename, bool KillOld) {
     reportFilename_ = std::u16string(ReportFilename);
     CloseFile();
@@ -672,11 +700,11 @@ bool CHTML::StartDoc(std::u16string_view ReportFilename, bool KillOld) {
             NewDocument();
             ready = true;
         } else {
-            const std::string native = Filename::ToNativePath(reportFilename_);
-            bool exists = Filename::FileExists(reportFilename_);
+            const std::string native = ReportNativePath(reportFilename_);
+            bool exists = IsRegularFile(native);
             if (exists && KillOld) {
                 Filename::RecycleFile(reportFilename_);
-                exists = Filename::FileExists(reportFilename_);
+                exists = IsRegularFile(native);
             }
             if (!exists) {
                 NewDocument();
