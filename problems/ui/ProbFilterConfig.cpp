@@ -28,6 +28,7 @@
 #include "platform/FontFormats.h"
 #include "platform/UserPrompts.h"
 #include "problems/store/Problems.h"
+#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 namespace {
@@ -308,8 +309,7 @@ ProbFilterConfig::ProbFilterConfig(QWidget* owner)
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { ShowTab(index); });
     connect(bSave_, &QPushButton::clicked, this, [this] { Save(); });
     connect(bCancel_, &QPushButton::clicked, this, [this] { reject(); });
-    // No help file exists here: Help keeps its topic numbers and opens nothing.
-    connect(bHelp_, &QPushButton::clicked, this, [] {});
+    connect(bHelp_, &QPushButton::clicked, this, [this] { htmlhelp::ShowHelpContext(HelpTopic()); });
 
     fontFamily_ = EditorFontFamily();
     fontPoints_ = kStartPoints;
@@ -916,8 +916,10 @@ bool ProbFilterConfig::eventFilter(QObject* watched, QEvent* event) {
         ChangeFontSize(-1);
         return true;
     }
-    // No help file exists here: F1 opens nothing.
-    if (key->key() == Qt::Key_F1) return true;
+    if (key->key() == Qt::Key_F1) {
+        htmlhelp::ShowHelpContext(HelpTopic());
+        return true;
+    }
     return false;
 }
 
