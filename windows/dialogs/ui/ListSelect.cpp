@@ -1,6 +1,7 @@
 #include "windows/dialogs/ui/ListSelect.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QListWidget>
 #include <QPainter>
@@ -67,6 +68,8 @@ ListSelect::ListSelect(QWidget* owner)
     setWindowTitle(QStringLiteral("Select"));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("List"));
+    // Designed in "MS Sans Serif" 8.25, which the dialog font replaces.
+    list_->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     list_->setSortingEnabled(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setItemDelegate(new TabStopDelegate(list_, tabStopUnits_));
