@@ -19,6 +19,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan::Init {
 
@@ -145,7 +146,13 @@ std::vector<std::u16string> SplitCommandLine(std::u16string_view commandLine) {
 }
 
 void SetHelpFile(const Environment& environment) {
-    StartupState::Current().HelpFile = Filename::GetAbsolutePath(environment.programFolder, u"dazavaz.chm");
+    // A program run from its build tree finds the help file in the tree's help/ folder.
+    std::u16string file = Filename::GetAbsolutePath(environment.programFolder, u"dazavaz.chm");
+    const std::u16string inBuildTree =
+        Filename::GetAbsolutePath(environment.programFolder, u"help/dazavaz.chm");
+    if (!Filename::FileExists(file) && Filename::FileExists(inBuildTree)) file = inBuildTree;
+    StartupState::Current().HelpFile = file;
+    htmlhelp::SetHelpFile(file);
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "naming/Namewarden.h"
-#include "naming/ui/AboutAddIn.h"
+#include "windows/dialogs/ui/AboutAddIn.h"
 #include "naming/ui/NamewardenAbout.h"
 
 namespace codrovan {

@@ -28,7 +28,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/tests/ScratchDir.h"
-#include "readers/ui/ListSelect.h"
+#include "windows/dialogs/ui/ListSelect.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"

@@ -1,7 +1,7 @@
 #include "naming/ui/NamewardenAbout.h"
 
 #include "naming/Namewarden.h"
-#include "naming/ui/AboutAddIn.h"
+#include "windows/dialogs/ui/AboutAddIn.h"
 
 namespace codrovan::Namewarden {
 namespace {

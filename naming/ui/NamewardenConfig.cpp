@@ -20,7 +20,8 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "readers/ui/ListSelect.h"
+#include "windows/dialogs/HtmlHelp.h"
+#include "windows/dialogs/ui/ListSelect.h"
 
 namespace codrovan {
 namespace {
@@ -554,6 +555,10 @@ bool NamewardenConfig::eventFilter(QObject* watched, QEvent* event) {
 
 void NamewardenConfig::keyPressEvent(QKeyEvent* event) {
     if (tabs_->HandleCtrlTab(*event)) return;
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        htmlhelp::ShowHelpContext(helpContext_);
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

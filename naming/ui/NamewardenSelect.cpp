@@ -12,6 +12,7 @@
 
 #include "common/Filename.h"
 #include "common/PROFILE32.h"
+#include "common/ProgramInfo.h"
 #include "common/TextView.h"
 #include "gui/VISUALFX.h"
 #include "naming/Namewarden.h"
@@ -23,6 +24,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 namespace {
@@ -106,12 +108,16 @@ NamewardenSelect::NamewardenSelect(QWidget* owner)
     QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
     QAction* helpTopic = help->addAction(QStringLiteral("&Namewarden help"));
     helpTopic->setShortcut(QKeySequence(Qt::Key_F1));
-    // The help file does not exist yet: the topic "namewarden.html" opens nothing.
     QAction* about = help->addAction(QStringLiteral("&About..."));
     about->setVisible(true);
     help->addSeparator();
     closeAction_ = help->addAction(QStringLiteral("&Close"));
     connect(about, &QAction::triggered, this, [this] { Namewarden::ShowAbout(this); });
+    connect(helpTopic, &QAction::triggered, this, [] {
+        // The program's help pages live under www/, with their copy on the web site as fallback.
+        htmlhelp::ShowHelpTopic(u"www/namewarden.html", u"",
+                                std::u16string(ProgramInfo::kWebAddress) + u"www/namewarden.html");
+    });
     connect(closeAction_, &QAction::triggered, this, &NamewardenSelect::CloseWithoutChoosing);
 
     auto* column = new QVBoxLayout;

@@ -28,6 +28,7 @@
 #include "platform/FontFormats.h"
 #include "platform/UserPrompts.h"
 #include "problems/store/Problems.h"
+#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 namespace {
@@ -314,8 +315,7 @@ ProbFilterConfig::ProbFilterConfig(QWidget* owner)
     tabs_->Logic().TabSelectedEvent = [this](int32_t tab) { ShowTab(tab - 1); };
     connect(bSave_, &QPushButton::clicked, this, [this] { Save(); });
     connect(bCancel_, &QPushButton::clicked, this, [this] { reject(); });
-    // No help file exists here: Help keeps its topic numbers and opens nothing.
-    connect(bHelp_, &QPushButton::clicked, this, [] {});
+    connect(bHelp_, &QPushButton::clicked, this, [this] { htmlhelp::ShowHelpContext(HelpTopic()); });
 
     fontFamily_ = EditorFontFamily();
     fontPoints_ = kStartPoints;
@@ -923,8 +923,10 @@ bool ProbFilterConfig::eventFilter(QObject* watched, QEvent* event) {
         ChangeFontSize(-1);
         return true;
     }
-    // No help file exists here: F1 opens nothing.
-    if (key->key() == Qt::Key_F1) return true;
+    if (key->key() == Qt::Key_F1) {
+        htmlhelp::ShowHelpContext(HelpTopic());
+        return true;
+    }
     return false;
 }
 

@@ -13,10 +13,10 @@
 #include "database/Tables.h"
 #include "output/tests/TextReportFile.h"
 #include "readers/ui/CallTree.h"
-#include "readers/ui/ListSelect.h"
 #include "readers/ui/ProjDeps.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "windows/dialogs/ui/ListSelect.h"
 
 namespace codrovan {
 namespace {
@@ -139,7 +139,8 @@ TEST_F(ProjDepsTest, AddOnADependencyNodeAddsToItsParentProject) {
         EXPECT_EQ(select->windowTitle(), QStringLiteral("Billing: Add dependency"));
         for (int i = 0; i < select->List()->count(); ++i) offered << select->List()->item(i)->text();
         select->List()->setCurrentRow(0);
-        ASSERT_TRUE(select->grab().save(QString::fromStdString(testing::TestTempPath("filesel-ListSelect.png"))));
+        ASSERT_TRUE(
+            select->grab().save(QString::fromStdString(testing::TestTempPath("filesel-ListSelect.png"))));
         select->findChild<QPushButton*>(QStringLiteral("bOK"))->click();
     });
     Child<QPushButton>(window, "bAdd")->click();
@@ -165,8 +166,8 @@ TEST_F(ProjDepsTest, AddCancelledChangesNothing) {
         select->reject();
     });
     Child<QPushButton>(window, "bAdd")->click();
-    // A VB.NET project is offered the classic projects whose kind exposes code.
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("Reports"), QStringLiteral("Charts")}));
+    // A VB.NET project is offered the classic projects whose kind exposes code, sorted.
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Charts"), QStringLiteral("Reports")}));
     EXPECT_TRUE(Projs()[core].ReferencedProjNrs.empty());
 }
 
@@ -211,7 +212,8 @@ TEST_F(ProjDepsTest, ViewOnlyReportWithCtrlR) {
         EXPECT_FALSE(Child<QPushButton>(window, "bAdd")->isVisible());
         EXPECT_FALSE(Child<QLabel>(window, "lblRefersTo")->font().bold());
         EXPECT_TRUE(Child<QLabel>(window, "lblNoModify")->isVisible());
-        ASSERT_TRUE(window.grab().save(QString::fromStdString(testing::TestTempPath("filesel-ProjDeps-view.png"))));
+        ASSERT_TRUE(
+            window.grab().save(QString::fromStdString(testing::TestTempPath("filesel-ProjDeps-view.png"))));
         QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
         QApplication::sendEvent(&window, &press);
     });

@@ -38,8 +38,10 @@ class FakeSelectFolder final : public ISelectFolder {
 
 class FakeCoordSave final : public ICoordSave {
   public:
-    void RestoreWindowPlacement(QWidget& form) override { restored.push_back(U(form.objectName())); }
-    void SaveWindowPlacement(QWidget& form) override { saved.push_back(U(form.objectName())); }
+    void RestoreWindowPlacement(QWidget& form, bool, int, std::int16_t, bool) override {
+        restored.push_back(U(form.objectName()));
+    }
+    void SaveWindowPlacement(QWidget& form, std::int16_t) override { saved.push_back(U(form.objectName())); }
     std::vector<std::u16string> restored, saved;
 };
 

@@ -15,7 +15,7 @@
 #include "platform/UserPrompts.h"
 #include "readers/ProjDepsLogic.h"
 #include "readers/ui/CallTree.h"
-#include "readers/ui/ListSelect.h"
+#include "windows/dialogs/ui/ListSelect.h"
 
 namespace codrovan {
 

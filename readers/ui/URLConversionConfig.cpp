@@ -89,7 +89,7 @@ URLConversionConfig::URLConversionConfig(QWidget* owner, SettingsStore* store, I
 
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(std::max(kDesignWidth, kMinimumWidth), std::max(kDesignHeight, kMinimumHeight));
-    coordSave_.RestoreWindowPlacement(*this);
+    coordSave_.RestoreWindowPlacement(*this, true, 0);
     LayOut();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Services of the analysis windows that the reader windows use: the folder picker and the saving
-// of window placements. The windows of the program bring the real ones; until then the defaults
-// below serve (the folder dialog of UserPrompts; placements in the settings section
-// "WindowPlacement").
+// of window placements. The defaults below are the folder dialog of UserPrompts and the program's
+// window placement; tests give their own.
+#include <cstdint>
 #include <string>
 
 class QWidget;
@@ -20,9 +20,10 @@ class ISelectFolder {
 class ICoordSave {
   public:
     virtual ~ICoordSave() = default;
-    // Position, size and state of a window, kept under the window's object name.
-    virtual void RestoreWindowPlacement(QWidget& form) = 0;
-    virtual void SaveWindowPlacement(QWidget& form) = 0;
+    // Position, size and state of a window, kept under the window's object name (see CoordSave).
+    virtual void RestoreWindowPlacement(QWidget& form, bool restoreMinimizedAsNormal, int defaultWindowState,
+                                        std::int16_t instance = -1, bool sizeOnly = false) = 0;
+    virtual void SaveWindowPlacement(QWidget& form, std::int16_t instance = -1) = 0;
 };
 
 ISelectFolder& DefaultSelectFolder();

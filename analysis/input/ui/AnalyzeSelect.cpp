@@ -15,6 +15,7 @@
 
 #include "analysis/input/ui/ChooseFilesList.h"
 #include "common/PROFILE32.h"
+#include "windows/dialogs/ui/WindowPlacement.h"
 
 namespace codrovan {
 
@@ -28,7 +29,6 @@ QString Q(const std::u16string& text) {
 constexpr int kDesignWidth = 8055, kDesignHeight = 5865;
 constexpr int kMinWidth = 8175, kMinHeight = 6375;
 constexpr int kButtonHeight = 375, kButtonWidth = 1215, kSmallButtonWidth = 735;
-constexpr char16_t kPlacementSection[] = u"WindowPlacement";
 
 QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -229,22 +229,11 @@ void AnalyzeSelect::Layout() {
 
 void AnalyzeSelect::RestorePlacement() {
     // Only the stored size is taken; the window is centred on its owner when shown.
-    const int left = PROFILE32::ReadSetting(store_, kPlacementSection, u"AnalyzeSelect.Left", 0);
-    const int top = PROFILE32::ReadSetting(store_, kPlacementSection, u"AnalyzeSelect.Top", 0);
-    const int right = PROFILE32::ReadSetting(store_, kPlacementSection, u"AnalyzeSelect.Right", left - 1);
-    const int bottom = PROFILE32::ReadSetting(store_, kPlacementSection, u"AnalyzeSelect.Bottom", top - 1);
-    const int w = right - left + 1, h = bottom - top + 1;
-    if (w > 0 && h > 0) resize(std::max(w, minimumWidth()), std::max(h, minimumHeight()));
+    CoordSave::RestoreWindowPlacement(*this, false, -1, -1, true);
 }
 
 void AnalyzeSelect::SavePlacement() {
-    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-    const int state = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
-    PROFILE32::WriteSetting(store_, kPlacementSection, u"AnalyzeSelect.WindowState", state);
-    PROFILE32::WriteSetting(store_, kPlacementSection, u"AnalyzeSelect.Left", r.left());
-    PROFILE32::WriteSetting(store_, kPlacementSection, u"AnalyzeSelect.Top", r.top());
-    PROFILE32::WriteSetting(store_, kPlacementSection, u"AnalyzeSelect.Right", r.right());
-    PROFILE32::WriteSetting(store_, kPlacementSection, u"AnalyzeSelect.Bottom", r.bottom());
+    CoordSave::SaveWindowPlacement(*this);
 }
 
 }  // namespace codrovan

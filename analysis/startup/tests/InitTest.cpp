@@ -12,6 +12,7 @@
 #include "platform/Utf.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 namespace {
@@ -251,6 +252,7 @@ TEST_F(InitTest, StartupStepsRunInOrderAndShowTheTutorial) {
     EXPECT_EQ(State().AnalysisDepth, 2);
     EXPECT_EQ(State().GraphLinkDirection, 1);
     EXPECT_EQ(State().HelpFile, programFolder.Text() + u"/dazavaz.chm");
+    EXPECT_EQ(htmlhelp::GetHelpFile(), State().HelpFile);
 }
 
 TEST_F(InitTest, RelativeFilesResolveAgainstTheStartFolderAlthoughTheProgramFolderBecomesCurrent) {

@@ -1,0 +1,105 @@
+#include "windows/dialogs/HtmlHelp.h"
+
+#include "common/Filename.h"
+#include "common/PROFILE32.h"
+#include "common/ProgramInfo.h"
+#include "common/Shell3.h"
+#include "platform/Launcher.h"
+#include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+
+namespace codrovan::htmlhelp {
+namespace {
+
+class NoViewer final : public HelpViewer {
+  public:
+    bool ShowTopic(const std::u16string&, const std::u16string&, const std::u16string&) override {
+        return false;
+    }
+    bool ShowContext(const std::u16string&, std::int32_t, const std::u16string&) override { return false; }
+};
+
+HelpViewer*& Installed() {
+    static HelpViewer* viewer = nullptr;
+    return viewer;
+}
+
+std::u16string& HelpFile() {
+    static std::u16string file;
+    return file;
+}
+
+void Warn(const std::u16string& text) {
+    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                  std::u16string(ProgramInfo::kTitle));
+}
+
+}  // namespace
+
+HelpViewer& Viewer() {
+    static NoViewer none;
+    return Installed() ? *Installed() : none;
+}
+
+HelpViewer* InstallViewer(HelpViewer* viewer) {
+    HelpViewer* previous = Installed();
+    Installed() = viewer;
+    return previous;
+}
+
+std::u16string GetHelpFile() {
+    return HelpFile();
+}
+
+void SetHelpFile(std::u16string_view path) {
+    HelpFile() = std::u16string(path);
+}
+
+std::u16string TopicAddress(std::u16string_view helpFile, std::u16string_view topic,
+                            std::u16string_view windowName) {
+    std::u16string address(helpFile);
+    if (!topic.empty()) address += u"::/" + std::u16string(topic);
+    if (!windowName.empty()) address += u">" + std::u16string(windowName);
+    return address;
+}
+
+void ShowHelpTopic(std::u16string_view topic, std::u16string_view windowName,
+                   std::u16string_view fallbackURL) {
+    const std::u16string file = GetHelpFile();
+    if (file.empty()) {
+        if (!fallbackURL.empty())
+            Shell3::ShellOpen(fallbackURL);
+        else
+            Warn(u"Cannot show help, help file not defined");
+        return;
+    }
+    bool shown = false;
+    try {
+        shown = Viewer().ShowTopic(file, std::u16string(topic), std::u16string(windowName));
+    } catch (...) {
+        // A viewer that fails counts as a page not shown.
+    }
+    if (shown) return;
+    if (!fallbackURL.empty()) {
+        Launcher::Current().OpenDocument(ToUtf8(fallbackURL));
+    } else if (!Filename::FileExists(file)) {
+        Warn(u"Help file not found: " + file);
+    } else {
+        std::u16string text = u"Problem showing ";
+        if (!topic.empty()) text += u"page " + std::u16string(topic) + u" in ";
+        Warn(text + u"file " + file);
+    }
+}
+
+void ShowHelpContext(std::int32_t contextId, std::u16string_view windowName) {
+    const std::u16string file = GetHelpFile();
+    bool shown = false;
+    try {
+        shown = Viewer().ShowContext(file, contextId, std::u16string(windowName));
+    } catch (...) {
+        // As for a topic.
+    }
+    if (!shown) Warn(u"Problem showing page " + PROFILE32::ToSettingText(contextId) + u" in file " + file);
+}
+
+}  // namespace codrovan::htmlhelp
