@@ -12,6 +12,7 @@
 #include "analysis/input/ui/frmChooseFiles.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
+#include "gui/FontLogic.h"
 #include "testsupport/QtTestApp.h"
 
 namespace codrovan {
@@ -133,6 +134,18 @@ TEST(ChooseFilesListTest, ColoursBorderAndEnabledTellTheHost) {
     EXPECT_EQ(list.frameShape(), QFrame::Box);
     EXPECT_FALSE(list.Enabled());
     EXPECT_EQ(changed, (std::vector<std::u16string>{u"BackColor", u"ForeColor", u"BorderStyle", u"Enabled"}));
+}
+
+TEST(ChooseFilesListTest, TakesTheFontOfCodeInDialogFields) {
+    testing_qt::App();
+    FontSettings::SaveFont(1, u"DejaVu Sans Mono", 12, 1);
+    Selection selection;
+    ChooseFilesList list(selection.files);
+    EXPECT_EQ(list.font().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(list.font().pointSizeF(), 12.0);
+    FontSettings::ResetFont(1);
+    list.UpdateFonts();
+    EXPECT_EQ(list.font().pointSizeF(), FontSettings::FontSize(1));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "common/Colors.h"
+#include "gui/FontSettings.h"
 
 namespace codrovan {
 
@@ -20,6 +21,7 @@ QColor ToQColor(int32_t color) {
 ChooseFilesList::ChooseFilesList(ChooseFiles& files, QWidget* parent) : QListWidget(parent), files_(files) {
     setFrameShape(QFrame::NoFrame);
     ApplyColors();
+    UpdateFonts();
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (syncing_) return;
         files_.SetItemSelected(static_cast<size_t>(row(item)), item->checkState() == Qt::Checked);
@@ -28,6 +30,10 @@ ChooseFilesList::ChooseFilesList(ChooseFiles& files, QWidget* parent) : QListWid
         size_t at = static_cast<size_t>(row(item));
         if (at < files_.Items().size()) files_.SetItemSelected(at, !files_.Items()[at].Selected);
     });
+}
+
+void ChooseFilesList::UpdateFonts() {
+    FontSettings::Show(1, *this, 0);
 }
 
 void ChooseFilesList::Sync() {

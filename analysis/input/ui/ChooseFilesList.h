@@ -31,6 +31,9 @@ class ChooseFilesList : public QListWidget {
     int16_t BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int16_t style);
     std::function<void(std::u16string_view property)> PropertyChanged;
+    // Gives the list the font of code in dialog fields (font role 1); called when made and after the
+    // user changes fonts.
+    void UpdateFonts();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -19,6 +19,7 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "windows/dialogs/CoordSave.h"
 #include "windows/dialogs/FileDlg.h"
 #include "windows/dialogs/ui/ColorDlg.h"
 #include "windows/dialogs/ui/OptionsDialog.h"
@@ -240,6 +241,17 @@ TEST_F(OptionsDialogTest, ResetDisablesItselfAndCancelKeepsIt) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(OptionsModule::Options().UseModuleName);
+}
+
+TEST_F(OptionsDialogTest, ResetWithoutAHookClearsTheProgramsWindowPlacements) {
+    SettingsStore::Instance().Write(CoordSave::kSection, u"Dazavaz.HSplit", u"300");
+    OptionsDialogLogic::Hooks hooks = Hooks();
+    hooks.resetPlacements = nullptr;
+    ScriptedPrompts prompts;
+    OptionsDialog dialog(nullptr, hooks);
+    prompts.Answer(MsgBoxResult::vbOK);
+    Child<QPushButton>(dialog, "ResetWindowCoordinates")->click();
+    EXPECT_FALSE(Stored(CoordSave::kSection, u"Dazavaz.HSplit"));
 }
 
 }  // namespace

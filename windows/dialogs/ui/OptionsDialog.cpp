@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "gui/VISUALFX.h"
+#include "windows/dialogs/CoordSave.h"
 #include "windows/dialogs/ui/SelectFolder.h"
 
 namespace codrovan {
@@ -24,6 +25,7 @@ OptionsDialogLogic::Hooks WithPicker(OptionsDialogLogic::Hooks hooks, QWidget* o
         hooks.selectFolder = [owner](const std::u16string& defaultPath) {
             return SelectFolder::GetAnyFolder(defaultPath, u"Select directory", false, false, owner);
         };
+    if (!hooks.resetPlacements) hooks.resetPlacements = [] { CoordSave::ResetWindowPlacements(); };
     return hooks;
 }
 
