@@ -8,11 +8,12 @@
 #include "gui/Screens.h"
 #include "mainwindow/DazavazApplication.h"
 #include "mainwindow/ProgramServices.h"
-#include "windows/dialogs/ui/QtPrompts.h"
 #include "output/ui/PrintSetup.h"
 #include "pictures/printer/ui/QtPrintContext.h"
 #include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/SettingsStore.h"
+#include "windows/dialogs/ui/ChmHelpViewer.h"
+#include "windows/dialogs/ui/QtPrompts.h"
 
 int main(int argc, char** argv) {
     using namespace codrovan;
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     QtAnalysisErrorDialog errorDialog;
     ScopedAnalysisErrorDialog installedDialog(&errorDialog);
     InstallAnalysisServices();
+    ChmHelpViewer helpViewer;
+    htmlhelp::InstallViewer(&helpViewer);
 
     // Qt has taken its own options out of the arguments.
     std::vector<std::u16string> arguments;
