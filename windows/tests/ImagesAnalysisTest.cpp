@@ -1,8 +1,10 @@
 // The icon slots the shared fixtures reach after a real analysis: the Inventory group (VB6, two
-// projects) and the Toolbox project with its type library and DLLs.
+// projects) and the Toolbox project with its type library and DLLs; and the Slots group beside
+// these tests (fixtures/make-slots.py) for the rows those two do not reach.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisSetup.h"
@@ -15,12 +17,13 @@
 namespace codrovan {
 namespace {
 
+// `rel` is below the shared fixtures, or below the source root when it starts with "/".
 void Analyze(const std::string& rel) {
     InstallAnalysisServices();
     UnattendedAnalysisHost host;
-    ASSERT_EQ(Analysis1::StartAnalysis(
-                  FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/" + rel), false, host),
-              AnalysisStartResult::Completed);
+    std::string root =
+        std::string(CODROVAN_SOURCE_ROOT) + (rel.starts_with('/') ? "" : "/testsupport/fixtures/");
+    ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(root + rel), false, host), AnalysisStartResult::Completed);
 }
 
 bool EndsWith(const std::u16string& text, std::u16string_view tail) {
@@ -80,6 +83,75 @@ TEST(ImagesAnalysisTest, ToolboxLibraries) {
     EXPECT_EQ(Images::GetProcImage(ProcNr(u"modTally.bas", u"Tally02")), 36);
     EXPECT_EQ(Images::GetFileImage(FileNr(u"Gauges.tlb")), 20);
     AnalysisState().AnalysisPhase = 2;
+}
+
+// The module-level identifier of that name.
+const IdentRecord* Ident(std::u16string_view name) {
+    for (int32_t i = 1; i <= Idents().Count(); ++i)
+        if (Idents()[i].Name == name) return &Idents()[i];
+    return nullptr;
+}
+
+// The Slots inputs, each analysed once in the order of the rows: a group of an ActiveX DLL and a
+// Windows program with their workspace files, a project of the old 16-bit IDE whose module was
+// saved in its binary format, a group of Excel workbooks, a Word document and a folder of loose
+// files.
+TEST(ImagesAnalysisTest, SlotsInputs) {
+    ScriptedPrompts prompts;
+    // A project's node, and the picture that stands for its project file.
+    enum class Of { Project, ProjectFile, File, Proc, Ident };
+    struct Row {
+        std::string input;
+        Of of;
+        std::u16string_view file, name;
+        int32_t slot;
+    };
+    const std::string group = "Slots.vbg", office = "Office/Office.vbg";
+    std::string analysed;
+    for (const Row& r : std::vector<Row>{
+             {group, Of::Project, u"App.vbp", u"", 13},
+             {group, Of::Project, u"Parts.vbp", u"", 15},  // an ActiveX DLL
+             {group, Of::File, u"Parts.vbp", u"", 15},
+             {group, Of::File, u"Parts.vbw", u"", 43},  // the workspace the IDE keeps beside a project
+             {group, Of::File, u"App.vbw", u"", 43},
+             {group, Of::File, u"modGone.bas", u"", 97},   // listed, but not on disk
+             {group, Of::File, u"mdiShell.frm", u"", 46},  // an MDI form nothing shows
+             {group, Of::File, u"clsMeter.cls", u"",
+              52},  // a public class of the DLL: dead unless used outside
+             {group, Of::Proc, u"clsMeter.cls", u"Changed", 84},  // an event that only dead code raises
+             {group, Of::Proc, u"clsMeter.cls", u"Reading", 78},
+             {group, Of::Proc, u"clsMeter.cls", u"Bump", 58},
+             {group, Of::Ident, u"", u"START_CAPTION", 118},  // a public constant the start form reads
+             {group, Of::Ident, u"", u"SLOT_COUNT", 139},  // one only a class left to outside callers reads
+             {"Old/OLD.MAK", Of::File, u"OLD.BAS", u"", 142},
+             {office, Of::File, u"Office.vbg", u"", 100},
+             {office, Of::File, u"ThisWorkbook.cls", u"", 105},
+             {office, Of::File, u"Book.vbp", u"", 14},
+             {"Office/Letter/Letter.vbp", Of::File, u"ThisDocument.cls", u"", 108},
+             {"Loose", Of::Project, u"modLoose.bas", u"", 1},  // a folder project
+             {"Loose", Of::ProjectFile, u"modLoose.bas", u"", 13},
+         }) {
+        if (r.input != analysed) Analyze("/windows/tests/fixtures/Slots/" + (analysed = r.input));
+        int32_t slot = 0;
+        switch (r.of) {
+            case Of::Project:
+            case Of::ProjectFile:
+                slot = Images::GetDazavazImage(Files()[FileNr(r.file)].ProjNr, r.of == Of::ProjectFile);
+                break;
+            case Of::File:
+                slot = Images::GetFileImage(FileNr(r.file));
+                break;
+            case Of::Proc:
+                slot = Images::GetProcImage(ProcNr(r.file, r.name));
+                break;
+            case Of::Ident:
+                ASSERT_NE(Ident(r.name), nullptr) << ToUtf8(r.name);
+                slot = Images::GetIdentImage(*Ident(r.name));
+                break;
+        }
+        EXPECT_EQ(slot, r.slot) << r.input << " " << ToUtf8(r.file) << " " << ToUtf8(r.name);
+    }
+    EXPECT_EQ(Projs()[Files()[FileNr(u"modLoose.bas")].ProjNr].Type, DazavazType::Folder);
 }
 
 }  // namespace
