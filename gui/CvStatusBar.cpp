@@ -1,10 +1,13 @@
 #include "gui/CvStatusBar.h"
 
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
 
+#include "gui/Resources.h"
 #include "gui/VISUALFX.h"
 
 namespace codrovan {
@@ -15,14 +18,17 @@ CvStatusBar::CvStatusBar(QWidget* parent)
     stopButton_ = new QToolButton(this);
     stopButton_->setObjectName(QStringLiteral("StopButton"));
     stopButton_->setAutoRaise(true);
-    stopButton_->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    stopButton_->setIcon(QIcon(QPixmap::fromImage(Resources::ToolbarIcon(QStringLiteral("StopButton")))));
     stopButton_->setToolTip(QString::fromStdU16String(StatusBarLogic::kStopToolTip));
     stopButton_->setFixedSize(VISUALFX::TwipsToPixelsX(330), VISUALFX::TwipsToPixelsY(330));
     upButton_ = new QToolButton(this);
     upButton_->setObjectName(QStringLiteral("Up"));
     upButton_->setAutoRaise(true);
-    upButton_->setArrowType(Qt::UpArrow);
     upButton_->setFixedSize(VISUALFX::TwipsToPixelsX(225), VISUALFX::TwipsToPixelsY(180));
+    // The button is lower than its 16-pixel picture, which is shown shrunk to fit.
+    upButton_->setIcon(QIcon(QPixmap::fromImage(Resources::ToolbarIcon(QStringLiteral("Up")))));
+    const int upIcon = std::max(1, std::min(upButton_->width(), upButton_->height()) - 2);
+    upButton_->setIconSize(QSize(upIcon, upIcon));
     gauge_->setObjectName(QStringLiteral("AGauge"));
     gauge_->resize(VISUALFX::TwipsToPixelsX(2055), VISUALFX::TwipsToPixelsY(195));
     GaugeControl& gauge = gauge_->Gauge();
@@ -32,10 +38,12 @@ CvStatusBar::CvStatusBar(QWidget* parent)
     // The stop button at the left, the gauge 4 px after it, centred on its height.
     const int four = static_cast<int>(std::nearbyint(FourPx()));
     stopButton_->move(four, 0);
-    gauge_->move(stopButton_->x() + stopButton_->width() + four, (stopButton_->height() - gauge_->height()) / 2);
+    gauge_->move(stopButton_->x() + stopButton_->width() + four,
+                 (stopButton_->height() - gauge_->height()) / 2);
     // As high as the stop button or 10 points, and one pixel.
-    setFixedHeight(std::max(stopButton_->height(), static_cast<int>(std::ceil(10.0 * 20 / VISUALFX::TwipsPerPixelY()))) +
-                   VISUALFX::TwipsToPixelsY(15));
+    setFixedHeight(
+        std::max(stopButton_->height(), static_cast<int>(std::ceil(10.0 * 20 / VISUALFX::TwipsPerPixelY()))) +
+        VISUALFX::TwipsToPixelsY(15));
 
     connect(stopButton_, &QToolButton::clicked, this, [this] { logic_.StopClick(); });
     connect(upButton_, &QToolButton::clicked, this, [this] { logic_.UpClick(); });
@@ -43,7 +51,9 @@ CvStatusBar::CvStatusBar(QWidget* parent)
     Sync();
 }
 
-double CvStatusBar::FourPx() const { return 60.0 / VISUALFX::TwipsPerPixelX(); }
+double CvStatusBar::FourPx() const {
+    return 60.0 / VISUALFX::TwipsPerPixelX();
+}
 
 int32_t CvStatusBar::UpLeft() const {
     return StatusBarLogic::UpButtonLeft(width(), upButton_->width(), FourPx(),
@@ -70,12 +80,13 @@ void CvStatusBar::resizeEvent(QResizeEvent* event) {
     update();
 }
 
-void CvStatusBar::mouseDoubleClickEvent(QMouseEvent*) { logic_.DoubleClick(); }
+void CvStatusBar::mouseDoubleClickEvent(QMouseEvent*) {
+    logic_.DoubleClick();
+}
 
 void CvStatusBar::paintEvent(QPaintEvent*) {
-    const StatusPanels panels = StatusBarLogic::Panels(width(), logic_.GaugeVisible(),
-                                                       gauge_->x() + gauge_->width(), logic_.UpShown(), UpLeft(),
-                                                       FourPx());
+    const StatusPanels panels = StatusBarLogic::Panels(
+        width(), logic_.GaugeVisible(), gauge_->x() + gauge_->width(), logic_.UpShown(), UpLeft(), FourPx());
     QPainter painter(this);
     const int h = height();
     const int three = static_cast<int>(std::nearbyint(45.0 / VISUALFX::TwipsPerPixelY()));

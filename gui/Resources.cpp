@@ -99,4 +99,29 @@ const ProblemImageList& Resources::GetProblemImages(int size) {
     return *list;
 }
 
+namespace {
+// Button names come from the program; the check keeps a mistyped one from reaching outside the
+// pictures' resource folder.
+QImage LoadToolbarPicture(const QString& name, const char* extension) {
+    for (QChar c : name)
+        if (!c.isLetterOrNumber()) return {};
+    return QImage(QStringLiteral(":/gui/toolbar/") + name + QLatin1String(extension));
+}
+}  // namespace
+
+QImage Resources::ToolbarBitmap(const QString& button) {
+    // Names that start with a digit are the report-format pictures.
+    if (button.isEmpty() || !button.front().isLetter()) return {};
+    return LoadToolbarPicture(button, ".bmp");
+}
+
+QImage Resources::ReportFormatBitmap(int32_t number) {
+    if (number < 200 || number > 209) return {};
+    return LoadToolbarPicture(QString::number(number), ".bmp");
+}
+
+QImage Resources::ToolbarIcon(const QString& name) {
+    return LoadToolbarPicture(name, ".ico");
+}
+
 }  // namespace codrovan

@@ -21,6 +21,9 @@ TEST(CvStatusBar, StopGaugePanelsAndUpButton) {
     bar->Logic().UpButtonClick = [&] { ++ups; };
     EXPECT_EQ(bar->StopButton()->toolTip(), QStringLiteral("Break analysis (Ctrl+Break)"));
     EXPECT_FALSE(bar->StopButton()->isVisible());
+    // Both buttons show their compiled-in icons.
+    EXPECT_FALSE(bar->StopButton()->icon().isNull());
+    EXPECT_FALSE(bar->UpButton()->icon().isNull());
 
     // Stop: nothing before EnableStop; one click after it, and the bar turns dark red.
     bar->StopButton()->click();

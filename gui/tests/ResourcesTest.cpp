@@ -1,8 +1,13 @@
-// The severity icons: one list per icon size, with four images of that size that are not blank.
+// The severity icons: one list per icon size, with four images of that size that are not blank;
+// the toolbar pictures in the forms their buttons take.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <array>
+#include <cstdio>
+#include <string>
 
 #include "gui/Resources.h"
 #include "testsupport/QtTestApp.h"
@@ -41,6 +46,113 @@ TEST(ResourcesTest, SeverityPicturesAreReadableGifs) {
         ASSERT_EQ(picture.size(), QSize(13, 13)) << number;
         EXPECT_GT(qAlpha(picture.pixel(6, 6)), 0) << number;
     }
+}
+
+constexpr std::array<const char*, 20> kMainButtons = {"hbOpen",
+                                                      "hbFind",
+                                                      "hbThings0",
+                                                      "hbThings1",
+                                                      "hbThings2",
+                                                      "hbThings3",
+                                                      "hbConstsEnums",
+                                                      "hbCallTree",
+                                                      "hbXref",
+                                                      "hbQualityReport",
+                                                      "hbSummaryReport",
+                                                      "hbReportType",
+                                                      "hbSuperCv",
+                                                      "hbTomesmith",
+                                                      "hbGraphavel",
+                                                      "hbNamewarden",
+                                                      "hbEnterpriseDiagrams",
+                                                      "hbMetrovan",
+                                                      "hbBack",
+                                                      "hbForward"};
+constexpr std::array<const char*, 6> kIcons = {
+    "StopButton", "Up", "hbOptions", "hbProblemReport", "imgSelectFiles0", "imgSelectFiles1"};
+
+// A 16-bit little-endian field of a compiled-in picture file.
+int FileWord(const QString& name, qint64 offset) {
+    QFile file(QStringLiteral(":/gui/toolbar/") + name);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < offset + 2) return -1;
+    return static_cast<unsigned char>(bytes[offset]) | static_cast<unsigned char>(bytes[offset + 1]) << 8;
+}
+
+constexpr QRgb kMask = 0xFF00FFFF;  // &HFFFF00, the hover buttons' transparent colour
+
+// The pixels a button draws: those not of the mask colour, or not transparent in an icon.
+int Drawn(const QImage& picture) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            count += picture.hasAlphaChannel() ? qAlpha(pixel) > 0 : (pixel | 0xFF000000) != kMask;
+        }
+    return count;
+}
+
+TEST(ResourcesTest, ToolbarPicturesInTheirForms) {
+    testing_qt::App();
+    // The main window's buttons: 24-bit bitmaps on the mask colour.
+    for (const char* name : kMainButtons) {
+        const QImage picture = Resources::ToolbarBitmap(QString::fromLatin1(name));
+        ASSERT_EQ(picture.size(), QSize(16, 16)) << name;
+        EXPECT_FALSE(picture.hasAlphaChannel()) << name;
+        EXPECT_EQ(FileWord(QString::fromLatin1(name) + QStringLiteral(".bmp"), 28), 24) << name;
+        EXPECT_EQ(picture.pixel(0, 15) | 0xFF000000, kMask) << name;
+        EXPECT_GT(Drawn(picture), 30) << name;
+    }
+    // The report formats: 8-bit palette bitmaps, each its own picture.
+    for (int number = 200; number <= 209; ++number) {
+        const QImage picture = Resources::ReportFormatBitmap(number);
+        ASSERT_EQ(picture.size(), QSize(16, 16)) << number;
+        EXPECT_EQ(picture.format(), QImage::Format_Indexed8) << number;
+        EXPECT_EQ(FileWord(QString::number(number) + QStringLiteral(".bmp"), 28), 8) << number;
+        EXPECT_EQ(picture.pixel(0, 0) | 0xFF000000, kMask) << number;
+        EXPECT_GT(Drawn(picture), 30) << number;
+        if (number > 200) {
+            EXPECT_NE(picture, Resources::ReportFormatBitmap(number - 1)) << number;
+        }
+    }
+    // The icons: one 32-bit image each (the directory entry's bit count), transparent where the
+    // drawing has the mask colour.
+    for (const char* name : kIcons) {
+        const QImage picture = Resources::ToolbarIcon(QString::fromLatin1(name));
+        ASSERT_EQ(picture.size(), QSize(16, 16)) << name;
+        EXPECT_TRUE(picture.hasAlphaChannel()) << name;
+        EXPECT_EQ(FileWord(QString::fromLatin1(name) + QStringLiteral(".ico"), 4), 1) << name;
+        EXPECT_EQ(FileWord(QString::fromLatin1(name) + QStringLiteral(".ico"), 12), 32) << name;
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << name;
+        EXPECT_GT(Drawn(picture), 30) << name;
+        EXPECT_EQ(qAlpha(picture.pixel(7, 8)), 255) << name;
+    }
+    // Nothing under other names or numbers, nor outside the pictures' folder.
+    EXPECT_TRUE(Resources::ReportFormatBitmap(199).isNull());
+    EXPECT_TRUE(Resources::ReportFormatBitmap(210).isNull());
+    EXPECT_TRUE(Resources::ToolbarBitmap(QStringLiteral("200")).isNull());
+    EXPECT_TRUE(Resources::ToolbarBitmap(QStringLiteral("hbNothing")).isNull());
+    EXPECT_TRUE(Resources::ToolbarIcon(QStringLiteral("../toolbar/Up")).isNull());
+}
+
+// Pillow, an independent reader, reads the committed files in the same forms: mode RGB for the
+// 24-bit bitmaps, P for the palette bitmaps, RGBA icons; all 16 x 16.
+TEST(ResourcesTest, ToolbarPicturesReadByPillow) {
+    const std::string folder = CODROVAN_SOURCE_ROOT "/gui/pictures/toolbar/";
+    const std::string command =
+        "/usr/bin/python3 -c \"import sys; from PIL import Image\n"
+        "for p in sys.argv[1:]:\n im = Image.open(p); im.load(); print(im.format, im.mode, im.size[0], "
+        "im.size[1])\" "
+        "'" +
+        folder + "hbOpen.bmp' '" + folder + "205.bmp' '" + folder + "StopButton.ico' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    EXPECT_EQ(out, "BMP RGB 16 16\nBMP P 16 16\nICO RGBA 16 16\n");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProgressBar>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,13 +125,12 @@ ProbView::ProbView(QWidget* parent) : QWidget(parent) {
     pageLayout->setSpacing(2);
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(4);
-    QStyle* style = QApplication::style();
     hbOptions_ = NewHoverButton(problemsPage, "hbOptions", QStringLiteral("Problem options"),
-                                IconPicture(style->standardIcon(QStyle::SP_FileDialogDetailedView)));
+                                Resources::ToolbarIcon(QStringLiteral("hbOptions")));
     hbProblemReport_ = NewHoverButton(problemsPage, "hbProblemReport", QStringLiteral("Problem reports"),
-                                      IconPicture(style->standardIcon(QStyle::SP_FileIcon)));
+                                      Resources::ToolbarIcon(QStringLiteral("hbProblemReport")));
     hbSelectFiles_ = NewHoverButton(problemsPage, "hbSelectFiles", QStringLiteral("Select files"),
-                                    IconPicture(style->standardIcon(QStyle::SP_DirOpenIcon)));
+                                    Resources::ToolbarIcon(QStringLiteral("imgSelectFiles1")));
     hbInternal_ = NewHoverButton(problemsPage, "hbInternal", QString(),
                                  IconPicture(QIcon(Resources::GetProblemImages(15).Images[3])));
     hbInternal_->hide();
@@ -684,10 +682,9 @@ void ProbView::UpdateTabCaptions() {
 }
 
 void ProbView::UpdateFileButtons() {
-    QStyle* style = QApplication::style();
-    // All files listed: the open folder; some left out: the closed one.
-    hbSelectFiles_->SetPicture(
-        IconPicture(style->standardIcon(AllFilesSelected() ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon)));
+    // All files listed: the ticked pages; some left out: the pages with an empty box.
+    hbSelectFiles_->SetPicture(Resources::ToolbarIcon(
+        AllFilesSelected() ? QStringLiteral("imgSelectFiles1") : QStringLiteral("imgSelectFiles0")));
     const bool complete = Phase() > 1;
     hbSelectFiles_->SetEnabled(complete);
     hbProblemReport_->SetEnabled(complete);

@@ -21,6 +21,7 @@
 #include "gui/HoverButton.h"
 #include "gui/ListViewFunc.h"
 #include "gui/QuilTabPages.h"
+#include "gui/Resources.h"
 #include "naming/ui/DialogSupport.h"
 #include "platform/SettingsStore.h"
 #include "platform/VBError.h"
@@ -248,12 +249,15 @@ TEST_F(ProbViewTest, LimitationButtonShowsOnlyBesideOtherProblems) {
 }
 
 TEST_F(ProbViewTest, ToolbarButtonsAreHoverButtonsWithTooltips) {
+    // No analysis is loaded, so not every file counts as selected: the select-files button shows its
+    // first picture.
     const struct {
         const char* name;
         const char* tip;
-    } buttons[] = {{"hbOptions", "Problem options"},
-                   {"hbProblemReport", "Problem reports"},
-                   {"hbSelectFiles", "Select files"}};
+        const char* picture;
+    } buttons[] = {{"hbOptions", "Problem options", "hbOptions"},
+                   {"hbProblemReport", "Problem reports", "hbProblemReport"},
+                   {"hbSelectFiles", "Select files", nullptr}};
     view->resize(600, 300);
     view->show();
     QApplication::processEvents();
@@ -263,6 +267,12 @@ TEST_F(ProbViewTest, ToolbarButtonsAreHoverButtonsWithTooltips) {
         ASSERT_NE(button, nullptr) << b.name;
         EXPECT_EQ(button->toolTip(), QString::fromLatin1(b.tip));
         EXPECT_EQ(button->size(), QSize(22, 22)) << b.name;
+        if (b.picture) {
+            EXPECT_EQ(button->Picture(), Resources::ToolbarIcon(QString::fromLatin1(b.picture))) << b.name;
+        } else {
+            EXPECT_TRUE(button->Picture() == Resources::ToolbarIcon(QStringLiteral("imgSelectFiles0")) ||
+                        button->Picture() == Resources::ToolbarIcon(QStringLiteral("imgSelectFiles1")));
+        }
         // What the panel shows of the button is the button's own drawing.
         const QPoint at = button->mapTo(view.get(), QPoint(0, 0));
         const QImage shown = grabbed.copy(QRect(at, button->size()));
