@@ -7,14 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "common/TextView.h"
 #include "platform/PathResolve.h"
 #include "platform/Trash.h"
-#include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 
 namespace codrovan::Filename {

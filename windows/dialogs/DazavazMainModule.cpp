@@ -1,13 +1,9 @@
 #include "windows/dialogs/DazavazMainModule.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
 #include "common/Filename.h"
-#include "common/PROFILE32.h"
-#include "gui/core/OptionsModule.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "windows/dialogs/FileDlg.h"
