@@ -94,9 +94,11 @@ void ReportBranchingStatements(const StatementCounts& c, const std::vector<int32
         closerLabel = u"End While";
     }
 
+    // The heading before the table: written inside it, an HTML page would hold a heading in a table
+    // before its first row.
+    StdOutModule::MainHeading(u"Statements");
     StdOutModule::TableStart({30, 10, 10});
     StdOutModule::SetColumnAlignment({0, 1, 1});
-    StdOutModule::MainHeading(u"Statements");
 
     StdOutModule::TablePrint(true, {u"Branching statements", u"Count", u"Total"});
     Row(u"If", c.If);

@@ -14,7 +14,7 @@ import tempfile
 import html5lib
 
 PROBE, FIXTURES = sys.argv[1], sys.argv[2]
-KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP"]
+KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP", "Summary"]
 INPUTS = {"Inventory": "Inventory/Inventory.vbg", "Ledger": "Ledger/Ledger.sln"}
 ENV = dict(os.environ, LC_ALL="C")
 failures = []
