@@ -648,7 +648,8 @@ void LinkGraph::Resize() {
         if (host_) {
             const double vw = host_->VScrollWidth(), hh = host_->HScrollHeight();
             const GraphRect h{0, SH - hh, std::max(0.0, SW - vw), hh};
-            const GraphRect v{SW - vw, 0, vw, SH - hh > 0 ? SH - hh : 0};
+            // A height that would not be positive is not given: the bar keeps its own (-1).
+            const GraphRect v{SW - vw, 0, vw, SH - hh > 0 ? SH - hh : -1};
             const GraphRect corner{SW - vw, SH - hh, vw, hh};
             host_->PlaceScrollBars(h, v, corner);
         }

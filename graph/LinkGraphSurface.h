@@ -48,6 +48,7 @@ class LinkGraphHost {
     // of the horizontal one.
     virtual double VScrollWidth() const { return 255; }
     virtual double HScrollHeight() const { return 255; }
+    // A height below 0 keeps the bar's height.
     virtual void PlaceScrollBars(const GraphRect& /*hScroll*/, const GraphRect& /*vScroll*/,
                                  const GraphRect& /*corner*/) {}
     virtual void SetHandCursor() {}

@@ -23,7 +23,8 @@ TEST(LinkGraphBenchmark, PaintOf1001NodesAnd3000Links) {
     const auto build0 = std::chrono::steady_clock::now();
     graph.DisablePaint();
     std::vector<LinkGraphNodePtr> nodes;
-    for (int i = 0; i < 1001; ++i) nodes.push_back(graph.AddNode(u"Module" + std::u16string(1, char16_t(u'A' + i % 26))));
+    for (int i = 0; i < 1001; ++i)
+        nodes.push_back(graph.AddNode(u"Module" + std::u16string(1, char16_t(u'A' + i % 26))));
     // A tree from the centre node (1000 links), then 2000 more between random nodes.
     for (size_t i = 1; i < nodes.size(); ++i) nodes[(i - 1) / 4]->AddLink(nodes[i]);
     int links = 1000;
@@ -43,10 +44,11 @@ TEST(LinkGraphBenchmark, PaintOf1001NodesAnd3000Links) {
     for (int i = 0; i < runs; ++i) graph.Refresh();
     const double paintMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / runs;
-    std::printf("graph build (DisablePaint..EnablePaint): %.1f ms; one paint: %.2f ms; node visits per paint: %llu "
-                "(%.1f per node)\n",
-                buildMs, paintMs, (unsigned long long)graph.PaintNodeVisits(),
-                double(graph.PaintNodeVisits()) / double(nodes.size()));
+    std::printf(
+        "graph build (DisablePaint..EnablePaint): %.1f ms; one paint: %.2f ms; node visits per paint: %llu "
+        "(%.1f per node)\n",
+        buildMs, paintMs, (unsigned long long)graph.PaintNodeVisits(),
+        double(graph.PaintNodeVisits()) / double(nodes.size()));
     EXPECT_EQ(graph.PaintNodeVisits(), 7u * nodes.size());
 }
 

@@ -504,6 +504,9 @@ TEST(LinkGraph, ResizePlacesTheBars) {
     EXPECT_EQ(f.host.placed[1], (GraphRect{4710 - 255, 0, 255, 3495 - 255}));
     EXPECT_EQ(f.host.placed[2], (GraphRect{4710 - 255, 3495 - 255, 255, 255}));
     EXPECT_EQ(f.owner.Count("BeforePaint"), 1);
+    f.surface.height = 200;  // above 100 twips, below the horizontal bar's height
+    f.graph.Resize();
+    EXPECT_EQ(f.host.placed[1].height, -1);
 }
 
 TEST(LinkGraph, PopupMenuAtTheBottomLeftCorner) {

@@ -128,6 +128,10 @@ TEST(LinkGraphWidget, ScrollBars) {
     const QRect before = h.geometry();
     s.widget.resize(6, 300);
     EXPECT_EQ(h.geometry(), before);
+    // The control's Enabled is the widget's.
+    s.widget.Graph().SetEnabled(false);
+    EXPECT_FALSE(s.widget.isEnabled());
+    s.widget.Graph().SetEnabled(true);
     s.widget.resize(600, 400);
 }
 

@@ -118,8 +118,14 @@ class LinkGraphWidget::Host final : public LinkGraphHost {
     double HScrollHeight() const override { return widget_.hScroll_->height() * widget_.TwipsPerPixel(); }
     void PlaceScrollBars(const GraphRect& h, const GraphRect& v, const GraphRect& corner) override {
         widget_.hScroll_->setGeometry(Pixels(h));
-        widget_.vScroll_->setGeometry(Pixels(v));
+        QRect vr = Pixels(v);
+        if (v.height < 0) vr.setHeight(widget_.vScroll_->height());
+        widget_.vScroll_->setGeometry(vr);
         widget_.corner_->setGeometry(Pixels(corner));
+    }
+    // The control's Enabled is the widget's own.
+    void PropertyChanged(std::u16string_view name) override {
+        if (name == u"Enabled") widget_.setEnabled(widget_.graph_->Enabled());
     }
     void SetHandCursor() override { Cursor::SetHandCursor(widget_); }
     void SetDefaultCursor() override { widget_.unsetCursor(); }
