@@ -190,6 +190,15 @@ TEST(LinkGraphWidget, KeysAndHandPointer) {
                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&s.widget, &plain);
     EXPECT_EQ(s.widget.cursor().shape(), Qt::ArrowCursor);
+    // Pressing and releasing Shift while the pointer rests on the node, as the window passes
+    // its own keys on.
+    QCursor::setPos(s.widget.mapToGlobal(over));
+    int16_t key = 16, shift = 1;
+    s.widget.Graph().KeyDownNotify(key, shift);
+    EXPECT_EQ(s.widget.cursor().shape(), Qt::PointingHandCursor);
+    shift = 0;
+    s.widget.Graph().KeyUpNotify(key, shift);
+    EXPECT_EQ(s.widget.cursor().shape(), Qt::ArrowCursor);
 }
 
 }  // namespace
