@@ -15,6 +15,12 @@ int32_t Nearest(double v) {
     return int32_t(std::nearbyint(v));
 }
 
+// A position as VB rounds it; a value no Long holds is out of range (0), not undefined.
+int64_t Position(double v) {
+    const double r = std::nearbyint(v);
+    return (r >= -2147483648.0 && r <= 2147483647.0) ? int64_t(r) : 0;
+}
+
 constexpr int16_t kKeyShift = 16, kKeyHome = 36, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 
 }  // namespace
@@ -95,7 +101,7 @@ LinkGraphNodePtr LinkGraph::Node(const GraphArg& nodeRef) const {
             case GraphArg::Kind::Text:
                 return nodes_.Find(nodeRef.text);
             case GraphArg::Kind::Number:
-                return nodes_.At(int64_t(std::nearbyint(nodeRef.number)));
+                return nodes_.At(Position(nodeRef.number));
             default:
                 // A node, none or another object is no key nor position.
                 throw VBError(13, kSource, VBBuiltins::ErrorDescription(13));
@@ -110,7 +116,7 @@ LinkGraphNodePtr LinkGraph::HeldNode(const GraphArg& node, bool allowNone) const
         // Keys and positions as the collection answers them: 5 for an absent key, 9 for a bad
         // position.
         if (node.kind == GraphArg::Kind::Text) return nodes_.Get(node.text);
-        if (node.kind == GraphArg::Kind::Number) return nodes_.At(int64_t(std::nearbyint(node.number)));
+        if (node.kind == GraphArg::Kind::Number) return nodes_.At(Position(node.number));
         RaiseCollectionError(5, kSource);
     }
     if (node.kind == GraphArg::Kind::Nothing && allowNone) return nullptr;

@@ -104,6 +104,7 @@ TEST(LinkGraph, BadInput) {
          "457|Nodeweave.LinkGraph|This key is already associated with an element of this collection"},
         {"position 0", [&] { f.graph.Node(0); }, "9|Nodeweave.LinkGraph|Subscript out of range"},
         {"position 3", [&] { f.graph.Node(3); }, "9|Nodeweave.LinkGraph|Subscript out of range"},
+        {"position 1e300", [&] { f.graph.Node(1e300); }, "9|Nodeweave.LinkGraph|Subscript out of range"},
         {"delete absent key", [&] { f.graph.DeleteNode(u"zz"); },
          "5|Nodeweave.LinkGraph|Invalid procedure call or argument"},
         {"delete bad position", [&] { f.graph.DeleteNode(7); },
