@@ -9,7 +9,6 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "common/Filename.h"
 #include "common/Fileread.h"
-#include "platform/VBError.h"
 #include "database/ProcModule.h"
 #include "database/StructMod.h"
 #include "database/modVBModule.h"
@@ -18,6 +17,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
+#include "platform/VBError.h"
 #include "reports/core/Report.h"
 #include "reports/documentation/SourceListing.h"
 #include "reports/documentation/Tomesmith.h"
@@ -133,7 +133,8 @@ void Tomesmith::WriteModuleTopic(int32_t vbModuleNr) {
     if (topic.empty()) return;
     // The parts of a dotted declaration are one module: the first part names the container.
     int32_t container = module.Parent;
-    if (module.NameChainFirst > 0 && module.NameChainFirst < vbModuleNr && VBModules().IsValid(module.NameChainFirst))
+    if (module.NameChainFirst > 0 && module.NameChainFirst < vbModuleNr &&
+        VBModules().IsValid(module.NameChainFirst))
         container = VBModules()[module.NameChainFirst].Parent;
     StdOutModule::NewPage();
     StdOutModule::TopicStart(topic, modVBModule::DisplayName(vbModuleNr, 3), module.Name,
@@ -219,14 +220,16 @@ void Tomesmith::StartProcedureTopic(int32_t procNr) {
     const std::u16string name = ProcModule::GetDisplayName(procNr, true, false);
     StdOutModule::TopicStart(TopicName(procNr, 1), name, proc.IsDeclarations ? u"" : name,
                              static_cast<int16_t>(level));
-    if (IsModuleSelected(module)) StdOutModule::SiteLink(3, TopicName(module, 4), modVBModule::DisplayName(module, 1));
+    if (IsModuleSelected(module))
+        StdOutModule::SiteLink(3, TopicName(module, 4), modVBModule::DisplayName(module, 1));
     // The documented procedures of the module in number order give first, previous, next and last.
     if (m < src.ModuleProcs.size()) {
         const std::vector<int32_t>& procs = src.ModuleProcs[m];
         const auto at = std::lower_bound(procs.begin(), procs.end(), procNr);
         const auto after = at != procs.end() && *at == procNr ? at + 1 : at;
         auto link = [&](int32_t relationship, int32_t nr) {
-            StdOutModule::SiteLink(relationship, TopicName(nr, 1), ProcModule::GetDisplayName(nr, true, false));
+            StdOutModule::SiteLink(relationship, TopicName(nr, 1),
+                                   ProcModule::GetDisplayName(nr, true, false));
         };
         if (at != procs.begin()) {
             link(4, procs.front());
@@ -354,7 +357,8 @@ void Tomesmith::WriteDeclarationTopics(int32_t fileNr) {
         StdOutModule::Style(0);
         if (type.Kind == StructKind::Enum)
             for (int32_t i = 1; i <= static_cast<int32_t>(type.Entries.size()); ++i)
-                AddDictionaryEntry(type.Entries[static_cast<size_t>(i - 1)].Name, 4, StructMod::GetEntryNr(n, i));
+                AddDictionaryEntry(type.Entries[static_cast<size_t>(i - 1)].Name, 4,
+                                   StructMod::GetEntryNr(n, i));
         if (complete) {
             WriteReferences(n, 3);
             if (DeadCode::IsDead(type.LivenessState, false)) deadness(type.LivenessState);

@@ -1,6 +1,8 @@
 // The listing of source code in a document: the links of a range collected from the hypertext
 // pass, the line printer with its anchors, line numbers, problems and links, the walk that cuts
 // one file into topics in a single-file document, and the per-file driver of multi-page output.
+#include "reports/documentation/SourceListing.h"
+
 #include <algorithm>
 #include <new>
 #include <string>
@@ -25,7 +27,6 @@
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
 #include "reports/core/Report.h"
-#include "reports/documentation/SourceListing.h"
 #include "reports/documentation/Tomesmith.h"
 #include "resolution/Phase2.h"
 
@@ -50,8 +51,8 @@ class HypertextEvents final : public Phase2Events {
     }
     void OnWordLink(LinkType linkType, int32_t refType, int32_t refNr, int32_t destType, int32_t destNr,
                     bool isDead, std::u16string_view word, int32_t lineNr, int32_t curX) override {
-        doc_.OnWordLink(static_cast<int32_t>(linkType), refType, refNr, destType, destNr, isDead, word, lineNr,
-                        curX);
+        doc_.OnWordLink(static_cast<int32_t>(linkType), refType, refNr, destType, destNr, isDead, word,
+                        lineNr, curX);
     }
     // Declaration lines need nothing in a document.
     void OnDeclarationLine(int32_t) override {}
@@ -97,7 +98,8 @@ TomesmithSource& Tomesmith::Source() {
     if (!source_) {
         source_ = std::make_unique<TomesmithSource>();
         for (int32_t i = 0; i < HypertextLinkFormat::kColorCount && i <= HypertextSettings::kLastColor; ++i)
-            source_->Format.Colors[static_cast<size_t>(i)] = static_cast<uint32_t>(colors_.Color(i)) & 0xFFFFFFu;
+            source_->Format.Colors[static_cast<size_t>(i)] =
+                static_cast<uint32_t>(colors_.Color(i)) & 0xFFFFFFu;
         source_->Format.UnderlinedLinks = colors_.UnderlinedLinks;
         source_->Format.StrikeOutDead = colors_.StrikeOutDead;
         source_->NewLinks(0);
@@ -121,9 +123,11 @@ bool Tomesmith::StopRequested() {
 // ---- Collecting links ----
 
 void Tomesmith::OnAddHyperlink(std::u16string_view text, int32_t x, int32_t y, int32_t linkType,
-                               int32_t refType, int32_t refNr, int32_t destType, int32_t destNr, bool strikeOut) {
+                               int32_t refType, int32_t refNr, int32_t destType, int32_t destNr,
+                               bool strikeOut) {
     HypertextFX& links = Links();
-    links.AddHyperlink2(text, x, y, static_cast<LinkType>(linkType), refType, refNr, destType, destNr, strikeOut);
+    links.AddHyperlink2(text, x, y, static_cast<LinkType>(linkType), refType, refNr, destType, destNr,
+                        strikeOut);
     if (linkType == static_cast<int32_t>(LinkType::AttributeLine)) links.SetLineItalic(y);
 }
 
@@ -133,8 +137,8 @@ void Tomesmith::OnWordLink(int32_t linkType, int32_t refType, int32_t refNr, int
     // Dead code is struck out only where the document shows problems, as the code view would.
     const bool strike =
         isDead && AnalysisState().AnalysisPhase > 1 && colors_.StrikeOutDead && options_.ShowProblems;
-    Links().AddHyperlink2(word, curX, lineNr, static_cast<LinkType>(linkType), refType, refNr, destType, destNr,
-                          strike);
+    Links().AddHyperlink2(word, curX, lineNr, static_cast<LinkType>(linkType), refType, refNr, destType,
+                          destNr, strike);
 }
 
 void Tomesmith::AnalyzeHypertext(int32_t viewType, int32_t fileNr, int32_t vbModuleNr, int32_t procNr) {
@@ -245,7 +249,8 @@ void Tomesmith::WriteSourceLines(int32_t fileNr, int32_t& readPosition, int32_t 
                 const StructRecord& type = Structs()[destNr];
                 const bool own = type.FileNr == fileNr && type.DeclarationLine == j;
                 if (pagePerItem_) {
-                    if (!(src.InDeclarationTopics && own) && ScopeSelected(type.Scope)) to.page = TopicName(destNr, 3);
+                    if (!(src.InDeclarationTopics && own) && ScopeSelected(type.Scope))
+                        to.page = TopicName(destNr, 3);
                 } else if (!manual && !own && !TopicName(destNr, 3).empty()) {
                     to.anchor = LineAnchorName(type.FileNr, type.DeclarationLine);
                 }
@@ -259,7 +264,8 @@ void Tomesmith::WriteSourceLines(int32_t fileNr, int32_t& readPosition, int32_t 
                     if (ScopeSelected(type.Scope)) to.page = TopicName(structNr, 3);
                 } else if (!manual && entry >= 1 && entry <= static_cast<int32_t>(type.Entries.size()) &&
                            !TopicName(structNr, 3).empty()) {
-                    to.anchor = LineAnchorName(type.FileNr, type.Entries[static_cast<size_t>(entry - 1)].LineNr);
+                    to.anchor =
+                        LineAnchorName(type.FileNr, type.Entries[static_cast<size_t>(entry - 1)].LineNr);
                 }
                 break;
             }
@@ -273,7 +279,8 @@ void Tomesmith::WriteSourceLines(int32_t fileNr, int32_t& readPosition, int32_t 
                 break;
             }
             case 6: {
-                const int32_t module = modPhysModule::GetVBModuleOfLogModule(destNr, src.CurrentVBModule, fileNr);
+                const int32_t module =
+                    modPhysModule::GetVBModuleOfLogModule(destNr, src.CurrentVBModule, fileNr);
                 if (!VBModules().IsValid(module)) break;
                 if (IsSiteOutput())
                     to.page = TopicName(module, 4);
@@ -289,7 +296,7 @@ void Tomesmith::WriteSourceLines(int32_t fileNr, int32_t& readPosition, int32_t 
                 // Help addresses name a local help collection that a reader of the document lacks.
                 if (StartsWithNoCase(linkText, u"ms-help://")) break;
                 to.url = StartsWithNoCase(linkText, u"www.") ? u"http://" + std::u16string(linkText)
-                                                              : std::u16string(linkText);
+                                                             : std::u16string(linkText);
                 break;
             default:
                 break;
@@ -329,7 +336,8 @@ void Tomesmith::WriteSourceLines(int32_t fileNr, int32_t& readPosition, int32_t 
                 linkText.remove_prefix(pos - at);
                 at = pos;
             }
-            if (at > pos && pos < line.size()) StdOutModule::PrintPart(line.substr(pos, std::min(at, line.size()) - pos));
+            if (at > pos && pos < line.size())
+                StdOutModule::PrintPart(line.substr(pos, std::min(at, line.size()) - pos));
             pos = at + linkText.size();
             LinkType type{};
             uint32_t color = 0;
@@ -367,7 +375,8 @@ void Tomesmith::WriteSourceLines(int32_t fileNr, int32_t& readPosition, int32_t 
         StdOutModule::PrintPart();
         if (italic) StdOutModule::Italics(false);
         if (bold) StdOutModule::Bold(false);
-        YieldToUser();
+        // A stop asked for while the line was printed ends the listing after it.
+        if (YieldToUser()) stopped_ = true;
     }
 }
 
@@ -383,7 +392,8 @@ void Tomesmith::OnTraverseVBModule(int32_t nr, int32_t startLine, int32_t endLin
     TomesmithSource& src = Source();
     const VBModuleRecord& module = VBModules()[nr];
     const bool net = Files().IsValid(module.File) && IsNetVersion(Files()[module.File].VBVersion);
-    if (src.ModuleLevels.size() <= static_cast<size_t>(nr)) src.ModuleLevels.resize(static_cast<size_t>(nr) + 1, 0);
+    if (src.ModuleLevels.size() <= static_cast<size_t>(nr))
+        src.ModuleLevels.resize(static_cast<size_t>(nr) + 1, 0);
     if (isStart) {
         // A classic module is its file's topic; a .NET module (a file may hold several) has its own.
         if (!net) {
@@ -391,7 +401,8 @@ void Tomesmith::OnTraverseVBModule(int32_t nr, int32_t startLine, int32_t endLin
         } else {
             // The level follows the nesting, so a stretch that ends no block cannot shift it.
             int32_t level = 1;
-            for (int32_t up = module.Parent; up > 0 && up < nr && VBModules().IsValid(up); up = VBModules()[up].Parent)
+            for (int32_t up = module.Parent; up > 0 && up < nr && VBModules().IsValid(up);
+                 up = VBModules()[up].Parent)
                 ++level;
             src.ModuleLevels[static_cast<size_t>(nr)] = level;
             topicLevel_ = level + 1;
@@ -473,7 +484,8 @@ void Tomesmith::WriteFileTopics(int32_t fileNr) {
         if (StopRequested()) break;
         step([&] { WriteModuleTopic(module); });
     }
-    for (int32_t p = ProcModule::GetFirstProc(fileNr); Procs().IsValid(p) && Procs()[p].FileNr == fileNr; ++p) {
+    for (int32_t p = ProcModule::GetFirstProc(fileNr); Procs().IsValid(p) && Procs()[p].FileNr == fileNr;
+         ++p) {
         if (StopRequested()) break;
         if (ScopeSelected(Procs()[p].Scope)) WriteProcedureTopic(p);
     }
