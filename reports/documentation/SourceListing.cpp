@@ -13,6 +13,7 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "common/Colors.h"
 #include "common/Fileread.h"
+#include "common/ProgramInfo.h"
 #include "common/TextView.h"
 #include "database/ProcInfo.h"
 #include "database/ProcModule.h"
@@ -37,6 +38,8 @@ namespace {
 constexpr int32_t kLineNumberColor = 18;
 constexpr int32_t kFirstProblemPicture = 101;
 constexpr int16_t kProblemPicturePixels = 10;
+// The Home page's pictures: the maker's logo and the program's.
+constexpr int32_t kMakerLogoPicture = 110, kProgramLogoPicture = 107;
 constexpr const char16_t* kProblemPictureNames[] = {u"info.gif", u"warning.gif", u"critical.gif",
                                                     u"internal.gif"};
 
@@ -535,6 +538,21 @@ void Tomesmith::PrepareProblemPictures(bool store) {
     for (int32_t i = 0; i < 4; ++i)
         StdOutModule::PreparePicture(kFirstProblemPicture + i, kProblemPictureNames[i], !store,
                                      kProblemPicturePixels, kProblemPicturePixels);
+}
+
+void Tomesmith::WriteHomePictures() {
+    // A page picture is a file of the site or a part of the archive; other outputs show none.
+    if (!IsSiteOutput()) return;
+    StdOutModule::PreparePicture(kMakerLogoPicture, u"zuzavezo.gif", false, 100, 30);
+    StdOutModule::PreparePicture(kProgramLogoPicture, u"codrovan.gif", false, 48, 48);
+    StdOutModule::ExternalLink(ProgramInfo::kWebAddress);
+    StdOutModule::InsertPicture(kMakerLogoPicture, ProgramInfo::kMakerName);
+    StdOutModule::ExternalLink();
+    StdOutModule::PrintPart(u" ");
+    StdOutModule::ExternalLink(ProgramInfo::kWebAddress);
+    StdOutModule::InsertPicture(kProgramLogoPicture, ProgramInfo::kTitle);
+    StdOutModule::ExternalLink();
+    StdOutModule::PrintPart();
 }
 
 }  // namespace codrovan

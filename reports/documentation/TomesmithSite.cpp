@@ -184,6 +184,7 @@ void Tomesmith::WriteHomePage() {
     StdOutModule::PrintPart(u".");
     StdOutModule::PrintPart();
     StdOutModule::PrintLine();
+    WriteHomePictures();
     StdOutModule::EndTopic();
 }
 
