@@ -20,6 +20,7 @@
 #include "output/tests/ReportTestSupport.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
+#include "problems/store/Problems.h"
 #include "reports/core/Report.h"
 #include "reports/documentation/Tomesmith.h"
 #include "resolution/HypertextFX.h"
@@ -198,32 +199,47 @@ TEST_F(SourceDocumentTest, OutputsWithoutLinksKeepTheLook) {
 TEST_F(SourceDocumentTest, ProblemsBeforeTheirLine) {
     Analyze("Listing/Listing.vbp");
     const int32_t main = FileNr(u"modMain.bas");
+    const int32_t lines = Files()[main].LineCount;
     const std::vector<std::string> calls =
-        Recorded({.ShowProblems = true, .ShowLineNumbers = true}, main, 10, 11);
-    // A printer has no anchors: the line numbers mark where the lines start.
-    const std::string anchor10 = "PrintPart(  10 )";
-    const std::string anchor11 = "PrintPart(  11 )";
-    const auto at10 = std::find(calls.begin(), calls.end(), anchor10);
-    const auto at11 = std::find(calls.begin(), calls.end(), anchor11);
-    ASSERT_TRUE(at10 != calls.end() && at11 != calls.end());
-    // The empty line 10 has no problem: nothing before its anchor.
-    EXPECT_EQ(std::count_if(calls.begin(), at10,
-                            [](const std::string& c) { return c.starts_with("InsertPicture"); }),
-              0);
-    // "Sub Main()" has several: an empty line, then per problem the indentation, the picture and the
-    // italic dark red description.
-    const std::vector<std::string> before(at10 + 1, at11);
-    ASSERT_GE(std::count_if(before.begin(), before.end(),
-                            [](const std::string& c) { return c.starts_with("InsertPicture(10"); }),
-              2);
-    const auto first = std::find_if(before.begin(), before.end(),
+        Recorded({.ShowProblems = true, .ShowLineNumbers = true}, main, 1, lines);
+    // A printer has no anchors: the line numbers mark where the lines start, and what comes
+    // between two of them are the problems of the second line.
+    std::vector<std::vector<std::string>> before(static_cast<size_t>(lines) + 1);
+    size_t line = 1;
+    for (const std::string& c : calls) {
+        if (line <= static_cast<size_t>(lines) &&
+            c == "PrintPart(" + ToUtf8(Report::FormatRightAligned(static_cast<int64_t>(line), 4)) + " )") {
+            ++line;
+            continue;
+        }
+        if (line <= static_cast<size_t>(lines)) before[line].push_back(c);
+    }
+    const auto pictures = [](const std::vector<std::string>& part) {
+        return std::count_if(part.begin(), part.end(),
+                             [](const std::string& c) { return c.starts_with("InsertPicture(10"); });
+    };
+    // The empty line 10 has no problem: only the end of line 9 before its number.
+    EXPECT_EQ(pictures(before[10]), 0);
+    // The line with the most problems (the default filter decides how many show): an empty line,
+    // then per problem its own line of indentation, picture and italic dark red description.
+    const auto most = std::max_element(before.begin() + 1, before.end(), [&](const auto& a, const auto& b) {
+        return pictures(a) < pictures(b);
+    });
+    ASSERT_GE(pictures(*most), 1);
+    const auto first = std::find_if(most->begin(), most->end(),
                                     [](const std::string& c) { return c.starts_with("InsertPicture"); });
-    EXPECT_NE(std::find(before.begin(), first, "PrintLine()"), first);
-    EXPECT_EQ(first[-2], "PrintPart(\u00A0\u00A0\u00A0)");
-    const auto italic = std::find(first, before.end(), "Italics(1)");
-    ASSERT_NE(italic, before.end());
-    EXPECT_EQ(italic[-1], "Color(128)");
-    EXPECT_TRUE(italic[1].starts_with("PrintPart( ")) << italic[1];
+    EXPECT_NE(std::find(most->begin() + 1, first, "PrintLine()"), first);
+    for (auto at = first; at != most->end(); ++at) {
+        if (!at->starts_with("InsertPicture")) continue;
+        EXPECT_EQ(at[-2], "PrintPart(\u00A0\u00A0\u00A0)");
+        const auto italic = std::find(at, most->end(), "Italics(1)");
+        ASSERT_NE(italic, most->end());
+        EXPECT_EQ(italic[-1], "Color(128)");
+        EXPECT_TRUE(italic[1].starts_with("PrintPart( ")) << italic[1];
+        // The description, italics and colour off, the end of the problem's line.
+        EXPECT_EQ(std::find(italic, most->end(), "PrintLine()") - italic, 4);
+    }
+    EXPECT_EQ(std::count(most->begin(), most->end(), "Italics(1)"), pictures(*most));
 }
 
 TEST_F(SourceDocumentTest, CalledByAndCalls) {
