@@ -571,6 +571,8 @@ std::string ViewJson(const std::u16string& request, int32_t viewPhase) {
 struct DocumentRequest {
     std::u16string kind;  // source, plainsource, comments, plaincomments; empty: none
     int32_t scope = 0;
+    bool problems = false;  // "Show problems in code"
+    bool calls = false;     // "Called by" and "Calls"
 };
 
 constexpr std::pair<const char16_t*, int32_t> kDocumentKinds[] = {
@@ -619,8 +621,9 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
     for (const auto& [name, kind] : kDocumentKinds)
         if (request.kind == name) options.DocumentKind = kind;
     options.MemberScope = request.scope;
-    // The wizard's defaults: problems, callers and callees shown, line numbers, the report section.
-    options.ShowCalledBy = options.ShowCalls = options.ShowProblems = true;
+    // The wizard's defaults with line numbers; problems, callers and callees when asked for.
+    options.ShowCalledBy = options.ShowCalls = request.calls;
+    options.ShowProblems = request.problems;
     options.ShowLineNumbers = true;
     options.ViewSite = false;
     try {
@@ -1062,6 +1065,10 @@ int Run(int argc, char** argv) {
                 std::fprintf(stderr, "--scope takes 0, 1 or 2\n");
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--problems") == 0) {
+            document.problems = true;
+        } else if (std::strcmp(argv[i], "--calls") == 0) {
+            document.calls = true;
         } else if (std::strcmp(argv[i], "--start") == 0 && i + 1 < argc) {
             diagrams.start = FromUtf8(argv[++i]);
         } else if (std::strcmp(argv[i], "--cross-project") == 0) {
@@ -1099,7 +1106,7 @@ int Run(int argc, char** argv) {
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
             "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] "
             "[--document source|plainsource|comments|plaincomments --format text|pdf|html|site|mht --out DIR "
-            "[--scope 0|1|2] [--select FILE]...] "
+            "[--scope 0|1|2] [--problems] [--calls] [--select FILE]...] "
             "[--diagram STYLE[,STYLE...]|all [--start TEXT] [--cross-project] --format "
             "dot|png|gif|bmp|emf|wmf|ps "
             "--out DIR [--now DATE]] "

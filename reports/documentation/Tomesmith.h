@@ -19,6 +19,8 @@ namespace codrovan {
 class ChooseFiles;
 class GaugeFormLogic;
 class XRefTargetIndex;
+class HypertextFX;
+struct TomesmithSource;
 
 struct TomesmithOptions {
     // The output: an HTML site or an MHT archive (one page per topic), else one file or device.
@@ -126,6 +128,51 @@ class Tomesmith {
     // global entry number, 5 procedure): the title of its links.
     static std::u16string RefDescription(int32_t refType, int32_t nr);
 
+    // ---- Source documents (SourceListing.cpp, SourceDocument.cpp) ----
+    // The comment blocks of a comment manual; kind 1 file, 2 physical module, 3 procedure. The
+    // comment-manual writer installs them; until then a comment manual lists no comments.
+    using CommentWriter = std::function<void(Tomesmith& doc, int32_t kind, int32_t nr)>;
+    static CommentWriter SetFormattedComments(CommentWriter writer);
+    static CommentWriter SetPlainComments(CommentWriter writer);
+    // The link store of the range being listed (replaced per analysed range).
+    HypertextFX& Links();
+    // The body of one file in single-file output, in one walk over its blocks.
+    void WriteFileDocument(int32_t fileNr);
+    // The topics of one file in multi-page output, after its file topic was started.
+    void WriteFileTopics(int32_t fileNr);
+    void WriteFileBody(int32_t fileNr);
+    // viewType 1 file, 2 physical module, 3 procedure: fills Links from the hypertext pass.
+    void AnalyzeHypertext(int32_t viewType, int32_t fileNr, int32_t vbModuleNr, int32_t procNr);
+    void WriteProcedureDeclaration(int32_t procNr);
+    void WriteProcedureHeading(int32_t procNr);
+    // kind 1 file, 2 physical module, 3 procedure, with the links already in Links.
+    void WriteSourceRange(int32_t kind, int32_t nr);
+    // Lines firstLine..lastLine of the file from readPosition (advanced), linkStartLine the row of
+    // firstLine in Links; trimLeft drops leading blanks (link columns still count them).
+    void WriteSourceLines(int32_t fileNr, int32_t& readPosition, int32_t firstLine, int32_t lastLine,
+                          int32_t linkStartLine, bool trimLeft);
+    void WriteModuleTopic(int32_t vbModuleNr);
+    void WriteProcedureTopic(int32_t procNr);
+    void StartProcedureTopic(int32_t procNr);
+    void WriteDeclarationTopics(int32_t fileNr);
+    bool WriteCalledBy(int32_t procNr);
+    bool WriteCalls(int32_t procNr);
+    // The problem icons for the device; store also writes them to the site or the archive.
+    void PrepareProblemPictures(bool store);
+    // The Home page's pictures: the maker's logo and the program's logo, each inside its link.
+    void WriteHomePictures();
+    // Hyperlinks the line printer has passed over in this run.
+    int64_t LinksVisited() const;
+    // The events of the hypertext pass (links into Links) and of the walk over one file's blocks.
+    void OnAddHyperlink(std::u16string_view text, int32_t x, int32_t y, int32_t linkType, int32_t refType,
+                        int32_t refNr, int32_t destType, int32_t destNr, bool strikeOut);
+    void OnWordLink(int32_t linkType, int32_t refType, int32_t refNr, int32_t destType, int32_t destNr,
+                    bool isDead, std::u16string_view word, int32_t lineNr, int32_t curX);
+    void OnTraverseFile(int32_t nr, int32_t startLine, int32_t endLine, bool isStart);
+    void OnTraverseVBModule(int32_t nr, int32_t startLine, int32_t endLine, bool isStart);
+    // False cancels the walk.
+    bool OnTraverseProc(int32_t nr, int32_t startLine, int32_t endLine, bool isStart);
+
   private:
     struct ModuleIndexData {
         std::u16string Prefix, Suffix;
@@ -154,6 +201,9 @@ class Tomesmith {
     std::unique_ptr<XRefTargetIndex> references_;
     bool stopped_ = false;
     GaugeFormLogic* gauge_ = nullptr;
+    std::unique_ptr<TomesmithSource> source_;
+    TomesmithSource& Source();
+    bool StopRequested();
     // Procedures that got a topic page of their own, by number.
     std::vector<bool> procTopics_;
     int32_t topicLevel_ = 0;  // built on the first References list
