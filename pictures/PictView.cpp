@@ -714,8 +714,9 @@ std::vector<PictPaintOp> PictView::DrawView() {
         if (placeholder_) {
             // A frame 1 mm inside the right and bottom edges with a drop shadow.
             const double w = Round(MMToPxX(PxToMMX(outerW) - 1)), h = Round(MMToPxY(PxToMMY(outerH) - 1));
-            box(K::FillBox, PictColor::DarkShadow, w, s, w + s, s + h);
-            box(K::FillBox, PictColor::DarkShadow, s, h, s + w, s + h);
+            // Boxes drawn from corner to corner take both corners.
+            box(K::FillBox, PictColor::DarkShadow, w, s, w + s + 1, s + h + 1);
+            box(K::FillBox, PictColor::DarkShadow, s, h, s + w + 1, s + h + 1);
             box(K::Outline, PictColor::Black, 0, 0, w, h);
             placeholderDrawn_ = true;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "gui/core/Keyboard.h"
 #include "imaging/Ico2Bmp.h"
 #include "imaging/Rounding.h"
 #include "imaging/ScalePict.h"
@@ -383,7 +384,9 @@ bool PreviewModel::ZoomKeyAccepted(char16_t c) {
 bool PreviewModel::KeyDown(int16_t keyCode, int16_t shift, bool comboFocused) {
     const bool ctrl = shift & 2, alt = shift & 4;
     // The keys that type "+" and "-" on the keyboard layout.
-    constexpr int16_t kPlusKey = 187, kMinusKey = 189;
+    uint8_t held = 0;
+    const int16_t kPlusKey = Keyboard::GetVirtualKey('+', held),
+                  kMinusKey = Keyboard::GetVirtualKey('-', held);
     if (keyCode == 109)
         ZoomBy(-0.1);
     else if (keyCode == 107)

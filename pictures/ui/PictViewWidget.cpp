@@ -286,7 +286,9 @@ void PictViewWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int b = Border();
     const std::vector<PictPaintOp> ops = view_.DrawView();
-    if (!view_.PictureShown()) p.fillRect(rect(), ColorOf(view_.BackColor()));
+    // Qt asks for whole paints (exposure, grabs) and keeps no surface between them, so the
+    // background is laid first; what the model counts as a repaint over the surface stays one.
+    p.fillRect(rect(), ColorOf(view_.BackColor()));
     if (b) {
         p.setPen(palette().color(QPalette::Dark));
         p.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
