@@ -358,7 +358,7 @@ void PreviewModel::ApplyZoomFromList() {
             v = 0.05;
         else if (v > 10)
             v = 10;
-        if (std::nearbyint(v * 100) == std::nearbyint(zoom_ * 100) && selected_ >= 0) apply = false;
+        if (std::nearbyint(v * 100) == std::nearbyint(zoom_ * 100)) apply = false;
         if (apply) {
             zoom_ = Currency(v);
             // Shows the applied value in the box, selected in the list.

@@ -236,10 +236,11 @@ TEST_F(PictViewScroll, BothBarsGiveOneRepaintAndOneNotification) {
     view.SetPicture(Sized(2000, 2000));
     host.events.clear();
     site.repaints = 0;
+    const int refreshes = site.refreshes;
     view.ScrollTo(100, 200);
+    EXPECT_EQ(site.refreshes, refreshes);  // scrolling asks for no full refresh
     EXPECT_EQ(site.repaints, 1);
     EXPECT_EQ(host.Count("PositionChanged"), 1);
-    EXPECT_EQ(site.refreshes, site.refreshes);  // no full refresh is asked for by scrolling
 }
 
 TEST_F(PictViewScroll, SmallPictureAndPositionRoundTrip) {

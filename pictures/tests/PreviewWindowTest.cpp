@@ -48,6 +48,8 @@ TEST(PreviewWindowTest, NoPrinterShowsA4PagesWithPrintDisabled) {
     QString title, zoom;
     QStringList orientations;
     bool printEnabled = true;
+    QString typed;
+    double typedZoom = 0, keypadZoom = 0;
     window.SetModalRunner([&](PreviewWindow& w) {
         QApplication::processEvents();
         shot = w.grab().toImage();
@@ -57,10 +59,19 @@ TEST(PreviewWindowTest, NoPrinterShowsA4PagesWithPrintDisabled) {
         printEnabled = w.PrintButton().isEnabled();
         // Typed letters are dropped; digits and Enter apply the zoom.
         w.ZoomBox().setFocus();
+        w.ZoomBox().lineEdit()->clear();
         for (const char* text : {"x", "7", "5"}) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(text));
             QApplication::sendEvent(w.ZoomBox().lineEdit(), &press);
         }
+        typed = w.ZoomBox().lineEdit()->text();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w.ZoomBox().lineEdit(), &enter);
+        typedZoom = w.Model().Zoom();
+        // Keypad plus zooms by ten points from anywhere in the window.
+        QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
+        QApplication::sendEvent(&w.PrintButton(), &plus);
+        keypadZoom = w.Model().Zoom();
     });
     window.Display(true, u"Codrovan 1.0", nullptr, u"", false);
     shot.save(QString::fromStdString(testing::TestTempPath("preview.png")));
@@ -68,6 +79,9 @@ TEST(PreviewWindowTest, NoPrinterShowsA4PagesWithPrintDisabled) {
     EXPECT_EQ(zoom.toStdString(), "100% 2x1 pages");
     EXPECT_EQ(orientations.join(QStringLiteral(",")).toStdString(), "Portrait,Landscape");
     EXPECT_FALSE(printEnabled);
+    EXPECT_EQ(typed.toStdString(), "75");  // the letter was dropped
+    EXPECT_DOUBLE_EQ(typedZoom, 0.75);
+    EXPECT_NEAR(keypadZoom, 0.85, 1e-9);
     EXPECT_DOUBLE_EQ(window.Model().PageWidth(), 210);
     EXPECT_FALSE(window.RelayoutButton().isVisible());
     // The pages lie white on the workspace colour inside the preview area.

@@ -141,6 +141,7 @@ PreviewWindow::PreviewWindow(PrintDialog& printer, PreviewOwner* owner, QWidget*
     zoom_ = new QComboBox(this);
     zoom_->setEditable(true);
     zoom_->setInsertPolicy(QComboBox::NoInsert);
+    zoom_->setCompleter(nullptr);
     zoom_->setToolTip(QStringLiteral("Set resize ratio"));
     sizeLabel_->setBuddy(zoom_);
     orientation_ = new QComboBox(this);
