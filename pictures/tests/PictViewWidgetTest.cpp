@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
@@ -150,6 +151,22 @@ TEST_F(WidgetFixture, WheelNotchesGiveOneZoom) {
     QApplication::processEvents();
     EXPECT_EQ(host.zoomed, 1);
     EXPECT_NEAR(view.ZoomFactor(), 0.8, 1e-6);
+}
+
+TEST_F(WidgetFixture, KeysThroughQtEvents) {
+    PictView& view = widget->View();
+    view.SetPicture(Filled(800, 600, 0x0000FF));
+    view.ZoomFactor(0.3f);
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier | Qt::ShiftModifier,
+                   QStringLiteral("+"));
+    QApplication::sendEvent(widget.get(), &plus);
+    EXPECT_NEAR(view.ZoomFactor(), 0.5, 1e-6);
+    view.ScrollTo(50, 50);
+    // Keys reach the control also while a scroll bar has the focus.
+    QKeyEvent top(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(&widget->VerticalBar(), &top);
+    EXPECT_EQ(view.VScroll().Value, 0);
+    EXPECT_EQ(view.HScroll().Value, 50);
 }
 
 TEST_F(WidgetFixture, MenuShowsAndEnablesItsItems) {
