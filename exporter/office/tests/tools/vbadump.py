@@ -262,12 +262,15 @@ def parse_dir(data, ansi):
             if not in_control:
                 reference = dict(name=text(body))
                 info["references"].append(reference)
+        elif rid == 0x0033:
+            reference.update(_libid(text(body)))
         elif rid == 0x002F:
             in_control = True
         elif rid == 0x0030:
             in_control = False
             n, = struct.unpack_from("<I", body, 0)
-            reference.update(_libid(text(body[4:4 + n])))
+            if "guid" not in reference:
+                reference.update(_libid(text(body[4:4 + n])))
         elif rid == 0x000D:
             n, = struct.unpack_from("<I", body, 0)
             reference.update(_libid(text(body[4:4 + n])))
