@@ -1,10 +1,17 @@
 #include "exporter/office/OfficeObjects.h"
 
+#include <gsf/gsf.h>
+
+#include <cerrno>
+#include <map>
 #include <set>
 
+#include "common/ExtFilesave.h"
 #include "common/Filename.h"
 #include "common/Text.h"
 #include "common/TextView.h"
+#include "exporter/office/VbaRecords.h"
+#include "platform/CodePage.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
@@ -39,6 +46,100 @@ std::u16string CodeModule::Lines(int startLine, int count) const {
         out += lines[static_cast<std::size_t>(i - 1)];
     }
     return out;
+}
+
+namespace {
+
+void SaveText(const std::u16string& path, std::u16string_view text) {
+    const int codePage = CodePage::CanEncode(text, CodePage::kAnsi) ? CodePage::kAnsi : CodePage::kUtf8;
+    errno = 0;
+    if (!ExtFilesave::SaveTextFile(path, text, codePage))
+        throw VBError::FromErrno(errno ? errno : EIO, "VBComponent.Export", ToUtf8(path));
+}
+
+struct GsfUnref {
+    void operator()(void* object) const {
+        if (object) g_object_unref(object);
+    }
+};
+
+// The designer's streams as a compound file, storages made for the folders of their paths.
+void SaveStorage(const std::u16string& path,
+                 const std::vector<std::pair<std::string, std::string>>& streams) {
+    const std::string native = Filename::ToNativePath(path);
+    GError* error = nullptr;
+    std::unique_ptr<GsfOutput, GsfUnref> file(gsf_output_stdio_new(native.c_str(), &error));
+    if (error) g_error_free(error);
+    if (!file) throw VBError(75, "VBComponent.Export", "Path/File access error");
+    std::unique_ptr<GsfOutfile, GsfUnref> root(gsf_outfile_msole_new(file.get()));
+    std::map<std::string, std::unique_ptr<GsfOutfile, GsfUnref>> storages;
+    bool ok = root != nullptr;
+    auto storageOf = [&](const std::string& folder) -> GsfOutfile* {
+        GsfOutfile* parent = root.get();
+        std::string sofar;
+        std::size_t start = 0;
+        while (start < folder.size()) {
+            const std::size_t slash = folder.find('/', start);
+            const std::string name = folder.substr(start, slash - start);
+            sofar += name + "/";
+            auto& made = storages[sofar];
+            if (!made) made.reset(GSF_OUTFILE(gsf_outfile_new_child(parent, name.c_str(), TRUE)));
+            if (!made) return nullptr;
+            parent = made.get();
+            start = slash == std::string::npos ? folder.size() : slash + 1;
+        }
+        return parent;
+    };
+    for (const auto& [streamPath, bytes] : streams) {
+        if (!ok) break;
+        const std::size_t slash = streamPath.rfind('/');
+        GsfOutfile* parent =
+            storageOf(slash == std::string::npos ? std::string() : streamPath.substr(0, slash));
+        if (!parent) {
+            ok = false;
+            break;
+        }
+        std::unique_ptr<GsfOutput, GsfUnref> stream(
+            gsf_outfile_new_child(parent, streamPath.substr(slash + 1).c_str(), FALSE));
+        ok = stream &&
+             gsf_output_write(stream.get(), bytes.size(), reinterpret_cast<const guint8*>(bytes.data())) &&
+             gsf_output_close(stream.get());
+    }
+    // Inner storages close before their parents.
+    for (auto it = storages.rbegin(); it != storages.rend(); ++it)
+        if (it->second) ok = gsf_output_close(GSF_OUTPUT(it->second.get())) && ok;
+    if (root) ok = gsf_output_close(GSF_OUTPUT(root.get())) && ok;
+    if (!ok) throw VBError(75, "VBComponent.Export", "Path/File access error");
+}
+
+}  // namespace
+
+void VBComponent::Export(const std::u16string& path) const {
+    switch (data_.type) {
+        case VbaRecords::kClassModule:
+        case VbaRecords::kDocument:
+            SaveText(path, u"VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n" + data_.text);
+            break;
+        case VbaRecords::kDesigner: {
+            SaveText(path, data_.designerText + data_.text);
+            if (data_.hasDesigner) {
+                const std::u16string folder = Filename::GetDirectory(path);
+                SaveStorage(folder + u"/" + Filename::GetBaseName(path) + u".dsx", data_.designerStreams);
+            }
+            break;
+        }
+        default:
+            SaveText(path, data_.text);
+            break;
+    }
+}
+
+std::u16string OfficeApplication::GetOption(std::u16string_view) {
+    throw VBError(438, "OfficeApplication.GetOption", "Object doesn't support this property or method");
+}
+
+std::u16string OfficeApplication::CurrentDbProperty(std::u16string_view) {
+    throw VBError(438, "OfficeApplication.CurrentDb", "Object doesn't support this property or method");
 }
 
 const VBComponent& VBComponents::Item(int index) const {

@@ -39,6 +39,12 @@ class VBComponent {
     const std::vector<std::pair<std::string, std::string>>& DesignerStreams() const {
         return data_.designerStreams;
     }
+    // Writes the component as the analyzer reads it: a standard module its stored text; a class
+    // or document module "VERSION 1.0 CLASS" and its BEGIN block first; a designer its form
+    // text, then the module, and beside it <name>.dsx, the form's storage as a compound file.
+    // ANSI in the settings' code page while every character fits, else UTF-8 with a byte-order
+    // mark. Raises the file errors (75, 70, 76) when a file cannot be written.
+    void Export(const std::u16string& path) const;
 
   private:
     VbaComponentData data_;
@@ -151,6 +157,10 @@ class OfficeApplication {
     virtual void CloseDocument(std::u16string_view name) = 0;
     virtual void CloseAllDocuments() = 0;
     virtual void Quit() = 0;
+    // Access only: an option of the application (GetOption) and a property of the current
+    // database (CurrentDb.Properties); others raise 438.
+    virtual std::u16string GetOption(std::u16string_view name);
+    virtual std::u16string CurrentDbProperty(std::u16string_view name);
 };
 
 // Obtains application objects: a running one by its class name, a new instance of a host.

@@ -2,12 +2,15 @@
 
 #include <gsf/gsf.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 
 #include "common/Text.h"
 #include "common/TextView.h"
+#include "common/XMLParser.h"
 #include "exporter/office/VbaCompression.h"
 #include "exporter/office/VbaRecords.h"
 #include "platform/CodePage.h"
@@ -211,11 +214,71 @@ VbaProjectData FromCompound(GsfInput* input) {
     return {};
 }
 
-InputPtr Related(GsfInput* part, const char* type) {
-    GError* error = nullptr;
-    GsfInput* found = gsf_open_pkg_open_rel_by_type(part, type, &error);
-    if (error) g_error_free(error);
-    return InputPtr(found);
+// A part of a package by its name; part names compare without regard to letter case.
+InputPtr Part(GsfInfile* zip, std::string_view name) {
+    InputPtr current;
+    GsfInfile* storage = zip;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t slash = std::min(name.find('/', start), name.size());
+        const std::string_view component = name.substr(start, slash - start);
+        start = slash + 1;
+        if (component.empty()) continue;
+        if (!storage) return nullptr;
+        current.reset(Child(storage, FromUtf8(component)));
+        if (!current) return nullptr;
+        storage = IsStorage(current.get()) ? GSF_INFILE(current.get()) : nullptr;
+    }
+    if (!current || IsStorage(current.get())) return nullptr;
+    return current;
+}
+
+// The first relationship of one of the types in the relationships part of a part, as the name of
+// its target part; empty when there is none.
+std::string Related(GsfInfile* zip, std::string_view source,
+                    std::initializer_list<std::u16string_view> types) {
+    const std::size_t slash = source.rfind('/');
+    const std::string folder =
+        slash == std::string_view::npos ? "" : std::string(source.substr(0, slash + 1));
+    const std::string name(slash == std::string_view::npos ? source : source.substr(slash + 1));
+    InputPtr rels = Part(zip, folder + "_rels/" + name + ".rels");
+    if (!rels) return {};
+    const std::u16string text = FromUtf8(ReadAll(rels.get(), "relationships"));
+    struct Finder final : XMLParserEvents {
+        std::initializer_list<std::u16string_view> wanted;
+        std::u16string target;
+        void TagEx(std::u16string_view tagName, std::u16string_view, XMLTagType type, std::int32_t,
+                   std::int32_t, std::int32_t, const XMLTagAttributes& attributes) override {
+            if (!target.empty() || type == XMLTagType::EndTag || !tagName.ends_with(u"Relationship")) return;
+            const std::u16string* relType = attributes.Value(u"Type");
+            const std::u16string* relTarget = attributes.Value(u"Target");
+            const std::u16string* mode = attributes.Value(u"TargetMode");
+            if (!relType || !relTarget || (mode && *mode == u"External")) return;
+            if (std::find(wanted.begin(), wanted.end(), *relType) != wanted.end()) target = *relTarget;
+        }
+    } finder;
+    finder.wanted = types;
+    XMLParser parser(finder);
+    parser.Parse(text, 0);
+    if (finder.target.empty()) return {};
+    // The target is relative to the folder of the source part unless it starts with "/".
+    std::vector<std::string> parts;
+    std::string path =
+        finder.target.starts_with(u'/') ? ToUtf8(finder.target) : folder + ToUtf8(finder.target);
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        const std::size_t next = std::min(path.find('/', at), path.size());
+        const std::string component = path.substr(at, next - at);
+        at = next + 1;
+        if (component == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!component.empty() && component != ".") {
+            parts.push_back(component);
+        }
+    }
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : "/") + p;
+    return out;
 }
 
 VbaProjectData FromPackage(GsfInput* input) {
@@ -223,17 +286,17 @@ VbaProjectData FromPackage(GsfInput* input) {
     InfilePtr zip(gsf_infile_zip_new(input, &error));
     if (error) g_error_free(error);
     if (!zip) Damaged("package");
-    InputPtr main;
-    for (const char* type :
-         {"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument",
-          "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument",
-          "http://schemas.microsoft.com/visio/2010/relationships/document"}) {
-        main = Related(GSF_INPUT(zip.get()), type);
-        if (main) break;
-    }
-    if (!main) Damaged("package without a main part");
-    InputPtr part = Related(main.get(), "http://schemas.microsoft.com/office/2006/relationships/vbaProject");
-    if (!part) return {};
+    const std::string main =
+        Related(zip.get(), "",
+                {u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument",
+                 u"http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument",
+                 u"http://schemas.microsoft.com/visio/2010/relationships/document"});
+    if (main.empty()) Damaged("package without a main part");
+    const std::string vbaName =
+        Related(zip.get(), main, {u"http://schemas.microsoft.com/office/2006/relationships/vbaProject"});
+    if (vbaName.empty()) return {};
+    InputPtr part = Part(zip.get(), vbaName);
+    if (!part) Damaged("vbaProject part");
     std::string bytes = ReadAll(part.get(), "vbaProject part");
     InputPtr memory(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
                                          static_cast<gsf_off_t>(bytes.size()), FALSE));
