@@ -211,6 +211,9 @@ VbaProjectData FromCompound(GsfInput* input) {
     for (std::u16string_view name : {u"_VBA_PROJECT_CUR", u"Macros"}) {
         if (InfilePtr storage = ChildStorage(root.get(), name)) return ReadProject(storage.get());
     }
+    // A project storage saved on its own (the vbaProject part taken out of a package).
+    if (InfilePtr vba = ChildStorage(root.get(), u"VBA"); vba && InputPtr(Child(root.get(), u"PROJECT")))
+        return ReadProject(root.get());
     return {};
 }
 

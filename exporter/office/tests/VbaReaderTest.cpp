@@ -301,6 +301,13 @@ TEST(VbaDocument, ReferencedProjectsBesideTheDocumentOpenToo) {
     EXPECT_EQ(projects.Item(1).GetReferences().Item(3).FullPath(), u"C:\\Work\\Lib.xlam");
 }
 
+TEST(VbaDocument, AProjectStorageOnItsOwnReadsAsItsDocument) {
+    const VbaProjectData part = VbaDocument::Read(FromUtf8(kFixtures + "/Book1.bin"));
+    const VbaProjectData book = VbaDocument::Read(FromUtf8(kFixtures + "/Book1.xlsm"));
+    ASSERT_EQ(part.components.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(part.components[i].text, book.components[i].text);
+}
+
 TEST(VbaDocument, PackagesWithoutMacrosHaveOneEmptyProject) {
     const std::u16string path = FromUtf8(kFixtures + "/Plain.xlsx");
     DocumentAutomation automation;
