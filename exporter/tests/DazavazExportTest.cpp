@@ -241,7 +241,8 @@ TEST(DazavazExport, HostileNamesStayInTheProjectFolderAndOnTheirLines) {
     data.description = u"Orders\r\nModule=x; /etc/hosts";
     data.components = {
         Component(u"../x", 1, u"Sub A()\r\nEnd Sub\r\n"), Component(u"a\r\nb", 2, u"Sub B()\r\nEnd Sub\r\n"),
-        Component(u"a/b", 1, u"Sub C()\r\nEnd Sub\r\n"), Component(u"..", 1, u"Sub D()\r\nEnd Sub\r\n")};
+        Component(u"a/b", 1, u"Sub C()\r\nEnd Sub\r\n"), Component(u"a_b", 1, u"Sub E()\r\nEnd Sub\r\n"),
+        Component(u"..", 1, u"Sub D()\r\nEnd Sub\r\n")};
     HostedApplication app(OfficeHost::Access);
     app.Add(data, {});
     SettingsStore& settings = SettingsStore::ForApplication("plugvale");
@@ -253,7 +254,7 @@ TEST(DazavazExport, HostileNamesStayInTheProjectFolderAndOnTheirLines) {
     const fs::path out = NewFolder("hostile");
     EXPECT_TRUE(exporter.ExportDazavazs(app, log, FromUtf8(out.string()), {}, false));
     EXPECT_EQ(Files(out), (std::vector<std::string>{"Db__Module_y___etc_passwd.vbp", "__.bas", "___x.bas",
-                                                    "a__b.cls", "a_b.bas"}));
+                                                    "a__b.cls", "a_b.bas", "a_b2.bas"}));
     const std::vector<std::string> vbp = LinesOf(Slurp(out / "Db__Module_y___etc_passwd.vbp"));
     for (const std::string& line : vbp)
         EXPECT_FALSE(line.starts_with("Module=x") || line.starts_with("Module=y")) << line;
@@ -262,6 +263,9 @@ TEST(DazavazExport, HostileNamesStayInTheProjectFolderAndOnTheirLines) {
     EXPECT_NE(std::find(vbp.begin(), vbp.end(), "Title=\"Orders\""), vbp.end());
     EXPECT_NE(std::find(vbp.begin(), vbp.end(), "Class=ab; a__b.cls"), vbp.end());
     EXPECT_NE(std::find(vbp.begin(), vbp.end(), "Module=../x; ___x.bas"), vbp.end());
+    // Two names that fold to one file name get two files.
+    EXPECT_NE(std::find(vbp.begin(), vbp.end(), "Module=a/b; a_b.bas"), vbp.end());
+    EXPECT_NE(std::find(vbp.begin(), vbp.end(), "Module=a_b; a_b2.bas"), vbp.end());
 }
 
 TEST(DazavazExport, AGroupThatCannotBeWrittenFailsTheExport) {
