@@ -12,6 +12,7 @@
 #include "exporter/office/VbaDocument.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
+#include "platform/VBError.h"
 #include "platform/tests/Unprivileged.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
@@ -305,6 +306,74 @@ TEST(DazavazExport, ComponentTypesGiveTheirExtensions) {
     EXPECT_EQ(DazavazExport::SafeName(u"\u96c6\u8a08.v1"), u"\u96c6\u8a08.v1");
     EXPECT_EQ(DazavazExport::SafeName(u".hidden."), u"_hidden_");
     EXPECT_EQ(DazavazExport::SafeName(u""), u"_");
+}
+
+}  // namespace
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+// An application that refuses its VBA environment, or has no project.
+class RefusingApplication final : public OfficeApplication {
+  public:
+    RefusingApplication(int number, std::u16string version) : number_(number), version_(std::move(version)) {}
+    OfficeHost Host() const override { return OfficeHost::Word; }
+    std::u16string Name() const override { return u"Microsoft Word"; }
+    std::u16string Version() const override { return version_; }
+    VBE& GetVBE() override {
+        if (number_ != 0)
+            throw VBError(number_, "Word.VBE",
+                          "\r\nProgrammatic access to Visual Basic Project is not trusted\r\n");
+        return vbe_;
+    }
+    std::u16string OpenDocument(const std::u16string&) override { return {}; }
+    int DocumentCount() const override { return 0; }
+    void CloseDocument(std::u16string_view) override {}
+    void CloseAllDocuments() override {}
+    void Quit() override {}
+
+  private:
+    int number_;
+    std::u16string version_;
+    VBE vbe_;
+};
+
+TEST(DazavazExport, RefusedEnvironmentsAndEmptyApplicationsExportNothing) {
+    const struct {
+        int number;
+        const char16_t* version;
+        std::u16string log;
+    } cases[] = {
+        {6068, u"16.0",
+         u"Word returned error #6068 accessing VB Environment:\r\n'Programmatic access to Visual Basic "
+         u"Project is not "
+         u"trusted'\r\nTip: Enable 'Trust access to the VBA project object model' in Word. You can find it "
+         u"in "
+         u"Options, Trust Center. Then try again.\r\n"},
+        {6068, u"11.0",
+         u"Word returned error #6068 accessing VB Environment:\r\n'Programmatic access to Visual Basic "
+         u"Project is not "
+         u"trusted'\r\nTip: Enable 'Trust access to Visual Basic Dazavaz' in Word. You can find it in "
+         u"Tools|Options|Security. Then try again.\r\n"},
+        {91, u"16.0",
+         u"Word returned error #91 accessing VB Environment:\r\n'Programmatic access to Visual Basic Project "
+         u"is not "
+         u"trusted'\r\n"},
+        {0, u"16.0", u"No VBA project (0)\r\n"},
+    };
+    for (const auto& c : cases) {
+        RefusingApplication app(c.number, c.version);
+        SettingsStore& settings = SettingsStore::ForApplication("plugvale");
+        ExporterOptions options(settings);
+        ExporterState state;
+        state.ExportedDazavazFile = u"/earlier/Old.vbp";
+        DazavazExporter exporter(state, options);
+        TextExportLog log;
+        EXPECT_FALSE(exporter.ExportDazavazs(app, log, u"/nowhere", {}, false));
+        EXPECT_EQ(log.Text(), c.log);
+        EXPECT_TRUE(state.ExportedDazavazFile.empty());
+    }
 }
 
 }  // namespace
