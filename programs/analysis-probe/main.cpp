@@ -1025,9 +1025,12 @@ std::string GraphJson(const GraphRequest& request) {
     window.CurrentKind = GraphKind(request.kind);
     window.LevelCount = uint8_t(request.levels);
     window.Compressed = request.compress;
+    std::string offered;
     auto find = [&](const std::vector<GraphRootEntry>& list) -> std::optional<int32_t> {
-        for (const GraphRootEntry& entry : list)
+        for (const GraphRootEntry& entry : list) {
             if (entry.Text == request.root) return entry.Nr;
+            offered += "\n  " + ToUtf8(entry.Text);
+        }
         return std::nullopt;
     };
     bool found = true;
@@ -1060,7 +1063,11 @@ std::string GraphJson(const GraphRequest& request) {
                 found = false;
             break;
     }
-    if (!found) return {};
+    if (!found) {
+        std::fprintf(stderr, "No entry of the graph's list reads %s; the list offers:%s\n",
+                     ToUtf8(request.root).c_str(), offered.c_str());
+        return {};
+    }
     window.Rebuild();
     auto tag = [](const LinkGraphNode& node) {
         return node.Tag().has_value() ? std::to_string(Graphavel::TagOf(node)) : std::string("null");
@@ -1441,12 +1448,10 @@ int Run(int argc, char** argv) {
     bool graphBuilt = true;
     if (graphRequest.given) {
         const std::string graphJson = GraphJson(graphRequest);
-        if (graphJson.empty()) {
-            std::fprintf(stderr, "No entry of the graph's list reads %s\n", ToUtf8(graphRequest.root).c_str());
+        if (graphJson.empty())
             graphBuilt = false;
-        } else {
+        else
             out.insert(out.size() - 2, graphJson);
-        }
     }
     std::fputs(out.c_str(), stdout);
     const bool allWritten =
