@@ -199,6 +199,7 @@ void Graphavel::DrawLegend() {
     const double m = 2 * picture.TwipsPerPixelX();
     const double s = std::nearbyint(5 * picture.TwipsPerPixelY());
     const double w = picture.ScaleWidth();
+    picture.BeginPaint();
     picture.Clear(kWhite);
     currentX_ = currentY_ = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -208,6 +209,7 @@ void Graphavel::DrawLegend() {
         currentX_ = m;
         PrintLegendText(entries[i].text);
     }
+    picture.EndPaint();
 }
 
 void Graphavel::DrawInheritanceLegend() {
@@ -216,6 +218,7 @@ void Graphavel::DrawInheritanceLegend() {
     const double m = 2 * picture.TwipsPerPixelX();
     const double s = std::nearbyint(5 * picture.TwipsPerPixelY());
     const double w = picture.ScaleWidth();
+    picture.BeginPaint();
     picture.Clear(kWhite);
     currentX_ = currentY_ = 0;
     DrawLegendArrow(picture, m, 5 * picture.TwipsPerPixelY(), w - m, 5 * picture.TwipsPerPixelY(), kRed);
@@ -226,6 +229,7 @@ void Graphavel::DrawInheritanceLegend() {
     DrawLegendArrow(picture, m, y, w - m, y, kBlue);
     currentX_ = m;
     PrintLegendText(u"Inherits");
+    picture.EndPaint();
 }
 
 }  // namespace codrovan
