@@ -28,7 +28,8 @@ std::u16string Decimal(int64_t n) {
 
 // The control's counts are 16-bit, as the properties they stand for.
 int16_t Count16(int64_t n) {
-    return int16_t(std::clamp<int64_t>(n, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    return int16_t(
+        std::clamp<int64_t>(n, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 std::vector<LinkGraphLinkPtr> LinksOf(const LinkCollection* links) {
@@ -40,8 +41,9 @@ size_t CountOf(const LinkCollection* links) {
 }
 
 void SortByText(std::vector<GraphRootEntry>& list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const GraphRootEntry& a, const GraphRootEntry& b) { return TextView::CompareNoCase(a.Text, b.Text) < 0; });
+    std::stable_sort(list.begin(), list.end(), [](const GraphRootEntry& a, const GraphRootEntry& b) {
+        return TextView::CompareNoCase(a.Text, b.Text) < 0;
+    });
 }
 
 }  // namespace
@@ -166,7 +168,8 @@ std::vector<GraphRootEntry> Graphavel::ProcList() const {
         for (int32_t p : Procs().ProcsOfFile(CurrentFile)) {
             if (Procs()[p].IsDeclarations || !IsProcShown(p)) continue;
             std::u16string text = ProcModule::GetDisplayName(p, false, false);
-            if (several) text += u" {" + InfoSupport::NewPhysModInfo(Procs()[p].VBModuleNr).DisplayName(0) + u"}";
+            if (several)
+                text += u" {" + InfoSupport::NewPhysModInfo(Procs()[p].VBModuleNr).DisplayName(0) + u"}";
             list.push_back({std::move(text), p});
         }
     }
@@ -266,7 +269,8 @@ LinkGraphNodePtr Graphavel::AddProcNode(int32_t procNr) {
 
 LinkGraphNodePtr Graphavel::AddLogModuleNode(int32_t logModuleNr) {
     if (NodeLimitReached()) return nullptr;
-    LinkGraphNodePtr node = graph_.AddNode(InfoSupport::NewLogModInfo(logModuleNr).DisplayName(Compressed ? 0 : 1));
+    LinkGraphNodePtr node =
+        graph_.AddNode(InfoSupport::NewLogModInfo(logModuleNr).DisplayName(Compressed ? 0 : 1));
     node->SetTag(int32_t(logModuleNr));
     return node;
 }
@@ -314,7 +318,8 @@ int32_t Graphavel::CountShownDependents(int32_t fileNr) const {
     return n;
 }
 
-bool Graphavel::AddFileDependencies(int32_t fileNr, const LinkGraphNodePtr& node, int levels, int32_t excluded) {
+bool Graphavel::AddFileDependencies(int32_t fileNr, const LinkGraphNodePtr& node, int levels,
+                                    int32_t excluded) {
     if (levels <= 0) {
         node->SetSuppressedLinks(Count16(CountShownDependencies(fileNr)));
         return true;
@@ -339,7 +344,8 @@ bool Graphavel::AddFileDependencies(int32_t fileNr, const LinkGraphNodePtr& node
     return true;
 }
 
-bool Graphavel::AddFileDependents(int32_t fileNr, const LinkGraphNodePtr& node, int levels, int32_t excluded) {
+bool Graphavel::AddFileDependents(int32_t fileNr, const LinkGraphNodePtr& node, int levels,
+                                  int32_t excluded) {
     if (levels <= 0) {
         node->SetSuppressedComingLinks(Count16(CountShownDependents(fileNr)));
         return true;
@@ -378,7 +384,8 @@ void Graphavel::BuildProcedureGraph(int32_t procNr) {
 }
 
 bool Graphavel::Visit(int32_t procNr) {
-    if (visited_.size() <= size_t(procNr)) visited_.resize(std::max(size_t(Procs().Count()), size_t(procNr)) + 1, 0);
+    if (visited_.size() <= size_t(procNr))
+        visited_.resize(std::max(size_t(Procs().Count()), size_t(procNr)) + 1, 0);
     if (visited_[size_t(procNr)]) return false;
     visited_[size_t(procNr)] = 1;
     visitedSet_.push_back(procNr);
@@ -648,8 +655,8 @@ int32_t Graphavel::CountModuleLinksIn(int32_t logModuleNr) {
     return n;
 }
 
-LinkGraphNodePtr Graphavel::AddModuleLink(const LinkGraphNodePtr& node, int32_t owner, int32_t other, int32_t target,
-                                          size_t index, bool forward) {
+LinkGraphNodePtr Graphavel::AddModuleLink(const LinkGraphNodePtr& node, int32_t owner, int32_t other,
+                                          int32_t target, size_t index, bool forward) {
     const int counter = CounterIndex();
     if (counter < 0) return nullptr;
     ModuleLinkRecord entry = LogModules()[owner].Links[index];
@@ -662,7 +669,9 @@ LinkGraphNodePtr Graphavel::AddModuleLink(const LinkGraphNodePtr& node, int32_t 
     ModuleLinkRecord back;
     if (modLogModule::GetModuleLink(other, owner, back) && back.Counter(counter) > 0) {
         link->SetDirection(2);
-        color = CurrentKind == GraphKind::ControlFlow ? kBlue : CurrentKind == GraphKind::DataFlow ? kGreen : kRed;
+        color = CurrentKind == GraphKind::ControlFlow ? kBlue
+                : CurrentKind == GraphKind::DataFlow  ? kGreen
+                                                      : kRed;
     }
     link->SetForeColor(color);
     return t;
@@ -800,7 +809,8 @@ void Graphavel::MergeRepeatedNodes() {
             LinkGraphNodePtr m;
             for (const auto& entry : graph_.Nodes()) {
                 const LinkGraphNodePtr& c = entry.item;
-                if (c != n && c->x() >= x && c->x() <= a - 1 && TagOf(*c) == tag && CountOf(c->GetComingLinks()) > 0) {
+                if (c != n && c->x() >= x && c->x() <= a - 1 && TagOf(*c) == tag &&
+                    CountOf(c->GetComingLinks()) > 0) {
                     m = c;
                     break;
                 }
@@ -823,7 +833,8 @@ void Graphavel::MergeRepeatedNodes() {
             LinkGraphNodePtr m;
             for (const auto& entry : graph_.Nodes()) {
                 const LinkGraphNodePtr& c = entry.item;
-                if (c != n && c->x() >= a + 1 && c->x() <= x && TagOf(*c) == tag && CountOf(c->GetLinks()) > 0) {
+                if (c != n && c->x() >= a + 1 && c->x() <= x && TagOf(*c) == tag &&
+                    CountOf(c->GetLinks()) > 0) {
                     m = c;
                     break;
                 }

@@ -84,7 +84,7 @@ class Graphavel {
 
     // The root lists of the window, sorted by text.
     std::vector<GraphRootEntry> FileList() const;
-    std::vector<GraphRootEntry> ProcList() const;  // of CurrentFile
+    std::vector<GraphRootEntry> ProcList() const;       // of CurrentFile
     std::vector<GraphRootEntry> LogModuleList() const;  // of CurrentKind
 
     // The window's rebuild: hides the label, builds the current kind with paint stopped, merges
@@ -110,7 +110,8 @@ class Graphavel {
     bool ExpandCallers(int32_t procNr, const LinkGraphNodePtr& node, int levels);
     void AddDescendants(int32_t logModuleNr, const LinkGraphNodePtr& node, int levels);
     void AddAncestors(int32_t logModuleNr, const LinkGraphNodePtr& node, int levels);
-    bool ExpandModuleLinksOut(int32_t logModuleNr, const LinkGraphNodePtr& node, int levels, int32_t excluded);
+    bool ExpandModuleLinksOut(int32_t logModuleNr, const LinkGraphNodePtr& node, int levels,
+                              int32_t excluded);
     bool ExpandModuleLinksIn(int32_t logModuleNr, const LinkGraphNodePtr& node, int levels, int32_t excluded);
 
     int32_t CountShownDependencies(int32_t fileNr) const;
@@ -137,7 +138,8 @@ class Graphavel {
     void DrawLegend();
     void DrawInheritanceLegend();
     // One arrow in twips with its head at (x2, y2); the pen ends where its second head stroke ends.
-    void DrawLegendArrow(LinkGraphSurface& picture, double x1, double y1, double x2, double y2, int32_t color);
+    void DrawLegendArrow(LinkGraphSurface& picture, double x1, double y1, double x2, double y2,
+                         int32_t color);
     // Where the legend's text goes next, and where the last arrow left the pen (twips).
     double CurrentX() const { return currentX_; }
     double CurrentY() const { return currentY_; }

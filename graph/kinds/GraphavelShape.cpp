@@ -166,10 +166,13 @@ void Graphavel::DrawLegend() {
     std::vector<Entry> entries;
     switch (CurrentKind) {
         case GraphKind::Files:
-            entries = {{u"Depends", kBlack, false}, {u"Mutual dep.", kRed, true}, {u"Circular dep.", kPurple, false}};
+            entries = {{u"Depends", kBlack, false},
+                       {u"Mutual dep.", kRed, true},
+                       {u"Circular dep.", kPurple, false}};
             break;
         case GraphKind::Procedures:
-            entries = {{u"Calls", kBlack, false}, {u"Two-way call", kRed, true}, {u"Circular call", kPurple, false}};
+            entries = {
+                {u"Calls", kBlack, false}, {u"Two-way call", kRed, true}, {u"Circular call", kPurple, false}};
             if (GraphOptions::Current().HidePropertyProcs || GraphOptions::Current().HidePrivateProcs)
                 entries.push_back({u"Hidden procs", kGrey, false});
             break;
@@ -186,7 +189,8 @@ void Graphavel::DrawLegend() {
             entries = {{u"1-way instantiate", kBlack, false}, {u"2-way instantiate", kRed, true}};
             break;
         case GraphKind::DataDeclarations:
-            entries = {{u"1-way data def", kBlack, false}, {u"2-way data def", kRed, true},
+            entries = {{u"1-way data def", kBlack, false},
+                       {u"2-way data def", kRed, true},
                        {u"Instantiate", kBlue, false}};
             break;
         case GraphKind::FormShow:

@@ -1077,9 +1077,9 @@ std::string GraphJson(const GraphRequest& request) {
     bool first = true;
     for (const auto& entry : graph.Nodes()) {
         const LinkGraphNode& node = *entry.item;
-        json += std::string(first ? "" : ",") + "\n  {\"key\": " + Json(node.Key()) + ", \"text\": " +
-                Json(node.Text()) + ", \"x\": " + std::to_string(node.x()) + ", \"tag\": " + tag(node) +
-                ", \"backColor\": " + std::to_string(node.BackColor()) +
+        json += std::string(first ? "" : ",") + "\n  {\"key\": " + Json(node.Key()) +
+                ", \"text\": " + Json(node.Text()) + ", \"x\": " + std::to_string(node.x()) +
+                ", \"tag\": " + tag(node) + ", \"backColor\": " + std::to_string(node.BackColor()) +
                 ", \"in\": " + std::to_string(node.SuppressedComingLinks()) +
                 ", \"out\": " + std::to_string(node.SuppressedLinks()) + "}";
         first = false;
@@ -1260,7 +1260,8 @@ int Run(int argc, char** argv) {
             "dot|png|gif|bmp|emf|wmf|ps "
             "--out DIR [--now DATE]] "
             "[--autofix DEST [--now DATE]] "
-            "[--graph KIND:ROOT [--levels N] [--direction 0|1|2] [--hide private,property,binaries] [--compress]] "
+            "[--graph KIND:ROOT [--levels N] [--direction 0|1|2] [--hide private,property,binaries] "
+            "[--compress]] "
             "[/NOCDIRECTIVES] "
             "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
@@ -1350,8 +1351,8 @@ int Run(int argc, char** argv) {
         }
     }
     // A graph request takes no other output command; its pictures arrive with their own options.
-    if (graphRequest.given && (reports.given || diagrams.given || !document.kind.empty() || !autofixDest.empty() ||
-                               !reports.format.empty() || !reports.outDir.empty())) {
+    if (graphRequest.given && (reports.given || diagrams.given || !document.kind.empty() ||
+                               !autofixDest.empty() || !reports.format.empty() || !reports.outDir.empty())) {
         std::fprintf(stderr, "--graph takes no other output command, --format or --out\n");
         return 2;
     }
@@ -1456,8 +1457,9 @@ int Run(int argc, char** argv) {
     std::fputs(out.c_str(), stdout);
     const bool allWritten =
         std::all_of(written.begin(), written.end(), [](const WrittenReport& r) { return r.error.empty(); });
-    return started == AnalysisStartResult::Completed && allWritten && sudWritten && autofixDone && graphBuilt ? 0
-                                                                                                             : 1;
+    return started == AnalysisStartResult::Completed && allWritten && sudWritten && autofixDone && graphBuilt
+               ? 0
+               : 1;
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ std::u16string Fixture(std::string_view rel) {
 class RecordingWindow final : public GraphavelHost {
   public:
     explicit RecordingWindow(LinkGraph& graph) : graph(graph) {}
-    void SetTruncatedVisible(bool visible) override { calls.push_back(visible ? "Truncated" : "NotTruncated"); }
+    void SetTruncatedVisible(bool visible) override {
+        calls.push_back(visible ? "Truncated" : "NotTruncated");
+    }
     void Beep() override { calls.push_back("Beep"); }
     void ShowHourglass() override { calls.push_back("Hourglass"); }
     void RestoreMousePointer() override { calls.push_back("Restore"); }
@@ -78,7 +80,9 @@ class GraphavelTest : public ::testing::Test {
             if (LogModules()[m].Name == name) return m;
         return 0;
     }
-    static int32_t File(std::u16string_view name) { return FileModule::FindFile(Fixture("Calls/") + std::u16string(name), true); }
+    static int32_t File(std::u16string_view name) {
+        return FileModule::FindFile(Fixture("Calls/") + std::u16string(name), true);
+    }
 
     // The nodes whose first line (before any marker) reads name, in collection order.
     std::vector<LinkGraphNodePtr> Named(std::u16string_view name) const {
@@ -137,7 +141,8 @@ TEST_F(GraphavelTest, ExpandDrawsTheOuterSideAndClearsItsCount) {
     window.calls.clear();
     graphavel.ExpandNode(root);
     graphavel.ExpandNode(nullptr);
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"Hourglass", "Beep", "Restore", "Hourglass", "Beep", "Restore"}));
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{"Hourglass", "Beep", "Restore", "Hourglass", "Beep", "Restore"}));
     EXPECT_EQ(graph.Nodes().Count(), 4u);
 }
 
@@ -181,6 +186,7 @@ TEST_F(GraphavelTest, ExpandKeepsTheNodeLimitAndClearsTheCountAllTheSame) {
     EXPECT_EQ(graph.Nodes().Count(), 1001u);
     EXPECT_TRUE(graphavel.Truncated());
     EXPECT_EQ(window.Count("Beep"), 1);
+    EXPECT_EQ(window.Count("Truncated"), 1);
     EXPECT_EQ(graphavel.RootNode->SuppressedLinks(), 0);
 }
 
@@ -255,6 +261,34 @@ TEST_F(GraphavelTest, HideMakesNoLinkFromATwoWayNeighbourToItself) {
     EXPECT_EQ(n->GetComingLinks()->Count(), 1u);
 }
 
+TEST_F(GraphavelTest, SameColumnTwinsMergeIntoTheLaterOne) {
+    graph.DisablePaint();
+    auto node = [&](const char16_t* text, int32_t tag) {
+        LinkGraphNodePtr n = graph.AddNode(text);
+        n->SetTag(tag);
+        return n;
+    };
+    const LinkGraphNodePtr root = node(u"Root", 1), first = node(u"Twin", 5), second = node(u"Twin", 5);
+    const LinkGraphNodePtr a = node(u"A", 7), b = node(u"B", 8), right = node(u"Right", 9);
+    first->AddLink(root);
+    second->AddLink(root);
+    a->AddLink(first);
+    b->AddLink(second);
+    first->AddLink(right)->SetForeColor(Graphavel::kRed);
+    graphavel.RootNode = root;
+    graphavel.MergeRepeatedNodes();
+    graph.EnablePaint();
+    std::vector<std::string> texts;
+    for (const auto& entry : graph.Nodes()) texts.push_back(Narrow(entry.item->Text()));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Root", "Twin", "B", "Right"}));
+    EXPECT_TRUE(second->FindLink(root));
+    // A link moved to the twin keeps its colour; one it had already stays as it was.
+    ASSERT_TRUE(second->FindLink(right));
+    EXPECT_EQ(second->FindLink(right)->ForeColor(), Graphavel::kRed);
+    EXPECT_EQ(second->FindLink(root)->ForeColor(), LinkGraphLink::kControlForeColor);
+    EXPECT_EQ(second->GetComingLinks()->Count(), 1u);
+}
+
 TEST_F(GraphavelTest, CompressRebuildsTheShortTextsWithTheSmallFont) {
     Analyze(Fixture("Calls/Calls.vbp"));
     graphavel.CurrentProc = Proc(u"C");
@@ -311,11 +345,13 @@ TEST_F(GraphavelTest, CenterSelectsTheItemOfTheSelectedNode) {
     EXPECT_TRUE(window.calls.empty());
     graph.SetSelectedNode(graphavel.RootNode);
     graphavel.CenterOnSelected();
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"SelectLogModule " + std::to_string(Module(u"Legacy"))}));
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{"SelectLogModule " + std::to_string(Module(u"Legacy"))}));
 
-    const std::vector<std::pair<GraphKind, std::string>> cases{
-        {GraphKind::Files, "SelectFile 7"}, {GraphKind::Procedures, "SelectProc 7"},
-        {GraphKind::DataFlow, "SelectLogModule 7"}, {GraphKind::Dazavazs, ""}};
+    const std::vector<std::pair<GraphKind, std::string>> cases{{GraphKind::Files, "SelectFile 7"},
+                                                               {GraphKind::Procedures, "SelectProc 7"},
+                                                               {GraphKind::DataFlow, "SelectLogModule 7"},
+                                                               {GraphKind::Dazavazs, ""}};
     for (const auto& [kind, call] : cases) {
         graph.Clear();
         LinkGraphNodePtr node = graph.AddNode(u"Item");
@@ -356,12 +392,14 @@ TEST_F(LegendTest, EachKindShowsItsEntries) {
     const int32_t red = Graphavel::kRed, blue = Graphavel::kBlue, black = 0;
     const std::vector<std::pair<GraphKind, E>> cases{
         {GraphKind::Files, {{"Depends", black}, {"Mutual dep.", red}, {"Circular dep.", Graphavel::kPurple}}},
-        {GraphKind::Procedures, {{"Calls", black}, {"Two-way call", red}, {"Circular call", Graphavel::kPurple}}},
+        {GraphKind::Procedures,
+         {{"Calls", black}, {"Two-way call", red}, {"Circular call", Graphavel::kPurple}}},
         {GraphKind::Dazavazs, {{"Depends", black}}},
         {GraphKind::ControlFlow, {{"1-way ctrl flow", black}, {"2-way ctrl flow", blue}}},
         {GraphKind::DataFlow, {{"1-way data flow", black}, {"2-way data flow", Graphavel::kGreen}}},
         {GraphKind::Instantiate, {{"1-way instantiate", black}, {"2-way instantiate", red}}},
-        {GraphKind::DataDeclarations, {{"1-way data def", black}, {"2-way data def", red}, {"Instantiate", blue}}},
+        {GraphKind::DataDeclarations,
+         {{"1-way data def", black}, {"2-way data def", red}, {"Instantiate", blue}}},
         {GraphKind::FormShow, {{"Form.Show", black}, {"2-way show", red}}},
     };
     for (const auto& [kind, entries] : cases) {
@@ -398,7 +436,8 @@ TEST_F(LegendTest, ArrowsRunBetweenTheMarginsAndTextsStandWhereThePenStopped) {
     ASSERT_EQ(texts.size(), 4u);
     auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
     // Entry 1 at 5 pixels, head at the right end: strokes back to the left at plus and minus 15 degrees.
-    EXPECT_TRUE(near(lines[0].x1, m) && near(lines[0].x2, w - m) && near(lines[0].y1, 75) && near(lines[0].y2, 75));
+    EXPECT_TRUE(near(lines[0].x1, m) && near(lines[0].x2, w - m) && near(lines[0].y1, 75) &&
+                near(lines[0].y2, 75));
     EXPECT_TRUE(near(lines[1].x2, w - m - c) && near(lines[1].y2, 75 - d));
     EXPECT_TRUE(near(lines[2].x2, w - m - c) && near(lines[2].y2, 75 + d));
     EXPECT_TRUE(near(texts[0].x1, m) && near(texts[0].y1, 75 + d));
