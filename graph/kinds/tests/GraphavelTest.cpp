@@ -119,6 +119,30 @@ class GraphavelTest : public ::testing::Test {
     Graphavel graphavel{graph, window};
 };
 
+TEST_F(GraphavelTest, TitlesAndTheDefaultStartModule) {
+    Analyze(Fixture("Calls/Calls.vbp"));
+    const std::vector<std::string> titles{
+        "File dependency tree", "Procedure call tree",   "Inherits and Implements tree",
+        "Dazavaz dependencies", "Control flow tree",     "Data flow tree",
+        "Instantiation tree",   "Data declaration tree", "Form show tree"};
+    for (int kind = 0; kind <= 8; ++kind) {
+        graphavel.CurrentKind = GraphKind(kind);
+        EXPECT_EQ(Narrow(graphavel.KindTitle()), titles[size_t(kind)]);
+    }
+    graphavel.CurrentKind = GraphKind(9);
+    EXPECT_EQ(graphavel.KindTitle(), u"");
+    graphavel.CurrentKind = GraphKind::Procedures;
+    graphavel.CurrentProc = Proc(u"Q");
+    EXPECT_EQ(Narrow(graphavel.GraphTitle(u"\r\n")), "Procedure call tree\r\nmodCalls.Q");
+    graphavel.CurrentKind = GraphKind::FormShow;
+    graphavel.CurrentLogModule = Module(u"frmOrders");
+    EXPECT_EQ(Narrow(graphavel.GraphTitle(u" - ")), "Form show tree - Form frmOrders");
+    graphavel.CurrentKind = GraphKind::Dazavazs;
+    EXPECT_EQ(Narrow(graphavel.GraphTitle(u" - ")), "Dazavaz dependencies");
+    // frmMain and frmOrders each show one form: the first in number order.
+    EXPECT_EQ(Narrow(LogModules()[graphavel.FindTopFormShowModule()].Name), "frmMain");
+}
+
 TEST_F(GraphavelTest, ExpandDrawsTheOuterSideAndClearsItsCount) {
     Analyze(Fixture("Calls/Calls.vbp"));
     // The root of a forward-only graph: Q's callers Main and S are a count on its left.
