@@ -190,6 +190,10 @@ LinkGraphWidget::~LinkGraphWidget() {
     graph_.reset();
 }
 
+LinkGraphSurface& LinkGraphWidget::DrawingSurface() {
+    return *surface_;
+}
+
 double LinkGraphWidget::TwipsPerPixel() const {
     const int dpi = logicalDpiX();
     return dpi > 0 ? 1440.0 / dpi : 15.0;

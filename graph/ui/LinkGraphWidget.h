@@ -29,6 +29,8 @@ class LinkGraphWidget final : public QWidget {
     // The picture of the last paint, in pixels.
     const QImage& Picture() const { return picture_; }
     double TwipsPerPixel() const;
+    // The drawing surface over the retained picture, for drawing of a window's own (a legend).
+    LinkGraphSurface& DrawingSurface();
 
     // Shows a pop-up menu at a global point with its bold default entry; the default runs the
     // menu modally, tests record instead.
