@@ -31,9 +31,9 @@ def check(condition, what):
     return condition
 
 
-def graph(source, spec, *options):
-    run = subprocess.run([PROBE, "--summary", "--graph", spec, *options, source], capture_output=True, env=ENV)
-    if not check(run.returncode == 0, "%s %s exits %d: %s" % (spec, options, run.returncode, run.stderr[-400:])):
+def graph(source, kind_root, *options):
+    run = subprocess.run([PROBE, "--summary", "--graph", kind_root, *options, source], capture_output=True, env=ENV)
+    if not check(run.returncode == 0, "%s %s exits %d: %s" % (kind_root, options, run.returncode, run.stderr[-400:])):
         return None
     return Graph(json.loads(run.stdout)["graph"])
 
@@ -159,11 +159,11 @@ if g:
     check(g.nodes[0]["key"] == "Proj1" and g.nodes[0]["x"] == 0, "without a start-up project: %s" % g.nodes)
 
 # The entries with number 0 give an empty graph without a message.
-for source, spec, options in ((CALLS, "2:No Inherits or Implements detected", ()), (SHAPES, "8:No forms", ()),
+for source, kind_root, options in ((CALLS, "2:No Inherits or Implements detected", ()), (SHAPES, "8:No forms", ()),
                               (CALLS, "1:No procedures in call tree", ("--hide", "property"))):
-    g = graph(source, spec, *options)
+    g = graph(source, kind_root, *options)
     if g:
-        check(not g.nodes and not g.data["truncated"], "%s empty: %s" % (spec, g.nodes))
+        check(not g.nodes and not g.data["truncated"], "%s empty: %s" % (kind_root, g.nodes))
 
 # The node limit on the generated project.
 wide = os.path.join(WORK.name, "Wide")
