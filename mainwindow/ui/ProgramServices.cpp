@@ -1,4 +1,4 @@
-#include "mainwindow/ProgramServices.h"
+#include "mainwindow/ui/ProgramServices.h"
 
 #include "analysis/startup/StoredSettings.h"
 #include "common/Symbols.h"
