@@ -335,7 +335,6 @@ void Dazavaz::CreateMenus() {
     QMenu* file = menu("mFile", "&File");
     analyzeAction_ = file->addAction(QStringLiteral("&Analyze..."));
     analyzeAction_->setObjectName(QStringLiteral("mFileAnalyze"));
-    analyzeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     QObject::connect(analyzeAction_, &QAction::triggered, [this] { FileOpen(); });
     QAction* archive = file->addAction(QStringLiteral("Ar&chive..."));
     archive->setObjectName(QStringLiteral("mFileArchive"));
