@@ -24,8 +24,8 @@ int32_t InitialHSplitTop(std::optional<double> stored, int32_t clientHeight, int
 }
 
 int32_t InitialVSplitLeft(std::optional<double> stored, int32_t clientWidth, int32_t presentLeft) {
-    const double value =
-        ClampStored(stored.value_or(presentLeft), kLeastLeftOfVSplit, double(clientWidth) - kLeastRightOfVSplit);
+    const double value = ClampStored(stored.value_or(presentLeft), kLeastLeftOfVSplit,
+                                     double(clientWidth) - kLeastRightOfVSplit);
     return static_cast<int32_t>(std::nearbyint(value));
 }
 

@@ -64,11 +64,13 @@ void Toolbar::Phase1Done() {
 }
 
 void Toolbar::Phase2Done() {
-    for (Button button : {Button::hbCallTree, Button::hbXref, Button::hbQualityReport, Button::hbEnterpriseDiagrams})
+    for (Button button :
+         {Button::hbCallTree, Button::hbXref, Button::hbQualityReport, Button::hbEnterpriseDiagrams})
         Enable(button, true);
 }
 
-std::u16string Caption(std::u16string_view programTitle, InputKind kind, std::u16string_view name, bool autoQuit) {
+std::u16string Caption(std::u16string_view programTitle, InputKind kind, std::u16string_view name,
+                       bool autoQuit) {
     std::u16string caption(programTitle);
     const auto k = static_cast<int32_t>(kind);
     if (k == static_cast<int32_t>(InputKind::Folder) || (k >= 2 && k <= 7 && !name.empty())) {
@@ -80,8 +82,8 @@ std::u16string Caption(std::u16string_view programTitle, InputKind kind, std::u1
 }
 
 std::u16string LoadErrorText(int32_t number, std::u16string_view description, int32_t step) {
-    return u"Error #" + FromUtf8(std::to_string(number)) + u" loading main form: " + std::u16string(description) +
-           u"\r\nStatus: " + FromUtf8(std::to_string(step));
+    return u"Error #" + FromUtf8(std::to_string(number)) + u" loading main form: " +
+           std::u16string(description) + u"\r\nStatus: " + FromUtf8(std::to_string(step));
 }
 
 bool KeptByClose(std::u16string_view windowName) {

@@ -70,7 +70,8 @@ class Toolbar {
 // "Codrovan v10.3", " - " and the display name of the analysed projects when there is a project
 // part, and " [autoquit]" when the program quits after the analysis. Several inputs combined or none
 // name nothing; a folder is named even with an empty name.
-std::u16string Caption(std::u16string_view programTitle, InputKind kind, std::u16string_view name, bool autoQuit);
+std::u16string Caption(std::u16string_view programTitle, InputKind kind, std::u16string_view name,
+                       bool autoQuit);
 
 // "Error #" n " loading main form: " description, a line break, "Status: " step.
 std::u16string LoadErrorText(int32_t number, std::u16string_view description, int32_t step);

@@ -37,8 +37,9 @@ bool MayHoldModules(int32_t fileNr) {
 
 // The file's modules and procedures come on expand; a stand-in child shows the expander.
 void AddFile(KeyedTree& tree, KeyedTree::NodeId parent, int32_t fileNr) {
-    const KeyedTree::NodeId node = tree.Add(parent, KeyFor(NodeType::File, fileNr), FileModule::GetShortName(fileNr),
-                                            Images::GetFileImage(fileNr), TagFor(NodeType::File, fileNr));
+    const KeyedTree::NodeId node =
+        tree.Add(parent, KeyFor(NodeType::File, fileNr), FileModule::GetShortName(fileNr),
+                 Images::GetFileImage(fileNr), TagFor(NodeType::File, fileNr));
     if (node == KeyedTree::kNoNode) return;
     if (MayHoldModules(fileNr))
         tree.Add(node, u"~" + KeyFor(NodeType::File, fileNr), u"", 0, TagFor(NodeType::Placeholder, 0));
@@ -61,8 +62,9 @@ int32_t FillFile(KeyedTree& tree, KeyedTree::NodeId node, int32_t fileNr) {
     for (const int32_t procNr : Procs().ProcsOfFile(fileNr)) {
         const int32_t moduleNr = Procs()[procNr].VBModuleNr;
         if (moduleNr != 0 && modules != byFile.end()) continue;
-        added += tree.Add(node, KeyFor(NodeType::Procedure, procNr), ProcText(procNr), Images::GetProcImage(procNr),
-                          TagFor(NodeType::Procedure, procNr)) != KeyedTree::kNoNode;
+        added +=
+            tree.Add(node, KeyFor(NodeType::Procedure, procNr), ProcText(procNr),
+                     Images::GetProcImage(procNr), TagFor(NodeType::Procedure, procNr)) != KeyedTree::kNoNode;
     }
     if (modules == byFile.end()) return added;
     for (const int32_t moduleNr : modules->second) {
@@ -80,8 +82,9 @@ int32_t FillModule(KeyedTree& tree, KeyedTree::NodeId node, int32_t moduleNr) {
     int32_t added = 0;
     for (const int32_t procNr : Procs().ProcsOfFile(VBModules()[moduleNr].File)) {
         if (Procs()[procNr].VBModuleNr != moduleNr) continue;
-        added += tree.Add(node, KeyFor(NodeType::Procedure, procNr), ProcText(procNr), Images::GetProcImage(procNr),
-                          TagFor(NodeType::Procedure, procNr)) != KeyedTree::kNoNode;
+        added +=
+            tree.Add(node, KeyFor(NodeType::Procedure, procNr), ProcText(procNr),
+                     Images::GetProcImage(procNr), TagFor(NodeType::Procedure, procNr)) != KeyedTree::kNoNode;
     }
     return added;
 }
@@ -96,17 +99,21 @@ NodeItem ItemOf(const KeyedTree& tree, KeyedTree::NodeId node) {
 
 KeyedTree::NodeId FindItem(const KeyedTree& tree, int32_t value, int32_t viewType) {
     switch (viewType) {
-        case 1: return tree.Find(KeyFor(NodeType::File, value));
-        case 2: return tree.Find(KeyFor(NodeType::Module, value));
-        case 3: return tree.Find(KeyFor(NodeType::Procedure, value));
-        default: return KeyedTree::kNoNode;
+        case 1:
+            return tree.Find(KeyFor(NodeType::File, value));
+        case 2:
+            return tree.Find(KeyFor(NodeType::Module, value));
+        case 3:
+            return tree.Find(KeyFor(NodeType::Procedure, value));
+        default:
+            return KeyedTree::kNoNode;
     }
 }
 
 void Build(KeyedTree& tree, int32_t style, const std::u16string& rootText) {
     tree.Clear();
-    const KeyedTree::NodeId root = tree.Add(KeyedTree::kNoNode, u"Root", rootText, Images::GetDazavazImage(1, false),
-                                            TagFor(NodeType::Root, 0));
+    const KeyedTree::NodeId root = tree.Add(KeyedTree::kNoNode, u"Root", rootText,
+                                            Images::GetDazavazImage(1, false), TagFor(NodeType::Root, 0));
     const std::vector<int32_t> files = FileModule::GetSortedFileNrs(style == 2);
     if (style == 1) {
         // Each file under its owning project, projects in their table order.
@@ -138,7 +145,8 @@ void Build(KeyedTree& tree, int32_t style, const std::u16string& rootText) {
     }
     tree.SetExpanded(root, true);
     if (style != 0)
-        for (int32_t row = 0; row < tree.ChildCount(root); ++row) tree.SetExpanded(tree.Child(root, row), true);
+        for (int32_t row = 0; row < tree.ChildCount(root); ++row)
+            tree.SetExpanded(tree.Child(root, row), true);
 }
 
 int32_t FillOnExpand(KeyedTree& tree, KeyedTree::NodeId node) {
@@ -155,7 +163,8 @@ void UpdatePhase2(KeyedTree& tree, int32_t style) {
     if (root == KeyedTree::kNoNode) return;
     for (const int32_t f : FileModule::GetSortedFileNrs(style == 2)) {
         if (tree.Find(KeyFor(NodeType::File, f)) != KeyedTree::kNoNode) continue;
-        KeyedTree::NodeId parent = style == 1 ? tree.Find(KeyFor(NodeType::Project, Files()[f].ProjNr)) : root;
+        KeyedTree::NodeId parent =
+            style == 1 ? tree.Find(KeyFor(NodeType::Project, Files()[f].ProjNr)) : root;
         AddFile(tree, parent == KeyedTree::kNoNode ? root : parent, f);
     }
     std::vector<KeyedTree::NodeId> pending;
@@ -170,7 +179,8 @@ void UpdatePhase2(KeyedTree& tree, int32_t style) {
             // Expanded while the analysis had not read it yet: it fills again on the next expand.
             if (tree.ChildCount(node) == 0 && MayHoldModules(item.Nr)) {
                 tree.SetExpanded(node, false);
-                tree.Add(node, u"~" + KeyFor(NodeType::File, item.Nr), u"", 0, TagFor(NodeType::Placeholder, 0));
+                tree.Add(node, u"~" + KeyFor(NodeType::File, item.Nr), u"", 0,
+                         TagFor(NodeType::Placeholder, 0));
             }
         }
         if (item.Type == NodeType::Module) tree.SetIcon(node, Images::GetModuleImage(item.Nr));

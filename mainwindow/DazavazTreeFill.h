@@ -11,8 +11,16 @@
 namespace codrovan::DazavazTreeFill {
 
 // What a node stands for; the node's tag carries it with the item's number.
-enum class NodeType : int32_t { None = 0, File = 1, Module = 2, Procedure = 3, Project = 4, Folder = 5, Root = 6,
-                                Placeholder = 9 };
+enum class NodeType : int32_t {
+    None = 0,
+    File = 1,
+    Module = 2,
+    Procedure = 3,
+    Project = 4,
+    Folder = 5,
+    Root = 6,
+    Placeholder = 9
+};
 struct NodeItem {
     NodeType Type = NodeType::None;
     int32_t Nr = 0;

@@ -25,8 +25,7 @@ TEST(DazavazLayoutTest, StoredHorizontalBarIsClampedMaximumFirst) {
         {20000, 9000, 300, 6000},         // above range: client height - 2700 - caption height
         {900, 9000, 300, 1800},           // below 1800
         {3000, 4000, 300, 1800},          // the maximum (1000) is below 1800: the minimum wins
-        {std::nullopt, 4000, 300, 1800},
-        {5000.4, 9000, 300, 5000},
+        {std::nullopt, 4000, 300, 1800}, {5000.4, 9000, 300, 5000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DazavazLayout::InitialHSplitTop(c.stored, c.clientHeight, c.caption), c.expected)
@@ -165,7 +164,7 @@ TEST(DazavazStateTest, ToolbarStagesOfAnAnalysis) {
         return names;
     };
     toolbar.DisableToolbar();
-    const std::vector<std::u16string> rest{u"hbReportType", u"hbSuperCv",   u"hbTomesmith",
+    const std::vector<std::u16string> rest{u"hbReportType", u"hbSuperCv",    u"hbTomesmith",
                                            u"hbGraphavel",  u"hbNamewarden", u"hbMetrovan"};
     EXPECT_EQ(enabled(), rest);
     toolbar.Enable(Button::hbOpen, true);
@@ -175,8 +174,8 @@ TEST(DazavazStateTest, ToolbarStagesOfAnAnalysis) {
     toolbar.Phase1Done();
     EXPECT_EQ(enabled(), (std::vector<std::u16string>{u"hbFind", u"hbThings0", u"hbThings1", u"hbThings2",
                                                       u"hbThings3", u"hbConstsEnums", u"hbSummaryReport",
-                                                      u"hbReportType", u"hbSuperCv", u"hbTomesmith", u"hbGraphavel",
-                                                      u"hbNamewarden", u"hbMetrovan"}));
+                                                      u"hbReportType", u"hbSuperCv", u"hbTomesmith",
+                                                      u"hbGraphavel", u"hbNamewarden", u"hbMetrovan"}));
     EXPECT_FALSE(toolbar.Enabled(Button::hbCallTree));
     toolbar.Phase2Done();
     EXPECT_TRUE(toolbar.Enabled(Button::hbCallTree));
@@ -188,7 +187,8 @@ TEST(DazavazStateTest, ToolbarStagesOfAnAnalysis) {
 
 class RecordingWindow final : public DazavazState::ChildWindow {
   public:
-    RecordingWindow(std::u16string name, std::vector<std::u16string>& log) : name_(std::move(name)), log_(log) {}
+    RecordingWindow(std::u16string name, std::vector<std::u16string>& log)
+        : name_(std::move(name)), log_(log) {}
     std::u16string Name() const override { return name_; }
     void Unload() override { log_.push_back(name_); }
 
@@ -200,8 +200,8 @@ class RecordingWindow final : public DazavazState::ChildWindow {
 TEST(DazavazStateTest, CloseUnloadsAllButTheSevenKeptWindowsLastFirst) {
     std::vector<std::u16string> unloaded;
     DazavazState::ChildWindows windows;
-    for (const char16_t* name : {u"Super", u"ThingList", u"Tutorial", u"GaugeForm", u"CallTreeForm", u"Legend",
-                                 u"MacroRunning", u"DDEForm", u"Find", u"Dazavaz", u"Tomewright"})
+    for (const char16_t* name : {u"Super", u"ThingList", u"Tutorial", u"GaugeForm", u"CallTreeForm",
+                                 u"Legend", u"MacroRunning", u"DDEForm", u"Find", u"Dazavaz", u"Tomewright"})
         windows.Add(std::make_shared<RecordingWindow>(name, unloaded));
     windows.UnloadForClose();
     EXPECT_EQ(unloaded, (std::vector<std::u16string>{u"Tomewright", u"Find", u"CallTreeForm", u"ThingList"}));

@@ -603,7 +603,6 @@ TEST(DazavazTest, ProgramStartLoadsTheOptionsAndTheWindowsCloseSavesThemOnce) {
         SettingsStore::Instance().DeleteValue(u"Options", key);
 }
 
-
 TEST(DazavazTest, AScreenReportOpensTheReportWindow) {
     StartupState::Current().Reset();
     SettingsStore::Instance().Write(u"Options\\Problems", u"SelectedFilter", u"DefaultFilter2");
@@ -622,7 +621,8 @@ TEST(DazavazTest, AScreenReportOpensTheReportWindow) {
     page->Run();
     XMessageForm* form = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* candidate = qobject_cast<XMessageForm*>(widget); candidate && candidate->isVisible()) form = candidate;
+        if (auto* candidate = qobject_cast<XMessageForm*>(widget); candidate && candidate->isVisible())
+            form = candidate;
     ASSERT_NE(form, nullptr);
     const std::shared_ptr<XDisplay>& document = form->Controller().Document();
     ASSERT_NE(document, nullptr);

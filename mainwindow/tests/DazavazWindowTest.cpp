@@ -17,6 +17,7 @@
 #include "analysis/input/ui/AnalyzeSelect.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/StartupState.h"
+#include "analysis/startup/tests/StartupFakes.h"
 #include "codeview/ui/CodeViewWidget.h"
 #include "database/Tables.h"
 #include "gui/AdPicture.h"
@@ -97,18 +98,19 @@ TEST_F(DazavazWindowTest, LoadRunsItsEightStepsAndGoesOnAfterAFailure) {
     };
     window.Load();
     EXPECT_EQ(steps, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan",
-                                           u"Error #5 loading main form: Invalid procedure call or argument\r\n"
-                                           u"Status: 3",
-                                           MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan",
+                         u"Error #5 loading main form: Invalid procedure call or argument\r\n"
+                         u"Status: 3",
+                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
     // The steps after the failed one ran: the controls and the layout are set up.
     EXPECT_FALSE(MenuShown(window, "mView"));
     EXPECT_FALSE(MenuShown(window, "mReport"));
     EXPECT_FALSE(MenuShown(window, "mEdit"));
     EXPECT_TRUE(MenuShown(window, "mFile"));
-    EXPECT_EQ(EnabledButtons(window), (std::vector<std::u16string>{u"hbOpen", u"hbReportType", u"hbSuperCv",
-                                                                   u"hbTomesmith", u"hbGraphavel", u"hbNamewarden",
-                                                                   u"hbMetrovan"}));
+    EXPECT_EQ(EnabledButtons(window),
+              (std::vector<std::u16string>{u"hbOpen", u"hbReportType", u"hbSuperCv", u"hbTomesmith",
+                                           u"hbGraphavel", u"hbNamewarden", u"hbMetrovan"}));
     window.Show();
     QApplication::processEvents();
     AdPicture* page = window.StartPage();
@@ -124,13 +126,19 @@ TEST_F(DazavazWindowTest, LoadRunsItsEightStepsAndGoesOnAfterAFailure) {
 
 TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     ScriptedPrompts prompts;
+    MemorySettings settings;
+    MemoryUsage usage(settings);
+    usage.Load();
     Dazavaz window;
+    window.Usage = &usage;
+    EXPECT_FALSE(window.HasInput());
     window.Load();
     window.Show();
     bool starting = false;
     AcceptSelection([&] {
         starting = window.StatusBar()->Logic().PanelText1() == u"Starting analysis" &&
-                   window.StatusBar()->StopButton()->isVisible() && !window.ToolbarButton(Hb::hbOpen)->Enabled();
+                   window.StatusBar()->StopButton()->isVisible() &&
+                   !window.ToolbarButton(Hb::hbOpen)->Enabled();
     });
     const std::u16string group = Fixture("Inventory/Inventory.vbg");
     EXPECT_EQ(window.StartAnalysis(group), 3);
@@ -168,11 +176,13 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     // The problems are listed and the group is the newest recent file.
     EXPECT_GT(window.ProblemPanel()->Model().rowCount(), 0);
     EXPECT_EQ(window.RecentFiles()->GetFilename(1), group);
-    ASSERT_TRUE(window.Widget()->grab().save(QString::fromStdString(testing::TestTempPath("dazavaz-inventory.png"))));
+    ASSERT_TRUE(
+        window.Widget()->grab().save(QString::fromStdString(testing::TestTempPath("dazavaz-inventory.png"))));
 
     // A click in the tree shows that file.
     const KeyedTree::NodeId other = tree.Child(root, 0);
-    window.Tree()->View().setCurrentIndex(window.Tree()->View().model()->index(0, 0, window.Tree()->View().model()->index(0, 0)));
+    window.Tree()->View().setCurrentIndex(
+        window.Tree()->View().model()->index(0, 0, window.Tree()->View().model()->index(0, 0)));
     EXPECT_EQ(window.CurFile(), int32_t(*tree.TagOf(other) & 0xFFFFFFFF));
 
     // A toolbar button whose window comes later says so.
@@ -184,7 +194,8 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     // A second analysis closes the first: every window but the seven kept ones goes.
     class Recording final : public DazavazState::ChildWindow {
       public:
-        Recording(std::u16string name, std::vector<std::u16string>& log) : name_(std::move(name)), log_(log) {}
+        Recording(std::u16string name, std::vector<std::u16string>& log)
+            : name_(std::move(name)), log_(log) {}
         std::u16string Name() const override { return name_; }
         void Unload() override { log_.push_back(name_); }
 
@@ -193,8 +204,8 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
         std::vector<std::u16string>& log_;
     };
     std::vector<std::u16string> unloaded;
-    for (const char16_t* name : {u"Super", u"ThingList", u"Tutorial", u"GaugeForm", u"Legend", u"MacroRunning",
-                                 u"DDEForm", u"CallTreeForm", u"Find"})
+    for (const char16_t* name : {u"Super", u"ThingList", u"Tutorial", u"GaugeForm", u"Legend",
+                                 u"MacroRunning", u"DDEForm", u"CallTreeForm", u"Find"})
         window.ChildWindows().Add(std::make_shared<Recording>(name, unloaded));
     QWidget report;
     report.setObjectName(QStringLiteral("XMessageForm"));
@@ -211,6 +222,13 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     // Until the second analysis names its input, the caption is the program's title alone.
     EXPECT_EQ(captionBetween, u"Codrovan v10.3");
     EXPECT_EQ(window.Caption(), u"Codrovan v10.3 - Ledger");
+    // "&Reanalyze" opens the same input again; each analysis counts in the usage record.
+    EXPECT_TRUE(window.HasInput());
+    AcceptSelection();
+    window.Reanalyze();
+    EXPECT_EQ(window.Caption(), u"Codrovan v10.3 - Ledger");
+    EXPECT_EQ(window.StatusBar()->Logic().PanelText1(), u"Ready!");
+    EXPECT_EQ(usage.Value(UsageCounter::AnalysesStarted), 3);
 
     // An input that cannot be opened: the bare title and an empty window.
     prompts.Answer(MsgBoxResult::vbOK);
@@ -220,6 +238,7 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     prompts.ExpectPrompts({prompts.Prompts()[0]});
     EXPECT_EQ(window.StatusBar()->Logic().PanelText1(), u"Analysis not completed.");
     EXPECT_EQ(window.Caption(), u"Codrovan v10.3");
+    EXPECT_FALSE(window.HasInput());
     EXPECT_EQ(tree.Count(), 0);
     EXPECT_EQ(window.CurFile(), 0);
     EXPECT_EQ(window.Browser()->Model().Kind(), CodeViewKind::None);
@@ -254,7 +273,8 @@ TEST_F(DazavazWindowTest, StoppedInPhaseTwoKeepsThePhaseOneFeatures) {
     watch.stop();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(bar->Logic().PanelText1(), u"Analysis not completed.");
-    for (const Hb button : {Hb::hbOpen, Hb::hbFind, Hb::hbThings0, Hb::hbThings3, Hb::hbConstsEnums, Hb::hbSummaryReport})
+    for (const Hb button :
+         {Hb::hbOpen, Hb::hbFind, Hb::hbThings0, Hb::hbThings3, Hb::hbConstsEnums, Hb::hbSummaryReport})
         EXPECT_TRUE(window.ToolbarButton(button)->Enabled()) << int(button);
     for (const Hb button : {Hb::hbCallTree, Hb::hbXref, Hb::hbQualityReport, Hb::hbEnterpriseDiagrams})
         EXPECT_FALSE(window.ToolbarButton(button)->Enabled()) << int(button);
@@ -276,10 +296,12 @@ TEST_F(DazavazWindowTest, ACloseDuringAnAnalysisWaitsForItsEnd) {
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (closedWhileRunning || window.StatusBar()->Logic().PanelText1().rfind(u"Phase 1/2", 0) != 0) return;
+        if (closedWhileRunning || window.StatusBar()->Logic().PanelText1().rfind(u"Phase 1/2", 0) != 0)
+            return;
         closedWhileRunning = true;
         window.Widget()->close();
-        stillShown = window.Widget()->isVisible() && Files().Count() > 0 && !DazavazMainModule::ProgramEnding();
+        stillShown =
+            window.Widget()->isVisible() && Files().Count() > 0 && !DazavazMainModule::ProgramEnding();
     });
     watch.start();
     AcceptSelection();

@@ -72,7 +72,8 @@ TEST(RecentFilesTest, AnalysedProjectsShowInTheFileMenuNewestFirst) {
     EXPECT_EQ(Analyze(window, ledger), 3);
     EXPECT_EQ(names(), (QStringList{QStringLiteral("mFileAnalyze"), QStringLiteral("mFileArchive"),
                                     QStringLiteral("mFileList(0)"), QStringLiteral("mFileList(1)"),
-                                    QStringLiteral("mFileList(2)"), QStringLiteral("mFileSep4"), QStringLiteral("mFileExit")}));
+                                    QStringLiteral("mFileList(2)"), QStringLiteral("mFileSep4"),
+                                    QStringLiteral("mFileExit")}));
     auto item = [&](int index) {
         return window.Widget()->findChild<QAction*>(QStringLiteral("mFileList(%1)").arg(index));
     };

@@ -25,8 +25,8 @@
 #include "codeview/ui/CodeViewWidget.h"
 #include "common/Colors.h"
 #include "common/DazavazMainModule.h"
-#include "common/ProgramInfo.h"
 #include "common/PROFILE32.h"
+#include "common/ProgramInfo.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
 #include "gui/AdPicture.h"
@@ -402,8 +402,9 @@ void Dazavaz::CreateMenus() {
         // The tutorial window comes with its own issue; until then the item only says so.
         if (!Tutorial) {
             tutorialAction_->setChecked(false);
-            UserPrompts::Current().MsgBox(u"The interactive tutorial is not built yet.", MsgBoxButtons::vbOKOnly,
-                                          MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
+            UserPrompts::Current().MsgBox(u"The interactive tutorial is not built yet.",
+                                          MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                                          std::u16string(ProgramInfo::kTitle));
         }
     });
     help->addSeparator()->setObjectName(QStringLiteral("mHelpSep5"));
@@ -432,7 +433,8 @@ void Dazavaz::InitControls() {
     });
     guarded([] { Viewer::SelectReportDevice(ReportDevice::Display, ReportFileType::Text, u""); });
     guarded([this] {
-        for (const char* name : {"mView", "mReport", "mEdit"}) Menu(QString::fromLatin1(name))->menuAction()->setVisible(false);
+        for (const char* name : {"mView", "mReport", "mEdit"})
+            Menu(QString::fromLatin1(name))->menuAction()->setVisible(false);
     });
     guarded([this] {
         toolbar_.DisableToolbar();
@@ -464,8 +466,10 @@ void Dazavaz::InitLayout() {
         const std::optional<double> value = stored == -1.0e30 ? std::nullopt : std::optional<double>(stored);
         hSplitter_ = std::make_unique<Splitter>();
         hSplitter_->Orientation(Splitter::Horizontal);
-        hSplitter_->Border(Splitter::BorderTop, static_cast<int32_t>(DazavazLayout::kLeastAboveHSplit / tppY));
-        hSplitter_->Border(Splitter::BorderBottom, static_cast<int32_t>(DazavazLayout::kLeastBelowHSplit / tppY));
+        hSplitter_->Border(Splitter::BorderTop,
+                           static_cast<int32_t>(DazavazLayout::kLeastAboveHSplit / tppY));
+        hSplitter_->Border(Splitter::BorderBottom,
+                           static_cast<int32_t>(DazavazLayout::kLeastBelowHSplit / tppY));
         hSplitter_->Border(Splitter::BorderLeft, 0);
         hSplitter_->Border(Splitter::BorderRight, 0);
         hSplitter_->Width(static_cast<uint8_t>(thickness));
@@ -482,8 +486,10 @@ void Dazavaz::InitLayout() {
         vSplitter_->Orientation(Splitter::Vertical);
         vSplitter_->Border(Splitter::BorderBottom, 0);
         vSplitter_->Border(Splitter::BorderTop, static_cast<int32_t>(toolbarBack_->height()) + 1);
-        vSplitter_->Border(Splitter::BorderLeft, static_cast<int32_t>(DazavazLayout::kLeastLeftOfVSplit / tppX));
-        vSplitter_->Border(Splitter::BorderRight, static_cast<int32_t>(DazavazLayout::kLeastRightOfVSplit / tppX));
+        vSplitter_->Border(Splitter::BorderLeft,
+                           static_cast<int32_t>(DazavazLayout::kLeastLeftOfVSplit / tppX));
+        vSplitter_->Border(Splitter::BorderRight,
+                           static_cast<int32_t>(DazavazLayout::kLeastRightOfVSplit / tppX));
         vSplitter_->SplitObject(vSplit_);
         vSplitter_->Width(static_cast<uint8_t>(thickness));
         panes_.VSplit = {DazavazLayout::InitialVSplitLeft(value, panes_.ClientWidth, panes_.VSplit.Left),
@@ -561,7 +567,8 @@ void Dazavaz::ArrangeControls(bool afterHSplitDrag) {
     }
     const double tppY = VISUALFX::TwipsPerPixelY();
     if (window_->windowState() == Qt::WindowNoState)
-        VISUALFX::LimitFormSize(*window_, DazavazLayout::kMinWindowWidth, 0, DazavazLayout::kMinWindowHeight, 0);
+        VISUALFX::LimitFormSize(*window_, DazavazLayout::kMinWindowWidth, 0, DazavazLayout::kMinWindowHeight,
+                                0);
     // The toolbar strip fits the open button; every button is centred on its middle.
     HoverButton* open = ToolbarButton(Hb::hbOpen);
     open->Size();
@@ -636,7 +643,9 @@ void Dazavaz::WindowStateChanged() {
 
 bool Dazavaz::ClientEvent(QEvent* event) {
     switch (event->type()) {
-        case QEvent::Resize: ArrangeControls(false); break;
+        case QEvent::Resize:
+            ArrangeControls(false);
+            break;
         case QEvent::MouseMove:
             if (hSplitter_) hSplitter_->SplitterFormMouseMove();
             if (vSplitter_) vSplitter_->SplitterFormMouseMove();
@@ -649,7 +658,8 @@ bool Dazavaz::ClientEvent(QEvent* event) {
                 browser_->update();
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return false;
 }
@@ -666,8 +676,9 @@ bool Dazavaz::BarEvent(QWidget* bar, QEvent* event) {
     } else if (bar == vSplit_ && vSplitter_) {
         // The stretched bar spans only the upper panes.
         vSplitter_->Border(Splitter::BorderTop, static_cast<int32_t>(panes_.Tree.Top / tppY));
-        vSplitter_->Border(Splitter::BorderBottom,
-                           static_cast<int32_t>(std::nearbyint((ClientHeightTwips() - BoxOf(hSplit_).Top) / tppY)));
+        vSplitter_->Border(
+            Splitter::BorderBottom,
+            static_cast<int32_t>(std::nearbyint((ClientHeightTwips() - BoxOf(hSplit_).Top) / tppY)));
         vSplitter_->SplitterMouseDown(client_, x, y);
     }
     return true;
@@ -753,20 +764,34 @@ void Dazavaz::UpdateCaption() {
     std::u16string name, version;
     bool titleUsed = false;
     if (AnalysisState().Kind != InputKind::None) ProjFile::GetDazavazTitle(name, titleUsed, version);
-    window_->setWindowTitle(Q(DazavazState::Caption(DazavazMainModule::ProgramTitle(), AnalysisState().Kind, name,
-                                                    StartupState::Current().AutoQuit)));
+    window_->setWindowTitle(Q(DazavazState::Caption(DazavazMainModule::ProgramTitle(), AnalysisState().Kind,
+                                                    name, StartupState::Current().AutoQuit)));
 }
 
 void Dazavaz::FileOpen() {
     if (AnalysisState().AnalysisRunning) {
-        UserPrompts::Current().MsgBox(u"Analysis in progress. End current analysis first.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
+        UserPrompts::Current().MsgBox(u"Analysis in progress. End current analysis first.",
+                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                      std::u16string(ProgramInfo::kTitle));
         return;
     }
     StartAnalysis(u"");
 }
 
 int Dazavaz::StartAnalysis(std::u16string_view file) {
+    return RunAnalysis(file, false);
+}
+
+void Dazavaz::Reanalyze() {
+    if (AnalysisState().AnalysisRunning) return;
+    RunAnalysis(u"", true);
+}
+
+bool Dazavaz::HasInput() const {
+    return AnalysisState().Kind != InputKind::None;
+}
+
+int Dazavaz::RunAnalysis(std::u16string_view file, bool reanalyze) {
     // The window's events run during an analysis (its yields): a second start from the File menu
     // or the recent files would empty the tables under the running one.
     if (AnalysisState().AnalysisRunning) return static_cast<int>(AnalysisStartResult::NotCompleted);
@@ -787,7 +812,7 @@ int Dazavaz::StartAnalysis(std::u16string_view file) {
             QCoreApplication::processEvents();
             return AnalysisState().StopRequested;
         });
-        result = Analysis1::StartAnalysis(file, false, host);
+        result = Analysis1::StartAnalysis(file, reanalyze, host);
     }
     // A close asked for during the analysis completes now that nothing runs below it.
     if (closePending_) {
@@ -850,7 +875,10 @@ bool Dazavaz::StartAnalysis2() {
     std::u16string name, version;
     bool titleUsed = false;
     ProjFile::GetDazavazTitle(name, titleUsed, version);
+    // A folder shows its files under their folders.
+    tree_->SetStyle(kind == InputKind::Folder ? 2 : 0);
     tree_->Build(name.empty() ? Q(DazavazMainModule::ProgramTitle()).toStdU16String() : name);
+    if (Usage) Usage->Add(UsageCounter::AnalysesStarted, 1);
     return true;
 }
 
@@ -898,7 +926,8 @@ void Dazavaz::CloseDazavaz() {
         QWidget* form = *it;
         if (form == window_.get() || !form->isVisible()) continue;
         QString name = form->objectName();
-        if (name.isEmpty()) name = QString::fromLatin1(form->metaObject()->className()).section(QStringLiteral("::"), -1);
+        if (name.isEmpty())
+            name = QString::fromLatin1(form->metaObject()->className()).section(QStringLiteral("::"), -1);
         if (DazavazState::KeptByClose(name.toStdU16String())) continue;
         form->hide();
         form->close();
@@ -933,7 +962,8 @@ void Dazavaz::SetCurrentView(int32_t value, int32_t viewType, int32_t lineNr, in
             if (value > Procs().Count()) return;
             curProc_ = value, curFile_ = Procs()[value].FileNr, curModule_ = Procs()[value].VBModuleNr;
             break;
-        default: return;
+        default:
+            return;
     }
     if (history_) history_->Add(value, viewType, lineNr);
     tree_->SelectItem(value, viewType);
@@ -955,15 +985,22 @@ void Dazavaz::ShowStartFile() {
 void Dazavaz::ButtonClicked(Hb button) {
     if (!toolbar_.Enabled(button)) return;
     switch (button) {
-        case Hb::hbOpen: FileOpen(); return;
-        case Hb::hbSummaryReport: Report::SummaryReport(); return;
-        case Hb::hbQualityReport: Report::DesignQualityReport(); return;
-        default: break;
+        case Hb::hbOpen:
+            FileOpen();
+            return;
+        case Hb::hbSummaryReport:
+            Report::SummaryReport();
+            return;
+        case Hb::hbQualityReport:
+            Report::DesignQualityReport();
+            return;
+        default:
+            break;
     }
     // The features behind the other buttons come with their own windows.
-    UserPrompts::Current().MsgBox(Q(DazavazState::ButtonToolTip(button)).toStdU16String() + u": not built yet.",
-                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                  std::u16string(ProgramInfo::kTitle));
+    UserPrompts::Current().MsgBox(
+        Q(DazavazState::ButtonToolTip(button)).toStdU16String() + u": not built yet.",
+        MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
 }
 
 void Dazavaz::ConnectProbView() {
@@ -977,7 +1014,8 @@ void Dazavaz::ConnectProbView() {
         record(QStringLiteral("PopupMenuProblemReports(%1, %2)").arg(x).arg(y));
     };
     events.ShowHypertextLocation = [this, record](int32_t type, int32_t nr, const std::u16string& text,
-                                                  int32_t line, bool selectLine, bool highlight, int32_t lines) {
+                                                  int32_t line, bool selectLine, bool highlight,
+                                                  int32_t lines) {
         record(QStringLiteral("ShowHypertextLocation(%1, %2, \"%3\", %4, %5, %6, %7)")
                    .arg(type)
                    .arg(nr)
@@ -991,7 +1029,9 @@ void Dazavaz::ConnectProbView() {
     events.ShowVBModule = [this](int32_t nr) { SetCurrentView(nr, 2); };
     events.ShowFile = [this](int32_t nr) { SetCurrentView(nr, 1); };
     auto numbered = [record](const char* name) {
-        return [record, name](int32_t nr) { record(QString::fromLatin1(name) + QStringLiteral("(%1)").arg(nr)); };
+        return [record, name](int32_t nr) {
+            record(QString::fromLatin1(name) + QStringLiteral("(%1)").arg(nr));
+        };
     };
     events.ShowStruct = numbered("ShowStruct");
     events.ShowLocalIdent = numbered("ShowLocalIdent");

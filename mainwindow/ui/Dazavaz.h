@@ -69,6 +69,10 @@ class Dazavaz final : public MainWindowHost {
 
     // "&Analyze...": a warning while an analysis runs, else the analysis of a file the user picks.
     void FileOpen();
+    // The same input analysed again; nothing while an analysis runs.
+    void Reanalyze();
+    // Whether an input is open (what "&Reanalyze" needs).
+    bool HasInput() const;
     // A recent file's menu item: analyses entry index of the list; a file that fails to open
     // leaves the list. Index 0 (the separator) and below do nothing.
     void OpenRecentFile(int32_t index);
@@ -94,7 +98,9 @@ class Dazavaz final : public MainWindowHost {
     QWidget* ToolbarBack() const { return toolbarBack_; }
     QWidget* HSplitBar() const { return hSplit_; }
     QWidget* VSplitBar() const { return vSplit_; }
-    HoverButton* ToolbarButton(DazavazState::Button button) const { return buttons_[static_cast<size_t>(button)]; }
+    HoverButton* ToolbarButton(DazavazState::Button button) const {
+        return buttons_[static_cast<size_t>(button)];
+    }
     QMenu* Menu(const QString& name) const;
     FileList* RecentFiles() const { return fileList_.get(); }
     QuilGauge* Gauge() const { return gauge_; }
@@ -114,6 +120,8 @@ class Dazavaz final : public MainWindowHost {
     DazavazState::ChildWindows& ChildWindows() { return childWindows_; }
     TutorialWindow* Tutorial = nullptr;
     TomewrightWindow* Tomewright = nullptr;
+    // The program's usage record, which counts the analyses started; none in tests that need none.
+    UsageCounters* Usage = nullptr;
     // Runs before each load step (1 to 8); an exception thrown here fails the step.
     std::function<void(int32_t step)> LoadStepHook;
 
@@ -145,6 +153,7 @@ class Dazavaz final : public MainWindowHost {
     void SaveSplitterPositions();
     void ShowStartFile();
     void ConnectProbView();
+    int RunAnalysis(std::u16string_view file, bool reanalyze);
     void ButtonClicked(DazavazState::Button button);
     int32_t ClientWidthTwips() const;
     int32_t ClientHeightTwips() const;

@@ -21,9 +21,8 @@ DazavazTree::DazavazTree(QWidget* parent) : QWidget(parent) {
     model_ = new TreeItemModel(tree_, this);
     model_->SetImages(Images::ProgramIcons());
     model_->Bind(view_);
-    QObject::connect(model_, &TreeItemModel::NodeExpanded, this, [this](int node) {
-        filled_ += DazavazTreeFill::FillOnExpand(tree_, node);
-    });
+    QObject::connect(model_, &TreeItemModel::NodeExpanded, this,
+                     [this](int node) { filled_ += DazavazTreeFill::FillOnExpand(tree_, node); });
     QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
                      [this](const QModelIndex& current) { Selected(model_->NodeOf(current)); });
     QObject::connect(view_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -71,14 +70,16 @@ void DazavazTree::SelectItem(int32_t value, int32_t viewType) {
     KeyedTree::NodeId node = DazavazTreeFill::FindItem(tree_, value, viewType);
     if (node == KeyedTree::kNoNode && viewType >= 2) {
         // The branch of the item's file is filled on demand.
-        const int32_t fileNr = viewType == 2 ? (value >= 1 && value <= VBModules().Count() ? VBModules()[value].File : 0)
-                                             : (value >= 1 && value <= Procs().Count() ? Procs()[value].FileNr : 0);
+        const int32_t fileNr =
+            viewType == 2 ? (value >= 1 && value <= VBModules().Count() ? VBModules()[value].File : 0)
+                          : (value >= 1 && value <= Procs().Count() ? Procs()[value].FileNr : 0);
         const KeyedTree::NodeId file = DazavazTreeFill::FindItem(tree_, fileNr, 1);
         if (file != KeyedTree::kNoNode) {
             tree_.SetExpanded(file, true);
             view_->expand(model_->IndexOf(file));
             if (viewType == 3 && Procs()[value].VBModuleNr != 0) {
-                const KeyedTree::NodeId module = DazavazTreeFill::FindItem(tree_, Procs()[value].VBModuleNr, 2);
+                const KeyedTree::NodeId module =
+                    DazavazTreeFill::FindItem(tree_, Procs()[value].VBModuleNr, 2);
                 if (module != KeyedTree::kNoNode) {
                     tree_.SetExpanded(module, true);
                     view_->expand(model_->IndexOf(module));
@@ -111,7 +112,8 @@ void DazavazTree::Selected(KeyedTree::NodeId node) {
         case NodeType::Procedure:
             if (ProcedureSelected) ProcedureSelected(item.Nr);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
