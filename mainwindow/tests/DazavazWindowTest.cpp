@@ -254,6 +254,8 @@ TEST_F(DazavazWindowTest, StoppedInPhaseTwoKeepsThePhaseOneFeatures) {
     const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
                                 dir.Native("big") + " 20000 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
     Dazavaz window;
     window.Load();
     window.Show();
@@ -264,6 +266,8 @@ TEST_F(DazavazWindowTest, StoppedInPhaseTwoKeepsThePhaseOneFeatures) {
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (clicks == 0 && bar->Logic().PanelText1().rfind(u"Phase 2/2", 0) == 0) {
             ++clicks;
+            // "&Analyze..." while the analysis runs only warns.
+            window.FileOpen();
             bar->StopButton()->click();
         }
     });
@@ -272,6 +276,8 @@ TEST_F(DazavazWindowTest, StoppedInPhaseTwoKeepsThePhaseOneFeatures) {
     EXPECT_EQ(window.StartAnalysis(FromUtf8(dir.Native("big/Bench.vbp"))), 2);
     watch.stop();
     EXPECT_EQ(clicks, 1);
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Analysis in progress. End current analysis first.",
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(bar->Logic().PanelText1(), u"Analysis not completed.");
     for (const Hb button :
          {Hb::hbOpen, Hb::hbFind, Hb::hbThings0, Hb::hbThings3, Hb::hbConstsEnums, Hb::hbSummaryReport})
