@@ -1,12 +1,12 @@
 #pragma once
-// The services the program start uses in the running program: the main window, the settings
+// The services the program start uses in the running program: the main window (Dazavaz), the settings
 // store of the user, the usage counters and the Qt message windows. Services of subsystems that
 // do not exist yet keep the do-nothing defaults of StartupServices.
 #include <memory>
 
 #include "analysis/startup/StartupServices.h"
 #include "diagrams/enterprise/WGVSupport_Config.h"
-#include "mainwindow/MainWindow.h"
+#include "mainwindow/ui/Dazavaz.h"
 
 namespace codrovan {
 
@@ -39,10 +39,10 @@ class ProgramServices final : public StartupServices {
     // "/REGWINGRAPHVIZ": the check of the Graphviz library with its message.
     void RegisterWinGraphviz() override;
 
-    codrovan::MainWindow& Window() { return main_; }
+    codrovan::Dazavaz& Window() { return main_; }
 
   private:
-    codrovan::MainWindow main_;
+    codrovan::Dazavaz main_;
     std::unique_ptr<StartupSettings> settings_;
     std::unique_ptr<UsageCounters> usage_;
     std::unique_ptr<Standards> importedStandard_;

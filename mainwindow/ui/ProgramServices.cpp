@@ -1,4 +1,4 @@
-#include "mainwindow/ProgramServices.h"
+#include "mainwindow/ui/ProgramServices.h"
 
 #include "analysis/startup/StoredSettings.h"
 #include "common/Symbols.h"
@@ -26,6 +26,7 @@ namespace codrovan {
 ProgramServices::ProgramServices(SettingsStore& store)
     : settings_(std::make_unique<StoredStartupSettings>(store)),
       usage_(std::make_unique<StoredUsageCounters>(store)) {
+    main_.Usage = usage_.get();
     Report::SetProblemReportOptions([this] { ProblemReportOptions::Report(main_.Widget()); });
     // The report layer's host: the same answers the command line's reports get.
     ReportHost::Install();

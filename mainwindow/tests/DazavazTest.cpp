@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -35,9 +34,9 @@
 #include "gui/DazavazMainModule.h"
 #include "gui/QuilTab.h"
 #include "gui/core/OptionsModule.h"
-#include "mainwindow/DazavazApplication.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/ProgramServices.h"
+#include "mainwindow/ui/DazavazApplication.h"
+#include "mainwindow/ui/DazavazTree.h"
+#include "mainwindow/ui/ProgramServices.h"
 #include "output/StdOutModule.h"
 #include "output/XDisplay.h"
 #include "output/ui/XMessageForm.h"
@@ -84,7 +83,7 @@ class WindowServices final : public StartupServices {
         tutorialShown = true;
     }
 
-    codrovan::MainWindow window;
+    codrovan::Dazavaz window;
     MemorySettings settings;
     MemoryUsage usage;
     bool tutorialShown = false;
@@ -101,13 +100,13 @@ Init::Environment TestEnvironment() {
     return environment;
 }
 
-TEST(MainWindowTest, LoadsHiddenAndShowsAfterTheStartupSteps) {
-    codrovan::MainWindow window;
+TEST(DazavazTest, LoadsHiddenAndShowsAfterTheStartupSteps) {
+    codrovan::Dazavaz window;
     EXPECT_EQ(window.Widget(), nullptr);
     window.Load();
     ASSERT_NE(window.Widget(), nullptr);
     EXPECT_FALSE(window.Widget()->isVisible());
-    EXPECT_EQ(window.Caption(), u"Codrovan");
+    EXPECT_EQ(window.Caption(), u"Codrovan v10.3");
     EXPECT_FALSE(window.ProbViewEnabled());
     window.EnableProbView();
     EXPECT_TRUE(window.ProbViewEnabled());
@@ -115,16 +114,16 @@ TEST(MainWindowTest, LoadsHiddenAndShowsAfterTheStartupSteps) {
     EXPECT_TRUE(window.Widget()->isVisible());
     auto* tutorial = window.Widget()->findChild<QAction*>(QStringLiteral("mHelpTutorial"));
     ASSERT_NE(tutorial, nullptr);
-    EXPECT_EQ(tutorial->text(), QStringLiteral("&Tutorial"));
+    EXPECT_EQ(tutorial->text(), QStringLiteral("&Interactive tutorial"));
 }
 
-TEST(MainWindowTest, StepsThatNeedTheWindowFailBeforeItIsLoaded) {
-    codrovan::MainWindow window;
+TEST(DazavazTest, StepsThatNeedTheWindowFailBeforeItIsLoaded) {
+    codrovan::Dazavaz window;
     EXPECT_THROW(window.Show(), VBError);
     EXPECT_THROW(window.EnableProbView(), VBError);
 }
 
-TEST(MainWindowTest, ProgramStartBringsUpTheWindowAndBindsTheTutorial) {
+TEST(DazavazTest, ProgramStartBringsUpTheWindowAndBindsTheTutorial) {
     StartupState::Current().Reset();
     WindowServices services;
     EXPECT_EQ(Init::Main({}, services, TestEnvironment()), Init::StartOutcome::Running);
@@ -137,7 +136,7 @@ TEST(MainWindowTest, ProgramStartBringsUpTheWindowAndBindsTheTutorial) {
         QString::fromStdString(testing::TestTempPath("mainwindow.png"))));
 }
 
-TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
+TEST(DazavazTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     StartupState::Current().Reset();
     // The problem list shows what the stored filter shows: here every rule.
     SettingsStore::Instance().Write(u"Options\\Problems", u"SelectedFilter", u"DefaultFilter2");
@@ -158,12 +157,12 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     EXPECT_FALSE(services.tutorialShown);
     QMainWindow* window = services.window.Widget();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(services.window.Caption(), u"Codrovan - CondComp");
+    EXPECT_EQ(services.window.Caption(), u"Codrovan v10.3 - CondComp");
     EXPECT_EQ(services.window.StatusBar()->Logic().PanelText1(), u"Ready!");
-    EXPECT_EQ(
-        window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
-        QStringLiteral("Projects: 1\nFiles: 3\nModules: 1\nProcedures: 4\nVariables: 0\nConstants: 0\n"
-                       "Controls: 0\nReferences: 1\nProblems: 18\nFilter: <Strict - Show all problems>"));
+    // The tree lists the three files under the project's root.
+    const KeyedTree& tree = services.window.Tree()->Tree();
+    ASSERT_EQ(tree.ChildCount(KeyedTree::kNoNode), 1);
+    EXPECT_EQ(tree.ChildCount(tree.Child(KeyedTree::kNoNode, 0)), 3);
     ProbView* panel = services.window.ProblemPanel();
     ASSERT_NE(panel, nullptr);
     const ProblemListModel& problems = panel->Model();
@@ -205,26 +204,23 @@ TEST(MainWindowTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     ASSERT_EQ(services.window.Navigation().size(), 1u);
     EXPECT_EQ(services.window.Navigation()[0].toStdString(),
               "ShowHypertextLocation(3, 2, \"\", 5, True, True, 1)");
-    EXPECT_FALSE(window->findChild<QListWidget*>(QStringLiteral("Errors"))->isVisible());
     ASSERT_TRUE(
         window->grab().save(QString::fromStdString(testing::TestTempPath("mainwindow-analysis.png"))));
 
     EXPECT_EQ(services.window.StartAnalysis(u"/nonexistent/x.vbp"), 1);
-    EXPECT_EQ(
-        window->findChild<QLabel*>(QStringLiteral("Centre"))->text(),
-        QStringLiteral("Projects: 0\nFiles: 0\nModules: 0\nProcedures: 0\nVariables: 0\nConstants: 0\n"
-                       "Controls: 0\nReferences: 0\nProblems: 0\nFilter: <Strict - Show all problems>"));
-    // The input that does not exist is named among the errors.
-    auto* errors = window->findChild<QListWidget*>(QStringLiteral("Errors"));
-    ASSERT_EQ(errors->count(), 1);
-    EXPECT_EQ(errors->item(0)->text(),
-              QStringLiteral("Phase 1, x.vbp: Cannot open file /nonexistent/x.vbp. File doesn't exist."));
+    // An input that does not open ends with the bare title, empty tables and its error.
+    EXPECT_EQ(services.window.Caption(), u"Codrovan v10.3");
+    EXPECT_EQ(services.window.StatusBar()->Logic().PanelText1(), u"Analysis not completed.");
+    EXPECT_EQ(Files().Count(), 0);
+    EXPECT_EQ(services.window.Tree()->Tree().Count(), 0);
+    ASSERT_EQ(AnalysisState().Errors.size(), 1u);
+    EXPECT_EQ(AnalysisState().Errors[0].Text, u"Cannot open file /nonexistent/x.vbp. File doesn't exist.");
     StartupState::Current().Reset();
 }
 
 // "/IMPORT:" with a filter file: a store of its own imports it into the settings before the
 // program's store exists, and the program's store then lists it.
-TEST(MainWindowTest, CommandLineImportsAProblemFilter) {
+TEST(DazavazTest, CommandLineImportsAProblemFilter) {
     StartupState::Current().Reset();
     SettingsStore::Instance().DeleteSection(u"Options\\Problems");
     ProgramServices services(SettingsStore::Instance());
@@ -242,7 +238,7 @@ TEST(MainWindowTest, CommandLineImportsAProblemFilter) {
 
 // "/CONFIG" opens the configuration window modally; its check of the diagrams reports, "E&xit"
 // closes it and the program ends. "/REGWINGRAPHVIZ" reports the check of the Graphviz library.
-TEST(MainWindowTest, ConfigurationSwitchesEndTheProgram) {
+TEST(DazavazTest, ConfigurationSwitchesEndTheProgram) {
     StartupState::Current().Reset();
     ProgramServices services(SettingsStore::Instance());
     ScriptedPrompts prompts;
@@ -266,8 +262,8 @@ TEST(MainWindowTest, ConfigurationSwitchesEndTheProgram) {
     StartupState::Current().Reset();
 }
 
-TEST(MainWindowTest, AboutMenuShowsTheAboutBoxOverTheWindow) {
-    codrovan::MainWindow window;
+TEST(DazavazTest, AboutMenuShowsTheAboutBoxOverTheWindow) {
+    codrovan::Dazavaz window;
     window.Load();
     window.Show();
     bool shown = false;
@@ -282,7 +278,7 @@ TEST(MainWindowTest, AboutMenuShowsTheAboutBoxOverTheWindow) {
 
 // The stop button during a run on a generated project: clicked from inside the analysis's yields
 // once the first file is done, the run ends unfinished and the bar says so, without the button.
-TEST(MainWindowTest, TheStopButtonStopsARunningAnalysis) {
+TEST(DazavazTest, TheStopButtonStopsARunningAnalysis) {
     StartupState::Current().Reset();
     InstallAnalysisServices();
     testing::ScratchDir dir;
@@ -291,7 +287,7 @@ TEST(MainWindowTest, TheStopButtonStopsARunningAnalysis) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     WindowServices services;
     ASSERT_EQ(Init::Main({}, services, TestEnvironment()), Init::StartOutcome::Running);
-    codrovan::MainWindow& main = services.window;
+    codrovan::Dazavaz& main = services.window;
     CvStatusBar* bar = main.StatusBar();
     ASSERT_NE(bar, nullptr);
 
@@ -338,7 +334,7 @@ TEST(MainWindowTest, TheStopButtonStopsARunningAnalysis) {
 // window opens it from the File menu, offers and reads the library as the probe does, counts the
 // problems it lists, copies one row, shows reports without a report window, brings the panel back
 // after hiding it, and turns an internal error into a message.
-TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
+TEST(DazavazTest, NewUserOnAProjectWithATypeLibrary) {
     StartupState::Current().Reset();
     SettingsStore::Instance().Write(u"Options\\Problems", u"SelectedFilter", u"DefaultFilter2");
     InstallAnalysisServices();
@@ -361,11 +357,10 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
     ScriptedPrompts prompts;
     RecordingLauncher launcher;
     ASSERT_EQ(Init::Main({}, services, TestEnvironment()), Init::StartOutcome::Running);
-    codrovan::MainWindow& main = services.window;
+    codrovan::Dazavaz& main = services.window;
     QMainWindow* window = main.Widget();
     ASSERT_NE(window, nullptr);
     Report::SetProblemReportOptions([&] { ProblemReportOptions::Report(window); });
-    auto* centre = window->findChild<QLabel*>(QStringLiteral("Centre"));
     EXPECT_TRUE(main.StatusBar()->Logic().PanelText1().empty());
 
     // File > Analyze... asks for the input and shows the file selection.
@@ -402,23 +397,13 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
     // The same counts as the probe, the problems those the list shows.
     ProbView* panel = main.ProblemPanel();
     const ProblemListModel& list = panel->Model();
-    auto countsText = [&](int64_t problems, const QString& filter) {
-        return QStringLiteral(
-                   "Projects: %1\nFiles: %2\nModules: %3\nProcedures: %4\nVariables: %5\n"
-                   "Constants: %6\nControls: %7\nReferences: %8\nProblems: %9\nFilter: ")
-                   .arg(probe.projects)
-                   .arg(probe.files)
-                   .arg(probe.modules)
-                   .arg(probe.procedures)
-                   .arg(probe.variables)
-                   .arg(probe.constants)
-                   .arg(probe.controls)
-                   .arg(probe.references)
-                   .arg(problems) +
-               filter;
-    };
-    EXPECT_EQ(centre->text(), countsText(probe.problems, QStringLiteral("<Strict - Show all problems>")));
+    EXPECT_EQ(CountAnalysis().files, probe.files);
+    EXPECT_EQ(CountAnalysis().procedures, probe.procedures);
     EXPECT_EQ(list.rowCount(), probe.problems);
+    // Every analysed file is a row of the tree under its root.
+    const KeyedTree& tree = main.Tree()->Tree();
+    ASSERT_EQ(tree.ChildCount(KeyedTree::kNoNode), 1);
+    EXPECT_EQ(tree.ChildCount(tree.Child(KeyedTree::kNoNode, 0)), probe.files);
     // A Const and an Enum member name their numbers; the numbers used in code are magic.
     QStringList magic;
     for (int row = 0; row < list.rowCount(); ++row)
@@ -432,8 +417,8 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
          {std::u16string(u"<Dead code>"), std::u16string(u"<Hide all problems>")}) {
         ASSERT_NE(Problems::Current().SelectFilter(filter), 0);
         panel->PopulateOnFilterChange();
-        const int64_t rows = list.Enabled() ? list.rowCount() : 0;
-        EXPECT_EQ(centre->text(), countsText(rows, QString::fromStdU16String(filter)));
+        EXPECT_EQ(list.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QStringLiteral("Problem ") + QString::fromStdU16String(filter));
     }
     ASSERT_NE(Problems::Current().SelectFilter(u"<Strict - Show all problems>"), 0);
     panel->PopulateOnFilterChange();
@@ -526,23 +511,26 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
         {Prompt::Message(u"", u"Error 51: Internal error: no problem report options dialog installed",
                          MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
 
-    // Hidden with its arrow, the panel comes back whole from the dock menu and from the up button.
-    auto* dock = window->findChild<QDockWidget*>(QStringLiteral("ProbViewDock"));
+    // Hidden with its arrow, the panel comes back whole from the View menu and from the up button.
+    auto* detailsPanel = window->findChild<QAction*>(QStringLiteral("mViewDetailsPanel"));
     auto* goDown = panel->findChild<QToolButton*>(QStringLiteral("GoDown"));
     auto* up = window->findChild<QToolButton*>(QStringLiteral("Up"));
-    ASSERT_TRUE(dock && goDown && up);
+    ASSERT_TRUE(detailsPanel && goDown && up);
     goDown->click();
     EXPECT_TRUE(panel->Downsized());
-    EXPECT_FALSE(dock->isVisible());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(main.HSplitBar()->isVisible());
     EXPECT_TRUE(up->isVisible());
-    dock->toggleViewAction()->trigger();
-    EXPECT_TRUE(dock->isVisible());
+    EXPECT_FALSE(detailsPanel->isChecked());
+    detailsPanel->trigger();
+    EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(panel->Downsized());
+    EXPECT_TRUE(detailsPanel->isChecked());
     EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("Tabs"))->isVisible());
     EXPECT_FALSE(up->isVisible());
     goDown->click();
     up->click();
-    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("Tabs"))->isVisible());
     ASSERT_TRUE(window->grab().save(QString::fromStdString(testing::TestTempPath("tallies-window.png"))));
     // The panel's four flat tabs after the analysis, read back from the saved picture: the
@@ -572,7 +560,8 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
             dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"))->click();
     });
     EXPECT_EQ(main.StartAnalysis(folder), 3);
-    EXPECT_TRUE(centre->text().startsWith(QStringLiteral("Projects: 1\n")));
+    EXPECT_EQ(Projs().Count(), 1);
+    EXPECT_EQ(main.Caption(), u"Codrovan v10.3 - Tallies/");
 
     // The selection's "Add project(s)..." asks with the same open dialog.
     prompts.AnswerFile(u"");
@@ -585,7 +574,7 @@ TEST(MainWindowTest, NewUserOnAProjectWithATypeLibrary) {
     StartupState::Current().Reset();
 }
 
-TEST(MainWindowTest, ProgramStartLoadsTheOptionsAndTheWindowsCloseSavesThemOnce) {
+TEST(DazavazTest, ProgramStartLoadsTheOptionsAndTheWindowsCloseSavesThemOnce) {
     StartupState::Current().Reset();
     DazavazMainModule::ResetProgramEnd();
     SettingsStore::Instance().Write(u"Options", u"ReportFormat", u"12");
@@ -614,8 +603,7 @@ TEST(MainWindowTest, ProgramStartLoadsTheOptionsAndTheWindowsCloseSavesThemOnce)
         SettingsStore::Instance().DeleteValue(u"Options", key);
 }
 
-
-TEST(MainWindowTest, AScreenReportOpensTheReportWindow) {
+TEST(DazavazTest, AScreenReportOpensTheReportWindow) {
     StartupState::Current().Reset();
     SettingsStore::Instance().Write(u"Options\\Problems", u"SelectedFilter", u"DefaultFilter2");
     InstallAnalysisServices();
@@ -633,7 +621,8 @@ TEST(MainWindowTest, AScreenReportOpensTheReportWindow) {
     page->Run();
     XMessageForm* form = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* candidate = qobject_cast<XMessageForm*>(widget); candidate && candidate->isVisible()) form = candidate;
+        if (auto* candidate = qobject_cast<XMessageForm*>(widget); candidate && candidate->isVisible())
+            form = candidate;
     ASSERT_NE(form, nullptr);
     const std::shared_ptr<XDisplay>& document = form->Controller().Document();
     ASSERT_NE(document, nullptr);

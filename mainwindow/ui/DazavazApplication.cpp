@@ -1,4 +1,4 @@
-#include "mainwindow/DazavazApplication.h"
+#include "mainwindow/ui/DazavazApplication.h"
 
 #include "gui/CommandGuard.h"
 
