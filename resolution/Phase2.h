@@ -160,6 +160,7 @@ class Phase2 : public IConstant {
   public:
     static constexpr int32_t kMaxScopes = 255;
     static constexpr int32_t kMaxParseContexts = 128;
+    static constexpr int32_t kInitialScopes = 16;
     // Longest physical line that is not reported as too long (the store applies the user's limit).
     static constexpr int32_t kLongLine = 60;
     // Shortest run of uncommented lines that is reported.
@@ -658,8 +659,11 @@ class Phase2 : public IConstant {
     int32_t NextBoundary = 0;
     bool UseInnermostNamespace = false;
 
-    std::array<ScopeEntry, kMaxScopes + 1> Scopes{};
-    std::array<ScopeEntry, kMaxParseContexts + 1> ParseContexts{};
+    // Grown on demand (entry 0 unused, entries up to the count valid): most walks evaluate one
+    // constant or resolve one type name and never go deep, and zeroing full stacks for each of
+    // them cost more than the walk.
+    std::vector<ScopeEntry> Scopes = std::vector<ScopeEntry>(kInitialScopes);
+    std::vector<ScopeEntry> ParseContexts = std::vector<ScopeEntry>(kInitialScopes);
     std::vector<SavedContext> SavedParseContexts;
     int32_t SavedCount = 0;
 
