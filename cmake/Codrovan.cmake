@@ -16,6 +16,11 @@
 function(codrovan_add_test name)
   add_test(NAME ${name}
            COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.sh ${PROJECT_BINARY_DIR}/test-scratch ${ARGN})
+  # xvfb-run -a takes the first display number without a lock file, and two of them started at
+  # the same moment take the same one: one virtual display at a time.
+  if("${ARGN}" MATCHES "xvfb-run")
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK xvfb)
+  endif()
 endfunction()
 
 # Builds test sources into the GoogleTest program `program` of the library lib and registers it
