@@ -6,6 +6,7 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "codeview/HexBuilder.h"
 #include "codeview/Lib2Hypertext.h"
+#include "common/Colors.h"
 #include "common/Filename.h"
 #include "common/Text.h"
 #include "common/TextView.h"
@@ -84,7 +85,9 @@ std::u16string_view CodeViewKindName(CodeViewKind kind) {
 HypertextLinkFormat LinkFormatOf(const HypertextSettings& settings) {
     HypertextLinkFormat format;
     for (int32_t i = 0; i < HypertextLinkFormat::kColorCount && i <= HypertextSettings::kLastColor; ++i)
-        format.Colors[static_cast<size_t>(i)] = static_cast<uint32_t>(settings.Color(i)) & 0xFFFFFFu;
+        // System colours (plain code is the window text colour) resolve to what they show now.
+        format.Colors[static_cast<size_t>(i)] =
+            static_cast<uint32_t>(Colors::SysColorToRGB(settings.Color(i))) & 0xFFFFFFu;
     format.UnderlinedLinks = settings.UnderlinedLinks;
     format.StrikeOutDead = settings.StrikeOutDead;
     return format;

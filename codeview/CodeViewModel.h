@@ -63,6 +63,8 @@ class CodeViewModel final : private Phase2Events, private FormatterEvents {
     // not empty) get the highlight colour.
     void SetHighlight(int32_t refType, int32_t refNr, std::u16string_view word);
     void ClearView();
+    // New link colours and switches (changed hypertext options) for the next build.
+    void SetLinkFormat(const HypertextLinkFormat& format) { format_ = format; }
 
     // Row and line arithmetic.
     int32_t CountLinesToShow() const;

@@ -1,6 +1,7 @@
 #include "common/TextCode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace codrovan::TextCode {
 namespace {
@@ -64,6 +65,107 @@ std::u16string TakeLine(std::u16string& text, int32_t width, bool noForce) {
     }
     if (noForce) return {};
     return Cut(text, w, 0);
+}
+
+int32_t FindBreak(std::u16string_view text, int32_t fromPos, int32_t toPos, bool backward) {
+    const auto length = static_cast<int32_t>(text.size());
+    const int32_t first = std::max(fromPos, 1), last = std::min(toPos + 1, length);
+    if (first > last) return 0;
+    int32_t colon = 0;
+    for (int32_t i = 0; i <= last - first; ++i) {
+        const int32_t p = backward ? last - i : first + i;
+        const char16_t c = text[static_cast<size_t>(p) - 1];
+        if (!IsBreakCharacter(c)) continue;
+        if (EndsAfter(c)) {
+            if (p <= toPos) return p;
+            continue;
+        }
+        if (c == u'"' || c == u'\'' || c == u'`') continue;
+        if (c == u':') {
+            // "::" is one name separator: the line may end before it, not between its colons.
+            colon = p < length && text[static_cast<size_t>(p)] == u':' ? p - 1 : p;
+            continue;
+        }
+        if (p - 1 >= fromPos) return p - 1;
+    }
+    return colon;
+}
+
+std::u16string TakeBalancedLine(std::u16string& text, int32_t width, bool noForce) {
+    const size_t w = width < 0 ? 0 : static_cast<size_t>(width);
+    const size_t crlf = text.find(u"\r\n");
+    if (crlf != std::u16string::npos && crlf + 1 <= w + 1) return Cut(text, crlf, 2);
+    const size_t length = text.size();
+    if (length <= w) {
+        std::u16string line = std::move(text);
+        text.clear();
+        return line;
+    }
+    const bool balanced = w > 0 && static_cast<double>(length) / static_cast<double>(w) <= 1.5;
+    const auto middle = static_cast<size_t>(std::floor(static_cast<double>(length) / 2 + 0.5));
+    const size_t lowest = std::max<size_t>(2, w / 3 + 1);
+    // Of two candidates the one nearer to the middle, the later one on a tie; 0 is none.
+    auto nearer = [&](size_t before, size_t after) {
+        if (before == 0) return after;
+        if (after == 0) return before;
+        return middle - before < after - middle ? before : after;
+    };
+    size_t blank = 0;
+    if (balanced) {
+        size_t before = 0, after = 0;
+        for (size_t p = std::min(middle, length); p >= lowest; --p)
+            if (text[p - 1] == u' ') {
+                before = p;
+                break;
+            }
+        for (size_t p = middle + 1; p <= std::min(w + 1, length); ++p)
+            if (text[p - 1] == u' ') {
+                after = p;
+                break;
+            }
+        blank = nearer(before, after);
+    } else {
+        for (size_t p = std::min(w, length); p >= lowest; --p)
+            if (text[p - 1] == u' ') {
+                blank = p;
+                break;
+            }
+    }
+    if (blank > 0) return Cut(text, blank - 1, 1);
+    size_t at = 0;
+    if (balanced) {
+        const auto m = static_cast<int32_t>(middle);
+        const auto before = static_cast<size_t>(FindBreak(text, static_cast<int32_t>(lowest), m - 1, true));
+        const auto after = static_cast<size_t>(FindBreak(text, m + 1, static_cast<int32_t>(w), false));
+        at = nearer(before, after);
+    } else {
+        at =
+            static_cast<size_t>(FindBreak(text, static_cast<int32_t>(lowest), static_cast<int32_t>(w), true));
+    }
+    if (at > 0) return Cut(text, at, 0);
+    if (noForce) return {};
+    return Cut(text, w, 0);
+}
+
+std::u16string TrimLeadingWhitespace(std::u16string_view text) {
+    size_t p = 0;
+    while (p < text.size() && text[p] == u' ') ++p;
+    while (p < text.size() && (text[p] == u'\t' || text[p] == u'\n' || text[p] == u'\r')) {
+        ++p;
+        while (p < text.size() && text[p] == u' ') ++p;
+    }
+    return std::u16string(text.substr(p));
+}
+
+std::u16string_view LineAt(std::u16string_view text, int32_t start, int32_t& nextStart) {
+    const size_t from = std::min(text.size(), static_cast<size_t>(std::max(start, 1) - 1));
+    const size_t brk = text.find(u"\r\n", from);
+    if (brk == std::u16string_view::npos) {
+        nextStart = static_cast<int32_t>(text.size()) + 1;
+        return text.substr(from);
+    }
+    nextStart = static_cast<int32_t>(brk) + 3;
+    return text.substr(from, brk - from);
 }
 
 std::u16string TrimLines(std::u16string_view text) {

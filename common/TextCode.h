@@ -15,6 +15,25 @@ namespace codrovan::TextCode {
 // noForce an empty line and `text` unchanged.
 std::u16string TakeLine(std::u16string& text, int32_t width, bool noForce);
 
+// As TakeLine, but a text that fills at most one and a half lines is split near its middle, at the
+// blank (else the punctuation) nearest to it, so that both lines come out about as long.
+std::u16string TakeBalancedLine(std::u16string& text, int32_t width, bool noForce);
+
+// The 1-based position after which a line may end at punctuation between fromPos and toPos + 1,
+// scanning forward or backward: after one of ) ] } ! ? ; , _ (not beyond toPos), before other ASCII
+// punctuation (not before fromPos), quotes and the backtick passed over; a colon is only a
+// candidate (one before a "::"), the last one remembered is the answer when nothing else is found.
+// 0 when none.
+int32_t FindBreak(std::u16string_view text, int32_t fromPos, int32_t toPos, bool backward);
+
+// The text without its leading blanks, and without tabs, CR and LF (each with the blanks after
+// it) at its start.
+std::u16string TrimLeadingWhitespace(std::u16string_view text);
+
+// The line that starts at the 1-based position `start` (up to the next CR LF or the end);
+// nextStart becomes the position after that CR LF, or the length + 1.
+std::u16string_view LineAt(std::u16string_view text, int32_t start, int32_t& nextStart);
+
 // The text with every tab turned into one blank, every line trimmed at both ends and empty lines
 // dropped; each remaining line ends with CR LF.
 std::u16string TrimLines(std::u16string_view text);

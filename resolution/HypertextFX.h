@@ -115,6 +115,11 @@ class HypertextFX {
     // Prints the link at the text area's current position; returns its last column.
     int32_t PrintHyperlink(int32_t hyperlinkNr);
     const std::u16string& LinkText(int32_t hyperlinkNr) const { return Link(hyperlinkNr).Text; }
+    // Where the link was last printed: from startX to endX in the text area's units.
+    void GetLinkXRange(int32_t hyperlinkNr, double& startX, double& endX) const {
+        startX = Link(hyperlinkNr).StartX;
+        endX = Link(hyperlinkNr).EndX;
+    }
 
     void SetLineBold(int32_t lineNr) { SetFlag(lineNr, &RowFlags::Bold); }
     void SetLineRuler(int32_t lineNr) { SetFlag(lineNr, &RowFlags::Ruler); }

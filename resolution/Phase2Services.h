@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "resolution/Indentation.h"
 #include "semantics/Variant.h"
 
 namespace codrovan {
@@ -189,40 +190,6 @@ class CommentOut {
     virtual void CheckComment(std::u16string_view comment, int32_t procNr, int32_t firstLine,
                               int32_t lastLine, bool isTrailing) = 0;
     virtual void EndFile() = 0;
-};
-
-// The block nesting of one file (#If blocks and the statement blocks), as the code views indent
-// it. Complete closes the blocks still open at the last line that was seen.
-class Indentation {
-  public:
-    struct Block {
-        int32_t FirstLine = 0;
-        int32_t LastLine = 0;
-    };
-    void Indent(int32_t lineNr) {
-        open_.push_back(lineNr);
-        lastLine_ = std::max(lastLine_, lineNr);
-    }
-    // An Undent without an open block (an #End If too many) changes nothing.
-    void Undent(int32_t lineNr) {
-        lastLine_ = std::max(lastLine_, lineNr);
-        if (open_.empty()) return;
-        blocks_.push_back({open_.back(), lineNr});
-        open_.pop_back();
-    }
-    void Complete(bool complete) {
-        if (!complete) return;
-        while (!open_.empty()) Undent(lastLine_);
-        complete_ = true;
-    }
-    bool IsComplete() const { return complete_; }
-    const std::vector<Block>& Blocks() const { return blocks_; }
-
-  private:
-    std::vector<int32_t> open_;
-    std::vector<Block> blocks_;
-    int32_t lastLine_ = 0;
-    bool complete_ = false;
 };
 
 // The statement kinds that the dispatch hands on to their own routines (blocks, jumps, calls,

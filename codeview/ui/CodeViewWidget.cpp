@@ -1,46 +1,74 @@
 #include "codeview/ui/CodeViewWidget.h"
 
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
+#include "analysis/text/VBParse.h"
+#include "common/Colors.h"
+#include "common/DazavazMainModule.h"
+#include "common/ProgramInfo.h"
+#include "database/Tables.h"
+#include "gui/FontSettings.h"
 #include "gui/Resources.h"
+#include "gui/ScrollBarLib.h"
 #include "gui/core/OptionsModule.h"
+#include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
 #include "problems/store/Problems.h"
 
 namespace codrovan {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;  // 96 dots per inch
+constexpr int kTwips = PictureBox::kTwipsPerPixel;
 constexpr int kNoVerticalBarBelowTwips = 5000;
 constexpr int kSmallBarsBelowTwips = 1500;
-constexpr int kLineNumbersFromPixels = 500;
+constexpr int kSmallBarPixels = 11;
+constexpr int kWideMarginFromPixels = 500;
+// Column 1 starts this far right of the code picture's left edge.
+constexpr double kTextLeft = 30;
+constexpr uint32_t kRulerColor = 0xC0C0C0;
+constexpr int kMarginStripPixels = 5;
+constexpr int kNumberRightPixels = 7;
 
-QColor FromBGR(uint32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+// Windows system colour indices.
+constexpr int kColorWindow = 5, kColorHighlight = 13, kColorButtonFace = 15, kColorButtonShadow = 16,
+              k3DLight = 22;
+
+uint32_t System(int index) {
+    return static_cast<uint32_t>(
+        Colors::SysColorToRGB(static_cast<int32_t>(Colors::kSystemColorBase) + index));
 }
 
-// The margin as the problem marks draw on it.
+QColor FromBGR(uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+std::u16string DescriptionOf(const std::exception& e) {
+    if (const auto* vb = dynamic_cast<const VBError*>(&e)) return FromUtf8(vb->Description());
+    return FromUtf8(e.what());
+}
+
+// The margin as the problem marks draw on it, in pixels.
 class MarginPainter final : public ProblemMarginPainter {
   public:
-    MarginPainter(QPainter& painter, int rowHeight)
-        : painter_(painter),
-          rowHeight_(rowHeight),
-          images_(Resources::GetProblemImages(std::min(15, rowHeight))) {}
+    MarginPainter(PictureBox& box, int rowHeight, const ProblemImageList& images)
+        : box_(box), rowHeight_(rowHeight), images_(images) {}
     double LineHeight() const override { return rowHeight_; }
     double IconHeight() const override { return images_.Size; }
     void DrawImage(int32_t image, int32_t x, int32_t y) override {
-        if (image >= 1 && image <= 4)
-            painter_.drawPixmap(x, y, images_.Images[static_cast<size_t>(image - 1)]);
+        if (image >= 1 && image <= 4) box_.DrawPixmap(x, y, images_.Images[static_cast<size_t>(image - 1)]);
     }
 
   private:
-    QPainter& painter_;
+    PictureBox& box_;
     int rowHeight_;
     const ProblemImageList& images_;
 };
@@ -51,73 +79,398 @@ CodeViewWidget::CodeViewWidget(QWidget* parent)
     : QWidget(parent), format_(LinkFormatOf(OptionsModule::Options().Hypertext)) {
     CodeViewModel::Host host;
     host.VisibleRows = [this] { return GetVisibleRowCount(); };
-    host.PaintFirstScreen = [this] { repaint(); };
+    host.PaintFirstScreen = [this] {
+        // The formatter reports its first screen from inside the build, which holds Busy.
+        model_->SetBusy(false);
+        PaintCode();
+        repaint();
+        model_->SetBusy(true);
+    };
+    host.ShowError = [](std::u16string_view text) {
+        UserPrompts::Current().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly,
+                                      MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
+    };
     model_ = std::make_unique<CodeViewModel>(format_, host);
+    code_.SetScrollSource([this] { return model_->VScrollValue(); });
     vScroll_ = new QScrollBar(Qt::Vertical, this);
     hScroll_ = new QScrollBar(Qt::Horizontal, this);
-    codeFont_ = QFont(QStringLiteral("Courier New"), 10);
-    codeFont_.setStyleHint(QFont::TypeWriter);
+    hScroll_->setPageStep(16);
+    vScroll_->setPageStep(10);
+    vScroll_->hide();
+    hScroll_->hide();
+    ApplyCodeFont(code_);
+    ApplyCodeFont(margin_);
     connect(vScroll_, &QScrollBar::valueChanged, this, [this](int v) {
         if (syncing_) return;
         model_->SetVScrollValue(v);
-        update();
+        PaintCode();
     });
     connect(hScroll_, &QScrollBar::valueChanged, this, [this](int v) {
         if (syncing_) return;
         model_->SetHScrollValue(v);
-        update();
+        PaintCode();
     });
+    // The control starts on the help page.
+    code_.SetBackColor(0xFFFFFF);
     Resize();
 }
 
 CodeViewWidget::~CodeViewWidget() = default;
 
-void CodeViewWidget::SetCurrentView(int32_t value, int32_t viewType, std::u16string_view highlight,
-                                    int32_t lineNr, int32_t numLinesToSelect, bool highlightMargin) {
-    model_->SetCurrentView(value, viewType, highlight, lineNr, numLinesToSelect, highlightMargin);
-    // A hex dump needs columns that line up: a proportional code font gives way to Courier New.
-    if (model_->IsHexView() && !QFontInfo(codeFont_).fixedPitch())
-        codeFont_.setFamily(QStringLiteral("Courier New"));
-    if (model_->PendingScrollSet()) model_->TakePendingScroll();
-    SyncScrollBars();
-    update();
+QFont CodeViewWidget::GetCodeFont() const {
+    QFont font;
+    FontSettings::Apply(0, font, 0);
+    if (model_ && model_->IsHexView()) {
+        // A hex dump needs columns that line up.
+        const QString local = QString::fromStdU16String(DazavazMainModule::LoadLocalResString(202));
+        if (!QFontInfo(font).fixedPitch() ||
+            (!local.isEmpty() && font.family().compare(local, Qt::CaseInsensitive) == 0))
+            font.setFamily(QStringLiteral("Courier New"));
+    }
+    return font;
 }
 
-int CodeViewWidget::RowHeight() const {
-    return std::max(1, QFontMetrics(codeFont_).height());
+void CodeViewWidget::ApplyCodeFont(PictureBox& box) const {
+    box.SetFont(GetCodeFont());
 }
-int CodeViewWidget::CharWidth() const {
-    return std::max(1, QFontMetrics(codeFont_).horizontalAdvance(QLatin1Char(' ')));
+
+uint32_t CodeViewWidget::BackgroundColor() const {
+    return static_cast<uint32_t>(Colors::SysColorToRGB(OptionsModule::Options().Hypertext.Color(-1))) &
+           0xFFFFFFu;
+}
+
+uint32_t CodeViewWidget::MarginShadeColor() const {
+    const int32_t c = Colors::BlendColorsWeighted(static_cast<int32_t>(System(k3DLight)), 1,
+                                                  static_cast<int32_t>(BackgroundColor()), 3);
+    return Colors::NearestColor(c) == c ? static_cast<uint32_t>(c) : System(kColorWindow);
+}
+
+void CodeViewWidget::SetCurrentView(int32_t value, int32_t viewType, std::u16string_view highlight,
+                                    int32_t lineNr, int32_t numLinesToSelect, bool highlightMargin) {
+    const int64_t builds = model_->Builds();
+    model_->SetCurrentView(value, viewType, highlight, lineNr, numLinesToSelect, highlightMargin);
+    if (model_->Builds() != builds) {
+        // A rebuilt view may have a new font (hex dumps), row count and longest row.
+        ApplyCodeFont(code_);
+        ApplyCodeFont(margin_);
+        PaintHyperMargin();
+    }
+    LayoutScrollBars();
+    PaintCode();
 }
 
 int32_t CodeViewWidget::GetVisibleRowCount() const {
-    const int h = height() - (hScroll_->isVisible() ? hScroll_->height() : 0);
-    return std::max(1, h / RowHeight());
+    PictureBox& box = const_cast<PictureBox&>(code_);
+    const auto rowH = static_cast<int64_t>(std::nearbyint(box.TextHeight(u"W")));
+    if (rowH <= 0) return 0;
+    return static_cast<int32_t>(static_cast<int64_t>(std::nearbyint(code_.ScaleHeight())) / rowH);
+}
+
+void CodeViewWidget::SetMode(int32_t mode) {
+    if (mode != mode_) {
+        mode_ = mode;
+        // The help page's links and label are those of the commands Part; the page itself is the
+        // white code picture without scroll bars.
+        if (mode == 0) code_.SetBackColor(0xFFFFFF);
+        Resize();
+        PaintHyperMargin();
+    }
+    inCodeMode_ = mode == 1;
 }
 
 void CodeViewWidget::Resize() {
-    const int widthTwips = width() * kTwipsPerPixel, heightTwips = height() * kTwipsPerPixel;
-    const int bar = heightTwips < kSmallBarsBelowTwips ? std::min(11, std::max(1, height() / 4)) : 17;
-    const bool showV = widthTwips >= kNoVerticalBarBelowTwips;
-    vScroll_->setVisible(showV);
-    const int vw = showV ? bar : 0;
-    hScroll_->setGeometry(0, height() - bar, width() - vw, bar);
-    vScroll_->setGeometry(width() - vw, 0, vw, height() - bar);
-    // Line numbers need room: below 500 pixels the margin shows the icons only.
-    const bool numbers = width() >= kLineNumbersFromPixels && OptionsModule::Options().Hypertext.LineNums;
-    marginWidth_ = 20 + (numbers ? QFontMetrics(codeFont_).horizontalAdvance(QStringLiteral("000000")) : 0);
+    const int W = width(), H = height();
+    // 1. Bar thickness: a low control gets thin bars.
+    if (H * kTwips >= kSmallBarsBelowTwips) {
+        ScrollBarLib::SizeVScrollBar(*vScroll_);
+        ScrollBarLib::SizeHScrollBar(*hScroll_);
+    } else {
+        const int thin = std::min(kSmallBarPixels, ScrollBarLib::SystemThickness());
+        vScroll_->resize(thin, vScroll_->height());
+        hScroll_->resize(hScroll_->width(), thin);
+    }
+    // 2. One pixel of frame on every side.
+    const int tx = 1, ty = 1;
+    if (H - hScroll_->height() <= 0) {
+        picturesVisible_ = false;
+    } else {
+        // 3. The margin: room for the icons, and for line numbers when they are on.
+        ApplyCodeFont(margin_);
+        const int rowPixels = static_cast<int>(std::nearbyint(margin_.TextHeight(u"W") / kTwips));
+        const int iconColumnWidth = Resources::GetProblemImages(rowPixels - 4).Size + 3;
+        const double icons = static_cast<double>(kTwips) * (iconColumnWidth + 10);
+        double widthTwips = icons;
+        if (OptionsModule::Options().Hypertext.LineNums) {
+            const double five = margin_.TextWidth(u"00000"), three = margin_.TextWidth(u"000");
+            widthTwips = W >= kWideMarginFromPixels ? five + icons : std::max(five, three + icons);
+        }
+        marginWidth_ = static_cast<int>(std::nearbyint(widthTwips / kTwips));
+        marginRect_ = QRect(0, ty, marginWidth_, std::max(0, H - 2 * ty));
+        // 4. The code picture.
+        const int codeHeight = mode_ == 1 ? H - hScroll_->height() - 2 * ty : H - 2 * ty;
+        codeRect_ = QRect(marginWidth_, ty, std::max(0, W - marginWidth_ - tx), std::max(0, codeHeight));
+        margin_.Resize(marginRect_.width(), marginRect_.height());
+        code_.Resize(codeRect_.width(), codeRect_.height());
+        picturesVisible_ = true;
+    }
+    // 6.
+    LayoutScrollBars();
+    const int32_t rows = GetVisibleRowCount();
+    syncing_ = true;
+    vScroll_->setPageStep(rows < 2 ? 1 : rows - 1);
+    syncing_ = false;
+    PaintHyperMargin();
+    PaintCode();
+}
+
+void CodeViewWidget::LayoutScrollBars() {
+    if (mode_ == 0) {
+        vScroll_->hide();
+        hScroll_->hide();
+        return;
+    }
     SyncScrollBars();
+    const int32_t n = model_->CountLinesToShow(), rows = GetVisibleRowCount();
+    ApplyCodeFont(code_);
+    const int W = width(), H = height(), tx = 1, ty = 1;
+    const bool showV = W * kTwips >= kNoVerticalBarBelowTwips && n > rows;
+    if (showV) {
+        const int vw = vScroll_->width();
+        vScroll_->setGeometry(codeRect_.x() + codeRect_.width() - vw, codeRect_.y(), vw, codeRect_.height());
+        vScroll_->raise();
+        vScroll_->show();
+    } else {
+        vScroll_->hide();
+    }
+    const int hh = hScroll_->height();
+    if (hh != 0) {
+        const int left = tx;
+        const int barWidth = showV ? vScroll_->x() - left : W - 2 * left;
+        hScroll_->setGeometry(left, H - hh - ty, std::max(0, barWidth), hh);
+        hScroll_->raise();
+        hScroll_->show();
+    } else {
+        hScroll_->hide();
+    }
 }
 
 void CodeViewWidget::SyncScrollBars() {
     syncing_ = true;
     vScroll_->setRange(0, model_->VScrollMax());
-    vScroll_->setPageStep(std::max(1, GetVisibleRowCount()));
     vScroll_->setValue(model_->VScrollValue());
     hScroll_->setRange(0, model_->HScrollMax());
-    hScroll_->setPageStep(16);
     hScroll_->setValue(model_->HScrollValue());
     syncing_ = false;
+}
+
+void CodeViewWidget::UpdateFonts() {
+    ApplyCodeFont(margin_);
+    Resize();
+    LayoutScrollBars();
+    UpdateHypertext(false);
+}
+
+void CodeViewWidget::UpdateHypertext(bool forceAnalyze) {
+    if (forceAnalyze) {
+        format_ = LinkFormatOf(OptionsModule::Options().Hypertext);
+        model_->SetLinkFormat(format_);
+        model_->BuildView(0);
+        LayoutScrollBars();
+    }
+    if (picturesVisible_) {
+        PaintCode();
+        PaintHyperMargin();
+    }
+}
+
+void CodeViewWidget::ClearToInitState() {
+    model_->ClearView();
+    PaintHyperMargin();
+    code_.Cls();
+    SetMode(0);
+    update();
+}
+
+void CodeViewWidget::PaintLineLimit(double spaceW) {
+    const int32_t limit = Problems::Current().GetLineTooLongLimit();
+    if (limit == 0) return;
+    // A proportional font has no column width: its average character stands in.
+    const double width = code_.FontIsFixed() ? spaceW : code_.AverageCharWidth();
+    const double x = std::nearbyint(width * (limit - model_->HScrollValue()) + kTextLeft);
+    const double cx = code_.CurrentX(), cy = code_.CurrentY();
+    const uint32_t shade = MarginShadeColor();
+    if (x < 1) {
+        code_.Box(0, 0, code_.ScaleWidth(), code_.ScaleHeight(), shade, true);
+    } else {
+        code_.Box(x, 0, code_.ScaleWidth(), code_.ScaleHeight(), shade, true);
+        code_.SetDrawStyle(PictureBox::DrawStyle::Dotted);
+        code_.Line(x, 0, x, code_.ScaleHeight(), System(kColorButtonShadow));
+        code_.SetDrawStyle(PictureBox::DrawStyle::Solid);
+    }
+    code_.SetCurrentX(cx);
+    code_.SetCurrentY(cy);
+}
+
+void CodeViewWidget::PaintCode() {
+    if (model_->Busy()) return;
+    bool cleared = false;
+    std::u16string error;
+    try {
+        if (model_->ViewFileNr() > 0) {
+            SetMode(1);
+            ApplyCodeFont(code_);
+            const uint32_t back = BackgroundColor();
+            if (code_.BackColor() != back) code_.SetBackColor(back);
+            const uint32_t plain = format_.Colors[0];
+            code_.SetForeColor(plain);
+            code_.SetUnderline(false);
+            code_.SetStrikeThrough(false);
+            code_.SetBold(false);
+            code_.SetItalic(false);
+            const double rowH = std::nearbyint(code_.TextHeight(u"W"));
+            const double spaceW = code_.TextWidth(u" ");
+            code_.SetCurrentX(kTextLeft);
+            code_.SetCurrentY(0);
+            const double x0 = kTextLeft - spaceW * model_->HScrollValue();
+            if (model_->PendingScrollSet()) {
+                model_->SetBusy(true);
+                model_->TakePendingScroll();
+                SyncScrollBars();
+                model_->SetBusy(false);
+            }
+            const int32_t top = model_->VScrollValue();
+            HypertextFX& links = model_->Links();
+            // The store a rebuild made prints into this picture and reads its scroll position.
+            links.Init(&code_, &code_);
+            const int64_t readBefore = model_->RowsRead();
+            lastPaintLinks_ = 0;
+            // Every row whose top lies inside the picture.
+            const int32_t fit = rowH >= 1 ? static_cast<int32_t>(code_.ScaleHeight() / rowH) + 1 : 1;
+            std::vector<std::u16string_view> shown;
+            model_->GetRows(top + 1, fit, shown);
+            if (!shown.empty()) {
+                code_.Cls();
+                cleared = true;
+                const FileRecord& file = Files()[model_->ViewFileNr()];
+                if (file.CodeParsed && !file.IsBinary) PaintLineLimit(spaceW);
+            }
+            // The first link of the top row by binary search: links are stored in row order.
+            int32_t k = model_->FirstLinkOfRow(top + 1);
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const int32_t r = top + 1 + static_cast<int32_t>(i);
+                std::u16string_view row = shown[i];
+                const bool italic = links.GetLineItalic(r), bold = links.GetLineBold(r);
+                if (code_.Italic() != italic) code_.SetItalic(italic);
+                if (code_.Bold() != bold) code_.SetBold(bold);
+                if (r != top + 1 && links.GetLineRuler(r))
+                    code_.Line(x0, code_.CurrentY(), width() * static_cast<double>(kTwips), code_.CurrentY(),
+                               kRulerColor);
+                code_.SetCurrentX(x0);
+                size_t printed = 0;
+                if (bold) {
+                    // The indentation keeps the normal weight's space width.
+                    const auto n = static_cast<size_t>(std::max(0, VBParse::CountLeadingBlanks(row)));
+                    code_.SetCurrentX(code_.CurrentX() + spaceW * static_cast<double>(n));
+                    printed = std::min(n, row.size());
+                }
+                for (; k < links.Hyperlinks; ++k) {
+                    const int32_t linkRow = links.HyperlinkRow(k);
+                    if (linkRow > r) break;
+                    ++lastPaintLinks_;
+                    if (linkRow < r) continue;
+                    const auto col = static_cast<size_t>(std::max(1, links.HyperlinkCol(k)));
+                    if (col > printed + 1) {
+                        code_.PrintUnicode(row.substr(std::min(printed, row.size()), col - printed - 1));
+                    }
+                    printed = static_cast<size_t>(std::max(0, links.PrintHyperlink(k)));
+                    code_.SetForeColor(plain);
+                    if (code_.CurrentX() > code_.ScaleWidth()) {
+                        ++k;
+                        break;
+                    }
+                }
+                if (code_.CurrentX() <= code_.ScaleWidth() && printed < row.size())
+                    code_.PrintUnicode(row.substr(printed));
+                code_.SetCurrentY(code_.CurrentY() + rowH);
+            }
+            lastPaintRows_ = model_->RowsRead() - readBefore;
+        }
+    } catch (const std::exception& e) {
+        error = u"Error in PaintCode: " + DescriptionOf(e);
+    }
+    try {
+        if (!cleared) code_.Cls();
+        PaintHyperMargin();
+        code_.SetBold(false);
+    } catch (const std::exception& e) {
+        if (error.empty()) error = u"Error in PaintCode: " + DescriptionOf(e);
+    }
+    paintError_ = error;
+    if (!error.empty()) {
+        code_.SetCurrentX(0);
+        code_.SetCurrentY(0);
+        try {
+            code_.PrintUnicode(error);
+        } catch (const std::exception&) {
+            // No kept image to print into: the window shows the text itself.
+        }
+    } else if (updateHistory_) {
+        updateHistory_(model_->VScrollValue());
+    }
+    update();
+}
+
+void CodeViewWidget::PaintHyperMargin() {
+    ApplyCodeFont(margin_);
+    margin_.SetDrawStyle(PictureBox::DrawStyle::Solid);
+    if (!margin_.HasImage()) return;
+    const double sw = margin_.ScaleWidth(), sh = margin_.ScaleHeight();
+    const double strip = static_cast<double>(kMarginStripPixels) * kTwips;
+    margin_.Box(0, 0, 0, sh, System(kColorButtonFace), true);
+    margin_.Box(0, sh, sw - strip, 0, MarginShadeColor(), true);
+    margin_.Box(margin_.CurrentX(), margin_.CurrentY(), sw, sh,
+                mode_ == 1 ? BackgroundColor() : System(kColorWindow), true);
+    margin_.Line(0, 0, 0, sh, System(kColorButtonShadow));
+    margin_.SetDrawStyle(PictureBox::DrawStyle::Dotted);
+    margin_.Line(sw - strip, 0, sw - strip, sh, System(kColorButtonShadow));
+    margin_.SetDrawStyle(PictureBox::DrawStyle::Solid);
+    if (mode_ == 1) {
+        int32_t topLine = 0, lastLine = 0;
+        code_.SetBold(false);
+        const double h = std::nearbyint(code_.TextHeight(u"W"));
+        if (model_->LineNumbersApply() && h >= 1) {
+            const auto rowsHigh = static_cast<int32_t>(std::ceil(code_.ScaleHeight() / h));
+            model_->GetVisibleLineRange(rowsHigh, topLine, lastLine);
+        }
+        const int32_t highlight = model_->HighlightRow();
+        if (highlight >= 0 && highlight < lastLine) {
+            margin_.SetDrawWidth(1);
+            margin_.SetFillSolid(true);
+            margin_.SetFillColor(highlightBarColor_);
+            const double y = h * (highlight - model_->VScrollValue());
+            margin_.Box(0, y, sw, y + h, System(kColorHighlight), false);
+        }
+        if (model_->ViewFileNr() > 0 && lastLine >= topLine && topLine > 0) {
+            const int rowPixels = static_cast<int>(std::nearbyint(margin_.TextHeight(u"W") / kTwips));
+            MarginPainter painter(margin_, static_cast<int>(std::nearbyint(h / kTwips)),
+                                  Resources::GetProblemImages(rowPixels - 4));
+            Problems::Current().ShowProblemIcons(painter, model_->ViewFileNr(), topLine, lastLine);
+        }
+        if (model_->LineNumbersApply() && OptionsModule::Options().Hypertext.LineNums && topLine > 0 &&
+            lastLine > 0) {
+            margin_.SetCurrentY(0);
+            margin_.SetForeColor(format_.Colors[18]);
+            const double lineH = margin_.TextHeight(u"W");
+            for (int32_t i = topLine; i <= lastLine; ++i) {
+                const std::u16string number = FromUtf8(std::to_string(i));
+                margin_.SetCurrentX(sw - margin_.TextWidth(number) -
+                                    static_cast<double>(kNumberRightPixels) * kTwips);
+                margin_.PrintUnicode(number);
+                margin_.SetCurrentY(margin_.CurrentY() + lineH);
+            }
+        }
+    }
+    update();
 }
 
 void CodeViewWidget::resizeEvent(QResizeEvent*) {
@@ -127,71 +480,25 @@ void CodeViewWidget::resizeEvent(QResizeEvent*) {
 void CodeViewWidget::wheelEvent(QWheelEvent* event) {
     model_->SetVScrollValue(model_->VScrollValue() - event->angleDelta().y() / 40);
     SyncScrollBars();
-    update();
+    PaintCode();
 }
 
 void CodeViewWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const int rowH = RowHeight();
-    const int codeRight = width() - (vScroll_->isVisible() ? vScroll_->width() : 0);
-    const int codeBottom = height() - hScroll_->height();
-    p.fillRect(0, 0, codeRight, codeBottom, Qt::white);
-    p.setFont(codeFont_);
-    const QFontMetrics fm = p.fontMetrics();
-    const int32_t top = model_->VScrollValue() + 1, rows = GetVisibleRowCount() + 1;
-    const int32_t hs = model_->HScrollValue();
-    const int32_t firstLine = model_->GetFirstLineNr();
-    const HypertextFX& links = model_->Links();
-    const int64_t readBefore = model_->RowsRead();
-    int32_t k = model_->FirstLinkOfRow(top);
-    lastPaintLinks_ = 0;
-    std::vector<std::u16string_view> shown;
-    model_->GetRows(top, rows, shown);
-    for (int32_t r = 0; r < static_cast<int32_t>(shown.size()); ++r) {
-        const int32_t row = top + r;
-        const std::u16string_view text = shown[static_cast<size_t>(r)];
-        const int y = r * rowH;
-        if (model_->HighlightRow() == row - 1) p.fillRect(0, y, 4, rowH, QColor(0, 0, 255));
-        if (model_->LineNumbersApply() && marginWidth_ > 20) {
-            p.setPen(FromBGR(format_.Colors[18]));
-            p.drawText(QRect(0, y, marginWidth_ - 4, rowH), Qt::AlignRight | Qt::AlignVCenter,
-                       QString::number(firstLine + row - 1));
+    p.fillRect(rect(), palette().window());
+    if (picturesVisible_) {
+        if (margin_.HasImage()) p.drawImage(marginRect_.topLeft(), margin_.Image());
+        if (code_.HasImage()) {
+            p.drawImage(codeRect_.topLeft(), code_.Image());
+        } else if (!paintError_.empty()) {
+            p.setPen(Qt::black);
+            p.drawText(codeRect_, Qt::AlignLeft | Qt::AlignTop, QString::fromStdU16String(paintError_));
         }
-        p.setClipRect(marginWidth_, 0, codeRight - marginWidth_, codeBottom);
-        const int x0 = marginWidth_ - hs * fm.horizontalAdvance(QLatin1Char(' '));
-        p.setPen(FromBGR(format_.Colors[0]));
-        p.drawText(x0, y + fm.ascent(), QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-        for (; k < links.Hyperlinks && links.HyperlinkRow(k) <= row; ++k) {
-            ++lastPaintLinks_;
-            if (links.HyperlinkRow(k) < row) continue;
-            LinkType type{};
-            uint32_t color = 0;
-            bool underline = false, strike = false;
-            links.GetLinkFormatData(k, type, color, underline, strike);
-            QFont f = codeFont_;
-            f.setUnderline(underline);
-            f.setStrikeOut(strike);
-            p.setFont(f);
-            // Measured on the row's own text, so links sit on the characters they cover.
-            const size_t before =
-                std::min(text.size(), static_cast<size_t>(std::max(0, links.HyperlinkCol(k) - 1)));
-            const int x =
-                x0 + fm.horizontalAdvance(QString::fromUtf16(text.data(), static_cast<qsizetype>(before)));
-            const QString word = QString::fromStdU16String(links.LinkText(k));
-            p.fillRect(x, y, fm.horizontalAdvance(word), rowH, Qt::white);
-            p.setPen(FromBGR(color));
-            p.drawText(x, y + fm.ascent(), word);
-            p.setFont(codeFont_);
-        }
-        p.setClipping(false);
     }
-    lastPaintRows_ = model_->RowsRead() - readBefore;
-    if (!model_->ShowsText() && model_->ViewFileNr() > 0) {
-        int32_t topLine = 0, lastLine = 0;
-        model_->GetVisibleLineRange(rows, topLine, lastLine);
-        MarginPainter margin(p, rowH);
-        Problems::Current().ShowProblemIcons(margin, model_->ViewFileNr(), topLine, lastLine);
-    }
+    // The control's outline.
+    p.setPen(FromBGR(System(kColorButtonShadow)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace codrovan

@@ -1,11 +1,16 @@
 #pragma once
-// The code view on screen: a margin with problem icons, line numbers and the highlight bar, the
-// code picture and its two scroll bars, all painting what a CodeViewModel holds. The widget keeps
-// no view logic of its own.
+// The code view on screen: the margin with its shade, highlight bar, problem icons and line
+// numbers, and the code picture with its two scroll bars. Both pictures are kept images in twips
+// (PictureBox) that PaintCode and PaintHyperMargin draw into when the view, the scroll position,
+// the size or the settings change; a window repaint only shows them again. The widget keeps no
+// view logic of its own: what is shown, the rows and the links come from its CodeViewModel.
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "codeview/CodeViewModel.h"
+#include "codeview/ui/PictureBox.h"
 
 class QScrollBar;
 
@@ -21,14 +26,45 @@ class CodeViewWidget final : public QWidget {
     CodeViewModel& Model() { return *model_; }
     void SetCurrentView(int32_t value, int32_t viewType, std::u16string_view highlight, int32_t lineNr = 0,
                         int32_t numLinesToSelect = 0, bool highlightMargin = false);
+    // Rows that fit the code picture: its height divided by the row height.
     int32_t GetVisibleRowCount() const;
     int32_t GetCurrentLineNr() const { return model_->VScrollValue(); }
     QScrollBar& VScroll() const { return *vScroll_; }
     QScrollBar& HScroll() const { return *hScroll_; }
+    // The margin's width in pixels.
     int MarginWidth() const { return marginWidth_; }
     // Rows read and links visited by the last paint of the code picture.
     int64_t LastPaintRows() const { return lastPaintRows_; }
     int64_t LastPaintLinks() const { return lastPaintLinks_; }
+
+    // Paints the visible rows into the code picture, then the margin.
+    void PaintCode();
+    void PaintHyperMargin();
+    // Lays out the margin, the code picture and the scroll bars, and repaints.
+    void Resize();
+    // A changed code font: relayout and repaint.
+    void UpdateFonts();
+    // Rebuilds the view first when forceAnalyze (changed hypertext settings), then repaints.
+    void UpdateHypertext(bool forceAnalyze);
+    // Empties the view and shows the help page.
+    void ClearToInitState();
+    // 0 the help page, 1 the code view.
+    int32_t Mode() const { return mode_; }
+    bool InCodeMode() const { return inCodeMode_; }
+    // A new font of the code-view role; a hex view takes "Courier New" for a proportional face.
+    QFont GetCodeFont() const;
+
+    // The two pictures and where they sit in the widget (pixels).
+    const PictureBox& CodePicture() const { return code_; }
+    const PictureBox& MarginPicture() const { return margin_; }
+    QRect CodePictureRect() const { return codeRect_; }
+    QRect MarginRect() const { return marginRect_; }
+    // "Error in PaintCode: ..." of the last paint that failed; empty after a good paint.
+    const std::u16string& LastPaintError() const { return paintError_; }
+    // Raised at the end of every good paint with the scroll value (the history follows it).
+    void SetUpdateHistory(std::function<void(int32_t)> handler) { updateHistory_ = std::move(handler); }
+    // The inside colour of the margin's highlight bar: the main window's toolbar strip colour.
+    void SetHighlightBarColor(uint32_t bgr) { highlightBarColor_ = bgr; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,19 +72,30 @@ class CodeViewWidget final : public QWidget {
     void wheelEvent(QWheelEvent* event) override;
 
   private:
-    void Resize();
+    void SetMode(int32_t mode);
+    void LayoutScrollBars();
     void SyncScrollBars();
-    int RowHeight() const;
-    int CharWidth() const;
+    void PaintLineLimit(double spaceW);
+    uint32_t MarginShadeColor() const;
+    uint32_t BackgroundColor() const;
+    void ApplyCodeFont(PictureBox& box) const;
 
     HypertextLinkFormat format_;
     std::unique_ptr<CodeViewModel> model_;
+    PictureBox code_, margin_;
+    QRect codeRect_, marginRect_;
     QScrollBar* vScroll_ = nullptr;
     QScrollBar* hScroll_ = nullptr;
-    QFont codeFont_;
     int marginWidth_ = 0;
+    int32_t mode_ = 0;
+    bool inCodeMode_ = false;
+    bool picturesVisible_ = true;
     bool syncing_ = false;
+    uint32_t highlightBarColor_ = 0xC0E0FF;  // light orange, RGB(255, 224, 192)
     int64_t lastPaintRows_ = 0, lastPaintLinks_ = 0;
+    int64_t shownBuilds_ = -1;
+    std::u16string paintError_;
+    std::function<void(int32_t)> updateHistory_;
 };
 
 }  // namespace codrovan

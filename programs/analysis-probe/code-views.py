@@ -3,7 +3,8 @@
 
     code-views.py PROBE FIXTURES
 
-Each case names an input, the file (with "#module" or "!procedure"), the analysis phase the view
+Each case names an input (the shared Inventory and Ledger projects, and the Toolbox project of
+libraries), the file (with "#module" or "!procedure"), the analysis phase the view
 sees (None: as the analysis left it), the kind of view, the beginning of its text and whether it
 holds links."""
 import json
@@ -14,6 +15,7 @@ import sys
 probe, fixtures = sys.argv[1:3]
 inventory = f"{fixtures}/Inventory/Inventory.vbg"
 ledger = f"{fixtures}/Ledger/Ledger.sln"
+toolbox = f"{fixtures}/Toolbox/Toolbox.vbp"
 
 CASES = [
     (inventory, "modStock.bas", None, "hypertext", r'Attribute VB_Name = "modStock"\r\n', True),
@@ -23,6 +25,11 @@ CASES = [
     (inventory, "Inventory.vbg", None, "ini", r"VBGROUP 5\.0\r\n", True),
     (ledger, "Ledger.sln", None, "sln", r"\r\nMicrosoft Visual Studio Solution File", True),
     (ledger, "MainForm.resx", None, "tagged", r"<\?xml", True),
+    (inventory, "Stock.vbw", None, "ini", r"frmMain = 44, 44, 644, 476, Z", True),
+    (inventory, "Logo.bmp", None, "message", r".+ \(double-click the file to view the picture\)$", False),
+    (inventory, "modArchive.bas", None, "message", r"File not found - .*/Stock/modArchive\.bas$", False),
+    (toolbox, "Gauges.tlb", None, "pseudo", r"' File: Gauges\.tlb\r\n", True),
+    (toolbox, "Toolbox.res", None, "hex", r"' File: Toolbox\.res\r\n\r\n0000: 00 00 00 00 20 00", True),
 ]
 
 failures = []

@@ -280,7 +280,13 @@ TEST_F(Phase2Test, AnExcludedConditionalBlockIsReportedOnceAtItsIf) {
     // Excluded lines are only classified: no word of them is looked up.
     EXPECT_EQ(std::count(services.words.begin(), services.words.end(), u"a"), 0);
     EXPECT_EQ(std::count(services.words.begin(), services.words.end(), u"c"), 1);
-    EXPECT_EQ(services.indentations[1].Blocks().size(), 3u);
+    // Three blocks: #If to #ElseIf, #ElseIf to #End If, and the second #If.
+    const Indentation& blocks = services.indentations[1];
+    int32_t starts = 0;
+    for (int32_t k = 1; k <= blocks.Count(); ++k)
+        starts += blocks.Record(k).Kind == Indentation::RecordKind::Start;
+    EXPECT_EQ(starts, 3);
+    EXPECT_EQ(blocks.CurrentLevel(), 0);
     EXPECT_TRUE(services.indentations[1].IsComplete());
 }
 
