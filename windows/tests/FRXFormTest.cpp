@@ -107,7 +107,7 @@ std::string ReadBytes(const std::string& path) {
     return out.str();
 }
 
-class RecordingPictureViewer final : public PictureViewer {
+class RecordingPictureViewer final : public PictureViewerOpener {
   public:
     void DisplayFilename(std::u16string_view path, std::u16string_view caption, bool modal, bool allowSave,
                          std::u16string_view extension) override {
@@ -115,6 +115,7 @@ class RecordingPictureViewer final : public PictureViewer {
         EXPECT_TRUE(modal);
         EXPECT_TRUE(allowSave);
     }
+    void DisplayPicture(const StdPicture&, std::u16string_view, int, bool) override { ADD_FAILURE(); }
     struct Call {
         std::u16string path, caption, extension;
     };
