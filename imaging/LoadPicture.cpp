@@ -64,7 +64,12 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
 }  // namespace
 
 StdPicture LoadPicture(const std::u16string& path) {
-    std::vector<uint8_t> bytes = ReadAll(path);
+    StdPicture picture = FromBytes(ReadAll(path));
+    if (!picture) throw VBError(481, kSource, "Invalid picture");
+    return picture;
+}
+
+StdPicture FromBytes(std::vector<uint8_t> bytes) {
     StdPicture picture;
     const size_t n = bytes.size();
     if (n >= 8 && bytes[0] == 0x89 && bytes[1] == 'P') {
@@ -83,7 +88,6 @@ StdPicture LoadPicture(const std::u16string& path) {
         // A placeable or a plain Windows metafile; the reader refuses anything else.
         picture = Picture::FromWinMetafile(WinMetafile::FromBytes(std::move(bytes)));
     }
-    if (!picture) throw VBError(481, kSource, "Invalid picture");
     return picture;
 }
 

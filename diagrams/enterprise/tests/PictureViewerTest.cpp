@@ -94,7 +94,10 @@ struct FakeSite final : PictureViewerSite {
     }
     void OpenPreview(const std::u16string& title) override { previewTitle = title; }
     bool ComboIsActive() const override { return comboActive; }
-    StdPicture LoadPicture(const std::u16string& path) override { return PictureLoad::LoadPicture(path); }
+    bool fakeLoad = false;
+    StdPicture LoadPicture(const std::u16string& path) override {
+        return fakeLoad ? loadResult : PictureLoad::LoadPicture(path);
+    }
 };
 
 struct Viewer {
@@ -286,6 +289,15 @@ TEST(PictureViewerModel, FilesThatCannotBeShownAndCopiesSaved) {
         EXPECT_EQ(key, 0);
         EXPECT_EQ(v.site.copied, path);
         EXPECT_EQ(v.site.copyExtension, ext.empty() ? u"png" : ext);
+    }
+    // An empty picture (no handle) shows nothing and says nothing.
+    for (StdPicture empty : {StdPicture(), StdPicture(Picture::OfType(PictureType::Bitmap, 100, 100))}) {
+        Viewer v;
+        v.site.fakeLoad = true;
+        v.site.loadResult = empty;
+        v.model.DisplayFilename(u"/x.bmp", u"Cap", 1, true, u"");
+        EXPECT_TRUE(v.site.calls.empty());
+        EXPECT_TRUE(v.site.warned.empty());
     }
     // A picture handed over is saved by the picture saver.
     Viewer v;
