@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -21,7 +20,9 @@ constexpr int kAllocationLimitMB = 1024;
 
 class AllocationLimit {
   public:
-    AllocationLimit() : previous_(QImageReader::allocationLimit()) { QImageReader::setAllocationLimit(kAllocationLimitMB); }
+    AllocationLimit() : previous_(QImageReader::allocationLimit()) {
+        QImageReader::setAllocationLimit(kAllocationLimitMB);
+    }
     ~AllocationLimit() { QImageReader::setAllocationLimit(previous_); }
     AllocationLimit(const AllocationLimit&) = delete;
     AllocationLimit& operator=(const AllocationLimit&) = delete;
@@ -36,7 +37,8 @@ StdPicture DecodeAs(const std::vector<std::uint8_t>& data, const char* format, b
     QImage image;
     {
         AllocationLimit limit;
-        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                                   static_cast<qsizetype>(data.size()));
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, format);
@@ -60,7 +62,8 @@ StdPicture DecodeAs(const std::vector<std::uint8_t>& data, const char* format, b
         info.header.biWidth = image.width();
         info.header.biHeight = image.height();
         info.header.biBitCount = 8;
-        std::vector<std::uint8_t> pixels(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(image.width()) *
+                                         static_cast<size_t>(image.height()));
         bool fits = true;
         for (int y = 0; fits && y < image.height(); ++y) {
             const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -77,7 +80,8 @@ StdPicture DecodeAs(const std::vector<std::uint8_t>& data, const char* format, b
                     found = index.emplace(entry, static_cast<std::uint8_t>(info.colors.size())).first;
                     info.colors.push_back(entry);
                 }
-                pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width()) + static_cast<size_t>(x)] = found->second;
+                pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width()) + static_cast<size_t>(x)] =
+                    found->second;
             }
         }
         if (fits) {
@@ -115,14 +119,26 @@ StdPicture DecodeAs(const std::vector<std::uint8_t>& data, const char* format, b
 
 StdPicture Decode(const std::vector<std::uint8_t>& png) {
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (png.size() < sizeof kSignature || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0) return nullptr;
+    if (png.size() < sizeof kSignature || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0)
+        return nullptr;
     return DecodeAs(png, "png", false);
 }
 
 StdPicture DecodeGif(const std::vector<std::uint8_t>& gif) {
-    if (gif.size() < 6 || (std::memcmp(gif.data(), "GIF89a", 6) != 0 && std::memcmp(gif.data(), "GIF87a", 6) != 0))
+    if (gif.size() < 6 ||
+        (std::memcmp(gif.data(), "GIF89a", 6) != 0 && std::memcmp(gif.data(), "GIF87a", 6) != 0))
         return nullptr;
     return DecodeAs(gif, "gif", true);
+}
+
+StdPicture DecodeBmp(const std::vector<std::uint8_t>& bmp) {
+    if (bmp.size() < 26 || bmp[0] != 'B' || bmp[1] != 'M') return nullptr;
+    return DecodeAs(bmp, "bmp", false);
+}
+
+StdPicture DecodeJpeg(const std::vector<std::uint8_t>& jpeg) {
+    if (jpeg.size() < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8 || jpeg[2] != 0xFF) return nullptr;
+    return DecodeAs(jpeg, "jpeg", false);
 }
 
 }  // namespace codrovan::PngPicture

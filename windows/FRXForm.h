@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "diagrams/enterprise/PictureViewerModel.h"
 #include "readers/FRXReader.h"
 
 namespace codrovan {
@@ -39,17 +40,10 @@ class FRXFormView {
     virtual void ShowModeless(void* parentForm) = 0;
 };
 
-// The picture viewer window, until its own issue builds it.
-class PictureViewer {
-  public:
-    virtual ~PictureViewer() = default;
-    virtual void DisplayFilename(std::u16string_view path, std::u16string_view caption, bool modal,
-                                 bool allowSave, std::u16string_view saveExtension) = 0;
-};
-
 class FRXForm final : public FRXViewer {
   public:
-    FRXForm(FRXFormView& view, PictureViewer& pictureViewer) : view_(view), pictureViewer_(pictureViewer) {}
+    FRXForm(FRXFormView& view, PictureViewerOpener& pictureViewer)
+        : view_(view), pictureViewer_(pictureViewer) {}
 
     // FRXViewer: the reader drives these while it fills the list.
     void SetReader(FRXReader* reader) override { reader_ = reader; }
@@ -82,7 +76,7 @@ class FRXForm final : public FRXViewer {
     void ShowPropertyPages(int32_t nr);
 
     FRXFormView& view_;
-    PictureViewer& pictureViewer_;
+    PictureViewerOpener& pictureViewer_;
     FRXReader* reader_ = nullptr;
     std::unique_ptr<FRXReader> owned_;
     std::u16string captionText_;

@@ -157,3 +157,23 @@ write_wmf("regions-lie.wmf", wmf([
     # Pixels at the far coordinates and one cut short.
     (0x041F, [0xFFFF, 0xFFFF, 0x7FFF, 0x8000]), (0x041F, [0x00FF]),
 ]))
+
+# The picture loader's seeds: one small file of each type it takes by its first bytes, and a
+# bitmap whose header claims 60000 x 60000 pixels in 54 bytes.
+loads = os.path.join(here, "seeds", "PictureLoadFuzz")
+os.makedirs(loads, exist_ok=True)
+
+
+def write_load(name, blob):
+    open(os.path.join(loads, name), "wb").write(blob)
+
+
+write_load("one.gif", b"GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+           b"\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b")
+pix = b"\x00\x00\xff\x00"
+info = struct.pack("<IiiHHIIiiII", 40, 1, 1, 1, 24, 0, len(pix), 2835, 2835, 0, 0)
+write_load("one.bmp", b"BM" + struct.pack("<IHHI", 14 + len(info) + len(pix), 0, 0, 14 + len(info)) + info + pix)
+write_load("lying.bmp", b"BM" + struct.pack("<IHHI", 0x7FFFFFFF, 0, 0, 54)
+           + struct.pack("<IiiHHIIiiII", 40, 60000, 60000, 1, 24, 0, 0, 0, 0, 0, 0))
+shutil.copy(os.path.join(wmfs, "shapes.wmf"), os.path.join(loads, "shapes.wmf"))
+shutil.copy(fixture, os.path.join(loads, "shapes.emf"))

@@ -3,6 +3,7 @@
 #include "analysis/startup/StoredSettings.h"
 #include "common/Symbols.h"
 #include "diagrams/enterprise/ui/Config.h"
+#include "diagrams/enterprise/ui/PictureViewer.h"
 #include "diagrams/enterprise/ui/WGVSetup.h"
 #include "gui/GaugeFormMaker.h"
 #include "gui/StartupDialogs.h"
@@ -34,6 +35,8 @@ ProgramServices::ProgramServices(SettingsStore& store)
     InstallGaugeFormMaker();
     graphvizSetup_ = std::make_unique<WGVSetup>();
     previousGraphvizSetup_ = GraphvizSetupPrompt::Install(graphvizSetup_.get());
+    pictureViewers_ = std::make_unique<PictureViewerWindows>();
+    previousPictureViewers_ = PictureViewerOpener::Install(pictureViewers_.get());
     // The tips' "More info..." shows its topic in the help window, the online copy as fallback.
     TipOfTheDay::SetHelpHandler([](const std::u16string& topic, const std::u16string& fallback) {
         htmlhelp::ShowHelpTopic(topic, {}, fallback);
@@ -42,6 +45,7 @@ ProgramServices::ProgramServices(SettingsStore& store)
 
 ProgramServices::~ProgramServices() {
     GraphvizSetupPrompt::Install(previousGraphvizSetup_);
+    PictureViewerOpener::Install(previousPictureViewers_);
     GaugeForms::SetMaker(nullptr);
     Report::SetProblemReportOptions(nullptr);
     TipOfTheDay::SetHelpHandler(nullptr);

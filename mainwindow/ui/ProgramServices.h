@@ -13,6 +13,8 @@ namespace codrovan {
 class SettingsStore;
 class Standards;
 class WGVSetup;
+class PictureViewerWindows;
+class PictureViewerOpener;
 
 class ProgramServices final : public StartupServices {
   public:
@@ -49,6 +51,9 @@ class ProgramServices final : public StartupServices {
     // The setup prompt of the diagrams, installed while the services live.
     std::unique_ptr<WGVSetup> graphvizSetup_;
     GraphvizSetupPrompt* previousGraphvizSetup_ = nullptr;
+    // The picture viewer windows that the form-resource viewer and the diagrams open.
+    std::unique_ptr<PictureViewerWindows> pictureViewers_;
+    PictureViewerOpener* previousPictureViewers_ = nullptr;
 };
 
 }  // namespace codrovan

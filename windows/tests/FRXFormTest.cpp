@@ -3,13 +3,17 @@
 // with the window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,9 +21,12 @@
 
 #include "database/FileModule.h"
 #include "database/Tables.h"
+#include "diagrams/enterprise/ui/PictureViewer.h"
+#include "gui/HoverButton.h"
 #include "imaging/EMF2WMF.h"
 #include "imaging/EmfRecorder.h"
 #include "imaging/WmfRecorder.h"
+#include "pictures/ui/PictViewWidget.h"
 #include "platform/Utf.h"
 #include "readers/FRX.h"
 #include "testsupport/FrxWriter.h"
@@ -107,7 +114,7 @@ std::string ReadBytes(const std::string& path) {
     return out.str();
 }
 
-class RecordingPictureViewer final : public PictureViewer {
+class RecordingPictureViewer final : public PictureViewerOpener {
   public:
     void DisplayFilename(std::u16string_view path, std::u16string_view caption, bool modal, bool allowSave,
                          std::u16string_view extension) override {
@@ -115,6 +122,7 @@ class RecordingPictureViewer final : public PictureViewer {
         EXPECT_TRUE(modal);
         EXPECT_TRUE(allowSave);
     }
+    void DisplayPicture(const StdPicture&, std::u16string_view, int, bool) override { ADD_FAILURE(); }
     struct Call {
         std::u16string path, caption, extension;
     };
@@ -280,6 +288,67 @@ TEST(FRXFormTest, TheTreeOpensABinaryFileOnlyOnceItsFormWasAnalysed) {
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+    ResetAnalysisTables();
+}
+
+// A click on the picture opens it in a new modal picture viewer window through the installed
+// opener, for every picture type a form stores.
+TEST(FRXFormTest, APictureClickOpensThePictureViewerWindow) {
+    testing_qt::App();
+    ::setenv("XDG_CONFIG_HOME", testing::TestTempPath("config-viewer").c_str(), 1);
+    ResetAnalysisTables();
+    ScriptedPrompts prompts;
+    const std::string dir = testing::TestTempPath("frx-viewer");
+    std::filesystem::create_directories(dir);
+    const int32_t form = FileModule::AddFile(FromUtf8(dir + "/Form1.frm"), FileKind::Form);
+    FrxWriter w;
+    const std::vector<std::pair<const char*, std::string>> pictures = {
+        {"Form1.Picture", MakeBitmap8()}, {"Form1.Icon", MakeIcon()},
+        {"Image1.Picture", MakeJpeg()},   {"Image2.Picture", MakeGif()},
+        {"Image4.Picture", MakeEmf()},    {"Image5.Picture", MakePlaceableWmf()}};
+    std::vector<uint32_t> offsets;
+    for (const auto& p : pictures) offsets.push_back(w.Data(FrxWriter::Stream(p.second)));
+    std::ofstream(dir + "/Form1.frx", std::ios::binary) << w.Bytes();
+    const int32_t frx = FileModule::AddFile(FromUtf8(dir + "/Form1.frx"), FileKind::BinaryPropertyFile);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        FRXEntryRecord record;
+        record.Name = FromUtf8(pictures[i].first);
+        record.OwnerFile = form;
+        record.FRXFile = frx;
+        record.Offset = offsets[i];
+        record.Kind = FRXEntryKind::Data;
+        FRX::AddFRXEntry(record);
+    }
+    PictureViewerWindows windows;
+    PictureViewerOpener* previous = PictureViewerOpener::Install(&windows);
+    FRXFormWindow window(PictureViewerOpener::Current());
+    window.Logic().OwnReader(std::make_unique<FRXReader>(prompts));
+    window.Logic().Reader()->ShowFRX(frx, window.Logic(), nullptr);
+    ASSERT_EQ(window.List()->count(), 6);
+    const std::vector<std::pair<int, int>> sizes = {{32, 32}, {1, 1}, {16, 8}, {1, 1}, {32, 16}, {32, 16}};
+    for (int row = 0; row < 6; ++row) {
+        window.List()->setCurrentRow(row);
+        const QString expectedTitle = window.windowTitle();
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* viewer = qobject_cast<PictureViewer*>(QApplication::activeModalWidget());
+            ASSERT_NE(viewer, nullptr) << row;
+            shown = true;
+            EXPECT_EQ(viewer->windowTitle(), expectedTitle) << row;
+            EXPECT_TRUE(viewer->SaveButton().isVisible()) << row;
+            const StdPicture& picture = viewer->Pict().View().Picture();
+            ASSERT_TRUE(picture) << row;
+            EXPECT_EQ(std::lround(picture->Width() * 96 / 2540.0), sizes[size_t(row)].first) << row;
+            EXPECT_EQ(std::lround(picture->Height() * 96 / 2540.0), sizes[size_t(row)].second) << row;
+            EXPECT_FALSE(viewer->ZoomBox().isVisible()) << row;
+            viewer->close();
+        });
+        window.Logic().ShowInViewer();
+        EXPECT_TRUE(shown) << row;
+    }
+    PictureViewerOpener::Install(previous);
+    window.close();
+    prompts.ExpectPrompts({});
     ResetAnalysisTables();
 }
 

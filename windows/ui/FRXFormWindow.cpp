@@ -98,7 +98,7 @@ QImage RenderMetafile(const QString& path) {
 
 }  // namespace
 
-FRXFormWindow::FRXFormWindow(PictureViewer& pictureViewer, QWidget* parent)
+FRXFormWindow::FRXFormWindow(PictureViewerOpener& pictureViewer, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       logic_(*this, pictureViewer),
       list_(new QListWidget(this)),
@@ -241,7 +241,7 @@ bool FRXFormWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-FRXFormWindow* OpenBinaryPropertyFile(int32_t fileNr, PictureViewer& pictureViewer, QWidget* owner) {
+FRXFormWindow* OpenBinaryPropertyFile(int32_t fileNr, PictureViewerOpener& pictureViewer, QWidget* owner) {
     if (!FRX::IsOwnerAnalysed(fileNr)) {
         const int32_t ownerFile = FRX::OwnerFile(fileNr);
         const std::u16string ownerName =

@@ -14,7 +14,7 @@ namespace codrovan {
 
 class FRXFormWindow final : public QWidget, public FRXFormView {
   public:
-    explicit FRXFormWindow(PictureViewer& pictureViewer, QWidget* parent = nullptr);
+    explicit FRXFormWindow(PictureViewerOpener& pictureViewer, QWidget* parent = nullptr);
 
     FRXForm& Logic() { return logic_; }
     QListWidget* List() const { return list_; }
@@ -51,6 +51,6 @@ class FRXFormWindow final : public QWidget, public FRXFormView {
 // code was parsed, a new reader lists the entries in a new viewer window owned by `owner` (the
 // window deletes itself, and the reader with its files, when it closes); otherwise a warning says
 // that the owner has not been analyzed. Answers the window, or null.
-FRXFormWindow* OpenBinaryPropertyFile(int32_t fileNr, PictureViewer& pictureViewer, QWidget* owner);
+FRXFormWindow* OpenBinaryPropertyFile(int32_t fileNr, PictureViewerOpener& pictureViewer, QWidget* owner);
 
 }  // namespace codrovan
