@@ -148,6 +148,12 @@ TEST(ProjectPairWindow, OkNeedsTwoDatabasesAndTheListsFollowTheWidth) {
     EXPECT_EQ(window.lblCompareTo()->x(), b.x());
     window.grab().save(QString::fromStdString(testing::TestTempPath("projectpair.png")));
 
+    // Never smaller than 4000 x 3000 twips.
+    window.resize(40, 30);
+    QApplication::processEvents();
+    EXPECT_GE(window.frameGeometry().width(), TwipsToPixelsX(4000));
+    EXPECT_GE(window.frameGeometry().height(), TwipsToPixelsY(3000));
+
     window.close();
     EXPECT_EQ(window.Tag(), u"");
     window.show();

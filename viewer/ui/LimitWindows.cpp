@@ -214,6 +214,10 @@ void ProjectPairWindow::Place() {
     codrovan::Place(*compare_, l.List1);
     codrovan::Place(*ok_, l.Ok);
     codrovan::Place(*cancel_, l.Cancel);
+    // The labels were sized for a narrower font; the text is not cut in a wider one.
+    for (QLabel* label : {label1_, compareTo_})
+        if (label->width() < label->sizeHint().width())
+            label->resize(label->sizeHint().width(), label->height());
 }
 
 }  // namespace codrovan
