@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -121,6 +122,24 @@ TEST(MetricPickerWindow, ReturnsWhatTheBoxesShow) {
     EXPECT_TRUE(window.Logic().Result(selected));
     EXPECT_EQ(selected, (std::vector<int32_t>{1002, 1002}));
     EXPECT_EQ(prompts.Prompts().size(), 1u);
+}
+
+TEST(MetricPickerWindow, DisplayAnswersAfterTheModalDialogCloses) {
+    testing_qt::App();
+    const auto press = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* window = qobject_cast<MetricPickerWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            (ok ? window->bOK() : window->bCancel())->click();
+        });
+    };
+    std::vector<int32_t> selected{9};
+    press(false);
+    EXPECT_FALSE(MetricPickerWindow::Display(FillBox, 1002, selected));
+    EXPECT_EQ(selected, (std::vector<int32_t>{9}));
+    press(true);
+    EXPECT_TRUE(MetricPickerWindow::Display(FillBox, 1002, selected));
+    EXPECT_EQ(selected, (std::vector<int32_t>{1002}));
 }
 
 TEST(ProjectPairWindow, OkNeedsTwoDatabasesAndTheListsFollowTheWidth) {
