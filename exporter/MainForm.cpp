@@ -17,8 +17,10 @@
 namespace codrovan {
 
 const std::u16string_view MainFormLogic::kOfficeFilter =
-    u"Office files|*.doc;*.docm;*.dot;*.dotm;*.xml;*.xls;*.xlt;*.xla;*.xlsb;*.xlsm;*.xltm;*.xlam;*.ppt;*.pptm;"
-    u"*.pot;*.potm;*.pps;*.ppsm;*.mdb;*.mda;*.mdw;*.mdz;*.adp;*.accdb;*.accdr;*.accdt;*.vsd;*.vsdm;*.vdx;*.vss;"
+    u"Office "
+    u"files|*.doc;*.docm;*.dot;*.dotm;*.xml;*.xls;*.xlt;*.xla;*.xlsb;*.xlsm;*.xltm;*.xlam;*.ppt;*.pptm;"
+    u"*.pot;*.potm;*.pps;*.ppsm;*.mdb;*.mda;*.mdw;*.mdz;*.adp;*.accdb;*.accdr;*.accdt;*.vsd;*.vsdm;*.vdx;*."
+    u"vss;"
     u"*.vssm;*.vsx;*.vst;*.vstm;*.vtx|"
     u"Access (*.mdb;*.mda;*.mdw;*.adp;*.accdb)|*.mdb;*.mda;*.mdw;*.mdz;*.adp;*.accdb;*.accdr;*.accdt|"
     u"Excel (*.xls;*.xlt;*.xla;*.xlsb;*.xlsm;*.xltm;*.xlam)|*.xls;*.xlt;*.xla;*.xlsb;*.xlsm;*.xltm;*.xlam|"
@@ -52,9 +54,9 @@ void LoadStep(std::u16string_view name, Step&& step) {
         number = 5;
         description = FromUtf8(error.what());
     }
-    UserPrompts::Current().MsgBox(u"Error #" + FromUtf8(std::to_string(number)) + u" " + std::u16string(name) +
-                                      u":\r\n" + description,
-                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Form_Load");
+    UserPrompts::Current().MsgBox(
+        u"Error #" + FromUtf8(std::to_string(number)) + u" " + std::u16string(name) + u":\r\n" + description,
+        MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Form_Load");
 }
 
 bool HoldsAnything(const std::u16string& folder) {
@@ -71,14 +73,17 @@ MainFormLogic::MainFormLogic(MainFormModel& form, ExporterOptions& options, Main
 }
 
 void MainFormLogic::FormLoad(const std::u16string& programFolder) {
-    LoadStep(u"checking installed programs",
-             [this] { form_.KeepInstalled([this](std::u16string_view name) { return services_.IsHostInstalled(name); }); });
+    LoadStep(u"checking installed programs", [this] {
+        form_.KeepInstalled([this](std::u16string_view name) { return services_.IsHostInstalled(name); });
+    });
     LoadStep(u"setting caption", [this] { caption_ = Exporter::MainWindowCaption(); });
     // The analyzer's help file, installed beside the exporter.
     LoadStep(u"setting helpfile", [&programFolder] {
-        htmlhelp::SetHelpFile(programFolder.empty() ? std::u16string(u"dazavaz.chm") : programFolder + u"/dazavaz.chm");
+        htmlhelp::SetHelpFile(programFolder.empty() ? std::u16string(u"dazavaz.chm")
+                                                    : programFolder + u"/dazavaz.chm");
     });
-    for (int i = 0; i < ExporterOptions::kConstantCount; ++i) constChecked_[size_t(i)] = options_.CompilerConstant(i);
+    for (int i = 0; i < ExporterOptions::kConstantCount; ++i)
+        constChecked_[size_t(i)] = options_.CompilerConstant(i);
     LoadStep(u"setting file associations", [this] { services_.SetupAssociations(true); });
 }
 
@@ -93,8 +98,8 @@ void MainFormLogic::FilenameChange(std::u16string text) {
 void MainFormLogic::SelectFileClick() {
     uint32_t flags = kOpenFlags;
     const std::u16string chosen =
-        FileDlg::GetOpenFilename(u"doc", kOfficeFilter, filterIndex_, Filename::GetDirectory(form_.Filename()),
-                                 u"Select Office file", flags);
+        FileDlg::GetOpenFilename(u"doc", kOfficeFilter, filterIndex_,
+                                 Filename::GetDirectory(form_.Filename()), u"Select Office file", flags);
     if (chosen.empty()) return;
     form_.SetFilename(chosen);
     form_.SetVBASource(MainFormModel::Source::ReadOfficeFile);
@@ -170,8 +175,9 @@ void MainFormLogic::HelpContentsClick() {
 }
 
 void MainFormLogic::HelpTroubleshootingClick() {
-    htmlhelp::ShowHelpTopic(u"www/vba-how-to.html#troubleshooting", u"",
-                            std::u16string(ProgramInfo::kWebAddress) + u"www/vba-how-to.html#troubleshooting");
+    htmlhelp::ShowHelpTopic(
+        u"www/vba-how-to.html#troubleshooting", u"",
+        std::u16string(ProgramInfo::kWebAddress) + u"www/vba-how-to.html#troubleshooting");
 }
 
 ExporterAboutRequest MainFormLogic::AboutRequest() {

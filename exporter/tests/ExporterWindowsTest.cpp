@@ -2,18 +2,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
-#include <QTest>
-#include <filesystem>
-#include <fstream>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "exporter/ui/AutoDirDialog.h"
 #include "exporter/ui/MainForm.h"
@@ -22,8 +21,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "testsupport/ScriptedPrompts.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {

@@ -1,10 +1,9 @@
-#include "exporter/MainForm.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "exporter/MainForm.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -22,8 +21,8 @@ struct RecordingServices final : MainFormServices {
         return application == u"Excel";
     }
     void SetupAssociations(bool automatic) override { associations.push_back(automatic); }
-    bool ExportFromOfficeFile(const std::u16string& document, const std::u16string& outputFolder, ExportLog& log,
-                              bool mainOnly) override {
+    bool ExportFromOfficeFile(const std::u16string& document, const std::u16string& outputFolder,
+                              ExportLog& log, bool mainOnly) override {
         exports.push_back(document + u"|" + outputFolder + (mainOnly ? u"|main" : u"|all"));
         log.Replace(u"exported\r\n");
         return exportResult;
@@ -165,7 +164,8 @@ TEST(MainFormLogic, DoExportRefusesABadOutputFolderAndAMissingName) {
         window.logic.FilenameChange(c.filename);
         prompts.Answer(MsgBoxResult::vbOK);
         EXPECT_FALSE(window.logic.DoExport());
-        prompts.ExpectPrompts({Prompt::Message(u"", c.message, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        prompts.ExpectPrompts(
+            {Prompt::Message(u"", c.message, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     }
     EXPECT_TRUE(window.services.exports.empty());
     EXPECT_EQ(window.view.focused, 1);
@@ -225,8 +225,9 @@ TEST(MainFormLogic, LoadingGoesOnAfterAFailingStep) {
     EXPECT_EQ(services.associations, std::vector<bool>{true});
     EXPECT_FALSE(logic.ConstChecked(0));
     EXPECT_TRUE(logic.ConstChecked(1));
-    EXPECT_TRUE(logic.LogText().starts_with(u"This program exports VBA projects from Microsoft Office for Codrovan "
-                                            u"v10. \r\n\r\nSupports:\r\nAccess 2000-2019\r\n"));
+    EXPECT_TRUE(
+        logic.LogText().starts_with(u"This program exports VBA projects from Microsoft Office for Codrovan "
+                                    u"v10. \r\n\r\nSupports:\r\nAccess 2000-2019\r\n"));
 
     Window excelOnly("installed");
     EXPECT_EQ(excelOnly.form.ConnectTo(), std::vector<std::u16string>{u"Excel"});
@@ -262,7 +263,8 @@ TEST(MainFormLogic, AFailedCommandLineExportKeepsTheWindow) {
     ExporterState state;
     state.Action = CommandAction::ExportAndAnalyze;
     state.QuitWhenDone = true;
-    EXPECT_FALSE(ExporterHandoff::ProcessCommandlineOptions(state, window.form, window.logic, u"/no/analyzer"));
+    EXPECT_FALSE(
+        ExporterHandoff::ProcessCommandlineOptions(state, window.form, window.logic, u"/no/analyzer"));
     EXPECT_EQ(window.services.exports.size(), 1u);
     EXPECT_EQ(window.services.unloaded, 0);
 }

@@ -96,7 +96,8 @@ ExporterMainForm::ExporterMainForm(MainFormLogic& logic, QWidget* parent)
         });
     }
     QMenu* help = menuBar()->addMenu("&Help");
-    connect(help->addAction("&Plugvale help"), &QAction::triggered, this, [this] { logic_.HelpContentsClick(); });
+    connect(help->addAction("&Plugvale help"), &QAction::triggered, this,
+            [this] { logic_.HelpContentsClick(); });
     connect(help->addAction("&Troubleshooting"), &QAction::triggered, this,
             [this] { logic_.HelpTroubleshootingClick(); });
     help->addSeparator();
@@ -104,7 +105,8 @@ ExporterMainForm::ExporterMainForm(MainFormLogic& logic, QWidget* parent)
 
     connect(readFile_, &QRadioButton::toggled, this, [this](bool on) {
         if (refreshing_) return;
-        logic_.VBASourceClick(on ? MainFormModel::Source::ReadOfficeFile : MainFormModel::Source::ConnectToRunning);
+        logic_.VBASourceClick(on ? MainFormModel::Source::ReadOfficeFile
+                                 : MainFormModel::Source::ConnectToRunning);
         Refresh();
     });
     connect(filename_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -137,7 +139,8 @@ ExporterMainForm::ExporterMainForm(MainFormLogic& logic, QWidget* parent)
         ShowOutputDir();
     });
     outputDir_->installEventFilter(this);
-    for (QPushButton* button : {selectFile_, selectDir_, export_, exportAnalyze_}) Cursor::SetHandCursor(*button);
+    for (QPushButton* button : {selectFile_, selectDir_, export_, exportAnalyze_})
+        Cursor::SetHandCursor(*button);
 
     VISUALFX::SetDialogFont(*this);
     setWindowTitle(Q(logic_.Caption()));
@@ -202,7 +205,8 @@ void ExporterMainForm::ShowInputColours() {
 
 void ExporterMainForm::ShowOutputDir() {
     const MainFormModel& form = logic_.Form();
-    if (outputDir_->text().toStdU16String() != form.OutputDirText()) outputDir_->setText(Q(form.OutputDirText()));
+    if (outputDir_->text().toStdU16String() != form.OutputDirText())
+        outputDir_->setText(Q(form.OutputDirText()));
     SetTextColour(*outputDir_, form.OutputDirColour());
 }
 

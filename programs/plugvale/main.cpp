@@ -13,9 +13,9 @@
 #include "exporter/CommandLine.h"
 #include "exporter/DazavazExport.h"
 #include "exporter/Handoff.h"
+#include "exporter/MainForm.h"
 #include "exporter/OfficeHosts.h"
 #include "exporter/Options.h"
-#include "exporter/MainForm.h"
 #include "exporter/ui/AutoDirDialog.h"
 #include "exporter/ui/MainForm.h"
 #include "exporter/ui/UsageBox.h"
@@ -58,15 +58,18 @@ class ProgramServices final : public MainFormServices {
   public:
     ProgramServices(ExporterState& state, ExporterOptions& options, std::function<void(bool)> associate,
                     std::u16string analyzer)
-        : state_(state), options_(options), associate_(std::move(associate)), analyzer_(std::move(analyzer)) {}
+        : state_(state),
+          options_(options),
+          associate_(std::move(associate)),
+          analyzer_(std::move(analyzer)) {}
     void SetWindow(QWidget* window) { window_ = window; }
 
     bool IsHostInstalled(std::u16string_view application) override {
         return OfficeHosts::IsHostInstalled(application);
     }
     void SetupAssociations(bool automatic) override { associate_(automatic); }
-    bool ExportFromOfficeFile(const std::u16string& document, const std::u16string& outputFolder, ExportLog& log,
-                              bool mainOnly) override {
+    bool ExportFromOfficeFile(const std::u16string& document, const std::u16string& outputFolder,
+                              ExportLog& log, bool mainOnly) override {
         DocumentAutomation automation;
         DazavazExporter exporter(state_, options_);
         return OfficeHosts::ExportFromOfficeFile(automation, exporter, document, outputFolder, log, mainOnly);
@@ -75,7 +78,8 @@ class ProgramServices final : public MainFormServices {
                                       const std::u16string& application) override {
         DocumentAutomation automation;
         DazavazExporter exporter(state_, options_);
-        return OfficeHosts::ExportFromRunningApplication(automation, exporter, log, outputFolder, application);
+        return OfficeHosts::ExportFromRunningApplication(automation, exporter, log, outputFolder,
+                                                         application);
     }
     bool AnalyzeExportedDazavaz() override {
         return ExporterHandoff::StartAnalyzer(analyzer_, state_.ExportedDazavazFile, u"Analyze", u"");
