@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -24,6 +26,7 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "windows/dialogs/ui/AboutAddIn.h"
 
 namespace codrovan {
 namespace {
@@ -149,6 +152,21 @@ TEST(ExporterWindows, TheMainWindowKeepsItsLeastSize) {
     EXPECT_EQ(window.width(), 900);
     EXPECT_EQ(window.LogBox()->width(), window.centralWidget()->width() - 2 * left);
     EXPECT_EQ(window.LogBox()->geometry().bottom() + 1, window.centralWidget()->height() - left);
+}
+
+TEST(ExporterWindows, TheAboutBoxShowsPlugvalesNameAndDescription) {
+    testing_qt::App();
+    QString title, description;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<AboutAddIn*>(QApplication::activeModalWidget());
+        if (!box) return;
+        title = box->TitleLabel()->text();
+        description = box->DescriptionLabel()->text();
+        box->OkButton()->click();
+    });
+    ShowExporterAbout(MainFormLogic::AboutRequest(), nullptr);
+    EXPECT_EQ(title, "Plugvale v3.0.00");
+    EXPECT_EQ(description, "Plugvale for Codrovan v10\r\n\r\nThis program requires Codrovan v10.");
 }
 
 TEST(ExporterWindows, AFailingLoadStepShowsItsBoxAndTheWindowOpens) {

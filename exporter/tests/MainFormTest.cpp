@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "windows/dialogs/FileDlg.h"
@@ -253,6 +254,18 @@ TEST(MainFormLogic, TheMenusReachOptionsDialogsAndTheAboutBox) {
     EXPECT_EQ(window.services.about[0].version, u"v3.0.00");
     EXPECT_EQ(window.services.about[0].description,
               u"Plugvale for Codrovan v10\r\n\r\nThis program requires Codrovan v10.");
+}
+
+// No help file is installed beside the program: the help pages open on the web site.
+TEST(MainFormLogic, HelpFallsBackToTheOnlinePages) {
+    Window window("help");
+    RecordingLauncher launcher;
+    window.logic.HelpContentsClick();
+    window.logic.HelpTroubleshootingClick();
+    ASSERT_EQ(launcher.Calls().size(), 2u);
+    EXPECT_EQ(launcher.Calls()[0].argv.back(), "https://www.codrovan.example/www/vba.html");
+    EXPECT_EQ(launcher.Calls()[1].argv.back(),
+              "https://www.codrovan.example/www/vba-how-to.html#troubleshooting");
 }
 
 // A failed export from the command line neither starts the analyzer nor ends the program.

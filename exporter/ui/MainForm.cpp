@@ -10,15 +10,17 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QScrollBar>
+#include <QStyle>
 #include <QTextCursor>
 
 #include "gui/Cursor.h"
 #include "gui/VISUALFX.h"
+#include "windows/dialogs/ui/AboutAddIn.h"
 #include "windows/dialogs/ui/SelectFolder.h"
 
 namespace codrovan {
@@ -41,6 +43,11 @@ QString Q(const std::u16string& text) {
 }
 
 }  // namespace
+
+void ShowExporterAbout(const ExporterAboutRequest& request, QWidget* owner) {
+    const QPixmap picture = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32);
+    AboutAddIn::Display(Q(request.title + u" " + request.version), Q(request.description), picture, owner);
+}
 
 ExporterMainForm::ExporterMainForm(MainFormLogic& logic, QWidget* parent)
     : QMainWindow(parent),

@@ -17,6 +17,9 @@ class QRadioButton;
 
 namespace codrovan {
 
+// The shared about box with the exporter's name, version, description and picture.
+void ShowExporterAbout(const ExporterAboutRequest& request, QWidget* owner);
+
 class ExporterMainForm : public QMainWindow, private MainFormView {
     Q_OBJECT
   public:

@@ -2,8 +2,6 @@
 // line into the window's controls, shows the window and runs the command-line action.
 #include <QApplication>
 #include <QDir>
-#include <QPixmap>
-#include <QStyle>
 #include <exception>
 #include <functional>
 
@@ -23,7 +21,6 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "windows/dialogs/ui/AboutAddIn.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
 namespace codrovan {
@@ -85,11 +82,7 @@ class ProgramServices final : public MainFormServices {
         return ExporterHandoff::StartAnalyzer(analyzer_, state_.ExportedDazavazFile, u"Analyze", u"");
     }
     void ShowAutoDir() override { AutoDirDialog::Display(options_, window_); }
-    void ShowAbout(const ExporterAboutRequest& request) override {
-        const QPixmap picture = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32);
-        AboutAddIn::Display(QString::fromStdU16String(request.title + u" " + request.version),
-                            QString::fromStdU16String(request.description), picture, window_);
-    }
+    void ShowAbout(const ExporterAboutRequest& request) override { ShowExporterAbout(request, window_); }
     void UnloadMainForm() override {
         if (window_) window_->close();
         QApplication::quit();
