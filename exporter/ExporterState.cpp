@@ -53,6 +53,11 @@ void MainFormModel::SetOutputFolder(std::u16string folder) {
     }
 }
 
+void MainFormModel::OutputDirGotFocus() {
+    outputText_ = outputTag_;
+    outputColour_ = kWindowText;
+}
+
 void MainFormModel::SetMultiprojectByUser(bool checked) {
     if (!multiprojectEnabled_) return;
     multiproject_ = checked;
@@ -68,12 +73,17 @@ void MainFormModel::SetMultiproject(bool value) {
 }
 
 void MainFormModel::UpdateInputState() {
-    bool powerPoint = false;
-    if (source_ == Source::ReadOfficeFile) {
-        const std::u16string extension = TextView::LowerAscii(Filename::GetExtension(filename_));
-        for (std::u16string_view known : {u"ppt", u"pps", u"pot", u"pptm", u"ppsm", u"potm"})
-            if (extension == known) powerPoint = true;
+    if (source_ == Source::ConnectToRunning) {
+        if (multiprojectEnabled_) {
+            multiprojectTag_ = multiproject_ ? u"1" : u"0";
+            multiprojectEnabled_ = false;
+        }
+        return;
     }
+    bool powerPoint = false;
+    const std::u16string extension = TextView::LowerAscii(Filename::GetExtension(filename_));
+    for (std::u16string_view known : {u"ppt", u"pps", u"pot", u"pptm", u"ppsm", u"potm"})
+        if (extension == known) powerPoint = true;
     if (!powerPoint) {
         if (!multiprojectEnabled_) multiproject_ = multiprojectTag_ == u"1";
         multiprojectEnabled_ = true;

@@ -56,6 +56,8 @@ class MainFormModel {
     const std::u16string& OutputDirText() const { return outputText_; }
     std::uint32_t OutputDirColour() const { return outputColour_; }
     void SetOutputFolder(std::u16string folder);
+    // While the field is edited it shows the stored folder itself.
+    void OutputDirGotFocus();
 
     // The multi-project box: its value, whether it is enabled, and the user's own value kept in
     // its tag while the box is forced.
@@ -67,7 +69,8 @@ class MainFormModel {
     void SetMultiproject(bool value);
 
   private:
-    // A PowerPoint file has one project: the box is forced on while such a file is read.
+    // A PowerPoint file has one project: the box is forced on while such a file is read; a
+    // running application always gives all its projects: the box is disabled, its value kept.
     void UpdateInputState();
 
     Source source_ = Source::ReadOfficeFile;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <exception>
+#include <functional>
 
 #include "common/EXE_IDE.h"
 #include "common/Filename.h"
@@ -10,9 +11,11 @@
 #include "exporter/CommandLine.h"
 #include "exporter/DazavazExport.h"
 #include "exporter/Handoff.h"
+#include "exporter/MainForm.h"
 #include "exporter/OfficeHosts.h"
 #include "exporter/Options.h"
-#include "exporter/ui/StandInWindow.h"
+#include "exporter/ui/AutoDirDialog.h"
+#include "exporter/ui/MainForm.h"
 #include "exporter/ui/UsageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
@@ -46,32 +49,51 @@ class ExporterPrompts final : public UserPrompts {
     UserPrompts& inner_;
 };
 
-// The export the window's choices describe: the document read here, or the running application
-// (which nothing here can attach to); the log goes to the window.
-class ChosenExport final : public ExporterHandoff::ExportRunner {
+// What the main window reaches: the Office hosts, the project export, the analyzer, the
+// association and automatic-folder dialogs and the about box.
+class ProgramServices final : public MainFormServices {
   public:
-    ChosenExport(ExporterStandInWindow*& window, MainFormModel& form, ExporterState& state,
-                 const ExporterOptions& options)
-        : window_(window), form_(form), state_(state), options_(options) {}
-    bool DoExport() override {
+    ProgramServices(ExporterState& state, ExporterOptions& options, std::function<void(bool)> associate,
+                    std::u16string analyzer)
+        : state_(state),
+          options_(options),
+          associate_(std::move(associate)),
+          analyzer_(std::move(analyzer)) {}
+    void SetWindow(QWidget* window) { window_ = window; }
+
+    bool IsHostInstalled(std::u16string_view application) override {
+        return OfficeHosts::IsHostInstalled(application);
+    }
+    void SetupAssociations(bool automatic) override { associate_(automatic); }
+    bool ExportFromOfficeFile(const std::u16string& document, const std::u16string& outputFolder,
+                              ExportLog& log, bool mainOnly) override {
         DocumentAutomation automation;
         DazavazExporter exporter(state_, options_);
-        TextExportLog log;
-        const bool exported =
-            form_.VBASource() == MainFormModel::Source::ReadOfficeFile
-                ? OfficeHosts::ExportFromOfficeFile(automation, exporter, form_.Filename(),
-                                                    form_.OutputDirTag(), log, !form_.Multiproject())
-                : OfficeHosts::ExportFromRunningApplication(automation, exporter, log, form_.OutputDirTag(),
-                                                            form_.CurrentApplication());
-        if (window_) window_->Log(QString::fromStdU16String(log.Text()));
-        return exported;
+        return OfficeHosts::ExportFromOfficeFile(automation, exporter, document, outputFolder, log, mainOnly);
+    }
+    bool ExportFromRunningApplication(ExportLog& log, const std::u16string& outputFolder,
+                                      const std::u16string& application) override {
+        DocumentAutomation automation;
+        DazavazExporter exporter(state_, options_);
+        return OfficeHosts::ExportFromRunningApplication(automation, exporter, log, outputFolder,
+                                                         application);
+    }
+    bool AnalyzeExportedDazavaz() override {
+        return ExporterHandoff::StartAnalyzer(analyzer_, state_.ExportedDazavazFile, u"Analyze", u"");
+    }
+    void ShowAutoDir() override { AutoDirDialog::Display(options_, window_); }
+    void ShowAbout(const ExporterAboutRequest& request) override { ShowExporterAbout(request, window_); }
+    void UnloadMainForm() override {
+        if (window_) window_->close();
+        QApplication::quit();
     }
 
   private:
-    ExporterStandInWindow*& window_;
-    MainFormModel& form_;
     ExporterState& state_;
-    const ExporterOptions& options_;
+    ExporterOptions& options_;
+    std::function<void(bool)> associate_;
+    std::u16string analyzer_;
+    QWidget* window_ = nullptr;
 };
 
 }  // namespace
@@ -88,7 +110,21 @@ int main(int argc, char** argv) {
 
     ExporterState state;
     MainFormModel form;
-    form.KeepInstalled(&OfficeHosts::IsHostInstalled);
+    ExporterOptions options(SettingsStore::ForApplication("plugvale"));
+    const std::u16string program = EXE_IDE::GetProgramFile();
+    // Automatic association registers again only what the user chose; none is chosen until the
+    // association dialog exists, so the start changes nothing on the desktop.
+    auto associate = [&program](bool automatic) {
+        FreedesktopAssociate dialog(ExporterAssociations::Writer(FreedesktopAssociations::DefaultDataHome()));
+        ExporterAssociations::SetupAssociations(automatic, dialog, program);
+    };
+    ProgramServices services(
+        state, options, associate,
+        ExporterHandoff::GetAnalyzerPath(Filename::GetDirectory(program), SettingsStore::Instance()));
+    MainFormLogic logic(form, options, services);
+    // The window loads when the command line first touches its controls: before they are read.
+    logic.FormLoad(Filename::GetDirectory(program));
+
     // Qt has taken its own options out of the arguments; the shell has split and unquoted the
     // rest, so each argument is one token.
     std::vector<std::u16string> arguments;
@@ -100,19 +136,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    ExporterOptions options(SettingsStore::ForApplication("plugvale"));
-    const std::u16string program = EXE_IDE::GetProgramFile();
-    // Automatic association registers again only what the user chose; none is chosen until the
-    // association dialog exists, so the start changes nothing on the desktop.
-    auto associate = [&program](bool automatic) {
-        FreedesktopAssociate dialog(ExporterAssociations::Writer(FreedesktopAssociations::DefaultDataHome()));
-        ExporterAssociations::SetupAssociations(automatic, dialog, program);
-    };
-    ExporterStandInWindow* window = nullptr;
-    ExporterStandInWindow shown(form, options, [&associate] { associate(false); });
+    ExporterMainForm shown(logic);
+    services.SetWindow(&shown);
     try {
         shown.show();
-        window = &shown;
     } catch (const VBError& error) {
         prompts.MsgBox(Exporter::ShowingMainFormError(error.Number(), FromUtf8(error.Description())),
                        MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
@@ -120,12 +147,10 @@ int main(int argc, char** argv) {
         prompts.MsgBox(Exporter::ShowingMainFormError(5, FromUtf8(error.what())), MsgBoxButtons::vbOKOnly,
                        MsgBoxIcon::vbCritical, u"");
     }
-    associate(true);
 
-    ChosenExport runner(window, form, state, options);
     const std::u16string analyzer =
         ExporterHandoff::GetAnalyzerPath(Filename::GetDirectory(program), SettingsStore::Instance());
-    if (ExporterHandoff::ProcessCommandlineOptions(state, form, runner, analyzer)) return 0;
+    if (ExporterHandoff::ProcessCommandlineOptions(state, form, logic, analyzer)) return 0;
     shown.Refresh();
     return QApplication::exec();
 }

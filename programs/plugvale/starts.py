@@ -3,12 +3,18 @@
 usage box titled "Plugvale command line options" and the program ends once Escape closes it; the
 program named with a document and an output folder maps a window titled "Plugvale v3.0" whose
 picture (kept in TMPDIR as plugvale.png) shows text in its upper half, where the document's path
-stands; named with a workbook, an empty folder, /E and /Q it exports the workbook there and ends. The leak checker is told of the buffer the desktop bus library keeps until the process
+stands; named with a workbook, an empty folder, /E and /Q it exports the workbook there and ends.
+A copy of the program with a recording script named dazavaz beside it hands the exported project
+file to the script for /A; after an export that fails, /A /Q neither runs the script nor ends the
+program. Started bare and shrunk, its window stays at its least size (kept as plugvale-least.png)
+with the log's first text in its lower part. The leak checker is told of the buffer the desktop bus library keeps until the process
 ends (the X platform opens the bus). Nothing here measures time; the long wait only keeps a hanging program from holding the run.
 
 usage: xvfb-run -a starts.py PLUGVALE
 """
 import os
+import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -108,6 +114,79 @@ finally:
     stop(started)
 if sorted(os.listdir(exported)) != ["Big.bas", "Book1.vbp", "Class1.cls", "Module1.bas", "ThisWorkbook.vbadoc"]:
     failures.append(f"/E /Q exported {sorted(os.listdir(exported))}")
+
+# The analyzer beside a copy of the program receives the exported project file.
+copies = os.path.join(tmp, "plugvale-copy")
+os.makedirs(copies, exist_ok=True)
+copy = os.path.join(copies, "plugvale")
+shutil.copy2(program, copy)
+record = os.path.join(tmp, "dazavaz-arguments.txt")
+if os.path.exists(record):
+    os.remove(record)
+with open(os.path.join(copies, "dazavaz"), "w") as f:
+    f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + shlex.quote(record) + "\n")
+os.chmod(os.path.join(copies, "dazavaz"), 0o755)
+analyzed = os.path.join(tmp, "analyzed")
+shutil.rmtree(analyzed, ignore_errors=True)
+os.makedirs(analyzed)
+started = subprocess.Popen([copy, workbook, analyzed, "/A", "/Q"], env=env, stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT)
+try:
+    if started.wait(timeout=HANG_GUARD_SECONDS) != 0:
+        failures.append(f"/A /Q: exit {started.returncode}")
+except subprocess.TimeoutExpired:
+    failures.append("/A /Q: the program did not end after handing the project over")
+finally:
+    stop(started)
+deadline = time.monotonic() + HANG_GUARD_SECONDS
+while not os.path.exists(record) and time.monotonic() < deadline:
+    time.sleep(0.2)
+received = open(record).read().split("\n") if os.path.exists(record) else []
+if received[:1] != [os.path.join(analyzed, "Book1.vbp")]:
+    failures.append(f"/A: the analyzer received {received}")
+
+# A document that cannot be read: the export fails, the window stays and no analyzer starts.
+os.remove(record) if os.path.exists(record) else None
+broken = os.path.join(tmp, "Broken.xlsm")
+with open(broken, "w") as f:
+    f.write("not a workbook")
+failed_out = os.path.join(tmp, "failed-out")
+shutil.rmtree(failed_out, ignore_errors=True)
+os.makedirs(failed_out)
+started = subprocess.Popen([copy, broken, failed_out, "/A", "/Q"], env=env, stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT)
+try:
+    if wait_for_window(started, "Plugvale v3.0") is None:
+        failures.append(f"failed /A /Q: no window (exit {started.poll()})")
+    elif started.poll() is not None:
+        failures.append(f"failed /A /Q: the program ended ({started.returncode})")
+    if os.path.exists(record):
+        failures.append("failed /A /Q: the analyzer was started")
+finally:
+    stop(started)
+
+# At its least size the window still shows its log's first text below the controls.
+least = os.path.join(tmp, "plugvale-least.png")
+started = subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+try:
+    window = wait_for_window(started, "Plugvale v3.0")
+    if window is None:
+        failures.append(f"bare start: no window (exit {started.poll()})")
+    else:
+        subprocess.run(["xdotool", "windowsize", "--sync", window, "100", "100"], check=False)
+        time.sleep(1)
+        size = subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True).stdout
+        subprocess.run(["import", "-window", window, least], check=False)
+        width, height = Image.open(least).size
+        if width < 8700 // 15:
+            failures.append(f"the window shrank to {width}x{height} ({size.strip()})")
+        image = Image.open(least).convert("L")
+        log_text = sum(1 for y in range(height * 2 // 3, height - 4) for x in range(4, width - 4)
+                       if image.getpixel((x, y)) < 100)
+        if log_text < 100:
+            failures.append(f"no log text in the lower part of the least window ({log_text} dark pixels)")
+finally:
+    stop(started)
 
 if os.path.exists(picture):
     dark = upper_dark_pixels(picture)
