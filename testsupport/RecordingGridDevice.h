@@ -18,19 +18,21 @@ class RecordingGridDevice final : public GridDevice {
     double TextHeight(const PropertyFont& font) override { return std::floor(font.size); }
     void BeginPaint() override { calls.push_back("Begin"); }
     void EndPaint() override { calls.push_back("End"); }
-    void FillRect(const GridRect& r, int32_t color) override { calls.push_back("Fill " + Box(r) + " " + Hex(color)); }
+    void FillRect(const GridRect& r, int32_t color) override {
+        calls.push_back("Fill " + Box(r) + " " + Hex(color));
+    }
     void FrameRect(const GridRect& r, int32_t color) override {
         calls.push_back("Frame " + Box(r) + " " + Hex(color));
     }
     void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) override {
-        calls.push_back("Line " + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," +
-                        std::to_string(y2) + " " + Hex(color));
+        calls.push_back("Line " + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) +
+                        "," + std::to_string(y2) + " " + Hex(color));
     }
     void Text(const PropertyFont& font, int32_t x, int32_t y, GridTextAlign align, const GridRect& clip,
               std::u16string_view text, int32_t color) override {
         static const char* const kAlign[] = {"L", "R", "C"};
-        calls.push_back(std::string("Text ") + kAlign[static_cast<int>(align)] + " " + std::to_string(x) + "," +
-                        std::to_string(y) + " [" + Box(clip) + "] " + ToUtf8(text) + " " + Hex(color) +
+        calls.push_back(std::string("Text ") + kAlign[static_cast<int>(align)] + " " + std::to_string(x) +
+                        "," + std::to_string(y) + " [" + Box(clip) + "] " + ToUtf8(text) + " " + Hex(color) +
                         " " + ToUtf8(font.name));
     }
 

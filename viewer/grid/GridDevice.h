@@ -50,8 +50,8 @@ class GridDevice {
     virtual void FrameRect(const GridRect& rect, int32_t color) = 0;
     virtual void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) = 0;
     // Text with its top at y and its anchor at x, clipped to the rectangle.
-    virtual void Text(const PropertyFont& font, int32_t x, int32_t y, GridTextAlign align, const GridRect& clip,
-                      std::u16string_view text, int32_t color) = 0;
+    virtual void Text(const PropertyFont& font, int32_t x, int32_t y, GridTextAlign align,
+                      const GridRect& clip, std::u16string_view text, int32_t color) = 0;
 };
 
 // Where a part of the grid stands: position and size.

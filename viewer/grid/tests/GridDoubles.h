@@ -34,7 +34,9 @@ class Recorder : public GridOwner, public GridHost {
     void EnterCell(int32_t r, int32_t c) override {
         events.push_back("EnterCell " + std::to_string(r) + "," + std::to_string(c));
     }
-    void Popup(int32_t r, int32_t c) override { events.push_back("Popup " + std::to_string(r) + "," + std::to_string(c)); }
+    void Popup(int32_t r, int32_t c) override {
+        events.push_back("Popup " + std::to_string(r) + "," + std::to_string(c));
+    }
     void DblClickCell(int32_t r, int32_t c) override {
         events.push_back("DblClickCell " + std::to_string(r) + "," + std::to_string(c));
     }

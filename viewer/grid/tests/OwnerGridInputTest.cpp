@@ -77,7 +77,8 @@ TEST(OwnerGridSort, HeaderClicksCycleOnTheFirstColumnAndToggleOnOthers) {
     f.grid.KeyDown(107, 0);
     f.grid.KeyDown(107, 0);
     f.grid.KeyDown(109, 0);
-    EXPECT_EQ(f.rec.events, (Events{"KeyDown 107 0", "SortBy 4", "KeyDown 107 0", "SortBy 0", "KeyDown 109 0", "SortBy -4"}));
+    EXPECT_EQ(f.rec.events, (Events{"KeyDown 107 0", "SortBy 4", "KeyDown 107 0", "SortBy 0", "KeyDown 109 0",
+                                    "SortBy -4"}));
 }
 
 TEST(OwnerGridSort, AnAnswerOutsideTheColumnsKeepsTheSortAndStillRepaints) {

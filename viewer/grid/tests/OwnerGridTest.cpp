@@ -1,6 +1,4 @@
 // The owner-drawn grid's data, properties, layout and painting, on the recording device.
-#include "viewer/grid/OwnerGrid.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 
 #include "common/Colors.h"
 #include "platform/VBError.h"
+#include "viewer/grid/OwnerGrid.h"
 #include "viewer/grid/tests/GridDoubles.h"
 
 namespace codrovan {
@@ -80,7 +79,8 @@ TEST(OwnerGridPaint, EmptyTextLeavesOnlyTheFillAndAlignmentsPlaceTheAnchor) {
     // The cursor cell (1, 4) has its frame and fill and no text.
     EXPECT_TRUE(f.Has("Frame 300,16,399,30 " + kShadow));
     EXPECT_TRUE(f.Has("Fill 301,17,398,29 " + kCurCell));
-    for (const std::string& call : f.device.calls) EXPECT_EQ(call.find("[301,17,"), std::string::npos) << call;
+    for (const std::string& call : f.device.calls)
+        EXPECT_EQ(call.find("[301,17,"), std::string::npos) << call;
     // Left and right keep one pixel inside the text box; centred sits between its edges.
     EXPECT_TRUE(f.Has("Text L 2,31 [1,32,98,44] 2,1 #000000 Cell"));
     EXPECT_TRUE(f.Has("Text R 197,31 [101,32,198,44] 2,2 #000000 Cell"));
@@ -126,15 +126,16 @@ TEST(OwnerGridLayout, ScrollBarsAndCornerAtThreeClientSizes) {
         EXPECT_EQ(f.grid.VScroll().place, c.vScroll);
         EXPECT_EQ(f.grid.HScroll().place, (GridPlace{1, c.height - 17, c.width - 18, 17}));
         f.grid.RepaintGrid();
-        const std::string border =
-            "Line 0," + std::to_string(c.height - 1) + "," + std::to_string(c.width) + "," + std::to_string(c.height - 1);
+        const std::string border = "Line 0," + std::to_string(c.height - 1) + "," + std::to_string(c.width) +
+                                   "," + std::to_string(c.height - 1);
         EXPECT_EQ(f.Has(border + " " + kShadow), !c.hScroll);
     }
 }
 
 TEST(OwnerGridLayout, RowsPerStepKeepsTheBarWithin32768Positions) {
     Fixture f;
-    const std::pair<int32_t, int16_t> steps[] = {{32767, 1}, {32768, 2}, {70000, 3}, {OwnerGrid::kMaxRows, 32767}};
+    const std::pair<int32_t, int16_t> steps[] = {
+        {32767, 1}, {32768, 2}, {70000, 3}, {OwnerGrid::kMaxRows, 32767}};
     for (auto [rows, perStep] : steps) {
         f.grid.SetRows(rows);
         EXPECT_EQ(f.grid.RowsPerStep(), perStep) << rows;
