@@ -92,8 +92,15 @@ class OwnerGridWidget::Device final : public GridDevice {
     }
     void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) override {
         if (!painter_) return;
+        // The grid's lines leave out their end point, as the system's line drawing does;
+        // QPainter would draw it.
+        const int dx = (x2 > x1) - (x2 < x1), dy = (y2 > y1) - (y2 < y1);
+        if (dx == 0 && dy == 0) return;
         painter_->setPen(Rgb(color));
-        painter_->drawLine(x1, y1, x2, y2);
+        if (dx == 0 || dy == 0)
+            painter_->drawLine(x1, y1, x2 - dx, y2 - dy);
+        else
+            painter_->drawLine(x1, y1, x2, y2);
     }
     void Text(const PropertyFont& font, int32_t x, int32_t y, GridTextAlign align, const GridRect& clip,
               std::u16string_view text, int32_t color) override {
