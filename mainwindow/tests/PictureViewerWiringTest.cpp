@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "diagrams/enterprise/ui/PictureViewer.h"
-#include "mainwindow/ProgramServices.h"
+#include "mainwindow/ui/ProgramServices.h"
 #include "platform/SettingsStore.h"
 #include "platform/VBError.h"
 
