@@ -18,7 +18,10 @@ export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run" XDG_CONFIG_HOME=
     XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" HOME="$scratch/home" TMPDIR="$scratch/tmp"
 # No framework assemblies of the machine: tests that want a store name its folders themselves.
 export CODROVAN_ASSEMBLY_FOLDERS=
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+# The leak check's tracer follows the dynamic TLS blocks it saw handed out; in a test program that
+# loads Qt's plugins and libzip it read a block that no longer existed and died ("Tracer caught
+# signal 11") instead of checking: it keeps to the static TLS and the stacks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 "$@"
 status=$?
