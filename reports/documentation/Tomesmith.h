@@ -19,6 +19,9 @@ namespace codrovan {
 class ChooseFiles;
 class GaugeFormLogic;
 class XRefTargetIndex;
+namespace ReportPages {
+struct ReportPage;
+}
 
 struct TomesmithOptions {
     // The output: an HTML site or an MHT archive (one page per topic), else one file or device.
@@ -106,6 +109,13 @@ class Tomesmith {
     void WriteContents();
     // (page key, title) of the report pages in order; an empty key is a group heading.
     std::vector<std::pair<std::u16string, std::u16string>> ReportList;
+    // The report section of a web site: the standard reports, each a page of its own, under their
+    // group headings in ReportList. A report that fails leaves an error line on its page and the
+    // series goes on; the open-in-viewer switch is as before on every way out.
+    void WriteReports();
+    // The next report is written into the page Key and listed under Title.
+    void BeginReportPage(const std::u16string& key, const std::u16string& title);
+    void AddReportGroup(const std::u16string& title);
 
     // Writes the whole document (the report device is selected): the drivers of a whole or
     // partial run, inside the program's progress window when one is installed (one step per file,
@@ -137,6 +147,12 @@ class Tomesmith {
     void WriteFiles();
     void StartFileTopic(int32_t fileNr);
     void FinishSite();
+    // One progress step of the report section (amount, then the stop test); true when stopped.
+    bool ReportStep(int32_t amount, bool doEvents);
+    // A page of the report table, when it is registered and its condition holds.
+    bool WriteReportPage(const ReportPages::ReportPage* page, bool doEvents);
+    void RunReportPage(const std::u16string& key, const std::u16string& title,
+                       const std::function<void()>& report);
     std::u16string ProjectTitle() const;
     void LinkColor(int32_t linkType);
     void DefaultColor();

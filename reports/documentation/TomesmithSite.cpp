@@ -319,6 +319,7 @@ void Tomesmith::WriteDocument(bool partial) {
     if (!stopped_) WriteIndexes();
     if (!stopped_) WriteHomePage();
     if (IsSiteOutput()) {
+        WriteReports();
         WriteReportsPage();
         StdOutModule::SetViewAfterReport(savedView || (options_.Site && options_.ViewSite));
         StdOutModule::EndReport(true);
