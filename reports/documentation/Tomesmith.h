@@ -109,6 +109,14 @@ class Tomesmith {
     void WriteContents();
     // (page key, title) of the report pages in order; an empty key is a group heading.
     std::vector<std::pair<std::u16string, std::u16string>> ReportList;
+    // The comment block of a file (1), physical module (2) or procedure (3) in a comment manual:
+    // in the comment syntax or as the lines stand.
+    void WriteFormattedComments(int32_t kind, int32_t nr);
+    void WritePlainComments(int32_t kind, int32_t nr);
+    // The heading and declaration of a procedure before its comments; empty: the comment manual's
+    // own heading without links.
+    std::function<void(int32_t procNr)> ProcedureHeading;
+
     // The report section of a web site: the standard reports, each a page of its own, under their
     // group headings in ReportList. A report that fails leaves an error line on its page and the
     // series goes on; the open-in-viewer switch is as before on every way out.
@@ -147,6 +155,9 @@ class Tomesmith {
     void WriteFiles();
     void StartFileTopic(int32_t fileNr);
     void FinishSite();
+    // The body of one file of a comment manual: its comments, those of its .NET modules and of
+    // its procedures, in source order.
+    void WriteCommentManualFile(int32_t fileNr);
     // One progress step of the report section (amount, then the stop test); true when stopped.
     bool ReportStep(int32_t amount, bool doEvents);
     // A page of the report table, when it is registered and its condition holds.

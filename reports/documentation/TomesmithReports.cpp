@@ -110,8 +110,9 @@ void Tomesmith::WriteReports() {
     ReportList.clear();
     if (!options_.CreateReports || ReportStep(0, false)) return;
     const ViewFlagOff viewOff;
-    // The last topic before the series is still open: finish it without ending the document.
-    StdOutModule::EndReport(false);
+    // A page still open before the series is finished without ending the document; with none
+    // open there is nothing to finish, and ending a report then would end an archive.
+    if (StdOutModule::ReportFileOpen()) StdOutModule::EndReport(false);
     if (gauge_) {
         gauge_->Max(55);
         gauge_->Value(0);

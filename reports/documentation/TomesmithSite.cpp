@@ -335,6 +335,7 @@ void Tomesmith::WriteFiles() {
     files.Sort(2);
     for (int32_t i = 1; i <= files.Count() && !stopped_; ++i) {
         StartFileTopic(files.Data(i));
+        if (IsCommentManual()) WriteCommentManualFile(files.Data(i));
         StdOutModule::EndTopic();
         topicLevel_ = 0;
         if (gauge_) {
