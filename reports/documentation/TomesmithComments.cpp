@@ -22,15 +22,29 @@ class CommentEvents final : public Phase2Events {
         if (!isStart || !VBModules().IsValid(nr) || !doc_.IsModuleSelected(nr)) return;
         const int32_t file = VBModules()[nr].File;
         if (!Files().IsValid(file) || !IsNetVersion(Files()[file].VBVersion)) return;
-        StdOutModule::Heading(2, PhysModInfo(nr).DisplayName(3));
+        const std::u16string title = PhysModInfo(nr).DisplayName(3);
+        // A web site gives each .NET module a page of its own, as the contents and indexes link it.
+        if (StdOutModule::IsMultiFileOutput()) {
+            StdOutModule::EndTopic();
+            StdOutModule::TopicStart(doc_.TopicName(nr, 4), title, VBModules()[nr].Name, 1);
+            StdOutModule::Style(0);
+        }
+        StdOutModule::Heading(2, title);
         Comments(2, nr);
     }
     void TraverseProc(int32_t nr, int32_t, int32_t, bool isStart) override {
         if (!isStart || !doc_.IsProcSelected(nr)) return;
-        // One flow per file: the procedure's topic is an anchor of the file's page.
-        if (StdOutModule::IsSingleFileOutput())
-            StdOutModule::TopicStart(doc_.TopicName(nr, 1), ProcModule::GetDisplayName(nr, true, false), u"",
-                                     2);
+        const std::u16string title = ProcModule::GetDisplayName(nr, true, false);
+        if (StdOutModule::IsSingleFileOutput()) {
+            // One flow per file: the procedure's topic is an anchor of the file's page.
+            StdOutModule::TopicStart(doc_.TopicName(nr, 1), title, u"", 2);
+        } else if (!Procs()[nr].IsDeclarations) {
+            // A web site: a page per procedure, as the contents and indexes link it.
+            StdOutModule::EndTopic();
+            StdOutModule::TopicStart(doc_.TopicName(nr, 1), title, u"", 2);
+            StdOutModule::Style(0);
+            StdOutModule::Heading(2, title);
+        }
         if (doc_.Options().DocumentKind == 2 && Procs()[nr].IsDeclarations) return;
         Comments(3, nr);
     }
