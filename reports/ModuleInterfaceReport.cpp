@@ -194,7 +194,8 @@ bool WriteInheritance(int32_t logModuleNr) {
         StdOutModule::Color(kInheritsColor);
         if (rec.BaseModule > 0 && LogModules().IsValid(rec.BaseModule)) {
             StdOutModule::PrintPart(u"Inherits ");
-            StdOutModule::InternalLink(u"", modVBModule::LogModuleQualifiedName(rec.BaseModule), u"", Anchor(rec.BaseModule));
+            StdOutModule::InternalLink(u"", modVBModule::LogModuleQualifiedName(rec.BaseModule), u"",
+                                       Anchor(rec.BaseModule));
             StdOutModule::PrintPart();
         } else {
             StdOutModule::PrintLine(u"Inherits " + rec.InheritsText);
