@@ -14,7 +14,7 @@
 
 namespace codrovan::ExtFilesave {
 
-bool SaveTextFile(std::u16string_view filename, std::u16string_view text, int codePage) {
+bool SaveTextFile(std::u16string_view filename, std::u16string_view text, int codePage, bool keepOldInTrash) {
     if (codePage == CodePage::kUtf32LE || codePage == CodePage::kUtf32BE) return false;
     if (!CodePage::IsSupported(codePage)) return false;
     std::string bytes;
@@ -71,7 +71,8 @@ bool SaveTextFile(std::u16string_view filename, std::u16string_view text, int co
     }
     // An existing file goes to the Trash, so the old version can be restored; when it cannot be
     // moved, nothing is replaced.
-    if ((exists && !Trash::MoveToTrash(native)) || ::rename(temp.c_str(), native.c_str()) != 0) {
+    if ((exists && keepOldInTrash && !Trash::MoveToTrash(native)) ||
+        ::rename(temp.c_str(), native.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
         errno = err;

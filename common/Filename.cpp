@@ -153,6 +153,15 @@ bool PathExists(std::u16string_view path) {
     return StatPath(path, st);
 }
 
+std::u16string GetTrueCasePath(std::u16string_view path) {
+    std::optional<std::string> native = PathResolve::ToNative(path);
+    struct stat st;
+    // The look-up stops at the first name it cannot find and keeps the rest as written: such a
+    // half-corrected path names nothing, so the caller gets back what it gave.
+    if (!native || ::stat(native->c_str(), &st) != 0) return std::u16string(path);
+    return FromUtf8(*native);
+}
+
 std::u16string GetAbsolutePath(std::u16string_view base, std::u16string_view path) {
     return PathResolve::Resolve(base, path);
 }

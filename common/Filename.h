@@ -98,6 +98,9 @@ FilenameParts GetFilenameParts(std::u16string_view path);
 // The native path (UTF-8, for system calls) a path stands for: resolved against the current
 // folder, mapped and case-looked-up; empty when it lies on an unmapped drive or is empty.
 std::string ToNativePath(std::u16string_view path);
+// The path with each component spelled as it is stored on disk, the names looked up without
+// regard to letter case; the input unchanged when it does not lead to something that exists.
+std::u16string GetTrueCasePath(std::u16string_view path);
 
 // Folder contents and creation, and moving files to the Trash (common/FilenameFolders.cpp).
 // True when the folder holds no file of any kind (dotfiles and links count, subfolders do not);

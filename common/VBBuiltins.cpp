@@ -519,14 +519,22 @@ std::string ErrorDescription(int number) {
             return "Invalid procedure call or argument";
         case 6:
             return "Overflow";
+        case 9:
+            return "Subscript out of range";
         case 11:
             return "Division by zero";
         case 13:
             return "Type mismatch";
+        case 91:
+            return "Object variable or With block variable not set";
         case 93:
             return "Invalid pattern string";
         case 94:
             return "Invalid use of Null";
+        case 380:
+            return "Invalid property value";
+        case 457:
+            return "This key is already associated with an element of this collection";
         default:
             return "Application-defined or object-defined error";
     }

@@ -1,5 +1,6 @@
 #include "gui/DazavazMainModule.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -57,6 +58,10 @@ bool ProgramEnding() {
 
 void ResetProgramEnd() {
     Ending() = false;
+}
+
+void AddMenuShortcutText(QAction& item, const QString& text) {
+    item.setText(item.text() + QLatin1Char('\t') + text);
 }
 
 }  // namespace codrovan::DazavazMainModule

@@ -2,6 +2,8 @@
 // The orderly end of the program, reached from the main window's Exit and close and from a
 // failing start: every window is hidden and closed, the last loaded first, and the options are
 // saved. It runs once; a second call while the program ends does nothing.
+class QAction;
+class QString;
 class QWidget;
 
 namespace codrovan::DazavazMainModule {
@@ -14,5 +16,8 @@ void EndProgramOnClose(QWidget& mainWindow);
 bool ProgramEnding();
 // Lets EndProgram run again (for tests that start the program more than once in one process).
 void ResetProgramEnd();
+// Appends a tab and the text of a key that the window handles itself to a menu item's caption, so
+// the menu names the key without binding it.
+void AddMenuShortcutText(QAction& item, const QString& text);
 
 }  // namespace codrovan::DazavazMainModule

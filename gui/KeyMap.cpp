@@ -12,7 +12,9 @@ int16_t ShiftBits(Qt::KeyboardModifiers modifiers) {
 
 int16_t VirtualKey(const QKeyEvent& event) {
     const int key = event.key();
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<int16_t>(48 + key - Qt::Key_0);
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    // Keypad digits have codes of their own (96 to 105), as keypad 5 without Num Lock is Clear.
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<int16_t>((keypad ? 96 : 48) + key - Qt::Key_0);
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<int16_t>(65 + key - Qt::Key_A);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<int16_t>(112 + key - Qt::Key_F1);
     switch (key) {
@@ -39,7 +41,14 @@ int16_t VirtualKey(const QKeyEvent& event) {
         case Qt::Key_Insert: return 45;
         case Qt::Key_Delete: return 46;
         case Qt::Key_Menu: return 93;
-        case Qt::Key_Minus: return (event.modifiers() & Qt::KeypadModifier) ? 109 : 189;
+        case Qt::Key_Minus: return keypad ? 109 : 189;
+        case Qt::Key_Plus: return keypad ? 107 : 187;
+        case Qt::Key_Equal: return 187;
+        case Qt::Key_Asterisk: return keypad ? 106 : 56;
+        case Qt::Key_Slash: return keypad ? 111 : 191;
+        case Qt::Key_Period: return keypad ? 110 : 190;
+        case Qt::Key_Comma: return 188;
+        case Qt::Key_Clear: return 12;
         default: return 0;
     }
 }

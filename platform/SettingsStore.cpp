@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <unordered_map>
@@ -379,6 +380,37 @@ void SettingsStore::ReplaceSection(std::u16string_view section,
         auto& s = content.Get(sectionName);
         if (s.values == merged) return false;
         s.values = merged;
+        return true;
+    });
+}
+
+void SettingsStore::ReplaceTree(
+    std::u16string_view section,
+    const std::vector<std::pair<std::u16string, std::vector<std::pair<std::u16string, std::u16string>>>>&
+        sections) {
+    const std::u16string root = NormalizeSection(section);
+    const std::u16string folded = FoldCase(root);
+    Modify("ReplaceTree", [&](Content& content) {
+        std::erase_if(content.sections, [&](const Content::Section& s) {
+            const std::u16string name = FoldCase(s.name);
+            return name == folded ||
+                   (name.size() > folded.size() && name.compare(0, folded.size(), folded) == 0 &&
+                    name[folded.size()] == u'\\');
+        });
+        content.Reindex();
+        for (const auto& [relative, values] : sections) {
+            const std::u16string sub = NormalizeSection(relative);
+            auto& s = content.Get(sub.empty() ? root : root + u"\\" + sub);
+            for (const auto& [name, value] : values) {
+                const std::u16string key = FoldCase(name);
+                auto same = std::find_if(s.values.begin(), s.values.end(),
+                                         [&](const auto& nv) { return FoldCase(nv.first) == key; });
+                if (same != s.values.end())
+                    same->second = value;
+                else
+                    s.values.emplace_back(name, value);
+            }
+        }
         return true;
     });
 }

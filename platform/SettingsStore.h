@@ -44,6 +44,13 @@ class SettingsStore {
     // its first place and its last value, as two writes would.
     void ReplaceSection(std::u16string_view section,
                         const std::vector<std::pair<std::u16string, std::u16string>>& values);
+    // Replaces a section and everything below it by the given sections (paths relative to it, ""
+    // for the section itself, "Rule1" for "<section>\Rule1") in one atomic change: afterwards
+    // exactly these exist below it, or, when the change fails (VBError), what was there before.
+    void ReplaceTree(
+        std::u16string_view section,
+        const std::vector<std::pair<std::u16string, std::vector<std::pair<std::u16string, std::u16string>>>>&
+            sections);
     // Names of the direct subsections of a section ("" = the top), in the order first written.
     std::vector<std::u16string> EnumSubKeys(std::u16string_view section) const;
     // Every value of one section, in the order first written.

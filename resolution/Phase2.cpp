@@ -663,7 +663,8 @@ int32_t Phase2::PushModuleScopes(int32_t logModuleNr, int32_t groupStart, int de
         } else if (!module.InheritedInterfaces.empty()) {
             for (const int32_t base : module.InheritedInterfaces)
                 if (base != logModuleNr) PushModuleScopes(base, groupStart, depth + 1, isParseContext);
-        } else if (const int32_t comBase = COMBaseClassOf(logModuleNr); comBase != 0 && comBase != logModuleNr) {
+        } else if (const int32_t comBase = COMBaseClassOf(logModuleNr);
+                   comBase != 0 && comBase != logModuleNr) {
             PushModuleScopes(comBase, groupStart, depth + 1, isParseContext);
         }
     }
@@ -687,7 +688,9 @@ void Phase2::AddScope_Work(int32_t number, int32_t scopeType, bool isParseContex
             throw VBError(22222, "Dazavaz.Phase2.AddScope_Work",
                           "Cannot add ParseContext.Scope(" + std::to_string(ParseContextCount + 1) + ")");
         }
-        ScopeEntry& entry = ParseContexts[static_cast<size_t>(++ParseContextCount)];
+        if (static_cast<size_t>(++ParseContextCount) >= ParseContexts.size())
+            ParseContexts.resize(std::min<size_t>(2 * ParseContexts.size(), kMaxParseContexts + 1));
+        ScopeEntry& entry = ParseContexts[static_cast<size_t>(ParseContextCount)];
         entry = ScopeEntry{number, scopeType, true, groupStart, 0};
         return;
     }
@@ -696,7 +699,9 @@ void Phase2::AddScope_Work(int32_t number, int32_t scopeType, bool isParseContex
         throw VBError(22223, "Dazavaz.Phase2.AddScope_Work",
                       "Cannot add Scope(" + std::to_string(ScopeCount + 1) + ")");
     }
-    ScopeEntry& entry = Scopes[static_cast<size_t>(++ScopeCount)];
+    if (static_cast<size_t>(++ScopeCount) >= Scopes.size())
+        Scopes.resize(std::min<size_t>(2 * Scopes.size(), kMaxScopes + 1));
+    ScopeEntry& entry = Scopes[static_cast<size_t>(ScopeCount)];
     entry = ScopeEntry{number, scopeType, false, 0, groupStart};
 }
 

@@ -160,6 +160,7 @@ class Phase2 : public IConstant {
   public:
     static constexpr int32_t kMaxScopes = 255;
     static constexpr int32_t kMaxParseContexts = 128;
+    static constexpr int32_t kInitialScopes = 16;
     // Longest physical line that is not reported as too long (the store applies the user's limit).
     static constexpr int32_t kLongLine = 60;
     // Shortest run of uncommented lines that is reported.
@@ -454,6 +455,8 @@ class Phase2 : public IConstant {
     // variable is assigned without Set: the value goes to its class's default member.
     int32_t GetIdentReferenceKind(const IdentRecord& record, bool followedByMember, bool isLocal,
                                   int32_t identNr, bool* defaultLet = nullptr);
+    // IdentMod::IsObjectVariable (Variants not counted) of that variable, remembered for the walk.
+    bool IsObjectVariable(const IdentRecord& record, bool isLocal, int32_t identNr);
     int32_t GetStatementAccessKind(bool followedByMember, int32_t typeRefKind, int32_t typeRefNr,
                                    bool isObject);
     int32_t GetFieldReferenceKind(bool followedByMember, int32_t structNr, int32_t entryIndex,
@@ -658,8 +661,11 @@ class Phase2 : public IConstant {
     int32_t NextBoundary = 0;
     bool UseInnermostNamespace = false;
 
-    std::array<ScopeEntry, kMaxScopes + 1> Scopes{};
-    std::array<ScopeEntry, kMaxParseContexts + 1> ParseContexts{};
+    // Grown on demand (entry 0 unused, entries up to the count valid): most walks evaluate one
+    // constant or resolve one type name and never go deep, and zeroing full stacks for each of
+    // them cost more than the walk.
+    std::vector<ScopeEntry> Scopes = std::vector<ScopeEntry>(kInitialScopes);
+    std::vector<ScopeEntry> ParseContexts = std::vector<ScopeEntry>(kInitialScopes);
     std::vector<SavedContext> SavedParseContexts;
     int32_t SavedCount = 0;
 
@@ -699,6 +705,8 @@ class Phase2 : public IConstant {
     // The designer class (Form, UserControl...) of a module, by logical module: finding it scans
     // every module, and the scopes of a form's module are pushed for every name resolved.
     std::unordered_map<int32_t, int32_t> comBaseOf_;
+    // Whether a variable (local ones with bit 32 set) holds an object reference, by its number.
+    std::unordered_map<int64_t, bool> objectVariables_;
     bool inDefaultMemberStep_ = false;  // a default member takes the parenthesis being opened
     QuilGauge* MainGauge = nullptr;
     int32_t GaugeBase = 0;

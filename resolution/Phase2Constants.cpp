@@ -1,6 +1,8 @@
 // Phase 2 as the resolver of constant expressions: a name is resolved at the resolver location
 // as code written there would resolve it, and a constant's value text is evaluated in turn at the
 // constant's own declaration, so that the names inside it mean what they mean there.
+#include <charconv>
+
 #include "analysis/text/VBParse.h"
 #include "common/TextView.h"
 #include "database/IdentInfo.h"
@@ -51,8 +53,17 @@ Variant Phase2::ResolveValue(std::u16string_view constantName) {
 }
 
 std::u16string Phase2::ResolutionKey(std::u16string_view constantName) const {
-    return TextView::LowerAscii(Trim(constantName)) + u'@' + TextView::Number(resolverLocation_.Type) + u':' +
-           TextView::Number(resolverLocation_.Nr) + u':' + TextView::Number(resolverLocation_.StructNr);
+    // name@type:nr:struct, built in one string: made for every name a constant expression holds.
+    std::u16string key = TextView::LowerAscii(Trim(constantName));
+    char16_t separator = u'@';
+    for (const int32_t part : {resolverLocation_.Type, resolverLocation_.Nr, resolverLocation_.StructNr}) {
+        char digits[12];
+        char* end = std::to_chars(digits, digits + sizeof digits, part).ptr;
+        key += separator;
+        key.append(digits + 0, end);
+        separator = u':';
+    }
+    return key;
 }
 
 Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,

@@ -22,7 +22,8 @@ using TextView::LTrim;
 void Phase2::ResetLocation() {
     // Only the entries up to the count can be read: AddScope writes a whole entry before the count
     // reaches it. The rest of the array is left alone (a constant's evaluation resets it each time).
-    std::fill(Scopes.begin(), Scopes.begin() + std::clamp<int32_t>(ScopeCount + 1, 1, kMaxScopes + 1),
+    std::fill(Scopes.begin(),
+              Scopes.begin() + std::clamp<int32_t>(ScopeCount + 1, 1, static_cast<int32_t>(Scopes.size())),
               ScopeEntry{});
     ScopeCount = 0;
     ParseContextCount = 0;

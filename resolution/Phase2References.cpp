@@ -400,7 +400,7 @@ int32_t Phase2::GetIdentReferenceKind(const IdentRecord& record, bool followedBy
     // Variants do not count as objects here: a classic "v = 5" on a Variant replaces its value
     // rather than assigning the default member of an object it might hold.
     const bool isObject =
-        VBVersion >= 3 && VBVersion <= 7 && !record.IsArray && IdentMod::IsObjectVariable(record, false);
+        VBVersion >= 3 && VBVersion <= 7 && !record.IsArray && IsObjectVariable(record, isLocal, identNr);
     int32_t kind = GetStatementAccessKind(followedByMember, record.TypeRefKind, record.TypeRefNr, isObject);
     if (kind == -1) {
         kind = kRead;
@@ -419,6 +419,16 @@ int32_t Phase2::GetIdentReferenceKind(const IdentRecord& record, bool followedBy
                                      {}, VBModuleNr, 0);
     }
     return kind;
+}
+
+bool Phase2::IsObjectVariable(const IdentRecord& record, bool isLocal, int32_t identNr) {
+    // Asked at every reference to a variable; the answer rests on the declared type, which the
+    // type references fixed before the walk began, so each variable is classified once a walk.
+    const int64_t key = (static_cast<int64_t>(isLocal) << 32) | static_cast<uint32_t>(identNr);
+    if (const auto found = objectVariables_.find(key); found != objectVariables_.end()) return found->second;
+    const bool isObject = IdentMod::IsObjectVariable(record, false);
+    objectVariables_.emplace(key, isObject);
+    return isObject;
 }
 
 int32_t Phase2::GetStatementAccessKind(bool followedByMember, int32_t typeRefKind, int32_t typeRefNr,

@@ -1,7 +1,8 @@
 #include "semantics/EvalWithPhase2.h"
 
-#include <set>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "common/TextView.h"
 #include "platform/VBError.h"
@@ -13,8 +14,11 @@ std::u16string IConstant::ResolutionKey(std::u16string_view constantName) const 
 }
 
 namespace {
-// Resolutions in progress on this thread: the resolver and its key for the name.
-thread_local std::set<std::pair<const IConstant*, std::u16string>> activeResolutions;
+// Resolutions in progress on this thread, innermost last: the resolver and its key for the name.
+// A chain is short (at most kMaxNestedResolutions), so a list searched in place costs less than
+// a tree node allocated for every name evaluated.
+using ActiveResolution = std::pair<const IConstant*, std::u16string>;
+thread_local std::vector<ActiveResolution> activeResolutions;
 }  // namespace
 
 namespace {
@@ -63,18 +67,20 @@ Variant EvalWithPhase2::Evaluate(std::u16string_view expression) {
 void EvalWithPhase2::Eval2_Substitute(std::u16string_view name, Variant& value) {
     if (resolver_ == nullptr) return;
     auto key = std::make_pair(static_cast<const IConstant*>(resolver_), resolver_->ResolutionKey(name));
-    if (activeResolutions.count(key) != 0 || activeResolutions.size() >= kMaxNestedResolutions) {
+    if (std::find(activeResolutions.begin(), activeResolutions.end(), key) != activeResolutions.end() ||
+        activeResolutions.size() >= kMaxNestedResolutions) {
         evaluator_->SetErrorMessage(
             u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
             std::u16string(name));
         value = Variant::FromError(20004);
         return;
     }
-    activeResolutions.insert(key);
+    activeResolutions.push_back(std::move(key));
+    // Resolutions nest strictly (a nested one ends before the one that asked it), so the one
+    // ending is the last.
     struct Release {
-        std::pair<const IConstant*, std::u16string>& key;
-        ~Release() { activeResolutions.erase(key); }
-    } release{key};
+        ~Release() { activeResolutions.pop_back(); }
+    } release;
     value = resolver_->ResolveValue(name);
 }
 

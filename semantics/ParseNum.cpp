@@ -327,6 +327,12 @@ std::u16string NetSuffixToClassic(std::u16string_view text) {
 std::u16string GetNumericLiteralType(std::u16string_view text, int32_t version) {
     std::u16string t(TextView::Trim(text, kBlanks));
     if (t.empty()) return {};
+    // Every decimal pattern begins with an optional sign and a digit or a point: a name or any
+    // other expression is answered before the patterns are matched (most texts asked are names).
+    if (t[0] != u'&') {
+        const size_t first = t[0] == u'+' || t[0] == u'-' ? 1 : 0;
+        if (first >= t.size() || !(TextView::IsDigit(t[first]) || t[first] == u'.')) return {};
+    }
     try {
         if (!IsNet(version)) {
             if (t[0] == u'&') {
@@ -405,36 +411,38 @@ std::u16string GetLiteralType(std::u16string_view text, int32_t version) {
 
 std::u16string GetExpressionType(std::u16string_view text, int32_t version) {
     std::u16string e = TextView::LowerAscii(TextView::LTrim(text, kBlanks));
-    auto like = [&](std::u16string_view pattern) { return VBBuiltins::Like(e, pattern); };
+    // Each form is a call of a conversion function: the lower-cased text begins with its name and
+    // the opening parenthesis (what Like "name(*" tests, without the pattern machinery).
+    auto calls = [&](std::u16string_view nameAndParenthesis) { return e.starts_with(nameAndParenthesis); };
     auto literal = [&] { return GetLiteralType(text, version); };
     const bool net = IsNet(version);
-    if (like(u"cbool(*")) return u"Boolean";
-    if (like(u"cbyte(*")) return u"Byte";
-    if (like(u"cchar(*")) return net ? u"Char" : literal();
-    if (like(u"cdate(*")) return u"Date";
-    if (like(u"cdbl(*")) return u"Double";
-    if (like(u"cdec(*")) return u"Decimal";
-    if (like(u"cint(*")) return u"Integer";
-    if (like(u"clng(*")) return u"Long";
-    if (like(u"cobj(*")) return u"Object";
-    if (like(u"cshort(*")) return net ? u"Short" : literal();
-    if (like(u"csng(*")) return u"Single";
-    if (like(u"cstr(*")) return u"String";
-    if (like(u"cuint(*")) return version >= 10 ? u"UInteger" : literal();
-    if (like(u"culng(*")) return version >= 10 ? u"ULong" : literal();
-    if (like(u"csbyte(*")) return version >= 10 ? u"SByte" : literal();
-    if (like(u"cushort(*")) return version >= 10 ? u"UShort" : literal();
-    if (like(u"cverr(*") || like(u"cvdate(*") || like(u"cvar(*"))
+    if (calls(u"cbool(")) return u"Boolean";
+    if (calls(u"cbyte(")) return u"Byte";
+    if (calls(u"cchar(")) return net ? u"Char" : literal();
+    if (calls(u"cdate(")) return u"Date";
+    if (calls(u"cdbl(")) return u"Double";
+    if (calls(u"cdec(")) return u"Decimal";
+    if (calls(u"cint(")) return u"Integer";
+    if (calls(u"clng(")) return u"Long";
+    if (calls(u"cobj(")) return u"Object";
+    if (calls(u"cshort(")) return net ? u"Short" : literal();
+    if (calls(u"csng(")) return u"Single";
+    if (calls(u"cstr(")) return u"String";
+    if (calls(u"cuint(")) return version >= 10 ? u"UInteger" : literal();
+    if (calls(u"culng(")) return version >= 10 ? u"ULong" : literal();
+    if (calls(u"csbyte(")) return version >= 10 ? u"SByte" : literal();
+    if (calls(u"cushort(")) return version >= 10 ? u"UShort" : literal();
+    if (calls(u"cverr(") || calls(u"cvdate(") || calls(u"cvar("))
         return version <= 7 ? u"Variant" : literal();
-    if (like(u"ccur(*")) return version <= 7 ? u"Currency" : literal();
-    if (like(u"clongptr(*")) return version == 7 ? u"LongPtr" : literal();
-    if (like(u"clonglong(*")) return version == 7 ? u"LongLong" : literal();
-    if (like(u"str(*")) return u"String";
-    if (like(u"chr(*") || like(u"chrw(*")) return net ? u"Char" : u"String";
-    if (like(u"chr$(*") || like(u"chrw$(*")) return version <= 7 ? u"String" : literal();
-    if (like(u"ascw(*") || like(u"asc(*")) return u"Integer";
-    if (like(u"iif(*")) return net ? u"Object" : literal();
-    if (like(u"directcast(*") || like(u"ctype(*") || like(u"trycast(*")) {
+    if (calls(u"ccur(")) return version <= 7 ? u"Currency" : literal();
+    if (calls(u"clongptr(")) return version == 7 ? u"LongPtr" : literal();
+    if (calls(u"clonglong(")) return version == 7 ? u"LongLong" : literal();
+    if (calls(u"str(")) return u"String";
+    if (calls(u"chr(") || calls(u"chrw(")) return net ? u"Char" : u"String";
+    if (calls(u"chr$(") || calls(u"chrw$(")) return version <= 7 ? u"String" : literal();
+    if (calls(u"ascw(") || calls(u"asc(")) return u"Integer";
+    if (calls(u"iif(")) return net ? u"Object" : literal();
+    if (calls(u"directcast(") || calls(u"ctype(") || calls(u"trycast(")) {
         if (!net) return literal();
         std::u16string call = e.substr(e.find(u'('));
         std::u16string inner = CodeScan::GetParenthesizedPart(call, false);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes common/PictureResourcesData.cpp: the GIF report pictures of gui/pictures (101-104, drawn
-by make-severity-gifs.py, and 107, drawn by make-logo-gif.py) as byte arrays built into the
+by make-severity-gifs.py, 107 and 110, drawn by make-logo-gif.py) as byte arrays built into the
 program. Run it after redrawing a picture."""
 import os
 import sys
@@ -11,7 +11,7 @@ import embed_bytes  # noqa: E402
 
 root = os.path.join(here, "..")
 items = []
-for number in (101, 102, 103, 104, 107):
+for number in (101, 102, 103, 104, 107, 110):
     path = os.path.join(root, "gui", "pictures", "%d.gif" % number)
     items.append(("%d" % number, "kGif%d" % number, open(path, "rb").read()))
 embed_bytes.write(os.path.join(root, "common", "PictureResourcesData.cpp"),

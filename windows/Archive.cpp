@@ -85,8 +85,9 @@ void Archive::AddChosen(const std::vector<std::u16string>& paths) {
         return;
     }
     if (paths.empty()) return;
-    AddEntry(Filename::GetDirectory(paths.front()));
-    for (const std::u16string& path : paths) AddEntry(path);
+    // The entries are spelled as the files are stored, whatever letter case was typed.
+    AddEntry(Filename::GetTrueCasePath(Filename::GetDirectory(paths.front())));
+    for (const std::u16string& path : paths) AddEntry(Filename::GetTrueCasePath(path));
 }
 
 void Archive::AddFilesCommand() {

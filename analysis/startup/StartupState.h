@@ -20,6 +20,9 @@ struct StartupState {
     std::int16_t GraphLinkDirection = 1;
     // The help file of the program (nothing opens it yet).
     std::u16string HelpFile;
+    // The program quits once the analysis of the command line's file is done; the main window's
+    // caption says so.
+    bool AutoQuit = false;
 
     // The state of the process.
     static StartupState& Current();

@@ -158,6 +158,21 @@ TEST_F(FilenameFiles, ResolvePathFindsTheExistingSpelling) {
     EXPECT_EQ(Filename::ResolvePath(dir.U16("t/p"), dir.U16("t/shared")), dir.U16("t/Shared"));
 }
 
+TEST_F(FilenameFiles, GetTrueCasePathSpellsNamesAsStored) {
+    struct Case {
+        std::u16string path, expected;
+    } cases[] = {
+        {dir.U16("t/shared/MOD1.BAS"), dir.U16("t/Shared/Mod1.bas")},
+        {dir.U16("t/SHARED"), dir.U16("t/Shared")},
+        {dir.U16("t/Shared/Mod1.bas"), dir.U16("t/Shared/Mod1.bas")},
+        // A name that is not there anywhere: the whole path comes back as given.
+        {dir.U16("t/shared/Missing.bas"), dir.U16("t/shared/Missing.bas")},
+        {u"Q:\\nowhere\\x.bas", u"Q:\\nowhere\\x.bas"},
+        {u"", u""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Filename::GetTrueCasePath(c.path), c.expected) << ToUtf8(c.path);
+}
+
 TEST_F(FilenameFiles, GetAbsolutePathFoldsDots) {
     EXPECT_EQ(Filename::GetAbsolutePath(dir.U16("t/p"), u".\\a\\..\\b\\.\\c.txt"), dir.U16("t/p/b/c.txt"));
     EXPECT_EQ(Filename::GetAbsolutePath(dir.U16("t/p"), u".."), dir.U16("t"));

@@ -1,6 +1,7 @@
 // The program's end: every window closed, the last loaded first, the options saved, once.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QWidget>
 #include <memory>
@@ -63,6 +64,21 @@ TEST(DazavazMainModuleTest, EndsOnceClosingTheLastLoadedWindowFirst) {
     OptionsModule::Options() = OptionsModule::DefaultOptions();
     SettingsStore::Instance().DeleteSection(u"Options");
     SettingsStore::Instance().DeleteSection(u"General");
+}
+
+}  // namespace
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(DazavazMainModuleTest, MenuShortcutTextFollowsATab) {
+    testing_qt::App();
+    QAction item(QStringLiteral("&Back"));
+    DazavazMainModule::AddMenuShortcutText(item, QStringLiteral("Alt+Left"));
+    EXPECT_EQ(item.text(), QStringLiteral("&Back\tAlt+Left"));
+    // No key is bound: the window handles it.
+    EXPECT_TRUE(item.shortcut().isEmpty());
 }
 
 }  // namespace

@@ -67,7 +67,10 @@ TEST(GaugeForm, KeyMapOfTheViews) {
                  {Qt::Key_Delete, {}, 46},         {Qt::Key_7, {}, 55},
                  {Qt::Key_Q, {}, 81},              {Qt::Key_Menu, {}, 93},
                  {Qt::Key_F1, {}, 112},            {Qt::Key_F24, {}, 135},
-                 {Qt::Key_Minus, Qt::KeypadModifier, 109}, {Qt::Key_Minus, {}, 189}};
+                 {Qt::Key_Minus, Qt::KeypadModifier, 109}, {Qt::Key_Minus, {}, 189},
+                 {Qt::Key_Plus, Qt::KeypadModifier, 107},  {Qt::Key_Plus, {}, 187},
+                 {Qt::Key_5, Qt::KeypadModifier, 101},     {Qt::Key_Clear, Qt::KeypadModifier, 12},
+                 {Qt::Key_Asterisk, Qt::KeypadModifier, 106}, {Qt::Key_Slash, Qt::KeypadModifier, 111}};
     for (const auto& c : cases) {
         QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
         EXPECT_EQ(KeyMap::VirtualKey(event), c.code) << c.key;

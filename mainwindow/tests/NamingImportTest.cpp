@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/startup/Init.h"
-#include "mainwindow/ProgramServices.h"
+#include "mainwindow/ui/ProgramServices.h"
 #include "naming/Namewarden.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"

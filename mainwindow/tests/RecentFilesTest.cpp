@@ -1,5 +1,5 @@
 // The analysed project files in the main window's File menu, through the window's own analyses of
-// the shared fixtures. The application object comes from MainWindowTest.cpp's environment.
+// the shared fixtures. The application object comes from DazavazTest.cpp's environment.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -18,7 +18,7 @@
 #include "analysis/startup/StartupState.h"
 #include "common/Filename.h"
 #include "gui/core/FileList.h"
-#include "mainwindow/MainWindow.h"
+#include "mainwindow/ui/Dazavaz.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserDirs.h"
 #include "platform/Utf.h"
@@ -43,7 +43,7 @@ void AcceptSelection() {
     });
 }
 
-int Analyze(MainWindow& window, const std::u16string& path) {
+int Analyze(Dazavaz& window, const std::u16string& path) {
     AcceptSelection();
     return window.StartAnalysis(path);
 }
@@ -54,7 +54,7 @@ TEST(RecentFilesTest, AnalysedProjectsShowInTheFileMenuNewestFirst) {
     InstallAnalysisServices();
     const std::u16string inventory = Fixture("Inventory/Inventory.vbg");
     const std::u16string ledger = Fixture("Ledger/Ledger.sln");
-    codrovan::MainWindow window;
+    codrovan::Dazavaz window;
     window.Load();
     QMenu* file = window.Widget()->menuBar()->actions().front()->menu();
     ASSERT_NE(file, nullptr);
@@ -66,13 +66,14 @@ TEST(RecentFilesTest, AnalysedProjectsShowInTheFileMenuNewestFirst) {
     };
     // No recent files yet: the list's separator is hidden.
     EXPECT_EQ(names(), (QStringList{QStringLiteral("mFileAnalyze"), QStringLiteral("mFileArchive"),
-                                    QStringLiteral("mFileSep4"), QString()}));
+                                    QStringLiteral("mFileSep4"), QStringLiteral("mFileExit")}));
 
     EXPECT_EQ(Analyze(window, inventory), 3);
     EXPECT_EQ(Analyze(window, ledger), 3);
     EXPECT_EQ(names(), (QStringList{QStringLiteral("mFileAnalyze"), QStringLiteral("mFileArchive"),
                                     QStringLiteral("mFileList(0)"), QStringLiteral("mFileList(1)"),
-                                    QStringLiteral("mFileList(2)"), QStringLiteral("mFileSep4"), QString()}));
+                                    QStringLiteral("mFileList(2)"), QStringLiteral("mFileSep4"),
+                                    QStringLiteral("mFileExit")}));
     auto item = [&](int index) {
         return window.Widget()->findChild<QAction*>(QStringLiteral("mFileList(%1)").arg(index));
     };
@@ -96,7 +97,7 @@ TEST(RecentFilesTest, AnalysedProjectsShowInTheFileMenuNewestFirst) {
     // A click on an item hands the window its index: the older project is analysed and comes first.
     AcceptSelection();
     item(2)->trigger();
-    EXPECT_EQ(window.Caption(), u"Codrovan - Inventory");
+    EXPECT_EQ(window.Caption(), u"Codrovan v10.3 - Inventory");
     EXPECT_EQ(window.RecentFiles()->GetFilename(1), inventory);
     EXPECT_EQ(window.RecentFiles()->GetFilename(2), ledger);
     // A recent file that no longer opens leaves the list.

@@ -66,10 +66,10 @@ def main():
         settle(program)
         run("xdotool", "key", "Return")
 
-        main_window = wait_for_window(program, "^Codrovan - Tallies$")
+        main_window = wait_for_window(program, "^Codrovan v10\\.3 - Tallies$")
         settle(program)
         win = geometry(main_window)
-        # The problem list fills the docked panel at the bottom, above the status bar.
+        # The problem list fills the details panel at the bottom, above the status bar.
         x = win["X"] + win["WIDTH"] // 2
         y = win["Y"] + win["HEIGHT"] - 90
         run("xdotool", "mousemove", str(x), str(y), "click", "1")

@@ -1,6 +1,7 @@
 #include "problems/flow/CFReview.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "database/IdentInfo.h"
@@ -195,20 +196,52 @@ void CFReview::SearchLoopExit(CFNode* node) {
 
 void CFReview::FindReadsBeforeAnyWrite() {
     const auto& nodes = CodeFlow_->GetNodes();
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        nodes[i]->PrecedingNodes.clear();
-        nodes[i]->ClearReadBeforeWritten();
-        nodes[i]->Visited = reached_[i] != 0;
-    }
+    for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->ClearReadBeforeWritten();
     LastReportLine.assign(static_cast<size_t>(LastLocal - FirstLocal + 1), 0);
-    CodeFlow_->CollectPrecedingNodes();
-    CodeFlow_->UnVisitAll();
+    CollectPrecedingNodes();
     for (size_t i = 0; i < nodes.size(); ++i)
         if (reached_[i]) CheckReadsInNode(nodes[i]);
-    for (const auto& node : nodes) {
-        node->PrecedingNodes.clear();
-        node->PrecedingNodes.shrink_to_fit();
+    preceding_.clear();
+    precedingStart_.clear();
+}
+
+template <class OnEdge>
+void CFReview::ForEachFollowerOnce(const CFNode* node, OnEdge onEdge) {
+    // A node that goes to the same follower by two edges (Then and Else to one join) precedes it
+    // once; the nodes after the GoSubs a Return returns from are taken as they are listed.
+    const CFNode* edges[] = {node->NextNode, node->ThenNode, node->ElseNode, node->BackNode, node->CatchNode};
+    for (size_t k = 0; k < std::size(edges); ++k) {
+        if (edges[k] == nullptr || std::find(edges, edges + k, edges[k]) != edges + k) continue;
+        onEdge(edges[k]);
     }
+    for (const CFNode* ret : node->ReturnNodes()) onEdge(ret);
+}
+
+void CFReview::CollectPrecedingNodes() {
+    // The edges of the reached nodes reversed, in one flat table by node ID: counted, then placed
+    // in the order of the nodes, so that each node lists its predecessors as the graph orders them.
+    const auto& nodes = CodeFlow_->GetNodes();
+    precedingStart_.assign(nodes.size() + 1, 0);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!reached_[i]) continue;
+        ForEachFollowerOnce(nodes[i],
+                            [&](const CFNode* edge) { ++precedingStart_[static_cast<size_t>(edge->ID)]; });
+        if (nodes[i]->CatchNode != nullptr) nodes[i]->CatchNode->IsCatch = true;
+    }
+    for (size_t i = 1; i < precedingStart_.size(); ++i) precedingStart_[i] += precedingStart_[i - 1];
+    preceding_.assign(precedingStart_.back(), nullptr);
+    std::vector<uint32_t> next(precedingStart_.begin(), precedingStart_.end() - 1);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!reached_[i]) continue;
+        CFNode* node = nodes[i];
+        ForEachFollowerOnce(
+            node, [&](const CFNode* edge) { preceding_[next[static_cast<size_t>(edge->ID - 1)]++] = node; });
+    }
+}
+
+std::span<CFNode* const> CFReview::PrecedingNodes(const CFNode* node) const {
+    const auto id = static_cast<size_t>(node->ID);
+    return {preceding_.data() + precedingStart_[id - 1], precedingStart_[id] - precedingStart_[id - 1]};
 }
 
 void CFReview::CheckReadsInNode(CFNode* node) {
@@ -221,7 +254,7 @@ void CFReview::CheckReadsInNode(CFNode* node) {
         if (LastReportLine[Slot(local)] == node->LineNr) continue;
         const int32_t stamp = ++searchCounter_;
         bool written = false;
-        for (CFNode* before : node->PrecedingNodes)
+        for (CFNode* before : PrecedingNodes(node))
             if (IsWrittenBefore(before, local, stamp)) {
                 written = true;
                 break;
@@ -249,7 +282,7 @@ bool CFReview::IsWrittenBefore(CFNode* node, int32_t localNr, int32_t stamp) {
             if (IsWriteFirst(access) || access == Access::ReadThenWrite) return true;
         }
     }
-    for (CFNode* before : node->PrecedingNodes)
+    for (CFNode* before : PrecedingNodes(node))
         if (IsWrittenBefore(before, localNr, stamp)) return true;
     if (node == CodeFlow_->GetStartNode())
         return ModifierLetters::Has(LocalIdents()[localNr].ModifierLetters, ModifierLetters::New);

@@ -3,6 +3,7 @@
 // loops that run once or forever, and locals read before anything was written to them (on every
 // path, or on some path). One object serves one review of one graph.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "problems/ProblemStore.h"
@@ -49,6 +50,10 @@ class CFReview {
     void SearchLoopExit(CFNode* node);
 
     void FindReadsBeforeAnyWrite();
+    template <class OnEdge>
+    static void ForEachFollowerOnce(const CFNode* node, OnEdge onEdge);
+    void CollectPrecedingNodes();
+    std::span<CFNode* const> PrecedingNodes(const CFNode* node) const;
     void CheckReadsInNode(CFNode* node);
     bool IsWrittenBefore(CFNode* node, int32_t localNr, int32_t stamp);
     void FindReadsOnSomePath();
@@ -66,6 +71,10 @@ class CFReview {
     int32_t UnwrittenCount = 0;
     bool HasClear = false;
     std::vector<int32_t> LastReportLine;
+    // The reached nodes before each node (while reads before any write are searched): those of
+    // the node with ID n are preceding_[precedingStart_[n - 1]] up to precedingStart_[n].
+    std::vector<CFNode*> preceding_;
+    std::vector<uint32_t> precedingStart_;
     int32_t searchCounter_ = 0;
     std::vector<CFNode*> RepeatingLoops;
     bool BackEdgeFound = false;

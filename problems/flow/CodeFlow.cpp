@@ -72,17 +72,6 @@ std::vector<CFNode*> CFNode::FindForwardNodesOfType(CFNodeType type) {
     return found;
 }
 
-void CFNode::CollectPrecedingNodes() {
-    std::vector<CFNode*> edges;
-    Edges(this, edges);
-    for (CFNode* edge : edges)
-        if (std::find(edge->PrecedingNodes.begin(), edge->PrecedingNodes.end(), this) ==
-            edge->PrecedingNodes.end())
-            edge->PrecedingNodes.push_back(this);
-    if (CatchNode != nullptr) CatchNode->IsCatch = true;
-    for (CFNode* node : ReturnNodes()) node->PrecedingNodes.push_back(this);
-}
-
 // ---------------------------------------------------------------------------------------------
 
 struct CodeFlow::NodePool {
@@ -273,8 +262,9 @@ void CodeFlow::AddCase(int32_t lineNr, bool isCaseElse, const Variant& condition
 void CodeFlow::AddEndSelect(int32_t lineNr) {
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    CFNode* select =
-        block->NodeType == CFNodeType::Case && block->PrevLevel != nullptr ? static_cast<CFNode*>(block->PrevLevel) : block;
+    CFNode* select = block->NodeType == CFNodeType::Case && block->PrevLevel != nullptr
+                         ? static_cast<CFNode*>(block->PrevLevel)
+                         : block;
     Link(select->EndLevel);
     select->ElseNode = select->ElseNode == nullptr ? select->EndLevel : nullptr;
     CurNode = select->EndLevel;
@@ -507,11 +497,6 @@ const std::vector<CFNode*>& CodeFlow::GetSort() {
 
 void CodeFlow::UnVisitAll() {
     for (const auto& node : Nodes) node->Visited = false;
-}
-
-void CodeFlow::CollectPrecedingNodes() {
-    for (const auto& node : Nodes)
-        if (node->Visited) node->CollectPrecedingNodes();
 }
 
 void CodeFlow::Finish() {

@@ -45,26 +45,6 @@ enum class CFNodeType : int32_t {
     OnError = 22,
 };
 
-// A list that most nodes leave empty: no more than a pointer until the first push_back.
-template <class T>
-class RareList {
-  public:
-    const T* begin() const { return list_ ? list_->data() : nullptr; }
-    const T* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
-    size_t size() const { return list_ ? list_->size() : 0; }
-    bool empty() const { return size() == 0; }
-    const T& operator[](size_t i) const { return (*list_)[i]; }
-    void push_back(const T& value) {
-        if (!list_) list_ = std::make_unique<std::vector<T>>();
-        list_->push_back(value);
-    }
-    void clear() { list_.reset(); }
-    void shrink_to_fit() {}
-
-  private:
-    std::unique_ptr<std::vector<T>> list_;
-};
-
 struct CFNode;
 
 // An edge of a graph: the place of its node in the node pool (see CodeFlow::NodePool) in 32 bits
@@ -119,10 +99,10 @@ struct CFNode {
     CFNodeLink ElseNode;
     CFNodeLink BackNode;
     CFNodeLink CatchNode;
-    RareList<CFNode*> PrecedingNodes;
-
     // The target of a jump or an On Error; empty when unknown or none.
-    std::u16string_view Target() const { return rare_ ? std::u16string_view(rare_->Target) : std::u16string_view(); }
+    std::u16string_view Target() const {
+        return rare_ ? std::u16string_view(rare_->Target) : std::u16string_view();
+    }
     void SetTarget(std::u16string_view target) {
         if (!target.empty() || rare_) Rare().Target = target;
     }
@@ -174,7 +154,6 @@ struct CFNode {
     }
     // This node and the nodes forward of it of the kind, depth first; visited nodes are skipped.
     std::vector<CFNode*> FindForwardNodesOfType(CFNodeType type);
-    void CollectPrecedingNodes();
 
   private:
     CFNodeRare& Rare() {
@@ -260,7 +239,6 @@ class CodeFlow final : public CodeFlowGraph {
     // True when a logged reference of the procedure has the kind.
     bool HasReference(int32_t referenceKind) const;
     void UnVisitAll();
-    void CollectPrecedingNodes();
     // Resolves the jump targets and ties GoSub returns, once (only for a graph of a procedure).
     void Finish();
 

@@ -48,6 +48,19 @@ int32_t Problems::FindFirstOfFile(int32_t FileNr) const {
     return n;
 }
 
+int32_t Problems::FindFirstFromLine(int32_t FileNr, int32_t LineNr) const {
+    int32_t lo = 1, hi = visibleCount_ + 1;  // the answer lies in [lo, hi]
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const ProblemRecord& r = records_[static_cast<size_t>(mid)];
+        if (r.FileNr < FileNr || (r.FileNr == FileNr && r.LineNr < LineNr))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo <= visibleCount_ && records_[static_cast<size_t>(lo)].FileNr == FileNr ? lo : 0;
+}
+
 void Problems::ShowProblemIcons(ProblemMarginPainter& PBox, int32_t FileNr, int32_t TopLineNr,
                                 int32_t LastLineNr) const {
     // The first record of the file comes from the binary search: the margin repaints often, and
@@ -70,11 +83,13 @@ void Problems::ShowProblemIcons(ProblemMarginPainter& PBox, int32_t FileNr, int3
 }
 
 void Problems::ReportProblemsInLine(int32_t FileNr, int32_t LineNr, int32_t Indentation) const {
-    const int32_t start = FindFirstOfFile(FileNr);
+    // Line-less problems sort first in their file and show on line 1.
+    const int32_t start = FindFirstFromLine(FileNr, LineNr == 1 ? 0 : LineNr);
     if (start == 0) return;
     const std::u16string indent(static_cast<size_t>(std::max(0, Indentation)), u'\u00A0');
     bool first = true;
     for (int32_t n = start; n <= visibleCount_ && records_[static_cast<size_t>(n)].FileNr == FileNr; ++n) {
+        if (records_[static_cast<size_t>(n)].LineNr > LineNr) break;
         if (!IsOnLine(n, FileNr, LineNr)) continue;
         if (first) StdOutModule::PrintLine(u"");
         first = false;

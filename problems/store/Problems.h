@@ -411,6 +411,10 @@ class Problems final : public ProblemStore {
     SortKey KeyOf(int32_t problemNr) const;
     // The first record of the file's run in the visible store; 0 when it has none.
     int32_t FindFirstOfFile(int32_t FileNr) const;
+    // The first visible record of the file at or after the line (0 when none), found by halving:
+    // a listing asks for every line, and walking the file's records each time grows with lines
+    // times problems.
+    int32_t FindFirstFromLine(int32_t FileNr, int32_t LineNr) const;
     void AddCategoryKeywords();
     bool PassesFilter(int32_t kind, int32_t value) const;
     void InitFilters();

@@ -71,10 +71,6 @@ def group(lines, heading):
 def parse_and_links(folder, name):
     files = set(os.listdir(folder))
     pages = sorted(f for f in files if f.endswith(".html"))
-    # Until the source documents write the topics of modules, procedures and declarations, links
-    # to such topics from the contents and indexes have no page; once one such page exists, every
-    # link must resolve.
-    topics_built = any(re.match(r"[PMIS][0-9]+-", f) for f in pages)
     ids = {}
     hrefs = {}
     for page in pages:
@@ -96,8 +92,7 @@ def parse_and_links(folder, name):
             target, _, anchor = link.partition("#")
             target = target or page
             if target not in files:
-                check(not topics_built and re.match(r"[PMIS][0-9]+-", target),
-                      f"{name}/{page}: link to missing {link}")
+                check(False, f"{name}/{page}: link to missing {link}")
             elif anchor:
                 check(anchor in ids.get(target, set()), f"{name}/{page}: no anchor {link}")
     return pages

@@ -93,7 +93,8 @@ for name, relative in INPUTS.items():
     if os.path.isfile(mht.get("file", "")):
         with open(mht["file"], "rb") as f:
             message = email.message_from_binary_file(f)
-        locations = [part.get("Content-Location", "") for part in message.walk()]
+        # A page named after a non-ASCII item has an 8-bit header, which email hands out as a Header.
+        locations = [str(part.get("Content-Location", "")) for part in message.walk()]
         check(any(loc.endswith("index.html") and not loc.endswith("00index.html") for loc in locations),
               f"{name} mht: no index.html part in {locations[:8]}")
         check(not any(loc.endswith("00index.html") for loc in locations), f"{name} mht: 00index.html")
@@ -101,7 +102,7 @@ for name, relative in INPUTS.items():
             if part.get_content_type() == "text/html":
                 page = parse(part.get_payload(decode=True), f"{name} mht {part.get('Content-Location')}")
                 # The archive's Home page has no link back to the frameset.
-                if page is not None and part.get("Content-Location", "").endswith("Home.html"):
+                if page is not None and str(part.get("Content-Location", "")).endswith("Home.html"):
                     check(not [a for a in page.iter("a") if "".join(a.itertext()) == "Home"], f"{name} mht: Home link")
     # A partial HTML page of one file: its topic, and one "P" anchor per procedure of the analysis.
     partial = document(entry, "html", "--select", "Money.vb" if name == "Ledger" else "modCodes.bas")

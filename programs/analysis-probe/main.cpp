@@ -59,6 +59,9 @@
 #include "diagrams/enterprise/EnterpriseDiagram.h"
 #include "diagrams/enterprise/WGVSaver.h"
 #include "diagrams/enterprise/WGVSupport_Config.h"
+#include "graph/LinkGraph.h"
+#include "graph/kinds/GraphOptions.h"
+#include "graph/kinds/Graphavel.h"
 #include "gui/core/OptionsModule.h"
 #include "metrics/DesignFactors.h"
 #include "metrics/MetricsMTX.h"
@@ -571,6 +574,8 @@ std::string ViewJson(const std::u16string& request, int32_t viewPhase) {
 struct DocumentRequest {
     std::u16string kind;  // source, plainsource, comments, plaincomments; empty: none
     int32_t scope = 0;
+    bool problems = false;      // "Show problems in code"
+    bool calls = false;         // "Called by" and "Calls"
     bool reports = false;       // the report section of a site or archive ("Create &reports")
     bool htmlComments = false;  // "Allow &HTML tags in comments"
 };
@@ -621,8 +626,9 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
     for (const auto& [name, kind] : kDocumentKinds)
         if (request.kind == name) options.DocumentKind = kind;
     options.MemberScope = request.scope;
-    // The wizard's defaults: problems, callers and callees shown, line numbers, the report section.
-    options.ShowCalledBy = options.ShowCalls = options.ShowProblems = true;
+    // The wizard's defaults with line numbers; problems, callers and callees when asked for.
+    options.ShowCalledBy = options.ShowCalls = request.calls;
+    options.ShowProblems = request.problems;
     options.ShowLineNumbers = true;
     options.ViewSite = false;
     options.CreateReports = request.reports;
@@ -989,6 +995,118 @@ bool RunAutoFixInto(const std::u16string& destination, ProbePrompts& prompts, st
            (messages[0] == u"Auto-fix completed." || messages[0].starts_with(u"Auto-fix has generated "));
 }
 
+// A graph of the graph window without the window: the options of the command line, the root found
+// by its list text, the window's rebuild, and the nodes and links in collection order.
+struct GraphRequest {
+    bool given = false;
+    int kind = 0;
+    std::u16string root;
+    int levels = 2;
+    int direction = 1;
+    bool hidePrivate = false, hideProperty = false, hideBinaries = false, compress = false;
+};
+
+class ProbeGraphHost final : public GraphavelHost {
+  public:
+    void SetTruncatedVisible(bool) override {}
+    void Beep() override {}
+    void ShowHourglass() override {}
+    void RestoreMousePointer() override {}
+    void SelectFile(int32_t) override {}
+    void SelectProc(int32_t) override {}
+    void SelectLogModule(int32_t) override {}
+    void SetCompressChecked(bool) override {}
+    void UpdateFonts() override {}
+};
+
+// The JSON member of the graph, or an empty text when ROOT names no entry of the kind's list.
+std::string GraphJson(const GraphRequest& request) {
+    GraphOptions& options = GraphOptions::Current();
+    options.HidePrivateProcs = request.hidePrivate;
+    options.HidePropertyProcs = request.hideProperty;
+    options.HideBinaries = request.hideBinaries;
+    options.LinkDirection = uint8_t(request.direction);
+    LinkGraph graph;
+    ProbeGraphHost host;
+    Graphavel window(graph, host);
+    window.CurrentKind = GraphKind(request.kind);
+    window.LevelCount = uint8_t(request.levels);
+    window.Compressed = request.compress;
+    std::string offered;
+    auto find = [&](const std::vector<GraphRootEntry>& list) -> std::optional<int32_t> {
+        for (const GraphRootEntry& entry : list) {
+            if (entry.Text == request.root) return entry.Nr;
+            offered += "\n  " + ToUtf8(entry.Text);
+        }
+        return std::nullopt;
+    };
+    bool found = true;
+    switch (window.CurrentKind) {
+        case GraphKind::Files:
+            if (auto nr = find(window.FileList()))
+                window.CurrentFile = *nr;
+            else
+                found = false;
+            break;
+        case GraphKind::Procedures: {
+            // The procedure lists of the files in the order of the file list: the first that holds it.
+            found = false;
+            for (const GraphRootEntry& file : window.FileList()) {
+                window.CurrentFile = file.Nr;
+                if (auto nr = find(window.ProcList())) {
+                    window.CurrentProc = *nr;
+                    found = true;
+                    break;
+                }
+            }
+            break;
+        }
+        case GraphKind::Dazavazs:
+            break;
+        default:
+            if (auto nr = find(window.LogModuleList()))
+                window.CurrentLogModule = *nr;
+            else
+                found = false;
+            break;
+    }
+    if (!found) {
+        std::fprintf(stderr, "No entry of the graph's list reads %s; the list offers:%s\n",
+                     ToUtf8(request.root).c_str(), offered.c_str());
+        return {};
+    }
+    window.Rebuild();
+    auto tag = [](const LinkGraphNode& node) {
+        return node.Tag().has_value() ? std::to_string(Graphavel::TagOf(node)) : std::string("null");
+    };
+    std::string json = ",\n \"graph\": {\"title\": " + Json(window.GraphTitle(u"\r\n")) +
+                       ", \"truncated\": " + (window.Truncated() ? "true" : "false") + ", \"nodes\": [";
+    bool first = true;
+    for (const auto& entry : graph.Nodes()) {
+        const LinkGraphNode& node = *entry.item;
+        json += std::string(first ? "" : ",") + "\n  {\"key\": " + Json(node.Key()) +
+                ", \"text\": " + Json(node.Text()) + ", \"x\": " + std::to_string(node.x()) +
+                ", \"tag\": " + tag(node) + ", \"backColor\": " + std::to_string(node.BackColor()) +
+                ", \"in\": " + std::to_string(node.SuppressedComingLinks()) +
+                ", \"out\": " + std::to_string(node.SuppressedLinks()) + "}";
+        first = false;
+    }
+    json += "],\n \"links\": [";
+    first = true;
+    for (const auto& entry : graph.Nodes())
+        if (const LinkCollection* links = entry.item->GetLinks())
+            for (const auto& l : *links) {
+                const LinkGraphLink& link = *l.item;
+                json += std::string(first ? "" : ",") + "\n  {\"from\": " + Json(link.FromNode()->Key()) +
+                        ", \"to\": " + Json(link.ToNode()->Key()) +
+                        ", \"foreColor\": " + std::to_string(link.ForeColor()) +
+                        ", \"direction\": " + std::to_string(link.Direction()) + "}";
+                first = false;
+            }
+    json += "]}";
+    return json;
+}
+
 int Run(int argc, char** argv) {
     std::u16string input;
     bool summary = false;
@@ -1007,6 +1125,7 @@ int Run(int argc, char** argv) {
     int32_t viewPhase = -1;
     std::optional<DateTimeParts> now;
     std::u16string autofixDest;
+    GraphRequest graphRequest;
     auto& startup = StartupState::Current();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--summary") == 0)
@@ -1046,6 +1165,46 @@ int Run(int argc, char** argv) {
                 std::fprintf(stderr, "--diagram takes all or style indexes 0 to 17, not %s\n", argv[i]);
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--graph") == 0 && i + 1 < argc) {
+            const std::string value = argv[++i];
+            const size_t colon = value.find(':');
+            const std::string kind = value.substr(0, colon);
+            if (graphRequest.given || colon == std::string::npos || kind.size() != 1 || kind[0] < '0' ||
+                kind[0] > '8') {
+                std::fprintf(stderr, "One --graph KIND:ROOT per run, KIND 0 to 8\n");
+                return 2;
+            }
+            graphRequest.given = true;
+            graphRequest.kind = kind[0] - '0';
+            graphRequest.root = FromUtf8(value.substr(colon + 1));
+        } else if (std::strcmp(argv[i], "--levels") == 0 && i + 1 < argc) {
+            graphRequest.levels = std::atoi(argv[++i]);
+            if (graphRequest.levels < 1 || graphRequest.levels > 6) {
+                std::fprintf(stderr, "--levels takes 1 to 6\n");
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--direction") == 0 && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value != "0" && value != "1" && value != "2") {
+                std::fprintf(stderr, "--direction takes 0, 1 or 2\n");
+                return 2;
+            }
+            graphRequest.direction = value[0] - '0';
+        } else if (std::strcmp(argv[i], "--hide") == 0 && i + 1 < argc) {
+            for (const std::u16string& name : SplitKeys(FromUtf8(argv[++i]))) {
+                if (name == u"private")
+                    graphRequest.hidePrivate = true;
+                else if (name == u"property")
+                    graphRequest.hideProperty = true;
+                else if (name == u"binaries")
+                    graphRequest.hideBinaries = true;
+                else {
+                    std::fprintf(stderr, "--hide takes private, property and binaries\n");
+                    return 2;
+                }
+            }
+        } else if (std::strcmp(argv[i], "--compress") == 0) {
+            graphRequest.compress = true;
         } else if (std::strcmp(argv[i], "--autofix") == 0 && i + 1 < argc) {
             if (!autofixDest.empty()) {
                 std::fprintf(stderr, "One --autofix per run\n");
@@ -1070,6 +1229,10 @@ int Run(int argc, char** argv) {
                 std::fprintf(stderr, "--scope takes 0, 1 or 2\n");
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--problems") == 0) {
+            document.problems = true;
+        } else if (std::strcmp(argv[i], "--calls") == 0) {
+            document.calls = true;
         } else if (std::strcmp(argv[i], "--start") == 0 && i + 1 < argc) {
             diagrams.start = FromUtf8(argv[++i]);
         } else if (std::strcmp(argv[i], "--cross-project") == 0) {
@@ -1107,11 +1270,14 @@ int Run(int argc, char** argv) {
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
             "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] "
             "[--document source|plainsource|comments|plaincomments --format text|pdf|html|site|mht --out DIR "
-            "[--scope 0|1|2] [--select FILE]... [--document-reports] [--html-comments]] "
+            "[--scope 0|1|2] [--problems] [--calls] [--select FILE]... [--document-reports] "
+            "[--html-comments]] "
             "[--diagram STYLE[,STYLE...]|all [--start TEXT] [--cross-project] --format "
             "dot|png|gif|bmp|emf|wmf|ps "
             "--out DIR [--now DATE]] "
             "[--autofix DEST [--now DATE]] "
+            "[--graph KIND:ROOT [--levels N] [--direction 0|1|2] [--hide private,property,binaries] "
+            "[--compress]] "
             "[/NOCDIRECTIVES] "
             "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
@@ -1199,6 +1365,12 @@ int Run(int argc, char** argv) {
             std::fprintf(stderr, "--autofix needs an empty folder: %s\n", ToUtf8(autofixDest).c_str());
             return 2;
         }
+    }
+    // A graph request takes no other output command; its pictures arrive with their own options.
+    if (graphRequest.given && (reports.given || diagrams.given || !document.kind.empty() ||
+                               !autofixDest.empty() || !reports.format.empty() || !reports.outDir.empty())) {
+        std::fprintf(stderr, "--graph takes no other output command, --format or --out\n");
+        return 2;
     }
     if (now) ReportClock::Set(now);
 
@@ -1290,10 +1462,20 @@ int Run(int argc, char** argv) {
         out.insert(out.size() - 2, ",\n \"document\": {\"file\": " + Json(written.back().path) +
                                        ", \"pages\": " + std::to_string(documentPages) + "}");
     if (view) out.insert(out.size() - 2, ViewJson(*view, viewPhase));
+    bool graphBuilt = true;
+    if (graphRequest.given) {
+        const std::string graphJson = GraphJson(graphRequest);
+        if (graphJson.empty())
+            graphBuilt = false;
+        else
+            out.insert(out.size() - 2, graphJson);
+    }
     std::fputs(out.c_str(), stdout);
     const bool allWritten =
         std::all_of(written.begin(), written.end(), [](const WrittenReport& r) { return r.error.empty(); });
-    return started == AnalysisStartResult::Completed && allWritten && sudWritten && autofixDone ? 0 : 1;
+    return started == AnalysisStartResult::Completed && allWritten && sudWritten && autofixDone && graphBuilt
+               ? 0
+               : 1;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "common/Filename.h"
 #include "exporter/Associations.h"
 #include "exporter/CommandLine.h"
+#include "exporter/DazavazExport.h"
 #include "exporter/Handoff.h"
 #include "exporter/OfficeHosts.h"
 #include "exporter/Options.h"
@@ -45,18 +46,32 @@ class ExporterPrompts final : public UserPrompts {
     UserPrompts& inner_;
 };
 
-// Until the project export exists, an export tells so in the log and fails, so a command-line
-// action neither starts the analyzer nor quits.
-class PendingExport final : public ExporterHandoff::ExportRunner {
+// The export the window's choices describe: the document read here, or the running application
+// (which nothing here can attach to); the log goes to the window.
+class ChosenExport final : public ExporterHandoff::ExportRunner {
   public:
-    explicit PendingExport(ExporterStandInWindow*& window) : window_(window) {}
+    ChosenExport(ExporterStandInWindow*& window, MainFormModel& form, ExporterState& state,
+                 const ExporterOptions& options)
+        : window_(window), form_(form), state_(state), options_(options) {}
     bool DoExport() override {
-        if (window_) window_->Log("The export of VBA projects is not available in this build.");
-        return false;
+        DocumentAutomation automation;
+        DazavazExporter exporter(state_, options_);
+        TextExportLog log;
+        const bool exported =
+            form_.VBASource() == MainFormModel::Source::ReadOfficeFile
+                ? OfficeHosts::ExportFromOfficeFile(automation, exporter, form_.Filename(),
+                                                    form_.OutputDirTag(), log, !form_.Multiproject())
+                : OfficeHosts::ExportFromRunningApplication(automation, exporter, log, form_.OutputDirTag(),
+                                                            form_.CurrentApplication());
+        if (window_) window_->Log(QString::fromStdU16String(log.Text()));
+        return exported;
     }
 
   private:
     ExporterStandInWindow*& window_;
+    MainFormModel& form_;
+    ExporterState& state_;
+    const ExporterOptions& options_;
 };
 
 }  // namespace
@@ -107,7 +122,7 @@ int main(int argc, char** argv) {
     }
     associate(true);
 
-    PendingExport runner(window);
+    ChosenExport runner(window, form, state, options);
     const std::u16string analyzer =
         ExporterHandoff::GetAnalyzerPath(Filename::GetDirectory(program), SettingsStore::Instance());
     if (ExporterHandoff::ProcessCommandlineOptions(state, form, runner, analyzer)) return 0;

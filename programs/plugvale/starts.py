@@ -3,7 +3,7 @@
 usage box titled "Plugvale command line options" and the program ends once Escape closes it; the
 program named with a document and an output folder maps a window titled "Plugvale v3.0" whose
 picture (kept in TMPDIR as plugvale.png) shows text in its upper half, where the document's path
-stands. The leak checker is told of the buffer the desktop bus library keeps until the process
+stands; named with a workbook, an empty folder, /E and /Q it exports the workbook there and ends. The leak checker is told of the buffer the desktop bus library keeps until the process
 ends (the X platform opens the bus). Nothing here measures time; the long wait only keeps a hanging program from holding the run.
 
 usage: xvfb-run -a starts.py PLUGVALE
@@ -92,6 +92,23 @@ try:
 finally:
     stop(started)
 
+# A document that the reader reads is exported with /E, and /Q ends the program after it.
+workbook = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "exporter", "office", "tests",
+                        "fixtures", "Book1.xlsm")
+exported = os.path.join(tmp, "exported")
+os.makedirs(exported, exist_ok=True)
+started = subprocess.Popen([program, workbook, exported, "/E", "/Q"], env=env, stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT)
+try:
+    if started.wait(timeout=HANG_GUARD_SECONDS) != 0:
+        failures.append(f"/E /Q: exit {started.returncode}")
+except subprocess.TimeoutExpired:
+    failures.append("/E /Q: the program did not end after the export")
+finally:
+    stop(started)
+if sorted(os.listdir(exported)) != ["Big.bas", "Book1.vbp", "Class1.cls", "Module1.bas", "ThisWorkbook.vbadoc"]:
+    failures.append(f"/E /Q exported {sorted(os.listdir(exported))}")
+
 if os.path.exists(picture):
     dark = upper_dark_pixels(picture)
     if dark < 200:
@@ -102,4 +119,4 @@ if os.path.isdir(entries) and os.listdir(entries):
 if failures:
     print("\n".join(failures))
     sys.exit(1)
-print("the exporter showed its usage box and its window")
+print("the exporter showed its usage box and its window, and exported a workbook")

@@ -8,7 +8,6 @@
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
 #include "database/PhysModInfo.h"
-#include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "output/StdOutModule.h"
 
@@ -329,35 +328,9 @@ void CommentManual::WritePlainLines(const std::vector<std::u16string>& lines, in
     StdOutModule::PrintLine();
 }
 
-void CommentManual::DefaultProcedureHeading(int32_t procNr) {
-    const ProcRecord& proc = Procs()[procNr];
-    if (StdOutModule::IsSingleFileOutput())
-        StdOutModule::Heading(3, ProcModule::GetDisplayName(procNr, true, false));
-    // The declaration with its continuation lines, trimmed, as the source listing shows it.
-    if (Files().IsValid(proc.FileNr) && Files()[proc.FileNr].ContentsLoaded && proc.DeclPos > 0) {
-        const FileRecord& file = Files()[proc.FileNr];
-        int32_t pos = proc.DeclPos;
-        std::u16string declaration;
-        VBParseShared::ReadLogicalLine(pos, file.Contents, declaration, static_cast<int32_t>(file.VBVersion),
-                                       LogicalLineMode::KeepLines);
-        StdOutModule::Bold(true);
-        std::u16string_view rest = declaration;
-        while (!rest.empty()) {
-            const size_t end = rest.find(u"\r\n");
-            StdOutModule::PrintLine(LTrim(rest.substr(0, end)));
-            rest = end == std::u16string_view::npos ? std::u16string_view() : rest.substr(end + 2);
-        }
-        StdOutModule::Bold(false);
-    }
-    StdOutModule::PrintLine();
-}
-
 void CommentManual::Heading(int32_t kind, int32_t nr) {
     if (kind != 3 || !Procs().IsValid(nr) || Procs()[nr].IsDeclarations) return;
-    if (ProcedureHeading)
-        ProcedureHeading(nr);
-    else
-        DefaultProcedureHeading(nr);
+    if (ProcedureHeading) ProcedureHeading(nr);
 }
 
 void CommentManual::WriteFormattedComments(int32_t kind, int32_t nr) {

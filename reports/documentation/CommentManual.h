@@ -16,8 +16,8 @@ class CommentManual {
     // inert formatting tags (FilterHTML): the code documented may be anyone's.
     explicit CommentManual(bool allowHTML) : allowHTML_(allowHTML) {}
 
-    // The heading of a procedure before its block (the declaration in bold). Empty: the heading
-    // of this class, a level-3 heading and the declaration's text.
+    // The heading of a procedure before its block (the document's heading and declaration in
+    // bold); empty: none.
     std::function<void(int32_t procNr)> ProcedureHeading;
 
     // Kind 1 file, 2 physical module, 3 procedure; Nr its table number. A block that cannot be
@@ -55,7 +55,6 @@ class CommentManual {
     void Paragraph(std::u16string_view text, Table& table);
     void Print(std::u16string_view text);
     std::u16string Out(std::u16string_view text) const;
-    void DefaultProcedureHeading(int32_t procNr);
     void Heading(int32_t kind, int32_t nr);
 
     bool allowHTML_;

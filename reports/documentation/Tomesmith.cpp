@@ -7,6 +7,7 @@
 #include "analysis/input/ProjFile.h"
 #include "common/Filename.h"
 #include "common/FilenameMaker.h"
+#include "reports/documentation/SourceListing.h"
 
 namespace codrovan {
 namespace {

@@ -19,6 +19,8 @@ namespace codrovan {
 class ChooseFiles;
 class GaugeFormLogic;
 class XRefTargetIndex;
+class HypertextFX;
+struct TomesmithSource;
 namespace ReportPages {
 struct ReportPage;
 }
@@ -110,12 +112,10 @@ class Tomesmith {
     // (page key, title) of the report pages in order; an empty key is a group heading.
     std::vector<std::pair<std::u16string, std::u16string>> ReportList;
     // The comment block of a file (1), physical module (2) or procedure (3) in a comment manual:
-    // in the comment syntax or as the lines stand.
+    // in the comment syntax or as the lines stand; a procedure's block follows its heading and
+    // linked declaration (WriteProcedureHeading).
     void WriteFormattedComments(int32_t kind, int32_t nr);
     void WritePlainComments(int32_t kind, int32_t nr);
-    // The heading and declaration of a procedure before its comments; empty: the comment manual's
-    // own heading without links.
-    std::function<void(int32_t procNr)> ProcedureHeading;
 
     // The report section of a web site: the standard reports, each a page of its own, under their
     // group headings in ReportList. A report that fails leaves an error line on its page and the
@@ -144,6 +144,46 @@ class Tomesmith {
     // global entry number, 5 procedure): the title of its links.
     static std::u16string RefDescription(int32_t refType, int32_t nr);
 
+    // ---- Source documents (SourceListing.cpp, SourceDocument.cpp) ----
+    // The link store of the range being listed (replaced per analysed range).
+    HypertextFX& Links();
+    // The body of one file in single-file output, in one walk over its blocks.
+    void WriteFileDocument(int32_t fileNr);
+    // The topics of one file in multi-page output, after its file topic was started.
+    void WriteFileTopics(int32_t fileNr);
+    void WriteFileBody(int32_t fileNr);
+    // viewType 1 file, 2 physical module, 3 procedure: fills Links from the hypertext pass.
+    void AnalyzeHypertext(int32_t viewType, int32_t fileNr, int32_t vbModuleNr, int32_t procNr);
+    void WriteProcedureDeclaration(int32_t procNr);
+    void WriteProcedureHeading(int32_t procNr);
+    // kind 1 file, 2 physical module, 3 procedure, with the links already in Links.
+    void WriteSourceRange(int32_t kind, int32_t nr);
+    // Lines firstLine..lastLine of the file from readPosition (advanced), linkStartLine the row of
+    // firstLine in Links; trimLeft drops leading blanks (link columns still count them).
+    void WriteSourceLines(int32_t fileNr, int32_t& readPosition, int32_t firstLine, int32_t lastLine,
+                          int32_t linkStartLine, bool trimLeft);
+    void WriteModuleTopic(int32_t vbModuleNr);
+    void WriteProcedureTopic(int32_t procNr);
+    void StartProcedureTopic(int32_t procNr);
+    void WriteDeclarationTopics(int32_t fileNr);
+    bool WriteCalledBy(int32_t procNr);
+    bool WriteCalls(int32_t procNr);
+    // The problem icons for the device; store also writes them to the site or the archive.
+    void PrepareProblemPictures(bool store);
+    // The Home page's pictures: the maker's logo and the program's logo, each inside its link.
+    void WriteHomePictures();
+    // Hyperlinks the line printer has passed over in this run.
+    int64_t LinksVisited() const;
+    // The events of the hypertext pass (links into Links) and of the walk over one file's blocks.
+    void OnAddHyperlink(std::u16string_view text, int32_t x, int32_t y, int32_t linkType, int32_t refType,
+                        int32_t refNr, int32_t destType, int32_t destNr, bool strikeOut);
+    void OnWordLink(int32_t linkType, int32_t refType, int32_t refNr, int32_t destType, int32_t destNr,
+                    bool isDead, std::u16string_view word, int32_t lineNr, int32_t curX);
+    void OnTraverseFile(int32_t nr, int32_t startLine, int32_t endLine, bool isStart);
+    void OnTraverseVBModule(int32_t nr, int32_t startLine, int32_t endLine, bool isStart);
+    // False cancels the walk.
+    bool OnTraverseProc(int32_t nr, int32_t startLine, int32_t endLine, bool isStart);
+
   private:
     struct ModuleIndexData {
         std::u16string Prefix, Suffix;
@@ -155,9 +195,6 @@ class Tomesmith {
     void WriteFiles();
     void StartFileTopic(int32_t fileNr);
     void FinishSite();
-    // The body of one file of a comment manual: its comments, those of its .NET modules and of
-    // its procedures, in source order.
-    void WriteCommentManualFile(int32_t fileNr);
     // One progress step of the report section (amount, then the stop test); true when stopped.
     bool ReportStep(int32_t amount, bool doEvents);
     // A page of the report table, when it is registered and its condition holds.
@@ -181,6 +218,9 @@ class Tomesmith {
     std::unique_ptr<XRefTargetIndex> references_;
     bool stopped_ = false;
     GaugeFormLogic* gauge_ = nullptr;
+    std::unique_ptr<TomesmithSource> source_;
+    TomesmithSource& Source();
+    bool StopRequested();
     // Procedures that got a topic page of their own, by number.
     std::vector<bool> procTopics_;
     int32_t topicLevel_ = 0;  // built on the first References list

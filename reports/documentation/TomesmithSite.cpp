@@ -184,6 +184,7 @@ void Tomesmith::WriteHomePage() {
     StdOutModule::PrintPart(u".");
     StdOutModule::PrintPart();
     StdOutModule::PrintLine();
+    WriteHomePictures();
     StdOutModule::EndTopic();
 }
 
@@ -321,6 +322,7 @@ void Tomesmith::WriteDocument(bool partial) {
     if (IsSiteOutput()) {
         WriteReports();
         WriteReportsPage();
+        PrepareProblemPictures(true);
         StdOutModule::SetViewAfterReport(savedView || (options_.Site && options_.ViewSite));
         StdOutModule::EndReport(true);
     } else {
@@ -333,10 +335,13 @@ void Tomesmith::WriteFiles() {
     for (int32_t nr = 1; nr <= Files().Count(); ++nr)
         if (IsFileSelected(nr)) files.Add(files_ ? files_->Filename(nr) : FileModule::GetDisplayName(nr), nr);
     files.Sort(2);
+    if (SingleFile()) PrepareProblemPictures(false);
     for (int32_t i = 1; i <= files.Count() && !stopped_; ++i) {
         StartFileTopic(files.Data(i));
-        if (IsCommentManual()) WriteCommentManualFile(files.Data(i));
-        StdOutModule::EndTopic();
+        if (SingleFile())
+            WriteFileDocument(files.Data(i));
+        else
+            WriteFileTopics(files.Data(i));
         topicLevel_ = 0;
         if (gauge_) {
             gauge_->Value(gauge_->Value() + 1);

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -130,6 +131,19 @@ TEST_F(ArchiveTest, AddedEntriesAndTheListFile) {
     // Several files chosen at once add their folder too.
     archive.AddChosen({u"/q/one.bas", u"/q/two.bas"});
     EXPECT_EQ(archive.Entries().size(), 6u);
+
+    // Typed in another letter case, existing files are listed as they are stored.
+    const fs::path folder = testing::TestTempPath("Chosen");
+    fs::create_directories(folder);
+    std::ofstream(folder / "Main.bas") << "x";
+    const std::u16string typed = FromUtf8((folder.parent_path() / "chosen").string());
+    archive.AddChosen({typed + u"/MAIN.BAS", typed + u"/main.bas"});
+    EXPECT_EQ(archive.Entries().size(), 8u);
+    EXPECT_TRUE(std::any_of(archive.Entries().begin(), archive.Entries().end(), [&](const auto& e) {
+        return e.text == FromUtf8((folder / "Main.bas").string());
+    }));
+    EXPECT_TRUE(std::any_of(archive.Entries().begin(), archive.Entries().end(),
+                            [&](const auto& e) { return e.text == FromUtf8(folder.string()); }));
 }
 
 TEST_F(ArchiveTest, NoCheckedEntryKeepsTheWindowOpen) {

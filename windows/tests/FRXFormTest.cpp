@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,9 @@
 
 #include "database/FileModule.h"
 #include "database/Tables.h"
+#include "imaging/EMF2WMF.h"
+#include "imaging/EmfRecorder.h"
+#include "imaging/WmfRecorder.h"
 #include "platform/Utf.h"
 #include "readers/FRX.h"
 #include "testsupport/FrxWriter.h"
@@ -73,6 +77,29 @@ std::string MakeJpeg() {
     return bytes.toStdString();
 }
 
+// A red drawing 32x16 pixels large at 96 dots per inch, recorded by the program's recorder.
+EnhMetafileHandle MakeDrawing() {
+    EmfRecorder rec(EmfRecorder::ReferenceScreen(), {0, 0, 846, 422}, u"");
+    rec.SelectObject(rec.CreateBrush({BrushStyle::Solid, 0x0000FF}));
+    rec.SelectObject(DeviceContext::GetStockObject(StockObject::NullPen));
+    rec.Rectangle(0, 0, 40, 20);
+    return rec.Close();
+}
+
+std::string MakeEmf() {
+    const EnhMetafileHandle emf = MakeDrawing();
+    return std::string(emf->Bytes().begin(), emf->Bytes().end());
+}
+
+// The same drawing as a placeable Windows metafile, as a form stores a .wmf picture.
+std::string MakePlaceableWmf() {
+    EnhMetafileHandle emf = MakeDrawing();
+    EMF2WMF::PlaceableHeader header{};
+    EXPECT_TRUE(EMF2WMF::BuildPlaceableHeader(emf->Header().frame, 1, 1, header));
+    const std::vector<uint8_t> body = WmfRecorder::FromEnhMetafile(*emf, EmfRecorder::ReferenceScreen());
+    return std::string(header.begin(), header.end()) + std::string(body.begin(), body.end());
+}
+
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -126,6 +153,8 @@ TEST(FRXFormTest, ShowsPicturesTextsAndListsOfABinaryFile) {
         {"Text1.Text", w.LongText("first\r\nsecond"), FRXEntryKind::LongText},
         {"List1.List", w.List({"alpha", "beta", "gamma"}), FRXEntryKind::List},
         {"Image3.Picture", w.Data(FrxWriter::Stream("")), FRXEntryKind::Data},
+        {"Image4.Picture", w.Data(FrxWriter::Stream(MakeEmf())), FRXEntryKind::Data},
+        {"Image5.Picture", w.Data(FrxWriter::Stream(MakePlaceableWmf())), FRXEntryKind::Data},
     };
     std::ofstream(dir + "/Form1.frx", std::ios::binary) << w.Bytes();
     const int32_t frx = FileModule::AddFile(FromUtf8(dir + "/Form1.frx"), FileKind::BinaryPropertyFile);
@@ -144,10 +173,10 @@ TEST(FRXFormTest, ShowsPicturesTextsAndListsOfABinaryFile) {
     window.resize(640, 480);
     window.Logic().OwnReader(std::make_unique<FRXReader>(prompts));
     window.Logic().Reader()->ShowFRX(frx, window.Logic(), nullptr);
-    ASSERT_EQ(window.List()->count(), 7);
+    ASSERT_EQ(window.List()->count(), 9);
     const QString base = QString::fromStdU16String(window.Logic().CaptionText());
     std::vector<std::string> temps;
-    for (int32_t i = 1; i <= 7; ++i) temps.push_back(ToUtf8(window.Logic().Reader()->FRXTempFileName(i)));
+    for (int32_t i = 1; i <= 9; ++i) temps.push_back(ToUtf8(window.Logic().Reader()->FRXTempFileName(i)));
 
     // The first line is highlighted and shown.
     EXPECT_EQ(window.windowTitle(), base + " - Picture - 32x32, 8-bit colors");
@@ -196,6 +225,16 @@ TEST(FRXFormTest, ShowsPicturesTextsAndListsOfABinaryFile) {
     EXPECT_FALSE(window.TextBox()->isVisibleTo(&window));
     EXPECT_EQ(window.windowTitle(), base);
 
+    // Metafiles are drawn by the program's player at their own size.
+    for (int row : {7, 8}) {
+        window.List()->setCurrentRow(row);
+        EXPECT_EQ(window.windowTitle(), base + " - Picture - 32x16") << row;
+        EXPECT_TRUE(window.PictureBox()->isVisibleTo(&window)) << row;
+        const QImage shown = window.PictureBox()->pixmap().toImage();
+        EXPECT_EQ(shown.pixelColor(16, 8), QColor(255, 0, 0)) << row;
+    }
+    EXPECT_EQ(window.Logic().GetSaveExtension(), u"wmf");
+
     window.close();
     EXPECT_EQ(window.Logic().Reader(), nullptr);
     for (const std::string& temp : temps) {
@@ -204,6 +243,43 @@ TEST(FRXFormTest, ShowsPicturesTextsAndListsOfABinaryFile) {
         }
     }
     prompts.ExpectPrompts({});
+    ResetAnalysisTables();
+}
+
+TEST(FRXFormTest, TheTreeOpensABinaryFileOnlyOnceItsFormWasAnalysed) {
+    testing_qt::App();
+    ::setenv("XDG_CONFIG_HOME", testing::TestTempPath("config-open").c_str(), 1);
+    ResetAnalysisTables();
+    ScriptedPrompts prompts;
+    const std::string dir = testing::TestTempPath("frx-open");
+    std::filesystem::create_directories(dir);
+    const int32_t form = FileModule::AddFile(FromUtf8(dir + "/Main.frm"), FileKind::Form);
+    FrxWriter w;
+    FRXEntryRecord record;
+    record.Name = u"Text1.Text";
+    record.Offset = w.LongText("hello");
+    record.Kind = FRXEntryKind::LongText;
+    std::ofstream(dir + "/Main.frx", std::ios::binary) << w.Bytes();
+    const int32_t frx = FileModule::AddFile(FromUtf8(dir + "/Main.frx"), FileKind::BinaryPropertyFile);
+    record.OwnerFile = form;
+    record.FRXFile = frx;
+    FRX::AddFRXEntry(record);
+    RecordingPictureViewer pictures;
+
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_EQ(OpenBinaryPropertyFile(frx, pictures, nullptr), nullptr);
+    prompts.ExpectPrompts({Prompt::Message(u"Cannot show Main.frx", u"Main.frm has not been analyzed.",
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+
+    Files()[form].CodeParsed = true;
+    QPointer<FRXFormWindow> window = OpenBinaryPropertyFile(frx, pictures, nullptr);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(window->List()->count(), 1);
+    EXPECT_EQ(window->TextBox()->toPlainText(), "hello");
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
     ResetAnalysisTables();
 }
 

@@ -90,7 +90,7 @@ def main():
         settle(program)
         run("xdotool", "key", "Return")
 
-        main_window = wait_for_window(program, "^Codrovan - ")
+        main_window = wait_for_window(program, "^Codrovan v10\\.3 - ")
         settle(program)
         # Without a window manager no window is active, so Alt+F finds no menu bar: a click on
         # "File" opens the menu, which then takes the keys.

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/FontSettings.h"
+#include "gui/VISUALFX.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
 
 namespace codrovan {
@@ -54,6 +56,8 @@ ArchiveWindow::ArchiveWindow(QWidget* parent)
     connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!refreshing_) logic_.SetChecked(size_t(list_->row(item)), item->checkState() == Qt::Checked);
     });
+    VISUALFX::SetDialogFont(*this);
+    FontSettings::Show(1, *list_, 0);
     CoordSave::RestoreWindowPlacement(*this, false, -1);
 }
 

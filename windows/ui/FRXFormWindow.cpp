@@ -15,7 +15,19 @@
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "database/FileModule.h"
+#include "gui/FontSettings.h"
+#include "gui/VISUALFX.h"
+#include "imaging/EnhMetafile.h"
+#include "imaging/RasterContext.h"
+#include "imaging/WMF2EMF.h"
+#include "imaging/WinMetafile.h"
+#include "platform/UserPrompts.h"
+#include "readers/FRX.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
 
 namespace codrovan {
@@ -52,6 +64,37 @@ class TabStopDelegate final : public QStyledItemDelegate {
         painter->restore();
     }
 };
+
+// Draws a Windows or enhanced metafile of the file at its own size on white, through the
+// program's metafile player; a null image when the bytes are neither. The size comes from the
+// file and is bounded, so a hostile frame cannot ask for a huge picture.
+QImage RenderMetafile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(kAllocationLimitMb) * 1024 * 1024) return {};
+    const QByteArray raw = file.readAll();
+    std::vector<uint8_t> bytes(raw.begin(), raw.end());
+    EnhMetafileHandle emf = EnhMetafile::FromBytes(bytes);
+    if (!emf) {
+        WinMetafileHandle wmf = WinMetafile::FromBytes(std::move(bytes));
+        // Without the placeable header a Windows metafile says nothing of its size.
+        if (!wmf || wmf->UnitsPerInch() == 0) return {};
+        emf = WMF2EMF::ConvertWMFToEMF(wmf, nullptr, 0, 0);
+        if (!emf) return {};
+    }
+    const EmfRect32& frame = emf->Header().frame;  // 0.01 mm, inclusive
+    const auto pixels = [](int64_t from, int64_t to) {
+        return static_cast<int>(std::llround(double(to - from + 1) * 96.0 / 2540.0));
+    };
+    constexpr int kMaxSide = 8192;
+    const int width = std::clamp(pixels(frame.left, frame.right), 1, kMaxSide);
+    const int height = std::clamp(pixels(frame.top, frame.bottom), 1, kMaxSide);
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    image.fill(Qt::white);
+    RasterContext dc(image, RasterContext::ImageCaps(image));
+    emf->Play(dc, {0, 0, double(width - 1), double(height - 1)});
+    return image;
+}
 
 }  // namespace
 
@@ -91,6 +134,10 @@ FRXFormWindow::FRXFormWindow(PictureViewer& pictureViewer, QWidget* parent)
     connect(list_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { logic_.DoubleClickLine(list_->row(item) + 1); });
     connect(save_, &QPushButton::clicked, this, [this] { logic_.Save(); });
+    VISUALFX::SetDialogFont(*this);
+    // The entries and texts are the form's code: they take the font chosen for code in dialogs.
+    FontSettings::Show(1, *list_, 0);
+    FontSettings::Show(1, *text_, 0);
     CoordSave::RestoreWindowPlacement(*this, false, -1);
 }
 
@@ -127,6 +174,7 @@ std::optional<FRXPictureInfo> FRXFormWindow::LoadPicture(std::u16string_view pat
     static const QList<QByteArray> readable = {"bmp", "ico", "cur", "gif", "jpeg", "jpg"};
     if (readable.contains(format)) image = reader.read();
     QImageReader::setAllocationLimit(previous);
+    if (image.isNull() && !readable.contains(format)) image = RenderMetafile(ToQ(path));
     if (image.isNull()) {
         HidePicture();
         return std::nullopt;
@@ -191,6 +239,23 @@ void FRXFormWindow::keyPressEvent(QKeyEvent* event) {
 bool FRXFormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picture_ && event->type() == QEvent::MouseButtonRelease) logic_.ShowInViewer();
     return QWidget::eventFilter(watched, event);
+}
+
+FRXFormWindow* OpenBinaryPropertyFile(int32_t fileNr, PictureViewer& pictureViewer, QWidget* owner) {
+    if (!FRX::IsOwnerAnalysed(fileNr)) {
+        const int32_t ownerFile = FRX::OwnerFile(fileNr);
+        const std::u16string ownerName =
+            ownerFile != 0 ? FileModule::GetDisplayName(ownerFile) : FileModule::GetDisplayName(fileNr - 1);
+        UserPrompts::Current().MsgBox(ownerName + u" has not been analyzed.", MsgBoxButtons::vbOKOnly,
+                                      MsgBoxIcon::vbExclamation,
+                                      u"Cannot show " + FileModule::GetDisplayName(fileNr));
+        return nullptr;
+    }
+    auto* window = new FRXFormWindow(pictureViewer, owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->Logic().OwnReader(std::make_unique<FRXReader>(UserPrompts::Current()));
+    window->Logic().Reader()->ShowFRX(fileNr, window->Logic(), owner);
+    return window;
 }
 
 }  // namespace codrovan

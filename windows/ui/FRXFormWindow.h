@@ -47,4 +47,10 @@ class FRXFormWindow final : public QWidget, public FRXFormView {
     QLabel* picture_;
 };
 
+// Opens a form's binary property file as the project tree does on a double-click: when its owner's
+// code was parsed, a new reader lists the entries in a new viewer window owned by `owner` (the
+// window deletes itself, and the reader with its files, when it closes); otherwise a warning says
+// that the owner has not been analyzed. Answers the window, or null.
+FRXFormWindow* OpenBinaryPropertyFile(int32_t fileNr, PictureViewer& pictureViewer, QWidget* owner);
+
 }  // namespace codrovan

@@ -1,0 +1,10 @@
+#include "graph/kinds/GraphOptions.h"
+
+namespace codrovan {
+
+GraphOptions& GraphOptions::Current() {
+    static GraphOptions options;
+    return options;
+}
+
+}  // namespace codrovan

@@ -1,0 +1,389 @@
+// The main window offscreen: its load, its panes and the life cycle of analyses on the shared
+// fixtures and a generated project. The application object comes from DazavazTest.cpp's
+// environment; settings live in the test's private folder.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdlib>
+#include <memory>
+
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/input/ui/AnalyzeSelect.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "analysis/startup/StartupState.h"
+#include "analysis/startup/tests/StartupFakes.h"
+#include "codeview/ui/CodeViewWidget.h"
+#include "database/Tables.h"
+#include "gui/AdPicture.h"
+#include "gui/CvStatusBar.h"
+#include "gui/DazavazMainModule.h"
+#include "gui/HoverButton.h"
+#include "gui/core/FileList.h"
+#include "gui/core/OptionsModule.h"
+#include "mainwindow/ui/Dazavaz.h"
+#include "mainwindow/ui/DazavazTree.h"
+#include "platform/SettingsStore.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "platform/tests/ScratchDir.h"
+#include "problems/ui/ProbView.h"
+#include "problems/ui/ProblemListModel.h"
+#include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestTemp.h"
+
+namespace codrovan {
+namespace {
+
+using Hb = DazavazState::Button;
+
+std::u16string Fixture(std::string_view rel) {
+    return FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/" + std::string(rel));
+}
+
+// The file selection of the next analysis answered with Analyze, after `inside` ran.
+void AcceptSelection(std::function<void()> inside = {}) {
+    QTimer::singleShot(0, [inside] {
+        if (auto* dialog = qobject_cast<AnalyzeSelect*>(QApplication::activeModalWidget())) {
+            if (inside) inside();
+            dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"))->click();
+        }
+    });
+}
+
+std::vector<std::u16string> EnabledButtons(const Dazavaz& window) {
+    std::vector<std::u16string> names;
+    for (int32_t i = 0; i < DazavazState::kButtonCount; ++i)
+        if (window.ToolbarButton(static_cast<Hb>(i))->Enabled())
+            names.emplace_back(DazavazState::ButtonName(static_cast<Hb>(i)));
+    return names;
+}
+
+bool MenuShown(const Dazavaz& window, const char* name) {
+    return window.Menu(QString::fromLatin1(name))->menuAction()->isVisible();
+}
+
+class DazavazWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StartupState::Current().Reset();
+        DazavazMainModule::ResetProgramEnd();
+        SettingsStore::Instance().Write(u"Options\\Problems", u"SelectedFilter", u"DefaultFilter2");
+        InstallAnalysisServices();
+        AnalysisState().ResetInput();
+    }
+    void TearDown() override {
+        DazavazMainModule::ResetProgramEnd();
+        StartupState::Current().Reset();
+        for (const char16_t* key : {u"Dazavaz.HSplit", u"Dazavaz.VSplit"})
+            SettingsStore::Instance().DeleteValue(u"WindowPlacement", key);
+        SettingsStore::Instance().DeleteValue(u"Options", u"ProblemViewVisible");
+        SettingsStore::Instance().DeleteSection(u"Dazavaz files");
+    }
+};
+
+TEST_F(DazavazWindowTest, LoadRunsItsEightStepsAndGoesOnAfterAFailure) {
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
+    Dazavaz window;
+    std::vector<int32_t> steps;
+    window.LoadStepHook = [&](int32_t step) {
+        steps.push_back(step);
+        if (step == 3) throw VBError(5, "Dazavaz.Load", "Invalid procedure call or argument");
+    };
+    window.Load();
+    EXPECT_EQ(steps, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan",
+                         u"Error #5 loading main form: Invalid procedure call or argument\r\n"
+                         u"Status: 3",
+                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
+    // The steps after the failed one ran: the controls and the layout are set up.
+    EXPECT_FALSE(MenuShown(window, "mView"));
+    EXPECT_FALSE(MenuShown(window, "mReport"));
+    EXPECT_FALSE(MenuShown(window, "mEdit"));
+    EXPECT_TRUE(MenuShown(window, "mFile"));
+    EXPECT_EQ(EnabledButtons(window),
+              (std::vector<std::u16string>{u"hbOpen", u"hbReportType", u"hbSuperCv", u"hbTomesmith",
+                                           u"hbGraphavel", u"hbNamewarden", u"hbMetrovan"}));
+    window.Show();
+    QApplication::processEvents();
+    AdPicture* page = window.StartPage();
+    ASSERT_TRUE(page->isVisible());
+    // The start page covers every pane below the toolbar strip.
+    for (QWidget* pane : {static_cast<QWidget*>(window.Tree()), static_cast<QWidget*>(window.Browser()),
+                          static_cast<QWidget*>(window.ProblemPanel())})
+        EXPECT_TRUE(page->geometry().contains(pane->geometry())) << pane->objectName().toStdString();
+    EXPECT_EQ(page->y(), window.ToolbarBack()->height());
+    EXPECT_EQ(window.Caption(), u"Codrovan v10.3");
+    window.Widget()->close();
+}
+
+TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
+    ScriptedPrompts prompts;
+    MemorySettings settings;
+    MemoryUsage usage(settings);
+    usage.Load();
+    Dazavaz window;
+    window.Usage = &usage;
+    EXPECT_FALSE(window.HasInput());
+    window.Load();
+    window.Show();
+    bool starting = false;
+    AcceptSelection([&] {
+        starting = window.StatusBar()->Logic().PanelText1() == u"Starting analysis" &&
+                   window.StatusBar()->StopButton()->isVisible() &&
+                   !window.ToolbarButton(Hb::hbOpen)->Enabled();
+    });
+    const std::u16string group = Fixture("Inventory/Inventory.vbg");
+    EXPECT_EQ(window.StartAnalysis(group), 3);
+    EXPECT_TRUE(starting);
+    EXPECT_EQ(window.StatusBar()->Logic().PanelText1(), u"Ready!");
+    EXPECT_FALSE(window.StatusBar()->StopButton()->isVisible());
+    EXPECT_EQ(window.Caption(), u"Codrovan v10.3 - Inventory");
+    for (const char* menu : {"mView", "mReport", "mAddIns", "mEdit", "mEnterprise"})
+        EXPECT_TRUE(MenuShown(window, menu)) << menu;
+    EXPECT_TRUE(window.ToolbarButton(Hb::hbCallTree)->Enabled());
+    EXPECT_TRUE(window.ToolbarButton(Hb::hbOpen)->Enabled());
+    EXPECT_FALSE(window.StartPage()->isVisible());
+    // The tree holds every file; a file's modules come when it opens.
+    KeyedTree& tree = window.Tree()->Tree();
+    ASSERT_EQ(tree.ChildCount(KeyedTree::kNoNode), 1);
+    const KeyedTree::NodeId root = tree.Child(KeyedTree::kNoNode, 0);
+    EXPECT_EQ(tree.ChildCount(root), Files().Count());
+    EXPECT_EQ(window.Tree()->FilledOnExpand(), 0);
+    // The start-up project's start file is shown in the code view, its links coloured.
+    const int32_t start = Projs()[1].StartUpFileNr;
+    ASSERT_GT(start, 0);
+    EXPECT_EQ(window.CurFile(), start);
+    EXPECT_EQ(window.Browser()->Model().ViewFileNr(), start);
+    EXPECT_GT(window.Browser()->Model().Links().Hyperlinks, 0);
+    const KeyedTree::NodeId startNode = tree.Find(u"F" + FromUtf8(std::to_string(start)));
+    ASSERT_NE(startNode, KeyedTree::kNoNode);
+    tree.SetExpanded(startNode, true);
+    ASSERT_GE(tree.ChildCount(startNode), 1);
+    // The form's module, then its procedures, each branch filled on its first expand.
+    const KeyedTree::NodeId module = tree.Child(startNode, 0);
+    EXPECT_EQ(tree.Key(module)[0], u'M');
+    tree.SetExpanded(module, true);
+    EXPECT_GT(tree.ChildCount(module), 1);
+    EXPECT_GT(window.Tree()->FilledOnExpand(), 0);
+    // The problems are listed and the group is the newest recent file.
+    EXPECT_GT(window.ProblemPanel()->Model().rowCount(), 0);
+    EXPECT_EQ(window.RecentFiles()->GetFilename(1), group);
+    ASSERT_TRUE(
+        window.Widget()->grab().save(QString::fromStdString(testing::TestTempPath("dazavaz-inventory.png"))));
+
+    // A click in the tree shows that file.
+    const KeyedTree::NodeId other = tree.Child(root, 0);
+    window.Tree()->View().setCurrentIndex(
+        window.Tree()->View().model()->index(0, 0, window.Tree()->View().model()->index(0, 0)));
+    EXPECT_EQ(window.CurFile(), int32_t(*tree.TagOf(other) & 0xFFFFFFFF));
+
+    // A toolbar button whose window comes later says so.
+    prompts.Answer(MsgBoxResult::vbOK);
+    emit window.ToolbarButton(Hb::hbCallTree)->Click();
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Call tree (Ctrl+T): not built yet.",
+                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+
+    // A second analysis closes the first: every window but the seven kept ones goes.
+    class Recording final : public DazavazState::ChildWindow {
+      public:
+        Recording(std::u16string name, std::vector<std::u16string>& log)
+            : name_(std::move(name)), log_(log) {}
+        std::u16string Name() const override { return name_; }
+        void Unload() override { log_.push_back(name_); }
+
+      private:
+        std::u16string name_;
+        std::vector<std::u16string>& log_;
+    };
+    std::vector<std::u16string> unloaded;
+    for (const char16_t* name : {u"Super", u"ThingList", u"Tutorial", u"GaugeForm", u"Legend",
+                                 u"MacroRunning", u"DDEForm", u"CallTreeForm", u"Find"})
+        window.ChildWindows().Add(std::make_shared<Recording>(name, unloaded));
+    QWidget report;
+    report.setObjectName(QStringLiteral("XMessageForm"));
+    report.show();
+    QWidget legend;
+    legend.setObjectName(QStringLiteral("Legend"));
+    legend.show();
+    std::u16string captionBetween;
+    AcceptSelection([&] { captionBetween = window.Caption(); });
+    EXPECT_EQ(window.StartAnalysis(Fixture("Ledger/Ledger.sln")), 3);
+    EXPECT_EQ(unloaded, (std::vector<std::u16string>{u"Find", u"CallTreeForm", u"ThingList"}));
+    EXPECT_FALSE(report.isVisible());
+    EXPECT_TRUE(legend.isVisible());
+    // Until the second analysis names its input, the caption is the program's title alone.
+    EXPECT_EQ(captionBetween, u"Codrovan v10.3");
+    EXPECT_EQ(window.Caption(), u"Codrovan v10.3 - Ledger");
+    // "&Reanalyze" opens the same input again; each analysis counts in the usage record.
+    EXPECT_TRUE(window.HasInput());
+    AcceptSelection();
+    window.Reanalyze();
+    EXPECT_EQ(window.Caption(), u"Codrovan v10.3 - Ledger");
+    EXPECT_EQ(window.StatusBar()->Logic().PanelText1(), u"Ready!");
+    EXPECT_EQ(usage.Value(UsageCounter::AnalysesStarted), 3);
+
+    // An input that cannot be opened: the bare title and an empty window.
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_EQ(window.StartAnalysis(u"/nonexistent/Gone.vbp"), 1);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, u"Cannot open file /nonexistent/Gone.vbp. File doesn't exist.");
+    prompts.ExpectPrompts({prompts.Prompts()[0]});
+    EXPECT_EQ(window.StatusBar()->Logic().PanelText1(), u"Analysis not completed.");
+    EXPECT_EQ(window.Caption(), u"Codrovan v10.3");
+    EXPECT_FALSE(window.HasInput());
+    EXPECT_EQ(tree.Count(), 0);
+    EXPECT_EQ(window.CurFile(), 0);
+    EXPECT_EQ(window.Browser()->Model().Kind(), CodeViewKind::None);
+    EXPECT_FALSE(window.ToolbarButton(Hb::hbCallTree)->Enabled());
+    // The View, Report and Edit menus stay once shown.
+    EXPECT_TRUE(MenuShown(window, "mView"));
+    window.Widget()->close();
+}
+
+// The stop button in phase 2 of a generated project: the phase-1 features stay, the call tree not.
+TEST_F(DazavazWindowTest, StoppedInPhaseTwoKeepsThePhaseOneFeatures) {
+    testing::ScratchDir dir;
+    const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
+                                dir.Native("big") + " 20000 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
+    Dazavaz window;
+    window.Load();
+    window.Show();
+    CvStatusBar* bar = window.StatusBar();
+    int clicks = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (clicks == 0 && bar->Logic().PanelText1().rfind(u"Phase 2/2", 0) == 0) {
+            ++clicks;
+            // "&Analyze..." while the analysis runs only warns.
+            window.FileOpen();
+            bar->StopButton()->click();
+        }
+    });
+    watch.start();
+    AcceptSelection();
+    EXPECT_EQ(window.StartAnalysis(FromUtf8(dir.Native("big/Bench.vbp"))), 2);
+    watch.stop();
+    EXPECT_EQ(clicks, 1);
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Analysis in progress. End current analysis first.",
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    EXPECT_EQ(bar->Logic().PanelText1(), u"Analysis not completed.");
+    for (const Hb button :
+         {Hb::hbOpen, Hb::hbFind, Hb::hbThings0, Hb::hbThings3, Hb::hbConstsEnums, Hb::hbSummaryReport})
+        EXPECT_TRUE(window.ToolbarButton(button)->Enabled()) << int(button);
+    for (const Hb button : {Hb::hbCallTree, Hb::hbXref, Hb::hbQualityReport, Hb::hbEnterpriseDiagrams})
+        EXPECT_FALSE(window.ToolbarButton(button)->Enabled()) << int(button);
+    EXPECT_EQ(window.Caption(), u"Codrovan v10.3 - Bench");
+    window.Widget()->close();
+}
+
+// A close while the analysis yields would empty the tables under the running loop: it stops the
+// analysis and completes once the driver has returned.
+TEST_F(DazavazWindowTest, ACloseDuringAnAnalysisWaitsForItsEnd) {
+    testing::ScratchDir dir;
+    const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
+                                dir.Native("big") + " 5000 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Dazavaz window;
+    window.Load();
+    window.Show();
+    bool closedWhileRunning = false, stillShown = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (closedWhileRunning || window.StatusBar()->Logic().PanelText1().rfind(u"Phase 1/2", 0) != 0)
+            return;
+        closedWhileRunning = true;
+        window.Widget()->close();
+        stillShown =
+            window.Widget()->isVisible() && Files().Count() > 0 && !DazavazMainModule::ProgramEnding();
+    });
+    watch.start();
+    AcceptSelection();
+    EXPECT_EQ(window.StartAnalysis(FromUtf8(dir.Native("big/Bench.vbp"))), 2);
+    watch.stop();
+    EXPECT_TRUE(closedWhileRunning);
+    EXPECT_TRUE(stillShown);
+    EXPECT_TRUE(AnalysisState().StopRequested);
+    EXPECT_FALSE(window.Widget()->isVisible());
+    EXPECT_TRUE(DazavazMainModule::ProgramEnding());
+    OptionsModule::Options() = OptionsModule::DefaultOptions();
+}
+
+TEST_F(DazavazWindowTest, StoredBarsAreClampedAndACollapsedPanelKeepsTheStoredBar) {
+    SettingsStore::Instance().Write(u"WindowPlacement", u"Dazavaz.HSplit", u"99999");
+    SettingsStore::Instance().Write(u"WindowPlacement", u"Dazavaz.VSplit", u"99999");
+    {
+        Dazavaz window;
+        window.Load();
+        window.Show();
+        QApplication::processEvents();
+        const DazavazLayout::Panes& panes = window.Panes();
+        // Pulled back into range: 2700 twips stay below the bar and 3600 right of the other.
+        EXPECT_LE(panes.HSplit.Top, panes.ClientHeight - DazavazLayout::kLeastBelowHSplit);
+        EXPECT_GE(panes.HSplit.Top, DazavazLayout::kLeastAboveHSplit);
+        EXPECT_EQ(panes.VSplit.Left, panes.ClientWidth - DazavazLayout::kLeastRightOfVSplit);
+        EXPECT_EQ(window.Tree()->width(), window.VSplitBar()->x() - window.Tree()->x());
+        EXPECT_EQ(window.ProblemPanel()->y(), window.HSplitBar()->y() + window.HSplitBar()->height());
+        EXPECT_EQ(window.ProblemPanel()->y() + window.ProblemPanel()->height(), window.StatusBar()->y());
+        // Collapsed: bar and panel hidden, the up button shown, the panes down to the status bar.
+        window.ProblemPanel()->GoDownsized();
+        EXPECT_FALSE(window.HSplitBar()->isVisible());
+        EXPECT_FALSE(window.ProblemPanel()->isVisible());
+        EXPECT_TRUE(window.StatusBar()->UpButton()->isVisible());
+        EXPECT_EQ(window.Tree()->y() + window.Tree()->height(), window.StatusBar()->y());
+        EXPECT_EQ(SettingsStore::Instance().Read(u"Options", u"ProblemViewVisible"), u"False");
+        window.Widget()->close();
+    }
+    EXPECT_EQ(SettingsStore::Instance().Read(u"WindowPlacement", u"Dazavaz.HSplit"), u"99999");
+    EXPECT_NE(SettingsStore::Instance().Read(u"WindowPlacement", u"Dazavaz.VSplit"), u"99999");
+    // The next start opens with the panel collapsed; expanded again, the bar is written at unload.
+    DazavazMainModule::ResetProgramEnd();
+    {
+        Dazavaz window;
+        window.Load();
+        window.Show();
+        EXPECT_TRUE(window.ProblemPanel()->Downsized());
+        EXPECT_TRUE(window.StatusBar()->UpButton()->isVisible() || !window.StatusBar()->isVisible());
+        window.StatusBar()->UpButton()->click();
+        EXPECT_FALSE(window.ProblemPanel()->Downsized());
+        EXPECT_TRUE(window.HSplitBar()->isVisible());
+        window.Widget()->close();
+    }
+    EXPECT_NE(SettingsStore::Instance().Read(u"WindowPlacement", u"Dazavaz.HSplit"), u"99999");
+    OptionsModule::Options() = OptionsModule::DefaultOptions();
+}
+
+TEST_F(DazavazWindowTest, MinimisingHidesTheOtherWindowsAndRestoringShowsExactlyThose) {
+    Dazavaz window;
+    window.Load();
+    window.Show();
+    QWidget shown, hidden;
+    shown.setObjectName(QStringLiteral("ThingList"));
+    hidden.setObjectName(QStringLiteral("Find"));
+    shown.show();
+    hidden.show();
+    hidden.hide();
+    window.Widget()->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(shown.isVisible());
+    EXPECT_FALSE(hidden.isVisible());
+    window.Widget()->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_FALSE(hidden.isVisible());
+    window.Widget()->close();
+    OptionsModule::Options() = OptionsModule::DefaultOptions();
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,198 @@
+#pragma once
+// The analyzer's main window: the toolbar strip, the project tree and the code view divided by the
+// vertical bar, the details panel under the horizontal bar, the status bar and the start page that
+// covers the panes until an analysis starts. The panes are placed by the layout arithmetic of
+// DazavazLayout (no docks, no layouts); the window follows the analysis driver through its
+// callbacks and offers after each phase what the phase allows (DazavazState).
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "analysis/startup/StartupServices.h"
+#include "mainwindow/DazavazLayout.h"
+#include "mainwindow/DazavazState.h"
+
+class QAction;
+class QMenu;
+
+namespace codrovan {
+
+class AdPicture;
+class Bookmarks;
+class CodeViewWidget;
+class CvStatusBar;
+class DazavazTree;
+class DesktopClipboard;
+class FileList;
+class History;
+class HoverButton;
+class MenuControlArray;
+class PaperReportPrinting;
+class ProbView;
+class QuilGauge;
+class Splitter;
+class WindowReportScreen;
+
+// The windows of later issues that the life cycle tells about an analysis; null while not loaded.
+class TutorialWindow {
+  public:
+    virtual ~TutorialWindow() = default;
+    virtual void ShowPage(int32_t page) = 0;
+    virtual void AnalysisReady() = 0;
+};
+class TomewrightWindow {
+  public:
+    virtual ~TomewrightWindow() = default;
+    virtual void Update() = 0;
+};
+
+class Dazavaz final : public MainWindowHost {
+  public:
+    Dazavaz();
+    ~Dazavaz() override;
+
+    // MainWindowHost.
+    void Load() override;
+    void EnableProbView() override;
+    bool ProbViewEnabled() const override;
+    void Show() override;
+    void Refresh() override;
+    void InitImages() override;
+    std::u16string Caption() const override;
+    MenuItemHandle& HelpTutorialMenuItem() override;
+    int StartAnalysis(std::u16string_view file) override;
+    void ShowAbout() override;
+
+    // "&Analyze...": a warning while an analysis runs, else the analysis of a file the user picks.
+    void FileOpen();
+    // The same input analysed again; nothing while an analysis runs.
+    void Reanalyze();
+    // Whether an input is open (what "&Reanalyze" needs).
+    bool HasInput() const;
+    // A recent file's menu item: analyses entry index of the list; a file that fails to open
+    // leaves the list. Index 0 (the separator) and below do nothing.
+    void OpenRecentFile(int32_t index);
+    void UpdateFonts();
+    void SetProbViewToHSplit();
+
+    // The analysis driver's callbacks.
+    bool StartAnalysis1();
+    bool StartAnalysis2();
+    void Phase1Done();
+    void Phase2Done();
+    void EndAnalysis();
+    void CloseDazavaz();
+
+    // Windows and panes once loaded, else null.
+    QMainWindow* Widget() const;
+    QWidget* Client() const { return client_; }
+    CvStatusBar* StatusBar() const { return statusBar_; }
+    ProbView* ProblemPanel() const { return probView_; }
+    AdPicture* StartPage() const { return startPage_; }
+    CodeViewWidget* Browser() const { return browser_; }
+    DazavazTree* Tree() const { return tree_; }
+    QWidget* ToolbarBack() const { return toolbarBack_; }
+    QWidget* HSplitBar() const { return hSplit_; }
+    QWidget* VSplitBar() const { return vSplit_; }
+    HoverButton* ToolbarButton(DazavazState::Button button) const {
+        return buttons_[static_cast<size_t>(button)];
+    }
+    QMenu* Menu(const QString& name) const;
+    FileList* RecentFiles() const { return fileList_.get(); }
+    QuilGauge* Gauge() const { return gauge_; }
+    // The panes in twips as last laid out.
+    const DazavazLayout::Panes& Panes() const { return panes_; }
+    const DazavazState::Toolbar& ToolbarState() const { return toolbar_; }
+    // The current view: a file, module and procedure, 0 when none.
+    int32_t CurFile() const { return curFile_; }
+    int32_t CurModule() const { return curModule_; }
+    int32_t CurProc() const { return curProc_; }
+    // Shows an item (view type 1 file, 2 module, 3 procedure) in the tree and the code view.
+    void SetCurrentView(int32_t value, int32_t viewType, int32_t lineNr = 0, int32_t numLines = 0);
+    // Requests of the details panel that the window does not answer yet, oldest first.
+    const std::vector<QString>& Navigation() const { return navigation_; }
+
+    // The windows that an analysis's close unloads unless kept.
+    DazavazState::ChildWindows& ChildWindows() { return childWindows_; }
+    TutorialWindow* Tutorial = nullptr;
+    TomewrightWindow* Tomewright = nullptr;
+    // The program's usage record, which counts the analyses started; none in tests that need none.
+    UsageCounters* Usage = nullptr;
+    // Runs before each load step (1 to 8); an exception thrown here fails the step.
+    std::function<void(int32_t step)> LoadStepHook;
+
+    // Window events, forwarded by the form.
+    void Resized();
+    void WindowStateChanged();
+    // False when the close must wait: an analysis yields, so the stop flag is set and the window
+    // closes once the driver has returned.
+    bool CloseRequested();
+    void Unloading();
+    bool ClientEvent(QEvent* event);
+    bool BarEvent(QWidget* bar, QEvent* event);
+
+  private:
+    class ActionItem;
+    class Form;
+    class Host;
+    void CreateControls();
+    void CreateMenus();
+    void InitControls();
+    void InitLayout();
+    void ArrangeControls(bool afterHSplitDrag);
+    void ApplyPanes();
+    void ReadPanes();
+    void PanelResized();
+    void ApplyToolbar();
+    void ArrangeToolbarButtons();
+    void UpdateCaption();
+    void SaveSplitterPositions();
+    void ShowStartFile();
+    void ConnectProbView();
+    int RunAnalysis(std::u16string_view file, bool reanalyze);
+    void ButtonClicked(DazavazState::Button button);
+    int32_t ClientWidthTwips() const;
+    int32_t ClientHeightTwips() const;
+
+    std::unique_ptr<Form> window_;
+    QWidget* client_ = nullptr;
+    QWidget* toolbarBack_ = nullptr;
+    std::array<HoverButton*, DazavazState::kButtonCount> buttons_{};
+    DazavazTree* tree_ = nullptr;
+    CodeViewWidget* browser_ = nullptr;
+    ProbView* probView_ = nullptr;
+    CvStatusBar* statusBar_ = nullptr;
+    QWidget* hSplit_ = nullptr;
+    QWidget* vSplit_ = nullptr;
+    AdPicture* startPage_ = nullptr;
+    std::unique_ptr<Splitter> hSplitter_, vSplitter_;
+    QuilGauge* gauge_ = nullptr;
+    std::unique_ptr<Bookmarks> bookmarks_;
+    std::unique_ptr<History> history_;
+    std::unique_ptr<WindowReportScreen> reportScreen_;
+    std::unique_ptr<PaperReportPrinting> reportPrinting_;
+    std::unique_ptr<DesktopClipboard> clipboard_;
+    std::unique_ptr<FileList> fileList_;
+    std::unique_ptr<MenuControlArray> fileListMenu_;
+    QAction* tutorialAction_ = nullptr;
+    QAction* detailsPanelAction_ = nullptr;
+    QAction* analyzeAction_ = nullptr;
+    std::unique_ptr<ActionItem> tutorialItem_;
+    std::vector<QMenu*> menus_;
+
+    DazavazLayout::Panes panes_;
+    DazavazState::Toolbar toolbar_;
+    DazavazState::ChildWindows childWindows_;
+    bool layoutSuspended_ = false;
+    bool closePending_ = false;
+    bool unloaded_ = false;
+    std::vector<std::pair<QPointer<QWidget>, bool>> savedVisibility_;
+    int32_t curFile_ = 0, curModule_ = 0, curProc_ = 0;
+    std::vector<QString> navigation_;
+};
+
+}  // namespace codrovan

@@ -1,0 +1,123 @@
+#include "mainwindow/ui/ProgramServices.h"
+
+#include "analysis/startup/StoredSettings.h"
+#include "common/Symbols.h"
+#include "diagrams/enterprise/ui/Config.h"
+#include "diagrams/enterprise/ui/WGVSetup.h"
+#include "gui/GaugeFormMaker.h"
+#include "gui/StartupDialogs.h"
+#include "gui/TipOfTheDay.h"
+#include "gui/core/GaugeForms.h"
+#include "naming/Standards.h"
+#include "output/ui/TabMsgBox.h"
+#include "platform/CodePage.h"
+#include "platform/ProgramPath.h"
+#include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "problems/store/Problems.h"
+#include "problems/ui/ProblemReportOptions.h"
+#include "reports/Report.h"
+#include "reports/ReportHost.h"
+#include "reports/documentation/Tomesmith.h"
+#include "reports/documentation/ui/Tomewright.h"
+#include "windows/dialogs/HtmlHelp.h"
+
+namespace codrovan {
+
+ProgramServices::ProgramServices(SettingsStore& store)
+    : settings_(std::make_unique<StoredStartupSettings>(store)),
+      usage_(std::make_unique<StoredUsageCounters>(store)) {
+    main_.Usage = usage_.get();
+    Report::SetProblemReportOptions([this] { ProblemReportOptions::Report(main_.Widget()); });
+    // The report layer's host: the same answers the command line's reports get.
+    ReportHost::Install();
+    // The documentation command opens the wizard.
+    Tomewright::Install();
+    // The modal "Please wait..." windows of long reports.
+    InstallGaugeFormMaker();
+    graphvizSetup_ = std::make_unique<WGVSetup>();
+    previousGraphvizSetup_ = GraphvizSetupPrompt::Install(graphvizSetup_.get());
+    // The tips' "More info..." shows its topic in the help window, the online copy as fallback.
+    TipOfTheDay::SetHelpHandler([](const std::u16string& topic, const std::u16string& fallback) {
+        htmlhelp::ShowHelpTopic(topic, {}, fallback);
+    });
+}
+
+ProgramServices::~ProgramServices() {
+    GraphvizSetupPrompt::Install(previousGraphvizSetup_);
+    GaugeForms::SetMaker(nullptr);
+    Report::SetProblemReportOptions(nullptr);
+    Tomesmith::SetWizard(nullptr);
+    TipOfTheDay::SetHelpHandler(nullptr);
+}
+
+void ProgramServices::ShowConfigWindow() {
+    Config window;
+    window.exec();
+}
+
+void ProgramServices::RegisterWinGraphviz() {
+    WGVSupport_Config::RegisterWinGraphviz();
+}
+
+void ProgramServices::ShowTabMessage(const TabMessage& message) {
+    TabMsgBox box(main_.Widget());
+    box.SetHelpContext(message.helpContextID);
+    for (const TabMessage::Line& line : message.lines) {
+        if (line.twoColumns)
+            box.AddTabLine(line.first, line.second);
+        else
+            box.AddLine(line.first);
+    }
+    box.Display(QString::fromStdU16String(message.title));
+}
+
+bool ProgramServices::TipOfTheDayShowAtStartup(bool defaultValue) {
+    return TipOfTheDay::ShowAtStartup(defaultValue);
+}
+
+void ProgramServices::ShowTipOfTheDay() {
+    TipOfTheDay::Display(false, nullptr);
+}
+
+void ProgramServices::ShowErrorStarting(const std::u16string& description) {
+    ErrorStarting dialog(FromUtf8(ProgramPath::Folder()), main_.Widget());
+    dialog.SetErrorMessage(QString::fromStdU16String(description));
+    dialog.exec();
+}
+
+void ProgramServices::CreateProblemStore() {
+    Problems::CreateNew();
+}
+
+void ProgramServices::ImportProblemFilter(const std::u16string& path) {
+    // The program-wide store does not exist yet at this point of the start; a store of its own
+    // imports the file into the settings, where the program-wide one finds it.
+    Problems importer;
+    importer.FilterImport(path);
+}
+
+void ProgramServices::InitSymbols() {
+    Symbols::InitSymbols(CodePage::SystemAnsiCodePage());
+}
+
+bool ProgramServices::LoadNamingStandard(const std::u16string& path) {
+    importedStandard_ = std::make_unique<Standards>();
+    return importedStandard_->LoadFromFile(path);
+}
+
+bool ProgramServices::SaveNamingStandard(const std::u16string& name, bool ignoreIncompatibility) {
+    if (!importedStandard_) return false;
+    try {
+        return importedStandard_->SaveToRegistry(name, ignoreIncompatibility);
+    } catch (const VBError& error) {
+        // The settings could not be written: the user must not read "Imported.".
+        UserPrompts::Current().MsgBox(
+            u"Error " + FromUtf8(std::to_string(error.Number())) + u": " + FromUtf8(error.Description()),
+            MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"Namewarden");
+        return false;
+    }
+}
+
+}  // namespace codrovan

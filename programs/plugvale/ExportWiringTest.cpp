@@ -1,0 +1,66 @@
+// Documents exported by the exporter against the analyzer's project reader through the real
+// wiring: the probe analyses each exported project file and finds the host project, its files
+// with their kinds and its procedures, without an error.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "exporter/DazavazExport.h"
+#include "exporter/Options.h"
+#include "platform/SettingsStore.h"
+#include "platform/Utf.h"
+#include "testsupport/TestTemp.h"
+
+namespace codrovan {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RunProbe(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << command;
+    return out;
+}
+
+std::string Export(const std::string& document, const std::string& name) {
+    const fs::path out = testing::TestTempPath(name);
+    fs::remove_all(out);
+    fs::create_directories(out);
+    ExporterOptions options(SettingsStore::ForApplication("plugvale"));
+    ExporterState state;
+    DazavazExporter exporter(state, options);
+    DocumentAutomation automation;
+    TextExportLog log;
+    EXPECT_TRUE(OfficeHosts::ExportFromOfficeFile(
+        automation, exporter,
+        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/exporter/office/tests/fixtures/" + document),
+        FromUtf8(out.string()), log, false))
+        << ToUtf8(log.Text());
+    return ToUtf8(state.ExportedDazavazFile);
+}
+
+TEST(PlugvaleExport, TheAnalyzerReadsExportedProjects) {
+    for (const char* document : {"Book1.xlsm", "Form1.xlsm"}) {
+        const std::string vbp = Export(document, std::string("export-") + document);
+        ASSERT_FALSE(vbp.empty()) << document;
+        const std::string out = RunProbe(std::string("'") + CODROVAN_PROBE + "' '" + vbp + "' 2>&1");
+        EXPECT_NE(out.find("\"projects\": 1"), std::string::npos) << out;
+        EXPECT_NE(out.find("\"errors\": []"), std::string::npos) << out;
+        for (const char* procedure : {"\"name\": \"Twice\"", "\"name\": \"Workbook_Open\"", "Class1.cls",
+                                      "Module1.bas", "ThisWorkbook.vbadoc"})
+            EXPECT_NE(out.find(procedure), std::string::npos) << document << " " << procedure << "\n" << out;
+        if (std::string(document) == "Form1.xlsm") {
+            EXPECT_NE(out.find("UserForm1.dsr"), std::string::npos) << out;
+            EXPECT_NE(out.find("\"name\": \"UserForm_Click\""), std::string::npos) << out;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace codrovan
