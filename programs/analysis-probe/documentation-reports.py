@@ -8,6 +8,7 @@ python3's email package and holds the same parts as the site; the help project f
     documentation-reports.py PROBE FIXTURES [--regenerate]
 """
 import email
+import email.policy
 import json
 import os
 import re
@@ -120,7 +121,8 @@ for name, relative in {"Inventory": "Inventory/Inventory.vbg", "Ledger": "Ledger
     # The archive: the same pages as parts, the frameset as "index.html" and no second copy of it.
     archive = site(os.path.join(ROOT, relative), "mht")
     if check(os.path.isfile(archive), f"{name}: no archive {archive}"):
-        message = email.message_from_bytes(read(archive))
+        # The default policy reads the UTF-8 page names of the parts' locations as text.
+        message = email.message_from_bytes(read(archive), policy=email.policy.default)
         parts = {os.path.basename(p.get("Content-Location", "")) for p in message.walk() if not p.is_multipart()}
         # "report.html" is the archive's first part, opened with the document before the frameset.
         html_parts = sorted(p for p in parts if p.endswith(".html") and p != "report.html")
