@@ -204,6 +204,14 @@ std::u16string GetRelativePath(std::u16string_view base, std::u16string_view tar
     return result;
 }
 
+bool IsValidNewFilename(std::u16string_view path) {
+    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return false;
+    const std::u16string name = GetName(path);
+    if (name.empty() || name == u"." || name == u".." || name.find_first_of(u"?*") != std::u16string::npos)
+        return false;
+    return !DirectoryExists(path);
+}
+
 bool IsAbsolutePath(std::u16string_view path) {
     PathResolve::Prefix p = PathResolve::ParsePrefix(path);
     switch (p.kind) {

@@ -65,6 +65,9 @@ std::u16string ResolvePath(std::u16string_view base, std::u16string_view path);
 std::u16string GetRelativePath(std::u16string_view base, std::u16string_view target);
 // True for "/..." and for a drive part followed directly by a separator ("C:\", "\\server\").
 bool IsAbsolutePath(std::u16string_view path);
+// A path at which a new file can be made: no character a file name cannot hold, not an existing
+// folder, and a name part that is not empty, "." or "..".
+bool IsValidNewFilename(std::u16string_view path);
 // Clears the way for a new output file: an existing file (or link) of that name goes to the
 // Trash without asking. True when nothing stands at the path afterwards; false for a path that
 // is not absolute, one holding "?" or "*", an existing folder, or a file that could not be moved.

@@ -128,7 +128,7 @@ void Naming::ReportDictionary() {
         SortDictionary();
         WriteDictionaryTable(out);
     }
-    out.EndReport(true);
+    out.EndReport(false);
 }
 
 void Naming::WriteNameStatistics(ReportSink& out) {

@@ -134,8 +134,10 @@ void CHTML::HTML_Link(int32_t Relationship, std::u16string_view URL, std::u16str
                                                          u"up",   u"first", u"last"};
     const std::u16string_view relation =
         Relationship >= 0 && Relationship <= 5 ? kRelations[Relationship] : u"";
-    head_.AppendLine(u"<LINK REL=\"" + std::u16string(relation) + u"\" HREF=\"" + URLEncoder::URLEncode(URL) +
-                     u"\" TITLE=\"" + Attr(Title) + u"\"/>");
+    // A page of the same site, named as the page links name it: percent-encoded ANSI bytes would
+    // not find a page whose name holds other than ASCII letters.
+    head_.AppendLine(u"<LINK REL=\"" + std::u16string(relation) + u"\" HREF=\"" + Attr(URL) + u"\" TITLE=\"" +
+                     Attr(Title) + u"\"/>");
 }
 
 void CHTML::Save(int FileNr, bool SaveAnsiAsText) {

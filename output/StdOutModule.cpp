@@ -379,6 +379,10 @@ bool ViewAfterReport() {
     return S().viewAfterReport;
 }
 
+bool ReportFileOpen() {
+    return S().fileOpen;
+}
+
 DeviceCreator SetDeviceCreator(DeviceClass cls, DeviceCreator creator) {
     DeviceCreator previous = S().creators[cls];
     S().creators[cls] = std::move(creator);

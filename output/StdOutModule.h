@@ -107,6 +107,9 @@ void TopicStart(std::u16string_view TopicName, std::u16string_view TopicTitle, s
 void EndTopic();
 void NewPage();
 void EndReport(bool EndDocument = true);
+// Whether a report's page or file is open (between StartReport and EndReport): a report that failed
+// half-way left its page open.
+bool ReportFileOpen();
 // Shows the last report again: its file in the viewer, or the last screen report. With CheckOnly
 // only tells whether that is possible.
 bool ReopenReport(bool CheckOnly);

@@ -179,7 +179,7 @@ void ReportForms() {
                     if (!any) StdOutModule::PrintLine(u"Shown by:");
                     any = true;
                     StdOutModule::PrintPart(InboundListMarker());
-                    StdOutModule::InternalLink(u"M" + Number(j), LogModInfo(j).DisplayName(1));
+                    StdOutModule::InternalLink(u"", LogModInfo(j).DisplayName(1), u"", u"M" + Number(j));
                     StdOutModule::PrintPart();
                 }
             }
@@ -191,7 +191,8 @@ void ReportForms() {
                 if (!any) StdOutModule::PrintLine(u"Shows:");
                 any = true;
                 StdOutModule::PrintPart(ListMarker());
-                StdOutModule::InternalLink(u"M" + Number(link.Other), LogModInfo(link.Other).DisplayName(1));
+                StdOutModule::InternalLink(u"", LogModInfo(link.Other).DisplayName(1), u"",
+                                           u"M" + Number(link.Other));
                 StdOutModule::PrintPart();
             }
             if (!any) StdOutModule::PrintLine(u"Shows: none");

@@ -75,7 +75,8 @@ bool IsLibraryKind(FileKind kind) {
 
 void LinkLine(std::u16string_view marker, std::u16string_view anchor, std::u16string_view text) {
     StdOutModule::PrintPart(marker);
-    StdOutModule::InternalLink(anchor, text);
+    // An anchor of this report, which is one page even in a site.
+    StdOutModule::InternalLink(u"", text, u"", anchor);
     StdOutModule::PrintPart();
 }
 
@@ -250,7 +251,7 @@ void WriteFileList(bool details, bool linked) {
             StdOutModule::PrintLine(file.Path + u" - file not found");
             StdOutModule::Color();
         } else if (linked && HasFileDetails(nr)) {
-            StdOutModule::InternalLink(u"F" + Number(nr), file.Path);
+            StdOutModule::InternalLink(u"", file.Path, u"", u"F" + Number(nr));
             StdOutModule::PrintPart();
         } else {
             StdOutModule::PrintLine(file.Path);

@@ -159,7 +159,7 @@ void WriteModuleInterface(int32_t logModuleNr, ScopeLevel minScope, std::vector<
         const int32_t child = nested.Item(n).Nr();
         if (LogModules()[child].Scope < minScope) continue;
         StdOutModule::PrintPart(u"Contains ");
-        StdOutModule::InternalLink(Anchor(child), modVBModule::LogModuleQualifiedName(child));
+        StdOutModule::InternalLink(u"", modVBModule::LogModuleQualifiedName(child), u"", Anchor(child));
         StdOutModule::PrintPart();
         lines = true;
     }
@@ -194,7 +194,8 @@ bool WriteInheritance(int32_t logModuleNr) {
         StdOutModule::Color(kInheritsColor);
         if (rec.BaseModule > 0 && LogModules().IsValid(rec.BaseModule)) {
             StdOutModule::PrintPart(u"Inherits ");
-            StdOutModule::InternalLink(Anchor(rec.BaseModule), modVBModule::LogModuleQualifiedName(rec.BaseModule));
+            StdOutModule::InternalLink(u"", modVBModule::LogModuleQualifiedName(rec.BaseModule), u"",
+                                       Anchor(rec.BaseModule));
             StdOutModule::PrintPart();
         } else {
             StdOutModule::PrintLine(u"Inherits " + rec.InheritsText);
@@ -206,7 +207,7 @@ bool WriteInheritance(int32_t logModuleNr) {
         const int32_t target = i < rec.ImplementsModules.size() ? rec.ImplementsModules[i] : 0;
         if (target > 0 && LogModules().IsValid(target)) {
             StdOutModule::PrintPart(u"Implements ");
-            StdOutModule::InternalLink(Anchor(target), modVBModule::LogModuleQualifiedName(target));
+            StdOutModule::InternalLink(u"", modVBModule::LogModuleQualifiedName(target), u"", Anchor(target));
             StdOutModule::PrintPart();
         } else {
             StdOutModule::PrintLine(u"Implements " + rec.ImplementsNames[i]);

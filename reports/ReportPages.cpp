@@ -1,6 +1,7 @@
 #include "reports/ReportPages.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ChooseFiles.h"
@@ -19,9 +20,9 @@
 #include "reports/ListReports.h"
 #include "reports/ModuleReports.h"
 #include "reports/ReferenceReports.h"
-#include "reports/TreeReportPages.h"
 #include "reports/Report.h"
 #include "reports/SummaryReport.h"
+#include "reports/TreeReportPages.h"
 
 namespace codrovan::ReportPages {
 namespace {
@@ -31,7 +32,27 @@ std::vector<ReportPage>& Table() {
     return pages;
 }
 
+std::vector<std::pair<std::u16string, PageGroup>>& Groups() {
+    static std::vector<std::pair<std::u16string, PageGroup>> groups;
+    return groups;
+}
+
 }  // namespace
+
+void RegisterGroup(std::u16string name, PageGroup group) {
+    for (auto& [known, writer] : Groups())
+        if (known == name) {
+            writer = std::move(group);
+            return;
+        }
+    Groups().emplace_back(std::move(name), std::move(group));
+}
+
+const PageGroup* FindGroup(std::u16string_view name) {
+    for (const auto& [known, writer] : Groups())
+        if (known == name && writer) return &writer;
+    return nullptr;
+}
 
 void Register(ReportPage page) {
     auto& pages = Table();

@@ -45,6 +45,15 @@ const std::vector<ReportPage>& Pages();
 // The page of a key (compared with case); nullptr when none.
 const ReportPage* Find(std::u16string_view key);
 
+// Pages that share one piece of work and are written together (the string literal pages share one
+// analysis of the literals). The group calls writePage(key, report) for each page it writes, in
+// order; the caller opens the page of that key and runs report into it.
+using PageWriter = std::function<void(std::u16string_view key, const std::function<void()>& report)>;
+using PageGroup = std::function<void(const PageWriter& writePage)>;
+// Installs the group of a name (replacing an earlier one) and finds it; nullptr when none.
+void RegisterGroup(std::u16string name, PageGroup group);
+const PageGroup* FindGroup(std::u16string_view name);
+
 // The pages of the reports built so far: "Status", "Dictionary", "NonCohesiveClasses",
 // "ProblemsByLocation" and "ProblemsByDescription" (every file), "ProblemStats", "MetricsP" and
 // "MetricsM"; the metrics and the problem store lie below this folder, so their pages are added here.

@@ -67,7 +67,9 @@ class RecordingDevice final : public IStdOutDevice {
     }
     void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText, std::u16string_view Target,
                       std::u16string_view AnchorTarget, std::u16string_view LinkTitle) override {
-        Add("InternalLink", std::u16string(LinkName) + u"|" + std::u16string(LinkText));
+        // A link to an anchor of the same page names the anchor.
+        Add("InternalLink",
+            std::u16string(LinkName.empty() ? AnchorTarget : LinkName) + u"|" + std::u16string(LinkText));
     }
     void ExternalLink(std::optional<std::u16string_view> URL) override {
         if (URL)

@@ -548,6 +548,23 @@ void RegisterPages() {
                                    analyzer.ReportList();
                            },
                            [] { return AnalysisState().AnalysisPhase >= 1; }});
+    // The site's report section analyses the literals once for both pages. Where the analysis
+    // fails on a code base of early versions only, the plain list of literals still serves.
+    ReportPages::RegisterGroup(u"StringLiterals", [](const ReportPages::PageWriter& writePage) {
+        StringAnalyzer analyzer;
+        if (!ReportPages::AnalysisComplete()) {
+            if (analyzer.InitializeList()) writePage(u"StringLiteralList", [&] { analyzer.ReportList(); });
+            return;
+        }
+        if (analyzer.Analyze(true)) {
+            writePage(u"StringLiteralAnalysis", [&] { analyzer.Report(); });
+            writePage(u"StringLiteralList", [&] { analyzer.ReportList(); });
+            return;
+        }
+        if (DazavazMainModule::GetMaxVBVersion(Report::ProjectVersions()) > 3) return;
+        StringAnalyzer list;
+        if (list.InitializeList()) writePage(u"StringLiteralList", [&] { list.ReportList(); });
+    });
 }
 }  // namespace StringLiterals
 

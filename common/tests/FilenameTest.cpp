@@ -88,6 +88,21 @@ TEST(Filename, IsAbsolutePath) {
         EXPECT_EQ(Filename::IsAbsolutePath(path), absolute) << ToUtf8(path);
 }
 
+TEST(Filename, IsValidNewFilename) {
+    const std::pair<std::u16string, bool> cases[] = {
+        {u"/tmp/new-report.pdf", true},
+        {u"report.pdf", true},
+        {u"/tmp", false},
+        {u"/tmp/", false},
+        {u"/tmp/.", false},
+        {u"/tmp/..", false},
+        {u"/tmp/*.pdf", false},
+        {u"", false},
+    };
+    for (const auto& [path, valid] : cases)
+        EXPECT_EQ(Filename::IsValidNewFilename(path), valid) << ToUtf8(path);
+}
+
 TEST(Filename, GetLastPart) {
     const std::tuple<std::u16string, bool, std::u16string> cases[] = {
         {u"/t/p/App.vbp", false, u"App.vbp"},

@@ -34,6 +34,7 @@
 #include "platform/tests/ScratchDir.h"
 #include "problems/ui/ProbView.h"
 #include "problems/ui/ProblemListModel.h"
+#include "reports/documentation/Tomesmith.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 
@@ -190,6 +191,12 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     emit window.ToolbarButton(Hb::hbCallTree)->Click();
     prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Call tree (Ctrl+T): not built yet.",
                                            MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+    // The Tomewright button opens the documentation wizard over the analysis.
+    int wizards = 0;
+    Tomesmith::Dialog previousWizard = Tomesmith::SetWizard([&wizards] { ++wizards; });
+    emit window.ToolbarButton(Hb::hbTomesmith)->Click();
+    Tomesmith::SetWizard(std::move(previousWizard));
+    EXPECT_EQ(wizards, 1);
 
     // A second analysis closes the first: every window but the seven kept ones goes.
     class Recording final : public DazavazState::ChildWindow {

@@ -57,6 +57,7 @@
 #include "reports/Report.h"
 #include "reports/ReportHost.h"
 #include "reports/SummaryReport.h"
+#include "reports/documentation/Tomesmith.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
 #include "windows/ui/ArchiveWindow.h"
 #include "windows/ui/IconList.h"
@@ -993,6 +994,10 @@ void Dazavaz::ButtonClicked(Hb button) {
             return;
         case Hb::hbQualityReport:
             Report::DesignQualityReport();
+            return;
+        case Hb::hbTomesmith:
+            // The documentation wizard, or the information that an analysis comes first.
+            Tomesmith::ShowTomewright();
             return;
         default:
             break;

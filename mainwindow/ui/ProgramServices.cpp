@@ -20,6 +20,8 @@
 #include "problems/ui/ProblemReportOptions.h"
 #include "reports/Report.h"
 #include "reports/ReportHost.h"
+#include "reports/documentation/Tomesmith.h"
+#include "reports/documentation/ui/Tomewright.h"
 #include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
@@ -31,6 +33,8 @@ ProgramServices::ProgramServices(SettingsStore& store)
     Report::SetProblemReportOptions([this] { ProblemReportOptions::Report(main_.Widget()); });
     // The report layer's host: the same answers the command line's reports get.
     ReportHost::Install();
+    // The documentation command opens the wizard.
+    Tomewright::Install();
     // The modal "Please wait..." windows of long reports.
     InstallGaugeFormMaker();
     graphvizSetup_ = std::make_unique<WGVSetup>();
@@ -48,6 +52,7 @@ ProgramServices::~ProgramServices() {
     PictureViewerOpener::Install(previousPictureViewers_);
     GaugeForms::SetMaker(nullptr);
     Report::SetProblemReportOptions(nullptr);
+    Tomesmith::SetWizard(nullptr);
     TipOfTheDay::SetHelpHandler(nullptr);
 }
 

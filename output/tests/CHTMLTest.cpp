@@ -347,7 +347,8 @@ TEST_F(HTMLTest, LinksOfSitePagesAndArchiveParts) {
         page.EndFile();
         const std::string html = SaveDirect(page, "links.html");
         EXPECT_THAT(html, HasSubstr(c.html));
-        EXPECT_THAT(html, HasSubstr("<LINK REL=\"index\" HREF=\"index+page.html\" TITLE=\"Home\"/>\r\n"));
+        // Named as the page links name a page, so both reach the same file.
+        EXPECT_THAT(html, HasSubstr("<LINK REL=\"index\" HREF=\"index page.html\" TITLE=\"Home\"/>\r\n"));
     }
 }
 

@@ -574,8 +574,10 @@ std::string ViewJson(const std::u16string& request, int32_t viewPhase) {
 struct DocumentRequest {
     std::u16string kind;  // source, plainsource, comments, plaincomments; empty: none
     int32_t scope = 0;
-    bool problems = false;  // "Show problems in code"
-    bool calls = false;     // "Called by" and "Calls"
+    bool problems = false;      // "Show problems in code"
+    bool calls = false;         // "Called by" and "Calls"
+    bool reports = false;       // the report section of a site or archive ("Create &reports")
+    bool htmlComments = false;  // "Allow &HTML tags in comments"
 };
 
 constexpr std::pair<const char16_t*, int32_t> kDocumentKinds[] = {
@@ -629,6 +631,8 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
     options.ShowProblems = request.problems;
     options.ShowLineNumbers = true;
     options.ViewSite = false;
+    options.CreateReports = request.reports;
+    options.AllowHTMLInComments = request.htmlComments;
     try {
         // The wizard is the probe's own: the options above are its choices.
         Tomesmith::Dialog wizard = Tomesmith::SetWizard([&] {
@@ -1215,6 +1219,10 @@ int Run(int argc, char** argv) {
                 std::fprintf(stderr, "--document takes source, plainsource, comments or plaincomments\n");
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--document-reports") == 0) {
+            document.reports = true;
+        } else if (std::strcmp(argv[i], "--html-comments") == 0) {
+            document.htmlComments = true;
         } else if (std::strcmp(argv[i], "--scope") == 0 && i + 1 < argc) {
             document.scope = std::atoi(argv[++i]);
             if (document.scope < 0 || document.scope > 2) {
@@ -1262,7 +1270,8 @@ int Run(int argc, char** argv) {
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
             "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] "
             "[--document source|plainsource|comments|plaincomments --format text|pdf|html|site|mht --out DIR "
-            "[--scope 0|1|2] [--problems] [--calls] [--select FILE]...] "
+            "[--scope 0|1|2] [--problems] [--calls] [--select FILE]... [--document-reports] "
+            "[--html-comments]] "
             "[--diagram STYLE[,STYLE...]|all [--start TEXT] [--cross-project] --format "
             "dot|png|gif|bmp|emf|wmf|ps "
             "--out DIR [--now DATE]] "

@@ -64,15 +64,6 @@ class HypertextEvents final : public Phase2Events {
     Tomesmith& doc_;
 };
 
-Tomesmith::CommentWriter& FormattedWriter() {
-    static Tomesmith::CommentWriter writer;
-    return writer;
-}
-Tomesmith::CommentWriter& PlainWriter() {
-    static Tomesmith::CommentWriter writer;
-    return writer;
-}
-
 bool StartsWithNoCase(std::u16string_view text, std::u16string_view start) {
     return text.size() >= start.size() && TextView::EqualsNoCase(text.substr(0, start.size()), start);
 }
@@ -86,15 +77,10 @@ int32_t LeadingBlanks(std::u16string_view line) {
 }  // namespace
 
 void WriteComments(Tomesmith& doc, bool formatted, int32_t kind, int32_t nr) {
-    const Tomesmith::CommentWriter& writer = formatted ? FormattedWriter() : PlainWriter();
-    if (writer) writer(doc, kind, nr);
-}
-
-Tomesmith::CommentWriter Tomesmith::SetFormattedComments(CommentWriter writer) {
-    return std::exchange(FormattedWriter(), std::move(writer));
-}
-Tomesmith::CommentWriter Tomesmith::SetPlainComments(CommentWriter writer) {
-    return std::exchange(PlainWriter(), std::move(writer));
+    if (formatted)
+        doc.WriteFormattedComments(kind, nr);
+    else
+        doc.WritePlainComments(kind, nr);
 }
 
 TomesmithSource& Tomesmith::Source() {

@@ -14,8 +14,7 @@ namespace codrovan {
 
 class Tomesmith;
 
-// The comment block of a file (kind 1), module (2) or procedure (3) through the installed writer
-// of formatted or plain comments; nothing while none is installed.
+// The comment block of a file (kind 1), module (2) or procedure (3), formatted or plain.
 void WriteComments(Tomesmith& doc, bool formatted, int32_t kind, int32_t nr);
 
 struct TomesmithSource {

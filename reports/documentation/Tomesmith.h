@@ -21,6 +21,9 @@ class GaugeFormLogic;
 class XRefTargetIndex;
 class HypertextFX;
 struct TomesmithSource;
+namespace ReportPages {
+struct ReportPage;
+}
 
 struct TomesmithOptions {
     // The output: an HTML site or an MHT archive (one page per topic), else one file or device.
@@ -108,6 +111,19 @@ class Tomesmith {
     void WriteContents();
     // (page key, title) of the report pages in order; an empty key is a group heading.
     std::vector<std::pair<std::u16string, std::u16string>> ReportList;
+    // The comment block of a file (1), physical module (2) or procedure (3) in a comment manual:
+    // in the comment syntax or as the lines stand; a procedure's block follows its heading and
+    // linked declaration (WriteProcedureHeading).
+    void WriteFormattedComments(int32_t kind, int32_t nr);
+    void WritePlainComments(int32_t kind, int32_t nr);
+
+    // The report section of a web site: the standard reports, each a page of its own, under their
+    // group headings in ReportList. A report that fails leaves an error line on its page and the
+    // series goes on; the open-in-viewer switch is as before on every way out.
+    void WriteReports();
+    // The next report is written into the page Key and listed under Title.
+    void BeginReportPage(const std::u16string& key, const std::u16string& title);
+    void AddReportGroup(const std::u16string& title);
 
     // Writes the whole document (the report device is selected): the drivers of a whole or
     // partial run, inside the program's progress window when one is installed (one step per file,
@@ -129,11 +145,6 @@ class Tomesmith {
     static std::u16string RefDescription(int32_t refType, int32_t nr);
 
     // ---- Source documents (SourceListing.cpp, SourceDocument.cpp) ----
-    // The comment blocks of a comment manual; kind 1 file, 2 physical module, 3 procedure. The
-    // comment-manual writer installs them; until then a comment manual lists no comments.
-    using CommentWriter = std::function<void(Tomesmith& doc, int32_t kind, int32_t nr)>;
-    static CommentWriter SetFormattedComments(CommentWriter writer);
-    static CommentWriter SetPlainComments(CommentWriter writer);
     // The link store of the range being listed (replaced per analysed range).
     HypertextFX& Links();
     // The body of one file in single-file output, in one walk over its blocks.
@@ -184,6 +195,12 @@ class Tomesmith {
     void WriteFiles();
     void StartFileTopic(int32_t fileNr);
     void FinishSite();
+    // One progress step of the report section (amount, then the stop test); true when stopped.
+    bool ReportStep(int32_t amount, bool doEvents);
+    // A page of the report table, when it is registered and its condition holds.
+    bool WriteReportPage(const ReportPages::ReportPage* page, bool doEvents);
+    void RunReportPage(const std::u16string& key, const std::u16string& title,
+                       const std::function<void()>& report);
     std::u16string ProjectTitle() const;
     void LinkColor(int32_t linkType);
     void DefaultColor();

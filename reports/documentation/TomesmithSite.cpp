@@ -320,6 +320,7 @@ void Tomesmith::WriteDocument(bool partial) {
     if (!stopped_) WriteIndexes();
     if (!stopped_) WriteHomePage();
     if (IsSiteOutput()) {
+        WriteReports();
         WriteReportsPage();
         PrepareProblemPictures(true);
         StdOutModule::SetViewAfterReport(savedView || (options_.Site && options_.ViewSite));
