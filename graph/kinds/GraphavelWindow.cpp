@@ -13,6 +13,8 @@
 #include "graph/kinds/GraphOptions.h"
 #include "gui/core/OptionsModule.h"
 #include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
 #include "windows/dialogs/DazavazMainModule.h"
 
 namespace codrovan {
@@ -138,10 +140,12 @@ void GraphavelWindow::ShowGraphavel() {
     auto step = [&](auto&& body) {
         try {
             body();
-        } catch (const std::exception& e) {
+        } catch (const VBError& e) {
             if (error.empty())
-                error = u"Error #5 opening Graphavel: " +
-                        std::u16string(e.what(), e.what() + std::strlen(e.what()));
+                error = u"Error #" + FromUtf8(std::to_string(e.Number())) + u" opening Graphavel: " +
+                        FromUtf8(e.Description());
+        } catch (const std::exception& e) {
+            if (error.empty()) error = u"Error #5 opening Graphavel: " + FromUtf8(e.what());
         }
     };
     bool stop = false;

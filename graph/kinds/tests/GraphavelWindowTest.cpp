@@ -15,6 +15,7 @@
 #include "graph/kinds/GraphOptions.h"
 #include "graph/kinds/GraphavelWindow.h"
 #include "platform/Utf.h"
+#include "platform/VBError.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 
@@ -29,7 +30,10 @@ std::u16string Fixture(std::string_view rel) {
 
 class RecordingMain final : public GraphavelMainWindow {
   public:
-    int32_t CurProc() const override { return proc; }
+    int32_t CurProc() const override {
+        if (fail) throw VBError(91, "Dazavaz", "Object variable or With block variable not set");
+        return proc;
+    }
     int32_t CurFile() const override { return file; }
     int32_t CurModule() const override { return module; }
     void SetCurrentView(int32_t value, int32_t viewType) override {
@@ -37,6 +41,7 @@ class RecordingMain final : public GraphavelMainWindow {
     }
     void Focus() override { calls.push_back("Focus"); }
     int32_t proc = 0, file = 0, module = 0;
+    bool fail = false;
     std::vector<std::string> calls;
 };
 
@@ -188,6 +193,19 @@ TEST_F(GraphavelWindowTest, AnIncompleteAnalysisOnlyTellsWhatToDo) {
     prompts.ExpectPrompts({Prompt::Message(
         u"Codrovan", u"Analyze a project and let the analysis to complete before starting Graphavel.",
         MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+}
+
+TEST_F(GraphavelWindowTest, AFailingStepIsReportedOnceAndTheLaterStepsRun) {
+    AnalyzeCalls();
+    main.fail = true;
+    prompts.Answer(MsgBoxResult::vbOK);
+    window.ShowGraphavel();
+    // The start-up file's graph all the same.
+    EXPECT_TRUE(view.visible);
+    EXPECT_EQ(Selected(GraphavelList::File), "modCalls");
+    prompts.ExpectPrompts({Prompt::Message(
+        u"Graphavel", u"Error #91 opening Graphavel: Object variable or With block variable not set",
+        MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
 }
 
 TEST_F(GraphavelWindowTest, KeysAndReopening) {
