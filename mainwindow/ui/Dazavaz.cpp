@@ -29,6 +29,7 @@
 #include "common/ProgramInfo.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
+#include "graph/kinds/ui/GraphavelForm.h"
 #include "gui/AdPicture.h"
 #include "gui/CvStatusBar.h"
 #include "gui/DazavazMainModule.h"
@@ -983,6 +984,32 @@ void Dazavaz::ShowStartFile() {
     if (file != 0) SetCurrentView(file, 1);
 }
 
+namespace {
+
+// The graph window's view of the main window.
+class GraphavelMain final : public GraphavelMainWindow {
+  public:
+    explicit GraphavelMain(Dazavaz& main) : main_(main) {}
+    int32_t CurProc() const override { return main_.CurProc(); }
+    int32_t CurFile() const override { return main_.CurFile(); }
+    int32_t CurModule() const override { return main_.CurModule(); }
+    void SetCurrentView(int32_t value, int32_t viewType) override { main_.SetCurrentView(value, viewType); }
+    void Focus() override {
+        main_.Widget()->activateWindow();
+        main_.Widget()->raise();
+    }
+
+  private:
+    Dazavaz& main_;
+};
+
+}  // namespace
+
+void Dazavaz::ShowGraphavel() {
+    static GraphavelMain main(*this);
+    GraphavelForm::Instance(main, Widget()).Logic().ShowGraphavel();
+}
+
 void Dazavaz::ButtonClicked(Hb button) {
     if (!toolbar_.Enabled(button)) return;
     switch (button) {
@@ -998,6 +1025,9 @@ void Dazavaz::ButtonClicked(Hb button) {
         case Hb::hbTomesmith:
             // The documentation wizard, or the information that an analysis comes first.
             Tomesmith::ShowTomewright();
+            return;
+        case Hb::hbGraphavel:
+            ShowGraphavel();
             return;
         default:
             break;

@@ -113,6 +113,8 @@ class Dazavaz final : public MainWindowHost {
     int32_t CurProc() const { return curProc_; }
     // Shows an item (view type 1 file, 2 module, 3 procedure) in the tree and the code view.
     void SetCurrentView(int32_t value, int32_t viewType, int32_t lineNr = 0, int32_t numLines = 0);
+    // Opens the graph window on the current view (F7).
+    void ShowGraphavel();
     // Requests of the details panel that the window does not answer yet, oldest first.
     const std::vector<QString>& Navigation() const { return navigation_; }
 

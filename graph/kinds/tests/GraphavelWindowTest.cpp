@@ -1,0 +1,392 @@
+// The graph window's logic on the real analysis of the graph fixtures: opening, kinds and lists,
+// keys, the node popup, browsing and the picture commands, through a recording view and main window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analysis/driver/Analysis1.h"
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "database/FileModule.h"
+#include "database/Tables.h"
+#include "graph/kinds/GraphOptions.h"
+#include "graph/kinds/GraphavelWindow.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestTemp.h"
+
+namespace codrovan {
+namespace {
+
+using Win = GraphavelWindow;
+
+std::u16string Fixture(std::string_view rel) {
+    return FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/" + std::string(rel));
+}
+
+class RecordingMain final : public GraphavelMainWindow {
+  public:
+    int32_t CurProc() const override {
+        if (fail) throw VBError(91, "Dazavaz", "Object variable or With block variable not set");
+        return proc;
+    }
+    int32_t CurFile() const override { return file; }
+    int32_t CurModule() const override { return module; }
+    void SetCurrentView(int32_t value, int32_t viewType) override {
+        calls.push_back("SetCurrentView " + std::to_string(value) + " " + std::to_string(viewType));
+    }
+    void Focus() override { calls.push_back("Focus"); }
+    int32_t proc = 0, file = 0, module = 0;
+    bool fail = false;
+    std::vector<std::string> calls;
+};
+
+class RecordingView final : public GraphavelView {
+  public:
+    bool IsVisible() const override { return visible; }
+    void ShowModeless() override { visible = true; }
+    void RestorePlacement() override { calls.push_back("RestorePlacement"); }
+    void SavePlacement() override { calls.push_back("SavePlacement"); }
+    void HideWindow() override { visible = false; }
+    void SetCaption(const std::u16string& text) override { caption = text; }
+    void Refresh() override {}
+    void SetTruncatedVisible(bool) override {}
+    void Beep() override { calls.push_back("Beep"); }
+    void ShowHourglass() override { ++hourglass; }
+    void RestoreMousePointer() override { --hourglass; }
+    void ApplyFonts(bool) override {}
+    void ShowAbout() override { calls.push_back("About"); }
+    void ShowHelp(const std::u16string&) override { calls.push_back("Help"); }
+    void ShowPopup(bool) override { calls.push_back("Popup"); }
+    void SetToolTip(const std::u16string& text) override { tip = text; }
+    bool SaveGraphPicture(const std::u16string& file, int32_t type, const std::u16string& header,
+                          const std::u16string& footer) override {
+        calls.push_back("Save " + ToUtf8(file) + " " + std::to_string(type));
+        lastHeader = header;
+        lastFooter = footer;
+        return saveResult;
+    }
+    int PrintGraphPicture(const std::u16string& header, const std::u16string&) override {
+        lastHeader = header;
+        return printResult;
+    }
+    void CopyGraphPicture(const std::u16string& header, const std::u16string&) override {
+        lastHeader = header;
+    }
+    bool visible = false, saveResult = true;
+    int printResult = 1, hourglass = 0;
+    std::u16string caption, tip, lastHeader, lastFooter;
+    std::vector<std::string> calls;
+};
+
+class GraphavelWindowTest : public ::testing::Test {
+  protected:
+    GraphavelWindowTest() {
+        GraphOptions::Current() = GraphOptions{};
+        Win::AboutShown() = true;
+        Win::SaveFilterIndex() = 0;
+    }
+    ~GraphavelWindowTest() override { GraphOptions::Current() = GraphOptions{}; }
+
+    static void Analyze(const std::u16string& path) {
+        InstallAnalysisServices();
+        UnattendedAnalysisHost host;
+        ASSERT_EQ(Analysis1::StartAnalysis(path, false, host), AnalysisStartResult::Completed);
+    }
+    static void AnalyzeCalls() { Analyze(Fixture("graph/tests/fixtures/Calls/Calls.vbp")); }
+    static int32_t Proc(std::u16string_view name) {
+        for (int32_t p = 1; p <= Procs().Count(); ++p)
+            if (Procs()[p].Name == name && !Procs()[p].IsDeclarations) return p;
+        return 0;
+    }
+    static int32_t Module(std::u16string_view name) {
+        for (int32_t m = 1; m <= LogModules().Count(); ++m)
+            if (LogModules()[m].Name == name) return m;
+        return 0;
+    }
+    std::string Selected(GraphavelList list) const {
+        const GraphavelListState& state = window.List(list);
+        return state.Selected < 0 ? "" : ToUtf8(state.Items[size_t(state.Selected)].Text);
+    }
+    int16_t Key(int16_t code, int16_t shift) {
+        window.KeyDown(code, shift);
+        return code;
+    }
+
+    LinkGraph graph;
+    RecordingView view;
+    RecordingMain main;
+    ScriptedPrompts prompts;
+    GraphavelWindow window{graph, view, main};
+};
+
+TEST_F(GraphavelWindowTest, OpeningFollowsTheMainWindowsView) {
+    AnalyzeCalls();
+    Win::AboutShown() = false;
+    // On a procedure: its graph, both lists on it; the about box on the first opening only.
+    main.proc = Proc(u"Q");
+    main.file = Procs()[main.proc].FileNr;
+    window.ShowGraphavel();
+    EXPECT_TRUE(view.visible);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"About", "RestorePlacement"}));
+    EXPECT_EQ(window.TabCaptions().size(), 8u);
+    EXPECT_FALSE(window.Item(u"mViewStyle(9)").Visible);
+    EXPECT_EQ(window.Graphs().CurrentKind, GraphKind::Procedures);
+    EXPECT_EQ(window.SelectedTab(), 2);
+    EXPECT_EQ(Selected(GraphavelList::File), "modCalls");
+    EXPECT_EQ(Selected(GraphavelList::Proc), "Q");
+    EXPECT_EQ(Selected(GraphavelList::Levels), "2 levels");
+    EXPECT_EQ(ToUtf8(view.caption), "Graphavel - Procedure call tree");
+    EXPECT_EQ(Graphavel::TagOf(*graph.SelectedNode()), main.proc);
+    EXPECT_TRUE(window.Item(u"mViewStyle(2)").Checked);
+    EXPECT_TRUE(window.Item(u"hbSave").Enabled);
+    EXPECT_EQ(view.hourglass, 0);
+    // Alt+9 on one project does nothing.
+    Key('9', Win::kAlt);
+    EXPECT_EQ(window.Graphs().CurrentKind, GraphKind::Procedures);
+
+    // On a declarations section: the file graph of its file; a visible window keeps its place.
+    view.calls.clear();
+    main.file = FileModule::FindFile(Fixture("graph/tests/fixtures/Calls/modOne.bas"), true);
+    main.proc = Files()[main.file].FirstProcNr;
+    window.ShowGraphavel();
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(window.Graphs().CurrentKind, GraphKind::Files);
+    EXPECT_EQ(Selected(GraphavelList::File), "modOne");
+    EXPECT_FALSE(window.List(GraphavelList::Proc).Visible);
+
+    // On nothing: the start-up file.
+    main.proc = main.file = 0;
+    window.ShowGraphavel();
+    EXPECT_EQ(Selected(GraphavelList::File), "modCalls");
+    EXPECT_EQ(Graphavel::TagOf(*graph.SelectedNode()), window.Graphs().CurrentFile);
+    prompts.ExpectPrompts({});
+}
+
+TEST_F(GraphavelWindowTest, AGroupOfThreeProjectsHasTheProjectsTab) {
+    Analyze(Fixture("graph/tests/fixtures/Three/Three.vbg"));
+    window.ShowGraphavel();
+    ASSERT_EQ(window.TabCaptions().size(), 9u);
+    EXPECT_TRUE(window.Item(u"mViewStyle(9)").Visible);
+    EXPECT_EQ(ToUtf8(window.Item(u"mViewStyle(9)").Caption), "P&rojects\tAlt+9");
+    Key('9', Win::kAlt);
+    EXPECT_EQ(window.Graphs().CurrentKind, GraphKind::Dazavazs);
+    EXPECT_FALSE(window.List(GraphavelList::Levels).Visible);
+    EXPECT_FALSE(window.Item(u"mViewStartUp").Enabled);
+    EXPECT_GT(graph.Nodes().Count(), 2u);
+    // Browse in the projects graph goes nowhere.
+    window.Command(u"mViewHypertext");
+    EXPECT_TRUE(main.calls.empty());
+}
+
+TEST_F(GraphavelWindowTest, AnIncompleteAnalysisOnlyTellsWhatToDo) {
+    AnalyzeCalls();
+    AnalysisState().AnalysisPhase = 1;
+    prompts.Answer(MsgBoxResult::vbOK);
+    window.ShowGraphavel();
+    AnalysisState().AnalysisPhase = 2;
+    EXPECT_FALSE(view.visible);
+    prompts.ExpectPrompts({Prompt::Message(
+        u"Codrovan", u"Analyze a project and let the analysis to complete before starting Graphavel.",
+        MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+}
+
+TEST_F(GraphavelWindowTest, AFailingStepIsReportedOnceAndTheLaterStepsRun) {
+    AnalyzeCalls();
+    main.fail = true;
+    prompts.Answer(MsgBoxResult::vbOK);
+    window.ShowGraphavel();
+    // The start-up file's graph all the same.
+    EXPECT_TRUE(view.visible);
+    EXPECT_EQ(Selected(GraphavelList::File), "modCalls");
+    prompts.ExpectPrompts({Prompt::Message(
+        u"Graphavel", u"Error #91 opening Graphavel: Object variable or With block variable not set",
+        MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
+}
+
+TEST_F(GraphavelWindowTest, KeysAndReopening) {
+    AnalyzeCalls();
+    main.proc = Proc(u"Q");
+    window.ShowGraphavel();
+    // Ctrl+1..3 set the direction and never reach the control; Ctrl+4 does nothing.
+    for (int d = 0; d < 3; ++d) {
+        EXPECT_EQ(Key(int16_t('1' + d), Win::kCtrl), 0);
+        EXPECT_EQ(GraphOptions::Current().LinkDirection, d);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(
+                window.Item(u"mOptionsDirection(" + std::u16string(1, char16_t(u'0' + i)) + u")").Checked,
+                i == d);
+    }
+    EXPECT_EQ(Key('4', Win::kCtrl), '4');
+    Key('4', Win::kShift);
+    EXPECT_EQ(Selected(GraphavelList::Levels), "4 levels");
+    EXPECT_EQ(window.Graphs().LevelCount, 4);
+    // Ctrl+Tab steps through the tabs, not beyond the last nor before the first.
+    Key('1', Win::kAlt);
+    EXPECT_EQ(Key(Win::kKeyTab, Win::kCtrl | Win::kShift), 0);
+    EXPECT_EQ(window.SelectedTab(), 1);
+    Key(Win::kKeyTab, Win::kCtrl);
+    EXPECT_EQ(window.Graphs().CurrentKind, GraphKind::Procedures);
+    Key('8', Win::kAlt);
+    EXPECT_EQ(window.Graphs().CurrentKind, GraphKind::FormShow);
+    EXPECT_EQ(Key(Win::kKeyTab, Win::kCtrl), 0);
+    EXPECT_EQ(window.SelectedTab(), 8);
+    // Esc closes, clears and saves the placement; reopening starts at 2 levels, the hide items kept.
+    window.Command(u"mOptionsHidePrivate");
+    window.KeyPress(char16_t(Win::kKeyEscape));
+    EXPECT_FALSE(view.visible);
+    EXPECT_EQ(graph.Nodes().Count(), 0u);
+    EXPECT_EQ(view.calls.back(), "SavePlacement");
+    EXPECT_EQ(window.Graphs().CurrentProc, 0);
+    window.ShowGraphavel();
+    EXPECT_EQ(Selected(GraphavelList::Levels), "2 levels");
+    EXPECT_TRUE(window.Item(u"mOptionsHidePrivate").Checked);
+    EXPECT_FALSE(window.Item(u"mOptionsHideProperties").Checked);
+}
+
+TEST_F(GraphavelWindowTest, AModuleKindWithoutTheCurrentModuleTakesTheTopFormShowModule) {
+    AnalyzeCalls();
+    main.proc = Proc(u"Q");
+    window.ShowGraphavel();
+    EXPECT_EQ(window.Graphs().CurrentLogModule, Module(u"modCalls"));
+    window.Command(u"mViewStyle(8)");
+    EXPECT_EQ(Selected(GraphavelList::LogModule), "frmMain");
+    EXPECT_EQ(window.Graphs().CurrentLogModule, Module(u"frmMain"));
+    EXPECT_TRUE(window.List(GraphavelList::LogModule).Visible);
+    EXPECT_FALSE(window.List(GraphavelList::File).Visible);
+    // Browse on a module node shows its main physical module.
+    window.BrowseSelected();
+    EXPECT_EQ(main.calls,
+              (std::vector<std::string>{
+                  "Focus",
+                  "SetCurrentView " + std::to_string(LogModules()[Module(u"frmMain")].MainVBModule) + " 2"}));
+    // Switch to file: the form's file graph.
+    window.Command(u"mPopupFile");
+    EXPECT_EQ(window.Graphs().CurrentKind, GraphKind::Files);
+    EXPECT_EQ(Selected(GraphavelList::File), "frmMain");
+}
+
+TEST_F(GraphavelWindowTest, BrowseAndThePopupItemStates) {
+    AnalyzeCalls();
+    main.proc = Proc(u"Q");
+    window.ShowGraphavel();
+    window.BrowseSelected();
+    EXPECT_EQ(main.calls,
+              (std::vector<std::string>{"Focus", "SetCurrentView " + std::to_string(Proc(u"Q")) + " 3"}));
+    const LinkGraphNodePtr root = window.Graphs().RootNode;
+    ASSERT_TRUE(root);
+    struct Row {
+        const char16_t* item;
+        bool visible, enabled;
+    };
+    auto check = [&](const std::vector<Row>& rows, const char* what) {
+        for (const Row& row : rows) {
+            EXPECT_EQ(window.Item(row.item).Visible, row.visible) << what << " " << ToUtf8(row.item);
+            EXPECT_EQ(window.Item(row.item).Enabled, row.enabled) << what << " " << ToUtf8(row.item);
+        }
+    };
+    // The centre and root: no Center, no Hide; Browse and Switch to its file.
+    ASSERT_TRUE(window.PreparePopup(root));
+    check({{u"mPopupCenter", false, true},
+           {u"mPopupHypertext", true, true},
+           {u"mPopupFile", true, true},
+           {u"mPopupHide", false, true}},
+          "root");
+    EXPECT_EQ(ToUtf8(window.Item(u"mPopupFile").Caption), "Switch to modCalls");
+    // Another node: Center and Hide.
+    LinkGraphNodePtr other;
+    for (const auto& entry : graph.Nodes())
+        if (entry.item != root) other = entry.item;
+    ASSERT_TRUE(other);
+    graph.SetSelectedNode(other);
+    ASSERT_TRUE(window.PreparePopup(other));
+    check({{u"mPopupCenter", true, true}, {u"mPopupHide", true, true}}, "other");
+    window.ShowNodePopup(other, true);
+    EXPECT_EQ(view.calls.back(), "Popup");
+    // No selected node: no popup; Browse warns.
+    graph.SetSelectedNode(nullptr);
+    EXPECT_FALSE(window.PreparePopup(root));
+    prompts.Answer(MsgBoxResult::vbOK);
+    window.BrowseSelected();
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Select a node first.", MsgBoxIcon::vbExclamation,
+                                           MsgBoxButtons::vbOKOnly)});
+}
+
+TEST_F(GraphavelWindowTest, AFileWithoutProceduresOpensAnEmptyProcedureGraph) {
+    // A declarations-only module before a module with procedures: the procedure after the first
+    // file's declarations section is the second file's.
+    const std::string dir = testing::TestTempPath("empty-file");
+    std::filesystem::create_directories(dir);
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+    };
+    write("P.vbp",
+          "Type=Exe\r\nModule=modA; modA.bas\r\nModule=modB; modB.bas\r\nStartup=\"Sub Main\"\r\n"
+          "Name=\"P\"\r\n");
+    write("modA.bas", "Attribute VB_Name = \"modA\"\r\nOption Explicit\r\nPublic Counter As Long\r\n");
+    write("modB.bas",
+          "Attribute VB_Name = \"modB\"\r\nOption Explicit\r\nPublic Sub Main()\r\n    Counter = 1\r\n"
+          "End Sub\r\n");
+    Analyze(FromUtf8(dir + "/P.vbp"));
+    main.file = FileModule::FindFile(FromUtf8(dir + "/modA.bas"), true);
+    window.ShowGraphavel();
+    ASSERT_EQ(Selected(GraphavelList::File), "modA");
+    window.Command(u"mViewStyle(2)");
+    EXPECT_EQ(window.Graphs().CurrentKind, GraphKind::Procedures);
+    EXPECT_EQ(Selected(GraphavelList::File), "modA");
+    ASSERT_EQ(window.List(GraphavelList::Proc).Items.size(), 1u);
+    EXPECT_EQ(ToUtf8(window.List(GraphavelList::Proc).Items[0].Text), "No procedures in call tree");
+    EXPECT_EQ(graph.Nodes().Count(), 0u);
+    EXPECT_FALSE(window.Item(u"hbSave").Enabled);
+    // The start-up node goes to Main.
+    window.GoToStartUpNode();
+    EXPECT_EQ(Selected(GraphavelList::Proc), "Main");
+    EXPECT_EQ(Selected(GraphavelList::File), "modB");
+}
+
+TEST_F(GraphavelWindowTest, SavePrintAndCopyHandTheHeaderToTheControl) {
+    AnalyzeCalls();
+    main.proc = Proc(u"Q");
+    window.ShowGraphavel();
+    prompts.AnswerFile(u"/tmp/g.gif", 3);
+    window.Command(u"hbSave");
+    EXPECT_EQ(view.calls.back(), "Save /tmp/g.gif 4");
+    EXPECT_EQ(ToUtf8(view.lastHeader), "Procedure call tree\r\nmodCalls.Q");
+    EXPECT_EQ(Win::SaveFilterIndex(), 3);
+    // The next save after close and reopen offers the same type; a failed save says so.
+    window.Close();
+    window.ShowGraphavel();
+    view.saveResult = false;
+    prompts.AnswerFile(u"/tmp/h.bmp", 0).Answer(MsgBoxResult::vbOK);
+    window.Command(u"mGraphSaveAs");
+    EXPECT_EQ(view.calls.back(), "Save /tmp/h.bmp 4");
+    const auto& requests = prompts.Requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(std::get<FileDialogRequest>(requests[requests.size() - 2]).filterIndex, 3);
+    // Print without a printer.
+    view.printResult = -1;
+    prompts.Answer(MsgBoxResult::vbOK);
+    window.Command(u"mGraphPrint");
+    EXPECT_EQ(view.hourglass, 0);
+    prompts.ExpectPrompts(
+        {Prompt::Save(
+             u"Save graph as picture",
+             u"Windows Metafile (*.wmf)|*.wmf|Enhanced Metafile (*.emf)|*.emf|Bitmap (*.bmp)|*.bmp|GIF "
+             u"file (*.gif)|*.gif"),
+         Prompt::Save(
+             u"Save graph as picture",
+             u"Windows Metafile (*.wmf)|*.wmf|Enhanced Metafile (*.emf)|*.emf|Bitmap (*.bmp)|*.bmp|GIF "
+             u"file (*.gif)|*.gif"),
+         Prompt::Message(u"Codrovan", u"Cannot save graph to /tmp/h.bmp", MsgBoxIcon::vbExclamation,
+                         MsgBoxButtons::vbOKOnly),
+         Prompt::Message(u"Codrovan", u"No printer available.", MsgBoxIcon::vbExclamation,
+                         MsgBoxButtons::vbOKOnly)});
+    EXPECT_FALSE(view.lastFooter.empty());
+}
+
+}  // namespace
+}  // namespace codrovan

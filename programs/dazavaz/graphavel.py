@@ -1,0 +1,61 @@
+#!/usr/bin/python3
+"""The graph window through the real program, under a virtual X display (xvfb-run -a): analyse the
+graph fixture Calls, press the Graphavel toolbar button, confirm the first opening's about box, and
+check that the window "Graphavel - File dependency tree" shows with a drawn graph.
+
+Arguments: the dazavaz program, the Calls.vbp fixture, a folder for the screenshot."""
+import os
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+program, project, out = sys.argv[1:4]
+env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+env.pop("QT_QPA_PLATFORM", None)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=env).stdout.split()
+
+
+def wait_for(name, seconds=30):
+    end = time.time() + seconds
+    while time.time() < end:
+        found = xdotool("search", "--name", name)
+        if found:
+            return found[0]
+        time.sleep(0.5)
+    return None
+
+
+proc = subprocess.Popen([program, project], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+try:
+    main = wait_for("Codrovan")
+    assert main, "no main window"
+    time.sleep(3)
+    # The file selection: Analyze; then the Graphavel button of the toolbar.
+    xdotool("mousemove", "821", "569", "click", "1")
+    time.sleep(8)
+    xdotool("mousemove", "407", "35", "click", "1")
+    # The first opening shows the about box first (modal); Return closes it.
+    time.sleep(4)
+    subprocess.run(["import", "-window", "root", os.path.join(out, "graphavel-about.png")], env=env)
+    assert not xdotool("search", "--name", "Graphavel - "), "graph window before the about box"
+    xdotool("key", "Return")
+    window = wait_for("Graphavel - File dependency tree", 15)
+    assert window, "no graph window"
+    time.sleep(2)
+    shot = os.path.join(out, "graphavel-program.png")
+    subprocess.run(["import", "-window", window, shot], check=True, env=env)
+    image = Image.open(shot).convert("L")
+    width, height = image.size
+    # Below the menus and the band, right of the tab column: the graph area.
+    dark = sum(1 for y in range(80, height - 20, 3) for x in range(170, width - 20, 3)
+               if image.getpixel((x, y)) < 128)
+    assert dark > 20, f"graph area blank ({dark} dark points)"
+    print("graph window shown,", dark, "dark points in the graph area")
+finally:
+    proc.kill()
+    proc.wait()
