@@ -78,6 +78,9 @@ std::vector<Menu> Build() {
                  Sep("mViewSep6"),
                  {"mViewFlowchart", u"Flowchart with Flo&wquill", "Shift+F5", false, R::None, C::Flowchart},
              }});
+    // The Report menu's items and rules are a table of their own, which comes with the report
+    // configuration.
+    menus.push_back(Menu{"mReport", u"&Report", {}});
     Menu options{"mOptions",
                  u"&Options",
                  {
