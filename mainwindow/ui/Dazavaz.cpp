@@ -855,7 +855,11 @@ bool Dazavaz::StartAnalysis2() {
     bool titleUsed = false;
     ProjFile::GetDazavazTitle(name, titleUsed, version);
     // A folder shows its files under their folders.
+    // (The start keeps the plain style 0 of the tree's fill; the directory-path switch chooses 1
+    // for several projects.)
     tree_->SetStyle(kind == InputKind::Folder ? 2 : 0);
+    for (const char* check : {"mViewPaths", "mTreePopupStyle", "mTreePopup2Style"})
+        Action(QString::fromLatin1(check))->setChecked(kind == InputKind::Folder);
     tree_->Build(name.empty() ? Q(DazavazMainModule::ProgramTitle()).toStdU16String() : name);
     if (Usage) Usage->Add(UsageCounter::AnalysesStarted, 1);
     return true;
