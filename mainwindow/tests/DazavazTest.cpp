@@ -426,7 +426,7 @@ TEST(DazavazTest, NewUserOnAProjectWithATypeLibrary) {
 
     // Enterprise > Auto-fix...: the options dialog lists the files with problems; Cancel leaves
     // everything as it was, Autofix into an empty folder writes the copy and says so.
-    auto* autoFix = window->findChild<QAction*>(QStringLiteral("mEnterpriseAutoFix"));
+    auto* autoFix = window->findChild<QAction*>(QStringLiteral("mEnterpriseAutofix"));
     ASSERT_NE(autoFix, nullptr);
     EXPECT_EQ(autoFix->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
     const std::string autoFixOut = testing::TestTempPath("tallies-autofix");

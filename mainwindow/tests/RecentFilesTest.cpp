@@ -60,8 +60,14 @@ TEST(RecentFilesTest, AnalysedProjectsShowInTheFileMenuNewestFirst) {
     ASSERT_NE(file, nullptr);
     auto names = [&] {
         QStringList shown;
+        // The recent-file list between the items around it; the File menu's other items are the
+        // menu tables' business.
+        static const QStringList kAround{QStringLiteral("mFileAnalyze"), QStringLiteral("mFileArchive"),
+                                         QStringLiteral("mFileSep4"), QStringLiteral("mFileExit")};
         for (QAction* action : file->actions())
-            if (action->isVisible()) shown << action->objectName();
+            if (action->isVisible() && (kAround.contains(action->objectName()) ||
+                                        action->objectName().startsWith(QStringLiteral("mFileList"))))
+                shown << action->objectName();
         return shown;
     };
     // No recent files yet: the list's separator is hidden.

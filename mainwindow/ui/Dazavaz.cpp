@@ -328,51 +328,62 @@ void Dazavaz::CreateControls() {
 
 void Dazavaz::CreateMenus() {
     QMenuBar* bar = window_->menuBar();
-    auto menu = [&](const char* name, const char* caption) {
-        QMenu* m = bar->addMenu(QString::fromLatin1(caption));
-        m->setObjectName(QString::fromLatin1(name));
-        menus_.push_back(m);
-        return m;
-    };
-    QMenu* file = menu("mFile", "&File");
-    analyzeAction_ = file->addAction(QStringLiteral("&Analyze..."));
-    analyzeAction_->setObjectName(QStringLiteral("mFileAnalyze"));
-    QObject::connect(analyzeAction_, &QAction::triggered, [this] { FileOpen(); });
-    QAction* archive = file->addAction(QStringLiteral("Ar&chive..."));
-    archive->setObjectName(QStringLiteral("mFileArchive"));
-    QObject::connect(archive, &QAction::triggered, [this] { ShowArchiveWindow(window_.get()); });
-    QAction* listEnd = file->addSeparator();
-    listEnd->setObjectName(QStringLiteral("mFileSep4"));
-    fileListMenu_ = std::make_unique<MenuControlArray>(*file, QStringLiteral("mFileList"), 0, listEnd, true);
-    fileListMenu_->Clicked = [this](int32_t index) { OpenRecentFile(index); };
-    QObject::connect(file, &QMenu::aboutToShow, [this, archive] {
-        const bool running = AnalysisState().AnalysisRunning;
-        analyzeAction_->setEnabled(!running);
-        archive->setEnabled(Files().Count() > 0);
-        if (!fileList_) return;
-        if (running)
-            fileList_->Disable();
-        else
-            fileList_->Enable();
-    });
-    QAction* exit = file->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("mFileExit"));
-    QObject::connect(exit, &QAction::triggered, [] { DazavazMainModule::EndProgram(false); });
-
-    menu("mEdit", "&Edit");
-    QMenu* view = menu("mView", "&View");
-    detailsPanelAction_ = view->addAction(QStringLiteral("Details pa&nel"));
-    detailsPanelAction_->setObjectName(QStringLiteral("mViewDetailsPanel"));
-    detailsPanelAction_->setCheckable(true);
-    QObject::connect(detailsPanelAction_, &QAction::triggered, [this] {
-        if (probView_->Downsized())
-            probView_->GoUpsized();
-        else
-            probView_->GoDownsized();
-    });
-    menu("mReport", "&Report");
-    menu("mOptions", "&Options");
-    menu("mAddIns", "&Pro");
+    for (const DazavazMenus::Menu& table : DazavazMenus::Menus()) {
+        QMenu* top =
+            table.Popup ? new QMenu(Q(table.Caption), window_.get()) : bar->addMenu(Q(table.Caption));
+        top->setObjectName(QString::fromLatin1(table.Name.data(), qsizetype(table.Name.size())));
+        menus_.push_back(top);
+        QObject::connect(top, &QMenu::aboutToShow, [this, top] { ApplyOpener(top); });
+        QMenu* sub = nullptr;
+        bool recentFiles = false;
+        for (const DazavazMenus::Item& item : table.Items) {
+            QMenu* into = item.Level > 0 && sub ? sub : top;
+            const QString name = QString::fromLatin1(item.Name.data(), qsizetype(item.Name.size()));
+            if (item.Run == DazavazMenus::Command::RecentFiles) {
+                recentFiles = true;
+                continue;
+            }
+            QAction* action = nullptr;
+            if (item.Run == DazavazMenus::Command::Submenu) {
+                sub = into->addMenu(Q(item.Caption));
+                sub->setObjectName(name);
+                menus_.push_back(sub);
+                QObject::connect(sub, &QMenu::aboutToShow, [this, sub] { ApplyOpener(sub); });
+                action = sub->menuAction();
+            } else if (item.Run == DazavazMenus::Command::Separator) {
+                action = into->addSeparator();
+            } else {
+                QString caption = Q(item.Caption);
+                const QString key = QString::fromLatin1(item.Key.data(), qsizetype(item.Key.size()));
+                // Ctrl+A stays with the problem list's selection, so it is neither bound nor shown.
+                if (!key.isEmpty() && item.KeyText) caption += QLatin1Char('\t') + key;
+                action = into->addAction(caption);
+                if (!key.isEmpty() && !item.KeyText && key != QStringLiteral("Ctrl+A")) {
+                    action->setShortcut(QKeySequence(key));
+                    action->setShortcutContext(Qt::WindowShortcut);
+                }
+                action->setCheckable(item.Checkable);
+                const DazavazMenus::Command command = item.Run;
+                QObject::connect(action, &QAction::triggered, [this, command] { RunCommand(command); });
+            }
+            action->setObjectName(name);
+            items_.emplace_back(action, &item);
+            if (recentFiles && item.Run == DazavazMenus::Command::Separator) {
+                recentFiles = false;
+                fileListMenu_ =
+                    std::make_unique<MenuControlArray>(*top, QStringLiteral("mFileList"), 0, action, true);
+                fileListMenu_->Clicked = [this](int32_t index) { OpenRecentFile(index); };
+            }
+            if (item.Level == 0 && item.Run != DazavazMenus::Command::Submenu) sub = nullptr;
+        }
+    }
+    analyzeAction_ = Action(QStringLiteral("mFileAnalyze"));
+    detailsPanelAction_ = Action(QStringLiteral("mViewDetailsPanel"));
+    tutorialAction_ = Action(QStringLiteral("mHelpTutorial"));
+    tutorialItem_ = std::make_unique<ActionItem>(tutorialAction_);
+    Action(QStringLiteral("mViewBookmarks"))->setEnabled(false);
+    Action(QStringLiteral("mOptionsProblemsFiles"))->setEnabled(false);
+    Action(QStringLiteral("mOutputSwitch0"))->setChecked(true);
 
     // The analyzer's own status, at any time, also during an analysis; no menu shows it.
     QAction* status = new QAction(QStringLiteral("Status"), window_.get());
@@ -381,38 +392,6 @@ void Dazavaz::CreateMenus() {
     status->setShortcutContext(Qt::WindowShortcut);
     window_->addAction(status);
     QObject::connect(status, &QAction::triggered, [] { Report::StatusReport(); });
-
-    // Auto-fix works on the last analysis; "&Change..." of its dialog opens the problem panel's
-    // options.
-    QMenu* enterprise = menu("mEnterprise", "E&nterprise");
-    QAction* autoFix = enterprise->addAction(QStringLiteral("&Auto-fix..."));
-    autoFix->setObjectName(QStringLiteral("mEnterpriseAutoFix"));
-    autoFix->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
-    QObject::connect(enterprise, &QMenu::aboutToShow, [autoFix] {
-        autoFix->setEnabled(!AnalysisState().AnalysisRunning && Files().Count() > 0);
-    });
-    QObject::connect(autoFix, &QAction::triggered, [this] {
-        if (AnalysisState().AnalysisRunning || Files().Count() == 0) return;
-        AutoFixWindows::Run(window_.get(), [this] { return probView_ && probView_->Options(); });
-    });
-
-    QMenu* help = menu("mHelp", "&Help");
-    tutorialAction_ = help->addAction(QStringLiteral("&Interactive tutorial"));
-    tutorialAction_->setObjectName(QStringLiteral("mHelpTutorial"));
-    tutorialItem_ = std::make_unique<ActionItem>(tutorialAction_);
-    QObject::connect(tutorialAction_, &QAction::triggered, [this] {
-        // The tutorial window comes with its own issue; until then the item only says so.
-        if (!Tutorial) {
-            tutorialAction_->setChecked(false);
-            UserPrompts::Current().MsgBox(u"The interactive tutorial is not built yet.",
-                                          MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                          std::u16string(ProgramInfo::kTitle));
-        }
-    });
-    help->addSeparator()->setObjectName(QStringLiteral("mHelpSep5"));
-    QAction* about = help->addAction(QStringLiteral("&About ") + Q(ProgramInfo::kTitle));
-    about->setObjectName(QStringLiteral("mHelpAbout"));
-    QObject::connect(about, &QAction::triggered, [this] { ShowAbout(); });
 }
 
 void Dazavaz::InitControls() {
@@ -878,7 +857,11 @@ bool Dazavaz::StartAnalysis2() {
     bool titleUsed = false;
     ProjFile::GetDazavazTitle(name, titleUsed, version);
     // A folder shows its files under their folders.
+    // (The start keeps the plain style 0 of the tree's fill; the directory-path switch chooses 1
+    // for several projects.)
     tree_->SetStyle(kind == InputKind::Folder ? 2 : 0);
+    for (const char* check : {"mViewPaths", "mTreePopupStyle", "mTreePopup2Style"})
+        Action(QString::fromLatin1(check))->setChecked(kind == InputKind::Folder);
     tree_->Build(name.empty() ? Q(DazavazMainModule::ProgramTitle()).toStdU16String() : name);
     if (Usage) Usage->Add(UsageCounter::AnalysesStarted, 1);
     return true;
@@ -1012,10 +995,8 @@ void Dazavaz::ShowGraphavel() {
 
 void Dazavaz::ButtonClicked(Hb button) {
     if (!toolbar_.Enabled(button)) return;
+    using C = DazavazMenus::Command;
     switch (button) {
-        case Hb::hbOpen:
-            FileOpen();
-            return;
         case Hb::hbSummaryReport:
             Report::SummaryReport();
             return;
@@ -1029,10 +1010,35 @@ void Dazavaz::ButtonClicked(Hb button) {
         case Hb::hbGraphavel:
             ShowGraphavel();
             return;
+        case Hb::hbReportType:
+            if (QMenu* output = Menu(QStringLiteral("mOutput"))) {
+                QWidget* b = ToolbarButton(button);
+                output->popup(b->mapToGlobal(QPoint(0, b->height())));
+            }
+            return;
         default:
             break;
     }
-    // The features behind the other buttons come with their own windows.
+    // A click runs the same command as the button's menu twin.
+    static constexpr std::array<C, DazavazState::kButtonCount> kTwin{
+        C::FileOpen,           C::Find,       C::ThingList0, C::ThingList1,
+        C::ThingList2,         C::ThingList3, C::Constants,  C::CallTree,
+        C::References,         C::None,       C::None,       C::None,
+        C::SuperCodrovan,      C::Tomewright, C::Graphavel,  C::Namewarden,
+        C::EnterpriseDiagrams, C::Tallyscope, C::Back,       C::Forward};
+    const C twin = kTwin[static_cast<size_t>(button)];
+    if (twin == C::FileOpen) {
+        FileOpen();
+        return;
+    }
+    const DazavazMenus::Item* item = nullptr;
+    for (const DazavazMenus::Menu& menu : DazavazMenus::Menus())
+        for (const DazavazMenus::Item& entry : menu.Items)
+            if (entry.Run == twin && !item) item = &entry;
+    if (item) {
+        RunCommand(twin, DazavazState::ButtonToolTip(button));
+        return;
+    }
     UserPrompts::Current().MsgBox(
         Q(DazavazState::ButtonToolTip(button)).toStdU16String() + u": not built yet.",
         MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));

@@ -14,6 +14,7 @@
 
 #include "analysis/startup/StartupServices.h"
 #include "mainwindow/DazavazLayout.h"
+#include "mainwindow/DazavazMenus.h"
 #include "mainwindow/DazavazState.h"
 
 class QAction;
@@ -86,6 +87,27 @@ class Dazavaz final : public MainWindowHost {
     void Phase2Done();
     void EndAnalysis();
     void CloseDazavaz();
+
+    // The menu commands: each item of the menu tables runs one of these; those whose windows are
+    // not built yet say so, in notBuiltText when given (a toolbar button names itself).
+    void RunCommand(DazavazMenus::Command command, std::u16string_view notBuiltText = {});
+    // What the menu openers read now.
+    DazavazMenus::Context MenuContext() const;
+    // A menu item by its name ("mFileAnalyze"), null when none.
+    QAction* Action(const QString& name) const;
+    void SetReportFormat(int32_t index);
+    int32_t ReportFormat() const { return reportFormat_; }
+    // Set by a file format of the report switch: finished report files open in their viewer.
+    bool OpenReportWhenDone = false;
+    void SetTreeStyle(bool directoryPaths);
+    void ToggleDirectoryPaths();
+    void AnalyzeDirectory();
+    void BreakAnalysis();
+    void RunTallyscope();
+    // The exporter's path: "plugvale" beside the analyzer.
+    static std::u16string GetExporterPath();
+    // The folder picker of "Analyze &directory..." (start folder, caption); empty when cancelled.
+    std::function<std::u16string(const std::u16string& start, const std::u16string& caption)> PickFolder;
 
     // Windows and panes once loaded, else null.
     QMainWindow* Widget() const;
@@ -185,6 +207,11 @@ class Dazavaz final : public MainWindowHost {
     QAction* analyzeAction_ = nullptr;
     std::unique_ptr<ActionItem> tutorialItem_;
     std::vector<QMenu*> menus_;
+    std::vector<std::pair<QAction*, const DazavazMenus::Item*>> items_;
+    int32_t reportFormat_ = 0;
+    QPointer<QWidget> refs_, constants_, duplicates_;
+    void ApplyOpener(QMenu* menu);
+    void NotBuiltYet(std::u16string_view what);
 
     DazavazLayout::Panes panes_;
     DazavazState::Toolbar toolbar_;

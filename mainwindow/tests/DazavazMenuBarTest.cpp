@@ -1,0 +1,179 @@
+// The main window's menus as the window builds them from the menu tables: their items, the
+// openers' enabled states, the commands' messages, the report format switch and the directory-path
+// view after "Analyze &directory...". The application object comes from DazavazTest.cpp.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/input/ui/AnalyzeSelect.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "analysis/startup/StartupState.h"
+#include "database/Tables.h"
+#include "mainwindow/DazavazMenus.h"
+#include "mainwindow/ui/Dazavaz.h"
+#include "mainwindow/ui/DazavazTree.h"
+#include "platform/Utf.h"
+#include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScriptedPrompts.h"
+
+namespace codrovan {
+namespace {
+
+QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Name(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// Opens a menu's opener as its drop-down would.
+void Open(Dazavaz& window, const char* menu) {
+    emit window.Menu(QString::fromLatin1(menu))->aboutToShow();
+}
+
+bool On(Dazavaz& window, const char* item) {
+    return window.Action(QString::fromLatin1(item))->isEnabled();
+}
+
+Prompt Message(std::u16string text, MsgBoxIcon icon) {
+    return Prompt::Message(u"Codrovan", std::move(text), icon, MsgBoxButtons::vbOKOnly);
+}
+
+TEST(DazavazMenuBarTest, TheMenuBarHoldsEveryItemOfTheTables) {
+    Dazavaz window;
+    window.Load();
+    QStringList bar;
+    for (QAction* action : window.Widget()->menuBar()->actions()) bar << action->menu()->objectName();
+    EXPECT_EQ(bar, (QStringList{"mFile", "mEdit", "mView", "mReport", "mOptions", "mAddIns", "mEnterprise",
+                                "mHelp"}));
+    for (const DazavazMenus::Menu& menu : DazavazMenus::Menus()) {
+        for (const DazavazMenus::Item& item : menu.Items) {
+            if (item.Run == DazavazMenus::Command::RecentFiles) continue;
+            QAction* action = window.Action(Name(item.Name));
+            ASSERT_NE(action, nullptr) << item.Name;
+            if (item.Run != DazavazMenus::Command::Separator) {
+                EXPECT_EQ(action->text().section(QLatin1Char('\t'), 0, 0), Q(item.Caption)) << item.Name;
+            }
+        }
+    }
+    EXPECT_EQ(window.Action("mViewBack")->text(), QStringLiteral("&Back\tAlt+Left"));
+    EXPECT_EQ(window.Action("mGraphavel")->shortcut(), QKeySequence(Qt::Key_F7));
+    EXPECT_EQ(window.Action("mEnterpriseKVRun")->text(), QStringLiteral("&Tallyscope Viewer"));
+    // The report options popup is the Options menu's submenu.
+    EXPECT_TRUE(window.Menu("mOptions")->actions().contains(window.Menu("mOutput")->menuAction()));
+}
+
+TEST(DazavazMenuBarTest, OpenersAndMessagesWithoutAnAnalysis) {
+    Dazavaz window;
+    window.Load();
+    window.CloseDazavaz();
+    ScriptedPrompts prompts;
+    Open(window, "mFile");
+    EXPECT_TRUE(On(window, "mFileAnalyze"));
+    EXPECT_TRUE(On(window, "mFileAnalyzeDirectory"));
+    EXPECT_TRUE(On(window, "mFileExit"));
+    EXPECT_FALSE(On(window, "mFileBreak"));
+    EXPECT_FALSE(On(window, "mFileArchive"));
+    Open(window, "mEnterprise");
+    EXPECT_TRUE(On(window, "mEnterpriseRunMacro"));
+    EXPECT_FALSE(On(window, "mEnterpriseAutofix"));
+    window.Action("mEnterpriseRunMacro")->trigger();  // no macro engine: nothing at all
+    EXPECT_TRUE(prompts.Prompts().empty());
+
+    prompts.Answer(MsgBoxResult::vbOK)
+        .Answer(MsgBoxResult::vbOK)
+        .Answer(MsgBoxResult::vbOK)
+        .Answer(MsgBoxResult::vbOK);
+    window.Action("mFileVBA")->trigger();                  // no "plugvale" beside the test program
+    window.RunCommand(DazavazMenus::Command::Duplicates);  // the item itself is disabled now
+    window.Action("mViewFlowchart")->trigger();
+    AnalysisState().AnalysisRunning = true;
+    window.Action("mFileAnalyze")->trigger();
+    Open(window, "mFile");
+    EXPECT_TRUE(On(window, "mFileBreak"));
+    EXPECT_FALSE(On(window, "mFileAnalyze"));
+    AnalysisState().AnalysisRunning = false;
+    prompts.ExpectPrompts(
+        {Message(u"Cannot locate Plugvale (plugvale.exe).", MsgBoxIcon::vbCritical),
+         Message(u"Phase 1/2 must be complete before running this feature.", MsgBoxIcon::vbExclamation),
+         Message(u"Flowchart with Flowquill: not built yet.", MsgBoxIcon::vbInformation),
+         Message(u"Analysis in progress. End current analysis first.", MsgBoxIcon::vbExclamation)});
+}
+
+TEST(DazavazMenuBarTest, ReportFormatSwitch) {
+    Dazavaz window;
+    window.Load();
+    window.OpenReportWhenDone = false;
+    window.Action("mOutputSwitch1")->trigger();
+    EXPECT_FALSE(window.OpenReportWhenDone);
+    EXPECT_TRUE(window.Action("mOutputSwitch1")->isChecked());
+    window.Action("mOutputSwitch6")->trigger();
+    EXPECT_TRUE(window.OpenReportWhenDone);
+    EXPECT_EQ(window.ReportFormat(), 6);
+    EXPECT_TRUE(window.Action("mOutputSwitch6")->isChecked());
+    EXPECT_FALSE(window.Action("mOutputSwitch1")->isChecked());
+    window.SetReportFormat(2);  // a separator's index selects nothing
+    EXPECT_TRUE(window.Action("mOutputSwitch6")->isChecked());
+    window.Action("mOutputSwitch0")->trigger();
+    EXPECT_TRUE(window.Action("mOutputSwitch0")->isChecked());
+    window.SetReportFormat(0);
+}
+
+TEST(DazavazMenuBarTest, AnalyzeDirectoryShowsDirectoryPathsAndTallyscopeAsksToSave) {
+    StartupState::Current().Reset();
+    InstallAnalysisServices();
+    Dazavaz window;
+    window.Load();
+    window.Show();
+    const std::u16string folder =
+        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory/Shared");
+    std::u16string caption;
+    window.PickFolder = [&](const std::u16string&, const std::u16string& asked) {
+        caption = asked;
+        return folder;
+    };
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<AnalyzeSelect*>(QApplication::activeModalWidget()))
+            dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"))->click();
+    });
+    window.Action("mFileAnalyzeDirectory")->trigger();
+    EXPECT_EQ(caption, u"Analyze all source files in directory path");
+    ASSERT_EQ(AnalysisState().AnalysisPhase, 2);
+    EXPECT_EQ(AnalysisState().Kind, InputKind::Folder);
+    EXPECT_EQ(window.Tree()->Style(), 2);
+    Open(window, "mView");
+    EXPECT_TRUE(window.Action("mViewPaths")->isChecked());
+    EXPECT_TRUE(On(window, "mViewReferences"));
+    EXPECT_TRUE(On(window, "mViewConst"));
+    window.Action("mViewPaths")->trigger();
+    EXPECT_EQ(window.Tree()->Style(), DazavazMenus::TreeStyle(false, Projs().Count()));
+    for (const char* check : {"mViewPaths", "mTreePopupStyle", "mTreePopup2Style"})
+        EXPECT_FALSE(window.Action(check)->isChecked()) << check;
+    window.Action("mTreePopup2Style")->trigger();
+    EXPECT_EQ(window.Tree()->Style(), 2);
+    for (const char* check : {"mViewPaths", "mTreePopupStyle", "mTreePopup2Style"})
+        EXPECT_TRUE(window.Action(check)->isChecked()) << check;
+
+    // Unsaved metrics of a complete analysis: Cancel stops before the viewer starts.
+    Totals().MetricsSaved = false;
+    RecordingLauncher launcher;
+    ScopedLauncher installed(launcher);
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbCancel);
+    window.Action("mEnterpriseKVRun")->trigger();
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Metrics not saved for this analysis. Save now?",
+                                           MsgBoxIcon::vbQuestion, MsgBoxButtons::vbYesNoCancel)});
+    EXPECT_TRUE(launcher.Calls().empty());
+    window.CloseDazavaz();
+}
+
+}  // namespace
+}  // namespace codrovan

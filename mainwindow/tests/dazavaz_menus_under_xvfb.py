@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""Opens the main window's File, View and Options menus on Inventory on a virtual display and keeps
+each as a picture (run under xvfb-run -a -s "-screen 0 1280x800x24").
+
+usage: dazavaz_menus_under_xvfb.py DAZAVAZ FIXTURES OUTPUT_PREFIX
+
+Once the analysis of FIXTURES/Inventory/Inventory.vbg has finished (the caption lists the project)
+and the screen has settled, Alt with each menu's access letter drops the menu; the grab of the
+screen then differs from the settled one in a box below the menu bar that is taller than a few
+items, and the grab is kept as OUTPUT_PREFIX-<menu>.png. Without a window manager the window is
+not active, so a click on the menu bar's "File" first drops the File menu and Right moves on to the
+next menus (Edit, View, Report, Options); Escape closes the menu again. Nothing here
+measures time; the long wait only keeps a hanging program from holding the test run forever.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageChops
+
+HANG_GUARD_SECONDS = 900
+CAPTION = "Codrovan v10.3 - Inventory"
+# Menu, the Right presses from File, the least height in pixels its drop-down covers.
+MENUS = [("file", 0, 150), ("view", 2, 200), ("options", 4, 200)]
+
+
+def run(*args, check=True):
+    return subprocess.run(list(args), capture_output=True, text=True, check=check)
+
+
+def wait_until(program, what, found):
+    deadline = time.monotonic() + HANG_GUARD_SECONDS
+    while time.monotonic() < deadline:
+        result = found()
+        if result:
+            return result
+        if program.poll() is not None:
+            sys.exit(f"dazavaz ended ({program.returncode}) before {what}")
+        time.sleep(0.5)
+    sys.exit(f"no {what}")
+
+
+def window_named(pattern):
+    found = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False).stdout.split()
+    return found[0] if found else None
+
+
+def geometry(window):
+    info = run("xwininfo", "-id", window).stdout
+    value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
+    return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
+
+
+def grab(path):
+    run("import", "-window", "root", path)
+    return Image.open(path).convert("RGB")
+
+
+def main():
+    dazavaz, fixtures, prefix = sys.argv[1:4]
+    scratch = tempfile.mkdtemp(prefix="dazavaz-menus-")
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    program = subprocess.Popen([dazavaz, os.path.join(fixtures, "Inventory", "Inventory.vbg")], env=env)
+    try:
+        select = wait_until(program, "the file selection", lambda: window_named("^Select files to analyze"))
+        x, y, _, _ = geometry(select)
+        # Without a window manager the keyboard goes to the window under the pointer.
+        run("xdotool", "mousemove", str(x + 20), str(y + 20))
+        time.sleep(1.0)
+        run("xdotool", "key", "Return")
+        wait_until(program, f"the caption {CAPTION!r}",
+                   lambda: f'"{CAPTION}"' in run("xwininfo", "-root", "-tree").stdout)
+        window = window_named(f"^{re.escape(CAPTION)}$")
+        if not window:
+            sys.exit("the main window is not listed")
+        left, top, width, height = geometry(window)
+        # The pointer over the problem list, away from the menu bar and the buttons.
+        run("xdotool", "mousemove", str(left + width // 2), str(top + height - 60))
+        first = os.path.join(scratch, "first.png")
+        settled_path = os.path.join(scratch, "settled.png")
+
+        def settled():
+            before = grab(first)
+            time.sleep(1.0)
+            after = grab(settled_path)
+            return ImageChops.difference(before, after).getbbox() is None
+
+        wait_until(program, "a settled screen", settled)
+        base = Image.open(settled_path).convert("RGB")
+        failures = []
+        for name, rights, least in MENUS:
+            run("xdotool", "mousemove", str(left + 18), str(top + 10), "click", "1")
+            time.sleep(1.0)
+            for _ in range(rights):
+                run("xdotool", "key", "Right")
+                time.sleep(0.5)
+            # The pointer leaves the menus so that it highlights no item.
+            run("xdotool", "mousemove", str(left + width - 5), str(top + height - 5))
+            time.sleep(1.0)
+            path = f"{prefix}-{name}.png"
+            shown = grab(path)
+            box = ImageChops.difference(base, shown).getbbox()
+            run("xdotool", "key", "Escape")
+            time.sleep(1.0)
+            if not box or box[3] - box[1] < least:
+                failures.append(f"{name} menu: changed box {box}")
+            print(f"{name} menu: changed box {box}; picture {path}")
+            base = grab(settled_path)
+        if failures:
+            sys.exit("; ".join(failures))
+        if program.poll() is not None:
+            sys.exit(f"dazavaz ended ({program.returncode})")
+    finally:
+        if program.poll() is None:
+            program.terminate()
+            program.wait()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

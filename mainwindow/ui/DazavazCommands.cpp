@@ -1,0 +1,407 @@
+// The main window's menu commands: the openers that apply the menu tables' rules and the command
+// each item runs. Commands whose windows belong to issues not built yet answer with one message.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <filesystem>
+
+#include "analyses/autofix/ui/AutoFixOptions.h"
+#include "analyses/code/ui/ConstantAnalysis.h"
+#include "analyses/code/ui/FindDuplicates.h"
+#include "analyses/enterprise/Enterprise.h"
+#include "analyses/references/ui/Refs3.h"
+#include "analysis/input/ProjFile.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "codeview/History.h"
+#include "codeview/ui/CodeViewWidget.h"
+#include "common/DazavazMainModule.h"
+#include "common/ProgramInfo.h"
+#include "database/Tables.h"
+#include "gui/CvStatusBar.h"
+#include "gui/DazavazMainModule.h"
+#include "gui/core/DazavazMainModule.h"
+#include "gui/core/FileList.h"
+#include "gui/core/OptionsModule.h"
+#include "mainwindow/ui/Dazavaz.h"
+#include "mainwindow/ui/DazavazTree.h"
+#include "metrics/MetricsFuncReports.h"
+#include "metrics/MetricsMTX.h"
+#include "naming/Namewarden.h"
+#include "output/StdOutModule.h"
+#include "output/Viewer.h"
+#include "output/ui/HTMLOpt.h"
+#include "platform/Launcher.h"
+#include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+#include "problems/store/Problems.h"
+#include "problems/ui/ProbView.h"
+#include "readers/ui/ProjDeps.h"
+#include "readers/ui/URLConversionConfig.h"
+#include "reports/Report.h"
+#include "reports/documentation/Tomesmith.h"
+#include "windows/dialogs/ui/OptionsDialog.h"
+#include "windows/dialogs/ui/SelectFolder.h"
+#include "windows/ui/ArchiveWindow.h"
+
+namespace codrovan {
+
+namespace {
+
+using C = DazavazMenus::Command;
+namespace fs = std::filesystem;
+
+std::u16string Title() {
+    return std::u16string(ProgramInfo::kTitle);
+}
+
+MsgBoxResult Box(std::u16string text, MsgBoxIcon icon, MsgBoxButtons buttons = MsgBoxButtons::vbOKOnly) {
+    return UserPrompts::Current().MsgBox(std::move(text), buttons, icon, Title());
+}
+
+bool FolderExists(const std::u16string& folder) {
+    std::error_code error;
+    return !folder.empty() && fs::is_directory(fs::path(ToUtf8(folder)), error);
+}
+
+}  // namespace
+
+QAction* Dazavaz::Action(const QString& name) const {
+    for (const auto& [action, item] : items_)
+        if (action->objectName() == name) return action;
+    return nullptr;
+}
+
+DazavazMenus::Context Dazavaz::MenuContext() const {
+    DazavazMenus::Context c;
+    const auto& state = AnalysisState();
+    c.AnalysisPhase = state.AnalysisPhase;
+    c.AnalysisRunning = state.AnalysisRunning;
+    c.StopRequested = state.StopRequested;
+    c.HasInput = HasInput();
+    c.FileCount = Files().Count();
+    c.CurFile = curFile_;
+    c.CurModule = curModule_;
+    c.ViewType = curProc_ ? 3 : curModule_ ? 2 : curFile_ ? 1 : 0;
+    // The code view's export, print and copy commands come with its own issue.
+    c.PanelCanCopy = probView_ && probView_->hasFocus() && probView_->CopyToClipboardEnabled();
+    if (history_) {
+        c.HistoryEnabled = history_->HistoryEnabled();
+        c.BackEnabled = history_->BackEnabled();
+        c.ForwardEnabled = history_->ForwardEnabled();
+    }
+    c.ProblemStoreExists = Problems::Exists();
+    c.NamewardenRunning = Namewarden::IsRunning();
+    c.MinVBVersion = 8;
+    for (int32_t p = 1; p <= Projs().Count(); ++p) {
+        c.AnyProjectWithoutVBAHost =
+            c.AnyProjectWithoutVBAHost || Projs()[p].VBA.Host == HostApplication::None;
+        c.MinVBVersion = std::min(c.MinVBVersion, static_cast<int32_t>(Projs()[p].VBVersion));
+    }
+    c.ReopenReportAvailable = StdOutModule::ReopenReport(true);
+    if (curFile_ > 0 && curFile_ <= Files().Count()) {
+        const auto& file = Files()[curFile_];
+        c.CurFileParsedSource = file.CodeParsed && !file.IsBinary;
+        c.CurFileGraphable = c.CurFileParsedSource;
+        if (Problems::Exists()) {
+            const std::vector<int32_t> counts = Problems::Current().CountByFile();
+            c.CurFileHasProblems = size_t(curFile_) < counts.size() && counts[size_t(curFile_)] > 0;
+        }
+    }
+    return c;
+}
+
+void Dazavaz::ApplyOpener(QMenu* menu) {
+    const DazavazMenus::Context context = MenuContext();
+    const bool popup = menu->objectName().startsWith(QStringLiteral("mTreePopup"));
+    for (const auto& [action, item] : items_) {
+        if (action->parent() != menu && action->associatedObjects().indexOf(menu) < 0) continue;
+        const std::optional<bool> on = popup ? DazavazMenus::TreePopupEnabled(item->Enabled, context)
+                                             : DazavazMenus::Enabled(item->Enabled, context);
+        if (on) action->setEnabled(*on);
+    }
+    const QString name = menu->objectName();
+    if (name == QStringLiteral("mFile") && fileList_) {
+        if (context.AnalysisRunning)
+            fileList_->Disable();
+        else
+            fileList_->Enable();
+    }
+    const bool paths = tree_ && tree_->Style() == 2;
+    for (const char* check : {"mViewPaths", "mTreePopupStyle", "mTreePopup2Style"})
+        if (QAction* a = Action(QString::fromLatin1(check))) a->setChecked(paths);
+    if (name == QStringLiteral("mView") && probView_)
+        detailsPanelAction_->setChecked(!probView_->Downsized());
+}
+
+void Dazavaz::NotBuiltYet(std::u16string_view what) {
+    std::u16string caption(what);
+    std::erase(caption, u'&');
+    if (caption.ends_with(u"...")) caption.resize(caption.size() - 3);
+    // "&&" showed one ampersand.
+    for (size_t at = caption.find(u"  "); at != std::u16string::npos; at = caption.find(u"  "))
+        caption.erase(at, 1);
+    Box(caption + u": not built yet.", MsgBoxIcon::vbInformation);
+}
+
+std::u16string Dazavaz::GetExporterPath() {
+    const std::string self = QCoreApplication::applicationDirPath().toStdString();
+    return FromUtf8((fs::path(self) / "plugvale").string());
+}
+
+void Dazavaz::SetReportFormat(int32_t index) {
+    reportFormat_ = index;
+    OptionsModule::Options().ReportFormat = index;
+    const auto choice = DazavazMenus::ReportFormat(index);
+    if (!choice) return;
+    Viewer::SelectReportDevice(static_cast<ReportDevice>(choice->Device),
+                               static_cast<ReportFileType>(choice->FileType), u"");
+    if (choice->OpenWhenDone) OpenReportWhenDone = true;
+    // The check mark follows the device the report layer took.
+    for (int32_t i = 0; i < 10; ++i)
+        if (QAction* a = Action(QStringLiteral("mOutputSwitch%1").arg(i))) a->setChecked(i == index);
+}
+
+void Dazavaz::SetTreeStyle(bool directoryPaths) {
+    if (!tree_) return;
+    tree_->SetStyle(DazavazMenus::TreeStyle(directoryPaths, Projs().Count()));
+    for (const char* check : {"mViewPaths", "mTreePopupStyle", "mTreePopup2Style"})
+        if (QAction* a = Action(QString::fromLatin1(check))) a->setChecked(directoryPaths);
+    std::u16string name, version;
+    bool titleUsed = false;
+    ProjFile::GetDazavazTitle(name, titleUsed, version);
+    if (Files().Count() > 0) tree_->Build(name.empty() ? DazavazMainModule::ProgramTitle() : name);
+}
+
+void Dazavaz::ToggleDirectoryPaths() {
+    SetTreeStyle(!(tree_ && tree_->Style() == 2));
+}
+
+void Dazavaz::AnalyzeDirectory() {
+    if (AnalysisState().AnalysisRunning) return;
+    // The picker starts at the project directory or, when it is gone, its nearest existing parent.
+    fs::path start(ToUtf8(DazavazMainModule::GetDazavazDirectory()));
+    std::error_code error;
+    if (!OptionsModule::Options().FixedDirectory)
+        while (!start.empty() && !fs::is_directory(start, error) && start != start.parent_path())
+            start = start.parent_path();
+    const std::u16string caption(DazavazMenus::kFolderPickerCaption);
+    const std::u16string answer =
+        PickFolder ? PickFolder(FromUtf8(start.string()), caption)
+                   : SelectFolder::GetAnyFolder(FromUtf8(start.string()), caption, false, false, Widget());
+    if (!FolderExists(answer)) return;
+    std::u16string folder = answer;
+    if (!folder.ends_with(u'/')) folder += u'/';
+    DazavazMainModule::SetDazavazDirectory(folder, false);
+    StartAnalysis(folder);
+}
+
+void Dazavaz::BreakAnalysis() {
+    if (!AnalysisState().AnalysisRunning) return;
+    statusBar_->DisableStop();
+    AnalysisState().StopRequested = true;
+}
+
+void Dazavaz::RunTallyscope() {
+    if (DazavazMenus::AskSaveMetrics(Totals().MetricsSaved, AnalysisState().AnalysisPhase)) {
+        const MsgBoxResult answer = Box(std::u16string(DazavazMenus::kMetricsNotSaved),
+                                        MsgBoxIcon::vbQuestion, MsgBoxButtons::vbYesNoCancel);
+        if (answer == MsgBoxResult::vbCancel) return;
+        if (answer == MsgBoxResult::vbYes) {
+            std::u16string database;
+            MetricsMTX::SaveMetrics(database, u"", false, false);
+        }
+    }
+    MetricsMTX::StartTallyscope(false);
+}
+
+void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notBuiltText) {
+    const DazavazMenus::Item* item = nullptr;
+    for (const auto& [action, entry] : items_)
+        if (entry->Run == command) item = entry;
+    const std::u16string caption = !notBuiltText.empty() ? std::u16string(notBuiltText)
+                                   : item                ? std::u16string(item->Caption)
+                                                         : u"";
+    const auto& state = AnalysisState();
+    if (command >= C::ReportFormat0 && command <= C::ReportFormat9) {
+        SetReportFormat(static_cast<int32_t>(command) - static_cast<int32_t>(C::ReportFormat0));
+        return;
+    }
+    switch (command) {
+        case C::FileOpen:
+            FileOpen();
+            return;
+        case C::AnalyzeDirectory:
+            AnalyzeDirectory();
+            return;
+        case C::Reanalyze:
+            Reanalyze();
+            return;
+        case C::OfficeVBA: {
+            const std::string path = ToUtf8(GetExporterPath());
+            std::error_code error;
+            if (!fs::exists(path, error) || Launcher::Current().Start({path}) != 0)
+                Box(std::u16string(DazavazMenus::kNoExporter), MsgBoxIcon::vbCritical);
+            return;
+        }
+        case C::BreakAnalysis:
+            BreakAnalysis();
+            return;
+        case C::Archive:
+            ShowArchiveWindow(Widget());
+            return;
+        case C::Exit:
+            DazavazMainModule::EndProgram(false);
+            return;
+        case C::Copy:
+            if (probView_ && probView_->hasFocus() && probView_->CopyToClipboardEnabled())
+                probView_->CopyToClipboard();
+            else
+                NotBuiltYet(u"Copy from the code view");
+            return;
+        case C::Constants:
+            if (state.AnalysisPhase < 1) return;
+            if (!constants_) constants_ = new ConstantAnalysis(Widget());
+            constants_->show();
+            constants_->raise();
+            return;
+        case C::References:
+            if (state.AnalysisPhase < 2) return;
+            if (!refs_) refs_ = new Refs3(Widget());
+            static_cast<Refs3*>(refs_.data())->Display(Widget(), curFile_);
+            return;
+        case C::Dependencies: {
+            if (state.AnalysisPhase < 1) return;
+            ProjDeps deps(Widget());
+            deps.View(3, false);
+            return;
+        }
+        case C::Duplicates:
+            if (state.AnalysisPhase < 1) {
+                Box(std::u16string(DazavazMenus::kPhaseNotDone), MsgBoxIcon::vbExclamation);
+                return;
+            }
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            delete duplicates_.data();
+            duplicates_ = new FindDuplicates(Widget());
+            QApplication::restoreOverrideCursor();
+            duplicates_->show();
+            return;
+        case C::DetailsPanel:
+            if (probView_->Downsized())
+                probView_->GoUpsized();
+            else
+                probView_->GoDownsized();
+            return;
+        case C::DirectoryPaths:
+            ToggleDirectoryPaths();
+            return;
+        case C::Back:
+            if (history_) history_->Backwards();
+            return;
+        case C::Forward:
+            if (history_) history_->Forwards();
+            return;
+        case C::SaveReportAs:
+            Report::SaveReportAs();
+            return;
+        case C::HTMLOptions:
+            HTMLOpt::Edit(Widget());
+            return;
+        case C::ReopenReport:
+            StdOutModule::ReopenReport(false);
+            return;
+        case C::ExploreReports: {
+            const std::u16string folder = Report::GetReportDirectory(false);
+            if (FolderExists(folder))
+                Launcher::Current().OpenDocument(ToUtf8(folder));
+            else
+                Box(std::u16string(DazavazMenus::kNoReportDirectory) + u"\r\n" + folder,
+                    MsgBoxIcon::vbExclamation);
+            return;
+        }
+        case C::GeneralOptions:
+            OptionsDialog::ShowGeneralOptions(Widget(), {});
+            return;
+        case C::ProblemOptions:
+            if (probView_) probView_->Options();
+            return;
+        case C::ProblemFiles:
+            if (probView_) probView_->SelectFiles();
+            return;
+        case C::URLConversion: {
+            URLConversionConfig dialog(Widget());
+            dialog.exec();
+            return;
+        }
+        case C::Namewarden:
+            if (Namewarden::IsRunning())
+                Box(std::u16string(DazavazMenus::kNamewardenRunning), MsgBoxIcon::vbExclamation);
+            else
+                NotBuiltYet(caption);
+            return;
+        case C::Tomewright:
+            // The documentation wizard, or the information that an analysis comes first.
+            Tomesmith::ShowTomewright();
+            return;
+        case C::Graphavel:
+            ShowGraphavel();
+            return;
+        case C::AutoFix:
+            if (state.AnalysisRunning || Files().Count() == 0) return;
+            AutoFixWindows::Run(Widget(), [this] { return probView_ && probView_->Options(); });
+            return;
+        case C::RunMacro:
+            // The system has no macro engine.
+            return;
+        case C::VBNETReport:
+            Enterprise::ReportVBNETCompatibility();
+            return;
+        case C::Tallyscope:
+            RunTallyscope();
+            return;
+        case C::SaveMetrics: {
+            std::u16string database;
+            MetricsMTX::SaveMetrics(database, u"", false, false);
+            return;
+        }
+        case C::SaveMetricsAs:
+            MetricsMTX::SaveMetricsAs();
+            return;
+        case C::ConfigureSaveMetrics:
+            MetricsMTX::ConfigureSaveFolder();
+            return;
+        case C::ProcedureMetrics:
+            MetricsFunc::ReportProcedureMetrics();
+            return;
+        case C::FileMetrics:
+            MetricsFunc::ReportFileMetrics();
+            return;
+        case C::Tutorial:
+            // The tutorial window comes with its own issue; until then the item only says so.
+            if (!Tutorial) {
+                tutorialAction_->setChecked(false);
+                Box(u"The interactive tutorial is not built yet.", MsgBoxIcon::vbInformation);
+            }
+            return;
+        case C::About:
+            ShowAbout();
+            return;
+        case C::TreeInfo:
+            if (probView_) probView_->GotoInfo();
+            return;
+        case C::TreeCallTrees:
+            if (probView_) probView_->GotoCallTrees();
+            return;
+        case C::TreeProblems:
+            Report::ProblemReport(curFile_);
+            return;
+        case C::TreeFullFile:
+            if (curFile_ > 0) SetCurrentView(curFile_, 1);
+            return;
+        default:
+            NotBuiltYet(caption);
+            return;
+    }
+}
+
+}  // namespace codrovan
