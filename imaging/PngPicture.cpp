@@ -65,9 +65,19 @@ StdPicture DecodeAs(const std::vector<std::uint8_t>& data, const char* format, b
         std::vector<std::uint8_t> pixels(static_cast<size_t>(image.width()) *
                                          static_cast<size_t>(image.height()));
         bool fits = true;
+        // Neighbouring pixels mostly share their colour: the last one's index saves the look-up
+        // (a small file may declare a picture of millions of pixels of one colour).
+        QRgb lastPixel = 0;
+        std::uint8_t lastIndex = 0;
+        bool haveLast = false;
         for (int y = 0; fits && y < image.height(); ++y) {
             const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            std::uint8_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width());
             for (int x = 0; x < image.width(); ++x) {
+                if (haveLast && in[x] == lastPixel) {
+                    row[x] = lastIndex;
+                    continue;
+                }
                 const RgbQuad entry = static_cast<RgbQuad>(over(in[x], qBlue(in[x]))) |
                                       static_cast<RgbQuad>(over(in[x], qGreen(in[x]))) << 8 |
                                       static_cast<RgbQuad>(over(in[x], qRed(in[x]))) << 16;
@@ -80,8 +90,10 @@ StdPicture DecodeAs(const std::vector<std::uint8_t>& data, const char* format, b
                     found = index.emplace(entry, static_cast<std::uint8_t>(info.colors.size())).first;
                     info.colors.push_back(entry);
                 }
-                pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width()) + static_cast<size_t>(x)] =
-                    found->second;
+                row[x] = found->second;
+                lastPixel = in[x];
+                lastIndex = found->second;
+                haveLast = true;
             }
         }
         if (fits) {
