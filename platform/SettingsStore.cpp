@@ -59,6 +59,14 @@ std::u16string NormalizeSection(std::u16string_view section) {
     return std::u16string(section);
 }
 
+// Whether a section is the one of the folded path or one of its subsections.
+bool IsAtOrBelow(std::u16string_view sectionName, const std::u16string& foldedPath) {
+    const std::u16string name = SettingsStore::FoldCase(sectionName);
+    return name == foldedPath ||
+           (name.size() > foldedPath.size() && name.compare(0, foldedPath.size(), foldedPath) == 0 &&
+            name[foldedPath.size()] == u'\\');
+}
+
 std::string Encode(std::u16string_view text, bool isName) {
     std::u16string out;
     out.reserve(text.size());
@@ -353,11 +361,7 @@ void SettingsStore::DeleteSection(std::u16string_view section) {
     Modify("DeleteSection", [&](Content& content) {
         const size_t before = content.sections.size();
         std::erase_if(content.sections, [&](const Content::Section& s) {
-            if (folded.empty()) return true;
-            std::u16string name = FoldCase(s.name);
-            return name == folded ||
-                   (name.size() > folded.size() && name.compare(0, folded.size(), folded) == 0 &&
-                    name[folded.size()] == u'\\');
+            return folded.empty() || IsAtOrBelow(s.name, folded);
         });
         return content.sections.size() != before;
     });
@@ -391,12 +395,8 @@ void SettingsStore::ReplaceTree(
     const std::u16string root = NormalizeSection(section);
     const std::u16string folded = FoldCase(root);
     Modify("ReplaceTree", [&](Content& content) {
-        std::erase_if(content.sections, [&](const Content::Section& s) {
-            const std::u16string name = FoldCase(s.name);
-            return name == folded ||
-                   (name.size() > folded.size() && name.compare(0, folded.size(), folded) == 0 &&
-                    name[folded.size()] == u'\\');
-        });
+        std::erase_if(content.sections,
+                      [&](const Content::Section& s) { return IsAtOrBelow(s.name, folded); });
         content.Reindex();
         for (const auto& [relative, values] : sections) {
             const std::u16string sub = NormalizeSection(relative);

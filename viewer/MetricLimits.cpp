@@ -286,9 +286,8 @@ int16_t MetricLimits::Import(std::u16string_view filename) {
     // file skips a number, so the set loads as the file's rules would.
     std::vector<std::pair<std::u16string, Values>> sections;
     sections.push_back({u"", {}});
-    const int64_t declared = std::clamp<int64_t>(
-        WholeNumber(file.Find(kFileSection, u"Rules") ? *file.Find(kFileSection, u"Rules") : u""), 0,
-        kMaxRules);
+    const std::u16string* rules = file.Find(kFileSection, u"Rules");
+    const int64_t declared = std::clamp<int64_t>(WholeNumber(rules ? *rules : u""), 0, kMaxRules);
     for (int64_t n = 1; n <= declared; ++n) {
         const std::u16string name = u"Rule" + Decimal(n);
         Values values;
