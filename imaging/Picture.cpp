@@ -34,8 +34,9 @@ std::shared_ptr<Picture> Picture::FromEnhMetafile(EnhMetafileHandle metafile) {
     auto p = std::make_shared<Picture>();
     p->type_ = PictureType::EnhMetafile;
     const EmfRect32& f = metafile->Header().frame;
-    p->width_ = f.right - f.left;
-    p->height_ = f.bottom - f.top;
+    // A hostile header's frame can span more than 32 bits; the size saturates rather than wraps.
+    p->width_ = SaturateInt(static_cast<double>(f.right) - f.left);
+    p->height_ = SaturateInt(static_cast<double>(f.bottom) - f.top);
     p->metafile_ = std::move(metafile);
     return p;
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "imaging/Picture.h"
 #include "imaging/RasterContext.h"
 #include "imaging/tests/ImagingTestSupport.h"
 
@@ -91,6 +92,22 @@ TEST(EnhMetafileTest, HostileFilesPlayWithoutHarm) {
     EXPECT_GE(files, 4u);
     EXPECT_EQ(EnhMetafile::FromBytes({}), nullptr);
     EXPECT_EQ(EnhMetafile::FromBytes(std::vector<uint8_t>(40, 1)), nullptr);
+}
+
+TEST(EnhMetafileTest, PictureSizeOfAFrameWiderThan32BitsSaturates) {
+    std::vector<uint8_t> bytes = ReadBytes(Fixture("uemf/shapes.emf"));
+    ASSERT_GE(bytes.size(), 40u);
+    // The header's frame lies at bytes 24..39: left, top, right, bottom.
+    const auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (8 * i));
+    };
+    put(24, 0x80000000u), put(28, 0x80000000u), put(32, 0x7fffffffu), put(36, 0x7fffffffu);
+    EnhMetafileHandle emf = EnhMetafile::FromBytes(bytes);
+    ASSERT_NE(emf, nullptr);
+    auto picture = Picture::FromEnhMetafile(emf);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 2147483647);
+    EXPECT_EQ(picture->Height(), 2147483647);
 }
 
 }  // namespace
