@@ -184,6 +184,29 @@ TEST(QuilChart, TheLegendRowIsCentredWithBoxesOrLineMarks) {
     }
 }
 
+TEST(QuilChart, TheDefaultScaleSpansEverySeriesAndAnEmptyLegendStillSetsItsFont) {
+    RecordedChart r;
+    r.chart.SetData(3, {nullptr, MakeSeries({-1, 5}), MakeSeries({-3, 9}), MakeSeries({2, 7})});
+    r.chart.HasLegend = true;
+    r.chart.SetChartType(12);
+    r.chart.Draw(false);
+    // From 1 to the count of series 1; -3 to 9 in steps of 2 from -4 ends on the grid at 10.
+    const QuilChartInside::Scale s = QuilChartInside::ScaleOf(r.chart);
+    EXPECT_EQ(s.XMin, 1);
+    EXPECT_EQ(s.XMax, 2);
+    EXPECT_EQ(s.YMin, -4);
+    EXPECT_EQ(s.YMax, 10);
+    EXPECT_EQ(s.YTickCount, 7);
+
+    RecordedChart empty;
+    empty.chart.SetData(0, {});
+    empty.chart.SetLegendData({});
+    empty.chart.Draw(false);
+    EXPECT_TRUE(empty.Last().Of("Box").empty());
+    EXPECT_TRUE(empty.Last().Texts().empty());
+    EXPECT_EQ(empty.Last().Of("Font").back().at, std::vector<double>{30});
+}
+
 TEST(QuilChart, APieOfTwelveValuesExtendsTheDataColours) {
     RecordedChart r;
     r.chart.SetChartType(9);
