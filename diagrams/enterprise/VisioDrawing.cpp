@@ -236,12 +236,13 @@ void VisioPage::SendToBack(VisioShape& shape) {
 
 void VisioPage::GlueTo(VisioShape& connector, bool begin, const VisioShape& target,
                        std::int32_t connectionRow) {
-    for (VisioGlue& glue : glues_) {
-        if (glue.FromSheet == connector.ID && glue.Begin == begin) {
-            glue.ToSheet = target.ID;
-            glue.ToRow = connectionRow;
-            return;
-        }
+    // Each end of a connector has one glue; a second GlueTo moves it.
+    const std::int64_t key = std::int64_t{connector.ID} * 2 + (begin ? 0 : 1);
+    const auto [at, added] = glueIndex_.emplace(key, glues_.size());
+    if (!added) {
+        glues_[at->second].ToSheet = target.ID;
+        glues_[at->second].ToRow = connectionRow;
+        return;
     }
     glues_.push_back({connector.ID, begin, target.ID, connectionRow});
 }

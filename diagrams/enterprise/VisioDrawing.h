@@ -131,7 +131,8 @@ class VisioPage {
     std::deque<VisioShape*> zOrder_;                   // back to front
     std::unordered_map<std::u16string, VisioShape*> byName_;
     std::vector<VisioGlue> glues_;
-    std::vector<PageCell_> cells_;  // written page cells
+    std::unordered_map<std::int64_t, size_t> glueIndex_;  // connector ID × 2 + end → glue
+    std::vector<PageCell_> cells_;                        // written page cells
     std::int32_t nextID_ = 1;
     std::int32_t nextScope_ = 1;
     // What the template gives the page: its opening tags and its page sheet.

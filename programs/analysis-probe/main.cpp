@@ -12,10 +12,11 @@
 // analysis and names it under "saved". "--diagram STYLE[,STYLE...]|all [--start TEXT]
 // [--cross-project] --format dot|png|gif|bmp|emf|wmf|ps|vdx --out DIR [--now DATE]" saves each
 // enterprise diagram style, every item in the diagram, as DIR/<index>.<format> through the diagram
-// image saver (vdx: the Visio export) and lists the files under "reports". "--autofix DEST [--now DATE]" runs auto-fix
-// with the stored options over every file the options dialog offers into the empty folder DEST and
-// lists its closing messages under "autofix", with the position the run reached in the problem
-// store (it only moves forward, so it ends at most one past the visible problems).
+// image saver (vdx: the Visio export) and lists the files under "reports". "--autofix DEST
+// [--now DATE]" runs auto-fix with the stored options over every file the options dialog offers
+// into the empty folder DEST and lists its closing messages under "autofix", with the position the
+// run reached in the problem store (it only moves forward, so it ends at most one past the visible
+// problems).
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1305,11 +1306,12 @@ int Run(int argc, char** argv) {
     CodeAnalyses::RegisterPages();
     // A diagram request likewise; it shares --format and --out with the reports.
     if (diagrams.given || !diagrams.start.empty() || diagrams.crossProject) {
-        if (!diagrams.given || reports.given || !reports.select.empty() ||
-            !(DiagramImageFormat(reports.format) || reports.format == u"vdx") || reports.outDir.empty()) {
+        const bool knownFormat = DiagramImageFormat(reports.format) || reports.format == u"vdx";
+        if (!diagrams.given || reports.given || !reports.select.empty() || !knownFormat ||
+            reports.outDir.empty()) {
             std::fprintf(stderr,
-                         "--diagram needs --format dot|png|gif|bmp|emf|wmf|ps|vdx and --out DIR, and no other "
-                         "output command\n");
+                         "--diagram needs --format dot|png|gif|bmp|emf|wmf|ps|vdx and --out DIR, and no "
+                         "other output command\n");
             return 2;
         }
         reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);

@@ -365,6 +365,10 @@ TEST_F(VisioExportTest, TemplateFaultsSaveErrorsAndCancelKeepOldFiles) {
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(Export(visio, FromUtf8(target)));
     prompts.ExpectPrompts({Warning(u"Cannot export - Visio template not found:\r\n" + missing)});
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(Export(visio, FromUtf8(folder + "/new.vdx")));
+    prompts.ExpectPrompts({Warning(u"Cannot export - Visio template not found:\r\n" + missing)});
+    EXPECT_FALSE(fs::exists(folder + "/new.vdx"));
 
     const std::pair<std::string, std::u16string> templates[] = {
         {"<Drawing/>", u"Cannot create Visio document. "},
