@@ -97,7 +97,7 @@ std::vector<std::u16string> GetCommandLineArgs(const std::vector<std::u16string>
     std::vector<std::u16string> arguments;
     arguments.push_back(argv.empty() ? std::u16string() : argv[0]);
     for (size_t i = 1; i < argv.size(); ++i) {
-        if (static_cast<int64_t>(i) <= maximumCount)
+        if (static_cast<int64_t>(i) <= static_cast<int64_t>(maximumCount) + 1)
             arguments.push_back(argv[i]);
         else
             arguments.back() += u" " + argv[i];
