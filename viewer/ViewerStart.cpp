@@ -10,6 +10,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "viewer/General.h"
+#include "viewer/MTX2XML.h"
 
 namespace codrovan {
 namespace {
@@ -203,6 +204,19 @@ bool EditDatabaseFromCommandLine(const std::u16string& path, const std::u16strin
         return false;
     }
     return display(path);
+}
+
+bool SaveXmlFromCommandLine(ViewerStart& start, MTX2XML& exporter, UserPrompts& prompts) {
+    if (!exporter.SaveMTX2XML(start.DatabaseFile, start.XmlFile, !start.SilentMode)) return false;
+    if (!start.SilentMode)
+        prompts.MsgBox(u"Metrics saved to " + start.XmlFile, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                       u"Save metrics as XML");
+    if (start.DeleteDatabase) Filename::RecycleFile(start.DatabaseFile);
+    return true;
+}
+
+std::u16string ViewerHelpFile(const std::u16string& programFolder, bool inIDE) {
+    return Filename::GetAbsolutePath(programFolder, inIDE ? u"../help/dazavaz.chm" : u"dazavaz.chm");
 }
 
 }  // namespace codrovan

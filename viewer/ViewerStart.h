@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace codrovan {
+class MTX2XML;
 class SettingsStore;
 class UserPrompts;
 
@@ -74,5 +75,14 @@ struct ViewerStart {
 bool EditDatabaseFromCommandLine(const std::u16string& path, const std::u16string& commandLine,
                                  const std::function<bool(const std::u16string&)>& display,
                                  UserPrompts& prompts);
+
+// The XML modes: the export of DatabaseFile (XmlFile may come back as the name written), then,
+// on success, "Metrics saved to " unless silent, and the database to the Trash when asked. A failed
+// export has told its reason and leaves the database where it is. True when the XML was written.
+bool SaveXmlFromCommandLine(ViewerStart& start, MTX2XML& exporter, UserPrompts& prompts);
+
+// The program's help file: "dazavaz.chm" in the program's folder (the analyzer's, which both
+// programs share), or in "../help" when the program runs in its development environment.
+std::u16string ViewerHelpFile(const std::u16string& programFolder, bool inIDE);
 
 }  // namespace codrovan
