@@ -124,7 +124,8 @@ std::u16string FormatValue(int32_t code, double value) {
     }
     switch (code) {
         case 1:
-        case 2: return Plain(RoundTo(value, 0));
+        case 2:
+            return Plain(RoundTo(value, 0));
         case 3:
         case 4:
         case 5: {
@@ -133,10 +134,14 @@ std::u16string FormatValue(int32_t code, double value) {
             return Plain(RoundTo(percent, 0)) + u"%";
         }
         case 6:
-        case 8: return Pattern(value, 2);
-        case 7: return Pattern(value, 1);
-        case 9: return FormatNum::FormatShortDate(value);
-        default: return Localized(VBBuiltins::NumberText(value));
+        case 8:
+            return Pattern(value, 2);
+        case 7:
+            return Pattern(value, 1);
+        case 9:
+            return FormatNum::FormatShortDate(value);
+        default:
+            return Localized(VBBuiltins::NumberText(value));
     }
 }
 
@@ -181,12 +186,22 @@ void FormatShortValueTo(int32_t code, double value, std::u16string& text) {
         }
         case 3:
         case 4:
-        case 5: text = FormatNum::FormatPercent(value, code == 4); return;
+        case 5:
+            text = FormatNum::FormatPercent(value, code == 4);
+            return;
         case 6:
-        case 8: text = FormatNum::FormatFixed(value, 2); return;
-        case 7: text = FormatNum::FormatFixed(value, 1); return;
-        case 9: text = ShortDate(value); return;
-        default: text = Plain(RoundTo(value, 2)); return;
+        case 8:
+            text = FormatNum::FormatFixed(value, 2);
+            return;
+        case 7:
+            text = FormatNum::FormatFixed(value, 1);
+            return;
+        case 9:
+            text = ShortDate(value);
+            return;
+        default:
+            text = Plain(RoundTo(value, 2));
+            return;
     }
 }
 

@@ -92,7 +92,8 @@ std::u16string MTX2XML::EscapeXmlText(std::u16string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             // One reference for the code point: two references to surrogates are no characters.
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
@@ -139,8 +140,8 @@ bool MTX2XML::SaveMTX2XML(std::u16string_view databasePath, std::u16string& xmlP
     const bool derived = xmlPath.empty();
     if (derived) xmlPath = Filename::ChangeExtension(database, u"xml");
     if (showMessages && Filename::FileExists(xmlPath) &&
-        prompts.MsgBox(u"File exists. Overwrite?\r\n" + xmlPath, MsgBoxButtons::vbYesNo, MsgBoxIcon::vbQuestion,
-                       std::u16string(kTitle)) == MsgBoxResult::vbNo)
+        prompts.MsgBox(u"File exists. Overwrite?\r\n" + xmlPath, MsgBoxButtons::vbYesNo,
+                       MsgBoxIcon::vbQuestion, std::u16string(kTitle)) == MsgBoxResult::vbNo)
         return false;
     databasePath_ = database;
     bool ok = false;
@@ -180,7 +181,8 @@ bool MTX2XML::CreateXmlFile(const std::u16string& path) {
     ReleaseFile();
     const std::string target = ToUtf8(path);
     int err = 0;
-    struct stat targetInfo {}, databaseInfo {};
+    struct stat targetInfo {
+    }, databaseInfo{};
     const bool targetExists = ::stat(target.c_str(), &targetInfo) == 0;
     if (targetExists && ::stat(ToUtf8(databasePath_).c_str(), &databaseInfo) == 0 &&
         targetInfo.st_dev == databaseInfo.st_dev && targetInfo.st_ino == databaseInfo.st_ino) {
@@ -190,9 +192,8 @@ bool MTX2XML::CreateXmlFile(const std::u16string& path) {
     } else if (targetExists && !S_ISREG(targetInfo.st_mode)) {
         err = S_ISDIR(targetInfo.st_mode) ? EISDIR : EACCES;
     } else {
-        std::string temp = Filename::GetDirectory(path).empty()
-                               ? std::string()
-                               : ToUtf8(Filename::GetDirectory(path)) + "/";
+        std::string temp =
+            Filename::GetDirectory(path).empty() ? std::string() : ToUtf8(Filename::GetDirectory(path)) + "/";
         temp += "." + ToUtf8(Filename::GetName(path)) + ".XXXXXX";
         std::vector<char> name(temp.begin(), temp.end());
         name.push_back('\0');
@@ -210,8 +211,8 @@ bool MTX2XML::CreateXmlFile(const std::u16string& path) {
         }
     }
     if (err != 0) {
-        Prompts().MsgBox(u"Failed to create file \r\n" + path + u"\r\n\r\n" + ErrorText(err), MsgBoxButtons::vbOKOnly,
-                         MsgBoxIcon::vbExclamation, std::u16string(kTitle));
+        Prompts().MsgBox(u"Failed to create file \r\n" + path + u"\r\n\r\n" + ErrorText(err),
+                         MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, std::u16string(kTitle));
         return false;
     }
     return true;
@@ -251,7 +252,8 @@ bool MTX2XML::WriteXml() {
         if (metricClass != previousClass) {
             if (previousClass >= 0) out.Line(u" </class>");
             previousClass = metricClass;
-            const std::u16string className = EscapeXmlText(MetricDefinitions::GetMetricClassName(metricClass, false));
+            const std::u16string className =
+                EscapeXmlText(MetricDefinitions::GetMetricClassName(metricClass, false));
             out.Line(u" <class cls='" + Decimal(metricClass) + u"' name='" + className + u"'>");
             out.Line(u"  <!-- " + className + u" metrics -->");
             if (read_->GetClassSize(metricClass) > 0) {
@@ -259,7 +261,8 @@ bool MTX2XML::WriteXml() {
                 std::vector<int32_t> order;
                 read_->GetRowHeaders(names, metricClass, order);
                 out.Line(u"  <rows>");
-                for (size_t i = 1; i < names.size(); ++i) out.Line(u"   <row>" + EscapeXmlText(names[i]) + u"</row>");
+                for (size_t i = 1; i < names.size(); ++i)
+                    out.Line(u"   <row>" + EscapeXmlText(names[i]) + u"</row>");
                 out.Line(u"  </rows>");
             }
         }
@@ -268,15 +271,16 @@ bool MTX2XML::WriteXml() {
         if (series.Count() <= 0) continue;
         series.CalcStatsQuick();
         const int32_t format = MetricDefinitions::GetMetricFormat(id);
-        out.Line(u"  <metric id='" + Decimal(id) + u"' abbr='" + EscapeXmlText(definitions.GetMetricName(id, 0)) +
-                 u"' name='" + EscapeXmlText(definitions.GetMetricName(id, 1)) + u"' descr='" +
+        out.Line(u"  <metric id='" + Decimal(id) + u"' abbr='" +
+                 EscapeXmlText(definitions.GetMetricName(id, 0)) + u"' name='" +
+                 EscapeXmlText(definitions.GetMetricName(id, 1)) + u"' descr='" +
                  EscapeXmlText(definitions.GetMetricName(id, 2)) + u"'>");
         for (int32_t i = 1; i <= series.Count(); ++i) {
             const double value = series.ValueAtIndex(i);
             // The display text is escaped too: a locale's date pattern may hold quotes or letters
             // beyond ASCII, which neither the attribute nor the ANSI file could carry.
-            out.Line(u"   <value display='" + EscapeXmlText(FormatMetric::FormatShortValue(format, value)) + u"'>" +
-                     RawValue(value) + u"</value>");
+            out.Line(u"   <value display='" + EscapeXmlText(FormatMetric::FormatShortValue(format, value)) +
+                     u"'>" + RawValue(value) + u"</value>");
         }
         out.Line(u"  </metric>");
     }

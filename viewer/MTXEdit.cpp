@@ -96,8 +96,9 @@ bool MTXEdit::Load(const std::u16string& path) {
         }
     }
     const int32_t flags = reader_->GetFlags();
-    FlagsLabel = std::u16string((flags & MtxFormat::kFlagSortedItems) != 0 ? u"Flags: Sorted" : u"Flags: Unsorted") +
-                 ((flags & MtxFormat::kFlagUtf8Texts) != 0 ? u", UTF8" : u", Ansi");
+    FlagsLabel =
+        std::u16string((flags & MtxFormat::kFlagSortedItems) != 0 ? u"Flags: Sorted" : u"Flags: Unsorted") +
+        ((flags & MtxFormat::kFlagUtf8Texts) != 0 ? u", UTF8" : u", Ansi");
     return true;
 }
 

@@ -111,7 +111,8 @@ void MetricDatabases::ClickColumn(int32_t column) {
     // The selection follows its row.
     selectedRow_ = -1;
     for (size_t i = 0; i < rows_.size() && !selectedFile.empty(); ++i)
-        if (Filename::ResolvePath(rows_[i].Path, rows_[i].File) == selectedFile) selectedRow_ = static_cast<int32_t>(i);
+        if (Filename::ResolvePath(rows_[i].Path, rows_[i].File) == selectedFile)
+            selectedRow_ = static_cast<int32_t>(i);
 }
 
 std::u16string MetricDatabases::SelectedFile() const {
@@ -127,7 +128,8 @@ void MetricDatabases::AddPath() {
     else if (!paths_.empty())
         start = paths_.front();
     else
-        start = services_.documentsFolder ? services_.documentsFolder() : WINDIR::GetSpecialFolder(WINDIR::kCsidlPersonal);
+        start = services_.documentsFolder ? services_.documentsFolder()
+                                          : WINDIR::GetSpecialFolder(WINDIR::kCsidlPersonal);
     std::u16string folder;
     if (services_.pickFolder) {
         folder = services_.pickFolder(start, u"Select directory");
@@ -168,13 +170,13 @@ void MetricDatabases::DeleteFile() {
         Warn(Prompts(), u"File " + path + u" doesn't exist.");
         return;
     }
-    if (Prompts().MsgBox(u"Delete disk file " + path + u"?", MsgBoxButtons::vbYesNo, MsgBoxIcon::vbQuestion, u"",
-                         MsgBoxDefaultButton::vbDefaultButton2) != MsgBoxResult::vbYes)
+    if (Prompts().MsgBox(u"Delete disk file " + path + u"?", MsgBoxButtons::vbYesNo, MsgBoxIcon::vbQuestion,
+                         u"", MsgBoxDefaultButton::vbDefaultButton2) != MsgBoxResult::vbYes)
         return;
     if (::unlink(ToUtf8(path).c_str()) != 0) {
         const int err = errno;
-        Warn(Prompts(), u"Error #" + TextView::Number(VBError::NumberFromErrno(err)) + u" deleting file " + path +
-                            u": " + ErrorDescription(err));
+        Warn(Prompts(), u"Error #" + TextView::Number(VBError::NumberFromErrno(err)) + u" deleting file " +
+                            path + u": " + ErrorDescription(err));
         return;
     }
     rows_.erase(rows_.begin() + selectedRow_);
@@ -195,7 +197,8 @@ void MetricDatabases::RenameFile() {
     request.defaultExtension = u"mtx";
     request.filter = u"Tallyscope database (*.mtx)|*.mtx";
     request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::PathMustExist |
-                    FileDialogFlags::NoReadOnlyReturn | FileDialogFlags::HideReadOnly | FileDialogFlags::NoChangeDir;
+                    FileDialogFlags::NoReadOnlyReturn | FileDialogFlags::HideReadOnly |
+                    FileDialogFlags::NoChangeDir;
     const std::u16string target = Prompts().FileDialog(request).path;
     if (target.empty()) return;
     if (TextView::Lower(target) == TextView::Lower(path)) {
@@ -207,7 +210,8 @@ void MetricDatabases::RenameFile() {
         return;
     }
     // VB's Name never replaces a file; rename(2) would, destroying the other database.
-    if (::renameat2(AT_FDCWD, ToUtf8(path).c_str(), AT_FDCWD, ToUtf8(target).c_str(), RENAME_NOREPLACE) != 0) {
+    if (::renameat2(AT_FDCWD, ToUtf8(path).c_str(), AT_FDCWD, ToUtf8(target).c_str(), RENAME_NOREPLACE) !=
+        0) {
         Warn(Prompts(), u"Error renaming: " + ErrorDescription(errno));
         return;
     }
@@ -225,8 +229,8 @@ bool MetricDatabases::FileListKey(int32_t keyCode, bool shift, bool ctrl, bool a
     return true;
 }
 
-std::array<MetricDatabases::Rect, MetricDatabases::kControlCount> MetricDatabases::Layout(int32_t scaleWidth,
-                                                                                          int32_t scaleHeight) {
+std::array<MetricDatabases::Rect, MetricDatabases::kControlCount> MetricDatabases::Layout(
+    int32_t scaleWidth, int32_t scaleHeight) {
     const int32_t w = std::max(scaleWidth, kMinWidth), h = std::max(scaleHeight, kMinHeight);
     std::array<Rect, kControlCount> r = {{{120, 60, 990, 195},
                                           {60, 360, 6690, 1020},

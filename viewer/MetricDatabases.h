@@ -39,8 +39,17 @@ class MetricDatabases {
         bool operator==(const Rect&) const = default;
     };
     enum Control {
-        lblSearchPaths, PathList, bAddPath, bRemovePath, Label2, FileList, lblFileDetails, bEditDatabase,
-        bDeleteFile, bClose, kControlCount
+        lblSearchPaths,
+        PathList,
+        bAddPath,
+        bRemovePath,
+        Label2,
+        FileList,
+        lblFileDetails,
+        bEditDatabase,
+        bDeleteFile,
+        bClose,
+        kControlCount
     };
     static constexpr int32_t kMinWidth = 8000, kMinHeight = 5000;
     static constexpr int32_t kDesignWidth = 8280, kDesignHeight = 5190;

@@ -209,8 +209,8 @@ bool EditDatabaseFromCommandLine(const std::u16string& path, const std::u16strin
 bool SaveXmlFromCommandLine(ViewerStart& start, MTX2XML& exporter, UserPrompts& prompts) {
     if (!exporter.SaveMTX2XML(start.DatabaseFile, start.XmlFile, !start.SilentMode)) return false;
     if (!start.SilentMode)
-        prompts.MsgBox(u"Metrics saved to " + start.XmlFile, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                       u"Save metrics as XML");
+        prompts.MsgBox(u"Metrics saved to " + start.XmlFile, MsgBoxButtons::vbOKOnly,
+                       MsgBoxIcon::vbInformation, u"Save metrics as XML");
     if (start.DeleteDatabase) Filename::RecycleFile(start.DatabaseFile);
     return true;
 }

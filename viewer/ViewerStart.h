@@ -24,8 +24,7 @@ std::vector<std::u16string> SplitCommandLine(std::u16string_view text, int32_t m
                                              std::vector<int32_t>& positions);
 // The arguments of the process as the splitting would give them: element 0 the program, then the
 // arguments, the one after `maximumCount` and all that follow joined by blanks into one.
-std::vector<std::u16string> GetCommandLineArgs(const std::vector<std::u16string>& argv,
-                                               int32_t maximumCount);
+std::vector<std::u16string> GetCommandLineArgs(const std::vector<std::u16string>& argv, int32_t maximumCount);
 // The command line as one text for messages: the arguments joined by blanks, those holding a
 // blank, a tab or a quote (or empty) in double quotes with their quotes doubled.
 std::u16string CommandLineText(const std::vector<std::u16string>& argv);

@@ -142,8 +142,9 @@ TEST_F(Profile32INITest, CopiesBetweenIniFilesAndSettingsRefusingUnsafeNames) {
 TEST_F(Profile32INITest, SectionNamesAndWholeFileCopies) {
     using Values = std::vector<std::pair<std::u16string, std::u16string>>;
     // A limit set file: its own section first, then the rule sections, one of them repeated.
-    dir.Write("set.mtl", "[MTL Metric limits]\r\nName=Mine\r\n[Rule1]\r\nID=1001\r\nMax=5\r\n"
-                         "[Rule12]\r\nID=3001\r\nMin=1\r\n[rule1]\r\nID=9\r\n[A\\B]\r\nX=1\r\n");
+    dir.Write("set.mtl",
+              "[MTL Metric limits]\r\nName=Mine\r\n[Rule1]\r\nID=1001\r\nMax=5\r\n"
+              "[Rule12]\r\nID=3001\r\nMin=1\r\n[rule1]\r\nID=9\r\n[A\\B]\r\nX=1\r\n");
     EXPECT_EQ(ReadINISectionNames(dir.U16("set.mtl")),
               (std::vector<std::u16string>{u"MTL Metric limits", u"Rule1", u"Rule12", u"A\\B"}));
     dir.Write("one.ini", "[A]\r\n");

@@ -58,7 +58,8 @@ class DatabaseTools : public ::testing::Test {
         return MTXEdit(services);
     }
     void ExpectWarning(const std::u16string& text) {
-        prompts_.ExpectPrompts({Prompt::Message(u"", text, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        prompts_.ExpectPrompts(
+            {Prompt::Message(u"", text, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     }
 
     testing::ScratchDir dir_;
@@ -91,8 +92,10 @@ TEST_F(DatabaseTools, HeaderEditorRewritesTitleProjectAndDate) {
     EXPECT_FALSE(editor.IsOpen());
     const std::string edited = ReadAll(database);
     EXPECT_EQ(edited.substr(554), before.substr(554));
-    EXPECT_EQ(testing::ReadBack(database, "{\"title\": \"Inventory edited \u00e9\", \"dazavazName\": \"Renamed.vbg\", "
-                                          "\"digestOk\": true, \"analysisDateTime\": \"" + stamp + "\"}"),
+    EXPECT_EQ(testing::ReadBack(database,
+                                "{\"title\": \"Inventory edited \u00e9\", \"dazavazName\": \"Renamed.vbg\", "
+                                "\"digestOk\": true, \"analysisDateTime\": \"" +
+                                    stamp + "\"}"),
               0);
 
     // A new date is stored at midnight.
@@ -102,8 +105,9 @@ TEST_F(DatabaseTools, HeaderEditorRewritesTitleProjectAndDate) {
     again.DateChanged(u"2023-02-03");
     ASSERT_TRUE(again.Save());
     EXPECT_EQ(ReadAll(database).substr(554), before.substr(554));
-    EXPECT_EQ(testing::ReadBack(database, "{\"analysisDate\": \"2023-02-03\", \"analysisDateTime\": "
-                                          "\"20230203000000\", \"digestOk\": true}"),
+    EXPECT_EQ(testing::ReadBack(database,
+                                "{\"analysisDate\": \"2023-02-03\", \"analysisDateTime\": "
+                                "\"20230203000000\", \"digestOk\": true}"),
               0);
 }
 
@@ -144,8 +148,10 @@ TEST_F(DatabaseTools, HeaderEditorRefusesWhatItCannotStore) {
     prompts_.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(refused.Load(FromUtf8(damaged)));
     ASSERT_EQ(prompts_.Prompts().size(), 1u);
-    EXPECT_TRUE(prompts_.Prompts()[0].text.starts_with(u"Cannot open file:\r\n" + FromUtf8(damaged) + u"\r\n"));
-    EXPECT_GT(prompts_.Prompts()[0].text.size(), (u"Cannot open file:\r\n" + FromUtf8(damaged) + u"\r\n").size());
+    EXPECT_TRUE(
+        prompts_.Prompts()[0].text.starts_with(u"Cannot open file:\r\n" + FromUtf8(damaged) + u"\r\n"));
+    EXPECT_GT(prompts_.Prompts()[0].text.size(),
+              (u"Cannot open file:\r\n" + FromUtf8(damaged) + u"\r\n").size());
     prompts_.ExpectPrompts({prompts_.Prompts()[0]});
 }
 
@@ -163,7 +169,8 @@ TEST_F(DatabaseTools, HeaderEditorInAReadOnlyFolderStaysOpen) {
     prompts_.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(editor.Save());
     ASSERT_EQ(prompts_.Prompts().size(), 1u);
-    EXPECT_TRUE(prompts_.Prompts()[0].text.starts_with(u"Error #70 editing file\r\n" + FromUtf8(database) + u":"))
+    EXPECT_TRUE(
+        prompts_.Prompts()[0].text.starts_with(u"Error #70 editing file\r\n" + FromUtf8(database) + u":"))
         << prompts_.Prompts()[0].Describe();
     prompts_.ExpectPrompts({prompts_.Prompts()[0]});
     EXPECT_TRUE(editor.IsOpen());  // reopened, the dialog stays
@@ -177,7 +184,8 @@ int32_t TwoDecimalMetric(int32_t metricClass) {
     MetricDefinitions definitions;
     for (int32_t id = 1000 * (metricClass + 1); id < 1000 * (metricClass + 2); ++id) {
         const int32_t format = MetricDefinitions::GetMetricFormat(id);
-        if (definitions.MetricSupported(id) && (format == 6 || format == 8) && definitions.GetMetricName(id, 3).empty())
+        if (definitions.MetricSupported(id) && (format == 6 || format == 8) &&
+            definitions.GetMetricName(id, 3).empty())
             return id;
     }
     return 0;
@@ -192,7 +200,8 @@ TEST_F(DatabaseTools, XmlOfChosenNamesValuesAndAnEmptyClass) {
     services.generator = u"Codrovan v10.3.02";
     MetricSave writer(services);
     const std::string database = dir_.Native("chosen.mtx");
-    ASSERT_TRUE(writer.SaveDatabase(FromUtf8(database), u"Chosen", u"Chosen.vbp", Serial(2024, 5, 6, 12, 0, 0)));
+    ASSERT_TRUE(
+        writer.SaveDatabase(FromUtf8(database), u"Chosen", u"Chosen.vbp", Serial(2024, 5, 6, 12, 0, 0)));
     testing::WriteClasses(writer, {MtxClass{0, {u"Chosen"}, {{1002, {10}}}},
                                    MtxClass{2, {u"a&\"b", u"smile \U0001F600"}, {{fraction, {0.5, -0.25}}}},
                                    MtxClass{3, {}, {{4001, {}}}}});
@@ -208,15 +217,18 @@ TEST_F(DatabaseTools, XmlOfChosenNamesValuesAndAnEmptyClass) {
     ASSERT_TRUE(exporter.SaveMTX2XML(FromUtf8(database), xml, false));
     const std::string text = ReadAll(ToUtf8(xml));
     EXPECT_NE(text.find(" <system>Chosen &#60;2024-05-06&#62;</system>\r\n"), std::string::npos);
-    EXPECT_NE(text.find(" <class cls='3' name='Procedure'>\r\n  <!-- Procedure metrics -->\r\n </class>\r\n"), std::string::npos);
-    EXPECT_NE(text.find("   <row>a&#38;&#34;b</row>\r\n   <row>smile &#128512;</row>\r\n"), std::string::npos);
+    EXPECT_NE(text.find(" <class cls='3' name='Procedure'>\r\n  <!-- Procedure metrics -->\r\n </class>\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("   <row>a&#38;&#34;b</row>\r\n   <row>smile &#128512;</row>\r\n"),
+              std::string::npos);
     EXPECT_NE(text.find("<value display='0.50'>.5</value>\r\n   <value display='-0.25'>-.25</value>\r\n"),
               std::string::npos)
         << text;
-    const std::string check = "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E; "
-                              "r = E.parse(sys.argv[1]).getroot(); "
-                              "sys.exit(0 if [x.text for x in r.iter('row')][1:] == ['a&\\\"b', 'smile \\U0001F600'] else 1)\" " +
-                              testing::ShellQuote(ToUtf8(xml));
+    const std::string check =
+        "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E; "
+        "r = E.parse(sys.argv[1]).getroot(); "
+        "sys.exit(0 if [x.text for x in r.iter('row')][1:] == ['a&\\\"b', 'smile \\U0001F600'] else 1)\" " +
+        testing::ShellQuote(ToUtf8(xml));
     EXPECT_EQ(std::system(check.c_str()), 0);
     EXPECT_EQ(std::system(("xmllint --noout " + testing::ShellQuote(ToUtf8(xml))).c_str()), 0);
 }

@@ -8,16 +8,15 @@
 #include "metrics/MetricSave.h"
 #include "output/ui/TabMsgBox.h"
 #include "platform/ProgramPath.h"
-#include "platform/Utf.h"
-#include "viewer/MTX2XML.h"
-#include "viewer/ui/MTXEditDialog.h"
-#include "windows/dialogs/HtmlHelp.h"
-
 #include "platform/SettingsStore.h"
+#include "platform/Utf.h"
 #include "viewer/DatabaseOverview.h"
 #include "viewer/General.h"
+#include "viewer/MTX2XML.h"
 #include "viewer/ViewerStart.h"
+#include "viewer/ui/MTXEditDialog.h"
 #include "viewer/ui/StandInWindow.h"
+#include "windows/dialogs/HtmlHelp.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
 namespace codrovan {
@@ -66,9 +65,9 @@ int main(int argc, char** argv) {
     for (const QString& argument : all) words.push_back(argument.toStdU16String());
     if (!words.empty()) words[0] = FromUtf8(ProgramPath::FullPath());
     const std::vector<std::u16string> args = ViewerCommandLine::GetCommandLineArgs(words, 100);
-    ViewerStart start = ViewerStart::Parse(std::vector<std::u16string>(args.begin() + 1, args.end()),
-                                           QDir::currentPath().toStdU16String(),
-                                           SettingsStore::ForApplication("tallyscope"));
+    ViewerStart start =
+        ViewerStart::Parse(std::vector<std::u16string>(args.begin() + 1, args.end()),
+                           QDir::currentPath().toStdU16String(), SettingsStore::ForApplication("tallyscope"));
     start.CommandLine = ViewerCommandLine::CommandLineText(words);
 
     switch (start.ChosenMode()) {
@@ -99,7 +98,8 @@ int main(int argc, char** argv) {
             MTX2XML exporter;
             return SaveXmlFromCommandLine(start, exporter, prompts) ? 0 : 1;
         }
-        case ViewerStart::Mode::MainWindow: break;
+        case ViewerStart::Mode::MainWindow:
+            break;
     }
 
     DatabaseOverview overview;

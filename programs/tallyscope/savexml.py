@@ -35,9 +35,11 @@ for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_H
     folder = os.path.join(work, name.lower())
     os.makedirs(folder, mode=0o700)
     env[name] = folder
+# The X platform's D-Bus connection and fontconfig's process-wide configuration live until the
+# process ends; on an X display the leak checker reports them at the exit of either program.
 suppressions = os.path.join(work, "leaks.txt")
 with open(suppressions, "w") as f:
-    f.write("leak:libdbus-1.so\n")
+    f.write("leak:libdbus-1.so\nleak:libfontconfig.so\n")
 env["LSAN_OPTIONS"] = f"suppressions={suppressions}:print_suppressions=0"
 fixture_tree.copy(fixtures, os.path.join(work, "fx"))
 database = os.path.join(work, "inv.mtx")

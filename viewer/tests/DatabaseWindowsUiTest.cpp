@@ -34,7 +34,8 @@ TEST(MTXEditDialog, ShowsTheHeaderAndChecksTheDate) {
     int writes = 0;
     MTXEdit::Services services;
     services.prompts = &prompts;
-    services.editHeader = [&](const std::u16string&, const std::u16string& title, const std::u16string&, double) {
+    services.editHeader = [&](const std::u16string&, const std::u16string& title, const std::u16string&,
+                              double) {
         ++writes;
         return title == u"Saved";
     };
@@ -87,7 +88,8 @@ TEST(MetricDatabasesWindow, ListsSortsAndKeepsItsSize) {
     testing_qt::App();
     testing::ScratchDir scratch;
     scratch.MakeDir("dbs");
-    for (const char* name : {"dbs/b.mtx", "dbs/a.mtx"}) std::filesystem::copy_file(Sample(), scratch.Native(name));
+    for (const char* name : {"dbs/b.mtx", "dbs/a.mtx"})
+        std::filesystem::copy_file(Sample(), scratch.Native(name));
     SettingsStore settings(scratch.Native("config/settings.ini"));
     settings.Write(u"Databases", u"Path1", scratch.U16("dbs"));
     ScriptedPrompts prompts;

@@ -29,7 +29,8 @@ TEST(MTX2XML, EscapesEveryCodePointOnce) {
         {u"\U0001F600", u"&#128512;"},
         {u"caf\u00e9\t\r\n", u"caf&#233;&#9;&#13;&#10;"},
         {std::u16string(u"\x01\x1f", 2) + u"\x7f", u"&#65533;&#65533;&#127;"},
-        {std::u16string(1, char16_t(0xD800)) + u"x" + std::u16string(1, char16_t(0xFFFE)), u"&#65533;x&#65533;"},
+        {std::u16string(1, char16_t(0xD800)) + u"x" + std::u16string(1, char16_t(0xFFFE)),
+         u"&#65533;x&#65533;"},
         {u"Plain text 1.0", u"Plain text 1.0"},
     };
     for (const Case& c : cases) EXPECT_EQ(MTX2XML::EscapeXmlText(c.text), c.escaped) << ToUtf8(c.text);
@@ -73,22 +74,25 @@ TEST_F(MTX2XMLTest, DerivedNameAndTheOverwriteQuestion) {
     EXPECT_TRUE(Exporter().SaveMTX2XML(database_, xml, true));
     EXPECT_EQ(xml, scratch_.U16("db/a.xml"));
     const std::string written = scratch_.Read("db/a.xml");
-    EXPECT_TRUE(written.starts_with("<?xml version=\"1.0\"?>\r\n<mtx>\r\n <!-- Tallyscope export file -->\r\n"));
+    EXPECT_TRUE(
+        written.starts_with("<?xml version=\"1.0\"?>\r\n<mtx>\r\n <!-- Tallyscope export file -->\r\n"));
     EXPECT_TRUE(written.ends_with(" </class>\r\n</mtx>\r\n"));
-    EXPECT_NE(written.find("  <name>Tallyscope Viewer</name>\r\n  <version>v4.2.02</version>"), std::string::npos);
+    EXPECT_NE(written.find("  <name>Tallyscope Viewer</name>\r\n  <version>v4.2.02</version>"),
+              std::string::npos);
 
     // No: nothing is written. Without messages the file is overwritten without a question.
     scratch_.Write("db/a.xml", "old");
     prompts_.Answer(MsgBoxResult::vbNo);
     EXPECT_FALSE(Exporter().SaveMTX2XML(database_, xml, true));
-    prompts_.ExpectPrompts({Prompt::Message(kTitle, u"File exists. Overwrite?\r\n" + xml, MsgBoxIcon::vbQuestion,
-                                            MsgBoxButtons::vbYesNo)});
+    prompts_.ExpectPrompts({Prompt::Message(kTitle, u"File exists. Overwrite?\r\n" + xml,
+                                            MsgBoxIcon::vbQuestion, MsgBoxButtons::vbYesNo)});
     EXPECT_EQ(scratch_.Read("db/a.xml"), "old");
     EXPECT_TRUE(Exporter().SaveMTX2XML(database_, xml, false));
     EXPECT_EQ(scratch_.Read("db/a.xml"), written);
     // Nothing but the export is left in the folder.
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch_.Native("db"))) ++files;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch_.Native("db")))
+        ++files;
     EXPECT_EQ(files, 2);
 }
 
@@ -132,7 +136,8 @@ TEST_F(MTX2XMLTest, ReadOnlyFolderAsksForAnotherName) {
     EXPECT_FALSE(Exporter().SaveMTX2XML(database_, xml, true));
     const std::u16string derived = scratch_.U16("db/a.xml");
     prompts_.ExpectPrompts(
-        {Prompt::Message(kTitle, u"Failed to create file \r\n" + derived + u"\r\n\r\nError #70: Permission denied",
+        {Prompt::Message(kTitle,
+                         u"Failed to create file \r\n" + derived + u"\r\n\r\nError #70: Permission denied",
                          MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly),
          Prompt::Save(kTitle, u"XML file (*.xml)|*.xml")});
     EXPECT_EQ(DatabaseBytes(), before);
@@ -141,7 +146,8 @@ TEST_F(MTX2XMLTest, ReadOnlyFolderAsksForAnotherName) {
     prompts_.Answer(MsgBoxResult::vbOK).AnswerFile(scratch_.U16("picked.xml"));
     EXPECT_TRUE(Exporter().SaveMTX2XML(database_, xml, true));
     prompts_.ExpectPrompts(
-        {Prompt::Message(kTitle, u"Failed to create file \r\n" + derived + u"\r\n\r\nError #70: Permission denied",
+        {Prompt::Message(kTitle,
+                         u"Failed to create file \r\n" + derived + u"\r\n\r\nError #70: Permission denied",
                          MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly),
          Prompt::Save(kTitle, u"XML file (*.xml)|*.xml")});
     EXPECT_EQ(xml, scratch_.U16("picked.xml"));

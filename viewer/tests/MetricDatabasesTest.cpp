@@ -49,7 +49,8 @@ class MetricDatabasesTest : public ::testing::Test {
         return files;
     }
     void Warned(const std::u16string& text) {
-        prompts_.ExpectPrompts({Prompt::Message(u"", text, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        prompts_.ExpectPrompts(
+            {Prompt::Message(u"", text, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     }
 
     testing::ScratchDir scratch_;
@@ -93,9 +94,9 @@ TEST_F(MetricDatabasesTest, SearchFolders) {
     ASSERT_NE(at, manager.Paths().end());
     manager.SelectPath(static_cast<int32_t>(at - manager.Paths().begin()));
     manager.RemovePath();
-    EXPECT_EQ(settings_.ReadSection(u"Databases"),
-              (Values{{u"Path1", scratch_.U16("one")}, {u"Path3", scratch_.U16("three")},
-                      {u"SavePath", scratch_.U16("two")}}));
+    EXPECT_EQ(settings_.ReadSection(u"Databases"), (Values{{u"Path1", scratch_.U16("one")},
+                                                           {u"Path3", scratch_.U16("three")},
+                                                           {u"SavePath", scratch_.U16("two")}}));
     EXPECT_TRUE(manager.Rows().empty());
     EXPECT_TRUE(std::filesystem::exists(scratch_.Native("two/b.mtx")));
     manager.SelectPath(-1);
@@ -151,8 +152,8 @@ TEST_F(MetricDatabasesTest, FilesDeleteRenameAndSort) {
     prompts_.AnswerFile(scratch_.U16("dbs/A.MTX")).Answer(MsgBoxResult::vbOK);
     manager.RenameFile();
     prompts_.ExpectPrompts({Prompt::Save(u"Rename a.mtx as", u"Tallyscope database (*.mtx)|*.mtx"),
-                            Prompt::Message(u"", u"Old and new filename are the same.", MsgBoxIcon::vbExclamation,
-                                            MsgBoxButtons::vbOKOnly)});
+                            Prompt::Message(u"", u"Old and new filename are the same.",
+                                            MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     prompts_.AnswerFile(scratch_.U16("dbs/a.txt")).Answer(MsgBoxResult::vbOK);
     manager.RenameFile();
     EXPECT_EQ(prompts_.Prompts().back().text, u"New filename extension is not .mtx.");
@@ -179,11 +180,10 @@ TEST_F(MetricDatabasesTest, FilesDeleteRenameAndSort) {
     prompts_.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
     manager.DeleteFile();
     manager.RenameFile();
-    prompts_.ExpectPrompts(
-        {Prompt::Message(u"", u"File " + scratch_.U16("moved/z.mtx") + u" doesn't exist.", MsgBoxIcon::vbExclamation,
-                         MsgBoxButtons::vbOKOnly),
-         Prompt::Message(u"", u"File not found: \r\n" + scratch_.U16("moved/z.mtx"), MsgBoxIcon::vbExclamation,
-                         MsgBoxButtons::vbOKOnly)});
+    prompts_.ExpectPrompts({Prompt::Message(u"", u"File " + scratch_.U16("moved/z.mtx") + u" doesn't exist.",
+                                            MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly),
+                            Prompt::Message(u"", u"File not found: \r\n" + scratch_.U16("moved/z.mtx"),
+                                            MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
 }
 
 TEST_F(MetricDatabasesTest, DeleteInAReadOnlyFolderKeepsTheRow) {

@@ -40,7 +40,8 @@ TEST(ViewerCommandLine, SplitsAsTheCommandLineIsRead) {
         EXPECT_EQ(arguments[0], u"");
         EXPECT_EQ(Strings(arguments.begin() + 1, arguments.end()), c.arguments) << ToUtf8(c.text);
         ASSERT_EQ(positions.size(), arguments.size());
-        EXPECT_EQ(std::vector<int32_t>(positions.begin() + 1, positions.end()), c.positions) << ToUtf8(c.text);
+        EXPECT_EQ(std::vector<int32_t>(positions.begin() + 1, positions.end()), c.positions)
+            << ToUtf8(c.text);
     }
     // 101 and more arguments: the 101st and the rest are one.
     std::u16string text;
@@ -135,11 +136,10 @@ TEST(ViewerCommandLine, EditModeNeedsAnExistingFile) {
     prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(EditDatabaseFromCommandLine(u"", u"tallyscope /EDIT", display, prompts));
     EXPECT_FALSE(EditDatabaseFromCommandLine(scratch.U16("b.mtx"), u"", display, prompts));
-    prompts.ExpectPrompts(
-        {Prompt::Message(u"", u"Missing file name parameter: \r\ntallyscope /EDIT", MsgBoxIcon::vbExclamation,
-                         MsgBoxButtons::vbOKOnly),
-         Prompt::Message(u"", u"File not found: " + scratch.U16("b.mtx"), MsgBoxIcon::vbExclamation,
-                         MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(u"", u"Missing file name parameter: \r\ntallyscope /EDIT",
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly),
+                           Prompt::Message(u"", u"File not found: " + scratch.U16("b.mtx"),
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(EditDatabaseFromCommandLine(scratch.U16("a.mtx"), u"", display, prompts));
     EXPECT_EQ(opened, Strings{scratch.U16("a.mtx")});

@@ -55,12 +55,14 @@ MTXEditDialog::MTXEditDialog(MTXEdit::Services services, QWidget* parent)
         fields->addWidget(buddy, row, 1);
     };
     caption("&Title:", title_, 0);
-    fields->addWidget(Help("Descriptive human-readable name for the analyzed data. Example: MyDazavaz v1.2", this), 1, 1);
+    fields->addWidget(
+        Help("Descriptive human-readable name for the analyzed data. Example: MyDazavaz v1.2", this), 1, 1);
     caption("&Dazavaz:", dazavaz_, 2);
-    fields->addWidget(Help("Identifies the project. Should be constant accross different versions of the same "
-                           "program. Example: myproject.vbp",
-                           this),
-                      3, 1);
+    fields->addWidget(
+        Help("Identifies the project. Should be constant accross different versions of the same "
+             "program. Example: myproject.vbp",
+             this),
+        3, 1);
     caption("&DATE:", date_, 4);
     fields->addWidget(Help("Code last modified (yyyy-mm-dd)", this), 5, 1);
     auto* buttons = new QHBoxLayout;
@@ -115,10 +117,17 @@ void MTXEditDialog::SaveClicked() {
         return;
     }
     switch (logic_.FocusField) {
-        case MTXEdit::Field::Title: title_->setFocus(); break;
-        case MTXEdit::Field::Dazavaz: dazavaz_->setFocus(); break;
-        case MTXEdit::Field::Date: date_->setFocus(); break;
-        case MTXEdit::Field::None: break;
+        case MTXEdit::Field::Title:
+            title_->setFocus();
+            break;
+        case MTXEdit::Field::Dazavaz:
+            dazavaz_->setFocus();
+            break;
+        case MTXEdit::Field::Date:
+            date_->setFocus();
+            break;
+        case MTXEdit::Field::None:
+            break;
     }
 }
 

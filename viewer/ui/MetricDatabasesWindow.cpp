@@ -141,9 +141,10 @@ void MetricDatabasesWindow::Sync() {
 
 void MetricDatabasesWindow::PlaceControls() {
     const auto rects = MetricDatabases::Layout(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
-    QWidget* controls[MetricDatabases::kControlCount] = {searchPaths_, paths_, addPath_, removePath_, found_,
-                                                         files_,       details_, edit_,  delete_,     close_};
-    for (int i = 0; i < MetricDatabases::kControlCount; ++i) controls[i]->setGeometry(Pixels(rects[static_cast<size_t>(i)]));
+    QWidget* controls[MetricDatabases::kControlCount] = {
+        searchPaths_, paths_, addPath_, removePath_, found_, files_, details_, edit_, delete_, close_};
+    for (int i = 0; i < MetricDatabases::kControlCount; ++i)
+        controls[i]->setGeometry(Pixels(rects[static_cast<size_t>(i)]));
 }
 
 void MetricDatabasesWindow::resizeEvent(QResizeEvent* event) {
@@ -156,7 +157,8 @@ bool MetricDatabasesWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers();
         if (key->key() == Qt::Key_Delete) {
-            if (logic_.FileListKey(46, mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier))
+            if (logic_.FileListKey(46, mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
+                                   mods & Qt::AltModifier))
                 Sync();
             return true;
         }
@@ -168,7 +170,8 @@ bool MetricDatabasesWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == files_ && event->type() == QEvent::ContextMenu) {
         auto* menu = static_cast<QContextMenuEvent*>(event);
-        if (menu->reason() == QContextMenuEvent::Mouse && logic_.SelectedRow() >= 0) popup_->popup(menu->globalPos());
+        if (menu->reason() == QContextMenuEvent::Mouse && logic_.SelectedRow() >= 0)
+            popup_->popup(menu->globalPos());
         return true;
     }
     return QDialog::eventFilter(watched, event);
