@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/SettingsStore.h"
@@ -120,6 +121,8 @@ TEST(MetricDatabasesWindow, ListsSortsAndKeepsItsSize) {
         EXPECT_EQ(window.bClose()->geometry().right() + 1, (800 * 15 - 60) / 15);
         EXPECT_EQ(window.FileList()->geometry().width(), (800 * 15 - 120) / 15);
         EXPECT_EQ(window.minimumSize(), QSize(533, 333));
+        if (const char* keep = std::getenv("TALLYSCOPE_KEEP_PICTURES"))
+            window.grab().save(QString(keep) + "/databases.png");
         window.bClose()->click();
     }
     MetricDatabasesWindow again(services);

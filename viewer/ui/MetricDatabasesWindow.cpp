@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "gui/VISUALFX.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
@@ -143,8 +144,13 @@ void MetricDatabasesWindow::PlaceControls() {
     const auto rects = MetricDatabases::Layout(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
     QWidget* controls[MetricDatabases::kControlCount] = {
         searchPaths_, paths_, addPath_, removePath_, found_, files_, details_, edit_, delete_, close_};
-    for (int i = 0; i < MetricDatabases::kControlCount; ++i)
-        controls[i]->setGeometry(Pixels(rects[static_cast<size_t>(i)]));
+    for (int i = 0; i < MetricDatabases::kControlCount; ++i) {
+        QRect place = Pixels(rects[static_cast<size_t>(i)]);
+        // A caption sized for the design's font grows to its text in the dialog font.
+        if (qobject_cast<QLabel*>(controls[i]) != nullptr)
+            place.setWidth(std::max(place.width(), controls[i]->sizeHint().width()));
+        controls[i]->setGeometry(place);
+    }
 }
 
 void MetricDatabasesWindow::resizeEvent(QResizeEvent* event) {
