@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
             MTXEdit::Services services;
             services.editHeader = [](const std::u16string& path, const std::u16string& title,
                                      const std::u16string& dazavazName, double date) {
-                MetricSave writer;
+                // The writer's warnings carry the viewer's title.
+                MetricSave::Services writerServices;
+                writerServices.programTitle = General::kProgramTitle;
+                MetricSave writer(writerServices);
                 return writer.EditHeader(path, title, dazavazName, date);
             };
             EditDatabaseFromCommandLine(
