@@ -147,6 +147,9 @@ TEST_F(Profile32INITest, SectionNamesAndWholeFileCopies) {
               "[Rule12]\r\nID=3001\r\nMin=1\r\n[rule1]\r\nID=9\r\n[A\\B]\r\nX=1\r\n");
     EXPECT_EQ(ReadINISectionNames(dir.U16("set.mtl")),
               (std::vector<std::u16string>{u"MTL Metric limits", u"Rule1", u"Rule12", u"A\\B"}));
+    dir.Write("plain.mtl", "[MTL Metric limits]\r\n[Rule1]\r\n[Rule12]\r\n");
+    EXPECT_EQ(ReadINISectionNames(dir.U16("plain.mtl")),
+              (std::vector<std::u16string>{u"MTL Metric limits", u"Rule1", u"Rule12"}));
     dir.Write("one.ini", "[A]\r\n");
     EXPECT_EQ(ReadINISectionNames(dir.U16("one.ini")), std::vector<std::u16string>{u"A"});
     dir.Write("empty.ini", "");
