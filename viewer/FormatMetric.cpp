@@ -96,11 +96,9 @@ int DecimalsFor(int exponent) {
     return 2 - 2 * (exponent / 2);
 }
 
-// The compact date: the user's short date pattern with a two-digit year, from the chart engine's
-// date texts (FormatNum::FormatDateByPattern). Until those are part of the build the locale's
-// short date stands in; this is the one place that changes when they are.
+// The compact date: the user's short date pattern with a two-digit year, as the charts write dates.
 std::u16string ShortDate(double value) {
-    return FormatNum::FormatShortDate(value);
+    return FormatNum::FormatDateByPattern(value);
 }
 
 }  // namespace
