@@ -45,6 +45,13 @@ def wait_for_window(started, title):
     return None
 
 
+def ended_text(started):
+    """The exit code and the last lines a program printed before it ended."""
+    output = started.stdout.read().decode("utf-8", "replace") if started.stdout else ""
+    tail = " | ".join(output.strip().splitlines()[-8:])
+    return f"exit {started.poll()}" + (f": {tail}" if tail else "")
+
+
 def upper_dark_pixels(path):
     """Dark pixels in the upper half of the picture, inside a margin of 4."""
     try:
@@ -157,7 +164,7 @@ started = subprocess.Popen([copy, broken, failed_out, "/A", "/Q"], env=env, stdo
                            stderr=subprocess.STDOUT)
 try:
     if wait_for_window(started, "Plugvale v3.0") is None:
-        failures.append(f"failed /A /Q: no window (exit {started.poll()})")
+        failures.append(f"failed /A /Q: no window ({ended_text(started)})")
     elif started.poll() is not None:
         failures.append(f"failed /A /Q: the program ended ({started.returncode})")
     if os.path.exists(record):
@@ -171,7 +178,7 @@ started = subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=su
 try:
     window = wait_for_window(started, "Plugvale v3.0")
     if window is None:
-        failures.append(f"bare start: no window (exit {started.poll()})")
+        failures.append(f"bare start: no window ({ended_text(started)})")
     else:
         subprocess.run(["xdotool", "windowsize", "--sync", window, "100", "100"], check=False)
         time.sleep(1)
