@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +23,10 @@
 #include "gui/DesktopClipboard.h"
 #include "imaging/EnhMetafile.h"
 #include "imaging/Metafile.h"
+#include "imaging/PrintContext.h"
 #include "imaging/RasterContext.h"
 #include "platform/Utf.h"
+#include "platform/VBError.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
@@ -365,6 +368,63 @@ TEST(LinkGraphPictureTest, SavedFilesAsTheirReadersSeeThem) {
                 EXPECT_FALSE(std::filesystem::exists(path));
         }
     }
+}
+
+// A printer that records its job, refuses it, or fails with an error of its own.
+class ScriptedPrinter final : public PrintContext {
+  public:
+    enum class Mode { Print, Refuse, Throw } mode = Mode::Print;
+    explicit ScriptedPrinter(int32_t bitsPerPixel)
+        : caps_(DeviceCaps::Printer(600, 600, 210, 297, 6.35, 6.35, bitsPerPixel)), page_(caps_) {}
+    DeviceContext& Context() override { return page_; }
+    const DeviceCaps& Caps() const override { return caps_; }
+    int32_t StartDoc(const std::u16string& docName) override {
+        if (mode == Mode::Throw) throw VBError(482, "Printer", "Printer error");
+        if (mode == Mode::Refuse) {
+            errno = EIO;
+            return 0;
+        }
+        job = docName;
+        return 1;
+    }
+    bool StartPage() override { return ++pages > 0; }
+    bool EndPage() override { return true; }
+    bool EndDoc() override { return true; }
+    void AbortDoc() override {}
+    std::u16string job;
+    int pages = 0;
+
+  private:
+    DeviceCaps caps_;
+    RasterContext page_;
+};
+
+TEST(LinkGraphPictureTest, PrintingReportsTheFailuresTheMetafileDoesNot) {
+    Picture p;
+    ThreeNodes(p.graph);
+    {  // One page named after the header's first line, in black on a one-bit printer.
+        ScriptedPrinter printer(1);
+        EXPECT_TRUE(p.graph.PrintOutHDC(&printer, u"Procedure call tree\r\nmodCalls.Q", u"FOOTER"));
+        EXPECT_EQ(printer.pages, 1);
+        EXPECT_EQ(printer.job, u"Codrovan - Procedure call tree");
+        EXPECT_TRUE(p.graph.PictureMeasures().Monochrome);
+    }
+    ScriptedPrinter refusing(24), failing(24);
+    refusing.mode = ScriptedPrinter::Mode::Refuse;
+    failing.mode = ScriptedPrinter::Mode::Throw;
+    p.prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
+    // The refused job: the metafile's own message only.
+    EXPECT_FALSE(p.graph.PrintOutHDC(&refusing));
+    EXPECT_FALSE(p.graph.PictureMeasures().Monochrome);
+    EXPECT_FALSE(p.graph.PrintOutHDC(&failing, u"Header"));
+    const auto& requests = p.prompts.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(std::get<MessageBoxRequest>(requests[0]).text.find(u"Failed to start print job"),
+              std::u16string::npos);
+    EXPECT_EQ(std::get<MessageBoxRequest>(requests[1]).text,
+              u"Error 482 occurred printing the graph: Printer error");
+    EXPECT_EQ(std::get<MessageBoxRequest>(requests[1]).title, u"Cannot print");
+    EXPECT_EQ(std::get<MessageBoxRequest>(requests[1]).icon, MsgBoxIcon::vbExclamation);
 }
 
 TEST(LinkGraphPictureTest, CopyPutsTheMetafileAndABitmapOnTheClipboard) {
