@@ -2,7 +2,11 @@
 // keys, the node popup, browsing and the picture commands, through a recording view and main window.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDialog>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -342,13 +346,18 @@ TEST_F(GraphavelWindowTest, AFileWithoutProceduresOpensAnEmptyProcedureGraph) {
     EXPECT_EQ(Selected(GraphavelList::File), "modB");
 }
 
-// A PDF printer whose print dialog the user confirms.
+// A PDF printer whose print dialog the user confirms, in colour or in grey.
 class ConfirmedPdfPrinter final : public PdfPrinterSystem {
   public:
     using PdfPrinterSystem::PdfPrinterSystem;
+    bool grayscale = false;
 
   protected:
-    int Exec(QDialog&) override { return QDialog::Accepted; }
+    int Exec(QDialog& dialog) override {
+        if (auto* print = dynamic_cast<QPrintDialog*>(&dialog); print && grayscale)
+            print->printer()->setColorMode(QPrinter::GrayScale);
+        return QDialog::Accepted;
+    }
 };
 
 std::string Output(const std::string& command) {
@@ -450,6 +459,28 @@ TEST_F(GraphavelWindowTest, PrintAndCopyTheGraph) {
         const std::string footer = ToUtf8(window.Footer());
         ASSERT_FALSE(footer.empty());
         EXPECT_EQ(text.find(footer.substr(0, footer.find(' '))), std::string::npos) << text;
+    }
+    for (bool grayscale : {false, true}) {
+        // The page as pdftoppm renders it: coloured boxes, or on a grey printer outlines and
+        // text in black only.
+        SCOPED_TRACE(grayscale);
+        const std::string pdf = testing::TestTempPath(grayscale ? "grey.pdf" : "colour.pdf");
+        ConfirmedPdfPrinter printers(QString::fromStdString(pdf));
+        printers.grayscale = grayscale;
+        ScopedPrinterSystem installed(printers);
+        window.Command(u"mGraphPrint");
+        Output("pdftoppm -r 50 -png -singlefile '" + pdf + "' '" + pdf + "'");
+        const QImage page(QString::fromStdString(pdf + ".png"));
+        ASSERT_FALSE(page.isNull());
+        int coloured = 0, dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                coloured += c.red() != c.green() || c.green() != c.blue();
+                dark += c.red() < 128 && c.green() < 128 && c.blue() < 128;
+            }
+        EXPECT_EQ(coloured > 0, !grayscale) << coloured;
+        EXPECT_GT(dark, 0);
     }
     DesktopClipboard desktop;
     window.Command(u"mGraphCopy");
