@@ -19,6 +19,10 @@
 
 namespace codrovan {
 
+class DeviceContext;
+class Metafile;
+class PrintContext;
+
 using NodeCollection = KeyedCollection<LinkGraphNode>;
 
 // A scroll bar as the control keeps it; the widget mirrors it.
@@ -30,6 +34,13 @@ struct GraphScrollBar {
 struct GraphMeasures {
     int32_t NodeWidth = 0, ColumnGap = 0, NodeBoxHeight = 0, RowGap = 0;
     double MarkLength = 0;
+};
+
+// The measurements of the last picture of the whole graph, 0.1 mm.
+struct GraphPictureMeasures {
+    int32_t NodeWidth = 0, ColumnGap = 0, NodeBoxHeight = 0, RowGap = 0, MarkLength = 0;
+    int32_t HeaderHeight = 0, PictureWidth = 0, PictureDepth = 0;
+    bool LeftMarks = false, RightMarks = false, Monochrome = false;
 };
 
 class LinkGraph {
@@ -153,6 +164,24 @@ class LinkGraph {
     // Nodes visited by the last Repaint: a fixed number of walks over the node collection.
     uint64_t PaintNodeVisits() const { return paintVisits_; }
 
+    // Pictures of the whole graph, whatever part of it is scrolled into view, with the header
+    // lines (CR LF) centred above it. The footer is taken and never drawn.
+    void CopyToClipboard(const std::u16string& Header, const std::u16string& Footer);
+    // Null: the program's current printer. The drawing takes the printer's resolution and colours.
+    bool PrintOutHDC(PrintContext* hDC, const std::u16string& Header = {}, const std::u16string& Footer = {});
+    // Filetype 1 placeable WMF, 2 EMF, 3 BMP, 4 BMP run-length compressed when smaller, 5 GIF.
+    bool Save(const std::u16string& Filename, int32_t Filetype, const std::u16string& Header,
+              const std::u16string& Footer);
+    // Draws the graph into a new recording of the metafile (0.1 mm, y upwards); false without a
+    // centre node or when no recording can be made. Reference null: the screen.
+    bool RenderToMetafile(Metafile& metafile, const std::u16string& Header, const std::u16string& Footer,
+                          DeviceContext* referenceDC);
+    const GraphPictureMeasures& PictureMeasures() const { return picture_; }
+    int32_t ComputeMetaNodeWidth(Metafile& metafile) const;
+    int32_t ComputeMetaColumnGap(Metafile& metafile) const;
+    int32_t ComputeMetaNodeBoxHeight(Metafile& metafile) const;
+    int32_t ComputeMetaRowGap(int32_t nodeBoxHeight) const;
+
   private:
     struct Bounds {
         int32_t minX = 0, maxX = 0;
@@ -184,6 +213,15 @@ class LinkGraph {
     void DrawArrowHead(double x1, double y1, double x2, double y2, int32_t color);
     void DrawLinkDot(double x, double y, int32_t color);
     void DrawSuppressedMarks(const LinkGraphNode& node, double markLength);
+    // The b of the column gap: the nodes of neighbouring columns that both hold more than one.
+    int32_t NeighbourColumnCount() const;
+    void SetMetaRect(LinkGraphNode& node, Metafile& metafile, int32_t left, int32_t top, int32_t width,
+                     int32_t height);
+    void DrawMetaLink(Metafile& metafile, const LinkGraphLink& link);
+    void DrawMetaLinkLine(Metafile& metafile, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color,
+                          int32_t direction, uint8_t width);
+    void DrawMetaArrowHead(Metafile& metafile, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color);
+    void DrawMetaMarks(Metafile& metafile, const LinkGraphNode& node, int32_t markLength);
 
     std::shared_ptr<LinkGraphAnchor> anchor_;
     NodeCollection nodes_;
@@ -210,6 +248,7 @@ class LinkGraph {
     int32_t fillColor_ = 0;
     int drawWidth_ = 1;
     uint64_t paintVisits_ = 0;
+    GraphPictureMeasures picture_;
 };
 
 }  // namespace codrovan

@@ -86,19 +86,22 @@ int32_t LinkGraph::ComputeRowGap(int32_t nodeBoxHeight) const {
     return Whole16(0.2 * nodeBoxHeight);
 }
 
-int32_t LinkGraph::ComputeColumnGap() const {
-    if (!surface_) return 0;
-    const Bounds bounds = XBounds();
+int32_t LinkGraph::NeighbourColumnCount() const {
     int32_t b = 0;
-    if (!nodes_.Empty()) {
-        const auto columns = Columns(bounds);
-        for (size_t i = 1; i < columns.size(); ++i) {
-            if (columns[i - 1].size() > 1 && columns[i].size() > 1) {
-                const double c = (columns[i - 1].size() + columns[i].size()) / 2.0;
-                if (c > b) b = Nearest(c);
-            }
+    if (nodes_.Empty()) return b;
+    const auto columns = Columns(XBounds());
+    for (size_t i = 1; i < columns.size(); ++i) {
+        if (columns[i - 1].size() > 1 && columns[i].size() > 1) {
+            const double c = (columns[i - 1].size() + columns[i].size()) / 2.0;
+            if (c > b) b = Nearest(c);
         }
     }
+    return b;
+}
+
+int32_t LinkGraph::ComputeColumnGap() const {
+    if (!surface_) return 0;
+    const int32_t b = NeighbourColumnCount();
     int32_t gap = Whole16(surface_->TextWidth(u"W") * (std::min(b, 30) / 5.0 + 2));
     if (surface_->OuterWidth() < gap) gap = Whole16(surface_->OuterWidth());
     return gap;

@@ -76,13 +76,11 @@ Size GetPaperSize(int ScaleMode, bool NoA3) {
 }
 
 double NumberOfColours(const PrinterContext* dc) {
-    if (!dc) return 1;
-    const DeviceCaps& caps = dc->Caps();
-    return std::pow(2.0, static_cast<double>(caps.BitsPerPixel) * caps.Planes);
+    return dc ? dc->Caps().NumberOfColours() : 1;
 }
 
 bool IsMonochromeDevice(const PrinterContext* dc) {
-    return NumberOfColours(dc) <= 2;
+    return !dc || dc->Caps().IsMonochrome();
 }
 
 void GetPrintableSizeMM(const PrinterContext* dc, float& Width, float& Height) {

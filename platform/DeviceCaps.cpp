@@ -51,6 +51,10 @@ DeviceCaps DeviceCaps::Printer(int32_t dpiX, int32_t dpiY, double sheetWidthMM, 
     return caps;
 }
 
+double DeviceCaps::NumberOfColours() const {
+    return std::pow(2.0, static_cast<double>(BitsPerPixel) * Planes);
+}
+
 int32_t DeviceCaps::Get(int32_t index) const {
     switch (index) {
     case DeviceCapsIndex::Technology: return static_cast<int32_t>(Technology);

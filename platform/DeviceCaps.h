@@ -48,6 +48,10 @@ struct DeviceCaps {
     // LOGPIXELSX 88, LOGPIXELSY 90, PHYSICALWIDTH 110, PHYSICALHEIGHT 111, PHYSICALOFFSETX 112,
     // PHYSICALOFFSETY 113, TECHNOLOGY 2); 0 for any other index, as a failed query answers.
     int32_t Get(int32_t index) const;
+    // 2 to the power of bits per pixel times colour planes; a device of at most two is monochrome
+    // (a grayscale printer counts as one: it shows one bit of each colour).
+    double NumberOfColours() const;
+    bool IsMonochrome() const { return NumberOfColours() <= 2; }
 };
 
 namespace DeviceCapsIndex {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <memory>
 
 #include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
@@ -12,6 +13,8 @@
 #include "database/Tables.h"
 #include "graph/kinds/GraphOptions.h"
 #include "gui/core/OptionsModule.h"
+#include "imaging/PrintContext.h"
+#include "pictures/printer/PrintDialog.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -819,12 +822,21 @@ std::u16string GraphavelWindow::Footer() const {
 
 void GraphavelWindow::PrintGraph() {
     view_.ShowHourglass();
-    if (view_.PrintGraphPicture(graphs_.GraphTitle(u"\r\n"), Footer()) < 0) Warn(u"No printer available.");
+    int32_t minPage = 0, maxPage = 0;
+    if (PrintDialog::Instance().ShowPrintDialog(minPage, maxPage)) {
+        const std::u16string header = graphs_.GraphTitle(u"\r\n");
+        // The printer chosen in the dialog, else the default one; the control reports its own
+        // failures.
+        if (std::unique_ptr<PrintContext> dc = PrintContext::CurrentPrinter())
+            graph_.PrintOutHDC(dc.get(), header, Footer());
+        else
+            Warn(u"No printer available.");
+    }
     view_.RestoreMousePointer();
 }
 
 void GraphavelWindow::CopyGraph() {
-    view_.CopyGraphPicture(graphs_.GraphTitle(u"\r\n"), Footer());
+    graph_.CopyToClipboard(graphs_.GraphTitle(u"\r\n"), Footer());
 }
 
 void GraphavelWindow::SaveGraph() {
@@ -838,7 +850,7 @@ void GraphavelWindow::SaveGraph() {
         static constexpr int32_t types[] = {0, 1, 2, 4, 5};
         const int32_t index = SaveFilterIndex();
         const int32_t type = index >= 1 && index <= 4 ? types[index] : 0;
-        if (type == 0 || !view_.SaveGraphPicture(file, type, graphs_.GraphTitle(u"\r\n"), Footer()))
+        if (!graph_.Save(file, type, graphs_.GraphTitle(u"\r\n"), Footer()))
             Warn(u"Cannot save graph to " + file);
     }
     view_.RestoreMousePointer();

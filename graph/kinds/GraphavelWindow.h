@@ -1,7 +1,8 @@
 #pragma once
 // The logic of the graph window without Qt: opening, the kind tabs, the file, procedure and
 // module lists with their selections, the depth box, the menu item states, the window keys, the
-// node popup, browsing to code, the start-up node and the picture commands. The widget mirrors
+// node popup, browsing to code, the start-up node and the picture commands (through the program's
+// printer object and the graph control's own pictures). The widget mirrors
 // the lists, tabs and item states it holds and hands every user action back to it.
 #include <cstdint>
 #include <map>
@@ -49,12 +50,6 @@ class GraphavelView {
     // The node popup with the current item states; at the node when by keyboard.
     virtual void ShowPopup(bool byKeyboard) = 0;
     virtual void SetToolTip(const std::u16string& text) = 0;
-    // The control's picture output; false when the picture could not be written.
-    virtual bool SaveGraphPicture(const std::u16string& file, int32_t fileType, const std::u16string& header,
-                                  const std::u16string& footer) = 0;
-    // Asks for a printer; 0 cancelled, -1 confirmed without a printer, 1 printed.
-    virtual int PrintGraphPicture(const std::u16string& header, const std::u16string& footer) = 0;
-    virtual void CopyGraphPicture(const std::u16string& header, const std::u16string& footer) = 0;
 };
 
 enum class GraphavelList { File = 0, Proc = 1, LogModule = 2, Levels = 3 };

@@ -16,7 +16,9 @@
 // [--now DATE]" runs auto-fix with the stored options over every file the options dialog offers
 // into the empty folder DEST and lists its closing messages under "autofix", with the position the
 // run reached in the problem store (it only moves forward, so it ends at most one past the visible
-// problems).
+// problems). "--graph KIND:ROOT ... --format wmf|emf|bmp|gif --out DIR" also saves the built graph
+// as DIR/graph.<format> through the graph control's Save with the window's header, and lists it
+// under "reports".
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -936,22 +938,25 @@ WrittenReport WriteDiagram(int32_t style, const DiagramRequest& request, const s
     return written;
 }
 
+// A metafile's texts are measured in Qt's fonts, which need an application object: the probe
+// makes one, without a window, unless there is one already.
+std::unique_ptr<QGuiApplication> FontsApplication() {
+    if (QCoreApplication::instance() != nullptr) return nullptr;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "analysis-probe";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 std::vector<WrittenReport> WriteDiagrams(const DiagramRequest& request, const std::u16string& outDir,
                                          const std::u16string& format, ProbePrompts& prompts) {
     std::error_code ignored;
     std::filesystem::create_directories(ToUtf8(outDir), ignored);
     ProbeGraphvizSetup setup;
     ScopedGraphvizSetupPrompt installSetup(setup);
-    // A metafile's texts are measured in Qt's fonts, which need an application object: the probe
-    // makes one, without a window.
     std::unique_ptr<QGuiApplication> fonts;
-    if ((format == u"emf" || format == u"wmf") && QCoreApplication::instance() == nullptr) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "analysis-probe";
-        static char* argv[] = {name, nullptr};
-        fonts = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    if (format == u"emf" || format == u"wmf") fonts = FontsApplication();
     std::vector<WrittenReport> written;
     for (int32_t style : request.styles)
         written.push_back(WriteDiagram(style, request, outDir, format, prompts));
@@ -1030,8 +1035,47 @@ class ProbeGraphHost final : public GraphavelHost {
     void UpdateFonts() override {}
 };
 
-// The JSON member of the graph, or an empty text when ROOT names no entry of the kind's list.
-std::string GraphJson(const GraphRequest& request) {
+// The graph control's Save file type of a picture format, as the graph window's save dialog
+// maps its filters (a bitmap run-length compressed when that is smaller); 0 for any other.
+int32_t GraphPictureType(const std::u16string& format) {
+    if (format == u"wmf") return 1;
+    if (format == u"emf") return 2;
+    if (format == u"bmp") return 4;
+    if (format == u"gif") return 5;
+    return 0;
+}
+
+// Saves the built graph as DIR/graph.<format> with the window's header; the messages the savers
+// show are the error.
+WrittenReport SaveGraphPicture(LinkGraph& graph, const std::u16string& header, const std::u16string& format,
+                               const std::u16string& outDir, ProbePrompts& prompts) {
+    std::error_code ignored;
+    std::filesystem::create_directories(ToUtf8(outDir), ignored);
+    WrittenReport written;
+    written.key = u"graph";
+    written.format = format;
+    written.path = outDir + u"/graph." + format;
+    const std::unique_ptr<QGuiApplication> fonts = FontsApplication();
+    std::vector<std::u16string> messages;
+    prompts.reportMessages = &messages;
+    // The footer is the control's to take and never draw.
+    const bool saved = graph.Save(written.path, GraphPictureType(format), header, {});
+    prompts.reportMessages = nullptr;
+    struct stat st {};
+    if (saved && ::stat(ToUtf8(written.path).c_str(), &st) == 0) {
+        written.bytes = st.st_size;
+    } else {
+        for (const std::u16string& message : messages)
+            written.error += (written.error.empty() ? u"" : u"\n") + message;
+        if (written.error.empty()) written.error = u"The graph picture was not saved.";
+    }
+    return written;
+}
+
+// The JSON member of the graph, or an empty text when ROOT names no entry of the kind's list. With
+// a picture format the graph is saved too.
+std::string GraphJson(const GraphRequest& request, const std::u16string& format, const std::u16string& outDir,
+                      ProbePrompts& prompts, std::vector<WrittenReport>& written) {
     GraphOptions& options = GraphOptions::Current();
     options.HidePrivateProcs = request.hidePrivate;
     options.HidePropertyProcs = request.hideProperty;
@@ -1087,6 +1131,8 @@ std::string GraphJson(const GraphRequest& request) {
         return {};
     }
     window.Rebuild();
+    if (!format.empty())
+        written.push_back(SaveGraphPicture(graph, window.GraphTitle(u"\r\n"), format, outDir, prompts));
     auto tag = [](const LinkGraphNode& node) {
         return node.Tag().has_value() ? std::to_string(Graphavel::TagOf(node)) : std::string("null");
     };
@@ -1288,7 +1334,7 @@ int Run(int argc, char** argv) {
             "--out DIR [--now DATE]] "
             "[--autofix DEST [--now DATE]] "
             "[--graph KIND:ROOT [--levels N] [--direction 0|1|2] [--hide private,property,binaries] "
-            "[--compress]] "
+            "[--compress] [--format wmf|emf|bmp|gif --out DIR]] "
             "[/NOCDIRECTIVES] "
             "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
@@ -1328,7 +1374,7 @@ int Run(int argc, char** argv) {
         reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
     }
     // A report request is checked whole before anything is analysed.
-    if (!diagrams.given && document.kind.empty() &&
+    if (!diagrams.given && document.kind.empty() && !(graphRequest.given && !reports.given) &&
         (reports.given || !reports.format.empty() || !reports.outDir.empty() || !reports.select.empty())) {
         if (!reports.given || reports.format.empty() || reports.outDir.empty() ||
             !FindFormat(reports.format) || (!reports.all && reports.keys.empty())) {
@@ -1378,11 +1424,17 @@ int Run(int argc, char** argv) {
             return 2;
         }
     }
-    // A graph request takes no other output command; its pictures arrive with their own options.
-    if (graphRequest.given && (reports.given || diagrams.given || !document.kind.empty() ||
-                               !autofixDest.empty() || !reports.format.empty() || !reports.outDir.empty())) {
-        std::fprintf(stderr, "--graph takes no other output command, --format or --out\n");
-        return 2;
+    // A graph request takes no other output command; --format and --out save its picture.
+    if (graphRequest.given) {
+        if (reports.given || diagrams.given || !document.kind.empty() || !autofixDest.empty() ||
+            !reports.select.empty() || reports.format.empty() != reports.outDir.empty() ||
+            (!reports.format.empty() && GraphPictureType(reports.format) == 0)) {
+            std::fprintf(
+                stderr,
+                "--graph takes no other output command, and --format wmf|emf|bmp|gif only with --out DIR\n");
+            return 2;
+        }
+        if (!reports.outDir.empty()) reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
     }
     if (now) ReportClock::Set(now);
 
@@ -1455,6 +1507,13 @@ int Run(int argc, char** argv) {
     if (!document.kind.empty()) written.push_back(WriteDocument(document, reports, prompts, documentPages));
     std::string autofixJson;
     const bool autofixDone = autofixDest.empty() || RunAutoFixInto(autofixDest, prompts, autofixJson);
+    bool graphBuilt = true;
+    std::string graphJson;
+    const bool graphPicture = graphRequest.given && !reports.format.empty();
+    if (graphRequest.given) {
+        graphJson = GraphJson(graphRequest, reports.format, reports.outDir, prompts, written);
+        graphBuilt = !graphJson.empty();
+    }
     std::optional<double> outputSeconds;
     if (reports.given || diagrams.given || !autofixDest.empty() || !document.kind.empty())
         outputSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - outputStart).count();
@@ -1468,20 +1527,13 @@ int Run(int argc, char** argv) {
     }
     std::string out =
         Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo,
-               reports.given || diagrams.given || !document.kind.empty() ? &written : nullptr, savedSud,
-               outputSeconds, autofixJson);
+               reports.given || diagrams.given || !document.kind.empty() || graphPicture ? &written : nullptr,
+               savedSud, outputSeconds, autofixJson);
     if (!document.kind.empty() && !written.empty() && out.size() >= 2 && out.compare(out.size() - 2, 2, "}\n") == 0)
         out.insert(out.size() - 2, ",\n \"document\": {\"file\": " + Json(written.back().path) +
                                        ", \"pages\": " + std::to_string(documentPages) + "}");
     if (view) out.insert(out.size() - 2, ViewJson(*view, viewPhase));
-    bool graphBuilt = true;
-    if (graphRequest.given) {
-        const std::string graphJson = GraphJson(graphRequest);
-        if (graphJson.empty())
-            graphBuilt = false;
-        else
-            out.insert(out.size() - 2, graphJson);
-    }
+    if (!graphJson.empty()) out.insert(out.size() - 2, graphJson);
     std::fputs(out.c_str(), stdout);
     const bool allWritten =
         std::all_of(written.begin(), written.end(), [](const WrittenReport& r) { return r.error.empty(); });

@@ -2,8 +2,15 @@
 // keys, the node popup, browsing and the picture commands, through a recording view and main window.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,8 +21,13 @@
 #include "database/Tables.h"
 #include "graph/kinds/GraphOptions.h"
 #include "graph/kinds/GraphavelWindow.h"
+#include "gui/DesktopClipboard.h"
+#include "pictures/printer/ui/QtPrintContext.h"
+#include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "testsupport/FakePrinterSystem.h"
+#include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 
@@ -63,23 +75,9 @@ class RecordingView final : public GraphavelView {
     void ShowHelp(const std::u16string&) override { calls.push_back("Help"); }
     void ShowPopup(bool) override { calls.push_back("Popup"); }
     void SetToolTip(const std::u16string& text) override { tip = text; }
-    bool SaveGraphPicture(const std::u16string& file, int32_t type, const std::u16string& header,
-                          const std::u16string& footer) override {
-        calls.push_back("Save " + ToUtf8(file) + " " + std::to_string(type));
-        lastHeader = header;
-        lastFooter = footer;
-        return saveResult;
-    }
-    int PrintGraphPicture(const std::u16string& header, const std::u16string&) override {
-        lastHeader = header;
-        return printResult;
-    }
-    void CopyGraphPicture(const std::u16string& header, const std::u16string&) override {
-        lastHeader = header;
-    }
-    bool visible = false, saveResult = true;
-    int printResult = 1, hourglass = 0;
-    std::u16string caption, tip, lastHeader, lastFooter;
+    bool visible = false;
+    int hourglass = 0;
+    std::u16string caption, tip;
     std::vector<std::string> calls;
 };
 
@@ -348,44 +346,148 @@ TEST_F(GraphavelWindowTest, AFileWithoutProceduresOpensAnEmptyProcedureGraph) {
     EXPECT_EQ(Selected(GraphavelList::File), "modB");
 }
 
-TEST_F(GraphavelWindowTest, SavePrintAndCopyHandTheHeaderToTheControl) {
+// A PDF printer whose print dialog the user confirms, in colour or in grey.
+class ConfirmedPdfPrinter final : public PdfPrinterSystem {
+  public:
+    using PdfPrinterSystem::PdfPrinterSystem;
+    bool grayscale = false;
+
+  protected:
+    int Exec(QDialog& dialog) override {
+        if (auto* print = dynamic_cast<QPrintDialog*>(&dialog); print && grayscale)
+            print->printer()->setColorMode(QPrinter::GrayScale);
+        return QDialog::Accepted;
+    }
+};
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::u16string kSaveFilter =
+    u"Windows Metafile (*.wmf)|*.wmf|Enhanced Metafile (*.emf)|*.emf|Bitmap (*.bmp)|*.bmp|GIF file "
+    u"(*.gif)|*.gif";
+
+TEST_F(GraphavelWindowTest, SaveWritesTheChosenTypeWithTheHeader) {
+    testing_qt::App();
     AnalyzeCalls();
     main.proc = Proc(u"Q");
     window.ShowGraphavel();
-    prompts.AnswerFile(u"/tmp/g.gif", 3);
+    // "Bitmap (*.bmp)" and a name ending in .gif: a bitmap.
+    const std::string gif = testing::TestTempPath("g.gif");
+    prompts.AnswerFile(FromUtf8(gif), 3);
     window.Command(u"hbSave");
-    EXPECT_EQ(view.calls.back(), "Save /tmp/g.gif 4");
-    EXPECT_EQ(ToUtf8(view.lastHeader), "Procedure call tree\r\nmodCalls.Q");
+    EXPECT_EQ(Output("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                     "print(Image.open(sys.argv[1]).format)\" '" +
+                     gif + "'"),
+              "BMP\n");
     EXPECT_EQ(Win::SaveFilterIndex(), 3);
-    // The next save after close and reopen offers the same type; a failed save says so.
+    // The next save after close and reopen offers the same type; the GIF's comment is the
+    // drawing's description, the EMF's description the whole header.
     window.Close();
     window.ShowGraphavel();
-    view.saveResult = false;
-    prompts.AnswerFile(u"/tmp/h.bmp", 0).Answer(MsgBoxResult::vbOK);
+    const std::string picture = testing::TestTempPath("h.gif");
+    const std::string emf = testing::TestTempPath("h.emf");
+    prompts.AnswerFile(FromUtf8(picture), 4).AnswerFile(FromUtf8(emf), 2);
     window.Command(u"mGraphSaveAs");
-    EXPECT_EQ(view.calls.back(), "Save /tmp/h.bmp 4");
+    window.Command(u"mGraphSaveAs");
     const auto& requests = prompts.Requests();
-    ASSERT_GE(requests.size(), 2u);
-    EXPECT_EQ(std::get<FileDialogRequest>(requests[requests.size() - 2]).filterIndex, 3);
-    // Print without a printer.
-    view.printResult = -1;
-    prompts.Answer(MsgBoxResult::vbOK);
-    window.Command(u"mGraphPrint");
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(std::get<FileDialogRequest>(requests[1]).filterIndex, 3);
+    EXPECT_NE(Output("giftext '" + picture + "'").find("Codrovan - Proce"), std::string::npos);
+    EXPECT_NE(Bytes(picture).find("Codrovan - Procedure call tree"), std::string::npos);
+    std::string header;
+    for (char c : std::string("Procedure call tree\r\nmodCalls.Q")) header += std::string{c, '\0'};
+    EXPECT_NE(Bytes(emf).find(header), std::string::npos);
+    // A filter outside the four writes nothing and says so.
+    const std::string none = testing::TestTempPath("none.gif");
+    prompts.AnswerFile(FromUtf8(none), 5).Answer(MsgBoxResult::vbOK);
+    window.Command(u"mGraphSaveAs");
+    EXPECT_FALSE(std::filesystem::exists(none));
     EXPECT_EQ(view.hourglass, 0);
-    prompts.ExpectPrompts(
-        {Prompt::Save(
-             u"Save graph as picture",
-             u"Windows Metafile (*.wmf)|*.wmf|Enhanced Metafile (*.emf)|*.emf|Bitmap (*.bmp)|*.bmp|GIF "
-             u"file (*.gif)|*.gif"),
-         Prompt::Save(
-             u"Save graph as picture",
-             u"Windows Metafile (*.wmf)|*.wmf|Enhanced Metafile (*.emf)|*.emf|Bitmap (*.bmp)|*.bmp|GIF "
-             u"file (*.gif)|*.gif"),
-         Prompt::Message(u"Codrovan", u"Cannot save graph to /tmp/h.bmp", MsgBoxIcon::vbExclamation,
-                         MsgBoxButtons::vbOKOnly),
-         Prompt::Message(u"Codrovan", u"No printer available.", MsgBoxIcon::vbExclamation,
-                         MsgBoxButtons::vbOKOnly)});
-    EXPECT_FALSE(view.lastFooter.empty());
+    prompts.ExpectPrompts({Prompt::Save(u"Save graph as picture", kSaveFilter),
+                           Prompt::Save(u"Save graph as picture", kSaveFilter),
+                           Prompt::Save(u"Save graph as picture", kSaveFilter),
+                           Prompt::Save(u"Save graph as picture", kSaveFilter),
+                           Prompt::Message(u"Codrovan", u"Cannot save graph to " + FromUtf8(none),
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+}
+
+TEST_F(GraphavelWindowTest, PrintAndCopyTheGraph) {
+    testing_qt::App();
+    AnalyzeCalls();
+    main.proc = Proc(u"Q");
+    window.ShowGraphavel();
+    ScopedCurrentPrinterHook hook;
+    {  // Confirmed, but no printer to print on; then cancelled.
+        FakePrinterSystem printers;
+        printers.AnswerConfirm().AnswerCancel();
+        prompts.Answer(MsgBoxResult::vbOK);
+        window.Command(u"mGraphPrint");
+        EXPECT_EQ(view.hourglass, 0);
+        window.Command(u"hbPrint");
+        EXPECT_EQ(view.hourglass, 0);
+        prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"No printer available.",
+                                               MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    }
+    {  // The test printer: the header and every node text, no footer.
+        const std::string pdf = testing::TestTempPath("graph.pdf");
+        ConfirmedPdfPrinter printers(QString::fromStdString(pdf));
+        ScopedPrinterSystem installed(printers);
+        window.Command(u"mGraphPrint");
+        const std::string text = Output("pdftotext '" + pdf + "' -");
+        EXPECT_NE(text.find("Procedure call tree"), std::string::npos) << text;
+        EXPECT_NE(text.find("modCalls.Q"), std::string::npos) << text;
+        ASSERT_GT(graph.Nodes().Count(), 1u);
+        for (const auto& entry : graph.Nodes()) {
+            std::u16string line = entry.item->Text();
+            line = line.substr(0, line.find(u"\r\n"));
+            EXPECT_NE(text.find(ToUtf8(line)), std::string::npos) << ToUtf8(line) << "\n" << text;
+        }
+        const std::string footer = ToUtf8(window.Footer());
+        ASSERT_FALSE(footer.empty());
+        EXPECT_EQ(text.find(footer.substr(0, footer.find(' '))), std::string::npos) << text;
+    }
+    for (bool grayscale : {false, true}) {
+        // The page as pdftoppm renders it: coloured boxes, or on a grey printer outlines and
+        // text in black only.
+        SCOPED_TRACE(grayscale);
+        const std::string pdf = testing::TestTempPath(grayscale ? "grey.pdf" : "colour.pdf");
+        ConfirmedPdfPrinter printers(QString::fromStdString(pdf));
+        printers.grayscale = grayscale;
+        ScopedPrinterSystem installed(printers);
+        window.Command(u"mGraphPrint");
+        Output("pdftoppm -r 50 -png -singlefile '" + pdf + "' '" + pdf + "'");
+        const QImage page(QString::fromStdString(pdf + ".png"));
+        ASSERT_FALSE(page.isNull());
+        int coloured = 0, dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                coloured += c.red() != c.green() || c.green() != c.blue();
+                dark += c.red() < 128 && c.green() < 128 && c.blue() < 128;
+            }
+        EXPECT_EQ(coloured > 0, !grayscale) << coloured;
+        EXPECT_GT(dark, 0);
+    }
+    DesktopClipboard desktop;
+    window.Command(u"mGraphCopy");
+    bool metafile = false;
+    for (const ClipboardItem& item : Clipboard::Current().Items()) metafile |= item.mimeType == "image/x-wmf";
+    EXPECT_TRUE(metafile);
+    prompts.ExpectPrompts({});
 }
 
 }  // namespace

@@ -356,19 +356,6 @@ void GraphavelForm::SetToolTip(const std::u16string& text) {
         QToolTip::showText(QCursor::pos(), Q(text), graph_);
 }
 
-// The graph control's pictures (metafile, bitmap, GIF, printing and the clipboard) come with
-// the control's picture output; until then no picture is written.
-bool GraphavelForm::SaveGraphPicture(const std::u16string&, int32_t, const std::u16string&,
-                                     const std::u16string&) {
-    return false;
-}
-
-int GraphavelForm::PrintGraphPicture(const std::u16string&, const std::u16string&) {
-    return -1;
-}
-
-void GraphavelForm::CopyGraphPicture(const std::u16string&, const std::u16string&) {}
-
 void GraphavelForm::DblClick() {
     logic_->GraphDoubleClick();
 }

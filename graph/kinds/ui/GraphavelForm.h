@@ -57,10 +57,6 @@ class GraphavelForm final : public QMainWindow, private GraphavelView, private L
     void ShowHelp(const std::u16string& topic) override;
     void ShowPopup(bool byKeyboard) override;
     void SetToolTip(const std::u16string& text) override;
-    bool SaveGraphPicture(const std::u16string& file, int32_t fileType, const std::u16string& header,
-                          const std::u16string& footer) override;
-    int PrintGraphPicture(const std::u16string& header, const std::u16string& footer) override;
-    void CopyGraphPicture(const std::u16string& header, const std::u16string& footer) override;
     // LinkGraphOwner
     void DblClick() override;
     void KeyDown(int16_t& keyCode, int16_t& shift) override;
