@@ -9,6 +9,7 @@
 #include "common/Fileread.h"
 #include "common/ProgramInfo.h"
 #include "common/TextCode.h"
+#include "gui/core/FontLogic.h"
 #include "gui/core/OptionsModule.h"
 #include "metrics/core/CStats.h"
 #include "output/StdOutModule.h"
@@ -51,7 +52,7 @@ const ReportTextsRecord& Texts() {
 
 }  // namespace
 
-PrintCode::PrintCode(const FontObject& codeFont) : codeFont_(codeFont) {}
+PrintCode::PrintCode() = default;
 
 PrintCode::~PrintCode() = default;
 
@@ -75,9 +76,12 @@ bool PrintCode::Start(std::u16string_view DocTitle, int32_t PrintDevice, bool Pr
     printer_->SetMonochrome(monochrome_);
     printer_->SetOrientation(columns_ >= 2 ? 2 : 0);
 
-    base_ = codeFont_;
-    base_.Weight = 400;
-    base_.Italic = base_.Underline = base_.StrikeOut = false;
+    // The font of role 4 at its stored size, without a size limit.
+    const FontChoice role = FontSettings::LoadFont(4);
+    base_ = FontObject();
+    base_.Name = role.Name.empty() ? FontSettings::DefaultFontname(4) : role.Name;
+    base_.Size = FontSettings::CappedSize(role.Size, 0);
+    base_.Charset = static_cast<int16_t>(role.CharSet);
     bold_ = italic_ = boldItalic_ = number_ = base_;
     bold_.Weight = boldItalic_.Weight = 700;
     italic_.Italic = boldItalic_.Italic = true;

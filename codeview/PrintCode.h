@@ -4,9 +4,8 @@
 // file's nesting records, the colours of the code view's links, long lines wrapped under their
 // own text, and a table of contents at the end of a long printed job of several files.
 //
-// Positions are the page printer's points. The code font (font role 4) is handed in by the print
-// command, which reads the user's font roles; margins come from the print setup and colours from
-// the code-view options.
+// Positions are the page printer's points. The font is the one of font role 4 (code printing),
+// the margins those of the print setup, the colours those of the code-view options.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,7 +22,7 @@ class IPrinter;
 
 class PrintCode {
   public:
-    explicit PrintCode(const FontObject& codeFont);
+    PrintCode();
     ~PrintCode();
     PrintCode(const PrintCode&) = delete;
     PrintCode& operator=(const PrintCode&) = delete;
@@ -68,7 +67,6 @@ class PrintCode {
     bool PrintLines(std::u16string_view text, const HypertextFX& links, int32_t lineNumberingStart,
                     int32_t firstLine);
 
-    FontObject codeFont_;
     std::unique_ptr<IPrinter> printer_;
     int32_t device_ = 0;
     bool lineNums_ = false, monochrome_ = false, brackets_ = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codeview/PrintCode.h"
+#include "gui/core/FontLogic.h"
 #include "paper/IPrinter.h"
 #include "paper/IPrinterSupport.h"
 #include "paper/pdf/tests/PdfTestTools.h"
@@ -131,17 +132,12 @@ class RecordingPrinter : public IPrinter {
 const double kTop = PageSetup::kDefaultEdgeMargin / 20, kSide = PageSetup::kDefaultSideMargin / 20;
 constexpr uint32_t kProcColor = 0x0000C0, kCommentColor = 0x008000;
 
-FontObject CodeFont() {
-    FontObject font;
-    font.Name = u"Liberation Mono";
-    font.Size = 10;  // characters 5 wide, lines 12 high, ascent 8
-    return font;
-}
-
 // Installs a recording printer as the system printer for the test.
 class PrintCodeTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The code printing font: characters 5 points wide, lines 12 high, the ascent 8.
+        FontSettings::SaveFont(4, std::u16string(u"Liberation Mono"), 10.0, 0);
         previous_ = IPrinterSupport::SetPrintPrinterFactory([this] {
             sheet_ = Sheet();
             sheet_.areaWidth = areaWidth;
@@ -173,7 +169,7 @@ std::u16string Lines(int count, std::u16string_view line) {
 }
 
 TEST_F(PrintCodeTest, TwoColumnsLandscapeWithHeaderNumbersAndSeparator) {
-    PrintCode print(CodeFont());
+    PrintCode print;
     ASSERT_TRUE(print.Start(u"Doc", 0, true, 2, false, u""));
     EXPECT_EQ(Printer().orientation, 2);
     const double pageW = 792 - 2 * kSide, gap = 10, pitch = (pageW + gap) / 2, width = pitch - gap;
@@ -226,7 +222,7 @@ TEST_F(PrintCodeTest, TwoColumnsLandscapeWithHeaderNumbersAndSeparator) {
     const auto fits = static_cast<int>(width / 5);
     for (const int extra : {0, 1}) {
         SCOPED_TRACE(extra);
-        PrintCode wide(CodeFont());
+        PrintCode wide;
         ASSERT_TRUE(wide.Start(u"Doc", 0, false, 2, false, u""));
         wide.PrintIt(u"T", u"", std::u16string(static_cast<size_t>(fits + extra), u'x'), empty_, 1, 1,
                      nullptr);
@@ -242,7 +238,7 @@ TEST_F(PrintCodeTest, SeparatorUnlessBracketsWithoutNumbers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.numbers) + std::to_string(c.brackets));
         Indentation blocks;
-        PrintCode print(CodeFont());
+        PrintCode print;
         ASSERT_TRUE(print.Start(u"Doc", 0, c.numbers, 2, false, u""));
         print.PrintIt(u"T", u"", Lines(3, u"x"), empty_, 1, 1, c.brackets ? &blocks : nullptr);
         print.EndJob();
@@ -266,7 +262,7 @@ TEST_F(PrintCodeTest, NarrowColumnsDropBracketsThenNumbers) {
         blocks.Indent(2);
         blocks.Undent(4);
         blocks.Undent(5);
-        PrintCode print(CodeFont());
+        PrintCode print;
         ASSERT_TRUE(print.Start(u"Doc", 0, true, 1, false, u""));
         print.PrintIt(u"T", u"", text, empty_, 1, 1, &blocks);
         print.EndJob();
@@ -280,7 +276,7 @@ TEST_F(PrintCodeTest, BracketsOfNestedBlocks) {
     Indentation blocks;
     blocks.Indent(1);
     blocks.Undent(3);
-    PrintCode print(CodeFont());
+    PrintCode print;
     ASSERT_TRUE(print.Start(u"Doc", 0, false, 1, false, u""));
     print.PrintIt(u"T", u"", text, empty_, 1, 1, &blocks);
     print.EndJob();
@@ -314,7 +310,7 @@ TEST_F(PrintCodeTest, IndentationUnitByRoom) {
         CodeWidth(c.width);
         std::u16string text = u"a\r\n    b\r\n" + Lines(8 - c.longLines, u"c");
         text += Lines(c.longLines, std::u16string(90, u'z'));
-        PrintCode print(CodeFont());
+        PrintCode print;
         ASSERT_TRUE(print.Start(u"Doc", 0, false, 1, false, u""));
         print.PrintIt(u"T", u"", text, empty_, 1, 1, nullptr);
         print.EndJob();
@@ -327,7 +323,7 @@ TEST_F(PrintCodeTest, WrappedLinesContinueUnderTheirText) {
     const std::u16string comment = u"'   " + std::u16string(u"word ") + std::u16string(u"word ") +
                                    u"alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
     const std::u16string code = u"  x = alpha + beta + gamma + delta + epsilon + zeta + eta + theta + iota";
-    PrintCode print(CodeFont());
+    PrintCode print;
     ASSERT_TRUE(print.Start(u"Doc", 0, false, 1, false, u""));
     print.PrintIt(u"T", u"", comment + u"\r\n" + code, empty_, 1, 1, nullptr);
     print.EndJob();
@@ -346,7 +342,7 @@ TEST_F(PrintCodeTest, WrappedLinesContinueUnderTheirText) {
 
     // Less than 30 characters left after the indent: continuation pieces end at the right edge.
     CodeWidth(200);  // 40 characters
-    PrintCode narrow(CodeFont());
+    PrintCode narrow;
     ASSERT_TRUE(narrow.Start(u"Doc", 0, false, 1, false, u""));
     // Indented 20 blanks at half a space each: 30 characters remain, the continuation would
     // leave 29.
@@ -361,7 +357,7 @@ TEST_F(PrintCodeTest, WrappedLinesContinueUnderTheirText) {
 }
 
 TEST_F(PrintCodeTest, LastLineBreakAndEmptyText) {
-    PrintCode print(CodeFont());
+    PrintCode print;
     ASSERT_TRUE(print.Start(u"Doc", 0, true, 1, false, u""));
     print.PrintIt(u"A", u"", u"a\r\nb\r\n", empty_, 1, 1, nullptr);
     print.PrintIt(u"B", u"", u"", empty_, 1, 1, nullptr);
@@ -390,7 +386,7 @@ TEST_F(PrintCodeTest, ColoursFromLinksAndMonochrome) {
     links.AddHyperlink2(u"' note", 14, 1, LinkType::Comment, 0, 0, 0, 0, false);
     for (const bool mono : {false, true}) {
         SCOPED_TRACE(mono);
-        PrintCode print(CodeFont());
+        PrintCode print;
         ASSERT_TRUE(print.Start(u"Doc", 0, true, 1, mono, u""));
         print.PrintIt(u"T", u"", text, links, 1, 1, nullptr);
         print.EndJob();
@@ -422,7 +418,7 @@ TEST_F(PrintCodeTest, TableOfContentsOnlyForLongPrintedJobs) {
     } cases[] = {{2, 350, true}, {1, 700, false}, {2, 100, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texts * 1000 + c.lines);
-        PrintCode print(CodeFont());
+        PrintCode print;
         ASSERT_TRUE(print.Start(u"Doc", 0, false, 1, false, u""));
         for (int t = 0; t < c.texts; ++t)
             print.PrintIt(t ? u"Second.bas" : u"First.bas", u"", Lines(c.lines, u"x"), empty_, 1, 1, nullptr);
@@ -458,7 +454,7 @@ TEST_F(PrintCodeTest, OneWalkOfTheLinkStore) {
         blocks.Indent(n);
         blocks.Undent(n + 2);
     }
-    PrintCode print(CodeFont());
+    PrintCode print;
     ASSERT_TRUE(print.Start(u"Doc", 0, true, 2, false, u""));
     print.PrintIt(u"Big.bas", u"", text, links, 1, 1, &blocks);
     print.EndJob();
@@ -473,7 +469,7 @@ TEST(PrintCodePDF, RealFileWithOutlineAndNoContents) {
     const std::string path = testing::TestTempPath("code.pdf");
     HypertextLinkFormat format;
     HypertextFX none(format);
-    PrintCode print(CodeFont());
+    PrintCode print;
     ASSERT_TRUE(print.Start(u"Source code", 1, true, 1, false, FromUtf8(path)));
     // Twelve pages or more of two files: a printed job would get a table of contents.
     print.PrintIt(u"First.bas", u"", Lines(400, u"x = 1"), none, 1, 1, nullptr);
