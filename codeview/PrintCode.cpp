@@ -532,7 +532,8 @@ bool PrintCode::PrintWrapped(std::u16string text, bool endOfLine) {
         std::u16string piece;
         bool wrapped = false;
         const double room = colRight_ - x_;
-        if (printer_->TextWidth(text) <= room) {
+        double width = printer_->TextWidth(text);
+        if (width <= room) {
             piece = std::move(text);
             text.clear();
         } else {
@@ -548,10 +549,13 @@ bool PrintCode::PrintWrapped(std::u16string text, bool endOfLine) {
             const bool noForce = codeLeft_ + wrapIndent_ < x_;
             if (low >= 2) {
                 piece = TextCode::TakeLine(text, static_cast<int32_t>(low - 1), noForce);
+                width = printer_->TextWidth(piece);
             } else if (!noForce) {
                 // Not even one character fits: printed overflowing rather than lost.
                 piece = std::move(text);
                 text.clear();
+            } else {
+                width = 0;
             }
             const size_t first = text.find_first_not_of(u' ');
             text.erase(0, first == std::u16string::npos ? text.size() : first);
@@ -559,10 +563,10 @@ bool PrintCode::PrintWrapped(std::u16string text, bool endOfLine) {
         }
         if (!EnsureRoom(0)) return false;
         if (continuation_ && reduced_)
-            x_ = codeLeft_ + std::min(naturalIndent_, colRight_ - codeLeft_ - printer_->TextWidth(piece));
+            x_ = codeLeft_ + std::min(naturalIndent_, colRight_ - codeLeft_ - width);
         if (!piece.empty()) {
             printer_->PrintText(piece, x_, y_);
-            x_ += printer_->TextWidth(piece);
+            x_ += width;
         }
         if (!endOfLine && !wrapped) return true;
         y_ += lineH_;
