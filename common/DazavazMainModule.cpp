@@ -136,6 +136,20 @@ std::u16string LoadLocalResString(int32_t id) {
                                                                 : text.substr(semicolon + 1));
 }
 
+int32_t GetMinIndent(std::u16string_view Text) {
+    size_t least = std::u16string_view::npos;
+    size_t start = 0;
+    while (start <= Text.size() && least != 0) {
+        size_t end = Text.find(u"\r\n", start);
+        if (end == std::u16string_view::npos) end = Text.size();
+        const std::u16string_view line = Text.substr(start, end - start);
+        const size_t indent = line.find_first_not_of(u' ');
+        if (indent != std::u16string_view::npos) least = std::min(least, indent);
+        start = end + 2;
+    }
+    return least == std::u16string_view::npos ? 0 : static_cast<int32_t>(least);
+}
+
 std::u16string RemoveCommonIndent(std::u16string_view text) {
     std::vector<std::u16string_view> lines;
     size_t start = 0;

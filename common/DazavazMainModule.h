@@ -53,6 +53,10 @@ void ShowHelpTopic(std::u16string_view Topic, std::u16string_view WindowName = {
 // "1 read, " or the count and " reads, ", then "1 write" or the count and " writes".
 std::u16string ReadWriteCountText(int32_t reads, int32_t writes);
 
+// The leading blanks of the least indented non-blank line of a CR LF separated text (0 when a
+// non-blank line starts in column 1, or when every line is blank).
+int32_t GetMinIndent(std::u16string_view Text);
+
 // The text without the indentation its non-blank lines share, every line (the last one too) ended
 // by CR LF; a text whose lines share no indentation comes back unchanged. Blank lines take no
 // part in the common indentation and lose what they hold of it.

@@ -181,6 +181,14 @@ class Faces {
         const std::string family = ToUtf8(name);
         if (!family.empty())
             FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        // Windows' fixed-pitch faces that Linux lacks fall back to a fixed-pitch face, not to the
+        // default sans: code set in them must keep its columns.
+        for (const char* fixed :
+             {"lucida console", "consolas", "lucida sans typewriter", "fixedsys", "terminal"})
+            if (CaseFold::LowerText(name) == FromUtf8(fixed)) {
+                FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
+                break;
+            }
         FcPatternAddInteger(pattern, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         if (language) {

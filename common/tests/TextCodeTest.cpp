@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/DazavazMainModule.h"
 #include "common/TextCode.h"
 #include "platform/Utf.h"
 
@@ -89,6 +90,20 @@ TEST(TextCode, BalancedLinesBreaksTrimmingAndLines) {
     EXPECT_EQ(next, 6);
     EXPECT_EQ(TextCode::LineAt(u"one\r\ntwo", 6, next), u"two");
     EXPECT_EQ(next, 9);
+}
+
+// The common indentation that printed code leaves out.
+TEST(TextCode, MinIndentOfNonBlankLines) {
+    const std::pair<std::u16string, int32_t> cases[] = {
+        {u"", 0},
+        {u"    \r\n   ", 0},
+        {u"    a\r\n  b\r\n      c", 2},
+        {u"  a\r\n\r\n \r\n    b\r\n", 2},
+        {u"a\r\n    b", 0},
+        {u"   x", 3},
+    };
+    for (const auto& [text, indent] : cases)
+        EXPECT_EQ(DazavazMainModule::GetMinIndent(text), indent) << ToUtf8(text);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(FontDataTest, PitchFamilyAndTrueTypeOfTheFaces) {
     const Case cases[] = {
         {u"Courier New", true, 48},       {u"Arial", false, 32},           {u"Times New Roman", false, 16},
         {u"Liberation Serif", false, 16}, {u"Liberation Sans", false, 32}, {u"Liberation Mono", true, 48},
-        {u"DejaVu Sans Mono", true, 48},
+        {u"DejaVu Sans Mono", true, 48},  {u"Lucida Console", true, 48},   {u"Consolas", true, 48},
     };
     for (const Case& c : cases) {
         FontData font;

@@ -43,16 +43,19 @@
 #include "analyses/members/ModuleDiagrams.h"
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisSetup.h"
+#include "analysis/input/ChooseFiles.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/StartupState.h"
 #include "codeview/CodeViewModel.h"
 #include "codeview/Lib2Hypertext.h"
+#include "codeview/PrintCode.h"
+#include "common/DateFunc.h"
 #include "common/Filename.h"
-#include "common/StringList.h"
-#include "output/ReportMessages.h"
+#include "common/FormatNum.h"
 #include "common/PROFILE32.h"
 #include "common/ProgramInfo.h"
 #include "common/ReportClock.h"
+#include "common/StringList.h"
 #include "common/Symbols.h"
 #include "database/IdentInfo.h"
 #include "database/ProcModule.h"
@@ -73,6 +76,7 @@
 #include "metrics/classic/MetricsFunc.h"
 #include "naming/CommentOutDetector.h"
 #include "naming/Naming.h"
+#include "output/ReportMessages.h"
 #include "output/ReportScreen.h"
 #include "output/StdOutModule.h"
 #include "output/Viewer.h"
@@ -88,7 +92,7 @@
 #include "reports/ReportHost.h"
 #include "reports/ReportPages.h"
 #include "reports/documentation/Tomesmith.h"
-#include "analysis/input/ChooseFiles.h"
+#include "resolution/Phase2Services.h"
 #include "superproject/SuperCvSave.h"
 #include "viewer/MetricDefinitions.h"
 
@@ -576,6 +580,87 @@ std::string ViewJson(const std::u16string& request, int32_t viewPhase) {
     return out + "]}";
 }
 
+// Prints every parsed source file of the analysis, sorted by name, into the one PDF file `out`
+// as the print command's road of several files does: line numbers, the block brackets once phase
+// 2 has run, the colours of the code view, `columns` columns a page. Written under a temporary
+// name and renamed when complete.
+WrittenReport WriteCodePDF(const std::u16string& out, int32_t columns, ProbePrompts& prompts) {
+    WrittenReport written;
+    written.key = u"code";
+    written.format = u"pdf";
+    written.path = out;
+    std::vector<std::pair<std::u16string, int32_t>> files;
+    for (int32_t f = 1; f <= Files().Count(); ++f) {
+        const FileRecord& file = Files()[f];
+        if (file.CodeParsed && !file.IsBinary && !file.Missing)
+            files.emplace_back(Filename::GetName(file.Path), f);
+    }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto& a, const auto& b) { return StringListCompare(a.first, b.first, 1) < 0; });
+    const std::u16string temporary = out + u"." + FromUtf8(std::to_string(::getpid())) + u".tmp";
+    const std::string nativeTemporary = ToUtf8(temporary);
+    ::unlink(nativeTemporary.c_str());
+    std::vector<std::u16string> messages;
+    prompts.reportMessages = &messages;
+    try {
+        PrintCode print;
+        if (print.Start(u"Source code", 1, true, static_cast<uint8_t>(columns), false, temporary)) {
+            const HypertextLinkFormat format = LinkFormatOf(OptionsModule::Options().Hypertext);
+            const bool brackets = AnalysisState().AnalysisPhase >= 2;
+            for (const auto& [name, fileNr] : files) {
+                CodeViewModel view(format);
+                view.SetCurrentView(fileNr, 1, u"");
+                const CodeViewRange range = view.GetViewRange();
+                const std::u16string_view whole = view.Text();
+                if (range.StartPos < 1 || static_cast<size_t>(range.StartPos) > whole.size() + 1) {
+                    messages.push_back(u"Error, nothing to print: " + name);
+                    continue;
+                }
+                const auto first = static_cast<size_t>(range.StartPos - 1);
+                const std::u16string_view text = whole.substr(
+                    first, static_cast<size_t>(std::max(range.EndPos, range.StartPos - 1)) - first);
+                std::u16string subtitle;
+                if (const FileDate& date = Files()[fileNr].Date) {
+                    const std::time_t t = static_cast<std::time_t>(date->time_since_epoch().count());
+                    std::tm local{};
+                    if (localtime_r(&t, &local))
+                        subtitle = u"(" +
+                                   FormatNum::FormatShortDate(DateTimeParts{
+                                       local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0, 0}) +
+                                   u")";
+                }
+                Indentation* blocks = brackets ? &CurrentPhase2Services().FileIndentation(fileNr) : nullptr;
+                print.PrintIt(name, subtitle, text, view.Links(), view.GetFirstLineNr(), 1, blocks);
+            }
+            print.PrintTOC();
+            print.EndJob();
+        } else if (messages.empty()) {
+            messages.push_back(u"The PDF file cannot be started.");
+        }
+    } catch (const VBError& e) {
+        messages.push_back(FromUtf8(e.Description()));
+    } catch (const std::exception& e) {
+        messages.push_back(FromUtf8(e.what()));
+    }
+    prompts.reportMessages = nullptr;
+    struct stat st {};
+    if (::stat(nativeTemporary.c_str(), &st) != 0) {
+        if (messages.empty()) messages.push_back(u"The code printer wrote no file.");
+    } else if (::rename(nativeTemporary.c_str(), ToUtf8(out).c_str()) != 0) {
+        messages.push_back(FromUtf8(std::strerror(errno)));
+        ::unlink(nativeTemporary.c_str());
+    } else {
+        written.bytes = st.st_size;
+    }
+    for (std::u16string& message : messages) {
+        ReplaceAll(message, temporary, out);
+        ReplaceAll(message, u"\r\n", u" ");
+        if (!written.error.empty()) written.error += u" ";
+        written.error += message;
+    }
+    return written;
+}
+
 struct DocumentRequest {
     std::u16string kind;  // source, plainsource, comments, plaincomments; empty: none
     int32_t scope = 0;
@@ -591,8 +676,8 @@ constexpr std::pair<const char16_t*, int32_t> kDocumentKinds[] = {
 // Writes the documentation as the wizard's defaults would, to DIR/Document.ext (a site: the folder
 // DIR/Document). Named files give a partial document of those files; every reportable file is
 // offered, as the wizard offers them.
-WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest& output, ProbePrompts& prompts,
-                            int64_t& pages) {
+WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest& output,
+                            ProbePrompts& prompts, int64_t& pages) {
     NoReportScreen screen;
     ScopedReportScreen installScreen(screen);
     const ReportFormat* format = FindFormat(output.format);
@@ -602,7 +687,8 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
     const bool site = format->type == ReportFileType::HTMLSite;
     std::error_code fsError;
     std::filesystem::create_directories(ToUtf8(output.outDir), fsError);
-    written.path = output.outDir + u"/Document" + (site ? u"" : u"." + Viewer::GetFileExtension(format->type));
+    written.path =
+        output.outDir + u"/Document" + (site ? u"" : u"." + Viewer::GetFileExtension(format->type));
     std::filesystem::remove_all(ToUtf8(written.path), fsError);
     std::vector<std::u16string> messages;
     prompts.reportMessages = &messages;
@@ -617,8 +703,9 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
     for (const std::u16string& name : output.select) {
         bool found = false;
         for (int32_t nr = 1; nr <= Files().Count(); ++nr)
-            if (files.Contains(nr) && (StringListCompare(files.Filename(nr), name, 1) == 0 ||
-                                       StringListCompare(Filename::GetName(Files()[nr].Path), name, 1) == 0)) {
+            if (files.Contains(nr) &&
+                (StringListCompare(files.Filename(nr), name, 1) == 0 ||
+                 StringListCompare(Filename::GetName(Files()[nr].Path), name, 1) == 0)) {
                 files.Selected(nr, true);
                 found = true;
             }
@@ -1183,6 +1270,8 @@ int Run(int argc, char** argv) {
     std::optional<DateTimeParts> now;
     std::u16string autofixDest;
     GraphRequest graphRequest;
+    std::u16string codePdf;
+    int32_t codePdfColumns = 0;
     auto& startup = StartupState::Current();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--summary") == 0)
@@ -1308,6 +1397,15 @@ int Run(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--view-phase") == 0 && i + 1 < argc) {
             viewPhase = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--code-pdf") == 0 && i + 1 < argc) {
+            codePdf = FromUtf8(argv[++i]);
+        } else if (std::strcmp(argv[i], "--columns") == 0 && i + 1 < argc) {
+            codePdfColumns = std::atoi(argv[i + 1]);
+            if (codePdfColumns < 1 || codePdfColumns > 4) {
+                std::fprintf(stderr, "--columns takes 1 to 4, not %s\n", argv[i + 1]);
+                return 2;
+            }
+            ++i;
         } else if (std::strcmp(argv[i], "--view") == 0 && i + 1 < argc) {
             view = FromUtf8(argv[++i]);
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
@@ -1335,6 +1433,7 @@ int Run(int argc, char** argv) {
             "[--autofix DEST [--now DATE]] "
             "[--graph KIND:ROOT [--levels N] [--direction 0|1|2] [--hide private,property,binaries] "
             "[--compress] [--format wmf|emf|bmp|gif --out DIR]] "
+            "[--code-pdf OUT [--columns N]] "
             "[/NOCDIRECTIVES] "
             "[/ERRORIGNORE] FILE-OR-FOLDER\n");
         return 2;
@@ -1367,8 +1466,9 @@ int Run(int argc, char** argv) {
         const ReportFormat* format = FindFormat(reports.format);
         if (reports.given || diagrams.given || reports.outDir.empty() || !format ||
             format->type == ReportFileType::CSV || format->type == ReportFileType::RTF) {
-            std::fprintf(stderr, "--document needs --format text|pdf|html|site|mht and --out DIR, and no other "
-                                 "output command\n");
+            std::fprintf(stderr,
+                         "--document needs --format text|pdf|html|site|mht and --out DIR, and no other "
+                         "output command\n");
             return 2;
         }
         reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
@@ -1435,6 +1535,17 @@ int Run(int argc, char** argv) {
             return 2;
         }
         if (!reports.outDir.empty()) reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
+    }
+    // Printed code goes to one file and takes no other output command.
+    if (!codePdf.empty() || codePdfColumns != 0) {
+        if (codePdf.empty() || reports.given || diagrams.given || !document.kind.empty() ||
+            !autofixDest.empty() || graphRequest.given || !reports.format.empty() ||
+            !reports.outDir.empty()) {
+            std::fprintf(stderr,
+                         "--code-pdf OUT [--columns N] takes no other output command, --format or --out\n");
+            return 2;
+        }
+        codePdf = Filename::GetAbsolutePath(u"", codePdf);
     }
     if (now) ReportClock::Set(now);
 
@@ -1505,6 +1616,7 @@ int Run(int argc, char** argv) {
     if (diagrams.given) written = WriteDiagrams(diagrams, reports.outDir, reports.format, prompts);
     int64_t documentPages = 0;
     if (!document.kind.empty()) written.push_back(WriteDocument(document, reports, prompts, documentPages));
+    if (!codePdf.empty()) written.push_back(WriteCodePDF(codePdf, std::max(codePdfColumns, 1), prompts));
     std::string autofixJson;
     const bool autofixDone = autofixDest.empty() || RunAutoFixInto(autofixDest, prompts, autofixJson);
     bool graphBuilt = true;
@@ -1515,7 +1627,7 @@ int Run(int argc, char** argv) {
         graphBuilt = !graphJson.empty();
     }
     std::optional<double> outputSeconds;
-    if (reports.given || diagrams.given || !autofixDest.empty() || !document.kind.empty())
+    if (reports.given || diagrams.given || !autofixDest.empty() || !document.kind.empty() || !codePdf.empty())
         outputSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - outputStart).count();
     // The super project data file, the exposure question answered by --sud-expose. What refuses
     // or fails the save is told in a message box, which lists it under "errors".
@@ -1525,11 +1637,15 @@ int Run(int argc, char** argv) {
         sudWritten = SuperCvSave::SaveDazavazData(saveSud, sudExpose);
         savedSud = sudWritten ? saveSud : u"";
     }
-    std::string out =
-        Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo,
-               reports.given || diagrams.given || !document.kind.empty() || graphPicture ? &written : nullptr,
-               savedSud, outputSeconds, autofixJson);
-    if (!document.kind.empty() && !written.empty() && out.size() >= 2 && out.compare(out.size() - 2, 2, "}\n") == 0)
+    std::string out = Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics,
+                             saveTo,
+                             reports.given || diagrams.given || !document.kind.empty() || graphPicture ||
+                                     !codePdf.empty()
+                                 ? &written
+                                 : nullptr,
+                             savedSud, outputSeconds, autofixJson);
+    if (!document.kind.empty() && !written.empty() && out.size() >= 2 &&
+        out.compare(out.size() - 2, 2, "}\n") == 0)
         out.insert(out.size() - 2, ",\n \"document\": {\"file\": " + Json(written.back().path) +
                                        ", \"pages\": " + std::to_string(documentPages) + "}");
     if (view) out.insert(out.size() - 2, ViewJson(*view, viewPhase));

@@ -1,4 +1,4 @@
-#include "gui/FontLogic.h"
+#include "gui/core/FontLogic.h"
 
 #include <algorithm>
 #include <cmath>

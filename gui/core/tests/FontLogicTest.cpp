@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/PROFILE32.h"
-#include "gui/FontLogic.h"
+#include "gui/core/FontLogic.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 
