@@ -11,6 +11,97 @@ Item Sep(std::string_view name, int32_t level = 0) {
     return Item{name, u"-", {}, false, R::None, C::Separator, false, level};
 }
 
+// An item of the Report menu that writes a page of the report table.
+Item Page(std::string_view name, std::u16string_view caption, Rule rule, std::u16string_view key,
+          int32_t level = 0) {
+    return Item{name, caption, {}, false, rule, C::ReportPage, false, level, key};
+}
+
+Item Run(std::string_view name, std::u16string_view caption, Rule rule, Command command, int32_t level = 0) {
+    return Item{name, caption, {}, false, rule, command, false, level};
+}
+
+Item Sub(std::string_view name, std::u16string_view caption, Rule rule) {
+    return Item{name, caption, {}, false, rule, C::Submenu};
+}
+
+std::vector<Item> ReportItems() {
+    return {
+        Sub("mReportList", u"&Lists", R::None),
+        Page("mDazavazListFiles0", u"&File list", R::FilesExist, u"Filelist", 1),
+        Page("mDazavazListFiles1", u"F&ile list with details", R::FilesExist, u"Files", 1),
+        Page("mReportFileListWithSizeDate", u"File &sizes and dates", R::FilesExist, u"FileSizesAndDates", 1),
+        Page("mReportFilesAndDazavazs", u"Fi&les and projects", R::None, u"FilesAndDazavazs", 1),
+        Sep("mReportListSep0", 1),
+        Page("mReportModuleList", u"&Module list", R::Phase1Done, u"Modulelist", 1),
+        Page("mReportNamespaceList", u"&Namespace list", R::Phase1Done, u"Namespaces", 1),
+        Sep("mReportListSep1", 1),
+        Page("mReportListProcedures0", u"&Procedure list", R::Phase1Done, u"Procedurelist", 1),
+        Page("mReportListProcedures1", u"Procedure list, &alphabetical", R::Phase1Done,
+             u"ProcedurelistAlphabetical", 1),
+        Run("mReportListProcedures2", u"Procedure list &with details", R::Phase1Done,
+            C::ReportProcedureDetails, 1),
+        Sep("mReportListSep2", 1),
+        Page("mReportListVars", u"&Variable list", R::Phase1Done, u"Variables", 1),
+        Page("mReportListConsts", u"&Constant list", R::Phase1Done, u"Constants", 1),
+        Page("mReportStructList", u"&Types, Enums and Aliases", R::Phase1Done, u"Structs", 1),
+        Sep("mReportListSep3", 1),
+        Page("mReportDictionary", u"&Dictionary", R::Phase1Done, u"Dictionary", 1),
+        Sep("mReportSep7"),
+        Sub("mReportProcTree", u"Call &trees", R::Complete),
+        Page("mReportFileTree", u"&File dependency tree", R::Complete, u"FileDependencyTree", 1),
+        Page("mDazavazTreeType0", u"Procedure call tree (&all procedures)", R::None, u"CallTreeAll", 1),
+        Run("mDazavazTreeType1", u"Procedure call tree (procedures &in selected module)", R::ModuleCallTree,
+            C::ReportModuleCallTree, 1),
+        Run("mDazavazTreeType2", u"&Procedure call tree (selected procedure only)", R::ProcCallTree,
+            C::ReportProcCallTree, 1),
+        Run("mReportNeed", u"&Need report...", R::Complete, C::ReportNeed),
+        Run("mReportExecutedBy", u"&Executed by report", R::Complete, C::ReportExecutedBy),
+        Sep("mReportSep8"),
+        Sub("mReportXRef", u"Cross-references (&x)", R::Complete),
+        Page("mReportXRefReport", u"&Cross-reference report", R::None, u"Xref", 1),
+        Sep("mReportXRefSep", 1),
+        Page("mReportXRefList0", u"&Procedure references", R::None, u"XrefProc", 1),
+        Page("mReportXRefList1", u"&Variable references", R::None, u"XrefVar", 1),
+        Page("mReportXRefList2", u"&Constant references", R::None, u"XrefConst", 1),
+        Page("mReportFileDep", u"File dependency &analysis", R::Complete, u"FDA"),
+        Page("mReportFileDependencyLevels", u"File &dependency levels", R::Complete, u"FileDependencyLevels"),
+        Page("mReportSubsystems", u"S&ubsystem report", R::Complete, u"Subsystems"),
+        Page("mReportUncohesiveClasses", u"Non-cohesive &classes", R::Complete, u"NonCohesiveClasses"),
+        Page("mReportVariableUse", u"&Variable use report", R::Complete, u"VariableUse"),
+        Sep("mReportSep2"),
+        Sub("mReportInterface", u"M&odule interface report", R::Phase1Done),
+        Page("mReportInterfaceScope0", u"&All scopes", R::None, u"ModuleInterfaces1", 1),
+        Page("mReportInterfaceScope1", u"&Friend and Public", R::None, u"ModuleInterfaces2", 1),
+        Page("mReportInterfaceScope2", u"&Public exposed only", R::None, u"ModuleInterfaces3", 1),
+        Run("mReportModuleDiagrams", u"Module mem&bers...", R::Phase1Done, C::ModuleMembers),
+        Page("mReportInterfaceImplementation", u"&Interface report", R::Complete, u"Interfaces"),
+        Sep("mReportSep6"),
+        Page("mReportForms", u"&Form report", R::Phase1Done, u"Forms"),
+        Page("mReportMenu", u"&Menu report", R::Phase1Done, u"Menu"),
+        Page("mReportControls", u"Cont&rol report", R::Phase1Done, u"Ctrl"),
+        Page("mReportHotkeyConflicts", u"&Hotkey conflicts", R::Phase1Done, u"Hotkey"),
+        Sep("mReportSep4"),
+        Page("mReportCompilerDirectives", u"Compiler directives report", R::Phase1Done, u"CompDir"),
+        Page("mReportDLLs", u"Librar&y report", R::Phase1Done, u"DLLs"),
+        Run("mStringAnalysis", u"Strin&g literal analysis", R::Complete, C::StringAnalysis),
+        Page("mReportStringLiterals", u"String literal report", R::Phase1Done, u"StringLiteralList"),
+        Sep("mReportSep3"),
+        Sub("mReportProb", u"&Problem reports", R::None),
+        Run("mReportProblemS", u"&Problem report", R::Complete, C::ProblemReport, 1),
+        Page("mReportProblemStats", u"P&roblem statistics", R::None, u"ProblemStats", 1),
+        Sep("mReportProbSep1", 1),
+        Run("mReportDeadProcs", u"&Dead procedures report", R::Complete, C::DeadProcedures, 1),
+        Run("mReportDeadStats", u"D&ead code statistics", R::Complete, C::DeadCodeStatistics, 1),
+        Sep("mReportProbSep2", 1),
+        Run("mReportAllAvailableProblems", u"Problem rules &available", R::None, C::ProblemRulesAvailable, 1),
+        Run("mReportSelectedProblems", u"Problem rules &selected", R::None, C::ProblemRulesSelected, 1),
+        Sep("mReportSep5"),
+        Page("mReportQuality", u"Design &quality report", R::Complete, u"Quality"),
+        Page("mReportDazavaz", u"&Summary report", R::Phase1Done, u"Summary"),
+    };
+}
+
 std::vector<Menu> Build() {
     std::vector<Menu> menus;
     menus.push_back(
@@ -78,9 +169,7 @@ std::vector<Menu> Build() {
                  Sep("mViewSep6"),
                  {"mViewFlowchart", u"Flowchart with Flo&wquill", "Shift+F5", false, R::None, C::Flowchart},
              }});
-    // The Report menu's items and rules are a table of their own, which comes with the report
-    // configuration.
-    menus.push_back(Menu{"mReport", u"&Report", {}});
+    menus.push_back(Menu{"mReport", u"&Report", ReportItems()});
     Menu options{"mOptions",
                  u"&Options",
                  {
@@ -309,6 +398,10 @@ std::optional<bool> Enabled(Rule rule, const Context& c) {
         case R::TreeModule:
         case R::TreeProblems:
             return TreePopupEnabled(rule, c);
+        case R::ModuleCallTree:
+            return c.CurModule > 0 && c.CurFileCodeParsed;
+        case R::ProcCallTree:
+            return c.CurProc > 0 && c.CurProcIsReal;
     }
     return std::nullopt;
 }
@@ -373,6 +466,68 @@ std::optional<BookmarkTarget> Bookmark(int32_t viewType, bool declarationsSectio
             return BookmarkTarget{true, true};
         default:
             return std::nullopt;
+    }
+}
+
+std::optional<std::u16string> OpenedCaption(std::string_view itemName, const Context& c) {
+    if (itemName == "mDazavazTreeType1") {
+        if (*Enabled(R::ModuleCallTree, c))
+            return u"Procedure call tree (procedures &in " + c.CurModuleName + u")";
+        return u"Procedure call tree (procedures &in selected module)";
+    }
+    if (itemName == "mDazavazTreeType2") {
+        if (*Enabled(R::ProcCallTree, c)) return u"&Procedure call tree (" + c.CurProcDisplayName + u")";
+        return u"&Procedure call tree (selected procedure only)";
+    }
+    if (itemName == "mReportStructList" && !c.StructMenuCaption.empty()) return c.StructMenuCaption;
+    return std::nullopt;
+}
+
+std::optional<std::u16string_view> ExecutedByRefusal(int32_t analysisPhase, int32_t curProc,
+                                                     bool declarationsSection) {
+    if (analysisPhase <= 1) return kAnalysisNotFinished;
+    if (curProc <= 0) return kSelectProcedure;
+    if (declarationsSection) return kDeclarationsNotExecuted;
+    return std::nullopt;
+}
+
+Point ProblemReportsPopupAt(int32_t x, int32_t y, int32_t panelTop) {
+    return Point{x, y + panelTop};
+}
+
+DeviceMark DeviceSelectMark(int32_t device, int32_t fileType) {
+    if (device == 1) return {1, 201};
+    if (device != 2) return {0, 200};
+    switch (fileType) {
+        case 1:
+            return {5, 203};
+        case 2:
+            return {4, 204};
+        case 4:
+        case 5:
+            return {3, 205};
+        case 6:
+            return {7, 208};
+        case 7:
+            return {8, 209};
+        default:
+            return {6, 202};
+    }
+}
+
+DeviceResetChoice DeviceReset(int32_t device, int32_t fileType) {
+    if (device == 2 && fileType == 5) return {5, 0, false};
+    return {device, fileType, true};
+}
+
+int16_t ReportFontRole(int32_t fontUse) {
+    switch (fontUse) {
+        case 1:
+            return 2;
+        case 2:
+            return 0;
+        default:
+            return 3;
     }
 }
 

@@ -34,6 +34,15 @@ struct Context {
     bool CurFileParsedSource = false;  // parsed and no binary file
     bool CurFileGraphable = false;     // parsed source, a Declare'd or read library, a read type library
     bool CurFileHasProblems = false;
+    // The Report menu's call-tree items: the current file's code was parsed, the current procedure
+    // (0 none) is a real one (no declarations section, Declare or DllImport), and the names their
+    // captions give; the caption the data-type report takes from the analysis.
+    bool CurFileCodeParsed = false;
+    int32_t CurProc = 0;
+    bool CurProcIsReal = false;
+    std::u16string CurModuleName;
+    std::u16string CurProcDisplayName;
+    std::u16string StructMenuCaption;
 };
 
 enum class Rule : int32_t {
@@ -63,6 +72,9 @@ enum class Rule : int32_t {
     TreeGraphavel,
     TreeModule,
     TreeProblems,
+    // The Report menu's call trees of the current module and procedure.
+    ModuleCallTree,
+    ProcCallTree,
 };
 
 enum class Command : int32_t {
@@ -146,6 +158,21 @@ enum class Command : int32_t {
     TreeFullFile,
     TreeExpand,
     TreeCollapse,
+    // The Report menu: a page of the report table by its key, and the reports that ask or check
+    // something first or have no page of their own.
+    ReportPage,
+    ReportProcedureDetails,
+    ReportModuleCallTree,
+    ReportProcCallTree,
+    ReportNeed,
+    ReportExecutedBy,
+    ModuleMembers,
+    StringAnalysis,
+    ProblemReport,
+    ProblemRulesAvailable,
+    ProblemRulesSelected,
+    DeadProcedures,
+    DeadCodeStatistics,
 };
 
 struct Item {
@@ -157,6 +184,8 @@ struct Item {
     Command Run = Command::None;
     bool Checkable = false;
     int32_t Level = 0;  // 1 for the items of the submenu just above
+    // With Command::ReportPage, the key of the report table's page the item writes.
+    std::u16string_view ReportKey = {};
 };
 
 struct Menu {
@@ -197,6 +226,45 @@ struct BookmarkTarget {
 };
 std::optional<BookmarkTarget> Bookmark(int32_t viewType, bool declarationsSection);
 
+// The caption an item gets when its menu opens: the Report menu's two call-tree items name the
+// current module and procedure, the data-type report takes the analysis's caption; nullopt keeps
+// the table's caption.
+std::optional<std::u16string> OpenedCaption(std::string_view itemName, const Context& context);
+// The need report asks first from this many analysed procedures on.
+inline constexpr int32_t kNeedReportAskFrom = 10000;
+inline constexpr std::u16string_view kNeedReportSlow =
+    u"The feature you selected is slow when the number of procedures is very large. Do you want to continue?";
+// Why the executed-by report refuses, checked in this order; nullopt when it runs.
+std::optional<std::u16string_view> ExecutedByRefusal(int32_t analysisPhase, int32_t curProc,
+                                                     bool declarationsSection);
+// Where the details panel's "problem reports" button pops the submenu: x unchanged, y below the
+// panel's top.
+struct Point {
+    int32_t X = 0, Y = 0;
+    bool operator==(const Point&) const = default;
+};
+Point ProblemReportsPopupAt(int32_t x, int32_t y, int32_t panelTop);
+
+// The report device requests. The item of the report format switch and the toolbar picture that
+// show a device (5 display, 1 printer, 2 file with its file type).
+struct DeviceMark {
+    int32_t Item = 0;    // index of mOutputSwitch
+    int32_t Bitmap = 0;  // resource 200-209 of the report type button
+    bool operator==(const DeviceMark&) const = default;
+};
+DeviceMark DeviceSelectMark(int32_t device, int32_t fileType);
+// After a file report: an HTML site goes back to the display, any other file report selects its
+// device and file type again with the report folder as the file location.
+struct DeviceResetChoice {
+    int32_t Device = 0;
+    int32_t FileType = 0;
+    bool ReportFolder = false;
+    bool operator==(const DeviceResetChoice&) const = default;
+};
+DeviceResetChoice DeviceReset(int32_t device, int32_t fileType);
+// The font role of a report font use: 1 fixed-width text → 2, 2 code → 0, any other → 3.
+int16_t ReportFontRole(int32_t fontUse);
+
 // "Metrics not saved for this analysis. Save now?" is asked when this is true.
 bool AskSaveMetrics(bool metricsSaved, int32_t analysisPhase);
 
@@ -210,6 +278,10 @@ inline constexpr std::u16string_view kPhaseNotDone =
 inline constexpr std::u16string_view kNamewardenRunning =
     u"Namewarden is currently running, please try again when it has completed.";
 inline constexpr std::u16string_view kMetricsNotSaved = u"Metrics not saved for this analysis. Save now?";
+inline constexpr std::u16string_view kAnalysisNotFinished = u"Analysis not finished yet.";
+inline constexpr std::u16string_view kSelectProcedure = u"Select a procedure first.";
+inline constexpr std::u16string_view kDeclarationsNotExecuted =
+    u"Declarations sections are not executed. Select a real procedure.";
 inline constexpr std::u16string_view kFolderPickerCaption = u"Analyze all source files in directory path";
 
 }  // namespace codrovan::DazavazMenus

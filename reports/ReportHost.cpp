@@ -56,10 +56,11 @@ void ReportHost::RunViewer(std::u16string_view Filename, ReportFileType Filetype
     Viewer::OpenReport(Filename, Filetype);
 }
 
-void ReportHost::Install() {
+void ReportHost::Install(ReportHost* host) {
     Report::InstallReportDirectory();
-    static ReportHost host;
-    static CStdOut stdOut(&host);
+    static ReportHost windowless;
+    static CStdOut stdOut;
+    stdOut = CStdOut(host ? host : &windowless);
     StdOutModule::InitStdOut(&stdOut);
     // Printed and PDF reports are laid out in pages.
     StdOutModule::SetDeviceCreator(DeviceClass::PaperDevice, [] {

@@ -13,7 +13,7 @@
 
 namespace codrovan {
 
-class ReportHost final : public CStdOutEvents {
+class ReportHost : public CStdOutEvents {
   public:
     void RequireEndText(int16_t ReportStyle, std::u16string& EndText) override;
     void RequireReportSubtitle(std::u16string& SubTitle) override;
@@ -23,9 +23,10 @@ class ReportHost final : public CStdOutEvents {
                             int32_t& RightTwips) override;
     void RunViewer(std::u16string_view Filename, ReportFileType Filetype) override;
 
-    // Makes this host the one of the report facade (StdOutModule::InitStdOut), and the report
-    // folder the one where the file device numbers its files.
-    static void Install();
+    // Makes a host the one of the report facade (StdOutModule::InitStdOut): the given one, which
+    // must outlive the reports (the main window's, which also answers the device requests), or
+    // this windowless one; and the report folder the one where the file device numbers its files.
+    static void Install(ReportHost* host = nullptr);
 };
 
 }  // namespace codrovan

@@ -2,6 +2,7 @@
 // openers' enabled states, the commands' messages, the report format switch and the directory-path
 // view after "Analyze &directory...". The application object comes from DazavazTest.cpp.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -10,16 +11,20 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ui/AnalyzeSelect.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/StartupState.h"
 #include "database/Tables.h"
+#include "gui/core/OptionsModule.h"
 #include "mainwindow/DazavazMenus.h"
 #include "mainwindow/ui/Dazavaz.h"
 #include "mainwindow/ui/DazavazTree.h"
+#include "output/StdOutModule.h"
 #include "platform/Utf.h"
+#include "problems/ui/ProbView.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -172,6 +177,104 @@ TEST(DazavazMenuBarTest, AnalyzeDirectoryShowsDirectoryPathsAndTallyscopeAsksToS
     prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Metrics not saved for this analysis. Save now?",
                                            MsgBoxIcon::vbQuestion, MsgBoxButtons::vbYesNoCancel)});
     EXPECT_TRUE(launcher.Calls().empty());
+    window.CloseDazavaz();
+}
+
+TEST(DazavazMenuBarTest, ReportMenuChecksCaptionsAndDeviceMarks) {
+    StartupState::Current().Reset();
+    InstallAnalysisServices();
+    Dazavaz window;
+    window.Load();
+    window.Show();
+    const std::u16string folder =
+        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory/Shared");
+    window.PickFolder = [&](const std::u16string&, const std::u16string&) { return folder; };
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<AnalyzeSelect*>(QApplication::activeModalWidget()))
+            dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"))->click();
+    });
+    window.Action("mFileAnalyzeDirectory")->trigger();
+    ASSERT_EQ(AnalysisState().AnalysisPhase, 2);
+    int beeps = 0;
+    window.Beep = [&] { ++beeps; };
+
+    // Nothing current: the call trees of a module and a procedure are off and only beep.
+    window.SetCurrentView(1, 1);
+    Open(window, "mReport");
+    Open(window, "mReportProcTree");
+    EXPECT_FALSE(On(window, "mDazavazTreeType2"));
+    EXPECT_EQ(window.Action("mDazavazTreeType2")->text(),
+              QStringLiteral("&Procedure call tree (selected procedure only)"));
+    EXPECT_TRUE(On(window, "mReportQuality"));
+    window.RunCommand(DazavazMenus::Command::ReportProcCallTree);
+    EXPECT_EQ(beeps, 1);
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
+    window.Action("mReportExecutedBy")->trigger();
+    prompts.ExpectPrompts({Message(u"Select a procedure first.", MsgBoxIcon::vbExclamation)});
+
+    // A real procedure names itself in its call-tree item.
+    int32_t real = 0;
+    for (int32_t p = 1; p <= Procs().Count() && !real; ++p)
+        if (!Procs()[p].IsDeclarations && !Procs()[p].IsDeclare && !Procs()[p].IsDllImport) real = p;
+    ASSERT_GT(real, 0);
+    window.SetCurrentView(real, 3);
+    Open(window, "mReportProcTree");
+    EXPECT_TRUE(On(window, "mDazavazTreeType2"));
+    EXPECT_TRUE(
+        window.Action("mDazavazTreeType2")->text().startsWith(QStringLiteral("&Procedure call tree (")));
+    EXPECT_NE(window.Action("mDazavazTreeType2")->text(),
+              QStringLiteral("&Procedure call tree (selected procedure only)"));
+
+    // A text file report: its check mark and button picture, and after the report the same
+    // device again with the report folder.
+    namespace fs = std::filesystem;
+    const fs::path reports = fs::temp_directory_path() / ("dazavaz-reports-" + std::to_string(::getpid()));
+    fs::create_directories(reports);
+    OptionsModule::Options().ReportDirectory = FromUtf8(reports.string() + "/");
+    RecordingLauncher launcher;
+    ScopedLauncher installed(launcher);
+    window.Action("mOutputSwitch6")->trigger();
+    EXPECT_TRUE(window.Action("mOutputSwitch6")->isChecked());
+    EXPECT_EQ(window.ReportDeviceBitmap(), 202);
+    window.Action("mReportDazavaz")->trigger();
+    EXPECT_TRUE(fs::exists(reports / "rpt001.txt"));
+    EXPECT_EQ(StdOutModule::GetStdOutDevice(), ReportDevice::File);
+    EXPECT_EQ(StdOutModule::GetFileType(), ReportFileType::Text);
+    EXPECT_EQ(window.ReportDeviceBitmap(), 202);
+    window.Action("mOutputSwitch1")->trigger();
+    EXPECT_EQ(window.ReportDeviceBitmap(), 201);
+    EXPECT_FALSE(window.Action("mOutputSwitch6")->isChecked());
+    window.SetReportFormat(0);
+    EXPECT_EQ(window.ReportDeviceBitmap(), 200);
+    EXPECT_TRUE(window.Action("mOutputSwitch0")->isChecked());
+
+    // The panel's problem report button pops the submenu below the panel's top.
+    window.PopupProblemReports(40, 5);
+    EXPECT_EQ(window.LastProblemReportsPopup(), QPoint(40, 5 + window.ProblemPanel()->y()));
+    window.Menu(QStringLiteral("mReportProb"))->hide();
+
+    // Remembered places: a bookmark of the procedure is listed and jumps back to it; the History
+    // submenu lists the views and Back returns to the one before.
+    window.SetCurrentView(real, 3);
+    window.Action("mViewBookmarksAdd")->trigger();
+    QAction* mark = window.Widget()->findChild<QAction*>(QStringLiteral("mViewBookmarksList(1)"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_TRUE(window.Action("mViewBookmarksDelete")->isEnabled());
+    window.SetCurrentView(1, 1);
+    EXPECT_EQ(window.CurProc(), 0);
+    mark->trigger();
+    EXPECT_EQ(window.CurProc(), real);
+    emit window.Menu(QStringLiteral("mViewHistory"))->aboutToShow();
+    QAction* entry = window.Widget()->findChild<QAction*>(QStringLiteral("mHistory(1)"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isVisible());
+    window.Action("mViewBack")->trigger();
+    EXPECT_EQ(window.CurFile(), 1);
+    EXPECT_EQ(window.CurProc(), 0);
+    OptionsModule::Options().ReportDirectory.clear();
+    fs::remove_all(reports);
     window.CloseDazavaz();
 }
 

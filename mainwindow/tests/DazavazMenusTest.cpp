@@ -226,5 +226,156 @@ TEST(DazavazMenusTest, NamesAreUniqueAndCaptionsNameTallyscope) {
     EXPECT_EQ(FindItem("mViewThings0")->Caption, u"&Variables, Consts && parameters");
 }
 
+TEST(DazavazMenusTest, ReportMenuFollowsTheStageOfTheAnalysis) {
+    // Items without a rule stay on; "phase 1 done" items come with phase 2, "complete" ones after it.
+    const std::set<std::string> always = {"mReportList",
+                                          "mReportFilesAndDazavazs",
+                                          "mDazavazTreeType0",
+                                          "mReportXRefReport",
+                                          "mReportXRefList0",
+                                          "mReportXRefList1",
+                                          "mReportXRefList2",
+                                          "mReportInterfaceScope0",
+                                          "mReportInterfaceScope1",
+                                          "mReportInterfaceScope2",
+                                          "mReportProb",
+                                          "mReportProblemStats",
+                                          "mReportAllAvailableProblems",
+                                          "mReportSelectedProblems"};
+    const std::set<std::string> files = {"mDazavazListFiles0", "mDazavazListFiles1",
+                                         "mReportFileListWithSizeDate"};
+    const std::set<std::string> phase1 = {"mReportModuleList",
+                                          "mReportNamespaceList",
+                                          "mReportListProcedures0",
+                                          "mReportListProcedures1",
+                                          "mReportListProcedures2",
+                                          "mReportListVars",
+                                          "mReportListConsts",
+                                          "mReportStructList",
+                                          "mReportDictionary",
+                                          "mReportInterface",
+                                          "mReportModuleDiagrams",
+                                          "mReportForms",
+                                          "mReportMenu",
+                                          "mReportControls",
+                                          "mReportHotkeyConflicts",
+                                          "mReportCompilerDirectives",
+                                          "mReportDLLs",
+                                          "mReportStringLiterals",
+                                          "mReportDazavaz"};
+    const std::set<std::string> complete = {"mReportProcTree",
+                                            "mReportFileTree",
+                                            "mReportNeed",
+                                            "mReportExecutedBy",
+                                            "mReportXRef",
+                                            "mReportFileDep",
+                                            "mReportFileDependencyLevels",
+                                            "mReportSubsystems",
+                                            "mReportUncohesiveClasses",
+                                            "mReportVariableUse",
+                                            "mReportInterfaceImplementation",
+                                            "mStringAnalysis",
+                                            "mReportProblemS",
+                                            "mReportDeadProcs",
+                                            "mReportDeadStats",
+                                            "mReportQuality"};
+    const std::pair<const char*, Context> stages[] = {
+        {"none", NoAnalysis(false)}, {"phase2", Phase2Running()}, {"complete", Complete()}};
+    size_t seen = 0;
+    for (const auto& [stage, context] : stages) {
+        const auto states = Open("mReport", context);
+        seen = 0;
+        for (const auto& [name, on] : states) {
+            bool expected = false;
+            if (always.count(name))
+                expected = true;
+            else if (files.count(name))
+                expected = context.FileCount > 0;
+            else if (phase1.count(name))
+                expected = context.AnalysisPhase > 0;
+            else if (complete.count(name))
+                expected = context.AnalysisPhase > 1;
+            else
+                continue;  // the two call trees of the current module and procedure
+            ++seen;
+            EXPECT_EQ(on, expected) << stage << " " << name;
+        }
+    }
+    EXPECT_EQ(seen, always.size() + files.size() + phase1.size() + complete.size());
+    // Every page item names a page of the report table by its key.
+    for (const Item& item : Find("mReport")->Items)
+        EXPECT_EQ(item.Run == Command::ReportPage, !item.ReportKey.empty()) << item.Name;
+    EXPECT_EQ(FindItem("mReportDazavaz")->ReportKey, u"Summary");
+    EXPECT_EQ(FindItem("mReportListProcedures2")->Run, Command::ReportProcedureDetails);
+}
+
+TEST(DazavazMenusTest, ReportMenuCallTreeCaptionsAndChecks) {
+    Context c = Complete();
+    c.StructMenuCaption = u"&Types, Enums and Aliases";
+    struct Row {
+        const char* Stage;
+        int32_t Module;
+        bool Parsed;
+        int32_t Proc;
+        bool Real;
+        std::u16string ModuleCaption, ProcCaption;
+        bool ModuleOn, ProcOn;
+    };
+    const Row rows[] = {
+        {"nothing current", 0, false, 0, false, u"Procedure call tree (procedures &in selected module)",
+         u"&Procedure call tree (selected procedure only)", false, false},
+        {"a real procedure", 3, true, 7, true, u"Procedure call tree (procedures &in frmMain)",
+         u"&Procedure call tree (LoadOrders)", true, true},
+        {"a Declare statement", 3, true, 8, false, u"Procedure call tree (procedures &in frmMain)",
+         u"&Procedure call tree (selected procedure only)", true, false},
+        {"a library module", 3, false, 0, false, u"Procedure call tree (procedures &in selected module)",
+         u"&Procedure call tree (selected procedure only)", false, false},
+    };
+    for (const Row& r : rows) {
+        c.CurModule = r.Module;
+        c.CurFileCodeParsed = r.Parsed;
+        c.CurProc = r.Proc;
+        c.CurProcIsReal = r.Real;
+        c.CurModuleName = u"frmMain";
+        c.CurProcDisplayName = u"LoadOrders";
+        EXPECT_EQ(OpenedCaption("mDazavazTreeType1", c), r.ModuleCaption) << r.Stage;
+        EXPECT_EQ(OpenedCaption("mDazavazTreeType2", c), r.ProcCaption) << r.Stage;
+        const auto states = Open("mReport", c);
+        EXPECT_EQ(states.at("mDazavazTreeType1"), r.ModuleOn) << r.Stage;
+        EXPECT_EQ(states.at("mDazavazTreeType2"), r.ProcOn) << r.Stage;
+    }
+    EXPECT_EQ(OpenedCaption("mReportStructList", c), u"&Types, Enums and Aliases");
+    EXPECT_FALSE(OpenedCaption("mReportDazavaz", c).has_value());
+    // The need report asks from 10000 procedures on; the executed-by checks run in their order.
+    EXPECT_EQ(kNeedReportAskFrom, 10000);
+    EXPECT_EQ(ExecutedByRefusal(1, 0, true), kAnalysisNotFinished);
+    EXPECT_EQ(ExecutedByRefusal(2, 0, false), kSelectProcedure);
+    EXPECT_EQ(ExecutedByRefusal(2, 5, true), kDeclarationsNotExecuted);
+    EXPECT_FALSE(ExecutedByRefusal(2, 5, false).has_value());
+    EXPECT_EQ(ProblemReportsPopupAt(120, 8, 3000), (Point{120, 3008}));
+}
+
+TEST(DazavazMenusTest, ReportDeviceRequests) {
+    struct Row {
+        int32_t Device, FileType;
+        DeviceMark Mark;
+    };
+    const Row rows[] = {{1, 0, {1, 201}}, {1, 4, {1, 201}}, {2, 1, {5, 203}}, {2, 2, {4, 204}},
+                        {2, 4, {3, 205}}, {2, 5, {3, 205}}, {2, 6, {7, 208}}, {2, 7, {8, 209}},
+                        {2, 0, {6, 202}}, {2, 3, {6, 202}}, {5, 0, {0, 200}}, {0, 4, {0, 200}}};
+    for (const Row& r : rows)
+        EXPECT_EQ(DeviceSelectMark(r.Device, r.FileType), r.Mark) << r.Device << "/" << r.FileType;
+    // A separator is never the checked item.
+    for (const Row& r : rows)
+        EXPECT_NE(FindItem("mOutputSwitch" + std::to_string(r.Mark.Item))->Run, Command::Separator);
+    EXPECT_EQ(DeviceReset(2, 5), (DeviceResetChoice{5, 0, false}));
+    EXPECT_EQ(DeviceReset(2, 2), (DeviceResetChoice{2, 2, true}));
+    EXPECT_EQ(DeviceReset(1, 0), (DeviceResetChoice{1, 0, true}));
+    EXPECT_EQ(ReportFontRole(1), 2);
+    EXPECT_EQ(ReportFontRole(2), 0);
+    EXPECT_EQ(ReportFontRole(0), 3);
+    EXPECT_EQ(ReportFontRole(9), 3);
+}
+
 }  // namespace
 }  // namespace codrovan

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Opens the main window's File, View and Options menus on Inventory on a virtual display and keeps
-each as a picture (run under xvfb-run -a -s "-screen 0 1280x800x24").
+"""Opens the main window's File, View, Report and Options menus on Inventory on a virtual display and
+keeps each as a picture, then writes the summary report from the Report menu and keeps its window
+as a picture too (run under xvfb-run -a -s "-screen 0 1280x800x24").
 
 usage: dazavaz_menus_under_xvfb.py DAZAVAZ FIXTURES OUTPUT_PREFIX
 
@@ -9,7 +10,10 @@ and the screen has settled, Alt with each menu's access letter drops the menu; t
 screen then differs from the settled one in a box below the menu bar that is taller than a few
 items, and the grab is kept as OUTPUT_PREFIX-<menu>.png. Without a window manager the window is
 not active, so a click on the menu bar's "File" first drops the File menu and Right moves on to the
-next menus (Edit, View, Report, Options); Escape closes the menu again. Nothing here
+next menus (Edit, View, Report; Left from File to Options); Escape closes the menu again. The Report menu comes
+last: the pointer on its first item opens the submenu "&Lists" beside it (kept in its picture),
+and a click on its last item, "&Summary report", writes that report to the report window, whose
+picture (the window is captioned with the report's title) is kept as OUTPUT_PREFIX-summary.png. Nothing here
 measures time; the long wait only keeps a hanging program from holding the test run forever.
 """
 import os
@@ -24,8 +28,10 @@ from PIL import Image, ImageChops
 
 HANG_GUARD_SECONDS = 900
 CAPTION = "Codrovan v10.3 - Inventory"
-# Menu, the Right presses from File, the least height in pixels its drop-down covers.
-MENUS = [("file", 0, 150), ("view", 2, 200), ("options", 4, 200)]
+# Menu, the arrow presses from File (Right, or Left when negative), the least height in pixels its
+# drop-down covers, and whether its first item's submenu is opened too. Options is reached leftwards
+# (Help, Enterprise, Pro, Options): Right in the Report menu opens its first item's submenu.
+MENUS = [("file", 0, 150, False), ("view", 2, 200, False), ("options", -4, 200, False), ("report", 3, 400, True)]
 
 
 def run(*args, check=True):
@@ -92,24 +98,52 @@ def main():
         wait_until(program, "a settled screen", settled)
         base = Image.open(settled_path).convert("RGB")
         failures = []
-        for name, rights, least in MENUS:
+
+        def drop(rights):
             run("xdotool", "mousemove", str(left + 18), str(top + 10), "click", "1")
             time.sleep(1.0)
-            for _ in range(rights):
-                run("xdotool", "key", "Right")
+            for _ in range(abs(rights)):
+                run("xdotool", "key", "Right" if rights > 0 else "Left")
                 time.sleep(0.5)
+
+        for name, rights, least, submenu in MENUS:
+            drop(rights)
             # The pointer leaves the menus so that it highlights no item.
             run("xdotool", "mousemove", str(left + width - 5), str(top + height - 5))
             time.sleep(1.0)
             path = f"{prefix}-{name}.png"
             shown = grab(path)
             box = ImageChops.difference(base, shown).getbbox()
-            run("xdotool", "key", "Escape")
-            time.sleep(1.0)
+            if submenu and box:
+                # The pointer on the first item (below the menu bar) opens its submenu beside the menu.
+                run("xdotool", "mousemove", str(box[0] + 40), str(box[1] + 34))
+                time.sleep(1.5)
+                shown = grab(path)
+                inner = ImageChops.difference(base, shown).getbbox()
+                print(f"{name} menu with its first submenu: changed box {inner}")
+                if not inner or inner[2] - inner[0] < (box[2] - box[0]) + 100:
+                    failures.append(f"{name} menu: no submenu beside it ({inner})")
             if not box or box[3] - box[1] < least:
                 failures.append(f"{name} menu: changed box {box}")
             print(f"{name} menu: changed box {box}; picture {path}")
+            if name == "report" and box:
+                break
+            run("xdotool", "key", "Escape")
+            time.sleep(1.0)
             base = grab(settled_path)
+        # The Report menu is still open: its last item, "&Summary report", clicked, writes the
+        # report to the report window.
+        run("xdotool", "mousemove", str(box[0] + 40), str(box[3] - 12), "click", "1")
+        report = wait_until(program, "the summary report's window", lambda: window_named("^Summary report"))
+        time.sleep(2.0)
+        path = f"{prefix}-summary.png"
+        rx, ry, rw, rh = geometry(report)
+        shot = grab(path)
+        inside = shot.crop((rx, ry, rx + rw, ry + rh))
+        colours = len(set(inside.getdata()))
+        print(f"summary report window {rw}x{rh} with {colours} colours; picture {path}")
+        if colours < 3:
+            failures.append(f"summary report window is blank ({colours} colours)")
         if failures:
             sys.exit("; ".join(failures))
         if program.poll() is not None:

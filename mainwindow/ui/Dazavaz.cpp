@@ -1,4 +1,5 @@
 #include "mainwindow/ui/Dazavaz.h"
+#include "mainwindow/ui/DazavazBookmarkMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +11,9 @@
 #include <cmath>
 
 #include "analyses/autofix/ui/AutoFixOptions.h"
+#include "analyses/code/CodeAnalyses.h"
+#include "analyses/enterprise/Enterprise.h"
+#include "analyses/members/ModuleDiagrams.h"
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisSetup.h"
@@ -56,7 +60,9 @@
 #include "problems/ui/ProblemOptions.h"
 #include "reports/DesignQuality.h"
 #include "reports/Report.h"
+#include "mainwindow/ui/DazavazReportHost.h"
 #include "reports/ReportHost.h"
+#include "reports/ReportPages.h"
 #include "reports/SummaryReport.h"
 #include "reports/documentation/Tomesmith.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
@@ -209,6 +215,8 @@ class Dazavaz::ActionItem final : public MenuItemHandle {
 Dazavaz::Dazavaz() = default;
 
 Dazavaz::~Dazavaz() {
+    // Reports written after the window is gone answer without it.
+    if (reportHost_) ReportHost::Install();
     // The panes go with the window; the splitters hold guarded pointers to the bars only.
     window_.reset();
 }
@@ -228,13 +236,33 @@ void Dazavaz::Load() {
     CreateControls();
     // Each step numbered as the failure message names it; a failing step does not stop the load.
     const std::array<std::function<void()>, 8> steps{
-        [] { ReportHost::Install(); },
+        [this] {
+            reportHost_ = std::make_unique<DazavazReportHost>();
+            reportHost_->ShowDevice = [this](int32_t item, int32_t bitmap) { ShowReportDevice(item, bitmap); };
+            ReportHost::Install(reportHost_.get());
+            // The one table of reports that the Report menu, the site's report section and the
+            // probe's --report keys share.
+            static const bool registered = [] {
+                ReportPages::RegisterStandardPages();
+                ReportModuleDiag::RegisterPages();
+                Enterprise::RegisterPages();
+                CodeAnalyses::RegisterPages();
+                return true;
+            }();
+            (void)registered;
+        },
         [] { Viewer::LoadSettings(); },
         [this] { gauge_ = &statusBar_->Gauge(); },
-        [this] { bookmarks_ = std::make_unique<Bookmarks>(); },
+        [this] {
+            bookmarks_ = std::make_unique<Bookmarks>();
+            ConnectPlaces();
+        },
         // The hidden DDE server window comes with the DDE server; its errors are ignored anyway.
         [] {},
-        [this] { history_ = std::make_unique<History>(); },
+        [this] {
+            history_ = std::make_unique<History>();
+            ConnectPlaces();
+        },
         [this] { InitControls(); },
         [this] { InitLayout(); },
     };
@@ -377,6 +405,7 @@ void Dazavaz::CreateMenus() {
             if (item.Level == 0 && item.Run != DazavazMenus::Command::Submenu) sub = nullptr;
         }
     }
+    CreatePlaceLists();
     analyzeAction_ = Action(QStringLiteral("mFileAnalyze"));
     detailsPanelAction_ = Action(QStringLiteral("mViewDetailsPanel"));
     tutorialAction_ = Action(QStringLiteral("mHelpTutorial"));
@@ -873,7 +902,10 @@ void Dazavaz::Phase1Done() {
     probView_->ForceRefresh();
     browser_->Model().GeneralUpdate(true, -1);
     browser_->update();
-    if (bookmarks_) bookmarks_->Load();
+    if (bookmarks_) {
+        bookmarks_->Load();
+        ListBookmarks();
+    }
     // Libraries that phase 1 found join the tree built before it.
     tree_->Update_Phase2();
 }
@@ -1051,8 +1083,9 @@ void Dazavaz::ConnectProbView() {
     probView_->Services.ProblemReport = [](int32_t fileNr) { Report::ProblemReport(fileNr); };
     ProbViewEvents& events = probView_->Events;
     events.Resized = [this] { PanelResized(); };
-    events.PopupMenuProblemReports = [record](int x, int y) {
+    events.PopupMenuProblemReports = [this, record](int x, int y) {
         record(QStringLiteral("PopupMenuProblemReports(%1, %2)").arg(x).arg(y));
+        PopupProblemReports(x, y);
     };
     events.ShowHypertextLocation = [this, record](int32_t type, int32_t nr, const std::u16string& text,
                                                   int32_t line, bool selectLine, bool highlight,

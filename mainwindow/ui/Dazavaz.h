@@ -5,6 +5,7 @@
 // DazavazLayout (no docks, no layouts); the window follows the analysis driver through its
 // callbacks and offers after each phase what the phase allows (DazavazState).
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -26,6 +27,8 @@ class AdPicture;
 class Bookmarks;
 class CodeViewWidget;
 class CvStatusBar;
+class DazavazBookmarkMenu;
+class DazavazReportHost;
 class DazavazTree;
 class DesktopClipboard;
 class FileList;
@@ -96,6 +99,31 @@ class Dazavaz final : public MainWindowHost {
     // A menu item by its name ("mFileAnalyze"), null when none.
     QAction* Action(const QString& name) const;
     void SetReportFormat(int32_t index);
+    // The report device requests: the format item checked and the report type button's picture
+    // (resource 200-209) of the last selected device.
+    void ShowReportDevice(int32_t item, int32_t bitmap);
+    int32_t ReportDeviceBitmap() const { return reportDeviceBitmap_; }
+    // The Report menu's commands that ask or check before they write.
+    void RunReportPage(std::u16string_view key, std::u16string_view caption);
+    void ReportModuleCallTree();
+    void ReportProcCallTree();
+    void ReportNeed();
+    void ReportExecutedBy();
+    // The details panel's "problem reports" button: the submenu at x, y in the panel.
+    void PopupProblemReports(int32_t x, int32_t y);
+    // The configuration dialog of report files; "OK" with a new report folder selects the report
+    // format again, so the folder takes effect.
+    void ConfigureReports();
+    // The remembered places of the View menu: the History entries (refilled when the submenu
+    // opens) and the bookmarks (refilled after each analysis and change).
+    void ListBookmarks();
+    void AddBookmark();
+    Bookmarks* BookmarkList() const { return bookmarks_.get(); }
+    History* HistoryList() const { return history_.get(); }
+    // The beep of a command that has nothing to work on; tests record it.
+    std::function<void()> Beep;
+    // Where the problem reports submenu popped up last, in panel coordinates plus its top.
+    QPoint LastProblemReportsPopup() const { return lastProblemPopup_; }
     int32_t ReportFormat() const { return reportFormat_; }
     // Set by a file format of the report switch: finished report files open in their viewer.
     bool OpenReportWhenDone = false;
@@ -209,6 +237,14 @@ class Dazavaz final : public MainWindowHost {
     std::vector<QMenu*> menus_;
     std::vector<std::pair<QAction*, const DazavazMenus::Item*>> items_;
     int32_t reportFormat_ = 0;
+    int32_t reportDeviceBitmap_ = 200;
+    bool updatingReportMarks_ = false;
+    QPoint lastProblemPopup_;
+    std::unique_ptr<DazavazReportHost> reportHost_;
+    std::unique_ptr<MenuControlArray> historyItems_;
+    std::unique_ptr<DazavazBookmarkMenu> bookmarkItems_;
+    void CreatePlaceLists();
+    void ConnectPlaces();
     QPointer<QWidget> refs_, constants_, duplicates_;
     void ApplyOpener(QMenu* menu);
     void NotBuiltYet(std::u16string_view what);

@@ -10,12 +10,17 @@
 #include "analyses/code/ui/FindDuplicates.h"
 #include "analyses/enterprise/Enterprise.h"
 #include "analyses/references/ui/Refs3.h"
+#include "analyses/code/StringAnalyzer.h"
+#include "analyses/members/ui/OptModuleDiagrams.h"
 #include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "codeview/Bookmarks.h"
 #include "codeview/History.h"
 #include "codeview/ui/CodeViewWidget.h"
 #include "common/DazavazMainModule.h"
 #include "common/ProgramInfo.h"
+#include "database/ProcModule.h"
+#include "database/StructMod.h"
 #include "database/Tables.h"
 #include "gui/CvStatusBar.h"
 #include "gui/DazavazMainModule.h"
@@ -23,6 +28,7 @@
 #include "gui/core/FileList.h"
 #include "gui/core/OptionsModule.h"
 #include "mainwindow/ui/Dazavaz.h"
+#include "mainwindow/ui/DazavazBookmarkMenu.h"
 #include "mainwindow/ui/DazavazTree.h"
 #include "metrics/MetricsFuncReports.h"
 #include "metrics/MetricsMTX.h"
@@ -37,6 +43,8 @@
 #include "problems/ui/ProbView.h"
 #include "readers/ui/ProjDeps.h"
 #include "readers/ui/URLConversionConfig.h"
+#include "reports/DeadCodeReports.h"
+#include "reports/ListReports.h"
 #include "reports/Report.h"
 #include "reports/documentation/Tomesmith.h"
 #include "windows/dialogs/ui/OptionsDialog.h"
@@ -49,6 +57,10 @@ namespace {
 
 using C = DazavazMenus::Command;
 namespace fs = std::filesystem;
+
+QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::u16string Title() {
     return std::u16string(ProgramInfo::kTitle);
@@ -98,8 +110,17 @@ DazavazMenus::Context Dazavaz::MenuContext() const {
         c.MinVBVersion = std::min(c.MinVBVersion, static_cast<int32_t>(Projs()[p].VBVersion));
     }
     c.ReopenReportAvailable = StdOutModule::ReopenReport(true);
+    c.CurProc = curProc_;
+    if (curProc_ > 0 && curProc_ <= Procs().Count()) {
+        const auto& proc = Procs()[curProc_];
+        c.CurProcIsReal = !proc.IsDeclarations && !proc.IsDeclare && !proc.IsDllImport;
+        c.CurProcDisplayName = ProcModule::GetDisplayName(curProc_, false, false);
+    }
+    if (curModule_ > 0 && curModule_ <= VBModules().Count()) c.CurModuleName = VBModules()[curModule_].Name;
+    if (state.AnalysisPhase > 0) c.StructMenuCaption = StructMod::GetMenuCaption(true);
     if (curFile_ > 0 && curFile_ <= Files().Count()) {
         const auto& file = Files()[curFile_];
+        c.CurFileCodeParsed = file.CodeParsed;
         c.CurFileParsedSource = file.CodeParsed && !file.IsBinary;
         c.CurFileGraphable = c.CurFileParsedSource;
         if (Problems::Exists()) {
@@ -118,6 +139,7 @@ void Dazavaz::ApplyOpener(QMenu* menu) {
         const std::optional<bool> on = popup ? DazavazMenus::TreePopupEnabled(item->Enabled, context)
                                              : DazavazMenus::Enabled(item->Enabled, context);
         if (on) action->setEnabled(*on);
+        if (const auto caption = DazavazMenus::OpenedCaption(item->Name, context)) action->setText(Q(*caption));
     }
     const QString name = menu->objectName();
     if (name == QStringLiteral("mFile") && fileList_) {
@@ -149,6 +171,8 @@ std::u16string Dazavaz::GetExporterPath() {
 }
 
 void Dazavaz::SetReportFormat(int32_t index) {
+    // A click that arrives while the device's check marks are being set changes nothing.
+    if (updatingReportMarks_) return;
     reportFormat_ = index;
     OptionsModule::Options().ReportFormat = index;
     const auto choice = DazavazMenus::ReportFormat(index);
@@ -156,9 +180,6 @@ void Dazavaz::SetReportFormat(int32_t index) {
     Viewer::SelectReportDevice(static_cast<ReportDevice>(choice->Device),
                                static_cast<ReportFileType>(choice->FileType), u"");
     if (choice->OpenWhenDone) OpenReportWhenDone = true;
-    // The check mark follows the device the report layer took.
-    for (int32_t i = 0; i < 10; ++i)
-        if (QAction* a = Action(QStringLiteral("mOutputSwitch%1").arg(i))) a->setChecked(i == index);
 }
 
 void Dazavaz::SetTreeStyle(bool directoryPaths) {
@@ -394,6 +415,58 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             return;
         case C::TreeProblems:
             Report::ProblemReport(curFile_);
+            return;
+        case C::BookmarkAdd:
+            AddBookmark();
+            return;
+        case C::BookmarkDelete:
+            if (bookmarks_ && bookmarkItems_) bookmarks_->Delete(*bookmarkItems_);
+            return;
+        case C::ReportPage:
+            if (item) RunReportPage(item->ReportKey, item->Caption);
+            return;
+        case C::ReportProcedureDetails:
+            Report::ReportProcedureList(true);
+            return;
+        case C::ReportModuleCallTree:
+            ReportModuleCallTree();
+            return;
+        case C::ReportProcCallTree:
+            ReportProcCallTree();
+            return;
+        case C::ReportNeed:
+            ReportNeed();
+            return;
+        case C::ReportExecutedBy:
+            ReportExecutedBy();
+            return;
+        case C::ModuleMembers:
+        case C::TreeModuleMembers: {
+            OptModuleDiagrams dialog(Widget());
+            dialog.exec();
+            return;
+        }
+        case C::StringAnalysis: {
+            StringAnalyzer analyzer;
+            if (analyzer.Analyze(false)) analyzer.Report();
+            return;
+        }
+        case C::ProblemReport:
+            Report::ProblemReport(0);
+            return;
+        case C::ProblemRulesAvailable:
+        case C::ProblemRulesSelected:
+            if (Problems::Exists())
+                Problems::Current().ReportAllAvailableProblems(command == C::ProblemRulesSelected);
+            return;
+        case C::DeadProcedures:
+            Report::ReportDeadProcedures();
+            return;
+        case C::DeadCodeStatistics:
+            Report::ReportDeadCodeStatistics();
+            return;
+        case C::ConfigureReports:
+            ConfigureReports();
             return;
         case C::TreeFullFile:
             if (curFile_ > 0) SetCurrentView(curFile_, 1);

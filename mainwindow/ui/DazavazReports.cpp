@@ -1,0 +1,124 @@
+// The main window's Report menu commands that check or ask before they write, the report device
+// requests' marks, the problem reports popup and the report configuration dialog.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include "analyses/calltrees/ReportCallTrees.h"
+#include "analysis/phase1/AnalysisState.h"
+#include "common/ProgramInfo.h"
+#include "database/Tables.h"
+#include "gui/HoverButton.h"
+#include "gui/Resources.h"
+#include "mainwindow/ui/Dazavaz.h"
+#include "mainwindow/ui/DazavazReportHost.h"
+#include "output/ui/ReportOptions.h"
+#include "platform/UserPrompts.h"
+#include "problems/ui/ProbView.h"
+#include "reports/Report.h"
+#include "reports/ReportPages.h"
+#include "resolution/ExecutedBy.h"
+
+namespace codrovan {
+namespace {
+
+MsgBoxResult Box(std::u16string_view text, MsgBoxIcon icon, MsgBoxButtons buttons = MsgBoxButtons::vbOKOnly) {
+    return UserPrompts::Current().MsgBox(std::u16string(text), buttons, icon,
+                                         std::u16string(ProgramInfo::kTitle));
+}
+
+// The hourglass while a report of many procedures is written.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+void Dazavaz::ShowReportDevice(int32_t item, int32_t bitmap) {
+    updatingReportMarks_ = true;
+    for (int32_t i = 0; i < 10; ++i)
+        if (QAction* a = Action(QStringLiteral("mOutputSwitch%1").arg(i)); a && a->isCheckable())
+            a->setChecked(i == item);
+    reportDeviceBitmap_ = bitmap;
+    if (HoverButton* button = ToolbarButton(DazavazState::Button::hbReportType))
+        button->SetPicture(Resources::ToolbarBitmap(QString::number(bitmap)));
+    updatingReportMarks_ = false;
+}
+
+void Dazavaz::RunReportPage(std::u16string_view key, std::u16string_view caption) {
+    const ReportPages::ReportPage* page = ReportPages::Find(key);
+    if (!page || !page->Run) {
+        NotBuiltYet(caption);
+        return;
+    }
+    const bool callTree = key == u"CallTreeAll";
+    if (callTree) {
+        WaitCursor wait;
+        page->Run();
+        return;
+    }
+    page->Run();
+}
+
+void Dazavaz::ReportModuleCallTree() {
+    if (curModule_ <= 0 || curModule_ > VBModules().Count()) {
+        Beep ? Beep() : QApplication::beep();
+        return;
+    }
+    WaitCursor wait;
+    ReportCallTrees::ReportModuleCallTree(VBModules()[curModule_].LogModule);
+}
+
+void Dazavaz::ReportProcCallTree() {
+    if (curProc_ <= 0) {
+        Beep ? Beep() : QApplication::beep();
+        return;
+    }
+    WaitCursor wait;
+    ReportCallTrees::ReportProcCallTree(curProc_);
+}
+
+void Dazavaz::ReportNeed() {
+    if (Procs().Count() >= DazavazMenus::kNeedReportAskFrom &&
+        Box(DazavazMenus::kNeedReportSlow, MsgBoxIcon::vbQuestion, MsgBoxButtons::vbYesNo) !=
+            MsgBoxResult::vbYes)
+        return;
+    // The selection of files, modules and procedures comes with its own dialog.
+    NotBuiltYet(u"&Need report...");
+}
+
+void Dazavaz::ReportExecutedBy() {
+    const bool declarations = curProc_ > 0 && curProc_ <= Procs().Count() && Procs()[curProc_].IsDeclarations;
+    if (const auto refusal =
+            DazavazMenus::ExecutedByRefusal(AnalysisState().AnalysisPhase, curProc_, declarations)) {
+        Box(*refusal, MsgBoxIcon::vbExclamation);
+        return;
+    }
+    ExecutedBy executedBy;
+    executedBy.Analyze(curProc_);
+    executedBy.Report();
+}
+
+void Dazavaz::PopupProblemReports(int32_t x, int32_t y) {
+    QMenu* menu = Menu(QStringLiteral("mReportProb"));
+    if (!menu || !probView_) return;
+    const DazavazMenus::Point at = DazavazMenus::ProblemReportsPopupAt(x, y, probView_->y());
+    lastProblemPopup_ = QPoint(at.X, at.Y);
+    // The report menu's rules hold for the popup too.
+    ApplyOpener(menu);
+    menu->popup(client_->mapToGlobal(lastProblemPopup_));
+}
+
+void Dazavaz::ConfigureReports() {
+    DazavazMainModule::TitleFacts facts;
+    facts.ProgramVersion = std::u16string(ProgramInfo::kVersion);
+    if (ReportOptions::Edit(
+            Widget(), [] { return Report::GetReportDirectory(true); }, facts))
+        SetReportFormat(reportFormat_);
+}
+
+}  // namespace codrovan
