@@ -1,5 +1,7 @@
 #include "gui/Zuzavezo.h"
 
+#include <QPixmap>
+
 #include "gui/VISUALFX.h"
 
 namespace codrovan::Zuzavezo {
@@ -17,6 +19,10 @@ int LogoIndexForDpi(double dpi) {
 
 int GetZuzavezoIndex() {
     return LogoIndexForDpi(VISUALFX::GetScreenDPI());
+}
+
+QPixmap GetZuzavezo() {
+    return QPixmap(QStringLiteral(":/gui/start/logo%1.png").arg(GetZuzavezoIndex()));
 }
 
 }  // namespace codrovan::Zuzavezo
