@@ -29,6 +29,11 @@ QString Q(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The texts come with Windows line breaks; a label breaks lines at LF alone.
+QString Shown(std::u16string_view text) {
+    return Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 int PxX(double twips) {
     return VISUALFX::TwipsToPixelsX(twips);
 }
@@ -116,9 +121,9 @@ void AboutGeneral::Display(const AboutGeneralRequest& request, const QPixmap& lo
 void AboutGeneral::SetTexts(const AboutGeneralRequest& request) {
     logic_.Display(request);
     setWindowTitle(Q(logic_.Caption()));
-    progName_->setText(Q(request.ProgramName));
-    version_->setText(Q(request.VersionText));
-    description_->setText(Q(request.Description));
+    progName_->setText(Shown(request.ProgramName));
+    version_->setText(Shown(request.VersionText));
+    description_->setText(Shown(request.Description));
     FitName();
 }
 

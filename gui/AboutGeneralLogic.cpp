@@ -32,7 +32,8 @@ void AboutGeneralLogic::Display(const AboutGeneralRequest& request) {
     caption_ = request.ProgramName;
 }
 
-int AboutGeneralLogic::FitNamePoints(const std::function<double(int points)>& nameRightEdge, double logoLeft) {
+int AboutGeneralLogic::FitNamePoints(const std::function<double(int points)>& nameRightEdge,
+                                     double logoLeft) {
     for (int points = kLargestNamePoints; points > kSmallestNamePoints; --points)
         if (nameRightEdge(points) < logoLeft) return points;
     // Too long even at the smallest size: it stays at 8 points and may run under the logo.

@@ -41,7 +41,9 @@ class AboutGeneralLogic {
 
     std::uint32_t OkColour() const { return okColour_; }
     // The logo's left edge so that its right edge lines up with OK's.
-    static double LogoLeft(double okLeft, double okWidth, double logoWidth) { return okLeft + okWidth - logoWidth; }
+    static double LogoLeft(double okLeft, double okWidth, double logoWidth) {
+        return okLeft + okWidth - logoWidth;
+    }
 
     // The texts shown; the caption becomes the program name.
     void Display(const AboutGeneralRequest& request);

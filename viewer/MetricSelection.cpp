@@ -159,7 +159,8 @@ void MetricSelection::LoadUser(int16_t id) {
     for (const auto& [position, value] : members) {
         if (position > count) break;
         const int64_t metric = WholeNumber(value);
-        if (metric >= 1 && metric <= kLastMetric && definitions_.MetricSupported(static_cast<int32_t>(metric)))
+        if (metric >= 1 && metric <= kLastMetric &&
+            definitions_.MetricSupported(static_cast<int32_t>(metric)))
             selected_.push_back(static_cast<int32_t>(metric));
     }
 }
@@ -192,8 +193,8 @@ void MetricSelection::FillList(ListTarget& combo) const {
 
 void MetricSelection::Save() {
     if (ReadOnly()) return;
-    std::vector<std::pair<std::u16string, std::u16string>> values{{u"Name", name_},
-                                                                  {u"Count", Decimal(int64_t(selected_.size()))}};
+    std::vector<std::pair<std::u16string, std::u16string>> values{
+        {u"Name", name_}, {u"Count", Decimal(int64_t(selected_.size()))}};
     for (size_t i = 0; i < selected_.size(); ++i)
         values.emplace_back(std::u16string(kSelected) + Decimal(int64_t(i + 1)), Decimal(selected_[i]));
     try {
@@ -232,8 +233,9 @@ int32_t MetricSelection::Current() const {
     const int64_t value = stored ? WholeNumber(*stored) : kNeverSet;
     if (value == kNeverSet || value < -32768 || value > 32767) return kDefaultSelection;
     if (value > 0)
-        return store_.Read(SelectionSection(value), u"Name").value_or(u"").empty() ? kDefaultSelection
-                                                                                  : static_cast<int32_t>(value);
+        return store_.Read(SelectionSection(value), u"Name").value_or(u"").empty()
+                   ? kDefaultSelection
+                   : static_cast<int32_t>(value);
     return static_cast<int32_t>(value);
 }
 

@@ -2,12 +2,15 @@
 // shows the database named on the command line.
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
+#include <QMenuBar>
 
 #include "platform/SettingsStore.h"
 #include "viewer/DatabaseOverview.h"
 #include "viewer/General.h"
 #include "viewer/ViewerStart.h"
 #include "viewer/ui/StandInWindow.h"
+#include "viewer/ui/ViewerMenus.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
 namespace codrovan {
@@ -65,6 +68,10 @@ int main(int argc, char** argv) {
             prompts.MsgBox(errorText, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
     }
     StandInWindow window(overview);
+    // The stand-in shows every stored metric, so a changed selection needs no reload yet.
+    auto* menus = new QMenuBar(&window);
+    ViewerMenus::AddMenus(*menus, SettingsStore::ForApplication("tallyscope"), window, {});
+    window.layout()->setMenuBar(menus);
     window.show();
     return QApplication::exec();
 }

@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 class SelectionStore : public ::testing::Test {
   protected:
     void SetUp() override {
-        const fs::path folder = testing::TestTempPath(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const fs::path folder =
+            testing::TestTempPath(::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         store = std::make_unique<SettingsStore>((folder / "settings.ini").string());
@@ -80,11 +81,11 @@ TEST_F(SelectionStore, TheBuiltInTableHoldsTheElevenSetsWithTheirMembers) {
         int32_t id;
         std::u16string_view name;
         size_t count;
-    } expected[] = {{-1, u"<Simple metrics>", 19},    {-2, u"<Codrovan Classic>", 36},
-                    {-6, u"<Line counts>", 26},       {-4, u"<Object Oriented>", 19},
+    } expected[] = {{-1, u"<Simple metrics>", 19},     {-2, u"<Codrovan Classic>", 36},
+                    {-6, u"<Line counts>", 26},        {-4, u"<Object Oriented>", 19},
                     {-5, u"<Complexity metrics>", 33}, {-3, u"<All>", 0},
-                    {-7, u"<Statement counts>", 29},  {-8, u"<Documentation metrics>", 22},
-                    {-9, u"<Variable metrics>", 19},  {-10, u"<Constant metrics>", 10},
+                    {-7, u"<Statement counts>", 29},   {-8, u"<Documentation metrics>", 22},
+                    {-9, u"<Variable metrics>", 19},   {-10, u"<Constant metrics>", 10},
                     {-11, u"<Starter metrics>", 37}};
     const std::vector<TableSelection> table = CompiledTable();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -148,8 +149,8 @@ TEST_F(SelectionStore, TheStoredCurrentSelectionIsValidated) {
     const struct {
         std::u16string stored;
         int32_t current;
-    } cases[] = {{u"5", -11}, {u"6", 6}, {u"-3", -3}, {u"-50", -50}, {u"0", 0}, {u"-1000", -11},
-                 {u"junk", 0}, {u"99999", -11}};
+    } cases[] = {{u"5", -11}, {u"6", 6},       {u"-3", -3},  {u"-50", -50},
+                 {u"0", 0},   {u"-1000", -11}, {u"junk", 0}, {u"99999", -11}};
     for (const auto& c : cases) {
         store->Write(u"Selections", u"CurrentSelection", c.stored);
         EXPECT_EQ(selection.Current(), c.current) << std::string(c.stored.begin(), c.stored.end());
@@ -197,10 +198,10 @@ TEST_F(SelectionStore, UserSelectionsAreSavedLoadedCreatedAndDeleted) {
     other.Save();
     EXPECT_EQ(store->ReadSection(u"Selections\\2"),
               (std::vector<std::pair<std::u16string, std::u16string>>{{u"Name", u"Odd"},
-                                                                       {u"Count", u"3"},
-                                                                       {u"Selected1", u"2001"},
-                                                                       {u"Selected2", u"1000"},
-                                                                       {u"Selected3", u"1001"}}));
+                                                                      {u"Count", u"3"},
+                                                                      {u"Selected1", u"2001"},
+                                                                      {u"Selected2", u"1000"},
+                                                                      {u"Selected3", u"1001"}}));
     // A hostile count costs one pass over the values that are there.
     store->Write(u"Selections\\2", u"Count", u"2000000000");
     other.Load(2);
@@ -269,12 +270,19 @@ TEST_F(SelectionStore, FillListShowsTheBuiltInsThenTheNamedUserSelectionsInStore
     ListModel list;
     list.AddItemWithData(u"old", 99);
     selection.FillList(list);
-    const std::vector<ListEntry> expected{
-        {u"<Simple metrics>", -1},    {u"<Codrovan Classic>", -2},  {u"<Line counts>", -6},
-        {u"<Object Oriented>", -4},   {u"<Complexity metrics>", -5}, {u"<All>", -3},
-        {u"<Statement counts>", -7},  {u"<Documentation metrics>", -8}, {u"<Variable metrics>", -9},
-        {u"<Constant metrics>", -10}, {u"<Starter metrics>", -11},  {u"Four", 4},
-        {u"Two", 2}};
+    const std::vector<ListEntry> expected{{u"<Simple metrics>", -1},
+                                          {u"<Codrovan Classic>", -2},
+                                          {u"<Line counts>", -6},
+                                          {u"<Object Oriented>", -4},
+                                          {u"<Complexity metrics>", -5},
+                                          {u"<All>", -3},
+                                          {u"<Statement counts>", -7},
+                                          {u"<Documentation metrics>", -8},
+                                          {u"<Variable metrics>", -9},
+                                          {u"<Constant metrics>", -10},
+                                          {u"<Starter metrics>", -11},
+                                          {u"Four", 4},
+                                          {u"Two", 2}};
     EXPECT_EQ(list.Entries(), expected);
     EXPECT_EQ(list.Selected(), 12);
     selection.Load(-11);
@@ -355,8 +363,8 @@ TEST_F(SelectionEditor, AddCreatesAnEmptySelectionAndRenameRenamesIt) {
     prompts.CancelInput().AnswerInput(u"");
     editor.Add();
     editor.Add();
-    prompts.ExpectPrompts({Prompt::Input(u"Tallyscope", u"Add selection:"),
-                           Prompt::Input(u"Tallyscope", u"Add selection:")});
+    prompts.ExpectPrompts(
+        {Prompt::Input(u"Tallyscope", u"Add selection:"), Prompt::Input(u"Tallyscope", u"Add selection:")});
     EXPECT_EQ(store->EnumSubKeys(u"Selections").size(), 2u);
 
     prompts.AnswerInput(u"Big");
@@ -380,7 +388,8 @@ TEST_F(SelectionEditor, AddCreatesAnEmptySelectionAndRenameRenamesIt) {
     EXPECT_EQ(editor.Selection().GetName(), u"Big");
     editor.Rename();
     EXPECT_EQ(std::get<InputBoxRequest>(prompts.Requests().back()).defaultText, u"Big");
-    prompts.ExpectPrompts({Prompt::Input(u"Tallyscope", u"Rename as:"), Prompt::Input(u"Tallyscope", u"Rename as:")});
+    prompts.ExpectPrompts(
+        {Prompt::Input(u"Tallyscope", u"Rename as:"), Prompt::Input(u"Tallyscope", u"Rename as:")});
     EXPECT_EQ(store->Read(u"Selections\\3", u"Name"), u"Bigger");
     EXPECT_EQ(editor.Selections().Entries().back(), (ListEntry{u"Bigger", 3}));
     EXPECT_EQ(editor.Selections().GetSelectedItemData(), 3);
@@ -421,7 +430,8 @@ TEST_F(SelectionEditor, TabsListOneClassAndTicksWriteOnlyToUserSelections) {
 
     // On "<All>" every row is ticked and stays so.
     editor.ChooseSelection(editor.Selections().FindItemData(-3));
-    EXPECT_TRUE(std::all_of(editor.Rows().begin(), editor.Rows().end(), [](const auto& row) { return row.Checked; }));
+    EXPECT_TRUE(
+        std::all_of(editor.Rows().begin(), editor.Rows().end(), [](const auto& row) { return row.Checked; }));
     editor.TickRow(0, false);
     EXPECT_TRUE(editor.Rows()[0].Checked);
     EXPECT_TRUE(editor.Selection().IsSelected(editor.Rows()[0].Metric));
