@@ -144,11 +144,14 @@ void MetricSelectionWindow::Sync() {
             items.append(item);
         }
         list_->addTopLevelItems(items);
-        list_->resizeColumnToContents(0);
-        ListViewFunc::StretchLastColumn(*list_);
     }
     for (int i = 0; i < list_->topLevelItemCount(); ++i)
         list_->topLevelItem(i)->setCheckState(0, rows[size_t(i)].Checked ? Qt::Checked : Qt::Unchecked);
+    if (!same) {
+        // Measured with the check boxes, which widen the first column.
+        list_->resizeColumnToContents(0);
+        ListViewFunc::StretchLastColumn(*list_);
+    }
     rename_->setEnabled(logic_.RenameEnabled());
     delete_->setEnabled(logic_.DeleteEnabled());
     readOnly_->setVisible(logic_.ReadOnlyLabelVisible());
