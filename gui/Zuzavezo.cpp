@@ -8,12 +8,9 @@ namespace codrovan::Zuzavezo {
 
 int LogoIndexForDpi(double dpi) {
     const double percent = dpi / 96 * 100;
-    if (percent >= 300)
-        return 3;
-    if (percent >= 200)
-        return 2;
-    if (percent >= 150)
-        return 1;
+    if (percent >= 300) return 3;
+    if (percent >= 200) return 2;
+    if (percent >= 150) return 1;
     return 0;
 }
 
