@@ -136,6 +136,17 @@ IniDocument IniDocument::Load(std::u16string_view file) {
     return doc;
 }
 
+std::vector<std::u16string> IniDocument::SectionNames() const {
+    std::vector<std::u16string> names;
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+        if (!blocks_[i].isSection) continue;
+        // Only the first block of a name is the section the profile functions read.
+        const auto first = sections_.find(Fold(blocks_[i].name));
+        if (first != sections_.end() && first->second == i) names.push_back(blocks_[i].name);
+    }
+    return names;
+}
+
 const IniDocument::Block* IniDocument::FindBlock(std::u16string_view section) const {
     auto found = sections_.find(Fold(TrimBlanks(section)));
     return found == sections_.end() ? nullptr : &blocks_[found->second];
@@ -271,11 +282,13 @@ bool IsSafeSettingName(std::u16string_view name) {
            name.find_first_of(std::u16string_view(u"\\/=\r\n\0", 6)) == std::u16string_view::npos;
 }
 
-bool CopyINIToRegistry(SettingsStore& store, std::u16string_view iniSection,
-                       std::u16string_view settingsSection, std::u16string_view iniFile) {
+namespace {
+
+bool CopySection(SettingsStore& store, const IniDocument& doc, std::u16string_view iniSection,
+                 std::u16string_view settingsSection) {
     bool allSaved = true;
     std::vector<std::u16string> seen;
-    for (const auto& entry : IniDocument::Load(iniFile).Section(iniSection)) {
+    for (const auto& entry : doc.Section(iniSection)) {
         const std::u16string& key = entry.first;
         const std::u16string& value = entry.second;
         // The first of two equal keys is the one the profile functions read.
@@ -292,6 +305,34 @@ bool CopyINIToRegistry(SettingsStore& store, std::u16string_view iniSection,
         } catch (const std::exception&) {
             allSaved = false;
         }
+    }
+    return allSaved;
+}
+
+}  // namespace
+
+bool CopyINIToRegistry(SettingsStore& store, std::u16string_view iniSection,
+                       std::u16string_view settingsSection, std::u16string_view iniFile) {
+    return CopySection(store, IniDocument::Load(iniFile), iniSection, settingsSection);
+}
+
+std::vector<std::u16string> ReadINISectionNames(std::u16string_view iniFile) {
+    return IniDocument::Load(iniFile).SectionNames();
+}
+
+bool CopyINIFileToRegistry(SettingsStore& store, std::u16string_view iniFile,
+                           std::u16string_view registryPrefix, std::u16string_view exceptSection) {
+    const IniDocument doc = IniDocument::Load(iniFile);
+    bool allSaved = true;
+    for (const std::u16string& name : doc.SectionNames()) {
+        if (name == exceptSection) continue;
+        // A name holding "\\" would land in another section of the settings than the prefix's.
+        if (!IsSafeSettingName(name)) {
+            allSaved = false;
+            continue;
+        }
+        const std::u16string settingsSection = std::u16string(registryPrefix) + u"\\" + name;
+        allSaved = CopySection(store, doc, name, settingsSection) && allSaved;
     }
     return allSaved;
 }

@@ -30,6 +30,8 @@ class IniDocument {
     // Every key=value pair of the section in file order, trimmed (a line without "=" is a key
     // with an empty value); repeated names are all listed.
     KeyValues Section(std::u16string_view section) const;
+    // The names of the sections in file order, each once (the first of two equal names).
+    std::vector<std::u16string> SectionNames() const;
     // Replaces the value of the key, or adds the key at the end of its section; a missing
     // section is added at the end of the file.
     void Set(std::u16string_view section, std::u16string_view key, std::u16string_view value);
@@ -96,6 +98,13 @@ bool IsSafeSettingName(std::u16string_view name);
 // section; a key with an unsafe name is left out. True when every key was saved.
 bool CopyINIToRegistry(SettingsStore& store, std::u16string_view iniSection,
                        std::u16string_view settingsSection, std::u16string_view iniFile);
+// The section names of an INI file in file order, each whole; empty for a missing or empty file.
+std::vector<std::u16string> ReadINISectionNames(std::u16string_view iniFile);
+// Copies every section of the INI file but exceptSection (compared exactly) into the settings
+// section registryPrefix + "\\" + its name, as CopyINIToRegistry does, reading the file once. A
+// section whose name is no safe setting name is left out. True when every key was saved.
+bool CopyINIFileToRegistry(SettingsStore& store, std::u16string_view iniFile,
+                           std::u16string_view registryPrefix, std::u16string_view exceptSection);
 // Writes every value of the settings section as a key of the INI section, in the order the store
 // lists them; True when the file was written.
 bool CopyRegistryToINI(SettingsStore& store, std::u16string_view settingsSection,

@@ -118,4 +118,91 @@ std::u16string FormatShortDate(int32_t year, int32_t month, int32_t day) {
     return FromUtf8(std::string(buffer, n));
 }
 
+std::u16string ShortDatePattern() {
+    std::string format = "%m/%d/%y";
+    if (locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr))) {
+        const char* text = nl_langinfo_l(D_FMT, user);
+        if (text != nullptr && *text != 0) format = text;
+        freelocale(user);
+    }
+    return DatePatternOfFormat(format);
+}
+
+std::u16string DatePatternOfFormat(std::string_view format) {
+    const std::u16string source = FromUtf8(format);
+    std::u16string pattern;
+    bool quoted = false;
+    auto literal = [&](char16_t c) {
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'\'';
+        if (letter != quoted) {
+            pattern += u'\'';
+            quoted = letter;
+        }
+        if (c == u'\'') pattern += u'\'';  // a quote inside quotes is doubled
+        pattern += c;
+    };
+    auto code = [&](std::u16string_view text) {
+        if (quoted) pattern += u'\'';
+        quoted = false;
+        pattern += text;
+    };
+    for (size_t i = 0; i < source.size(); ++i) {
+        if (source[i] != u'%' || i + 1 == source.size()) {
+            literal(source[i]);
+            continue;
+        }
+        char16_t c = source[++i];
+        // glibc's flags and widths (%-d, %_m, %02d) change only the padding.
+        bool unpadded = false;
+        while ((c == u'-' || c == u'_' || c == u'0' || c == u'^' || c == u'#' || (c >= u'1' && c <= u'9')) &&
+               i + 1 < source.size()) {
+            unpadded = unpadded || c == u'-';
+            c = source[++i];
+        }
+        switch (c) {
+            case u'd':
+                code(unpadded ? u"d" : u"dd");
+                break;
+            case u'e':
+                code(u"d");
+                break;
+            case u'm':
+                code(unpadded ? u"M" : u"MM");
+                break;
+            case u'Y':
+                code(u"yyyy");
+                break;
+            case u'y':
+                code(u"yy");
+                break;
+            case u'b':
+            case u'h':
+                code(u"MMM");
+                break;
+            case u'B':
+                code(u"MMMM");
+                break;
+            case u'a':
+                code(u"ddd");
+                break;
+            case u'A':
+                code(u"dddd");
+                break;
+            case u'D':
+                code(u"MM/dd/yy");
+                break;
+            case u'F':
+                code(u"yyyy-MM-dd");
+                break;
+            case u'%':
+                literal(u'%');
+                break;
+            default:
+                break;  // times, weeks and eras have no place in a short date
+        }
+    }
+    if (quoted) pattern += u'\'';
+    return pattern;
+}
+
 }  // namespace codrovan::LocaleNumbers

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace codrovan::LocaleNumbers {
 
@@ -41,6 +42,12 @@ PaperAndMeasure PaperFromLocale(const LocalePaper& locale);
 // Replaces what the locale says (none: the environment's again).
 void SetPaper(std::optional<LocalePaper> locale);
 
+// The short-date pattern of the user's locale (LC_TIME's date format) written as a Windows date
+// pattern: %d is dd, %e d, %m MM, %Y yyyy, %y yy, %b MMM, %B MMMM, %a ddd, %A dddd; letters of
+// the locale's own text stand in single quotes. "MM/dd/yy" when the locale gives none.
+std::u16string ShortDatePattern();
+// The same for any date format of strftime.
+std::u16string DatePatternOfFormat(std::string_view format);
 // A date in the short form of the user's locale (LC_TIME's date format), with a four-digit year.
 std::u16string FormatShortDate(int32_t year, int32_t month, int32_t day);
 

@@ -21,7 +21,7 @@ std::u16string VersionText(bool withRevision) {
 }
 
 std::u16string MainWindowCaption() {
-    return std::u16string(kProgramTitle) + u" " + VersionText(false);
+    return std::u16string(kViewerTitle) + u" " + VersionText(false);
 }
 
 double ParseTimestamp14(std::u16string_view text) {

@@ -139,5 +139,33 @@ TEST_F(Profile32INITest, CopiesBetweenIniFilesAndSettingsRefusingUnsafeNames) {
         EXPECT_FALSE(IsSafeSettingName(name)) << ToUtf8(name);
 }
 
+TEST_F(Profile32INITest, SectionNamesAndWholeFileCopies) {
+    using Values = std::vector<std::pair<std::u16string, std::u16string>>;
+    // A limit set file: its own section first, then the rule sections, one of them repeated.
+    dir.Write("set.mtl",
+              "[MTL Metric limits]\r\nName=Mine\r\n[Rule1]\r\nID=1001\r\nMax=5\r\n"
+              "[Rule12]\r\nID=3001\r\nMin=1\r\n[rule1]\r\nID=9\r\n[A\\B]\r\nX=1\r\n");
+    EXPECT_EQ(ReadINISectionNames(dir.U16("set.mtl")),
+              (std::vector<std::u16string>{u"MTL Metric limits", u"Rule1", u"Rule12", u"A\\B"}));
+    dir.Write("plain.mtl", "[MTL Metric limits]\r\n[Rule1]\r\n[Rule12]\r\n");
+    EXPECT_EQ(ReadINISectionNames(dir.U16("plain.mtl")),
+              (std::vector<std::u16string>{u"MTL Metric limits", u"Rule1", u"Rule12"}));
+    dir.Write("one.ini", "[A]\r\n");
+    EXPECT_EQ(ReadINISectionNames(dir.U16("one.ini")), std::vector<std::u16string>{u"A"});
+    dir.Write("empty.ini", "");
+    EXPECT_TRUE(ReadINISectionNames(dir.U16("empty.ini")).empty());
+    EXPECT_TRUE(ReadINISectionNames(dir.U16("missing.ini")).empty());
+
+    SettingsStore store(dir.Native("settings.ini"));
+    // The section that would reach outside the prefix is left out and reported.
+    EXPECT_FALSE(CopyINIFileToRegistry(store, dir.U16("set.mtl"), u"Limits\\7", u"MTL Metric limits"));
+    EXPECT_EQ(store.EnumSubKeys(u"Limits\\7"), (std::vector<std::u16string>{u"Rule1", u"Rule12"}));
+    EXPECT_EQ(store.ReadSection(u"Limits\\7\\Rule1"), (Values{{u"ID", u"1001"}, {u"Max", u"5"}}));
+    EXPECT_EQ(store.ReadSection(u"Limits\\7\\Rule12"), (Values{{u"ID", u"3001"}, {u"Min", u"1"}}));
+    EXPECT_TRUE(store.ReadSection(u"Limits\\7\\MTL Metric limits").empty());
+    EXPECT_TRUE(CopyINIFileToRegistry(store, dir.U16("missing.ini"), u"Limits\\8", u""));
+    EXPECT_TRUE(store.EnumSubKeys(u"Limits\\8").empty());
+}
+
 }  // namespace
 }  // namespace codrovan

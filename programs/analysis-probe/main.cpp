@@ -10,12 +10,13 @@
 // report as" does, and lists them under "reports"; --select names the items of a report about
 // picked items. "--save-sud PATH [--sud-expose yes|no]" saves the super project data file of the
 // analysis and names it under "saved". "--diagram STYLE[,STYLE...]|all [--start TEXT]
-// [--cross-project] --format dot|png|gif|bmp|emf|wmf|ps --out DIR [--now DATE]" saves each
+// [--cross-project] --format dot|png|gif|bmp|emf|wmf|ps|vdx --out DIR [--now DATE]" saves each
 // enterprise diagram style, every item in the diagram, as DIR/<index>.<format> through the diagram
-// image saver and lists the files under "reports". "--autofix DEST [--now DATE]" runs auto-fix
-// with the stored options over every file the options dialog offers into the empty folder DEST and
-// lists its closing messages under "autofix", with the position the run reached in the problem
-// store (it only moves forward, so it ends at most one past the visible problems).
+// image saver (vdx: the Visio export) and lists the files under "reports". "--autofix DEST
+// [--now DATE]" runs auto-fix with the stored options over every file the options dialog offers
+// into the empty folder DEST and lists its closing messages under "autofix", with the position the
+// run reached in the problem store (it only moves forward, so it ends at most one past the visible
+// problems).
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,11 +58,13 @@
 #include "database/ViewServices.h"
 #include "diagrams/enterprise/DiagramStyles.h"
 #include "diagrams/enterprise/EnterpriseDiagram.h"
+#include "diagrams/enterprise/VisioExport.h"
 #include "diagrams/enterprise/WGVSaver.h"
 #include "diagrams/enterprise/WGVSupport_Config.h"
 #include "graph/LinkGraph.h"
 #include "graph/kinds/GraphOptions.h"
 #include "graph/kinds/Graphavel.h"
+#include "gui/core/GaugeFormLogic.h"
 #include "gui/core/OptionsModule.h"
 #include "metrics/DesignFactors.h"
 #include "metrics/MetricsMTX.h"
@@ -906,13 +909,21 @@ WrittenReport WriteDiagram(int32_t style, const DiagramRequest& request, const s
     }
     styles.BuildStyleGraph();
     for (const NodeRef& node : diagram.DiagramGraph.Nodes) node->flag = true;
-    const int16_t imageFormat = *DiagramImageFormat(format);
     const std::u16string title = diagram.DiagramTitle();
     std::vector<std::u16string> messages;
     prompts.reportMessages = &messages;
-    WGVSaver saver;
-    const bool saved = saver.Save(diagram.MakeDotText(imageFormat == 5), written.path, imageFormat, title,
-                                  title, std::u16string(ProgramInfo::kTitleWithVersion));
+    bool saved = false;
+    if (format == u"vdx") {
+        // The export as the diagram window runs it, with a progress that has no window.
+        VisioExport visio(diagram);
+        GaugeFormLogic progress;
+        saved = visio.RunVisioExport(written.path, progress);
+    } else {
+        const int16_t imageFormat = *DiagramImageFormat(format);
+        WGVSaver saver;
+        saved = saver.Save(diagram.MakeDotText(imageFormat == 5), written.path, imageFormat, title, title,
+                           std::u16string(ProgramInfo::kTitleWithVersion));
+    }
     prompts.reportMessages = nullptr;
     struct stat st {};
     if (saved && ::stat(ToUtf8(written.path).c_str(), &st) == 0) {
@@ -1273,7 +1284,7 @@ int Run(int argc, char** argv) {
             "[--scope 0|1|2] [--problems] [--calls] [--select FILE]... [--document-reports] "
             "[--html-comments]] "
             "[--diagram STYLE[,STYLE...]|all [--start TEXT] [--cross-project] --format "
-            "dot|png|gif|bmp|emf|wmf|ps "
+            "dot|png|gif|bmp|emf|wmf|ps|vdx "
             "--out DIR [--now DATE]] "
             "[--autofix DEST [--now DATE]] "
             "[--graph KIND:ROOT [--levels N] [--direction 0|1|2] [--hide private,property,binaries] "
@@ -1295,11 +1306,12 @@ int Run(int argc, char** argv) {
     CodeAnalyses::RegisterPages();
     // A diagram request likewise; it shares --format and --out with the reports.
     if (diagrams.given || !diagrams.start.empty() || diagrams.crossProject) {
-        if (!diagrams.given || reports.given || !reports.select.empty() ||
-            !DiagramImageFormat(reports.format) || reports.outDir.empty()) {
+        const bool knownFormat = DiagramImageFormat(reports.format) || reports.format == u"vdx";
+        if (!diagrams.given || reports.given || !reports.select.empty() || !knownFormat ||
+            reports.outDir.empty()) {
             std::fprintf(stderr,
-                         "--diagram needs --format dot|png|gif|bmp|emf|wmf|ps and --out DIR, and no other "
-                         "output command\n");
+                         "--diagram needs --format dot|png|gif|bmp|emf|wmf|ps|vdx and --out DIR, and no "
+                         "other output command\n");
             return 2;
         }
         reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);

@@ -1,16 +1,25 @@
-// The metrics viewer: starts Qt, installs the Qt message windows, reads the start options and
-// shows the database named on the command line.
+// The metrics viewer: starts Qt, installs the Qt message windows, reads the command line and runs
+// its mode: the command-line help, the header editor, the XML export, or the window showing the
+// database named on the command line.
 #include <QApplication>
 #include <QDir>
 #include <QLayout>
 #include <QMenuBar>
 
+#include "common/EXE_IDE.h"
+#include "metrics/MetricSave.h"
+#include "output/ui/TabMsgBox.h"
+#include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
+#include "platform/Utf.h"
 #include "viewer/DatabaseOverview.h"
 #include "viewer/General.h"
+#include "viewer/MTX2XML.h"
 #include "viewer/ViewerStart.h"
+#include "viewer/ui/MTXEditDialog.h"
 #include "viewer/ui/StandInWindow.h"
 #include "viewer/ui/ViewerMenus.h"
+#include "windows/dialogs/HtmlHelp.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
 namespace codrovan {
@@ -51,12 +60,53 @@ int main(int argc, char** argv) {
     ViewerPrompts prompts(qtPrompts);
     ScopedUserPrompts installed(prompts);
 
+    htmlhelp::SetHelpFile(ViewerHelpFile(FromUtf8(ProgramPath::Folder()), EXE_IDE::IsInIDE()));
+
     // Qt has taken its own options out of the arguments.
-    std::vector<std::u16string> arguments;
+    std::vector<std::u16string> words;
     const QStringList all = QApplication::arguments();
-    for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdU16String());
-    const ViewerStart start = ViewerStart::Parse(arguments, QDir::currentPath().toStdU16String(),
-                                                 SettingsStore::ForApplication("tallyscope"));
+    for (const QString& argument : all) words.push_back(argument.toStdU16String());
+    if (!words.empty()) words[0] = FromUtf8(ProgramPath::FullPath());
+    const std::vector<std::u16string> args = ViewerCommandLine::GetCommandLineArgs(words, 100);
+    ViewerStart start =
+        ViewerStart::Parse(std::vector<std::u16string>(args.begin() + 1, args.end()),
+                           QDir::currentPath().toStdU16String(), SettingsStore::ForApplication("tallyscope"));
+    start.CommandLine = ViewerCommandLine::CommandLineText(words);
+
+    switch (start.ChosenMode()) {
+        case ViewerStart::Mode::Help: {
+            TabMsgBox box;
+            for (const ViewerCommandLine::HelpLine& line : ViewerCommandLine::HelpLines()) {
+                if (line.tabbed)
+                    box.AddTabLine(line.first, line.second);
+                else
+                    box.AddLine(line.first);
+            }
+            box.Display(QString::fromStdU16String(ViewerCommandLine::HelpTitle()));
+            return 0;
+        }
+        case ViewerStart::Mode::Edit: {
+            MTXEdit::Services services;
+            services.editHeader = [](const std::u16string& path, const std::u16string& title,
+                                     const std::u16string& dazavazName, double date) {
+                // The writer's warnings carry the viewer's title.
+                MetricSave::Services writerServices;
+                writerServices.programTitle = General::kProgramTitle;
+                MetricSave writer(writerServices);
+                return writer.EditHeader(path, title, dazavazName, date);
+            };
+            EditDatabaseFromCommandLine(
+                start.DatabaseFile, start.CommandLine,
+                [&](const std::u16string& path) { return MTXEditDialog::Display(path, services); }, prompts);
+            return 0;
+        }
+        case ViewerStart::Mode::SaveXml: {
+            MTX2XML exporter;
+            return SaveXmlFromCommandLine(start, exporter, prompts) ? 0 : 1;
+        }
+        case ViewerStart::Mode::MainWindow:
+            break;
+    }
 
     DatabaseOverview overview;
     overview.Caption = General::MainWindowCaption();

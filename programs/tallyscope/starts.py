@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The viewer starts on a database and shows it: run on an X server of its own (xvfb-run), the
-program named with sample.mtx maps a window titled "Tallyscope v4.2" whose picture (kept in TMPDIR
+program named with sample.mtx maps a window titled "Tallyscope Viewer v4.2" whose picture (kept in TMPDIR
 as tallyscope.png) shows text in its lower half, where the metrics of the sample's classes stand
 and an empty window has none; with a missing file it shows a warning box titled "Tallyscope".
 Nothing here measures time; the long wait only keeps a hanging program from holding the run.
@@ -66,7 +66,7 @@ def run(arguments, title, picture=None):
 
 
 tmp = os.environ.get("TMPDIR", "/tmp")
-run([database], "Tallyscope v4.2", os.path.join(tmp, "tallyscope.png"))
+run([database], "Tallyscope Viewer v4.2", os.path.join(tmp, "tallyscope.png"))
 run([os.path.join(tmp, "no such database.mtx")], "Tallyscope")
 dark = dark_pixels(os.path.join(tmp, "tallyscope.png"))
 if dark < 200:

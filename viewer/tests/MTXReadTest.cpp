@@ -318,7 +318,7 @@ TEST(ViewerGeneral, TimeStampsVersionAndStart) {
     EXPECT_EQ(General::ParseTimestamp14(u"2024022923595a"), 0);
     EXPECT_EQ(General::VersionText(false), u"v4.2");
     EXPECT_EQ(General::VersionText(true), u"v4.2.02");
-    EXPECT_EQ(General::MainWindowCaption(), u"Tallyscope v4.2");
+    EXPECT_EQ(General::MainWindowCaption(), u"Tallyscope Viewer v4.2");
 
     testing::ScratchDir scratch;
     SettingsStore settings(scratch.Native("tallyscope/settings.ini"));

@@ -20,7 +20,7 @@ TEST(StandInWindow, ListsTheMetricsOfTheOpenDatabase) {
     ASSERT_TRUE(overview.Opened) << ToUtf8(error);
     StandInWindow window(overview);
     window.show();
-    EXPECT_EQ(window.windowTitle(), "Tallyscope v4.2");
+    EXPECT_EQ(window.windowTitle(), "Tallyscope Viewer v4.2");
     const QString header = window.HeaderLabel()->text();
     EXPECT_TRUE(header.contains("Title: Sample v1.0.0"));
     EXPECT_TRUE(header.contains("Project file: Sample.vbp"));
@@ -44,7 +44,7 @@ TEST(StandInWindow, ListsTheMetricsOfTheOpenDatabase) {
 TEST(StandInWindow, WithoutADatabase) {
     testing_qt::App();
     DatabaseOverview overview;
-    overview.Caption = u"Tallyscope v4.2";
+    overview.Caption = u"Tallyscope Viewer v4.2";
     StandInWindow window(overview);
     EXPECT_EQ(window.HeaderLabel()->text(), "No database is open.");
     EXPECT_EQ(window.Metrics()->topLevelItemCount(), 0);

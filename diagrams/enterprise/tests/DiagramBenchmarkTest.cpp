@@ -4,7 +4,7 @@
 // seconds of building the graph and of writing the text, and the text's length; run it from a
 // Release build for real figures. Then the layout and rendering of a diagram of 1000 links (the
 // size at which the diagram window asks "Diagram too large?") through Graphviz, on the calling
-// thread as the window does it.
+// thread as the window does it, and its export as a Visio XML drawing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,8 +15,10 @@
 #include "database/modLogModule.h"
 #include "database/tests/TableBuilder.h"
 #include "diagrams/enterprise/DiagramStyles.h"
+#include "diagrams/enterprise/VisioExport.h"
 #include "diagrams/enterprise/WGVSaver.h"
 #include "diagrams/enterprise/WGVSupport_Config.h"
+#include "gui/core/GaugeFormLogic.h"
 #include "platform/Utf.h"
 #include "testsupport/BenchmarkClock.h"
 #include "testsupport/QtTestApp.h"
@@ -113,6 +115,26 @@ TEST(DiagramBenchmark, SavingAThousandLinksInEveryFormat) {
         std::fclose(file);
         std::printf("style 12, 1000 links, saved as %s: %.2f s, %ld bytes\n", kExtensions[format], seconds, bytes);
     }
+}
+
+// The Visio export of the diagram of 1000 links: the shapes, connectors and glue, the dot layout
+// of the positions and the Visio XML file.
+TEST(DiagramBenchmark, VisioExportOfAThousandLinks) {
+    CallsProject project(50, 10);
+    VisioExport visio(project.diagram);
+    visio.TemplatePath = FromUtf8(CODROVAN_SOURCE_ROOT "/diagrams/enterprise/EntDiag1.vtx");
+    const std::string path = testing::TestTempPath("thousand.vdx");
+    GaugeFormLogic progress;
+    const auto start = testing::BenchmarkClock::now();
+    ASSERT_TRUE(visio.RunVisioExport(FromUtf8(path), progress));
+    const double seconds = testing::SecondsSince(start);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, 0, SEEK_END);
+    const long bytes = std::ftell(file);
+    std::fclose(file);
+    std::printf("style 12, 500 procedures, 1000 links, exported to Visio XML: %.2f s, %ld bytes\n", seconds,
+                bytes);
 }
 
 TEST(DiagramBenchmark, ProcedureCallsGroupedByModule) {

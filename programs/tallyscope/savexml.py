@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+"""The XML export through the programs: the probe analyses the shared Inventory fixture and saves its
+metrics database; the viewer converts it on the command line as the analyzer runs it, on Qt's
+offscreen platform with private XDG folders.
+
+- "/SAVEXML out.xml" writes the committed golden file byte for byte, which xmllint and python's
+  xml.etree both read;
+- "/SAVEXMLDELS" writes inv.xml beside the database and moves the database to the Trash, with its
+  .trashinfo naming the old path;
+- "/SAVEXMLDELS" naming the database itself as the XML writes nothing, leaves the database as it
+  was and shows its failure also in silent mode (on an X server of its own, xvfb-run, where the box
+  is closed with Enter);
+- "/?" after file arguments shows the help window, and the program ends when it closes.
+Nothing here measures time; the long waits only keep a hanging program from holding the run.
+
+usage: xvfb-run -a savexml.py TALLYSCOPE PROBE FIXTURES GOLDEN.xml
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ElementTree
+
+program, probe, fixtures, golden = sys.argv[1:5]
+sys.path.insert(0, fixtures)
+import fixture_tree  # noqa: E402
+
+HANG_GUARD_SECONDS = 300
+failures = []
+work = tempfile.mkdtemp(prefix="tallyscope-xml-")
+env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"):
+    folder = os.path.join(work, name.lower())
+    os.makedirs(folder, mode=0o700)
+    env[name] = folder
+# The X platform's D-Bus connection and fontconfig's process-wide configuration live until the
+# process ends; on an X display the leak checker reports them at the exit of either program.
+suppressions = os.path.join(work, "leaks.txt")
+with open(suppressions, "w") as f:
+    f.write("leak:libdbus-1.so\nleak:libfontconfig.so\n")
+env["LSAN_OPTIONS"] = f"suppressions={suppressions}:print_suppressions=0"
+fixture_tree.copy(fixtures, os.path.join(work, "fx"))
+database = os.path.join(work, "inv.mtx")
+subprocess.run([probe, "--metrics", "--save-mtx", database, os.path.join(work, "fx", "Inventory", "Inventory.vbg")],
+               env=env, check=True, stdout=subprocess.DEVNULL)
+with open(database, "rb") as f:
+    saved = f.read()
+
+
+def viewer(*arguments):
+    return subprocess.run([program, *arguments], env=env, cwd=work, capture_output=True, text=True,
+                          timeout=600)
+
+
+# A file named in the call, silently overwritten when it exists.
+out = os.path.join(work, "out.xml")
+with open(out, "w") as f:
+    f.write("older")
+run = viewer("inv.mtx", "/SAVEXMLDELS", "out.xml")
+os.rename(os.path.join(env["XDG_DATA_HOME"], "Trash", "files", "inv.mtx"), database)
+shutil.rmtree(os.path.join(env["XDG_DATA_HOME"], "Trash"))
+if run.returncode != 0:
+    failures.append(f"/SAVEXMLDELS out.xml exited {run.returncode}: {run.stdout}{run.stderr}")
+with open(out, "rb") as f:
+    written = f.read()
+with open(golden, "rb") as f:
+    expected = f.read()
+if written != expected:
+    kept = os.path.join(os.environ.get("TMPDIR", "/tmp"), "Inventory.xml")
+    shutil.copy(out, kept)
+    failures.append(f"out.xml differs from {golden} (kept as {kept})")
+lint = subprocess.run(["xmllint", "--noout", out], capture_output=True, text=True)
+if lint.returncode != 0:
+    failures.append("xmllint: " + lint.stderr)
+try:
+    root = ElementTree.parse(out).getroot()
+    if root.tag != "mtx" or not root.find("system").text.startswith("Inventory"):
+        failures.append("xml.etree reads no <mtx> with the system's name")
+except ElementTree.ParseError as error:
+    failures.append(f"xml.etree: {error}")
+
+# The derived name, and the database to the Trash.
+run = viewer("inv.mtx", "/SAVEXMLDELS")
+info = os.path.join(env["XDG_DATA_HOME"], "Trash", "info", "inv.mtx.trashinfo")
+if run.returncode != 0 or not os.path.exists(os.path.join(work, "inv.xml")):
+    failures.append(f"/SAVEXMLDELS wrote no inv.xml (exit {run.returncode}) {run.stdout}{run.stderr}")
+if os.path.exists(database) or not os.path.exists(os.path.join(env["XDG_DATA_HOME"], "Trash", "files", "inv.mtx")):
+    failures.append("the database did not go to the Trash")
+elif "Path=" + database.replace(" ", "%20") not in open(info, encoding="utf-8").read():
+    failures.append("the .trashinfo does not name the database")
+
+
+
+def on_screen(arguments, title, key):
+    """Runs the viewer on the X server, closes the window of that title with the key and returns
+    the exit code (None when the window never came or the program did not end)."""
+    started = subprocess.Popen([program, *arguments], env=dict(env, QT_QPA_PLATFORM="xcb"), cwd=work,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    try:
+        deadline = time.monotonic() + HANG_GUARD_SECONDS
+        window = None
+        while started.poll() is None and time.monotonic() < deadline and window is None:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"],
+                                   capture_output=True, text=True)
+            window = found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+            time.sleep(0.2)
+        if window is None:
+            failures.append(f"{arguments}: no window {title!r} (exit {started.poll()})")
+            return None
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", key], check=False)
+        try:
+            return started.wait(timeout=HANG_GUARD_SECONDS)
+        except subprocess.TimeoutExpired:
+            failures.append(f"{arguments}: the program did not end when {title!r} closed")
+            return None
+    finally:
+        if started.poll() is None:
+            started.kill()
+        started.wait()
+
+
+# The database as its own XML: refused, also in silent mode; the database stays as it was.
+shutil.copy(os.path.join(env["XDG_DATA_HOME"], "Trash", "files", "inv.mtx"), database)
+code = on_screen(["inv.mtx", "/SAVEXMLDELS", "inv.mtx"], "Save metrics as XML", "Return")
+with open(database, "rb") as f:
+    if f.read() != saved:
+        failures.append("the database named as its own XML was changed or removed")
+if code == 0:
+    failures.append("the export onto the database itself reported success")
+
+# The help, even after file arguments, and no other window.
+code = on_screen(["inv.mtx", "/SAVEXML", "/?"], "Tallyscope Viewer v4.2 command line options", "Escape")
+if code not in (0, None):
+    failures.append(f"/?: exit {code}")
+if not os.path.exists(database):
+    failures.append("/? converted the database")
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+shutil.rmtree(work)
+print("the viewer wrote the XML of Inventory and moved the database to the Trash")
