@@ -19,6 +19,7 @@
 #include "exporter/ui/AutoDirDialog.h"
 #include "exporter/ui/MainForm.h"
 #include "exporter/ui/UsageBox.h"
+#include "gui/AboutGeneral.h"
 #include "output/ui/TabMsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
@@ -26,7 +27,6 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
-#include "windows/dialogs/ui/AboutAddIn.h"
 
 namespace codrovan {
 namespace {
@@ -156,17 +156,22 @@ TEST(ExporterWindows, TheMainWindowKeepsItsLeastSize) {
 
 TEST(ExporterWindows, TheAboutBoxShowsPlugvalesNameAndDescription) {
     testing_qt::App();
-    QString title, description;
+    QString title, version, description;
+    bool logo = false;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<AboutAddIn*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<AboutGeneral*>(QApplication::activeModalWidget());
         if (!box) return;
-        title = box->TitleLabel()->text();
-        description = box->DescriptionLabel()->text();
-        box->OkButton()->click();
+        title = box->ProgName()->text();
+        version = box->VersionString()->text();
+        description = box->Description()->text();
+        logo = !box->Logo()->pixmap().isNull();
+        box->OK()->click();
     });
     ShowExporterAbout(MainFormLogic::AboutRequest(), nullptr);
-    EXPECT_EQ(title, "Plugvale v3.0.00");
-    EXPECT_EQ(description, "Plugvale for Codrovan v10\r\n\r\nThis program requires Codrovan v10.");
+    EXPECT_EQ(title, "Plugvale");
+    EXPECT_EQ(version, "v3.0.00");
+    EXPECT_EQ(description, "Plugvale for Codrovan v10\n\nThis program requires Codrovan v10.");
+    EXPECT_TRUE(logo);
 }
 
 TEST(ExporterWindows, AFailingLoadStepShowsItsBoxAndTheWindowOpens) {

@@ -10,17 +10,16 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPalette>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QStyle>
 #include <QTextCursor>
 
+#include "gui/AboutGeneral.h"
 #include "gui/Cursor.h"
 #include "gui/VISUALFX.h"
-#include "windows/dialogs/ui/AboutAddIn.h"
+#include "gui/Zuzavezo.h"
 #include "windows/dialogs/ui/SelectFolder.h"
 
 namespace codrovan {
@@ -45,8 +44,8 @@ QString Q(const std::u16string& text) {
 }  // namespace
 
 void ShowExporterAbout(const ExporterAboutRequest& request, QWidget* owner) {
-    const QPixmap picture = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32);
-    AboutAddIn::Display(Q(request.title + u" " + request.version), Q(request.description), picture, owner);
+    AboutGeneral::Display({request.title, request.version, request.description}, Zuzavezo::GetZuzavezo(),
+                          owner);
 }
 
 ExporterMainForm::ExporterMainForm(MainFormLogic& logic, QWidget* parent)

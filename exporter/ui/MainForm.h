@@ -17,7 +17,8 @@ class QRadioButton;
 
 namespace codrovan {
 
-// The shared about box with the exporter's name, version, description and picture.
+// The about box the exporter shares with the viewer, with the exporter's name, version and
+// description and the maker's logo.
 void ShowExporterAbout(const ExporterAboutRequest& request, QWidget* owner);
 
 class ExporterMainForm : public QMainWindow, private MainFormView {

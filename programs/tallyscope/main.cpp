@@ -3,6 +3,8 @@
 // database named on the command line.
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
+#include <QMenuBar>
 
 #include "common/EXE_IDE.h"
 #include "metrics/MetricSave.h"
@@ -16,6 +18,7 @@
 #include "viewer/ViewerStart.h"
 #include "viewer/ui/MTXEditDialog.h"
 #include "viewer/ui/StandInWindow.h"
+#include "viewer/ui/ViewerMenus.h"
 #include "windows/dialogs/HtmlHelp.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
@@ -115,6 +118,10 @@ int main(int argc, char** argv) {
             prompts.MsgBox(errorText, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
     }
     StandInWindow window(overview);
+    // The stand-in shows every stored metric, so a changed selection needs no reload yet.
+    auto* menus = new QMenuBar(&window);
+    ViewerMenus::AddMenus(*menus, SettingsStore::ForApplication("tallyscope"), window, {});
+    window.layout()->setMenuBar(menus);
     window.show();
     return QApplication::exec();
 }
