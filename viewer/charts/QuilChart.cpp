@@ -132,6 +132,11 @@ void QuilChart::Text(const std::u16string& text, double x, double y) {
     Surface().PrintText(text, a, b);
 }
 
+void QuilChart::TextRect(const std::u16string& text, double x1, double y1, double x2, double y2) {
+    const float a = ToSingle(x1), b = ToSingle(y1), c = ToSingle(x2), d = ToSingle(y2);
+    Surface().PrintTextRect(text, a, b, c, d, 0, 0);
+}
+
 double QuilChart::TextWidth(const std::u16string& text) {
     return Surface().TextWidth(text);
 }
@@ -170,13 +175,18 @@ void QuilChart::Draw(bool Monochrome) {
     Guarded([&] { DrawFooter(); });
     switch (ChartType()) {
         case 0:
+            Guarded([&] { DrawBarChart(Series, DataLabels, HasDataLabels, false); });
             Guarded([&] { DrawYLines(); });
             break;
         case 1:
             HasLegend = false;
+            Guarded([&] { DrawQuantileHistogram(); });
             Guarded([&] { DrawYLines(); });
             break;
         case 2:
+            Guarded([&] { DrawFrequencyHistogram(); });
+            Guarded([&] { DrawYLines(); });
+            break;
         case 4:
         case 5:
         case 6:

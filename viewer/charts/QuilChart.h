@@ -132,6 +132,7 @@ class QuilChart {
     void Triangle(double x1, double y1, double x2, double y2, double x3, double y3, int32_t color,
                   bool border);
     void Text(const std::u16string& text, double x, double y);
+    void TextRect(const std::u16string& text, double x1, double y1, double x2, double y2);
     double TextWidth(const std::u16string& text);
     double TextHeight(const std::u16string& text);
 
@@ -169,6 +170,13 @@ class QuilChart {
     void DrawYScale(bool LiftFirstLabel);
     void DrawXScale();
     void DrawTimeAxis();
+
+    // Chart types 0 to 2. Labels and the series are used from index 1; valueSeries, when given,
+    // holds the numbers printed on the bars instead of their own values.
+    void DrawBarChart(const SeriesArray& series, std::span<const std::u16string> Labels, bool ShowLabels,
+                      bool ShowValues, const SeriesArray* ValueSeries = nullptr);
+    void DrawQuantileHistogram();
+    void DrawFrequencyHistogram();
 
     QuilChartEnvironment environment_;
 
