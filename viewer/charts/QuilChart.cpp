@@ -187,14 +187,26 @@ void QuilChart::Draw(bool Monochrome) {
             Guarded([&] { DrawFrequencyHistogram(); });
             Guarded([&] { DrawYLines(); });
             break;
+        case 3:
+            Guarded([&] { DrawDistributionPie(); });
+            break;
         case 4:
         case 5:
+            Guarded([&] { DrawTimeSeries(ChartType() == 5); });
+            Guarded([&] { DrawYLines(); });
+            break;
         case 6:
         case 7:
             Guarded([&] { DrawYLines(); });
             break;
+        case 8:
+            Guarded([&] { DrawKiviat(); });
+            break;
+        case 9:
+            Guarded([&] { DrawPieChart(Series); });
+            break;
         default:
-            // The pies and the kiviat chart draw no reference lines; other types draw nothing.
+            // Other types draw nothing but the frame.
             break;
     }
     Guarded([&] { DrawLegendForType(); });

@@ -93,6 +93,8 @@ class QuilChart {
     void SetData(int16_t NewSeries, const SeriesArray& pStats);
     void SetDataKiviat(int16_t NewSeries, const SeriesArray& pStats, const std::vector<std::u16string>& Label,
                        bool IsPercentage);
+    // Chart type 8: one spoke per value, one closed polygon per series.
+    void DrawKiviat();
     // Colours of series 1 to 10; other indexes read 0 and are not stored.
     int32_t SeriesColor(int16_t Series) const;
     void SetSeriesColor(int16_t Series, int32_t vNewValue);
@@ -177,6 +179,12 @@ class QuilChart {
                       bool ShowValues, const SeriesArray* ValueSeries = nullptr);
     void DrawQuantileHistogram();
     void DrawFrequencyHistogram();
+    // Chart types 9 and 3: the pie of element 1 of the series, and the pie of the shares of the
+    // values of series 1 in whole-number bins.
+    void DrawPieChart(const SeriesArray& series);
+    void DrawDistributionPie();
+    // Chart types 4 (Steps false) and 5: series 2 onwards over the dates of series 1.
+    void DrawTimeSeries(bool Steps);
 
     QuilChartEnvironment environment_;
 

@@ -63,8 +63,8 @@ TEST(QuilChart, TheCanvasIsSquareForThePiesAndFourByThreeOtherwise) {
         EXPECT_EQ(canvas.right, 1494);
         EXPECT_EQ(canvas.bottom, c.bottom) << c.type;
         const auto& legend = QuilChartInside::Legend(r.chart);
-        // The bar chart aligns the legend with its plot, even without data.
-        EXPECT_EQ(legend.left, c.type == 0 ? QuilChartInside::Plot(r.chart).left : 100);
+        // The bar chart and the pie align the legend with their plot, even without data.
+        EXPECT_EQ(legend.left, c.type == 0 || c.type == 9 ? QuilChartInside::Plot(r.chart).left : 100);
         EXPECT_EQ(legend.right, 1454);
         EXPECT_EQ(legend.top, c.bottom + 130);
         EXPECT_EQ(legend.bottom, c.bottom + 80);
@@ -178,15 +178,20 @@ TEST(QuilChart, TheLegendRowIsCentredWithBoxesOrLineMarks) {
         lines.chart.SetData(3, {nullptr, MakeSeries({1}), MakeSeries({2}), MakeSeries({3})});
         lines.chart.SetLegendData({u"", u"X", u"Y", u"Z"});
         lines.chart.Draw(false);
-        const std::vector<SurfaceCall> marks = lines.Last().Of("Line");
         const std::vector<std::u16string> expected = type == 8 ? std::vector<std::u16string>{u"X", u"Y", u"Z"}
                                                                : std::vector<std::u16string>{u"Y", u"Z"};
-        ASSERT_EQ(marks.size(), expected.size()) << type << lines.Last().Dump();
+        // The legend comes after the chart's own lines and texts: its marks are the last lines.
+        std::vector<SurfaceCall> marks = lines.Last().Of("Line");
+        ASSERT_GE(marks.size(), expected.size()) << type << lines.Last().Dump();
+        marks.erase(marks.begin(), marks.end() - static_cast<std::ptrdiff_t>(expected.size()));
+        std::vector<std::u16string> texts = lines.Last().Texts();
+        ASSERT_GE(texts.size(), expected.size());
+        texts.erase(texts.begin(), texts.end() - static_cast<std::ptrdiff_t>(expected.size()));
         EXPECT_EQ(marks[0].at[1], -1014);
         EXPECT_EQ(marks[0].at[3], -1014);
         EXPECT_EQ(marks[0].width, 8);
         EXPECT_EQ(marks[0].color, type == 8 ? Rgb(84, 104, 159) : Rgb(138, 72, 72));
-        EXPECT_EQ(lines.Last().Texts(), expected);
+        EXPECT_EQ(texts, expected);
     }
 }
 
@@ -420,11 +425,15 @@ TEST(QuilChart, DemoStatsFillsThreeSeriesOfTenRandomValues) {
     EXPECT_TRUE(chart.HasDataLabels);
     EXPECT_EQ(QuilChartInside::KiviatLabelCount(chart), 10);
     EXPECT_EQ(chart.FooterText, u"Demo chart by Tallyscope");
-    // Drawn as it is (a time series without its procedure yet): the legend leaves out series 1.
+    // Drawn as it is, a time series: the footer first, the scale labels, and a legend that leaves
+    // out series 1.
     chart.Draw(false);
     auto& surface = *static_cast<RecordingDrawingSurface*>(chart.GetMetafile());
-    EXPECT_EQ(surface.Texts(),
-              (std::vector<std::u16string>{u"Demo chart by Tallyscope", u"Series2", u"Series3"}));
+    const std::vector<std::u16string> texts = surface.Texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts.front(), u"Demo chart by Tallyscope");
+    EXPECT_EQ(std::vector<std::u16string>(texts.end() - 2, texts.end()),
+              (std::vector<std::u16string>{u"Series2", u"Series3"}));
 }
 
 TEST(QuilChart, KiviatDataSizesTheLabelsToTheLongestSeries) {
