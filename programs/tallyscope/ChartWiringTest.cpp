@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/Utf.h"
 #include "testsupport/RecordingDrawingSurface.h"
@@ -73,16 +75,40 @@ std::shared_ptr<CStats> MetricValues(MTXRead& reader, int32_t metric) {
     return series;
 }
 
-TEST(ChartWiring, TheDistributionChartOfProcedureLinesOfInventory) {
-    const std::string input = std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory/Inventory.vbg";
-    const std::string database = testing::TestTempPath("Inventory.mtx");
-    const RunResult probe =
-        RunCommand(std::string(CODROVAN_PROBE) + " --metrics --save-mtx '" + database + "' '" + input + "' >/dev/null");
-    ASSERT_EQ(probe.status, 0);
-    MTXRead reader;
+// The database the probe saves of a fixture project, open in the viewer's reader.
+std::unique_ptr<MTXRead> OpenAnalysed(const std::string& project) {
+    const std::string input = std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/" + project;
+    const std::string database = testing::TestTempPath(project.substr(0, project.find('/')) + ".mtx");
+    const RunResult probe = RunCommand(std::string(CODROVAN_PROBE) + " --metrics --save-mtx '" + database +
+                                       "' '" + input + "' >/dev/null");
+    EXPECT_EQ(probe.status, 0);
+    auto reader = std::make_unique<MTXRead>();
     std::u16string error;
-    ASSERT_TRUE(reader.Open(FromUtf8(database), error)) << ToUtf8(error);
-    ASSERT_TRUE(reader.ReadSeriesHeaders());
+    if (!reader->Open(FromUtf8(database), error) || !reader->ReadSeriesHeaders()) {
+        ADD_FAILURE() << ToUtf8(error);
+        return nullptr;
+    }
+    return reader;
+}
+
+// The project metric of that abbreviation; 0 when none.
+int32_t ProjectMetric(const std::u16string& name) {
+    MetricDefinitions definitions;
+    for (int32_t id = 1000; id <= 1999; ++id)
+        if (definitions.MetricSupported(id) && definitions.GetMetricName(id, 0) == name) return id;
+    return 0;
+}
+
+std::string PictureSize(const std::string& file) {
+    return RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
+                      "'); im.load(); print(im.format, im.size)\" 2>&1")
+        .out;
+}
+
+TEST(ChartWiring, TheDistributionChartOfProcedureLinesOfInventory) {
+    const std::unique_ptr<MTXRead> opened = OpenAnalysed("Inventory/Inventory.vbg");
+    ASSERT_NE(opened, nullptr);
+    MTXRead& reader = *opened;
     constexpr int32_t kProcedureLLOC = 4012;
     const std::shared_ptr<CStats> lloc = MetricValues(reader, kProcedureLLOC);
     ASSERT_NE(lloc, nullptr);
@@ -118,9 +144,55 @@ TEST(ChartWiring, TheDistributionChartOfProcedureLinesOfInventory) {
 
     const std::string bmp = testing::TestTempPath("lloc.bmp");
     ASSERT_TRUE(chart->SaveBMP(FromUtf8(bmp), 0, 450));
-    const RunResult size = RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + bmp +
-                               "'); im.load(); print(im.format, im.size)\" 2>&1");
-    EXPECT_EQ(size.out, "BMP (450, 336)\n");
+    EXPECT_EQ(PictureSize(bmp), "BMP (450, 336)\n");
+}
+
+TEST(ChartWiring, TheKiviatOfTwoProjectsAndThePieOfTheLinesOfOne) {
+    const std::unique_ptr<MTXRead> inventory = OpenAnalysed("Inventory/Inventory.vbg");
+    const std::unique_ptr<MTXRead> ledger = OpenAnalysed("Ledger/Ledger.sln");
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_NE(ledger, nullptr);
+    const std::vector<std::u16string> names = {u"LLOC", u"LLOC'", u"LLOW", u"PROCS", u"VARS"};
+    auto projectValues = [&](MTXRead& reader, size_t count) {
+        auto series = std::make_shared<CStats>();
+        series->Init(static_cast<int32_t>(count), false);
+        for (size_t i = 0; i < count; ++i) {
+            const int32_t id = ProjectMetric(names[i]);
+            EXPECT_NE(id, 0) << ToUtf8(names[i]);
+            const std::optional<double> value = reader.GetScalarValue(id);
+            EXPECT_TRUE(value) << ToUtf8(names[i]);
+            series->AddValue(value.value_or(0));
+        }
+        series->CalcStats();
+        return series;
+    };
+    std::vector<std::u16string> labels = {u""};
+    labels.insert(labels.end(), names.begin(), names.end());
+
+    QuilChart kiviat;
+    kiviat.SetChartType(8);
+    kiviat.Title = u"Projects";
+    kiviat.SetDataKiviat(2, {nullptr, projectValues(*inventory, 5), projectValues(*ledger, 5)}, labels,
+                         false);
+    kiviat.SetLegendData({u"", u"Inventory", u"Ledger"});
+    kiviat.Draw(false);
+    const std::string emf = testing::TestTempPath("kiviat.emf");
+    ASSERT_TRUE(kiviat.GetMetafile()->SaveEMF(FromUtf8(emf)));
+    const RunResult converted = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + emf + ".svg' 2>&1");
+    ASSERT_EQ(converted.status, 0) << converted.out;
+    const std::string svg = ReadText(emf + ".svg");
+    for (const char* caption : {"LLOC", "LLOW", "PROCS", "VARS", "Max = ", "Ledger"})
+        EXPECT_NE(svg.find(caption), std::string::npos) << caption;
+
+    QuilChart pie;
+    pie.SetChartType(9);
+    pie.SetData(1, {nullptr, projectValues(*inventory, 3)});
+    pie.SetDataLabels(std::vector<std::u16string>(labels.begin(), labels.begin() + 4));
+    pie.HasLegend = true;
+    pie.Draw(false);
+    const std::string bmp = testing::TestTempPath("pie.bmp");
+    ASSERT_TRUE(pie.SaveBMP(FromUtf8(bmp), 0, 450));
+    EXPECT_EQ(PictureSize(bmp), "BMP (450, 450)\n");
 }
 
 }  // namespace

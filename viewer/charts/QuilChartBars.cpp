@@ -17,7 +17,8 @@ namespace {
 
 template <class T>
 const T& Element(std::span<const T> items, int64_t index, const char* operation) {
-    if (index < 0 || static_cast<uint64_t>(index) >= items.size()) Fail(9, operation, "Subscript out of range");
+    if (index < 0 || static_cast<uint64_t>(index) >= items.size())
+        Fail(9, operation, "Subscript out of range");
     return items[static_cast<size_t>(index)];
 }
 
@@ -59,8 +60,8 @@ double RoundTo(double value, int32_t decimals) {
 
 }  // namespace
 
-void QuilChart::DrawBarChart(const SeriesArray& series, std::span<const std::u16string> Labels, bool ShowLabels,
-                             bool ShowValues, const SeriesArray* ValueSeries) {
+void QuilChart::DrawBarChart(const SeriesArray& series, std::span<const std::u16string> Labels,
+                             bool ShowLabels, bool ShowValues, const SeriesArray* ValueSeries) {
     CalcPlotArea(true);
     DrawXAxisLine();
     DrawYScale(false);
@@ -91,8 +92,9 @@ void QuilChart::DrawBarChart(const SeriesArray& series, std::span<const std::u16
                 Box(x, y, x + b, y0, c, true);
             if (ShowValues) {
                 const std::u16string t =
-                    ValueSeries ? FormatNum::FormatFixed(SeriesOf(*ValueSeries, i, "DrawBarChart").ValueAtIndex(j), 0)
-                                : FormatAxisValue(v, false, false);
+                    ValueSeries
+                        ? FormatNum::FormatFixed(SeriesOf(*ValueSeries, i, "DrawBarChart").ValueAtIndex(j), 0)
+                        : FormatAxisValue(v, false, false);
                 const double h = TextHeight(t), w = TextWidth(t);
                 // A bar shorter than its text, or one pointing down, has the text above its end.
                 if (double(y) - y0 < h)
@@ -129,7 +131,8 @@ void QuilChart::DrawBarChart(const SeriesArray& series, std::span<const std::u16
 
     if (HighlightArrowDataPoint > 0) {
         const int32_t k = HighlightArrowDataPoint;
-        const int32_t color = HasDataColors ? Element(std::span<const int32_t>(DataColors), k, "DrawBarChart") : 0;
+        const int32_t color =
+            HasDataColors ? Element(std::span<const int32_t>(DataColors), k, "DrawBarChart") : 0;
         Surface().SetLineProperties(6, color, 0);
         const double x = plot_.left + (k - 0.5) * W;
         const double t = plot_.bottom - 10.0;
@@ -210,7 +213,8 @@ void QuilChart::DrawFrequencyHistogram() {
         }
     }
     // Data far above zero get bins that start at the data.
-    if (SeriesCount == 1 && SeriesAt(1).Min() > 0 && hi - lo > 0 && (hi - SeriesAt(1).Min()) / (hi - lo) < 0.5)
+    if (SeriesCount == 1 && SeriesAt(1).Min() > 0 && hi - lo > 0 &&
+        (hi - SeriesAt(1).Min()) / (hi - lo) < 0.5)
         lo = SeriesAt(1).Min();
 
     int16_t decimals = 0;
@@ -270,7 +274,8 @@ void QuilChart::DrawFrequencyHistogram() {
         if (maxBins <= 1 && a.Ticks < mx.Ticks)
             label = FormatRangeLabel(a, sep, mx);
         else if (unitCounts && mx.Ticks != a.Ticks)
-            label = FormatAxisValue(a.ToDouble(), true, false) + sep + FormatAxisValue(mx.ToDouble(), true, false);
+            label = FormatAxisValue(a.ToDouble(), true, false) + sep +
+                    FormatAxisValue(mx.ToDouble(), true, false);
         else if (RoundTo(a.ToDouble(), XDecimals) < RoundTo(mx.ToDouble(), XDecimals))
             label = FormatRangeLabel(a, sep, mx);
         else

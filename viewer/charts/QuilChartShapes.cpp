@@ -27,7 +27,8 @@ int16_t ToInteger(double value, const char* operation) {
 
 template <class T>
 const T& Element(const std::vector<T>& items, int64_t index, const char* operation) {
-    if (index < 0 || static_cast<uint64_t>(index) >= items.size()) Fail(9, operation, "Subscript out of range");
+    if (index < 0 || static_cast<uint64_t>(index) >= items.size())
+        Fail(9, operation, "Subscript out of range");
     return items[static_cast<size_t>(index)];
 }
 
@@ -42,7 +43,8 @@ void QuilChart::DrawPieChart(const SeriesArray& series) {
     CalcPlotArea(false);
     const int32_t cx = ToLong((double(plot_.left) + plot_.right) / 2, operation);
     const int32_t cy = ToLong((double(plot_.top) + plot_.bottom) / 2, operation);
-    const double side = std::min(std::fabs(double(plot_.right) - plot_.left), std::fabs(double(plot_.bottom) - plot_.top));
+    const double side =
+        std::min(std::fabs(double(plot_.right) - plot_.left), std::fabs(double(plot_.bottom) - plot_.top));
     const int32_t half = ToLong(side / 2, operation);
     const int32_t r = ToLong(half * 0.7, operation);
     const std::shared_ptr<CStats>& first = Element(series, 1, operation);
@@ -108,7 +110,9 @@ void QuilChart::DrawKiviat() {
     const double cx = (double(plot_.left) + plot_.right) / 2;
     const double cy = (double(plot_.top) + plot_.bottom) / 2;
     const float r = static_cast<float>(
-        0.9 * std::min(std::fabs(double(plot_.right) - plot_.left), std::fabs(double(plot_.bottom) - plot_.top)) / 2);
+        0.9 *
+        std::min(std::fabs(double(plot_.right) - plot_.left), std::fabs(double(plot_.bottom) - plot_.top)) /
+        2);
     // Many spokes get a smaller caption font.
     SetFontSize(n <= 20 ? 40.0 : 40.0 / std::sqrt(n / 20.0));
     const float t = r / 50;

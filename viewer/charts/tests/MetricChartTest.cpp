@@ -49,7 +49,8 @@ TEST(MetricChart, TheDistributionChartIsAFrequencyHistogramInItsColours) {
     EXPECT_EQ(QuilChartInside::XFormat(*chart), 0);
     EXPECT_EQ(SurfaceOf(*chart).calls.back().op, "Ready");
 
-    auto compared = MetricChart::CreateDistributionChart(1, u"LLOC", u"", stats, MakeSeries({2, 4, 6}), Recording());
+    auto compared =
+        MetricChart::CreateDistributionChart(1, u"LLOC", u"", stats, MakeSeries({2, 4, 6}), Recording());
     EXPECT_EQ(QuilChartInside::SeriesCount(*compared), 2);
     EXPECT_GT(BoxesOf(*compared, Rgb(84, 104, 159)), 0u);
     EXPECT_GT(BoxesOf(*compared, Rgb(138, 72, 72)), 0u);
@@ -57,13 +58,14 @@ TEST(MetricChart, TheDistributionChartIsAFrequencyHistogramInItsColours) {
 }
 
 TEST(MetricChart, ADateMetricGetsADateAxisUnderAPercentageAxis) {
-    auto chart = MetricChart::CreateDistributionChart(9, u"Date", u"", MakeSeries({43000, 43100, 43500, 44000}),
-                                                      nullptr, Recording());
+    auto chart = MetricChart::CreateDistributionChart(
+        9, u"Date", u"", MakeSeries({43000, 43100, 43500, 44000}), nullptr, Recording());
     EXPECT_EQ(QuilChartInside::XFormat(*chart), 2);
     EXPECT_EQ(QuilChartInside::YFormat(*chart), 1);
     // The value axis labels are percentages.
     bool percent = false;
-    for (const std::u16string& t : SurfaceOf(*chart).Texts()) percent = percent || t.find(u'%') != std::u16string::npos;
+    for (const std::u16string& t : SurfaceOf(*chart).Texts())
+        percent = percent || t.find(u'%') != std::u16string::npos;
     EXPECT_TRUE(percent);
     EXPECT_FALSE(SurfaceOf(*chart).Of("TextRect").empty());
 }

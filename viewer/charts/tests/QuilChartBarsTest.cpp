@@ -155,7 +155,8 @@ TEST(QuilChartBars, WideLabelsAreCutAtTheirSlotTheLastMayUseThree) {
         const auto rects = r.Last().Of("TextRect");
         ASSERT_EQ(rects.size(), 4u);
         const double yL = plot.bottom - 10;
-        EXPECT_EQ(rects[0].at, (std::vector<double>{plot.left + W / 2 - 7.5, yL, plot.left + W, yL - 30, 0, 0}));
+        EXPECT_EQ(rects[0].at,
+                  (std::vector<double>{plot.left + W / 2 - 7.5, yL, plot.left + W, yL - 30, 0, 0}));
         EXPECT_NEAR(rects[1].at[0], plot.left + W, 1e-3);
         EXPECT_NEAR(rects[1].at[2], plot.left + 2 * W, 1e-3);
         EXPECT_NEAR(rects[3].at[0], plot.left + 3 * W, 1e-3);
@@ -269,7 +270,8 @@ struct Histogram {
     RecordedChart r;
 };
 
-std::unique_ptr<Histogram> DrawHistogram(const std::vector<std::shared_ptr<CStats>>& series, int32_t xFormat = 0) {
+std::unique_ptr<Histogram> DrawHistogram(const std::vector<std::shared_ptr<CStats>>& series,
+                                         int32_t xFormat = 0) {
     auto h = std::make_unique<Histogram>();
     QuilChart::SeriesArray data{nullptr};
     data.insert(data.end(), series.begin(), series.end());
@@ -297,17 +299,17 @@ std::vector<double> Repeat(std::vector<double> values, double value, int times) 
 TEST(QuilChartFrequencyHistogram, CountsGetUnitBinsUpToTheNinetiethPercentileAndARest) {
     // 0 to 9, nine 10s and a 20: the 90 % quantile is 10.
     auto h = DrawHistogram({Counts(Repeat({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20}, 10, 9))});
-    EXPECT_EQ(h->labels, (std::vector<std::u16string>{u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9",
-                                                      u"10-20"}));
+    EXPECT_EQ(h->labels, (std::vector<std::u16string>{u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8",
+                                                      u"9", u"10-20"}));
     // One series: each bar carries its count.
-    EXPECT_EQ(h->counts,
-              (std::vector<std::u16string>{u"1", u"1", u"1", u"1", u"1", u"1", u"1", u"1", u"1", u"1", u"10"}));
+    EXPECT_EQ(h->counts, (std::vector<std::u16string>{u"1", u"1", u"1", u"1", u"1", u"1", u"1", u"1", u"1",
+                                                      u"1", u"10"}));
     EXPECT_EQ(QuilChartInside::YFormat(h->r.chart), 1);
 
     // 0 to 11 with nine 10s and a 12: the unit bins run on to 11, the last holds the 12.
     h = DrawHistogram({Counts(Repeat({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}, 10, 9))});
-    EXPECT_EQ(h->labels, (std::vector<std::u16string>{u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9",
-                                                      u"10", u"11", u"12"}));
+    EXPECT_EQ(h->labels, (std::vector<std::u16string>{u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8",
+                                                      u"9", u"10", u"11", u"12"}));
     EXPECT_EQ(h->counts.back(), u"1");
 }
 
@@ -355,7 +357,8 @@ TEST(QuilChartFrequencyHistogram, CountDataGetWholeBinsAndDecimalBoundsStayExact
               (std::vector<std::u16string>{u"0", u"1", u"2", u"3"}));
     EXPECT_EQ(DrawHistogram({MakeSeries({0, 1, 2, 3})})->labels,
               (std::vector<std::u16string>{u"0.0-", u"0.5-", u"1.0-", u"1.5-", u"2.0-", u"2.5-", u"3.0"}));
-    // Bins of 0.1 (labelled with the two decimals of the step for seven bins): the 0.3 counts in the bin from 0.3, though 0.1 + 0.1 + 0.1 > 0.3 in binary.
+    // Bins of 0.1 (labelled with the two decimals of the step for seven bins): the 0.3 counts in the bin from
+    // 0.3, though 0.1 + 0.1 + 0.1 > 0.3 in binary.
     auto h = DrawHistogram({MakeSeries({0.05, 0.15, 0.25, 0.3, 0.3, 0.45, 0.55, 0.6, 0.65})});
     ASSERT_GE(h->labels.size(), 4u);
     EXPECT_EQ(h->labels[3], u"0.30-");

@@ -133,7 +133,8 @@ TEST(QuilChartKiviat, CaptionsSitAtTheSpokeEndsByTheirDirection) {
     const auto& plot = QuilChartInside::Plot(r.chart);
     const double cx = (plot.left + plot.right) / 2.0, cy = (plot.top + plot.bottom) / 2.0;
     const float radius = static_cast<float>(
-        0.9 * std::min(std::fabs(double(plot.right) - plot.left), std::fabs(double(plot.bottom) - plot.top)) / 2);
+        0.9 * std::min(std::fabs(double(plot.right) - plot.left), std::fabs(double(plot.bottom) - plot.top)) /
+        2);
     std::vector<SurfaceCall> texts = r.Last().Of("Text");
     ASSERT_EQ(texts.size(), 5u);
     EXPECT_EQ(texts[0].text, u"Max = 10");
@@ -178,8 +179,9 @@ TEST(QuilChartKiviat, SpokeCountsSetCentringAndFontAndTheRimValue) {
         double font;
         std::u16string max;
     };
-    for (const Case& c : {Case{5, 7, false, 40, u"Max = 7"}, Case{21, 0.5, true, 40 / std::sqrt(1.05), u"Max = 100%"},
-                          Case{6, 0.5, false, 40, u"Max = 1.0"}}) {
+    for (const Case& c :
+         {Case{5, 7, false, 40, u"Max = 7"}, Case{21, 0.5, true, 40 / std::sqrt(1.05), u"Max = 100%"},
+          Case{6, 0.5, false, 40, u"Max = 1.0"}}) {
         RecordedChart r;
         r.chart.SetChartType(8);
         std::vector<double> values(static_cast<size_t>(c.spokes), c.maxValue / 2);
@@ -201,8 +203,9 @@ TEST(QuilChartKiviat, SpokeCountsSetCentringAndFontAndTheRimValue) {
     }
     // The number of spokes is the longest series.
     QuilChart chart;
-    chart.SetDataKiviat(3, {nullptr, MakeSeries({1, 2, 3, 4, 5}), MakeSeries({1, 2, 3, 4, 5, 6, 7}),
-                            MakeSeries({1, 2, 3, 4, 5, 6})},
+    chart.SetDataKiviat(3,
+                        {nullptr, MakeSeries({1, 2, 3, 4, 5}), MakeSeries({1, 2, 3, 4, 5, 6, 7}),
+                         MakeSeries({1, 2, 3, 4, 5, 6})},
                         {u""}, false);
     EXPECT_EQ(QuilChartInside::KiviatLabelCount(chart), 7);
     // No spokes: the frame only.

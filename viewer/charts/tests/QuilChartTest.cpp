@@ -299,8 +299,8 @@ TEST(QuilChart, MonochromeRecordsOnlyBlackAndWhite) {
     EXPECT_FALSE(color->Last().monochrome);
     // The bars' grid and axes add the grid and axis colours.
     EXPECT_EQ(colors(color->Last()),
-              (std::set<int32_t>{static_cast<int32_t>(0x80000008u), Rgb(84, 104, 159), Rgb(138, 72, 72), 0xFFFFFF,
-                                 0x0000FF, 0xEEEEEE, Rgb(64, 0, 128)}));
+              (std::set<int32_t>{static_cast<int32_t>(0x80000008u), Rgb(84, 104, 159), Rgb(138, 72, 72),
+                                 0xFFFFFF, 0x0000FF, 0xEEEEEE, Rgb(64, 0, 128)}));
 }
 
 TEST(QuilChart, TheAxisLinesRunPastThePlotWithArrowHeads) {
