@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "viewer/charts/tests/QuilChartInside.h"
 
@@ -208,13 +209,16 @@ TEST(QuilChartKiviat, SpokeCountsSetCentringAndFontAndTheRimValue) {
                          MakeSeries({1, 2, 3, 4, 5, 6})},
                         {u""}, false);
     EXPECT_EQ(QuilChartInside::KiviatLabelCount(chart), 7);
-    // No spokes: the frame only.
-    RecordedChart none;
-    none.chart.SetChartType(8);
-    none.chart.SetDataKiviat(1, {nullptr, MakeSeries({})}, {u""}, false);
-    none.chart.Draw(false);
-    EXPECT_EQ(none.Last().nonFinite, 0);
-    EXPECT_EQ(none.Last().calls.back().op, "Ready");
+    // No spokes, or values that are no numbers: the step is left out, never an undefined point.
+    for (const std::vector<double>& values :
+         {std::vector<double>{}, std::vector<double>{1, std::numeric_limits<double>::quiet_NaN(), 2}}) {
+        RecordedChart bad;
+        bad.chart.SetChartType(8);
+        bad.chart.SetDataKiviat(1, {nullptr, MakeSeries(values)}, {u""}, false);
+        bad.chart.Draw(false);
+        EXPECT_EQ(bad.Last().nonFinite, 0);
+        EXPECT_EQ(bad.Last().calls.back().op, "Ready");
+    }
 }
 
 // The width-4 lines of a time-series chart.

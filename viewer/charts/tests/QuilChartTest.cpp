@@ -365,7 +365,7 @@ TEST(QuilChart, BadDataSkipsStepsAndNeverDrawsAnUndefinedCoordinate) {
           Case{"undefined values", {nullptr, MakeSeries({nan, 1})}, 1},
           Case{"infinite values", {nullptr, MakeSeries({-inf, inf})}, 1},
           Case{"a missing series", {nullptr, nullptr, MakeSeries({1})}, 2}}) {
-        for (int32_t type : {0, 1, 2, 3, 4, 6, 7, 9, 12}) {
+        for (int32_t type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12}) {
             RecordedChart r;
             r.chart.SetChartType(type);
             r.chart.Title = u"T";
