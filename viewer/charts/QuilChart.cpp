@@ -132,6 +132,11 @@ void QuilChart::Text(const std::u16string& text, double x, double y) {
     Surface().PrintText(text, a, b);
 }
 
+void QuilChart::TextRect(const std::u16string& text, double x1, double y1, double x2, double y2) {
+    const float a = ToSingle(x1), b = ToSingle(y1), c = ToSingle(x2), d = ToSingle(y2);
+    Surface().PrintTextRect(text, a, b, c, d, 0, 0);
+}
+
 double QuilChart::TextWidth(const std::u16string& text) {
     return Surface().TextWidth(text);
 }
@@ -170,21 +175,38 @@ void QuilChart::Draw(bool Monochrome) {
     Guarded([&] { DrawFooter(); });
     switch (ChartType()) {
         case 0:
+            Guarded([&] { DrawBarChart(Series, DataLabels, HasDataLabels, false); });
             Guarded([&] { DrawYLines(); });
             break;
         case 1:
             HasLegend = false;
+            Guarded([&] { DrawQuantileHistogram(); });
             Guarded([&] { DrawYLines(); });
             break;
         case 2:
+            Guarded([&] { DrawFrequencyHistogram(); });
+            Guarded([&] { DrawYLines(); });
+            break;
+        case 3:
+            Guarded([&] { DrawDistributionPie(); });
+            break;
         case 4:
         case 5:
+            Guarded([&] { DrawTimeSeries(ChartType() == 5); });
+            Guarded([&] { DrawYLines(); });
+            break;
         case 6:
         case 7:
             Guarded([&] { DrawYLines(); });
             break;
+        case 8:
+            Guarded([&] { DrawKiviat(); });
+            break;
+        case 9:
+            Guarded([&] { DrawPieChart(Series); });
+            break;
         default:
-            // The pies and the kiviat chart draw no reference lines; other types draw nothing.
+            // Other types draw nothing but the frame.
             break;
     }
     Guarded([&] { DrawLegendForType(); });

@@ -93,6 +93,8 @@ class QuilChart {
     void SetData(int16_t NewSeries, const SeriesArray& pStats);
     void SetDataKiviat(int16_t NewSeries, const SeriesArray& pStats, const std::vector<std::u16string>& Label,
                        bool IsPercentage);
+    // Chart type 8: one spoke per value, one closed polygon per series.
+    void DrawKiviat();
     // Colours of series 1 to 10; other indexes read 0 and are not stored.
     int32_t SeriesColor(int16_t Series) const;
     void SetSeriesColor(int16_t Series, int32_t vNewValue);
@@ -132,6 +134,7 @@ class QuilChart {
     void Triangle(double x1, double y1, double x2, double y2, double x3, double y3, int32_t color,
                   bool border);
     void Text(const std::u16string& text, double x, double y);
+    void TextRect(const std::u16string& text, double x1, double y1, double x2, double y2);
     double TextWidth(const std::u16string& text);
     double TextHeight(const std::u16string& text);
 
@@ -169,6 +172,19 @@ class QuilChart {
     void DrawYScale(bool LiftFirstLabel);
     void DrawXScale();
     void DrawTimeAxis();
+
+    // Chart types 0 to 2. Labels and the series are used from index 1; valueSeries, when given,
+    // holds the numbers printed on the bars instead of their own values.
+    void DrawBarChart(const SeriesArray& series, std::span<const std::u16string> Labels, bool ShowLabels,
+                      bool ShowValues, const SeriesArray* ValueSeries = nullptr);
+    void DrawQuantileHistogram();
+    void DrawFrequencyHistogram();
+    // Chart types 9 and 3: the pie of element 1 of the series, and the pie of the shares of the
+    // values of series 1 in whole-number bins.
+    void DrawPieChart(const SeriesArray& series);
+    void DrawDistributionPie();
+    // Chart types 4 (Steps false) and 5: series 2 onwards over the dates of series 1.
+    void DrawTimeSeries(bool Steps);
 
     QuilChartEnvironment environment_;
 

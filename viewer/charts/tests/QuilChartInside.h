@@ -23,6 +23,7 @@ struct QuilChartInside {
     static int32_t SeriesCount(const QuilChart& c) { return c.SeriesCount; }
     static const QuilChart::SeriesArray& Series(const QuilChart& c) { return c.Series; }
     static int32_t YFormat(const QuilChart& c) { return c.YFormat; }
+    static int32_t XFormat(const QuilChart& c) { return c.XFormat; }
     static int32_t CanvasHeight(const QuilChart& c) { return c.CanvasHeight; }
 
     struct Scale {
@@ -71,6 +72,11 @@ struct QuilChartInside {
     static void DrawYAxisLine(QuilChart& c) { c.DrawYAxisLine(); }
     static void DrawYLines(QuilChart& c) { c.DrawYLines(); }
     static double XMin(const QuilChart& c) { return c.XMin; }
+    // The bar chart of the chart's own series.
+    static void DrawBarChart(QuilChart& c, const std::vector<std::u16string>& labels, bool showLabels,
+                             bool showValues, const QuilChart::SeriesArray* valueSeries = nullptr) {
+        c.DrawBarChart(c.Series, labels, showLabels, showValues, valueSeries);
+    }
 };
 
 // A chart whose every Draw records on a new surface; Last() is the surface of the last Draw.

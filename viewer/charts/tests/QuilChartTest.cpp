@@ -63,7 +63,8 @@ TEST(QuilChart, TheCanvasIsSquareForThePiesAndFourByThreeOtherwise) {
         EXPECT_EQ(canvas.right, 1494);
         EXPECT_EQ(canvas.bottom, c.bottom) << c.type;
         const auto& legend = QuilChartInside::Legend(r.chart);
-        EXPECT_EQ(legend.left, 100);
+        // The bar chart and the pie align the legend with their plot, even without data.
+        EXPECT_EQ(legend.left, c.type == 0 || c.type == 9 ? QuilChartInside::Plot(r.chart).left : 100);
         EXPECT_EQ(legend.right, 1454);
         EXPECT_EQ(legend.top, c.bottom + 130);
         EXPECT_EQ(legend.bottom, c.bottom + 80);
@@ -128,6 +129,8 @@ TEST(QuilChart, TheTitleIsCentredAtTheTopAndShrinksToSizeTenAndNoFurther) {
     // The limit is 0.75 of the canvas width, 1120.5 units; a character is half the size wide.
     for (const Case& c : {Case{10, 60}, Case{37, 60}, Case{40, 56}, Case{300, 10}}) {
         RecordedChart r;
+        // A chart type that draws no plot, which would set fonts of its own.
+        r.chart.SetChartType(12);
         r.chart.Title = std::u16string(c.length, u'T');
         r.chart.Draw(false);
         const SurfaceCall title = r.Last().Of("Text").at(0);
@@ -139,6 +142,7 @@ TEST(QuilChart, TheTitleIsCentredAtTheTopAndShrinksToSizeTenAndNoFurther) {
         EXPECT_EQ(r.Last().Of("Font").size(), 1 + static_cast<size_t>(60 - c.size + 1)) << c.length;
     }
     RecordedChart untitled;
+    untitled.chart.SetChartType(12);
     untitled.chart.Draw(false);
     EXPECT_EQ(untitled.Last().Of("Font").size(), 1u);
     EXPECT_EQ(untitled.Last().appliedSize, 80);
@@ -150,6 +154,8 @@ TEST(QuilChart, TheLegendRowIsCentredWithBoxesOrLineMarks) {
     r.chart.SetData(2, {nullptr, MakeSeries({1}), MakeSeries({2})});
     r.chart.SetLegendData({u"", u"A", u"BB"});
     r.chart.SetSeriesColor(2, 0x00FF00);
+    // A chart type without a plot: the legend's boxes and texts are all it draws.
+    r.chart.SetChartType(12);
     r.chart.Draw(false);
     // Legend from 100 to 1454, its middle line at -1014, the captions' top at -999.
     const std::vector<SurfaceCall> boxes = r.Last().Of("Box");
@@ -172,15 +178,20 @@ TEST(QuilChart, TheLegendRowIsCentredWithBoxesOrLineMarks) {
         lines.chart.SetData(3, {nullptr, MakeSeries({1}), MakeSeries({2}), MakeSeries({3})});
         lines.chart.SetLegendData({u"", u"X", u"Y", u"Z"});
         lines.chart.Draw(false);
-        const std::vector<SurfaceCall> marks = lines.Last().Of("Line");
         const std::vector<std::u16string> expected = type == 8 ? std::vector<std::u16string>{u"X", u"Y", u"Z"}
                                                                : std::vector<std::u16string>{u"Y", u"Z"};
-        ASSERT_EQ(marks.size(), expected.size()) << type << lines.Last().Dump();
+        // The legend comes after the chart's own lines and texts: its marks are the last lines.
+        std::vector<SurfaceCall> marks = lines.Last().Of("Line");
+        ASSERT_GE(marks.size(), expected.size()) << type << lines.Last().Dump();
+        marks.erase(marks.begin(), marks.end() - static_cast<std::ptrdiff_t>(expected.size()));
+        std::vector<std::u16string> texts = lines.Last().Texts();
+        ASSERT_GE(texts.size(), expected.size());
+        texts.erase(texts.begin(), texts.end() - static_cast<std::ptrdiff_t>(expected.size()));
         EXPECT_EQ(marks[0].at[1], -1014);
         EXPECT_EQ(marks[0].at[3], -1014);
         EXPECT_EQ(marks[0].width, 8);
         EXPECT_EQ(marks[0].color, type == 8 ? Rgb(84, 104, 159) : Rgb(138, 72, 72));
-        EXPECT_EQ(lines.Last().Texts(), expected);
+        EXPECT_EQ(texts, expected);
     }
 }
 
@@ -241,11 +252,17 @@ TEST(QuilChart, ReferenceLinesStayForEveryDraw) {
     r.chart.AddYLine(8, u"Limit", 0x00FF00);
     for (int draw = 0; draw < 2; ++draw) {
         r.chart.Draw(false);
-        const std::vector<SurfaceCall> lines = r.Last().Of("Line");
+        // The bar chart's grid and axes come first, the reference lines after them.
+        std::vector<SurfaceCall> lines;
+        for (const SurfaceCall& c : r.Last().Of("Line"))
+            if (c.color == 0x0000FF || c.color == 0x00FF00) lines.push_back(c);
         ASSERT_EQ(lines.size(), 2u) << draw;
         EXPECT_EQ(lines[0].color, 0x0000FF);
         EXPECT_EQ(lines[1].color, 0x00FF00);
-        EXPECT_EQ(r.Last().Texts(), (std::vector<std::u16string>{u" Mean", u" Limit"}));
+        const std::vector<std::u16string> texts = r.Last().Texts();
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(std::vector<std::u16string>(texts.end() - 2, texts.end()),
+                  (std::vector<std::u16string>{u" Mean", u" Limit"}));
     }
     // Placed on the plot: from its left to its right edge, the caption centred on the line.
     QuilChartInside::SetPlot(r.chart, {50, -50, 1414, -1059});
@@ -255,7 +272,8 @@ TEST(QuilChart, ReferenceLinesStayForEveryDraw) {
     ASSERT_EQ(after.size(), 4u);
     // 5 of 0..10 lies half-way between -1059 and -50.
     EXPECT_EQ(after[0].at, (std::vector<double>{50, -554.5, 1414, -554.5}));
-    EXPECT_EQ(after[1].at, (std::vector<double>{1414, -554.5 + 40}));  // the caption as high as its font
+    // The caption centred on the line in the font the bar chart's scale left, size 30.
+    EXPECT_EQ(after[1].at, (std::vector<double>{1414, -554.5 + 15}));
 }
 
 TEST(QuilChart, MonochromeRecordsOnlyBlackAndWhite) {
@@ -279,8 +297,10 @@ TEST(QuilChart, MonochromeRecordsOnlyBlackAndWhite) {
     EXPECT_EQ(colors(mono->Last()), (std::set<int32_t>{0, 0xFFFFFF})) << mono->Last().Dump();
     auto color = draw(false);
     EXPECT_FALSE(color->Last().monochrome);
-    EXPECT_EQ(colors(color->Last()), (std::set<int32_t>{static_cast<int32_t>(0x80000008u), Rgb(84, 104, 159),
-                                                        Rgb(138, 72, 72), 0xFFFFFF, 0x0000FF}));
+    // The bars' grid and axes add the grid and axis colours.
+    EXPECT_EQ(colors(color->Last()),
+              (std::set<int32_t>{static_cast<int32_t>(0x80000008u), Rgb(84, 104, 159), Rgb(138, 72, 72),
+                                 0xFFFFFF, 0x0000FF, 0xEEEEEE, Rgb(64, 0, 128)}));
 }
 
 TEST(QuilChart, TheAxisLinesRunPastThePlotWithArrowHeads) {
@@ -345,7 +365,7 @@ TEST(QuilChart, BadDataSkipsStepsAndNeverDrawsAnUndefinedCoordinate) {
           Case{"undefined values", {nullptr, MakeSeries({nan, 1})}, 1},
           Case{"infinite values", {nullptr, MakeSeries({-inf, inf})}, 1},
           Case{"a missing series", {nullptr, nullptr, MakeSeries({1})}, 2}}) {
-        for (int32_t type : {0, 1, 2, 3, 4, 6, 7, 9, 12}) {
+        for (int32_t type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12}) {
             RecordedChart r;
             r.chart.SetChartType(type);
             r.chart.Title = u"T";
@@ -405,11 +425,15 @@ TEST(QuilChart, DemoStatsFillsThreeSeriesOfTenRandomValues) {
     EXPECT_TRUE(chart.HasDataLabels);
     EXPECT_EQ(QuilChartInside::KiviatLabelCount(chart), 10);
     EXPECT_EQ(chart.FooterText, u"Demo chart by Tallyscope");
-    // Drawn as it is (a time series without its procedure yet): the legend leaves out series 1.
+    // Drawn as it is, a time series: the footer first, the scale labels, and a legend that leaves
+    // out series 1.
     chart.Draw(false);
     auto& surface = *static_cast<RecordingDrawingSurface*>(chart.GetMetafile());
-    EXPECT_EQ(surface.Texts(),
-              (std::vector<std::u16string>{u"Demo chart by Tallyscope", u"Series2", u"Series3"}));
+    const std::vector<std::u16string> texts = surface.Texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts.front(), u"Demo chart by Tallyscope");
+    EXPECT_EQ(std::vector<std::u16string>(texts.end() - 2, texts.end()),
+              (std::vector<std::u16string>{u"Series2", u"Series3"}));
 }
 
 TEST(QuilChart, KiviatDataSizesTheLabelsToTheLongestSeries) {

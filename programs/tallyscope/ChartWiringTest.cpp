@@ -1,0 +1,199 @@
+// The distribution chart of a metric through the real wiring: the probe analyses a fixture
+// project and saves its metrics database, the viewer's reader gives the metric's values, and the
+// chart drawn of them is saved as pictures that other programs read.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Utf.h"
+#include "testsupport/RecordingDrawingSurface.h"
+#include "testsupport/TestTemp.h"
+#include "viewer/MTXRead.h"
+#include "viewer/MetricDefinitions.h"
+#include "viewer/charts/MetricChart.h"
+
+namespace codrovan {
+namespace {
+
+// Fonts need an application object.
+class GuiEnvironment final : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "tallyscope_chart_wiring";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { app.reset(); }
+    std::unique_ptr<QGuiApplication> app;
+};
+::testing::Environment* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+RunResult RunCommand(const std::string& command) {
+    RunResult r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return r;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
+    r.status = ::pclose(pipe);
+    return r;
+}
+
+std::string ReadText(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// The values of a metric as the viewer charts them: with the count marker of its format and its
+// theoretical bounds.
+std::shared_ptr<CStats> MetricValues(MTXRead& reader, int32_t metric) {
+    auto values = reader.GetSeries(metric);
+    if (!values) return nullptr;
+    auto series = std::make_shared<CStats>(std::move(*values));
+    const int32_t format = MetricDefinitions::GetMetricFormat(metric);
+    if (format == 1 || format == 2) series->SetDatatype(1);
+    int32_t theorMin = 0, theorMax = 0;
+    double theorMinValue = 0, theorMaxValue = 0;
+    MetricDefinitions::GetMetricRange(metric, theorMin, theorMinValue, theorMax, theorMaxValue);
+    series->SetTheorMin(theorMin);
+    series->SetTheorMinValue(theorMinValue);
+    series->CalcStats();
+    return series;
+}
+
+// The database the probe saves of a fixture project, open in the viewer's reader.
+std::unique_ptr<MTXRead> OpenAnalysed(const std::string& project) {
+    const std::string input = std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/" + project;
+    const std::string database = testing::TestTempPath(project.substr(0, project.find('/')) + ".mtx");
+    const RunResult probe = RunCommand(std::string(CODROVAN_PROBE) + " --metrics --save-mtx '" + database +
+                                       "' '" + input + "' >/dev/null");
+    EXPECT_EQ(probe.status, 0);
+    auto reader = std::make_unique<MTXRead>();
+    std::u16string error;
+    if (!reader->Open(FromUtf8(database), error) || !reader->ReadSeriesHeaders()) {
+        ADD_FAILURE() << ToUtf8(error);
+        return nullptr;
+    }
+    return reader;
+}
+
+// The project metric of that abbreviation; 0 when none.
+int32_t ProjectMetric(const std::u16string& name) {
+    MetricDefinitions definitions;
+    for (int32_t id = 1000; id <= 1999; ++id)
+        if (definitions.MetricSupported(id) && definitions.GetMetricName(id, 0) == name) return id;
+    return 0;
+}
+
+std::string PictureSize(const std::string& file) {
+    return RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
+                      "'); im.load(); print(im.format, im.size)\" 2>&1")
+        .out;
+}
+
+TEST(ChartWiring, TheDistributionChartOfProcedureLinesOfInventory) {
+    const std::unique_ptr<MTXRead> opened = OpenAnalysed("Inventory/Inventory.vbg");
+    ASSERT_NE(opened, nullptr);
+    MTXRead& reader = *opened;
+    constexpr int32_t kProcedureLLOC = 4012;
+    const std::shared_ptr<CStats> lloc = MetricValues(reader, kProcedureLLOC);
+    ASSERT_NE(lloc, nullptr);
+    ASSERT_GT(lloc->Count(), 1);
+    const int32_t format = MetricDefinitions::GetMetricFormat(kProcedureLLOC);
+
+    // On the recording surface: the counts printed on the bars add up to the procedures.
+    auto recorded = MetricChart::CreateDistributionChart(
+        format, u"LLOC", u"Inventory", lloc, nullptr,
+        {[] { return std::make_unique<RecordingDrawingSurface>(); }, nullptr, u"Tallyscope"});
+    const auto& surface = *static_cast<RecordingDrawingSurface*>(recorded->GetMetafile());
+    int64_t counted = 0;
+    size_t bars = 0;
+    for (const SurfaceCall& c : surface.Of("Text")) {
+        // The title, the footer and the value scale's labels are no counts.
+        if (c.text == u"LLOC" || c.text == u"Inventory" || c.text.empty() || c.text.back() == u' ') continue;
+        counted += std::stoll(ToUtf8(c.text));
+        ++bars;
+    }
+    EXPECT_EQ(counted, lloc->Count()) << surface.Dump();
+    EXPECT_EQ(bars, surface.Of("TextRect").size());
+    EXPECT_EQ(surface.nonFinite, 0);
+
+    // On the real surface: an EMF and a 450-pixel BMP.
+    auto chart = MetricChart::CreateDistributionChart(format, u"LLOC", u"Inventory", lloc, nullptr);
+    const std::string emf = testing::TestTempPath("lloc.emf");
+    ASSERT_TRUE(chart->GetMetafile()->SaveEMF(FromUtf8(emf)));
+    const RunResult converted = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + emf + ".svg' 2>&1");
+    ASSERT_EQ(converted.status, 0) << converted.out;
+    const std::string svg = ReadText(emf + ".svg");
+    EXPECT_NE(svg.find("LLOC"), std::string::npos);
+    EXPECT_NE(svg.find("Inventory"), std::string::npos);
+
+    const std::string bmp = testing::TestTempPath("lloc.bmp");
+    ASSERT_TRUE(chart->SaveBMP(FromUtf8(bmp), 0, 450));
+    EXPECT_EQ(PictureSize(bmp), "BMP (450, 336)\n");
+}
+
+TEST(ChartWiring, TheKiviatOfTwoProjectsAndThePieOfTheLinesOfOne) {
+    const std::unique_ptr<MTXRead> inventory = OpenAnalysed("Inventory/Inventory.vbg");
+    const std::unique_ptr<MTXRead> ledger = OpenAnalysed("Ledger/Ledger.sln");
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_NE(ledger, nullptr);
+    const std::vector<std::u16string> names = {u"LLOC", u"LLOC'", u"LLOW", u"PROCS", u"VARS"};
+    auto projectValues = [&](MTXRead& reader, size_t count) {
+        auto series = std::make_shared<CStats>();
+        series->Init(static_cast<int32_t>(count), false);
+        for (size_t i = 0; i < count; ++i) {
+            const int32_t id = ProjectMetric(names[i]);
+            EXPECT_NE(id, 0) << ToUtf8(names[i]);
+            const std::optional<double> value = reader.GetScalarValue(id);
+            EXPECT_TRUE(value) << ToUtf8(names[i]);
+            series->AddValue(value.value_or(0));
+        }
+        series->CalcStats();
+        return series;
+    };
+    std::vector<std::u16string> labels = {u""};
+    labels.insert(labels.end(), names.begin(), names.end());
+
+    QuilChart kiviat;
+    kiviat.SetChartType(8);
+    kiviat.Title = u"Projects";
+    kiviat.SetDataKiviat(2, {nullptr, projectValues(*inventory, 5), projectValues(*ledger, 5)}, labels,
+                         false);
+    kiviat.SetLegendData({u"", u"Inventory", u"Ledger"});
+    kiviat.Draw(false);
+    const std::string emf = testing::TestTempPath("kiviat.emf");
+    ASSERT_TRUE(kiviat.GetMetafile()->SaveEMF(FromUtf8(emf)));
+    const RunResult converted = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + emf + ".svg' 2>&1");
+    ASSERT_EQ(converted.status, 0) << converted.out;
+    const std::string svg = ReadText(emf + ".svg");
+    for (const char* caption : {"LLOC", "LLOW", "PROCS", "VARS", "Max = ", "Ledger"})
+        EXPECT_NE(svg.find(caption), std::string::npos) << caption;
+
+    QuilChart pie;
+    pie.SetChartType(9);
+    pie.SetData(1, {nullptr, projectValues(*inventory, 3)});
+    pie.SetDataLabels(std::vector<std::u16string>(labels.begin(), labels.begin() + 4));
+    pie.HasLegend = true;
+    pie.Draw(false);
+    const std::string bmp = testing::TestTempPath("pie.bmp");
+    ASSERT_TRUE(pie.SaveBMP(FromUtf8(bmp), 0, 450));
+    EXPECT_EQ(PictureSize(bmp), "BMP (450, 450)\n");
+}
+
+}  // namespace
+}  // namespace codrovan
