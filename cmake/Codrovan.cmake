@@ -13,9 +13,19 @@
 # Registers a test that runs in a private environment of its own (cmake/TestEnvironment.sh):
 # offscreen Qt, fresh XDG, home and temporary folders, so that plain ctest never touches the
 # user's files. A target's program is named with $<TARGET_FILE:target>.
+# The tests that take minutes under the sanitizers. A fresh build has no timings of earlier runs,
+# so ctest would start them in the order they were added, and one added late would run on alone
+# at the end while the other cores idle: these start first.
+set(CODROVAN_LONG_TESTS probe_hostile_namespaces analysis_driver resolution_large mainwindow scaling libraries
+    diagrams_ChainOfAMillionNodes diagrams_RandomGraphOfAMillionEdges probe_reports probe_diagram_images
+    probe_hostile_search_path metrics)
+
 function(codrovan_add_test name)
   add_test(NAME ${name}
            COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.sh ${PROJECT_BINARY_DIR}/test-scratch ${ARGN})
+  if(name IN_LIST CODROVAN_LONG_TESTS)
+    set_property(TEST ${name} PROPERTY COST 1000)
+  endif()
   # xvfb-run -a takes the first display number without a lock file, and two of them started at
   # the same moment take the same one: one virtual display at a time.
   if("${ARGN}" MATCHES "xvfb-run")
