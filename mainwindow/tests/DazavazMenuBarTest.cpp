@@ -18,7 +18,7 @@
 #include "database/Tables.h"
 #include "mainwindow/DazavazMenus.h"
 #include "mainwindow/ui/Dazavaz.h"
-#include "mainwindow/ui/DazavazTree.h"
+#include "trees/ui/DazavazTreePane.h"
 #include "platform/Utf.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
