@@ -116,8 +116,8 @@ NodeId DazavazTree::Find(std::u16string_view key) const {
     return tree_.Find(key);
 }
 
-NodeId DazavazTree::AddNode(std::u16string key, std::u16string text, int32_t icon, std::u16string_view parentKey,
-                            KeyedTree::Tag tag, bool sorted) {
+NodeId DazavazTree::AddNode(std::u16string key, std::u16string text, int32_t icon,
+                            std::u16string_view parentKey, KeyedTree::Tag tag, bool sorted) {
     if (key.empty()) key = u"KEY" + Number(++autoKey_);
     NodeId parent = kNone;
     bool parentMissing = false;
@@ -147,15 +147,18 @@ NodeId DazavazTree::AddNode(std::u16string key, std::u16string text, int32_t ico
         description = u"Element not found";
         reason = u"Parent doesn't exist.";
     }
-    std::u16string message = u"Error #" + Number(number) + u" adding node to project tree.\r\n" + description +
-                             u"\r\nText: " + text + u"\r\nKey: " + key + u"\r\nParent: " + std::u16string(parentKey);
+    std::u16string message = u"Error #" + Number(number) + u" adding node to project tree.\r\n" +
+                             description + u"\r\nText: " + text + u"\r\nKey: " + key + u"\r\nParent: " +
+                             std::u16string(parentKey);
     std::u16string cause = u"Potential reason of error: " + reason;
     failures_.push_back(message + u"\r\n" + cause);
     if (!failureReported_) {
         failureReported_ = true;
         UserPrompts& prompts = UserPrompts::Current();
-        prompts.MsgBox(message, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
-        prompts.MsgBox(cause, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
+        prompts.MsgBox(message, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                       std::u16string(ProgramInfo::kTitle));
+        prompts.MsgBox(cause, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                       std::u16string(ProgramInfo::kTitle));
     }
     return kNone;
 }
@@ -172,7 +175,8 @@ void DazavazTree::Build() {
     AddFileNodes();
     if (Procs().Count() >= 1) {
         const bool after = AnalysisState().AnalysisPhase > 0;
-        for (int32_t f = 1; f <= Files().Count(); ++f) BuildFileBranch(f, after || Files()[f].BranchRequested);
+        for (int32_t f = 1; f <= Files().Count(); ++f)
+            BuildFileBranch(f, after || Files()[f].BranchRequested);
     }
 }
 
@@ -217,7 +221,8 @@ void DazavazTree::AddDazavazNodes() {
     if (count < 2) return;
     const int32_t start = AnalysisState().StartupDazavazNr;
     auto add = [this](int32_t p) {
-        AddNode(u"Proj" + Number(p), ProjInfo(p).UniqueName(), Images::GetDazavazImage(p, false), u"", {}, true);
+        AddNode(u"Proj" + Number(p), ProjInfo(p).UniqueName(), Images::GetDazavazImage(p, false), u"", {},
+                true);
     };
     if (start >= 1 && start <= count) add(start);
     for (int32_t p = 1; p <= count; ++p)
@@ -236,7 +241,8 @@ void DazavazTree::AddFileNodes() {
         if (!StartsWith(tree_.Key(node), u"FiTyFo")) {
             // Folders hang under the root and the project nodes only.
             if (tree_.Key(node) == u"Root" || StartsWith(tree_.Key(node), u"Proj"))
-                for (int32_t row = 0; row < tree_.ChildCount(node); ++row) pending.push_back(tree_.Child(node, row));
+                for (int32_t row = 0; row < tree_.ChildCount(node); ++row)
+                    pending.push_back(tree_.Child(node, row));
             continue;
         }
         folders.push_back(node);
@@ -247,7 +253,8 @@ void DazavazTree::AddFileNodes() {
 int32_t DazavazTree::GetFileProjNr(int32_t fileNr) const {
     if (style_ != 1 || Projs().Count() <= 1) return 0;
     const FileKind kind = Files()[fileNr].Kind;
-    if (kind == FileKind::LibraryControls || kind == FileKind::BinaryFile || kind == FileKind::LibraryReferenced)
+    if (kind == FileKind::LibraryControls || kind == FileKind::BinaryFile ||
+        kind == FileKind::LibraryReferenced)
         return 0;
     return FileModule::GetProjNr(fileNr);
 }
@@ -263,8 +270,8 @@ std::u16string DazavazTree::GetFileTypeFolderKey(int32_t fileNr) const {
 NodeId DazavazTree::AddFileTypeFolder(int32_t fileNr, bool sorted) {
     const int32_t projNr = GetFileProjNr(fileNr);
     const std::u16string parent = projNr != 0 ? u"Proj" + Number(projNr) : std::u16string(u"Root");
-    return AddNode(GetFileTypeFolderKey(fileNr), FileModule::GetFileTypeName(fileNr, true, true), kClosedFolder,
-                   parent, {}, sorted);
+    return AddNode(GetFileTypeFolderKey(fileNr), FileModule::GetFileTypeName(fileNr, true, true),
+                   kClosedFolder, parent, {}, sorted);
 }
 
 // Folders are keyed by their exact path: on Linux "Src" and "src" are two folders, and keys in
@@ -302,7 +309,8 @@ std::u16string DazavazTree::GetFileNodeText(int32_t fileNr) const {
     std::u16string text = name;
     const std::u16string& module = Files()[fileNr].ModuleName;
     if (!module.empty() && !CaseFold::EqualsNoCase(module, name))
-        text = OptionsModule::Options().UseModuleName ? module + u" (" + name + u")" : name + u" (" + module + u")";
+        text = OptionsModule::Options().UseModuleName ? module + u" (" + name + u")"
+                                                      : name + u" (" + module + u")";
     if (!folder.empty()) text += u" - " + folder;
     return text;
 }
@@ -344,8 +352,8 @@ NodeId DazavazTree::AddFileNode(int32_t fileNr, bool sortFolder, bool skipBinary
 
 NodeId DazavazTree::AddProcNode(int32_t procNr, std::u16string_view parentKey) {
     if (Procs()[procNr].IsDeclarations) return kNone;
-    return AddNode(ProcKey(procNr), ProcModule::GetDisplayName(procNr, false, false), Images::GetProcImage(procNr),
-                   parentKey, -static_cast<int64_t>(procNr), false);
+    return AddNode(ProcKey(procNr), ProcModule::GetDisplayName(procNr, false, false),
+                   Images::GetProcImage(procNr), parentKey, -static_cast<int64_t>(procNr), false);
 }
 
 int32_t DazavazTree::CountLibraryModules(int32_t fileNr) const {
@@ -367,7 +375,8 @@ bool DazavazTree::IsModuleNodeShown(int32_t vbModuleNr) const {
         case ModuleKind::NetAssembly:
             return CountLibraryModules(module.File) > 1;
         case ModuleKind::Namespace:
-            return Files().IsValid(module.File) && Files()[module.File].IsBinary && module.NameChainLast == vbModuleNr;
+            return Files().IsValid(module.File) && Files()[module.File].IsBinary &&
+                   module.NameChainLast == vbModuleNr;
         default:
             return true;
     }
@@ -420,10 +429,13 @@ void DazavazTree::BuildFileBranch(int32_t fileNr, bool forceBuild) {
             for (const int32_t m : modules->second) {
                 if (!IsModuleNodeShown(m)) continue;
                 const VBModuleRecord& module = VBModules()[m];
-                const std::u16string parentKey = module.Parent > 0 ? GetModuleParentKey(module.Parent) : FileKey(fileNr);
-                const std::u16string name =
-                    module.Kind == ModuleKind::Namespace ? PhysModInfo(m).Fullname() : PhysModInfo(m).DisplayName(0);
-                const NodeId added = AddNode(ModuleKey(m), name, Images::GetModuleImage(m), parentKey, m, false);
+                const std::u16string parentKey =
+                    module.Parent > 0 ? GetModuleParentKey(module.Parent) : FileKey(fileNr);
+                const std::u16string name = module.Kind == ModuleKind::Namespace
+                                                ? PhysModInfo(m).Fullname()
+                                                : PhysModInfo(m).DisplayName(0);
+                const NodeId added =
+                    AddNode(ModuleKey(m), name, Images::GetModuleImage(m), parentKey, m, false);
                 if (added == kNone) continue;
                 if (module.ProcEntryCount < 1)
                     tree_.SetSorted(added, true);
@@ -435,7 +447,8 @@ void DazavazTree::BuildFileBranch(int32_t fileNr, bool forceBuild) {
             const int32_t m = Procs()[p].VBModuleNr;
             if (m == 0)
                 AddProcNode(p, u"Root");
-            else if (VBModules().IsValid(m) && VBModules()[m].Kind == ModuleKind::Dll && Find(ModuleKey(m)) == kNone)
+            else if (VBModules().IsValid(m) && VBModules()[m].Kind == ModuleKind::Dll &&
+                     Find(ModuleKey(m)) == kNone)
                 AddProcNode(p, GetModuleParentKey(m));
         }
     } else {
@@ -575,7 +588,8 @@ void DazavazTree::Clear() {
 // ---- selection and navigation ----
 
 NodeId DazavazTree::SelectedItem() const {
-    if (selected_ == kNone || !tree_.Contains(selected_) || tree_.Key(selected_) != selectedKey_) return kNone;
+    if (selected_ == kNone || !tree_.Contains(selected_) || tree_.Key(selected_) != selectedKey_)
+        return kNone;
     return selected_;
 }
 
@@ -716,7 +730,8 @@ void DazavazTree::MoveInTree(int32_t direction) {
                 target = tree_.Child(node, 0);
                 break;
             }
-            for (NodeId at = node; at != kNone && target == kNone; at = tree_.Parent(at)) target = tree_.NextSibling(at);
+            for (NodeId at = node; at != kNone && target == kNone; at = tree_.Parent(at))
+                target = tree_.NextSibling(at);
             break;
         case 2:
             target = tree_.Parent(node);

@@ -181,8 +181,9 @@ void KeyedTree::Resort(NodeId node) {
     NodeId parent = Outer(nodes_[node].parent);
     for (Observer* o : observers_) o->BeforeReorder(parent);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(row));
-    auto at = std::upper_bound(siblings.begin(), siblings.end(), text,
-                               [this](const std::u16string& t, NodeId n) { return TextBefore(t, nodes_[n].text); });
+    auto at =
+        std::upper_bound(siblings.begin(), siblings.end(), text,
+                         [this](const std::u16string& t, NodeId n) { return TextBefore(t, nodes_[n].text); });
     const size_t to = static_cast<size_t>(at - siblings.begin());
     siblings.insert(at, node);
     Renumber(p, std::min(row, to));

@@ -18,10 +18,10 @@
 #include "database/Tables.h"
 #include "mainwindow/DazavazMenus.h"
 #include "mainwindow/ui/Dazavaz.h"
-#include "trees/ui/DazavazTreePane.h"
 #include "platform/Utf.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "trees/ui/DazavazTreePane.h"
 
 namespace codrovan {
 namespace {

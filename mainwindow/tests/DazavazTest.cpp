@@ -51,8 +51,8 @@
 #include "reports/ReportPages.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
-#include "trees/ui/DazavazTreePane.h"
 #include "testsupport/TestTemp.h"
+#include "trees/ui/DazavazTreePane.h"
 #include "windows/dialogs/CoordSave.h"
 
 namespace codrovan {

@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPushButton>
 #include <QMouseEvent>
-#include <QTreeView>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <cstdlib>
 #include <memory>
 
@@ -36,10 +36,10 @@
 #include "problems/ui/ProbView.h"
 #include "problems/ui/ProblemListModel.h"
 #include "reports/documentation/Tomesmith.h"
-#include "trees/ui/DazavazTreePane.h"
-#include "trees/ui/TreeItemModel.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "trees/ui/DazavazTreePane.h"
+#include "trees/ui/TreeItemModel.h"
 
 namespace codrovan {
 namespace {
@@ -199,7 +199,8 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     ASSERT_GT(other, 0);
     window.Tree()->SelectItem(other, 1);
     QTreeView& view = window.Tree()->View();
-    const QModelIndex at = window.Tree()->Model().IndexOf(tree.Find(u"File" + FromUtf8(std::to_string(other))));
+    const QModelIndex at =
+        window.Tree()->Model().IndexOf(tree.Find(u"File" + FromUtf8(std::to_string(other))));
     view.scrollTo(at);
     const QPointF point = view.visualRect(at).center();
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {

@@ -28,8 +28,10 @@
 #include "common/Filename.h"
 #include "common/PROFILE32.h"
 #include "common/ProgramInfo.h"
+#include "common/Shell3.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
+#include "diagrams/enterprise/PictureViewerModel.h"
 #include "graph/kinds/ui/GraphavelForm.h"
 #include "gui/AdPicture.h"
 #include "gui/CvStatusBar.h"
@@ -44,10 +46,6 @@
 #include "gui/ToolbarSupport.h"
 #include "gui/VISUALFX.h"
 #include "gui/core/FileList.h"
-#include "common/Shell3.h"
-#include "diagrams/enterprise/PictureViewerModel.h"
-#include "trees/ui/DazavazTreePane.h"
-#include "windows/ui/FRXFormWindow.h"
 #include "output/Viewer.h"
 #include "output/print/XDisplayPrint.h"
 #include "output/ui/WindowReportScreen.h"
@@ -63,8 +61,10 @@
 #include "reports/ReportHost.h"
 #include "reports/SummaryReport.h"
 #include "reports/documentation/Tomesmith.h"
+#include "trees/ui/DazavazTreePane.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
 #include "windows/ui/ArchiveWindow.h"
+#include "windows/ui/FRXFormWindow.h"
 #include "windows/ui/IconList.h"
 
 namespace codrovan {
@@ -303,8 +303,8 @@ void Dazavaz::CreateControls() {
         void ModuleSelected(int32_t module) override { owner_.SetCurrentView(module, 2); }
         void ProcedureSelected(int32_t proc) override {
             // A file's declarations section is not shown again while that file is shown as a file.
-            if (Procs().IsValid(proc) && Procs()[proc].IsDeclarations && owner_.curFile_ == Procs()[proc].FileNr &&
-                owner_.curModule_ == 0 && owner_.curProc_ == 0)
+            if (Procs().IsValid(proc) && Procs()[proc].IsDeclarations &&
+                owner_.curFile_ == Procs()[proc].FileNr && owner_.curModule_ == 0 && owner_.curProc_ == 0)
                 return;
             owner_.SetCurrentView(proc, 3);
         }
@@ -985,8 +985,8 @@ void Dazavaz::OpenFileItem(int32_t fileNr) {
         OpenBinaryPropertyFile(fileNr, PictureViewerOpener::Current(), window_.get());
     } else if (FileModule::IsPictureFile(fileNr)) {
         try {
-            PictureViewerOpener::Current().DisplayFilename(Files()[fileNr].Path, Filename::GetName(Files()[fileNr].Path),
-                                                           true, true, u"");
+            PictureViewerOpener::Current().DisplayFilename(
+                Files()[fileNr].Path, Filename::GetName(Files()[fileNr].Path), true, true, u"");
         } catch (const std::exception&) {
             // A picture that cannot be shown shows nothing.
         }

@@ -39,14 +39,15 @@ TEST(DazavazTreeBenchmark, BuildEveryBranchAfterPhase2) {
         tree.SetStyle(style);
         const auto start = testing::BenchmarkClock::now();
         tree.Build();
-        std::printf("style %d: %d nodes for %d files and %d procedures in %.3f s\n", style, tree.Tree().Count(),
-                    Files().Count(), Procs().Count(), testing::SecondsSince(start));
+        std::printf("style %d: %d nodes for %d files and %d procedures in %.3f s\n", style,
+                    tree.Tree().Count(), Files().Count(), Procs().Count(), testing::SecondsSince(start));
     }
     const auto start = testing::BenchmarkClock::now();
     for (int32_t row = 0; row < tree.Tree().ChildCount(KeyedTree::kNoNode); ++row)
         tree.SetBranchExpanded(tree.Tree().Child(KeyedTree::kNoNode, row), true);
     const size_t text = TreeViewFunc::TreeText(tree.Tree()).size();
-    std::printf("whole tree expanded and copied (%zu characters) in %.3f s\n", text, testing::SecondsSince(start));
+    std::printf("whole tree expanded and copied (%zu characters) in %.3f s\n", text,
+                testing::SecondsSince(start));
     EXPECT_TRUE(tree.FailureLog().empty());
 }
 

@@ -132,7 +132,8 @@ TEST(DazavazTreePaneTest, MouseAndKeysReachTheTreeAndTheGrabShowsIconsAndSelecti
         }
     EXPECT_GT(highlighted, row.height() * 20);
     // The row of the project file: a coloured picture left of its text.
-    const QRect icon = view.visualRect(pane.Model().IndexOf(projectNode)).translated(view.geometry().topLeft());
+    const QRect icon =
+        view.visualRect(pane.Model().IndexOf(projectNode)).translated(view.geometry().topLeft());
     int coloured = 0;
     for (int x = icon.left(); x < icon.left() + 24; ++x)
         for (int y = icon.top(); y < icon.bottom(); ++y) {

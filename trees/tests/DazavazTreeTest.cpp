@@ -100,7 +100,8 @@ struct RecordingOwner final : DazavazTreeOwner {
 };
 
 TEST_F(DazavazTreeTest, InventoryExeGroupAndSolution) {
-    ASSERT_EQ(Analyze(Root("testsupport/fixtures/Inventory/Stock/Stock.vbp")), AnalysisStartResult::Completed);
+    ASSERT_EQ(Analyze(Root("testsupport/fixtures/Inventory/Stock/Stock.vbp")),
+              AnalysisStartResult::Completed);
     DazavazTree tree;
     tree.SetStyle(0);
     tree.Build();
@@ -139,12 +140,14 @@ TEST_F(DazavazTreeTest, InventoryExeGroupAndSolution) {
 }
 
 TEST_F(DazavazTreeTest, UseModuleNameSwapsTheNamesOfAFile) {
-    ASSERT_EQ(Analyze(Root("testsupport/fixtures/Inventory/Stock/Stock.vbp")), AnalysisStartResult::Completed);
+    ASSERT_EQ(Analyze(Root("testsupport/fixtures/Inventory/Stock/Stock.vbp")),
+              AnalysisStartResult::Completed);
     DazavazTree tree;
     const int32_t codes = FileNr(u"modCodes.bas");
     for (const bool useModuleName : {true, false}) {
         OptionsModule::Options().UseModuleName = useModuleName;
-        EXPECT_EQ(tree.GetFileNodeText(codes), useModuleName ? u"modCodes (modCodes.bas)" : u"modCodes.bas (modCodes)");
+        EXPECT_EQ(tree.GetFileNodeText(codes),
+                  useModuleName ? u"modCodes (modCodes.bas)" : u"modCodes.bas (modCodes)");
         tree.Build();
         EXPECT_EQ(tree.Tree().Text(tree.Tree().Find(u"File" + N(codes))), tree.GetFileNodeText(codes));
     }
@@ -281,7 +284,8 @@ TEST_F(DazavazTreeTest, PhaseOneFillsLazilyAndPhaseTwoMarksTheDead) {
         EXPECT_TRUE(owner.Take().empty());
     };
     host.phase2 = [&] { tree.Update_Phase2(); };
-    ASSERT_EQ(Analyze(Root("testsupport/fixtures/Inventory/Stock/Stock.vbp"), &host), AnalysisStartResult::Completed);
+    ASSERT_EQ(Analyze(Root("testsupport/fixtures/Inventory/Stock/Stock.vbp"), &host),
+              AnalysisStartResult::Completed);
     const int32_t old = ProcNr(u"frmMain.frm", u"OldRefresh");
     EXPECT_EQ(nodes.Icon(nodes.Find(u"Proc" + N(old))), Images::GetProcImage(old));
     EXPECT_NE(nodes.Icon(nodes.Find(u"Proc" + N(old))), liveIcon);
@@ -359,7 +363,8 @@ TEST_F(DazavazTreeTest, ClicksKeysAndTheRightButtonReport) {
     // A one-library file: its module.
     const int32_t tlb = FileNr(u"Gauges.tlb");
     tree.NodeClick(file(u"Gauges.tlb"));
-    EXPECT_EQ(owner.Take(), Events{"ModuleSelected " + std::to_string(VBModules().ModulesOfFile.at(tlb).front())});
+    EXPECT_EQ(owner.Take(),
+              Events{"ModuleSelected " + std::to_string(VBModules().ModulesOfFile.at(tlb).front())});
     // The right button: on the root (0, 2), on a module its number.
     tree.NodeClick(nodes.Find(u"Root"));
     EXPECT_TRUE(owner.Take().empty());
@@ -395,7 +400,8 @@ TEST_F(DazavazTreeTest, ClicksKeysAndTheRightButtonReport) {
     tree.MoveInTree(0);
     EXPECT_EQ(tree.SelectedItem(), nodes.Find(u"Root"));
     NodeId last = nodes.Find(u"Root");
-    while (nodes.IsExpanded(last) && nodes.ChildCount(last) > 0) last = nodes.Child(last, nodes.ChildCount(last) - 1);
+    while (nodes.IsExpanded(last) && nodes.ChildCount(last) > 0)
+        last = nodes.Child(last, nodes.ChildCount(last) - 1);
     tree.SelectItem(0, 0);
     tree.NodeClick(last);
     owner.Take();
@@ -462,7 +468,8 @@ TEST_F(DazavazTreeTest, AFailedNodeIsLeftOutAndOnlyTheFirstFailureShown) {
     EXPECT_EQ(tree.Tree().Count(), count);
     EXPECT_EQ(tree.Tree().Find(u"Orphan"), kNone);
     ASSERT_EQ(tree.FailureLog().size(), 2u);
-    EXPECT_NE(tree.FailureLog()[1].find(u"Potential reason of error: Parent doesn't exist."), std::u16string::npos);
+    EXPECT_NE(tree.FailureLog()[1].find(u"Potential reason of error: Parent doesn't exist."),
+              std::u16string::npos);
 }
 
 // Tables no fixture reaches: a DLL whose exports and embedded type library were both read, a
@@ -480,7 +487,8 @@ TEST_F(DazavazTreeTest, TablesOfSeveralLibrariesAndCaseDifferingFolders) {
     both.IsBinary = true;
     both.ExportsRead = true;
     both.IsTypeLibrary = true;
-    both.LibraryReferences.push_back({u"/src/Both.dll", u"{00000000-0000-0000-0000-000000000001}", u"BothLib", u"1.0"});
+    both.LibraryReferences.push_back(
+        {u"/src/Both.dll", u"{00000000-0000-0000-0000-000000000001}", u"BothLib", u"1.0"});
     const int32_t exports = tb.Module(u"Both", dll, {.kind = ModuleKind::Dll});
     const int32_t lib = tb.Module(u"BothLib", dll, {.kind = ModuleKind::COMTypeLibrary});
     const int32_t cls = tb.Module(u"Thing", dll, {.kind = ModuleKind::Class, .parent = lib});

@@ -61,12 +61,13 @@ class DazavazTreeWidget final : public QTreeView {
 
     void SetModel(TreeItemModel* model) {
         model_ = model;
-        connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-            if (input_ > 0 && !syncing_ && current.isValid()) {
-                reported_ = true;
-                logic_.NodeClick(model_->NodeOf(current));
-            }
-        });
+        connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) {
+                    if (input_ > 0 && !syncing_ && current.isValid()) {
+                        reported_ = true;
+                        logic_.NodeClick(model_->NodeOf(current));
+                    }
+                });
     }
 
     // Shows a selection the tree made by code.
