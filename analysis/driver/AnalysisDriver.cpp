@@ -46,6 +46,23 @@ DriverServices& DriverServicesOf() {
     return services;
 }
 
+namespace {
+AnalysisTree*& InstalledTree() {
+    static AnalysisTree* tree = nullptr;
+    return tree;
+}
+}  // namespace
+
+AnalysisTree* AnalysisTree::Current() {
+    return InstalledTree();
+}
+
+AnalysisTree* AnalysisTree::Install(AnalysisTree* tree) {
+    AnalysisTree* previous = InstalledTree();
+    InstalledTree() = tree;
+    return previous;
+}
+
 namespace ANALYSIS2 {
 namespace {
 
@@ -162,6 +179,10 @@ const Hook& Required(const Hook& hook, std::string_view name) {
 void CheckRequiredServices() {
     const auto& s = DriverServicesOf();
     Required(s.SetPhase2LookUp, "SetPhase2LookUp");
+    Required(s.UpdateFileImage, "UpdateFileImage");
+    Required(s.BuildFileBranch, "BuildFileBranch");
+    Required(s.AddFile, "AddFile");
+    Required(s.UpdatePhase1, "UpdatePhase1");
     Required(AnalysisObjects::Current().problems, "Problems");
 }
 
@@ -182,6 +203,7 @@ void QueueForPhase2(int32_t fileNr) {
 }
 
 bool RunPhase1Files(QuilGauge* gauge) {
+    const auto& services = DriverServicesOf();
     auto& state = AnalysisState();
     Phase1Progress& progress = Progress();
     progress.lastStatusText.clear();
@@ -207,7 +229,9 @@ bool RunPhase1Files(QuilGauge* gauge) {
         if (Files()[j].Selected) {
             Required(CurrentCompCond(), "CompCond")->InitFile(j);
             const Phase1ReaderKind kind = ReaderOf(Files()[j]);
-            if (kind != Phase1ReaderKind::None) AnalysisAssembly::AnalyzePhase1(j, kind);
+            if (kind != Phase1ReaderKind::None && AnalysisAssembly::AnalyzePhase1(j, kind) &&
+                (kind == Phase1ReaderKind::Original || kind == Phase1ReaderKind::Net))
+                services.UpdateFileImage(j);
         }
         Yield();
         const auto& file = Files()[j];
@@ -221,7 +245,12 @@ bool RunPhase1Files(QuilGauge* gauge) {
         progress.filesDone[slot] = true;
         if (Stopped()) return false;
         ProcModule::DetectEventHandlers(j);
-        for (int32_t k = known + 1; k <= Files().Count(); ++k) FileModule::ReadFileAttributes(k);
+        services.BuildFileBranch(j);
+        // The DLLs that the file's Declare statements named join the tree built before phase 1.
+        for (int32_t k = known + 1; k <= Files().Count(); ++k) {
+            FileModule::ReadFileAttributes(k);
+            services.AddFile(k);
+        }
         known = Files().Count();
     }
     bool result = true;
@@ -231,7 +260,8 @@ bool RunPhase1Files(QuilGauge* gauge) {
             if (!Files()[j].IsDeclaredLibrary) continue;
             ShowPhaseStatus(j, u"");
             AnalysisAssembly::AnalyzeDeclaredLibrary(j);
-                Yield();
+            services.BuildFileBranch(j);
+            Yield();
             Yield();
             if (Stopped()) {
                 result = false;
@@ -364,6 +394,7 @@ void RunPhase1(QuilGauge* gauge) {
                 Yield();
             }))
             return;
+        if (!run(u"in Update_Phase1", [&] { services.UpdatePhase1(); })) return;
         if (!Stopped() && !run(u"in SetPhase2LookUp #3", [&] {
                 services.SetPhase2LookUp(true);
                 add(1);

@@ -37,11 +37,48 @@ struct DriverServices {
     // Builds the name lookup table of phase 2 between the phases (final or not).
     std::function<void(bool final)> SetPhase2LookUp;
 
+    // What phase 1 tells the project tree: a source file was read (its icon and folder may have
+    // changed), a file is done (its branch), a file joined the table after the tree was built (a
+    // DLL that a Declare names), and the overloaded procedures are marked (their texts).
+    std::function<void(int32_t fileNr)> UpdateFileImage;
+    std::function<void(int32_t fileNr)> BuildFileBranch;
+    std::function<void(int32_t fileNr)> AddFile;
+    std::function<void()> UpdatePhase1;
+
     // Called before each step of ClearMemory with its text (lets tests make a step fail).
     std::function<void(std::u16string_view step)> BeforeClearStep;
 };
 
 DriverServices& DriverServicesOf();
+
+// The project tree that phase 1 keeps up to date (the main window's tree pane). The assembly's
+// DriverServices forward to the installed one; the probe and tests without a tree install none,
+// and phase 1 then shows its files in no tree.
+class AnalysisTree {
+  public:
+    virtual ~AnalysisTree() = default;
+    virtual void UpdateFileImage(int32_t fileNr) = 0;
+    virtual void BuildFileBranch(int32_t fileNr) = 0;
+    virtual void AddFile(int32_t fileNr) = 0;
+    virtual void Update_Phase1() = 0;
+
+    // The installed tree, or nullptr.
+    static AnalysisTree* Current();
+    // Installs the tree (nullptr: none) and returns the one installed before.
+    static AnalysisTree* Install(AnalysisTree* tree);
+};
+
+// Installs the tree for the lifetime of the object and restores the previous one after.
+class ScopedAnalysisTree {
+  public:
+    explicit ScopedAnalysisTree(AnalysisTree& tree) : previous_(AnalysisTree::Install(&tree)) {}
+    ~ScopedAnalysisTree() { AnalysisTree::Install(previous_); }
+    ScopedAnalysisTree(const ScopedAnalysisTree&) = delete;
+    ScopedAnalysisTree& operator=(const ScopedAnalysisTree&) = delete;
+
+  private:
+    AnalysisTree* previous_;
+};
 
 namespace ANALYSIS2 {
 

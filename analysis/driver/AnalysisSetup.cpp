@@ -568,6 +568,18 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     auto& driver = DriverServicesOf();
     driver = DriverServices();
     driver.SetPhase2LookUp = BuildNameLookUp;
+    driver.UpdateFileImage = [](int32_t fileNr) {
+        if (AnalysisTree* tree = AnalysisTree::Current()) tree->UpdateFileImage(fileNr);
+    };
+    driver.BuildFileBranch = [](int32_t fileNr) {
+        if (AnalysisTree* tree = AnalysisTree::Current()) tree->BuildFileBranch(fileNr);
+    };
+    driver.AddFile = [](int32_t fileNr) {
+        if (AnalysisTree* tree = AnalysisTree::Current()) tree->AddFile(fileNr);
+    };
+    driver.UpdatePhase1 = [] {
+        if (AnalysisTree* tree = AnalysisTree::Current()) tree->Update_Phase1();
+    };
 
     CheckPasses::CheckHooks checkHooks;
     checkHooks.CompCondGenerateProblems = [] { TheCompCond().GenerateProblems(); };

@@ -167,6 +167,29 @@ void KeyedTree::SetSorted(NodeId node, bool sorted) {
     for (Observer* o : observers_) o->AfterReorder(node);
 }
 
+void KeyedTree::Resort(NodeId node) {
+    if (!Contains(node) || node == kRoot) return;
+    Node& p = nodes_[nodes_[node].parent];
+    if (!p.sorted) return;
+    std::vector<NodeId>& siblings = p.children;
+    const auto row = static_cast<size_t>(nodes_[node].row);
+    const std::u16string& text = nodes_[node].text;
+    // Already in order between its neighbours: a stable sort would leave it where it is.
+    const bool afterPrevious = row == 0 || !TextBefore(text, nodes_[siblings[row - 1]].text);
+    const bool beforeNext = row + 1 == siblings.size() || !TextBefore(nodes_[siblings[row + 1]].text, text);
+    if (afterPrevious && beforeNext) return;
+    NodeId parent = Outer(nodes_[node].parent);
+    for (Observer* o : observers_) o->BeforeReorder(parent);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(row));
+    auto at =
+        std::upper_bound(siblings.begin(), siblings.end(), text,
+                         [this](const std::u16string& t, NodeId n) { return TextBefore(t, nodes_[n].text); });
+    const size_t to = static_cast<size_t>(at - siblings.begin());
+    siblings.insert(at, node);
+    Renumber(p, std::min(row, to));
+    for (Observer* o : observers_) o->AfterReorder(parent);
+}
+
 void KeyedTree::SetExpanded(NodeId node, bool expanded) {
     if (node == kNoNode || nodes_[node].expanded == expanded) return;
     nodes_[node].expanded = expanded;

@@ -77,6 +77,9 @@ class KeyedTree {
     void SetSorted(NodeId node, bool sorted);
     // Raises Expanded or Collapsed when the state changes.
     void SetExpanded(NodeId node, bool expanded);
+    // Moves a node whose text changed to its place among the children of a sorted parent, as
+    // sorting the parent again would, without sorting the other children again.
+    void Resort(NodeId node);
 
   private:
     static constexpr NodeId kRoot = 0;

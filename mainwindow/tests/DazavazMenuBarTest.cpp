@@ -21,12 +21,13 @@
 #include "gui/core/OptionsModule.h"
 #include "mainwindow/DazavazMenus.h"
 #include "mainwindow/ui/Dazavaz.h"
-#include "mainwindow/ui/DazavazTree.h"
 #include "output/StdOutModule.h"
 #include "platform/Utf.h"
 #include "problems/ui/ProbView.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "trees/TreeViewFunc.h"
+#include "trees/ui/DazavazTreePane.h"
 
 namespace codrovan {
 namespace {
@@ -166,6 +167,26 @@ TEST(DazavazMenuBarTest, AnalyzeDirectoryShowsDirectoryPathsAndTallyscopeAsksToS
     EXPECT_EQ(window.Tree()->Style(), 2);
     for (const char* check : {"mViewPaths", "mTreePopupStyle", "mTreePopup2Style"})
         EXPECT_TRUE(window.Action(check)->isChecked()) << check;
+    // The menu of a folder node: Expand and Collapse only while a node is selected; Expand opens
+    // and fills the whole branch, Collapse closes it again.
+    DazavazTree& tree = window.Tree()->Logic();
+    QMenu* folderMenu = window.Menu(QStringLiteral("mTreePopup2"));
+    window.ShowTreeMenu(0, 2, 0, 0);
+    EXPECT_TRUE(folderMenu->isVisible());
+    EXPECT_FALSE(On(window, "mTreePopup2Expand"));
+    folderMenu->hide();
+    const KeyedTree::NodeId root = tree.Tree().Find(u"Root");
+    tree.NodeClick(root);
+    window.ShowTreeMenu(0, 2, 0, 0);
+    EXPECT_TRUE(On(window, "mTreePopup2Expand"));
+    EXPECT_TRUE(On(window, "mTreePopup2Collapse"));
+    folderMenu->hide();
+    window.Action("mTreePopup2Expand")->trigger();
+    const std::u16string expanded = TreeViewFunc::TreeText(tree.Tree());
+    EXPECT_EQ(expanded.find(u"- - -"), std::u16string::npos);
+    EXPECT_NE(expanded.find(u"\r\n" + std::u16string(2 * 3, u' ')), std::u16string::npos);
+    window.Action("mTreePopup2Collapse")->trigger();
+    EXPECT_FALSE(tree.Tree().IsExpanded(root));
 
     // Unsaved metrics of a complete analysis: Cancel stops before the viewer starts.
     Totals().MetricsSaved = false;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "analyses/autofix/ui/AutoFixOptions.h"
 #include "analysis/driver/AnalysisSetup.h"
@@ -35,7 +36,6 @@
 #include "gui/QuilTab.h"
 #include "gui/core/OptionsModule.h"
 #include "mainwindow/ui/DazavazApplication.h"
-#include "mainwindow/ui/DazavazTree.h"
 #include "mainwindow/ui/ProgramServices.h"
 #include "output/StdOutModule.h"
 #include "output/XDisplay.h"
@@ -52,10 +52,24 @@
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "trees/ui/DazavazTreePane.h"
 #include "windows/dialogs/CoordSave.h"
 
 namespace codrovan {
 namespace {
+
+// The file nodes at or below the node.
+int64_t FileNodesBelow(const KeyedTree& tree, KeyedTree::NodeId node) {
+    int64_t count = 0;
+    std::vector<KeyedTree::NodeId> pending{node};
+    while (!pending.empty()) {
+        const KeyedTree::NodeId at = pending.back();
+        pending.pop_back();
+        if (tree.Key(at).starts_with(u"File")) ++count;
+        for (int32_t row = 0; row < tree.ChildCount(at); ++row) pending.push_back(tree.Child(at, row));
+    }
+    return count;
+}
 
 class QtEnvironment final : public ::testing::Environment {
   public:
@@ -159,10 +173,10 @@ TEST(DazavazTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(services.window.Caption(), u"Codrovan v10.3 - CondComp");
     EXPECT_EQ(services.window.StatusBar()->Logic().PanelText1(), u"Ready!");
-    // The tree lists the three files under the project's root.
+    // The tree lists the three files in their folders under the project's root.
     const KeyedTree& tree = services.window.Tree()->Tree();
     ASSERT_EQ(tree.ChildCount(KeyedTree::kNoNode), 1);
-    EXPECT_EQ(tree.ChildCount(tree.Child(KeyedTree::kNoNode, 0)), 3);
+    EXPECT_EQ(FileNodesBelow(tree, tree.Child(KeyedTree::kNoNode, 0)), 3);
     ProbView* panel = services.window.ProblemPanel();
     ASSERT_NE(panel, nullptr);
     const ProblemListModel& problems = panel->Model();
@@ -400,10 +414,10 @@ TEST(DazavazTest, NewUserOnAProjectWithATypeLibrary) {
     EXPECT_EQ(CountAnalysis().files, probe.files);
     EXPECT_EQ(CountAnalysis().procedures, probe.procedures);
     EXPECT_EQ(list.rowCount(), probe.problems);
-    // Every analysed file is a row of the tree under its root.
+    // Every analysed file is a node of the tree under its root.
     const KeyedTree& tree = main.Tree()->Tree();
     ASSERT_EQ(tree.ChildCount(KeyedTree::kNoNode), 1);
-    EXPECT_EQ(tree.ChildCount(tree.Child(KeyedTree::kNoNode, 0)), probe.files);
+    EXPECT_EQ(FileNodesBelow(tree, tree.Child(KeyedTree::kNoNode, 0)), probe.files);
     // A Const and an Enum member name their numbers; the numbers used in code are magic.
     QStringList magic;
     for (int row = 0; row < list.rowCount(); ++row)

@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <cstdlib>
 #include <memory>
 
@@ -27,7 +29,6 @@
 #include "gui/core/FileList.h"
 #include "gui/core/OptionsModule.h"
 #include "mainwindow/ui/Dazavaz.h"
-#include "mainwindow/ui/DazavazTree.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -37,6 +38,8 @@
 #include "reports/documentation/Tomesmith.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "trees/ui/DazavazTreePane.h"
+#include "trees/ui/TreeItemModel.h"
 
 namespace codrovan {
 namespace {
@@ -45,6 +48,13 @@ using Hb = DazavazState::Button;
 
 std::u16string Fixture(std::string_view rel) {
     return FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/" + std::string(rel));
+}
+
+// The file of the analysis whose path ends in the name.
+int32_t FileNr(std::u16string_view name) {
+    for (int32_t f = 1; f <= Files().Count(); ++f)
+        if (Files()[f].Path.ends_with(name)) return f;
+    return 0;
 }
 
 // The file selection of the next analysis answered with Analyze, after `inside` ran.
@@ -152,39 +162,54 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     EXPECT_TRUE(window.ToolbarButton(Hb::hbCallTree)->Enabled());
     EXPECT_TRUE(window.ToolbarButton(Hb::hbOpen)->Enabled());
     EXPECT_FALSE(window.StartPage()->isVisible());
-    // The tree holds every file; a file's modules come when it opens.
+    // The tree holds every file but the forms' binary property files, each file's procedures
+    // waiting under a placeholder until the file opens; the two projects follow the root.
     KeyedTree& tree = window.Tree()->Tree();
-    ASSERT_EQ(tree.ChildCount(KeyedTree::kNoNode), 1);
-    const KeyedTree::NodeId root = tree.Child(KeyedTree::kNoNode, 0);
-    EXPECT_EQ(tree.ChildCount(root), Files().Count());
-    EXPECT_EQ(window.Tree()->FilledOnExpand(), 0);
+    ASSERT_EQ(tree.ChildCount(KeyedTree::kNoNode), 3);
+    EXPECT_EQ(tree.Key(tree.Child(KeyedTree::kNoNode, 0)), u"Root");
+    for (int32_t f = 1; f <= Files().Count(); ++f)
+        EXPECT_EQ(tree.Find(u"File" + FromUtf8(std::to_string(f))) != KeyedTree::kNoNode,
+                  Files()[f].Kind != FileKind::BinaryPropertyFile)
+            << f;
     // The start-up project's start file is shown in the code view, its links coloured.
     const int32_t start = Projs()[1].StartUpFileNr;
     ASSERT_GT(start, 0);
     EXPECT_EQ(window.CurFile(), start);
     EXPECT_EQ(window.Browser()->Model().ViewFileNr(), start);
     EXPECT_GT(window.Browser()->Model().Links().Hyperlinks, 0);
-    const KeyedTree::NodeId startNode = tree.Find(u"F" + FromUtf8(std::to_string(start)));
+    const KeyedTree::NodeId startNode = tree.Find(u"File" + FromUtf8(std::to_string(start)));
     ASSERT_NE(startNode, KeyedTree::kNoNode);
+    EXPECT_EQ(window.Tree()->Logic().SelectedItem(), startNode);
+    // The form's binary property file, then its procedures, once the branch is filled on its
+    // first expand.
+    EXPECT_FALSE(tree.Sorted(startNode));
     tree.SetExpanded(startNode, true);
-    ASSERT_GE(tree.ChildCount(startNode), 1);
-    // The form's module, then its procedures, each branch filled on its first expand.
-    const KeyedTree::NodeId module = tree.Child(startNode, 0);
-    EXPECT_EQ(tree.Key(module)[0], u'M');
-    tree.SetExpanded(module, true);
-    EXPECT_GT(tree.ChildCount(module), 1);
-    EXPECT_GT(window.Tree()->FilledOnExpand(), 0);
+    EXPECT_TRUE(tree.Sorted(startNode));
+    ASSERT_GT(tree.ChildCount(startNode), 1);
+    EXPECT_EQ(tree.Text(tree.Child(startNode, 0)), u" frmMain.frx");
+    EXPECT_EQ(tree.Key(tree.Child(startNode, 1)).substr(0, 4), u"Proc");
     // The problems are listed and the group is the newest recent file.
     EXPECT_GT(window.ProblemPanel()->Model().rowCount(), 0);
     EXPECT_EQ(window.RecentFiles()->GetFilename(1), group);
     ASSERT_TRUE(
         window.Widget()->grab().save(QString::fromStdString(testing::TestTempPath("dazavaz-inventory.png"))));
 
-    // A click in the tree shows that file.
-    const KeyedTree::NodeId other = tree.Child(root, 0);
-    window.Tree()->View().setCurrentIndex(
-        window.Tree()->View().model()->index(0, 0, window.Tree()->View().model()->index(0, 0)));
-    EXPECT_EQ(window.CurFile(), int32_t(*tree.TagOf(other) & 0xFFFFFFFF));
+    // A click in the tree shows that file: the module's declarations section.
+    const int32_t other = FileNr(u"modStock.bas");
+    ASSERT_GT(other, 0);
+    window.Tree()->SelectItem(other, 1);
+    QTreeView& view = window.Tree()->View();
+    const QModelIndex at =
+        window.Tree()->Model().IndexOf(tree.Find(u"File" + FromUtf8(std::to_string(other))));
+    view.scrollTo(at);
+    const QPointF point = view.visualRect(at).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, point, view.viewport()->mapToGlobal(point), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+        QApplication::sendEvent(view.viewport(), &click);
+    }
+    EXPECT_EQ(window.CurFile(), other);
+    EXPECT_EQ(window.CurProc(), Files()[other].FirstProcNr);
 
     // A toolbar button whose window comes later says so.
     prompts.Answer(MsgBoxResult::vbOK);

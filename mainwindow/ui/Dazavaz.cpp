@@ -29,10 +29,13 @@
 #include "codeview/ui/CodeViewWidget.h"
 #include "common/Colors.h"
 #include "common/DazavazMainModule.h"
+#include "common/Filename.h"
 #include "common/PROFILE32.h"
 #include "common/ProgramInfo.h"
+#include "common/Shell3.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
+#include "diagrams/enterprise/PictureViewerModel.h"
 #include "graph/kinds/ui/GraphavelForm.h"
 #include "gui/AdPicture.h"
 #include "gui/CvStatusBar.h"
@@ -47,7 +50,6 @@
 #include "gui/ToolbarSupport.h"
 #include "gui/VISUALFX.h"
 #include "gui/core/FileList.h"
-#include "mainwindow/ui/DazavazTree.h"
 #include "output/Viewer.h"
 #include "output/print/XDisplayPrint.h"
 #include "output/ui/WindowReportScreen.h"
@@ -65,8 +67,10 @@
 #include "reports/ReportPages.h"
 #include "reports/SummaryReport.h"
 #include "reports/documentation/Tomesmith.h"
+#include "trees/ui/DazavazTreePane.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
 #include "windows/ui/ArchiveWindow.h"
+#include "windows/ui/FRXFormWindow.h"
 #include "windows/ui/IconList.h"
 
 namespace codrovan {
@@ -218,6 +222,7 @@ Dazavaz::~Dazavaz() {
     // Reports written after the window is gone answer without it.
     if (reportHost_) ReportHost::Install();
     // The panes go with the window; the splitters hold guarded pointers to the bars only.
+    if (tree_) tree_->Logic().SetOwner(nullptr);
     window_.reset();
 }
 
@@ -318,10 +323,27 @@ void Dazavaz::CreateControls() {
         buttons_[size_t(i)] = button;
     }
 
-    tree_ = new DazavazTree(client_);
-    tree_->FileSelected = [this](int32_t file) { SetCurrentView(file, 1); };
-    tree_->ModuleSelected = [this](int32_t module) { SetCurrentView(module, 2); };
-    tree_->ProcedureSelected = [this](int32_t proc) { SetCurrentView(proc, 3); };
+    tree_ = new DazavazTreePane(client_);
+    // The tree's events; ProcedureDblClick is not answered.
+    struct TreeEvents final : DazavazTreeOwner {
+        explicit TreeEvents(Dazavaz& owner) : owner_(owner) {}
+        void FileSelected(int32_t file) override { owner_.SetCurrentView(file, 1); }
+        void ModuleSelected(int32_t module) override { owner_.SetCurrentView(module, 2); }
+        void ProcedureSelected(int32_t proc) override {
+            // A file's declarations section is not shown again while that file is shown as a file.
+            if (Procs().IsValid(proc) && Procs()[proc].IsDeclarations &&
+                owner_.curFile_ == Procs()[proc].FileNr && owner_.curModule_ == 0 && owner_.curProc_ == 0)
+                return;
+            owner_.SetCurrentView(proc, 3);
+        }
+        void FileDblClick(int32_t file) override { owner_.OpenFileItem(file); }
+        void ShowPopupMenu(int32_t index, int32_t nodeType, float x, float y) override {
+            owner_.ShowTreeMenu(index, nodeType, x, y);
+        }
+        Dazavaz& owner_;
+    };
+    treeEvents_ = std::make_unique<TreeEvents>(*this);
+    tree_->Logic().SetOwner(treeEvents_.get());
     browser_ = new CodeViewWidget(client_);
     browser_->setObjectName(QStringLiteral("Browser"));
     probView_ = new ProbView(client_);
@@ -818,6 +840,8 @@ int Dazavaz::RunAnalysis(std::u16string_view file, bool reanalyze) {
     AnalysisStartResult result;
     {
         ScopedAnalysisProgress shown(progress);
+        // Phase 1 places and fills the files in the tree as it reads them.
+        ScopedAnalysisTree tree(tree_->Logic());
         ScopedYieldHook yield([] {
             QCoreApplication::processEvents();
             return AnalysisState().StopRequested;
@@ -885,13 +909,12 @@ bool Dazavaz::StartAnalysis2() {
     std::u16string name, version;
     bool titleUsed = false;
     ProjFile::GetDazavazTitle(name, titleUsed, version);
-    // A folder shows its files under their folders.
-    // (The start keeps the plain style 0 of the tree's fill; the directory-path switch chooses 1
-    // for several projects.)
-    tree_->SetStyle(kind == InputKind::Folder ? 2 : 0);
+    // A folder shows its files under their folders, several projects under their project nodes.
+    tree_->SetStyle(DazavazMenus::TreeStyle(kind == InputKind::Folder, Projs().Count()));
     for (const char* check : {"mViewPaths", "mTreePopupStyle", "mTreePopup2Style"})
         Action(QString::fromLatin1(check))->setChecked(kind == InputKind::Folder);
-    tree_->Build(name.empty() ? Q(DazavazMainModule::ProgramTitle()).toStdU16String() : name);
+    tree_->Build();
+    tree_->Expand();
     if (Usage) Usage->Add(UsageCounter::AnalysesStarted, 1);
     return true;
 }
@@ -906,8 +929,6 @@ void Dazavaz::Phase1Done() {
         bookmarks_->Load();
         ListBookmarks();
     }
-    // Libraries that phase 1 found join the tree built before it.
-    tree_->Update_Phase2();
 }
 
 void Dazavaz::Phase2Done() {
@@ -985,6 +1006,39 @@ void Dazavaz::SetCurrentView(int32_t value, int32_t viewType, int32_t lineNr, in
     if (history_) history_->Add(value, viewType, lineNr);
     tree_->SelectItem(value, viewType);
     browser_->SetCurrentView(value, viewType, u"", lineNr, numLines, numLines > 0);
+}
+
+void Dazavaz::OpenFileItem(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return;
+    FileKind kind = Files()[fileNr].Kind;
+    if (kind == FileKind::None)
+        kind = FileModule::GetFileKindByExtension(Files()[fileNr].Path, FileModule::GetVBVersion(fileNr));
+    if (kind == FileKind::BinaryPropertyFile) {
+        OpenBinaryPropertyFile(fileNr, PictureViewerOpener::Current(), window_.get());
+    } else if (FileModule::IsPictureFile(fileNr)) {
+        try {
+            PictureViewerOpener::Current().DisplayFilename(
+                Files()[fileNr].Path, Filename::GetName(Files()[fileNr].Path), true, true, u"");
+        } catch (const std::exception&) {
+            // A picture that cannot be shown shows nothing.
+        }
+    } else if (FileModule::IsHTMLFile(fileNr)) {
+        Shell3::ShellOpen(Files()[fileNr].Path);
+    }
+}
+
+void Dazavaz::ShowTreeMenu(int32_t, int32_t nodeType, float x, float y) {
+    QMenu* menu = Menu(nodeType == 2 ? QStringLiteral("mTreePopup2") : QStringLiteral("mTreePopup"));
+    if (!menu || !tree_) return;
+    if (nodeType == 2) {
+        const bool selected = tree_->Logic().SelectedItem() != KeyedTree::kNoNode;
+        for (const char* name : {"mTreePopup2Expand", "mTreePopup2Collapse"})
+            if (QAction* action = Action(QString::fromLatin1(name))) action->setEnabled(selected);
+    }
+    // The position within the tree plus the tree's own position in the window.
+    const QPoint at(static_cast<int>(std::lround(x / VISUALFX::TwipsPerPixelX())),
+                    static_cast<int>(std::lround(y / VISUALFX::TwipsPerPixelY())));
+    menu->popup(tree_->mapToGlobal(at));
 }
 
 void Dazavaz::ShowStartFile() {

@@ -29,7 +29,8 @@ class CodeViewWidget;
 class CvStatusBar;
 class DazavazBookmarkMenu;
 class DazavazReportHost;
-class DazavazTree;
+class DazavazTreeOwner;
+class DazavazTreePane;
 class DesktopClipboard;
 class FileList;
 class History;
@@ -144,7 +145,7 @@ class Dazavaz final : public MainWindowHost {
     ProbView* ProblemPanel() const { return probView_; }
     AdPicture* StartPage() const { return startPage_; }
     CodeViewWidget* Browser() const { return browser_; }
-    DazavazTree* Tree() const { return tree_; }
+    DazavazTreePane* Tree() const { return tree_; }
     QWidget* ToolbarBack() const { return toolbarBack_; }
     QWidget* HSplitBar() const { return hSplit_; }
     QWidget* VSplitBar() const { return vSplit_; }
@@ -165,6 +166,12 @@ class Dazavaz final : public MainWindowHost {
     void SetCurrentView(int32_t value, int32_t viewType, int32_t lineNr = 0, int32_t numLines = 0);
     // Opens the graph window on the current view (F7).
     void ShowGraphavel();
+    // A file node double-clicked in the tree: a form's binary property file in the form-resource
+    // viewer, a picture in the picture viewer, an HTML file in its program; other files nothing.
+    void OpenFileItem(int32_t fileNr);
+    // The project tree's menu at a position in twips within the tree: the Expand and Collapse menu
+    // for nodes of type 2, else the item menu.
+    void ShowTreeMenu(int32_t index, int32_t nodeType, float x, float y);
     // Requests of the details panel that the window does not answer yet, oldest first.
     const std::vector<QString>& Navigation() const { return navigation_; }
 
@@ -214,7 +221,8 @@ class Dazavaz final : public MainWindowHost {
     QWidget* client_ = nullptr;
     QWidget* toolbarBack_ = nullptr;
     std::array<HoverButton*, DazavazState::kButtonCount> buttons_{};
-    DazavazTree* tree_ = nullptr;
+    DazavazTreePane* tree_ = nullptr;
+    std::unique_ptr<DazavazTreeOwner> treeEvents_;
     CodeViewWidget* browser_ = nullptr;
     ProbView* probView_ = nullptr;
     CvStatusBar* statusBar_ = nullptr;

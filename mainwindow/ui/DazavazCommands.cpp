@@ -29,7 +29,6 @@
 #include "gui/core/OptionsModule.h"
 #include "mainwindow/ui/Dazavaz.h"
 #include "mainwindow/ui/DazavazBookmarkMenu.h"
-#include "mainwindow/ui/DazavazTree.h"
 #include "metrics/MetricsFuncReports.h"
 #include "metrics/MetricsMTX.h"
 #include "naming/Namewarden.h"
@@ -47,6 +46,7 @@
 #include "reports/ListReports.h"
 #include "reports/Report.h"
 #include "reports/documentation/Tomesmith.h"
+#include "trees/ui/DazavazTreePane.h"
 #include "windows/dialogs/ui/OptionsDialog.h"
 #include "windows/dialogs/ui/SelectFolder.h"
 #include "windows/ui/ArchiveWindow.h"
@@ -187,10 +187,9 @@ void Dazavaz::SetTreeStyle(bool directoryPaths) {
     tree_->SetStyle(DazavazMenus::TreeStyle(directoryPaths, Projs().Count()));
     for (const char* check : {"mViewPaths", "mTreePopupStyle", "mTreePopup2Style"})
         if (QAction* a = Action(QString::fromLatin1(check))) a->setChecked(directoryPaths);
-    std::u16string name, version;
-    bool titleUsed = false;
-    ProjFile::GetDazavazTitle(name, titleUsed, version);
-    if (Files().Count() > 0) tree_->Build(name.empty() ? DazavazMainModule::ProgramTitle() : name);
+    if (Files().Count() == 0) return;
+    tree_->Build();
+    tree_->Expand();
 }
 
 void Dazavaz::ToggleDirectoryPaths() {
@@ -467,6 +466,12 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             return;
         case C::ConfigureReports:
             ConfigureReports();
+            return;
+        case C::TreeExpand:
+            if (tree_) tree_->ExpandAll();
+            return;
+        case C::TreeCollapse:
+            if (tree_) tree_->CollapseAll();
             return;
         case C::TreeFullFile:
             if (curFile_ > 0) SetCurrentView(curFile_, 1);

@@ -94,6 +94,8 @@
 #include "reports/documentation/Tomesmith.h"
 #include "resolution/Phase2Services.h"
 #include "superproject/SuperCvSave.h"
+#include "trees/DazavazTree.h"
+#include "trees/TreeViewFunc.h"
 #include "viewer/MetricDefinitions.h"
 
 namespace codrovan {
@@ -1251,6 +1253,27 @@ std::string GraphJson(const GraphRequest& request, const std::u16string& format,
     return json;
 }
 
+// The lines of the project tree of the style, every branch expanded, as its copy text gives them.
+std::string TreeJson(int32_t style) {
+    DazavazTree tree;
+    tree.SetStyle(style);
+    tree.Build();
+    for (int32_t row = 0; row < tree.Tree().ChildCount(KeyedTree::kNoNode); ++row)
+        tree.SetBranchExpanded(tree.Tree().Child(KeyedTree::kNoNode, row), true);
+    const std::u16string text = TreeViewFunc::TreeText(tree.Tree());
+    std::string json = ",\n \"tree\": [";
+    bool first = true;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find(u"\r\n", at);
+        if (end == std::u16string::npos) end = text.size();
+        json += std::string(first ? "" : ",") + "\n  " + Json(text.substr(at, end - at));
+        first = false;
+        at = end + 2;
+    }
+    json += "]";
+    return json;
+}
+
 int Run(int argc, char** argv) {
     std::u16string input;
     bool summary = false;
@@ -1267,6 +1290,7 @@ int Run(int argc, char** argv) {
     std::optional<std::u16string> view;
     DocumentRequest document;
     int32_t viewPhase = -1;
+    int32_t treeStyle = -1;
     std::optional<DateTimeParts> now;
     std::u16string autofixDest;
     GraphRequest graphRequest;
@@ -1406,6 +1430,13 @@ int Run(int argc, char** argv) {
                 return 2;
             }
             ++i;
+        } else if (std::strcmp(argv[i], "--tree") == 0 && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value != "0" && value != "1" && value != "2") {
+                std::fprintf(stderr, "--tree takes 0, 1 or 2\n");
+                return 2;
+            }
+            treeStyle = value[0] - '0';
         } else if (std::strcmp(argv[i], "--view") == 0 && i + 1 < argc) {
             view = FromUtf8(argv[++i]);
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
@@ -1423,7 +1454,7 @@ int Run(int argc, char** argv) {
             "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] "
             "[--save-sud PATH [--sud-expose yes|no]] [--runs N] "
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
-            "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] "
+            "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] [--tree 0|1|2] "
             "[--document source|plainsource|comments|plaincomments --format text|pdf|html|site|mht --out DIR "
             "[--scope 0|1|2] [--problems] [--calls] [--select FILE]... [--document-reports] "
             "[--html-comments]] "
@@ -1649,6 +1680,7 @@ int Run(int argc, char** argv) {
         out.insert(out.size() - 2, ",\n \"document\": {\"file\": " + Json(written.back().path) +
                                        ", \"pages\": " + std::to_string(documentPages) + "}");
     if (view) out.insert(out.size() - 2, ViewJson(*view, viewPhase));
+    if (treeStyle >= 0) out.insert(out.size() - 2, TreeJson(treeStyle));
     if (!graphJson.empty()) out.insert(out.size() - 2, graphJson);
     std::fputs(out.c_str(), stdout);
     const bool allWritten =

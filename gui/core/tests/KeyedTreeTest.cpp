@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gui/core/KeyedTree.h"
@@ -42,6 +43,31 @@ TEST(KeyedTreeTest, SortFlagOrdersOnceAndInsertsInTextOrder) {
     // Rows follow the order.
     EXPECT_EQ(tree.Row(tree.Find(u"Kd")), 4);
     EXPECT_EQ(tree.NextSibling(tree.Find(u"Ka2")), tree.Find(u"Kb"));
+}
+
+TEST(KeyedTreeTest, ResortMovesOneRenamedNodeToItsPlace) {
+    KeyedTree tree;
+    NodeId top = tree.Add(KeyedTree::kNoNode, u"P", u"Project");
+    tree.SetSorted(top, true);
+    for (const char16_t* text : {u"b", u"d", u"f", u"h"}) tree.Add(top, std::u16string(u"K") + text, text);
+    Recorder recorder;
+    tree.AddObserver(&recorder);
+    // Still between its neighbours: nothing moves and no view hears of it.
+    tree.SetText(tree.Find(u"Kd"), u"e");
+    tree.Resort(tree.Find(u"Kd"));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"change"}));
+    for (const auto& [key, text, order] :
+         std::vector<std::tuple<std::u16string, std::u16string, std::u16string>>{
+             {u"Kb", u"z", u"efhz"}, {u"Kb", u"a", u"aefh"}, {u"Kh", u"c", u"acef"}}) {
+        tree.SetText(tree.Find(key), text);
+        tree.Resort(tree.Find(key));
+        std::u16string got;
+        for (const std::u16string& t : ChildTexts(tree, top)) got += t;
+        EXPECT_EQ(got, order);
+        for (int32_t row = 0; row < tree.ChildCount(top); ++row)
+            EXPECT_EQ(tree.Row(tree.Child(top, row)), row);
+    }
+    tree.RemoveObserver(&recorder);
 }
 
 TEST(KeyedTreeTest, KeysAreUniqueCaseSensitiveAndLeaveWithTheirSubtree) {
