@@ -34,5 +34,22 @@ TEST(UnitSearch, FindAnyOf3FindsTheFirstOfThreeUnits) {
     EXPECT_EQ(FindAnyOf3(u"abcdefghij\u1234k", 0, u'\u1234', u'\u1234', u'\u1234'), 10u);
 }
 
+TEST(UnitSearch, FindNonPrintableAsciiStopsAtControlsAndBeyondAscii) {
+    for (char16_t mark :
+         {u'\t', u'\r', u'\x1F', u'\x7F', u'\x80', u'\u00E9', u'\u3000', u'\uFFFF', u' ', u'~'}) {
+        for (size_t length : {1u, 8u, 9u, 20u}) {
+            for (size_t at = 0; at < length; ++at) {
+                std::u16string text(length, u'x');
+                text[at] = mark;
+                const bool stops = mark < 0x20 || mark >= 0x80;
+                EXPECT_EQ(UnitSearch::FindNonPrintableAscii(text, 0), stops ? at : npos)
+                    << int(mark) << " " << length << " " << at;
+                EXPECT_EQ(UnitSearch::FindNonPrintableAscii(text, at + 1), npos);
+            }
+        }
+    }
+    EXPECT_EQ(UnitSearch::FindNonPrintableAscii(u"", 0), npos);
+}
+
 }  // namespace
 }  // namespace codrovan
