@@ -85,7 +85,8 @@ bool Contains(std::u16string_view text, std::u16string_view find) {
 }
 
 // Whether every run of plain characters of the pattern (the parts between wildcards and
-// character lists) appears in the text, as it must when the text matches (binary compare).
+// character lists) appears in the text, at its start or end where the run opens or closes the
+// pattern, as it must when the text matches (binary compare).
 bool HasLiteralRuns(std::u16string_view text, std::u16string_view pattern) {
     size_t i = 0;
     while (i < pattern.size()) {
@@ -101,7 +102,11 @@ bool HasLiteralRuns(std::u16string_view text, std::u16string_view pattern) {
             while (end < pattern.size() && pattern[end] != u'*' && pattern[end] != u'?' &&
                    pattern[end] != u'#' && pattern[end] != u'[')
                 ++end;
-            if (!Contains(text, pattern.substr(i, end - i))) return false;
+            const std::u16string_view run = pattern.substr(i, end - i);
+            // A run that opens or closes the pattern must open or close the text as well.
+            if (i == 0 && !text.starts_with(run)) return false;
+            if (end == pattern.size() && !text.ends_with(run)) return false;
+            if (i != 0 && end != pattern.size() && !Contains(text, run)) return false;
             i = end;
         }
     }
