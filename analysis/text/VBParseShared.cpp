@@ -409,7 +409,8 @@ std::u16string_view PopLineLabel(std::u16string_view& text, int vbVersion) {
             text = text.substr(n);
         }
     }
-    int32_t c = Find(text, u':');
+    const size_t colon = UnitSearch::FindAnyOf3(text, 0, u':', u':', u':');
+    const int32_t c = colon == std::u16string_view::npos ? 0 : static_cast<int32_t>(colon) + 1;
     if (c > 1 && IsLabel(Left(text, c - 1))) {
         removed += static_cast<std::size_t>(c);
         text = text.substr(c);
@@ -450,6 +451,8 @@ int32_t SkipStringLiteral(std::u16string_view text, int32_t start) {
 int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion) {
     const int32_t p =
         static_cast<int32_t>(SkipBlanks(text, start < 1 ? 0 : static_cast<size_t>(start - 1))) + 1;
+    // Asked at the start of every line: most start with another letter.
+    if (static_cast<size_t>(p) > text.size() || (text[p - 1] != u'r' && text[p - 1] != u'R')) return 0;
     if (!StartsWithNoCase(From(text, p), u"rem")) return 0;
     return SkipIdentifier(text, p, vbVersion) == p + 3 ? p : 0;
 }

@@ -25,6 +25,9 @@ TEST(VBParseShared, FindCommentStart) {
         {u"x = \"it's\"", 12, 0},
         {u"10 Rem note", 6, 4},
         {u"a = 1: Rem x", 6, 8},
+        {u"a = 1: rem", 6, 8},
+        {u"   Rem x", 6, 4},
+        {u"a = 1:", 6, 0},
         {u"a = Remark", 6, 0},
         {u"a = Remark", 9, 0},
         {u"!x = \"'\"", 6, 7},       // a "!" line takes the first apostrophe, even in quotes
