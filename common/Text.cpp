@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cwctype>
 
+#include "common/UnitSearch.h"
 #include "platform/CodePage.h"
 
 namespace codrovan::Text {
@@ -99,11 +100,11 @@ int32_t CountLines(std::u16string_view text) {
 }
 
 size_t FindCrLf(std::u16string_view text, size_t from) {
-    const char16_t* data = text.data();
     const size_t n = text.size();
-    for (size_t i = from; i + 1 < n; ++i) {
-        if (data[i] == u'\r' && data[i + 1] == u'\n') return i;
-    }
+    for (size_t i = UnitSearch::FindAnyOf3(text, from, u'\r', u'\r', u'\r');
+         i != std::u16string_view::npos && i + 1 < n;
+         i = UnitSearch::FindAnyOf3(text, i + 1, u'\r', u'\r', u'\r'))
+        if (text[i + 1] == u'\n') return i;
     return std::u16string_view::npos;
 }
 

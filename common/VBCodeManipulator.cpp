@@ -1,6 +1,9 @@
 #include "common/VBCodeManipulator.h"
 
+#include <algorithm>
 #include <string_view>
+
+#include "common/UnitSearch.h"
 
 namespace codrovan::VBCodeManipulator {
 
@@ -16,7 +19,9 @@ bool IsReplacedSpace(char16_t c, bool replaceNoBreakSpace) {
 // copied.
 std::size_t FirstChange(std::u16string_view text, bool replaceSpaces, bool replaceNoBreakSpace) {
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    // Printable ASCII never changes: only the units outside it are looked at.
+    for (std::size_t i = UnitSearch::FindNonPrintableAscii(text, 0); i < n;
+         i = UnitSearch::FindNonPrintableAscii(text, i + 1)) {
         const char16_t c = text[i];
         if (c >= 0x80) {
             if (c == u'\u2028' || c == u'\u2029' ||
@@ -51,8 +56,8 @@ void NormalizeText(std::u16string& text, bool replaceSpaces, bool replaceNoBreak
     while (i < n) {
         // The units up to the next one that changes go over as one run (a file with LF line
         // breaks changes once a line).
-        std::size_t j = i;
-        while (j < n && kept(text[j])) ++j;
+        std::size_t j = std::min(UnitSearch::FindNonPrintableAscii(text, i), n);
+        while (j < n && kept(text[j])) j = std::min(UnitSearch::FindNonPrintableAscii(text, j + 1), n);
         out.append(text, i, j - i);
         if (j == n) break;
         i = j + 1;

@@ -24,6 +24,14 @@ bool StructEntryNrDecoder::Decode(int32_t structEntryNr) {
     // table directly instead of through an owner's answer per probe.
     const StructTable& structs = Structs();
     const int32_t count = structs.Count();
+    // The ranges of the structures do not overlap (each starts where the one before it ends, and
+    // entries are only added to the last), so the structure that held the last number, when it
+    // holds this one too, is the one the search would find: references to the entries of one
+    // structure mostly come together.
+    if (structNr_ >= 1 && structNr_ <= count && CompareWith(number_, structs[structNr_]) == 0) {
+        entryNr_ = number_ - structs[structNr_].EntryBase;
+        return true;
+    }
     const int32_t index =
         BinarySearcher::Search(count, [&](int32_t nr) { return CompareWith(number_, structs[nr]); });
     if (index < 1 || index > count) {

@@ -85,7 +85,8 @@ bool Contains(std::u16string_view text, std::u16string_view find) {
 }
 
 // Whether every run of plain characters of the pattern (the parts between wildcards and
-// character lists) appears in the text, as it must when the text matches (binary compare).
+// character lists) appears in the text, at its start or end where the run opens or closes the
+// pattern, as it must when the text matches (binary compare).
 bool HasLiteralRuns(std::u16string_view text, std::u16string_view pattern) {
     size_t i = 0;
     while (i < pattern.size()) {
@@ -98,10 +99,14 @@ bool HasLiteralRuns(std::u16string_view text, std::u16string_view pattern) {
             ++i;
         } else {
             size_t end = i;
-            while (end < pattern.size() && pattern[end] != u'*' && pattern[end] != u'?' && pattern[end] != u'#' &&
-                   pattern[end] != u'[')
+            while (end < pattern.size() && pattern[end] != u'*' && pattern[end] != u'?' &&
+                   pattern[end] != u'#' && pattern[end] != u'[')
                 ++end;
-            if (!Contains(text, pattern.substr(i, end - i))) return false;
+            const std::u16string_view run = pattern.substr(i, end - i);
+            // A run that opens or closes the pattern must open or close the text as well.
+            if (i == 0 && !text.starts_with(run)) return false;
+            if (end == pattern.size() && !text.ends_with(run)) return false;
+            if (i != 0 && end != pattern.size() && !Contains(text, run)) return false;
             i = end;
         }
     }
@@ -111,7 +116,8 @@ bool HasLiteralRuns(std::u16string_view text, std::u16string_view pattern) {
 // Every comment meets several patterns with stars; most fail the cheap test of their plain runs
 // and never reach the match with its backtracking.
 bool Like(std::u16string_view text, std::u16string_view pattern) {
-    return HasLiteralRuns(text, pattern) && VBBuiltins::Like(text, pattern, VBBuiltins::CompareMethod::Binary);
+    return HasLiteralRuns(text, pattern) &&
+           VBBuiltins::Like(text, pattern, VBBuiltins::CompareMethod::Binary);
 }
 
 bool HasAsciiLetter(std::u16string_view text) {
@@ -216,9 +222,11 @@ void CommentOutDetector::Initialize() {
         // short enough to sit inside its record could move with the record: its lines are copied.
         const std::u16string_view code = CodePart(file);
         const bool viewable = file.Contents.size() >= 64;
+        // Most files hold no tab at all: their lines need no search for one.
+        const bool tabs = code.find(u'\t') != std::u16string_view::npos;
         std::u16string untabbed;
         for (size_t start = 0; start <= code.size();) {
-            size_t end = code.find(u"\r\n", start);
+            size_t end = Text::FindCrLf(code, start);
             if (end == std::u16string_view::npos) end = code.size();
             size_t first = start, last = end;
             start = end + 2;
@@ -227,7 +235,7 @@ void CommentOutDetector::Initialize() {
             if (first == last) continue;
             std::u16string_view line = code.substr(first, last - first);
             bool copy = !viewable;
-            if (line.find(u'\t') != std::u16string_view::npos) {
+            if (tabs && line.find(u'\t') != std::u16string_view::npos) {
                 untabbed.assign(line);
                 std::replace(untabbed.begin(), untabbed.end(), u'\t', u' ');
                 line = untabbed;

@@ -39,32 +39,89 @@ bool ContainsKeyword(std::u16string_view lower, std::u16string_view keyword) {
     return false;
 }
 
+// The one-word keywords the dispatcher asks for in every statement.
+enum StatementWord : unsigned {
+    kEvent = 1,
+    kSub = 2,
+    kFunction = 4,
+    kProperty = 8,
+    kDeclare = 16,
+    kEnum = 32,
+    kType = 64
+};
+
+// Which of the one-word keywords stand in the lower-case statement as ContainsKeyword finds them,
+// in one pass over its units: every word start outside string literals (the start or after a
+// blank) is compared with them, the word running to a blank, a colon or the end.
+unsigned StatementWords(std::u16string_view lower) {
+    unsigned found = 0;
+    bool inside = false;
+    const size_t n = lower.size();
+    for (size_t p = 0; p <= n;) {
+        const bool wordInside = inside;
+        size_t q = p;
+        for (; q < n && lower[q] != u' ' && lower[q] != u':'; ++q)
+            if (lower[q] == u'"') inside = !inside;
+        if (!wordInside) {
+            const std::u16string_view word = lower.substr(p, q - p);
+            switch (word.size()) {
+                case 3:
+                    if (word == u"sub") found |= kSub;
+                    break;
+                case 4:
+                    if (word == u"enum") found |= kEnum;
+                    if (word == u"type") found |= kType;
+                    break;
+                case 5:
+                    if (word == u"event") found |= kEvent;
+                    break;
+                case 7:
+                    if (word == u"declare") found |= kDeclare;
+                    break;
+                case 8:
+                    if (word == u"function") found |= kFunction;
+                    if (word == u"property") found |= kProperty;
+                    break;
+                default:
+                    break;
+            }
+        }
+        // After a colon no word starts before the next blank.
+        for (; q < n && lower[q] != u' '; ++q)
+            if (lower[q] == u'"') inside = !inside;
+        p = q + 1;
+    }
+    return found;
+}
+
 }  // namespace
 
 void Phase1Original::ProcessStatement(std::u16string_view statement) {
     if (statement.empty()) return;
     const int32_t procsBefore = Procs().Count();
     const std::u16string lower = TextView::Lower(statement);
+    const unsigned words = StatementWords(lower);
     auto contains = [&](std::u16string_view keyword) { return ContainsKeyword(lower, keyword); };
+    auto has = [&](unsigned word) { return (words & word) != 0; };
 
     if (BlockMode == 1) {
         BlockMode = ParseTypeLine(statement, LineNr);
     } else if (BlockMode == 2) {
         BlockMode = ParseEnumLines(statement, LineNr);
-    } else if (contains(u"event")) {
+    } else if (has(kEvent)) {
         ParseEventDeclaration(statement, LineNr, LinePos);
     } else {
-        const bool hasSub = contains(u"sub") || contains(u"function");
-        if (hasSub || contains(u"property")) {
+        const bool hasSub = has(kSub) || has(kFunction);
+        if (hasSub || has(kProperty)) {
             if (contains(u"friend property")) {
                 ParsePropertyHeader(statement, LineNr);
             } else if (contains(u"end property")) {
                 EndSeen = true;
-            } else if (contains(u"property")) {
+            } else if (has(kProperty)) {
                 ParsePropertyHeader(statement, LineNr);
             }
             if (hasSub) {
-                if (contains(u"declare")) {
+                if (has(kDeclare)) {
                     ANALYSIS2::ParseDeclare(services_, statement, FileNr, ModuleNr, LineNr, LinePos, ReadPos,
                                             LinesRead);
                 } else if (contains(u"friend function") || contains(u"friend sub")) {
@@ -104,8 +161,7 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
                        VBParseShared::BeginsWith(u"global ", statement)) {
                 ParseModuleDeclaration(statement, LineNr);
             }
-            if (contains(u"enum") || contains(u"type"))
-                BlockMode = ParseBlockHeader(statement, LineNr, LinePos);
+            if (has(kEnum) || has(kType)) BlockMode = ParseBlockHeader(statement, LineNr, LinePos);
         }
     }
     CheckEmptyStrings(statement);

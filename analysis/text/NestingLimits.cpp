@@ -1,5 +1,6 @@
 #include "analysis/text/NestingLimits.h"
 
+#include "common/UnitSearch.h"
 #include "platform/VBError.h"
 
 namespace codrovan::NestingLimits {
@@ -7,8 +8,10 @@ namespace codrovan::NestingLimits {
 void CheckParentheses(std::u16string_view code, const char* source) {
     int32_t depth = 0;
     bool inside = false;
-    for (const char16_t c : code) {
-        if (c > u')') continue;  // every line passes here: letters and most units need no test
+    // Every line passes here: only quotes and parentheses are looked at.
+    for (size_t i = UnitSearch::FindAnyOf3(code, 0, u'"', u'(', u')'); i != std::u16string_view::npos;
+         i = UnitSearch::FindAnyOf3(code, i + 1, u'"', u'(', u')')) {
+        const char16_t c = code[i];
         if (c == u'"') {
             inside = !inside;
         } else if (inside) {

@@ -7,6 +7,7 @@
 #include "analysis/text/XMLParserVB2008.h"
 #include "common/Text.h"
 #include "common/TextView.h"
+#include "common/UnitSearch.h"
 
 namespace codrovan::VBParseShared {
 
@@ -408,7 +409,8 @@ std::u16string_view PopLineLabel(std::u16string_view& text, int vbVersion) {
             text = text.substr(n);
         }
     }
-    int32_t c = Find(text, u':');
+    const size_t colon = UnitSearch::FindAnyOf3(text, 0, u':', u':', u':');
+    const int32_t c = colon == std::u16string_view::npos ? 0 : static_cast<int32_t>(colon) + 1;
     if (c > 1 && IsLabel(Left(text, c - 1))) {
         removed += static_cast<std::size_t>(c);
         text = text.substr(c);
@@ -449,6 +451,8 @@ int32_t SkipStringLiteral(std::u16string_view text, int32_t start) {
 int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion) {
     const int32_t p =
         static_cast<int32_t>(SkipBlanks(text, start < 1 ? 0 : static_cast<size_t>(start - 1))) + 1;
+    // Asked at the start of every line: most start with another letter.
+    if (static_cast<size_t>(p) > text.size() || (text[p - 1] != u'r' && text[p - 1] != u'R')) return 0;
     if (!StartsWithNoCase(From(text, p), u"rem")) return 0;
     return SkipIdentifier(text, p, vbVersion) == p + 3 ? p : 0;
 }
@@ -465,9 +469,10 @@ int32_t FindCommentStartClassic(std::u16string_view text) {
     int32_t r = FindRemAt(text, pos, kClassicVersion);
     int32_t a = 0;
     bool inside = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    // Only the three marks below change anything: the search passes over the units between them.
+    for (size_t i = UnitSearch::FindAnyOf3(text, 0, u'"', u'\'', u':'); i != std::u16string_view::npos;
+         i = UnitSearch::FindAnyOf3(text, i + 1, u'"', u'\'', u':')) {
         const char16_t c = text[i];
-        if (c > u':') continue;  // letters and most other units: none of the three below
         if (c == u'"') {
             inside = !inside;
         } else if (!inside) {
@@ -540,12 +545,10 @@ int32_t InStrOutsideStrings(int32_t start, std::u16string_view text, std::u16str
         const auto from = static_cast<std::size_t>(start - 1);
         bool inside = false;
         const char16_t first = find[0];
-        // A unit above both the quote and the first unit sought (letters, mostly, where a colon,
-        // an apostrophe or a blank is sought) needs no test: the loop's commonest step.
-        const char16_t highest = std::max(first, u'"');
-        for (std::size_t i = 0; i < n; ++i) {
+        // Only quotes and the first unit sought matter: the search passes over the others.
+        for (std::size_t i = UnitSearch::FindAnyOf3(text, 0, first, u'"', u'"'); i < n;
+             i = UnitSearch::FindAnyOf3(text, i + 1, first, u'"', u'"')) {
             const char16_t c = text[i];
-            if (c > highest) continue;
             if (c == first && !inside && i >= from && text.substr(i, find.size()) == find)
                 return static_cast<int32_t>(i) + 1;
             if (c == u'"') inside = !inside;

@@ -50,6 +50,12 @@ TEST(Text, FindCrLf) {
         {u"a\r\n", 2, std::u16string::npos},
         {u"a\r\n", 9, std::u16string::npos},
         {u"\r\r\n", 0, 1},
+        // Longer than a block of eight units: breaks inside, across and after blocks.
+        {u"0123456789abcdef\r\nx", 0, 16},
+        {u"0123456\r\n89", 0, 7},
+        {u"0123456789abcde\r", 0, std::u16string::npos},
+        {u"0123456789\rabcdefgh\r\n", 0, 19},
+        {u"0123456789\r\nabcdefgh\r\n", 11, 20},
     };
     for (const auto& [text, from, expected] : cases)
         EXPECT_EQ(Text::FindCrLf(text, from), expected) << ToUtf8(text) << " from " << from;

@@ -44,6 +44,14 @@ TEST(VBCodeManipulator, ChangesStartAnywhere) {
         {u"a\r\nb\r", u"a\r\nb\r\n"},
         {u"a\r\n\nb", u"a\r\n\r\nb"},
         {u"\u00E9\r\n\u3000", u"\u00E9\r\n "},
+        // Lines longer than the blocks of eight units the search passes over at once.
+        {u"Dim counter As Long\r\nDim total As Long\r\n", u"Dim counter As Long\r\nDim total As Long\r\n"},
+        {u"Dim counter As Long\r\n\tDim total\u3000As Long\nx",
+         u"Dim counter As Long\r\n    Dim total As Long\r\nx"},
+        {u"s = \"caf\u00E9 cr\u00E8me br\u00FBl\u00E9e\" & more_text\r\n",
+         u"s = \"caf\u00E9 cr\u00E8me br\u00FBl\u00E9e\" & more_text\r\n"},
+        {u"abcdefghijkl\fmnopqrstuvwx\tz", u"abcdefghijkl\fmnopqrstuvwx    z"},
+        {u"abcdefghijklmnop\rq", u"abcdefghijklmnop\r\nq"},
     };
     for (const auto& c : cases) {
         std::u16string s = c.in;

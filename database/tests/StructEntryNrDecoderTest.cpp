@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "database/StructEntryNrDecoder.h"
 #include "database/tests/TableBuilder.h"
 
@@ -60,12 +62,47 @@ TEST(StructEntryNrDecoderTest, ManyStructuresDecodeEveryNumber) {
         total += i % 4;
     }
     StructEntryNrDecoder decoder;
+    std::vector<int32_t> owners(static_cast<size_t>(total) + 1);
     for (int32_t n = 1; n <= total; ++n) {
         ASSERT_TRUE(decoder.Decode(n)) << n;
         const StructRecord& rec = Structs()[decoder.StructNr()];
         ASSERT_EQ(rec.EntryBase + decoder.EntryNr(), n);
         ASSERT_GE(decoder.EntryNr(), 1);
         ASSERT_LE(decoder.EntryNr(), static_cast<int32_t>(rec.Entries.size()));
+        owners[static_cast<size_t>(n)] = decoder.StructNr();
     }
     EXPECT_FALSE(decoder.Decode(total + 1));
+    // Backwards and by jumps, where the structure of the last answer seldom holds the next number.
+    for (int32_t n = total; n >= 1; --n) {
+        ASSERT_TRUE(decoder.Decode(n)) << n;
+        ASSERT_EQ(decoder.StructNr(), owners[static_cast<size_t>(n)]) << n;
+        ASSERT_EQ(Structs()[decoder.StructNr()].EntryBase + decoder.EntryNr(), n);
+    }
+    for (int32_t n = 1; n <= total; n += 37) {
+        ASSERT_TRUE(decoder.Decode(total + 1 - n));
+        ASSERT_EQ(decoder.StructNr(), owners[static_cast<size_t>(total + 1 - n)]);
+        ASSERT_TRUE(decoder.Decode(n));
+        ASSERT_EQ(decoder.StructNr(), owners[static_cast<size_t>(n)]);
+    }
+}
+
+// An answer about one table says nothing about the next analysis's table.
+TEST(StructEntryNrDecoderTest, AnswersTheTableOfTheTime) {
+    StructEntryNrDecoder decoder;
+    {
+        TableBuilder tb;
+        tb.Struct(u"A", StructKind::Type, 1);
+        tb.Struct(u"B", StructKind::Type, 5);
+        ASSERT_TRUE(decoder.Decode(3));
+        EXPECT_EQ(decoder.StructNr(), 2);
+    }
+    TableBuilder tb;
+    tb.Struct(u"A", StructKind::Type, 4);
+    tb.Struct(u"B", StructKind::Type, 1);
+    ASSERT_TRUE(decoder.Decode(3));
+    EXPECT_EQ(decoder.StructNr(), 1);
+    EXPECT_EQ(decoder.EntryNr(), 3);
+    ASSERT_TRUE(decoder.Decode(5));
+    EXPECT_EQ(decoder.StructNr(), 2);
+    EXPECT_EQ(decoder.EntryNr(), 1);
 }

@@ -113,6 +113,11 @@ TEST_F(CommentOutTest, Classifications) {
         {u"'a -> b", Classification::ClearlyNotCode},
         {u"'Result: see above.  Then stop", Classification::ClearlyNotCode},
         {u"'Name$", Classification::ClearlyNotCode},
+        // Patterns that open or close with plain text.
+        {u"'If a > b Then x = 1", Classification::Code},
+        {u"'x = 1'", Classification::Code},
+        {u"'Say If you can Then", Classification::ClearlyNotCode},
+        {u"'Private Const Limit = 10", Classification::Code},
     };
     for (const auto& [comment, expected] : cases)
         EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment);

@@ -25,6 +25,9 @@ TEST(VBParseShared, FindCommentStart) {
         {u"x = \"it's\"", 12, 0},
         {u"10 Rem note", 6, 4},
         {u"a = 1: Rem x", 6, 8},
+        {u"a = 1: rem", 6, 8},
+        {u"   Rem x", 6, 4},
+        {u"a = 1:", 6, 0},
         {u"a = Remark", 6, 0},
         {u"a = Remark", 9, 0},
         {u"!x = \"'\"", 6, 7},       // a "!" line takes the first apostrophe, even in quotes
@@ -42,6 +45,52 @@ TEST(VBParseShared, FindCommentStart) {
     for (const auto& c : cases)
         EXPECT_EQ(FindCommentStart(c.text, c.version), c.expected)
             << std::string(c.text.begin(), c.text.end()) << " v" << c.version;
+}
+
+// The scanners pass over blocks of units without quotes, apostrophes or colons at once: every
+// placement of those marks in lines longer than a block must answer what a search unit by unit
+// answers.
+TEST(VBParseShared, LongLinesAnswerAsUnitByUnit) {
+    auto firstApostrophe = [](std::u16string_view text) {
+        bool inside = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'"') inside = !inside;
+            if (!inside && text[i] == u'\'') return static_cast<int32_t>(i) + 1;
+        }
+        return 0;
+    };
+    auto firstColon = [](std::u16string_view text, size_t from) {
+        bool inside = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'"') inside = !inside;
+            if (!inside && i >= from && text[i] == u':') return static_cast<int32_t>(i) + 1;
+        }
+        return 0;
+    };
+    const std::u16string base = u"total = total + counter * 2 - offsetValue";
+    int checked = 0;
+    for (size_t a = 0; a < base.size(); a += 3) {
+        for (size_t b = a; b < base.size(); b += 5) {
+            std::u16string text = base;
+            text[a] = u'"';
+            text[b] = b == a ? u'\'' : u'"';
+            for (size_t c = 0; c < text.size(); c += 7) {
+                std::u16string line = text;
+                if (line[c] != u'"') line[c] = u'\'';
+                EXPECT_EQ(FindCommentStart(line, 6), firstApostrophe(line)) << a << " " << b << " " << c;
+                std::u16string colons = text;
+                if (colons[c] != u'"') colons[c] = u':';
+                for (int32_t start : {1, 9, 17})
+                    EXPECT_EQ(InStrOutsideStrings(start, colons, u":", 6),
+                              firstColon(colons, static_cast<size_t>(start - 1)))
+                        << a << " " << b << " " << c << " " << start;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+    // A Rem after a colon beyond the first block.
+    EXPECT_EQ(FindCommentStart(u"counter = counter + 1: total = total + 2: Rem done", 6), 43);
 }
 
 TEST(VBParseShared, FindKeyword) {
