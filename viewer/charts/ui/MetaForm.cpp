@@ -75,6 +75,8 @@ int32_t MetaForm::OuterHeight() const {
 }
 
 void MetaForm::SetOuterSize(int32_t w, int32_t h) {
+    // The frame is known once the window exists.
+    winId();
     const QSize frame = frameGeometry().size() - size();
     resize(std::max(1, Pixels(w) - frame.width()), std::max(1, Pixels(h) - frame.height()));
 }
