@@ -3,7 +3,9 @@
 // chart drawn of them is saved as pictures that other programs read.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QPointer>
+#include <QTest>
+#include <QToolBar>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -13,26 +15,23 @@
 #include <vector>
 
 #include "platform/Utf.h"
+#include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingDrawingSurface.h"
 #include "testsupport/TestTemp.h"
 #include "viewer/MTXRead.h"
 #include "viewer/MetricDefinitions.h"
 #include "viewer/charts/MetricChart.h"
+#include "viewer/charts/ui/MetaForm.h"
+#include "viewer/charts/ui/MetaView.h"
+#include "windows/dialogs/FileDlg.h"
 
 namespace codrovan {
 namespace {
 
-// Fonts need an application object.
+// Fonts need an application object: the widgets' one, for the chart view test.
 class GuiEnvironment final : public ::testing::Environment {
   public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "tallyscope_chart_wiring";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app.reset(); }
-    std::unique_ptr<QGuiApplication> app;
+    void SetUp() override { testing_qt::App(); }
 };
 ::testing::Environment* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
@@ -193,6 +192,66 @@ TEST(ChartWiring, TheKiviatOfTwoProjectsAndThePieOfTheLinesOfOne) {
     const std::string bmp = testing::TestTempPath("pie.bmp");
     ASSERT_TRUE(pie.SaveBMP(FromUtf8(bmp), 0, 450));
     EXPECT_EQ(PictureSize(bmp), "BMP (450, 450)\n");
+}
+
+// The save dialog answering one file with one filter.
+class OneFileDialog final : public FileDialogBackend {
+  public:
+    OneFileDialog(std::string path, int32_t filter)
+        : path_(std::move(path)), filter_(filter), previous_(FileDialogBackend::Install(this)) {}
+    ~OneFileDialog() override { FileDialogBackend::Install(previous_); }
+    FileDialogOutcome Show(const FileDialogCall& call) override {
+        flags = call.flags;
+        return {0, FromUtf8(path_), filter_, call.flags};
+    }
+    uint32_t flags = 0;
+
+  private:
+    std::string path_;
+    int32_t filter_;
+    FileDialogBackend* previous_;
+};
+
+TEST(ChartWiring, TheChartOfInventoryInAViewAndItsViewerWindow) {
+    const std::unique_ptr<MTXRead> opened = OpenAnalysed("Inventory/Inventory.vbg");
+    ASSERT_NE(opened, nullptr);
+    constexpr int32_t kProcedureLLOC = 4012;
+    const std::shared_ptr<CStats> lloc = MetricValues(*opened, kProcedureLLOC);
+    ASSERT_NE(lloc, nullptr);
+    auto chart = MetricChart::CreateDistributionChart(MetricDefinitions::GetMetricFormat(kProcedureLLOC),
+                                                      u"LLOC", u"Inventory", lloc, nullptr);
+    QWidget owner;
+    owner.resize(460, 360);
+    auto* view = new MetaView(&owner);
+    view->setGeometry(5, 5, 450, 350);
+    view->Model().Metafile(chart->GetMetafile());
+    owner.show();
+    // A click zooms into a viewer window of the chart's size with its title.
+    QTest::mouseClick(view, Qt::LeftButton);
+    MetaForm* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<MetaForm*>(w); f && f->isVisible()) form = f;
+    ASSERT_NE(form, nullptr);
+    QPointer<MetaForm> alive(form);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(chart->GetMetafile()->GetSize(w, h));
+    EXPECT_EQ(form->frameGeometry().size(), QSize(w, h + form->Toolbar().height()));
+    EXPECT_EQ(form->windowTitle(), "LLOC");
+    const std::string shot = testing::TestTempPath("viewer.png");
+    ASSERT_TRUE(form->grab().save(QString::fromStdString(shot)));
+    EXPECT_EQ(PictureSize(shot),
+              "PNG (" + std::to_string(form->width()) + ", " + std::to_string(form->height()) + ")\n");
+    // Ctrl+S in the viewer saves the bitmap at the view's size, fitted to the chart.
+    const std::string bmp = testing::TestTempPath("viewer.bmp");
+    OneFileDialog dialog(bmp, 3);
+    QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialog.flags, 34822u);
+    int32_t fitW = form->View().width(), fitH = form->View().height();
+    chart->GetMetafile()->GetSizeFit(fitW, fitH);
+    EXPECT_EQ(PictureSize(bmp), "BMP (" + std::to_string(fitW) + ", " + std::to_string(fitH) + ")\n");
+    QTest::keyClick(form, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
 }
 
 }  // namespace

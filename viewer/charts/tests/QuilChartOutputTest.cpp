@@ -10,23 +10,17 @@
 #include "imaging/Bitmap.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "testsupport/QtTestApp.h"
 #include "testsupport/TestTemp.h"
 #include "viewer/charts/tests/QuilChartInside.h"
 
 namespace codrovan {
 namespace {
 
-// Fonts need an application object.
+// Fonts need an application object: the widgets' one, which the view tests of this program share.
 class GuiEnvironment final : public ::testing::Environment {
   public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "viewer_charts_tests";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app.reset(); }
-    std::unique_ptr<QGuiApplication> app;
+    void SetUp() override { testing_qt::App(); }
 };
 ::testing::Environment* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
