@@ -59,7 +59,8 @@ void DiagramItemList::Fill(std::vector<DiagramListEntry> entries) {
 void DiagramItemList::Merge(std::vector<DiagramListEntry> entries) {
     if (entries.empty()) return;
     if (!sorted_) {
-        entries_.insert(entries_.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+        entries_.insert(entries_.end(), std::make_move_iterator(entries.begin()),
+                        std::make_move_iterator(entries.end()));
     } else {
         std::stable_sort(entries.begin(), entries.end(), EntryLess);
         std::vector<DiagramListEntry> merged;
@@ -112,8 +113,8 @@ void DiagramItemList::SelectAll() {
 }
 
 std::int32_t DiagramItemList::SelectedCount() const {
-    return static_cast<std::int32_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const DiagramListEntry& e) { return e.selected; }));
+    return static_cast<std::int32_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                   [](const DiagramListEntry& e) { return e.selected; }));
 }
 
 void DiagramItemList::SetCurrent(std::int32_t row, bool notify) {
@@ -124,13 +125,18 @@ void DiagramItemList::SetCurrent(std::int32_t row, bool notify) {
 // DiagramsModel.
 
 DiagramsModel::DiagramsModel(DiagramsSite& site, const DiagramAnalysis& analysis)
-    : site_(site), analysis_(analysis), diagram_(analysis), styles_(diagram_, *this), visio_(diagram_), start_(true) {}
+    : site_(site),
+      analysis_(analysis),
+      diagram_(analysis),
+      styles_(diagram_, *this),
+      visio_(diagram_),
+      start_(true) {}
 
 DiagramsModel::~DiagramsModel() = default;
 
 std::u16string_view DiagramsModel::LevelsText(std::int32_t index) {
-    static constexpr std::u16string_view kLevels[kLevelsCount] = {u"1 level",  u"2 levels", u"3 levels",
-                                                                  u"4 levels", u"5 levels", u"Indefinite levels"};
+    static constexpr std::u16string_view kLevels[kLevelsCount] = {
+        u"1 level", u"2 levels", u"3 levels", u"4 levels", u"5 levels", u"Indefinite levels"};
     return index >= 0 && index < kLevelsCount ? kLevels[index] : std::u16string_view();
 }
 
@@ -565,8 +571,8 @@ void DiagramsModel::Find(std::u16string_view findText, bool caseSensitive) {
         all_.SetCurrent(row);
         return;
     }
-    UserPrompts::Current().MsgBox(u"Search text not found.", MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                  std::u16string(ProgramInfo::kTitle));
+    UserPrompts::Current().MsgBox(u"Search text not found.", MsgBoxButtons::vbOKOnly,
+                                  MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
 }
 
 // Outputs.
@@ -588,7 +594,8 @@ void DiagramsModel::Print() {
 void DiagramsModel::Save() {
     // The first type at first; afterwards the one chosen last.
     std::int32_t type = saveTypeIndex_ > 0 ? saveTypeIndex_ : 1;
-    const std::u16string path = DazavazMainModule::AskSaveFilename(u"", kSaveFilter, type, kSaveTitle, kSaveFlags);
+    const std::u16string path =
+        DazavazMainModule::AskSaveFilename(u"", kSaveFilter, type, kSaveTitle, kSaveFlags);
     if (path.empty()) return;
     saveTypeIndex_ = type;
     site_.ShowHourglass();

@@ -106,7 +106,8 @@ class DiagramsModel final : private DiagramLists {
     static constexpr char16_t kCaption[] = u"Enterprise Diagrams";
     static constexpr char16_t kSaveFilter[] =
         u"GIF file (*.gif)|*.gif|PNG file (*.png)|*.png|BMP file (*.bmp)|*.bmp|WMF file (*.wmf)|*.wmf|EMF "
-        u"file (*.emf)|*.emf|PostScript file (*.ps)|*.ps|Visio file (*.vsd,*.vdx;*.vsdx)|*.vsd;*.vdx;*.vsdx|DOT "
+        u"file (*.emf)|*.emf|PostScript file (*.ps)|*.ps|Visio file "
+        u"(*.vsd,*.vdx;*.vsdx)|*.vsd;*.vdx;*.vsdx|DOT "
         u"file (*.dot)|*.dot";
     static constexpr char16_t kSaveTitle[] = u"Save chart as";
     // Overwrite prompt, hide read-only, path must exist, no read-only return.

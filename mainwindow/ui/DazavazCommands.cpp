@@ -16,6 +16,7 @@
 #include "codeview/ui/CodeViewWidget.h"
 #include "common/DazavazMainModule.h"
 #include "common/ProgramInfo.h"
+#include "diagrams/enterprise/ui/Diagrams.h"
 #include "database/Tables.h"
 #include "gui/CvStatusBar.h"
 #include "gui/DazavazMainModule.h"
@@ -355,6 +356,9 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             return;
         case C::VBNETReport:
             Enterprise::ReportVBNETCompatibility();
+            return;
+        case C::EnterpriseDiagrams:
+            Diagrams::EnterpriseDiagrams(Widget());
             return;
         case C::Tallyscope:
             RunTallyscope();

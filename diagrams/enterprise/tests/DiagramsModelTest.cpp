@@ -1,8 +1,6 @@
 // The diagram window without its widgets: the style changes over tables filled as the analysis
 // leaves them, and the lists, link searches, joins, counts, find and outputs over graphs made by
 // hand, with a recording window and scripted prompts.
-#include "diagrams/enterprise/DiagramsModel.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -15,6 +13,7 @@
 #include "database/ProcModule.h"
 #include "database/modLogModule.h"
 #include "database/tests/TableBuilder.h"
+#include "diagrams/enterprise/DiagramsModel.h"
 #include "diagrams/enterprise/PictureViewerModel.h"
 #include "gui/core/GaugeFormLogic.h"
 #include "gui/core/GaugeForms.h"
@@ -37,7 +36,8 @@ struct RecordingSite final : DiagramsSite {
     void ShowHourglass() override { ++hourglass; }
     void RestoreMousePointer() override { ++restored; }
     void LayOut() override { ++layouts; }
-    void PrintPreview(const std::u16string& app, const StdPicture& picture, const std::u16string& title) override {
+    void PrintPreview(const std::u16string& app, const StdPicture& picture,
+                      const std::u16string& title) override {
         printed.push_back(app + u"|" + title + (picture ? u"|picture" : u"|none"));
     }
 };
@@ -57,7 +57,8 @@ struct RecordingOpener final : PictureViewerOpener {
     void DisplayPicture(const StdPicture& picture, std::u16string_view caption, int, bool) override {
         if (picture) captions.emplace_back(caption);
     }
-    void DisplayFilename(std::u16string_view, std::u16string_view, bool, bool, std::u16string_view) override {}
+    void DisplayFilename(std::u16string_view, std::u16string_view, bool, bool, std::u16string_view) override {
+    }
 };
 
 // Progress windows whose work runs as they open.
@@ -274,13 +275,13 @@ TEST_F(DiagramsModelTest, LinkSearchesListItemsOutsideTheDiagram) {
         int levels;
         std::vector<std::string> linked;
     } cases[] = {
-        {0, 0, {"C", "E"}},           // From, 1 level
-        {2, 0, {"B"}},                // To, 1 level
-        {1, 0, {"B", "C", "E"}},      // Both, 1 level: C once
-        {2, 5, {"B", "C", "D"}},      // To, indefinite, around the cycle
-        {0, 5, {"B", "C", "E"}},      // From, indefinite
-        {1, 5, {"B", "C", "E"}},      // Both: the To pass does not go on through C
-        {2, 1, {"B", "C"}},           // To, 2 levels
+        {0, 0, {"C", "E"}},       // From, 1 level
+        {2, 0, {"B"}},            // To, 1 level
+        {1, 0, {"B", "C", "E"}},  // Both, 1 level: C once
+        {2, 5, {"B", "C", "D"}},  // To, indefinite, around the cycle
+        {0, 5, {"B", "C", "E"}},  // From, indefinite
+        {1, 5, {"B", "C", "E"}},  // Both: the To pass does not go on through C
+        {2, 1, {"B", "C"}},       // To, 2 levels
     };
     for (const auto& c : cases) {
         UseGraph({"A", "B", "C", "D", "E"}, {"A>B", "B>C", "C>A", "C>D", "E>A"}, {"A"});
@@ -365,7 +366,7 @@ TEST_F(DiagramsModelTest, FindStartsAfterTheCurrentEntryAndWraps) {
         const char* text;
         bool caseSensitive;
         int current;  // -1: no match
-    } cases[] = {{"alph", false, 0}, {"alph", false, 1}, {"alph", false, 0}, {"BETA", false, 2},
+    } cases[] = {{"alph", false, 0}, {"alph", false, 1}, {"alph", false, 0},  {"BETA", false, 2},
                  {"BETA", true, -1}, {"[ab", false, -1}, {"g?m#", false, -1}, {"[!a]eta", false, 2}};
     std::vector<Prompt> expected;
     for (const auto& c : cases) {
@@ -424,7 +425,10 @@ TEST_F(DiagramsModelTest, OutputsViewPrintSaveAndVisio) {
     fs::create_directories(folder);
     const std::string png = folder + "/diagram.png";
     const std::string vdx = folder + "/diagram.vdx";
-    prompts.AnswerFile(FromUtf8(png), 2).Answer(MsgBoxResult::vbOK).AnswerFile(FromUtf8(vdx), 7).AnswerFile(u"", 0);
+    prompts.AnswerFile(FromUtf8(png), 2)
+        .Answer(MsgBoxResult::vbOK)
+        .AnswerFile(FromUtf8(vdx), 7)
+        .AnswerFile(u"", 0);
     model.VisioExporter().TemplatePath = FromUtf8(CODROVAN_SOURCE_ROOT "/diagrams/enterprise/EntDiag1.vtx");
     RunningGauges gauges;
     model.Save();
