@@ -619,4 +619,173 @@ void DiagramsModel::Visio() {
     visio_.StartVisioExport(u"");
 }
 
+// Keys.
+
+bool DiagramsModel::KeyDown(DiagramList focus, std::int16_t keyCode, std::int16_t shift) {
+    using namespace DiagramKey;
+    const bool ctrl = (shift & CtrlMask) != 0;
+    // The window's preview.
+    if (shift == (CtrlMask | AltMask) && (keyCode == Up || keyCode == Down)) {
+        const std::int32_t next = styleIndex_ + (keyCode == Up ? -1 : 1);
+        if (next >= 0 && next < EnterpriseDiagram::kStyleCount) ChangeStyle(next);
+        return true;
+    }
+    if (shift == CtrlMask && (keyCode == Delete || keyCode == Subtract || keyCode == Minus)) {
+        RemoveAllItems();
+        return true;
+    }
+    if (keyCode == F4 && shift == 0) {
+        // The style box opens its own list; elsewhere the key only moves there first.
+        if (focus != DiagramList::Style) site_.DropDownStyleBox();
+        return false;
+    }
+    if (shift == AltMask && (keyCode == F5 || keyCode == F10)) {
+        site_.SetWindowState(keyCode == F5 ? 0 : 2);
+        return true;
+    }
+    // The focused control's own keys.
+    const bool adding = keyCode == Insert || keyCode == Add || keyCode == Plus;
+    switch (focus) {
+        case DiagramList::Available:
+        case DiagramList::FindButton:
+            if (keyCode == Right) {
+                if (all_.SelectedCount() > 0) AddSelectedItems();
+                return true;
+            }
+            if (keyCode == Left) return true;
+            if (adding) {
+                if (ctrl)
+                    AddAllItems();
+                else
+                    AddSelectedItems();
+                return true;
+            }
+            return false;
+        case DiagramList::Selected:
+            if (keyCode == Left) {
+                if (selected_.SelectedCount() > 0) RemoveItems(true);
+                return true;
+            }
+            if (keyCode == Right) return true;
+            if (keyCode == Delete) {
+                if (shift == 0) RemoveItems(true);
+                if (shift == ShiftMask) RemoveItems(false);
+                return true;
+            }
+            if (keyCode == Subtract || keyCode == Minus) {
+                RemoveItems(true);
+                return true;
+            }
+            return false;
+        case DiagramList::Linked:
+            if (keyCode == Left) {
+                if (linked_.SelectedCount() > 0) AddLinkedItems(true);
+                return true;
+            }
+            if (keyCode == Right) return true;
+            if (adding) {
+                AddLinkedItems(!ctrl);
+                return true;
+            }
+            return false;
+        case DiagramList::Style:
+        case DiagramList::Start:
+            // Left to the box and the list too.
+            if (ctrl && adding) AddAllItems();
+            return false;
+        default: return false;
+    }
+}
+
+bool DiagramsModel::KeyPress(DiagramList focus, char16_t character) {
+    if (character == 1) {
+        DiagramItemList* list = focus == DiagramList::Available  ? &all_
+                                : focus == DiagramList::Selected ? &selected_
+                                : focus == DiagramList::Linked   ? &linked_
+                                                                 : nullptr;
+        if (!list) return false;
+        list->SelectAll();
+        if (list == &selected_) DiagramSelectionChanged();
+        return true;
+    }
+    if (character == 6) {
+        site_.ShowFindDialog();
+        return true;
+    }
+    return false;
+}
+
+// Drag and drop.
+
+bool DiagramsModel::DropAllowed(DiagramList target) const {
+    if (target == DiagramList::Selected)
+        return dragSource_ == DiagramList::Available || dragSource_ == DiagramList::Linked;
+    if (target == DiagramList::Available) return dragSource_ == DiagramList::Selected;
+    return false;
+}
+
+void DiagramsModel::Drop(DiagramList target) {
+    if (!DropAllowed(target)) return;
+    if (target == DiagramList::Available)
+        RemoveItems(true);
+    else if (dragSource_ == DiagramList::Available)
+        AddSelectedItems();
+    else
+        AddLinkedItems(true);
+}
+
+// Layout.
+
+std::vector<DiagramPlace> DiagramsModel::Layout(double SW, double SH, bool startShown, double pixel) {
+    constexpr double M = 60, B = 375, T = 720, kButton = 375, kLabel = 255;
+    constexpr double kStartTop = 720, kStartHeight = 1425, kLinkedTop = 1680, kFindWidth = 735;
+    const double W = (SW - 6 * M - 2 * B) / 3;
+    const double H = SH - T - 1300;
+    const double allTop = startShown ? kStartTop + kStartHeight + 30 : kStartTop;
+    const double selectedLeft = 3 * M + W + B;
+    const double linkedLeft = 2 * W + 5 * M + 2 * B;
+    std::vector<DiagramPlace> places;
+    places.push_back({"cboStyle", M, 120, W, -1});
+    places.push_back({"InitialSelection", M, kStartTop, W, kStartHeight});
+    places.push_back({"All", M, allTop, W, H - (allTop - kStartTop)});
+    places.push_back({"Selected", selectedLeft, T, W, H});
+    places.push_back({"SelectedBox", selectedLeft - M / 2, 420, W + M, SH - 420 - 15});
+    places.push_back({"lblSelected", selectedLeft, 480, -1, -1});
+    places.push_back({"chkCrossDazavazOnly", selectedLeft, 120, 3315, 255});
+    places.push_back({"Linked", linkedLeft, kLinkedTop, W, H - (kLinkedTop - T)});
+    places.push_back({"lblFindLinks", linkedLeft, 480, -1, -1});
+    const double clearTop = std::min(T + H - kButton, 3780.0);
+    const double removeTop = std::min(clearTop - 480, 3300.0);
+    const double allButtonTop = std::min(removeTop - 480, startShown ? allTop + 480 : 2160.0);
+    const double addTop = std::min(allButtonTop - 480, startShown ? allTop : 1680.0);
+    const double middleLeft = 2 * M + W;
+    places.push_back({"cmdAdd", middleLeft, addTop, B, kButton});
+    places.push_back({"cmdAll", middleLeft, allButtonTop, B, kButton});
+    places.push_back({"cmdRemove", middleLeft, removeTop, B, kButton});
+    places.push_back({"cmdClear", middleLeft, clearTop, B, kButton});
+    const double linkedButtons = 4 * M + 2 * W + B + pixel;
+    places.push_back({"cmdAddLinked", linkedButtons, 1680, B, kButton});
+    places.push_back({"cmdAddAllLinked", linkedButtons, 2160, B, kButton});
+    places.push_back({"cboLevels", linkedLeft, 1260, 2475, -1});
+    places.push_back({"cmdFindFrom", linkedLeft, 780, kFindWidth, kButton});
+    places.push_back({"cmdFindTo", linkedLeft + kFindWidth + M, 780, kFindWidth, kButton});
+    places.push_back({"cmdFindBoth", linkedLeft + 2 * (kFindWidth + M), 780, kFindWidth, kButton});
+    const double BW = (W - 5 * M) / 4;
+    const double bottomTop = SH - kButton - 60;
+    const char* bottom[] = {"cmdDraw", "cmdSave", "cmdPrint", "cmdVisio"};
+    for (int i = 0; i < 4; ++i) places.push_back({bottom[i], selectedLeft + M + i * (BW + M), bottomTop, BW, kButton});
+    const double visioRight = selectedLeft + M + 3 * (BW + M) + BW;
+    places.push_back({"lblNodes", selectedLeft + M, bottomTop - kLabel, 1275, kLabel});
+    places.push_back({"lblEdges", visioRight - 1875, bottomTop - kLabel, 1875, kLabel});
+    const double cleanTop = bottomTop - 2 * kButton;
+    const double cleanWidth = W / 2 - 1.5 * M;
+    places.push_back({"cmdRemoveUnconnected", selectedLeft + M, cleanTop, cleanWidth, kButton});
+    places.push_back({"cmdJoinSelected", selectedLeft + M + cleanWidth + M, cleanTop, cleanWidth, kButton});
+    places.push_back({"cmdFind", 120, cleanTop, 795, kButton});
+    places.push_back({"cmdCancel", SW - M - 1215, bottomTop, 1215, kButton});
+    places.push_back({"Warning", 60, bottomTop, 3315, kLabel});
+    places.push_back({"lblLinked", linkedLeft, cleanTop, 3195, kLabel});
+    return places;
+}
+
 }  // namespace codrovan

@@ -83,7 +83,21 @@ class DiagramItemList {
     DiagramListSink* sink_ = nullptr;
 };
 
-enum class DiagramList { Available, Selected, Linked, Start, Style };
+// The lists, and the other controls whose keys matter, by their role.
+enum class DiagramList { Available, Selected, Linked, Start, Style, FindButton, Other, None };
+
+// Key codes the window handles (Windows virtual keys) and the shift bits of a key event.
+namespace DiagramKey {
+inline constexpr std::int16_t Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46, Add = 107,
+                              Subtract = 109, F4 = 115, F5 = 116, F10 = 121, Plus = 187, Minus = 189;
+inline constexpr std::int16_t ShiftMask = 1, CtrlMask = 2, AltMask = 4;
+}  // namespace DiagramKey
+
+// One control's place in twips.
+struct DiagramPlace {
+    const char* name;
+    double left, top, width, height;
+};
 
 // What the model asks of its window.
 class DiagramsSite {
@@ -96,6 +110,11 @@ class DiagramsSite {
     virtual void RestoreMousePointer() = 0;
     // The start list was shown or hidden: lay the window out anew.
     virtual void LayOut() = 0;
+    // F4 away from the style box: the focus to it and its list open.
+    virtual void DropDownStyleBox() {}
+    // 0 normal, 2 maximised.
+    virtual void SetWindowState(int) {}
+    virtual void ShowFindDialog() {}
     // The print preview with the one picture (modal).
     virtual void PrintPreview(const std::u16string& appTitleVersion, const StdPicture& picture,
                               const std::u16string& pictureTitle) = 0;
@@ -164,6 +183,24 @@ class DiagramsModel final : private DiagramLists {
     void Print();
     void Save();
     void Visio();
+
+    // Keys: the window's preview of a key down in the focused control, then the control's own
+    // handling; true when the key is consumed. KeyPress gets the characters Ctrl+A (1) and
+    // Ctrl+F (6).
+    bool KeyDown(DiagramList focus, std::int16_t keyCode, std::int16_t shift);
+    bool KeyPress(DiagramList focus, char16_t character);
+
+    // Drag and drop between the lists: no data travels; a drop acts on the source's selection.
+    void StartDrag(DiagramList source) { dragSource_ = source; }
+    bool DropAllowed(DiagramList target) const;
+    void Drop(DiagramList target);
+    void EndDrag() { dragSource_ = DiagramList::None; }
+    DiagramList DragSourceList() const { return dragSource_; }
+
+    // The places of the controls for the window's inner size (twips) with the start list shown
+    // or hidden; pixel is the width of one screen pixel in twips.
+    static std::vector<DiagramPlace> Layout(double innerWidth, double innerHeight, bool startShown, double pixel);
+    static constexpr double kMinWidth = 9000, kMinHeight = 4600;
 
     // State the window mirrors.
     DiagramItemList& Available() { return all_; }
@@ -235,6 +272,7 @@ class DiagramsModel final : private DiagramLists {
     bool crossEnabled_ = true;
     bool crossChecked_ = false;
     bool startVisible_ = false;
+    DiagramList dragSource_ = DiagramList::None;
 };
 
 }  // namespace codrovan

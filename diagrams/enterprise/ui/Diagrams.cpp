@@ -1,6 +1,13 @@
 #include "diagrams/enterprise/ui/Diagrams.h"
 
 #include <QAbstractListModel>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <cmath>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -11,6 +18,7 @@
 #include <QPushButton>
 
 #include "diagrams/enterprise/EnterpriseDiagram.h"
+#include "gui/ComboBoxFunc.h"
 #include "gui/FindFrm.h"
 #include "gui/FontSettings.h"
 #include "gui/SystemMetrics.h"
@@ -115,9 +123,52 @@ class DiagramListView final : public QListView, public DiagramListSink {
     std::function<void()> OnUserSelection;
     std::function<void(int)> OnUserCurrent;
 
+    // Drags between the item lists: a move with no data; the model decides what a drop does.
+    void EnableDrags(DiagramsModel& model, DiagramList role, bool acceptDrops) {
+        model_diagrams_ = &model;
+        role_ = role;
+        setDragEnabled(true);
+        setAcceptDrops(acceptDrops);
+        viewport()->setAcceptDrops(acceptDrops);
+        setDragDropMode(acceptDrops ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly);
+        setDefaultDropAction(Qt::MoveAction);
+    }
+
+  protected:
+    void startDrag(Qt::DropActions) override {
+        if (!model_diagrams_) return;
+        model_diagrams_->StartDrag(role_);
+        auto* drag = new QDrag(this);
+        drag->setMimeData(new QMimeData);
+        drag->exec(Qt::MoveAction);
+        model_diagrams_->EndDrag();
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptIfAllowed(*event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptIfAllowed(*event); }
+    void dropEvent(QDropEvent* event) override {
+        if (!model_diagrams_ || !model_diagrams_->DropAllowed(role_)) {
+            event->ignore();
+            return;
+        }
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        model_diagrams_->Drop(role_);
+    }
+
   private:
+    void AcceptIfAllowed(QDragMoveEvent& event) {
+        if (model_diagrams_ && model_diagrams_->DropAllowed(role_)) {
+            event.setDropAction(Qt::MoveAction);
+            event.accept();
+        } else {
+            event.ignore();
+        }
+    }
+
     DiagramItemList& list_;
     DiagramItemModel* model_;
+    DiagramsModel* model_diagrams_ = nullptr;
+    DiagramList role_ = DiagramList::Other;
     bool applying_ = false;
 };
 
@@ -248,9 +299,11 @@ Diagrams::Diagrams(QWidget* parent)
         {"cmdCancel", [this] { close(); }},
     };
     for (const auto& [name, action] : clicks) connect(&Button(name), &QPushButton::clicked, this, action);
-    for (QListView* list : {static_cast<QListView*>(all_), static_cast<QListView*>(selected_),
-                            static_cast<QListView*>(linked_)})
-        list->installEventFilter(this);
+    all_->EnableDrags(m, DiagramList::Available, true);
+    selected_->EnableDrags(m, DiagramList::Selected, true);
+    linked_->EnableDrags(m, DiagramList::Linked, false);
+    // The window sees every key before its controls.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->installEventFilter(this);
 
     VISUALFX::SetDialogFont(*this);
     UpdateFonts();
@@ -303,8 +356,9 @@ QLabel& Diagrams::Label(const char* name) const {
     return *findChild<QLabel*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
-void Diagrams::Place(QWidget& control, int left, int top, int width, int height) {
+void Diagrams::Place(QWidget& control, double left, double top, double width, double height) {
     control.move(VISUALFX::TwipsToPixelsX(left), VISUALFX::TwipsToPixelsY(top));
+    if (width < 0 && height < 0) return;
     control.resize(width < 0 ? control.sizeHint().width() : VISUALFX::TwipsToPixelsX(width),
                    height < 0 ? control.sizeHint().height() : VISUALFX::TwipsToPixelsY(height));
 }
@@ -355,13 +409,45 @@ void Diagrams::Changed() {
 }
 
 void Diagrams::LayOut() {
-    // The start list of styles 16 and 17 takes the top of Available items, which moves below it.
-    const bool shown = model_->StartListVisible();
-    start_->setVisible(shown);
-    if (shown)
-        Place(*all_, 60, 720 + 1425 + 30, 3375, 4860 - 1425 - 30);
+    if (isMinimized()) return;
+    start_->setVisible(model_->StartListVisible());
+    const double tppX = VISUALFX::TwipsPerPixelX(), tppY = VISUALFX::TwipsPerPixelY();
+    for (const DiagramPlace& place :
+         DiagramsModel::Layout(width() * tppX, height() * tppY, model_->StartListVisible(), tppX)) {
+        if (auto* control = findChild<QWidget*>(QString::fromLatin1(place.name), Qt::FindDirectChildrenOnly))
+            Place(*control, place.left, place.top, place.width, place.height);
+    }
+}
+
+void Diagrams::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isMinimized()) return;
+    if (!isMaximized() && !isFullScreen())
+        VISUALFX::LimitFormSize(*this, static_cast<float>(DiagramsModel::kMinWidth), 0,
+                                static_cast<float>(DiagramsModel::kMinHeight), 0);
+    LayOut();
+}
+
+void Diagrams::DropDownStyleBox() {
+    cboStyle_->setFocus();
+    ComboBoxFunc::DropDown(*cboStyle_);
+}
+
+void Diagrams::SetWindowState(int state) {
+    if (state == 2)
+        showMaximized();
     else
-        Place(*all_, 60, 720, 3375, 4860);
+        showNormal();
+}
+
+DiagramList Diagrams::Role(QObject* control) const {
+    if (control == all_) return DiagramList::Available;
+    if (control == selected_) return DiagramList::Selected;
+    if (control == linked_) return DiagramList::Linked;
+    if (control == start_) return DiagramList::Start;
+    if (control == cboStyle_) return DiagramList::Style;
+    if (control == &Button("cmdFind")) return DiagramList::FindButton;
+    return DiagramList::Other;
 }
 
 void Diagrams::SetFocus(DiagramList list) {
@@ -380,6 +466,12 @@ void Diagrams::SetFocus(DiagramList list) {
             break;
         case DiagramList::Style:
             cboStyle_->setFocus();
+            break;
+        case DiagramList::FindButton:
+            Button("cmdFind").setFocus();
+            break;
+        case DiagramList::Other:
+        case DiagramList::None:
             break;
     }
 }
@@ -414,7 +506,49 @@ void Diagrams::ShowFindDialog() {
     findForm_->Find(this);
 }
 
+namespace {
+
+// The Windows virtual-key code of a Qt key; 0 for the keys the window leaves alone.
+std::int16_t VirtualKey(const QKeyEvent& key) {
+    const bool keypad = key.modifiers().testFlag(Qt::KeypadModifier);
+    switch (key.key()) {
+        case Qt::Key_Left: return DiagramKey::Left;
+        case Qt::Key_Up: return DiagramKey::Up;
+        case Qt::Key_Right: return DiagramKey::Right;
+        case Qt::Key_Down: return DiagramKey::Down;
+        case Qt::Key_Insert: return DiagramKey::Insert;
+        case Qt::Key_Delete: return DiagramKey::Delete;
+        case Qt::Key_F4: return DiagramKey::F4;
+        case Qt::Key_F5: return DiagramKey::F5;
+        case Qt::Key_F10: return DiagramKey::F10;
+        // The "=+" key of the main block is the plus key of Windows.
+        case Qt::Key_Plus: return keypad ? DiagramKey::Add : DiagramKey::Plus;
+        case Qt::Key_Equal: return DiagramKey::Plus;
+        case Qt::Key_Minus: return keypad ? DiagramKey::Subtract : DiagramKey::Minus;
+        case Qt::Key_Underscore: return DiagramKey::Minus;
+        default: return 0;
+    }
+}
+
+std::int16_t ShiftBits(const QKeyEvent& key) {
+    std::int16_t bits = 0;
+    if (key.modifiers().testFlag(Qt::ShiftModifier)) bits |= DiagramKey::ShiftMask;
+    if (key.modifiers().testFlag(Qt::ControlModifier)) bits |= DiagramKey::CtrlMask;
+    if (key.modifiers().testFlag(Qt::AltModifier)) bits |= DiagramKey::AltMask;
+    return bits;
+}
+
+}  // namespace
+
 bool Diagrams::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const DiagramList role = Role(watched);
+        const std::int16_t shift = ShiftBits(key);
+        if (shift == DiagramKey::CtrlMask && (key.key() == Qt::Key_A || key.key() == Qt::Key_F))
+            return model_->KeyPress(role, key.key() == Qt::Key_A ? char16_t(1) : char16_t(6));
+        if (const std::int16_t code = VirtualKey(key); code != 0 && model_->KeyDown(role, code, shift)) return true;
+    }
     // The default button follows the list that has the focus.
     if (event->type() == QEvent::FocusIn) {
         const char* name = watched == all_ ? "cmdAdd" : watched == linked_ ? "cmdAddLinked" : "cmdDraw";

@@ -40,7 +40,7 @@ class Diagrams : public QDialog, public DiagramsSite {
     DiagramsModel& Model() { return *model_; }
     // The item lists get the font of role 1.
     void UpdateFonts();
-    void ShowFindDialog();
+    void ShowFindDialog() override;
     FindFrm* FindForm() const { return findForm_; }
 
     QComboBox& StyleBox() { return *cboStyle_; }
@@ -62,18 +62,22 @@ class Diagrams : public QDialog, public DiagramsSite {
     void ShowHourglass() override;
     void RestoreMousePointer() override;
     void LayOut() override;
+    void DropDownStyleBox() override;
+    void SetWindowState(int state) override;
     void PrintPreview(const std::u16string& appTitleVersion, const StdPicture& picture,
                       const std::u16string& pictureTitle) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     QPushButton* AddButton(const char* name, const QString& text, int left, int top, int width,
                            const QString& tip = {});
     QLabel* AddLabel(const char* name, const QString& text, int left, int top, int width = -1,
                      int height = -1);
-    void Place(QWidget& control, int left, int top, int width, int height);
+    void Place(QWidget& control, double left, double top, double width, double height);
+    DiagramList Role(QObject* control) const;
 
     TablesDiagramAnalysis analysis_;
     std::unique_ptr<DiagramsModel> model_;
