@@ -784,7 +784,9 @@ std::vector<DiagramPlace> DiagramsModel::Layout(double SW, double SH, bool start
     places.push_back({"cmdFind", 120, cleanTop, 795, kButton});
     places.push_back({"cmdCancel", SW - M - 1215, bottomTop, 1215, kButton});
     places.push_back({"Warning", 60, bottomTop, 3315, kLabel});
-    places.push_back({"lblLinked", linkedLeft, cleanTop, 3195, kLabel});
+    // As designed the label is wider than the Linked list of the smallest window and would reach
+    // past its right edge; it keeps to the list's width there.
+    places.push_back({"lblLinked", linkedLeft, cleanTop, std::min(3195.0, W), kLabel});
     return places;
 }
 

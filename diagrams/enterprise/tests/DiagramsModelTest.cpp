@@ -29,7 +29,11 @@ using testing::TableBuilder;
 
 struct RecordingSite final : DiagramsSite {
     std::vector<DiagramList> focus;
-    int hourglass = 0, restored = 0, layouts = 0;
+    int hourglass = 0, restored = 0, layouts = 0, dropDowns = 0, finds = 0;
+    std::vector<int> states;
+    void DropDownStyleBox() override { ++dropDowns; }
+    void SetWindowState(int state) override { states.push_back(state); }
+    void ShowFindDialog() override { ++finds; }
     std::vector<std::u16string> printed;
     void Changed() override {}
     void SetFocus(DiagramList list) override { focus.push_back(list); }
@@ -450,6 +454,159 @@ TEST_F(DiagramsModelTest, OutputsViewPrintSaveAndVisio) {
     EXPECT_EQ(WEXITSTATUS(std::system(("pngcheck -q " + png).c_str())), 0);
     EXPECT_TRUE(fs::exists(vdx));
     EXPECT_EQ(site.hourglass, site.restored);
+}
+
+TEST_F(DiagramsModelTest, KeysRunTheOperationsOfTheButtons) {
+    using namespace DiagramKey;
+    Tables tables(2);
+    model.Load();
+    EXPECT_TRUE(model.KeyDown(DiagramList::Available, Up, CtrlMask | AltMask));
+    EXPECT_EQ(model.StyleIndex(), 0);
+    model.ChangeStyle(17);
+    EXPECT_TRUE(model.KeyDown(DiagramList::Other, Down, CtrlMask | AltMask));
+    EXPECT_EQ(model.StyleIndex(), 17);
+    model.ChangeStyle(4);
+    model.AddAllItems();
+    const std::int32_t items = model.Selected().Count();
+    model.KeyDown(DiagramList::Selected, Down, CtrlMask | AltMask);
+    EXPECT_EQ(model.StyleIndex(), 5);
+    EXPECT_EQ(model.Selected().Count(), items);
+    model.KeyDown(DiagramList::Selected, Up, CtrlMask | AltMask);
+    EXPECT_EQ(model.StyleIndex(), 4);
+
+    // Ctrl+Delete, Ctrl+Subtract and Ctrl+Minus act as "<<".
+    for (const std::int16_t key : {Delete, Subtract, Minus}) {
+        UseGraph({"A", "B", "C", "D", "E"}, {"A>A"}, {"A", "B", "C", "D", "E"});
+        EXPECT_TRUE(model.KeyDown(DiagramList::Linked, key, CtrlMask));
+        EXPECT_EQ(model.Available().Count(), 5);
+        EXPECT_EQ(model.NodesText(), u"0 node(s)");
+        EXPECT_FALSE(model.WarningVisible());
+        EXPECT_FALSE(model.OutputsEnabled());
+        EXPECT_EQ(site.focus.back(), DiagramList::Available);
+    }
+    // Shift+Delete keeps the selected two; Delete alone takes them out.
+    const struct {
+        std::int16_t shift;
+        std::vector<std::string> left;
+    } deletes[] = {{ShiftMask, {"B", "D"}}, {0, {"A", "C", "E"}}, {AltMask, {"A", "B", "C", "D", "E"}}};
+    for (const auto& c : deletes) {
+        UseGraph({"A", "B", "C", "D", "E"}, {}, {"A", "B", "C", "D", "E"});
+        Select(model.Selected(), {"B", "D"});
+        EXPECT_TRUE(model.KeyDown(DiagramList::Selected, Delete, c.shift));
+        EXPECT_EQ(Texts(model.Selected()), c.left) << c.shift;
+    }
+    // Right with nothing selected does nothing; Insert says so; Ctrl+Insert adds all.
+    UseGraph({"A", "B", "C"}, {});
+    EXPECT_TRUE(model.KeyDown(DiagramList::Available, Right, 0));
+    EXPECT_TRUE(model.KeyDown(DiagramList::Available, Left, 0));
+    prompts.ExpectPrompts({});
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_TRUE(model.KeyDown(DiagramList::Available, Insert, 0));
+    prompts.ExpectPrompts({Warning(u"Pick one or more items.")});
+    Select(model.Available(), {"B"});
+    EXPECT_TRUE(model.KeyDown(DiagramList::FindButton, Right, 0));
+    EXPECT_EQ(Texts(model.Selected()), (std::vector<std::string>{"B"}));
+    EXPECT_FALSE(model.KeyDown(DiagramList::Style, Insert, CtrlMask));
+    EXPECT_EQ(model.Selected().Count(), 3);
+    model.RemoveAllItems();
+    EXPECT_FALSE(model.KeyDown(DiagramList::Start, Plus, CtrlMask));
+    EXPECT_EQ(model.Selected().Count(), 3);
+    // The Linked list: Ctrl+Add adds all linked, Left the selected ones.
+    UseGraph({"A", "B", "C"}, {"A>B", "A>C"}, {"A"});
+    Select(model.Selected(), {"A"});
+    model.FindLinks(2);
+    Select(model.Linked(), {"C"});
+    EXPECT_TRUE(model.KeyDown(DiagramList::Linked, Left, 0));
+    EXPECT_EQ(Texts(model.Linked()), (std::vector<std::string>{"B"}));
+    EXPECT_TRUE(model.KeyDown(DiagramList::Linked, Add, CtrlMask));
+    EXPECT_EQ(Texts(model.Selected()), (std::vector<std::string>{"A", "B", "C"}));
+
+    // F4: left to the style box there; elsewhere it opens the box's list once.
+    EXPECT_FALSE(model.KeyDown(DiagramList::Style, F4, 0));
+    EXPECT_EQ(site.dropDowns, 0);
+    EXPECT_FALSE(model.KeyDown(DiagramList::Selected, F4, 0));
+    EXPECT_EQ(site.dropDowns, 1);
+    EXPECT_TRUE(model.KeyDown(DiagramList::Other, F5, AltMask));
+    EXPECT_TRUE(model.KeyDown(DiagramList::Other, F10, AltMask));
+    EXPECT_EQ(site.states, (std::vector<int>{0, 2}));
+    // Ctrl+A selects all of the focused list; Ctrl+F finds.
+    model.RemoveAllItems();
+    EXPECT_TRUE(model.KeyPress(DiagramList::Available, 1));
+    EXPECT_EQ(model.Available().SelectedCount(), 3);
+    EXPECT_FALSE(model.KeyPress(DiagramList::Style, 1));
+    EXPECT_TRUE(model.KeyPress(DiagramList::Style, 6));
+    EXPECT_EQ(site.finds, 1);
+    prompts.ExpectPrompts({});
+}
+
+TEST_F(DiagramsModelTest, DropsActOnTheSourceSelection) {
+    const struct {
+        DiagramList source, target;
+        bool allowed;
+        std::vector<std::string> diagram;
+    } cases[] = {
+        {DiagramList::Available, DiagramList::Selected, true, {"A", "B", "D"}},
+        {DiagramList::Linked, DiagramList::Selected, true, {"A", "B", "C"}},
+        {DiagramList::Selected, DiagramList::Available, true, {"B"}},
+        {DiagramList::Linked, DiagramList::Available, false, {"A", "B"}},
+        {DiagramList::Selected, DiagramList::Selected, false, {"A", "B"}},
+        {DiagramList::Available, DiagramList::Available, false, {"A", "B"}},
+        {DiagramList::Available, DiagramList::Linked, false, {"A", "B"}},
+        {DiagramList::Selected, DiagramList::Linked, false, {"A", "B"}},
+    };
+    for (const auto& c : cases) {
+        UseGraph({"A", "B", "C", "D"}, {"A>C"}, {"A", "B"});
+        Select(model.Selected(), {"A"});
+        model.FindLinks(2);
+        Select(model.Linked(), {"C"});
+        Select(model.Available(), {"D"});
+        model.StartDrag(c.source);
+        EXPECT_EQ(model.DragSourceList(), c.source);
+        EXPECT_EQ(model.DropAllowed(c.target), c.allowed);
+        model.Drop(c.target);
+        model.EndDrag();
+        EXPECT_EQ(model.DragSourceList(), DiagramList::None);
+        EXPECT_EQ(Texts(model.Selected()), c.diagram);
+    }
+    prompts.ExpectPrompts({});
+}
+
+TEST(DiagramsLayout, EveryControlInsideAndTheMiddleButtons) {
+    const struct {
+        double width, height;
+    } sizes[] = {{8880, 4200}, {11280, 6870}, {19200, 14000}};
+    for (const auto& size : sizes) {
+        for (const bool startShown : {false, true}) {
+            std::map<std::string, DiagramPlace> at;
+            for (const DiagramPlace& place : DiagramsModel::Layout(size.width, size.height, startShown, 15))
+                at.emplace(place.name, place);
+            for (const auto& [name, place] : at) {
+                EXPECT_GE(place.left, 0) << name;
+                EXPECT_GE(place.top, 0) << name;
+                if (place.width > 0) {
+                    EXPECT_LE(place.left + place.width, size.width) << name << " " << size.width;
+                }
+                if (place.height > 0) {
+                    EXPECT_LE(place.top + place.height, size.height) << name << " " << size.height;
+                }
+            }
+            const double listsEnd = at.at("Selected").top + at.at("Selected").height;
+            EXPECT_DOUBLE_EQ(at.at("All").top + at.at("All").height, listsEnd);
+            EXPECT_DOUBLE_EQ(at.at("Linked").top + at.at("Linked").height, listsEnd);
+            const double W = (size.width - 6 * 60 - 2 * 375) / 3;
+            EXPECT_DOUBLE_EQ(at.at("cmdDraw").width, (W - 5 * 60) / 4);
+            const double tops[] = {at.at("cmdAdd").top, at.at("cmdAll").top, at.at("cmdRemove").top,
+                                   at.at("cmdClear").top};
+            if (!startShown && listsEnd >= 4155) {
+                EXPECT_EQ(std::vector<double>(tops, tops + 4), (std::vector<double>{1680, 2160, 3300, 3780}));
+            } else if (!startShown) {
+                EXPECT_DOUBLE_EQ(tops[3], listsEnd - 375);
+                for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(tops[i + 1] - tops[i], 480);
+            } else {
+                EXPECT_LE(tops[1], at.at("All").top + 480);
+            }
+        }
+    }
 }
 
 }  // namespace
