@@ -693,7 +693,8 @@ bool DiagramsModel::KeyDown(DiagramList focus, std::int16_t keyCode, std::int16_
             // Left to the box and the list too.
             if (ctrl && adding) AddAllItems();
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -773,7 +774,8 @@ std::vector<DiagramPlace> DiagramsModel::Layout(double SW, double SH, bool start
     const double BW = (W - 5 * M) / 4;
     const double bottomTop = SH - kButton - 60;
     const char* bottom[] = {"cmdDraw", "cmdSave", "cmdPrint", "cmdVisio"};
-    for (int i = 0; i < 4; ++i) places.push_back({bottom[i], selectedLeft + M + i * (BW + M), bottomTop, BW, kButton});
+    for (int i = 0; i < 4; ++i)
+        places.push_back({bottom[i], selectedLeft + M + i * (BW + M), bottomTop, BW, kButton});
     const double visioRight = selectedLeft + M + 3 * (BW + M) + BW;
     places.push_back({"lblNodes", selectedLeft + M, bottomTop - kLabel, 1275, kLabel});
     places.push_back({"lblEdges", visioRight - 1875, bottomTop - kLabel, 1875, kLabel});

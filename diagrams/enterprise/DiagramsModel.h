@@ -199,7 +199,8 @@ class DiagramsModel final : private DiagramLists {
 
     // The places of the controls for the window's inner size (twips) with the start list shown
     // or hidden; pixel is the width of one screen pixel in twips.
-    static std::vector<DiagramPlace> Layout(double innerWidth, double innerHeight, bool startShown, double pixel);
+    static std::vector<DiagramPlace> Layout(double innerWidth, double innerHeight, bool startShown,
+                                            double pixel);
     static constexpr double kMinWidth = 9000, kMinHeight = 4600;
 
     // State the window mirrors.

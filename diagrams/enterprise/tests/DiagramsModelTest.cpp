@@ -572,9 +572,7 @@ TEST_F(DiagramsModelTest, DropsActOnTheSourceSelection) {
 }
 
 TEST(DiagramsLayout, EveryControlInsideAndTheMiddleButtons) {
-    const struct {
-        double width, height;
-    } sizes[] = {{8880, 4200}, {11280, 6870}, {19200, 14000}};
+    const struct { double width, height; } sizes[] = {{8880, 4200}, {11280, 6870}, {19200, 14000}};
     for (const auto& size : sizes) {
         for (const bool startShown : {false, true}) {
             std::map<std::string, DiagramPlace> at;

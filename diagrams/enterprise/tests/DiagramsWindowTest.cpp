@@ -8,7 +8,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 
 #include "database/ProcModule.h"
@@ -100,6 +102,85 @@ TEST(DiagramsWindow, TheWidgetsMirrorTheModel) {
     EXPECT_TRUE(window.grab().save(QString::fromStdString(png)));
     window.close();
     prompts.ExpectPrompts({});
+}
+
+// Keys through the event filter, drops through the lists' own drop events, and the layout of
+// the real window.
+TEST(DiagramsWindow, KeysDropsAndLayout) {
+    testing_qt::App();
+    TableBuilder tb;
+    const std::int32_t project = tb.Project(u"First", u"/src/First.vbp");
+    for (const char16_t* name : {u"A", u"B", u"C", u"D", u"E"}) {
+        const std::int32_t file =
+            tb.File(u"/src/" + std::u16string(name) + u".bas", FileKind::Module, project);
+        tb.Declarations(tb.Module(name, file));
+    }
+    modLogModule::BuildLogModules();
+    ScriptedPrompts prompts;
+    Diagrams window;
+    window.resize(1000, 600);
+    window.show();
+    ASSERT_EQ(Rows(window.AllList()).size(), 5u);
+
+    // Ctrl+A selects all of Available items, Insert adds them; Shift+Delete in Diagram items with
+    // two selected keeps them; Ctrl+Minus empties the diagram.
+    QListView& all = window.AllList();
+    all.setFocus();
+    QTest::keyClick(&all, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(all.selectionModel()->selectedIndexes().size(), 5);
+    QTest::keyClick(&all, Qt::Key_Insert);
+    EXPECT_EQ(Rows(window.SelectedList()).size(), 5u);
+    QListView& selected = window.SelectedList();
+    selected.selectionModel()->select(selected.model()->index(1, 0), QItemSelectionModel::Select);
+    selected.selectionModel()->select(selected.model()->index(3, 0), QItemSelectionModel::Select);
+    QTest::keyClick(&selected, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(Rows(window.SelectedList()), (std::vector<std::string>{"B.bas", "D.bas"}));
+    QTest::keyClick(&selected, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(Rows(window.SelectedList()).size(), 0u);
+    EXPECT_FALSE(window.Button("cmdDraw").isEnabled());
+    // Right with nothing selected does nothing.
+    all.clearSelection();
+    QTest::keyClick(&all, Qt::Key_Right);
+    prompts.ExpectPrompts({});
+
+    // A drop of Available items onto Diagram items adds the selected entries; one onto itself
+    // does nothing.
+    const auto drop = [](QListView& target) {
+        QMimeData data;
+        const QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target.viewport(), &enter);
+        QDropEvent dropped(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target.viewport(), &dropped);
+        return dropped.isAccepted();
+    };
+    all.selectionModel()->select(all.model()->index(0, 0), QItemSelectionModel::Select);
+    window.Model().StartDrag(DiagramList::Available);
+    EXPECT_FALSE(drop(all));
+    EXPECT_TRUE(drop(selected));
+    window.Model().EndDrag();
+    EXPECT_EQ(Rows(window.SelectedList()), (std::vector<std::string>{"A.bas"}));
+    window.Model().StartDrag(DiagramList::Linked);
+    EXPECT_FALSE(drop(all));
+    window.Model().EndDrag();
+    EXPECT_EQ(window.Model().DragSourceList(), DiagramList::None);
+
+    // The controls lie where the layout puts them, inside the window.
+    QApplication::processEvents();
+    const double tpp = 1440.0 / window.logicalDpiX();
+    for (const DiagramPlace& place :
+         DiagramsModel::Layout(window.width() * tpp, window.height() * tpp, false, tpp)) {
+        QWidget* control = window.findChild<QWidget*>(QString::fromLatin1(place.name));
+        ASSERT_NE(control, nullptr) << place.name;
+        EXPECT_NEAR(control->x(), place.left / tpp, 1) << place.name;
+        EXPECT_NEAR(control->y(), place.top / tpp, 1) << place.name;
+        if (control->isVisible()) {
+            EXPECT_TRUE(window.rect().contains(control->geometry())) << place.name;
+        }
+    }
+    const std::string png = testing::TestTempPath("diagrams-window-layout.png");
+    EXPECT_TRUE(window.grab().save(QString::fromStdString(png)));
+    window.close();
 }
 
 }  // namespace

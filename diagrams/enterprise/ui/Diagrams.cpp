@@ -1,21 +1,21 @@
 #include "diagrams/enterprise/ui/Diagrams.h"
 
 #include <QAbstractListModel>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
-#include <QMimeData>
-#include <QResizeEvent>
-#include <cmath>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMimeData>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <cmath>
 
 #include "diagrams/enterprise/EnterpriseDiagram.h"
 #include "gui/ComboBoxFunc.h"
@@ -303,7 +303,8 @@ Diagrams::Diagrams(QWidget* parent)
     selected_->EnableDrags(m, DiagramList::Selected, true);
     linked_->EnableDrags(m, DiagramList::Linked, false);
     // The window sees every key before its controls.
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->installEventFilter(this);
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->installEventFilter(this);
 
     VISUALFX::SetDialogFont(*this);
     UpdateFonts();
@@ -512,21 +513,35 @@ namespace {
 std::int16_t VirtualKey(const QKeyEvent& key) {
     const bool keypad = key.modifiers().testFlag(Qt::KeypadModifier);
     switch (key.key()) {
-        case Qt::Key_Left: return DiagramKey::Left;
-        case Qt::Key_Up: return DiagramKey::Up;
-        case Qt::Key_Right: return DiagramKey::Right;
-        case Qt::Key_Down: return DiagramKey::Down;
-        case Qt::Key_Insert: return DiagramKey::Insert;
-        case Qt::Key_Delete: return DiagramKey::Delete;
-        case Qt::Key_F4: return DiagramKey::F4;
-        case Qt::Key_F5: return DiagramKey::F5;
-        case Qt::Key_F10: return DiagramKey::F10;
+        case Qt::Key_Left:
+            return DiagramKey::Left;
+        case Qt::Key_Up:
+            return DiagramKey::Up;
+        case Qt::Key_Right:
+            return DiagramKey::Right;
+        case Qt::Key_Down:
+            return DiagramKey::Down;
+        case Qt::Key_Insert:
+            return DiagramKey::Insert;
+        case Qt::Key_Delete:
+            return DiagramKey::Delete;
+        case Qt::Key_F4:
+            return DiagramKey::F4;
+        case Qt::Key_F5:
+            return DiagramKey::F5;
+        case Qt::Key_F10:
+            return DiagramKey::F10;
         // The "=+" key of the main block is the plus key of Windows.
-        case Qt::Key_Plus: return keypad ? DiagramKey::Add : DiagramKey::Plus;
-        case Qt::Key_Equal: return DiagramKey::Plus;
-        case Qt::Key_Minus: return keypad ? DiagramKey::Subtract : DiagramKey::Minus;
-        case Qt::Key_Underscore: return DiagramKey::Minus;
-        default: return 0;
+        case Qt::Key_Plus:
+            return keypad ? DiagramKey::Add : DiagramKey::Plus;
+        case Qt::Key_Equal:
+            return DiagramKey::Plus;
+        case Qt::Key_Minus:
+            return keypad ? DiagramKey::Subtract : DiagramKey::Minus;
+        case Qt::Key_Underscore:
+            return DiagramKey::Minus;
+        default:
+            return 0;
     }
 }
 
@@ -547,7 +562,8 @@ bool Diagrams::eventFilter(QObject* watched, QEvent* event) {
         const std::int16_t shift = ShiftBits(key);
         if (shift == DiagramKey::CtrlMask && (key.key() == Qt::Key_A || key.key() == Qt::Key_F))
             return model_->KeyPress(role, key.key() == Qt::Key_A ? char16_t(1) : char16_t(6));
-        if (const std::int16_t code = VirtualKey(key); code != 0 && model_->KeyDown(role, code, shift)) return true;
+        if (const std::int16_t code = VirtualKey(key); code != 0 && model_->KeyDown(role, code, shift))
+            return true;
     }
     // The default button follows the list that has the focus.
     if (event->type() == QEvent::FocusIn) {
