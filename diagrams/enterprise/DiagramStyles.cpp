@@ -42,20 +42,23 @@ NodeRef AddItemNode(clsDepGraph& graph, std::u16string_view key, std::int32_t id
     return node;
 }
 
-// The order of a sorted list box: letter case ignored, then the exact text.
 bool ListOrder(const std::pair<std::u16string, std::int32_t>& a, const std::pair<std::u16string, std::int32_t>& b) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    const size_t n = std::min(a.first.size(), b.first.size());
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t x = lower(a.first[i]);
-        const char16_t y = lower(b.first[i]);
-        if (x != y) return x < y;
-    }
-    if (a.first.size() != b.first.size()) return a.first.size() < b.first.size();
-    return a.first < b.first;
+    return SortedListLess(a.first, b.first);
 }
 
 }  // namespace
+
+bool SortedListLess(std::u16string_view a, std::u16string_view b) {
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t x = lower(a[i]);
+        const char16_t y = lower(b[i]);
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
 
 std::int32_t TablesDiagramAnalysis::ProjectCount() const { return Projs().Count(); }
 

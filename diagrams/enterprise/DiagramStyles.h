@@ -16,6 +16,9 @@ namespace codrovan {
 class LCOM;
 class RecursionAnalyzer;
 
+// The order of a sorted list box: letter case ignored (ASCII letters), then the exact text.
+bool SortedListLess(std::u16string_view a, std::u16string_view b);
+
 // The window's lists and labels as the builders fill them.
 class DiagramLists {
   public:

@@ -21,6 +21,7 @@
 #include "common/ProgramInfo.h"
 #include "database/ProcModule.h"
 #include "database/StructMod.h"
+#include "diagrams/enterprise/ui/Diagrams.h"
 #include "database/Tables.h"
 #include "gui/CvStatusBar.h"
 #include "gui/DazavazMainModule.h"
@@ -375,6 +376,9 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             return;
         case C::VBNETReport:
             Enterprise::ReportVBNETCompatibility();
+            return;
+        case C::EnterpriseDiagrams:
+            Diagrams::EnterpriseDiagrams(Widget());
             return;
         case C::Tallyscope:
             RunTallyscope();
