@@ -89,6 +89,7 @@
 #include "analysis/input/ChooseFiles.h"
 #include "superproject/SuperCvSave.h"
 #include "viewer/MetricDefinitions.h"
+#include "windows/FindLogic.h"
 
 namespace codrovan {
 namespace {
@@ -669,6 +670,20 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
     return written;
 }
 
+// The Find window's list after a search of that kind and text, in list order.
+std::string FindJson(int32_t kind, const std::u16string& text) {
+    FindLogic find;
+    find.FindClicked(kind, text);
+    std::string out = ",\n \"find\": [";
+    for (size_t r = 0; r < find.Rows().size(); ++r) {
+        const FindRow& row = find.Rows()[r];
+        const int32_t line = row.Tag > 0 ? find.Results()[static_cast<size_t>(row.Tag) - 1].LineNr : 0;
+        out += std::string(r ? ",\n  " : "\n  ") + "{\"location\": " + Json(row.Location) +
+               ", \"result\": " + Json(row.Result) + ", \"line\": " + std::to_string(line) + "}";
+    }
+    return out + (find.Rows().empty() ? "]" : "\n ]");
+}
+
 std::string ReportsJson(const std::vector<WrittenReport>& reports) {
     std::string out = ",\n \"reports\": [";
     for (size_t i = 0; i < reports.size(); ++i) {
@@ -1132,6 +1147,7 @@ int Run(int argc, char** argv) {
     ReportRequest reports;
     DiagramRequest diagrams;
     std::optional<std::u16string> view;
+    std::optional<std::pair<int32_t, std::u16string>> find;
     DocumentRequest document;
     int32_t viewPhase = -1;
     std::optional<DateTimeParts> now;
@@ -1262,6 +1278,13 @@ int Run(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--view-phase") == 0 && i + 1 < argc) {
             viewPhase = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--find") == 0 && i + 2 < argc) {
+            const std::string kind = argv[++i];
+            if (kind.size() != 1 || kind[0] < '0' || kind[0] > '7') {
+                std::fprintf(stderr, "--find takes a kind from 0 to 7, not %s\n", kind.c_str());
+                return 2;
+            }
+            find.emplace(kind[0] - '0', FromUtf8(argv[++i]));
         } else if (std::strcmp(argv[i], "--view") == 0 && i + 1 < argc) {
             view = FromUtf8(argv[++i]);
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
@@ -1279,7 +1302,7 @@ int Run(int argc, char** argv) {
             "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] "
             "[--save-sud PATH [--sud-expose yes|no]] [--runs N] "
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
-            "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] "
+            "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] [--find KIND TEXT] "
             "[--document source|plainsource|comments|plaincomments --format text|pdf|html|site|mht --out DIR "
             "[--scope 0|1|2] [--problems] [--calls] [--select FILE]... [--document-reports] "
             "[--html-comments]] "
@@ -1474,6 +1497,7 @@ int Run(int argc, char** argv) {
         out.insert(out.size() - 2, ",\n \"document\": {\"file\": " + Json(written.back().path) +
                                        ", \"pages\": " + std::to_string(documentPages) + "}");
     if (view) out.insert(out.size() - 2, ViewJson(*view, viewPhase));
+    if (find) out.insert(out.size() - 2, FindJson(find->first, find->second));
     bool graphBuilt = true;
     if (graphRequest.given) {
         const std::string graphJson = GraphJson(graphRequest);
