@@ -153,6 +153,7 @@ Find::Find(QWidget* owner) : QWidget(owner, Qt::Tool), logic_(this), model_(std:
                                    frame.top() + VISUALFX::TwipsToPixelsY(1000), -1, -1);
     }
     CoordSave::RestoreWindowPlacement(*this, false, -1);
+    results_->setColumnWidth(0, width() * 2 / 5);
     UpdateButtons();
 
     connect(bFind_, &QPushButton::clicked, this, [this] {
@@ -210,6 +211,7 @@ void Find::UnloadWindow() {
 void Find::UpdateFonts() {
     FontSettings::Show(1, *text_, 0);
     FontSettings::Show(1, *results_, 0);
+    results_->setColumnWidth(0, std::max(results_->viewport()->width() * 2 / 5, 120));
     ListViewFunc::StretchLastColumn(*results_);
 }
 
