@@ -1,9 +1,9 @@
 #include "database/Tables.h"
-#include "database/TablesGeneration.h"
 
 #include <string>
 
 #include "database/AnalysisContext.h"
+#include "database/TablesGeneration.h"
 #include "database/XRefTable.h"
 #include "database/modLogModule.h"
 #include "platform/VBError.h"

@@ -6,12 +6,12 @@
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/ProgramInfo.h"
+#include "common/RegEx.h"
 #include "common/Symbols.h"
 #include "common/Text.h"
 #include "common/TextCode.h"
 #include "common/TextView.h"
 #include "common/VBBuiltins.h"
-#include "common/RegEx.h"
 #include "database/CodeAtLine.h"
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
@@ -48,8 +48,8 @@ bool Matches(std::u16string_view lowerText, std::u16string_view pattern) {
 std::u16string FindLogic::WildcardToRegExpr(std::u16string_view text) {
     std::u16string expr(text);
     static constexpr std::pair<std::u16string_view, std::u16string_view> kSteps[] = {
-        {u"\\", u"\\\\"}, {u"(", u"\\("}, {u")", u"\\)"}, {u"+", u"\\+"},  {u".", u"\\."},
-        {u"$", u"\\$"},   {u"^", u"\\^"}, {u"{", u"\\{"}, {u"}", u"\\}"},  {u"|", u"\\|"},
+        {u"\\", u"\\\\"}, {u"(", u"\\("}, {u")", u"\\)"}, {u"+", u"\\+"}, {u".", u"\\."},
+        {u"$", u"\\$"},   {u"^", u"\\^"}, {u"{", u"\\{"}, {u"}", u"\\}"}, {u"|", u"\\|"},
         {u"#", u"\\d"},   {u"[!", u"[^"}, {u"?", u"."},   {u"*", u".*?"}};
     for (const auto& [what, with] : kSteps) ReplaceAll(expr, what, with);
     return expr;
@@ -71,7 +71,8 @@ std::u16string FindLogic::MaskStrings(std::u16string_view line) {
     return out;
 }
 
-std::u16string FindLogic::HitText(std::u16string_view line, std::u16string_view searchText, int32_t& lineOffset) {
+std::u16string FindLogic::HitText(std::u16string_view line, std::u16string_view searchText,
+                                  int32_t& lineOffset) {
     lineOffset = 0;
     if (!RegEx::RegExpr(line, WildcardToRegExpr(searchText), 1 + 2))
         return std::u16string(TextView::Trim(line));
@@ -84,7 +85,8 @@ std::u16string FindLogic::HitText(std::u16string_view line, std::u16string_view 
     shown = TextCode::TrimLines(TextView::LTrim(shown));
     if (shown.ends_with(u"\r\n")) shown.resize(shown.size() - 2);
     ReplaceAll(shown, u"\r\n", u" ");
-    const auto q = static_cast<int32_t>(p + (static_cast<int64_t>(shown.size()) - static_cast<int64_t>(line.size())) + 2);
+    const auto q = static_cast<int32_t>(
+        p + (static_cast<int64_t>(shown.size()) - static_cast<int64_t>(line.size())) + 2);
     if (q > 40) {
         TextCode::SplitOffHead(shown, q - 30, false);
         shown.insert(0, u"\u2026");
@@ -132,8 +134,8 @@ void FindLogic::FindText(int32_t kind, std::u16string_view text) {
                 SearchCode(kind, pattern, std::u16string(text));
             }
         } catch (const VBError& error) {
-            std::u16string message = u"Error #" + Number(error.Number()) + u" in FindText: " +
-                                     FromUtf8(error.Description());
+            std::u16string message =
+                u"Error #" + Number(error.Number()) + u" in FindText: " + FromUtf8(error.Description());
             if (error.Number() == 93) message += u" " + pattern;
             UserPrompts::Current().MsgBox(message, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
                                           std::u16string(ProgramInfo::kTitle));
@@ -208,8 +210,9 @@ void FindLogic::SearchCode(int32_t kind, const std::u16string& pattern, const st
                 int32_t lineNr = 1;
                 while (pos != 0 && pos <= static_cast<int32_t>(contents.size()) && !stopRequested_) {
                     const int32_t thisLine = lineNr;
-                    lineNr += std::max(
-                        VBParseShared::ReadLogicalLine(pos, contents, line, version, LogicalLineMode::KeepLines), 1);
+                    lineNr += std::max(VBParseShared::ReadLogicalLine(pos, contents, line, version,
+                                                                      LogicalLineMode::KeepLines),
+                                       1);
                     TextView::LowerInto(line, lower);
                     if (Matches(lower, pattern)) {
                         bool hit = false;
@@ -225,9 +228,10 @@ void FindLogic::SearchCode(int32_t kind, const std::u16string& pattern, const st
                                 break;
                             case 6: {
                                 const int32_t start = VBParseShared::FindCommentStart(lower, version);
-                                hit = start > 0 && Matches(std::u16string_view(lower).substr(
-                                                               static_cast<size_t>(start) - 1),
-                                                           pattern);
+                                hit =
+                                    start > 0 &&
+                                    Matches(std::u16string_view(lower).substr(static_cast<size_t>(start) - 1),
+                                            pattern);
                                 break;
                             }
                             default:
@@ -315,7 +319,8 @@ void FindLogic::AddResult(int32_t kind, int32_t nr, int32_t lineNr, std::u16stri
             text = ProcModule::GetDisplayName(nr, false, false);
             break;
     }
-    if (kind != 2 && kind != 5) DazavazMainModule::FindCodeAtLine(fileNr, lineNr, record.ViewType, record.Nr, 0);
+    if (kind != 2 && kind != 5)
+        DazavazMainModule::FindCodeAtLine(fileNr, lineNr, record.ViewType, record.Nr, 0);
     std::u16string location;
     switch (record.ViewType) {
         case 1:
@@ -365,8 +370,9 @@ void FindLogic::SortByColumn(int32_t column) {
     const bool up = ascending_;
     const bool byLocation = column == 0;
     std::stable_sort(rows_.begin(), rows_.end(), [up, byLocation](const FindRow& a, const FindRow& b) {
-        const int c = VBBuiltins::StrComp(byLocation ? a.Location : a.Result, byLocation ? b.Location : b.Result,
-                                          VBBuiltins::CompareMethod::Text);
+        const int c =
+            VBBuiltins::StrComp(byLocation ? a.Location : a.Result, byLocation ? b.Location : b.Result,
+                                VBBuiltins::CompareMethod::Text);
         return up ? c < 0 : c > 0;
     });
     if (selectedTag >= 0)

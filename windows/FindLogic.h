@@ -55,7 +55,7 @@ class FindLogic {
     static constexpr std::u16string_view kToolTip =
         u"Case-insensitive. *=any string, ?=any character, #=any digit, [a-z] character list";
     static constexpr std::array<std::u16string_view, 8> kKindCaptions = {
-        u"&Procedure", u"&Variable",      u"C&onstant", u"&Type or Enum",
+        u"&Procedure", u"&Variable",       u"C&onstant", u"&Type or Enum",
         u"&Code",      u"Code or Stri&ng", u"Co&mment",  u"&Any text"};
     static constexpr int32_t kDefaultKind = 7;
     static constexpr std::u16string_view kNotFound = u"Not found";
@@ -107,7 +107,8 @@ class FindLogic {
     static std::u16string MaskStrings(std::u16string_view line);
     // The shown text of a hit on a logical line and how many physical lines into it the match
     // lies; the logical line trimmed and 0 when the expression does not match.
-    static std::u16string HitText(std::u16string_view line, std::u16string_view searchText, int32_t& lineOffset);
+    static std::u16string HitText(std::u16string_view line, std::u16string_view searchText,
+                                  int32_t& lineOffset);
 
   private:
     void SearchNames(int32_t kind, const std::u16string& pattern);

@@ -1,9 +1,9 @@
 // The main window's menu commands: the openers that apply the menu tables' rules and the command
 // each item runs. Commands whose windows belong to issues not built yet answer with one message.
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QMenu>
+#include <algorithm>
 #include <filesystem>
 
 #include "analyses/autofix/ui/AutoFixOptions.h"

@@ -178,7 +178,8 @@ TEST_F(FindTest, HitsAreShownAtTheirPhysicalLine) {
     ASSERT_FALSE(logic.Results().empty());
     for (size_t r = 0; r < logic.Rows().size(); ++r) {
         EXPECT_EQ(logic.Results()[r].LineNr, 0);
-        EXPECT_EQ(logic.Rows()[r].Location.find(u' '), std::u16string::npos) << ToUtf8(logic.Rows()[r].Location);
+        EXPECT_EQ(logic.Rows()[r].Location.find(u' '), std::u16string::npos)
+            << ToUtf8(logic.Rows()[r].Location);
         EXPECT_EQ(logic.Rows()[r].Result, u"Weigh") << ToUtf8(logic.Rows()[r].Result);
     }
     logic.Select(0);
@@ -222,7 +223,8 @@ class FindClockTest : public FindTest {
         for (int m = 1; m <= 40; ++m) {
             vbp << "Module=M" << m << "; M" << m << ".bas\r\n";
             std::ofstream bas(dir / ("M" + std::to_string(m) + ".bas"), std::ios::binary);
-            bas << "Attribute VB_Name = \"M" << m << "\"\r\nOption Explicit\r\n\r\nPublic Sub P" << m << "()\r\n";
+            bas << "Attribute VB_Name = \"M" << m << "\"\r\nOption Explicit\r\n\r\nPublic Sub P" << m
+                << "()\r\n";
             for (int l = 0; l < 96; ++l) bas << "    Debug.Print \"needle\" & " << l << "\r\n";
             bas << "End Sub\r\n";
         }
@@ -289,8 +291,9 @@ TEST_F(FindTest, AnUnclosedBracketReportsErrorNinetyThreeWithThePattern) {
     ScriptedPrompts prompts;
     prompts.Answer(MsgBoxResult::vbOK);
     logic.FindClicked(4, u"a[b");
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Error #93 in FindText: Invalid pattern string *a[b*",
-                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan", u"Error #93 in FindText: Invalid pattern string *a[b*",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(logic.Rows()[0].Location, u"Not found");
     EXPECT_EQ(view.captions.back(), u"Find");
     prompts.Answer(MsgBoxResult::vbOK);
@@ -327,8 +330,7 @@ TEST_F(FindTest, FindAgainStepsAndWrapsTheReportFollowsTheListAndColumnsSortAsTe
     EXPECT_EQ(lines, (std::vector<std::string>{"Title(Find results|)", "PrintLine(Find: Procedure)",
                                                "PrintLine(Criteria: form)", "PrintLine()",
                                                "PrintLine(Finder 19)", "PrintLine(Form_Load)", "PrintLine()",
-                                               "PrintLine(Finder 27)", "PrintLine(FormatX)",
-                                               "PrintLine()"}));
+                                               "PrintLine(Finder 27)", "PrintLine(FormatX)", "PrintLine()"}));
 
     logic.FindClicked(1, u"form");
     EXPECT_EQ(logic.SortKey(), 0);

@@ -42,9 +42,7 @@ QPointer<Find>& TheWindow() {
 class Find::Model final : public QAbstractTableModel {
   public:
     explicit Model(const FindLogic& logic) : logic_(logic) {}
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : shown_;
-    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : shown_; }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || index.row() >= shown_) return {};
@@ -182,8 +180,8 @@ Find::Find(QWidget* owner) : QWidget(owner, Qt::Tool), logic_(this), model_(std:
         SelectFromView();
         logic_.SortByColumn(column);
         results_->header()->setSortIndicatorShown(true);
-        results_->header()->setSortIndicator(column, logic_.SortAscending() ? Qt::AscendingOrder
-                                                                            : Qt::DescendingOrder);
+        results_->header()->setSortIndicator(
+            column, logic_.SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
         SelectionChanged();
     });
 }
