@@ -4,9 +4,8 @@
 usage: bench-find.py PROBE FOLDER [--lines N]
 
 The project of N lines (default 1,000,000) is made once under FOLDER (tools/generate-large-project.py)
-and analysed by the analysis probe once without a search and once per search below; the search's
-seconds are the difference of the wall times (the analysis takes the same time in each run). A row
-per search gives the kind, the text, the hits and the source lines a second. Nothing is compared
+and analysed by the analysis probe once per search below, which times the search itself
+("findSeconds"). A row per search gives the kind, the text, the hits and the source lines a second. Nothing is compared
 against a limit: the figures are for reading."""
 import argparse
 import json
@@ -14,7 +13,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SEARCHES = [(4, "no such text"), (7, "no such text"), (4, "dim"), (6, "todo"), (5, "*(*)*")]
@@ -37,20 +35,17 @@ def main():
             os.makedirs(env[variable], mode=0o700)
 
         def run(*extra):
-            start = time.monotonic()
             done = subprocess.run([args.probe, "--summary", *extra, project], capture_output=True, env=env)
             if done.returncode != 0:
                 raise SystemExit(f"bench: the probe failed on {project} (exit {done.returncode})")
-            return time.monotonic() - start, json.loads(done.stdout)
+            return json.loads(done.stdout)
 
-        base, document = run()
         lines = args.lines
-        print(f"analysis alone {base:.2f} s, {document['counts']['files']} files")
         print(f"{'kind':>4} {'text':<14} {'hits':>8} {'search s':>9} {'lines/s':>12}")
         for kind, text in SEARCHES:
-            seconds, document = run("--find", str(kind), text)
+            document = run("--find", str(kind), text)
             hits = sum(1 for row in document["find"] if row["location"] != "Not found")
-            search = max(seconds - base, 0.001)
+            search = max(document["findSeconds"], 0.001)
             print(f"{kind:>4} {text:<14} {hits:>8} {search:>9.2f} {lines / search:>12,.0f}")
 
 

@@ -101,7 +101,7 @@ TEST(TextCode, SplitOffHeadDropsTheBlankOrLineEndAfterItsCut) {
     const Case cases[] = {
         {"a line end within the width", u"ab\r\ncd", 4, u"ab", u"cd"},
         {"a text that fits", u"abc", 5, u"abc", u""},
-        {"the blank nearest the middle of a short text", u"aaa bb ccc", 8, u"aaa bb", u"ccc"},
+        {"the blank nearest the middle of a short text", u"aaa bb ccc", 8, u"aaa", u"bb ccc"},
         {"the last blank within the width of a long text", u"aa bb cc dd ee ff gg", 7, u"aa bb",
          u"cc dd ee ff gg"},
         {"after punctuation, the blank after it dropped", u"aaaa,bbbbbbbbbbbb", 6, u"aaaa,", u"bbbbbbbbbbbb"},

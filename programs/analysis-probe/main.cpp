@@ -673,8 +673,10 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
 // The Find window's list after a search of that kind and text, in list order.
 std::string FindJson(int32_t kind, const std::u16string& text) {
     FindLogic find;
+    const auto started = std::chrono::steady_clock::now();
     find.FindClicked(kind, text);
-    std::string out = ",\n \"find\": [";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::string out = ",\n \"findSeconds\": " + std::to_string(seconds) + ",\n \"find\": [";
     for (size_t r = 0; r < find.Rows().size(); ++r) {
         const FindRow& row = find.Rows()[r];
         const int32_t line = row.Tag > 0 ? find.Results()[static_cast<size_t>(row.Tag) - 1].LineNr : 0;
