@@ -38,7 +38,9 @@ try:
     # The file selection: Analyze, its default button; then the Find button of the toolbar.
     xdotool("key", "Return")
     time.sleep(8)
-    xdotool("mousemove", "43", "97", "click", "1")
+    main = wait_for("Codrovan.* - Finder", 15)
+    assert main, "no analysed main window"
+    xdotool("mousemove", "--window", main, "41", "35", "click", "1")
     window = wait_for("Find", 15)
     if not window:
         subprocess.run(["import", "-window", "root", os.path.join(out, "find-program-screen.png")], env=env)
