@@ -147,6 +147,18 @@ std::u16string TakeBalancedLine(std::u16string& text, int32_t width, bool noForc
     return Cut(text, w, 0);
 }
 
+std::u16string SplitOffHead(std::u16string& text, int32_t width, bool noForce) {
+    const size_t before = text.size();
+    std::u16string head = TakeBalancedLine(text, width, noForce);
+    // A cut at a blank or CR LF dropped it already; after punctuation or at the width it follows.
+    if (head.empty() || head.size() + text.size() != before) return head;
+    if (text.starts_with(u"\r\n"))
+        text.erase(0, 2);
+    else if (text.starts_with(u' '))
+        text.erase(0, 1);
+    return head;
+}
+
 std::u16string TrimLeadingWhitespace(std::u16string_view text) {
     size_t p = 0;
     while (p < text.size() && text[p] == u' ') ++p;

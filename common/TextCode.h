@@ -26,6 +26,10 @@ std::u16string TakeBalancedLine(std::u16string& text, int32_t width, bool noForc
 // 0 when none.
 int32_t FindBreak(std::u16string_view text, int32_t fromPos, int32_t toPos, bool backward);
 
+// As TakeBalancedLine, but the rest left in `text` also loses one blank or CR LF that follows the
+// cut: the head of a text cut off in front of the part that matters.
+std::u16string SplitOffHead(std::u16string& text, int32_t width, bool noForce);
+
 // The text without its leading blanks, and without tabs, CR and LF (each with the blanks after
 // it) at its start.
 std::u16string TrimLeadingWhitespace(std::u16string_view text);

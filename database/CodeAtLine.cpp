@@ -42,6 +42,24 @@ void FindCodeAtLine(int32_t fileNr, int32_t lineNr, int32_t& kind, int32_t& numb
     }
 }
 
+int32_t RelativeLineNr(int32_t lineNr, int32_t viewType, int32_t number) {
+    switch (viewType) {
+        case 1:
+            return lineNr;
+        case 2:
+            if (!VBModules().IsValid(number)) return 0;
+            return lineNr - VBModules()[number].FirstLine + 1;
+        case 3: {
+            if (!Procs().IsValid(number)) return 0;
+            const ProcRecord& proc = Procs()[number];
+            if (Files().IsValid(proc.FileNr) && Files()[proc.FileNr].IsBinary) return 0;
+            return lineNr - proc.FirstLine + 1;
+        }
+        default:
+            return 0;
+    }
+}
+
 std::u16string GetLocationText(int32_t number, int32_t viewType) {
     switch (viewType) {
         case 1: {

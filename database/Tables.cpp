@@ -3,6 +3,7 @@
 #include <string>
 
 #include "database/AnalysisContext.h"
+#include "database/TablesGeneration.h"
 #include "database/XRefTable.h"
 #include "database/modLogModule.h"
 #include "platform/VBError.h"
@@ -24,12 +25,24 @@ const std::vector<int32_t>& ProcTable::ProcsOfFile(int32_t fileNr) const {
     return found == procsOfFile_.end() ? kNone : found->second;
 }
 
+namespace {
+uint64_t& Generation() {
+    static uint64_t generation = 0;
+    return generation;
+}
+}  // namespace
+
+uint64_t TablesGeneration() {
+    return Generation();
+}
+
 void FileTable::Reset() {
     Table<FileRecord>::Reset();
     PathIndex.clear();
     FileNameIndex.clear();
     ModuleNameIndex.clear();
     DependencyPairs.clear();
+    ++Generation();
 }
 
 FileTable& Files() {

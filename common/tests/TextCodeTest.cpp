@@ -106,5 +106,31 @@ TEST(TextCode, MinIndentOfNonBlankLines) {
         EXPECT_EQ(DazavazMainModule::GetMinIndent(text), indent) << ToUtf8(text);
 }
 
+TEST(TextCode, SplitOffHeadDropsTheBlankOrLineEndAfterItsCut) {
+    struct Case {
+        const char* what;
+        std::u16string text;
+        int32_t width;
+        std::u16string head, rest;
+    };
+    const Case cases[] = {
+        {"a line end within the width", u"ab\r\ncd", 4, u"ab", u"cd"},
+        {"a text that fits", u"abc", 5, u"abc", u""},
+        {"the blank nearest the middle of a short text", u"aaa bb ccc", 8, u"aaa", u"bb ccc"},
+        {"the last blank within the width of a long text", u"aa bb cc dd ee ff gg", 7, u"aa bb",
+         u"cc dd ee ff gg"},
+        {"after punctuation, the blank after it dropped", u"aaaa,bbbbbbbbbbbb", 6, u"aaaa,", u"bbbbbbbbbbbb"},
+        {"at the width", u"aaaaaaaaaaaa", 5, u"aaaaa", u"aaaaaaa"},
+    };
+    for (const Case& c : cases) {
+        std::u16string text = c.text;
+        EXPECT_EQ(TextCode::SplitOffHead(text, c.width, false), c.head) << c.what;
+        EXPECT_EQ(text, c.rest) << c.what;
+    }
+    std::u16string text = u"aaaa, bbbbbbbbbbbb";
+    EXPECT_EQ(TextCode::SplitOffHead(text, 6, false), u"aaaa,");
+    EXPECT_EQ(text, u"bbbbbbbbbbbb");
+}
+
 }  // namespace
 }  // namespace codrovan

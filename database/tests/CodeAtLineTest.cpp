@@ -99,5 +99,19 @@ TEST_F(CodeAtLineTest, LocationTextsOfFilesModulesAndProcedures) {
             << c.number << "/" << c.viewType;
 }
 
+TEST_F(CodeAtLineTest, RelativeLineNrCountsFromTheViewsFirstLine) {
+    const int32_t module = tables.Module(u"First", first);
+    VBModules()[module].FirstLine = 3;
+    const int32_t load = tables.Proc(module, u"Load", {.line = 5, .lastLine = 9});
+    using DazavazMainModule::RelativeLineNr;
+    EXPECT_EQ(RelativeLineNr(7, 1, first), 7);
+    EXPECT_EQ(RelativeLineNr(7, 2, module), 5);
+    EXPECT_EQ(RelativeLineNr(5, 3, load), 1);
+    EXPECT_EQ(RelativeLineNr(7, 4, load), 0);
+    EXPECT_EQ(RelativeLineNr(7, 3, 999), 0);
+    Files()[first].IsBinary = true;
+    EXPECT_EQ(RelativeLineNr(7, 3, load), 0);
+}
+
 }  // namespace
 }  // namespace codrovan

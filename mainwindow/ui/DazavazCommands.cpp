@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <algorithm>
 #include <filesystem>
 
 #include "analyses/autofix/ui/AutoFixOptions.h"
@@ -51,6 +52,7 @@
 #include "windows/dialogs/ui/OptionsDialog.h"
 #include "windows/dialogs/ui/SelectFolder.h"
 #include "windows/ui/ArchiveWindow.h"
+#include "windows/ui/Find.h"
 
 namespace codrovan {
 
@@ -74,6 +76,28 @@ MsgBoxResult Box(std::u16string text, MsgBoxIcon icon, MsgBoxButtons buttons = M
 bool FolderExists(const std::u16string& folder) {
     std::error_code error;
     return !folder.empty() && fs::is_directory(fs::path(ToUtf8(folder)), error);
+}
+
+// The Find window as one of the windows that closing the analysis unloads: its hits point into
+// the tables.
+class FindChild final : public DazavazState::ChildWindow {
+  public:
+    std::u16string Name() const override { return u"Find"; }
+    void Unload() override { Find::UnloadWindow(); }
+};
+
+// The one Find window, loaded owned by the main window, whose hits the code view shows.
+Find& FindWindow(Dazavaz& main) {
+    if (Find* loaded = Find::Loaded()) return *loaded;
+    Find& window = Find::Instance(main.Widget());
+    QObject::connect(&window, &Find::ShowInBrowser, main.Widget(),
+                     [&main](int32_t nr, int32_t viewType, int32_t lineNr, bool highlightLine) {
+                         main.SetCurrentView(nr, viewType, std::max(0, lineNr - 1), highlightLine ? 1 : 0);
+                     });
+    static const auto child = std::make_shared<FindChild>();
+    const auto& loaded = main.ChildWindows().Windows();
+    if (std::find(loaded.begin(), loaded.end(), child) == loaded.end()) main.ChildWindows().Add(child);
+    return window;
 }
 
 }  // namespace
@@ -269,6 +293,18 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             return;
         case C::Archive:
             ShowArchiveWindow(Widget());
+            return;
+        case C::Find: {
+            // Every opening starts with an empty list.
+            Find::UnloadWindow();
+            Find& window = FindWindow(*this);
+            window.show();
+            window.raise();
+            window.activateWindow();
+            return;
+        }
+        case C::FindAgain:
+            FindWindow(*this).FindAgain();
             return;
         case C::Exit:
             DazavazMainModule::EndProgram(false);

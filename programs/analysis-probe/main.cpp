@@ -97,6 +97,7 @@
 #include "trees/DazavazTree.h"
 #include "trees/TreeViewFunc.h"
 #include "viewer/MetricDefinitions.h"
+#include "windows/FindLogic.h"
 
 namespace codrovan {
 namespace {
@@ -760,6 +761,22 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
     return written;
 }
 
+// The Find window's list after a search of that kind and text, in list order.
+std::string FindJson(int32_t kind, const std::u16string& text) {
+    FindLogic find;
+    const auto started = std::chrono::steady_clock::now();
+    find.FindClicked(kind, text);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::string out = ",\n \"findSeconds\": " + std::to_string(seconds) + ",\n \"find\": [";
+    for (size_t r = 0; r < find.Rows().size(); ++r) {
+        const FindRow& row = find.Rows()[r];
+        const int32_t line = row.Tag > 0 ? find.Results()[static_cast<size_t>(row.Tag) - 1].LineNr : 0;
+        out += std::string(r ? ",\n  " : "\n  ") + "{\"location\": " + Json(row.Location) +
+               ", \"result\": " + Json(row.Result) + ", \"line\": " + std::to_string(line) + "}";
+    }
+    return out + (find.Rows().empty() ? "]" : "\n ]");
+}
+
 std::string ReportsJson(const std::vector<WrittenReport>& reports) {
     std::string out = ",\n \"reports\": [";
     for (size_t i = 0; i < reports.size(); ++i) {
@@ -1288,6 +1305,7 @@ int Run(int argc, char** argv) {
     ReportRequest reports;
     DiagramRequest diagrams;
     std::optional<std::u16string> view;
+    std::optional<std::pair<int32_t, std::u16string>> find;
     DocumentRequest document;
     int32_t viewPhase = -1;
     int32_t treeStyle = -1;
@@ -1437,6 +1455,13 @@ int Run(int argc, char** argv) {
                 return 2;
             }
             treeStyle = value[0] - '0';
+        } else if (std::strcmp(argv[i], "--find") == 0 && i + 2 < argc) {
+            const std::string kind = argv[++i];
+            if (kind.size() != 1 || kind[0] < '0' || kind[0] > '7') {
+                std::fprintf(stderr, "--find takes a kind from 0 to 7, not %s\n", kind.c_str());
+                return 2;
+            }
+            find.emplace(kind[0] - '0', FromUtf8(argv[++i]));
         } else if (std::strcmp(argv[i], "--view") == 0 && i + 1 < argc) {
             view = FromUtf8(argv[++i]);
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
@@ -1455,6 +1480,7 @@ int Run(int argc, char** argv) {
             "[--save-sud PATH [--sud-expose yes|no]] [--runs N] "
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
             "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] [--tree 0|1|2] "
+            "[--find KIND TEXT] "
             "[--document source|plainsource|comments|plaincomments --format text|pdf|html|site|mht --out DIR "
             "[--scope 0|1|2] [--problems] [--calls] [--select FILE]... [--document-reports] "
             "[--html-comments]] "
@@ -1681,6 +1707,7 @@ int Run(int argc, char** argv) {
                                        ", \"pages\": " + std::to_string(documentPages) + "}");
     if (view) out.insert(out.size() - 2, ViewJson(*view, viewPhase));
     if (treeStyle >= 0) out.insert(out.size() - 2, TreeJson(treeStyle));
+    if (find) out.insert(out.size() - 2, FindJson(find->first, find->second));
     if (!graphJson.empty()) out.insert(out.size() - 2, graphJson);
     std::fputs(out.c_str(), stdout);
     const bool allWritten =

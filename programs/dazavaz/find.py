@@ -1,0 +1,66 @@
+#!/usr/bin/python3
+"""The Find window through the real program, under a virtual X display (xvfb-run -a): analyse the
+Finder fixture, open the window with the toolbar's Find button, search any text for "form", step to
+the first hit with F3 and check that the window lists hits in its result list.
+
+Arguments: the dazavaz program, the Finder.vbp fixture, a folder for the screenshot."""
+import os
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+program, project, out = sys.argv[1:4]
+env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+env.pop("QT_QPA_PLATFORM", None)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=env).stdout.split()
+
+
+def wait_for(name, seconds=30):
+    end = time.time() + seconds
+    while time.time() < end:
+        found = xdotool("search", "--name", f"^{name}$")
+        if found:
+            return found[0]
+        time.sleep(0.5)
+    return None
+
+
+proc = subprocess.Popen([program, project], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+try:
+    main = wait_for("Codrovan.*")
+    assert main, "no main window"
+    time.sleep(3)
+    # The file selection: Analyze, its default button; then the Find button of the toolbar.
+    xdotool("key", "Return")
+    time.sleep(8)
+    main = wait_for("Codrovan.* - Finder", 15)
+    assert main, "no analysed main window"
+    xdotool("mousemove", "--window", main, "41", "35", "click", "1")
+    window = wait_for("Find", 15)
+    if not window:
+        subprocess.run(["import", "-window", "root", os.path.join(out, "find-program-screen.png")], env=env)
+    assert window, "no Find window"
+    time.sleep(1)
+    xdotool("windowactivate", "--sync", window)
+    xdotool("type", "form")
+    xdotool("key", "alt+d")
+    time.sleep(2)
+    xdotool("key", "F3")
+    time.sleep(2)
+    shot = os.path.join(out, "find-program.png")
+    subprocess.run(["import", "-window", window, shot], check=True, env=env)
+    subprocess.run(["import", "-window", "root", os.path.join(out, "find-program-screen.png")], env=env)
+    image = Image.open(shot).convert("L")
+    width, height = image.size
+    # The middle band of the window holds the result list: its rows draw dark text.
+    dark = sum(1 for y in range(height // 3, height * 3 // 4, 2) for x in range(10, width - 10, 2)
+               if image.getpixel((x, y)) < 100)
+    assert dark > 30, f"result list blank ({dark} dark points)"
+    print("Find window shown,", dark, "dark points in the result list")
+finally:
+    proc.kill()
