@@ -13,6 +13,7 @@
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "database/Tables.h"
+#include "database/tests/TableBuilder.h"
 #include "platform/Utf.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "trees/NeedSelectionLogic.h"
@@ -297,6 +298,20 @@ TEST_F(NeedSelectionLogicTest, TheRealReportRefusesAnEmptySelection) {
     prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"First select some code to report the needs for.",
                                            MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(calls.back(), "focus left");
+}
+
+TEST(NeedSelectionFileText, AFolderPartFollowsTheName) {
+    testing::TableBuilder tables;
+    const int32_t file = tables.File(u"/src/sub/Form1.frm", FileKind::Form, 0);
+    const struct {
+        std::u16string shortName, text;
+    } cases[] = {{u"Form1.frm", u"Form1.frm"},
+                 {u"sub\\Form1.frm", u"Form1.frm - sub\\"},
+                 {u"a\\b\\Form1.frm", u"Form1.frm - a\\b\\"}};
+    for (const auto& c : cases) {
+        Files()[file].ShortName = c.shortName;
+        EXPECT_EQ(NeedSelectionLogic::FileNodeText(file), c.text) << ToUtf8(c.shortName);
+    }
 }
 
 TEST(NeedSelectionLayout, WideningWidensBothTreesAlike) {
