@@ -18,6 +18,8 @@
 #include "reports/Report.h"
 #include "reports/ReportPages.h"
 #include "resolution/ExecutedBy.h"
+#include "trees/ui/DazavazTreePane.h"
+#include "trees/ui/NeedSelection.h"
 
 namespace codrovan {
 namespace {
@@ -87,8 +89,11 @@ void Dazavaz::ReportNeed() {
         Box(DazavazMenus::kNeedReportSlow, MsgBoxIcon::vbQuestion, MsgBoxButtons::vbYesNo) !=
             MsgBoxResult::vbYes)
         return;
-    // The selection of files, modules and procedures comes with its own dialog.
-    NotBuiltYet(u"&Need report...");
+    // One dialog for the program, kept hidden by the main window between reports.
+    auto* dialog =
+        Widget()->findChild<NeedSelection*>(QStringLiteral("NeedSelection"), Qt::FindDirectChildrenOnly);
+    if (!dialog) dialog = new NeedSelection(Widget());
+    dialog->Display(tree_->GetImageList());
 }
 
 void Dazavaz::ReportExecutedBy() {
