@@ -10,6 +10,7 @@
 #include "platform/VBError.h"
 #include "platform/graphviz/GraphvizRenderer.h"
 #include "readers/XMLReader.h"
+#include "readers/XMLSupport.h"
 #include "readers/xmlNode.h"
 
 namespace codrovan {
@@ -108,35 +109,12 @@ std::string PlainWord(std::istringstream& line) {
 }  // namespace
 
 std::u16string VisioXMLEscape(std::u16string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (char16_t c : text) {
-        switch (c) {
-            case u'&':
-                out += u"&amp;";
-                break;
-            case u'<':
-                out += u"&lt;";
-                break;
-            case u'>':
-                out += u"&gt;";
-                break;
-            case u'"':
-                out += u"&quot;";
-                break;
-            case u'\'':
-                out += u"&apos;";
-                break;
-            default:
-                // XML 1.0 holds no other control characters, nor the two non-characters at the end
-                // of the basic plane.
-                if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF)
-                    out += u'?';
-                else
-                    out += c;
-        }
-    }
-    return out;
+    std::u16string kept(text);
+    // XML 1.0 holds no other control characters, nor the two non-characters at the end of the
+    // basic plane.
+    for (char16_t& c : kept)
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF) c = u'?';
+    return XMLSupport::EscapeText(kept);
 }
 
 bool VisioShape::CellValue(std::int32_t section, std::int32_t row, std::int32_t column, double& value) const {

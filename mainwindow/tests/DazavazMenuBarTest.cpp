@@ -53,6 +53,22 @@ Prompt Message(std::u16string text, MsgBoxIcon icon) {
     return Prompt::Message(u"Codrovan", std::move(text), icon, MsgBoxButtons::vbOKOnly);
 }
 
+// "Analyze &directory..." of Inventory's Shared folder, the file selection confirmed; the caption
+// the folder picker was asked with goes to caption.
+void AnalyzeSharedFolder(Dazavaz& window, std::u16string& caption) {
+    const std::u16string folder =
+        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory/Shared");
+    window.PickFolder = [&caption, folder](const std::u16string&, const std::u16string& asked) {
+        caption = asked;
+        return folder;
+    };
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<AnalyzeSelect*>(QApplication::activeModalWidget()))
+            dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"))->click();
+    });
+    window.Action("mFileAnalyzeDirectory")->trigger();
+}
+
 TEST(DazavazMenuBarTest, TheMenuBarHoldsEveryItemOfTheTables) {
     Dazavaz window;
     window.Load();
@@ -139,18 +155,8 @@ TEST(DazavazMenuBarTest, AnalyzeDirectoryShowsDirectoryPathsAndTallyscopeAsksToS
     Dazavaz window;
     window.Load();
     window.Show();
-    const std::u16string folder =
-        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory/Shared");
     std::u16string caption;
-    window.PickFolder = [&](const std::u16string&, const std::u16string& asked) {
-        caption = asked;
-        return folder;
-    };
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<AnalyzeSelect*>(QApplication::activeModalWidget()))
-            dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"))->click();
-    });
-    window.Action("mFileAnalyzeDirectory")->trigger();
+    AnalyzeSharedFolder(window, caption);
     EXPECT_EQ(caption, u"Analyze all source files in directory path");
     ASSERT_EQ(AnalysisState().AnalysisPhase, 2);
     EXPECT_EQ(AnalysisState().Kind, InputKind::Folder);
@@ -207,14 +213,8 @@ TEST(DazavazMenuBarTest, ReportMenuChecksCaptionsAndDeviceMarks) {
     Dazavaz window;
     window.Load();
     window.Show();
-    const std::u16string folder =
-        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory/Shared");
-    window.PickFolder = [&](const std::u16string&, const std::u16string&) { return folder; };
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<AnalyzeSelect*>(QApplication::activeModalWidget()))
-            dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"))->click();
-    });
-    window.Action("mFileAnalyzeDirectory")->trigger();
+    std::u16string caption;
+    AnalyzeSharedFolder(window, caption);
     ASSERT_EQ(AnalysisState().AnalysisPhase, 2);
     int beeps = 0;
     window.Beep = [&] { ++beeps; };
