@@ -2,6 +2,12 @@
 // analysis of the ThingLib project beside these tests.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTreeView>
+#include <QWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -13,9 +19,11 @@
 #include "database/Tables.h"
 #include "output/tests/ReportTestSupport.h"
 #include "platform/Utf.h"
+#include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "windows/ThingListLogic.h"
+#include "windows/ui/ThingList.h"
 
 namespace codrovan {
 namespace {
@@ -222,6 +230,29 @@ TEST_F(ThingListTest, BeforePhaseTwoEveryElementIsListedAndLivenessIsDisabled) {
     logic.ShowData();
     EXPECT_TRUE(logic.State(L::Live).Enabled);
     EXPECT_FALSE(Has(u"DeadHelper"));
+}
+
+TEST_F(ThingListTest, TheWindowCascadesFromTheMainWindowAndRefreshesFromItsBoxes) {
+    testing_qt::App();
+    QWidget main;
+    main.setGeometry(50, 200, 400, 380);  // inside the 800 x 600 offscreen screen
+    ThingList window(&main);
+    window.Display(1);
+    const QRect frame = main.frameGeometry();
+    EXPECT_EQ(window.x(), frame.left() + 40);
+    EXPECT_EQ(window.y() + window.height(), frame.bottom() - 40);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Procedures"));
+    EXPECT_TRUE(window.BoxOf(ThingListLogic::Local)->isHidden());
+    EXPECT_EQ(window.List()->model()->rowCount(), static_cast<int>(window.Logic().Rows().size()));
+    EXPECT_EQ(window.ListCount()->text().toStdU16String(), window.Logic().CountText());
+    QSignalSpy procs(&window, &ThingList::ShowProc);
+    window.Criterium()->setText(QStringLiteral("grow"));
+    window.ShowData();
+    EXPECT_EQ(window.List()->model()->rowCount(), 1);
+    window.Logic().ViewDeclaration();
+    ASSERT_EQ(procs.count(), 1);
+    window.BoxOf(ThingListLogic::Internal)->click();
+    EXPECT_FALSE(window.Logic().State(ThingListLogic::Internal).Ticked);
 }
 
 }  // namespace
