@@ -3,16 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "analyses/autofix/ui/AutoFixOptions.h"
+#include "analyses/code/StringAnalyzer.h"
 #include "analyses/code/ui/ConstantAnalysis.h"
 #include "analyses/code/ui/FindDuplicates.h"
 #include "analyses/enterprise/Enterprise.h"
-#include "analyses/references/ui/Refs3.h"
-#include "analyses/code/StringAnalyzer.h"
 #include "analyses/members/ui/OptModuleDiagrams.h"
+#include "analyses/references/ui/Refs3.h"
 #include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "codeview/Bookmarks.h"
@@ -20,10 +22,11 @@
 #include "codeview/ui/CodeViewWidget.h"
 #include "common/DazavazMainModule.h"
 #include "common/ProgramInfo.h"
+#include "database/CodeAtLine.h"
 #include "database/ProcModule.h"
 #include "database/StructMod.h"
-#include "diagrams/enterprise/ui/Diagrams.h"
 #include "database/Tables.h"
+#include "diagrams/enterprise/ui/Diagrams.h"
 #include "gui/CvStatusBar.h"
 #include "gui/DazavazMainModule.h"
 #include "gui/core/DazavazMainModule.h"
@@ -53,6 +56,7 @@
 #include "windows/dialogs/ui/SelectFolder.h"
 #include "windows/ui/ArchiveWindow.h"
 #include "windows/ui/Find.h"
+#include "windows/ui/ThingList.h"
 
 namespace codrovan {
 
@@ -98,6 +102,55 @@ Find& FindWindow(Dazavaz& main) {
     const auto& loaded = main.ChildWindows().Windows();
     if (std::find(loaded.begin(), loaded.end(), child) == loaded.end()) main.ChildWindows().Add(child);
     return window;
+}
+
+// The four item lists windows, one per style, which closing the analysis unloads: their rows
+// name table entries.
+std::array<QPointer<ThingList>, 4>& ThingLists() {
+    static std::array<QPointer<ThingList>, 4> lists;
+    return lists;
+}
+
+class ThingListChild final : public DazavazState::ChildWindow {
+  public:
+    std::u16string Name() const override { return u"ThingList"; }
+    void Unload() override {
+        for (QPointer<ThingList>& list : ThingLists()) delete list.data();
+    }
+};
+
+// Shows a declaration at its line in the view of its file or procedure.
+void ShowDeclaration(Dazavaz& main, int32_t nr, int32_t viewType, int32_t lineNr) {
+    const int32_t line = DazavazMainModule::RelativeLineNr(lineNr, viewType, nr);
+    main.SetCurrentView(nr, viewType, std::max(0, line - 1), 1);
+}
+
+ThingList& ThingListWindow(Dazavaz& main, int32_t style) {
+    QPointer<ThingList>& slot = ThingLists()[static_cast<size_t>(style)];
+    if (slot) return *slot;
+    auto* window = new ThingList(main.Widget());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    slot = window;
+    QObject::connect(window, &ThingList::ShowIdent, main.Widget(), [&main](int32_t nr) {
+        if (nr > 0 && nr <= Idents().Count())
+            ShowDeclaration(main, Idents()[nr].FileNr, 1, Idents()[nr].LineNr);
+    });
+    QObject::connect(window, &ThingList::ShowLocalIdent, main.Widget(), [&main](int32_t nr) {
+        if (nr > 0 && nr <= LocalIdents().Count())
+            ShowDeclaration(main, LocalIdents()[nr].ProcNr, 3, LocalIdents()[nr].LineNr);
+    });
+    QObject::connect(window, &ThingList::ShowProc, main.Widget(),
+                     [&main](int32_t nr) { main.SetCurrentView(nr, 3, 0, 0); });
+    QObject::connect(window, &ThingList::ShowStruct, main.Widget(), [&main](int32_t nr) {
+        if (nr > 0 && nr <= Structs().Count())
+            ShowDeclaration(main, Structs()[nr].FileNr, 1, Structs()[nr].DeclarationLine);
+    });
+    QObject::connect(window, &ThingList::ShowPhysModule, main.Widget(),
+                     [&main](int32_t nr) { main.SetCurrentView(nr, 2, 0, 0); });
+    static const auto child = std::make_shared<ThingListChild>();
+    const auto& loaded = main.ChildWindows().Windows();
+    if (std::find(loaded.begin(), loaded.end(), child) == loaded.end()) main.ChildWindows().Add(child);
+    return *window;
 }
 
 }  // namespace
@@ -164,7 +217,8 @@ void Dazavaz::ApplyOpener(QMenu* menu) {
         const std::optional<bool> on = popup ? DazavazMenus::TreePopupEnabled(item->Enabled, context)
                                              : DazavazMenus::Enabled(item->Enabled, context);
         if (on) action->setEnabled(*on);
-        if (const auto caption = DazavazMenus::OpenedCaption(item->Name, context)) action->setText(Q(*caption));
+        if (const auto caption = DazavazMenus::OpenedCaption(item->Name, context))
+            action->setText(Q(*caption));
     }
     const QString name = menu->objectName();
     if (name == QStringLiteral("mFile") && fileList_) {
@@ -291,6 +345,18 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
         case C::BreakAnalysis:
             BreakAnalysis();
             return;
+        case C::ThingList0:
+        case C::ThingList1:
+        case C::ThingList2:
+        case C::ThingList3: {
+            const int32_t style = static_cast<int32_t>(command) - static_cast<int32_t>(C::ThingList0);
+            ThingList& window = ThingListWindow(*this, style);
+            window.Display(style);
+            window.show();
+            window.raise();
+            window.activateWindow();
+            return;
+        }
         case C::Archive:
             ShowArchiveWindow(Widget());
             return;

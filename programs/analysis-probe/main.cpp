@@ -98,6 +98,7 @@
 #include "trees/TreeViewFunc.h"
 #include "viewer/MetricDefinitions.h"
 #include "windows/FindLogic.h"
+#include "windows/ThingListLogic.h"
 
 namespace codrovan {
 namespace {
@@ -761,6 +762,20 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
     return written;
 }
 
+// The item lists window's rows of the style with the boxes as a new window has them, by Name.
+std::string ThingsJson(int32_t style) {
+    ThingListLogic things;
+    things.Display(style);
+    std::string out = ",\n \"things\": [";
+    for (size_t r = 0; r < things.Rows().size(); ++r) {
+        const auto& texts = things.Rows()[r].Texts;
+        out += std::string(r ? ",\n  " : "\n  ") + "{\"name\": " + Json(texts[0]) +
+               ", \"type\": " + Json(texts[1]) + ", \"location\": " + Json(texts[2]) +
+               ", \"dead\": " + Json(texts[3]) + ", \"declaration\": " + Json(texts[4]) + "}";
+    }
+    return out + (things.Rows().empty() ? "]" : "\n ]");
+}
+
 // The Find window's list after a search of that kind and text, in list order.
 std::string FindJson(int32_t kind, const std::u16string& text) {
     FindLogic find;
@@ -1306,6 +1321,7 @@ int Run(int argc, char** argv) {
     DiagramRequest diagrams;
     std::optional<std::u16string> view;
     std::optional<std::pair<int32_t, std::u16string>> find;
+    std::optional<int32_t> things;
     DocumentRequest document;
     int32_t viewPhase = -1;
     int32_t treeStyle = -1;
@@ -1455,6 +1471,13 @@ int Run(int argc, char** argv) {
                 return 2;
             }
             treeStyle = value[0] - '0';
+        } else if (std::strcmp(argv[i], "--things") == 0 && i + 1 < argc) {
+            const std::string style = argv[++i];
+            if (style.size() != 1 || style[0] < '0' || style[0] > '3') {
+                std::fprintf(stderr, "--things takes a style from 0 to 3, not %s\n", style.c_str());
+                return 2;
+            }
+            things = style[0] - '0';
         } else if (std::strcmp(argv[i], "--find") == 0 && i + 2 < argc) {
             const std::string kind = argv[++i];
             if (kind.size() != 1 || kind[0] < '0' || kind[0] > '7') {
@@ -1480,7 +1503,7 @@ int Run(int argc, char** argv) {
             "[--save-sud PATH [--sud-expose yes|no]] [--runs N] "
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
             "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] [--tree 0|1|2] "
-            "[--find KIND TEXT] "
+            "[--find KIND TEXT] [--things STYLE] "
             "[--document source|plainsource|comments|plaincomments --format text|pdf|html|site|mht --out DIR "
             "[--scope 0|1|2] [--problems] [--calls] [--select FILE]... [--document-reports] "
             "[--html-comments]] "
@@ -1708,6 +1731,7 @@ int Run(int argc, char** argv) {
     if (view) out.insert(out.size() - 2, ViewJson(*view, viewPhase));
     if (treeStyle >= 0) out.insert(out.size() - 2, TreeJson(treeStyle));
     if (find) out.insert(out.size() - 2, FindJson(find->first, find->second));
+    if (things) out.insert(out.size() - 2, ThingsJson(*things));
     if (!graphJson.empty()) out.insert(out.size() - 2, graphJson);
     std::fputs(out.c_str(), stdout);
     const bool allWritten =

@@ -1,0 +1,267 @@
+#include "windows/ui/ThingList.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace codrovan {
+namespace {
+
+QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+struct BoxText {
+    const char16_t* caption;
+    const char16_t* tip;
+};
+constexpr BoxText kBoxes[ThingListLogic::kBoxCount] = {
+    {u"&Live", u"Show live variables, constants and parameters"},
+    {u"&Dead", u"Show dead variables, constants and parameters"},
+    {u"&Global", u"Show global definitions: Public scope in standard modules"},
+    {u"&Module-level", u"Show module-level definitions (not globally accessible without qualification)"},
+    {u"L&ocal", u"Show procedure local variables and constants"},
+    {u"&Internal", u"Show internal definitions (not accessible from other projects)"},
+    {u"&Exposed", u"Show exposed definitions (accessible from other projects)"},
+    {u"&Binaries", u""},
+    {u"&Consts", u"Show constants"},
+    {u"V&ariables", u"Show variables"},
+    {u"&Params", u"Show procedure parameters"},
+};
+
+}  // namespace
+
+class ThingList::Model final : public QAbstractTableModel {
+  public:
+    explicit Model(const ThingListLogic& logic) : logic_(logic) {}
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(logic_.Rows().size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 5; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || index.row() >= rowCount({})) return {};
+        return Q(logic_.Rows()[static_cast<size_t>(index.row())].Texts[static_cast<size_t>(index.column())]);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 4) return {};
+        return Q(ThingListLogic::kHeaders[static_cast<size_t>(section)]);
+    }
+    void Reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+  private:
+    const ThingListLogic& logic_;
+};
+
+ThingList::ThingList(QWidget* owner) : QWidget(owner, Qt::Tool), model_(std::make_unique<Model>(logic_)) {
+    setObjectName(QStringLiteral("ThingList"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row1 = new QHBoxLayout;
+    auto* row2 = new QHBoxLayout;
+    for (int b = 0; b < ThingListLogic::kBoxCount; ++b) {
+        auto* box = new QCheckBox(Q(kBoxes[b].caption), this);
+        box->setToolTip(Q(kBoxes[b].tip));
+        box->setChecked(b != ThingListLogic::Binaries);
+        (b <= ThingListLogic::Local ? row1 : row2)->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this, b](bool checked) {
+            if (syncing_) return;
+            logic_.SetBox(static_cast<ThingListLogic::Box>(b), checked);
+            SyncBoxes();
+        });
+        boxes_[static_cast<size_t>(b)] = box;
+    }
+    row1->addStretch();
+    row2->addStretch();
+    auto* bar = new QHBoxLayout;
+    static constexpr const char16_t* kButtons[] = {u"View declaration (Enter)", u"References (Ctrl+X)",
+                                                   u"Report (Ctrl+R)", u"Copy (Ctrl+C)"};
+    static constexpr const char16_t* kButtonTexts[] = {u"Decl", u"Refs", u"Report", u"Copy"};
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        auto* button = new QToolButton(this);
+        button->setText(Q(kButtonTexts[i]));
+        button->setToolTip(Q(kButtons[i]));
+        button->setAutoRaise(true);
+        bar->addWidget(button);
+        buttons_[i] = button;
+    }
+    connect(buttons_[0], &QToolButton::clicked, this, [this] { logic_.ViewDeclaration(); });
+    connect(buttons_[1], &QToolButton::clicked, this, [this] { logic_.ShowReferences(); });
+    connect(buttons_[2], &QToolButton::clicked, this, [this] { logic_.Report(); });
+    connect(buttons_[3], &QToolButton::clicked, this, [this] { Copy(); });
+    auto* label = new QLabel(QStringLiteral("&Filter by:"), this);
+    filterType_ = new QComboBox(this);
+    for (auto header : ThingListLogic::kHeaders) filterType_->addItem(Q(header));
+    criterium_ = new QLineEdit(this);
+    criterium_->setToolTip(QStringLiteral("Filter pattern in Like syntax"));
+    label->setBuddy(filterType_);
+    filter_ = new QPushButton(QStringLiteral("Filter"), this);
+    filter_->setToolTip(QStringLiteral("Filter the list"));
+    count_ = new QLabel(QStringLiteral("0 listed"), this);
+    bar->addWidget(label);
+    bar->addWidget(filterType_);
+    bar->addWidget(criterium_, 1);
+    bar->addWidget(filter_);
+    bar->addStretch();
+    bar->addWidget(count_);
+    connect(filter_, &QPushButton::clicked, this, [this] { ShowData(); });
+    connect(criterium_, &QLineEdit::returnPressed, this, [this] { ShowData(); });
+    // A light yellow marks a pattern in force.
+    connect(criterium_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString sheet =
+            text.isEmpty() ? QString() : QStringLiteral("background-color: rgb(255, 255, 224);");
+        criterium_->setStyleSheet(sheet);
+        filterType_->setStyleSheet(sheet);
+    });
+    list_ = new QTreeView(this);
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setModel(model_.get());
+    list_->header()->setSectionsClickable(true);
+    list_->header()->setSortIndicatorShown(true);
+    list_->header()->setStretchLastSection(true);
+    connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int section) {
+        logic_.SortByColumn(section);
+        list_->header()->setSortIndicator(logic_.SortColumn(),
+                                          logic_.SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
+    connect(list_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        logic_.Select(index.row());
+        logic_.ViewDeclaration();
+    });
+    connect(list_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        logic_.Select(index.row());
+        UpdateButtons();
+    });
+    layout->addLayout(row1);
+    layout->addLayout(row2);
+    layout->addLayout(bar);
+    layout->addWidget(list_, 1);
+    logic_.Show = [this](int32_t event, int32_t nr) {
+        switch (event) {
+            case 1:
+                emit ShowIdent(nr);
+                break;
+            case 2:
+                emit ShowLocalIdent(nr);
+                break;
+            case 3:
+                emit ShowProc(nr);
+                break;
+            case 4:
+                emit ShowStruct(nr);
+                break;
+            default:
+                emit ShowPhysModule(nr);
+                break;
+        }
+    };
+    logic_.RowsChanged = [this] {
+        model_->Reset();
+        count_->setText(Q(logic_.CountText()));
+        if (logic_.Selected() >= 0) list_->setCurrentIndex(model_->index(logic_.Selected(), 0));
+        UpdateButtons();
+    };
+    logic_.FocusPattern = [this] { criterium_->setFocus(); };
+    resize(640, 360);
+}
+
+ThingList::~ThingList() = default;
+
+void ThingList::Display(int32_t style) {
+    if (!positioned_) {
+        // The four windows cascade from the main window's lower left corner.
+        const int offset = 20 * (style + 1);
+        if (QWidget* main = parentWidget()) {
+            const QRect frame = main->frameGeometry();
+            QPoint at(frame.left() + offset, frame.bottom() - offset - height());
+            if (QScreen* screen = main->screen()) {
+                const QRect area = screen->availableGeometry();
+                at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
+                at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+            }
+            move(at);
+        }
+        positioned_ = true;
+    }
+    setWindowTitle(Q(ThingListLogic::kCaptions[static_cast<size_t>(std::clamp(style, 0, 3))]));
+    logic_.SetPattern(criterium_->text().toStdU16String(), filterType_->currentIndex());
+    logic_.Display(style);
+    SyncBoxes();
+}
+
+void ThingList::ShowData() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    logic_.SetPattern(criterium_->text().toStdU16String(), filterType_->currentIndex());
+    logic_.ShowData();
+    SyncBoxes();
+    QApplication::restoreOverrideCursor();
+}
+
+void ThingList::SyncBoxes() {
+    syncing_ = true;
+    for (int b = 0; b < ThingListLogic::kBoxCount; ++b) {
+        const auto& state = logic_.State(static_cast<ThingListLogic::Box>(b));
+        QCheckBox* box = boxes_[static_cast<size_t>(b)];
+        box->setChecked(state.Ticked);
+        box->setEnabled(state.Enabled);
+        box->setVisible(state.Visible);
+    }
+    syncing_ = false;
+}
+
+void ThingList::UpdateButtons() {
+    const bool row = logic_.RowButtonsEnabled();
+    buttons_[0]->setEnabled(row);
+    buttons_[1]->setEnabled(logic_.XrefEnabled());
+    buttons_[2]->setEnabled(row);
+    buttons_[3]->setEnabled(row);
+}
+
+void ThingList::Copy() {
+    QApplication::clipboard()->clear();
+    const std::u16string text = logic_.CopyText();
+    if (!text.empty()) QApplication::clipboard()->setText(Q(text));
+}
+
+void ThingList::keyPressEvent(QKeyEvent* event) {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (event->key() == Qt::Key_Escape) {
+        close();
+    } else if (ctrl && event->key() == Qt::Key_R) {
+        logic_.Report();
+    } else if (ctrl && (event->key() == Qt::Key_C || event->key() == Qt::Key_Insert)) {
+        Copy();
+    } else if (ctrl && event->key() == Qt::Key_X && logic_.XrefEnabled()) {
+        logic_.ShowReferences();
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && list_->hasFocus()) {
+        if (list_->currentIndex().isValid()) logic_.Select(list_->currentIndex().row());
+        logic_.ViewDeclaration();
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ThingList::closeEvent(QCloseEvent* event) {
+    positioned_ = false;
+    QWidget::closeEvent(event);
+}
+
+}  // namespace codrovan
