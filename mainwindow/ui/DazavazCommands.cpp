@@ -7,23 +7,24 @@
 #include <filesystem>
 
 #include "analyses/autofix/ui/AutoFixOptions.h"
+#include "analyses/code/StringAnalyzer.h"
 #include "analyses/code/ui/ConstantAnalysis.h"
 #include "analyses/code/ui/FindDuplicates.h"
 #include "analyses/enterprise/Enterprise.h"
-#include "analyses/references/ui/Refs3.h"
-#include "analyses/code/StringAnalyzer.h"
 #include "analyses/members/ui/OptModuleDiagrams.h"
+#include "analyses/references/ui/Refs3.h"
 #include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "codeview/Bookmarks.h"
 #include "codeview/History.h"
 #include "codeview/ui/CodeViewWidget.h"
+#include "codeview/ui/HypertextOptions.h"
 #include "common/DazavazMainModule.h"
 #include "common/ProgramInfo.h"
 #include "database/ProcModule.h"
 #include "database/StructMod.h"
-#include "diagrams/enterprise/ui/Diagrams.h"
 #include "database/Tables.h"
+#include "diagrams/enterprise/ui/Diagrams.h"
 #include "gui/CvStatusBar.h"
 #include "gui/DazavazMainModule.h"
 #include "gui/core/DazavazMainModule.h"
@@ -164,7 +165,8 @@ void Dazavaz::ApplyOpener(QMenu* menu) {
         const std::optional<bool> on = popup ? DazavazMenus::TreePopupEnabled(item->Enabled, context)
                                              : DazavazMenus::Enabled(item->Enabled, context);
         if (on) action->setEnabled(*on);
-        if (const auto caption = DazavazMenus::OpenedCaption(item->Name, context)) action->setText(Q(*caption));
+        if (const auto caption = DazavazMenus::OpenedCaption(item->Name, context))
+            action->setText(Q(*caption));
     }
     const QString name = menu->objectName();
     if (name == QStringLiteral("mFile") && fileList_) {
@@ -379,6 +381,19 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
         case C::GeneralOptions:
             OptionsDialog::ShowGeneralOptions(Widget(), {});
             return;
+        case C::HypertextOptions: {
+            HypertextOptions dialog(Widget());
+            const bool applied = dialog.Display();
+            if (!browser_) return;
+            // A font chosen in the dialog is stored at once, even when the dialog is cancelled.
+            if (applied) {
+                browser_->Resize();
+                browser_->UpdateHypertext(true);
+            } else {
+                browser_->UpdateFonts();
+            }
+            return;
+        }
         case C::ProblemOptions:
             if (probView_) probView_->Options();
             return;
