@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "analyses/autofix/ui/AutoFixOptions.h"
-#include "analyses/code/StringAnalyzer.h"
 #include "analyses/code/ui/ConstantAnalysis.h"
 #include "analyses/code/ui/FindDuplicates.h"
 #include "analyses/enterprise/Enterprise.h"
-#include "analyses/members/ui/OptModuleDiagrams.h"
 #include "analyses/references/ui/Refs3.h"
+#include "analyses/code/StringAnalyzer.h"
+#include "analyses/members/ui/OptModuleDiagrams.h"
 #include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "codeview/Bookmarks.h"
@@ -23,8 +23,8 @@
 #include "common/ProgramInfo.h"
 #include "database/ProcModule.h"
 #include "database/StructMod.h"
-#include "database/Tables.h"
 #include "diagrams/enterprise/ui/Diagrams.h"
+#include "database/Tables.h"
 #include "gui/CvStatusBar.h"
 #include "gui/DazavazMainModule.h"
 #include "gui/core/DazavazMainModule.h"
@@ -165,8 +165,7 @@ void Dazavaz::ApplyOpener(QMenu* menu) {
         const std::optional<bool> on = popup ? DazavazMenus::TreePopupEnabled(item->Enabled, context)
                                              : DazavazMenus::Enabled(item->Enabled, context);
         if (on) action->setEnabled(*on);
-        if (const auto caption = DazavazMenus::OpenedCaption(item->Name, context))
-            action->setText(Q(*caption));
+        if (const auto caption = DazavazMenus::OpenedCaption(item->Name, context)) action->setText(Q(*caption));
     }
     const QString name = menu->objectName();
     if (name == QStringLiteral("mFile") && fileList_) {
