@@ -6,6 +6,7 @@
 
 #include "platform/ClassesRoot.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserDirs.h"
 
 namespace codrovan::Registry {
 
@@ -27,7 +28,19 @@ std::optional<std::u16string_view> Below(std::u16string_view path, std::u16strin
     return StripSlashes(path.substr(prefix.size() + 1));
 }
 
-enum class Store { None, Settings, Classes };
+// The store keeps the default value under "@", as registry exports write it.
+std::u16string_view ValueKey(std::u16string_view name) {
+    return name.empty() ? std::u16string_view(u"@") : name;
+}
+
+SettingsStore& UserClasses() {
+    static SettingsStore store(UserClassesPath());
+    return store;
+}
+
+// HKEY_CLASSES_ROOT and HKEY_CURRENT_USER\Software\Classes see the user layer over the machine's
+// classes; HKEY_LOCAL_MACHINE\SOFTWARE\Classes the machine's only.
+enum class Store { None, Settings, Classes, MachineClasses };
 
 Store Locate(RootKey root, std::u16string_view& keyPath) {
     keyPath = StripSlashes(keyPath);
@@ -47,7 +60,7 @@ Store Locate(RootKey root, std::u16string_view& keyPath) {
         case RootKey::HKEY_LOCAL_MACHINE:
             if (auto rest = Below(keyPath, u"SOFTWARE\\Classes")) {
                 keyPath = *rest;
-                return Store::Classes;
+                return Store::MachineClasses;
             }
             return Store::None;
     }
@@ -61,7 +74,17 @@ std::vector<std::u16string> EnumSubKeys(RootKey root, std::u16string_view keyPat
         switch (Locate(root, keyPath)) {
             case Store::Settings:
                 return SettingsStore::Instance().EnumSubKeys(keyPath);
-            case Store::Classes:
+            case Store::Classes: {
+                std::vector<std::u16string> names = UserClasses().EnumSubKeys(keyPath);
+                for (std::u16string& machine : ClassesRoot::Instance().EnumSubKeys(keyPath)) {
+                    bool listed = false;
+                    for (const std::u16string& name : names)
+                        listed = listed || SettingsStore::FoldCase(name) == SettingsStore::FoldCase(machine);
+                    if (!listed) names.push_back(std::move(machine));
+                }
+                return names;
+            }
+            case Store::MachineClasses:
                 return ClassesRoot::Instance().EnumSubKeys(keyPath);
             case Store::None:
                 break;
@@ -80,6 +103,10 @@ std::u16string GetStringValue(std::u16string_view keyPath, std::u16string_view v
                 value = SettingsStore::Instance().Read(keyPath, valueName);
                 break;
             case Store::Classes:
+                value = UserClasses().Read(keyPath, ValueKey(valueName));
+                if (!value) value = ClassesRoot::Instance().GetValue(keyPath, valueName);
+                break;
+            case Store::MachineClasses:
                 value = ClassesRoot::Instance().GetValue(keyPath, valueName);
                 break;
             case Store::None:
@@ -126,6 +153,74 @@ std::u16string GetDefaultVerbCaption(std::u16string_view fileClass) {
     for (const auto& [key, text] : kStandard)
         if (folded(verb) == folded(key)) return std::u16string(text);
     return verb;
+}
+
+std::string UserClassesPath() {
+    return UserDirs::ConfigHome() + "/codrovan/classes.ini";
+}
+
+bool SetUserClassValue(std::u16string_view subkey, std::u16string_view value, std::u16string_view valueName) {
+    subkey = StripSlashes(subkey);
+    if (subkey.empty()) return false;
+    try {
+        UserClasses().Write(subkey, ValueKey(valueName), value);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SetUserExtensionClass(std::u16string_view extensionKey, std::u16string_view fileClass,
+                           std::u16string_view description) {
+    return SetUserClassValue(extensionKey, fileClass) && SetUserClassValue(fileClass, description);
+}
+
+bool SetUserClassIcon(std::u16string_view fileClass, std::u16string_view iconFile, int number) {
+    std::u16string location(iconFile);
+    location += u',';
+    if (number != 0) location += u'-';
+    for (char c : std::to_string(number < 0 ? -number : number)) location += static_cast<char16_t>(c);
+    return SetUserClassValue(std::u16string(fileClass) + u"\\DefaultIcon", location);
+}
+
+bool SetUserClassNoOpen(std::u16string_view fileClass, std::u16string_view text) {
+    return SetUserClassValue(fileClass, text, u"NoOpen");
+}
+
+namespace {
+
+// The user-layer path of a key, when the root reaches the user's classes.
+std::optional<std::u16string> UserKey(RootKey root, std::u16string_view subkey) {
+    if (Locate(root, subkey) != Store::Classes || subkey.empty()) return std::nullopt;
+    return std::u16string(subkey);
+}
+
+bool UserKeyExists(const std::u16string& key) {
+    return !UserClasses().ReadSection(key).empty() || !UserClasses().EnumSubKeys(key).empty();
+}
+
+}  // namespace
+
+bool DeleteKeyTree(RootKey root, std::u16string_view subkey) {
+    try {
+        const auto key = UserKey(root, subkey);
+        if (!key || !UserKeyExists(*key)) return false;
+        UserClasses().DeleteSection(*key);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool DeleteValue(RootKey root, std::u16string_view subkey, std::u16string_view valueName) {
+    try {
+        const auto key = UserKey(root, subkey);
+        if (!key || !UserClasses().Read(*key, ValueKey(valueName))) return false;
+        UserClasses().DeleteValue(*key, ValueKey(valueName));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace codrovan::Registry

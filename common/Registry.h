@@ -1,5 +1,8 @@
 #pragma once
-// Direct reads of registry keys besides the settings functions. The current user's program
+// Direct reads of registry keys besides the settings functions, and the user's own class
+// registrations (HKEY_CURRENT_USER\Software\Classes): a read-write store kept beside the settings
+// ($XDG_CONFIG_HOME/codrovan/classes.ini, written atomically like them, "@" the default value),
+// merged over the read-only store for HKEY_CLASSES_ROOT reads. The current user's program
 // settings key ("Software\VB and VBA Program Settings\Codrovan" under HKEY_CURRENT_USER) is the
 // platform settings store; the classes root (also reached as "SOFTWARE\Classes" under
 // HKEY_LOCAL_MACHINE or "Software\Classes" under HKEY_CURRENT_USER) is the read-only classes-root
@@ -38,6 +41,26 @@ std::u16string GetExtensionClass(std::u16string_view filename);
 // "Open With..." (openas) and "Print To" (printto), any other verb its own name. Empty when the
 // class has no verb.
 std::u16string GetDefaultVerbCaption(std::u16string_view fileClass);
+
+// The user class layer. Each creates the key when missing and writes a string value (the default
+// value for an empty name); True on success.
+bool SetUserClassValue(std::u16string_view subkey, std::u16string_view value,
+                       std::u16string_view valueName = {});
+// The extension key names the class, then (only when that succeeded) the class key gets the
+// description; True when both succeeded.
+bool SetUserExtensionClass(std::u16string_view extensionKey, std::u16string_view fileClass,
+                           std::u16string_view description);
+// class\DefaultIcon := icon file + "," + ("-" + number, or "0" for number 0).
+bool SetUserClassIcon(std::u16string_view fileClass, std::u16string_view iconFile, int number);
+bool SetUserClassNoOpen(std::u16string_view fileClass, std::u16string_view text);
+// Deletes a key with every key below it; True when it existed and was deleted. Only the user layer
+// is ever changed: for HKEY_CLASSES_ROOT the merged view can show another program's machine key,
+// which stays.
+bool DeleteKeyTree(RootKey root, std::u16string_view subkey);
+// Deletes a value (the default value for an empty name) of a user-layer key; True when it existed.
+bool DeleteValue(RootKey root, std::u16string_view subkey, std::u16string_view valueName);
+// The file of the user class layer.
+std::string UserClassesPath();
 
 }  // namespace Registry
 }  // namespace codrovan

@@ -260,12 +260,12 @@ std::vector<FileTypeEntry> FileTypes(const Environment& environment) {
                      u"",
                      {}});
     types.push_back({u"mtx",
-                     u"Metrovan.MTX",
+                     u"Tallyscope.MTX",
                      {u"Open", viewOpen},
                      viewer,
                      2,
                      u"",
-                     u"Metrovan Database",
+                     u"Tallyscope Database",
                      u"",
                      {{u"Edit", viewEdit}, {u"Convert XML", viewXML}}});
     return types;

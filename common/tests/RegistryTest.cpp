@@ -113,3 +113,52 @@ TEST(Registry, DefaultVerbCaption) {
 
 }  // namespace
 }  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(Registry, UserClassLayerMergesOverTheMachineClassesAndDeletesOnlyItself) {
+    ClassesRoot& root = ClassesRoot::Instance();
+    root.LoadRegText(
+        u"REGEDIT4\r\n\r\n[HKEY_CLASSES_ROOT\\Other.Doc\\DefaultIcon]\r\n@=\"other.exe,1\"\r\n"
+        u"[HKEY_CLASSES_ROOT\\Other.Doc\\shell\\open\\command]\r\n@=\"other.exe %1\"\r\n");
+    EXPECT_TRUE(Registry::SetUserExtensionClass(u".std", u"Codrovan.STD", u"Namewarden standard"));
+    EXPECT_TRUE(
+        Registry::SetUserClassValue(u"Codrovan.STD\\shell\\Install\\command", u"\"/p\" /IMPORT:\"%1\""));
+    EXPECT_TRUE(Registry::SetUserClassIcon(u"Codrovan.STD", u"/p", 4));
+    EXPECT_TRUE(Registry::SetUserClassIcon(u"Zero.Icon", u"/p", 0));
+    EXPECT_TRUE(Registry::SetUserClassNoOpen(u"Codrovan.STD", u"No"));
+    EXPECT_TRUE(Registry::SetUserClassValue(u"Other.Doc\\shell\\Analyze\\command", u"a"));
+    EXPECT_EQ(Registry::GetExtensionClass(u"test.std"), u"Codrovan.STD");
+    EXPECT_EQ(Registry::GetKeyDefaultValue(u"Software\\Classes\\Codrovan.STD", RootKey::HKEY_CURRENT_USER),
+              u"Namewarden standard");
+    EXPECT_EQ(Registry::GetKeyDefaultValue(u"Codrovan.STD\\DefaultIcon", RootKey::HKEY_CLASSES_ROOT),
+              u"/p,-4");
+    EXPECT_EQ(Registry::GetKeyDefaultValue(u"Zero.Icon\\DefaultIcon", RootKey::HKEY_CLASSES_ROOT), u"/p,0");
+    EXPECT_EQ(Registry::GetStringValue(u"Codrovan.STD", u"NoOpen", RootKey::HKEY_CLASSES_ROOT), u"No");
+    // The machine's classes do not see the user's.
+    EXPECT_EQ(Registry::GetKeyDefaultValue(u"SOFTWARE\\Classes\\.std", RootKey::HKEY_LOCAL_MACHINE), u"");
+    EXPECT_EQ(Registry::EnumSubKeys(RootKey::HKEY_CLASSES_ROOT, u"Other.Doc\\shell"),
+              (std::vector<std::u16string>{u"Analyze", u"open"}));
+    // Deleting through the merged view removes the user's key only; the machine's stays.
+    EXPECT_FALSE(Registry::DeleteKeyTree(RootKey::HKEY_CLASSES_ROOT, u"Other.Doc\\DefaultIcon"));
+    EXPECT_EQ(Registry::GetKeyDefaultValue(u"Other.Doc\\DefaultIcon", RootKey::HKEY_CLASSES_ROOT),
+              u"other.exe,1");
+    EXPECT_TRUE(
+        Registry::DeleteKeyTree(RootKey::HKEY_CURRENT_USER, u"Software\\Classes\\Other.Doc\\shell\\Analyze"));
+    EXPECT_EQ(Registry::EnumSubKeys(RootKey::HKEY_CLASSES_ROOT, u"Other.Doc\\shell"),
+              (std::vector<std::u16string>{u"open"}));
+    EXPECT_TRUE(Registry::DeleteKeyTree(RootKey::HKEY_CLASSES_ROOT, u"Codrovan.STD\\DefaultIcon"));
+    EXPECT_EQ(Registry::GetKeyDefaultValue(u"Codrovan.STD\\DefaultIcon", RootKey::HKEY_CLASSES_ROOT), u"");
+    EXPECT_TRUE(
+        Registry::DeleteValue(RootKey::HKEY_CURRENT_USER, u"Software\\Classes\\Codrovan.STD", u"NoOpen"));
+    EXPECT_FALSE(
+        Registry::DeleteValue(RootKey::HKEY_CURRENT_USER, u"Software\\Classes\\Codrovan.STD", u"NoOpen"));
+    EXPECT_TRUE(Registry::DeleteValue(RootKey::HKEY_CURRENT_USER, u"Software\\Classes\\Codrovan.STD", u""));
+    EXPECT_EQ(Registry::GetKeyDefaultValue(u"Codrovan.STD", RootKey::HKEY_CLASSES_ROOT), u"");
+    // The layer is a file beside the settings.
+    EXPECT_TRUE(std::filesystem::exists(Registry::UserClassesPath()));
+}
+
+}  // namespace
+}  // namespace codrovan

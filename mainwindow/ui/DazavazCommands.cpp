@@ -20,6 +20,7 @@
 #include "codeview/Bookmarks.h"
 #include "codeview/History.h"
 #include "codeview/ui/CodeViewWidget.h"
+#include "codeview/ui/HypertextOptions.h"
 #include "common/DazavazMainModule.h"
 #include "common/ProgramInfo.h"
 #include "database/CodeAtLine.h"
@@ -445,6 +446,19 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
         case C::GeneralOptions:
             OptionsDialog::ShowGeneralOptions(Widget(), {});
             return;
+        case C::HypertextOptions: {
+            HypertextOptions dialog(Widget());
+            const bool applied = dialog.Display();
+            if (!browser_) return;
+            // A font chosen in the dialog is stored at once, even when the dialog is cancelled.
+            if (applied) {
+                browser_->Resize();
+                browser_->UpdateHypertext(true);
+            } else {
+                browser_->UpdateFonts();
+            }
+            return;
+        }
         case C::ProblemOptions:
             if (probView_) probView_->Options();
             return;

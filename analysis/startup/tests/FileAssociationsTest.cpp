@@ -76,7 +76,7 @@ TEST_F(FileAssociationsTest, FileTypesCarryTheProgramsCommands) {
     EXPECT_TRUE(vbadoc.verb.command.empty());
     // Without the metrics viewer beside the program the database commands are empty.
     const FileTypeEntry& mtx = Type(types, u"mtx");
-    EXPECT_EQ(mtx.className, u"Metrovan.MTX");
+    EXPECT_EQ(mtx.className, u"Tallyscope.MTX");
     EXPECT_TRUE(mtx.verb.command.empty());
     EXPECT_EQ(mtx.iconFile, u"");
     ASSERT_EQ(mtx.additionalVerbs.size(), 2u);
