@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ui/AnalyzeSelect.h"
@@ -260,6 +262,18 @@ TEST(DazavazMenuBarTest, ReportMenuChecksCaptionsAndDeviceMarks) {
     EXPECT_EQ(window.ReportDeviceBitmap(), 202);
     window.Action("mReportDazavaz")->trigger();
     EXPECT_TRUE(fs::exists(reports / "rpt001.txt"));
+    // The menu writes the report the probe's --report Summary writes of the same folder, apart
+    // from the lines that carry today's date or the files' dates.
+    const auto undated = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<std::string> lines;
+        const std::regex date(R"(\d\d/\d\d/\d\d\d\d)");
+        for (std::string line; std::getline(in, line);)
+            if (!std::regex_search(line, date)) lines.push_back(line);
+        return lines;
+    };
+    EXPECT_EQ(undated(reports / "rpt001.txt"),
+              undated(fs::path(CODROVAN_SOURCE_ROOT) / "testsupport/fixtures/expected/Shared/Summary.txt"));
     EXPECT_EQ(StdOutModule::GetStdOutDevice(), ReportDevice::File);
     EXPECT_EQ(StdOutModule::GetFileType(), ReportFileType::Text);
     EXPECT_EQ(window.ReportDeviceBitmap(), 202);
