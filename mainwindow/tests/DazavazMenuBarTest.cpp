@@ -24,6 +24,7 @@
 #include "mainwindow/DazavazMenus.h"
 #include "mainwindow/ui/Dazavaz.h"
 #include "output/StdOutModule.h"
+#include "pictures/printer/PageSetup.h"
 #include "platform/Utf.h"
 #include "problems/ui/ProbView.h"
 #include "testsupport/RecordingLauncher.h"
@@ -130,6 +131,20 @@ TEST(DazavazMenuBarTest, OpenersAndMessagesWithoutAnAnalysis) {
          Message(u"Phase 1/2 must be complete before running this feature.", MsgBoxIcon::vbExclamation),
          Message(u"Flowchart with Flowquill: not built yet.", MsgBoxIcon::vbInformation),
          Message(u"Analysis in progress. End current analysis first.", MsgBoxIcon::vbExclamation)});
+}
+
+TEST(DazavazMenuBarTest, PrintSetupItemsShowThePrintSetup) {
+    Dazavaz window;
+    window.Load();
+    struct CountingForm final : PageSetupForm {
+        int shown = 0;
+        void ShowModal() override { ++shown; }
+    } form;
+    PageSetupForm* previous = PageSetup::InstallForm(&form);
+    window.Action("mFilePrintSetup")->trigger();
+    window.Action("mPrinterSetup")->trigger();
+    PageSetup::InstallForm(previous);
+    EXPECT_EQ(form.shown, 2);
 }
 
 TEST(DazavazMenuBarTest, ReportFormatSwitch) {

@@ -41,8 +41,10 @@
 #include "output/StdOutModule.h"
 #include "output/Viewer.h"
 #include "output/ui/HTMLOpt.h"
+#include "pictures/printer/PageSetup.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
+#include "platform/VBError.h"
 #include "platform/Utf.h"
 #include "problems/store/Problems.h"
 #include "problems/ui/ProbView.h"
@@ -540,6 +542,14 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             return;
         case C::BookmarkDelete:
             if (bookmarks_ && bookmarkItems_) bookmarks_->Delete(*bookmarkItems_);
+            return;
+        case C::PrintSetup:
+            try {
+                PageSetup setup;
+                setup.Show();
+            } catch (const VBError& error) {
+                Box(FromUtf8(error.Description()), MsgBoxIcon::vbExclamation);
+            }
             return;
         case C::ReportPage:
             if (item) RunReportPage(item->ReportKey, item->Caption);
