@@ -143,8 +143,34 @@ StdPicture DecodeGif(const std::vector<std::uint8_t>& gif) {
     return DecodeAs(gif, "gif", true);
 }
 
+// Whether an uncompressed bitmap's file holds the pixel rows its header declares. Without them a
+// file of a few bytes could declare millions of pixels, which the decoder would allocate and fill
+// before it found the data missing.
+static bool HoldsItsRows(const std::vector<std::uint8_t>& bmp) {
+    const auto u16 = [&](size_t at) { return std::uint32_t(bmp[at]) | std::uint32_t(bmp[at + 1]) << 8; };
+    const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const std::uint64_t offBits = u32(10);
+    const std::uint32_t headerSize = u32(14);
+    std::int64_t width = 0, height = 0;
+    std::uint32_t bitCount = 0, compression = 0;
+    if (headerSize == 12) {
+        width = u16(18), height = u16(20), bitCount = u16(24);
+    } else if (headerSize >= 40 && bmp.size() >= 34) {
+        width = std::int32_t(u32(18)), height = std::int32_t(u32(22)), bitCount = u16(28),
+        compression = u32(30);
+    } else {
+        return true;  // the decoder judges what it knows
+    }
+    // Run-length and embedded JPEG or PNG data have no fixed size; bit fields are uncompressed.
+    if (compression != 0 && compression != 3 && compression != 6) return true;
+    const std::uint64_t stride = (std::uint64_t(std::max<std::int64_t>(width, 0)) * bitCount + 31) / 32 * 4;
+    const std::uint64_t rows = std::uint64_t(height < 0 ? -height : height);
+    return offBits + stride * rows <= bmp.size();
+}
+
 StdPicture DecodeBmp(const std::vector<std::uint8_t>& bmp) {
     if (bmp.size() < 26 || bmp[0] != 'B' || bmp[1] != 'M') return nullptr;
+    if (!HoldsItsRows(bmp)) return nullptr;
     return DecodeAs(bmp, "bmp", false);
 }
 

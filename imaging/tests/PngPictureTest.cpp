@@ -1,8 +1,9 @@
-#include "imaging/PngPicture.h"
+#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
-#include <gtest/gtest.h>
+
+#include "imaging/PngPicture.h"
 
 namespace codrovan {
 namespace {
@@ -47,12 +48,33 @@ TEST(PngPicture, OtherDataGiveNoPicture) {
     EXPECT_EQ(PngPicture::Decode(cut), nullptr);
 }
 
+TEST(PngPicture, ABitmapWithoutItsRowsGivesNoPicture) {
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "BMP"));
+    std::vector<std::uint8_t> bmp(bytes.begin(), bytes.end());
+    EXPECT_NE(PngPicture::DecodeBmp(bmp), nullptr);
+    bmp.resize(bmp.size() - 4);  // the last row cut short
+    EXPECT_EQ(PngPicture::DecodeBmp(bmp), nullptr);
+    // 58 bytes declaring 65,537 x 3,328 pixels of 24 bits: refused at once, nothing allocated.
+    const std::vector<std::uint8_t> hostile = {
+        'B', 'M', 0x3a, 0,    0, 0, 0, 0, 0,    0, 0x36, 0, 0, 0, 0x28, 0, 0,    0, 1,    0,
+        1,   0,   0,    0x0d, 0, 0, 1, 0, 0x18, 0, 0,    0, 0, 0, 4,    0, 0,    0, 0x13, 0x0b,
+        0,   0,   0x13, 0x0b, 0, 0, 0, 0, 0,    0, 0,    0, 0, 0, 0,    0, 0xff, 0};
+    ASSERT_EQ(hostile.size(), 58u);
+    EXPECT_EQ(PngPicture::DecodeBmp(hostile), nullptr);
+}
+
 TEST(PngPicture, AGifBecomesAPaletteBitmapOfItsColours) {
     // 3 x 1: red, transparent (the blue entry), red.
-    const std::string gif("GIF89a\x03\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\xff"
-                          "\x21\xf9\x04\x01\x00\x00\x01\x00"
-                          "\x2c\x00\x00\x00\x00\x03\x00\x01\x00\x00\x02\x02\x44\x50\x00\x3b",
-                          43);
+    const std::string gif(
+        "GIF89a\x03\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\xff"
+        "\x21\xf9\x04\x01\x00\x00\x01\x00"
+        "\x2c\x00\x00\x00\x00\x03\x00\x01\x00\x00\x02\x02\x44\x50\x00\x3b",
+        43);
     StdPicture picture = PngPicture::DecodeGif(std::vector<std::uint8_t>(gif.begin(), gif.end()));
     ASSERT_NE(picture, nullptr);
     const BitmapHandle& bitmap = picture->Bitmap();
