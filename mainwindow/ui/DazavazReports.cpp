@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <optional>
 
 #include "analyses/calltrees/ReportCallTrees.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "common/ProgramInfo.h"
 #include "database/Tables.h"
+#include "gui/Hourglass.h"
 #include "gui/HoverButton.h"
 #include "gui/Resources.h"
 #include "mainwindow/ui/Dazavaz.h"
@@ -29,15 +31,6 @@ MsgBoxResult Box(std::u16string_view text, MsgBoxIcon icon, MsgBoxButtons button
                                          std::u16string(ProgramInfo::kTitle));
 }
 
-// The hourglass while a report of many procedures is written.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
 
 void Dazavaz::ShowReportDevice(int32_t item, int32_t bitmap) {
@@ -57,12 +50,9 @@ void Dazavaz::RunReportPage(std::u16string_view key, std::u16string_view caption
         NotBuiltYet(caption);
         return;
     }
-    const bool callTree = key == u"CallTreeAll";
-    if (callTree) {
-        WaitCursor wait;
-        page->Run();
-        return;
-    }
+    // The call tree of every procedure takes a while.
+    std::optional<Hourglass> wait;
+    if (key == u"CallTreeAll") wait.emplace();
     page->Run();
 }
 
@@ -71,7 +61,7 @@ void Dazavaz::ReportModuleCallTree() {
         Beep ? Beep() : QApplication::beep();
         return;
     }
-    WaitCursor wait;
+    Hourglass wait;
     ReportCallTrees::ReportModuleCallTree(VBModules()[curModule_].LogModule);
 }
 
@@ -80,7 +70,7 @@ void Dazavaz::ReportProcCallTree() {
         Beep ? Beep() : QApplication::beep();
         return;
     }
-    WaitCursor wait;
+    Hourglass wait;
     ReportCallTrees::ReportProcCallTree(curProc_);
 }
 
