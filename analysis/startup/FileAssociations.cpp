@@ -4,11 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "common/Filename.h"
+#include "common/Registry.h"
 #include "common/TextView.h"
 #include "platform/Launcher.h"
 #include "platform/Utf.h"
@@ -98,7 +103,119 @@ std::string FileSafe(const std::u16string& text) {
     return result;
 }
 
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+constexpr std::string_view kOwnTypePrefix = "application/x-codrovan-";
+
+// Whether a desktop entry lists MIME types, and only those of our own package.
+bool OpensOnlyOwnTypes(const std::string& desktop) {
+    size_t at = desktop.find("\nMimeType=");
+    if (at == std::string::npos) return false;
+    at += 10;
+    std::string_view list(desktop.data() + at, desktop.find('\n', at) == std::string::npos
+                                                   ? desktop.size() - at
+                                                   : desktop.find('\n', at) - at);
+    bool any = false;
+    while (!list.empty()) {
+        size_t end = list.find(';');
+        std::string_view type = list.substr(0, end);
+        if (!type.empty()) {
+            if (!type.starts_with(kOwnTypePrefix)) return false;
+            any = true;
+        }
+        if (end == std::string_view::npos) break;
+        list.remove_prefix(end + 1);
+    }
+    return any;
+}
+
+// The command that opens a type on a double click: the default verb when the type has it, else
+// its first command.
+const FileTypeEntry::Verb* DefaultCommand(const FileTypeEntry& type) {
+    auto usable = [](const FileTypeEntry::Verb& verb) {
+        return !verb.name.empty() && !verb.command.empty() && !verb.command[0].empty();
+    };
+    if (!type.defaultVerb.empty()) {
+        if (usable(type.verb) &&
+            TextView::LowerAscii(type.verb.name) == TextView::LowerAscii(type.defaultVerb))
+            return &type.verb;
+        for (const FileTypeEntry::Verb& verb : type.additionalVerbs)
+            if (usable(verb) && TextView::LowerAscii(verb.name) == TextView::LowerAscii(type.defaultVerb))
+                return &verb;
+    }
+    if (usable(type.verb)) return &type.verb;
+    for (const FileTypeEntry::Verb& verb : type.additionalVerbs)
+        if (usable(verb)) return &verb;
+    return nullptr;
+}
+
+// Rewrites the "[Default Applications]" group of a mimeapps.list: our types' lines become
+// `defaults`, every other line stays as it was.
+bool WriteDefaults(const std::string& path, const std::map<std::string, std::string>& defaults) {
+    const std::string old = ReadWhole(path);
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(old);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    std::string result;
+    bool inDefaults = false, sawDefaults = false;
+    auto addOurs = [&] {
+        for (const auto& [type, entry] : defaults) result += type + "=" + entry + ";\n";
+    };
+    for (const std::string& line : lines) {
+        if (line.starts_with("[")) {
+            if (inDefaults) addOurs();
+            inDefaults = line == "[Default Applications]";
+            sawDefaults = sawDefaults || inDefaults;
+        } else if (inDefaults && line.starts_with(kOwnTypePrefix)) {
+            continue;
+        }
+        result += line + "\n";
+    }
+    if (inDefaults) addOurs();
+    if (!sawDefaults && !defaults.empty()) {
+        if (!result.empty() && !result.ends_with("\n\n")) result += "\n";
+        result += "[Default Applications]\n";
+        addOurs();
+    }
+    if (result == old) return true;
+    return WriteFileAtomically(path, result);
+}
+
+// The desktop notices new types and entries once its caches are rebuilt; without the tools it
+// finds them on its next scan.
+void RefreshCaches(const std::string& dataHome, bool ownTypes) {
+    if (ownTypes) Launcher::Current().Start({"update-mime-database", dataHome + "/mime"});
+    Launcher::Current().Start({"update-desktop-database", dataHome + "/applications"});
+}
+
 }  // namespace
+
+std::string FreedesktopAssociations::DesktopFileName(const FileTypeEntry::Verb& verb) {
+    std::u16string program = verb.command.empty() ? std::u16string() : Filename::GetBaseName(verb.command[0]);
+    return "codrovan-" + FileSafe(program) + "-" + FileSafe(verb.name) + ".desktop";
+}
+
+std::u16string FreedesktopAssociations::CommandLine(const std::vector<std::u16string>& command) {
+    std::u16string line;
+    for (size_t i = 0; i < command.size(); ++i) {
+        if (i == 0) {
+            line = u"\"" + command[0] + u"\"";
+            continue;
+        }
+        std::u16string argument = command[i];
+        for (size_t at = argument.find(u"%1"); at != std::u16string::npos; at = argument.find(u"%1", at + 4))
+            argument.replace(at, 2, u"\"%1\"");
+        line += u" " + argument;
+    }
+    return line;
+}
 
 std::string FreedesktopAssociations::DefaultDataHome() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -139,7 +256,8 @@ std::string FreedesktopAssociations::ExecLine(const std::vector<std::u16string>&
     return DesktopValue(line);
 }
 
-bool FreedesktopAssociations::Register(const std::vector<FileTypeEntry>& types) {
+bool FreedesktopAssociations::Write(const std::vector<FileTypeEntry>& types,
+                                    std::vector<std::string>* written) {
     const std::string mimeFolder = dataHome_ + "/mime";
     const std::string applications = dataHome_ + "/applications";
     const bool ownTypes = !standardTypes_;
@@ -190,15 +308,50 @@ bool FreedesktopAssociations::Register(const std::vector<FileTypeEntry>& types) 
             "\nExec=" + ExecLine(entry.command) + "\nMimeType=";
         for (const std::string& mimeType : entry.mimeTypes) desktop += mimeType + ";";
         desktop += "\nNoDisplay=true\nTerminal=false\n";
-        std::string file =
-            applications + "/codrovan-" + FileSafe(program) + "-" + FileSafe(entry.verb) + ".desktop";
+        std::string file = applications + "/" + DesktopFileName({entry.verb, entry.command});
         if (!WriteFileAtomically(file, desktop)) return false;
+        if (written) written->push_back(file);
     }
-    // The desktop notices new types and entries once its caches are rebuilt; without the tools
-    // it finds them on its next scan.
-    if (ownTypes) Launcher::Current().Start({"update-mime-database", mimeFolder});
-    Launcher::Current().Start({"update-desktop-database", applications});
     return true;
+}
+
+bool FreedesktopAssociations::Register(const std::vector<FileTypeEntry>& types) {
+    if (!Write(types, nullptr)) return false;
+    RefreshCaches(dataHome_, !standardTypes_);
+    return true;
+}
+
+bool FreedesktopAssociations::Replace(const std::vector<FileTypeEntry>& types,
+                                      const std::string& configHome) {
+    namespace fs = std::filesystem;
+    const std::string applications = dataHome_ + "/applications";
+    std::vector<std::string> written;
+    bool ok = true;
+    if (!types.empty()) {
+        ok = Write(types, &written);
+    } else {
+        std::error_code error;
+        fs::remove(dataHome_ + "/mime/packages/codrovan.xml", error);
+    }
+    // Our earlier entries: named like ours and opening nothing but types of our own package.
+    std::error_code error;
+    for (fs::directory_iterator it(applications, error), end; ok && !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with("codrovan-") || !name.ends_with(".desktop")) continue;
+        const std::string path = it->path().string();
+        if (std::find(written.begin(), written.end(), path) != written.end()) continue;
+        if (OpensOnlyOwnTypes(ReadWhole(path))) ::unlink(path.c_str());
+    }
+    if (ok && !configHome.empty()) {
+        std::map<std::string, std::string> defaults;
+        for (const FileTypeEntry& type : types)
+            if (const FileTypeEntry::Verb* verb = DefaultCommand(type))
+                defaults[MimeType(type.extension)] = DesktopFileName(*verb);
+        ok = MakeFolders(configHome) && WriteDefaults(configHome + "/mimeapps.list", defaults);
+    }
+    RefreshCaches(dataHome_, true);
+    return ok;
 }
 
 void FreedesktopAssociate::AutoAssociate() {
@@ -282,6 +435,36 @@ void RegisterAssociations(bool Auto, bool ShowAutoOption, Associate& dialog, con
 
 void AssociateFiles(bool Auto, bool B, Associate& dialog, const Environment& environment) {
     RegisterAssociations(Auto, !B, dialog, environment);
+}
+
+std::vector<FileTypeEntry> RegisteredTypes(const Environment& environment) {
+    constexpr RootKey HKCR = RootKey::HKEY_CLASSES_ROOT;
+    std::vector<FileTypeEntry> result;
+    for (const FileTypeEntry& type : FileTypes(environment)) {
+        const std::u16string fileClass = Registry::GetKeyDefaultValue(u"." + type.extension, HKCR);
+        if (fileClass.empty()) continue;
+        std::vector<FileTypeEntry::Verb> kept;
+        auto keep = [&](const FileTypeEntry::Verb& verb) {
+            if (verb.name.empty() || verb.command.empty() || verb.command[0].empty()) return;
+            const std::u16string registered =
+                Registry::GetKeyDefaultValue(fileClass + u"\\shell\\" + verb.name + u"\\command", HKCR);
+            if (registered == FreedesktopAssociations::CommandLine(verb.command)) kept.push_back(verb);
+        };
+        keep(type.verb);
+        for (const FileTypeEntry::Verb& verb : type.additionalVerbs) keep(verb);
+        if (kept.empty()) continue;
+        FileTypeEntry entry = type;
+        entry.className = fileClass;
+        entry.verb = kept.front();
+        entry.additionalVerbs.assign(kept.begin() + 1, kept.end());
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+
+bool ProjectRegistrations(const Environment& environment, FreedesktopAssociations& writer,
+                          const std::string& configHome) {
+    return writer.Replace(RegisteredTypes(environment), configHome);
 }
 
 }  // namespace Init

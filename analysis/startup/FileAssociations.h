@@ -62,13 +62,27 @@ class FreedesktopAssociations {
     // be written.
     bool Register(const std::vector<FileTypeEntry>& types);
 
+    // Makes the program's own entries those of `types` alone (types of our own MIME package
+    // only): writes them like Register, names each type's default command in
+    // configHome/mimeapps.list, and deletes the desktop entries and defaults of our types that
+    // an earlier call wrote and `types` no longer lists; the MIME package goes with the last type.
+    // Entries of other programs, and of our documents of other programs, are left alone.
+    bool Replace(const std::vector<FileTypeEntry>& types, const std::string& configHome);
+
     // The MIME type given to an extension.
     static std::string MimeType(const std::u16string& extension);
     // The Exec value of a desktop entry for a command: arguments quoted where needed, "%1"
     // turned into the file field code "%f".
     static std::string ExecLine(const std::vector<std::u16string>& command);
+    // The command line a class registration holds for a command: the program in double quotes,
+    // then each argument after a blank, with "%1" in double quotes.
+    static std::u16string CommandLine(const std::vector<std::u16string>& command);
+    // The desktop entry's file name of a command.
+    static std::string DesktopFileName(const FileTypeEntry::Verb& verb);
 
   private:
+    bool Write(const std::vector<FileTypeEntry>& types, std::vector<std::string>* written);
+
     std::string dataHome_;
     StandardMimeTypes standardTypes_;
 };
@@ -100,6 +114,13 @@ std::vector<FileTypeEntry> FileTypes(const Environment& environment);
 // Fills the dialog with the file types; Auto registers the automatic ones, else the dialog shows.
 void RegisterAssociations(bool Auto, bool ShowAutoOption, Associate& dialog, const Environment& environment);
 void AssociateFiles(bool Auto, bool B, Associate& dialog, const Environment& environment);
+// The program's file types as the user's class registrations hold them: each with the commands
+// whose registered command line is the one the type gives; types without any are left out.
+std::vector<FileTypeEntry> RegisteredTypes(const Environment& environment);
+// Tells the desktop what the user's class registrations now say: the registered types become
+// the program's freedesktop entries (see FreedesktopAssociations::Replace).
+bool ProjectRegistrations(const Environment& environment, FreedesktopAssociations& writer,
+                          const std::string& configHome);
 
 }  // namespace Init
 }  // namespace codrovan

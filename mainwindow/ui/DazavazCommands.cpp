@@ -35,6 +35,7 @@
 #include "gui/core/OptionsModule.h"
 #include "mainwindow/ui/Dazavaz.h"
 #include "mainwindow/ui/DazavazBookmarkMenu.h"
+#include "mainwindow/ui/WindowAssociate.h"
 #include "metrics/MetricsFuncReports.h"
 #include "metrics/MetricsMTX.h"
 #include "naming/Namewarden.h"
@@ -461,6 +462,9 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             }
             return;
         }
+        case C::FileAssociations:
+            ShowFileAssociations(Widget());
+            return;
         case C::ProblemOptions:
             if (probView_) probView_->Options();
             return;

@@ -159,5 +159,39 @@ TEST_F(FileAssociationsTest, RegistrationWritesMimeInfoAndDesktopEntries) {
               (std::vector<std::string>{"update-mime-database", (data / "mime").string()}));
 }
 
+TEST_F(FileAssociationsTest, ClassCommandLinesQuoteTheProgramAndTheFile) {
+    const std::u16string P = environment.programPath;
+    EXPECT_EQ(FreedesktopAssociations::CommandLine({P, u"%1"}), u"\"" + P + u"\" \"%1\"");
+    EXPECT_EQ(FreedesktopAssociations::CommandLine({P, u"/IMPORT:%1"}), u"\"" + P + u"\" /IMPORT:\"%1\"");
+    EXPECT_EQ(FreedesktopAssociations::CommandLine({P, u"%1", u"/EDIT"}), u"\"" + P + u"\" \"%1\" /EDIT");
+}
+
+// Replacing our entries by none removes what our own types had and keeps the entries we wrote
+// for other programs' documents (standard MIME types) and the user's other defaults.
+TEST_F(FileAssociationsTest, ReplacingKeepsEntriesOfStandardTypes) {
+    const fs::path data = root_ / "data", config = root_ / "config";
+    RecordingLauncher launcher;
+    FileTypeEntry sheet{u"xls", u"", {u"Export", {u"/bin/plugvale", u"%1"}}, u"", -1, u"", u"", u"", {}};
+    ASSERT_TRUE(FreedesktopAssociations(data.string(), [](const std::u16string&) {
+                    return std::string("application/vnd.ms-excel");
+                }).Register({sheet}));
+    FreedesktopAssociations own(data.string());
+    const auto types = Init::FileTypes(environment);
+    ASSERT_TRUE(own.Replace({Type(types, u"std"), Type(types, u"sup")}, config.string()));
+    EXPECT_EQ(Read(config / "mimeapps.list"),
+              "[Default Applications]\n" + FreedesktopAssociations::MimeType(u"std") +
+                  "=codrovan-dazavaz-install.desktop;\n" + FreedesktopAssociations::MimeType(u"sup") +
+                  "=codrovan-dazavaz-open.desktop;\n");
+    std::ofstream(config / "mimeapps.list", std::ios::app) << "[Added Associations]\ntext/plain=x.desktop;\n";
+
+    ASSERT_TRUE(own.Replace({}, config.string()));
+    EXPECT_FALSE(fs::exists(data / "applications" / "codrovan-dazavaz-install.desktop"));
+    EXPECT_FALSE(fs::exists(data / "applications" / "codrovan-dazavaz-open.desktop"));
+    EXPECT_FALSE(fs::exists(data / "mime" / "packages" / "codrovan.xml"));
+    EXPECT_TRUE(fs::exists(data / "applications" / "codrovan-plugvale-export.desktop"));
+    EXPECT_EQ(Read(config / "mimeapps.list"),
+              "[Default Applications]\n[Added Associations]\ntext/plain=x.desktop;\n");
+}
+
 }  // namespace
 }  // namespace codrovan
