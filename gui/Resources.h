@@ -30,7 +30,8 @@ QImage ToolbarBitmap(const QString& button);
 // the mask colour.
 QImage ReportFormatBitmap(int32_t number);
 // An icon with its own transparency: the status bar's "StopButton" and "Up", the problem panel's
-// "hbOptions", "hbProblemReport", "imgSelectFiles0" and "imgSelectFiles1".
+// "hbOptions", "hbProblemReport", "imgSelectFiles0" and "imgSelectFiles1", the graph window's
+// "graphSave", "graphPrint", "graphCopy", "graphBrowse" and "graphCompress".
 QImage ToolbarIcon(const QString& name);
 }  // namespace Resources
 

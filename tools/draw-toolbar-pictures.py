@@ -5,7 +5,7 @@ colour that hover buttons draw transparent, and converts each once into the form
 - the main window's 20 toolbar buttons: 24-bit BMP (gui/pictures/toolbar/<button>.bmp);
 - the report-format pictures 200 to 209 of the report options button: 8-bit palette BMP
   (gui/pictures/toolbar/<number>.bmp);
-- the status bar's stop and up buttons and the problem panel's buttons: icons with their own
+- the status bar's stop and up buttons, the problem panel's and the graph window's buttons: icons with their own
   transparency, cyan made transparent (gui/pictures/toolbar/<name>.ico).
 
 The PNG files stay beside the converted ones as the drawings to edit. Run by hand after changing
@@ -201,6 +201,42 @@ def draw_problem_report(d):
     d.line([8, 6, 8, 8], fill=C["black"])
 
 
+def draw_save(d):
+    d.rectangle([1, 1, 14, 14], fill=C["navy"], outline=C["black"])
+    d.rectangle([4, 1, 11, 6], fill=C["white"], outline=C["black"])
+    d.rectangle([9, 2, 10, 5], fill=C["navy"])
+    d.rectangle([3, 9, 12, 14], fill=C["light"], outline=C["black"])
+
+
+def draw_print(d):
+    d.rectangle([4, 1, 11, 6], fill=C["white"], outline=C["black"])
+    d.rectangle([1, 6, 14, 11], fill=C["light"], outline=C["black"])
+    d.point((12, 8), fill=C["green"])
+    d.rectangle([4, 10, 11, 14], fill=C["white"], outline=C["black"])
+    lines(d, 5, 10, (12,))
+
+
+def draw_copy(d):
+    page(d, 1, 1, 8, 10)
+    lines(d, 3, 6, (3, 5, 7))
+    page(d, 6, 5, 14, 14)
+    lines(d, 8, 12, (7, 9, 11))
+
+
+def draw_browse(d):
+    page(d, 5, 1, 14, 14)
+    lines(d, 7, 12, (4, 6, 8, 10, 12), "blue")
+    d.polygon([(1, 6), (5, 6), (5, 4), (8, 8), (5, 12), (5, 10), (1, 10)], fill=C["green"],
+              outline=C["dark"])
+
+
+def draw_compress(d):
+    d.line([7, 1, 7, 14], fill=C["dark"])
+    d.line([8, 1, 8, 14], fill=C["dark"])
+    d.polygon([(0, 5), (3, 5), (3, 3), (6, 7), (3, 11), (3, 9), (0, 9)], fill=C["blue"])
+    d.polygon([(15, 5), (12, 5), (12, 3), (9, 7), (12, 11), (12, 9), (15, 9)], fill=C["blue"])
+
+
 def files(all_selected):
     def draw(d):
         for x, y in ((1, 1), (4, 4)):
@@ -245,11 +281,13 @@ REPORTS = [
     (209, lambda d: letter_box(d, "purple", [(4, 7, 11, 12)])),
 ]
 
-# Icons: the status bar's buttons and the problem panel's buttons.
+# Icons: the status bar's buttons, the problem panel's and the graph window's buttons.
 ICONS = [
     ("StopButton", draw_stop), ("Up", arrow("up", "blue")),
     ("hbOptions", draw_options), ("hbProblemReport", draw_problem_report),
     ("imgSelectFiles0", files(False)), ("imgSelectFiles1", files(True)),
+    ("graphSave", draw_save), ("graphPrint", draw_print), ("graphCopy", draw_copy),
+    ("graphBrowse", draw_browse), ("graphCompress", draw_compress),
 ]
 
 

@@ -268,6 +268,33 @@ TEST_F(GraphavelWindowTest, AModuleKindWithoutTheCurrentModuleTakesTheTopFormSho
     EXPECT_EQ(Selected(GraphavelList::File), "frmMain");
 }
 
+// A class that implements a type library's interface: hiding the binaries takes the interface,
+// the current module, out of the list, and the last root entry is chosen and shown.
+TEST_F(GraphavelWindowTest, AHiddenCurrentModuleGivesTheLastRootEntry) {
+    Analyze(Fixture("graph/tests/fixtures/Impl/Impl.vbp"));
+    const int32_t part = Module(u"IPart"), base = Module(u"clsBase");
+    ASSERT_NE(part, 0);
+    ASSERT_NE(base, 0);
+    main.proc = Proc(u"Main");
+    window.ShowGraphavel();
+    window.Command(u"mViewStyle(3)");
+    ASSERT_EQ(window.Graphs().CurrentKind, GraphKind::InheritsImplements);
+    const GraphavelListState& list = window.List(GraphavelList::LogModule);
+    int partEntry = -1;
+    for (size_t i = 0; i < list.Items.size(); ++i)
+        if (list.Items[i].Nr == part) partEntry = int(i);
+    ASSERT_GE(partEntry, 0);
+    EXPECT_TRUE(ToUtf8(list.Items[size_t(partEntry)].Text).ends_with(" (root)"));
+    window.ListClicked(GraphavelList::LogModule, partEntry);
+    EXPECT_EQ(window.Graphs().CurrentLogModule, part);
+
+    window.Command(u"mOptionsHideBinaries");
+    for (const GraphRootEntry& entry : list.Items) EXPECT_NE(entry.Nr, part);
+    EXPECT_EQ(Selected(GraphavelList::LogModule), "clsBase (root)");
+    EXPECT_EQ(window.Graphs().CurrentLogModule, base);
+    EXPECT_GT(graph.Nodes().Count(), 1);
+}
+
 TEST_F(GraphavelWindowTest, BrowseAndThePopupItemStates) {
     AnalyzeCalls();
     main.proc = Proc(u"Q");

@@ -13,8 +13,10 @@
 
 #include "common/DazavazMainModule.h"
 #include "graph/ui/LinkGraphWidget.h"
+#include "gui/FontSettings.h"
 #include "gui/HoverButton.h"
 #include "gui/QuilTab.h"
+#include "gui/Resources.h"
 #include "gui/VISUALFX.h"
 #include "windows/dialogs/ui/AboutAddIn.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
@@ -51,6 +53,10 @@ int16_t KeyCodeOf(int key) {
 }
 
 constexpr int kBandColor = 0xFFE0E0;  // blue 255, green 224, red 224
+constexpr int32_t kButtonFace = static_cast<int32_t>(0x8000000F);
+constexpr int32_t kNodeBackColor = 0xE0E0E0;
+// The window's least size in normal state, in twips.
+constexpr float kMinWidth = 8600, kMinHeight = 5000;
 
 }  // namespace
 
@@ -71,16 +77,30 @@ GraphavelForm::GraphavelForm(GraphavelMainWindow& main, QWidget* mainWindow)
     QPalette palette = band_->palette();
     palette.setColor(QPalette::Window, QColor(224, 224, 255));
     band_->setPalette(palette);
-    const std::pair<const char16_t*, const char*> buttons[] = {{u"hbSave", "Save as... (Ctrl+S)"},
-                                                               {u"hbPrint", "Print... (Ctrl+P)"},
-                                                               {u"hbCopy", "Copy (Ctrl+C)"},
-                                                               {u"hbBrowse", "Browse (Ctrl+B)"},
-                                                               {u"hbCompress", "Compress"}};
-    for (const auto& [name, tip] : buttons) {
+    struct Button {
+        const char16_t* name;
+        const char* tip;
+        const char* picture;
+    };
+    const Button buttons[] = {{u"hbSave", "Save as... (Ctrl+S)", "graphSave"},
+                              {u"hbPrint", "Print... (Ctrl+P)", "graphPrint"},
+                              {u"hbCopy", "Copy (Ctrl+C)", "graphCopy"},
+                              {u"hbBrowse", "Browse (Ctrl+B)", "graphBrowse"},
+                              {u"hbCompress", "Compress", "graphCompress"}};
+    // On a display of 256 colours or fewer the light blue band would be dithered: the band and
+    // its buttons take the button face instead.
+    const double colours = VISUALFX::GetColorCount(nullptr);
+    const bool fewColours = colours > 0 && colours <= 256;
+    if (fewColours) {
+        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+        band_->setPalette(palette);
+    }
+    for (const auto& [name, tip, picture] : buttons) {
         auto* button = new HoverButton(band_);
         button->setObjectName(Q(name));
         button->SetToolTipText(QString::fromUtf8(tip));
-        button->SetBackColor(kBandColor);
+        button->SetPicture(Resources::ToolbarIcon(QString::fromLatin1(picture)));
+        button->SetBackColor(fewColours ? kButtonFace : kBandColor);
         button->resize(24, 24);
         const std::u16string item = name;
         connect(button, &HoverButton::Click, this, [this, item] { logic_->Command(item); });
@@ -104,6 +124,7 @@ GraphavelForm::GraphavelForm(GraphavelMainWindow& main, QWidget* mainWindow)
     graph_->setObjectName(QStringLiteral("LinkGraph"));
     graph_->Graph().SetOwner(this);
     graph_->Graph().SetBackColor(0xFFFFFF);
+    graph_->Graph().SetNodeBackColor(kNodeBackColor);
     tabs_->Logic().TabClickEvent = [this](int32_t tab) {
         if (!refreshing_) logic_->TabClicked(tab);
     };
@@ -237,7 +258,13 @@ void GraphavelForm::Layout() {
 
 void GraphavelForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (!isMinimized()) Layout();
+    if (isMinimized() || limiting_) return;
+    // The size change of the limit raises a resize of its own, which returns at once; the
+    // layout then runs once.
+    limiting_ = true;
+    VISUALFX::LimitFormSize(*this, kMinWidth, 0, kMinHeight, 0);
+    limiting_ = false;
+    Layout();
 }
 
 bool GraphavelForm::eventFilter(QObject* watched, QEvent* event) {
@@ -325,7 +352,18 @@ void GraphavelForm::RestoreMousePointer() {
 }
 
 void GraphavelForm::ApplyFonts(bool compressed) {
-    graph_->Graph().SetFontSize(compressed ? Graphavel::kCompressedFontSize : 8.25f);
+    QFont font = graph_->font();
+    FontSettings::Apply(1, font, 0);
+    PropertyFont graphFont = graph_->Graph().Font();
+    graphFont.name = font.family().toStdU16String();
+    graphFont.size = static_cast<float>(font.pointSizeF());
+    graphFont.bold = font.bold();
+    graph_->Graph().SetFont(graphFont);
+    for (QWidget* control : {static_cast<QWidget*>(lists_[0]), static_cast<QWidget*>(lists_[1]),
+                             static_cast<QWidget*>(lists_[2]), static_cast<QWidget*>(tabs_),
+                             static_cast<QWidget*>(lists_[3]), static_cast<QWidget*>(truncated_)})
+        FontSettings::Show(1, *control, 10);
+    if (compressed) graph_->Graph().SetFontSize(Graphavel::kCompressedFontSize);
     Layout();
 }
 

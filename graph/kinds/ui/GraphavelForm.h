@@ -82,6 +82,7 @@ class GraphavelForm final : public QMainWindow, private GraphavelView, private L
     std::map<std::u16string, QAction*> actions_;
     std::unique_ptr<GraphavelWindow> logic_;
     bool refreshing_ = false;
+    bool limiting_ = false;
     bool closing_ = false;
 };
 
