@@ -32,14 +32,14 @@ TEST(English, CountNoun) {
 }
 
 TEST(English, VerbThirdPerson) {
-    for (const auto& [verb, singular] : std::initializer_list<std::pair<const char16_t*, const char16_t*>>{
-             {u"have", u"has"},
-             {u"declare", u"declares"},
-             {u"pass", u"passes"},
-             {u"carry", u"carries"},
-             {u"obey", u"obeys"},
-             {u"that exceed", u"that exceeds"},
-             {u"", u""}}) {
+    for (const auto& [verb, singular] :
+         std::initializer_list<std::pair<const char16_t*, const char16_t*>>{{u"have", u"has"},
+                                                                            {u"declare", u"declares"},
+                                                                            {u"pass", u"passes"},
+                                                                            {u"carry", u"carries"},
+                                                                            {u"obey", u"obeys"},
+                                                                            {u"that exceed", u"that exceeds"},
+                                                                            {u"", u""}}) {
         EXPECT_EQ(English::VerbThirdPerson(verb), singular);
     }
 }

@@ -32,8 +32,9 @@ std::u16string MetricRetriever::FormatMetricValue(MetricRead& Reader, int32_t Me
     if (!Reader.MetricAvailable(MetricId)) return u"N/A";
     const double value = Reader.GetSingleValue(MetricId);
     if (Format == 0)
-        Format = MetricDefinitions::GetMetricClass(MetricId) == 0 ? MetricDefinitions::GetMetricFormat(MetricId)
-                                                                  : MetricDefinitions::GetMetricUseFormat(MetricId, 1);
+        Format = MetricDefinitions::GetMetricClass(MetricId) == 0
+                     ? MetricDefinitions::GetMetricFormat(MetricId)
+                     : MetricDefinitions::GetMetricUseFormat(MetricId, 1);
     std::u16string text;
     FormatMetric::FormatShortValueTo(Format, value, text);
     return text;
@@ -50,12 +51,13 @@ int32_t MetricRetriever::CountInRange(MetricRead& Reader, int32_t MetricId, doub
                                       bool OpenMax) {
     const CStats series = Reader.GetValues(MetricId);
     if (series.Count() == 0) return 0;
-    return OpenMax ? series.ValueCountRangeOpenMax(RangeMin, RangeMax) : series.ValueCountRange(RangeMin, RangeMax);
+    return OpenMax ? series.ValueCountRangeOpenMax(RangeMin, RangeMax)
+                   : series.ValueCountRange(RangeMin, RangeMax);
 }
 
-std::u16string MetricRetriever::GetRangeCount(int32_t MetricId, double RangeMin, double RangeMax, bool OpenMax,
-                                              std::u16string_view Noun, bool AsSentence, std::u16string_view Verb,
-                                              bool Capitalize) {
+std::u16string MetricRetriever::GetRangeCount(int32_t MetricId, double RangeMin, double RangeMax,
+                                              bool OpenMax, std::u16string_view Noun, bool AsSentence,
+                                              std::u16string_view Verb, bool Capitalize) {
     const std::u16string sep = Verb.empty() ? u"" : u" ";
     const std::u16string noun(Noun), verb(Verb);
     // "There are no files", "no moderate risk procedures", but "no file has".

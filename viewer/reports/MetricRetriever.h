@@ -38,7 +38,8 @@ class MetricRetriever {
     bool Initialize(int32_t Database, int32_t Database2);
 
   private:
-    static int32_t CountInRange(MetricRead& Reader, int32_t MetricId, double RangeMin, double RangeMax, bool OpenMax);
+    static int32_t CountInRange(MetricRead& Reader, int32_t MetricId, double RangeMin, double RangeMax,
+                                bool OpenMax);
     std::u16string FormatMetricValue(MetricRead& Reader, int32_t MetricId, int32_t Format);
 
     MetricRead::Services catalogue_;

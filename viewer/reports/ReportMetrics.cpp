@@ -70,7 +70,8 @@ std::u16string HTMLHead(std::u16string_view Title, bool CloseHead) {
 }
 
 std::u16string StyleSheet() {
-    static constexpr std::u16string_view kFont = u"font-family: Verdana, sans-serif; font-size: 80%; line-height: 1.5; ";
+    static constexpr std::u16string_view kFont =
+        u"font-family: Verdana, sans-serif; font-size: 80%; line-height: 1.5; ";
     static constexpr std::u16string_view kTableFont =
         u"font-family: Arial, sans-serif; font-size: 75%; line-height: 1.5; ";
     std::u16string page;
@@ -99,8 +100,8 @@ std::u16string StyleSheet() {
 }
 
 std::u16string HTMLFooter(std::u16string_view Prefix) {
-    return u"<P CLASS=\"footer\">" + std::u16string(Prefix) + u"<A HREF=\"" + std::u16string(kWebSite) + u"\">" +
-           std::u16string(General::kViewerTitle) + u"</A> " + General::VersionText(true) + u"</P>";
+    return u"<P CLASS=\"footer\">" + std::u16string(Prefix) + u"<A HREF=\"" + std::u16string(kWebSite) +
+           u"\">" + std::u16string(General::kViewerTitle) + u"</A> " + General::VersionText(true) + u"</P>";
 }
 
 std::u16string SaveAndOpenHTMLReport(std::u16string_view Text, std::u16string_view BaseName) {

@@ -64,7 +64,8 @@ std::u16string ReportCorrelations(std::u16string_view MatrixText, std::u16string
 // The metric limits report of one database against a limit set; the path opened, or empty (the
 // failure said in a message box).
 std::u16string LimitsPage(MetricRead& Reader, int32_t Database, const MetricLimits& Limits);
-std::u16string ReportLimits(const MetricRead::Services& Catalogue, int32_t Database, const MetricLimits& Limits);
+std::u16string ReportLimits(const MetricRead::Services& Catalogue, int32_t Database,
+                            const MetricLimits& Limits);
 
 // One row of the metrics lists.
 struct MetricListRow {

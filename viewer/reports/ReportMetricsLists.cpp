@@ -2,18 +2,17 @@
 // metrics lists.
 #include <algorithm>
 
+#include "common/English.h"
 #include "common/StringList.h"
 #include "metrics/core/CStats.h"
 #include "output/HTMLRoutines.h"
 #include "platform/UserPrompts.h"
+#include "platform/Utf.h"
 #include "viewer/FormatMetric.h"
 #include "viewer/General.h"
 #include "viewer/MetricDefinitions.h"
 #include "viewer/MetricLimits.h"
 #include "viewer/reports/ReportMetrics.h"
-
-#include "common/English.h"
-#include "platform/Utf.h"
 
 namespace codrovan::ReportMetrics {
 namespace {
@@ -63,7 +62,8 @@ void MetricRowLine(std::u16string& page, const MetricListRow& row) {
 }
 
 std::u16string ListTitle(std::u16string_view what) {
-    return std::u16string(what) + u" by " + std::u16string(General::kViewerTitle) + u" " + General::VersionText(true);
+    return std::u16string(what) + u" by " + std::u16string(General::kViewerTitle) + u" " +
+           General::VersionText(true);
 }
 
 }  // namespace
@@ -89,10 +89,12 @@ std::u16string CorrelationsPage(std::u16string MatrixText, std::u16string Regres
     Line(page, MatrixText);
     page += u"<P>";
     Line(page,
-         u"Correlation varies in the range -1..+1. Values close to -1 or 1 indicate heavy correlation. A value "
+         u"Correlation varies in the range -1..+1. Values close to -1 or 1 indicate heavy correlation. A "
+         u"value "
          u"closer to 0 means lower correlation. ");
     Line(page,
-         u"Each pair of metrics for which a correlation value is given is significantly correlated: correlation "
+         u"Each pair of metrics for which a correlation value is given is significantly correlated: "
+         u"correlation "
          u"passed the significance test (p&lt;5%). ");
     Line(page, u"An empty cell means that pair of metrics is not correlated.");
     page += u"</P>";
@@ -120,15 +122,17 @@ std::u16string LimitsPage(MetricRead& Reader, int32_t Database, const MetricLimi
     int32_t lastClass = -1;
     bool outliers = false, extremeOutliers = false;
     for (int32_t id = kFirstMetric; id <= kLastMetric; ++id) {
-        if (!Limits.RuleExists(id)) continue;
+        // The reader gives a missing metric as zeros for every item: it has no row, not a row of zeros.
+        if (!Limits.RuleExists(id) || !Reader.MetricAvailable(id)) continue;
         const CStats series = Reader.GetValues(id);
         if (series.Count() == 0) continue;
         const int32_t metricClass = MetricDefinitions::GetMetricClass(id);
         if (metricClass != lastClass) {
             lastClass = metricClass;
             const std::u16string level = MetricDefinitions::GetMetricClassName(metricClass, false);
-            Line(page, u"<TR><TH COLSPAN=\"2\">" + level + u" metrics</TH><TH>Good values</TH><TH>Problematic</TH>" +
-                           u"<TH>Total " + LowerAscii(English::Plural(level)) + u"</TH><TH>Problematic %</TH></TR>");
+            Line(page, u"<TR><TH COLSPAN=\"2\">" + level +
+                           u" metrics</TH><TH>Good values</TH><TH>Problematic</TH>" + u"<TH>Total " +
+                           LowerAscii(English::Plural(level)) + u"</TH><TH>Problematic %</TH></TR>");
         }
         // The definitions' texts are written as HTML text too: a name with "&" or "<" would
         // otherwise break the row.
@@ -142,8 +146,9 @@ std::u16string LimitsPage(MetricRead& Reader, int32_t Database, const MetricLimi
         } else {
             page += u" <TD>";
             if (problematic != 0)
-                page += HTMLText(abbreviation + u" in " +
-                                 OutlierRangeText(series, MetricDefinitions::GetMetricFormat(id), type == 4, true));
+                page += HTMLText(
+                    abbreviation + u" in " +
+                    OutlierRangeText(series, MetricDefinitions::GetMetricFormat(id), type == 4, true));
             else
                 page += u"All";
             if (type == 4) {
@@ -158,7 +163,8 @@ std::u16string LimitsPage(MetricRead& Reader, int32_t Database, const MetricLimi
         Line(page, u" <TD CLASS=\"data\">" + FormatMetric::FormatShortValue(1, problematic) + u"</TD>");
         Line(page, u" <TD CLASS=\"data\">" + FormatMetric::FormatShortValue(1, count) + u"</TD>");
         Line(page, u" <TD CLASS=\"data\">" +
-                       FormatMetric::FormatShortValue(5, static_cast<double>(problematic) / count) + u"</TD>");
+                       FormatMetric::FormatShortValue(5, static_cast<double>(problematic) / count) +
+                       u"</TD>");
         Line(page, u"</TR>");
     }
     Line(page, u"</TABLE>");
@@ -169,12 +175,13 @@ std::u16string LimitsPage(MetricRead& Reader, int32_t Database, const MetricLimi
     return page;
 }
 
-std::u16string ReportLimits(const MetricRead::Services& Catalogue, int32_t Database, const MetricLimits& Limits) {
+std::u16string ReportLimits(const MetricRead::Services& Catalogue, int32_t Database,
+                            const MetricLimits& Limits) {
     std::unique_ptr<MetricRead> reader = OpenDatabase(Catalogue, Database);
     if (reader == nullptr) {
         // Ending without a word leaves the user waiting for a report that never comes.
-        UserPrompts::Current().MsgBox(u"Could not open database 1", MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      std::u16string(General::kProgramTitle));
+        UserPrompts::Current().MsgBox(u"Could not open database 1", MsgBoxButtons::vbOKOnly,
+                                      MsgBoxIcon::vbExclamation, std::u16string(General::kProgramTitle));
         return {};
     }
     return SaveAndOpenHTMLReport(LimitsPage(*reader, Database, Limits), u"Limits");
@@ -203,7 +210,8 @@ std::u16string MetricsListPage(const std::vector<MetricListRow>& Rows) {
         if (metricClass != lastClass) {
             lastClass = metricClass;
             page += u"<TR CLASS=\"hdr\">";
-            page += u"<TH COLSPAN=\"3\">" + MetricDefinitions::GetMetricClassName(metricClass, false) + u" metrics</TH>";
+            page += u"<TH COLSPAN=\"3\">" + MetricDefinitions::GetMetricClassName(metricClass, false) +
+                    u" metrics</TH>";
             page += u"</TR>\r\n";
         }
         MetricRowLine(page, row);
