@@ -362,7 +362,8 @@ bool Bitmap::GetFileBytes(std::vector<uint8_t>& Bytes) {
         return true;
     } catch (const VBError& e) {
         Bytes.clear();
-        Warn(u"Error #" + FromUtf8(std::to_string(e.Number())) + u" encoding bitmap: " + FromUtf8(e.Description()));
+        Warn(u"Error #" + FromUtf8(std::to_string(e.Number())) + u" encoding bitmap: " +
+             FromUtf8(e.Description()));
         return false;
     }
 }
