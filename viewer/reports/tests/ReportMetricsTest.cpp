@@ -98,6 +98,19 @@ TEST(ReportMetricsFrame, ReportFolderAndUniqueNames) {
     ClearReportFolder();
 }
 
+TEST(ReportMetricsFrame, NoUniqueNameLeftSavesAndOpensNothing) {
+    ClearReportFolder();
+    const std::string folder = ToUtf8(ReportMetrics::GetReportFolder());
+    std::ofstream(folder + "/Full.html") << "x";
+    for (int n = 2; n <= 10001; ++n) std::ofstream(folder + "/Full" + std::to_string(n) + ".html") << "x";
+    EXPECT_EQ(ReportMetrics::GetHTMLReportFilename(u"Full"), u"");
+    RecordingLauncher launcher;
+    ScriptedPrompts prompts;  // no message: the caller says "Cannot generate file name."
+    EXPECT_EQ(ReportMetrics::SaveAndOpenHTMLReport(u"<HTML></HTML>", u"Full"), u"");
+    EXPECT_TRUE(launcher.Calls().empty());
+    ClearReportFolder();
+}
+
 TEST(ReportMetricsFrame, OutlierRangeText) {
     std::vector<double> plain{10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
     std::vector<double> nine(plain.begin(), plain.begin() + 9);
