@@ -44,4 +44,16 @@ std::u16string CountNoun(int64_t count, std::u16string_view noun) {
     return FromUtf8(std::to_string(count)) + u" " + (count == 1 ? std::u16string(noun) : Plural(noun));
 }
 
+std::u16string VerbThirdPerson(std::u16string_view verb) {
+    std::u16string out(verb);
+    if (out.empty()) return out;
+    if (out == u"have" || out.ends_with(u" have")) return out.substr(0, out.size() - 2) + u"s";
+    const char16_t last = Small(out.back());
+    if (last == u's') return out + u"es";
+    // "obey" keeps its y, as the noun plural does; "carry" does not.
+    const char16_t before = out.size() > 1 ? out[out.size() - 2] : u'\0';
+    if (last == u'y' && !IsVowel(before)) return out.substr(0, out.size() - 1) + u"ies";
+    return out + u"s";
+}
+
 }  // namespace codrovan::English

@@ -13,4 +13,8 @@ std::u16string Plural(std::u16string_view noun);
 // The count, a blank and the noun, plural unless the count is 1 ("1 year", "0 years", "5 boxes").
 std::u16string CountNoun(int64_t count, std::u16string_view noun);
 
+// The verb (or phrase ending in one) for a singular subject: "have" "has", a final "s" takes "es",
+// a final "y" after a consonant becomes "ies", any other verb takes "s"; empty stays empty.
+std::u16string VerbThirdPerson(std::u16string_view verb);
+
 }  // namespace codrovan::English

@@ -348,6 +348,26 @@ bool Bitmap::Save(const std::u16string& Filename) {
     }
 }
 
+bool Bitmap::GetFileBytes(std::vector<uint8_t>& Bytes) {
+    Bytes.clear();
+    FileInfo();  // a bitmap without attributes is an error of the caller, as for Save
+    try {
+        std::vector<uint8_t> pixels;
+        std::span<const uint8_t> body;
+        if (!BMPFileParts(Bytes, pixels, body)) {
+            Bytes.clear();
+            return false;
+        }
+        Bytes.insert(Bytes.end(), body.begin(), body.end());
+        return true;
+    } catch (const VBError& e) {
+        Bytes.clear();
+        Warn(u"Error #" + FromUtf8(std::to_string(e.Number())) + u" encoding bitmap: " +
+             FromUtf8(e.Description()));
+        return false;
+    }
+}
+
 bool Bitmap::SaveRLE(const std::u16string& Filename, const BitmapHandle& hBMPtoSave) {
     Release();
     if (!hBMPtoSave) return false;

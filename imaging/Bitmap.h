@@ -46,6 +46,9 @@ class Bitmap {
     bool SaveRLE(const std::u16string& Filename, const BitmapHandle& hBMPtoSave);
     void CopyToClipboard(bool AddToOpenClipboard = false);
     bool Save(const std::u16string& Filename);
+    // The bytes Save writes, made in memory, for callers that embed the picture elsewhere (an
+    // archive) and need no file; false, and Bytes empty, when Save would fail.
+    bool GetFileBytes(std::vector<uint8_t>& Bytes);
     bool Create(int32_t Width, int32_t Height, int32_t Mode = 24, const ColorCollection* Colors = nullptr,
                 bool Grayscale = false);
     bool SetBits(const std::vector<uint8_t>& Data, int32_t OriginalBytesPerLine = 0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "common/English.h"
 
 namespace codrovan {
@@ -26,6 +29,19 @@ TEST(English, CountNoun) {
     EXPECT_EQ(English::CountNoun(12, u"class"), u"12 classes");
     EXPECT_EQ(English::CountNoun(-1, u"day"), u"-1 days");
     EXPECT_EQ(English::CountNoun(2, u"source file"), u"2 source files");
+}
+
+TEST(English, VerbThirdPerson) {
+    for (const auto& [verb, singular] :
+         std::initializer_list<std::pair<const char16_t*, const char16_t*>>{{u"have", u"has"},
+                                                                            {u"declare", u"declares"},
+                                                                            {u"pass", u"passes"},
+                                                                            {u"carry", u"carries"},
+                                                                            {u"obey", u"obeys"},
+                                                                            {u"that exceed", u"that exceeds"},
+                                                                            {u"", u""}}) {
+        EXPECT_EQ(English::VerbThirdPerson(verb), singular);
+    }
 }
 
 }  // namespace
