@@ -1,5 +1,4 @@
 #include "mainwindow/ui/Dazavaz.h"
-#include "mainwindow/ui/DazavazBookmarkMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +49,8 @@
 #include "gui/ToolbarSupport.h"
 #include "gui/VISUALFX.h"
 #include "gui/core/FileList.h"
+#include "mainwindow/ui/DazavazBookmarkMenu.h"
+#include "mainwindow/ui/DazavazReportHost.h"
 #include "output/Viewer.h"
 #include "output/print/XDisplayPrint.h"
 #include "output/ui/WindowReportScreen.h"
@@ -62,7 +63,6 @@
 #include "problems/ui/ProblemOptions.h"
 #include "reports/DesignQuality.h"
 #include "reports/Report.h"
-#include "mainwindow/ui/DazavazReportHost.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportPages.h"
 #include "reports/SummaryReport.h"
@@ -243,7 +243,9 @@ void Dazavaz::Load() {
     const std::array<std::function<void()>, 8> steps{
         [this] {
             reportHost_ = std::make_unique<DazavazReportHost>();
-            reportHost_->ShowDevice = [this](int32_t item, int32_t bitmap) { ShowReportDevice(item, bitmap); };
+            reportHost_->ShowDevice = [this](int32_t item, int32_t bitmap) {
+                ShowReportDevice(item, bitmap);
+            };
             ReportHost::Install(reportHost_.get());
             // The one table of reports that the Report menu, the site's report section and the
             // probe's --report keys share.
@@ -750,6 +752,7 @@ void Dazavaz::UpdateFonts() {
     probView_->UpdateFonts();
     browser_->update();
     statusBar_->UpdateFonts();
+    ThingListsUpdateFonts();
 }
 
 void Dazavaz::EnableProbView() {
@@ -939,6 +942,7 @@ void Dazavaz::Phase2Done() {
     ApplyToolbar();
     tree_->Update_Phase2();
     probView_->Populate();
+    ThingListsShowData();
 }
 
 void Dazavaz::EndAnalysis() {

@@ -89,6 +89,9 @@ class Dazavaz final : public MainWindowHost {
     bool StartAnalysis2();
     void Phase1Done();
     void Phase2Done();
+    // The open item lists windows: new rows after phase 2, new fonts after the font options.
+    static void ThingListsShowData();
+    static void ThingListsUpdateFonts();
     void EndAnalysis();
     void CloseDazavaz();
 

@@ -45,8 +45,8 @@
 #include "pictures/printer/PageSetup.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
-#include "platform/VBError.h"
 #include "platform/Utf.h"
+#include "platform/VBError.h"
 #include "problems/store/Problems.h"
 #include "problems/ui/ProbView.h"
 #include "readers/ui/ProjDeps.h"
@@ -158,6 +158,16 @@ ThingList& ThingListWindow(Dazavaz& main, int32_t style) {
 }
 
 }  // namespace
+
+void Dazavaz::ThingListsShowData() {
+    for (QPointer<ThingList>& list : ThingLists())
+        if (list && list->isVisible()) list->ShowData();
+}
+
+void Dazavaz::ThingListsUpdateFonts() {
+    for (QPointer<ThingList>& list : ThingLists())
+        if (list && list->isVisible()) list->UpdateFonts();
+}
 
 QAction* Dazavaz::Action(const QString& name) const {
     for (const auto& [action, item] : items_)

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTreeView>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "common/Symbols.h"
 #include "database/Tables.h"
+#include "gui/HoverButton.h"
 #include "output/tests/ReportTestSupport.h"
 #include "platform/Utf.h"
 #include "testsupport/QtTestApp.h"
@@ -253,6 +255,63 @@ TEST_F(ThingListTest, TheWindowCascadesFromTheMainWindowAndRefreshesFromItsBoxes
     ASSERT_EQ(procs.count(), 1);
     window.BoxOf(ThingListLogic::Internal)->click();
     EXPECT_FALSE(window.Logic().State(ThingListLogic::Internal).Ticked);
+}
+
+// Closing keeps each style's own placement; the popup opens only on a selected row, with its
+// references item as the button has it.
+TEST_F(ThingListTest, EachStyleKeepsItsPlacementAndThePopupFollowsTheSelection) {
+    testing_qt::App();
+    QWidget main;
+    main.setGeometry(50, 200, 400, 380);
+    {
+        ThingList window(&main);
+        window.Display(1);
+        window.setGeometry(120, 90, 500, 300);
+        window.close();
+    }
+    ThingList again(&main), other(&main);
+    again.Display(1);
+    EXPECT_EQ(again.geometry(), QRect(120, 90, 500, 300));
+    other.Display(2);  // no stored placement: the cascade
+    EXPECT_EQ(other.x(), main.frameGeometry().left() + 60);
+
+    again.Criterium()->setText(QStringLiteral("zzz"));
+    again.ShowData();
+    again.ShowPopup(true);
+    EXPECT_FALSE(again.Popup()->isVisible());
+    again.Criterium()->clear();
+    again.ShowData();
+    ASSERT_FALSE(again.Logic().Rows().empty());
+    again.List()->setCurrentIndex(again.List()->model()->index(0, 0));
+    again.ShowPopup(true);
+    EXPECT_TRUE(again.Popup()->isVisible());
+    EXPECT_EQ(again.Popup()->defaultAction()->text(), QStringLiteral("&Declaration"));
+    EXPECT_EQ(again.Popup()->actions()[1]->isEnabled(), again.Logic().XrefEnabled());
+    again.Popup()->hide();
+    EXPECT_EQ(again.Button(0)->objectName(), QStringLiteral("hbBrowse"));
+}
+
+// A VB.NET structure is a data type with its module's number as a positive tag, beside the
+// enumeration's.
+TEST_F(ThingListTest, DataTypesOfAVbNetProjectHoldItsStructure) {
+    ResetAnalysisTables();
+    AnalysisState() = AnalysisStateRecord();
+    ScriptedPrompts quiet;
+    UnattendedAnalysisHost host;
+    ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(std::string(CODROVAN_SOURCE_ROOT) +
+                                                "/windows/tests/fixtures/thingsnet/Points.vbproj"),
+                                       false, host),
+              AnalysisStartResult::Completed);
+    logic.Display(2);
+    ASSERT_TRUE(Has(u"GridPoint")) << ToUtf8(Names().empty() ? u"" : Names()[0]);
+    for (const ThingRow& row : logic.Rows())
+        if (row.Texts[0] == u"GridPoint") {
+            EXPECT_GT(row.Tag, 0);
+            logic.Select(static_cast<int32_t>(&row - logic.Rows().data()));
+        }
+    logic.ViewDeclaration();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().second, logic.SelectedNumber());
 }
 
 }  // namespace

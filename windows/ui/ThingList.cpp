@@ -12,11 +12,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include "gui/FontSettings.h"
+#include "gui/HoverButton.h"
+#include "gui/Resources.h"
+#include "windows/dialogs/ui/WindowPlacement.h"
+#include "windows/ui/ProgramMetricsImages.h"
 
 namespace codrovan {
 namespace {
@@ -53,8 +59,11 @@ class ThingList::Model final : public QAbstractTableModel {
     }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 5; }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || index.row() >= rowCount({})) return {};
-        return Q(logic_.Rows()[static_cast<size_t>(index.row())].Texts[static_cast<size_t>(index.column())]);
+        if (index.row() >= rowCount({})) return {};
+        const ThingRow& row = logic_.Rows()[static_cast<size_t>(index.row())];
+        if (role == Qt::DecorationRole && index.column() == 0) return Images::IconOfSlot(row.Image);
+        if (role != Qt::DisplayRole) return {};
+        return Q(row.Texts[static_cast<size_t>(index.column())]);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 4) return {};
@@ -89,21 +98,48 @@ ThingList::ThingList(QWidget* owner) : QWidget(owner, Qt::Tool), model_(std::mak
     row1->addStretch();
     row2->addStretch();
     auto* bar = new QHBoxLayout;
-    static constexpr const char16_t* kButtons[] = {u"View declaration (Enter)", u"References (Ctrl+X)",
-                                                   u"Report (Ctrl+R)", u"Copy (Ctrl+C)"};
-    static constexpr const char16_t* kButtonTexts[] = {u"Decl", u"Refs", u"Report", u"Copy"};
+    struct ButtonText {
+        const char* name;
+        const char16_t* tip;
+        const char* picture;
+        bool icon;
+    };
+    static constexpr ButtonText kButtons[] = {{"hbBrowse", u"View declaration (Enter)", "graphBrowse", true},
+                                              {"hbXref", u"References (Ctrl+X)", "hbXref", false},
+                                              {"hbReport", u"Report (Ctrl+R)", "hbSummaryReport", false},
+                                              {"hbCopy", u"Copy (Ctrl+C)", "graphCopy", true}};
     for (size_t i = 0; i < buttons_.size(); ++i) {
-        auto* button = new QToolButton(this);
-        button->setText(Q(kButtonTexts[i]));
-        button->setToolTip(Q(kButtons[i]));
-        button->setAutoRaise(true);
+        auto* button = new HoverButton(this);
+        button->setObjectName(QString::fromLatin1(kButtons[i].name));
+        button->SetToolTipText(Q(kButtons[i].tip));
+        const QString picture = QString::fromLatin1(kButtons[i].picture);
+        button->SetPicture(kButtons[i].icon ? Resources::ToolbarIcon(picture)
+                                            : Resources::ToolbarBitmap(picture));
+        button->Size();
+        button->setFixedSize(button->size());
         bar->addWidget(button);
         buttons_[i] = button;
     }
-    connect(buttons_[0], &QToolButton::clicked, this, [this] { logic_.ViewDeclaration(); });
-    connect(buttons_[1], &QToolButton::clicked, this, [this] { logic_.ShowReferences(); });
-    connect(buttons_[2], &QToolButton::clicked, this, [this] { logic_.Report(); });
-    connect(buttons_[3], &QToolButton::clicked, this, [this] { Copy(); });
+    connect(buttons_[0], &HoverButton::Click, this, [this] { logic_.ViewDeclaration(); });
+    connect(buttons_[1], &HoverButton::Click, this, [this] { logic_.ShowReferences(); });
+    connect(buttons_[2], &HoverButton::Click, this, [this] { logic_.Report(); });
+    connect(buttons_[3], &HoverButton::Click, this, [this] { Copy(); });
+    popup_ = new QMenu(this);
+    QAction* declaration = popup_->addAction(QStringLiteral("&Declaration"));
+    QAction* references = popup_->addAction(QStringLiteral("R&eferences"));
+    references->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    popup_->addSeparator();
+    QAction* report = popup_->addAction(QStringLiteral("&Report"));
+    report->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    QAction* copy = popup_->addAction(QStringLiteral("&Copy"));
+    copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    // The window handles the keys itself; the menu only shows them.
+    for (QAction* action : popup_->actions()) action->setShortcutContext(Qt::WidgetShortcut);
+    popup_->setDefaultAction(declaration);
+    connect(declaration, &QAction::triggered, this, [this] { logic_.ViewDeclaration(); });
+    connect(references, &QAction::triggered, this, [this] { logic_.ShowReferences(); });
+    connect(report, &QAction::triggered, this, [this] { logic_.Report(); });
+    connect(copy, &QAction::triggered, this, [this] { Copy(); });
     auto* label = new QLabel(QStringLiteral("&Filter by:"), this);
     filterType_ = new QComboBox(this);
     for (auto header : ThingListLogic::kHeaders) filterType_->addItem(Q(header));
@@ -148,6 +184,9 @@ ThingList::ThingList(QWidget* owner) : QWidget(owner, Qt::Tool), model_(std::mak
         logic_.Select(index.row());
         UpdateButtons();
     });
+    list_->setContextMenuPolicy(Qt::NoContextMenu);
+    list_->viewport()->installEventFilter(this);
+    list_->installEventFilter(this);
     layout->addLayout(row1);
     layout->addLayout(row2);
     layout->addLayout(bar);
@@ -179,6 +218,7 @@ ThingList::ThingList(QWidget* owner) : QWidget(owner, Qt::Tool), model_(std::mak
     };
     logic_.FocusPattern = [this] { criterium_->setFocus(); };
     resize(640, 360);
+    UpdateFonts();
 }
 
 ThingList::~ThingList() = default;
@@ -197,6 +237,8 @@ void ThingList::Display(int32_t style) {
             }
             move(at);
         }
+        // A stored placement of this style wins over the cascade.
+        CoordSave::RestoreWindowPlacement(*this, false, -1, static_cast<int16_t>(style));
         positioned_ = true;
     }
     setWindowTitle(Q(ThingListLogic::kCaptions[static_cast<size_t>(std::clamp(style, 0, 3))]));
@@ -213,6 +255,47 @@ void ThingList::ShowData() {
     QApplication::restoreOverrideCursor();
 }
 
+void ThingList::UpdateFonts() {
+    FontSettings::Show(1, *list_, 0);
+    FontSettings::Show(1, *criterium_, 10);
+    FontSettings::Show(1, *filterType_, 10);
+}
+
+void ThingList::ShowPopup(bool byKeyboard) {
+    if (list_->currentIndex().isValid()) logic_.Select(list_->currentIndex().row());
+    if (logic_.Selected() < 0) return;
+    popup_->actions()[1]->setEnabled(logic_.XrefEnabled());
+    QPoint at = QCursor::pos();
+    if (byKeyboard) {
+        const QRect row = list_->visualRect(model_->index(logic_.Selected(), 0));
+        at = list_->viewport()->mapToGlobal(QPoint(row.left(), row.bottom() + 1));
+    }
+    popup_->popup(at);
+}
+
+bool ThingList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        const QModelIndex index = list_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (index.isValid()) {
+            list_->setCurrentIndex(index);
+            logic_.Select(index.row());
+            UpdateButtons();
+        }
+        ShowPopup(false);
+        return true;
+    }
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Menu ||
+            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            ShowPopup(true);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ThingList::SyncBoxes() {
     syncing_ = true;
     for (int b = 0; b < ThingListLogic::kBoxCount; ++b) {
@@ -227,10 +310,10 @@ void ThingList::SyncBoxes() {
 
 void ThingList::UpdateButtons() {
     const bool row = logic_.RowButtonsEnabled();
-    buttons_[0]->setEnabled(row);
-    buttons_[1]->setEnabled(logic_.XrefEnabled());
-    buttons_[2]->setEnabled(row);
-    buttons_[3]->setEnabled(row);
+    buttons_[0]->SetEnabled(row);
+    buttons_[1]->SetEnabled(logic_.XrefEnabled());
+    buttons_[2]->SetEnabled(row);
+    buttons_[3]->SetEnabled(row);
 }
 
 void ThingList::Copy() {
@@ -260,6 +343,7 @@ void ThingList::keyPressEvent(QKeyEvent* event) {
 }
 
 void ThingList::closeEvent(QCloseEvent* event) {
+    CoordSave::SaveWindowPlacement(*this, static_cast<int16_t>(logic_.Style()));
     positioned_ = false;
     QWidget::closeEvent(event);
 }

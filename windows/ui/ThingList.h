@@ -12,10 +12,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
+class QMenu;
 class QTreeView;
 
 namespace codrovan {
+
+class HoverButton;
 
 class ThingList : public QWidget {
     Q_OBJECT
@@ -26,6 +28,9 @@ class ThingList : public QWidget {
     // Prepares the window for the style, places it on its first showing and fills it.
     void Display(int32_t style);
     void ShowData();
+    // The list in the font of font role 1, the pattern box and the column list in it at most at 10
+    // points.
+    void UpdateFonts();
 
     ThingListLogic& Logic() { return logic_; }
     QCheckBox* BoxOf(ThingListLogic::Box box) const { return boxes_[static_cast<size_t>(box)]; }
@@ -33,7 +38,12 @@ class ThingList : public QWidget {
     QComboBox* FilterType() const { return filterType_; }
     QTreeView* List() const { return list_; }
     QLabel* ListCount() const { return count_; }
-    QToolButton* Button(int index) const { return buttons_[static_cast<size_t>(index)]; }
+    // hbBrowse, hbXref, hbReport, hbCopy.
+    HoverButton* Button(int index) const { return buttons_[static_cast<size_t>(index)]; }
+    QMenu* Popup() const { return popup_; }
+    // The popup for the selected row, at the mouse or, by keyboard, just below the row; none
+    // without a selected row.
+    void ShowPopup(bool byKeyboard);
 
   signals:
     void ShowIdent(int32_t identNr);
@@ -44,6 +54,7 @@ class ThingList : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -55,7 +66,8 @@ class ThingList : public QWidget {
     ThingListLogic logic_;
     std::unique_ptr<Model> model_;
     std::array<QCheckBox*, ThingListLogic::kBoxCount> boxes_{};
-    std::array<QToolButton*, 4> buttons_{};
+    std::array<HoverButton*, 4> buttons_{};
+    QMenu* popup_ = nullptr;
     QComboBox* filterType_ = nullptr;
     QLineEdit* criterium_ = nullptr;
     QPushButton* filter_ = nullptr;
