@@ -3,7 +3,9 @@
 // chart drawn of them is saved as pictures that other programs read.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <cstdio>
@@ -18,9 +20,12 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingDrawingSurface.h"
 #include "testsupport/TestTemp.h"
+#include "viewer/DefinedMetricList.h"
 #include "viewer/MTXRead.h"
 #include "viewer/MetricDefinitions.h"
 #include "viewer/charts/MetricChart.h"
+#include "viewer/charts/TDistribution.h"
+#include "viewer/charts/ui/CorrelationWindow.h"
 #include "viewer/charts/ui/MetaForm.h"
 #include "viewer/charts/ui/MetaView.h"
 #include "windows/dialogs/FileDlg.h"
@@ -192,6 +197,67 @@ TEST(ChartWiring, TheKiviatOfTwoProjectsAndThePieOfTheLinesOfOne) {
     const std::string bmp = testing::TestTempPath("pie.bmp");
     ASSERT_TRUE(pie.SaveBMP(FromUtf8(bmp), 0, 450));
     EXPECT_EQ(PictureSize(bmp), "BMP (450, 450)\n");
+}
+
+TEST(ChartWiring, TheRegressionWindowShowsLinesOfCodeAgainstComplexityOfInventory) {
+    const std::unique_ptr<MTXRead> opened = OpenAnalysed("Inventory/Inventory.vbg");
+    ASSERT_NE(opened, nullptr);
+    constexpr int32_t kProcedureLLOC = 4012, kProcedureCC = 4120;
+    MetricDefinitions definitions;
+    // The main window's chart builder as the window gets it: the XY chart of the two metrics of
+    // the procedures, titled with their abbreviations.
+    QuilChart* made = nullptr;
+    CorrelationChartMaker maker = [&](int32_t x, int32_t y) -> std::unique_ptr<QuilChart> {
+        if (x == y) return nullptr;
+        auto xs = MetricValues(*opened, x), ys = MetricValues(*opened, y);
+        if (!xs || !ys) return nullptr;
+        auto chart = std::make_unique<QuilChart>();
+        chart->SetChartType(6);
+        chart->SetData(2, {nullptr, xs, ys});
+        MetricChart::SetChartNumberFormat(*chart, MetricDefinitions::GetMetricFormat(y),
+                                          MetricDefinitions::GetMetricFormat(x));
+        chart->Title = u"Y=" + definitions.GetMetricName(y, 0) + u", X=" + definitions.GetMetricName(x, 0);
+        chart->Draw(false);
+        made = chart.get();
+        return chart;
+    };
+    const DefinedMetricList procedures = DefinedMetricList::OfClass(3);
+    QWidget owner;
+    QPointer<CorrelationWindow> window =
+        CorrelationWindow::Display(procedures, maker, kProcedureLLOC, kProcedureCC, &owner);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->MetricList(CorrelationWindowModel::kX).currentText(), "LLOC");
+    EXPECT_EQ(window->MetricList(CorrelationWindowModel::kY).currentText(), "CC");
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(window->Model().Chart(), made);
+    EXPECT_EQ(made->Title, u"Y=CC, X=LLOC");
+    EXPECT_EQ(window->View().Model().Metafile(), made->GetMetafile());
+
+    // What the chart must say of the pair, worked out from the same values.
+    auto lloc = MetricValues(*opened, kProcedureLLOC), cc = MetricValues(*opened, kProcedureCC);
+    ASSERT_NE(lloc, nullptr);
+    ASSERT_NE(cc, nullptr);
+    ASSERT_GE(lloc->Count(), 3);
+    double a = 0, b = 0, r = 0;
+    int32_t n = 0;
+    ASSERT_TRUE(lloc->Regression(*cc, a, b, r, n));
+    const bool significant = TDistribution::IsCorrelationSignificant(r, n);
+
+    const std::string emf = testing::TestTempPath("correlation.emf");
+    ASSERT_TRUE(made->GetMetafile()->SaveEMF(FromUtf8(emf)));
+    const RunResult converted = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + emf + ".svg' 2>&1");
+    ASSERT_EQ(converted.status, 0) << converted.out;
+    const std::string svg = ReadText(emf + ".svg");
+    EXPECT_NE(svg.find("Y=CC, X=LLOC"), std::string::npos);
+    EXPECT_EQ(svg.find("Correlation not significant") != std::string::npos, !significant) << r << " " << n;
+    EXPECT_EQ(svg.find("y = ") != std::string::npos, significant) << r << " " << n;
+
+    // Swapping the axes draws the chart of LLOC against CC.
+    QTest::mouseClick(&window->SwitchButton(), Qt::LeftButton);
+    EXPECT_EQ(window->Model().Chart()->Title, u"Y=LLOC, X=CC");
+    const std::string shot = testing::TestTempPath("correlation.png");
+    EXPECT_TRUE(window->grab().save(QString::fromStdString(shot)));
+    window->close();
 }
 
 // The save dialog answering one file with one filter.

@@ -197,6 +197,7 @@ void QuilChart::Draw(bool Monochrome) {
             break;
         case 6:
         case 7:
+            Guarded([&] { DrawScatter(ChartType() == 6); });
             Guarded([&] { DrawYLines(); });
             break;
         case 8:

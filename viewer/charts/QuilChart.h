@@ -185,6 +185,16 @@ class QuilChart {
     void DrawDistributionPie();
     // Chart types 4 (Steps false) and 5: series 2 onwards over the dates of series 1.
     void DrawTimeSeries(bool Steps);
+    // Chart types 6 (XYMode: series 2 onwards against series 1, with regression lines) and 7 (the
+    // values of series 2 onwards in strips of random positions, which replace series 1).
+    void DrawScatter(bool XYMode);
+    // The box and whisker plot of a series over the value range of another ± 0.1, and the
+    // distribution of a series' values along the plot's left edge.
+    void DrawBoxPlot(int32_t HorizontalSeries, int32_t SummarisedSeries);
+    void DrawFrequencyProfile(int32_t ProfiledSeries);
+    // A dot of the scatter in one colour, border and fill.
+    void ColouredDot(int32_t x, int32_t y, int32_t color);
+    CStats& SeriesForUpdate(int32_t index);
 
     QuilChartEnvironment environment_;
 

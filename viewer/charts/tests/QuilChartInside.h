@@ -72,6 +72,8 @@ struct QuilChartInside {
     static void DrawYAxisLine(QuilChart& c) { c.DrawYAxisLine(); }
     static void DrawYLines(QuilChart& c) { c.DrawYLines(); }
     static double XMin(const QuilChart& c) { return c.XMin; }
+    static void DrawBoxPlot(QuilChart& c, int32_t h, int32_t k) { c.DrawBoxPlot(h, k); }
+    static void DrawFrequencyProfile(QuilChart& c, int32_t k) { c.DrawFrequencyProfile(k); }
     // The bar chart of the chart's own series.
     static void DrawBarChart(QuilChart& c, const std::vector<std::u16string>& labels, bool showLabels,
                              bool showValues, const QuilChart::SeriesArray* valueSeries = nullptr) {
