@@ -172,8 +172,13 @@ const SeriesInfo& MetricPages::Info(int32_t series) const {
 
 // ---- pages and series
 
+// The selected metric is the user's, not the page's data: a page shown for the first time takes
+// that of the page left (ChangePage), and the reload that pages 3-6 run at once must not forget it.
 void MetricPages::ResetPage(int32_t page) {
-    pages_[static_cast<size_t>(page)] = PageState{};
+    PageState& state = pages_[static_cast<size_t>(page)];
+    const int32_t selected = state.SelectedMetric;
+    state = PageState{};
+    state.SelectedMetric = selected;
 }
 
 void MetricPages::LoadPage(int32_t page) {
@@ -183,11 +188,7 @@ void MetricPages::LoadPage(int32_t page) {
     views_.window->ClearValueChart();
     PageState& state = Page(page);
     if (!state.Loaded) {
-        // The selected metric survives: a page shown for the first time takes that of the page
-        // left (ChangePage), and loading it must not forget it again.
-        const int32_t selected = state.SelectedMetric;
         ResetPage(page);
-        state.SelectedMetric = selected;
         state.SortColumn = page <= 2 ? 0 : 1;
         const std::function<bool(int32_t)> admits = views_.selection();
         views_.reader->GetRowHeaders(state.RowHeaders, page == 2 ? 0 : metricClass, state.RowOrder);
