@@ -3,6 +3,9 @@
 // page switching with its lists, and the page rules of formats, averages and sums.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -317,9 +320,9 @@ TEST_F(PagesTest, GridSetUpNormalAndRotated) {
     EXPECT_GE(grid_.widths[ColumnOf(1000)], static_cast<int32_t>(6 * date.size()));
     EXPECT_EQ(grid_.captions[ColumnOf(kFileLloc)], u"LLOC/file");
     EXPECT_FALSE(window_.details.empty());
-    for (const int32_t page : {3, 5}) {
+    for (const int32_t page : {1, 2, 3, 4, 5}) {
         pages.SelectPage(page);
-        EXPECT_EQ(grid_.fixed, 1) << page;
+        EXPECT_EQ(grid_.fixed, page <= 2 ? 2 : 1) << page;
     }
     EXPECT_EQ(grid_.captions[1], u"Procedure");
     EXPECT_EQ(grid_.captions[ColumnOf(kProcLloc)], u"LLOC");
@@ -544,6 +547,46 @@ TEST_F(PagesTest, OwnerGridBehindThePages) {
     EXPECT_EQ(grid.GetCurColumn(), pages.PagePositionOfMetric(kCalls) + 1);
     EXPECT_EQ(pages.SortByColumn(2), 2);
     EXPECT_EQ(grid.SortColumn(), 2);
+}
+
+// Through the real wiring: the probe analyses the Inventory fixture and saves its database; the
+// procedures page shows every procedure it printed, and sorting by LLOC puts the largest first.
+TEST_F(PagesTest, ProceduresOfAProbeDatabase) {
+    const std::string input = std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory";
+    dir_.MakeDir("db");
+    const std::string database = dir_.Native("db/Inventory.mtx");
+    std::string output;
+    FILE* pipe = ::popen(
+        (std::string(CODROVAN_PROBE) + " --metrics --save-mtx '" + database + "' '" + input + "'").c_str(),
+        "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    ASSERT_EQ(::pclose(pipe), 0);
+    const QJsonArray procedures = QJsonDocument::fromJson(QByteArray::fromStdString(output))
+                                      .object()["metrics"]
+                                      .toObject()["procedures"]
+                                      .toArray();
+    ASSERT_GT(procedures.size(), 2);
+    double largest = 0;
+    for (const auto& procedure : procedures)
+        largest = std::max(largest, procedure.toObject()["LLOC"].toDouble());
+    settings_.Write(u"Databases", u"Path1", dir_.U16("db"));
+    MetricPages& pages = Open();
+    pages.SetLastMetric(kProcLloc);
+    pages.SelectPage(5);
+    EXPECT_EQ(pages.Page(5).RowCount, procedures.size());
+    EXPECT_EQ(grid_.rows, procedures.size());
+    EXPECT_EQ(pages.SelectedCellMetric(), kProcLloc);
+    const int32_t column = ColumnOf(kProcLloc);
+    EXPECT_EQ(pages.SortByColumn(-column), -column);
+    const CStats& lloc = *pages.Series(pages.SeriesOfMetric(kProcLloc));
+    EXPECT_DOUBLE_EQ(lloc.ValueAtIndex(1), largest);
+    double value = 0;
+    const int32_t item = pages.GridRowToItem(1, 1);
+    ASSERT_TRUE(lloc.ValueAtIndexDefined(1, value));
+    EXPECT_EQ(item, lloc.GetOriginalIndex(1));
+    EXPECT_FALSE(pages.Page(5).RowHeaders[static_cast<size_t>(item)].empty());
 }
 
 // The procedures page of a database of 1,000,000 procedures is loaded and sorted once.
