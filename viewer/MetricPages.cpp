@@ -281,9 +281,13 @@ std::u16string MetricPages::SeriesCaption(int32_t series) const {
 
 void MetricPages::SelectPage(int32_t page) {
     // Selecting the tab raises its click, and so the page change, before CurrentPage moves.
-    selectedTab_ = page + 1;
-    ChangePage();
+    TabClicked(page + 1);
     currentPage_ = page;
+}
+
+void MetricPages::TabClicked(int32_t tab) {
+    selectedTab_ = tab;
+    ChangePage();
 }
 
 void MetricPages::ChangePage() {

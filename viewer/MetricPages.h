@@ -260,6 +260,8 @@ class MetricPages {
 
     // Page switching and lookups. SelectPage selects the tab, which runs ChangePage.
     void SelectPage(int32_t page);
+    // The tab strip reports a click on tab 1 to 7 (by the user or from code).
+    void TabClicked(int32_t tab);
     void ChangePage();
     void FillDazavazLists();
     void FillCompareRecords(int32_t databaseNr);

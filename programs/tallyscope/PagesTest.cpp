@@ -596,7 +596,7 @@ TEST_F(PagesTest, BenchmarkMillionProcedures) {
     names.reserve(n);
     std::vector<double> lloc(n), cc(n), depth(n);
     for (int32_t i = 0; i < n; ++i) {
-        names.push_back(u"Proc" + FromUtf8(std::to_string((i * 7919) % n)));
+        names.push_back(u"Proc" + FromUtf8(std::to_string((int64_t{i} * 7919) % n)));
         lloc[static_cast<size_t>(i)] = (i * 31) % 997;
         cc[static_cast<size_t>(i)] = (i * 17) % 53;
         depth[static_cast<size_t>(i)] = i % 11;
