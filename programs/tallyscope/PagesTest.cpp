@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "metrics/MetricSave.h"
+#include "metrics/format/MtxSearchFolders.h"
 #include "metrics/tests/MtxTestSupport.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
@@ -21,6 +22,7 @@
 #include "testsupport/ScriptedPrompts.h"
 #include "viewer/FormatMetric.h"
 #include "viewer/MetricPages.h"
+#include "viewer/MetricSelection.h"
 #include "viewer/grid/OwnerGrid.h"
 
 namespace codrovan {
@@ -157,13 +159,15 @@ class PagesTest : public ::testing::Test {
              {{0, {u"Q"}, {{kLines, {7}}, {kLloc, {5}}, {kComments, {1}}, {kBlank, {1}}}}});
         settings_.Write(u"Databases", u"Path1", dir_.U16("db"));
     }
-    MetricPages& Open() {
+    MetricPages& Open(bool storedSelection = false) {
         MetricRead::Services services;
         services.settings = &settings_;
         services.currentFolder = dir_.U16("cwd");
         services.programFolder = dir_.U16("program");
         read_ = std::make_unique<MetricRead>(services);
         reader_ = std::make_unique<CountingReader>(*read_);
+        inTimeStyle_.Clear();
+        compareClass_.Clear();
         for (const char16_t* style : {u"Metric value", u"Change (+/-)", u"Relative change (%)",
                                       u"Change/day (\u00B1/d)", u"Change/month (\u00B1/m)"})
             inTimeStyle_.AddItem(style);
@@ -179,7 +183,7 @@ class PagesTest : public ::testing::Test {
         views.inTimeStyle = &inTimeStyle_;
         views.compareClass = &compareClass_;
         views.compareRecord = &compareRecord_;
-        views.selection = [this] { return std::function<bool(int32_t)>(admits_); };
+        if (!storedSelection) views.selection = [this] { return std::function<bool(int32_t)>(admits_); };
         pages_ = std::make_unique<MetricPages>(views);
         return *pages_;
     }
@@ -514,6 +518,20 @@ TEST_F(PagesTest, PageChangeListsAndMetricList) {
     FillMetricList(list, {}, 5, false);
     EXPECT_TRUE(list.Entries().empty());
     EXPECT_FALSE(list.HasSelection());
+}
+
+// Without a selection of its own the pages take the current one of Tallyscope's settings.
+TEST_F(PagesTest, StoredCurrentSelection) {
+    SaveAnalyses();
+    Open().SelectPage(0);
+    const std::vector<int32_t> every = PageMetricIds();
+    Open(true).SelectPage(0);
+    const std::vector<int32_t> stored = PageMetricIds();
+    MetricSelection selection(MtxSearchFolders::DefaultStore());
+    selection.Load(selection.Current());
+    EXPECT_LT(stored.size(), every.size());
+    EXPECT_FALSE(stored.empty());
+    for (const int32_t m : stored) EXPECT_TRUE(selection.IsSelected(m)) << m;
 }
 
 // The real grid behind the interface: the set-up reaches the owner-drawn grid.
