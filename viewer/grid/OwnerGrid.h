@@ -80,6 +80,8 @@ class OwnerGrid {
     void SetFixedColumns(int32_t value);
     int32_t GetCurColumn() const { return CurCol; }
     int32_t GetCurRow() const { return CurRow; }
+    // The client width in pixels, as last resized.
+    int32_t Width() const { return width_; }
     bool AutoPopup() const { return AutoPopup_; }
     void SetAutoPopup(bool value);
 
