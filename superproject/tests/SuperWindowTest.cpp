@@ -16,6 +16,7 @@
 #include "gui/core/MenuItemArray.h"
 #include "output/tests/ReportTestSupport.h"
 #include "platform/Utf.h"
+#include "superproject/tests/SuperData.h"
 #include "testsupport/RecordingGauge.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "testsupport/TestTemp.h"
@@ -91,27 +92,6 @@ class RecordingView final : public SuperView {
     bool deadOnlyVisible = true;
 };
 
-// P1 and P2 share Shared.bas of the four files; DeadAll is dead in both, OnlyTwo is in P2's copy
-// of the shared file only; P3 uses none of its procedures.
-const char* const kP1 =
-    "Super Dazavaz v1.4\r\nP1\r\n#2026-12-18 10:00:00#\r\n2,3,2,1\r\n#START FILES\r\n"
-    "\"Shared.bas\",\"Shared\",20,15,2,3\r\n\"Used\",#TRUE#,2\r\n\"DeadAll\",#FALSE#,0\r\n#END FILE\r\n"
-    "\"One.bas\",\"One\",10,8,1,1\r\n\"Main\",#TRUE#,1\r\n#END FILE\r\n#END FILES\r\n"
-    "\"gCount\",#FALSE#,\"C:\\src\\Shared.bas\",#TRUE#,#TRUE#\r\n"
-    "\"kName\",#TRUE#,\"C:\\src\\One.bas\",#FALSE#,#FALSE#\r\n#END IDENTS\r\n"
-    "\"Point\",1,\"C:\\src\\Shared.bas\",#TRUE#\r\n";
-const char* const kP2 =
-    "Super Dazavaz v1.4\r\nP2\r\n#2026-12-19#\r\n3,4,1,1\r\n#START FILES\r\n"
-    "\"Shared.bas\",\"Shared\",20,15,2,3\r\n\"Used\",#TRUE#,1\r\n\"DeadAll\",#FALSE#,0\r\n"
-    "\"OnlyTwo\",#TRUE#,1\r\n#END FILE\r\n"
-    "\"Two.bas\",\"Two\",5,4,0,1\r\n\"Start\",#TRUE#,1\r\n#END FILE\r\n"
-    "\"Three.bas\",\"Three\",7,5,1,1\r\n#END FILE\r\n#END FILES\r\n"
-    "\"gCount\",#FALSE#,\"/home/u/Shared.bas\",#TRUE#,#TRUE#\r\n#END IDENTS\r\n"
-    "\"Point\",1,\"/home/u/Shared.bas\",#TRUE#\r\n";
-const char* const kP3 =
-    "Super Dazavaz v1.4\r\nP3\r\n#2026-12-19 08:30:00#\r\n1,1,0,0\r\n#START FILES\r\n"
-    "\"Lone.bas\",\"Lone\",4,3,0,1\r\n\"Idle\",#FALSE#,0\r\n#END FILE\r\n#END FILES\r\n#END IDENTS\r\n";
-
 class SuperWindowTest : public ReportTest {
   protected:
     void SetUp() override {
@@ -137,8 +117,8 @@ class SuperWindowTest : public ReportTest {
         window.AddProject();
     }
     void AddTwo() {
-        Add("P1.sud", kP1);
-        Add("P2.sud", kP2);
+        Add("P1.sud", testing::kP1);
+        Add("P2.sud", testing::kP2);
     }
     S Column(int column) const {
         S cells;
@@ -260,7 +240,7 @@ TEST_F(SuperWindowTest, CloseDuringLoad) {
     // The close box while the file loads is refused; the window stays and the load completes.
     view.onYield = [this] { EXPECT_FALSE(window.QueryClose(true)); };
     prompts.Answer(MsgBoxResult::vbOK);
-    window.LoadSUD(Write("P1.sud", kP1));
+    window.LoadSUD(Write("P1.sud", testing::kP1));
     prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Super project analysis in progress...", MsgBoxIcon::None,
                                            MsgBoxButtons::vbOKOnly)});
     EXPECT_GT(view.yields, 1);
@@ -272,7 +252,7 @@ TEST_F(SuperWindowTest, CloseDuringLoad) {
         EXPECT_TRUE(window.Cv().StopNow);
         EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "CloseWindow"), 0);
     };
-    window.LoadSUD(Write("P2.sud", kP2));
+    window.LoadSUD(Write("P2.sud", testing::kP2));
     EXPECT_EQ(window.Cv().DazavazCount(), 2);
     EXPECT_EQ(view.gauge.Caption(), u"User Break, Analysis not Complete");
     EXPECT_EQ(view.calls.back(), "Closed");
@@ -285,7 +265,7 @@ TEST_F(SuperWindowTest, StopButton) {
         window.StopClicked();
         EXPECT_EQ(view.gauge.ForeColor(), 0x000080u);  // (128, 0, 0)
     };
-    window.LoadSUD(Write("P2.sud", kP2));
+    window.LoadSUD(Write("P2.sud", testing::kP2));
     EXPECT_EQ(view.gauge.Caption(), u"User Break, Analysis not Complete");
     EXPECT_LT(window.Cv().ProcCount(), 4);
     EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "Stop disabled"), view.calls.end());
@@ -320,7 +300,7 @@ TEST_F(SuperWindowTest, ReportOfWhatYouSee) {
 
 TEST_F(SuperWindowTest, ReuseReport) {
     AddTwo();
-    Add("P3.sud", kP3);
+    Add("P3.sud", testing::kP3);
     prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
                            Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
                            Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
@@ -349,7 +329,7 @@ TEST_F(SuperWindowTest, ReuseReport) {
 }
 
 TEST_F(SuperWindowTest, SuperReportOfOneProject) {
-    Add("P1.sud", kP1);
+    Add("P1.sud", testing::kP1);
     prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
     calls.clear();
     window.SuperReport();

@@ -44,7 +44,7 @@ int Y(double twips) {
 }
 
 // The project list's lines hold the title, a tab and the date: the date stands at the list's one
-// tab stop of 135 dialog units (a dialog unit is a quarter of the font's average character).
+// tab stop of 135 dialog units (a dialog unit is a quarter of the dialog font's average character).
 class TabStopDelegate final : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -58,7 +58,8 @@ class TabStopDelegate final : public QStyledItemDelegate {
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
         const qsizetype tab = text.indexOf(QLatin1Char('\t'));
         const QRect area = item.rect.adjusted(2, 0, -2, 0);
-        const int stop = 135 * item.fontMetrics.averageCharWidth() / 4;
+        // Dialog units are those of the dialog font, whatever font the list shows.
+        const int stop = 135 * QFontMetrics(QApplication::font()).averageCharWidth() / 4;
         painter->save();
         painter->setPen(item.palette.color(
             (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
@@ -304,10 +305,20 @@ void Super::Arrange() {
     const int listTop = Y(2640);
     listView_->setGeometry(left, listTop, std::max(0, width - 2 * left), std::max(0, height - bottom - Y(60) - listTop));
     // The hint ends at the list view's right edge; the stop button and the gauge sit below it.
-    const int hintWidth = X(3195), hintHeight = Y(975);
+    // The hint takes the room down to the stop button's row above the option buttons: its text
+    // needs more than the designed 975 twips in fonts larger than the designed one.
+    const int hintWidth = X(3195);
+    const int hintHeight = std::max(Y(975), Y(1980) - Y(300) - stop_->height() - Y(120));
     const int hintLeft = left + listView_->width() - hintWidth;
     hint_->setGeometry(hintLeft, Y(300), hintWidth, hintHeight);
     hint_->show();
+    // The designed box holds the text in the designed font; a larger font shrinks until it fits.
+    QFont hintFont = font();
+    while (hintFont.pointSizeF() > 6 &&
+           QFontMetrics(hintFont).boundingRect(QRect(0, 0, hintWidth, 10000), Qt::TextWordWrap, hint_->text()).height() >
+               hintHeight)
+        hintFont.setPointSizeF(hintFont.pointSizeF() - 0.5);
+    hint_->setFont(hintFont);
     const int stopTop = Y(300) + hintHeight + Y(60);
     stop_->move(hintLeft, stopTop);
     const int gaugeLeft = hintLeft + stop_->width() + X(60);
