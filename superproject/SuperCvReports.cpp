@@ -50,7 +50,8 @@ SuperList SuperCv::ShowSuperList(SuperListType type, bool deadOnly, bool sharedO
             const int32_t included = IncludedIn(file);
             if (included >= 2) ++shared;
             if (sharedOnly && included < 2) continue;
-            list.rows.push_back({f, false, {file.fileName, Number(included), NamesOfDazavazs(file.included)}});
+            list.rows.push_back(
+                {f, false, {file.fileName, Number(included), NamesOfDazavazs(file.included)}});
         }
         list.listName = u"Files in super project:";
         list.moduleCount = Number(static_cast<int64_t>(list.rows.size())) + u" files";
@@ -83,8 +84,8 @@ SuperList SuperCv::ShowSuperList(SuperListType type, bool deadOnly, bool sharedO
         if ((sharedOnly && !isShared) || (deadOnly && LiveIn(ident) != 0)) continue;
         list.rows.push_back({n,
                              false,
-                             {ident.name + (ident.isConst ? u" [Const]" : u" [Var]"), FileAt(ident.file).displayName,
-                              NamesOfUsers(ident.live)}});
+                             {ident.name + (ident.isConst ? u" [Const]" : u" [Var]"),
+                              FileAt(ident.file).displayName, NamesOfUsers(ident.live)}});
     }
     for (int32_t n = 1; n <= TypeCount(); ++n) {
         const Type& type = TypeAt(n);
@@ -93,9 +94,13 @@ SuperList SuperCv::ShowSuperList(SuperListType type, bool deadOnly, bool sharedO
         if ((sharedOnly && !isShared) || (deadOnly && LiveIn(type) != 0)) continue;
         // Aliases come from libraries only, which the super project never keeps; one that a
         // forged file brings is named as what it is.
-        const std::u16string_view label = type.kind == 2 ? u" [Enum]" : type.kind == 3 ? u" [Alias]" : u" [Type]";
+        const std::u16string_view label = type.kind == 2   ? u" [Enum]"
+                                          : type.kind == 3 ? u" [Alias]"
+                                                           : u" [Type]";
         list.rows.push_back(
-            {n, true, {type.name + std::u16string(label), FileAt(type.file).displayName, NamesOfUsers(type.live)}});
+            {n,
+             true,
+             {type.name + std::u16string(label), FileAt(type.file).displayName, NamesOfUsers(type.live)}});
     }
     list.listName = u"Vars/Consts/Types/Enums in super project:";
     list.moduleCount = Number(static_cast<int64_t>(list.rows.size())) + u" vars, consts, types, enums";
@@ -194,7 +199,8 @@ void SuperCv::ReportReuse() {
     for (int32_t n = 1; n <= ProcCount(); ++n) procs.Add(ProcAt(n).live & ProcAt(n).called, projects, false);
     for (int32_t n = 1; n <= IdentCount(); ++n)
         idents.Add(IdentAt(n).live & IdentAt(n).strictlyLive, projects, false);
-    for (int32_t n = 1; n <= TypeCount(); ++n) types.Add(TypeAt(n).live & TypeAt(n).included, projects, false);
+    for (int32_t n = 1; n <= TypeCount(); ++n)
+        types.Add(TypeAt(n).live & TypeAt(n).included, projects, false);
 
     const struct {
         const char16_t* heading;
@@ -214,7 +220,8 @@ void SuperCv::ReportReuse() {
             const int64_t count = tally.count[static_cast<size_t>(p)];
             if (count <= 0) continue;
             const int64_t shared = tally.shared[static_cast<size_t>(p)];
-            StdOutModule::TablePrint(false, {DazavazAt(p).title, Share(shared, count), Number(shared), Number(count)});
+            StdOutModule::TablePrint(
+                false, {DazavazAt(p).title, Share(shared, count), Number(shared), Number(count)});
         }
         if (tally.all > 0)
             StdOutModule::TablePrint(false, {u"Whole super project", Share(tally.allShared, tally.all),
@@ -234,7 +241,8 @@ void SuperCv::PrintHeaderRow(std::u16string_view caption1, std::u16string_view c
     StdOutModule::TableCellPrint(u"*", true);
     StdOutModule::TableCellPrint(caption1, true);
     StdOutModule::TableCellPrint(caption2, true);
-    for (int32_t p = 1; p <= DazavazCount(); ++p) StdOutModule::TableCellPrint(Report::ShortNumberLabel(p), true);
+    for (int32_t p = 1; p <= DazavazCount(); ++p)
+        StdOutModule::TableCellPrint(Report::ShortNumberLabel(p), true);
     StdOutModule::TableRowEnd();
 }
 
@@ -281,7 +289,8 @@ void SuperCv::SuperReport2() {
         cell(in == 0 ? dead : in == 1 ? u"" : u"$");
         cell(file.displayName);
         cell(u"");
-        for (int32_t p = 1; p <= projects; ++p) cell(file.included.test(static_cast<size_t>(p)) ? u"I" : u".");
+        for (int32_t p = 1; p <= projects; ++p)
+            cell(file.included.test(static_cast<size_t>(p)) ? u"I" : u".");
         StdOutModule::TableRowEnd();
     }
     StdOutModule::TableEnd();
@@ -315,7 +324,8 @@ void SuperCv::SuperReport2() {
         if (m == 0)
             for (int32_t n = 1; n <= ProcCount(); ++n) useRow(ProcAt(n).name, ProcAt(n).file, ProcAt(n).live);
         else if (m == 1)
-            for (int32_t n = 1; n <= IdentCount(); ++n) useRow(IdentAt(n).name, IdentAt(n).file, IdentAt(n).live);
+            for (int32_t n = 1; n <= IdentCount(); ++n)
+                useRow(IdentAt(n).name, IdentAt(n).file, IdentAt(n).live);
         else
             for (int32_t n = 1; n <= TypeCount(); ++n) useRow(TypeAt(n).name, TypeAt(n).file, TypeAt(n).live);
         StdOutModule::TableEnd();

@@ -85,8 +85,9 @@ void SuperWindow::ShowDazavazs() {
 // ---- Lists
 
 void SuperWindow::ShowList() {
-    const auto type = option_ == 0 ? SuperListType::Files : option_ == 1 ? SuperListType::Procedures
-                                                                          : SuperListType::Variables;
+    const auto type = option_ == 0   ? SuperListType::Files
+                      : option_ == 1 ? SuperListType::Procedures
+                                     : SuperListType::Variables;
     list_ = cv_.ShowSuperList(type, deadOnly_, sharedOnly_);
     sortColumn_ = 1;
     descending_ = false;
@@ -99,10 +100,11 @@ void SuperWindow::Sort() {
     if (column >= 3) return;
     // The texts shown, compared as the list view does: without regard to case, equal rows in the
     // order they stood.
-    std::stable_sort(list_.rows.begin(), list_.rows.end(), [&](const SuperList::Row& a, const SuperList::Row& b) {
-        const int order = CaseFold::CompareNoCase(a.cells[column], b.cells[column]);
-        return descending_ ? order > 0 : order < 0;
-    });
+    std::stable_sort(list_.rows.begin(), list_.rows.end(),
+                     [&](const SuperList::Row& a, const SuperList::Row& b) {
+                         const int order = CaseFold::CompareNoCase(a.cells[column], b.cells[column]);
+                         return descending_ ? order > 0 : order < 0;
+                     });
 }
 
 void SuperWindow::OptionClicked(int32_t option) {
@@ -204,8 +206,8 @@ void SuperWindow::AddProject() {
 void SuperWindow::RemoveProject(int32_t selected) {
     if (cv_.SuperCvProcessing) return;
     if (selected < 0 || selected >= cv_.DazavazCount()) {
-        UserPrompts::Current().MsgBox(u"Select a project first!", MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      BoxCaption());
+        UserPrompts::Current().MsgBox(u"Select a project first!", MsgBoxButtons::vbOKOnly,
+                                      MsgBoxIcon::vbExclamation, BoxCaption());
         view_.FocusProjectList();
         return;
     }
@@ -236,12 +238,13 @@ void SuperWindow::Help() {
 }
 
 void SuperWindow::Terminology() {
-    UserPrompts::Current().MsgBox(u"Shared = Included in 2 or more projects\r\n"
-                                  u"Included = Appears in project\r\n"
-                                  u"Used = Actually used by project\r\n"
-                                  u"Dead = Not used in any project\r\n"
-                                  u"Live = Used in at least 1 project",
-                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, BoxCaption());
+    UserPrompts::Current().MsgBox(
+        u"Shared = Included in 2 or more projects\r\n"
+        u"Included = Appears in project\r\n"
+        u"Used = Actually used by project\r\n"
+        u"Dead = Not used in any project\r\n"
+        u"Live = Used in at least 1 project",
+        MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, BoxCaption());
 }
 
 void SuperWindow::About() {

@@ -52,11 +52,13 @@ class SuperWindow final : private SuperCvWindow {
   public:
     // Texts of the window.
     static constexpr std::u16string_view kHint =
-        u"Use Super Codrovan to combine several analyses to find dead code. First analyze a couple of projects "
+        u"Use Super Codrovan to combine several analyses to find dead code. First analyze a couple of "
+        u"projects "
         u"in Codrovan and save the results as .sud files. Then add them here via the Dazavaz menu.";
     static constexpr std::u16string_view kAboutTitle = u"Super Codrovan";
     static constexpr std::u16string_view kAboutDescription =
-        u"Super Codrovan combines analysis of projects that share some files. Find code left dead by all your "
+        u"Super Codrovan combines analysis of projects that share some files. Find code left dead by all "
+        u"your "
         u"projects. Save some analyses in the Pro menu. Then load them in Super Codrovan.";
     static constexpr std::u16string_view kHelpTopic = u"supercv.html";
     static constexpr std::u16string_view kRecentSection = u"Super project files";

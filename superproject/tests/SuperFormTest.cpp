@@ -1,8 +1,7 @@
 // The super project window through its widgets, offscreen: opened empty, the menus' enabling,
 // two projects in the lists, and a load interrupted by the close box, by the end of the program
 // and by the stop button while its gauge steps let the window's events run.
-#include "superproject/ui/Super.h"
-
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,7 +14,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <QtTest/qtestspontaneevent.h>
 #include <filesystem>
 #include <fstream>
 
@@ -24,6 +22,7 @@
 #include "gui/QuilGaugeWidget.h"
 #include "platform/Utf.h"
 #include "superproject/tests/SuperData.h"
+#include "superproject/ui/Super.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
@@ -108,8 +107,8 @@ TEST_F(SuperFormTest, OpensEmptyAndShowsTwoProjects) {
     window.activateWindow();
     prompts.Answer(MsgBoxResult::vbOK);
     window.MenuItem(QStringLiteral("mRemove"))->trigger();
-    prompts.ExpectPrompts(
-        {Prompt::Message(u"Super Codrovan", u"Select a project first!", MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(u"Super Codrovan", u"Select a project first!",
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     window.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(windows.Window(), nullptr);
@@ -127,8 +126,8 @@ TEST_F(SuperFormTest, CloseBoxDuringLoadIsRefused) {
     });
     prompts.Answer(MsgBoxResult::vbOK);
     window->LoadSUD(Write("P2.sud", testing::kP2));
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Super project analysis in progress...", MsgBoxIcon::None,
-                                           MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Super project analysis in progress...",
+                                           MsgBoxIcon::None, MsgBoxButtons::vbOKOnly)});
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Logic().Cv().ProcCount(), 4);

@@ -1,8 +1,6 @@
 // The super project window's logic with a recording view: the lists with their filters, counts
 // and sorting, the menus, removing, stopping and closing during a load, and the three reports as
 // the calls a recording report device receives.
-#include "superproject/SuperWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "gui/core/MenuItemArray.h"
 #include "output/tests/ReportTestSupport.h"
 #include "platform/Utf.h"
+#include "superproject/SuperWindow.h"
 #include "superproject/tests/SuperData.h"
 #include "testsupport/RecordingGauge.h"
 #include "testsupport/RecordingReportDevice.h"
@@ -56,7 +55,9 @@ class RecordingView final : public SuperView {
   public:
     QuilGauge& Gauge() override { return gauge; }
     void StopButton(bool shown) override { calls.push_back(shown ? "StopButton on" : "StopButton off"); }
-    void StopButtonEnabled(bool enabled) override { calls.push_back(enabled ? "Stop enabled" : "Stop disabled"); }
+    void StopButtonEnabled(bool enabled) override {
+        calls.push_back(enabled ? "Stop enabled" : "Stop disabled");
+    }
     void LoadingLabel(const std::u16string&) override {}
     void Caption(const std::u16string& text) override { caption = text; }
     void BusyPointer(bool) override {}
@@ -122,7 +123,8 @@ class SuperWindowTest : public ReportTest {
     }
     S Column(int column) const {
         S cells;
-        for (const SuperList::Row& row : view.shown.rows) cells.push_back(ToUtf8(row.cells[static_cast<size_t>(column)]));
+        for (const SuperList::Row& row : view.shown.rows)
+            cells.push_back(ToUtf8(row.cells[static_cast<size_t>(column)]));
         return cells;
     }
     // The calls of the report device from its start, without the device's set-up.
@@ -131,7 +133,8 @@ class SuperWindowTest : public ReportTest {
         bool started = false;
         for (const std::string& call : calls) {
             if (call.rfind("StartDoc", 0) == 0) started = true;
-            if (started && call.rfind("Initialize", 0) != 0 && call.rfind("Style(", 0) != 0) out.push_back(call);
+            if (started && call.rfind("Initialize", 0) != 0 && call.rfind("Style(", 0) != 0)
+                out.push_back(call);
         }
         calls.clear();
         return out;
@@ -160,11 +163,12 @@ TEST_F(SuperWindowTest, EmptySuperProject) {
     prompts.Answer(MsgBoxResult::vbOK);
     window.Terminology();
     EXPECT_EQ(view.calls.back(), "Help supercv.html");
-    prompts.ExpectPrompts({Prompt::Message(u"Super Codrovan",
-                                           u"Shared = Included in 2 or more projects\r\nIncluded = Appears in project\r\n"
-                                           u"Used = Actually used by project\r\nDead = Not used in any project\r\n"
-                                           u"Live = Used in at least 1 project",
-                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Super Codrovan",
+                         u"Shared = Included in 2 or more projects\r\nIncluded = Appears in project\r\n"
+                         u"Used = Actually used by project\r\nDead = Not used in any project\r\n"
+                         u"Live = Used in at least 1 project",
+                         MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
 }
 
 TEST_F(SuperWindowTest, ListsFiltersAndSorting) {
@@ -228,8 +232,8 @@ TEST_F(SuperWindowTest, RemoveProject) {
     view.calls.clear();
     prompts.Answer(MsgBoxResult::vbOK);
     window.RemoveProject(-1);
-    prompts.ExpectPrompts(
-        {Prompt::Message(u"Super Codrovan", u"Select a project first!", MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(u"Super Codrovan", u"Select a project first!",
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(view.calls, (S{"FocusProjectList"}));
     window.RemoveProject(0);
     EXPECT_EQ(view.projects, (std::vector<std::u16string>{u"P2\t2026-12-19"}));
@@ -241,8 +245,8 @@ TEST_F(SuperWindowTest, CloseDuringLoad) {
     view.onYield = [this] { EXPECT_FALSE(window.QueryClose(true)); };
     prompts.Answer(MsgBoxResult::vbOK);
     window.LoadSUD(Write("P1.sud", testing::kP1));
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Super project analysis in progress...", MsgBoxIcon::None,
-                                           MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Super project analysis in progress...",
+                                           MsgBoxIcon::None, MsgBoxButtons::vbOKOnly)});
     EXPECT_GT(view.yields, 1);
     EXPECT_EQ(window.Cv().FileCount(), 2);
     EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "CloseWindow"), 0);
@@ -283,19 +287,42 @@ TEST_F(SuperWindowTest, ReportOfWhatYouSee) {
     window.ColumnClicked(3);
     calls.clear();
     window.ReportWhatYouSee();
-    EXPECT_EQ(ReportCalls(),
-              (S{
-                 "StartDoc(|1)", "Heading(2|Report from Super Codrovan)", "Bold(1)",
-                 "PrintLine(Super project consists of:)", "Bold(0)", "Italics(1)", "PrintLine(\u2022 P1)",
-                 "PrintLine(\u2022 P2)", "Italics(0)", "PrintLine()", "TableStart(0)",
-                 "TablePrint(0|Total physical lines|42)", "TablePrint(0|Total logical code lines|32)",
-                 "TablePrint(0|Total logical comment lines|4)", "TableEnd", "PrintLine()", "Italics(1)",
-                 "PrintLine()", "Italics(0)", "TableStart(0)",
-                 "TablePrint(1|Procedures in super project|File|Used in projects)",
-                 "TablePrint(0|OnlyTwo|Shared|P2)", "TablePrint(0|Start|Two|P2)", "TablePrint(0|Used|Shared|P1, P2)",
-                 "TablePrint(0|Main|One|P1)", "TablePrint(0|DeadAll|Shared|* DEAD *)", "TableEnd", "Italics(1)",
-                 "PrintLine()", "PrintLine(5 procedures)", "PrintLine(Procedures shared: 60%)", "Italics(0)",
-                 "PrintLine()", "PrintLine()", "EndFile", "EndDoc"}));
+    EXPECT_EQ(ReportCalls(), (S{"StartDoc(|1)",
+                                "Heading(2|Report from Super Codrovan)",
+                                "Bold(1)",
+                                "PrintLine(Super project consists of:)",
+                                "Bold(0)",
+                                "Italics(1)",
+                                "PrintLine(\u2022 P1)",
+                                "PrintLine(\u2022 P2)",
+                                "Italics(0)",
+                                "PrintLine()",
+                                "TableStart(0)",
+                                "TablePrint(0|Total physical lines|42)",
+                                "TablePrint(0|Total logical code lines|32)",
+                                "TablePrint(0|Total logical comment lines|4)",
+                                "TableEnd",
+                                "PrintLine()",
+                                "Italics(1)",
+                                "PrintLine()",
+                                "Italics(0)",
+                                "TableStart(0)",
+                                "TablePrint(1|Procedures in super project|File|Used in projects)",
+                                "TablePrint(0|OnlyTwo|Shared|P2)",
+                                "TablePrint(0|Start|Two|P2)",
+                                "TablePrint(0|Used|Shared|P1, P2)",
+                                "TablePrint(0|Main|One|P1)",
+                                "TablePrint(0|DeadAll|Shared|* DEAD *)",
+                                "TableEnd",
+                                "Italics(1)",
+                                "PrintLine()",
+                                "PrintLine(5 procedures)",
+                                "PrintLine(Procedures shared: 60%)",
+                                "Italics(0)",
+                                "PrintLine()",
+                                "PrintLine()",
+                                "EndFile",
+                                "EndDoc"}));
 }
 
 TEST_F(SuperWindowTest, ReuseReport) {
@@ -310,22 +337,51 @@ TEST_F(SuperWindowTest, ReuseReport) {
     // The head is that of the report above; the tables follow it.
     const auto tables = std::find(out.begin(), out.end(), "Heading(2|File reuse)");
     ASSERT_NE(tables, out.end());
-    EXPECT_EQ(S(tables, out.end()),
-              (S{
-                 "Heading(2|File reuse)", "TableStart(0)", "TablePrint(1|Dazavaz|Reuse%|Shared|All)",
-                 "TablePrint(0|P1|50%|1|2)", "TablePrint(0|P2|33%|1|3)", "TablePrint(0|P3|0%|0|1)",
-                 "TablePrint(0|Whole super project|20%|1|5)", "TableEnd", "Heading(2|Procedure reuse)",
-                 "TableStart(0)", "TablePrint(1|Dazavaz|Reuse%|Shared|All)", "TablePrint(0|P1|50%|1|2)",
-                 "TablePrint(0|P2|33%|1|3)", "TablePrint(0|Whole super project|25%|1|4)", "TableEnd", "Italics(1)",
-                 "PrintLine()", "PrintLine((Dead procedures excluded))", "Italics(0)",
-                 "Heading(2|Variable / constant reuse)", "TableStart(0)", "TablePrint(1|Dazavaz|Reuse%|Shared|All)",
-                 "TablePrint(0|P1|100%|1|1)", "TablePrint(0|P2|100%|1|1)",
-                 "TablePrint(0|Whole super project|100%|1|1)", "TableEnd", "Italics(1)", "PrintLine()",
-                 "PrintLine((Unreferenced vars/consts excluded))", "Italics(0)", "Heading(2|Type / Enum reuse)",
-                 "TableStart(0)", "TablePrint(1|Dazavaz|Reuse%|Shared|All)", "TablePrint(0|P1|100%|1|1)",
-                 "TablePrint(0|P2|100%|1|1)", "TablePrint(0|Whole super project|100%|1|1)", "TableEnd", "Italics(1)",
-                 "PrintLine()", "PrintLine((Dead Types/Enums excluded))", "Italics(0)", "PrintLine()", "PrintLine()",
-                 "EndFile", "EndDoc"}));
+    EXPECT_EQ(S(tables, out.end()), (S{"Heading(2|File reuse)",
+                                       "TableStart(0)",
+                                       "TablePrint(1|Dazavaz|Reuse%|Shared|All)",
+                                       "TablePrint(0|P1|50%|1|2)",
+                                       "TablePrint(0|P2|33%|1|3)",
+                                       "TablePrint(0|P3|0%|0|1)",
+                                       "TablePrint(0|Whole super project|20%|1|5)",
+                                       "TableEnd",
+                                       "Heading(2|Procedure reuse)",
+                                       "TableStart(0)",
+                                       "TablePrint(1|Dazavaz|Reuse%|Shared|All)",
+                                       "TablePrint(0|P1|50%|1|2)",
+                                       "TablePrint(0|P2|33%|1|3)",
+                                       "TablePrint(0|Whole super project|25%|1|4)",
+                                       "TableEnd",
+                                       "Italics(1)",
+                                       "PrintLine()",
+                                       "PrintLine((Dead procedures excluded))",
+                                       "Italics(0)",
+                                       "Heading(2|Variable / constant reuse)",
+                                       "TableStart(0)",
+                                       "TablePrint(1|Dazavaz|Reuse%|Shared|All)",
+                                       "TablePrint(0|P1|100%|1|1)",
+                                       "TablePrint(0|P2|100%|1|1)",
+                                       "TablePrint(0|Whole super project|100%|1|1)",
+                                       "TableEnd",
+                                       "Italics(1)",
+                                       "PrintLine()",
+                                       "PrintLine((Unreferenced vars/consts excluded))",
+                                       "Italics(0)",
+                                       "Heading(2|Type / Enum reuse)",
+                                       "TableStart(0)",
+                                       "TablePrint(1|Dazavaz|Reuse%|Shared|All)",
+                                       "TablePrint(0|P1|100%|1|1)",
+                                       "TablePrint(0|P2|100%|1|1)",
+                                       "TablePrint(0|Whole super project|100%|1|1)",
+                                       "TableEnd",
+                                       "Italics(1)",
+                                       "PrintLine()",
+                                       "PrintLine((Dead Types/Enums excluded))",
+                                       "Italics(0)",
+                                       "PrintLine()",
+                                       "PrintLine()",
+                                       "EndFile",
+                                       "EndDoc"}));
 }
 
 TEST_F(SuperWindowTest, SuperReportOfOneProject) {
@@ -333,22 +389,54 @@ TEST_F(SuperWindowTest, SuperReportOfOneProject) {
     prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
     calls.clear();
     window.SuperReport();
-    EXPECT_EQ(ReportCalls(),
-              (S{
-                 "StartDoc(|1)", "Heading(2|Super report)", "Heading(2|Dazavazs)", "TableStart(0)",
-                 "TablePrint(0|1|P1)", "TablePrint(0|*|Entire super project)", "TableEnd", "PrintLine()",
-                 "PrintLine(.=Not included in project)", "PrintLine(I=Included in project (deadness unknown))",
-                 "PrintLine(L=Live in project)", "PrintLine(D=Dead in project (included but not used))",
-                 "PrintLine($=Reused in 2 or more projects)", "Color(128)", "PrintLine(\u2020=Dead in all projects)",
-                 "Color", "Heading(2|File inclusion)", "TableStart(1)", "TablePrint(0|*|File||1)",
-                 "TablePrint(0||Shared||I)", "TablePrint(0||One||I)", "TableEnd", "Heading(2|Procedure use)",
-                 "TableStart(1)", "TablePrint(0|*|Procedure|Module|1)", "TablePrint(0||Used|Shared|L)", "Color(128)",
-                 "TablePrint(0|\u2020|DeadAll|Shared|D)", "Color", "TablePrint(0||Main|One|L)", "TableEnd",
-                 "Heading(2|Variable and constant use)", "TableStart(1)",
-                 "TablePrint(0|*|Variable, constant|Module|1)", "TablePrint(0||gCount|Shared|L)", "Color(128)",
-                 "TablePrint(0|\u2020|kName|One|D)", "Color", "TableEnd", "Heading(2|Type and Enum use)",
-                 "TableStart(1)", "TablePrint(0|*|Type, Enum|Module|1)", "TablePrint(0||Point|Shared|L)", "TableEnd",
-                 "PrintLine()", "PrintLine()", "EndFile", "EndDoc"}));
+    EXPECT_EQ(ReportCalls(), (S{"StartDoc(|1)",
+                                "Heading(2|Super report)",
+                                "Heading(2|Dazavazs)",
+                                "TableStart(0)",
+                                "TablePrint(0|1|P1)",
+                                "TablePrint(0|*|Entire super project)",
+                                "TableEnd",
+                                "PrintLine()",
+                                "PrintLine(.=Not included in project)",
+                                "PrintLine(I=Included in project (deadness unknown))",
+                                "PrintLine(L=Live in project)",
+                                "PrintLine(D=Dead in project (included but not used))",
+                                "PrintLine($=Reused in 2 or more projects)",
+                                "Color(128)",
+                                "PrintLine(\u2020=Dead in all projects)",
+                                "Color",
+                                "Heading(2|File inclusion)",
+                                "TableStart(1)",
+                                "TablePrint(0|*|File||1)",
+                                "TablePrint(0||Shared||I)",
+                                "TablePrint(0||One||I)",
+                                "TableEnd",
+                                "Heading(2|Procedure use)",
+                                "TableStart(1)",
+                                "TablePrint(0|*|Procedure|Module|1)",
+                                "TablePrint(0||Used|Shared|L)",
+                                "Color(128)",
+                                "TablePrint(0|\u2020|DeadAll|Shared|D)",
+                                "Color",
+                                "TablePrint(0||Main|One|L)",
+                                "TableEnd",
+                                "Heading(2|Variable and constant use)",
+                                "TableStart(1)",
+                                "TablePrint(0|*|Variable, constant|Module|1)",
+                                "TablePrint(0||gCount|Shared|L)",
+                                "Color(128)",
+                                "TablePrint(0|\u2020|kName|One|D)",
+                                "Color",
+                                "TableEnd",
+                                "Heading(2|Type and Enum use)",
+                                "TableStart(1)",
+                                "TablePrint(0|*|Type, Enum|Module|1)",
+                                "TablePrint(0||Point|Shared|L)",
+                                "TableEnd",
+                                "PrintLine()",
+                                "PrintLine()",
+                                "EndFile",
+                                "EndDoc"}));
     // One project: the reuse rows are all "0%".
     window.ReuseReport();
     for (const std::string& call : ReportCalls()) {
@@ -386,8 +474,8 @@ TEST_F(SuperWindowTest, FortyProjectLabels) {
     window.SuperReport();
     std::string labels;
     const S out = ReportCalls();
-    for (auto call = std::find(out.begin(), out.end(), "Heading(2|Dazavazs)"); call != out.end() && *call != "TableEnd";
-         ++call)
+    for (auto call = std::find(out.begin(), out.end(), "Heading(2|Dazavazs)");
+         call != out.end() && *call != "TableEnd"; ++call)
         if (call->rfind("TablePrint(0|", 0) == 0 && call->find("|Q") != std::string::npos)
             labels += call->substr(13, call->find('|', 13) - 13);
     EXPECT_EQ(labels, "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcde");

@@ -48,7 +48,8 @@ int Y(double twips) {
 class TabStopDelegate final : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem item(option);
         initStyleOption(&item, index);
         const QString text = item.text;
@@ -61,12 +62,13 @@ class TabStopDelegate final : public QStyledItemDelegate {
         // Dialog units are those of the dialog font, whatever font the list shows.
         const int stop = 135 * QFontMetrics(QApplication::font()).averageCharWidth() / 4;
         painter->save();
-        painter->setPen(item.palette.color(
-            (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        painter->setPen(item.palette.color((option.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                   : QPalette::Text));
         painter->setFont(item.font);
         painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, tab < 0 ? text : text.left(tab));
         if (tab >= 0)
-            painter->drawText(area.adjusted(stop, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text.mid(tab + 1));
+            painter->drawText(area.adjusted(stop, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                              text.mid(tab + 1));
         painter->restore();
     }
 };
@@ -75,14 +77,16 @@ class TabStopDelegate final : public QStyledItemDelegate {
 
 std::function<void(QWidget* over)>& Super::AboutBox() {
     static std::function<void(QWidget*)> box = [](QWidget* over) {
-        AboutAddIn::Display(Q(SuperWindow::kAboutTitle), Q(SuperWindow::kAboutDescription), AddInPicture(), over);
+        AboutAddIn::Display(Q(SuperWindow::kAboutTitle), Q(SuperWindow::kAboutDescription), AddInPicture(),
+                            over);
     };
     return box;
 }
 
 QPixmap Super::AddInPicture() {
     // The toolbar's picture of the feature, its mask colour (&HFFFF00) made transparent, twice as large.
-    QImage image = Resources::ToolbarBitmap(QStringLiteral("hbSuperCv")).convertToFormat(QImage::Format_ARGB32);
+    QImage image =
+        Resources::ToolbarBitmap(QStringLiteral("hbSuperCv")).convertToFormat(QImage::Format_ARGB32);
     if (image.isNull()) return {};
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -94,8 +98,8 @@ Super::Super(QWidget* centreOver) : QMainWindow(nullptr) {
     setObjectName(QStringLiteral("Super"));
     setAttribute(Qt::WA_DeleteOnClose);
     // No minimize button.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     BuildControls();
     BuildMenus();
     logic_ = std::make_unique<SuperWindow>(static_cast<SuperView&>(*this));
@@ -139,8 +143,8 @@ void Super::BuildMenus() {
     file->addSeparator();
     Item(file, "mSave", QStringLiteral("&Save super project definition"), QKeySequence(Qt::CTRL | Qt::Key_S),
          [this] { logic_->FileSave(); });
-    Item(file, "mSaveAs", QStringLiteral("Save super project definition &as..."), QKeySequence(Qt::CTRL | Qt::Key_A),
-         [this] { logic_->FileSaveAs(); });
+    Item(file, "mSaveAs", QStringLiteral("Save super project definition &as..."),
+         QKeySequence(Qt::CTRL | Qt::Key_A), [this] { logic_->FileSaveAs(); });
     file->addSeparator();
     Item(file, "mClose", QStringLiteral("&Close"), {}, [this] { close(); });
     fileListMenu_ = std::make_unique<MenuControlArray>(*file, QStringLiteral("mFileList"), 0, nullptr, true);
@@ -150,21 +154,23 @@ void Super::BuildMenus() {
     projects->setObjectName(QStringLiteral("mDazavaz"));
     Item(projects, "mAdd", QStringLiteral("&Add project..."), QKeySequence(Qt::CTRL | Qt::Key_D),
          [this] { logic_->AddProject(); });
-    Item(projects, "mRemove", QStringLiteral("&Remove project"), {},
-         [this] { logic_->RemoveProject(dazavazList_->currentItem() && dazavazList_->currentItem()->isSelected()
-                                            ? dazavazList_->currentRow()
-                                            : -1); });
+    Item(projects, "mRemove", QStringLiteral("&Remove project"), {}, [this] {
+        logic_->RemoveProject(dazavazList_->currentItem() && dazavazList_->currentItem()->isSelected()
+                                  ? dazavazList_->currentRow()
+                                  : -1);
+    });
 
     QMenu* report = menuBar()->addMenu(QStringLiteral("&Report"));
     report->setObjectName(QStringLiteral("mReport"));
-    Item(report, "mReportWhatYouSee", QStringLiteral("Report &what you see"), QKeySequence(Qt::CTRL | Qt::Key_R),
-         [this] { logic_->ReportWhatYouSee(); });
+    Item(report, "mReportWhatYouSee", QStringLiteral("Report &what you see"),
+         QKeySequence(Qt::CTRL | Qt::Key_R), [this] { logic_->ReportWhatYouSee(); });
     Item(report, "mReuseReport", QStringLiteral("&Reuse report"), {}, [this] { logic_->ReuseReport(); });
     Item(report, "mSuperReport", QStringLiteral("&Super report"), {}, [this] { logic_->SuperReport(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mHelpMenu"));
-    Item(help, "mHelp", QStringLiteral("&Super Codrovan help"), QKeySequence(Qt::Key_F1), [this] { logic_->Help(); });
+    Item(help, "mHelp", QStringLiteral("&Super Codrovan help"), QKeySequence(Qt::Key_F1),
+         [this] { logic_->Help(); });
     Item(help, "mTerminology", QStringLiteral("&Terminology"), {}, [this] { logic_->Terminology(); });
     help->addSeparator();
     Item(help, "mAbout", QStringLiteral("&About..."), {}, [this] { logic_->About(); });
@@ -247,7 +253,8 @@ void Super::BuildControls() {
     connect(deadOnly_, &QCheckBox::clicked, this, [this](bool checked) { logic_->DeadOnlyClicked(checked); });
     sharedOnly_ = new QCheckBox(QStringLiteral("&Shared only"), client);
     sharedOnly_->setObjectName(QStringLiteral("OnlySharedModules"));
-    connect(sharedOnly_, &QCheckBox::clicked, this, [this](bool checked) { logic_->SharedOnlyClicked(checked); });
+    connect(sharedOnly_, &QCheckBox::clicked, this,
+            [this](bool checked) { logic_->SharedOnlyClicked(checked); });
     listName_ = new QLabel(QStringLiteral("Files in Super Dazavaz:"), client);
     listName_->setObjectName(QStringLiteral("ListName"));
     listView_ = new QTreeWidget(client);
@@ -303,7 +310,8 @@ void Super::Arrange() {
     loading_->setGeometry(X(5300), 0, std::max(0, width - X(5300) - X(60)), rowHeight);
 
     const int listTop = Y(2640);
-    listView_->setGeometry(left, listTop, std::max(0, width - 2 * left), std::max(0, height - bottom - Y(60) - listTop));
+    listView_->setGeometry(left, listTop, std::max(0, width - 2 * left),
+                           std::max(0, height - bottom - Y(60) - listTop));
     // The hint ends at the list view's right edge; the stop button and the gauge sit below it.
     // The hint takes the room down to the stop button's row above the option buttons: its text
     // needs more than the designed 975 twips in fonts larger than the designed one.
@@ -315,15 +323,16 @@ void Super::Arrange() {
     // The designed box holds the text in the designed font; a larger font shrinks until it fits.
     QFont hintFont = font();
     while (hintFont.pointSizeF() > 6 &&
-           QFontMetrics(hintFont).boundingRect(QRect(0, 0, hintWidth, 10000), Qt::TextWordWrap, hint_->text()).height() >
-               hintHeight)
+           QFontMetrics(hintFont)
+                   .boundingRect(QRect(0, 0, hintWidth, 10000), Qt::TextWordWrap, hint_->text())
+                   .height() > hintHeight)
         hintFont.setPointSizeF(hintFont.pointSizeF() - 0.5);
     hint_->setFont(hintFont);
     const int stopTop = Y(300) + hintHeight + Y(60);
     stop_->move(hintLeft, stopTop);
     const int gaugeLeft = hintLeft + stop_->width() + X(60);
-    gauge_->setGeometry(gaugeLeft, stopTop + (stop_->height() - Y(195)) / 2, std::max(0, width - X(120) - gaugeLeft),
-                        Y(195));
+    gauge_->setGeometry(gaugeLeft, stopTop + (stop_->height() - Y(195)) / 2,
+                        std::max(0, width - X(120) - gaugeLeft), Y(195));
     int projectWidth = std::min(hintLeft - left - X(60), X(6000));
     if (projectWidth < X(2000)) {
         hint_->hide();
@@ -420,22 +429,24 @@ void Super::ShowList(const SuperList& list) {
     listView_->setHeaderLabels(captions);
     for (int c = 0; c < 3; ++c)
         listView_->headerItem()->setTextAlignment(
-            c, (list.alignments[static_cast<size_t>(c)] == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            c, (list.alignments[static_cast<size_t>(c)] == 1 ? Qt::AlignRight : Qt::AlignLeft) |
+                   Qt::AlignVCenter);
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(list.rows.size()));
     for (const SuperList::Row& row : list.rows) {
         auto* item = new QTreeWidgetItem;
         for (int c = 0; c < 3; ++c) {
             item->setText(c, Q(row.cells[static_cast<size_t>(c)]));
-            if (list.alignments[static_cast<size_t>(c)] == 1) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            if (list.alignments[static_cast<size_t>(c)] == 1)
+                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         }
         item->setData(0, Qt::UserRole, row.entry);
         items.push_back(item);
     }
     listView_->addTopLevelItems(items);
-    listView_->header()->setSortIndicator(logic_ ? logic_->SortColumn() - 1 : 0,
-                                          logic_ && logic_->SortDescending() ? Qt::DescendingOrder
-                                                                             : Qt::AscendingOrder);
+    listView_->header()->setSortIndicator(
+        logic_ ? logic_->SortColumn() - 1 : 0,
+        logic_ && logic_->SortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
     listView_->setUpdatesEnabled(true);
     listName_->setText(Q(list.listName));
     moduleCount_->setText(Q(list.moduleCount));
