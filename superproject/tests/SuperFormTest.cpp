@@ -19,6 +19,7 @@
 
 #include "gui/DazavazMainModule.h"
 #include "gui/HoverButton.h"
+#include "gui/LinkLabel.h"
 #include "gui/QuilGaugeWidget.h"
 #include "platform/Utf.h"
 #include "superproject/tests/SuperData.h"
@@ -112,6 +113,41 @@ TEST_F(SuperFormTest, OpensEmptyAndShowsTwoProjects) {
     window.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(windows.Window(), nullptr);
+}
+
+TEST_F(SuperFormTest, MenuCaptionsAndShortcuts) {
+    windows.Start();
+    Super& window = *windows.Window();
+    const struct {
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+    } items[] = {{"mNew", "&New super project", {}},
+                 {"mOpen", "&Open super project...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                 {"mSave", "&Save super project definition", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                 {"mSaveAs", "Save super project definition &as...", QKeySequence(Qt::CTRL | Qt::Key_A)},
+                 {"mClose", "&Close", {}},
+                 {"mAdd", "&Add project...", QKeySequence(Qt::CTRL | Qt::Key_D)},
+                 {"mRemove", "&Remove project", {}},
+                 {"mReportWhatYouSee", "Report &what you see", QKeySequence(Qt::CTRL | Qt::Key_R)},
+                 {"mReuseReport", "&Reuse report", {}},
+                 {"mSuperReport", "&Super report", {}},
+                 {"mHelp", "&Super Codrovan help", QKeySequence(Qt::Key_F1)},
+                 {"mTerminology", "&Terminology", {}},
+                 {"mAbout", "&About...", {}}};
+    for (const auto& item : items) {
+        QAction* action = window.MenuItem(QString::fromLatin1(item.name));
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->text(), QString::fromLatin1(item.caption)) << item.name;
+        EXPECT_EQ(action->shortcut(), item.key) << item.name;
+    }
+    const char* menus[][2] = {
+        {"mFile", "&File"}, {"mDazavaz", "&Dazavaz"}, {"mReport", "&Report"}, {"mHelpMenu", "&Help"}};
+    for (const auto& menu : menus)
+        EXPECT_EQ(window.Menu(QString::fromLatin1(menu[0]))->title(), QString::fromLatin1(menu[1]));
+    EXPECT_EQ(window.Hint().text().toStdU16String(), SuperWindow::kHint);
+    EXPECT_EQ(window.TerminologyLink().Caption(), QStringLiteral("Terminology"));
+    EXPECT_EQ(window.ListOption(2).text(), QStringLiteral("&Variables, Consts, Types, Enums"));
 }
 
 TEST_F(SuperFormTest, CloseBoxDuringLoadIsRefused) {
