@@ -14,6 +14,7 @@
 #include "common/DateFunc.h"
 #include "platform/QuilGauge.h"
 #include "superproject/SudFile.h"
+#include "superproject/SuperList.h"
 
 namespace codrovan {
 
@@ -151,6 +152,17 @@ class SuperCv {
     void LoadSUP(const std::u16string& path);
     void LoadSUD(const std::u16string& path);
 
+    // ---- The window's lists and the reports.
+    // The list of the window's option buttons, filtered by its check boxes (deadOnly leaves the
+    // file list alone), rows in table order; the procedure and variable lists show the hourglass.
+    SuperList ShowSuperList(SuperListType type, bool deadOnly, bool sharedOnly);
+    // "Report what you see": the list as the window shows it, with the boxes that are shown and set.
+    void DoReport(const SuperList& shown, bool deadOnly, bool sharedOnly);
+    // The share of shared code per project and for the whole super project.
+    void ReportReuse();
+    // The matrices of every file, procedure, variable, constant, type and enum against every project.
+    void SuperReport2();
+
     // Steps counted while finding entries, for tests that guard against scans over whole tables.
     int64_t LookupSteps() const { return lookupSteps_; }
 
@@ -186,6 +198,8 @@ class SuperCv {
     int32_t FindFile(std::u16string_view fileName);
     bool WriteDefinition();
     void UpdateCaption();
+    void PrintReportHeader(std::u16string_view heading) const;
+    void PrintHeaderRow(std::u16string_view caption1, std::u16string_view caption2) const;
 
     SuperCvWindow& window_;
     std::vector<Dazavaz> dazavazs_ = std::vector<Dazavaz>(1);

@@ -55,6 +55,8 @@
 #include "reports/ListReports.h"
 #include "reports/Report.h"
 #include "reports/documentation/Tomesmith.h"
+#include "superproject/SuperCvSave.h"
+#include "superproject/SuperProjectOpener.h"
 #include "trees/ui/DazavazTreePane.h"
 #include "windows/dialogs/ui/OptionsDialog.h"
 #include "windows/dialogs/ui/SelectFolder.h"
@@ -498,6 +500,13 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             return;
         case C::Graphavel:
             ShowGraphavel();
+            return;
+        case C::SuperCodrovan:
+            // The window the program installed; closing the analysis leaves it open.
+            SuperProjectOpener::Current().Start();
+            return;
+        case C::SaveSuper:
+            SuperCvSave::SaveDazavazData(u"");
             return;
         case C::AutoFix:
             if (state.AnalysisRunning || Files().Count() == 0) return;

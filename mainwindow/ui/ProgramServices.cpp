@@ -22,6 +22,7 @@
 #include "reports/ReportHost.h"
 #include "reports/documentation/Tomesmith.h"
 #include "reports/documentation/ui/Tomewright.h"
+#include "superproject/SuperProjectOpener.h"
 #include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
@@ -63,6 +64,18 @@ void ProgramServices::ShowConfigWindow() {
 
 void ProgramServices::RegisterWinGraphviz() {
     WGVSupport_Config::RegisterWinGraphviz();
+}
+
+void ProgramServices::StartSuperProject(MainWindowHost&) {
+    SuperProjectOpener::Current().Start();
+}
+
+void ProgramServices::LoadSuperProjectDefinition(const std::u16string& path) {
+    SuperProjectOpener::Current().LoadSUP(path);
+}
+
+void ProgramServices::LoadSuperProjectData(const std::u16string& path) {
+    SuperProjectOpener::Current().LoadSUD(path);
 }
 
 void ProgramServices::ShowTabMessage(const TabMessage& message) {

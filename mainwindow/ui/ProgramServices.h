@@ -40,6 +40,10 @@ class ProgramServices final : public StartupServices {
     void ShowConfigWindow() override;
     // "/REGWINGRAPHVIZ": the check of the Graphviz library with its message.
     void RegisterWinGraphviz() override;
+    // A ".sup" or ".sud" file on the command line: the super project window the program installed.
+    void StartSuperProject(MainWindowHost& owner) override;
+    void LoadSuperProjectDefinition(const std::u16string& path) override;
+    void LoadSuperProjectData(const std::u16string& path) override;
 
     codrovan::Dazavaz& Window() { return main_; }
 

@@ -14,6 +14,7 @@
 #include "pictures/printer/ui/QtPrintContext.h"
 #include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/SettingsStore.h"
+#include "superproject/ui/Super.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
@@ -41,6 +42,14 @@ int main(int argc, char** argv) {
     InstallLibraryHypertext();
     ChmHelpViewer helpViewer;
     htmlhelp::InstallViewer(&helpViewer);
+    // The super project window of the main window's command and of a ".sup" or ".sud" file named
+    // on the command line.
+    SuperWindows superWindows([&services]() -> QWidget* { return services.Window().Widget(); });
+    SuperProjectOpener* previousSuperWindows = SuperProjectOpener::Install(&superWindows);
+    struct Uninstall {
+        SuperProjectOpener* previous;
+        ~Uninstall() { SuperProjectOpener::Install(previous); }
+    } uninstallSuperWindows{previousSuperWindows};
 
     // Qt has taken its own options out of the arguments.
     std::vector<std::u16string> arguments;
