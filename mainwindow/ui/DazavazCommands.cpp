@@ -48,7 +48,7 @@
 #include "platform/Utf.h"
 #include "problems/store/Problems.h"
 #include "problems/ui/ProbView.h"
-#include "readers/ui/ProjDeps.h"
+#include "trees/ui/ProjDeps.h"
 #include "readers/ui/URLConversionConfig.h"
 #include "reports/DeadCodeReports.h"
 #include "reports/ListReports.h"
@@ -556,6 +556,9 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             return;
         case C::ReportProcedureDetails:
             Report::ReportProcedureList(true);
+            return;
+        case C::CallTree:
+            ShowCallTree();
             return;
         case C::ReportModuleCallTree:
             ReportModuleCallTree();
