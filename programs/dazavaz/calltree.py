@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The call-tree window through the real program, under a virtual X display (xvfb-run -a): analyse
-the Calls fixture, open the window with Ctrl+T, and check that its tree lists the analysed files.
+the Calls fixture, open the window with the toolbar's Call tree button, and check that its tree lists the analysed files.
 
 Arguments: the dazavaz program, the Calls.vbp fixture, a folder for the screenshot."""
 import os
@@ -34,13 +34,12 @@ try:
     main = wait_for("Codrovan.*")
     assert main, "no main window"
     time.sleep(3)
-    # The file selection: Analyze, its default button; then Ctrl+T in the main window.
+    # The file selection: Analyze, its default button; then the Call tree button of the toolbar.
     xdotool("key", "Return")
     time.sleep(8)
     main = wait_for("Codrovan.* - Calls", 15)
     assert main, "no analysed main window"
-    xdotool("windowactivate", "--sync", main)
-    xdotool("key", "ctrl+t")
+    xdotool("mousemove", "--window", main, "220", "35", "click", "1")
     window = wait_for("(File dependency|Procedure call) tree", 15)
     if not window:
         subprocess.run(["import", "-window", "root", os.path.join(out, "calltree-program-screen.png")], env=env)
