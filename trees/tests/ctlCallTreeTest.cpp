@@ -179,6 +179,14 @@ TEST_F(ctlCallTreeTest, HandlesClauseAndDeclares) {
     tree.SetStyle(CallTreeStyle::ProcedureCalls);
     tree.SetRoot(ProcNr(u"Signals.vb", u"Rung"));
     EXPECT_EQ(Text(tree), "- Rung handled by\n    Door.OnRung\n");
+    // A member of an interface: implemented by forward, called by backward.
+    const int32_t draw = ProcNr(u"Signals.vb", u"Draw");
+    ASSERT_EQ(VBModules()[Procs()[draw].VBModuleNr].Kind, ModuleKind::Interface);
+    tree.SetRoot(draw);
+    EXPECT_EQ(Text(tree), "- Draw implemented by\n    Box.Draw\n");
+    tree.SetDirection(CallTreeDirection::Backward);
+    tree.SetRoot(draw);
+    EXPECT_EQ(Text(tree), "- Draw called by\n    Program.Main\n");
 
     // A Declare bound to an export of the DLL: implemented by the export, which its Declare declares.
     Analyze(FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/libraries/tests/fixtures/pe/Caller.vbp"));
