@@ -298,9 +298,4 @@ int32_t GetIdentImage(const IdentRecord& ident) {
                           : 121);
 }
 
-int32_t GetCallTreeNodeImage(const CallTreeNode& node) {
-    if (node.IsFile) return Files().IsValid(node.Tag) ? GetFileImage(node.Tag) : 0;
-    return GetDazavazImage(node.Tag, false);
-}
-
 }  // namespace codrovan::Images

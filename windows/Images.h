@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "database/Tables.h"
-#include "readers/CallTreeModel.h"
 
 namespace codrovan::Images {
 
@@ -31,8 +30,5 @@ int32_t GetStructImage(int32_t structNr);
 int32_t GetEnumMemberImage(int32_t structNr, int32_t entryNr);
 // A record of the module-level or the local identifier table.
 int32_t GetIdentImage(const IdentRecord& ident);
-// A node of the project dependency trees: a file's picture, else its project's (the node, not
-// the project file).
-int32_t GetCallTreeNodeImage(const CallTreeNode& node);
 
 }  // namespace codrovan::Images

@@ -194,6 +194,9 @@ void KeyedTree::SetExpanded(NodeId node, bool expanded) {
     if (node == kNoNode || nodes_[node].expanded == expanded) return;
     nodes_[node].expanded = expanded;
     for (Observer* o : observers_) {
+        // An observer that turned the state back (a tree that keeps its root open) has told every
+        // observer of the newer state already; the stale notice goes no further.
+        if (nodes_[node].expanded != expanded) return;
         if (expanded)
             o->Expanded(node);
         else

@@ -38,6 +38,7 @@
 #include "reports/documentation/Tomesmith.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "trees/ui/CallTree.h"
 #include "trees/ui/DazavazTreePane.h"
 #include "trees/ui/TreeItemModel.h"
 
@@ -211,11 +212,18 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     EXPECT_EQ(window.CurFile(), other);
     EXPECT_EQ(window.CurProc(), Files()[other].FirstProcNr);
 
-    // A toolbar button whose window comes later says so.
-    prompts.Answer(MsgBoxResult::vbOK);
+    // The call-tree button opens the call-tree window on the current view (a declarations section,
+    // so its file) at the main window's left edge; a second click selects in the loaded window.
     emit window.ToolbarButton(Hb::hbCallTree)->Click();
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Call tree (Ctrl+T): not built yet.",
-                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({});
+    CallTree* callTree = window.Widget()->findChild<CallTree*>(QStringLiteral("CallTree"));
+    ASSERT_NE(callTree, nullptr);
+    EXPECT_TRUE(callTree->isVisible());
+    EXPECT_EQ(callTree->windowTitle(), QStringLiteral("File dependency tree"));
+    EXPECT_EQ(callTree->x(), window.Widget()->frameGeometry().left());
+    EXPECT_EQ(callTree->Logic().NumberOf(callTree->Logic().SelectedNode()), window.CurFile());
+    emit window.ToolbarButton(Hb::hbCallTree)->Click();
+    EXPECT_EQ(window.Widget()->findChildren<CallTree*>().size(), 1);
     // The Tomewright button opens the documentation wizard over the analysis.
     int wizards = 0;
     Tomesmith::Dialog previousWizard = Tomesmith::SetWizard([&wizards] { ++wizards; });

@@ -169,6 +169,9 @@ class Dazavaz final : public MainWindowHost {
     void SetCurrentView(int32_t value, int32_t viewType, int32_t lineNr = 0, int32_t numLines = 0);
     // Opens the graph window on the current view (F7).
     void ShowGraphavel();
+    // The call-tree window (Ctrl+T): built on the current view at its first showing, then
+    // following the current procedure or file.
+    void ShowCallTree();
     // A file node double-clicked in the tree: a form's binary property file in the form-resource
     // viewer, a picture in the picture viewer, an HTML file in its program; other files nothing.
     void OpenFileItem(int32_t fileNr);

@@ -49,7 +49,6 @@
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
 #include "problems/ui/ProbView.h"
-#include "readers/ui/ProjDeps.h"
 #include "readers/ui/URLConversionConfig.h"
 #include "reports/DeadCodeReports.h"
 #include "reports/ListReports.h"
@@ -58,6 +57,7 @@
 #include "superproject/SuperCvSave.h"
 #include "superproject/SuperProjectOpener.h"
 #include "trees/ui/DazavazTreePane.h"
+#include "trees/ui/ProjDeps.h"
 #include "windows/dialogs/ui/OptionsDialog.h"
 #include "windows/dialogs/ui/SelectFolder.h"
 #include "windows/ui/ArchiveWindow.h"
@@ -579,6 +579,9 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             return;
         case C::ReportProcedureDetails:
             Report::ReportProcedureList(true);
+            return;
+        case C::CallTree:
+            ShowCallTree();
             return;
         case C::ReportModuleCallTree:
             ReportModuleCallTree();

@@ -70,9 +70,9 @@ TEST_F(ImagesTest, Projects) {
     }
     EXPECT_EQ(Images::GetDazavazImage(Projs().Count() + 1, true), 13);
     // The project dependency trees: a project node shows the folder for a folder project.
-    EXPECT_EQ(Images::GetCallTreeNodeImage(CallTreeNode{.Tag = 1}), 1);
-    EXPECT_EQ(Images::GetCallTreeNodeImage(CallTreeNode{.Tag = 3}), 18);
-    EXPECT_EQ(Images::GetCallTreeNodeImage(CallTreeNode{.Tag = 1, .IsFile = true}), 13);
+    EXPECT_EQ(Images::GetDazavazImage(1, false), 1);
+    EXPECT_EQ(Images::GetDazavazImage(3, false), 18);
+    EXPECT_EQ(Images::GetFileImage(1), 13);
 }
 
 TEST_F(ImagesTest, Files) {

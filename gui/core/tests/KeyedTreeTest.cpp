@@ -114,5 +114,24 @@ TEST(KeyedTreeTest, ObserversHearEveryChange) {
                                                          "expand", "collapse", "remove 0-1", "remove 0-0"}));
 }
 
+// An observer that opens a node again as it is closed: the later observers hear the opening only,
+// so a view never ends up closed on a node the tree holds open.
+TEST(KeyedTreeTest, AStateTurnedBackByAnObserverReachesTheRestOnce) {
+    KeyedTree tree;
+    struct KeepsOpen : KeyedTree::Observer {
+        KeyedTree* tree = nullptr;
+        void Collapsed(NodeId node) override { tree->SetExpanded(node, true); }
+    } keeper;
+    keeper.tree = &tree;
+    Recorder later;
+    tree.AddObserver(&keeper);
+    tree.AddObserver(&later);
+    const NodeId a = tree.Add(KeyedTree::kNoNode, u"A", u"a");
+    tree.SetExpanded(a, true);
+    tree.SetExpanded(a, false);
+    EXPECT_TRUE(tree.IsExpanded(a));
+    EXPECT_EQ(later.events, (std::vector<std::string>{"add 0", "expand", "expand"}));
+}
+
 }  // namespace
 }  // namespace codrovan

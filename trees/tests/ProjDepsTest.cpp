@@ -12,30 +12,15 @@
 #include "database/ProjModule.h"
 #include "database/Tables.h"
 #include "output/tests/TextReportFile.h"
-#include "readers/ui/CallTree.h"
-#include "readers/ui/ProjDeps.h"
+#include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "trees/ui/ProjDeps.h"
+#include "trees/ui/ctlCallTree.h"
 #include "windows/dialogs/ui/ListSelect.h"
 
 namespace codrovan {
 namespace {
-
-// The test program has one application object; another test may have made it already.
-class ProjDepsQt final : public ::testing::Environment {
-  public:
-    void TearDown() override { own.reset(); }
-    static void Ensure() {
-        if (QApplication::instance()) return;
-        static int argc = 1;
-        static char name[] = "readers_tests";
-        static char* argv[] = {name, nullptr};
-        own = std::make_unique<QApplication>(argc, argv);
-    }
-    static inline std::unique_ptr<QApplication> own;
-};
-[[maybe_unused]] ::testing::Environment* const projDepsQt =
-    ::testing::AddGlobalTestEnvironment(new ProjDepsQt);
 
 template <class T>
 T* Child(QWidget& window, const char* name) {
@@ -49,20 +34,22 @@ void WhenShown(std::function<void()> action) {
     QTimer::singleShot(0, [action] { action(); });
 }
 
-// Index of the first node with the text below a top-level node of that text ("" for the top node).
-int FindNode(const CallTree& tree, std::u16string_view project, std::u16string_view child = {}) {
-    const auto& nodes = tree.Model().Nodes();
-    int top = -1;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].Parent < 0) top = nodes[i].Text == project ? static_cast<int>(i) : -1;
-        if (top < 0) continue;
-        if (child.empty() && static_cast<int>(i) == top) return top;
-        if (!child.empty() && nodes[i].Parent == top && nodes[i].Text == child) return static_cast<int>(i);
+// The first node with the text below a top-level node of that text ("" for the top node); -1
+// when none.
+KeyedTree::NodeId FindNode(const ctlCallTree& tree, std::u16string_view project,
+                           std::u16string_view child = {}) {
+    const KeyedTree& nodes = tree.Logic().Tree();
+    for (int32_t row = 0; row < nodes.ChildCount(KeyedTree::kNoNode); ++row) {
+        const KeyedTree::NodeId top = nodes.Child(KeyedTree::kNoNode, row);
+        if (nodes.Text(top) != project) continue;
+        if (child.empty()) return top;
+        for (int32_t c = 0; c < nodes.ChildCount(top); ++c)
+            if (nodes.Text(nodes.Child(top, c)) == child) return nodes.Child(top, c);
     }
-    return -1;
+    return KeyedTree::kNoNode;
 }
 
-void Click(CallTree& tree, int node) {
+void Click(ctlCallTree& tree, KeyedTree::NodeId node) {
     tree.SelectNode(node);
     emit tree.NodeClick();
 }
@@ -70,7 +57,7 @@ void Click(CallTree& tree, int node) {
 class ProjDepsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ProjDepsQt::Ensure();
+        testing_qt::App();
         ResetAnalysisTables();
         billing = AddProj(u"Billing", VBVersionCode::VB6, DazavazType::WindowsExe);
         reports = AddProj(u"Reports", VBVersionCode::VB6, DazavazType::ActiveXDll);
@@ -105,7 +92,7 @@ TEST_F(ProjDepsTest, EditableModeShowsTheTreesAndNotes) {
     EXPECT_EQ(Child<QPushButton>(window, "bOK")->text(), QStringLiteral("Close"));
     EXPECT_EQ(window.TreeForward()->Style(), CallTreeStyle::DazavazReferences);
     EXPECT_EQ(window.TreeBackward()->Direction(), CallTreeDirection::Backward);
-    EXPECT_EQ(window.TreeForward()->topLevelItemCount(), 4);
+    EXPECT_EQ(window.TreeForward()->Logic().Tree().ChildCount(KeyedTree::kNoNode), 4);
 
     // A dependency node enables Remove; a project node only Add.
     Click(*window.TreeForward(), FindNode(*window.TreeForward(), u"Billing", u"Reports"));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/ReportSink.h"
-#include "readers/CallTreeModel.h"
+#include "trees/ctlCallTreeLogic.h"
 
 namespace codrovan::ProjDepsLogic {
 
@@ -17,11 +17,11 @@ std::vector<int32_t> AddCandidates(int32_t projNr);
 
 // The project a selected tree node stands for: the node's own project for a top-level node,
 // else its parent's. 0 for no node.
-int32_t ProjectOfNode(const CallTreeModel& tree, int nodeIndex);
+int32_t ProjectOfNode(const ctlCallTreeLogic& tree, KeyedTree::NodeId node);
 
 // Writes the report "Dependencies" of the two trees: "Referred by" with the backward tree ("<-"),
 // "Refers to" with the forward tree ("->"), an empty line and the closing note.
-void WriteReport(ReportSink& out, const CallTreeModel& backward, const CallTreeModel& forward,
+void WriteReport(ReportSink& out, const ctlCallTreeLogic& backward, const ctlCallTreeLogic& forward,
                  std::u16string_view note);
 
 }  // namespace codrovan::ProjDepsLogic

@@ -1,4 +1,4 @@
-#include "readers/ProjDepsLogic.h"
+#include "trees/ProjDepsLogic.h"
 
 #include "database/ProjModule.h"
 #include "database/Tables.h"
@@ -19,14 +19,14 @@ std::vector<int32_t> AddCandidates(int32_t projNr) {
     return candidates;
 }
 
-int32_t ProjectOfNode(const CallTreeModel& tree, int nodeIndex) {
-    const auto& nodes = tree.Nodes();
-    if (nodeIndex < 0 || nodeIndex >= static_cast<int>(nodes.size())) return 0;
-    const CallTreeNode& node = nodes[static_cast<size_t>(nodeIndex)];
-    return node.Parent < 0 ? node.Tag : nodes[static_cast<size_t>(node.Parent)].Tag;
+int32_t ProjectOfNode(const ctlCallTreeLogic& tree, KeyedTree::NodeId node) {
+    const KeyedTree& nodes = tree.Tree();
+    if (!nodes.Contains(node)) return 0;
+    const KeyedTree::NodeId parent = nodes.Parent(node);
+    return tree.NumberOf(parent == KeyedTree::kNoNode ? node : parent);
 }
 
-void WriteReport(ReportSink& out, const CallTreeModel& backward, const CallTreeModel& forward,
+void WriteReport(ReportSink& out, const ctlCallTreeLogic& backward, const ctlCallTreeLogic& forward,
                  std::u16string_view note) {
     out.StartReport(0, false);
     out.Title(u"Dependencies");

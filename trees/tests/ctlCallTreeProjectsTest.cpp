@@ -7,13 +7,14 @@
 #include "database/ProjModule.h"
 #include "database/Tables.h"
 #include "output/tests/TextReportFile.h"
-#include "readers/CallTreeModel.h"
-#include "readers/ProjDepsLogic.h"
+#include "trees/ProjDepsLogic.h"
+#include "trees/ctlCallTreeLogic.h"
+#include "windows/Images.h"
 
 namespace codrovan {
 namespace {
 
-class CallTreeModelTest : public ::testing::Test {
+class ctlCallTreeProjectsTest : public ::testing::Test {
   protected:
     void SetUp() override { ResetAnalysisTables(); }
     void TearDown() override { ResetAnalysisTables(); }
@@ -26,10 +27,16 @@ class CallTreeModelTest : public ::testing::Test {
         return nr;
     }
     // "text" for a top-level node, "  text" for a child.
-    static std::vector<std::u16string> Outline(const CallTreeModel& tree) {
+    static std::vector<std::u16string> Outline(const ctlCallTreeLogic& tree) {
         std::vector<std::u16string> out;
-        for (const auto& node : tree.Nodes()) out.push_back((node.Parent < 0 ? u"" : u"  ") + node.Text);
+        const KeyedTree& nodes = tree.Tree();
+        for (const KeyedTree::NodeId node : tree.AddedOrder())
+            out.push_back((nodes.Parent(node) == KeyedTree::kNoNode ? u"" : u"  ") + nodes.Text(node));
         return out;
+    }
+    // The node added index-th (from 0).
+    static KeyedTree::NodeId Nth(const ctlCallTreeLogic& tree, size_t index) {
+        return tree.AddedOrder().at(index);
     }
     static std::vector<std::u16string> Names(const std::vector<int32_t>& projNrs) {
         std::vector<std::u16string> out;
@@ -38,7 +45,7 @@ class CallTreeModelTest : public ::testing::Test {
     }
 };
 
-TEST_F(CallTreeModelTest, ProjectTreesInBothDirections) {
+TEST_F(ctlCallTreeProjectsTest, ProjectTreesInBothDirections) {
     int32_t app = AddProj(u"Billing", VBVersionCode::VB6, DazavazType::WindowsExe);
     int32_t lib = AddProj(u"Reports", VBVersionCode::VB6, DazavazType::ActiveXDll);
     int32_t tool = AddProj(u"Setup", VBVersionCode::VB6, DazavazType::WindowsExe);
@@ -47,63 +54,65 @@ TEST_F(CallTreeModelTest, ProjectTreesInBothDirections) {
     ProjModule::AddFileToDazavaz(dll, app);
     ProjModule::AddFileToDazavaz(dll, tool);
 
-    CallTreeModel forward;
-    forward.Style = CallTreeStyle::DazavazReferences;
+    ctlCallTreeLogic forward;
+    forward.SetStyle(CallTreeStyle::DazavazReferences);
     forward.Build();
     EXPECT_TRUE(forward.Enabled());
     EXPECT_EQ(Outline(forward),
               (std::vector<std::u16string>{u"Billing", u"  Reports", u"Reports", u"Setup"}));
     // Children of style 2 have no icon; tags are project numbers.
-    EXPECT_FALSE(forward.Nodes()[1].HasIcon);
-    EXPECT_EQ(forward.Nodes()[1].Tag, lib);
+    EXPECT_EQ(forward.Tree().Icon(Nth(forward, 1)), 0);
+    EXPECT_EQ(forward.NumberOf(Nth(forward, 1)), lib);
+    // Top-level project nodes show their project's picture.
+    EXPECT_EQ(forward.Tree().Icon(Nth(forward, 0)), Images::GetDazavazImage(app, false));
 
-    CallTreeModel backward;
-    backward.Style = CallTreeStyle::DazavazReferences;
-    backward.Direction = CallTreeDirection::Backward;
+    ctlCallTreeLogic backward;
+    backward.SetStyle(CallTreeStyle::DazavazReferences);
+    backward.SetDirection(CallTreeDirection::Backward);
     backward.Build();
     EXPECT_EQ(Outline(backward),
               (std::vector<std::u16string>{u"Billing", u"  Dazavaz type allows no references", u"Reports",
                                            u"  Billing", u"Setup", u"  Dazavaz type allows no references"}));
-    EXPECT_EQ(backward.Nodes()[1].Key, u"Exp1");
-    EXPECT_EQ(backward.Nodes()[1].Tag, 0);
+    EXPECT_EQ(backward.Tree().Key(Nth(backward, 1)), u"Exp1");
+    EXPECT_EQ(backward.NumberOf(Nth(backward, 1)), 0);
 
     // With libraries.
-    forward.Style = CallTreeStyle::DazavazReferencesAndLibraries;
+    forward.SetStyle(CallTreeStyle::DazavazReferencesAndLibraries);
     forward.Build();
     EXPECT_EQ(Outline(forward), (std::vector<std::u16string>{u"Billing", u"  Reports", u"  Charts.ocx",
                                                              u"Reports", u"Setup", u"  Charts.ocx"}));
-    backward.Style = CallTreeStyle::DazavazReferencesAndLibraries;
+    backward.SetStyle(CallTreeStyle::DazavazReferencesAndLibraries);
     backward.Build();
     const std::vector<std::u16string> all = Outline(backward);
     const std::vector<std::u16string> tail(all.end() - 3, all.end());
     EXPECT_EQ(tail, (std::vector<std::u16string>{u"Charts.ocx", u"  Billing", u"  Setup"}));
 
     // Keys stay unique across rebuilds.
-    EXPECT_NE(forward.Nodes()[0].Key, u"K1");
+    EXPECT_NE(forward.Tree().Key(Nth(forward, 0)), u"K1");
 }
 
-TEST_F(CallTreeModelTest, NoReferencesNoteForAnExposingProject) {
+TEST_F(ctlCallTreeProjectsTest, NoReferencesNoteForAnExposingProject) {
     AddProj(u"Reports", VBVersionCode::VB6, DazavazType::ActiveXDll);
     AddProj(u"Web", VBVersionCode::VB2005, DazavazType::WindowsExe);
-    CallTreeModel backward;
-    backward.Style = CallTreeStyle::DazavazReferences;
-    backward.Direction = CallTreeDirection::Backward;
+    ctlCallTreeLogic backward;
+    backward.SetStyle(CallTreeStyle::DazavazReferences);
+    backward.SetDirection(CallTreeDirection::Backward);
     backward.Build();
     EXPECT_EQ(Outline(backward),
               (std::vector<std::u16string>{u"Reports", u"  No references", u"Web", u"  No references"}));
 }
 
-TEST_F(CallTreeModelTest, FileAndProcedureStylesGiveOneBlankNode) {
+TEST_F(ctlCallTreeProjectsTest, FileAndProcedureStylesGiveOneBlankNode) {
     AddProj(u"Billing", VBVersionCode::VB6, DazavazType::WindowsExe);
-    CallTreeModel tree;
-    tree.Style = CallTreeStyle::FileDependencies;
+    ctlCallTreeLogic tree;
+    tree.SetStyle(CallTreeStyle::FileDependencies);
     tree.Build();
-    ASSERT_EQ(tree.Nodes().size(), 1u);
-    EXPECT_EQ(tree.Nodes()[0].Text, u"");
+    ASSERT_EQ(tree.Tree().Count(), 1);
+    EXPECT_EQ(tree.Tree().Text(Nth(tree, 0)), u"");
     EXPECT_FALSE(tree.Enabled());
 }
 
-TEST_F(CallTreeModelTest, CandidatesForADependency) {
+TEST_F(ctlCallTreeProjectsTest, CandidatesForADependency) {
     int32_t classic = AddProj(u"Billing", VBVersionCode::VB6, DazavazType::WindowsExe);
     int32_t dll = AddProj(u"Reports", VBVersionCode::VB6, DazavazType::ActiveXDll);
     int32_t exe = AddProj(u"Setup", VBVersionCode::VB6, DazavazType::WindowsExe);
@@ -126,13 +135,14 @@ TEST_F(CallTreeModelTest, CandidatesForADependency) {
     EXPECT_TRUE(ProjDepsLogic::AddCandidates(classic).empty());
 }
 
-TEST_F(CallTreeModelTest, ReportOfBothTreesAsTextFile) {
+TEST_F(ctlCallTreeProjectsTest, ReportOfBothTreesAsTextFile) {
     int32_t app = AddProj(u"Billing", VBVersionCode::VB6, DazavazType::WindowsExe);
     int32_t lib = AddProj(u"Reports", VBVersionCode::VB6, DazavazType::ActiveXDll);
     ProjModule::AddDazavazReference(app, lib);
-    CallTreeModel backward, forward;
-    backward.Style = forward.Style = CallTreeStyle::DazavazReferences;
-    backward.Direction = CallTreeDirection::Backward;
+    ctlCallTreeLogic backward, forward;
+    backward.SetStyle(CallTreeStyle::DazavazReferences);
+    forward.SetStyle(CallTreeStyle::DazavazReferences);
+    backward.SetDirection(CallTreeDirection::Backward);
     backward.Build();
     forward.Build();
     TextReportFile file;

@@ -6,7 +6,7 @@
 #include <QIcon>
 #include <QList>
 
-#include "readers/ui/CallTree.h"
+#include "trees/ui/ctlCallTree.h"
 
 class QLabel;
 class QPushButton;
@@ -22,11 +22,10 @@ class ProjDeps : public QDialog {
     // both trees and shows the window modally.
     void View(int32_t style, bool allowModify, const QList<QIcon>& imageList = {});
     // The same without showing: for the owner that shows the window itself.
-    void Prepare(int32_t style, bool allowModify, const QList<QIcon>& imageList = {},
-                 CallTree::IconSlotOf slotOf = {});
+    void Prepare(int32_t style, bool allowModify, const QList<QIcon>& imageList = {});
 
-    CallTree* TreeBackward() const { return treeBackward_; }
-    CallTree* TreeForward() const { return treeForward_; }
+    ctlCallTree* TreeBackward() const { return treeBackward_; }
+    ctlCallTree* TreeForward() const { return treeForward_; }
 
     // Twips of the window's layout in pixels of the screen.
     static int Px(int twips);
@@ -42,9 +41,9 @@ class ProjDeps : public QDialog {
     void RebuildBoth();
 
     QLabel* label1_ = nullptr;
-    CallTree* treeBackward_ = nullptr;
+    ctlCallTree* treeBackward_ = nullptr;
     QLabel* lblRefersTo_ = nullptr;
-    CallTree* treeForward_ = nullptr;
+    ctlCallTree* treeForward_ = nullptr;
     QPushButton *bAdd_ = nullptr, *bRemove_ = nullptr, *bReport_ = nullptr, *bOK_ = nullptr;
     QLabel* lblAllowModify_ = nullptr;
     QLabel* lblNoModify_ = nullptr;

@@ -1,4 +1,4 @@
-#include "readers/ui/ProjDeps.h"
+#include "trees/ui/ProjDeps.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -13,8 +13,8 @@
 #include "database/ProjModule.h"
 #include "database/Tables.h"
 #include "platform/UserPrompts.h"
-#include "readers/ProjDepsLogic.h"
-#include "readers/ui/CallTree.h"
+#include "trees/ProjDepsLogic.h"
+#include "trees/ui/ctlCallTree.h"
 #include "windows/dialogs/ui/ListSelect.h"
 
 namespace codrovan {
@@ -57,12 +57,12 @@ ProjDeps::ProjDeps(QWidget* owner)
 
     label1_ = new QLabel(QStringLiteral("Referred by"), this);
     label1_->setObjectName(QStringLiteral("Label1"));
-    treeBackward_ = new CallTree(this);
+    treeBackward_ = new ctlCallTree(this);
     treeBackward_->setObjectName(QStringLiteral("TreeBackward"));
     treeBackward_->Direction(CallTreeDirection::Backward);
     lblRefersTo_ = new QLabel(QStringLiteral("Refers to"), this);
     lblRefersTo_->setObjectName(QStringLiteral("lblRefersTo"));
-    treeForward_ = new CallTree(this);
+    treeForward_ = new ctlCallTree(this);
     treeForward_->setObjectName(QStringLiteral("TreeForward"));
     treeForward_->Direction(CallTreeDirection::Forward);
     bAdd_ = Button("bAdd", QStringLiteral("&Add..."), this);
@@ -95,19 +95,18 @@ ProjDeps::ProjDeps(QWidget* owner)
     lblAllowModify_->setGeometry(m, buttonTop + buttonH + m, bOK_->x() - 2 * m, Px(420) + buttonH);
     lblNoModify_->setGeometry(lblAllowModify_->geometry());
 
-    connect(treeForward_, &CallTree::NodeClick, this, [this] { ForwardNodeClicked(); });
-    connect(treeForward_, &CallTree::UserChanged, this, [this] { treeBackward_->Build(); });
-    connect(treeBackward_, &CallTree::UserChanged, this, [this] { treeForward_->Build(); });
+    connect(treeForward_, &ctlCallTree::NodeClick, this, [this] { ForwardNodeClicked(); });
+    connect(treeForward_, &ctlCallTree::UserChanged, this, [this] { treeBackward_->Build(); });
+    connect(treeBackward_, &ctlCallTree::UserChanged, this, [this] { treeForward_->Build(); });
     connect(bAdd_, &QPushButton::clicked, this, [this] { AddClicked(); });
     connect(bRemove_, &QPushButton::clicked, this, [this] { RemoveClicked(); });
     connect(bReport_, &QPushButton::clicked, this, [this] { ReportClicked(); });
     connect(bOK_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ProjDeps::Prepare(int32_t style, bool allowModify, const QList<QIcon>& imageList,
-                       CallTree::IconSlotOf slotOf) {
-    for (CallTree* tree : {treeBackward_, treeForward_}) {
-        tree->InitImageList(imageList, slotOf);
+void ProjDeps::Prepare(int32_t style, bool allowModify, const QList<QIcon>& imageList) {
+    for (ctlCallTree* tree : {treeBackward_, treeForward_}) {
+        if (!imageList.isEmpty()) tree->InitImageList(imageList);
         tree->Style(static_cast<CallTreeStyle>(style));
     }
     bReport_->setVisible(!allowModify);
@@ -135,19 +134,20 @@ void ProjDeps::View(int32_t style, bool allowModify, const QList<QIcon>& imageLi
 
 void ProjDeps::ForwardNodeClicked() {
     bAdd_->setEnabled(true);
-    int node = treeForward_->GetSelectedNode();
-    bRemove_->setEnabled(node >= 0 && treeForward_->Model().Nodes()[static_cast<size_t>(node)].Parent >= 0);
+    const KeyedTree& tree = treeForward_->Logic().Tree();
+    const KeyedTree::NodeId node = treeForward_->GetSelectedNode();
+    bRemove_->setEnabled(node != KeyedTree::kNoNode && tree.Parent(node) != KeyedTree::kNoNode);
 }
 
 void ProjDeps::AddClicked() {
-    const int node = treeForward_->GetSelectedNode();
-    if (node < 0) {
+    const KeyedTree::NodeId node = treeForward_->GetSelectedNode();
+    if (node == KeyedTree::kNoNode) {
         UserPrompts::Current().MsgBox(u"Select a project for which to add a dependency.",
                                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, kTitle);
         treeForward_->setFocus();
         return;
     }
-    const int32_t projNr = ProjDepsLogic::ProjectOfNode(treeForward_->Model(), node);
+    const int32_t projNr = ProjDepsLogic::ProjectOfNode(treeForward_->Logic(), node);
     const std::u16string name = Projs()[projNr].Name;
     const std::vector<int32_t> candidates = ProjDepsLogic::AddCandidates(projNr);
     if (candidates.empty()) {
@@ -168,15 +168,16 @@ void ProjDeps::AddClicked() {
 }
 
 void ProjDeps::RemoveClicked() {
-    const int node = treeForward_->GetSelectedNode();
-    if (node < 0) return;
-    const CallTreeNode& selected = treeForward_->Model().Nodes()[static_cast<size_t>(node)];
-    if (selected.Parent < 0) {
+    const KeyedTree& tree = treeForward_->Logic().Tree();
+    const KeyedTree::NodeId node = treeForward_->GetSelectedNode();
+    if (node == KeyedTree::kNoNode) return;
+    const KeyedTree::NodeId parent = tree.Parent(node);
+    if (parent == KeyedTree::kNoNode) {
         QApplication::beep();
         return;
     }
-    const int32_t parentProj = treeForward_->Model().Nodes()[static_cast<size_t>(selected.Parent)].Tag;
-    if (ProjModule::RemoveDazavazReference(parentProj, selected.Tag)) {
+    const int32_t parentProj = treeForward_->Logic().NumberOf(parent);
+    if (ProjModule::RemoveDazavazReference(parentProj, treeForward_->Logic().NumberOf(node))) {
         bAdd_->setEnabled(false);
         bRemove_->setEnabled(false);
         RebuildBoth();
@@ -185,7 +186,7 @@ void ProjDeps::RemoveClicked() {
 
 void ProjDeps::ReportClicked() {
     hide();
-    ProjDepsLogic::WriteReport(ReportSink::Current(), treeBackward_->Model(), treeForward_->Model(),
+    ProjDepsLogic::WriteReport(ReportSink::Current(), treeBackward_->Logic(), treeForward_->Logic(),
                                U(lblNoModify_->text()));
     done(QDialog::Accepted);
 }
