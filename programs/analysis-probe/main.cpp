@@ -765,8 +765,10 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
 // The item lists window's rows of the style with the boxes as a new window has them, by Name.
 std::string ThingsJson(int32_t style) {
     ThingListLogic things;
+    const auto started = std::chrono::steady_clock::now();
     things.Display(style);
-    std::string out = ",\n \"things\": [";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::string out = ",\n \"thingsSeconds\": " + std::to_string(seconds) + ",\n \"things\": [";
     for (size_t r = 0; r < things.Rows().size(); ++r) {
         const auto& texts = things.Rows()[r].Texts;
         out += std::string(r ? ",\n  " : "\n  ") + "{\"name\": " + Json(texts[0]) +

@@ -1,0 +1,64 @@
+#!/usr/bin/python3
+"""The item lists window through the real program, under a virtual X display (xvfb-run -a):
+analyse the ThingLib fixture, open the variables list with its toolbar button and check that the
+window lists rows.
+
+Arguments: the dazavaz program, the Lib.vbp fixture, a folder for the screenshot."""
+import os
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+program, project, out = sys.argv[1:4]
+env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+env.pop("QT_QPA_PLATFORM", None)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=env).stdout.split()
+
+
+def wait_for(name, seconds=30):
+    end = time.time() + seconds
+    while time.time() < end:
+        found = xdotool("search", "--name", f"^{name}$")
+        if found:
+            return found[0]
+        time.sleep(0.5)
+    return None
+
+
+proc = subprocess.Popen([program, project], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+try:
+    main = wait_for("Codrovan.*")
+    assert main, "no main window"
+    time.sleep(3)
+    # The file selection: Analyze, its default button; then the toolbar's first item list button.
+    xdotool("key", "Return")
+    time.sleep(8)
+    main = wait_for("Codrovan.* - Lib", 15)
+    if not main:
+        subprocess.run(["import", "-window", "root", os.path.join(out, "things-program-screen.png")], env=env)
+        print("windows:", [subprocess.run(["xdotool", "getwindowname", w], capture_output=True, text=True,
+                                          env=env).stdout.strip() for w in xdotool("search", "--name", ".")])
+    assert main, "no analysed main window"
+    xdotool("mousemove", "--window", main, "89", "35", "click", "1")
+    window = wait_for("Variables, constants and parameters", 15)
+    if not window:
+        subprocess.run(["import", "-window", "root", os.path.join(out, "things-program-screen.png")], env=env)
+    assert window, "no item lists window"
+    time.sleep(2)
+    shot = os.path.join(out, "things-program.png")
+    subprocess.run(["import", "-window", window, shot], check=True, env=env)
+    subprocess.run(["import", "-window", "root", os.path.join(out, "things-program-screen.png")], env=env)
+    image = Image.open(shot).convert("L")
+    width, height = image.size
+    # The lower half of the window holds the list: its rows draw dark text.
+    dark = sum(1 for y in range(height // 2, height - 10, 2) for x in range(10, width - 10, 2)
+               if image.getpixel((x, y)) < 100)
+    assert dark > 30, f"item list blank ({dark} dark points)"
+    print("item lists window shown,", dark, "dark points in the list")
+finally:
+    proc.kill()
