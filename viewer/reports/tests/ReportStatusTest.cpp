@@ -9,9 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/MHTSaver.h"
 #include "platform/Utf.h"
 #include "platform/tests/Unprivileged.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "viewer/reports/MetricRetriever.h"
 #include "viewer/reports/ReportMetrics.h"
 #include "viewer/reports/tests/ReportDatabases.h"
 
@@ -230,6 +232,33 @@ TEST(ReportStatus, AJapaneseTitleReachesThePageAsCharacterReferences) {
                   "<2024-05-07>)"),
         items.end());
     ClearReportFolder();
+}
+
+TEST(ReportStatus, APictureThatCannotBeEmbeddedGivesNoName) {
+    testing::ReportCatalogue catalogue;
+    catalogue.Add("edges.mtx", EdgesDatabase("E"));
+    catalogue.Add("lines.mtx", LinesDatabase("L", 100));
+    MetricRetriever retriever(catalogue.Services());
+    ASSERT_TRUE(retriever.Initialize(2, 1));
+    MetricRead* lines = retriever.GetReader();
+    ASSERT_EQ(lines->GetDatabaseName(2).substr(0, 1), u"L");
+    // An archive never started takes no part.
+    MHTSaver closed;
+    EXPECT_EQ(ReportMetrics::HistogramPicture(retriever, 4001, closed), u"");
+    EXPECT_EQ(ReportMetrics::StatusPiePicture(lines, 450, 1, closed), u"");
+    EXPECT_EQ(ReportMetrics::StatusLinesPicture(lines, retriever.GetReader2(), 450, closed), u"");
+    const std::string path = catalogue.Scratch().Native("p.mht");
+    MHTSaver open;
+    ASSERT_TRUE(open.Start(FromUtf8(path), u"P", u"T"));
+    // The first database has no procedure lengths; the comparison's alone make no chart.
+    EXPECT_EQ(ReportMetrics::HistogramPicture(retriever, 4001, open), u"");
+    EXPECT_EQ(ReportMetrics::StatusPiePicture(nullptr, 450, 1, open), u"");
+    EXPECT_EQ(ReportMetrics::StatusPiePicture(retriever.GetReader2(), 450, 2, open),
+              u"");  // no logical lines
+    EXPECT_EQ(ReportMetrics::StatusPiePicture(lines, 450, 1, open), u"StatusPie1.bmp");
+    EXPECT_EQ(ReportMetrics::StatusLinesPicture(nullptr, lines, 450, open), u"");
+    EXPECT_EQ(ReportMetrics::StatusLinesPicture(lines, retriever.GetReader2(), 450, open), u"StatusLOC.bmp");
+    EXPECT_TRUE(open.Done(false));
 }
 
 TEST(ReportStatus, RefusalsOpenNothingAndLeaveNoArchive) {
