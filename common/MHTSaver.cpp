@@ -37,6 +37,7 @@ bool MHTSaver::Start(std::u16string_view MHTFilename, std::u16string_view Title,
     fd_ = -1;
     headerWritten_ = false;
     ok_ = true;
+    buffered_.clear();
     title_ = std::u16string(Title);
     generator_ = std::u16string(GeneratorApp);
     if (!Filename::RecycleFile(MHTFilename)) return false;
@@ -78,6 +79,11 @@ bool MHTSaver::Header() {
 bool MHTSaver::PartHeader(std::u16string_view contentType, std::u16string_view url,
                           std::string_view encoding) {
     if (!Header()) return false;
+    return Write(PartHeaderText(contentType, url, encoding));
+}
+
+std::string MHTSaver::PartHeaderText(std::u16string_view contentType, std::u16string_view url,
+                                     std::string_view encoding) {
     std::string h = "\r\n--";
     h += kBoundary;
     h += "\r\nContent-Type: " + ToUtf8(contentType) + "\r\n";
@@ -85,7 +91,7 @@ bool MHTSaver::PartHeader(std::u16string_view contentType, std::u16string_view u
     h += "Content-Transfer-Encoding: ";
     h += encoding;
     h += "\r\n\r\n";
-    return Write(h);
+    return h;
 }
 
 bool MHTSaver::SaveHTML(std::u16string_view HTML, std::u16string_view URL, std::u16string_view ContentType) {
@@ -94,18 +100,27 @@ bool MHTSaver::SaveHTML(std::u16string_view HTML, std::u16string_view URL, std::
 }
 
 bool MHTSaver::SaveBase64(std::string_view Base64, std::u16string_view ContentType, std::u16string_view URL) {
-    if (!PartHeader(ContentType, URL, "base64")) return false;
-    std::string lines;
-    lines.reserve(Base64.size() + Base64.size() / 76 * 2 + 2);
+    if (fd_ < 0) return ok_ = false;
+    std::string part = PartHeaderText(ContentType, URL, "base64");
+    part.reserve(part.size() + Base64.size() + Base64.size() / 76 * 2 + 2);
     for (size_t at = 0; at < Base64.size(); at += 76) {
-        lines.append(Base64.substr(at, 76));
-        lines += "\r\n";
+        part.append(Base64.substr(at, 76));
+        part += "\r\n";
     }
-    return Write(lines);
+    if (bufferBase64_) {
+        buffered_ += part;
+        return true;
+    }
+    return Header() && Write(part);
 }
 
 bool MHTSaver::Done(bool Continues) {
     if (fd_ < 0) return false;
+    if (!buffered_.empty()) {
+        Header();
+        Write(buffered_);
+        buffered_.clear();
+    }
     if (!Continues) {
         Header();
         std::string closing = "\r\n--";

@@ -2,7 +2,9 @@
 // Writer of MHT web archives (a multipart/related MIME message). The archive header is written
 // once, before the first part, with the report clock's date; text parts are "8bit" (their text in
 // the ANSI code page, or bytes a caller appends after the part header through the file number),
-// Base64 parts come in lines of 76 characters, and Done closes with the final boundary.
+// Base64 parts come in lines of 76 characters, and Done closes with the final boundary. Parts are
+// written in the order they are added, unless Base64 parts are buffered: then they wait in memory
+// and Done writes them after the text parts.
 //
 // A file number is a POSIX descriptor positioned at the end of what was written. Windows tells
 // text from binary appending; here both are the same descriptor, so the reopen calls only hand it
@@ -30,10 +32,15 @@ class MHTSaver {
     bool SaveHTML(std::u16string_view HTML, std::u16string_view URL, std::u16string_view ContentType);
     // A part of Base64 text, broken into lines of 76 characters.
     bool SaveBase64(std::string_view Base64, std::u16string_view ContentType, std::u16string_view URL);
+    // Whether Base64 parts wait for Done. A page whose pictures are made while it is written still
+    // comes first in the archive, where readers look for the document of a multipart/related
+    // message.
+    void SetBufferBase64(bool Buffer) { bufferBase64_ = Buffer; }
     int GetFileNr() const { return fd_; }
     int ReopenFileAsBinary() const { return fd_; }
     int ReopenFileAsText() const { return fd_; }
-    // Closes the archive; unless Continues, after the closing boundary. False when a write failed.
+    // Writes the buffered parts and closes the archive; unless Continues, after the closing
+    // boundary. False when a write failed.
     bool Done(bool Continues);
     // Whether every write so far succeeded.
     bool Ok() const { return ok_; }
@@ -42,10 +49,14 @@ class MHTSaver {
     bool Write(std::string_view bytes);
     bool Header();
     bool PartHeader(std::u16string_view contentType, std::u16string_view url, std::string_view encoding);
+    static std::string PartHeaderText(std::u16string_view contentType, std::u16string_view url,
+                                      std::string_view encoding);
 
     int fd_ = -1;
     bool headerWritten_ = false;
     bool ok_ = true;
+    bool bufferBase64_ = false;
+    std::string buffered_;
     std::u16string title_;
     std::u16string generator_;
 };

@@ -66,6 +66,30 @@ TEST(MHTSaverTest, AnArchiveOfATextPartAndAPicture) {
     EXPECT_EQ(dir.Read("a.mht"), expected);
 }
 
+TEST(MHTSaverTest, BufferedPicturesFollowThePageAddedAfterThem) {
+    testing::ScratchDir dir;
+    MHTSaver saver;
+    ASSERT_TRUE(saver.Start(dir.U16("b.mht"), u"First", u"Codrovan"));
+    saver.SetBufferBase64(true);
+    ASSERT_TRUE(saver.SaveBase64("QUJD", u"image/bmp", u"One.bmp"));
+    ASSERT_TRUE(saver.SaveBase64("REVG", u"image/bmp", u"Two.bmp"));
+    // Nothing is written yet, so the subject may still change.
+    saver.SetTitle(u"Later");
+    ASSERT_TRUE(saver.SaveHTML(u"<P>x</P>", u"", u"text/html"));
+    ASSERT_TRUE(saver.Done(false));
+    const std::string b = "\r\n------=_NextPart_000_0000_C0D70FA1.5E0B4D21";
+    const std::string file = dir.Read("b.mht");
+    EXPECT_NE(file.find("Subject: Later\r\n"), std::string::npos);
+    EXPECT_EQ(file.substr(file.find(b)),
+              b + "\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: 8bit\r\n\r\n<P>x</P>" + b +
+                  "\r\nContent-Type: image/bmp\r\nContent-Location: One.bmp\r\nContent-Transfer-Encoding: "
+                  "base64\r\n\r\nQUJD\r\n" +
+                  b +
+                  "\r\nContent-Type: image/bmp\r\nContent-Location: Two.bmp\r\nContent-Transfer-Encoding: "
+                  "base64\r\n\r\nREVG\r\n" +
+                  b + "--\r\n");
+}
+
 TEST(MHTSaverTest, AnArchiveThatCannotBeCreated) {
     testing::ScratchDir dir;
     MHTSaver saver;

@@ -19,6 +19,8 @@ namespace codrovan {
 
 class CStats;
 class MetricLimits;
+class MetricRetriever;
+class MHTSaver;
 
 namespace ReportMetrics {
 
@@ -80,6 +82,20 @@ std::u16string MetricsListPage(const std::vector<MetricListRow>& Rows);
 std::u16string MetricsListSortedPage(const std::vector<MetricListRow>& Rows);
 std::u16string ReportMetricsList();
 std::u16string ReportMetricsListSorted();
+
+// The project status report of database Database, compared with Database2 unless that is 0: an
+// archive Status.mht (Status2.mht ...) with the page first and its charts after it, opened when
+// complete. The path opened, or empty after a message box saying why not.
+std::u16string ReportStatus(const MetricRead::Services& Catalogue, int32_t Database, int32_t Database2);
+// The distribution chart of a metric (beside the comparison database's) embedded as
+// "Histogram" + id + ".bmp"; its IMG element, or empty when the first database has no values or
+// the picture cannot be made.
+std::u16string HistogramPicture(MetricRetriever& Retriever, int32_t MetricId, MHTSaver& Archive);
+// The pie of code, comment and empty logical lines of one database embedded as "StatusPie" +
+// Index + ".bmp"; that name, or empty without a reader, logical lines or picture.
+std::u16string StatusPiePicture(MetricRead* Reader, int32_t Width, int32_t Index, MHTSaver& Archive);
+// The bars of those line counts of both databases embedded as "StatusLOC.bmp"; that name, or empty.
+std::u16string StatusLinesPicture(MetricRead* Reader, MetricRead* Reader2, int32_t Width, MHTSaver& Archive);
 
 }  // namespace ReportMetrics
 }  // namespace codrovan

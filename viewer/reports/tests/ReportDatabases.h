@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/tests/ScratchDir.h"
 #include "testsupport/RecordingLauncher.h"
 #include "viewer/MetricRead.h"
+#include "viewer/reports/ReportMetrics.h"
 
 namespace codrovan::testing {
 
@@ -121,6 +123,14 @@ inline std::string Html5libErrors(const std::string& path) {
         if (::pclose(pipe) != 0) out += "(python3 failed)";
     }
     return out;
+}
+
+// Removes the report folder's contents so that each test starts with its plain names.
+inline void ClearReportFolder() {
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(ToUtf8(ReportMetrics::GetReportFolder()), ec))
+        std::filesystem::remove_all(entry.path(), ec);
 }
 
 // The documents the launcher was asked to open, in order.

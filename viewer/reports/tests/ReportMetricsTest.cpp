@@ -43,13 +43,7 @@ size_t Occurrences(const std::string& text, const std::string& what) {
     return n;
 }
 
-// Removes the report folder so that each test starts with its plain names.
-void ClearReportFolder() {
-    std::error_code ec;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(ToUtf8(ReportMetrics::GetReportFolder()), ec))
-        std::filesystem::remove_all(entry.path(), ec);
-}
+using testing::ClearReportFolder;
 
 TEST(ReportMetricsFrame, HeadStyleSheetAndFooter) {
     EXPECT_EQ(Utf8(ReportMetrics::HTMLHead(u"Stats", false)),
