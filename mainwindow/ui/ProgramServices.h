@@ -40,6 +40,8 @@ class ProgramServices final : public StartupServices {
     void ShowConfigWindow() override;
     // "/REGWINGRAPHVIZ": the check of the Graphviz library with its message.
     void RegisterWinGraphviz() override;
+    // At start-up without a tip of the day: the tutorial window, bound to the Help menu item.
+    void ShowTutorial(MainWindowHost& owner) override;
 
     codrovan::Dazavaz& Window() { return main_; }
 
