@@ -16,6 +16,7 @@
 #include "codeview/History.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
+#include "database/modPhysModule.h"
 #include "gui/DazavazMainModule.h"
 #include "mainwindow/DazavazView.h"
 #include "mainwindow/ui/Dazavaz.h"
@@ -317,6 +318,45 @@ TEST_F(DazavazViewTest, FileItemsAndTreePopups) {
     EXPECT_TRUE(state.Opens && state.SecondMenu);
     EXPECT_FALSE(state.ExpandEnabled);
     AnalysisState().AnalysisPhase = 2;
+}
+
+// A VB.NET solution: a file is a view of its first entry or, without one, of itself with its
+// first module; the references window's target follows the current view.
+TEST_F(DazavazViewTest, LedgerFilesModulesAndReferenceTargets) {
+    Analyze(Fixture("Ledger/Ledger.sln"));
+    const int32_t file = FileNr(u"Journal.vb");
+    ASSERT_GT(file, 0);
+    view->SetCurrentView(file, 1);
+    const int32_t first = FirstProcOfFile(file);
+    if (first != 0) {
+        EXPECT_EQ(view->ViewType(), 3);
+        EXPECT_EQ(view->CurProc(), first);
+    } else {
+        EXPECT_EQ(view->ViewType(), 1);
+        EXPECT_EQ(view->CurProc(), 0);
+        EXPECT_EQ(view->CurModule(), modPhysModule::FindVBModuleOfFile(file));
+    }
+    EXPECT_EQ(view->CurFile(), file);
+    const auto module = view->ViewXRefsTarget();
+    ASSERT_TRUE(module);
+    EXPECT_EQ(module->TargetKind, 6);
+    int32_t real = 0;
+    for (int32_t p = 1; p <= Procs().Count() && !real; ++p)
+        if (Procs()[p].FileNr == file && !Procs()[p].IsDeclarations) real = p;
+    ASSERT_GT(real, 0);
+    view->SetCurrentView(real, 3);
+    EXPECT_EQ(view->CurModule(), Procs()[real].VBModuleNr);
+    const auto proc = view->ViewXRefsTarget();
+    ASSERT_TRUE(proc);
+    EXPECT_EQ(proc->Number, real);
+    EXPECT_EQ(proc->TargetKind, 5);
+    // A number left over from another analysis changes nothing.
+    view->SetCurrentView(Procs().Count() + 5, 3);
+    view->SetCurrentView(Files().Count() + 5, 1);
+    EXPECT_EQ(view->CurProc(), real);
+    // The metrics window's rows come through the same view.
+    view->ShowMetrics();
+    EXPECT_EQ(windows.calls.back(), "metrics");
 }
 
 }  // namespace

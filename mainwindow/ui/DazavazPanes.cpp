@@ -127,10 +127,8 @@ void Dazavaz::ShowTutorial() {
     auto* window = new ::codrovan::Tutorial(Widget(), *this, &HelpTutorialMenuItem());
     tutorial_ = window;
     Tutorial = window;
-    QObject::connect(window, &QObject::destroyed, Widget(), [this] {
-        Tutorial = nullptr;
-        if (tutorialAction_) tutorialAction_->setChecked(false);
-    });
+    // The close unchecks the Help item; the main window's own end may delete the menu first.
+    QObject::connect(window, &QObject::destroyed, Widget(), [this] { Tutorial = nullptr; });
     window->show();
     HelpTutorialMenuItem().Checked(true);
 }
