@@ -991,7 +991,9 @@ void Dazavaz::ShowStartFile() {
     }
     for (int32_t f = 1; f <= Files().Count() && file == 0; ++f)
         if (Files()[f].CodeParsed && !Files()[f].IsBinary) file = f;
-    if (file != 0) SetCurrentView(file, 1);
+    // Shown whole, with every procedure's links; the code view reports the file back, which
+    // makes its first entry the current view.
+    if (file != 0) browser_->SetCurrentView(file, 1, u"");
 }
 
 namespace {
