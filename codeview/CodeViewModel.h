@@ -45,6 +45,9 @@ class CodeViewModel final : private Phase2Events, private FormatterEvents {
     };
 
     explicit CodeViewModel(const HypertextLinkFormat& format, Host host = {});
+    // The owner's handlers; the widget fills the ones about its picture, the main window the
+    // selection events.
+    Host& Events() { return host_; }
     ~CodeViewModel() override;
     CodeViewModel(const CodeViewModel&) = delete;
     CodeViewModel& operator=(const CodeViewModel&) = delete;

@@ -7,9 +7,12 @@
 
 #include "common/ProgramInfo.h"
 #include "common/ReportClock.h"
+#include "common/Shell3.h"
 #include "platform/CodePage.h"
 #include "platform/LocaleNumbers.h"
+#include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
+#include "platform/Utf.h"
 
 namespace codrovan::DazavazMainModule {
 
@@ -192,6 +195,10 @@ std::u16string ProgramTitle() {
 }
 
 void ShowHelpTopic(std::u16string_view, std::u16string_view) {}
+
+void ShowTutorialPDF() {
+    Shell3::ShellOpen(FromUtf8(ProgramPath::Folder() + "/tutorial.pdf"));
+}
 
 }  // namespace codrovan::DazavazMainModule
 

@@ -50,6 +50,9 @@ std::u16string ProgramTitle();
 // replaces it once help pages exist.
 void ShowHelpTopic(std::u16string_view Topic, std::u16string_view WindowName = {});
 
+// Opens "tutorial.pdf" of the program folder with the desktop's program for it.
+void ShowTutorialPDF();
+
 // "1 read, " or the count and " reads, ", then "1 write" or the count and " writes".
 std::u16string ReadWriteCountText(int32_t reads, int32_t writes);
 

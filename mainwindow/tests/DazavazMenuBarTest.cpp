@@ -237,7 +237,7 @@ TEST(DazavazMenuBarTest, ReportMenuChecksCaptionsAndDeviceMarks) {
     window.Beep = [&] { ++beeps; };
 
     // Nothing current: the call trees of a module and a procedure are off and only beep.
-    window.SetCurrentView(1, 1);
+    window.View()->Clear();
     Open(window, "mReport");
     Open(window, "mReportProcTree");
     EXPECT_FALSE(On(window, "mDazavazTreeType2"));
@@ -312,8 +312,10 @@ TEST(DazavazMenuBarTest, ReportMenuChecksCaptionsAndDeviceMarks) {
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->isVisible());
     EXPECT_TRUE(window.Action("mViewBookmarksDelete")->isEnabled());
+    // A file with a declarations section is shown as that section.
     window.SetCurrentView(1, 1);
-    EXPECT_EQ(window.CurProc(), 0);
+    EXPECT_EQ(window.CurProc(), Files()[1].FirstProcNr);
+    EXPECT_EQ(window.View()->ViewType(), 3);
     mark->trigger();
     EXPECT_EQ(window.CurProc(), real);
     emit window.Menu(QStringLiteral("mViewHistory"))->aboutToShow();
@@ -322,7 +324,7 @@ TEST(DazavazMenuBarTest, ReportMenuChecksCaptionsAndDeviceMarks) {
     EXPECT_TRUE(entry->isVisible());
     window.Action("mViewBack")->trigger();
     EXPECT_EQ(window.CurFile(), 1);
-    EXPECT_EQ(window.CurProc(), 0);
+    EXPECT_EQ(window.CurProc(), Files()[1].FirstProcNr);
     OptionsModule::Options().ReportDirectory.clear();
     fs::remove_all(reports);
     window.CloseDazavaz();

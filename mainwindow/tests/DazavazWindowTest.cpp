@@ -164,16 +164,18 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     EXPECT_TRUE(window.ToolbarButton(Hb::hbOpen)->Enabled());
     EXPECT_FALSE(window.StartPage()->isVisible());
     // The tree holds every file but the forms' binary property files, each file's procedures
-    // waiting under a placeholder until the file opens; the two projects follow the root.
+    // waiting under a placeholder until the file opens; the two projects follow the root. The
+    // start file is shown as its declarations section, whose selection opened the file's branch
+    // with its binary property file.
     KeyedTree& tree = window.Tree()->Tree();
     ASSERT_EQ(tree.ChildCount(KeyedTree::kNoNode), 3);
     EXPECT_EQ(tree.Key(tree.Child(KeyedTree::kNoNode, 0)), u"Root");
+    const int32_t start = Projs()[1].StartUpFileNr;
     for (int32_t f = 1; f <= Files().Count(); ++f)
         EXPECT_EQ(tree.Find(u"File" + FromUtf8(std::to_string(f))) != KeyedTree::kNoNode,
-                  Files()[f].Kind != FileKind::BinaryPropertyFile)
+                  Files()[f].Kind != FileKind::BinaryPropertyFile || f == start + 1)
             << f;
     // The start-up project's start file is shown in the code view, its links coloured.
-    const int32_t start = Projs()[1].StartUpFileNr;
     ASSERT_GT(start, 0);
     EXPECT_EQ(window.CurFile(), start);
     EXPECT_EQ(window.Browser()->Model().ViewFileNr(), start);
@@ -181,9 +183,9 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     const KeyedTree::NodeId startNode = tree.Find(u"File" + FromUtf8(std::to_string(start)));
     ASSERT_NE(startNode, KeyedTree::kNoNode);
     EXPECT_EQ(window.Tree()->Logic().SelectedItem(), startNode);
-    // The form's binary property file, then its procedures, once the branch is filled on its
-    // first expand.
-    EXPECT_FALSE(tree.Sorted(startNode));
+    // The form's binary property file, then its procedures, in the branch its declarations
+    // section filled.
+    EXPECT_EQ(window.CurProc(), Files()[start].FirstProcNr);
     tree.SetExpanded(startNode, true);
     EXPECT_TRUE(tree.Sorted(startNode));
     ASSERT_GT(tree.ChildCount(startNode), 1);

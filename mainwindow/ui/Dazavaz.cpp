@@ -50,6 +50,7 @@
 #include "gui/VISUALFX.h"
 #include "gui/core/FileList.h"
 #include "mainwindow/ui/DazavazBookmarkMenu.h"
+#include "mainwindow/ui/DazavazPanes.h"
 #include "mainwindow/ui/DazavazReportHost.h"
 #include "output/Viewer.h"
 #include "output/print/XDisplayPrint.h"
@@ -267,7 +268,8 @@ void Dazavaz::Load() {
         // The hidden DDE server window comes with the DDE server; its errors are ignored anyway.
         [] {},
         [this] {
-            history_ = std::make_unique<History>();
+            // The current view was made with the controls and keeps its history.
+            if (!history_) history_ = std::make_unique<History>();
             ConnectPlaces();
         },
         [this] { InitControls(); },
@@ -329,15 +331,9 @@ void Dazavaz::CreateControls() {
     // The tree's events; ProcedureDblClick is not answered.
     struct TreeEvents final : DazavazTreeOwner {
         explicit TreeEvents(Dazavaz& owner) : owner_(owner) {}
-        void FileSelected(int32_t file) override { owner_.SetCurrentView(file, 1); }
-        void ModuleSelected(int32_t module) override { owner_.SetCurrentView(module, 2); }
-        void ProcedureSelected(int32_t proc) override {
-            // A file's declarations section is not shown again while that file is shown as a file.
-            if (Procs().IsValid(proc) && Procs()[proc].IsDeclarations &&
-                owner_.curFile_ == Procs()[proc].FileNr && owner_.curModule_ == 0 && owner_.curProc_ == 0)
-                return;
-            owner_.SetCurrentView(proc, 3);
-        }
+        void FileSelected(int32_t file) override { owner_.view_->SetCurrentView(file, 1); }
+        void ModuleSelected(int32_t module) override { owner_.view_->SetCurrentView(module, 2); }
+        void ProcedureSelected(int32_t proc) override { owner_.view_->TreeProcedureSelected(proc); }
         void FileDblClick(int32_t file) override { owner_.OpenFileItem(file); }
         void ShowPopupMenu(int32_t index, int32_t nodeType, float x, float y) override {
             owner_.ShowTreeMenu(index, nodeType, x, y);
@@ -347,6 +343,7 @@ void Dazavaz::CreateControls() {
     treeEvents_ = std::make_unique<TreeEvents>(*this);
     tree_->Logic().SetOwner(treeEvents_.get());
     browser_ = new CodeViewWidget(client_);
+    CreateView();
     browser_->setObjectName(QStringLiteral("Browser"));
     probView_ = new ProbView(client_);
     probView_->setObjectName(QStringLiteral("ProbView"));
@@ -957,7 +954,7 @@ void Dazavaz::EndAnalysis() {
     ApplyToolbar();
     if (Tomewright) Tomewright->Update();
     if (Tutorial) Tutorial->AnalysisReady();
-    if (curFile_ == 0 && AnalysisState().AnalysisPhase >= 1) ShowStartFile();
+    if (CurFile() == 0 && AnalysisState().AnalysisPhase >= 1) ShowStartFile();
 }
 
 void Dazavaz::CloseDazavaz() {
@@ -983,66 +980,10 @@ void Dazavaz::CloseDazavaz() {
     probView_->setEnabled(true);
     browser_->Model().ClearView();
     browser_->update();
-    curFile_ = curModule_ = curProc_ = 0;
+    if (view_) view_->Clear();
     if (history_) history_->Clear();
     AnalysisState().ResetInput();
     UpdateCaption();
-}
-
-void Dazavaz::SetCurrentView(int32_t value, int32_t viewType, int32_t lineNr, int32_t numLines) {
-    if (value <= 0) return;
-    switch (viewType) {
-        case 1:
-            if (value > Files().Count()) return;
-            curFile_ = value, curModule_ = 0, curProc_ = 0;
-            break;
-        case 2:
-            if (value > VBModules().Count()) return;
-            curModule_ = value, curFile_ = VBModules()[value].File, curProc_ = 0;
-            break;
-        case 3:
-            if (value > Procs().Count()) return;
-            curProc_ = value, curFile_ = Procs()[value].FileNr, curModule_ = Procs()[value].VBModuleNr;
-            break;
-        default:
-            return;
-    }
-    if (history_) history_->Add(value, viewType, lineNr);
-    tree_->SelectItem(value, viewType);
-    browser_->SetCurrentView(value, viewType, u"", lineNr, numLines, numLines > 0);
-}
-
-void Dazavaz::OpenFileItem(int32_t fileNr) {
-    if (!Files().IsValid(fileNr)) return;
-    FileKind kind = Files()[fileNr].Kind;
-    if (kind == FileKind::None)
-        kind = FileModule::GetFileKindByExtension(Files()[fileNr].Path, FileModule::GetVBVersion(fileNr));
-    if (kind == FileKind::BinaryPropertyFile) {
-        OpenBinaryPropertyFile(fileNr, PictureViewerOpener::Current(), window_.get());
-    } else if (FileModule::IsPictureFile(fileNr)) {
-        try {
-            PictureViewerOpener::Current().DisplayFilename(
-                Files()[fileNr].Path, Filename::GetName(Files()[fileNr].Path), true, true, u"");
-        } catch (const std::exception&) {
-            // A picture that cannot be shown shows nothing.
-        }
-    } else if (FileModule::IsHTMLFile(fileNr)) {
-        Shell3::ShellOpen(Files()[fileNr].Path);
-    }
-}
-
-void Dazavaz::ShowTreeMenu(int32_t, int32_t nodeType, float x, float y) {
-    QMenu* menu = Menu(nodeType == 2 ? QStringLiteral("mTreePopup2") : QStringLiteral("mTreePopup"));
-    if (!menu || !tree_) return;
-    if (nodeType == 2) {
-        const bool selected = tree_->Logic().SelectedItem() != KeyedTree::kNoNode;
-        for (const char* name : {"mTreePopup2Expand", "mTreePopup2Collapse"})
-            if (QAction* action = Action(QString::fromLatin1(name))) action->setEnabled(selected);
-    }
-    // The position within the tree plus the tree's own position in the window.
-    const QPoint at(static_cast<int>(std::lround(x / VISUALFX::TwipsPerPixelX())),
-                    static_cast<int>(std::lround(y / VISUALFX::TwipsPerPixelY())));
-    menu->popup(tree_->mapToGlobal(at));
 }
 
 void Dazavaz::ShowStartFile() {
@@ -1054,7 +995,9 @@ void Dazavaz::ShowStartFile() {
     }
     for (int32_t f = 1; f <= Files().Count() && file == 0; ++f)
         if (Files()[f].CodeParsed && !Files()[f].IsBinary) file = f;
-    if (file != 0) SetCurrentView(file, 1);
+    // Shown whole, with every procedure's links; the code view reports the file back, which
+    // makes its first entry the current view.
+    if (file != 0) browser_->SetCurrentView(file, 1, u"");
 }
 
 namespace {
@@ -1156,19 +1099,14 @@ void Dazavaz::ConnectProbView() {
                    .arg(selectLine ? QStringLiteral("True") : QStringLiteral("False"))
                    .arg(highlight ? QStringLiteral("True") : QStringLiteral("False"))
                    .arg(lines));
-        SetCurrentView(nr, type, std::max(0, line - 1), selectLine ? lines : 0);
+        // The panel's line is one-based within its location; the code view counts rows from 0.
+        view_->ShowHypertextLocation(type, nr, text, std::max(0, line - 1), selectLine, highlight, lines);
     };
-    events.ShowVBModule = [this](int32_t nr) { SetCurrentView(nr, 2); };
-    events.ShowFile = [this](int32_t nr) { SetCurrentView(nr, 1); };
-    auto numbered = [record](const char* name) {
-        return [record, name](int32_t nr) {
-            record(QString::fromLatin1(name) + QStringLiteral("(%1)").arg(nr));
-        };
-    };
-    events.ShowStruct = numbered("ShowStruct");
-    events.ShowLocalIdent = numbered("ShowLocalIdent");
-    // An identifier without a source line is shown on the module page.
-    events.ShowIdent = [this](int32_t identNr) { probView_->GotoIdent(identNr); };
+    events.ShowVBModule = [this](int32_t nr) { view_->PanelShowVBModule(nr); };
+    events.ShowFile = [this](int32_t nr) { view_->SetCurrentView(nr, 1); };
+    events.ShowStruct = [this](int32_t nr) { view_->ShowStruct(nr); };
+    events.ShowLocalIdent = [this](int32_t nr) { view_->ShowLocalIdent(nr); };
+    events.ShowIdent = [this](int32_t nr) { view_->ShowIdent(nr); };
     events.RequireHypertextRefresh = [this] {
         browser_->Model().GeneralUpdate(true, -1);
         browser_->update();

@@ -17,6 +17,8 @@
 #include "mainwindow/DazavazLayout.h"
 #include "mainwindow/DazavazMenus.h"
 #include "mainwindow/DazavazState.h"
+#include "mainwindow/DazavazView.h"
+#include "mainwindow/TutorialLogic.h"
 
 class QAction;
 class QMenu;
@@ -55,7 +57,7 @@ class TomewrightWindow {
     virtual void Update() = 0;
 };
 
-class Dazavaz final : public MainWindowHost {
+class Dazavaz final : public MainWindowHost, public TutorialOwner {
   public:
     Dazavaz();
     ~Dazavaz() override;
@@ -162,16 +164,29 @@ class Dazavaz final : public MainWindowHost {
     const DazavazLayout::Panes& Panes() const { return panes_; }
     const DazavazState::Toolbar& ToolbarState() const { return toolbar_; }
     // The current view: a file, module and procedure, 0 when none.
-    int32_t CurFile() const { return curFile_; }
-    int32_t CurModule() const { return curModule_; }
-    int32_t CurProc() const { return curProc_; }
-    // Shows an item (view type 1 file, 2 module, 3 procedure) in the tree and the code view.
+    int32_t CurFile() const { return view_ ? view_->CurFile() : 0; }
+    int32_t CurModule() const { return view_ ? view_->CurModule() : 0; }
+    int32_t CurProc() const { return view_ ? view_->CurProc() : 0; }
+    // The one current view that every pane and window goes through; null before the load.
+    DazavazView* View() const { return view_.get(); }
+    // Makes an item (view type 1 file, 2 module, 3 procedure) the current view. With a 0-based row
+    // or rows to select, the code view shows it there and reports the view back.
     void SetCurrentView(int32_t value, int32_t viewType, int32_t lineNr = 0, int32_t numLines = 0);
+    // The call-tree window on the current view (Ctrl+T), the metrics window, the history moves.
+    void ShowCallTree();
+    void ShowMetrics();
+    void GoBack();
+    void GoForward();
+    // The tutorial window, modeless, owned by the main window; the Help menu item again closes it.
+    void ShowTutorial();
+    void RunTutorialCommand(TutorialCommand command) override;
+    // The windows the current view opens; the program's own unless a test sets others (null: the
+    // program's own again).
+    void SetViewWindows(DazavazViewWindows* windows);
+    // The tree menu that the last right click opened ("mTreePopup", "mTreePopup2"), empty when none.
+    const QString& LastTreePopup() const { return lastTreePopup_; }
     // Opens the graph window on the current view (F7).
     void ShowGraphavel();
-    // The call-tree window (Ctrl+T): built on the current view at its first showing, then
-    // following the current procedure or file.
-    void ShowCallTree();
     // A file node double-clicked in the tree: a form's binary property file in the form-resource
     // viewer, a picture in the picture viewer, an HTML file in its program; other files nothing.
     void OpenFileItem(int32_t fileNr);
@@ -270,7 +285,14 @@ class Dazavaz final : public MainWindowHost {
     bool closePending_ = false;
     bool unloaded_ = false;
     std::vector<std::pair<QPointer<QWidget>, bool>> savedVisibility_;
-    int32_t curFile_ = 0, curModule_ = 0, curProc_ = 0;
+    class ViewPanes;
+    class ViewWindows;
+    void CreateView();
+    std::unique_ptr<ViewPanes> viewPanes_;
+    std::unique_ptr<ViewWindows> viewWindows_;
+    std::unique_ptr<DazavazView> view_;
+    QPointer<QWidget> tutorial_;
+    QString lastTreePopup_;
     std::vector<QString> navigation_;
 };
 

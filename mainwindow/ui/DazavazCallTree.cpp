@@ -1,6 +1,8 @@
 // The main window's opener of the call-tree window: loaded once and kept until the analysis
 // closes, placed at the main window's left edge at its first showing, then following the current
 // procedure or file.
+#include "mainwindow/ui/DazavazCallTree.h"
+
 #include <QPointer>
 #include <algorithm>
 
@@ -32,43 +34,49 @@ class CallTreeChild final : public DazavazState::ChildWindow {
     }
 };
 
-bool IsRealProcedure(int32_t procNr) {
-    return Procs().IsValid(procNr) && !Procs()[procNr].IsDeclarations;
-}
-
 }  // namespace
 
-void Dazavaz::ShowCallTree() {
+bool CallTreeWindowLoaded() {
+    return !CallTreeWindow().isNull();
+}
+
+void LoadCallTreeWindow(Dazavaz& main) {
     QPointer<CallTree>& slot = CallTreeWindow();
-    if (!slot) {
-        auto* window = new CallTree(Widget());
-        slot = window;
-        if (tree_) window->InitImageList(tree_->GetImageList());
-        QObject::connect(window, &CallTree::ShowFile, Widget(),
-                         [this](int32_t fileNr) { SetCurrentView(fileNr, 1); });
-        QObject::connect(window, &CallTree::ShowProc, Widget(),
-                         [this](int32_t procNr) { SetCurrentView(procNr, 3); });
-        // At the main window's left edge, vertically centred on it.
-        const QRect main = Widget()->frameGeometry();
-        window->move(main.left(),
-                     main.top() + std::max(0, (main.height() - window->frameGeometry().height()) / 2));
-        if (curFile_ <= 0)
-            window->Build(0, 0);
-        else if (IsRealProcedure(curProc_))
-            window->Build(1, curProc_);
-        else
-            window->Build(0, curFile_);
-        static const auto child = std::make_shared<CallTreeChild>();
-        const auto& loaded = ChildWindows().Windows();
-        if (std::find(loaded.begin(), loaded.end(), child) == loaded.end()) ChildWindows().Add(child);
-    } else if (IsRealProcedure(curProc_)) {
-        slot->SelectProcedure(curProc_);
-    } else {
-        slot->SelectFile(curFile_);
+    if (slot) return;
+    auto* window = new CallTree(main.Widget());
+    slot = window;
+    if (main.Tree()) window->InitImageList(main.Tree()->GetImageList());
+    QObject::connect(window, &CallTree::ShowFile, main.Widget(),
+                     [&main](int32_t fileNr) { main.SetCurrentView(fileNr, 1); });
+    QObject::connect(window, &CallTree::ShowProc, main.Widget(),
+                     [&main](int32_t procNr) { main.SetCurrentView(procNr, 3); });
+    // At the main window's left edge, vertically centred on it.
+    const QRect frame = main.Widget()->frameGeometry();
+    window->move(frame.left(),
+                 frame.top() + std::max(0, (frame.height() - window->frameGeometry().height()) / 2));
+    static const auto child = std::make_shared<CallTreeChild>();
+    const auto& loaded = main.ChildWindows().Windows();
+    if (std::find(loaded.begin(), loaded.end(), child) == loaded.end()) main.ChildWindows().Add(child);
+}
+
+void BuildCallTree(int32_t kind, int32_t nr) {
+    if (CallTree* window = CallTreeWindow().data()) window->Build(kind, nr);
+}
+
+void SelectCallTreeProcedure(int32_t procNr) {
+    if (CallTree* window = CallTreeWindow().data()) window->SelectProcedure(procNr);
+}
+
+void SelectCallTreeFile(int32_t fileNr) {
+    if (CallTree* window = CallTreeWindow().data()) window->SelectFile(fileNr);
+}
+
+void ShowCallTreeWindow() {
+    if (CallTree* window = CallTreeWindow().data()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
     }
-    slot->show();
-    slot->raise();
-    slot->activateWindow();
 }
 
 }  // namespace codrovan

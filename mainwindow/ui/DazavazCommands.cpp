@@ -35,6 +35,7 @@
 #include "gui/core/OptionsModule.h"
 #include "mainwindow/ui/Dazavaz.h"
 #include "mainwindow/ui/DazavazBookmarkMenu.h"
+#include "mainwindow/ui/DazavazPanes.h"
 #include "mainwindow/ui/WindowAssociate.h"
 #include "metrics/MetricsFuncReports.h"
 #include "metrics/MetricsMTX.h"
@@ -102,7 +103,7 @@ Find& FindWindow(Dazavaz& main) {
     Find& window = Find::Instance(main.Widget());
     QObject::connect(&window, &Find::ShowInBrowser, main.Widget(),
                      [&main](int32_t nr, int32_t viewType, int32_t lineNr, bool highlightLine) {
-                         main.SetCurrentView(nr, viewType, std::max(0, lineNr - 1), highlightLine ? 1 : 0);
+                         main.View()->ShowFindResult(nr, viewType, lineNr, highlightLine);
                      });
     static const auto child = std::make_shared<FindChild>();
     const auto& loaded = main.ChildWindows().Windows();
@@ -125,32 +126,20 @@ class ThingListChild final : public DazavazState::ChildWindow {
     }
 };
 
-// Shows a declaration at its line in the view of its file or procedure.
-void ShowDeclaration(Dazavaz& main, int32_t nr, int32_t viewType, int32_t lineNr) {
-    const int32_t line = DazavazMainModule::RelativeLineNr(lineNr, viewType, nr);
-    main.SetCurrentView(nr, viewType, std::max(0, line - 1), 1);
-}
-
 ThingList& ThingListWindow(Dazavaz& main, int32_t style) {
     QPointer<ThingList>& slot = ThingLists()[static_cast<size_t>(style)];
     if (slot) return *slot;
     auto* window = new ThingList(main.Widget());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     slot = window;
-    QObject::connect(window, &ThingList::ShowIdent, main.Widget(), [&main](int32_t nr) {
-        if (nr > 0 && nr <= Idents().Count())
-            ShowDeclaration(main, Idents()[nr].FileNr, 1, Idents()[nr].LineNr);
-    });
-    QObject::connect(window, &ThingList::ShowLocalIdent, main.Widget(), [&main](int32_t nr) {
-        if (nr > 0 && nr <= LocalIdents().Count())
-            ShowDeclaration(main, LocalIdents()[nr].ProcNr, 3, LocalIdents()[nr].LineNr);
-    });
+    QObject::connect(window, &ThingList::ShowIdent, main.Widget(),
+                     [&main](int32_t nr) { main.View()->ShowIdent(nr); });
+    QObject::connect(window, &ThingList::ShowLocalIdent, main.Widget(),
+                     [&main](int32_t nr) { main.View()->ShowLocalIdent(nr); });
     QObject::connect(window, &ThingList::ShowProc, main.Widget(),
                      [&main](int32_t nr) { main.SetCurrentView(nr, 3, 0, 0); });
-    QObject::connect(window, &ThingList::ShowStruct, main.Widget(), [&main](int32_t nr) {
-        if (nr > 0 && nr <= Structs().Count())
-            ShowDeclaration(main, Structs()[nr].FileNr, 1, Structs()[nr].DeclarationLine);
-    });
+    QObject::connect(window, &ThingList::ShowStruct, main.Widget(),
+                     [&main](int32_t nr) { main.View()->ShowStruct(nr); });
     QObject::connect(window, &ThingList::ShowPhysModule, main.Widget(),
                      [&main](int32_t nr) { main.SetCurrentView(nr, 2, 0, 0); });
     static const auto child = std::make_shared<ThingListChild>();
@@ -185,9 +174,9 @@ DazavazMenus::Context Dazavaz::MenuContext() const {
     c.StopRequested = state.StopRequested;
     c.HasInput = HasInput();
     c.FileCount = Files().Count();
-    c.CurFile = curFile_;
-    c.CurModule = curModule_;
-    c.ViewType = curProc_ ? 3 : curModule_ ? 2 : curFile_ ? 1 : 0;
+    c.CurFile = CurFile();
+    c.CurModule = CurModule();
+    c.ViewType = CurProc() ? 3 : CurModule() ? 2 : CurFile() ? 1 : 0;
     // The code view's export, print and copy commands come with its own issue.
     c.PanelCanCopy = probView_ && probView_->hasFocus() && probView_->CopyToClipboardEnabled();
     if (history_) {
@@ -204,22 +193,23 @@ DazavazMenus::Context Dazavaz::MenuContext() const {
         c.MinVBVersion = std::min(c.MinVBVersion, static_cast<int32_t>(Projs()[p].VBVersion));
     }
     c.ReopenReportAvailable = StdOutModule::ReopenReport(true);
-    c.CurProc = curProc_;
-    if (curProc_ > 0 && curProc_ <= Procs().Count()) {
-        const auto& proc = Procs()[curProc_];
+    c.CurProc = CurProc();
+    if (CurProc() > 0 && CurProc() <= Procs().Count()) {
+        const auto& proc = Procs()[CurProc()];
         c.CurProcIsReal = !proc.IsDeclarations && !proc.IsDeclare && !proc.IsDllImport;
-        c.CurProcDisplayName = ProcModule::GetDisplayName(curProc_, false, false);
+        c.CurProcDisplayName = ProcModule::GetDisplayName(CurProc(), false, false);
     }
-    if (curModule_ > 0 && curModule_ <= VBModules().Count()) c.CurModuleName = VBModules()[curModule_].Name;
+    if (CurModule() > 0 && CurModule() <= VBModules().Count())
+        c.CurModuleName = VBModules()[CurModule()].Name;
     if (state.AnalysisPhase > 0) c.StructMenuCaption = StructMod::GetMenuCaption(true);
-    if (curFile_ > 0 && curFile_ <= Files().Count()) {
-        const auto& file = Files()[curFile_];
+    if (CurFile() > 0 && CurFile() <= Files().Count()) {
+        const auto& file = Files()[CurFile()];
         c.CurFileCodeParsed = file.CodeParsed;
         c.CurFileParsedSource = file.CodeParsed && !file.IsBinary;
         c.CurFileGraphable = c.CurFileParsedSource;
         if (Problems::Exists()) {
             const std::vector<int32_t> counts = Problems::Current().CountByFile();
-            c.CurFileHasProblems = size_t(curFile_) < counts.size() && counts[size_t(curFile_)] > 0;
+            c.CurFileHasProblems = size_t(CurFile()) < counts.size() && counts[size_t(CurFile())] > 0;
         }
     }
     return c;
@@ -399,14 +389,23 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             return;
         case C::Constants:
             if (state.AnalysisPhase < 1) return;
-            if (!constants_) constants_ = new ConstantAnalysis(Widget());
+            if (!constants_) {
+                auto* window = new ConstantAnalysis(Widget());
+                constants_ = window;
+                QObject::connect(window, &ConstantAnalysis::IdentSelected, Widget(),
+                                 [this](int32_t nr) { view_->ShowIdent(nr); });
+                QObject::connect(window, &ConstantAnalysis::LocalIdentSelected, Widget(),
+                                 [this](int32_t nr) { view_->ShowLocalIdent(nr); });
+                QObject::connect(window, &ConstantAnalysis::EnumSelected, Widget(),
+                                 [this](int32_t nr, int32_t entry) { view_->ShowEnumEntry(nr, entry); });
+            }
             constants_->show();
             constants_->raise();
             return;
         case C::References:
             if (state.AnalysisPhase < 2) return;
             if (!refs_) refs_ = new Refs3(Widget());
-            static_cast<Refs3*>(refs_.data())->Display(Widget(), curFile_);
+            static_cast<Refs3*>(refs_.data())->Display(Widget(), CurFile());
             return;
         case C::Dependencies: {
             if (state.AnalysisPhase < 1) return;
@@ -422,6 +421,10 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             QApplication::setOverrideCursor(Qt::WaitCursor);
             delete duplicates_.data();
             duplicates_ = new FindDuplicates(Widget());
+            QObject::connect(static_cast<FindDuplicates*>(duplicates_.data()), &FindDuplicates::ShowCode,
+                             Widget(), [this](int32_t file, int32_t start, int32_t lines) {
+                                 view_->ShowDuplicateCode(file, start, lines);
+                             });
             QApplication::restoreOverrideCursor();
             duplicates_->show();
             return;
@@ -435,10 +438,16 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             ToggleDirectoryPaths();
             return;
         case C::Back:
-            if (history_) history_->Backwards();
+            GoBack();
             return;
         case C::Forward:
-            if (history_) history_->Forwards();
+            GoForward();
+            return;
+        case C::ShowMetrics:
+            ShowMetrics();
+            return;
+        case C::TutorialPDF:
+            DazavazMainModule::ShowTutorialPDF();
             return;
         case C::SaveReportAs:
             Report::SaveReportAs();
@@ -542,11 +551,7 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             MetricsFunc::ReportFileMetrics();
             return;
         case C::Tutorial:
-            // The tutorial window comes with its own issue; until then the item only says so.
-            if (!Tutorial) {
-                tutorialAction_->setChecked(false);
-                Box(u"The interactive tutorial is not built yet.", MsgBoxIcon::vbInformation);
-            }
+            ShowTutorial();
             return;
         case C::About:
             ShowAbout();
@@ -558,7 +563,7 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             if (probView_) probView_->GotoCallTrees();
             return;
         case C::TreeProblems:
-            Report::ProblemReport(curFile_);
+            Report::ProblemReport(CurFile());
             return;
         case C::BookmarkAdd:
             AddBookmark();
@@ -630,7 +635,8 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             if (tree_) tree_->CollapseAll();
             return;
         case C::TreeFullFile:
-            if (curFile_ > 0) SetCurrentView(curFile_, 1);
+            // The code view shows the file whole and reports it back.
+            if (CurFile() > 0) browser_->SetCurrentView(CurFile(), 1, u"");
             return;
         default:
             NotBuiltYet(caption);

@@ -86,11 +86,11 @@ void Dazavaz::ConnectPlaces() {
     // and the details panel along.
     if (history_)
         history_->OnMove = [this](int32_t number, int32_t viewType, int32_t lineNr) {
-            SetCurrentView(number, viewType, lineNr);
+            if (view_) view_->HistoryMoved(number, viewType, lineNr);
         };
     if (bookmarks_) {
         bookmarks_->OnJump = [this](int32_t number, int32_t viewType, int32_t lineNr) {
-            SetCurrentView(number, viewType, lineNr);
+            if (view_) view_->BookmarkJump(number, viewType, lineNr);
         };
         bookmarks_->CreateDeletion = [this] { return std::make_unique<Deletion>(Widget()); };
     }
@@ -101,16 +101,17 @@ void Dazavaz::ListBookmarks() {
 }
 
 void Dazavaz::AddBookmark() {
-    if (!bookmarks_ || curFile_ <= 0 || curFile_ > Files().Count()) return;
-    const int32_t viewType = curProc_ ? 3 : curModule_ ? 2 : 1;
-    const bool declarations = curProc_ > 0 && curProc_ <= Procs().Count() && Procs()[curProc_].IsDeclarations;
+    if (!bookmarks_ || CurFile() <= 0 || CurFile() > Files().Count()) return;
+    const int32_t viewType = CurProc() ? 3 : CurModule() ? 2 : 1;
+    const bool declarations =
+        CurProc() > 0 && CurProc() <= Procs().Count() && Procs()[CurProc()].IsDeclarations;
     const auto target = DazavazMenus::Bookmark(viewType, declarations);
     if (!target) return;
     const std::u16string module =
-        target->WithModule ? modVBModule::VBModuleQualifiedName(curModule_) : std::u16string();
+        target->WithModule ? modVBModule::VBModuleQualifiedName(CurModule()) : std::u16string();
     const std::u16string procedure =
-        target->WithProcedure ? ProcModule::GetDisplayName(curProc_, false, false) : std::u16string();
-    bookmarks_->Add(Files()[curFile_].Path, module, procedure, browser_ ? browser_->GetCurrentLineNr() : 0);
+        target->WithProcedure ? ProcModule::GetDisplayName(CurProc(), false, false) : std::u16string();
+    bookmarks_->Add(Files()[CurFile()].Path, module, procedure, browser_ ? browser_->GetCurrentLineNr() : 0);
     ListBookmarks();
 }
 

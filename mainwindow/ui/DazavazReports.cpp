@@ -57,21 +57,21 @@ void Dazavaz::RunReportPage(std::u16string_view key, std::u16string_view caption
 }
 
 void Dazavaz::ReportModuleCallTree() {
-    if (curModule_ <= 0 || curModule_ > VBModules().Count()) {
+    if (CurModule() <= 0 || CurModule() > VBModules().Count()) {
         Beep ? Beep() : QApplication::beep();
         return;
     }
     Hourglass wait;
-    ReportCallTrees::ReportModuleCallTree(VBModules()[curModule_].LogModule);
+    ReportCallTrees::ReportModuleCallTree(VBModules()[CurModule()].LogModule);
 }
 
 void Dazavaz::ReportProcCallTree() {
-    if (curProc_ <= 0) {
+    if (CurProc() <= 0) {
         Beep ? Beep() : QApplication::beep();
         return;
     }
     Hourglass wait;
-    ReportCallTrees::ReportProcCallTree(curProc_);
+    ReportCallTrees::ReportProcCallTree(CurProc());
 }
 
 void Dazavaz::ReportNeed() {
@@ -87,14 +87,15 @@ void Dazavaz::ReportNeed() {
 }
 
 void Dazavaz::ReportExecutedBy() {
-    const bool declarations = curProc_ > 0 && curProc_ <= Procs().Count() && Procs()[curProc_].IsDeclarations;
+    const bool declarations =
+        CurProc() > 0 && CurProc() <= Procs().Count() && Procs()[CurProc()].IsDeclarations;
     if (const auto refusal =
-            DazavazMenus::ExecutedByRefusal(AnalysisState().AnalysisPhase, curProc_, declarations)) {
+            DazavazMenus::ExecutedByRefusal(AnalysisState().AnalysisPhase, CurProc(), declarations)) {
         Box(*refusal, MsgBoxIcon::vbExclamation);
         return;
     }
     ExecutedBy executedBy;
-    executedBy.Analyze(curProc_);
+    executedBy.Analyze(CurProc());
     executedBy.Report();
 }
 

@@ -137,4 +137,8 @@ bool ProgramServices::SaveNamingStandard(const std::u16string& name, bool ignore
     }
 }
 
+void ProgramServices::ShowTutorial(MainWindowHost&) {
+    main_.ShowTutorial();
+}
+
 }  // namespace codrovan

@@ -44,6 +44,8 @@ class ProgramServices final : public StartupServices {
     void StartSuperProject(MainWindowHost& owner) override;
     void LoadSuperProjectDefinition(const std::u16string& path) override;
     void LoadSuperProjectData(const std::u16string& path) override;
+    // At start-up without a tip of the day: the tutorial window, bound to the Help menu item.
+    void ShowTutorial(MainWindowHost& owner) override;
 
     codrovan::Dazavaz& Window() { return main_; }
 
