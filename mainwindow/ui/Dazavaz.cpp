@@ -72,6 +72,8 @@
 #include "windows/ui/ArchiveWindow.h"
 #include "windows/ui/FRXFormWindow.h"
 #include "windows/ui/IconList.h"
+#include "windows/ui/Refs.h"
+#include "trees/ui/ModuleInfo.h"
 
 namespace codrovan {
 
@@ -223,6 +225,7 @@ Dazavaz::~Dazavaz() {
     if (reportHost_) ReportHost::Install();
     // The panes go with the window; the splitters hold guarded pointers to the bars only.
     if (tree_) tree_->Logic().SetOwner(nullptr);
+    if (browser_) XRefModule::SetReferencesOpener(std::move(previousReferencesOpener_));
     window_.reset();
 }
 
@@ -346,6 +349,9 @@ void Dazavaz::CreateControls() {
     tree_->Logic().SetOwner(treeEvents_.get());
     browser_ = new CodeViewWidget(client_);
     browser_->setObjectName(QStringLiteral("Browser"));
+    // Every references window shows its references in this code view.
+    previousReferencesOpener_ = InstallReferencesWindows(window_.get(), &browser_->Model());
+    InstallInfoPanels();
     probView_ = new ProbView(client_);
     probView_->setObjectName(QStringLiteral("ProbView"));
     probView_->setEnabled(false);
