@@ -113,10 +113,12 @@ void Refs::Display() {
     const QRect screen =
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
     const double tx = VISUALFX::TwipsPerPixelX(), ty = VISUALFX::TwipsPerPixelY();
-    double left = x() * tx, top = y() * ty;
+    // The stored placement is the client rectangle; the cascade moves that one.
+    const QRect placed = geometry();
+    double left = placed.x() * tx, top = placed.y() * ty;
     RefsLogic::CascadePosition(left, top, frameGeometry().width() * tx, frameGeometry().height() * ty,
                                screen.width() * tx, screen.height() * ty);
-    move(Px(left), Py(top));
+    setGeometry(QRect(Px(left), Py(top), placed.width(), placed.height()));
     ListViewFunc::LoadColumnWidths(*list_, kSection, kListKey);
     SavePlacement();
     show();
