@@ -1,5 +1,7 @@
 #include "semantics/ParamPassing.h"
 
+#include "database/LocalIdentMod.h"
+
 #include <algorithm>
 #include <array>
 
@@ -104,6 +106,7 @@ void AnalyzeAll() {
     // output state (2 written, 1 possibly written, 0 and -1 not written).
     for (IdentRecord& local : LocalIdents()) local.Direction = local.OutputState;
     state.tableFilled = true;
+    LocalIdentMod::SetDirectionTable(&DirectionText);
 }
 
 void AnalyzeProc(int32_t procNr) {
