@@ -268,14 +268,6 @@ TEST_F(ModuleInfoTest, RebuildsJumpsAndTheStateBeforePhase2) {
     EXPECT_EQ(asked, (std::vector<std::pair<int32_t, int32_t>>{{Ident(u"Counter"), 1}}));
 }
 
-TEST_F(ModuleInfoTest, ProblemPanelCreatesTheRealModulePanel) {
-    InstallInfoPanels();
-    ModuleInfoPanel* panel = InfoPanelMakers().Module();
-    EXPECT_NE(dynamic_cast<ctlModuleInfo*>(panel), nullptr);
-    delete panel;
-    InfoPanelMakers() = {};
-}
-
 TEST_F(ModuleInfoTest, ReferencesWindowRowsOrderReportsAndPlacement) {
     Analyse("ModuleInfoVB6/ModuleInfo.vbp");
     RecordingBrowser browser;

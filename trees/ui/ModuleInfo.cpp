@@ -15,6 +15,7 @@
 #include "gui/core/Keyboard.h"
 #include "platform/InternalError.h"
 #include "reports/DataReports.h"
+#include "trees/ui/FileProcInfo.h"
 
 namespace codrovan {
 namespace {
@@ -372,7 +373,9 @@ void ctlModuleInfo::Arrange() {
 }
 
 void InstallInfoPanels() {
+    InfoPanelMakers().File = [] { return new ctlFileInfo; };
     InfoPanelMakers().Module = [] { return new ctlModuleInfo; };
+    InfoPanelMakers().Proc = [] { return new ctlProcInfo; };
 }
 
 }  // namespace codrovan
