@@ -142,6 +142,22 @@ TEST_F(InfoPanelRowsTest, ProcedureRowsAndIdentifierTabs) {
     EXPECT_EQ(Names(ProcInfoRows::IdentRows(declarations, false)), S{"Shown"});
     EXPECT_EQ(Names(ProcInfoRows::IdentRows(declarations, true)), S{"Greeting"});
 
+    // A Declare bound to the export of ordinal 12 of an analysed DLL, and that export itself.
+    const int32_t getDC = Proc(u"GetDC");
+    const int32_t exportNr = Proc(u"Seven");
+    Procs()[exportNr].IsDllExport = true;
+    Procs()[exportNr].Ordinal = 12;
+    Procs()[exportNr].Name = u"GetDCExport";
+    Procs()[getDC].DllExportNr = exportNr;
+    rows = ProcInfoRows::Rows(getDC);
+    EXPECT_EQ(Value(rows, "Original name"), "GetDCExport");
+    EXPECT_EQ(Value(rows, "Ordinal number"), "12 (&hC)");
+    EXPECT_EQ(Value(rows, "Number of current declarations"), "<none>");
+    rows = ProcInfoRows::Rows(exportNr);
+    EXPECT_EQ(Value(rows, "Ordinal number"), "12 (&hC)");
+    EXPECT_EQ(Value(rows, "Original name"), "<none>");
+    EXPECT_NE(Value(rows, "Number of current declarations"), "<none>");
+
     AnalysisState().AnalysisPhase = 1;
     rows = ProcInfoRows::Rows(bump);
     EXPECT_EQ(Value(rows, "Deadness"), "Wait...");
