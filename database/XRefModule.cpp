@@ -6,8 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/TextView.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
+#include "database/IdentMod.h"
 #include "database/InfoSupport.h"
 #include "database/LogModInfo.h"
 #include "database/PhysModInfo.h"
@@ -18,8 +20,6 @@
 #include "database/StructMod.h"
 #include "database/Tables.h"
 #include "database/XRefTable.h"
-#include "database/IdentMod.h"
-#include "common/TextView.h"
 #include "database/modLogModule.h"
 #include "database/modVBModule.h"
 
@@ -804,7 +804,8 @@ std::u16string ReferencesFullName(int32_t targetNr, int32_t targetKind) {
         case TargetKind::Proc:
             return Procs().IsValid(nr) ? ProcModule::GetDisplayName(nr, false, true) : std::u16string();
         case TargetKind::LogModule:
-            return LogModules().IsValid(nr) ? InfoSupport::NewLogModInfo(nr).DisplayName(1) : std::u16string();
+            return LogModules().IsValid(nr) ? InfoSupport::NewLogModInfo(nr).DisplayName(1)
+                                            : std::u16string();
         case TargetKind::Proj:
             return Projs().IsValid(nr) ? Projs()[nr].Name : std::u16string();
         case TargetKind::Ctrl:
@@ -825,7 +826,8 @@ ReferenceListing ListReferences(int32_t targetNr, int32_t targetKind) {
         targetNr = VBModules().IsValid(targetNr) ? VBModules()[targetNr].LogModule : 0;
         targetKind = static_cast<int32_t>(TargetKind::LogModule);
     }
-    if (targetKind < 1 || targetKind > 10 || targetKind == static_cast<int32_t>(TargetKind::File)) return listing;
+    if (targetKind < 1 || targetKind > 10 || targetKind == static_cast<int32_t>(TargetKind::File))
+        return listing;
     listing.Opens = true;
     listing.DestNr = targetNr;
     listing.DestType = targetKind;

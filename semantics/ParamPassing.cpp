@@ -1,11 +1,10 @@
 #include "semantics/ParamPassing.h"
 
-#include "database/LocalIdentMod.h"
-
 #include <algorithm>
 #include <array>
 
 #include "common/TextView.h"
+#include "database/LocalIdentMod.h"
 #include "database/ProcInfo.h"
 #include "database/ProcInfos.h"
 #include "database/ProcModule.h"

@@ -68,12 +68,12 @@
 #include "reports/SummaryReport.h"
 #include "reports/documentation/Tomesmith.h"
 #include "trees/ui/DazavazTreePane.h"
+#include "trees/ui/ModuleInfo.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
 #include "windows/ui/ArchiveWindow.h"
 #include "windows/ui/FRXFormWindow.h"
 #include "windows/ui/IconList.h"
 #include "windows/ui/Refs.h"
-#include "trees/ui/ModuleInfo.h"
 
 namespace codrovan {
 
