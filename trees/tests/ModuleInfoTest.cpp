@@ -168,6 +168,8 @@ TEST_F(ModuleInfoTest, ClassicFormControlsPopupAndTypeLibrary) {
     EXPECT_EQ(Column(logic, 3), (S{"Click, DblClick", ""}));
     EXPECT_EQ(Column(logic, 2), (S{"One", "Name"}));
     EXPECT_EQ(panel.SelectedRow(), 0);
+    // What a user sees, kept for a look beside the test's other outputs.
+    EXPECT_TRUE(panel.grab().save(QString::fromStdString(testing::TestTempPath("module-info-controls.png"))));
 
     ASSERT_TRUE(panel.ShowPopup(QPoint(20, 20), false));
     S captions;
