@@ -13,6 +13,8 @@
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "database/XRefModule.h"
+#include "database/XRefTable.h"
 #include "database/modPhysModule.h"
 #include "gui/core/OptionsModule.h"
 #include "platform/Utf.h"
@@ -127,6 +129,20 @@ void CodeViewModel::SetCurrentView(int32_t value, int32_t viewType, std::u16stri
         if (value < 1 || value > Procs().Count()) return;
         ShowView(Procs()[value].FileNr, value, highlight, lineNr, numLinesToSelect, highlightMargin);
     }
+}
+
+void CodeViewModel::GotoXRef(int32_t xrefNr) {
+    if (xrefNr < 1 || xrefNr > XRefs().Count()) return;
+    const XRefRecord& entry = XRefs()[xrefNr];
+    SetHighlight(entry.TargetKind, entry.TargetNr, u"");
+    // The line counted within the view: rows are 0-based.
+    const int32_t row = std::max(0, XRefModule::XRefRelativeLine(xrefNr) - 1);
+    if (entry.ProcNr > 0 && Procs().IsValid(entry.ProcNr))
+        SetCurrentView(entry.ProcNr, 3, u"", row, 1, true);
+    else if (entry.VBModuleNr > 0 && VBModules().IsValid(entry.VBModuleNr))
+        SetCurrentView(entry.VBModuleNr, 2, u"", row, 1, true);
+    else
+        SetCurrentView(entry.FileNr, 1, u"", row, 1, true);
 }
 
 void CodeViewModel::ShowView(int32_t fileNr, int32_t procNr, std::u16string_view highlight, int32_t lineNr,

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/ReferencesOpener.h"
 #include "output/Formatter.h"
 #include "resolution/HypertextFX.h"
 #include "resolution/Phase2.h"
@@ -32,7 +33,7 @@ struct CodeViewRange {
     int32_t StartPos = 0, EndPos = 0, FirstLine = 0, LastLine = 0;
 };
 
-class CodeViewModel final : private Phase2Events, private FormatterEvents {
+class CodeViewModel final : public XRefModule::XRefBrowser, private Phase2Events, private FormatterEvents {
   public:
     // What the view tells its owner; every member is optional.
     struct Host {
@@ -65,6 +66,9 @@ class CodeViewModel final : private Phase2Events, private FormatterEvents {
     // A link-based highlight for the next build: words of that reference (spelled `word` when
     // not empty) get the highlight colour.
     void SetHighlight(int32_t refType, int32_t refNr, std::u16string_view word);
+    // Marks the reference's target and shows the referring procedure, else module, else file with
+    // the reference's line highlighted (what a references window asks).
+    void GotoXRef(int32_t xrefNr) override;
     void ClearView();
     // New link colours and switches (changed hypertext options) for the next build.
     void SetLinkFormat(const HypertextLinkFormat& format) { format_ = format; }

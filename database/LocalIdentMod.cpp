@@ -275,4 +275,40 @@ std::u16string GetDefaultValueText(int32_t localIdentNr) {
     return {};
 }
 
+namespace {
+
+DirectionTable& InstalledDirectionTable() {
+    static DirectionTable table = nullptr;
+    return table;
+}
+
+}  // namespace
+
+void SetDirectionTable(DirectionTable table) {
+    InstalledDirectionTable() = table;
+}
+
+std::u16string GetDirectionText(int32_t localIdentNr) {
+    if (!LocalIdents().IsValid(localIdentNr)) return {};
+    const IdentRecord& param = LocalIdents()[localIdentNr];
+    if (param.Passing == PassingMode::None) return {};
+    const bool declared = Procs().IsValid(param.ProcNr) &&
+                          (Procs()[param.ProcNr].IsDeclare || Procs()[param.ProcNr].IsDllImport ||
+                           (Files().IsValid(param.FileNr) && Files()[param.FileNr].IsBinary));
+    if (declared) {
+        switch (param.InOut & 3) {
+            case 1:
+                return u"in";
+            case 2:
+                return u"out";
+            case 3:
+                return u"in/out";
+            default:
+                break;
+        }
+    }
+    const DirectionTable table = InstalledDirectionTable();
+    return table != nullptr ? std::u16string(table(param.OutputState, param.InputState)) : std::u16string();
+}
+
 }  // namespace codrovan::LocalIdentMod

@@ -7,6 +7,14 @@
 
 namespace codrovan::XRefModule {
 
+// The code view as a references window reaches it: shows the referring procedure, else the
+// module, else the file of a reference entry with its line highlighted.
+class XRefBrowser {
+  public:
+    virtual ~XRefBrowser() = default;
+    virtual void GotoXRef(int32_t xrefNr) = 0;
+};
+
 // Opens the window for the target (a TargetKind and its number in that table).
 using ReferencesOpener = std::function<void(int32_t targetNr, int32_t targetKind)>;
 

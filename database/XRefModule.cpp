@@ -6,8 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/TextView.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
+#include "database/IdentMod.h"
 #include "database/InfoSupport.h"
 #include "database/LogModInfo.h"
 #include "database/PhysModInfo.h"
@@ -779,6 +781,103 @@ void CountInstantiateAndDeclarationLinks() {
         if (proc.ReturnRefKind == TypeRefKind::LogModule && isLibrary(proc.FileNr))
             AddModuleLink(proc.LogModuleNr, proc.ReturnRefNr, 1, 6);
     }
+}
+
+}  // namespace codrovan::XRefModule
+
+namespace codrovan::XRefModule {
+
+std::u16string ReferencesFullName(int32_t targetNr, int32_t targetKind) {
+    const int32_t nr = targetNr;
+    switch (static_cast<TargetKind>(targetKind)) {
+        case TargetKind::Ident:
+            return Idents().IsValid(nr) ? IdentMod::GetQualifiedName(nr, true) : std::u16string();
+        case TargetKind::LocalIdent:
+            return LocalIdents().IsValid(nr) ? LocalIdents()[nr].Name : std::u16string();
+        case TargetKind::Struct:
+            return Structs().IsValid(nr) ? StructMod::GetQualifiedName(nr) : std::u16string();
+        case TargetKind::StructEntry: {
+            int32_t structNr = 0, entryNr = 0;
+            if (!StructMod::DecodeEntryNr(nr, structNr, entryNr) || !Structs().IsValid(structNr)) return {};
+            return StructMod::GetEntryDeclaration(structNr, entryNr, true);
+        }
+        case TargetKind::Proc:
+            return Procs().IsValid(nr) ? ProcModule::GetDisplayName(nr, false, true) : std::u16string();
+        case TargetKind::LogModule:
+            return LogModules().IsValid(nr) ? InfoSupport::NewLogModInfo(nr).DisplayName(1)
+                                            : std::u16string();
+        case TargetKind::Proj:
+            return Projs().IsValid(nr) ? Projs()[nr].Name : std::u16string();
+        case TargetKind::Ctrl:
+            return Ctrls().IsValid(nr) ? CtrlMod::GetDisplayName(nr) : std::u16string();
+        case TargetKind::Namespace: {
+            INamespaceRegistry* namespaces = DatabaseServices::NamespaceRegistry();
+            return namespaces != nullptr ? namespaces->GetName(nr) : std::u16string();
+        }
+        default:
+            return {};
+    }
+}
+
+ReferenceListing ListReferences(int32_t targetNr, int32_t targetKind) {
+    ReferenceListing listing;
+    if (targetKind == static_cast<int32_t>(TargetKind::VBModule)) {
+        // A physical module is referred to through its logical module.
+        targetNr = VBModules().IsValid(targetNr) ? VBModules()[targetNr].LogModule : 0;
+        targetKind = static_cast<int32_t>(TargetKind::LogModule);
+    }
+    if (targetKind < 1 || targetKind > 10 || targetKind == static_cast<int32_t>(TargetKind::File))
+        return listing;
+    listing.Opens = true;
+    listing.DestNr = targetNr;
+    listing.DestType = targetKind;
+    listing.FullName = ReferencesFullName(targetNr, targetKind);
+    listing.Caption = u"References to " + listing.FullName;
+    switch (static_cast<TargetKind>(targetKind)) {
+        case TargetKind::Ctrl:
+            listing.DestName =
+                Ctrls().IsValid(targetNr) ? Ctrls()[targetNr].Name + u" " + Ctrls()[targetNr].ClassName : u"";
+            break;
+        case TargetKind::Namespace:
+            listing.DestName = u"Namespace " + listing.FullName;
+            break;
+        case TargetKind::Ident:
+            listing.DestName = Idents().IsValid(targetNr) ? Idents()[targetNr].Name : u"";
+            break;
+        case TargetKind::Struct:
+            listing.DestName = Structs().IsValid(targetNr) ? Structs()[targetNr].Name : u"";
+            break;
+        case TargetKind::Proc:
+            listing.DestName = Procs().IsValid(targetNr) ? Procs()[targetNr].Name : u"";
+            break;
+        case TargetKind::LogModule:
+            listing.DestName = LogModules().IsValid(targetNr) ? LogModules()[targetNr].Name : u"";
+            break;
+        default:
+            listing.DestName = listing.FullName;
+            break;
+    }
+    const XRefTable& refs = XRefs();
+    for (int32_t i = 1; i <= refs.Count(); ++i) {
+        const XRefRecord& e = refs[i];
+        if (e.TargetNr != targetNr || e.TargetKind != targetKind) continue;
+        ReferenceRow row;
+        const bool inProc = e.ProcNr > 0 && Procs().IsValid(e.ProcNr);
+        const bool inModule = e.VBModuleNr > 0 && VBModules().IsValid(e.VBModuleNr);
+        if (inProc)
+            row.Location = ProcModule::GetDisplayName(e.ProcNr, false, false);
+        else if (inModule)
+            row.Location = InfoSupport::NewPhysModInfo(e.VBModuleNr).DisplayName(0);
+        else
+            row.Location = FileModule::GetDisplayName(e.FileNr);
+        row.Line = TextView::Number(e.LineNr);
+        row.Module = inProc && inModule ? InfoSupport::NewPhysModInfo(e.VBModuleNr).DisplayName(0)
+                                        : FileModule::GetDisplayName(e.FileNr);
+        row.Type = XRefKindName(i);
+        row.XRefNr = i;
+        listing.Rows.push_back(std::move(row));
+    }
+    return listing;
 }
 
 }  // namespace codrovan::XRefModule

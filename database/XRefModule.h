@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace codrovan {
 
@@ -111,3 +112,28 @@ void CountInstantiateAndDeclarationLinks();
 
 }  // namespace XRefModule
 }  // namespace codrovan
+
+namespace codrovan::XRefModule {
+
+// One row of a references window: who refers ("Location"), where ("Line"), in which module
+// ("Module") and how ("Type"); XRefNr is the entry it shows.
+struct ReferenceRow {
+    std::u16string Location, Line, Module, Type;
+    int32_t XRefNr = 0;
+};
+
+// What a references window shows of one target. Opens is false for kinds without a list (a
+// file); a physical module (11) is listed as its logical module (6).
+struct ReferenceListing {
+    bool Opens = false;
+    int32_t DestNr = 0, DestType = 0;
+    std::u16string DestName, FullName, Caption;
+    std::vector<ReferenceRow> Rows;  // in entry order
+};
+
+// The target's full name as the window's caption and report titles show it.
+std::u16string ReferencesFullName(int32_t targetNr, int32_t targetKind);
+// Fills the listing in one pass over the reference table.
+ReferenceListing ListReferences(int32_t targetNr, int32_t targetKind);
+
+}  // namespace codrovan::XRefModule

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/TextView.h"
+#include "database/LocalIdentMod.h"
 #include "database/ProcInfo.h"
 #include "database/ProcInfos.h"
 #include "database/ProcModule.h"
@@ -104,6 +105,7 @@ void AnalyzeAll() {
     // output state (2 written, 1 possibly written, 0 and -1 not written).
     for (IdentRecord& local : LocalIdents()) local.Direction = local.OutputState;
     state.tableFilled = true;
+    LocalIdentMod::SetDirectionTable(&DirectionText);
 }
 
 void AnalyzeProc(int32_t procNr) {

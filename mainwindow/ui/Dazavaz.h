@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/startup/StartupServices.h"
+#include "database/ReferencesOpener.h"
 #include "mainwindow/DazavazLayout.h"
 #include "mainwindow/DazavazMenus.h"
 #include "mainwindow/DazavazState.h"
@@ -239,6 +240,7 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     int32_t ClientHeightTwips() const;
 
     std::unique_ptr<Form> window_;
+    XRefModule::ReferencesOpener previousReferencesOpener_;
     QWidget* client_ = nullptr;
     QWidget* toolbarBack_ = nullptr;
     std::array<HoverButton*, DazavazState::kButtonCount> buttons_{};

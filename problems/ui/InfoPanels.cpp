@@ -10,50 +10,50 @@
 #include "naming/ui/DialogSupport.h"
 
 namespace codrovan {
+namespace {
 
-InfoPanelPage::InfoPanelPage(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    label_ = new QLabel(this);
-    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(label_);
+QLabel* NewLabel(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(page);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(label);
+    return label;
 }
 
-void InfoPanelPage::ShowText(const QString& text) {
-    label_->setText(text);
+}  // namespace
+
+InfoPanelMakerSet& InfoPanelMakers() {
+    static InfoPanelMakerSet makers;
+    return makers;
 }
 
-ctlFileInfo::ctlFileInfo(QWidget* parent) : InfoPanelPage(parent) {
+FileInfoStandIn::FileInfoStandIn(QWidget* parent) : FileInfoPanel(parent), label_(NewLabel(this)) {
     setObjectName(QStringLiteral("ctlFileInfo"));
 }
 
-void ctlFileInfo::FileNr(int16_t fileNr) {
+void FileInfoStandIn::FileNr(int16_t fileNr) {
     fileNr_ = fileNr;
-    ShowText(Files().IsValid(fileNr) ? ToQString(Files()[fileNr].Path) : QString());
+    label_->setText(Files().IsValid(fileNr) ? ToQString(Files()[fileNr].Path) : QString());
 }
 
-ctlModuleInfo::ctlModuleInfo(QWidget* parent) : InfoPanelPage(parent) {
+ModuleInfoStandIn::ModuleInfoStandIn(QWidget* parent) : ModuleInfoPanel(parent), label_(NewLabel(this)) {
     setObjectName(QStringLiteral("ctlModuleInfo"));
 }
 
-void ctlModuleInfo::ModuleNr(int32_t moduleNr) {
+void ModuleInfoStandIn::ModuleNr(int32_t moduleNr) {
     moduleNr_ = moduleNr;
-    ShowText(VBModules().IsValid(moduleNr) ? ToQString(PhysModInfo(moduleNr).DisplayName(2)) : QString());
+    label_->setText(VBModules().IsValid(moduleNr) ? ToQString(PhysModInfo(moduleNr).DisplayName(2))
+                                                  : QString());
 }
 
-void ctlModuleInfo::GetPanelCoord(int& x, int& y) const {
-    // The placeholder has no lists of its own: they would start at the top left.
-    x = 0;
-    y = 0;
-}
-
-ctlProcInfo::ctlProcInfo(QWidget* parent) : InfoPanelPage(parent) {
+ProcInfoStandIn::ProcInfoStandIn(QWidget* parent) : ProcInfoPanel(parent), label_(NewLabel(this)) {
     setObjectName(QStringLiteral("ctlProcInfo"));
 }
 
-void ctlProcInfo::ProcNr(int32_t procNr) {
+void ProcInfoStandIn::ProcNr(int32_t procNr) {
     procNr_ = procNr;
-    ShowText(Procs().IsValid(procNr) ? ToQString(ProcModule::GetDisplayName(procNr, false, true))
-                                     : QString());
+    label_->setText(Procs().IsValid(procNr) ? ToQString(ProcModule::GetDisplayName(procNr, false, true))
+                                            : QString());
 }
 
 }  // namespace codrovan

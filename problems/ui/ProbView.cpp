@@ -157,9 +157,10 @@ ProbView::ProbView(QWidget* parent) : QWidget(parent) {
     listColumn->addWidget(list_, 1);
     pageLayout->addLayout(listColumn, 1);
 
-    fileInfo_ = new ctlFileInfo;
-    moduleInfo_ = new ctlModuleInfo;
-    procInfo_ = new ctlProcInfo;
+    const InfoPanelMakerSet& makers = InfoPanelMakers();
+    fileInfo_ = makers.File ? makers.File() : new FileInfoStandIn;
+    moduleInfo_ = makers.Module ? makers.Module() : new ModuleInfoStandIn;
+    procInfo_ = makers.Proc ? makers.Proc() : new ProcInfoStandIn;
     tabs_->AddPage(QStringLiteral("Problems"), problemsPage);
     tabs_->AddPage(QStringLiteral("File"), fileInfo_);
     tabs_->AddPage(QStringLiteral("Module"), moduleInfo_);

@@ -119,9 +119,9 @@ class ProbView : public QWidget {
     int SelectedTab() const;
     HoverButton& InternalButton() const { return *hbInternal_; }
     QMenu& PopupMenu() const { return *mPopup_; }
-    ctlFileInfo& FileInfo() const { return *fileInfo_; }
-    ctlModuleInfo& ModuleInfo() const { return *moduleInfo_; }
-    ctlProcInfo& ProcInfo() const { return *procInfo_; }
+    FileInfoPanel& FileInfo() const { return *fileInfo_; }
+    ModuleInfoPanel& ModuleInfo() const { return *moduleInfo_; }
+    ProcInfoPanel& ProcInfo() const { return *procInfo_; }
     // Opens the pop-up menu (not from the keyboard: at the mouse).
     void ShowPopupMenu(bool fromKeyboard);
     // The first-letter search of a typed letter; true when a row was selected.
@@ -163,9 +163,9 @@ class ProbView : public QWidget {
     ProblemListView* list_ = nullptr;
     ProblemListModel* model_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
-    ctlFileInfo* fileInfo_ = nullptr;
-    ctlModuleInfo* moduleInfo_ = nullptr;
-    ctlProcInfo* procInfo_ = nullptr;
+    FileInfoPanel* fileInfo_ = nullptr;
+    ModuleInfoPanel* moduleInfo_ = nullptr;
+    ProcInfoPanel* procInfo_ = nullptr;
     HoverButton* hbOptions_ = nullptr;
     HoverButton* hbProblemReport_ = nullptr;
     HoverButton* hbSelectFiles_ = nullptr;

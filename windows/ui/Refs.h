@@ -1,0 +1,77 @@
+#pragma once
+// The references window of one program element: four hover buttons over the list of references.
+// XRefModule::ShowReferences makes a new one for every call (InstallReferencesWindows); its logic
+// is RefsLogic's.
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "windows/RefsLogic.h"
+
+class QMenu;
+class QAction;
+class QStandardItemModel;
+class QTreeView;
+
+namespace codrovan {
+
+class HoverButton;
+
+class Refs final : public QWidget {
+  public:
+    // Fills the window from the listing; browser shows a chosen reference (may be null: nothing
+    // to show it in).
+    Refs(XRefModule::ReferenceListing listing, XRefModule::XRefBrowser* browser, QWidget* owner = nullptr);
+    ~Refs() override;
+
+    // Placement, cascade and column widths (the form's load), then shows the window modeless.
+    void Display();
+    void UpdateFonts();
+    void SavePlacement();
+
+    RefsLogic& Logic() { return logic_; }
+    QTreeView* List() const { return list_; }
+    HoverButton* Button(int index) const;
+    QMenu* Popup() const { return popup_; }
+    QAction* PopupView() const { return popupView_; }
+
+    void ViewReference();
+    void TabularReport();
+    void SourceReport();
+    void CopyList();
+    // The popup at the mouse, or under the selected row; returns whether it opened.
+    bool ShowPopup(bool atMouse);
+    // Where ShowPopup opened the menu last (list coordinates).
+    QPoint LastPopupPoint() const { return lastPopupPoint_; }
+    int SelectedRow() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void ShowRows();
+    void UpdateButtons();
+    void Arrange();
+
+    RefsLogic logic_;
+    XRefModule::XRefBrowser* browser_ = nullptr;
+    HoverButton* hbBrowse_ = nullptr;
+    HoverButton* hbReport_ = nullptr;
+    HoverButton* hbSourceReport_ = nullptr;
+    HoverButton* hbCopy_ = nullptr;
+    QTreeView* list_ = nullptr;
+    QStandardItemModel* model_ = nullptr;
+    QMenu* popup_ = nullptr;
+    QAction* popupView_ = nullptr;
+    QPoint lastPopupPoint_;
+};
+
+// Installs the opener of XRefModule::ShowReferences: each call makes a new window owned by owner
+// that shows references through browser. Returns the opener installed before.
+XRefModule::ReferencesOpener InstallReferencesWindows(QWidget* owner, XRefModule::XRefBrowser* browser);
+
+}  // namespace codrovan
