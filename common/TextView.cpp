@@ -38,7 +38,8 @@ void LowerInto(std::u16string_view text, std::u16string& out) {
         }
         // Units below 0x80 compare alike signed and unsigned.
         const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(v, _mm_and_si128(capital, caseBit)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_or_si128(v, _mm_and_si128(capital, caseBit)));
     }
 #endif
     for (; i < n; ++i) to[i] = CaseFold::Lower(from[i]);

@@ -244,8 +244,8 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
 bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
     int32_t ref = 0, type = 0;
     const bool outside = entry.ScopeType == 0;
-    if (!Names().LookUp(outside ? kVisibleFromOutside : kDazavazOwn,
-                                  outside ? ProjNr : entry.Number, ref, type, GetRequiredResultTypes()))
+    if (!Names().LookUp(outside ? kVisibleFromOutside : kDazavazOwn, outside ? ProjNr : entry.Number, ref,
+                        type, GetRequiredResultTypes()))
         return false;
     ModuleKeyword = 0;
     switch (type) {
@@ -324,8 +324,8 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
     if (entry.ScopeType == 16)
         hit = Names().LookUp(kFileImports, entry.Number, ref, type, kImportsAlias);
     else
-        hit = Names().LookUp(entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number,
-                                       ref, type, GetRequiredResultTypes());
+        hit = Names().LookUp(entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number, ref,
+                             type, GetRequiredResultTypes());
     if (!hit) {
         if (entry.ScopeType == 17 && word.size() >= 2 && word[0] == u'!' &&
             VBParse::IsIdentifierAfterFirst(word, VBVersion))
@@ -408,7 +408,8 @@ int32_t Phase2::FindLocalInProc(std::u16string_view word, int32_t procNr) const 
     if (proc.FirstParamNr > 0)
         for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n) {
             const IdentRecord& param = locals[n];
-            if (param.Name.size() == length && param.ProcNr == procNr && EqualsNoCase(param.Name, word)) return n;
+            if (param.Name.size() == length && param.ProcNr == procNr && EqualsNoCase(param.Name, word))
+                return n;
         }
     if (proc.FirstLocalNr > 0)
         for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n) {
