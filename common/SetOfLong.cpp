@@ -4,10 +4,40 @@
 
 namespace codrovan {
 
+std::size_t SetOfLong::SlotOf(std::int32_t value) const {
+    // The multiplier spreads neighbouring values (numbers of records) over the table.
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = (static_cast<std::uint32_t>(value) * 0x9E3779B1u) & mask;
+    while (slots_[at] != 0 && values_[static_cast<std::size_t>(slots_[at] - 1)] != value)
+        at = (at + 1) & mask;
+    return at;
+}
+
+void SetOfLong::Reindex() {
+    std::size_t size = 64;
+    while (size < values_.size() * 2) size *= 2;
+    slots_.assign(size, 0);
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        slots_[SlotOf(values_[i])] = static_cast<std::int32_t>(i + 1);
+}
+
 std::int32_t SetOfLong::Store(std::int32_t value) {
-    auto [it, added] = index_.emplace(value, Count() + 1);
-    if (added) values_.push_back(value);
-    return it->second;
+    if (slots_.empty()) {
+        for (std::size_t i = 0; i < values_.size(); ++i)
+            if (values_[i] == value) return static_cast<std::int32_t>(i + 1);
+        values_.push_back(value);
+        if (values_.size() > kSearchedUpTo) Reindex();
+        return Count();
+    }
+    const std::size_t at = SlotOf(value);
+    if (slots_[at] != 0) return slots_[at];
+    values_.push_back(value);
+    if (values_.size() * 2 > slots_.size()) {
+        Reindex();
+    } else {
+        slots_[at] = Count();
+    }
+    return Count();
 }
 
 void SetOfLong::StoreSet(const SetOfLong& other) {
@@ -21,8 +51,12 @@ std::int32_t SetOfLong::GetData(std::int32_t index) const {
 }
 
 std::int32_t SetOfLong::Find(std::int32_t value) const {
-    auto it = index_.find(value);
-    return it == index_.end() ? 0 : it->second;
+    if (slots_.empty()) {
+        for (std::size_t i = 0; i < values_.size(); ++i)
+            if (values_[i] == value) return static_cast<std::int32_t>(i + 1);
+        return 0;
+    }
+    return slots_[SlotOf(value)];
 }
 
 SetOfLong SetOfLong::Union(const SetOfLong& other) const {

@@ -1,7 +1,6 @@
 #pragma once
 // A set of 32-bit whole numbers numbered (from 1) in the order they were first stored.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace codrovan {
@@ -17,7 +16,7 @@ class SetOfLong {
     std::int32_t GetData(std::int32_t index) const;
     // The number of a value, 0 when absent.
     std::int32_t Find(std::int32_t value) const;
-    bool Contains(std::int32_t value) const { return index_.count(value) != 0; }
+    bool Contains(std::int32_t value) const { return Find(value) != 0; }
     SetOfLong Copy() const { return *this; }
     // A new set with the values of both (this set's first).
     SetOfLong Union(const SetOfLong& other) const;
@@ -31,8 +30,14 @@ class SetOfLong {
     const std::vector<std::int32_t>& Values() const { return values_; }
 
   private:
+    // Most sets hold a few values, searched in values_ itself; a larger set keeps an index.
+    static constexpr std::size_t kSearchedUpTo = 16;
+    // The slot of the value in slots_, or the empty slot where it belongs.
+    std::size_t SlotOf(std::int32_t value) const;
+    void Reindex();
     std::vector<std::int32_t> values_;
-    std::unordered_map<std::int32_t, std::int32_t> index_;
+    // Open addressing: each slot holds a value's number, 0 when empty; at most half are taken.
+    std::vector<std::int32_t> slots_;
 };
 
 }  // namespace codrovan

@@ -1,5 +1,9 @@
 #include "common/TextView.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace codrovan::TextView {
 
 std::u16string LowerAscii(std::u16string_view text) {
@@ -16,7 +20,29 @@ std::u16string UpperAscii(std::u16string_view text) {
 
 void LowerInto(std::u16string_view text, std::u16string& out) {
     out.resize(text.size());
-    for (size_t i = 0; i < text.size(); ++i) out[i] = CaseFold::Lower(text[i]);
+    const char16_t* from = text.data();
+    char16_t* to = out.data();
+    const size_t n = text.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Every statement is lowered once or twice: eight ASCII units (nearly all code) are lowered
+    // together; a group holding any other unit goes unit by unit.
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i beforeA = _mm_set1_epi16(u'A' - 1), afterZ = _mm_set1_epi16(u'Z' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20), zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero)) != 0xFFFF) {
+            for (size_t k = i; k < i + 8; ++k) to[k] = CaseFold::Lower(from[k]);
+            continue;
+        }
+        // Units below 0x80 compare alike signed and unsigned.
+        const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_or_si128(v, _mm_and_si128(capital, caseBit)));
+    }
+#endif
+    for (; i < n; ++i) to[i] = CaseFold::Lower(from[i]);
 }
 
 std::u16string Upper(std::u16string_view text) {

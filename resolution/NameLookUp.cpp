@@ -38,11 +38,39 @@ uint32_t Mix(uint32_t h) {
     return h;
 }
 
+// Four units lowered, packed into one number as they lie in memory.
+uint64_t LoweredQuad(const char16_t* units, size_t count) {
+    uint64_t quad = 0;
+    for (size_t i = 0; i < count; ++i) quad |= static_cast<uint64_t>(CaseFold::Lower(units[i])) << (16 * i);
+    return quad;
+}
+
 // The hash of a name as the table stores it (lower-cased), whatever the case of the text given.
+// Every word of phase 2 is hashed: four units are taken at a time, and four ASCII units (nearly
+// every name) are lowered together by adding to each the distances to 'A' and past 'Z'.
 uint32_t HashLowered(std::u16string_view name) {
-    uint32_t h = 2166136261u;
-    for (const char16_t c : name) h = (h ^ CaseFold::Lower(c)) * 16777619u;
-    return Mix(h);
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+    constexpr uint64_t kNotAscii = 0xFF80FF80FF80FF80ull, kSeventhBits = 0x0080008000800080ull;
+    uint64_t h = kOdd ^ name.size();
+    const char16_t* at = name.data();
+    size_t left = name.size();
+    for (; left >= 4; at += 4, left -= 4) {
+        uint64_t quad;
+        std::memcpy(&quad, at, sizeof quad);
+        if ((quad & kNotAscii) == 0) {
+            const uint64_t fromA = quad + 0x003F003F003F003Full, pastZ = quad + 0x0025002500250025ull;
+            quad |= (fromA & ~pastZ & kSeventhBits) >> 2;
+        } else {
+            quad = LoweredQuad(at, 4);
+        }
+        h = (h ^ quad) * kOdd;
+        h ^= h >> 32;
+    }
+    if (left > 0) {
+        h = (h ^ LoweredQuad(at, left)) * kOdd;
+        h ^= h >> 32;
+    }
+    return Mix(static_cast<uint32_t>(h));
 }
 
 bool EqualsLowered(std::u16string_view text, const char16_t* lowered, size_t length) {

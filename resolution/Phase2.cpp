@@ -221,6 +221,11 @@ void Phase2::StartPhase2(int32_t fileNr, QuilGauge* mainGauge) {
 }
 
 void Phase2::AnalyzeFileLines() {
+    fileNames_ = &services_.Names();
+    struct ForgetNames {
+        NameLookUp*& names;
+        ~ForgetNames() { names = nullptr; }
+    } forgetNames{fileNames_};
     ScopeCount = 0;
     ParseContextCount = 0;
     live_ = true;

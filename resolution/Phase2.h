@@ -655,6 +655,10 @@ class Phase2 : public IConstant {
 
     Phase2Services& services_;
     Phase2Events* events_;
+    // The services' name lookup table, asked once while a file's lines are analysed (every scope
+    // of every word reads it); null outside that walk, where each use asks the services.
+    NameLookUp* fileNames_ = nullptr;
+    NameLookUp& Names() const { return fileNames_ != nullptr ? *fileNames_ : services_.Names(); }
 
     std::vector<BlockBoundary> BlockList;
     int32_t BlockCount = 0;

@@ -472,7 +472,7 @@ bool Phase2::LookUpLateBoundMembers(std::u16string_view, const ScopeEntry& conte
     }
     int32_t count = 0, typeRefNr = 0, typeRefKind = 0;
     bool callCounted = false, lastWasProc = false;
-    const auto results = services_.Names().LookUpAll(kLateBoundScope, ProjNr, 325);
+    const auto results = Names().LookUpAll(kLateBoundScope, ProjNr, 325);
     if (results.empty()) return false;
     // The answer is a view of the table's last list: the candidates are copied before anything
     // else may ask the table.

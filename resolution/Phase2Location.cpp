@@ -145,7 +145,7 @@ bool Phase2::LookUpWordNoRef(std::u16string_view word) {
     if (word.empty()) return false;
     const bool dotted = word[0] == u'.' || word[0] == u'!';
     const bool followed = LineTextIsPostDotted();
-    services_.Names().Locate(word);
+    Names().Locate(word);
     const ScopeEntry top = InnermostContext();
     int32_t generic = 0;
     const bool found = SearchScopes(word, followed, dotted, generic);

@@ -28,6 +28,9 @@ using TextView::LTrim;
 namespace {
 
 int32_t IdentArrayParentheses(const IdentRecord& ident) {
+    // Every variable a word names passes here; one that is no array has no suffix to count, and
+    // needs no copy of its texts.
+    if (!ident.IsArray) return 0;
     ArrayTypes::ArrayIdent array{
         ident.IsArray,
         ident.Bounds,

@@ -74,7 +74,7 @@ std::u16string_view Phase2::GetToken(bool& bracketed, int32_t& position) {
 }
 
 int32_t Phase2::KeywordOf(std::u16string_view word) {
-    NameLookUp& names = services_.Names();
+    NameLookUp& names = Names();
     if (!names.Locate(word)) return 0;
     int32_t number = 0, type = 0;
     return names.LookUp(1, 0, number, type, modPhase2LookUp::kKeywordResultType) ? number : 0;

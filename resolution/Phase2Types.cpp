@@ -135,7 +135,7 @@ bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationT
     resolutionText_ = Lower(Trim(expression));
     LineText = resolutionText_;
     ParseContext_Reset(true);
-    NameLookUp& names = services_.Names();
+    NameLookUp& names = Names();
     while (!Trim(LineText).empty()) {
         if (skipParenth && TextView::LTrim(LineText).starts_with(u"(")) {
             LineText = VBParseShared::SkipLeadingParentheses(TextView::LTrim(LineText));

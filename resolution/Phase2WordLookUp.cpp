@@ -58,7 +58,7 @@ bool Phase2::LookUpWord(std::u16string_view word) {
     if (word.empty()) return false;
     const bool dotted = word[0] == u'.' || word[0] == u'!';
     const bool followed = LineTextIsPostDotted();
-    services_.Names().Locate(word);
+    Names().Locate(word);
     const ScopeEntry top = InnermostContext();
     int32_t generic = 0;
     const bool found = SearchScopes(word, followed, dotted, generic);
@@ -135,7 +135,7 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
     awsType = 0;
     if (dotted ? !entry.IsWith && !entry.IsParseContext : entry.IsWith) return false;
     const bool f = followedByMember;
-    NameLookUp& names = services_.Names();
+    NameLookUp& names = Names();
     int32_t ref = 0, type = 0;
     switch (entry.ScopeType) {
         case 0:
@@ -244,8 +244,8 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
 bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
     int32_t ref = 0, type = 0;
     const bool outside = entry.ScopeType == 0;
-    if (!services_.Names().LookUp(outside ? kVisibleFromOutside : kDazavazOwn,
-                                  outside ? ProjNr : entry.Number, ref, type, GetRequiredResultTypes()))
+    if (!Names().LookUp(outside ? kVisibleFromOutside : kDazavazOwn, outside ? ProjNr : entry.Number, ref,
+                        type, GetRequiredResultTypes()))
         return false;
     ModuleKeyword = 0;
     switch (type) {
@@ -322,10 +322,10 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
     int32_t ref = 0, type = 0;
     bool hit = false;
     if (entry.ScopeType == 16)
-        hit = services_.Names().LookUp(kFileImports, entry.Number, ref, type, kImportsAlias);
+        hit = Names().LookUp(kFileImports, entry.Number, ref, type, kImportsAlias);
     else
-        hit = services_.Names().LookUp(entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number,
-                                       ref, type, GetRequiredResultTypes());
+        hit = Names().LookUp(entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number, ref,
+                             type, GetRequiredResultTypes());
     if (!hit) {
         if (entry.ScopeType == 17 && word.size() >= 2 && word[0] == u'!' &&
             VBParse::IsIdentifierAfterFirst(word, VBVersion))
@@ -398,15 +398,23 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
 // Locals
 
 int32_t Phase2::FindLocalInProc(std::u16string_view word, int32_t procNr) const {
-    if (!Procs().IsValid(procNr)) return 0;
-    const ProcRecord& proc = Procs()[procNr];
+    const ProcTable& procs = Procs();
+    if (!procs.IsValid(procNr)) return 0;
+    const ProcRecord& proc = procs[procNr];
     const IdentTable& locals = LocalIdents();
+    // Every word of a procedure's code passes here: the length of the name rules out most
+    // candidates before anything else of the record is read.
+    const size_t length = word.size();
     if (proc.FirstParamNr > 0)
-        for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n)
-            if (locals[n].ProcNr == procNr && EqualsNoCase(locals[n].Name, word)) return n;
+        for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n) {
+            const IdentRecord& param = locals[n];
+            if (param.Name.size() == length && param.ProcNr == procNr && EqualsNoCase(param.Name, word))
+                return n;
+        }
     if (proc.FirstLocalNr > 0)
         for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n) {
             const IdentRecord& local = locals[n];
+            if (local.Name.size() != length) continue;
             if (local.IsLambdaParam || local.ProcNr != procNr || local.IsRemoved) continue;
             if (LineNr != 0 && local.LineNr > LineNr) continue;
             if (EqualsNoCase(local.Name, word)) return n;

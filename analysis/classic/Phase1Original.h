@@ -64,6 +64,8 @@ class Phase1Original final : public Phase1 {
   private:
     // Statements of the code part.
     void ProcessStatement(std::u16string_view statement);
+    // The statement ProcessStatement reads, lowered; its room is kept from one statement to the next.
+    std::u16string statementLower_;
     void ParseProcedureHeader(std::u16string_view statement, int32_t lineNr);
     void ParsePropertyHeader(std::u16string_view statement, int32_t lineNr);
     void ParseEventDeclaration(std::u16string_view statement, int32_t lineNr, int32_t pos);

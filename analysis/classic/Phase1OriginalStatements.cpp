@@ -99,7 +99,8 @@ unsigned StatementWords(std::u16string_view lower) {
 void Phase1Original::ProcessStatement(std::u16string_view statement) {
     if (statement.empty()) return;
     const int32_t procsBefore = Procs().Count();
-    const std::u16string lower = TextView::Lower(statement);
+    TextView::LowerInto(statement, statementLower_);
+    const std::u16string_view lower = statementLower_;
     const unsigned words = StatementWords(lower);
     auto contains = [&](std::u16string_view keyword) { return ContainsKeyword(lower, keyword); };
     auto has = [&](unsigned word) { return (words & word) != 0; };
@@ -632,7 +633,8 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
         LocalIdentMod::ParseLocalDeclaration(statement, ProcNr, LineNr);
     }
     if (!VBParseShared::BeginsWith(u"on ", statement)) return;
-    const std::u16string lower = TextView::Lower(statement);
+    TextView::LowerInto(statement, statementLower_);
+    const std::u16string_view lower = statementLower_;
     auto wordEnd = [&](size_t p) {
         while (p < lower.size() && lower[p] != u' ' && lower[p] != u'\t') ++p;
         return p;
@@ -679,7 +681,8 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
 
 void Phase1Original::CheckEmptyStrings(std::u16string_view statement) {
     if (statement.find(u"\"\"") == std::u16string_view::npos) return;
-    const std::u16string lower = TextView::Lower(statement);
+    TextView::LowerInto(statement, statementLower_);
+    const std::u16string_view lower = statementLower_;
     if (VBParse::FindEmptyStringLiteral(lower, 1, Version) <= 0) return;
     bool comparison = false;
     for (size_t p = lower.find(u"<>"); p != std::u16string::npos && !comparison;

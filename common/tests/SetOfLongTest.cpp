@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "common/SetOfLong.h"
 
 namespace codrovan {
@@ -43,6 +45,31 @@ TEST(SetOfLong, CombinesSets) {
     EXPECT_EQ(a.Count(), 4);
     c.StoreSet(c);
     EXPECT_EQ(c.Count(), 5);
+}
+
+TEST(SetOfLong, LargeSetsNumberAsSmallOnesDo) {
+    // Past a few values the set keeps an index: numbers, finds and copies stay as before, also for
+    // values that fall on one slot (multiples of large powers of two) and for negative ones.
+    SetOfLong s;
+    std::map<std::int32_t, std::int32_t> expected;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const std::int32_t value = i % 3 == 0   ? static_cast<std::int32_t>(seed >> 20) - 2048
+                                   : i % 3 == 1 ? static_cast<std::int32_t>((seed >> 24) << 24)
+                                                : static_cast<std::int32_t>(seed);
+        const auto [it, added] = expected.emplace(value, static_cast<std::int32_t>(expected.size()) + 1);
+        ASSERT_EQ(s.Store(value), it->second) << i;
+    }
+    EXPECT_EQ(s.Count(), static_cast<std::int32_t>(expected.size()));
+    const SetOfLong copy = s.Copy();
+    for (const auto& [value, number] : expected) {
+        EXPECT_EQ(copy.Find(value), number);
+        EXPECT_EQ(copy.GetData(number), value);
+    }
+    ASSERT_EQ(expected.count(999999937), 0u);
+    EXPECT_FALSE(copy.Contains(999999937));
+    EXPECT_EQ(copy.Find(999999937), 0);
 }
 
 }  // namespace
