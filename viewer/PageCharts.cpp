@@ -95,6 +95,11 @@ void QuilPageChart::SetChartNumberFormat(int32_t yFormatCode, int32_t xFormatCod
     MetricChart::SetChartNumberFormat(*chart_, yFormatCode, xFormatCode);
 }
 
+std::unique_ptr<QuilChart> QuilPageChart::Take(std::unique_ptr<PageChart> chart) {
+    auto* quil = dynamic_cast<QuilPageChart*>(chart.get());
+    return quil != nullptr ? std::move(quil->chart_) : nullptr;
+}
+
 std::unique_ptr<PageChart> QuilPageChartMaker::NewChart() {
     return std::make_unique<QuilPageChart>(std::make_unique<QuilChart>(environment_));
 }
@@ -510,6 +515,42 @@ std::unique_ptr<PageChart> PageCharts::BuildLimitPieChart(int32_t series) {
     chart->SetHasLegend(true);
     chart->Draw(false);
     return chart;
+}
+
+// ---- single charts of the page
+
+std::unique_ptr<PageChart> PageCharts::GetCorrelationChart(int32_t xMetric, int32_t yMetric) {
+    if (xMetric == yMetric) return nullptr;
+    const MetricDefinitions& definitions = views_.pages->Definitions();
+    return BuildXYChart(
+        xMetric, yMetric,
+        u"Y=" + definitions.GetMetricName(yMetric, 0) + u", X=" + definitions.GetMetricName(xMetric, 0),
+        false);
+}
+
+std::unique_ptr<PageChart> PageCharts::BuildDistributionChart(int32_t series) {
+    const MetricPages& pages = *views_.pages;
+    const int32_t metric = pages.MetricOfSeries(series);
+    if (metric == 0) return nullptr;
+    const int32_t format = pages.PageDisplayFormat(metric, 0);
+    const std::u16string caption = pages.MetricCaption(metric);
+    std::unique_ptr<PageChart> chart = views_.charts->NewChart();
+    chart->SetChartType(7);
+    chart->SetData(2, {nullptr, std::make_shared<CStats>(), SeriesInGridOrder(series)});
+    chart->SetLegendData({{}, {}, caption});
+    chart->SetChartNumberFormat(format, 0);
+    chart->SetTitle(caption + u" " + pages.Definitions().GetMetricName(metric, 1));
+    chart->SetFooterText(ChartFooterText());
+    chart->Draw(false);
+    return chart;
+}
+
+std::unique_ptr<PageChart> PageCharts::GetSeriesChart(int32_t series) {
+    return views_.pages->CurrentPage() == 2 ? TimeChartOfSeries(series) : BuildHistogramChart(series);
+}
+
+void PageCharts::ShowKiviatChart() {
+    if (std::unique_ptr<PageChart> chart = BuildLimitKiviatChart()) ShowChartWindow(std::move(chart));
 }
 
 }  // namespace codrovan

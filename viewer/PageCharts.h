@@ -51,6 +51,9 @@ class QuilPageChart final : public PageChart {
   public:
     explicit QuilPageChart(std::unique_ptr<QuilChart> chart) : chart_(std::move(chart)) {}
     QuilChart& Chart() { return *chart_; }
+    // The chart object itself, for windows that take one (the correlation window); null when the
+    // chart is not a QuilPageChart.
+    static std::unique_ptr<QuilChart> Take(std::unique_ptr<PageChart> chart);
     void SetChartType(int32_t type) override { chart_->SetChartType(type); }
     void SetData(int16_t count, const SeriesArray& series) override { chart_->SetData(count, series); }
     void SetDataKiviat(int16_t count, const SeriesArray& series, const std::vector<std::u16string>& labels,
@@ -189,6 +192,14 @@ class PageCharts {
 
     std::unique_ptr<PageChart> BuildLimitKiviatChart();
     std::unique_ptr<PageChart> BuildLimitPieChart(int32_t series);
+
+    // Single charts of the page: the XY chart of Y against X for the correlation window (none when
+    // X = Y), the distribution chart of a column, the chart of the first pane, and the kiviat of
+    // limits shown in the chart window.
+    std::unique_ptr<PageChart> GetCorrelationChart(int32_t xMetric, int32_t yMetric);
+    std::unique_ptr<PageChart> BuildDistributionChart(int32_t series);
+    std::unique_ptr<PageChart> GetSeriesChart(int32_t series);
+    void ShowKiviatChart();
 
     // The chart of the second pane; null when it is clear.
     const PageChart* ValueChart() const { return valueChart_.get(); }

@@ -2,11 +2,13 @@
 // value chart of the selected column and when it is redrawn, its median and outlier lines, the
 // comparison, histogram, time and XY charts with the metric groups of page 2, the limit charts,
 // the footer and the regression formula; then the real chart engine draws every kind and the
-// picture window opens offscreen.
+// picture window opens offscreen. Last the correlation analysis of a page, its single charts and the
+// line search.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -23,6 +25,7 @@
 #include "viewer/MetricLimits.h"
 #include "viewer/MetricPages.h"
 #include "viewer/MetricsRoutines.h"
+#include "viewer/PageAnalysis.h"
 #include "viewer/PageCharts.h"
 #include "viewer/charts/ui/MetaForm.h"
 #include "viewer/ui/PageChartScreens.h"
@@ -816,6 +819,337 @@ TEST_F(PageChartsTest, EveryKindDrawnByTheChartEngine) {
               ToUtf8(u"LLOC " + pages_->Definitions().GetMetricName(kProcLloc, 1)));
     screen.form->close();
     QApplication::processEvents();
+}
+
+// ---- correlation analysis, single charts and the line search
+
+// The matrix as cells: row caption to cells, the header's captions under "".
+std::map<std::u16string, std::vector<std::u16string>> Cells(const std::u16string& matrix,
+                                                            std::vector<std::u16string>& lines) {
+    lines.clear();
+    for (size_t at = 0; at < matrix.size();) {
+        const size_t end = matrix.find(u"\r\n", at);
+        EXPECT_NE(end, std::u16string::npos) << "every line ends in CR LF";
+        if (end == std::u16string::npos) break;
+        lines.push_back(matrix.substr(at, end - at));
+        at = end + 2;
+    }
+    std::map<std::u16string, std::vector<std::u16string>> cells;
+    for (size_t k = 0; k + 1 < lines.size(); ++k) {
+        std::vector<std::u16string> fields;
+        for (size_t at = 0;;) {
+            const size_t tab = lines[k].find(u'\t', at);
+            fields.push_back(
+                lines[k].substr(at, tab == std::u16string::npos ? std::u16string::npos : tab - at));
+            if (tab == std::u16string::npos) break;
+            at = tab + 1;
+        }
+        const std::u16string key = k == 0 ? u"" : fields[0];
+        cells[key].assign(fields.begin() + 1, fields.end());
+    }
+    return cells;
+}
+
+std::u16string Cell(std::map<std::u16string, std::vector<std::u16string>>& cells, const std::u16string& row,
+                    const std::u16string& column) {
+    const std::vector<std::u16string>& header = cells[u""];
+    const auto at = std::find(header.begin(), header.end(), column);
+    const std::vector<std::u16string>& rowCells = cells[row];
+    const size_t j = static_cast<size_t>(at - header.begin());
+    return at != header.end() && j < rowCells.size() ? rowCells[j] : u"<none>";
+}
+
+TEST_F(PageChartsTest, CorrelationMatrixAndDetail) {
+    // 20 procedures: LLOC a line of LINES, CC a noisy falling one with r = -0.5123, IFIN
+    // uncorrelated with LINES, DCALLT constant.
+    const int32_t n = 20;
+    double xx = 0, ee = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+        xx += (i - 10.5) * (i - 10.5);
+        const double e = i * i - 21.0 * i + 77;
+        ee += e * e;
+    }
+    const double r = -0.51234, d = std::sqrt(xx * (1 / (r * r) - 1) / ee);
+    // Procedure metrics are stored as whole numbers: CC is scaled up to keep its r to 4 decimals.
+    constexpr int32_t kCc = 4120, kIfin = 4100, kConstant = 4142;
+    constexpr double kScale = 10000;
+    Save(
+        "corr.mtx", u"C.vbp", Serial(2024, 5, 1),
+        {{0, {u"C"}, {{kLines, {1}}}},
+         {1, Names(u"f", 3), {{kFileLines, {1, 5, 2}}, {kFileLloc, {2, 9, 5}}}},
+         {2, Names(u"c", 2), {{kClassLines, {1, 2}}, {kClassLlines, {3, 1}}}},
+         {3,
+          Names(u"p", n),
+          {{kProcLines, Count(n, [](int32_t i) { return i; })},
+           {kProcLloc, Count(n, [](int32_t i) { return 2 + 3 * i; })},
+           {kCc,
+            Count(n, [d](int32_t i) { return std::nearbyint(kScale * (-i + d * (i * i - 21.0 * i + 77))); })},
+           {kIfin, Count(n, [](int32_t i) { return i * i - 21.0 * i + 77; })},
+           {kConstant, Count(n, [](int32_t) { return 7; })}}},
+         {4, Names(u"v", 3), {{5001, {1, 2, 3}}}}});
+    Open();
+    PageCorrelation correlation(*pages_, window_);
+    pages_->SelectPage(5);
+    window_.calls.clear();
+    ASSERT_TRUE(correlation.BuildCorrelationText());
+    EXPECT_EQ(window_.calls, (std::vector<std::string>{"Hourglass", "Default"}));
+    const std::u16string& matrix = correlation.CorrelationMatrixText();
+    std::vector<std::u16string> lines;
+    auto cells = Cells(matrix, lines);
+    const std::u16string lines4001 = pages_->SeriesCaption(SeriesOf(kProcLines)),
+                         lloc = pages_->SeriesCaption(SeriesOf(kProcLloc)),
+                         cc = pages_->SeriesCaption(SeriesOf(kCc)),
+                         ifin = pages_->SeriesCaption(SeriesOf(kIfin));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(lines.front().starts_with(u"Correlation r\t" + lines4001 + u"\t" + lloc));
+    EXPECT_EQ(lines.back(), lines.front().substr(13)) << "the last line repeats the captions";
+    EXPECT_EQ(matrix.find(pages_->SeriesCaption(SeriesOf(kConstant))), std::u16string::npos);
+    EXPECT_EQ(Cell(cells, lloc, lines4001), u"1.0000");
+    EXPECT_EQ(Cell(cells, cc, lines4001), u"@@-0.5123$$");
+    EXPECT_EQ(Cell(cells, cc, lloc), u"@@-0.5123$$");
+    EXPECT_EQ(Cell(cells, ifin, lines4001), u"");
+    const std::u16string& detail = correlation.CorrelationDetailText();
+    EXPECT_TRUE(detail.starts_with(lloc + u" = 2.00 + 3.00 * " + lines4001 + u" (R\u00B2=100%)\r\n\r\n"))
+        << ToUtf8(detail);
+    double a = 0, b = 0, fit = 0;
+    int32_t common = 0;
+    ASSERT_TRUE(
+        pages_->Series(SeriesOf(kProcLines))->Regression(*pages_->Series(SeriesOf(kCc)), a, b, fit, common));
+    EXPECT_NE(detail.find(u"\r\n" + cc + u" = " + PageCharts::RegressionFormulaText(a, b, lines4001) +
+                          u" (R\u00B2=26%)\r\n"),
+              std::u16string::npos)
+        << ToUtf8(detail);
+    EXPECT_TRUE(detail.ends_with(u")\r\n\r\n"));
+
+    // Exactly 3 rows are enough; 2 rows, an unloaded page and a page of one series are refused.
+    pages_->SelectPage(3);
+    EXPECT_TRUE(correlation.BuildCorrelationText());
+    const auto exclamation = [](const char16_t* text) {
+        return Prompt::Message(u"Tallyscope", text, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly);
+    };
+    for (int i = 0; i < 4; ++i) prompts_.Answer(MsgBoxResult::vbOK);
+    pages_->SelectPage(4);
+    EXPECT_FALSE(correlation.BuildCorrelationText());
+    EXPECT_TRUE(correlation.CorrelationMatrixText().empty());
+    EXPECT_TRUE(correlation.CorrelationDetailText().empty());
+    pages_->SelectPage(6);
+    ASSERT_EQ(pages_->Page(6).SeriesCount, 1);
+    EXPECT_FALSE(correlation.BuildCorrelationText());
+    pages_->SelectPage(5);
+    pages_->Page(5).Loaded = false;
+    EXPECT_FALSE(correlation.BuildCorrelationText());
+    pages_->Page(5).Loaded = true;
+    pages_->SelectPage(0);
+    EXPECT_FALSE(correlation.BuildCorrelationText());
+    EXPECT_TRUE(correlation.CorrelationMatrixText().empty());
+    prompts_.ExpectPrompts(
+        {exclamation(u"You need to have at least 3 data lines before correlation analysis is possible."),
+         exclamation(u"Must have several data series on page."), exclamation(u"No data loaded on page."),
+         exclamation(u"Correlation analysis is not available on this page. See help for explanation.")});
+
+    // The single charts of the page.
+    pages_->SelectPage(5);
+    PageCharts& charts = *charts_;
+    EXPECT_EQ(charts.GetCorrelationChart(kProcLloc, kProcLloc), nullptr);
+    const std::unique_ptr<PageChart> xy = charts.GetCorrelationChart(kProcLloc, kCc);
+    ASSERT_NE(xy, nullptr);
+    EXPECT_EQ(Recorded(xy.get()).title, u"Y=CC, X=LLOC");
+    EXPECT_EQ(Recorded(xy.get()).type, 6);
+    pages_->SortByColumn(-ColumnOf(kProcLines));
+    const std::unique_ptr<PageChart> distribution = charts.BuildDistributionChart(SeriesOf(kProcLloc));
+    const RecordedChart& dc = Recorded(distribution.get());
+    EXPECT_EQ(dc.type, 7);
+    ASSERT_EQ(dc.series.size(), 2u);
+    EXPECT_TRUE(dc.series[0].empty());
+    EXPECT_EQ(dc.series[1].front(), 62) << "the grid's order: LINES descending";
+    EXPECT_EQ(dc.series[1].back(), 5);
+    EXPECT_EQ(dc.legend, (std::vector<std::u16string>{u"", lloc}));
+    EXPECT_EQ(dc.title, lloc + u" " + pages_->Definitions().GetMetricName(kProcLloc, 1));
+    EXPECT_EQ(charts.BuildDistributionChart(0), nullptr);
+    EXPECT_EQ(Recorded(charts.GetSeriesChart(SeriesOf(kProcLloc)).get()).type, 2);
+
+    // The kiviat of limits: shown when there is one, else its refusal only.
+    settings_.Write(u"Limits", u"CurrentLimit", u"0");
+    prompts_.Answer(MsgBoxResult::vbOK);
+    charts.ShowKiviatChart();
+    prompts_.ExpectPrompts({exclamation(u"No limits in effect, no chart available.")});
+    EXPECT_TRUE(site_.shown.empty());
+    StoreLimits({{kProcLloc, {0, u"5"}}});
+    charts.ShowKiviatChart();
+    ASSERT_EQ(site_.shown.size(), 1u);
+    EXPECT_EQ(Recorded(site_.shown[0].get()).type, 8);
+}
+
+TEST_F(PageChartsTest, CorrelationAcrossProjectsAndInTime) {
+    // Latest analyses of four projects; LINES is missing from the fourth, LLOC from the first, so
+    // the pair has two common values.
+    Save("a.mtx", u"A.vbp", Serial(2024, 5, 1), {{0, {u"A"}, {{kLines, {10}}, {kLlocQ, {1}}}}});
+    Save("b.mtx", u"B.vbp", Serial(2024, 5, 2), {{0, {u"B"}, {{kLines, {20}}, {kLloc, {5}}, {kLlocQ, {2}}}}});
+    Save("c.mtx", u"C.vbp", Serial(2024, 5, 3), {{0, {u"C"}, {{kLines, {35}}, {kLloc, {9}}, {kLlocQ, {3}}}}});
+    Save("d.mtx", u"D.vbp", Serial(2024, 5, 4), {{0, {u"D"}, {{kLloc, {20}}, {kLlocQ, {5}}}}});
+    Open();
+    PageCorrelation correlation(*pages_, window_);
+    pages_->SelectPage(1);
+    ASSERT_EQ(pages_->Page(1).RowCount, 4);
+    ASSERT_TRUE(correlation.BuildCorrelationText());
+    std::vector<std::u16string> lines;
+    auto cells = Cells(correlation.CorrelationMatrixText(), lines);
+    EXPECT_EQ(Cell(cells, u"LLOC", u"LINES"), u"N/A") << ToUtf8(correlation.CorrelationMatrixText());
+}
+
+TEST_F(PageChartsTest, CorrelationInTimeGivesTheChangePerDay) {
+    // Three analyses ten days apart: LLOC grows by 0.125 a day, LLOC' by 0.004.
+    for (int i = 0; i < 3; ++i)
+        Save("t" + std::to_string(i) + ".mtx", u"T.vbp", Serial(2024, 5, 1 + 10 * i),
+             {{0, {u"T"}, {{kLines, {100}}, {kLloc, {50 + 1.25 * i}}, {kLlocQ, {1 + 0.04 * i}}}}});
+    Open();
+    PageCorrelation correlation(*pages_, window_);
+    pages_->SelectPage(0);
+    pages_->SelectPage(2);
+    ASSERT_EQ(pages_->Page(2).RowCount, 3);
+    ASSERT_TRUE(correlation.BuildCorrelationText());
+    std::vector<std::u16string> lines;
+    Cells(correlation.CorrelationMatrixText(), lines);
+    EXPECT_EQ(lines.front(), u"Correlation r\tDATE");
+    EXPECT_EQ(lines.back(), u"\tDATE");
+    for (size_t k = 1; k + 1 < lines.size(); ++k)
+        EXPECT_EQ(std::count(lines[k].begin(), lines[k].end(), u'\t'), 1) << ToUtf8(lines[k]);
+    const std::u16string& detail = correlation.CorrelationDetailText();
+    EXPECT_NE(detail.find(u"LLOC: 0.125 / day (R\u00B2=100%)\r\n\r\n"), std::u16string::npos)
+        << ToUtf8(detail);
+    EXPECT_NE(detail.find(u"LLOC': 0.004 / day (R\u00B2=100%)\r\n\r\n"), std::u16string::npos)
+        << ToUtf8(detail);
+    EXPECT_EQ(detail.find(u"LINES"), std::u16string::npos) << "a constant column takes no part";
+    // The first pane's chart on page 2 is the time chart of the metric's group.
+    const std::unique_ptr<PageChart> chart = charts_->GetSeriesChart(SeriesOf(kLloc));
+    EXPECT_EQ(Recorded(chart.get()).type, 4);
+    EXPECT_EQ(Recorded(chart.get()).title, u"Logical lines");
+}
+
+TEST_F(PageChartsTest, FindLine) {
+    // The writer keeps the items sorted by name: the numbers hold the rows in place.
+    const std::vector<std::u16string> names{u"r01Form1", u"r02alpha", u"r03zz2", u"r04form2", u"r05target",
+                                            u"r06beta",  u"r07zz1",   u"r08c",   u"r09d",     u"r10e"};
+    Save("find.mtx", u"F.vbp", Serial(2024, 5, 1),
+         {{0, {u"F"}, {{kLines, {1}}}},
+          {3,
+           names,
+           {{kProcLines, {10, 9, 1, 8, 7, 6, 50, 5, 4, 3}}, {kProcLloc, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}}}});
+    Open();
+    PageFind find(*pages_, grid_, window_);
+
+    // Nothing loaded yet.
+    prompts_.Answer(MsgBoxResult::vbOK);
+    find.FindLine(false);
+    prompts_.ExpectPrompts({Prompt::Message(u"Tallyscope", u"No data to search in.",
+                                            MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+
+    pages_->SelectPage(5);
+    pages_->SortByColumn(0);  // rows in database order
+    const int32_t column = ColumnOf(kProcLloc);
+    const auto findFrom = [&](int32_t row, const std::u16string& text) {
+        grid_.PlaceCursor(row, column);
+        prompts_.AnswerInput(text);
+        find.FindLine(false);
+        return grid_.row;
+    };
+    // Again without an earlier search asks; the default answer is the last text.
+    grid_.PlaceCursor(5, column);
+    prompts_.AnswerInput(u"target");
+    find.FindLine(true);
+    prompts_.ExpectPrompts({Prompt::Input(u"Tallyscope", u"Find line: ")});
+    EXPECT_EQ(grid_.row, 5) << "a match on the cursor's own row is found last";
+    EXPECT_EQ(find.LastFindText(), u"target");
+
+    EXPECT_EQ(findFrom(5, u"zz"), 7);
+    find.FindLine(true);
+    EXPECT_EQ(grid_.row, 3) << "8, 9, 10, then 1, 2, 3";
+    EXPECT_EQ(grid_.column, column);
+    EXPECT_EQ(findFrom(1, u"form?"), 4);
+    find.FindLine(true);
+    EXPECT_EQ(grid_.row, 1);
+    std::vector<int32_t> found;
+    grid_.PlaceCursor(1, column);
+    prompts_.AnswerInput(u"[ab]");
+    find.FindLine(false);
+    found.push_back(grid_.row);
+    for (int i = 0; i < 3; ++i) {
+        find.FindLine(true);
+        found.push_back(grid_.row);
+    }
+    EXPECT_EQ(found, (std::vector<int32_t>{2, 5, 6, 2}));
+    EXPECT_EQ(findFrom(3, u"[ab"), 3) << "a pattern that cannot match finds nothing";
+    EXPECT_EQ(findFrom(3, u"nowhere"), 3);
+    prompts_.ExpectPrompts(
+        {Prompt::Input(u"Tallyscope", u"Find line: "), Prompt::Input(u"Tallyscope", u"Find line: "),
+         Prompt::Input(u"Tallyscope", u"Find line: "), Prompt::Input(u"Tallyscope", u"Find line: "),
+         Prompt::Input(u"Tallyscope", u"Find line: ")});
+
+    // Cancel keeps the last text; the prompt offered it.
+    prompts_.CancelInput();
+    find.FindLine(false);
+    EXPECT_EQ(find.LastFindText(), u"nowhere");
+    const auto& request = std::get<InputBoxRequest>(prompts_.Requests().back());
+    EXPECT_EQ(request.defaultText, u"nowhere");
+    prompts_.ExpectPrompts({Prompt::Input(u"Tallyscope", u"Find line: ")});
+
+    // Sorted by LINES descending the rows are tried in the order shown: zz1 (50) is on row 1,
+    // zz2 (1) on row 10.
+    pages_->SortByColumn(-ColumnOf(kProcLines));
+    EXPECT_EQ(findFrom(1, u"zz"), 10);
+    find.FindLine(true);
+    EXPECT_EQ(grid_.row, 1);
+
+    // Rotated: the rows are the metrics, the items columns from 3 on.
+    pages_->SetRotated(true);
+    pages_->SetUpGrid();
+    grid_.PlaceCursor(1, 3);
+    prompts_.AnswerInput(u"zz");
+    find.FindLine(false);
+    EXPECT_EQ(std::make_pair(grid_.row, grid_.column), std::make_pair(1, 3 + 2));
+    prompts_.ExpectPrompts(
+        {Prompt::Input(u"Tallyscope", u"Find line: "), Prompt::Input(u"Tallyscope", u"Find line: ")});
+}
+
+// The procedures page of a database the probe saves of Inventory: its charts, correlation and search.
+TEST_F(PageChartsTest, OnADatabaseOfTheProbe) {
+    const std::string input = std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory";
+    dir_.MakeDir("db");
+    const std::string database = dir_.Native("db/Inventory.mtx");
+    FILE* pipe = ::popen(
+        (std::string(CODROVAN_PROBE) + " --metrics --save-mtx '" + database + "' '" + input + "' > /dev/null")
+            .c_str(),
+        "r");
+    ASSERT_NE(pipe, nullptr);
+    ASSERT_EQ(::pclose(pipe), 0);
+    settings_.Write(u"Databases", u"Path1", dir_.U16("db"));
+    Open();
+    pages_->SetLastMetric(kProcLloc);
+    pages_->SelectPage(5);
+    const PageState& state = pages_->Page(5);
+    ASSERT_GE(state.RowCount, 3);
+    ASSERT_EQ(pages_->CurrentSeries(), SeriesOf(kProcLloc));
+    // Sorted by LLOC, descending: the first bar is the largest and red under the cursor.
+    pages_->SortByColumn(-ColumnOf(kProcLloc));
+    grid_.PlaceCursor(1, ColumnOf(kProcLloc));
+    const RecordedChart& bars = Recorded(site_.pane);
+    ASSERT_EQ(bars.series.size(), 1u);
+    EXPECT_EQ(bars.series[0].front(), pages_->Series(SeriesOf(kProcLloc))->Max());
+    EXPECT_EQ(bars.colors.front(), PageChartRgb(255, 0, 0));
+    const std::u16string first = state.RowHeaders[static_cast<size_t>(pages_->GridRowToItem(1, 1))];
+    EXPECT_EQ(bars.footer, u"Red = " + first);
+
+    PageCorrelation correlation(*pages_, window_);
+    EXPECT_TRUE(correlation.BuildCorrelationText());
+    EXPECT_TRUE(correlation.CorrelationMatrixText().starts_with(u"Correlation r\t"));
+
+    // The line search finds the first row's procedure from the last row.
+    PageFind find(*pages_, grid_, window_);
+    grid_.PlaceCursor(state.RowCount, ColumnOf(kProcLloc));
+    prompts_.AnswerInput(first);
+    find.FindLine(false);
+    EXPECT_EQ(grid_.row, 1);
+    prompts_.ExpectPrompts({Prompt::Input(u"Tallyscope", u"Find line: ")});
 }
 
 }  // namespace
