@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, StartsOnTheProjectInTimeWithTheCursorOnTheNamedAnalysis) 
     EXPECT_EQ(window->Grid().Grid().Rows(), 3);
     EXPECT_GT(window->Grid().Grid().Columns(), 2);
     EXPECT_TRUE(prompts_.Prompts().empty());
-    window->grab().save(QString::fromStdString(dir_->Native("window.png")));
+    window->grab().save(QString::fromStdString(::testing::TempDir() + "tallyscope-window.png"));
     window->close();
 }
 

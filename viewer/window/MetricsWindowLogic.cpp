@@ -51,16 +51,6 @@ class BusyPointer {
     MetricsWindowView& view_;
 };
 
-std::u16string DoubledAmpersands(std::u16string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (const char16_t c : text) {
-        out += c;
-        if (c == u'&') out += u'&';
-    }
-    return out;
-}
-
 std::u16string Short(int32_t format, double value) {
     return FormatMetric::FormatShortValue(format, value);
 }
@@ -500,6 +490,16 @@ void MetricsWindowLogic::EnterCell(int32_t, int32_t) {
     Charts().RefreshSeriesChart(1);
 }
 
+std::u16string MetricsWindowLogic::EscapedCaption(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        out += c;
+        if (c == u'&') out += u'&';
+    }
+    return out;
+}
+
 std::u16string MetricsWindowLogic::QuotedFile(std::u16string_view file) {
     std::u16string out = u"\"";
     for (const char16_t c : file) {
@@ -551,7 +551,7 @@ void MetricsWindowLogic::ShowSeriesStatistics(int32_t series) {
     StatisticsTexts texts;
     const int32_t metric = series >= 1 ? pages.MetricOfSeries(series) : 0;
     if (series >= 1) {
-        texts.Caption = DoubledAmpersands(pages.SeriesCaption(series) + u" " +
+        texts.Caption = EscapedCaption(pages.SeriesCaption(series) + u" " +
                                           pages.Definitions().GetMetricName(metric, 1));
         texts.Description = pages.Definitions().GetMetricName(metric, 2);
     }

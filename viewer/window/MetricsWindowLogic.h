@@ -248,6 +248,8 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
     std::u16string MoveCommand(int32_t row, int32_t column) const;
     // A file name as the analyzer's Move reads it: in double quotes, an inner quote doubled.
     static std::u16string QuotedFile(std::u16string_view file);
+    // The frame's caption with "&" doubled, so that it shows as the character, not an accelerator.
+    static std::u16string EscapedCaption(std::u16string_view text);
 
   private:
     class BasicCharts;

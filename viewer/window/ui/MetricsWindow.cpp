@@ -6,10 +6,12 @@
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTabWidget>
 
 #include "gui/Hourglass.h"
@@ -207,6 +209,7 @@ void MetricsWindow::BuildControls() {
     grid_ = new OwnerGridWidget(client_);
     grid_->setObjectName(QStringLiteral("OwnerGrid"));
     Place(*grid_, 120, 1560, 7395, 1815);
+    SizeGrid();
 
     frameStats_ = new QGroupBox(client_);
     frameStats_->setObjectName(QStringLiteral("frameStats"));
@@ -214,7 +217,8 @@ void MetricsWindow::BuildControls() {
     for (size_t i = 0; i < 13; ++i) {
         const StatisticsLabel& label = kStatistics[i];
         auto* caption = new QLabel(QString::fromUtf8(label.caption), frameStats_);
-        Place(*caption, label.captionX, label.y, label.valueX - label.captionX - 60, 195);
+        caption->adjustSize();
+        Place(*caption, label.captionX, label.y, -1, -1);
         values_[i] = new QLabel(QStringLiteral("0"), frameStats_);
         values_[i]->setObjectName(QString::fromUtf8(label.caption));
         Place(*values_[i], label.valueX, label.y, label.captionX == 120 ? 1380 : 1500, 195);
@@ -230,6 +234,7 @@ void MetricsWindow::BuildControls() {
     lblDescr_ = new QPlainTextEdit(QStringLiteral("Description"), client_);
     lblDescr_->setObjectName(QStringLiteral("lblDescr"));
     lblDescr_->setReadOnly(true);
+    lblDescr_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lblDescr_->setBackgroundRole(QPalette::Button);
     QPalette palette = lblDescr_->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
@@ -339,12 +344,18 @@ bool MetricsWindow::Minimized() const {
     return isMinimized();
 }
 
+// A window not shown yet has not laid out its client area under the menu bar.
+QSize MetricsWindow::ClientSize() const {
+    if (!isVisible() && layout() != nullptr) layout()->activate();
+    return client_->size();
+}
+
 double MetricsWindow::ScaleWidth() const {
-    return client_->width() * VISUALFX::TwipsPerPixelX();
+    return ClientSize().width() * VISUALFX::TwipsPerPixelX();
 }
 
 double MetricsWindow::ScaleHeight() const {
-    return client_->height() * VISUALFX::TwipsPerPixelY();
+    return ClientSize().height() * VISUALFX::TwipsPerPixelY();
 }
 
 void MetricsWindow::LimitSize(double minWidth, double minHeight) {
@@ -356,7 +367,17 @@ void MetricsWindow::LimitSize(double minWidth, double minHeight) {
 }
 
 void MetricsWindow::Move(MetricsControl control, const TwipsRect& place) {
-    Place(Control(control), place.Left, place.Top, place.Width, place.Height);
+    QWidget& widget = Control(control);
+    Place(widget, place.Left, place.Top, place.Width, place.Height);
+    if (control == MetricsControl::OwnerGrid) SizeGrid();
+}
+
+// The pages fit the columns to the grid's width while the window is still hidden, when Qt holds
+// back the grid's resize event: it gets it now.
+void MetricsWindow::SizeGrid() {
+    if (grid_->isVisible()) return;
+    QResizeEvent resized(grid_->size(), grid_->size());
+    QApplication::sendEvent(grid_, &resized);
 }
 
 TwipsRect MetricsWindow::TabClientArea() const {
@@ -433,10 +454,13 @@ void MetricsWindow::SavePlacement() {
 }
 
 // The grid puts its cursor on the first cell whenever it is shown; the cell the load chose stays.
+// A tab strip lays out its page area only once it is shown, so the layout runs again then, as a
+// window's resize does when it is first shown.
 void MetricsWindow::ShowWindow() {
     OwnerGrid& grid = grid_->Grid();
     const int32_t row = grid.GetCurRow(), column = grid.GetCurColumn();
     show();
+    logic_->Resize();
     if (grid.GetCurRow() != row || grid.GetCurColumn() != column) grid.PlaceCursor(row, column);
 }
 

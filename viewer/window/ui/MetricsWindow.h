@@ -117,6 +117,8 @@ class MetricsWindow final : public QMainWindow, public MetricsWindowView {
     void BuildControls();
     void BuildMenus();
     void ShowSelections();
+    void SizeGrid();
+    QSize ClientSize() const;
 
     Options options_;
     QWidget* client_ = nullptr;
