@@ -1,7 +1,7 @@
 // Tallyscope's main window offscreen over databases the probe saves of the Inventory fixture:
 // three analyses of copies whose files carry dates set apart, the window started on the second.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -32,7 +32,8 @@ class MainWindowTest : public ::testing::Test {
         dir_ = new codrovan::testing::ScratchDir();
         const std::string source = std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory";
         // 2023, 2021, 2022: in time order b, c, a.
-        const std::pair<std::string, int64_t> runs[] = {{"a", 1680000000}, {"b", 1610000000}, {"c", 1650000000}};
+        const std::pair<std::string, int64_t> runs[] = {
+            {"a", 1680000000}, {"b", 1610000000}, {"c", 1650000000}};
         dir_->MakeDir("saved");
         for (const auto& [name, seconds] : runs) {
             const std::string copy = dir_->Native("copy-" + name);
@@ -82,7 +83,8 @@ TEST_F(MainWindowTest, StartsOnTheProjectInTimeWithTheCursorOnTheNamedAnalysis) 
     const int32_t record = window->Logic().Pages().CurrentRecord();
     ASSERT_GT(record, 0);
     EXPECT_EQ(Filename::GetName(window->Catalogue().GetDatabaseFilename(record)), u"c.mtx");
-    EXPECT_EQ(window->DatabaseDetails().text().toStdU16String(), window->Catalogue().GetDatabaseDetails(record));
+    EXPECT_EQ(window->DatabaseDetails().text().toStdU16String(),
+              window->Catalogue().GetDatabaseDetails(record));
     EXPECT_FALSE(window->DatabaseDetails().text().isEmpty());
     EXPECT_TRUE(window->List(MetricsControl::cboDazavazInTimeStyle).isVisibleTo(window.get()));
     // The grid takes the cells of the page.

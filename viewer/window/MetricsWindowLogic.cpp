@@ -1,9 +1,8 @@
 #include "viewer/window/MetricsWindowLogic.h"
 
-#include <string>
-
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "common/Filename.h"
 #include "common/VBBuiltins.h"
@@ -240,7 +239,8 @@ void MetricsWindowLogic::Resize() {
     const TwipsRect chart1 = Place(C::MetaView1);
     MoveControl(C::MetaView2, chart1.Left + chart1.Width + 30, chart1.Top, w, h);
 
-    MoveControl(C::lblDescr, frameNow.Left + 30, frameNow.Top + frameNow.Height + 30, frameNow.Width - 60, -1);
+    MoveControl(C::lblDescr, frameNow.Left + 30, frameNow.Top + frameNow.Height + 30, frameNow.Width - 60,
+                -1);
     MoveControl(C::cboAnalysis, r.Left, -1, -1, -1);
     MoveControl(C::cboCompareClass, r.Left, -1, -1, -1);
     MoveControl(C::cboCompareRecord, style.Left + style.Width - Place(C::cboCompareRecord).Width, -1, -1, -1);
@@ -327,7 +327,8 @@ void MetricsWindowLogic::InTimeStyleClicked() {
 }
 
 void MetricsWindowLogic::MetricLimitClicked() {
-    MetricLimits(Settings()).SetCurrentLimitID(static_cast<int16_t>(views_.metricLimit->GetSelectedItemData()));
+    MetricLimits(Settings())
+        .SetCurrentLimitID(static_cast<int16_t>(views_.metricLimit->GetSelectedItemData()));
     RefreshLimits();
 }
 
@@ -435,7 +436,8 @@ std::u16string MetricsWindowLogic::GetCellText(int32_t row, int32_t column, int3
     return {};
 }
 
-void MetricsWindowLogic::DataRequest(int32_t row, int32_t column, std::u16string& showText, int32_t& foreColor) {
+void MetricsWindowLogic::DataRequest(int32_t row, int32_t column, std::u16string& showText,
+                                     int32_t& foreColor) {
     const MetricPages& pages = *pages_;
     if (column == 1 || (pages.Rotated() && column == 2)) {
         const CellValue v = GetCellValue(row, column);
@@ -551,8 +553,8 @@ void MetricsWindowLogic::ShowSeriesStatistics(int32_t series) {
     StatisticsTexts texts;
     const int32_t metric = series >= 1 ? pages.MetricOfSeries(series) : 0;
     if (series >= 1) {
-        texts.Caption = EscapedCaption(pages.SeriesCaption(series) + u" " +
-                                          pages.Definitions().GetMetricName(metric, 1));
+        texts.Caption =
+            EscapedCaption(pages.SeriesCaption(series) + u" " + pages.Definitions().GetMetricName(metric, 1));
         texts.Description = pages.Definitions().GetMetricName(metric, 2);
     }
     const CStats* values = series >= 1 ? pages.Series(series) : nullptr;
@@ -585,9 +587,9 @@ void MetricsWindowLogic::ShowSeriesStatistics(int32_t series) {
                 if (values->Count() < 1)
                     texts.Problematic = u"0";
                 else
-                    texts.Problematic = FromUtf8(std::to_string(outside)) + u" (" +
-                                        VBBuiltins::Format(static_cast<double>(outside) / values->Count(), u"0%") +
-                                        u")";
+                    texts.Problematic =
+                        FromUtf8(std::to_string(outside)) + u" (" +
+                        VBBuiltins::Format(static_cast<double>(outside) / values->Count(), u"0%") + u")";
             }
         }
     }

@@ -169,9 +169,9 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
         PageList* compareRecord = nullptr;
         PageList* metricLimit = nullptr;
         PageList* metricSelection = nullptr;
-        SettingsStore* settings = nullptr;  // null: Tallyscope's
-        PageCharts* charts = nullptr;       // null: the basic set-up
-        AnalyzerLink* link = nullptr;       // null: no analyzer
+        SettingsStore* settings = nullptr;                        // null: Tallyscope's
+        PageCharts* charts = nullptr;                             // null: the basic set-up
+        AnalyzerLink* link = nullptr;                             // null: no analyzer
         std::function<std::function<bool(int32_t)>()> selection;  // as MetricPages takes it
         std::function<void()> copyTable;                          // Ctrl+Insert
     };

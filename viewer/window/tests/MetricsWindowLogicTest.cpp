@@ -39,7 +39,8 @@ class ScriptedReader final : public PageReader {
     int32_t GetClassSize(int32_t) override { return dataMode < 0 ? 0 : kItems; }
     bool MetricAvailable(int32_t metricId) override { return series.count(metricId) > 0; }
     CStats GetValues(int32_t metricId) override { return series.at(metricId); }
-    void GetRowHeaders(std::vector<std::u16string>& rowHeaders, int32_t, std::vector<int32_t>& rowOrder) override {
+    void GetRowHeaders(std::vector<std::u16string>& rowHeaders, int32_t,
+                       std::vector<int32_t>& rowOrder) override {
         rowHeaders.assign(1, u"");
         rowOrder.assign(1, 0);
         for (int32_t i = 1; i <= kItems; ++i) {
@@ -123,7 +124,9 @@ class RecordingView final : public MetricsWindowView {
     void SetDatabaseDetails(const std::u16string& text) override { details = text; }
     double TextWidth(const std::u16string& text) override { return 6.0 * static_cast<double>(text.size()); }
     void ShowStatistics(const StatisticsTexts& texts) override { shown = texts; }
-    void ShowChart(int pane, DrawingSurface* picture) override { charts.push_back({pane, picture != nullptr}); }
+    void ShowChart(int pane, DrawingSurface* picture) override {
+        charts.push_back({pane, picture != nullptr});
+    }
     void SetChartsVisible(bool visible) override { chartsVisible = visible; }
     void ShowTab(int32_t t) override { tab = t; }
     void ShowAbout() override { ++abouts; }

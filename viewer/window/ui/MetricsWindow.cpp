@@ -6,13 +6,14 @@
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "gui/Hourglass.h"
 #include "gui/KeyMap.h"
@@ -43,10 +44,10 @@ struct StatisticsLabel {
     int captionX, valueX, y;
 };
 constexpr StatisticsLabel kStatistics[13] = {
-    {"Average", 120, 960, 240},        {"StdDev", 120, 960, 480},    {"Median", 120, 960, 720},
-    {"Min..Max", 120, 960, 960},       {"5%..95%", 120, 960, 1200},  {"Skew", 120, 960, 1440},
-    {"Kurtosis", 120, 960, 1680},      {"Count", 2400, 3360, 240},   {"Sum", 2400, 3360, 480},
-    {"Limit", 2400, 3360, 720},        {"Problematic", 2400, 3360, 960}, {"Outliers", 2400, 3360, 1200},
+    {"Average", 120, 960, 240},          {"StdDev", 120, 960, 480},        {"Median", 120, 960, 720},
+    {"Min..Max", 120, 960, 960},         {"5%..95%", 120, 960, 1200},      {"Skew", 120, 960, 1440},
+    {"Kurtosis", 120, 960, 1680},        {"Count", 2400, 3360, 240},       {"Sum", 2400, 3360, 480},
+    {"Limit", 2400, 3360, 720},          {"Problematic", 2400, 3360, 960}, {"Outliers", 2400, 3360, 1200},
     {"Extreme outl.", 2400, 3360, 1440},
 };
 
@@ -61,20 +62,25 @@ const char* const kTabs[7][2] = {
 };
 
 PropertyFont ToPropertyFont(const QFont& font) {
-    return {font.family().toStdU16String(), static_cast<float>(font.pointSizeF()), font.bold(), font.italic(),
-            font.underline(), font.strikeOut()};
+    return {font.family().toStdU16String(),
+            static_cast<float>(font.pointSizeF()),
+            font.bold(),
+            font.italic(),
+            font.underline(),
+            font.strikeOut()};
 }
 
 void Place(QWidget& control, double left, double top, double width, double height) {
-    VISUALFX::MoveControl(control, static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
-                          static_cast<float>(height));
+    VISUALFX::MoveControl(control, static_cast<float>(left), static_cast<float>(top),
+                          static_cast<float>(width), static_cast<float>(height));
 }
 
 }  // namespace
 
 // ---- the combo boxes as lists of the pages
 
-ComboPageList::ComboPageList(QComboBox& combo) : combo_(combo), target_(std::make_unique<ComboTarget>(combo)) {}
+ComboPageList::ComboPageList(QComboBox& combo)
+    : combo_(combo), target_(std::make_unique<ComboTarget>(combo)) {}
 ComboPageList::~ComboPageList() = default;
 
 void ComboPageList::Clear() {
@@ -196,7 +202,8 @@ void MetricsWindow::BuildControls() {
     cboMetricLimit_->setObjectName(QStringLiteral("cboMetricLimit"));
     Place(*cboMetricLimit_, 3600, 30, 2175, 315);
 
-    const char* const listNames[4] = {"cboAnalysis", "cboDazavazInTimeStyle", "cboCompareClass", "cboCompareRecord"};
+    const char* const listNames[4] = {"cboAnalysis", "cboDazavazInTimeStyle", "cboCompareClass",
+                                      "cboCompareRecord"};
     for (size_t i = 0; i < 4; ++i) {
         lists_[i] = new QComboBox(client_);
         lists_[i]->setObjectName(QString::fromUtf8(listNames[i]));
@@ -221,7 +228,10 @@ void MetricsWindow::BuildControls() {
         Place(*caption, label.captionX, label.y, -1, -1);
         values_[i] = new QLabel(QStringLiteral("0"), frameStats_);
         values_[i]->setObjectName(QString::fromUtf8(label.caption));
-        Place(*values_[i], label.valueX, label.y, label.captionX == 120 ? 1380 : 1500, 195);
+        // A caption wider in this font than in the designed one pushes its value right.
+        const double captionRight = (caption->x() + caption->width() + 4) * VISUALFX::TwipsPerPixelX();
+        const double valueX = std::max<double>(label.valueX, captionRight);
+        Place(*values_[i], valueX, label.y, (label.captionX == 120 ? 2340 : 4872) - valueX, 195);
     }
 
     meta1_ = new MetaView(client_);
@@ -265,7 +275,8 @@ void MetricsWindow::BuildMenus() {
 
 // While the editor is open, the selection list's changes are the editor's and load nothing.
 void MetricsWindow::ShowSelections() {
-    SettingsStore& store = options_.settings != nullptr ? *options_.settings : SettingsStore::ForApplication("tallyscope");
+    SettingsStore& store =
+        options_.settings != nullptr ? *options_.settings : SettingsStore::ForApplication("tallyscope");
     logic_->SetSelectionDialogOpen(true);
     bool changed = false;
     {
@@ -368,7 +379,11 @@ void MetricsWindow::LimitSize(double minWidth, double minHeight) {
 
 void MetricsWindow::Move(MetricsControl control, const TwipsRect& place) {
     QWidget& widget = Control(control);
-    Place(widget, place.Left, place.Top, place.Width, place.Height);
+    // The database line sizes itself to its text.
+    if (control == MetricsControl::DatabaseDetails)
+        Place(widget, place.Left, place.Top, -1, -1);
+    else
+        Place(widget, place.Left, place.Top, place.Width, place.Height);
     if (control == MetricsControl::OwnerGrid) SizeGrid();
 }
 
@@ -417,10 +432,10 @@ void MetricsWindow::ShowStatistics(const StatisticsTexts& texts) {
     // The caption arrives with "&" doubled, which the frame shows as one.
     frameStats_->setTitle(Q(texts.Caption));
     lblDescr_->setPlainText(Q(texts.Description));
-    const std::u16string* shown[13] = {&texts.Avg,   &texts.StdDev,   &texts.Median,      &texts.Range,
-                                       &texts.Q5Q95, &texts.Skew,     &texts.Kurtosis,    &texts.Count,
-                                       &texts.Sum,   &texts.Limits,   &texts.Problematic, &texts.Outliers,
-                                       &texts.ExtremeOutliers};
+    const std::u16string* shown[13] = {
+        &texts.Avg,         &texts.StdDev,   &texts.Median,         &texts.Range, &texts.Q5Q95,
+        &texts.Skew,        &texts.Kurtosis, &texts.Count,          &texts.Sum,   &texts.Limits,
+        &texts.Problematic, &texts.Outliers, &texts.ExtremeOutliers};
     for (size_t i = 0; i < 13; ++i) values_[i]->setText(Q(*shown[i]));
 }
 
