@@ -1,10 +1,8 @@
 // The metrics viewer: starts Qt, installs the Qt message windows, reads the command line and runs
-// its mode: the command-line help, the header editor, the XML export, or the window showing the
+// its mode: the command-line help, the header editor, the XML export, or the main window on the
 // database named on the command line.
 #include <QApplication>
 #include <QDir>
-#include <QLayout>
-#include <QMenuBar>
 
 #include "common/EXE_IDE.h"
 #include "metrics/MetricSave.h"
@@ -12,13 +10,11 @@
 #include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
-#include "viewer/DatabaseOverview.h"
 #include "viewer/General.h"
 #include "viewer/MTX2XML.h"
 #include "viewer/ViewerStart.h"
 #include "viewer/ui/MTXEditDialog.h"
-#include "viewer/ui/StandInWindow.h"
-#include "viewer/ui/ViewerMenus.h"
+#include "viewer/window/ui/MetricsWindow.h"
 #include "windows/dialogs/HtmlHelp.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
@@ -108,20 +104,8 @@ int main(int argc, char** argv) {
             break;
     }
 
-    DatabaseOverview overview;
-    overview.Caption = General::MainWindowCaption();
-    if (!start.DatabaseFile.empty()) {
-        std::u16string errorText;
-        overview = DatabaseOverview::Load(start.DatabaseFile, errorText);
-        // The header checks have shown their own warning; a refused structure is told here.
-        if (!overview.Opened && errorText != u"Database header verification failed." && !errorText.empty())
-            prompts.MsgBox(errorText, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
-    }
-    StandInWindow window(overview);
-    // The stand-in shows every stored metric, so a changed selection needs no reload yet.
-    auto* menus = new QMenuBar(&window);
-    ViewerMenus::AddMenus(*menus, SettingsStore::ForApplication("tallyscope"), window, {});
-    window.layout()->setMenuBar(menus);
-    window.show();
+    // A database named but missing is ignored: the window opens on its first page.
+    MetricsWindow window;
+    window.Load(start.DatabaseFile, start.DisplayCharts);
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The viewer's Options and Help menus reach the selection editor and the about box: run on an X
-server of its own (xvfb-run), the program maps its window; Alt+O, S opens "Select metrics to view",
+server of its own (xvfb-run), the program maps its window, with the about box over it since
+there is no database, which Enter closes; Alt+O, S opens "Select metrics to view",
 whose Esc closes it and leaves the starter selection stored as current in Tallyscope's settings
 ($XDG_CONFIG_HOME/tallyscope/settings.ini); Alt+H, A opens the about box, whose orange band shows on
 the screen until Enter closes it. The pictures are kept in TMPDIR (selections.png, about.png).
@@ -67,6 +68,12 @@ try:
     if main is None:
         failures.append(f"no main window (exit {started.poll()})")
     else:
+        # Without any database the about box comes up at the start, telling where to find them.
+        about = os.path.join(tmp, "about-at-start.png")
+        if not until(lambda: screen(about) >= 2000):
+            failures.append("no about box at the start without databases")
+        subprocess.run(["xdotool", "key", "Return"], check=False)
+        until(lambda: screen(os.path.join(tmp, "started.png")) == 0)
         keys(main, "alt+o", "s")
         editor = until(lambda: window_named("^Select metrics to view$"))
         if editor is None:

@@ -14,9 +14,8 @@ namespace codrovan::ViewerMenus {
 
 AboutGeneralRequest AboutRequest() {
     return {std::u16string(General::kProgramTitle), General::VersionText(true) + u" for Codrovan v10.3",
-            u"Tallyscope shows the metrics databases (.mtx files) of analyzed projects. Codrovan saves "
-            u"such a database when it has analyzed a project. Saved databases are located through "
-            u"Databases in the File menu."};
+            u"Metrics database viewer. This program reads .mtx files. "
+            u"If you have already saved .mtx files, select Databases in the File menu to locate them. "};
 }
 
 void ShowAbout(QWidget* owner) {

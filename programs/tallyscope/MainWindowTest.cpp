@@ -1,0 +1,109 @@
+// Tallyscope's main window offscreen over databases the probe saves of the Inventory fixture:
+// three analyses of copies whose files carry dates set apart, the window started on the second.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/Filename.h"
+#include "platform/SettingsStore.h"
+#include "platform/Utf.h"
+#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScriptedPrompts.h"
+#include "viewer/grid/ui/OwnerGridWidget.h"
+#include "viewer/window/ui/MetricsWindow.h"
+
+namespace codrovan {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "tallyscope_main_window";
+        static char* argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+        dir_ = new codrovan::testing::ScratchDir();
+        const std::string source = std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory";
+        // 2023, 2021, 2022: in time order b, c, a.
+        const std::pair<std::string, int64_t> runs[] = {
+            {"a", 1680000000}, {"b", 1610000000}, {"c", 1650000000}};
+        dir_->MakeDir("saved");
+        for (const auto& [name, seconds] : runs) {
+            const std::string copy = dir_->Native("copy-" + name);
+            std::filesystem::create_directories(copy + "/Inventory");
+            std::filesystem::copy(source, copy + "/Inventory", std::filesystem::copy_options::recursive);
+            const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(copy))
+                if (entry.is_regular_file()) ::utimensat(AT_FDCWD, entry.path().c_str(), times, 0);
+            const std::string command = std::string(CODROVAN_PROBE) + " --save-mtx '" +
+                                        dir_->Native("saved/" + name + ".mtx") + "' '" + copy +
+                                        "/Inventory/Inventory.vbg' > /dev/null";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        delete app_;
+    }
+
+    std::unique_ptr<MetricsWindow> Open(const std::string& config) {
+        settings_ = std::make_unique<SettingsStore>(dir_->Native(config + "/tallyscope/settings.ini"));
+        settings_->Write(u"Databases", u"Path1", dir_->U16("saved"));
+        MetricsWindow::Options options;
+        options.catalogue.settings = settings_.get();
+        options.catalogue.currentFolder = dir_->U16("cwd");
+        options.catalogue.programFolder = dir_->U16("program");
+        options.settings = settings_.get();
+        return std::make_unique<MetricsWindow>(options);
+    }
+
+    static inline QApplication* app_ = nullptr;
+    static inline codrovan::testing::ScratchDir* dir_ = nullptr;
+    std::unique_ptr<SettingsStore> settings_;
+    ScriptedPrompts prompts_;
+};
+
+TEST_F(MainWindowTest, StartsOnTheProjectInTimeWithTheCursorOnTheNamedAnalysis) {
+    dir_->MakeDir("cwd");
+    dir_->MakeDir("program");
+    auto window = Open("first");
+    window->Load(dir_->U16("saved/c.mtx"), true);
+    EXPECT_EQ(window->Logic().Pages().CurrentPage(), 2);
+    EXPECT_EQ(window->Tabs().currentIndex(), 2);
+    EXPECT_EQ(window->Tabs().tabText(2), "Dazavaz in &time");
+    EXPECT_EQ(window->Logic().Pages().Page(2).RowCount, 3);
+    EXPECT_EQ(window->Grid().Grid().GetCurRow(), 2);
+    const int32_t record = window->Logic().Pages().CurrentRecord();
+    ASSERT_GT(record, 0);
+    EXPECT_EQ(Filename::GetName(window->Catalogue().GetDatabaseFilename(record)), u"c.mtx");
+    EXPECT_EQ(window->DatabaseDetails().text().toStdU16String(),
+              window->Catalogue().GetDatabaseDetails(record));
+    EXPECT_FALSE(window->DatabaseDetails().text().isEmpty());
+    EXPECT_TRUE(window->List(MetricsControl::cboDazavazInTimeStyle).isVisibleTo(window.get()));
+    // The grid takes the cells of the page.
+    EXPECT_EQ(window->Grid().Grid().Rows(), 3);
+    EXPECT_GT(window->Grid().Grid().Columns(), 2);
+    EXPECT_TRUE(prompts_.Prompts().empty());
+    window->grab().save(QString::fromStdString(::testing::TempDir() + "tallyscope-window.png"));
+    window->close();
+}
+
+TEST_F(MainWindowTest, AMissingFileOpensTheFirstPageWithoutAMessage) {
+    auto window = Open("missing");
+    window->Load(dir_->U16("saved/no such.mtx"), true);
+    EXPECT_EQ(window->Logic().Pages().CurrentPage(), 0);
+    EXPECT_EQ(window->Tabs().currentIndex(), 0);
+    EXPECT_TRUE(prompts_.Prompts().empty());
+    EXPECT_TRUE(window->List(MetricsControl::cboAnalysis).isHidden());
+    window->close();
+}
+
+}  // namespace
+}  // namespace codrovan
