@@ -76,7 +76,7 @@ int32_t MetricReadWindow::RecordCount() const {
 
 // ---- the basic chart set-up: the column becomes current, its statistics show, nothing is drawn
 
-class MetricsWindowLogic::BasicCharts final : public PageCharts {
+class MetricsWindowLogic::BasicCharts final : public PageChartPanes {
   public:
     explicit BasicCharts(MetricsWindowLogic& owner) : owner_(owner) {}
     void SelectSeriesColumn(int32_t column) override {
@@ -140,7 +140,7 @@ SettingsStore& MetricsWindowLogic::Settings() const {
     return views_.settings != nullptr ? *views_.settings : MtxSearchFolders::DefaultStore();
 }
 
-PageCharts& MetricsWindowLogic::Charts() {
+PageChartPanes& MetricsWindowLogic::Charts() {
     return views_.charts != nullptr ? *views_.charts : *basicCharts_;
 }
 

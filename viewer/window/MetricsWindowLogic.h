@@ -93,9 +93,9 @@ class MetricsWindowView {
 
 // The chart set-up of the page, served by the chart issue's builders; the basic one below makes
 // the column current and shows its statistics, and draws nothing.
-class PageCharts {
+class PageChartPanes {
   public:
-    virtual ~PageCharts() = default;
+    virtual ~PageChartPanes() = default;
     virtual void SelectSeriesColumn(int32_t column) = 0;
     // 0 column selected, 1 cursor moved or page set up, 2 sorted again, 3 charts switched.
     virtual void RefreshSeriesChart(int32_t reason) = 0;
@@ -170,7 +170,7 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
         PageList* metricLimit = nullptr;
         PageList* metricSelection = nullptr;
         SettingsStore* settings = nullptr;                        // null: Tallyscope's
-        PageCharts* charts = nullptr;                             // null: the basic set-up
+        PageChartPanes* charts = nullptr;                             // null: the basic set-up
         AnalyzerLink* link = nullptr;                             // null: no analyzer
         std::function<std::function<bool(int32_t)>()> selection;  // as MetricPages takes it
         std::function<void()> copyTable;                          // Ctrl+Insert
@@ -253,7 +253,7 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
 
   private:
     class BasicCharts;
-    PageCharts& Charts();
+    PageChartPanes& Charts();
     SettingsStore& Settings() const;
     void MoveControl(MetricsControl control, double left, double top, double width, double height);
     TwipsRect& At(MetricsControl control) { return places_[static_cast<size_t>(control)]; }

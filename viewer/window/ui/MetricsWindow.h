@@ -56,7 +56,7 @@ class MetricsWindow final : public QMainWindow, public MetricsWindowView {
         MetricRead::Services catalogue;
         SettingsStore* settings = nullptr;  // null: Tallyscope's
         AnalyzerLink* link = nullptr;       // null: no analyzer
-        PageCharts* charts = nullptr;       // null: the basic set-up
+        PageChartPanes* charts = nullptr;       // null: the basic set-up
     };
 
     MetricsWindow();
