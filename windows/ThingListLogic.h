@@ -100,8 +100,11 @@ class ThingListLogic {
     bool On(Box box) const { return boxes_[box].Ticked; }
 
     int32_t style_ = 0;
+    // Each box set in a loop: the optimiser of the compiler the program is built with (GCC 12 at
+    // -O3) left the last four boxes of a value-initialised array all false.
     std::array<BoxState, kBoxCount> boxes_ = [] {
-        std::array<BoxState, kBoxCount> b{};
+        std::array<BoxState, kBoxCount> b;
+        for (BoxState& box : b) box = BoxState{true, true, true};
         b[Binaries].Ticked = false;
         return b;
     }();

@@ -23,6 +23,7 @@
 #include "testsupport/ScriptedPrompts.h"
 #include "trees/ui/FileProcInfo.h"
 #include "trees/ui/ModuleInfo.h"
+#include "trees/ui/ctlCallTree.h"
 
 namespace codrovan {
 namespace {
@@ -150,6 +151,23 @@ TEST_F(FileProcInfoTest, ProblemPanelMakersCreateTheRealPanels) {
     EXPECT_NE(dynamic_cast<ctlModuleInfo*>(module.get()), nullptr);
     EXPECT_NE(dynamic_cast<ctlProcInfo*>(proc.get()), nullptr);
     InfoPanelMakers() = {};
+}
+
+// Without a maker the panel's trees are the call-tree control, rooted on the procedure.
+TEST_F(FileProcInfoTest, ThePanelsTreesAreTheCallTreeControl) {
+    CallTreeMaker() = nullptr;
+    ctlProcInfo panel;
+    panel.resize(700, 300);
+    panel.show();
+    panel.ProcNr(bump);
+    panel.JumpCallTrees();
+    for (int direction : {0, 1}) {
+        auto* control = panel.Tree(direction)->findChild<ctlCallTree*>();
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->Root(), bump);
+        EXPECT_EQ(control->Logic().Direction(), static_cast<CallTreeDirection>(direction));
+        EXPECT_GT(control->model()->rowCount(), 0);
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/CaseFold.h"
 #include "platform/InternalError.h"
 #include "trees/InfoPanelRows.h"
+#include "trees/ui/ctlCallTree.h"
 
 namespace codrovan {
 namespace {
@@ -35,18 +36,38 @@ int Py(double twips) {
     return VISUALFX::TwipsToPixelsY(twips);
 }
 
-// The place of a call tree until the call-tree control fills it: an empty, disabled tree.
-class EmptyCallTree final : public CallTreeSlot {
+// The panels' call trees: the call-tree control of the panel's style and direction.
+class ControlCallTree final : public CallTreeSlot {
   public:
-    EmptyCallTree() {
+    ControlCallTree(int style, int direction) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new QTreeView(this);
-        view->setHeaderHidden(true);
-        view->setEnabled(false);
-        layout->addWidget(view);
+        tree_ = new ctlCallTree(this);
+        tree_->Style(static_cast<CallTreeStyle>(style));
+        tree_->Direction(static_cast<CallTreeDirection>(direction));
+        layout->addWidget(tree_);
+        QObject::connect(tree_, &ctlCallTree::DblClick, this, [this](int32_t nr) {
+            if (DblClick) DblClick(nr);
+        });
     }
-    void SetRoot(int32_t) override {}
+    void SetRoot(int32_t root) override {
+        tree_->Root(root);
+        tree_->Build();
+    }
+    void KeyDownNotify(int keyCode, int shift) override { tree_->KeyDownNotify(keyCode, shift); }
+    void KeyUpNotify(int keyCode, int shift) override { tree_->KeyUpNotify(keyCode, shift); }
+    bool CopyToClipboardEnabled() const override { return tree_->CopyToClipboardEnabled(); }
+    void CopyToClipboard() override { tree_->CopyToClipboard(); }
+    void InitImageList(const PanelImages& images) override {
+        QList<QIcon> icons;
+        for (const QPixmap& picture : images) icons.push_back(QIcon(picture));
+        tree_->InitImageList(icons);
+    }
+    void UpdateFonts() override { tree_->UpdateFonts(); }
+    ctlCallTree& Tree() { return *tree_; }
+
+  private:
+    ctlCallTree* tree_;
 };
 
 std::u16string GeneralDate(std::chrono::sys_seconds moment) {
@@ -96,7 +117,7 @@ void ListInfoPanel::Build(QWidget& panel, const std::vector<std::u16string>& cap
     list_->setModel(model_);
     auto make = [&](int direction) -> CallTreeSlot* {
         CallTreeSlot* tree = CallTreeMaker() ? CallTreeMaker()(treeStyle, direction) : nullptr;
-        if (tree == nullptr) tree = new EmptyCallTree;
+        if (tree == nullptr) tree = new ControlCallTree(treeStyle, direction);
         tree->setParent(&panel);
         tree->setObjectName(direction == 1 ? QStringLiteral("CallTreeBackward")
                                            : QStringLiteral("CallTreeForward"));

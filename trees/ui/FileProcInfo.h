@@ -16,8 +16,8 @@ namespace codrovan {
 class QuilTab;
 struct InfoRow;
 
-// The place of one call tree in a panel. The call-tree control fills it (CallTreeMaker); until one
-// is installed the place is an empty, disabled tree.
+// The place of one call tree in a panel: the call-tree control, unless a maker is installed
+// (CallTreeMaker; tests install recording trees).
 class CallTreeSlot : public QWidget {
   public:
     explicit CallTreeSlot(QWidget* parent = nullptr) : QWidget(parent) {}
@@ -33,7 +33,7 @@ class CallTreeSlot : public QWidget {
     std::function<void(int32_t nr)> DblClick;
 };
 // Makes the tree of a style (0 file dependencies, 1 procedure calls) and direction (0 forward,
-// 1 backward); empty: the empty stand-in.
+// 1 backward); empty: the call-tree control.
 std::function<CallTreeSlot*(int style, int direction)>& CallTreeMaker();
 
 // What both panels share: the tabs, the list with its popup and keys, and the two trees.
