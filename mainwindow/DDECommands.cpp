@@ -61,10 +61,17 @@ int32_t FindMoveFile(std::u16string_view name) {
     return 0;
 }
 
+// Whether a physical module is named so (lower case): by its qualified name, or, when several
+// projects put their root namespaces in front, also without it as its own project knows it.
+bool ModuleNamed(int32_t vbModuleNr, std::u16string_view lowerName) {
+    if (Lower(modVBModule::VBModuleQualifiedName(vbModuleNr)) == lowerName) return true;
+    return Projs().Count() > 1 && Lower(modVBModule::QualifiedNameWork(vbModuleNr, false)) == lowerName;
+}
+
 int32_t FindClass(std::u16string_view rest) {
     const std::u16string name = Lower(Trim(rest));
     for (int32_t nr = 1; nr <= LogModules().Count(); ++nr)
-        if (Lower(modVBModule::LogModuleQualifiedName(nr)) == name &&
+        if (ModuleNamed(LogModules()[nr].MainVBModule, name) &&
             modLogModule::GetUnifiedType(nr) == UnifiedModuleType::Class)
             return LogModules()[nr].MainVBModule;
     return 0;
@@ -89,7 +96,7 @@ int32_t FindProcedure(std::u16string_view rest) {
         if (suffix == u"removehandler") part = CustomEventPart::RemoveHandler;
     }
     for (int32_t m = 1; m <= VBModules().Count(); ++m) {
-        if (Lower(modVBModule::VBModuleQualifiedName(m)) != module) continue;
+        if (!ModuleNamed(m, module)) continue;
         for (const int32_t p : Procs().ProcsOfFile(VBModules()[m].File)) {
             const ProcRecord& proc = Procs()[p];
             if (proc.VBModuleNr != m || Lower(proc.Name) != member) continue;
@@ -136,8 +143,14 @@ bool MoveCommand(std::u16string_view text, DDEOwner& owner) {
         Warn(std::u16string(kFileMissing));
         return false;
     }
-    const int32_t fileNr = FindMoveFile(file);
-    if (fileNr == 0) return false;
+    // "move P modData.LoadOrders": a class, procedure or variable named without its file is looked
+    // up by that name alone (its file would only be checked, never used).
+    const bool itemOnly = position > 0 && TextView::IsBlankText(rest);
+    const int32_t fileNr = itemOnly ? 0 : FindMoveFile(file);
+    if (itemOnly)
+        rest = file;
+    else if (fileNr == 0)
+        return false;
     int32_t value = 0, viewType = 0;
     bool variable = false;
     switch (position) {

@@ -33,7 +33,8 @@ inline constexpr std::u16string_view kFileMissing = u"File name missing in comma
 
 // One command line; true when accepted.
 bool RunDDECommand(std::u16string_view command, DDEOwner& owner);
-// The text after "move"; true when the item was found and shown.
+// The text after "move": a target letter, a file, and for a class, procedure or variable its name
+// (which alone, without the file, is enough); true when the item was found and shown.
 bool MoveCommand(std::u16string_view text, DDEOwner& owner);
 // The lower-cased part before the last "." (the text keeps the part after it); empty and the text
 // left whole without a ".".

@@ -11,7 +11,9 @@ MemoryClipboard& ProcessClipboard() {
 }
 }  // namespace
 
-Clipboard& Clipboard::Current() { return installed ? *installed : ProcessClipboard(); }
+Clipboard& Clipboard::Current() {
+    return installed ? *installed : ProcessClipboard();
+}
 
 Clipboard* Clipboard::Install(Clipboard* clipboard) {
     Clipboard* previous = installed;

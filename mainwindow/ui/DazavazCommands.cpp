@@ -626,6 +626,9 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
         case C::TreeCollapse:
             if (tree_) tree_->CollapseAll();
             return;
+        case C::Flowchart:
+            Flowchart();
+            return;
         case C::TreeFullFile:
             if (curFile_ > 0) SetCurrentView(curFile_, 1);
             return;
