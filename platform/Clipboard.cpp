@@ -11,9 +11,7 @@ MemoryClipboard& ProcessClipboard() {
 }
 }  // namespace
 
-Clipboard& Clipboard::Current() {
-    return installed ? *installed : ProcessClipboard();
-}
+Clipboard& Clipboard::Current() { return installed ? *installed : ProcessClipboard(); }
 
 Clipboard* Clipboard::Install(Clipboard* clipboard) {
     Clipboard* previous = installed;
