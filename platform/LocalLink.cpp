@@ -106,9 +106,15 @@ std::string TempFolder() {
     return (tmp && *tmp == '/') ? tmp : "/tmp";
 }
 
-// The name part of a topic: "codrovan|mainwindow" → "codrovan.mainwindow"; the longest name a
-// socket file gets decides between the runtime folder and the temporary one.
-constexpr size_t kLongestName = 64;
+// The file name of a topic's socket: "codrovan|mainwindow" → "codrovan.mainwindow"; empty when the
+// topic has no two parts or would name another folder.
+std::string SocketName(std::string_view topic) {
+    const size_t bar = topic.find('|');
+    if (bar == std::string_view::npos || bar == 0 || bar + 1 >= topic.size()) return {};
+    std::string name = Lower(topic.substr(0, bar)) + "." + Lower(topic.substr(bar + 1));
+    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return {};
+    return name;
+}
 
 }  // namespace
 
@@ -140,11 +146,13 @@ std::u16string VBErrorDescription(Outcome outcome) {
     return {};
 }
 
-std::string Folder() {
+std::string Folder(std::string_view topic) {
+    const std::string name = SocketName(topic);
+    if (name.empty()) return {};
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime == '/') {
         std::string folder = std::string(runtime) + "/codrovan-links";
-        if (folder.size() + 1 + kLongestName <= kMaxSocketPath) return folder;
+        if (folder.size() + 1 + name.size() <= kMaxSocketPath) return folder;
     }
     return TempFolder() + "/codrovan-links-" + std::to_string(::geteuid());
 }
@@ -156,14 +164,8 @@ bool FolderUsable(const std::string& folder) {
 }
 
 std::string SocketPath(std::string_view topic) {
-    const size_t bar = topic.find('|');
-    if (bar == std::string_view::npos || bar == 0 || bar + 1 >= topic.size()) return {};
-    std::string name = Lower(topic.substr(0, bar)) + "." + Lower(topic.substr(bar + 1));
-    // A name is a file name: no folder separators, no leading dot, bounded length.
-    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos ||
-        name.size() > kLongestName)
-        return {};
-    return Folder() + "/" + name;
+    const std::string name = SocketName(topic);
+    return name.empty() ? std::string() : Folder(topic) + "/" + name;
 }
 
 std::string EncodeFrame(std::string_view commandUtf8) {
@@ -176,7 +178,7 @@ std::string EncodeFrame(std::string_view commandUtf8) {
 
 Outcome Execute(std::string_view topic, std::string_view commandUtf8, int timeoutMs) {
     const std::string path = SocketPath(topic);
-    if (path.empty() || !FolderUsable(Folder())) return Outcome::NoServer;
+    if (path.empty() || !FolderUsable(Folder(topic))) return Outcome::NoServer;
     int fd = -1;
     if (Connect(path, fd) != 0) return Outcome::NoServer;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -209,7 +211,7 @@ Server::~Server() {
 
 Server::OpenResult Server::Open(std::string_view topic) {
     Close();
-    const std::string folder = Folder();
+    const std::string folder = Folder(topic);
     const std::string path = SocketPath(topic);
     if (path.empty()) return OpenResult::Failed;
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return OpenResult::Failed;

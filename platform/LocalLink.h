@@ -27,10 +27,10 @@ inline constexpr uint32_t kMaxCommandBytes = 64 * 1024;
 inline constexpr int kClientTimeoutMs = 5000;
 inline constexpr int kServerReadDeadlineMs = 2000;
 
-// The folder of the sockets: $XDG_RUNTIME_DIR/codrovan-links, or, without XDG_RUNTIME_DIR or when
-// a socket path there would pass the 107 bytes a socket name holds, "codrovan-links-<uid>" in the
-// temporary folder.
-std::string Folder();
+// The folder of a server's socket: $XDG_RUNTIME_DIR/codrovan-links, or, without XDG_RUNTIME_DIR
+// or when the socket's path there would pass the 107 bytes a socket name holds,
+// "codrovan-links-<uid>" in the temporary folder. Empty for a topic without "app|topic".
+std::string Folder(std::string_view topic);
 // Whether a folder may hold sockets: lstat shows a real folder (no link) of this user with no
 // group or other bits.
 bool FolderUsable(const std::string& folder);

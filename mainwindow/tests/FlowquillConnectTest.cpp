@@ -10,10 +10,12 @@
 #include <mutex>
 #include <thread>
 
+#include "analysis/driver/Analysis1.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
 #include "mainwindow/DazavazMenus.h"
 #include "mainwindow/FlowquillConnect.h"
+#include "mainwindow/ui/Dazavaz.h"
 #include "platform/DDE.h"
 #include "platform/LocalLink.h"
 #include "platform/SettingsStore.h"
@@ -139,13 +141,17 @@ TEST_F(FlowquillConnectTest, TheProgramItsSettingsNameStartsOnceAndTheRetrySucce
     ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
     SettingsStore::ForApplication("flowquill").Write(u"General", u"Exe", FromUtf8(script));
     ASSERT_EQ(FlowquillEXE::GetFlowquillPath(), FromUtf8(script));
-    // During the wait for the program a second hand-off is refused, and nothing else starts.
+    // During the wait for the program a second hand-off and an analysis start are refused, and
+    // nothing else starts.
     bool secondTried = false, secondResult = true, waiting = false;
+    int analysisStart = 0;
+    Dazavaz window;
     ScopedYieldHook hook([&] {
         if (!secondTried) {
             secondTried = true;
             waiting = DDE::Waiting();
             secondResult = FlowquillConnect::FlowchartCode(link, 0, 0, 0, false);
+            analysisStart = window.StartAnalysis(u"/no/such/project.vbp");
         }
         return false;
     });
@@ -153,6 +159,8 @@ TEST_F(FlowquillConnectTest, TheProgramItsSettingsNameStartsOnceAndTheRetrySucce
     EXPECT_TRUE(secondTried);
     EXPECT_TRUE(waiting);
     EXPECT_FALSE(secondResult);
+    EXPECT_EQ(analysisStart, static_cast<int>(AnalysisStartResult::NotCompleted));
+    EXPECT_EQ(window.Widget(), nullptr);
     EXPECT_TRUE(prompts.Prompts().empty());
     std::ifstream starts(record + ".starts");
     std::string line, all;

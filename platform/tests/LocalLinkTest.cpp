@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -29,23 +30,29 @@ using LocalLink::Outcome;
 using LocalLink::Server;
 
 // A private runtime folder for the sockets of one test.
+// (A short name: socket paths hold 107 bytes, and the test's temporary folder is deep.)
 class LinkFolder {
   public:
     LinkFolder() {
         const char* old = std::getenv("XDG_RUNTIME_DIR");
         if (old) saved_ = old, hadOld_ = true;
-        ::setenv("XDG_RUNTIME_DIR", dir_.Path().c_str(), 1);
+        const char* tmp = std::getenv("TMPDIR");
+        path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/l-XXXXXX";
+        if (!::mkdtemp(path_.data())) throw std::runtime_error("mkdtemp failed");
+        ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
     }
     ~LinkFolder() {
         if (hadOld_)
             ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
         else
             ::unsetenv("XDG_RUNTIME_DIR");
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
     }
-    const std::string& Path() const { return dir_.Path(); }
+    const std::string& Path() const { return path_; }
 
   private:
-    testing::ScratchDir dir_;
+    std::string path_;
     std::string saved_;
     bool hadOld_ = false;
 };
@@ -68,7 +75,7 @@ Outcome ServeWhile(Server& server, const std::function<Outcome()>& client,
 
 TEST(LocalLink, SocketNamesAndFrames) {
     LinkFolder folder;
-    EXPECT_EQ(LocalLink::Folder(), folder.Path() + "/codrovan-links");
+    EXPECT_EQ(LocalLink::Folder("Codrovan|MainWindow"), folder.Path() + "/codrovan-links");
     EXPECT_EQ(LocalLink::SocketPath("Codrovan|MainWindow"),
               folder.Path() + "/codrovan-links/codrovan.mainwindow");
     for (const char* bad : {"Codrovan", "|MainWindow", "Codrovan|", "a/b|c"})
@@ -78,9 +85,9 @@ TEST(LocalLink, SocketNamesAndFrames) {
     const std::string tmp = std::getenv("TMPDIR") && *std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
     const std::string fallback = tmp + "/codrovan-links-" + std::to_string(::geteuid());
     ::setenv("XDG_RUNTIME_DIR", ("/" + std::string(80, 'r')).c_str(), 1);
-    EXPECT_EQ(LocalLink::Folder(), fallback);
+    EXPECT_EQ(LocalLink::Folder("Codrovan|MainWindow"), fallback);
     ::unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(LocalLink::Folder(), fallback);
+    EXPECT_EQ(LocalLink::Folder("Codrovan|MainWindow"), fallback);
     const std::pair<Outcome, int> numbers[] = {
         {Outcome::Accepted, 0}, {Outcome::Refused, 285}, {Outcome::NoServer, 282}, {Outcome::TimedOut, 286}};
     for (const auto& [outcome, number] : numbers) EXPECT_EQ(LocalLink::VBErrorNumber(outcome), number);
@@ -91,7 +98,7 @@ TEST(LocalLink, AServerAnswersEachCommandAndRefusesLongFrames) {
     Server server;
     ASSERT_EQ(server.Open("Codrovan|MainWindow"), Server::OpenResult::Serving);
     struct stat st;
-    ASSERT_EQ(::lstat(LocalLink::Folder().c_str(), &st), 0);
+    ASSERT_EQ(::lstat(LocalLink::Folder("Codrovan|MainWindow").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     std::vector<std::string> seen;
     const auto accept = [](const std::string& command) { return command.starts_with("hello"); };
