@@ -230,7 +230,12 @@ void DazavazKeyPreview::MoveInTree(int32_t direction) {
 }
 
 void DazavazKeyPreview::CopySelection() {
-    main_.RunCommand(C::Copy);
+    // The details panel copies what it shows when the focus is in it; the code view's copy comes
+    // with the code view commands, and a key never answers with a box that it is missing.
+    ProbView* panel = main_.ProblemPanel();
+    QWidget* focus = QApplication::focusWidget();
+    if (panel && focus && (focus == panel || panel->isAncestorOf(focus)) && panel->CopyToClipboardEnabled())
+        panel->CopyToClipboard();
 }
 
 bool DazavazKeyPreview::IsCopyHTMLEnabled() {
