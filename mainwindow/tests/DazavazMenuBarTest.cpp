@@ -129,7 +129,10 @@ TEST(DazavazMenuBarTest, OpenersAndMessagesWithoutAnAnalysis) {
     prompts.ExpectPrompts(
         {Message(u"Cannot locate Plugvale (plugvale.exe).", MsgBoxIcon::vbCritical),
          Message(u"Phase 1/2 must be complete before running this feature.", MsgBoxIcon::vbExclamation),
-         Message(u"Flowchart with Flowquill: not built yet.", MsgBoxIcon::vbInformation),
+         Message(u"Cannot connect to Flowquill to flowchart.\r\nRun Flowquill v3.1 or later and try "
+                 u"again.\r\n\r\n"
+                 u"No foreign application responded to a DDE initiate",
+                 MsgBoxIcon::vbExclamation),
          Message(u"Analysis in progress. End current analysis first.", MsgBoxIcon::vbExclamation)});
 }
 

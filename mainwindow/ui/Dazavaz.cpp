@@ -50,11 +50,13 @@
 #include "gui/VISUALFX.h"
 #include "gui/core/FileList.h"
 #include "mainwindow/ui/DazavazBookmarkMenu.h"
+#include "mainwindow/ui/DazavazLinks.h"
 #include "mainwindow/ui/DazavazPanes.h"
 #include "mainwindow/ui/DazavazReportHost.h"
 #include "output/Viewer.h"
 #include "output/print/XDisplayPrint.h"
 #include "output/ui/WindowReportScreen.h"
+#include "platform/DDE.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
@@ -243,6 +245,8 @@ QMenu* Dazavaz::Menu(const QString& name) const {
 void Dazavaz::Load() {
     if (window_) return;
     CreateControls();
+    // The form previews every key before the focused pane.
+    StartLinks();
     // Each step numbered as the failure message names it; a failing step does not stop the load.
     const std::array<std::function<void()>, 8> steps{
         [this] {
@@ -268,8 +272,8 @@ void Dazavaz::Load() {
             bookmarks_ = std::make_unique<Bookmarks>();
             ConnectPlaces();
         },
-        // The hidden DDE server window comes with the DDE server; its errors are ignored anyway.
-        [] {},
+        // The hidden DDE server window; its errors are ignored.
+        [this] { StartDDEServer(); },
         [this] {
             // The current view was made with the controls and keeps its history.
             if (!history_) history_ = std::make_unique<History>();
@@ -833,6 +837,8 @@ int Dazavaz::RunAnalysis(std::u16string_view file, bool reanalyze) {
     // The window's events run during an analysis (its yields): a second start from the File menu
     // or the recent files would empty the tables under the running one.
     if (AnalysisState().AnalysisRunning) return static_cast<int>(AnalysisStartResult::NotCompleted);
+    // Nor while a flowchart hand-off waits for Flowquill: it would hand over emptied tables.
+    if (DDE::Waiting()) return static_cast<int>(AnalysisStartResult::NotCompleted);
     Load();
     Host host(*this);
     // The status bar shows the step the analysis is in; each yield lets the window's events run,

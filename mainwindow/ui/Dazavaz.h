@@ -30,6 +30,8 @@ class AdPicture;
 class Bookmarks;
 class CodeViewWidget;
 class CvStatusBar;
+class DDEForm;
+class DazavazKeyPreview;
 class DazavazBookmarkMenu;
 class DazavazReportHost;
 class DazavazTreeOwner;
@@ -206,6 +208,14 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     // Runs before each load step (1 to 8); an exception thrown here fails the step.
     std::function<void(int32_t step)> LoadStepHook;
 
+    // The hidden server of other programs' commands (load step 5); null before, or when another
+    // instance serves.
+    DDEForm* DDEServer() const { return ddeForm_.get(); }
+    // "Flowchart with Flowquill": the current file's view handed to the flowchart program.
+    void Flowchart();
+    // Ends the mouse capture of every toolbar button, so none stays lit under a menu.
+    void ReleaseHoverButtons();
+
     // Window events, forwarded by the form.
     void Resized();
     void WindowStateChanged();
@@ -296,6 +306,10 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     QPointer<QWidget> tutorial_;
     QString lastTreePopup_;
     std::vector<QString> navigation_;
+    std::unique_ptr<DDEForm> ddeForm_;
+    std::unique_ptr<DazavazKeyPreview> keys_;
+    void StartDDEServer();
+    void StartLinks();
 };
 
 }  // namespace codrovan

@@ -634,6 +634,9 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
         case C::TreeCollapse:
             if (tree_) tree_->CollapseAll();
             return;
+        case C::Flowchart:
+            Flowchart();
+            return;
         case C::TreeFullFile:
             // The code view shows the file whole and reports it back.
             if (CurFile() > 0) browser_->SetCurrentView(CurFile(), 1, u"");
