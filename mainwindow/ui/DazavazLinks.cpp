@@ -151,10 +151,7 @@ void DDEForm::FocusCodeView() {
 }
 
 void DDEForm::ShowIdent(int32_t identNr) {
-    // The declaration's line in the view of its file.
-    const IdentRecord& ident = Idents()[identNr];
-    const int32_t line = DazavazMainModule::RelativeLineNr(ident.LineNr, 1, ident.FileNr);
-    main_.SetCurrentView(ident.FileNr, 1, std::max(0, line - 1), 1);
+    if (DazavazView* view = main_.View()) view->ShowIdent(identNr);
 }
 
 void DDEForm::SetCurrentView(int32_t value, int32_t viewType) {
@@ -309,7 +306,7 @@ void Dazavaz::ReleaseHoverButtons() {
 
 void Dazavaz::Flowchart() {
     int32_t start = 0, end = 0;
-    const int32_t fileNr = curFile_;
+    const int32_t fileNr = CurFile();
     if (fileNr > 0 && browser_) {
         // The whole view: the code view has no selection of its own to hand over.
         const CodeViewRange range = browser_->Model().GetViewRange();
