@@ -271,7 +271,11 @@ class PageExportTest : public ::testing::Test {
     std::vector<std::string> GridRows(int32_t style) const {
         std::vector<std::string> rows;
         std::vector<std::u16string> cells;
-        for (int32_t c = 1; c <= grid_.columns; ++c) cells.push_back(grid_.ColumnCaption(c));
+        for (int32_t c = 1; c <= grid_.columns; ++c) {
+            std::u16string caption = grid_.ColumnCaption(c);
+            if (style == 2) Text::ReplaceInPlace(caption, u"\t", u" ");
+            cells.push_back(caption);
+        }
         rows.push_back(Json(cells));
         for (int32_t r = 1; r <= grid_.rows; ++r) {
             cells.clear();
@@ -376,6 +380,28 @@ TEST_F(PageExportTest, TableAsCommaSeparatedValuesHtmlAndTextAsOtherProgramsRead
     EXPECT_EQ(view_.pointer.back(), false);
     for (const Prompt& prompt : prompts_.Prompts())
         EXPECT_NE(prompt.kind, PromptKind::MessageBox) << prompt.Describe();
+}
+
+TEST_F(PageExportTest, RotatedViewEscapesItemNameCaptionsAndHeadsTheNameColumn) {
+    SaveAlpha();
+    MetricsWindowLogic& logic = Open();
+    logic.TabClicked(6);
+    logic.Pages().SetRotated(true);
+    logic.Pages().SetUpGrid();
+    ASSERT_EQ(grid_.columns, 12);
+    std::filesystem::create_directories(Saved(""));
+    ASSERT_TRUE(exports_->WriteTable(FromUtf8(Saved("rotated.html")), PageExport::kHtml, false));
+    const std::string raw = ReadFile(Saved("rotated.html"));
+    EXPECT_NE(raw.find("<THEAD><TR><TH>Metric</TH><TH>Procedure</TH><TH>A&amp;B;C</TH><TH>p10</TH>"),
+              std::string::npos)
+        << raw;
+    EXPECT_NE(raw.find("<TH>Say &quot;hi&quot;</TH>"), std::string::npos);
+    EXPECT_NE(raw.find("<TR><TD CLASS=\"CH\">LINES</TD><TD CLASS=\"CH\">Physical lines</TD><TD>1,235k</TD>"),
+              std::string::npos)
+        << raw;
+    const std::string html = Check("html", Saved("rotated.html"));
+    EXPECT_EQ(html.find("error"), std::string::npos) << html;
+    EXPECT_EQ(TableRows(html, "data"), GridRows(2));
 }
 
 TEST_F(PageExportTest, ListSeparatorNeverTheDecimalOne) {
