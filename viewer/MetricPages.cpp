@@ -78,6 +78,9 @@ void OwnerGridPage::SetFixedColumns(int32_t columns) {
 void OwnerGridPage::SetColumnCaption(int32_t column, const std::u16string& caption) {
     grid_.SetColumnCaption(column, caption);
 }
+std::u16string OwnerGridPage::ColumnCaption(int32_t column) const {
+    return grid_.ColumnCaption(column);
+}
 void OwnerGridPage::SetColumnWidth(int32_t column, int32_t pixels) {
     grid_.SetColumnWidth(column, static_cast<float>(pixels));
 }

@@ -36,6 +36,8 @@ class PageGrid {
     virtual int32_t FixedColumns() const = 0;
     virtual void SetFixedColumns(int32_t columns) = 0;
     virtual void SetColumnCaption(int32_t column, const std::u16string& caption) = 0;
+    // The caption as the grid shows it; empty for a grid that does not keep captions.
+    virtual std::u16string ColumnCaption(int32_t) const { return {}; }
     virtual void SetColumnWidth(int32_t column, int32_t pixels) = 0;
     virtual void SetColumnAlignment(int32_t column, int32_t alignment) = 0;  // 0 left, 1 right
     virtual int32_t SortColumn() const = 0;
@@ -61,6 +63,7 @@ class OwnerGridPage final : public PageGrid {
     int32_t FixedColumns() const override;
     void SetFixedColumns(int32_t columns) override;
     void SetColumnCaption(int32_t column, const std::u16string& caption) override;
+    std::u16string ColumnCaption(int32_t column) const override;
     void SetColumnWidth(int32_t column, int32_t pixels) override;
     void SetColumnAlignment(int32_t column, int32_t alignment) override;
     int32_t SortColumn() const override;

@@ -6,17 +6,25 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "common/Filename.h"
+#include "platform/Clipboard.h"
+#include "platform/CodePage.h"
+#include "platform/LocaleNumbers.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/tests/ScratchDir.h"
+#include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "viewer/grid/ui/OwnerGridWidget.h"
+#include "viewer/window/PageExport.h"
 #include "viewer/window/ui/MetricsWindow.h"
 
 namespace codrovan {
@@ -102,6 +110,37 @@ TEST_F(MainWindowTest, AMissingFileOpensTheFirstPageWithoutAMessage) {
     EXPECT_EQ(window->Tabs().currentIndex(), 0);
     EXPECT_TRUE(prompts_.Prompts().empty());
     EXPECT_TRUE(window->List(MetricsControl::cboAnalysis).isHidden());
+    window->close();
+}
+
+TEST_F(MainWindowTest, CtrlInsertCopiesTheGridAndTheExportWritesTheSameTable) {
+    MemoryClipboard clipboard;
+    ScopedClipboard installed(clipboard);
+    RecordingLauncher launcher;
+    LocaleNumbers::Set(LocaleNumbers::Separators{u".", u"", u","});
+    auto window = Open("copy");
+    window->Load(dir_->U16("saved/c.mtx"), true);
+    window->Logic().TabClicked(6);
+    OwnerGrid& grid = window->Grid().Grid();
+    ASSERT_GT(grid.Rows(), 1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::ControlModifier);
+    QApplication::sendEvent(&window->Grid(), &press);
+    ASSERT_EQ(clipboard.Items().size(), 1u);
+    const std::string text = clipboard.Items()[0].data;
+    // The captions the grid shows, then one line per row.
+    std::string captions;
+    for (int32_t c = 1; c <= grid.Columns(); ++c)
+        captions += (c > 1 ? "\t" : "") + ToUtf8(grid.ColumnCaption(c));
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), captions);
+    EXPECT_EQ(static_cast<int64_t>(std::count(text.begin(), text.end(), '\n')), grid.Rows() + 1);
+    // The tab-delimited export of the page is the same text, in the ANSI code page.
+    const std::u16string file = dir_->U16("procedures.txt");
+    ASSERT_TRUE(window->Exports().WriteTable(file, PageExport::kText, false));
+    std::ifstream in(ToUtf8(file), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), CodePage::Encode(FromUtf8(text), 0));
+    ASSERT_EQ(launcher.Calls().size(), 1u);
+    EXPECT_EQ(launcher.Calls()[0].argv.back(), ToUtf8(file));
+    LocaleNumbers::Set(std::nullopt);
     window->close();
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "common/EXE_IDE.h"
+#include "gui/DesktopClipboard.h"
 #include "metrics/MetricSave.h"
 #include "output/ui/TabMsgBox.h"
 #include "platform/ProgramPath.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     QtPrompts qtPrompts;
     ViewerPrompts prompts(qtPrompts);
     ScopedUserPrompts installed(prompts);
+    // Ctrl+Insert copies the grid for other programs, not only for this process.
+    DesktopClipboard clipboard;
 
     htmlhelp::SetHelpFile(ViewerHelpFile(FromUtf8(ProgramPath::Folder()), EXE_IDE::IsInIDE()));
 

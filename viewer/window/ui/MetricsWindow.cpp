@@ -26,6 +26,7 @@
 #include "viewer/ui/MetricReadLists.h"
 #include "viewer/ui/MetricSelectionWindow.h"
 #include "viewer/ui/ViewerMenus.h"
+#include "viewer/window/PageExport.h"
 #include "windows/dialogs/CoordSave.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
 
@@ -155,7 +156,16 @@ MetricsWindow::MetricsWindow(Options options, QWidget* parent) : QMainWindow(par
     views.settings = options_.settings;
     views.charts = options_.charts;
     views.link = options_.link;
+    views.copyTable = [this] { exports_->CopyTable(); };
     logic_ = std::make_unique<MetricsWindowLogic>(std::move(views));
+    exports_ = std::make_unique<PageExport>(PageExport::Views{logic_.get(),
+                                                              gridPage_.get(),
+                                                              nullptr,
+                                                              pageLists_[0].get(),
+                                                              pageLists_[1].get(),
+                                                              pageLists_[2].get(),
+                                                              pageLists_[3].get(),
+                                                              {}});
     grid_->SetOwner(logic_.get());
     grid_->SetPrompts(&UserPrompts::Current(), u"Tallyscope");
 

@@ -24,6 +24,7 @@ class ComboTarget;
 class MetaView;
 class OwnerGridPage;
 class OwnerGridWidget;
+class PageExport;
 
 // A combo box as the pages' list: its items through the toolkit's list helpers, its own
 // visibility (the window may not be shown yet), its position and text.
@@ -67,6 +68,8 @@ class MetricsWindow final : public QMainWindow, public MetricsWindowView {
     void Load(const std::u16string& databaseFile, bool displayCharts);
 
     MetricsWindowLogic& Logic() { return *logic_; }
+    // Export, copy and the page reports (the menus call them).
+    PageExport& Exports() { return *exports_; }
     MetricRead& Catalogue() { return *read_; }
     QTabWidget& Tabs() { return *tabs_; }
     OwnerGridWidget& Grid() { return *grid_; }
@@ -140,6 +143,7 @@ class MetricsWindow final : public QMainWindow, public MetricsWindowView {
     std::unique_ptr<OwnerGridPage> gridPage_;
     std::array<std::unique_ptr<ComboPageList>, 6> pageLists_;
     std::unique_ptr<MetricsWindowLogic> logic_;
+    std::unique_ptr<PageExport> exports_;
     bool mirroring_ = false;
 };
 
