@@ -15,6 +15,7 @@
 #include "viewer/MTX2XML.h"
 #include "viewer/ViewerStart.h"
 #include "viewer/ui/MTXEditDialog.h"
+#include "viewer/window/AnalyzerLinks.h"
 #include "viewer/window/ui/MetricsWindow.h"
 #include "windows/dialogs/HtmlHelp.h"
 #include "windows/dialogs/ui/QtPrompts.h"
@@ -108,7 +109,11 @@ int main(int argc, char** argv) {
     }
 
     // A database named but missing is ignored: the window opens on its first page.
-    MetricsWindow window;
+    // The analyzer it sends "Move" commands to, when one runs.
+    LocalAnalyzerLink analyzer;
+    MetricsWindow::Options options;
+    options.link = &analyzer;
+    MetricsWindow window(options);
     window.Load(start.DatabaseFile, start.DisplayCharts);
     return QApplication::exec();
 }
