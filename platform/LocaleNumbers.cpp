@@ -205,4 +205,18 @@ std::u16string DatePatternOfFormat(std::string_view format) {
     return pattern;
 }
 
+std::u16string WithDecimalSeparator(std::u16string text) {
+    const std::u16string& separator = Current().Decimal;
+    if (separator == u".") return text;
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t c : text) {
+        if (c == u'.')
+            out += separator;
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace codrovan::LocaleNumbers

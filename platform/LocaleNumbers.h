@@ -22,6 +22,9 @@ const Separators& Current();
 // Replaces the separators the program reads (none: those of the environment again). The list
 // separator is derived from the decimal one when `separators.List` is empty.
 void Set(std::optional<Separators> separators);
+// A number written with "." as decimal point, in the user's decimal separator (texts a person
+// reads, unlike stored or axis numbers).
+std::u16string WithDecimalSeparator(std::u16string text);
 
 // The paper and the measurement system of the user's locale (LC_PAPER, LC_MEASUREMENT) as the
 // analysed systems number them: paper 1 Letter, 5 Legal, 8 A3, 9 A4 (every other sheet); measure 0

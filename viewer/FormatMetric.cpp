@@ -33,21 +33,6 @@ std::u16string Plain(double value) {
     return text;
 }
 
-// A text written with "." as decimal point in the user's decimal separator.
-std::u16string Localized(std::u16string text) {
-    const std::u16string& separator = LocaleNumbers::Current().Decimal;
-    if (separator == u".") return text;
-    std::u16string out;
-    out.reserve(text.size());
-    for (char16_t c : text) {
-        if (c == u'.')
-            out += separator;
-        else
-            out += c;
-    }
-    return out;
-}
-
 // The pattern "0" with `decimals` zeros after the point: halves away from zero on the value's 15
 // significant digits (so 2.125 gives 2.13 and 1.005 gives 1.01, as a number pattern reads them),
 // in the user's decimal separator.
@@ -139,7 +124,7 @@ std::u16string FormatValue(int32_t code, double value) {
         case 9:
             return FormatNum::FormatShortDate(value);
         default:
-            return Localized(VBBuiltins::NumberText(value));
+            return LocaleNumbers::WithDecimalSeparator(VBBuiltins::NumberText(value));
     }
 }
 

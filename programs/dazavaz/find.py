@@ -11,23 +11,13 @@ import time
 
 from PIL import Image
 
+from xdriver import Driver
+
 program, project, out = sys.argv[1:4]
-env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-env.pop("QT_QPA_PLATFORM", None)
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=env).stdout.split()
-
-
-def wait_for(name, seconds=30):
-    end = time.time() + seconds
-    while time.time() < end:
-        found = xdotool("search", "--name", f"^{name}$")
-        if found:
-            return found[0]
-        time.sleep(0.5)
-    return None
+driver = Driver()
+env = driver.env
+xdotool = driver.xdotool
+wait_for = driver.wait_for
 
 
 proc = subprocess.Popen([program, project], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -14,30 +14,25 @@ import time
 
 from PIL import Image
 
+from xdriver import Driver
+
 program, data, out = sys.argv[1:4]
 work = tempfile.mkdtemp(prefix="superproject-")
 config = os.path.join(work, "config")
 os.makedirs(config)
-env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=config)
-env.pop("QT_QPA_PLATFORM", None)
+driver = Driver(XDG_CONFIG_HOME=config)
+env = driver.env
 definition = os.path.join(work, "x.sup")
 with open(definition, "wb") as f:
     for name in ("A.sud", "B.sud"):
         f.write((os.path.join(os.path.abspath(data), name) + "\r\n").encode("cp1252"))
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=env).stdout.split()
+xdotool = driver.xdotool
 
 
 def wait_for(name, seconds=30):
-    end = time.time() + seconds
-    while time.time() < end:
-        found = xdotool("search", "--name", name)
-        if found:
-            return found[0]
-        time.sleep(0.5)
-    return None
+    return driver.wait_for(name, seconds, exact=False)
 
 
 proc = subprocess.Popen([program, definition], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

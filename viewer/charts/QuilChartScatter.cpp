@@ -45,26 +45,10 @@ double RoundAway(double value, int decimals) {
     return value < 0 ? -rounded : rounded;
 }
 
-// The pattern's text in the user's decimal separator: these texts are read by a person, unlike
-// the axis labels, which keep the point.
-std::u16string Localized(std::u16string text) {
-    const std::u16string& separator = LocaleNumbers::Current().Decimal;
-    if (separator == u".") return text;
-    std::u16string out;
-    out.reserve(text.size());
-    for (char16_t c : text) {
-        if (c == u'.')
-            out += separator;
-        else
-            out += c;
-    }
-    return out;
-}
-
 // "0.00" (two decimals) or "0.########" (up to eight).
 std::u16string PatternNumber(double value, bool upToEight) {
     const int decimals = upToEight ? 8 : 2;
-    return Localized(VBBuiltins::Format(RoundAway(value, decimals), upToEight ? u"0.########" : u"0.00"));
+    return LocaleNumbers::WithDecimalSeparator(VBBuiltins::Format(RoundAway(value, decimals), upToEight ? u"0.########" : u"0.00"));
 }
 
 // "0%": the share in whole percent.
