@@ -20,7 +20,8 @@ namespace codrovan {
 
 class DrawingSurface;
 class MetricRead;
-class QuilChart;
+class PageChart;
+class PageCharts;
 class SettingsStore;
 
 // The controls the layout moves, with their designed places.
@@ -89,10 +90,13 @@ class MetricsWindowView {
     // 0 normal, 2 maximised.
     virtual void SetWindowState(int state) {}
     virtual void ShowMessage(const std::u16string& text) {}
+    // The zoomable picture window on a chart, owned by the window.
+    virtual void ShowChartWindow(std::shared_ptr<PageChart> chart) {}
+    virtual void FocusInTimeStyle() {}
 };
 
-// The chart set-up of the page, served by the chart issue's builders; the basic one below makes
-// the column current and shows its statistics, and draws nothing.
+// The chart set-up of the page; the window's own is PageCharts (WindowCharts), tests may give
+// another.
 class PageChartPanes {
   public:
     virtual ~PageChartPanes() = default;
@@ -101,7 +105,9 @@ class PageChartPanes {
     virtual void RefreshSeriesChart(int32_t reason) = 0;
     virtual void ClearValueChart() = 0;
     // The chart of the first pane for a series; null when there is none.
-    virtual std::unique_ptr<QuilChart> GetSeriesChart(int32_t series) = 0;
+    virtual std::unique_ptr<PageChart> GetSeriesChart(int32_t series) = 0;
+    // The builders of the Chart menu; null when the set-up has none.
+    virtual PageCharts* ChartSet() { return nullptr; }
 };
 
 // The conversation with the analyzer's main window ("codrovan", topic "mainwindow"): one execute
@@ -170,7 +176,7 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
         PageList* metricLimit = nullptr;
         PageList* metricSelection = nullptr;
         SettingsStore* settings = nullptr;                        // null: Tallyscope's
-        PageChartPanes* charts = nullptr;                             // null: the basic set-up
+        PageChartPanes* charts = nullptr;                         // null: the page's charts
         AnalyzerLink* link = nullptr;                             // null: no analyzer
         std::function<std::function<bool(int32_t)>()> selection;  // as MetricPages takes it
         std::function<void()> copyTable;                          // Ctrl+Insert
@@ -251,20 +257,20 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
     // The frame's caption with "&" doubled, so that it shows as the character, not an accelerator.
     static std::u16string EscapedCaption(std::u16string_view text);
 
-  private:
-    class BasicCharts;
     PageChartPanes& Charts();
+
+  private:
     SettingsStore& Settings() const;
     void MoveControl(MetricsControl control, double left, double top, double width, double height);
     TwipsRect& At(MetricsControl control) { return places_[static_cast<size_t>(control)]; }
     bool ChangeStyleShown() const;
 
     Views views_;
-    std::unique_ptr<BasicCharts> basicCharts_;
+    std::unique_ptr<PageChartPanes> ownCharts_;
     NoAnalyzerLink noLink_;
     std::unique_ptr<MetricPages> pages_;
     std::unique_ptr<MetricLimits> limits_;
-    std::unique_ptr<QuilChart> chart1_;
+    std::unique_ptr<PageChart> chart1_;
     StatisticsTexts statistics_;
     TwipsRect places_[kMetricsControls];
     bool displayCharts_ = true;

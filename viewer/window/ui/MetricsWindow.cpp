@@ -25,6 +25,7 @@
 #include "viewer/grid/ui/OwnerGridWidget.h"
 #include "viewer/ui/MetricReadLists.h"
 #include "viewer/ui/MetricSelectionWindow.h"
+#include "viewer/ui/PageChartScreens.h"
 #include "viewer/ui/ViewerMenus.h"
 #include "windows/dialogs/CoordSave.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
@@ -492,6 +493,14 @@ void MetricsWindow::SetWindowState(int state) {
 
 void MetricsWindow::ShowMessage(const std::u16string& text) {
     UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, u"");
+}
+
+void MetricsWindow::ShowChartWindow(std::shared_ptr<PageChart> chart) {
+    PageChartScreens::ShowChartWindow(this, std::move(chart));
+}
+
+void MetricsWindow::FocusInTimeStyle() {
+    lists_[1]->setFocus();
 }
 
 // ---- events

@@ -56,7 +56,7 @@ class MetricsWindow final : public QMainWindow, public MetricsWindowView {
         MetricRead::Services catalogue;
         SettingsStore* settings = nullptr;  // null: Tallyscope's
         AnalyzerLink* link = nullptr;       // null: no analyzer
-        PageChartPanes* charts = nullptr;       // null: the basic set-up
+        PageChartPanes* charts = nullptr;   // null: the page's charts
     };
 
     MetricsWindow();
@@ -107,6 +107,8 @@ class MetricsWindow final : public QMainWindow, public MetricsWindowView {
     void ShowAbout() override;
     void SetWindowState(int state) override;
     void ShowMessage(const std::u16string& text) override;
+    void ShowChartWindow(std::shared_ptr<PageChart> chart) override;
+    void FocusInTimeStyle() override;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
