@@ -74,6 +74,9 @@ int32_t MetricReadWindow::FillCombo(ListTarget& list, int32_t fillMode, int32_t 
 int32_t MetricReadWindow::RecordCount() const {
     return read_.RecordCount();
 }
+std::u16string MetricReadWindow::GetDatabaseFilename(int32_t databaseNr) const {
+    return read_.GetDatabaseFilename(databaseNr);
+}
 
 // ---- the window
 
@@ -112,6 +115,7 @@ MetricsWindowLogic::MetricsWindowLogic(Views views) : views_(std::move(views)) {
         chartViews.metricLimit = views_.metricLimit;
         chartViews.limitStore = &Settings();
         chartViews.displayCharts = [this] { return displayCharts_; };
+        chartViews.maker = views_.chartMaker;
         ownCharts_ = std::make_unique<WindowCharts>(std::move(chartViews));
     }
 

@@ -21,6 +21,7 @@ namespace codrovan {
 class DrawingSurface;
 class MetricRead;
 class PageChart;
+class PageChartMaker;
 class PageCharts;
 class SettingsStore;
 
@@ -134,6 +135,8 @@ class WindowDatabase {
     virtual int32_t FillCombo(ListTarget& list, int32_t fillMode, int32_t selectedDB) = 0;
     // The analyses in the catalogue.
     virtual int32_t RecordCount() const = 0;
+    // The file of an analysis; empty for none.
+    virtual std::u16string GetDatabaseFilename(int32_t databaseNr) const { return {}; }
 };
 
 class MetricReadWindow final : public WindowDatabase {
@@ -144,6 +147,7 @@ class MetricReadWindow final : public WindowDatabase {
     std::u16string GetItemFilename(int32_t metricClass, int32_t item) override;
     int32_t FillCombo(ListTarget& list, int32_t fillMode, int32_t selectedDB) override;
     int32_t RecordCount() const override;
+    std::u16string GetDatabaseFilename(int32_t databaseNr) const override;
 
   private:
     MetricRead& read_;
@@ -175,9 +179,10 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
         PageList* compareRecord = nullptr;
         PageList* metricLimit = nullptr;
         PageList* metricSelection = nullptr;
-        SettingsStore* settings = nullptr;                        // null: Tallyscope's
-        PageChartPanes* charts = nullptr;                         // null: the page's charts
-        AnalyzerLink* link = nullptr;                             // null: no analyzer
+        SettingsStore* settings = nullptr;     // null: Tallyscope's
+        PageChartPanes* charts = nullptr;      // null: the page's charts
+        PageChartMaker* chartMaker = nullptr;  // the page's charts' objects; null: the real charts
+        AnalyzerLink* link = nullptr;          // null: no analyzer
         std::function<std::function<bool(int32_t)>()> selection;  // as MetricPages takes it
         std::function<void()> copyTable;                          // Ctrl+Insert
     };
@@ -186,6 +191,12 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
     ~MetricsWindowLogic() override;
 
     MetricPages& Pages() { return *pages_; }
+    PageGrid& Grid() { return *views_.grid; }
+    MetricsWindowView& View() { return *views_.window; }
+    WindowDatabase& Database() { return *views_.database; }
+    SettingsStore& Settings() const;
+    // The "Display charts" option as the menu switches it; the caller shows or hides the panes.
+    void SetDisplayCharts(bool on) { displayCharts_ = on; }
     const MetricPages& Pages() const { return *pages_; }
     bool DisplayCharts() const { return displayCharts_; }
     const MetricLimits* Limits() const { return limits_.get(); }
@@ -260,7 +271,6 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
     PageChartPanes& Charts();
 
   private:
-    SettingsStore& Settings() const;
     void MoveControl(MetricsControl control, double left, double top, double width, double height);
     TwipsRect& At(MetricsControl control) { return places_[static_cast<size_t>(control)]; }
     bool ChangeStyleShown() const;

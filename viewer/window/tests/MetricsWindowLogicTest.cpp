@@ -9,6 +9,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "testsupport/TestTemp.h"
+#include "viewer/PageCharts.h"
 #include "viewer/window/MetricsWindowLogic.h"
 
 namespace codrovan {
@@ -144,6 +145,43 @@ class RecordingView final : public MetricsWindowView {
     int repaints = 0, abouts = 0;
 };
 
+// Chart objects that draw nothing, counted by kind.
+class CountedChart final : public PageChart {
+  public:
+    void SetChartType(int32_t) override {}
+    void SetData(int16_t, const SeriesArray&) override {}
+    void SetDataKiviat(int16_t, const SeriesArray&, const std::vector<std::u16string>&, bool) override {}
+    void SetDataColors(const std::vector<int32_t>&) override {}
+    void SetDataLabels(const std::vector<std::u16string>&) override {}
+    void SetLegendData(const std::vector<std::u16string>&) override {}
+    void SetSeriesColor(int16_t, int32_t) override {}
+    void AddYLine(double, const std::u16string&, int32_t) override {}
+    void SetChartNumberFormat(int32_t, int32_t) override {}
+    void SetTitle(const std::u16string& text) override { title = text; }
+    void SetFooterText(const std::u16string&) override {}
+    void SetHasLegend(bool) override {}
+    void SetHighlightArrowDataPoint(int32_t) override {}
+    void Draw(bool) override {}
+    DrawingSurface* GetMetafile() const override { return nullptr; }
+    std::u16string title;
+};
+
+class CountingMaker final : public PageChartMaker {
+  public:
+    std::unique_ptr<PageChart> NewChart() override {
+        ++charts;
+        return std::make_unique<CountedChart>();
+    }
+    std::unique_ptr<PageChart> HistogramChart(int32_t, const std::u16string& title, const std::u16string&,
+                                              std::shared_ptr<CStats>, std::shared_ptr<CStats>) override {
+        ++histograms;
+        auto chart = std::make_unique<CountedChart>();
+        chart->SetTitle(title);
+        return chart;
+    }
+    int charts = 0, histograms = 0;
+};
+
 class RecordingLink final : public AnalyzerLink {
   public:
     bool Execute(std::u16string_view command) override {
@@ -186,6 +224,7 @@ class MetricsWindowLogicTest : public ::testing::Test {
         views.metricSelection = &selections_;
         views.settings = settings_.get();
         views.link = link;
+        views.chartMaker = &maker_;
         views.selection = [] { return std::function<bool(int32_t)>([](int32_t) { return true; }); };
         logic_ = std::make_unique<MetricsWindowLogic>(std::move(views));
         return *logic_;
@@ -211,6 +250,7 @@ class MetricsWindowLogicTest : public ::testing::Test {
 
     static inline int count_ = 0;
     std::unique_ptr<SettingsStore> settings_;
+    CountingMaker maker_;
     ScriptedReader reader_;
     ScriptedDatabase database_;
     RecordingGrid grid_;
@@ -332,6 +372,14 @@ TEST_F(MetricsWindowLogicTest, ThePanelOfAColumn) {
     EXPECT_FALSE(cc.Skew.empty());
     EXPECT_FALSE(cc.Outliers.empty());
     EXPECT_EQ(logic.Pages().LastMetric(), kCC);
+    // The page's charts: the histogram of the column in the first pane, its value chart in the second.
+    EXPECT_GE(maker_.histograms, 1);
+    EXPECT_GE(maker_.charts, 1);
+    EXPECT_NE(logic.Charts().ChartSet(), nullptr);
+    EXPECT_EQ(view_.charts.back().first, 1);
+    logic.EnterCell(1, 4);
+    EXPECT_NE(logic.Charts().ChartSet()->ValueChart(), nullptr);
+    EXPECT_EQ(view_.charts.back().first, 2);
     logic.EnterColumn(3);  // LLOC, constant, no rule
     EXPECT_EQ(view_.shown.Skew, u"");
     EXPECT_EQ(view_.shown.Kurtosis, u"");
