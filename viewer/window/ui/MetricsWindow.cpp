@@ -244,6 +244,8 @@ MetricsWindow::MetricsWindow(Options options, QWidget* parent) : QMainWindow(par
     views.settings = options_.settings;
     views.charts = options_.charts;
     views.link = options_.link;
+    // Ctrl+Insert copies as "&Copy table" does.
+    views.copyTable = [this] { Run([this] { commands_->CopyTable(); }); };
     logic_ = std::make_unique<MetricsWindowLogic>(std::move(views));
     dialogs_ = std::make_unique<Dialogs>(*this);
     pageMetrics_ = std::make_unique<PageMetricList>(*this);
@@ -508,6 +510,7 @@ void MetricsWindow::ShowDatabases() {
     std::construct_at(database_.get(), *read);
     read_ = std::move(read);
     logic_->Pages().SelectPage(0);
+    ShowTab(1);
 }
 
 void MetricsWindow::ShowLimitSets() {
