@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,8 +28,11 @@
 #include "platform/tests/ScratchDir.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "viewer/MetricLimits.h"
+#include "viewer/charts/ui/MetaView.h"
 #include "viewer/grid/ui/OwnerGridWidget.h"
 #include "viewer/window/PageExport.h"
+#include "viewer/ui/MetricLimitsWindow.h"
 #include "viewer/window/ui/MetricsWindow.h"
 
 namespace codrovan {
@@ -142,6 +150,140 @@ TEST_F(MainWindowTest, CtrlInsertCopiesTheGridAndTheExportWritesTheSameTable) {
     EXPECT_EQ(launcher.Calls()[0].argv.back(), ToUtf8(file));
     LocaleNumbers::Set(std::nullopt);
     window->close();
+}
+
+// Every item of the six menus with its caption and shortcut.
+TEST_F(MainWindowTest, TheSixMenusWithTheirItemsAndShortcuts) {
+    auto window = Open("menus");
+    struct Item {
+        const char *name, *caption, *shortcut;
+    };
+    const Item items[] = {
+        {"mFileDatabases", "&Databases...", "Ctrl+D"},
+        {"mFileExport", "&Export table...", "Ctrl+E"},
+        {"mFileXML", "Export X&ML...", "Ctrl+X"},
+        {"mFileClose", "E&xit", ""},
+        {"mEditCopy", "&Copy table", "Ctrl+C"},
+        {"mEditFind", "&Find line...", "Ctrl+F"},
+        {"mEditFindAgain", "Find &again", "F3"},
+        {"mChartBar", "&Bar chart of metric", ""},
+        {"mChartHistogram", "&Histogram of metric", ""},
+        {"mChartDistribution", "&Distribution of metric", ""},
+        {"mChartCompare0", "&Compare metrics...", ""},
+        {"mChartCompare1", "C&ompare histograms...", ""},
+        {"mChartTime", "&Time chart...", ""},
+        {"mChartPieLimits", "&Pie of limits on metric", ""},
+        {"mChartKiviat", "&Kiviat of limits on page", ""},
+        {"mChartScatter", "&XY chart of 2 metrics...", ""},
+        {"mReportView0", "&Data on current page", ""},
+        {"mReportView1", "D&ata+Summary on current page", ""},
+        {"mReportStats", "&Statistics on current page", ""},
+        {"mReportCharts", "C&harts on current page", ""},
+        {"mReportCorrelations", "Cor&relation analysis", ""},
+        {"mReportStatus0", "&Dazavaz status", ""},
+        {"mReportStatus1", "&Compare project status", ""},
+        {"mReportLimits", "&Limits report", ""},
+        {"mReportMetricsList", "&Metrics list", ""},
+        {"mReportMetricsListSorted", "Metrics list, s&orted", ""},
+        {"mReportExplore", "&Explore saved reports", ""},
+        {"mOptionsSelections", "&Selections...", ""},
+        {"mOptionsLimits", "&Limits...", ""},
+        {"mOptionsCharts", "&Display charts", ""},
+        {"mOptionsRotated", "&Rotated view", "Ctrl+R"},
+        {"mHelpContents", "&Contents", "F1"},
+        {"mHelpAbout", "&About Tallyscope", ""},
+    };
+    for (const Item& item : items) {
+        QAction* action = window->MenuItem(QString::fromUtf8(item.name));
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption)) << item.name;
+        EXPECT_EQ(action->shortcut().toString(), QString::fromUtf8(item.shortcut)) << item.name;
+    }
+    const char* const menus[][2] = {{"mFile", "&File"},     {"mEdit", "&Edit"},       {"mChart", "&Chart"},
+                                    {"mReport", "&Report"}, {"mOptions", "&Options"}, {"mHelp", "&Help"}};
+    for (const auto& [name, caption] : menus) {
+        ASSERT_NE(window->Menu(QString::fromUtf8(name)), nullptr) << name;
+        EXPECT_EQ(window->Menu(QString::fromUtf8(name))->title(), QString::fromUtf8(caption));
+    }
+}
+
+// The chart panes show the charts of the page's column, and Export XML writes the current
+// analysis as a file Python's XML parser reads.
+TEST_F(MainWindowTest, ChartPanesShowChartsAndTheAnalysisExportsToXml) {
+    auto window = Open("xml");
+    window->Load(dir_->U16("saved/c.mtx"), true);
+    EXPECT_NE(window->ChartPane(1).Model().Metafile(), nullptr);
+    EXPECT_NE(window->ChartPane(2).Model().Metafile(), nullptr);
+    const std::string xml = dir_->Native("c.xml");
+    prompts_.AnswerFile(dir_->U16("c.xml"));
+    EXPECT_TRUE(window->Commands().ExportXml());
+    const std::string check =
+        "/usr/bin/python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' '" + xml + "'";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+    window->close();
+}
+
+// MetricLimits.Edit opens the real editor: the rules accepted are saved and load again; Cancel
+// keeps the set.
+TEST_F(MainWindowTest, TheLimitSetEditorThroughEdit) {
+    SettingsStore store(dir_->Native("editor/tallyscope/settings.ini"));
+    MetricLimitsWindow::Install();
+    MetricLimits limits(store);
+    limits.Generate();
+    auto act = [](const std::function<void(MetricLimitsWindow&)>& steps) {
+        QTimer::singleShot(0, [steps] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* editor = qobject_cast<MetricLimitsWindow*>(widget); editor && editor->isVisible()) {
+                    steps(*editor);
+                    return;
+                }
+            ADD_FAILURE() << "no editor window";
+        });
+    };
+    act([](MetricLimitsWindow& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Metric limits - Configuration of rules");
+        editor.Button("bAdd").click();
+        editor.MetricClassList().setCurrentIndex(3);
+        emit editor.MetricClassList().activated(3);
+        const int cc = editor.MetricNameList().findData(4120);
+        editor.MetricNameList().setCurrentIndex(cc);
+        emit editor.MetricNameList().activated(cc);
+        emit editor.ConditionList().activated(0);
+        editor.Limit(0).setText("15");
+        emit editor.Limit(0).textEdited("15");
+        editor.Button("bSave").click();
+        EXPECT_EQ(editor.Grid().Grid().Rows(), 1);
+        editor.NameField().setText("Strict");
+        emit editor.NameField().textEdited("Strict");
+        editor.grab().save(QString::fromStdString(::testing::TempDir() + "tallyscope-limits-editor.png"));
+        editor.Button("bOK").click();
+    });
+    EXPECT_TRUE(limits.Edit());
+    MetricLimits again(store);
+    ASSERT_TRUE(again.Load(limits.ID()));
+    EXPECT_EQ(again.GetName(), u"Strict");
+    ASSERT_EQ(again.Rules().size(), 1u);
+    EXPECT_EQ(again.Rules()[0], (LimitRule{4120, 0, 15, 0}));
+    act([](MetricLimitsWindow& editor) {
+        editor.Button("bAdd").click();
+        editor.Button("bDiscard").click();
+        editor.Button("bCancel").click();
+    });
+    EXPECT_FALSE(again.Edit());
+    MetricLimits third(store);
+    ASSERT_TRUE(third.Load(limits.ID()));
+    EXPECT_EQ(third.Rules().size(), 1u);
+    // A built-in set shows read-only.
+    act([](MetricLimitsWindow& editor) {
+        EXPECT_EQ(editor.Button("bCancel").text(), "Close");
+        EXPECT_FALSE(editor.Button("bOK").isVisible());
+        EXPECT_FALSE(editor.NameField().isEnabled());
+        editor.Button("bCancel").click();
+    });
+    MetricLimits builtIn(store);
+    builtIn.Load(-1);
+    builtIn.View();
+    MetricLimits::SetEditorFactory(nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "viewer/ViewerStart.h"
 #include "viewer/ui/MTXEditDialog.h"
 #include "viewer/window/AnalyzerLinks.h"
+#include "viewer/ui/MetricLimitsWindow.h"
 #include "viewer/window/ui/MetricsWindow.h"
 #include "windows/dialogs/HtmlHelp.h"
 #include "windows/dialogs/ui/QtPrompts.h"
@@ -73,6 +74,17 @@ int main(int argc, char** argv) {
                            QDir::currentPath().toStdU16String(), SettingsStore::ForApplication("tallyscope"));
     start.CommandLine = ViewerCommandLine::CommandLineText(words);
 
+    MTXEdit::Services services;
+    services.editHeader = [](const std::u16string& path, const std::u16string& title,
+                             const std::u16string& dazavazName, double date) {
+        // The writer's warnings carry the viewer's title.
+        MetricSave::Services writerServices;
+        writerServices.programTitle = General::kProgramTitle;
+        MetricSave writer(writerServices);
+        return writer.EditHeader(path, title, dazavazName, date);
+    };
+    MetricLimitsWindow::Install();
+
     switch (start.ChosenMode()) {
         case ViewerStart::Mode::Help: {
             TabMsgBox box;
@@ -86,15 +98,6 @@ int main(int argc, char** argv) {
             return 0;
         }
         case ViewerStart::Mode::Edit: {
-            MTXEdit::Services services;
-            services.editHeader = [](const std::u16string& path, const std::u16string& title,
-                                     const std::u16string& dazavazName, double date) {
-                // The writer's warnings carry the viewer's title.
-                MetricSave::Services writerServices;
-                writerServices.programTitle = General::kProgramTitle;
-                MetricSave writer(writerServices);
-                return writer.EditHeader(path, title, dazavazName, date);
-            };
             EditDatabaseFromCommandLine(
                 start.DatabaseFile, start.CommandLine,
                 [&](const std::u16string& path) { return MTXEditDialog::Display(path, services); }, prompts);
@@ -113,6 +116,9 @@ int main(int argc, char** argv) {
     LocalAnalyzerLink analyzer;
     MetricsWindow::Options options;
     options.link = &analyzer;
+    options.editDatabase = [&services](const std::u16string& path) {
+        return MTXEditDialog::Display(path, services);
+    };
     MetricsWindow window(options);
     window.Load(start.DatabaseFile, start.DisplayCharts);
     return QApplication::exec();

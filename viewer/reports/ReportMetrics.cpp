@@ -45,6 +45,10 @@ std::u16string GetReportFolder() {
     return FromUtf8(ProgramPath::Folder());
 }
 
+std::u16string ReportFolderPath() {
+    return Filename::GetAbsolutePath(TempFile::GetTempDirectory(), kReportFolderName);
+}
+
 std::u16string GetHTMLReportFilename(std::u16string_view BaseName) {
     return FilenameMaker::GetUniqueFilename(GetReportFolder(), BaseName, u"html", 0);
 }

@@ -28,6 +28,8 @@ namespace ReportMetrics {
 // missing; that temporary folder itself when the report folder cannot be made, else the program's
 // folder.
 std::u16string GetReportFolder();
+// The folder "Tallyscope reports" where reports are saved, without creating it.
+std::u16string ReportFolderPath();
 // A path in the report folder that does not exist yet: BaseName, then BaseName2, BaseName3 ...
 // with the extension "html" or "mht"; empty when no unique name can be made.
 std::u16string GetHTMLReportFilename(std::u16string_view BaseName);

@@ -12,8 +12,9 @@
 #include "viewer/General.h"
 #include "viewer/MetricRead.h"
 #include "viewer/MetricSelection.h"
-#include "viewer/charts/QuilChart.h"
+#include "viewer/PageCharts.h"
 #include "viewer/reports/ReportMetrics.h"
+#include "viewer/window/WindowCharts.h"
 
 namespace codrovan {
 
@@ -73,35 +74,13 @@ int32_t MetricReadWindow::FillCombo(ListTarget& list, int32_t fillMode, int32_t 
 int32_t MetricReadWindow::RecordCount() const {
     return read_.RecordCount();
 }
-
-// ---- the basic chart set-up: the column becomes current, its statistics show, nothing is drawn
-
-class MetricsWindowLogic::BasicCharts final : public PageChartPanes {
-  public:
-    explicit BasicCharts(MetricsWindowLogic& owner) : owner_(owner) {}
-    void SelectSeriesColumn(int32_t column) override {
-        MetricPages& pages = owner_.Pages();
-        const int32_t series = pages.SeriesOfColumn(pages.CurrentPage(), column);
-        pages.SetCurrentSeries(series);
-        const int32_t metric = series >= 1 ? pages.Info(series).MetricId : 0;
-        pages.Page(pages.CurrentPage()).SelectedMetric = metric;
-        pages.SetLastMetric(metric);
-        owner_.ShowSeriesStatistics(series);
-        owner_.ShowSeriesChart(series);
-        RefreshSeriesChart(0);
-    }
-    void RefreshSeriesChart(int32_t) override {}
-    void ClearValueChart() override {}
-    std::unique_ptr<QuilChart> GetSeriesChart(int32_t) override { return nullptr; }
-
-  private:
-    MetricsWindowLogic& owner_;
-};
+std::u16string MetricReadWindow::GetDatabaseFilename(int32_t databaseNr) const {
+    return read_.GetDatabaseFilename(databaseNr);
+}
 
 // ---- the window
 
 MetricsWindowLogic::MetricsWindowLogic(Views views) : views_(std::move(views)) {
-    basicCharts_ = std::make_unique<BasicCharts>(*this);
     if (views_.link == nullptr) views_.link = &noLink_;
     for (int c = 0; c < kMetricsControls; ++c) places_[c] = kDesign[c];
     MetricPages::Views pageViews;
@@ -123,6 +102,22 @@ MetricsWindowLogic::MetricsWindowLogic(Views views) : views_(std::move(views)) {
         };
     }
     pages_ = std::make_unique<MetricPages>(std::move(pageViews));
+    if (views_.charts == nullptr) {
+        WindowCharts::Views chartViews;
+        chartViews.pages = pages_.get();
+        chartViews.reader = views_.reader;
+        chartViews.grid = views_.grid;
+        chartViews.window = this;
+        chartViews.view = views_.window;
+        chartViews.analysis = views_.analysis;
+        chartViews.inTimeStyle = views_.inTimeStyle;
+        chartViews.compareRecord = views_.compareRecord;
+        chartViews.metricLimit = views_.metricLimit;
+        chartViews.limitStore = &Settings();
+        chartViews.displayCharts = [this] { return displayCharts_; };
+        chartViews.maker = views_.chartMaker;
+        ownCharts_ = std::make_unique<WindowCharts>(std::move(chartViews));
+    }
 
     // The fixed items of the two lists of page 2.
     views_.inTimeStyle->Clear();
@@ -141,7 +136,7 @@ SettingsStore& MetricsWindowLogic::Settings() const {
 }
 
 PageChartPanes& MetricsWindowLogic::Charts() {
-    return views_.charts != nullptr ? *views_.charts : *basicCharts_;
+    return views_.charts != nullptr ? *views_.charts : *ownCharts_;
 }
 
 void MetricsWindowLogic::Load(const std::u16string& databaseFile, bool displayCharts) {
@@ -598,7 +593,7 @@ void MetricsWindowLogic::ShowSeriesStatistics(int32_t series) {
 }
 
 void MetricsWindowLogic::ShowSeriesChart(int32_t series) {
-    std::unique_ptr<QuilChart> chart;
+    std::unique_ptr<PageChart> chart;
     if (series != 0 && displayCharts_) chart = Charts().GetSeriesChart(series);
     views_.window->ShowChart(1, chart != nullptr ? chart->GetMetafile() : nullptr);
     chart1_ = std::move(chart);

@@ -20,7 +20,9 @@ namespace codrovan {
 
 class DrawingSurface;
 class MetricRead;
-class QuilChart;
+class PageChart;
+class PageChartMaker;
+class PageCharts;
 class SettingsStore;
 
 // The controls the layout moves, with their designed places.
@@ -89,10 +91,13 @@ class MetricsWindowView {
     // 0 normal, 2 maximised.
     virtual void SetWindowState(int state) {}
     virtual void ShowMessage(const std::u16string& text) {}
+    // The zoomable picture window on a chart, owned by the window.
+    virtual void ShowChartWindow(std::shared_ptr<PageChart> chart) {}
+    virtual void FocusInTimeStyle() {}
 };
 
-// The chart set-up of the page, served by the chart issue's builders; the basic one below makes
-// the column current and shows its statistics, and draws nothing.
+// The chart set-up of the page; the window's own is PageCharts (WindowCharts), tests may give
+// another.
 class PageChartPanes {
   public:
     virtual ~PageChartPanes() = default;
@@ -101,7 +106,9 @@ class PageChartPanes {
     virtual void RefreshSeriesChart(int32_t reason) = 0;
     virtual void ClearValueChart() = 0;
     // The chart of the first pane for a series; null when there is none.
-    virtual std::unique_ptr<QuilChart> GetSeriesChart(int32_t series) = 0;
+    virtual std::unique_ptr<PageChart> GetSeriesChart(int32_t series) = 0;
+    // The builders of the Chart menu; null when the set-up has none.
+    virtual PageCharts* ChartSet() { return nullptr; }
 };
 
 // The conversation with the analyzer's main window ("codrovan", topic "mainwindow"): one execute
@@ -128,6 +135,8 @@ class WindowDatabase {
     virtual int32_t FillCombo(ListTarget& list, int32_t fillMode, int32_t selectedDB) = 0;
     // The analyses in the catalogue.
     virtual int32_t RecordCount() const = 0;
+    // The file of an analysis; empty for none.
+    virtual std::u16string GetDatabaseFilename(int32_t databaseNr) const { return {}; }
 };
 
 class MetricReadWindow final : public WindowDatabase {
@@ -138,6 +147,7 @@ class MetricReadWindow final : public WindowDatabase {
     std::u16string GetItemFilename(int32_t metricClass, int32_t item) override;
     int32_t FillCombo(ListTarget& list, int32_t fillMode, int32_t selectedDB) override;
     int32_t RecordCount() const override;
+    std::u16string GetDatabaseFilename(int32_t databaseNr) const override;
 
   private:
     MetricRead& read_;
@@ -169,9 +179,10 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
         PageList* compareRecord = nullptr;
         PageList* metricLimit = nullptr;
         PageList* metricSelection = nullptr;
-        SettingsStore* settings = nullptr;                        // null: Tallyscope's
-        PageChartPanes* charts = nullptr;                             // null: the basic set-up
-        AnalyzerLink* link = nullptr;                             // null: no analyzer
+        SettingsStore* settings = nullptr;     // null: Tallyscope's
+        PageChartPanes* charts = nullptr;      // null: the page's charts
+        PageChartMaker* chartMaker = nullptr;  // the page's charts' objects; null: the real charts
+        AnalyzerLink* link = nullptr;          // null: no analyzer
         std::function<std::function<bool(int32_t)>()> selection;  // as MetricPages takes it
         std::function<void()> copyTable;                          // Ctrl+Insert
     };
@@ -180,6 +191,12 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
     ~MetricsWindowLogic() override;
 
     MetricPages& Pages() { return *pages_; }
+    PageGrid& Grid() { return *views_.grid; }
+    MetricsWindowView& View() { return *views_.window; }
+    WindowDatabase& Database() { return *views_.database; }
+    SettingsStore& Settings() const;
+    // The "Display charts" option as the menu switches it; the caller shows or hides the panes.
+    void SetDisplayCharts(bool on) { displayCharts_ = on; }
     const MetricPages& Pages() const { return *pages_; }
     bool DisplayCharts() const { return displayCharts_; }
     const MetricLimits* Limits() const { return limits_.get(); }
@@ -251,20 +268,19 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
     // The frame's caption with "&" doubled, so that it shows as the character, not an accelerator.
     static std::u16string EscapedCaption(std::u16string_view text);
 
-  private:
-    class BasicCharts;
     PageChartPanes& Charts();
-    SettingsStore& Settings() const;
+
+  private:
     void MoveControl(MetricsControl control, double left, double top, double width, double height);
     TwipsRect& At(MetricsControl control) { return places_[static_cast<size_t>(control)]; }
     bool ChangeStyleShown() const;
 
     Views views_;
-    std::unique_ptr<BasicCharts> basicCharts_;
+    std::unique_ptr<PageChartPanes> ownCharts_;
     NoAnalyzerLink noLink_;
     std::unique_ptr<MetricPages> pages_;
     std::unique_ptr<MetricLimits> limits_;
-    std::unique_ptr<QuilChart> chart1_;
+    std::unique_ptr<PageChart> chart1_;
     StatisticsTexts statistics_;
     TwipsRect places_[kMetricsControls];
     bool displayCharts_ = true;

@@ -2,13 +2,20 @@
 // the layout, the grid's cells and colours, the statistics panel, the analyzer's Move command,
 // the keys and the selection list.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
+#include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "viewer/PageCharts.h"
+#include "viewer/ViewerStart.h"
+#include "viewer/reports/ReportMetrics.h"
+#include "viewer/window/MetricsCommands.h"
 #include "viewer/window/MetricsWindowLogic.h"
 
 namespace codrovan {
@@ -36,7 +43,7 @@ class ScriptedReader final : public PageReader {
     void SetDataMode(int32_t mode, int32_t, int32_t) override { dataMode = mode; }
     void SetCompareItem(const std::u16string&) override {}
     // Nothing is open before the first data mode.
-    int32_t GetClassSize(int32_t) override { return dataMode < 0 ? 0 : kItems; }
+    int32_t GetClassSize(int32_t) override { return dataMode < 0 ? 0 : size; }
     bool MetricAvailable(int32_t metricId) override { return series.count(metricId) > 0; }
     CStats GetValues(int32_t metricId) override { return series.at(metricId); }
     void GetRowHeaders(std::vector<std::u16string>& rowHeaders, int32_t,
@@ -61,6 +68,7 @@ class ScriptedReader final : public PageReader {
 
     std::map<int32_t, CStats> series;
     int32_t dataMode = -1;
+    int32_t size = kItems;
 };
 
 class ScriptedDatabase final : public WindowDatabase {
@@ -131,6 +139,10 @@ class RecordingView final : public MetricsWindowView {
     void ShowTab(int32_t t) override { tab = t; }
     void ShowAbout() override { ++abouts; }
     void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
+    void ShowChartWindow(std::shared_ptr<PageChart> chart) override {
+        chartWindows.push_back(std::move(chart));
+    }
+    void SetGridSortable(bool on) override { sortable = on; }
 
     double width = 7965, height = 6795;
     std::pair<double, double> limit;
@@ -140,8 +152,47 @@ class RecordingView final : public MetricsWindowView {
     std::vector<std::pair<int, bool>> charts;
     std::vector<std::u16string> messages;
     bool chartsVisible = false;
+    bool sortable = true;
+    std::vector<std::shared_ptr<PageChart>> chartWindows;
     int32_t tab = 0;
     int repaints = 0, abouts = 0;
+};
+
+// Chart objects that draw nothing, counted by kind.
+class CountedChart final : public PageChart {
+  public:
+    void SetChartType(int32_t) override {}
+    void SetData(int16_t, const SeriesArray&) override {}
+    void SetDataKiviat(int16_t, const SeriesArray&, const std::vector<std::u16string>&, bool) override {}
+    void SetDataColors(const std::vector<int32_t>&) override {}
+    void SetDataLabels(const std::vector<std::u16string>&) override {}
+    void SetLegendData(const std::vector<std::u16string>&) override {}
+    void SetSeriesColor(int16_t, int32_t) override {}
+    void AddYLine(double, const std::u16string&, int32_t) override {}
+    void SetChartNumberFormat(int32_t, int32_t) override {}
+    void SetTitle(const std::u16string& text) override { title = text; }
+    void SetFooterText(const std::u16string&) override {}
+    void SetHasLegend(bool) override {}
+    void SetHighlightArrowDataPoint(int32_t) override {}
+    void Draw(bool) override {}
+    DrawingSurface* GetMetafile() const override { return nullptr; }
+    std::u16string title;
+};
+
+class CountingMaker final : public PageChartMaker {
+  public:
+    std::unique_ptr<PageChart> NewChart() override {
+        ++charts;
+        return std::make_unique<CountedChart>();
+    }
+    std::unique_ptr<PageChart> HistogramChart(int32_t, const std::u16string& title, const std::u16string&,
+                                              std::shared_ptr<CStats>, std::shared_ptr<CStats>) override {
+        ++histograms;
+        auto chart = std::make_unique<CountedChart>();
+        chart->SetTitle(title);
+        return chart;
+    }
+    int charts = 0, histograms = 0;
 };
 
 class RecordingLink final : public AnalyzerLink {
@@ -186,6 +237,7 @@ class MetricsWindowLogicTest : public ::testing::Test {
         views.metricSelection = &selections_;
         views.settings = settings_.get();
         views.link = link;
+        views.chartMaker = &maker_;
         views.selection = [] { return std::function<bool(int32_t)>([](int32_t) { return true; }); };
         logic_ = std::make_unique<MetricsWindowLogic>(std::move(views));
         return *logic_;
@@ -211,6 +263,7 @@ class MetricsWindowLogicTest : public ::testing::Test {
 
     static inline int count_ = 0;
     std::unique_ptr<SettingsStore> settings_;
+    CountingMaker maker_;
     ScriptedReader reader_;
     ScriptedDatabase database_;
     RecordingGrid grid_;
@@ -332,6 +385,14 @@ TEST_F(MetricsWindowLogicTest, ThePanelOfAColumn) {
     EXPECT_FALSE(cc.Skew.empty());
     EXPECT_FALSE(cc.Outliers.empty());
     EXPECT_EQ(logic.Pages().LastMetric(), kCC);
+    // The page's charts: the histogram of the column in the first pane, its value chart in the second.
+    EXPECT_GE(maker_.histograms, 1);
+    EXPECT_GE(maker_.charts, 1);
+    EXPECT_NE(logic.Charts().ChartSet(), nullptr);
+    EXPECT_EQ(view_.charts.back().first, 1);
+    logic.EnterCell(1, 4);
+    EXPECT_NE(logic.Charts().ChartSet()->ValueChart(), nullptr);
+    EXPECT_EQ(view_.charts.back().first, 2);
     logic.EnterColumn(3);  // LLOC, constant, no rule
     EXPECT_EQ(view_.shown.Skew, u"");
     EXPECT_EQ(view_.shown.Kurtosis, u"");
@@ -448,6 +509,166 @@ TEST_F(MetricsWindowLogicTest, SelectDazavazTakesTheAcceptedLine) {
     EXPECT_EQ(picker.caption, u"Select project");
     picker.accept = false;
     EXPECT_EQ(logic.SelectDazavaz(picker), 0);
+}
+
+// ---- the menu commands
+
+class ScriptedDialogs final : public MetricsCommandDialogs {
+  public:
+    bool PickMetrics(int32_t metricClass, int32_t metric, std::vector<int32_t>& chosen) override {
+        picked.push_back({metricClass, metric});
+        chosen = choose;
+        return confirm;
+    }
+    void ShowCorrelationWindow(int32_t first, int32_t second) override {
+        correlations.push_back({first, second});
+    }
+    bool PickProjectPair(const std::function<void(ListTarget&)>&, int32_t&, int32_t&) override {
+        ++pairs;
+        return false;
+    }
+    AnalysisPicker& ProjectPicker() override { return picker; }
+    void Open(const std::u16string& folder) override { opened.push_back(folder); }
+
+    struct Picker final : AnalysisPicker {
+        PageListModel list;
+        int shown = 0;
+        ListTarget& List() override { return list; }
+        bool Show(const std::u16string&) override { return ++shown, false; }
+        int32_t SelectedData() const override { return 0; }
+    } picker;
+    std::vector<int32_t> choose;
+    bool confirm = true;
+    std::vector<std::pair<int32_t, int32_t>> picked, correlations;
+    std::vector<std::u16string> opened;
+    int pairs = 0;
+};
+
+class MetricsCommandsTest : public MetricsWindowLogicTest {
+  protected:
+    MetricsCommands& Commands(int32_t page) {
+        OnPage(page);
+        commands_ = std::make_unique<MetricsCommands>(*logic_, dialogs_, MetricRead::Services{}, *settings_);
+        return *commands_;
+    }
+    static Prompt Exclamation(std::u16string text) {
+        return Prompt::Message(u"", std::move(text), MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly);
+    }
+    ScriptedPrompts prompts_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<MetricsCommands> commands_;
+};
+
+TEST_F(MetricsCommandsTest, TheTimeChartOnlyOnTheProjectInTime) {
+    for (int32_t page = 0; page < 7; ++page) EXPECT_EQ(Commands(page).TimeChartEnabled(), page == 2) << page;
+}
+
+TEST_F(MetricsCommandsTest, CompareChartsOfMetricsThePageDoesNotShowGiveNoData) {
+    MetricsCommands& commands = Commands(5);
+    logic_->EnterColumn(4);  // CC
+    dialogs_.choose = {2001, 9999};
+    prompts_.Answer(MsgBoxResult::vbOK);
+    commands.CompareCharts(0);
+    prompts_.ExpectPrompts({Exclamation(u"No data")});
+    ASSERT_EQ(dialogs_.picked.size(), 1u);
+    EXPECT_EQ(dialogs_.picked[0], (std::pair<int32_t, int32_t>{3, kCC}));
+    EXPECT_TRUE(view_.chartWindows.empty());
+    dialogs_.choose = {9999, kCC, kLloc};
+    commands.CompareCharts(1);
+    EXPECT_EQ(view_.chartWindows.size(), 1u);
+    dialogs_.confirm = false;
+    commands.CompareCharts(0);
+    EXPECT_EQ(view_.chartWindows.size(), 1u);
+    // The Chart menu's single charts of the current column open the chart window.
+    commands.BarChart();
+    commands.HistogramChart();
+    EXPECT_EQ(view_.chartWindows.size(), 3u);
+}
+
+TEST_F(MetricsCommandsTest, ChartsOfOneRowAreRefused) {
+    reader_.size = 1;
+    MetricsCommands& commands = Commands(5);
+    prompts_.Answer(MsgBoxResult::vbOK);
+    commands.XYChart();
+    prompts_.ExpectPrompts({Exclamation(u"XY chart requires at least 2 lines of data.")});
+    EXPECT_TRUE(dialogs_.correlations.empty());
+    MetricsCommands& time = Commands(2);
+    prompts_.Answer(MsgBoxResult::vbOK);
+    time.TimeChart();
+    prompts_.ExpectPrompts({Exclamation(u"This chart requires at least 2 analyses of the same project.")});
+    EXPECT_TRUE(dialogs_.picked.empty());
+}
+
+TEST_F(MetricsCommandsTest, XYChartOpensTheCorrelationWindow) {
+    MetricsCommands& commands = Commands(5);
+    logic_->EnterColumn(4);
+    commands.XYChart();
+    ASSERT_EQ(dialogs_.correlations.size(), 1u);
+    EXPECT_EQ(dialogs_.correlations[0].first, dialogs_.correlations[0].second);
+}
+
+TEST_F(MetricsCommandsTest, ReportsOfAProjectNeedAChoice) {
+    MetricsCommands& commands = Commands(0);
+    commands.StatusReport();
+    commands.LimitsReport();
+    commands.CompareStatusReport();
+    EXPECT_EQ(dialogs_.picker.shown, 2);
+    EXPECT_EQ(dialogs_.pairs, 1);
+    prompts_.ExpectPrompts({});
+}
+
+TEST_F(MetricsCommandsTest, ExploringReportsWithoutTheirFolder) {
+    const std::string scratch = codrovan::testing::TestTempPath("explore-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    const std::string before = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
+    ::setenv("TMPDIR", scratch.c_str(), 1);
+    const std::u16string folder = ReportMetrics::ReportFolderPath();
+    if (ToUtf8(folder).rfind(scratch, 0) != 0) GTEST_SKIP() << "the temporary folder was chosen before";
+    std::filesystem::remove_all(ToUtf8(folder));
+    MetricsCommands& commands = Commands(0);
+    prompts_.Answer(MsgBoxResult::vbOK);
+    commands.ExploreReports();
+    prompts_.ExpectPrompts({Exclamation(u"No reports in " + folder)});
+    EXPECT_FALSE(std::filesystem::exists(ToUtf8(folder)));
+    std::filesystem::create_directories(ToUtf8(folder));
+    commands.ExploreReports();
+    EXPECT_EQ(dialogs_.opened, std::vector<std::u16string>{folder});
+    ::setenv("TMPDIR", before.c_str(), 1);
+}
+
+TEST_F(MetricsCommandsTest, DisplayChartsIsStoredAndHidesThePanes) {
+    MetricsCommands& commands = Commands(5);
+    logic_->EnterColumn(4);
+    commands.ToggleDisplayCharts();
+    EXPECT_FALSE(logic_->DisplayCharts());
+    EXPECT_FALSE(view_.chartsVisible);
+    EXPECT_EQ(settings_->Read(u"Options", u"DisplayCharts"), u"0");
+    EXPECT_EQ(view_.charts.back(), (std::pair<int, bool>{2, false}));
+    EXPECT_FALSE(ViewerStart::Parse({}, u"/", *settings_).DisplayCharts);
+    commands.ToggleDisplayCharts();
+    EXPECT_EQ(settings_->Read(u"Options", u"DisplayCharts"), u"-1");
+    EXPECT_TRUE(view_.chartsVisible);
+    EXPECT_TRUE(ViewerStart::Parse({}, u"/", *settings_).DisplayCharts);
+}
+
+TEST_F(MetricsCommandsTest, RotatedViewTwiceReturnsTheCursorUnsorted) {
+    MetricsCommands& commands = Commands(5);
+    int32_t column = 4;
+    logic_->SortBy(column);
+    EXPECT_NE(logic_->Pages().Page(5).SortColumn, 0);
+    grid_.PlaceCursor(3, 4);
+    commands.ToggleRotated();
+    EXPECT_TRUE(logic_->Pages().Rotated());
+    EXPECT_FALSE(view_.sortable);
+    EXPECT_EQ(logic_->Pages().Page(5).SortColumn, 0);
+    EXPECT_EQ(grid_.GetCurRow(), 3);
+    EXPECT_EQ(grid_.GetCurColumn(), 5);
+    commands.ToggleRotated();
+    EXPECT_FALSE(logic_->Pages().Rotated());
+    EXPECT_TRUE(view_.sortable);
+    EXPECT_EQ(grid_.GetCurRow(), 3);
+    EXPECT_EQ(grid_.GetCurColumn(), 4);
+    EXPECT_EQ(logic_->Pages().Page(5).SortColumn, 0);
 }
 
 }  // namespace

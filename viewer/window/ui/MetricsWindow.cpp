@@ -12,22 +12,32 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <algorithm>
 
+#include "common/ShellAPI.h"
 #include "gui/Hourglass.h"
 #include "gui/KeyMap.h"
 #include "gui/TabStripSupport.h"
 #include "gui/VISUALFX.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "viewer/PageCharts.h"
+#include "viewer/charts/ui/CorrelationWindow.h"
 #include "viewer/charts/ui/MetaView.h"
 #include "viewer/grid/ui/OwnerGridWidget.h"
+#include "viewer/ui/LimitWindows.h"
+#include "viewer/ui/MetricDatabasesWindow.h"
 #include "viewer/ui/MetricReadLists.h"
 #include "viewer/ui/MetricSelectionWindow.h"
+#include "viewer/ui/PageChartScreens.h"
 #include "viewer/ui/ViewerMenus.h"
 #include "viewer/window/PageExport.h"
 #include "windows/dialogs/CoordSave.h"
+#include "windows/dialogs/ui/ListSelect.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
 
 namespace codrovan {
@@ -126,6 +136,85 @@ std::u16string ComboPageList::SelectedText() const {
     return combo_.currentIndex() >= 0 ? combo_.currentText().toStdU16String() : std::u16string();
 }
 
+// ---- the dialogs of the menu commands
+
+namespace {
+
+// The pick-one list of analyses, a new dialog for each question.
+class ListSelectPicker final : public AnalysisPicker {
+  public:
+    explicit ListSelectPicker(QWidget* owner) : dialog_(owner), target_(*dialog_.List()) {}
+    ListTarget& List() override { return target_; }
+    bool Show(const std::u16string& caption) override {
+        dialog_.setWindowTitle(Q(caption));
+        dialog_.exec();
+        return dialog_.Tag() == QStringLiteral("OK");
+    }
+    int32_t SelectedData() const override { return dialog_.GetSelectedItemData(); }
+
+  private:
+    ListSelect dialog_;
+    ListWidgetTarget target_;
+};
+
+}  // namespace
+
+class MetricsWindow::PageMetricList final : public CorrelationMetricList {
+  public:
+    explicit PageMetricList(MetricsWindow& window) : window_(window) {}
+    std::vector<MetricListEntry> PageMetrics() const override {
+        std::vector<MetricListEntry> entries;
+        for (const PageMetric& metric : window_.logic_->Pages().PageMetrics())
+            entries.push_back({metric.Id, metric.Caption});
+        return entries;
+    }
+
+  private:
+    MetricsWindow& window_;
+};
+
+class MetricsWindow::Dialogs final : public MetricsCommandDialogs {
+  public:
+    explicit Dialogs(MetricsWindow& window) : window_(window) {}
+    bool PickMetrics(int32_t, int32_t metric, std::vector<int32_t>& chosen) override {
+        // The boxes list the page's metrics, which are those of its class.
+        const MetricPages& pages = window_.logic_->Pages();
+        return MetricPickerWindow::Display([&pages](ListTarget& box) { pages.FillMetricList(box, 0, true); },
+                                           metric, chosen, &window_);
+    }
+    void ShowCorrelationWindow(int32_t firstMetric, int32_t secondMetric) override {
+        PageCharts* charts = window_.logic_->Charts().ChartSet();
+        if (charts == nullptr) return;
+        CorrelationWindow::Display(
+            *window_.pageMetrics_,
+            [charts](int32_t x, int32_t y) { return QuilPageChart::Take(charts->GetCorrelationChart(x, y)); },
+            firstMetric, secondMetric, &window_);
+    }
+    bool PickProjectPair(const std::function<void(ListTarget&)>& fill, int32_t& first,
+                         int32_t& second) override {
+        ProjectPairWindow dialog(&window_);
+        ListWidgetTarget main(*dialog.List(0)), compare(*dialog.List(1));
+        fill(main);
+        fill(compare);
+        dialog.exec();
+        if (dialog.Tag() != u"OK") return false;
+        first = main.GetSelectedItemData();
+        second = compare.GetSelectedItemData();
+        return true;
+    }
+    AnalysisPicker& ProjectPicker() override {
+        picker_ = std::make_unique<ListSelectPicker>(&window_);
+        return *picker_;
+    }
+    void Open(const std::u16string& folderOrAddress) override {
+        ShellAPI::ShellExecuteFile(folderOrAddress, true, u"open");
+    }
+
+  private:
+    MetricsWindow& window_;
+    std::unique_ptr<ListSelectPicker> picker_;
+};
+
 // ---- the window
 
 MetricsWindow::MetricsWindow() : MetricsWindow(Options{}) {}
@@ -156,7 +245,8 @@ MetricsWindow::MetricsWindow(Options options, QWidget* parent) : QMainWindow(par
     views.settings = options_.settings;
     views.charts = options_.charts;
     views.link = options_.link;
-    views.copyTable = [this] { exports_->CopyTable(); };
+    // Ctrl+Insert copies as "&Copy table" does.
+    views.copyTable = [this] { Run([this] { commands_->CopyTable(); }); };
     logic_ = std::make_unique<MetricsWindowLogic>(std::move(views));
     exports_ = std::make_unique<PageExport>(PageExport::Views{logic_.get(),
                                                               gridPage_.get(),
@@ -166,6 +256,10 @@ MetricsWindow::MetricsWindow(Options options, QWidget* parent) : QMainWindow(par
                                                               pageLists_[2].get(),
                                                               pageLists_[3].get(),
                                                               {}});
+    dialogs_ = std::make_unique<Dialogs>(*this);
+    pageMetrics_ = std::make_unique<PageMetricList>(*this);
+    commands_ = std::make_unique<MetricsCommands>(*logic_, *dialogs_, options_.catalogue, logic_->Settings());
+    ConnectTableCommands(*this, commands_->Table());
     grid_->SetOwner(logic_.get());
     grid_->SetPrompts(&UserPrompts::Current(), u"Tallyscope");
 
@@ -271,16 +365,168 @@ void MetricsWindow::BuildControls() {
 }
 
 void MetricsWindow::BuildMenus() {
-    QMenu* optionsMenu = menuBar()->addMenu(QStringLiteral("&Options"));
-    optionsMenu->setObjectName(QStringLiteral("mOptions"));
-    QAction* selections = optionsMenu->addAction(QStringLiteral("&Selections..."));
-    selections->setObjectName(QStringLiteral("mOptionsSelections"));
-    connect(selections, &QAction::triggered, this, [this] { ShowSelections(); });
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mHelp"));
-    QAction* about = help->addAction(QStringLiteral("&About Tallyscope"));
-    about->setObjectName(QStringLiteral("mHelpAbout"));
-    connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
+    auto menu = [this](const char* name, const char* caption) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(caption));
+        m->setObjectName(QString::fromUtf8(name));
+        return m;
+    };
+    auto item = [this](QMenu* m, const char* name, const char* caption, QKeySequence shortcut,
+                       std::function<void()> command) {
+        QAction* action = m->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromUtf8(name));
+        action->setShortcut(shortcut);
+        if (command)
+            connect(action, &QAction::triggered, this,
+                    [this, command = std::move(command)] { Run(command); });
+        return action;
+    };
+    auto separator = [](QMenu* m, const char* name) {
+        m->addSeparator()->setObjectName(QString::fromUtf8(name));
+    };
+    auto commands = [this] { return commands_.get(); };
+    const QKeySequence none;
+
+    QMenu* file = menu("mFile", "&File");
+    item(file, "mFileDatabases", "&Databases...", QKeySequence(Qt::CTRL | Qt::Key_D),
+         [this] { ShowDatabases(); });
+    item(file, "mFileExport", "&Export table...", QKeySequence(Qt::CTRL | Qt::Key_E),
+         [commands] { commands()->ExportTable(); });
+    item(file, "mFileXML", "Export X&ML...", QKeySequence(Qt::CTRL | Qt::Key_X),
+         [commands] { commands()->ExportXml(); });
+    separator(file, "mFileSep");
+    item(file, "mFileClose", "E&xit", none, [this] { close(); });
+
+    QMenu* edit = menu("mEdit", "&Edit");
+    item(edit, "mEditCopy", "&Copy table", QKeySequence(Qt::CTRL | Qt::Key_C),
+         [commands] { commands()->CopyTable(); });
+    separator(edit, "mEditSep1");
+    item(edit, "mEditFind", "&Find line...", QKeySequence(Qt::CTRL | Qt::Key_F),
+         [commands] { commands()->FindLine(false); });
+    item(edit, "mEditFindAgain", "Find &again", QKeySequence(Qt::Key_F3),
+         [commands] { commands()->FindLine(true); });
+
+    QMenu* chart = menu("mChart", "&Chart");
+    item(chart, "mChartBar", "&Bar chart of metric", none, [commands] { commands()->BarChart(); });
+    item(chart, "mChartHistogram", "&Histogram of metric", none,
+         [commands] { commands()->HistogramChart(); });
+    item(chart, "mChartDistribution", "&Distribution of metric", none,
+         [commands] { commands()->DistributionChart(); });
+    separator(chart, "mChartSep0");
+    item(chart, "mChartCompare0", "&Compare metrics...", none, [commands] { commands()->CompareCharts(0); });
+    item(chart, "mChartCompare1", "C&ompare histograms...", none,
+         [commands] { commands()->CompareCharts(1); });
+    QAction* time =
+        item(chart, "mChartTime", "&Time chart...", none, [commands] { commands()->TimeChart(); });
+    separator(chart, "mChartSep1");
+    item(chart, "mChartPieLimits", "&Pie of limits on metric", none,
+         [commands] { commands()->PieOfLimits(); });
+    item(chart, "mChartKiviat", "&Kiviat of limits on page", none,
+         [commands] { commands()->KiviatOfLimits(); });
+    separator(chart, "mChartSep2");
+    item(chart, "mChartScatter", "&XY chart of 2 metrics...", none, [commands] { commands()->XYChart(); });
+    connect(chart, &QMenu::aboutToShow, this,
+            [this, time] { time->setEnabled(commands_->TimeChartEnabled()); });
+
+    QMenu* report = menu("mReport", "&Report");
+    item(report, "mReportView0", "&Data on current page", none, [commands] { commands()->DataReport(0); });
+    item(report, "mReportView1", "D&ata+Summary on current page", none,
+         [commands] { commands()->DataReport(1); });
+    item(report, "mReportStats", "&Statistics on current page", none,
+         [commands] { commands()->StatisticsReport(); });
+    item(report, "mReportCharts", "C&harts on current page", none,
+         [commands] { commands()->ChartsReport(); });
+    separator(report, "mReportSep1");
+    item(report, "mReportCorrelations", "Cor&relation analysis", none,
+         [commands] { commands()->CorrelationReport(); });
+    separator(report, "mReportSep2");
+    item(report, "mReportStatus0", "&Dazavaz status", none, [commands] { commands()->StatusReport(); });
+    item(report, "mReportStatus1", "&Compare project status", none,
+         [commands] { commands()->CompareStatusReport(); });
+    item(report, "mReportLimits", "&Limits report", none, [commands] { commands()->LimitsReport(); });
+    item(report, "mReportMetricsList", "&Metrics list", none, [commands] { commands()->MetricsList(false); });
+    item(report, "mReportMetricsListSorted", "Metrics list, s&orted", none,
+         [commands] { commands()->MetricsList(true); });
+    separator(report, "mReportSep3");
+    item(report, "mReportExplore", "&Explore saved reports", none,
+         [commands] { commands()->ExploreReports(); });
+
+    QMenu* options = menu("mOptions", "&Options");
+    item(options, "mOptionsSelections", "&Selections...", none, [this] { ShowSelections(); });
+    item(options, "mOptionsLimits", "&Limits...", none, [this] { ShowLimitSets(); });
+    separator(options, "mOptionsSep1");
+    QAction* charts = item(options, "mOptionsCharts", "&Display charts", none, {});
+    charts->setCheckable(true);
+    charts->setChecked(true);
+    connect(charts, &QAction::triggered, this, [this, charts] {
+        Run([this] { commands_->ToggleDisplayCharts(); });
+        charts->setChecked(logic_->DisplayCharts());
+    });
+    QAction* rotated =
+        item(options, "mOptionsRotated", "&Rotated view", QKeySequence(Qt::CTRL | Qt::Key_R), {});
+    rotated->setCheckable(true);
+    connect(rotated, &QAction::triggered, this, [this, rotated] {
+        Run([this] { commands_->ToggleRotated(); });
+        rotated->setChecked(logic_->Pages().Rotated());
+    });
+
+    QMenu* help = menu("mHelp", "&Help");
+    item(help, "mHelpContents", "&Contents", QKeySequence(Qt::Key_F1),
+         [commands] { commands()->HelpContents(); });
+    separator(help, "mHelpSep1");
+    item(help, "mHelpAbout", "&About Tallyscope", none, [this] { ShowAbout(); });
+}
+
+QAction* MetricsWindow::MenuItem(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+QMenu* MetricsWindow::Menu(const QString& name) const {
+    return findChild<QMenu*>(name);
+}
+
+void MetricsWindow::Run(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const VBError& error) {
+        UserPrompts::Current().MsgBox(FromUtf8(error.what()), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                                      u"");
+    }
+}
+
+// The catalogue lets go of its databases while the manager changes the search folders, and is
+// read anew afterwards; the page adapters keep their places, which the controller holds.
+void MetricsWindow::ShowDatabases() {
+    codrovan::Hourglass hourglass;
+    logic_->Pages().ClearPages();
+    MetricDatabases::Services services;
+    services.settings = &logic_->Settings();
+    services.read = options_.catalogue;
+    services.editDatabase = options_.editDatabase;
+    services.pickFolder = [](const std::u16string& start, const std::u16string& caption) {
+        FolderDialogRequest request;
+        request.title = caption;
+        request.startFolder = start;
+        return UserPrompts::Current().FolderDialog(request);
+    };
+    services.documentsFolder = [] {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdU16String();
+    };
+    MetricDatabasesWindow::Display(std::move(services), this);
+    auto read = std::make_unique<MetricRead>(options_.catalogue);
+    std::destroy_at(pageReader_.get());
+    std::construct_at(pageReader_.get(), *read);
+    std::destroy_at(database_.get());
+    std::construct_at(database_.get(), *read);
+    read_ = std::move(read);
+    logic_->Pages().SelectPage(0);
+    ShowTab(1);
+}
+
+void MetricsWindow::ShowLimitSets() {
+    codrovan::Hourglass hourglass;
+    LimitMaintenanceWindow::Display(logic_->Settings(), this);
+    logic_->FillLimitSetList();
+    logic_->RefreshLimits();
 }
 
 // While the editor is open, the selection list's changes are the editor's and load nothing.
@@ -301,6 +547,7 @@ void MetricsWindow::ShowSelections() {
 }
 
 void MetricsWindow::Load(const std::u16string& databaseFile, bool displayCharts) {
+    MenuItem(QStringLiteral("mOptionsCharts"))->setChecked(displayCharts);
     logic_->Load(databaseFile, displayCharts);
 }
 
@@ -502,6 +749,14 @@ void MetricsWindow::SetWindowState(int state) {
 
 void MetricsWindow::ShowMessage(const std::u16string& text) {
     UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, u"");
+}
+
+void MetricsWindow::ShowChartWindow(std::shared_ptr<PageChart> chart) {
+    PageChartScreens::ShowChartWindow(this, std::move(chart));
+}
+
+void MetricsWindow::FocusInTimeStyle() {
+    lists_[1]->setFocus();
 }
 
 // ---- events

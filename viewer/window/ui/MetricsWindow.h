@@ -6,14 +6,18 @@
 // sees key strokes before its controls.
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "viewer/MetricPages.h"
 #include "viewer/MetricRead.h"
+#include "viewer/window/MetricsCommands.h"
 #include "viewer/window/MetricsWindowLogic.h"
 
+class QAction;
 class QComboBox;
 class QGroupBox;
+class QMenu;
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
@@ -57,7 +61,9 @@ class MetricsWindow final : public QMainWindow, public MetricsWindowView {
         MetricRead::Services catalogue;
         SettingsStore* settings = nullptr;  // null: Tallyscope's
         AnalyzerLink* link = nullptr;       // null: no analyzer
-        PageChartPanes* charts = nullptr;       // null: the basic set-up
+        PageChartPanes* charts = nullptr;   // null: the page's charts
+        // The header editor of the database manager ("&Databases..."); true when it saved.
+        std::function<bool(const std::u16string& path)> editDatabase;
     };
 
     MetricsWindow();
@@ -70,6 +76,10 @@ class MetricsWindow final : public QMainWindow, public MetricsWindowView {
     MetricsWindowLogic& Logic() { return *logic_; }
     // Export, copy and the page reports (the menus call them).
     PageExport& Exports() { return *exports_; }
+    MetricsCommands& Commands() { return *commands_; }
+    // A menu item by its name ("mChartTime"); null for none.
+    QAction* MenuItem(const QString& name) const;
+    QMenu* Menu(const QString& name) const;
     MetricRead& Catalogue() { return *read_; }
     QTabWidget& Tabs() { return *tabs_; }
     OwnerGridWidget& Grid() { return *grid_; }
@@ -110,6 +120,8 @@ class MetricsWindow final : public QMainWindow, public MetricsWindowView {
     void ShowAbout() override;
     void SetWindowState(int state) override;
     void ShowMessage(const std::u16string& text) override;
+    void ShowChartWindow(std::shared_ptr<PageChart> chart) override;
+    void FocusInTimeStyle() override;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -117,9 +129,18 @@ class MetricsWindow final : public QMainWindow, public MetricsWindowView {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    class Dialogs;
+    class PageMetricList;
+
     void BuildControls();
     void BuildMenus();
     void ShowSelections();
+    void ShowDatabases();
+    void ShowLimitSets();
+    // Runs a menu command; a failure of the program inside it is told, not thrown through Qt.
+    void Run(const std::function<void()>& command);
+    // The table export and copy and the data, statistics and charts reports, built apart.
+    static void ConnectTableCommands(MetricsWindow& window, TableCommands& table);
     void SizeGrid();
     QSize ClientSize() const;
 
@@ -144,6 +165,9 @@ class MetricsWindow final : public QMainWindow, public MetricsWindowView {
     std::array<std::unique_ptr<ComboPageList>, 6> pageLists_;
     std::unique_ptr<MetricsWindowLogic> logic_;
     std::unique_ptr<PageExport> exports_;
+    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<PageMetricList> pageMetrics_;
+    std::unique_ptr<MetricsCommands> commands_;
     bool mirroring_ = false;
 };
 
