@@ -183,6 +183,8 @@ std::string Check(const std::string& kind, const std::string& path, const std::s
 class PageExportTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The page's chart set-up draws with the toolkit's fonts.
+        codrovan::testing_qt::App();
         FormatNum::SetShortDatePattern(u"dd.MM.yyyy");
         ::setenv("XDG_DATA_HOME", dir_.Native("data").c_str(), 1);
         LocaleNumbers::Set(LocaleNumbers::Separators{u".", u"", u","});
@@ -493,7 +495,6 @@ TEST_F(PageExportTest, SummaryAndStatisticsOfFilesProceduresAndLatestAnalyses) {
 TEST_F(PageExportTest, ChartsReportOfTheFirstPageAfterStart) {
     SaveAlpha();
     MetricsWindowLogic& logic = Open();
-    codrovan::testing_qt::App();
     ASSERT_EQ(logic.Pages().Page(0).FirstSeries, 2);
     const std::string path = ToUtf8(exports_->WriteChartsReport());
     ASSERT_FALSE(path.empty());
