@@ -90,7 +90,8 @@ TEST(DDEServer, MoveShowsFilesClassesProceduresAndVariablesOfInventory) {
     struct Case {
         std::u16string command;
         bool accepted;
-        std::u16string file, proc;  // what the view shows afterwards (unchanged after a refusal)
+        std::u16string file, proc;  // what the view shows afterwards (unchanged after a refusal; no
+                                    // procedure: the file's declarations section)
         int32_t propertyKind = 0;
     };
     const Case cases[] = {
@@ -132,7 +133,9 @@ TEST(DDEServer, MoveShowsFilesClassesProceduresAndVariablesOfInventory) {
         SCOPED_TRACE(ToUtf8(c.command));
         EXPECT_EQ(inventory.Run(c.command), c.accepted);
         EXPECT_EQ(inventory.CurFileName(), c.file);
-        EXPECT_EQ(inventory.CurProcName(), c.proc);
+        // A file shown is its declarations section as the current view has it.
+        const std::u16string declarations = u"(declarations of " + c.file.substr(0, c.file.rfind(u'.')) + u")";
+        EXPECT_EQ(inventory.CurProcName(), c.proc.empty() ? declarations : c.proc);
         if (c.propertyKind) {
             EXPECT_EQ(static_cast<int32_t>(Procs()[inventory.window.CurProc()].PropertyKind), c.propertyKind);
         }
