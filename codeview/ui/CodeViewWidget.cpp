@@ -1,26 +1,45 @@
 #include "codeview/ui/CodeViewWidget.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
 #include "analysis/text/VBParse.h"
+#include "codeview/CodeViewEvents.h"
+#include "codeview/WebLink.h"
 #include "common/Colors.h"
 #include "common/DazavazMainModule.h"
+#include "common/ExtFilesave.h"
 #include "common/ProgramInfo.h"
 #include "database/Tables.h"
+#include "gui/Cursor.h"
 #include "gui/FontSettings.h"
 #include "gui/Resources.h"
 #include "gui/ScrollBarLib.h"
+#include "gui/WheelMouse.h"
+#include "gui/core/FontLogic.h"
 #include "gui/core/OptionsModule.h"
+#include "output/RTF.h"
+#include "output/SaveFileModule.h"
+#include "output/Viewer.h"
+#include "platform/Clipboard.h"
+#include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
+#include "windows/dialogs/DazavazMainModule.h"
 
 namespace codrovan {
 
@@ -90,7 +109,23 @@ CodeViewWidget::CodeViewWidget(QWidget* parent)
         UserPrompts::Current().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly,
                                       MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
     };
+    host.FileSelected = [this](int32_t nr) {
+        interaction_->GeneralUpdate();
+        if (events_) events_->FileSelected(nr);
+    };
+    host.ModuleSelected = [this](int32_t nr) {
+        if (events_) events_->ModuleSelected(nr);
+    };
+    host.ProcedureSelected = [this](int32_t nr) {
+        if (events_) events_->ProcedureSelected(nr);
+    };
     model_ = std::make_unique<CodeViewModel>(format_, host);
+    interaction_ = std::make_unique<CodeViewInteraction>(*model_, static_cast<CodeViewSurface&>(*this),
+                                                         OptionsModule::Options().Hypertext);
+    mouse_.SetEvents(this);
+    WheelMouse::Init(mouse_, this, this);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     code_.SetScrollSource([this] { return model_->VScrollValue(); });
     vScroll_ = new QScrollBar(Qt::Vertical, this);
     hScroll_ = new QScrollBar(Qt::Horizontal, this);
@@ -115,7 +150,14 @@ CodeViewWidget::CodeViewWidget(QWidget* parent)
     Resize();
 }
 
-CodeViewWidget::~CodeViewWidget() = default;
+CodeViewWidget::~CodeViewWidget() {
+    WheelMouse::Terminate(mouse_);
+}
+
+void CodeViewWidget::SetEvents(CodeViewEvents* events) {
+    events_ = events;
+    interaction_->SetEvents(events);
+}
 
 QFont CodeViewWidget::GetCodeFont() const {
     QFont font;
@@ -149,6 +191,11 @@ void CodeViewWidget::SetCurrentView(int32_t value, int32_t viewType, std::u16str
                                     int32_t lineNr, int32_t numLinesToSelect, bool highlightMargin) {
     const int64_t builds = model_->Builds();
     model_->SetCurrentView(value, viewType, highlight, lineNr, numLinesToSelect, highlightMargin);
+    if (model_->Builds() != builds) interaction_->GeneralUpdate();
+    if (model_->SelectedRowCount() > 0) {
+        const int32_t first = model_->SelectedFirstRow();
+        interaction_->SelectRows(first, first + model_->SelectedRowCount() - 1);
+    }
     if (model_->Builds() != builds) {
         // A rebuilt view may have a new font (hex dumps), row count and longest row.
         ApplyCodeFont(code_);
@@ -284,6 +331,7 @@ void CodeViewWidget::UpdateHypertext(bool forceAnalyze) {
 }
 
 void CodeViewWidget::ClearToInitState() {
+    interaction_->ClearSelection();
     model_->ClearView();
     PaintHyperMargin();
     code_.Cls();
@@ -354,6 +402,7 @@ void CodeViewWidget::PaintCode() {
                 const FileRecord& file = Files()[model_->ViewFileNr()];
                 if (file.CodeParsed && !file.IsBinary) PaintLineLimit(spaceW);
             }
+            const CodeSelection selection = interaction_->OrderedSelection();
             // The first link of the top row by binary search: links are stored in row order.
             int32_t k = model_->FirstLinkOfRow(top + 1);
             for (size_t i = 0; i < shown.size(); ++i) {
@@ -392,6 +441,8 @@ void CodeViewWidget::PaintCode() {
                 if (code_.CurrentX() <= code_.ScaleWidth() && printed < row.size())
                     code_.PrintUnicode(row.substr(printed));
                 code_.SetCurrentY(code_.CurrentY() + rowH);
+                if (selection.On && r >= selection.First.Line && r <= selection.Last.Line)
+                    PaintSelectionRow(r, selection, rowH, spaceW);
             }
             lastPaintRows_ = model_->RowsRead() - readBefore;
         }
@@ -414,8 +465,9 @@ void CodeViewWidget::PaintCode() {
         } catch (const std::exception&) {
             // No kept image to print into: the window shows the text itself.
         }
-    } else if (updateHistory_) {
-        updateHistory_(model_->VScrollValue());
+    } else {
+        if (updateHistory_) updateHistory_(model_->VScrollValue());
+        if (events_) events_->UpdateHistory(model_->VScrollValue());
     }
     update();
 }
@@ -478,9 +530,9 @@ void CodeViewWidget::resizeEvent(QResizeEvent*) {
 }
 
 void CodeViewWidget::wheelEvent(QWheelEvent* event) {
-    model_->SetVScrollValue(model_->VScrollValue() - event->angleDelta().y() / 40);
-    SyncScrollBars();
-    PaintCode();
+    // Reached only when the Mouse hook did not take the turn.
+    mouse_.Wheel(event->angleDelta().y(), 0, 0);
+    event->accept();
 }
 
 void CodeViewWidget::paintEvent(QPaintEvent*) {
@@ -501,4 +553,440 @@ void CodeViewWidget::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+}  // namespace codrovan
+
+// ---- Interaction: the surface of the Qt-free controller
+
+namespace codrovan {
+
+namespace {
+
+int32_t ShiftOf(Qt::KeyboardModifiers m) {
+    int32_t shift = 0;
+    if (m & Qt::ShiftModifier) shift |= CodeViewInteraction::kShift;
+    if (m & Qt::ControlModifier) shift |= CodeViewInteraction::kCtrl;
+    if (m & Qt::AltModifier) shift |= CodeViewInteraction::kAlt;
+    return shift;
+}
+
+int32_t ButtonsOf(Qt::MouseButtons b) {
+    int32_t buttons = 0;
+    if (b & Qt::LeftButton) buttons |= CodeViewInteraction::kLeft;
+    if (b & Qt::RightButton) buttons |= CodeViewInteraction::kRight;
+    return buttons;
+}
+
+// The Windows virtual-key code of a Qt key the handler knows; 0 for others.
+int16_t VirtualKey(int key) {
+    switch (key) {
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Menu:
+            return 93;
+        case Qt::Key_F10:
+            return 121;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+double CodeViewWidget::RowHeight() {
+    code_.SetBold(false);
+    return std::nearbyint(code_.TextHeight(u"W"));
+}
+
+double CodeViewWidget::SpaceWidth() {
+    const bool bold = code_.Bold();
+    code_.SetBold(false);
+    const double w = code_.TextWidth(u" ");
+    code_.SetBold(bold);
+    return w;
+}
+
+double CodeViewWidget::TextWidth(std::u16string_view text, bool bold) {
+    const bool was = code_.Bold();
+    if (was != bold) code_.SetBold(bold);
+    const double w = code_.TextWidth(text);
+    if (was != bold) code_.SetBold(was);
+    return w;
+}
+
+void CodeViewWidget::SetCodePointer(CodePointer pointer) {
+    switch (pointer) {
+        case CodePointer::Hand:
+            Cursor::SetHandCursor(*this);
+            break;
+        case CodePointer::IBeam:
+            setCursor(Qt::IBeamCursor);
+            break;
+        case CodePointer::Hourglass:
+            setCursor(Qt::WaitCursor);
+            break;
+        case CodePointer::SizeWE:
+            setCursor(Qt::SizeHorCursor);
+            break;
+        case CodePointer::Default:
+            unsetCursor();
+            break;
+    }
+}
+
+void CodeViewWidget::SetMarginPointer(CodePointer pointer) {
+    SetCodePointer(pointer);
+}
+
+void CodeViewWidget::ScrollChanged() {
+    SyncScrollBars();
+    PaintCode();
+}
+
+int32_t CodeViewWidget::VLargeChange() {
+    return vScroll_->pageStep();
+}
+
+int32_t CodeViewWidget::HLargeChange() {
+    return hScroll_->pageStep();
+}
+
+int32_t CodeViewWidget::VSmallChange() {
+    return vScroll_->singleStep();
+}
+
+double CodeViewWidget::IconColumnWidth() {
+    const int rowPixels = static_cast<int>(std::nearbyint(margin_.TextHeight(u"W") / kTwips));
+    return static_cast<double>(Resources::GetProblemImages(rowPixels - 4).Size + 3) * kTwips;
+}
+
+QPoint CodeViewWidget::CodePointAt(double xTwips, double yTwips) const {
+    return codeRect_.topLeft() + QPoint(static_cast<int>(xTwips / kTwips), static_cast<int>(yTwips / kTwips));
+}
+
+void CodeViewWidget::Scroll(int32_t XSteps, int32_t YSteps, bool ScrollPage) {
+    interaction_->Scroll(XSteps, YSteps, ScrollPage);
+}
+
+void CodeViewWidget::BackwardForwardMove(int32_t Steps) {
+    interaction_->BackwardForwardMove(Steps);
+}
+
+void CodeViewWidget::MouseEvent(QMouseEvent* event, int kind) {
+    const QPoint p = event->position().toPoint();
+    const int32_t shift = ShiftOf(event->modifiers());
+    const int32_t button = kind == 1 ? ButtonsOf(event->buttons()) : ButtonsOf(event->button());
+    if (codeRect_.contains(p) || (kind != 0 && interaction_->Selecting())) {
+        const double x = static_cast<double>(p.x() - codeRect_.x()) * kTwips;
+        const double y = static_cast<double>(p.y() - codeRect_.y()) * kTwips;
+        if (kind == 0) interaction_->MouseDown(button, shift, x, y);
+        if (kind == 1) interaction_->MouseMove(button, shift, x, y);
+        if (kind == 2) interaction_->MouseUp(button, shift, x, y);
+    } else if (marginRect_.contains(p)) {
+        const double x = static_cast<double>(p.x() - marginRect_.x()) * kTwips;
+        const double y = static_cast<double>(p.y() - marginRect_.y()) * kTwips;
+        if (kind == 0) interaction_->MarginMouseDown(button, shift, x, y);
+        if (kind == 1) interaction_->MarginMouseMove(button, shift, x, y);
+    }
+}
+
+void CodeViewWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    MouseEvent(event, 0);
+}
+
+void CodeViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double click is one more press: the second press of it arrives only as this event.
+    MouseEvent(event, 0);
+}
+
+void CodeViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    MouseEvent(event, 1);
+}
+
+void CodeViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    MouseEvent(event, 2);
+}
+
+void CodeViewWidget::keyPressEvent(QKeyEvent* event) {
+    const int16_t key = VirtualKey(event->key());
+    const auto shift = static_cast<int16_t>(ShiftOf(event->modifiers()));
+    interaction_->KeyDownNotify(key, shift);
+    if (key != 0 && interaction_->HandleKey(key, shift)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CodeViewWidget::keyReleaseEvent(QKeyEvent* event) {
+    const int16_t key = VirtualKey(event->key());
+    const QPoint p = mapFromGlobal(QCursor::pos()) - codeRect_.topLeft();
+    interaction_->KeyUpNotify(key, static_cast<int16_t>(ShiftOf(event->modifiers())),
+                              ButtonsOf(QGuiApplication::mouseButtons()), static_cast<double>(p.x()) * kTwips,
+                              static_cast<double>(p.y()) * kTwips);
+    QWidget::keyReleaseEvent(event);
+}
+
+void CodeViewWidget::contextMenuEvent(QContextMenuEvent* event) {
+    // The mouse's right button is handled on its press; this is the context-menu key.
+    if (event->reason() == QContextMenuEvent::Mouse) return;
+    const QPoint p = event->pos() - codeRect_.topLeft();
+    interaction_->ContextMenuKey(static_cast<double>(p.x()) * kTwips, static_cast<double>(p.y()) * kTwips);
+}
+
+void CodeViewWidget::PaintSelectionRow(int32_t row, const CodeSelection& selection, double rowH,
+                                       double spaceW) {
+    const double y = code_.CurrentY() - rowH;
+    const double endX = code_.CurrentX();
+    const double scrolled = spaceW * model_->HScrollValue();
+    double e = 0;
+    if (row == selection.First.Line && selection.First.X - scrolled > 0)
+        e = selection.First.X - scrolled + kTextLeft;
+    double r = row == selection.Last.Line ? std::min(selection.Last.X - scrolled + kTextLeft, endX)
+                                          : std::max(endX, e);
+    const uint32_t color = System(kColorHighlight);
+    if (row == selection.First.Line || row == model_->VScrollValue() + 1) {
+        code_.Line(e, y, r, y, color);
+    } else if (selLeft_ > r) {
+        code_.Line(selLeft_, y, selRight_, y, color);
+        code_.Line(e, y, r, y, color);
+    } else {
+        code_.Line(e, y, selLeft_, y, color);
+        code_.Line(selRight_, y, r, y, color);
+    }
+    code_.Line(e, y, e, y + rowH + kTwips, color);
+    code_.Line(r, y, r, y + rowH + kTwips, color);
+    if (row == selection.Last.Line) code_.Line(e, y + rowH, r, y + rowH, color);
+    selLeft_ = e;
+    selRight_ = r;
+    code_.SetCurrentX(0);
+    code_.SetCurrentY(y + rowH);
+}
+
+void CodeViewWidget::ShowLinkPopup(const LinkPopup& popup) {
+    delete linkMenu_;
+    linkMenu_ = new QMenu(this);
+    QMenu& m = *linkMenu_;
+    auto item = [&](const QString& caption, LinkPopupItem what, int32_t index = 0) {
+        QAction* a = m.addAction(caption);
+        connect(a, &QAction::triggered, this,
+                [this, what, index] { interaction_->RunPopupItem(what, index); });
+        return a;
+    };
+    QAction* defaultAction = nullptr;
+    for (size_t i = 0; i < popup.Declarations.size(); ++i) {
+        // The place follows a TAB, which the menu shows right-aligned as a Windows menu does.
+        QAction* a = item(QString::fromStdU16String(popup.Declarations[i]), LinkPopupItem::Declaration,
+                          static_cast<int32_t>(i));
+        if (static_cast<int32_t>(i) == popup.DefaultItem) defaultAction = a;
+    }
+    if (popup.DeclarationSeparator) m.addSeparator();
+    if (popup.HighlightVisible) {
+        QAction* a = item(QString::fromStdU16String(popup.HighlightCaption), LinkPopupItem::Highlight);
+        if (popup.DefaultItem == LinkPopup::kDefaultHighlight) defaultAction = a;
+    }
+    if (popup.ReportVisible) item(QString::fromStdU16String(popup.ReportCaption), LinkPopupItem::Report);
+    if (popup.ReferencesVisible)
+        item(QStringLiteral("&References"), LinkPopupItem::References)->setEnabled(popup.ReferencesEnabled);
+    if (popup.Separator1) m.addSeparator();
+    item(QStringLiteral("&Back"), LinkPopupItem::Back)->setEnabled(popup.BackEnabled);
+    item(QStringLiteral("&Forward"), LinkPopupItem::Forward)->setEnabled(popup.ForwardEnabled);
+    m.addSeparator();
+    QAction* copy = item(QStringLiteral("&Copy"), LinkPopupItem::Copy);
+    copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    copy->setEnabled(popup.CopyEnabled);
+    item(QStringLiteral("Copy &as HTML"), LinkPopupItem::CopyHTML)->setEnabled(popup.CopyEnabled);
+    m.addSeparator();
+    item(QStringLiteral("&Export..."), LinkPopupItem::Export)->setEnabled(popup.ExportEnabled);
+    item(QStringLiteral("Export as PD&F..."), LinkPopupItem::ExportPDF)->setEnabled(popup.ExportPDFEnabled);
+    QAction* print = item(QStringLiteral("&Print..."), LinkPopupItem::Print);
+    print->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    print->setEnabled(popup.PrintEnabled);
+    m.addSeparator();
+    QAction* nums = item(QStringLiteral("&Line numbering"), LinkPopupItem::LineNums);
+    nums->setCheckable(true);
+    nums->setChecked(popup.LineNumsChecked);
+    QAction* copyNums = item(QStringLiteral("Line &numbering in copy"), LinkPopupItem::CopyLineNums);
+    copyNums->setCheckable(true);
+    copyNums->setChecked(popup.CopyLineNumsChecked);
+    if (defaultAction) m.setDefaultAction(defaultAction);
+    const QPoint at =
+        popup.AtTextCorner ? mapToGlobal(QPoint(marginRect_.left() + 1, codeRect_.top())) : QCursor::pos();
+    m.popup(at);
+}
+
+void CodeViewWidget::ShowProblemPopup(const std::vector<std::u16string>& captions,
+                                      const std::vector<int32_t>& problems) {
+    delete problemMenu_;
+    problemMenu_ = new QMenu(this);
+    for (size_t i = 0; i < captions.size() && i < problems.size(); ++i) {
+        QAction* a = problemMenu_->addAction(QString::fromStdU16String(captions[i]));
+        const int32_t nr = problems[i];
+        connect(a, &QAction::triggered, this, [this, nr] { interaction_->RunProblemItem(nr); });
+    }
+    problemMenu_->popup(QCursor::pos());
+}
+
+void CodeViewWidget::OpenWebAddress(std::u16string_view address) {
+    // The address passed the web-link check; QUrl checks it once more in strict mode before it
+    // reaches the desktop's opener as one argument.
+    const QUrl url(QString::fromStdU16String(std::u16string(address)), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid()) return;
+    if (scheme == QStringLiteral("mailto")
+            ? url.path().isEmpty()
+            : (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) || url.host().isEmpty())
+        return;
+    Launcher::Current().OpenDocument(url.toString(QUrl::FullyEncoded).toStdString());
+}
+
+void CodeViewWidget::RunCommand(LinkPopupItem item) {
+    switch (item) {
+        case LinkPopupItem::Copy:
+            CopyToClipboard();
+            break;
+        case LinkPopupItem::CopyHTML:
+            CopyHTMLToClipboard();
+            break;
+        case LinkPopupItem::Export:
+            ExportCode();
+            break;
+        case LinkPopupItem::ExportPDF:
+            PrintCode(1);
+            break;
+        case LinkPopupItem::Print:
+            PrintCode(0);
+            break;
+        case LinkPopupItem::LineNums:
+            Resize();
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Copies
+
+CodeCopySource CodeViewWidget::CopySource() const {
+    CodeCopySource source;
+    source.Text = model_->Text();
+    source.Range = model_->GetViewRange();
+    source.Links = &model_->Links();
+    source.Selection = interaction_->OrderedSelection();
+    const QFont font = GetCodeFont();
+    source.Font.Name = font.family().toStdU16String();
+    source.Font.Size = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    source.Font.Fixed = QFontInfo(font).fixedPitch();
+    source.Font.Measurable = true;
+    source.Font.DefaultName = FontSettings::DefaultFontname(0);
+    source.Font.MarginTwips = static_cast<double>(marginWidth_) * kTwips;
+    source.Font.MarginSpaceTwips = margin_.TextWidth(u" ");
+    source.NumberColor = format_.Colors[18];
+    return source;
+}
+
+void CodeViewWidget::PutOnClipboard(bool selectionOnly) {
+    const bool nums = OptionsModule::Options().Hypertext.CopyLineNums;
+    const CodeCopySource source = CopySource();
+    const std::u16string text =
+        selectionOnly ? CodeCopy::GetSelectedText(source, nums) : CodeCopy::GetViewText(source, nums);
+    std::u16string error;
+    std::vector<ClipboardItem> items;
+    auto step = [&](auto&& put) {
+        try {
+            put();
+        } catch (const std::exception& e) {
+            error = DescriptionOf(e);
+        }
+    };
+    step([&] { Clipboard::Current().SetItems({}); });
+    step([&] {
+        const std::string rtf = RTF::ToAnsi(CodeCopy::BuildRTF(source, selectionOnly, nums));
+        items.push_back({"text/rtf", rtf});
+        items.push_back({"application/rtf", rtf});
+        Clipboard::Current().SetItems(items);
+    });
+    step([&] {
+        items.push_back({"text/plain;charset=utf-8", ToUtf8(text)});
+        Clipboard::Current().SetItems(items);
+    });
+    if (!error.empty())
+        UserPrompts::Current().MsgBox(error, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                      u"Error copying to Clipboard");
+}
+
+void CodeViewWidget::CopyToClipboard() {
+    if (!IsCopyToClipboardEnabled()) return;
+    PutOnClipboard(interaction_->HasSelection());
+}
+
+void CodeViewWidget::CopyHTMLToClipboard() {
+    Clipboard::Current().SetItems({});
+    const std::u16string html = CodeCopy::BuildHTML(CopySource(), interaction_->HasSelection(),
+                                                    OptionsModule::Options().Hypertext.CopyLineNums, 1);
+    Clipboard::Current().SetItems({{"text/plain;charset=utf-8", ToUtf8(html)}});
+}
+
+void CodeViewWidget::ExportCode() {
+    const std::u16string filename = DazavazMainModule::AskSaveFilename(
+        u"",
+        u"HTML file (*.html;*.htm)|*.html;*.htm|RTF file (*.rtf)|*.rtf|UTF-8 text file (*.txt)|*.txt|"
+        u"Plain text file (*.txt)|*.txt",
+        exportFilterIndex_, u"Export code as", 0x8806);
+    if (filename.empty()) return;
+    const bool selection = interaction_->HasSelection();
+    const bool nums = OptionsModule::Options().Hypertext.LineNums;
+    const CodeCopySource source = CopySource();
+    auto text = [&] {
+        return selection ? CodeCopy::GetSelectedText(source, nums) : CodeCopy::GetViewText(source, nums);
+    };
+    bool saved = false;
+    ReportFileType type = ReportFileType::Text;
+    switch (exportFilterIndex_) {
+        case 1:
+            saved = ExtFilesave::SaveTextFile(
+                filename,
+                u"<HTML><BODY>" + CodeCopy::BuildHTML(source, selection, nums, 0) + u"</BODY></HTML>", 65001);
+            type = ReportFileType::HTML;
+            break;
+        case 2:
+            saved = SaveFileModule::SaveTextFile(filename, CodeCopy::BuildRTF(source, selection, nums));
+            type = ReportFileType::RTF;
+            break;
+        case 3:
+            saved = ExtFilesave::SaveTextFile(filename, text(), 65001);
+            break;
+        case 4:
+            saved = SaveFileModule::SaveTextFile(filename, text());
+            break;
+        default:
+            return;
+    }
+    if (saved) Viewer::OpenReport(filename, type);
+}
+
+}  // namespace codrovan
+
+namespace codrovan {
+void CodeViewWidget::PrintCode(int32_t) {}
 }  // namespace codrovan
