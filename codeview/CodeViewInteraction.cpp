@@ -465,8 +465,11 @@ bool CodeViewInteraction::ResolveLinkDest(int32_t link, int32_t choice, int32_t&
         destType = refType;
         destNr = refNr;
     }
-    if (destType == LinkTarget::LogModule) {
-        const int32_t logModule = destNr;
+    // A declaration item of a class chosen in the popup leads to its own module even when the
+    // hypertext pass already resolved the link to the nearest one.
+    const bool chosenClass = choice >= 0 && refType == LinkTarget::LogModule && refNr > 0;
+    if (destType == LinkTarget::LogModule || chosenClass) {
+        const int32_t logModule = chosenClass ? refNr : destNr;
         destType = LinkTarget::VBModule;
         if (choice < 0) {
             destNr =

@@ -20,6 +20,7 @@
 #include "database/XRefTable.h"
 #include "gui/core/OptionsModule.h"
 #include "platform/Utf.h"
+#include "problems/store/Problems.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 
@@ -503,6 +504,92 @@ TEST_F(CodeViewInteractionTest, GotoDeclarationsAndReferences) {
         interaction.GotoXRef(atModule);
         EXPECT_EQ(surface.views.back().type, 2);
     }
+}
+
+TEST_F(CodeViewInteractionTest, APartialClassOpensTheNearerFileAndListsBoth) {
+    Analyze("Ledger/Ledger.sln");
+    // A link to the class Journal, declared in Journal.vb and JournalLines.vb.
+    int32_t journal = 0;
+    for (int32_t l = 1; l <= LogModules().Count(); ++l)
+        if (LogModules()[l].Name == u"Journal") journal = l;
+    ASSERT_GT(journal, 0);
+    const int32_t lines = FileEnding(u"JournalLines.vb");
+    model.SetCurrentView(lines, 1, u"");
+    PaintRanges();
+    int32_t link = -1;
+    for (int32_t k = 0; k < model.Links().Hyperlinks && link < 0; ++k) {
+        int32_t t = 0, n = 0, dt = 0, dn = 0;
+        model.Links().GetLinkRefData(k, t, n);
+        model.Links().GetLinkDestData(k, dt, dn);
+        if ((t == LinkTarget::LogModule && n == journal) || (dt == LinkTarget::LogModule && dn == journal))
+            link = k;
+    }
+    ASSERT_GE(link, 0) << "no link to the class in JournalLines.vb";
+    interaction.PopupForLink(link);
+    ASSERT_FALSE(surface.popups.empty());
+    const LinkPopup& p = surface.popups.back();
+    ASSERT_EQ(p.Declarations.size(), 2u);
+    EXPECT_NE(p.Declarations[0].find(u"Journal.vb"), std::u16string::npos);
+    EXPECT_NE(p.Declarations[1].find(u"JournalLines.vb"), std::u16string::npos);
+    EXPECT_TRUE(p.DeclarationSeparator);
+    EXPECT_EQ(p.DefaultItem, 1);  // the module of the shown file
+    // A click opens the nearer module (the one shown); the first item the other file.
+    double x = 0, y = 0;
+    LinkPoint(link, x, y);
+    interaction.MouseDown(1, 0, x, y);
+    ASSERT_FALSE(surface.views.empty());
+    EXPECT_EQ(model.ViewFileNr(), lines);
+    // The popup of the shown file's link: its first item leads to the other file.
+    model.SetCurrentView(lines, 1, u"");
+    interaction.PopupForLink(link);
+    interaction.RunPopupItem(LinkPopupItem::Declaration, 0);
+    EXPECT_EQ(model.ViewFileNr(), FileEnding(u"Journal.vb"));
+}
+
+TEST_F(CodeViewInteractionTest, MarginIconsClicksAndTheProblemPopup) {
+    Analyze("Inventory/Inventory.vbg");
+    int32_t file = 0, line = 0;
+    for (int32_t f = 1; f <= Files().Count() && line == 0; ++f) {
+        if (!Files()[f].CodeParsed || Files()[f].IsBinary) continue;
+        for (int32_t l = 1; l <= 200 && line == 0; ++l)
+            if (Problems::Current().GetProblemOnLine(f, l) != 0) {
+                file = f;
+                line = l;
+            }
+    }
+    ASSERT_GT(line, 0);
+    model.SetCurrentView(file, 1, u"");
+    events.log.clear();
+    const double y = 240.0 * (line - 1) + 100;
+    interaction.MarginMouseMove(0, 0, 150, y);
+    EXPECT_EQ(surface.marginPointer, CodePointer::Hand);
+    EXPECT_EQ(events.log,
+              std::vector<std::string>{"OnProblemIcon " +
+                                       std::to_string(Problems::Current().GetProblemOnLine(file, line))});
+    interaction.MarginMouseMove(0, 0, 600, y);
+    EXPECT_EQ(surface.marginPointer, CodePointer::Default);
+    interaction.MarginMouseMove(0, 0, -15, y);
+    EXPECT_EQ(surface.marginPointer, CodePointer::SizeWE);
+    events.log.clear();
+    interaction.MarginMouseDown(1, 0, 150, y);
+    EXPECT_EQ(events.log, std::vector<std::string>{"RequireProblemsForLine " + std::to_string(file) + " " +
+                                                   std::to_string(line)});
+    interaction.MarginMouseDown(2, 0, 150, y);
+    ASSERT_EQ(surface.problemPopups.size(), 1u);
+    const std::vector<int32_t> problems = Problems::Current().MakePopupMenu(file, line);
+    ASSERT_EQ(surface.problemPopups[0].size(), problems.size());
+    std::u16string expected;
+    for (const char16_t c : Problems::Current().Description(problems[0], 4)) {
+        expected += c;
+        if (c == u'&') expected += u'&';
+    }
+    EXPECT_EQ(surface.problemPopups[0][0], expected);
+    // The context-menu key over the margin opens the same popup.
+    interaction.ContextMenuKey(150 - surface.MarginWidthTwips(), y);
+    EXPECT_EQ(surface.problemPopups.size(), 2u);
+    // Right of the icons, the general popup.
+    interaction.MarginMouseDown(2, 0, 600, y);
+    EXPECT_EQ(surface.popups.back().HyperlinkNr, -1);
 }
 
 }  // namespace
