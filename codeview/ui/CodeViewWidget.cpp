@@ -922,13 +922,17 @@ void CodeViewWidget::PutOnClipboard(bool selectionOnly) {
     step([&] { Clipboard::Current().SetItems({}); });
     step([&] {
         const std::string rtf = RTF::ToAnsi(CodeCopy::BuildRTF(source, selectionOnly, nums));
-        items.push_back({"text/rtf", rtf});
-        items.push_back({"application/rtf", rtf});
-        Clipboard::Current().SetItems(items);
+        std::vector<ClipboardItem> with = items;
+        with.push_back({"text/rtf", rtf});
+        with.push_back({"application/rtf", rtf});
+        Clipboard::Current().SetItems(with);
+        items = std::move(with);
     });
     step([&] {
-        items.push_back({"text/plain;charset=utf-8", ToUtf8(text)});
-        Clipboard::Current().SetItems(items);
+        // What earlier steps put stays; a failed step adds nothing.
+        std::vector<ClipboardItem> with = items;
+        with.push_back({"text/plain;charset=utf-8", ToUtf8(text)});
+        Clipboard::Current().SetItems(with);
     });
     if (!error.empty())
         UserPrompts::Current().MsgBox(error, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
