@@ -15,18 +15,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/input/ChooseFilesHelper.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "analysis/text/VBParse.h"
 #include "codeview/CodeViewEvents.h"
+#include "codeview/PrintCode.h"
 #include "codeview/WebLink.h"
+#include "codeview/ui/PrintCodeDlg.h"
 #include "common/Colors.h"
 #include "common/DazavazMainModule.h"
 #include "common/ExtFilesave.h"
+#include "common/Filename.h"
+#include "common/FormatNum.h"
 #include "common/ProgramInfo.h"
 #include "database/Tables.h"
 #include "gui/Cursor.h"
 #include "gui/FontSettings.h"
 #include "gui/Resources.h"
 #include "gui/ScrollBarLib.h"
+#include "gui/VISUALFX.h"
 #include "gui/WheelMouse.h"
 #include "gui/core/FontLogic.h"
 #include "gui/core/OptionsModule.h"
@@ -39,6 +47,7 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
+#include "resolution/Phase2Services.h"
 #include "windows/dialogs/DazavazMainModule.h"
 
 namespace codrovan {
@@ -991,6 +1000,84 @@ void CodeViewWidget::ExportCode() {
 
 }  // namespace codrovan
 
+// ---- Printing
+
 namespace codrovan {
-void CodeViewWidget::PrintCode(int32_t) {}
+
+void CodeViewWidget::PrintCode(int32_t device) {
+    const bool shown = inCodeMode_ && model_->TextIsCode();
+    const bool selected = interaction_->HasSelection();
+    PrintCodeDlg dialog(this, printServices_);
+    const bool enableView = shown && model_->ViewType() != 1;
+    const bool enableBrackets = AnalysisState().AnalysisPhase == 2;
+    const bool confirmed =
+        printDialogRunner_ ? printDialogRunner_(dialog, device, shown, selected, enableView, enableBrackets)
+                           : dialog.Display(device, shown, selected, enableView, enableBrackets, true);
+    if (!confirmed) return;
+    VISUALFX::ShowHourglass();
+    const PrintCodeDlgLogic& chosen = dialog.Logic();
+    const bool selectedCode = chosen.Chosen() == PrintCodeDlgLogic::Selected;
+    const bool several = chosen.Chosen() == PrintCodeDlgLogic::Files;
+    const std::u16string title =
+        several ? u"Source code" : Filename::GetFilenameParts(Files()[model_->ViewFileNr()].Path).Name;
+    ::codrovan::PrintCode job;
+    if (job.Start(title, device, chosen.Linenums, static_cast<uint8_t>(std::max(1, chosen.Columns())),
+                  chosen.Monochrome, chosen.Filename())) {
+        if (several) {
+            const StringList<int64_t> files = ChooseFilesHelper::GetSelectedFilesList(chosen.FileChooser());
+            for (int32_t i = 0; i < files.Count(); ++i) {
+                SetCurrentView(static_cast<int32_t>(files.Data(i)), 1, u"");
+                PrintView(job, false, chosen.Brackets(), chosen.Highlight, device);
+            }
+            job.PrintTOC();
+        } else {
+            if (chosen.Chosen() == PrintCodeDlgLogic::FullFile) SetCurrentView(model_->ViewFileNr(), 1, u"");
+            PrintView(job, selectedCode, chosen.Brackets(), chosen.Highlight, device);
+        }
+        job.EndJob();
+        if (device == 1) Viewer::OpenReport(chosen.Filename(), ReportFileType::PDF);
+    }
+    VISUALFX::RestoreMousePointer();
+}
+
+bool CodeViewWidget::PrintView(::codrovan::PrintCode& job, bool selectedOnly, bool brackets, bool highlight,
+                               int32_t device) {
+    const CodeViewRange range = model_->GetViewRange();
+    if (range.StartPos <= 0 || range.EndPos < range.StartPos) {
+        UserPrompts::Current().MsgBox(u"Error, nothing to print.", MsgBoxButtons::vbOKOnly,
+                                      MsgBoxIcon::vbCritical, std::u16string(ProgramInfo::kTitle));
+        return false;
+    }
+    const CodeCopySource source = CopySource();
+    std::u16string text;
+    int32_t firstNr = range.FirstLine, firstIndex = 1;
+    if (selectedOnly && interaction_->HasSelection()) {
+        const CodeSelection s = interaction_->OrderedSelection();
+        text = CodeCopy::GetSelectedText(source, false);
+        firstNr = range.FirstLine + s.First.Line - 1;
+        firstIndex = s.First.Line;
+        // The first line keeps its columns.
+        if (s.First.Column > 0) text.insert(0, static_cast<size_t>(s.First.Column), u' ');
+    } else {
+        text = CodeCopy::GetViewText(source, false);
+    }
+    const FileRecord& file = Files()[model_->ViewFileNr()];
+    std::u16string subtitle;
+    if (file.Date) {
+        const auto t = static_cast<std::time_t>(file.Date->time_since_epoch().count());
+        std::tm local{};
+        if (localtime_r(&t, &local))
+            subtitle = u"(" +
+                       FormatNum::FormatShortDate(
+                           DateTimeParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0, 0}) +
+                       u")";
+    }
+    Indentation* blocks = brackets ? &CurrentPhase2Services().FileIndentation(model_->ViewFileNr()) : nullptr;
+    HypertextFX plain(format_);
+    const HypertextFX& links = highlight ? model_->Links() : plain;
+    (void)device;
+    return job.PrintIt(Filename::GetFilenameParts(file.Path).Name, subtitle, text, links, firstNr, firstIndex,
+                       blocks);
+}
+
 }  // namespace codrovan

@@ -11,6 +11,7 @@
 
 #include "codeview/CodeViewInteraction.h"
 #include "codeview/CodeViewModel.h"
+#include "codeview/PrintCodeDlgLogic.h"
 #include "codeview/ui/PictureBox.h"
 #include "gui/core/Mouse.h"
 
@@ -20,6 +21,8 @@ class QScrollBar;
 namespace codrovan {
 
 class CodeViewEvents;
+class PrintCode;
+class PrintCodeDlg;
 
 class CodeViewWidget final : public QWidget, private CodeViewSurface, private MouseEvents {
     Q_OBJECT
@@ -50,6 +53,16 @@ class CodeViewWidget final : public QWidget, private CodeViewSurface, private Mo
     void ExportCode();
     // Prints (device 0) or exports as PDF (device 1) through the print code dialog.
     void PrintCode(int32_t device);
+    // Prints the view, or its selection, into an open job; false (after the message "Error,
+    // nothing to print.") for a view without text range.
+    bool PrintView(::codrovan::PrintCode& job, bool selectedOnly, bool brackets, bool highlight,
+                   int32_t device);
+    // Runs the print dialog in place of its modal Display (tests drive it without a message loop),
+    // and the services the dialog gets.
+    using PrintDialogRunner = std::function<bool(PrintCodeDlg& dialog, int32_t device, bool enableFile,
+                                                 bool enableSelected, bool enableView, bool enableBrackets)>;
+    void SetPrintDialogRunner(PrintDialogRunner runner) { printDialogRunner_ = std::move(runner); }
+    void SetPrintServices(PrintCodeDlgLogic::Services services) { printServices_ = std::move(services); }
     // The last link and problem popups, kept for the tests (shown with popup(), not exec()).
     QMenu* LinkMenu() const { return linkMenu_; }
     QMenu* ProblemMenu() const { return problemMenu_; }
@@ -159,6 +172,8 @@ class CodeViewWidget final : public QWidget, private CodeViewSurface, private Mo
     QMenu* linkMenu_ = nullptr;
     QMenu* problemMenu_ = nullptr;
     int32_t exportFilterIndex_ = 0;
+    PrintDialogRunner printDialogRunner_;
+    PrintCodeDlgLogic::Services printServices_;
     double selLeft_ = 0, selRight_ = 0;  // the last painted selection row's edges
     PictureBox code_, margin_;
     QRect codeRect_, marginRect_;
