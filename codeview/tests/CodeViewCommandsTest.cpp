@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "analysis/driver/AnalysisSetup.h"
 #include "codeview/CodeViewEvents.h"
 #include "codeview/ui/CodeViewWidget.h"
+#include "codeview/ui/PrintCodeDlg.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
 #include "gui/core/OptionsModule.h"
@@ -22,10 +24,12 @@
 #include "platform/Clipboard.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "testsupport/FakePrinterSystem.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 namespace {
@@ -196,6 +200,95 @@ TEST_F(CodeViewCommandsTest, ExportsWriteTheirFormsAndOpenTheirViewers) {
     EXPECT_EQ(launcher.Calls().size(), calls);
     for (const int32_t kind : {0, 2, 4}) Viewer::Config(kind) = Viewer::ViewerConfig{};
     unsetenv("XDG_DATA_HOME");
+}
+
+std::string PdfText(const std::string& path) {
+    std::string out;
+    if (FILE* pipe = ::popen(("/usr/bin/pdftotext '" + path + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+TEST_F(CodeViewCommandsTest, PrintingSeveralFilesToPDF) {
+    FakePrinterSystem printers;
+    RecordingLauncher launcher;
+    const std::string pdf = testing::TestTempPath("code.pdf");
+    // Two files ticked; the second made empty of code: it is skipped with the message.
+    int32_t order = 0, stock = 0;
+    for (int32_t f = 1; f <= Files().Count(); ++f) {
+        if (TextView::EndsWithNoCase(Files()[f].Path, u"clsOrder.cls")) order = f;
+        if (TextView::EndsWithNoCase(Files()[f].Path, u"modStock.bas")) stock = f;
+    }
+    ASSERT_GT(order, 0);
+    ASSERT_GT(stock, 0);
+    PrintCodeDlgLogic::Services services;
+    services.ChooseFilesDialog = [&](ChooseFiles& files, const std::u16string&) {
+        files.Selected(modData, true);
+        files.Selected(order, true);
+        files.Selected(stock, true);
+        return 1;
+    };
+    services.AskPdfFilename = [&] { return FromUtf8(pdf); };
+    view.SetPrintServices(services);
+    view.SetPrintDialogRunner(
+        [](PrintCodeDlg& dialog, int32_t device, bool file, bool selected, bool v, bool brackets) {
+            dialog.Prepare(device, file, selected, v, brackets, true);
+            dialog.Logic().ClickOption(PrintCodeDlgLogic::Files);
+            return dialog.Logic().ClickPrint() && dialog.Finish();
+        });
+    const int32_t savedStart = Files()[order].CodeStartPos;
+    Files()[order].CodeStartPos = 1 << 30;
+    prompts.Answer(MsgBoxResult::vbOK);
+    view.PrintCode(1);
+    Files()[order].CodeStartPos = savedStart;
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Error, nothing to print.", MsgBoxIcon::vbCritical,
+                                           MsgBoxButtons::vbOKOnly)});
+    // The last file printed stays shown; the PDF holds the others' titles and opens in its viewer.
+    EXPECT_EQ(view.Model().ViewFileNr(), stock);
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("modData.bas"), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("modStock.bas"), std::string::npos);
+    EXPECT_EQ(text.find("clsOrder.cls"), std::string::npos);
+    EXPECT_NE(text.find("Public Function LoadOrders"), std::string::npos);
+    ASSERT_FALSE(launcher.Calls().empty());
+    EXPECT_EQ(launcher.Calls().back().argv.back(), pdf);
+
+    // A job that cannot start prints nothing: a PDF file in a folder that does not exist.
+    const size_t calls = launcher.Calls().size();
+    services.AskPdfFilename = [] { return std::u16string(u"/nonexistent-folder/x/code.pdf"); };
+    view.SetPrintServices(services);
+    view.SetPrintDialogRunner(
+        [](PrintCodeDlg& dialog, int32_t device, bool file, bool selected, bool v, bool b) {
+            dialog.Prepare(device, file, selected, v, b, true);
+            dialog.Logic().ClickOption(PrintCodeDlgLogic::FullFile);
+            return dialog.Logic().ClickPrint() && dialog.Finish();
+        });
+    prompts.Answer(MsgBoxResult::vbOK);
+    view.PrintCode(1);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text.rfind(u"Error #53 creating file /nonexistent-folder/x/code.pdf", 0),
+              0u);
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-folder/x/code.pdf"));
+    EXPECT_EQ(launcher.Calls().size(), calls);
+}
+
+TEST_F(CodeViewCommandsTest, TheHelpPageLinks) {
+    EXPECT_FALSE(view.HelpLinks()[0]->isVisible());  // a code view shows none
+    view.ClearToInitState();
+    ASSERT_EQ(view.HelpLinks().size(), 5u);
+    EXPECT_TRUE(view.HelpLinks()[4]->isVisible());
+    EXPECT_EQ(view.HelpLinks()[4]->text(), QStringLiteral("<a href=\"#\">Can't view help?</a>"));
+    // No help file: the topics open nothing and "Can't view help?" names the expected path.
+    htmlhelp::SetHelpFile(u"/nonexistent/codrovan.chm");
+    view.ClickHelpLink(0);
+    prompts.Answer(MsgBoxResult::vbOK);
+    view.ClickHelpLink(4);
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Help file is missing:\r\n/nonexistent/codrovan.chm",
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    htmlhelp::SetHelpFile(u"");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "codeview/ui/CodeViewWidget.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ChooseFilesHelper.h"
@@ -29,6 +32,7 @@
 #include "common/Filename.h"
 #include "common/FormatNum.h"
 #include "common/ProgramInfo.h"
+#include "common/ShellAPI.h"
 #include "database/Tables.h"
 #include "gui/Cursor.h"
 #include "gui/FontSettings.h"
@@ -49,6 +53,7 @@
 #include "problems/store/Problems.h"
 #include "resolution/Phase2Services.h"
 #include "windows/dialogs/DazavazMainModule.h"
+#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 
@@ -154,6 +159,14 @@ CodeViewWidget::CodeViewWidget(QWidget* parent)
         model_->SetHScrollValue(v);
         PaintCode();
     });
+    // The help page: a label and five links to the help file.
+    helpLabel_ = new QLabel(QStringLiteral("A few useful links to the help file."), this);
+    for (const char* text : {"Help contents", "Introduction", "Tour", "Main window", "Can't view help?"}) {
+        auto* link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromLatin1(text)), this);
+        const auto index = static_cast<int32_t>(helpLinks_.size());
+        connect(link, &QLabel::linkActivated, this, [this, index] { ClickHelpLink(index); });
+        helpLinks_.push_back(link);
+    }
     // The control starts on the help page.
     code_.SetBackColor(0xFFFFFF);
     Resize();
@@ -232,6 +245,16 @@ void CodeViewWidget::SetMode(int32_t mode) {
         PaintHyperMargin();
     }
     inCodeMode_ = mode == 1;
+    if (helpLabel_) {
+        int y = 16;
+        helpLabel_->setVisible(mode == 0);
+        helpLabel_->move(marginWidth_ + 12, y);
+        for (QLabel* link : helpLinks_) {
+            y += 22;
+            link->setVisible(mode == 0);
+            link->move(marginWidth_ + 24, y);
+        }
+    }
 }
 
 void CodeViewWidget::Resize() {
@@ -1025,7 +1048,7 @@ void CodeViewWidget::PrintCode(int32_t device) {
                   chosen.Monochrome, chosen.Filename())) {
         if (several) {
             const StringList<int64_t> files = ChooseFilesHelper::GetSelectedFilesList(chosen.FileChooser());
-            for (int32_t i = 0; i < files.Count(); ++i) {
+            for (int32_t i = 1; i <= files.Count(); ++i) {
                 SetCurrentView(static_cast<int32_t>(files.Data(i)), 1, u"");
                 PrintView(job, false, chosen.Brackets(), chosen.Highlight, device);
             }
@@ -1078,6 +1101,35 @@ bool CodeViewWidget::PrintView(::codrovan::PrintCode& job, bool selectedOnly, bo
     (void)device;
     return job.PrintIt(Filename::GetFilenameParts(file.Path).Name, subtitle, text, links, firstNr, firstIndex,
                        blocks);
+}
+
+}  // namespace codrovan
+
+namespace codrovan {
+
+void CodeViewWidget::ClickHelpLink(int32_t index) {
+    static constexpr std::u16string_view kTopics[] = {u"index.html", u"introduction.html", u"tour1.html",
+                                                      u"mainwin.html"};
+    if (index >= 0 && index < 4) {
+        DazavazMainModule::ShowHelpTopic(kTopics[index]);
+        return;
+    }
+    std::u16string path = htmlhelp::GetHelpFile();
+    if (path.empty()) {
+        const QString folder = QCoreApplication::applicationDirPath();
+        path = (folder + QStringLiteral("/codrovan.chm")).toStdU16String();
+    }
+    if (std::filesystem::exists(std::filesystem::path(ToUtf8(path)))) {
+        const std::u16string name = Filename::GetFilenameParts(path).Name;
+        if (UserPrompts::Current().MsgBox(u"If help doesn't work, right-click the help file " + name +
+                                              u" and select Properties. Choose Unblock. Try now?",
+                                          MsgBoxButtons::vbOKCancel, MsgBoxIcon::vbQuestion,
+                                          std::u16string(ProgramInfo::kTitle)) == MsgBoxResult::vbOK)
+            ShellAPI::ShellExecuteFile(path, true, u"properties");
+    } else {
+        UserPrompts::Current().MsgBox(u"Help file is missing:\r\n" + path, MsgBoxButtons::vbOKOnly,
+                                      MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
+    }
 }
 
 }  // namespace codrovan

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "codeview/CodeViewInteraction.h"
 #include "codeview/CodeViewModel.h"
@@ -15,6 +16,7 @@
 #include "codeview/ui/PictureBox.h"
 #include "gui/core/Mouse.h"
 
+class QLabel;
 class QMenu;
 class QScrollBar;
 
@@ -63,6 +65,10 @@ class CodeViewWidget final : public QWidget, private CodeViewSurface, private Mo
                                                  bool enableSelected, bool enableView, bool enableBrackets)>;
     void SetPrintDialogRunner(PrintDialogRunner runner) { printDialogRunner_ = std::move(runner); }
     void SetPrintServices(PrintCodeDlgLogic::Services services) { printServices_ = std::move(services); }
+    // The help page's links, from the top: "Help contents", "Introduction", "Tour", "Main window"
+    // and "Can't view help?".
+    void ClickHelpLink(int32_t index);
+    const std::vector<QLabel*>& HelpLinks() const { return helpLinks_; }
     // The last link and problem popups, kept for the tests (shown with popup(), not exec()).
     QMenu* LinkMenu() const { return linkMenu_; }
     QMenu* ProblemMenu() const { return problemMenu_; }
@@ -173,6 +179,8 @@ class CodeViewWidget final : public QWidget, private CodeViewSurface, private Mo
     QMenu* problemMenu_ = nullptr;
     int32_t exportFilterIndex_ = 0;
     PrintDialogRunner printDialogRunner_;
+    QLabel* helpLabel_ = nullptr;
+    std::vector<QLabel*> helpLinks_;
     PrintCodeDlgLogic::Services printServices_;
     double selLeft_ = 0, selRight_ = 0;  // the last painted selection row's edges
     PictureBox code_, margin_;
