@@ -1,26 +1,59 @@
 #include "codeview/ui/CodeViewWidget.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "analysis/driver/AnalysisSetup.h"
+#include "analysis/input/ChooseFilesHelper.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "analysis/text/VBParse.h"
+#include "codeview/CodeViewEvents.h"
+#include "codeview/PrintCode.h"
+#include "codeview/WebLink.h"
+#include "codeview/ui/PrintCodeDlg.h"
 #include "common/Colors.h"
 #include "common/DazavazMainModule.h"
+#include "common/ExtFilesave.h"
+#include "common/Filename.h"
+#include "common/FormatNum.h"
 #include "common/ProgramInfo.h"
+#include "common/ShellAPI.h"
 #include "database/Tables.h"
+#include "gui/Cursor.h"
 #include "gui/FontSettings.h"
 #include "gui/Resources.h"
 #include "gui/ScrollBarLib.h"
+#include "gui/VISUALFX.h"
+#include "gui/WheelMouse.h"
+#include "gui/core/FontLogic.h"
 #include "gui/core/OptionsModule.h"
+#include "output/RTF.h"
+#include "output/SaveFileModule.h"
+#include "output/Viewer.h"
+#include "platform/Clipboard.h"
+#include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
+#include "resolution/Phase2Services.h"
+#include "windows/dialogs/DazavazMainModule.h"
+#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 
@@ -90,7 +123,23 @@ CodeViewWidget::CodeViewWidget(QWidget* parent)
         UserPrompts::Current().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly,
                                       MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
     };
+    host.FileSelected = [this](int32_t nr) {
+        interaction_->GeneralUpdate();
+        if (events_) events_->FileSelected(nr);
+    };
+    host.ModuleSelected = [this](int32_t nr) {
+        if (events_) events_->ModuleSelected(nr);
+    };
+    host.ProcedureSelected = [this](int32_t nr) {
+        if (events_) events_->ProcedureSelected(nr);
+    };
     model_ = std::make_unique<CodeViewModel>(format_, host);
+    interaction_ = std::make_unique<CodeViewInteraction>(*model_, static_cast<CodeViewSurface&>(*this),
+                                                         OptionsModule::Options().Hypertext);
+    mouse_.SetEvents(this);
+    WheelMouse::Init(mouse_, this, this);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     code_.SetScrollSource([this] { return model_->VScrollValue(); });
     vScroll_ = new QScrollBar(Qt::Vertical, this);
     hScroll_ = new QScrollBar(Qt::Horizontal, this);
@@ -110,12 +159,27 @@ CodeViewWidget::CodeViewWidget(QWidget* parent)
         model_->SetHScrollValue(v);
         PaintCode();
     });
+    // The help page: a label and five links to the help file.
+    helpLabel_ = new QLabel(QStringLiteral("A few useful links to the help file."), this);
+    for (const char* text : {"Help contents", "Introduction", "Tour", "Main window", "Can't view help?"}) {
+        auto* link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromLatin1(text)), this);
+        const auto index = static_cast<int32_t>(helpLinks_.size());
+        connect(link, &QLabel::linkActivated, this, [this, index] { ClickHelpLink(index); });
+        helpLinks_.push_back(link);
+    }
     // The control starts on the help page.
     code_.SetBackColor(0xFFFFFF);
     Resize();
 }
 
-CodeViewWidget::~CodeViewWidget() = default;
+CodeViewWidget::~CodeViewWidget() {
+    WheelMouse::Terminate(mouse_);
+}
+
+void CodeViewWidget::SetEvents(CodeViewEvents* events) {
+    events_ = events;
+    interaction_->SetEvents(events);
+}
 
 QFont CodeViewWidget::GetCodeFont() const {
     QFont font;
@@ -149,6 +213,11 @@ void CodeViewWidget::SetCurrentView(int32_t value, int32_t viewType, std::u16str
                                     int32_t lineNr, int32_t numLinesToSelect, bool highlightMargin) {
     const int64_t builds = model_->Builds();
     model_->SetCurrentView(value, viewType, highlight, lineNr, numLinesToSelect, highlightMargin);
+    if (model_->Builds() != builds) interaction_->GeneralUpdate();
+    if (model_->SelectedRowCount() > 0) {
+        const int32_t first = model_->SelectedFirstRow();
+        interaction_->SelectRows(first, first + model_->SelectedRowCount() - 1);
+    }
     if (model_->Builds() != builds) {
         // A rebuilt view may have a new font (hex dumps), row count and longest row.
         ApplyCodeFont(code_);
@@ -176,6 +245,16 @@ void CodeViewWidget::SetMode(int32_t mode) {
         PaintHyperMargin();
     }
     inCodeMode_ = mode == 1;
+    if (helpLabel_) {
+        int y = 16;
+        helpLabel_->setVisible(mode == 0);
+        helpLabel_->move(marginWidth_ + 12, y);
+        for (QLabel* link : helpLinks_) {
+            y += 22;
+            link->setVisible(mode == 0);
+            link->move(marginWidth_ + 24, y);
+        }
+    }
 }
 
 void CodeViewWidget::Resize() {
@@ -284,6 +363,7 @@ void CodeViewWidget::UpdateHypertext(bool forceAnalyze) {
 }
 
 void CodeViewWidget::ClearToInitState() {
+    interaction_->ClearSelection();
     model_->ClearView();
     PaintHyperMargin();
     code_.Cls();
@@ -354,6 +434,7 @@ void CodeViewWidget::PaintCode() {
                 const FileRecord& file = Files()[model_->ViewFileNr()];
                 if (file.CodeParsed && !file.IsBinary) PaintLineLimit(spaceW);
             }
+            const CodeSelection selection = interaction_->OrderedSelection();
             // The first link of the top row by binary search: links are stored in row order.
             int32_t k = model_->FirstLinkOfRow(top + 1);
             for (size_t i = 0; i < shown.size(); ++i) {
@@ -392,6 +473,8 @@ void CodeViewWidget::PaintCode() {
                 if (code_.CurrentX() <= code_.ScaleWidth() && printed < row.size())
                     code_.PrintUnicode(row.substr(printed));
                 code_.SetCurrentY(code_.CurrentY() + rowH);
+                if (selection.On && r >= selection.First.Line && r <= selection.Last.Line)
+                    PaintSelectionRow(r, selection, rowH, spaceW);
             }
             lastPaintRows_ = model_->RowsRead() - readBefore;
         }
@@ -414,8 +497,9 @@ void CodeViewWidget::PaintCode() {
         } catch (const std::exception&) {
             // No kept image to print into: the window shows the text itself.
         }
-    } else if (updateHistory_) {
-        updateHistory_(model_->VScrollValue());
+    } else {
+        if (updateHistory_) updateHistory_(model_->VScrollValue());
+        if (events_) events_->UpdateHistory(model_->VScrollValue());
     }
     update();
 }
@@ -478,9 +562,9 @@ void CodeViewWidget::resizeEvent(QResizeEvent*) {
 }
 
 void CodeViewWidget::wheelEvent(QWheelEvent* event) {
-    model_->SetVScrollValue(model_->VScrollValue() - event->angleDelta().y() / 40);
-    SyncScrollBars();
-    PaintCode();
+    // Reached only when the Mouse hook did not take the turn.
+    mouse_.Wheel(event->angleDelta().y(), 0, 0);
+    event->accept();
 }
 
 void CodeViewWidget::paintEvent(QPaintEvent*) {
@@ -499,6 +583,553 @@ void CodeViewWidget::paintEvent(QPaintEvent*) {
     p.setPen(FromBGR(System(kColorButtonShadow)));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+}  // namespace codrovan
+
+// ---- Interaction: the surface of the Qt-free controller
+
+namespace codrovan {
+
+namespace {
+
+int32_t ShiftOf(Qt::KeyboardModifiers m) {
+    int32_t shift = 0;
+    if (m & Qt::ShiftModifier) shift |= CodeViewInteraction::kShift;
+    if (m & Qt::ControlModifier) shift |= CodeViewInteraction::kCtrl;
+    if (m & Qt::AltModifier) shift |= CodeViewInteraction::kAlt;
+    return shift;
+}
+
+int32_t ButtonsOf(Qt::MouseButtons b) {
+    int32_t buttons = 0;
+    if (b & Qt::LeftButton) buttons |= CodeViewInteraction::kLeft;
+    if (b & Qt::RightButton) buttons |= CodeViewInteraction::kRight;
+    return buttons;
+}
+
+// The Windows virtual-key code of a Qt key the handler knows; 0 for others.
+int16_t VirtualKey(int key) {
+    switch (key) {
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Menu:
+            return 93;
+        case Qt::Key_F10:
+            return 121;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+double CodeViewWidget::RowHeight() {
+    code_.SetBold(false);
+    return std::nearbyint(code_.TextHeight(u"W"));
+}
+
+double CodeViewWidget::SpaceWidth() {
+    const bool bold = code_.Bold();
+    code_.SetBold(false);
+    const double w = code_.TextWidth(u" ");
+    code_.SetBold(bold);
+    return w;
+}
+
+double CodeViewWidget::TextWidth(std::u16string_view text, bool bold) {
+    const bool was = code_.Bold();
+    if (was != bold) code_.SetBold(bold);
+    const double w = code_.TextWidth(text);
+    if (was != bold) code_.SetBold(was);
+    return w;
+}
+
+void CodeViewWidget::SetCodePointer(CodePointer pointer) {
+    switch (pointer) {
+        case CodePointer::Hand:
+            Cursor::SetHandCursor(*this);
+            break;
+        case CodePointer::IBeam:
+            setCursor(Qt::IBeamCursor);
+            break;
+        case CodePointer::Hourglass:
+            setCursor(Qt::WaitCursor);
+            break;
+        case CodePointer::SizeWE:
+            setCursor(Qt::SizeHorCursor);
+            break;
+        case CodePointer::Default:
+            unsetCursor();
+            break;
+    }
+}
+
+void CodeViewWidget::SetMarginPointer(CodePointer pointer) {
+    SetCodePointer(pointer);
+}
+
+void CodeViewWidget::ScrollChanged() {
+    SyncScrollBars();
+    PaintCode();
+}
+
+int32_t CodeViewWidget::VLargeChange() {
+    return vScroll_->pageStep();
+}
+
+int32_t CodeViewWidget::HLargeChange() {
+    return hScroll_->pageStep();
+}
+
+int32_t CodeViewWidget::VSmallChange() {
+    return vScroll_->singleStep();
+}
+
+double CodeViewWidget::IconColumnWidth() {
+    const int rowPixels = static_cast<int>(std::nearbyint(margin_.TextHeight(u"W") / kTwips));
+    return static_cast<double>(Resources::GetProblemImages(rowPixels - 4).Size + 3) * kTwips;
+}
+
+QPoint CodeViewWidget::CodePointAt(double xTwips, double yTwips) const {
+    return codeRect_.topLeft() + QPoint(static_cast<int>(xTwips / kTwips), static_cast<int>(yTwips / kTwips));
+}
+
+void CodeViewWidget::Scroll(int32_t XSteps, int32_t YSteps, bool ScrollPage) {
+    interaction_->Scroll(XSteps, YSteps, ScrollPage);
+}
+
+void CodeViewWidget::BackwardForwardMove(int32_t Steps) {
+    interaction_->BackwardForwardMove(Steps);
+}
+
+void CodeViewWidget::MouseEvent(QMouseEvent* event, int kind) {
+    const QPoint p = event->position().toPoint();
+    const int32_t shift = ShiftOf(event->modifiers());
+    const int32_t button = kind == 1 ? ButtonsOf(event->buttons()) : ButtonsOf(event->button());
+    if (codeRect_.contains(p) || (kind != 0 && interaction_->Selecting())) {
+        const double x = static_cast<double>(p.x() - codeRect_.x()) * kTwips;
+        const double y = static_cast<double>(p.y() - codeRect_.y()) * kTwips;
+        if (kind == 0) interaction_->MouseDown(button, shift, x, y);
+        if (kind == 1) interaction_->MouseMove(button, shift, x, y);
+        if (kind == 2) interaction_->MouseUp(button, shift, x, y);
+    } else if (marginRect_.contains(p)) {
+        const double x = static_cast<double>(p.x() - marginRect_.x()) * kTwips;
+        const double y = static_cast<double>(p.y() - marginRect_.y()) * kTwips;
+        if (kind == 0) interaction_->MarginMouseDown(button, shift, x, y);
+        if (kind == 1) interaction_->MarginMouseMove(button, shift, x, y);
+    }
+}
+
+void CodeViewWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    MouseEvent(event, 0);
+}
+
+void CodeViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double click is one more press: the second press of it arrives only as this event.
+    MouseEvent(event, 0);
+}
+
+void CodeViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    MouseEvent(event, 1);
+}
+
+void CodeViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    MouseEvent(event, 2);
+}
+
+void CodeViewWidget::keyPressEvent(QKeyEvent* event) {
+    const int16_t key = VirtualKey(event->key());
+    const auto shift = static_cast<int16_t>(ShiftOf(event->modifiers()));
+    interaction_->KeyDownNotify(key, shift);
+    if (key != 0 && interaction_->HandleKey(key, shift)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CodeViewWidget::keyReleaseEvent(QKeyEvent* event) {
+    const int16_t key = VirtualKey(event->key());
+    const QPoint p = mapFromGlobal(QCursor::pos()) - codeRect_.topLeft();
+    interaction_->KeyUpNotify(key, static_cast<int16_t>(ShiftOf(event->modifiers())),
+                              ButtonsOf(QGuiApplication::mouseButtons()), static_cast<double>(p.x()) * kTwips,
+                              static_cast<double>(p.y()) * kTwips);
+    QWidget::keyReleaseEvent(event);
+}
+
+void CodeViewWidget::contextMenuEvent(QContextMenuEvent* event) {
+    // The mouse's right button is handled on its press; this is the context-menu key.
+    if (event->reason() == QContextMenuEvent::Mouse) return;
+    const QPoint p = event->pos() - codeRect_.topLeft();
+    interaction_->ContextMenuKey(static_cast<double>(p.x()) * kTwips, static_cast<double>(p.y()) * kTwips);
+}
+
+void CodeViewWidget::PaintSelectionRow(int32_t row, const CodeSelection& selection, double rowH,
+                                       double spaceW) {
+    const double y = code_.CurrentY() - rowH;
+    const double endX = code_.CurrentX();
+    const double scrolled = spaceW * model_->HScrollValue();
+    double e = 0;
+    if (row == selection.First.Line && selection.First.X - scrolled > 0)
+        e = selection.First.X - scrolled + kTextLeft;
+    double r = row == selection.Last.Line ? std::min(selection.Last.X - scrolled + kTextLeft, endX)
+                                          : std::max(endX, e);
+    const uint32_t color = System(kColorHighlight);
+    if (row == selection.First.Line || row == model_->VScrollValue() + 1) {
+        code_.Line(e, y, r, y, color);
+    } else if (selLeft_ > r) {
+        code_.Line(selLeft_, y, selRight_, y, color);
+        code_.Line(e, y, r, y, color);
+    } else {
+        code_.Line(e, y, selLeft_, y, color);
+        code_.Line(selRight_, y, r, y, color);
+    }
+    code_.Line(e, y, e, y + rowH + kTwips, color);
+    code_.Line(r, y, r, y + rowH + kTwips, color);
+    if (row == selection.Last.Line) code_.Line(e, y + rowH, r, y + rowH, color);
+    selLeft_ = e;
+    selRight_ = r;
+    code_.SetCurrentX(0);
+    code_.SetCurrentY(y + rowH);
+}
+
+void CodeViewWidget::ShowLinkPopup(const LinkPopup& popup) {
+    delete linkMenu_;
+    linkMenu_ = new QMenu(this);
+    QMenu& m = *linkMenu_;
+    auto item = [&](const QString& caption, LinkPopupItem what, int32_t index = 0) {
+        QAction* a = m.addAction(caption);
+        connect(a, &QAction::triggered, this,
+                [this, what, index] { interaction_->RunPopupItem(what, index); });
+        return a;
+    };
+    QAction* defaultAction = nullptr;
+    for (size_t i = 0; i < popup.Declarations.size(); ++i) {
+        // The place follows a TAB, which the menu shows right-aligned as a Windows menu does.
+        QAction* a = item(QString::fromStdU16String(popup.Declarations[i]), LinkPopupItem::Declaration,
+                          static_cast<int32_t>(i));
+        if (static_cast<int32_t>(i) == popup.DefaultItem) defaultAction = a;
+    }
+    if (popup.DeclarationSeparator) m.addSeparator();
+    if (popup.HighlightVisible) {
+        QAction* a = item(QString::fromStdU16String(popup.HighlightCaption), LinkPopupItem::Highlight);
+        if (popup.DefaultItem == LinkPopup::kDefaultHighlight) defaultAction = a;
+    }
+    if (popup.ReportVisible) item(QString::fromStdU16String(popup.ReportCaption), LinkPopupItem::Report);
+    if (popup.ReferencesVisible)
+        item(QStringLiteral("&References"), LinkPopupItem::References)->setEnabled(popup.ReferencesEnabled);
+    if (popup.Separator1) m.addSeparator();
+    item(QStringLiteral("&Back"), LinkPopupItem::Back)->setEnabled(popup.BackEnabled);
+    item(QStringLiteral("&Forward"), LinkPopupItem::Forward)->setEnabled(popup.ForwardEnabled);
+    m.addSeparator();
+    QAction* copy = item(QStringLiteral("&Copy"), LinkPopupItem::Copy);
+    copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    copy->setEnabled(popup.CopyEnabled);
+    item(QStringLiteral("Copy &as HTML"), LinkPopupItem::CopyHTML)->setEnabled(popup.CopyEnabled);
+    m.addSeparator();
+    item(QStringLiteral("&Export..."), LinkPopupItem::Export)->setEnabled(popup.ExportEnabled);
+    item(QStringLiteral("Export as PD&F..."), LinkPopupItem::ExportPDF)->setEnabled(popup.ExportPDFEnabled);
+    QAction* print = item(QStringLiteral("&Print..."), LinkPopupItem::Print);
+    print->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    print->setEnabled(popup.PrintEnabled);
+    m.addSeparator();
+    QAction* nums = item(QStringLiteral("&Line numbering"), LinkPopupItem::LineNums);
+    nums->setCheckable(true);
+    nums->setChecked(popup.LineNumsChecked);
+    QAction* copyNums = item(QStringLiteral("Line &numbering in copy"), LinkPopupItem::CopyLineNums);
+    copyNums->setCheckable(true);
+    copyNums->setChecked(popup.CopyLineNumsChecked);
+    if (defaultAction) m.setDefaultAction(defaultAction);
+    const QPoint at =
+        popup.AtTextCorner ? mapToGlobal(QPoint(marginRect_.left() + 1, codeRect_.top())) : QCursor::pos();
+    m.popup(at);
+}
+
+void CodeViewWidget::ShowProblemPopup(const std::vector<std::u16string>& captions,
+                                      const std::vector<int32_t>& problems) {
+    delete problemMenu_;
+    problemMenu_ = new QMenu(this);
+    for (size_t i = 0; i < captions.size() && i < problems.size(); ++i) {
+        QAction* a = problemMenu_->addAction(QString::fromStdU16String(captions[i]));
+        const int32_t nr = problems[i];
+        connect(a, &QAction::triggered, this, [this, nr] { interaction_->RunProblemItem(nr); });
+    }
+    problemMenu_->popup(QCursor::pos());
+}
+
+void CodeViewWidget::OpenWebAddress(std::u16string_view address) {
+    // The address passed the web-link check; QUrl checks it once more in strict mode before it
+    // reaches the desktop's opener as one argument.
+    const QUrl url(QString::fromStdU16String(std::u16string(address)), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid()) return;
+    if (scheme == QStringLiteral("mailto")
+            ? url.path().isEmpty()
+            : (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) || url.host().isEmpty())
+        return;
+    Launcher::Current().OpenDocument(url.toString(QUrl::FullyEncoded).toStdString());
+}
+
+void CodeViewWidget::RunCommand(LinkPopupItem item) {
+    switch (item) {
+        case LinkPopupItem::Copy:
+            CopyToClipboard();
+            break;
+        case LinkPopupItem::CopyHTML:
+            CopyHTMLToClipboard();
+            break;
+        case LinkPopupItem::Export:
+            ExportCode();
+            break;
+        case LinkPopupItem::ExportPDF:
+            PrintCode(1);
+            break;
+        case LinkPopupItem::Print:
+            PrintCode(0);
+            break;
+        case LinkPopupItem::LineNums:
+            Resize();
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Copies
+
+CodeCopySource CodeViewWidget::CopySource() const {
+    CodeCopySource source;
+    source.Text = model_->Text();
+    source.Range = model_->GetViewRange();
+    source.Links = &model_->Links();
+    source.Selection = interaction_->OrderedSelection();
+    const QFont font = GetCodeFont();
+    source.Font.Name = font.family().toStdU16String();
+    source.Font.Size = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    source.Font.Fixed = QFontInfo(font).fixedPitch();
+    source.Font.Measurable = true;
+    source.Font.DefaultName = FontSettings::DefaultFontname(0);
+    source.Font.MarginTwips = static_cast<double>(marginWidth_) * kTwips;
+    source.Font.MarginSpaceTwips = margin_.TextWidth(u" ");
+    source.NumberColor = format_.Colors[18];
+    return source;
+}
+
+void CodeViewWidget::PutOnClipboard(bool selectionOnly) {
+    const bool nums = OptionsModule::Options().Hypertext.CopyLineNums;
+    const CodeCopySource source = CopySource();
+    const std::u16string text =
+        selectionOnly ? CodeCopy::GetSelectedText(source, nums) : CodeCopy::GetViewText(source, nums);
+    std::u16string error;
+    std::vector<ClipboardItem> items;
+    auto step = [&](auto&& put) {
+        try {
+            put();
+        } catch (const std::exception& e) {
+            error = DescriptionOf(e);
+        }
+    };
+    step([&] { Clipboard::Current().SetItems({}); });
+    step([&] {
+        const std::string rtf = RTF::ToAnsi(CodeCopy::BuildRTF(source, selectionOnly, nums));
+        std::vector<ClipboardItem> with = items;
+        with.push_back({"text/rtf", rtf});
+        with.push_back({"application/rtf", rtf});
+        Clipboard::Current().SetItems(with);
+        items = std::move(with);
+    });
+    step([&] {
+        // What earlier steps put stays; a failed step adds nothing.
+        std::vector<ClipboardItem> with = items;
+        with.push_back({"text/plain;charset=utf-8", ToUtf8(text)});
+        Clipboard::Current().SetItems(with);
+    });
+    if (!error.empty())
+        UserPrompts::Current().MsgBox(error, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                      u"Error copying to Clipboard");
+}
+
+void CodeViewWidget::CopyToClipboard() {
+    if (!IsCopyToClipboardEnabled()) return;
+    PutOnClipboard(interaction_->HasSelection());
+}
+
+void CodeViewWidget::CopyHTMLToClipboard() {
+    Clipboard::Current().SetItems({});
+    const std::u16string html = CodeCopy::BuildHTML(CopySource(), interaction_->HasSelection(),
+                                                    OptionsModule::Options().Hypertext.CopyLineNums, 1);
+    Clipboard::Current().SetItems({{"text/plain;charset=utf-8", ToUtf8(html)}});
+}
+
+void CodeViewWidget::ExportCode() {
+    const std::u16string filename = DazavazMainModule::AskSaveFilename(
+        u"",
+        u"HTML file (*.html;*.htm)|*.html;*.htm|RTF file (*.rtf)|*.rtf|UTF-8 text file (*.txt)|*.txt|"
+        u"Plain text file (*.txt)|*.txt",
+        exportFilterIndex_, u"Export code as", 0x8806);
+    if (filename.empty()) return;
+    const bool selection = interaction_->HasSelection();
+    const bool nums = OptionsModule::Options().Hypertext.LineNums;
+    const CodeCopySource source = CopySource();
+    auto text = [&] {
+        return selection ? CodeCopy::GetSelectedText(source, nums) : CodeCopy::GetViewText(source, nums);
+    };
+    bool saved = false;
+    ReportFileType type = ReportFileType::Text;
+    switch (exportFilterIndex_) {
+        case 1:
+            saved = ExtFilesave::SaveTextFile(
+                filename,
+                u"<HTML><BODY>" + CodeCopy::BuildHTML(source, selection, nums, 0) + u"</BODY></HTML>", 65001);
+            type = ReportFileType::HTML;
+            break;
+        case 2:
+            saved = SaveFileModule::SaveTextFile(filename, CodeCopy::BuildRTF(source, selection, nums));
+            type = ReportFileType::RTF;
+            break;
+        case 3:
+            saved = ExtFilesave::SaveTextFile(filename, text(), 65001);
+            break;
+        case 4:
+            saved = SaveFileModule::SaveTextFile(filename, text());
+            break;
+        default:
+            return;
+    }
+    if (saved) Viewer::OpenReport(filename, type);
+}
+
+}  // namespace codrovan
+
+// ---- Printing
+
+namespace codrovan {
+
+void CodeViewWidget::PrintCode(int32_t device) {
+    const bool shown = inCodeMode_ && model_->TextIsCode();
+    const bool selected = interaction_->HasSelection();
+    PrintCodeDlg dialog(this, printServices_);
+    const bool enableView = shown && model_->ViewType() != 1;
+    const bool enableBrackets = AnalysisState().AnalysisPhase == 2;
+    const bool confirmed =
+        printDialogRunner_ ? printDialogRunner_(dialog, device, shown, selected, enableView, enableBrackets)
+                           : dialog.Display(device, shown, selected, enableView, enableBrackets, true);
+    if (!confirmed) return;
+    VISUALFX::ShowHourglass();
+    const PrintCodeDlgLogic& chosen = dialog.Logic();
+    const bool selectedCode = chosen.Chosen() == PrintCodeDlgLogic::Selected;
+    const bool several = chosen.Chosen() == PrintCodeDlgLogic::Files;
+    const std::u16string title =
+        several ? u"Source code" : Filename::GetFilenameParts(Files()[model_->ViewFileNr()].Path).Name;
+    ::codrovan::PrintCode job;
+    if (job.Start(title, device, chosen.Linenums, static_cast<uint8_t>(std::max(1, chosen.Columns())),
+                  chosen.Monochrome, chosen.Filename())) {
+        if (several) {
+            const StringList<int64_t> files = ChooseFilesHelper::GetSelectedFilesList(chosen.FileChooser());
+            for (int32_t i = 1; i <= files.Count(); ++i) {
+                SetCurrentView(static_cast<int32_t>(files.Data(i)), 1, u"");
+                PrintView(job, false, chosen.Brackets(), chosen.Highlight, device);
+            }
+            job.PrintTOC();
+        } else {
+            if (chosen.Chosen() == PrintCodeDlgLogic::FullFile) SetCurrentView(model_->ViewFileNr(), 1, u"");
+            PrintView(job, selectedCode, chosen.Brackets(), chosen.Highlight, device);
+        }
+        job.EndJob();
+        if (device == 1) Viewer::OpenReport(chosen.Filename(), ReportFileType::PDF);
+    }
+    VISUALFX::RestoreMousePointer();
+}
+
+bool CodeViewWidget::PrintView(::codrovan::PrintCode& job, bool selectedOnly, bool brackets, bool highlight,
+                               int32_t device) {
+    const CodeViewRange range = model_->GetViewRange();
+    if (range.StartPos <= 0 || range.EndPos < range.StartPos) {
+        UserPrompts::Current().MsgBox(u"Error, nothing to print.", MsgBoxButtons::vbOKOnly,
+                                      MsgBoxIcon::vbCritical, std::u16string(ProgramInfo::kTitle));
+        return false;
+    }
+    const CodeCopySource source = CopySource();
+    std::u16string text;
+    int32_t firstNr = range.FirstLine, firstIndex = 1;
+    if (selectedOnly && interaction_->HasSelection()) {
+        const CodeSelection s = interaction_->OrderedSelection();
+        text = CodeCopy::GetSelectedText(source, false);
+        firstNr = range.FirstLine + s.First.Line - 1;
+        firstIndex = s.First.Line;
+        // The first line keeps its columns.
+        if (s.First.Column > 0) text.insert(0, static_cast<size_t>(s.First.Column), u' ');
+    } else {
+        text = CodeCopy::GetViewText(source, false);
+    }
+    const FileRecord& file = Files()[model_->ViewFileNr()];
+    std::u16string subtitle;
+    if (file.Date) {
+        const auto t = static_cast<std::time_t>(file.Date->time_since_epoch().count());
+        std::tm local{};
+        if (localtime_r(&t, &local))
+            subtitle = u"(" +
+                       FormatNum::FormatShortDate(
+                           DateTimeParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0, 0}) +
+                       u")";
+    }
+    Indentation* blocks = brackets ? &CurrentPhase2Services().FileIndentation(model_->ViewFileNr()) : nullptr;
+    HypertextFX plain(format_);
+    const HypertextFX& links = highlight ? model_->Links() : plain;
+    (void)device;
+    return job.PrintIt(Filename::GetFilenameParts(file.Path).Name, subtitle, text, links, firstNr, firstIndex,
+                       blocks);
+}
+
+}  // namespace codrovan
+
+namespace codrovan {
+
+void CodeViewWidget::ClickHelpLink(int32_t index) {
+    static constexpr std::u16string_view kTopics[] = {u"index.html", u"introduction.html", u"tour1.html",
+                                                      u"mainwin.html"};
+    if (index >= 0 && index < 4) {
+        DazavazMainModule::ShowHelpTopic(kTopics[index]);
+        return;
+    }
+    std::u16string path = htmlhelp::GetHelpFile();
+    if (path.empty()) {
+        const QString folder = QCoreApplication::applicationDirPath();
+        path = (folder + QStringLiteral("/codrovan.chm")).toStdU16String();
+    }
+    if (std::filesystem::exists(std::filesystem::path(ToUtf8(path)))) {
+        const std::u16string name = Filename::GetFilenameParts(path).Name;
+        if (UserPrompts::Current().MsgBox(u"If help doesn't work, right-click the help file " + name +
+                                              u" and select Properties. Choose Unblock. Try now?",
+                                          MsgBoxButtons::vbOKCancel, MsgBoxIcon::vbQuestion,
+                                          std::u16string(ProgramInfo::kTitle)) == MsgBoxResult::vbOK)
+            ShellAPI::ShellExecuteFile(path, true, u"properties");
+    } else {
+        UserPrompts::Current().MsgBox(u"Help file is missing:\r\n" + path, MsgBoxButtons::vbOKOnly,
+                                      MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
+    }
 }
 
 }  // namespace codrovan

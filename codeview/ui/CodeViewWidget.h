@@ -8,15 +8,25 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "codeview/CodeViewInteraction.h"
 #include "codeview/CodeViewModel.h"
+#include "codeview/PrintCodeDlgLogic.h"
 #include "codeview/ui/PictureBox.h"
+#include "gui/core/Mouse.h"
 
+class QLabel;
+class QMenu;
 class QScrollBar;
 
 namespace codrovan {
 
-class CodeViewWidget final : public QWidget {
+class CodeViewEvents;
+class PrintCode;
+class PrintCodeDlg;
+
+class CodeViewWidget final : public QWidget, private CodeViewSurface, private MouseEvents {
     Q_OBJECT
 
   public:
@@ -24,6 +34,46 @@ class CodeViewWidget final : public QWidget {
     ~CodeViewWidget() override;
 
     CodeViewModel& Model() { return *model_; }
+    CodeViewInteraction& Interaction() { return *interaction_; }
+    // The host that answers the 14 events (none: they are ignored).
+    void SetEvents(CodeViewEvents* events);
+    // The Mouse object whose wheel and back/forward events scroll the view and go back and forth.
+    Mouse& WheelMouse() { return mouse_; }
+
+    // Copies and exports of the shown code (or of the selection).
+    CodeCopySource CopySource() const;
+    // Text and RTF on the clipboard; a failed step gives the warning "Error copying to Clipboard".
+    void PutOnClipboard(bool selectionOnly);
+    void CopyToClipboard();
+    void CopyHTMLToClipboard();
+    bool IsCopyToClipboardEnabled() const { return interaction_->IsCopyToClipboardEnabled(); }
+    bool IsExportEnabled() const { return IsCopyToClipboardEnabled(); }
+    bool IsPrintCodeEnabled() const { return IsCopyToClipboardEnabled(); }
+    bool IsExportPDFEnabled() const { return IsCopyToClipboardEnabled(); }
+    // The export dialog's type chosen last (1 HTML, 2 RTF, 3 UTF-8 text, 4 plain text; 0 at first).
+    int32_t ExportFilterIndex() const { return exportFilterIndex_; }
+    void ExportCode();
+    // Prints (device 0) or exports as PDF (device 1) through the print code dialog.
+    void PrintCode(int32_t device);
+    // Prints the view, or its selection, into an open job; false (after the message "Error,
+    // nothing to print.") for a view without text range.
+    bool PrintView(::codrovan::PrintCode& job, bool selectedOnly, bool brackets, bool highlight,
+                   int32_t device);
+    // Runs the print dialog in place of its modal Display (tests drive it without a message loop),
+    // and the services the dialog gets.
+    using PrintDialogRunner = std::function<bool(PrintCodeDlg& dialog, int32_t device, bool enableFile,
+                                                 bool enableSelected, bool enableView, bool enableBrackets)>;
+    void SetPrintDialogRunner(PrintDialogRunner runner) { printDialogRunner_ = std::move(runner); }
+    void SetPrintServices(PrintCodeDlgLogic::Services services) { printServices_ = std::move(services); }
+    // The help page's links, from the top: "Help contents", "Introduction", "Tour", "Main window"
+    // and "Can't view help?".
+    void ClickHelpLink(int32_t index);
+    const std::vector<QLabel*>& HelpLinks() const { return helpLinks_; }
+    // The last link and problem popups, kept for the tests (shown with popup(), not exec()).
+    QMenu* LinkMenu() const { return linkMenu_; }
+    QMenu* ProblemMenu() const { return problemMenu_; }
+    // Where the code picture's twips are in the widget.
+    QPoint CodePointAt(double xTwips, double yTwips) const;
     void SetCurrentView(int32_t value, int32_t viewType, std::u16string_view highlight, int32_t lineNr = 0,
                         int32_t numLinesToSelect = 0, bool highlightMargin = false);
     // Rows that fit the code picture: its height divided by the row height.
@@ -70,8 +120,48 @@ class CodeViewWidget final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // CodeViewSurface.
+    double RowHeight() override;
+    double SpaceWidth() override;
+    double TextWidth(std::u16string_view text, bool bold) override;
+    void SetCodePointer(CodePointer pointer) override;
+    void SetMarginPointer(CodePointer pointer) override;
+    void RepaintCode() override { PaintCode(); }
+    void RepaintMargin() override { PaintHyperMargin(); }
+    void ScrollChanged() override;
+    int32_t VLargeChange() override;
+    int32_t HLargeChange() override;
+    int32_t VSmallChange() override;
+    void ShowView(int32_t value, int32_t viewType, std::u16string_view highlight, int32_t lineNr,
+                  int32_t numLinesToSelect) override {
+        SetCurrentView(value, viewType, highlight, lineNr, numLinesToSelect);
+    }
+    void ShowLinkPopup(const LinkPopup& popup) override;
+    void ShowProblemPopup(const std::vector<std::u16string>& captions,
+                          const std::vector<int32_t>& problems) override;
+    void OpenWebAddress(std::u16string_view address) override;
+    void RunCommand(LinkPopupItem item) override;
+    bool InCodeMode() override { return inCodeMode_; }
+    double MarginWidthTwips() override {
+        return static_cast<double>(marginWidth_) * PictureBox::kTwipsPerPixel;
+    }
+    double MarginHeightTwips() override { return margin_.ScaleHeight(); }
+    double IconColumnWidth() override;
+    // MouseEvents.
+    void Scroll(int32_t XSteps, int32_t YSteps, bool ScrollPage) override;
+    void BackwardForwardMove(int32_t Steps) override;
+
+    void MouseEvent(QMouseEvent* event, int kind);
+    void PaintSelectionRow(int32_t row, const CodeSelection& selection, double rowH, double spaceW);
     void SetMode(int32_t mode);
     void LayoutScrollBars();
     void SyncScrollBars();
@@ -82,6 +172,17 @@ class CodeViewWidget final : public QWidget {
 
     HypertextLinkFormat format_;
     std::unique_ptr<CodeViewModel> model_;
+    std::unique_ptr<CodeViewInteraction> interaction_;
+    CodeViewEvents* events_ = nullptr;
+    Mouse mouse_;
+    QMenu* linkMenu_ = nullptr;
+    QMenu* problemMenu_ = nullptr;
+    int32_t exportFilterIndex_ = 0;
+    PrintDialogRunner printDialogRunner_;
+    QLabel* helpLabel_ = nullptr;
+    std::vector<QLabel*> helpLinks_;
+    PrintCodeDlgLogic::Services printServices_;
+    double selLeft_ = 0, selRight_ = 0;  // the last painted selection row's edges
     PictureBox code_, margin_;
     QRect codeRect_, marginRect_;
     QScrollBar* vScroll_ = nullptr;
