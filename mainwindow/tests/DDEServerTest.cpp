@@ -134,7 +134,8 @@ TEST(DDEServer, MoveShowsFilesClassesProceduresAndVariablesOfInventory) {
         EXPECT_EQ(inventory.Run(c.command), c.accepted);
         EXPECT_EQ(inventory.CurFileName(), c.file);
         // A file shown is its declarations section as the current view has it.
-        const std::u16string declarations = u"(declarations of " + c.file.substr(0, c.file.rfind(u'.')) + u")";
+        const std::u16string declarations =
+            u"(declarations of " + c.file.substr(0, c.file.rfind(u'.')) + u")";
         EXPECT_EQ(inventory.CurProcName(), c.proc.empty() ? declarations : c.proc);
         if (c.propertyKind) {
             EXPECT_EQ(static_cast<int32_t>(Procs()[inventory.window.CurProc()].PropertyKind), c.propertyKind);

@@ -24,6 +24,7 @@
 #include "analysis/startup/StartupState.h"
 #include "analysis/startup/ui/About.h"
 #include "codeview/Bookmarks.h"
+#include "codeview/CodeViewEvents.h"
 #include "codeview/History.h"
 #include "codeview/ui/CodeViewWidget.h"
 #include "common/Colors.h"

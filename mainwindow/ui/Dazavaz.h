@@ -39,6 +39,7 @@ class DazavazTreePane;
 class DesktopClipboard;
 class FileList;
 class History;
+class CodeViewEvents;
 class HoverButton;
 class MenuControlArray;
 class PaperReportPrinting;
@@ -266,6 +267,8 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     QuilGauge* gauge_ = nullptr;
     std::unique_ptr<Bookmarks> bookmarks_;
     std::unique_ptr<History> history_;
+    // The code view's interaction events, answered by the window (made with the current view).
+    std::unique_ptr<CodeViewEvents> codeViewHost_;
     std::unique_ptr<WindowReportScreen> reportScreen_;
     std::unique_ptr<PaperReportPrinting> reportPrinting_;
     std::unique_ptr<DesktopClipboard> clipboard_;

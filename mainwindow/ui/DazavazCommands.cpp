@@ -177,8 +177,13 @@ DazavazMenus::Context Dazavaz::MenuContext() const {
     c.CurFile = CurFile();
     c.CurModule = CurModule();
     c.ViewType = CurProc() ? 3 : CurModule() ? 2 : CurFile() ? 1 : 0;
-    // The code view's export, print and copy commands come with its own issue.
     c.PanelCanCopy = probView_ && probView_->hasFocus() && probView_->CopyToClipboardEnabled();
+    if (browser_) {
+        c.CodeCopyEnabled = browser_->IsCopyToClipboardEnabled();
+        c.ExportEnabled = browser_->IsExportEnabled();
+        c.ExportPDFEnabled = browser_->IsExportPDFEnabled();
+        c.PrintCodeEnabled = browser_->IsPrintCodeEnabled();
+    }
     if (history_) {
         c.HistoryEnabled = history_->HistoryEnabled();
         c.BackEnabled = history_->BackEnabled();
@@ -384,8 +389,20 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
         case C::Copy:
             if (probView_ && probView_->hasFocus() && probView_->CopyToClipboardEnabled())
                 probView_->CopyToClipboard();
-            else
-                NotBuiltYet(u"Copy from the code view");
+            else if (browser_ && browser_->IsCopyToClipboardEnabled())
+                browser_->CopyToClipboard();
+            return;
+        case C::CopyHTML:
+            if (browser_ && browser_->IsCopyToClipboardEnabled()) browser_->CopyHTMLToClipboard();
+            return;
+        case C::ExportCode:
+            if (browser_ && browser_->IsExportEnabled()) browser_->ExportCode();
+            return;
+        case C::ExportPDF:
+            if (browser_ && browser_->IsExportPDFEnabled()) browser_->PrintCode(1);
+            return;
+        case C::PrintCode:
+            if (browser_ && browser_->IsPrintCodeEnabled()) browser_->PrintCode(0);
             return;
         case C::Constants:
             if (state.AnalysisPhase < 1) return;

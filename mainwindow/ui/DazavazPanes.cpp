@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <cmath>
 
+#include "codeview/CodeViewEvents.h"
 #include "codeview/History.h"
 #include "codeview/ui/CodeViewWidget.h"
 #include "common/DazavazMainModule.h"
@@ -14,6 +15,7 @@
 #include "database/CodeAtLine.h"
 #include "database/Tables.h"
 #include "diagrams/enterprise/PictureViewerModel.h"
+#include "gui/CvStatusBar.h"
 #include "gui/VISUALFX.h"
 #include "mainwindow/ui/Dazavaz.h"
 #include "mainwindow/ui/Tutorial.h"
@@ -35,6 +37,52 @@ QString Q(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The code view's events as the main window answers them: what it shows joins the current view,
+// the status bar tells a link's description, the history buttons move, a problem line goes to the
+// details panel, jumps reach the declaration, Ctrl+arrows move in the tree.
+class CodeViewHost final : public CodeViewEvents {
+  public:
+    explicit CodeViewHost(Dazavaz& main) : main_(main) {}
+    void FileSelected(int32_t nr) override {
+        if (DazavazView* view = main_.View()) view->BrowserFileSelected(nr);
+    }
+    void ModuleSelected(int32_t nr) override {
+        if (DazavazView* view = main_.View()) view->BrowserModuleSelected(nr);
+    }
+    void ProcedureSelected(int32_t nr) override {
+        if (DazavazView* view = main_.View()) view->BrowserProcedureSelected(nr);
+    }
+    void ShowStatus(std::u16string_view status1, std::u16string_view status2) override {
+        if (CvStatusBar* bar = main_.StatusBar())
+            bar->ShowPanelText(std::u16string(status1), std::u16string(status2));
+    }
+    void Backwards() override { main_.GoBack(); }
+    void Forwards() override { main_.GoForward(); }
+    void RequireBackwardForwardEnableInfo(bool& back, bool& forward) override {
+        const History* history = main_.HistoryList();
+        back = history && history->BackEnabled();
+        forward = history && history->ForwardEnabled();
+    }
+    void RequireProblemsForLine(int32_t fileNr, int32_t lineNr) override {
+        if (ProbView* panel = main_.ProblemPanel()) panel->GotoLine(fileNr, lineNr);
+    }
+    void JumpToControl(int32_t ctrlNr) override {
+        if (DazavazView* view = main_.View()) view->JumpToControl(ctrlNr);
+    }
+    void JumpToIdent(int32_t identNr) override {
+        if (DazavazView* view = main_.View()) view->ShowIdent(identNr);
+    }
+    void JumpToStruct(int32_t structNr) override {
+        if (DazavazView* view = main_.View()) view->ShowStruct(structNr);
+    }
+    void MoveInTree(int32_t direction) override {
+        if (DazavazTreePane* tree = main_.Tree()) tree->Logic().MoveInTree(direction);
+    }
+
+  private:
+    Dazavaz& main_;
+};
+
 }  // namespace
 
 void Dazavaz::CreateView() {
@@ -47,6 +95,9 @@ void Dazavaz::CreateView() {
     events.FileSelected = [this](int32_t nr) { view_->BrowserFileSelected(nr); };
     events.ModuleSelected = [this](int32_t nr) { view_->BrowserModuleSelected(nr); };
     events.ProcedureSelected = [this](int32_t nr) { view_->BrowserProcedureSelected(nr); };
+    // The events of the view's own interaction: links, margin, buttons, keys.
+    codeViewHost_ = std::make_unique<CodeViewHost>(*this);
+    browser_->SetEvents(codeViewHost_.get());
 }
 
 void Dazavaz::SetViewWindows(DazavazViewWindows* windows) {
