@@ -14,13 +14,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "gui/FontSettings.h"
 #include "gui/HoverButton.h"
 #include "gui/Resources.h"
+#include "gui/VISUALFX.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
 #include "windows/ui/ProgramMetricsImages.h"
 
@@ -229,13 +230,13 @@ void ThingList::Display(int32_t style) {
         const int offset = 20 * (style + 1);
         if (QWidget* main = parentWidget()) {
             const QRect frame = main->frameGeometry();
-            QPoint at(frame.left() + offset, frame.bottom() - offset - height());
-            if (QScreen* screen = main->screen()) {
-                const QRect area = screen->availableGeometry();
-                at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
-                at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-            }
-            move(at);
+            // Kept inside the work area of its monitor.
+            VISUALFX::MoveFormOnScreen(
+                *this,
+                static_cast<int32_t>(std::lround((frame.left() + offset) * VISUALFX::TwipsPerPixelX())),
+                static_cast<int32_t>(
+                    std::lround((frame.bottom() - offset - height()) * VISUALFX::TwipsPerPixelY())),
+                -1, -1);
         }
         // A stored placement of this style wins over the cascade.
         CoordSave::RestoreWindowPlacement(*this, false, -1, static_cast<int16_t>(style));
