@@ -46,9 +46,6 @@ class CodeViewModel final : public XRefModule::XRefBrowser, private Phase2Events
     };
 
     explicit CodeViewModel(const HypertextLinkFormat& format, Host host = {});
-    // The owner's handlers; the widget fills the ones about its picture, the main window the
-    // selection events.
-    Host& Events() { return host_; }
     ~CodeViewModel() override;
     CodeViewModel(const CodeViewModel&) = delete;
     CodeViewModel& operator=(const CodeViewModel&) = delete;

@@ -90,12 +90,8 @@ void Dazavaz::CreateView() {
     viewPanes_ = std::make_unique<ViewPanes>(*this);
     viewWindows_ = std::make_unique<ViewWindows>(*this);
     view_ = std::make_unique<DazavazView>(*viewPanes_, *viewWindows_, *history_);
-    // The code view reports what it now shows, which brings the current view into step.
-    CodeViewModel::Host& events = browser_->Model().Events();
-    events.FileSelected = [this](int32_t nr) { view_->BrowserFileSelected(nr); };
-    events.ModuleSelected = [this](int32_t nr) { view_->BrowserModuleSelected(nr); };
-    events.ProcedureSelected = [this](int32_t nr) { view_->BrowserProcedureSelected(nr); };
-    // The events of the view's own interaction: links, margin, buttons, keys.
+    // The code view's events: what it now shows brings the current view into step; links,
+    // margin, buttons and keys.
     codeViewHost_ = std::make_unique<CodeViewHost>(*this);
     browser_->SetEvents(codeViewHost_.get());
 }
