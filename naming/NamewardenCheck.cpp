@@ -59,11 +59,11 @@ void AddNamingProblem(ProblemStore& problems, int32_t fileNr, int32_t procNr, in
 }
 
 // Tests a name; on failure adds its problem with the valid forms.
-void Check(const Standards& standard, ProblemStore& problems, NameKind kind, std::u16string_view name,
+void Check(NameChecker& checker, ProblemStore& problems, NameKind kind, std::u16string_view name,
            NameScope scope, bool arrayFlag, std::u16string_view typeName, VBVersionCode version,
            int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference, ProblemRefType refType) {
     std::u16string validNames;
-    if (!standard.CheckValid(kind, name, scope, arrayFlag, typeName, version, validNames))
+    if (!checker.CheckValid(kind, name, scope, arrayFlag, typeName, version, validNames))
         AddNamingProblem(problems, fileNr, procNr, lineNr, reference, refType, validNames);
 }
 
@@ -156,6 +156,7 @@ void GetIdentTypeKind(int32_t typeRefKind, int32_t typeRefNr, std::u16string& ty
 
 void CheckProcNames(const Standards& standard, ProblemStore& problems, QuilGauge* gauge) {
     if (!standard.CheckEnabled(NameKind::Sub, NameScope::Global)) return;
+    NameChecker checker(standard);
     GaugeSteps steps(gauge);
     for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
         steps.Item();
@@ -188,7 +189,7 @@ void CheckProcNames(const Standards& standard, ProblemStore& problems, QuilGauge
             kind = NameKind::Function;
             typeName = ProcModule::GetTypeText(procNr, 2);
         }
-        Check(standard, problems, kind, name, scope, arrayFlag, typeName, version, proc.FileNr, procNr,
+        Check(checker, problems, kind, name, scope, arrayFlag, typeName, version, proc.FileNr, procNr,
               proc.DeclLine, procNr, ProblemRefType::Procedure);
     }
     steps.Flush();
@@ -196,6 +197,7 @@ void CheckProcNames(const Standards& standard, ProblemStore& problems, QuilGauge
 
 void CheckControlNames(const Standards& standard, ProblemStore& problems, QuilGauge* gauge) {
     if (!standard.CheckEnabled(NameKind::Control, NameScope::Global)) return;
+    NameChecker checker(standard);
     GaugeSteps steps(gauge);
     std::vector<std::u16string> menuNames;
     // The lower-case names of the control-array elements of the current file already tested: an
@@ -230,8 +232,8 @@ void CheckControlNames(const Standards& standard, ProblemStore& problems, QuilGa
             // that an array is found whichever of its elements comes first.
             const bool seen = !arraysSeen.insert(lowerName).second;
             if (ctrl.IsArrayMember && seen) continue;
-            failed = !standard.CheckValid(NameKind::Control, ctrl.Name, NameScope::None, ctrl.IsArrayMember,
-                                          ctrl.ClassName, FileModule::GetVBVersion(ctrl.FileNr), validNames);
+            failed = !checker.CheckValid(NameKind::Control, ctrl.Name, NameScope::None, ctrl.IsArrayMember,
+                                         ctrl.ClassName, FileModule::GetVBVersion(ctrl.FileNr), validNames);
         }
         if (failed)
             AddNamingProblem(problems, ctrl.FileNr, 0, 1, ctrlNr, ProblemRefType::Control, validNames);
@@ -241,6 +243,7 @@ void CheckControlNames(const Standards& standard, ProblemStore& problems, QuilGa
 
 void CheckIdents(const Standards& standard, ProblemStore& problems, QuilGauge* gauge) {
     if (!standard.CheckEnabled(NameKind::Variable, NameScope::Global)) return;
+    NameChecker checker(standard);
     GaugeSteps steps(gauge);
     int32_t identNr = 1;
     try {
@@ -264,7 +267,7 @@ void CheckIdents(const Standards& standard, ProblemStore& problems, QuilGauge* g
                 if (kind != NameKind::ObjectVariable) name += ident.TypeChar;
             }
             const int32_t firstProc = Files()[ident.FileNr].FirstProcNr;
-            Check(standard, problems, kind, name, scope, ident.IsArray, typeName, version, ident.FileNr,
+            Check(checker, problems, kind, name, scope, ident.IsArray, typeName, version, ident.FileNr,
                   firstProc, ident.LineNr, identNr, ProblemRefType::GlobalIdent);
         }
     } catch (const VBError& error) {
@@ -276,6 +279,7 @@ void CheckIdents(const Standards& standard, ProblemStore& problems, QuilGauge* g
 
 void CheckLocalIdents(const Standards& standard, ProblemStore& problems, QuilGauge* gauge) {
     if (!standard.CheckEnabled(NameKind::Variable, NameScope::Local)) return;
+    NameChecker checker(standard);
     const bool declareParameters = standard.CheckEnabled(NameKind::DeclareParameter, NameScope::Global);
     GaugeSteps steps(gauge);
     int32_t identNr = 1;
@@ -308,7 +312,7 @@ void CheckLocalIdents(const Standards& standard, ProblemStore& problems, QuilGau
                 if (IdentMod::IsDefTyped(ident)) continue;
                 VariableKind(ident, kind, typeName);
             }
-            Check(standard, problems, kind, name, scope, ident.IsArray, typeName, version, ident.FileNr,
+            Check(checker, problems, kind, name, scope, ident.IsArray, typeName, version, ident.FileNr,
                   ident.ProcNr, ident.LineNr, identNr, ProblemRefType::LocalIdent);
         }
     } catch (const VBError& error) {
@@ -320,6 +324,7 @@ void CheckLocalIdents(const Standards& standard, ProblemStore& problems, QuilGau
 
 void CheckModuleNames(const Standards& standard, ProblemStore& problems) {
     if (!standard.CheckEnabled(NameKind::Module, NameScope::Global)) return;
+    NameChecker checker(standard);
     for (int32_t fileNr = 1; fileNr <= Files().Count(); ++fileNr) {
         const FileRecord& file = Files()[fileNr];
         if (file.VBVersion < VBVersionCode::VB3 || file.VBVersion > VBVersionCode::VBA7) continue;
@@ -351,7 +356,7 @@ void CheckModuleNames(const Standards& standard, ProblemStore& problems) {
             default:
                 break;
         }
-        Check(standard, problems, NameKind::Module, file.ModuleName, NameScope::None, false, typeWord,
+        Check(checker, problems, NameKind::Module, file.ModuleName, NameScope::None, false, typeWord,
               file.VBVersion, fileNr, 0, 1, fileNr, ProblemRefType::File);
     }
     for (int32_t logNr = 1; logNr <= LogModules().Count(); ++logNr) {
@@ -381,13 +386,14 @@ void CheckModuleNames(const Standards& standard, ProblemStore& problems) {
         const int32_t vbModuleNr = module.MainVBModule;
         const int32_t fileNr = VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].File : 0;
         const int32_t line = VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].DeclarationLine : 0;
-        Check(standard, problems, NameKind::Module, module.Name, NameScope::None, false, typeWord,
+        Check(checker, problems, NameKind::Module, module.Name, NameScope::None, false, typeWord,
               module.VBVersion, fileNr, 0, line, logNr, ProblemRefType::LogicalModule);
     }
 }
 
 void CheckStructNames(const Standards& standard, ProblemStore& problems) {
     if (!standard.CheckEnabled(NameKind::TypeName, NameScope::Global)) return;
+    NameChecker checker(standard);
     for (int32_t structNr = 1; structNr <= Structs().Count(); ++structNr) {
         const StructRecord& record = Structs()[structNr];
         if (!FileParsed(record.FileNr)) continue;
@@ -399,7 +405,7 @@ void CheckStructNames(const Standards& standard, ProblemStore& problems) {
         if (record.Kind == StructKind::Enum) kind = NameKind::EnumName;
         if (standard.CheckIgnore(record.Name, kind, scope)) continue;
         const int32_t firstProc = Files()[record.FileNr].FirstProcNr;
-        Check(standard, problems, kind, record.Name, scope, false, {}, version, record.FileNr, firstProc,
+        Check(checker, problems, kind, record.Name, scope, false, {}, version, record.FileNr, firstProc,
               record.DeclarationLine, structNr, ProblemRefType::Struct);
         for (int32_t index = 1; index <= static_cast<int32_t>(record.Entries.size()); ++index) {
             const StructEntry& entry = record.Entries[static_cast<size_t>(index - 1)];
@@ -412,11 +418,11 @@ void CheckStructNames(const Standards& standard, ProblemStore& problems) {
                     if (fieldType == StructKind::Type) fieldKind = NameKind::TypeFieldOfType;
                     if (fieldType == StructKind::Enum) fieldKind = NameKind::TypeFieldOfEnum;
                 }
-                Check(standard, problems, fieldKind, entry.Name, NameScope::TypeField, !entry.Bounds.empty(),
+                Check(checker, problems, fieldKind, entry.Name, NameScope::TypeField, !entry.Bounds.empty(),
                       entry.Text, version, record.FileNr, firstProc, record.DeclarationLine, entryNr,
                       ProblemRefType::StructEntry);
             } else if (record.Kind == StructKind::Enum) {
-                Check(standard, problems, NameKind::EnumConstant, entry.Name, NameScope::EnumConstant, false,
+                Check(checker, problems, NameKind::EnumConstant, entry.Name, NameScope::EnumConstant, false,
                       {}, version, record.FileNr, firstProc, record.DeclarationLine, entryNr,
                       ProblemRefType::StructEntry);
             }

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "common/TextView.h"
-#include "database/Types.h"
 #include "platform/CaseFold.h"
 
 namespace codrovan {
@@ -15,6 +14,8 @@ using Kind = NamingRecordKind;
 
 // "No affix on this side is allowed": no name can hold it.
 constexpr std::u16string_view kNotAllowed = u"*-?";
+constexpr std::u16string_view kValidPrefix = u"Valid: ";
+constexpr std::u16string_view kNothingValid = u"** Nothing is valid, fix standard **";
 
 constexpr std::initializer_list<Kind> kAllKinds = {Kind::Scope,  Kind::Type,    Kind::Control,
                                                    Kind::Module, Kind::Special, Kind::Ignore};
@@ -191,6 +192,23 @@ int32_t Code(NameKind kind) {
     return static_cast<int32_t>(kind);
 }
 
+// The name without its type-declaration character (and the "?" of a nullable type).
+std::u16string_view WithoutTypeSuffix(std::u16string_view name) {
+    if (!name.empty() && name.back() == u'?') name.remove_suffix(1);
+    if (!name.empty() && IsTypeDeclarationChar(name.back())) name.remove_suffix(1);
+    return name;
+}
+
+// The name as the valid forms show it, in the case the switches ask for.
+std::u16string Placeholder(NameKind kind, std::u16string_view name, const NamingSwitches& switches) {
+    std::u16string placeholder(name);
+    if (kind == NameKind::Constant && switches.ConstALLCAPS)
+        for (char16_t& c : placeholder) c = CaseFold::Upper(c);
+    else if (switches.ProperCase && !placeholder.empty())
+        placeholder[0] = CaseFold::Upper(placeholder[0]);
+    return placeholder;
+}
+
 }  // namespace
 
 Standards::Standards() {
@@ -230,7 +248,7 @@ void Standards::DropInnerTypeChars(AffixList& list) {
     });
 }
 
-bool Standards::MatchPrefix(std::u16string& name, const AffixList& prefixes, bool requireUpper) {
+bool Standards::MatchPrefix(std::u16string_view& name, const AffixList& prefixes, bool requireUpper) {
     bool matched = false;
     size_t best = 0;
     for (const std::u16string& p : prefixes) {
@@ -240,11 +258,11 @@ bool Standards::MatchPrefix(std::u16string& name, const AffixList& prefixes, boo
         best = p.size();
         matched = true;
     }
-    if (matched) name.erase(0, best);
+    if (matched) name.remove_prefix(best);
     return matched;
 }
 
-bool Standards::MatchSuffix(std::u16string& name, const AffixList& suffixes) {
+bool Standards::MatchSuffix(std::u16string_view& name, const AffixList& suffixes) {
     bool matched = false;
     size_t best = 0;
     for (const std::u16string& s : suffixes) {
@@ -253,8 +271,22 @@ bool Standards::MatchSuffix(std::u16string& name, const AffixList& suffixes) {
         best = s.size();
         matched = true;
     }
-    if (matched) name.resize(name.size() - best);
+    if (matched) name.remove_suffix(best);
     return matched;
+}
+
+bool Standards::MatchPrefix(std::u16string& name, const AffixList& prefixes, bool requireUpper) {
+    std::u16string_view rest = name;
+    if (!MatchPrefix(rest, prefixes, requireUpper)) return false;
+    name.erase(0, name.size() - rest.size());
+    return true;
+}
+
+bool Standards::MatchSuffix(std::u16string& name, const AffixList& suffixes) {
+    std::u16string_view rest = name;
+    if (!MatchSuffix(rest, suffixes)) return false;
+    name.resize(rest.size());
+    return true;
 }
 
 void Standards::BuildLists(NamingRecord& record) {
@@ -470,7 +502,7 @@ Standards::Lists Standards::GetTypeLists(std::u16string_view typeName, NameKind 
     return lists;
 }
 
-bool Standards::CheckIgnore(std::u16string_view name, NameKind kind, NameScope scope) const {
+bool Standards::ExcludedBySwitches(NameKind kind, NameScope scope) const {
     bool excluded = false;
     switch (Code(kind)) {
         case 1:
@@ -509,19 +541,19 @@ bool Standards::CheckIgnore(std::u16string_view name, NameKind kind, NameScope s
         default:
             break;
     }
-    return excluded || FindRecord(name, {Kind::Ignore}) != nullptr;
+    return excluded;
 }
 
-bool Standards::CheckValid(NameKind kind, std::u16string_view name, NameScope scope, bool arrayFlag,
-                           std::u16string_view typeName, VBVersionCode vbVersion,
-                           std::u16string& validNames) const {
-    if (CheckIgnore(name, kind, scope)) return true;
-    const bool allCaps = kind == NameKind::Constant && Switches.ConstALLCAPS;
-    const bool requireUpper = allCaps || Switches.ProperCase;
-    const Lists scopeLists = GetScopeLists(scope, kind);
-    const Lists typeLists = GetTypeLists(typeName, kind, arrayFlag, vbVersion);
+bool Standards::CheckIgnore(std::u16string_view name, NameKind kind, NameScope scope) const {
+    return ExcludedBySwitches(kind, scope) || FindRecord(name, {Kind::Ignore}) != nullptr;
+}
 
-    std::u16string rest(name);
+bool Standards::NameMatches(NameKind kind, std::u16string_view name, const Lists& scopeLists,
+                            const Lists& typeLists, const AffixList& joinedPrefixes,
+                            const AffixList& joinedSuffixes, const NamingSwitches& switches) {
+    const bool allCaps = kind == NameKind::Constant && switches.ConstALLCAPS;
+    const bool requireUpper = allCaps || switches.ProperCase;
+    std::u16string_view rest = name;
     bool matched =
         MatchPrefix(rest, scopeLists.prefixes, requireUpper) && MatchSuffix(rest, typeLists.suffixes);
     if (!matched) {
@@ -530,50 +562,58 @@ bool Standards::CheckValid(NameKind kind, std::u16string_view name, NameScope sc
             MatchSuffix(rest, scopeLists.suffixes) && MatchPrefix(rest, typeLists.prefixes, requireUpper);
     }
     if (!matched) {
-        AffixList prefixes = Switches.ScopeBeforeType ? CombineLists(scopeLists.prefixes, typeLists.prefixes)
-                                                      : CombineLists(typeLists.prefixes, scopeLists.prefixes);
-        DropInnerTypeChars(prefixes);
         rest = name;
-        matched = MatchPrefix(rest, prefixes, requireUpper);
+        matched = MatchPrefix(rest, joinedPrefixes, requireUpper);
         if (!matched) {
-            AffixList suffixes = Switches.ScopeBeforeType
-                                     ? CombineLists(scopeLists.suffixes, typeLists.suffixes)
-                                     : CombineLists(typeLists.suffixes, scopeLists.suffixes);
-            DropInnerTypeChars(suffixes);
             rest = name;
-            matched = MatchSuffix(rest, suffixes);
+            matched = MatchSuffix(rest, joinedSuffixes);
         }
     }
-    if (matched) {
-        if (allCaps) {
-            if (rest == TextView::Upper(rest)) return true;
-        } else if (!Switches.ProperCase || (!rest.empty() && IsUpper(rest.front()))) {
-            return true;
-        }
-    }
-    validNames = GetValidNames(kind, Types::StripTypeSuffix(name), scope, arrayFlag, typeName, vbVersion);
+    if (!matched) return false;
+    if (allCaps) return std::all_of(rest.begin(), rest.end(), IsUpper);
+    return !switches.ProperCase || (!rest.empty() && IsUpper(rest.front()));
+}
+
+bool Standards::CheckValid(NameKind kind, std::u16string_view name, NameScope scope, bool arrayFlag,
+                           std::u16string_view typeName, VBVersionCode vbVersion,
+                           std::u16string& validNames) const {
+    if (CheckIgnore(name, kind, scope)) return true;
+    const Lists scopeLists = GetScopeLists(scope, kind);
+    const Lists typeLists = GetTypeLists(typeName, kind, arrayFlag, vbVersion);
+    AffixList prefixes = Switches.ScopeBeforeType ? CombineLists(scopeLists.prefixes, typeLists.prefixes)
+                                                  : CombineLists(typeLists.prefixes, scopeLists.prefixes);
+    DropInnerTypeChars(prefixes);
+    AffixList suffixes = Switches.ScopeBeforeType ? CombineLists(scopeLists.suffixes, typeLists.suffixes)
+                                                  : CombineLists(typeLists.suffixes, scopeLists.suffixes);
+    DropInnerTypeChars(suffixes);
+    if (NameMatches(kind, name, scopeLists, typeLists, prefixes, suffixes, Switches)) return true;
+    validNames = GetValidNames(kind, WithoutTypeSuffix(name), scope, arrayFlag, typeName, vbVersion);
     return false;
 }
 
 std::u16string Standards::GetValidNames(NameKind kind, std::u16string_view name, NameScope scope,
                                         bool arrayFlag, std::u16string_view typeName,
                                         VBVersionCode vbVersion) const {
-    const Lists s = GetScopeLists(scope, kind);
-    const Lists t = GetTypeLists(typeName, kind, arrayFlag, vbVersion);
-    std::u16string placeholder(name);
-    if (kind == NameKind::Constant && Switches.ConstALLCAPS)
-        placeholder = TextView::Upper(placeholder);
-    else if (Switches.ProperCase && !placeholder.empty())
-        placeholder[0] = CaseFold::Upper(placeholder[0]);
-    const AffixList middle{u"<" + placeholder + u">"};
+    return ValidNamesText(GetScopeLists(scope, kind), GetTypeLists(typeName, kind, arrayFlag, vbVersion),
+                          Placeholder(kind, name, Switches), Switches.ScopeBeforeType, nullptr);
+}
 
-    const AffixList combinedPrefixes = Switches.ScopeBeforeType ? CombineLists(s.prefixes, t.prefixes)
-                                                                : CombineLists(t.prefixes, s.prefixes);
-    const AffixList combinedSuffixes = Switches.ScopeBeforeType ? CombineLists(s.suffixes, t.suffixes)
-                                                                : CombineLists(t.suffixes, s.suffixes);
+std::u16string Standards::ValidNamesText(const Lists& s, const Lists& t, std::u16string_view placeholder,
+                                         bool scopeBeforeType, std::vector<size_t>* holes) {
+    std::u16string middle;
+    middle.reserve(placeholder.size() + 2);
+    middle += u'<';
+    middle += placeholder;
+    middle += u'>';
+    const AffixList middleList{middle};
+
+    const AffixList combinedPrefixes =
+        scopeBeforeType ? CombineLists(s.prefixes, t.prefixes) : CombineLists(t.prefixes, s.prefixes);
+    const AffixList combinedSuffixes =
+        scopeBeforeType ? CombineLists(s.suffixes, t.suffixes) : CombineLists(t.suffixes, s.suffixes);
     AffixList candidates;
     auto crossJoin = [&](const AffixList& a, const AffixList& c) {
-        const AffixList joined = CombineLists(CombineLists(a, middle), c);
+        const AffixList joined = CombineLists(CombineLists(a, middleList), c);
         candidates.insert(candidates.end(), joined.begin(), joined.end());
     };
     crossJoin(s.prefixes, t.suffixes);
@@ -591,9 +631,15 @@ std::u16string Standards::GetValidNames(NameKind kind, std::u16string_view name,
         if (first == std::u16string::npos) continue;
         size_t last = candidate.find_last_not_of(u' ');
         if (!text.empty()) text += u", ";
+        // Only asked for when no prefix holds "<": the first one opens the placeholder.
+        if (holes) holes->push_back(kValidPrefix.size() + text.size() + candidate.find(u'<') + 1 - first);
         text.append(candidate, first, last - first + 1);
     }
-    return text.empty() ? u"** Nothing is valid, fix standard **" : u"Valid: " + text;
+    if (text.empty()) {
+        if (holes) holes->clear();
+        return std::u16string(kNothingValid);
+    }
+    return std::u16string(kValidPrefix) + text;
 }
 
 bool Standards::CheckMenu(std::u16string_view menuName, std::u16string_view parentMenuName) const {
@@ -654,6 +700,80 @@ void Standards::SaveRecord(std::u16string_view prefixes, std::u16string_view suf
     std::replace(record.Prefixes.begin(), record.Prefixes.end(), u';', u',');
     std::replace(record.Suffixes.begin(), record.Suffixes.end(), u';', u',');
     BuildLists(record);
+}
+
+NameChecker::NameChecker(const Standards& standard) : standard_(standard) {
+    for (int32_t nr = 1; nr <= standard.RecordCount(); ++nr) {
+        const NamingRecord& record = standard.Record(nr);
+        if (record.Kind == Kind::Ignore && !record.Deleted) ignoreRecords_ = true;
+    }
+}
+
+const NameChecker::Entry& NameChecker::EntryFor(NameKind kind, NameScope scope, bool arrayFlag,
+                                                std::u16string_view typeName, VBVersionCode vbVersion) {
+    key_.clear();
+    key_ += static_cast<char16_t>(Code(kind));
+    key_ += static_cast<char16_t>(scope);
+    key_ += static_cast<char16_t>(arrayFlag);
+    key_ += static_cast<char16_t>(vbVersion);
+    key_ += typeName;
+    if (auto found = entries_.find(key_); found != entries_.end()) return found->second;
+
+    Entry entry;
+    const NamingSwitches& switches = standard_.Switches;
+    entry.excluded = standard_.ExcludedBySwitches(kind, scope);
+    entry.scope = standard_.GetScopeLists(scope, kind);
+    entry.type = standard_.GetTypeLists(typeName, kind, arrayFlag, vbVersion);
+    const Standards::Lists& s = entry.scope;
+    const Standards::Lists& t = entry.type;
+    entry.joinedPrefixes = switches.ScopeBeforeType ? Standards::CombineLists(s.prefixes, t.prefixes)
+                                                    : Standards::CombineLists(t.prefixes, s.prefixes);
+    Standards::DropInnerTypeChars(entry.joinedPrefixes);
+    entry.joinedSuffixes = switches.ScopeBeforeType ? Standards::CombineLists(s.suffixes, t.suffixes)
+                                                    : Standards::CombineLists(t.suffixes, s.suffixes);
+    Standards::DropInnerTypeChars(entry.joinedSuffixes);
+    // A form is a prefix, the placeholder in angle brackets and a suffix. Without "<" in the
+    // prefixes, two forms compare at or before the "<" unless their prefixes are equal, and then
+    // after the name: the order, the duplicates, the forms dropped for a misplaced type character
+    // or "*-?" and the blanks trimmed are those of any placeholder that holds neither.
+    auto holdsOpening = [](const std::u16string& affix) { return affix.find(u'<') != std::u16string::npos; };
+    entry.patternUsable = std::none_of(s.prefixes.begin(), s.prefixes.end(), holdsOpening) &&
+                          std::none_of(t.prefixes.begin(), t.prefixes.end(), holdsOpening);
+    if (entry.patternUsable)
+        entry.pattern = Standards::ValidNamesText(s, t, u"", switches.ScopeBeforeType, &entry.holes);
+    return entries_.emplace(key_, std::move(entry)).first->second;
+}
+
+bool NameChecker::CheckValid(NameKind kind, std::u16string_view name, NameScope scope, bool arrayFlag,
+                             std::u16string_view typeName, VBVersionCode vbVersion,
+                             std::u16string& validNames) {
+    const Entry& entry = EntryFor(kind, scope, arrayFlag, typeName, vbVersion);
+    if (entry.excluded) return true;
+    // Without records of names to ignore, no name is found among them.
+    if (ignoreRecords_ && standard_.FindRecord(name, {Kind::Ignore})) return true;
+    const NamingSwitches& switches = standard_.Switches;
+    if (Standards::NameMatches(kind, name, entry.scope, entry.type, entry.joinedPrefixes, entry.joinedSuffixes,
+                               switches))
+        return true;
+
+    const std::u16string_view stripped = WithoutTypeSuffix(name);
+    const std::u16string placeholder = Placeholder(kind, stripped, switches);
+    const bool plain = std::none_of(placeholder.begin(), placeholder.end(), IsTypeDeclarationChar) &&
+                       placeholder.find(kNotAllowed) == std::u16string::npos;
+    if (!entry.patternUsable || !plain) {
+        validNames = standard_.GetValidNames(kind, stripped, scope, arrayFlag, typeName, vbVersion);
+        return false;
+    }
+    validNames.clear();
+    validNames.reserve(entry.pattern.size() + entry.holes.size() * placeholder.size());
+    size_t from = 0;
+    for (size_t hole : entry.holes) {
+        validNames.append(entry.pattern, from, hole - from);
+        validNames += placeholder;
+        from = hole;
+    }
+    validNames.append(entry.pattern, from);
+    return false;
 }
 
 }  // namespace codrovan

@@ -182,11 +182,24 @@ class Standards {
     static void DropInnerTypeChars(AffixList& list);
     static bool MatchPrefix(std::u16string& name, const AffixList& prefixes, bool requireUpper);
     static bool MatchSuffix(std::u16string& name, const AffixList& suffixes);
+    static bool MatchPrefix(std::u16string_view& name, const AffixList& prefixes, bool requireUpper);
+    static bool MatchSuffix(std::u16string_view& name, const AffixList& suffixes);
 
   private:
+    friend class NameChecker;
     struct Lists {
         AffixList prefixes, suffixes;
     };
+    // Whether the switches leave names of that kind and scope untested.
+    bool ExcludedBySwitches(NameKind kind, NameScope scope) const;
+    // The text of the valid forms made of the lists around the placeholder; with holes, also the
+    // offset in the text at which each form's placeholder begins.
+    // Whether the name holds the affixes the lists ask for, in the case the switches ask for.
+    static bool NameMatches(NameKind kind, std::u16string_view name, const Lists& scopeLists,
+                            const Lists& typeLists, const AffixList& joinedPrefixes,
+                            const AffixList& joinedSuffixes, const NamingSwitches& switches);
+    static std::u16string ValidNamesText(const Lists& s, const Lists& t, std::u16string_view placeholder,
+                                         bool scopeBeforeType, std::vector<size_t>* holes);
     static void BuildLists(NamingRecord& record);
     // The record of that key among the kinds, nullptr when none (deleted records are never found).
     const NamingRecord* FindRecord(std::u16string_view key,
@@ -203,6 +216,36 @@ class Standards {
     bool prepared_ = false;
     std::unordered_map<std::u16string, std::vector<int32_t>> byKey_;  // lower-case key -> records in order
     std::vector<std::pair<std::u16string, int32_t>> index_;  // (lower-case key, record number), sorted
+};
+
+// Tests the many names of one check pass against a standard that nobody changes while the checker
+// lives: the affix lists of each distinct kind, scope, array flag, type and version, and the text of
+// their valid forms around an empty placeholder, are worked out once and reused for every name.
+// Answers exactly as Standards::CheckValid.
+class NameChecker {
+  public:
+    explicit NameChecker(const Standards& standard);
+    bool CheckValid(NameKind kind, std::u16string_view name, NameScope scope, bool arrayFlag,
+                    std::u16string_view typeName, VBVersionCode vbVersion, std::u16string& validNames);
+
+  private:
+    struct Entry {
+        bool excluded = false;
+        Standards::Lists scope, type;
+        Standards::AffixList joinedPrefixes, joinedSuffixes;  // scope and type affixes together
+        // The valid-forms text with an empty placeholder and where each form's placeholder goes;
+        // unusable when a prefix holds "<", since the placeholder could then move the sort order.
+        bool patternUsable = false;
+        std::u16string pattern;
+        std::vector<size_t> holes;
+    };
+    const Entry& EntryFor(NameKind kind, NameScope scope, bool arrayFlag, std::u16string_view typeName,
+                          VBVersionCode vbVersion);
+
+    const Standards& standard_;
+    bool ignoreRecords_ = false;  // whether any record names a name to ignore
+    std::u16string key_;          // the key of the last look-up, kept for its room
+    std::unordered_map<std::u16string, Entry> entries_;
 };
 
 }  // namespace codrovan

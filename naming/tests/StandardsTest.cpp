@@ -19,16 +19,23 @@ struct NameCase {
 };
 
 void ExpectNames(const Standards& standard, std::initializer_list<NameCase> cases) {
-    for (const NameCase& c : cases) {
-        std::u16string valid = u"(untouched)";
-        EXPECT_EQ(standard.CheckValid(c.kind, c.name, c.scope, c.array, c.type, kVB6, valid), c.valid)
-            << ToUtf8(c.name);
-        if (c.valid) {
-            EXPECT_EQ(valid, u"(untouched)") << ToUtf8(c.name);
-        } else if (!c.text.empty()) {
-            EXPECT_EQ(valid, c.text) << ToUtf8(c.name);
+    // The checker of a pass answers alike, also when it meets a kind, scope and type again.
+    NameChecker checker(standard);
+    for (int round = 0; round < 2; ++round)
+        for (const NameCase& c : cases) {
+            std::u16string valid = u"(untouched)";
+            EXPECT_EQ(standard.CheckValid(c.kind, c.name, c.scope, c.array, c.type, kVB6, valid), c.valid)
+                << ToUtf8(c.name);
+            if (c.valid) {
+                EXPECT_EQ(valid, u"(untouched)") << ToUtf8(c.name);
+            } else if (!c.text.empty()) {
+                EXPECT_EQ(valid, c.text) << ToUtf8(c.name);
+            }
+            std::u16string fromChecker = u"(untouched)";
+            EXPECT_EQ(checker.CheckValid(c.kind, c.name, c.scope, c.array, c.type, kVB6, fromChecker), c.valid)
+                << ToUtf8(c.name);
+            EXPECT_EQ(fromChecker, valid) << ToUtf8(c.name);
         }
-    }
 }
 
 class StandardsTest : public ::testing::TestWithParam<bool> {
@@ -176,6 +183,46 @@ TEST_P(StandardsTest, MenusUnderTheirParents) {
     EXPECT_EQ(standard.GetValidMenuNames(u"mnuSave", u"mnuFile"), u"mnuFile...");
     EXPECT_EQ(standard.GetValidMenuNames(u"FileSave", u""), u"Valid: mnu<FileSave>");
     EXPECT_EQ(standard.GetValidMenuNames(u"mnuFileSave", u"mnuFile"), u"");
+}
+
+TEST_P(StandardsTest, TheCheckerAnswersAsTheStandardForOddAffixesAndNames) {
+    // Affixes with blanks, angle brackets, type characters and "*-?", and names that hold them.
+    Standards odd;
+    for (int32_t nr = 1; nr <= odd.RecordCount(); ++nr) {
+        if (odd.Record(nr).Key == u"Global") odd.SaveRecord(u" g , x<", u"", nr);
+        if (odd.Record(nr).Key == u"Private") odd.SaveRecord(u" p ,pp", u" _m ", nr);
+        if (odd.Record(nr).Key == u"Integer") odd.SaveRecord(u"i,i%x, ", u"%, % ", nr);
+        if (odd.Record(nr).Key == u"Long") odd.SaveRecord(u"l*-,<l", u"&,>", nr);
+    }
+    ASSERT_GT(odd.Add(u"skipMe", u"", u"", NamingRecordKind::Ignore), 0);
+    if (GetParam()) {
+        odd.Prepare();
+        standard.Prepare();
+    }
+    const std::u16string names[] = {u"Count", u"count", u"gCount", u"piCount", u"Co%unt", u"a*-?b", u"?b",
+                                    u"x<y>", u"SKIPME", u"iCount%", u"lValue&", u"", u"i", u"C$"};
+    const NameKind kinds[] = {NameKind::Variable, NameKind::Constant, NameKind::Sub, NameKind::TypeName,
+                              NameKind::ObjectVariable, NameKind::Control};
+    const NameScope scopes[] = {NameScope::Global, NameScope::Private, NameScope::Local, NameScope::None};
+    const std::u16string types[] = {u"Integer", u"Long", u"String * 4", u"", u"TextBox"};
+    for (Standards* s : {&standard, &odd})
+        for (int switches = 0; switches < 8; ++switches) {
+            s->Switches.ProperCase = switches & 1;
+            s->Switches.ConstALLCAPS = switches & 2;
+            s->Switches.ScopeBeforeType = switches & 4;
+            NameChecker checker(*s);
+            for (bool array : {false, true})
+                for (NameKind kind : kinds)
+                    for (NameScope scope : scopes)
+                        for (const std::u16string& type : types)
+                            for (const std::u16string& name : names) {
+                                std::u16string expected, actual;
+                                const bool valid = s->CheckValid(kind, name, scope, array, type, kVB6, expected);
+                                EXPECT_EQ(checker.CheckValid(kind, name, scope, array, type, kVB6, actual), valid)
+                                    << ToUtf8(name) << " " << ToUtf8(type);
+                                EXPECT_EQ(actual, expected) << ToUtf8(name) << " " << ToUtf8(type);
+                            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutIndex, StandardsTest, ::testing::Bool());
