@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "common/TextCode.h"
 #include "common/TextView.h"
+#include "common/UnitSearch.h"
 #include "common/VBBuiltins.h"
 #include "database/Types.h"
 #include "platform/Utf.h"
@@ -84,6 +85,22 @@ bool Contains(std::u16string_view text, std::u16string_view find) {
     return text.find(find) != std::u16string_view::npos;
 }
 
+// Whether the run appears in the text. Comments hold many blanks and small letters: the search
+// passes eight units at a time over the text to the run's first unit that is no blank, and
+// compares the run only where that unit stands.
+bool ContainsRun(std::u16string_view text, std::u16string_view run) {
+    if (run.size() > text.size()) return false;
+    size_t anchor = 0;
+    while (anchor + 1 < run.size() && run[anchor] == u' ') ++anchor;
+    const char16_t unit = run[anchor];
+    const size_t lastStart = text.size() - run.size();
+    for (size_t at = UnitSearch::FindAnyOf3(text, anchor, unit, unit, unit);
+         at != std::u16string_view::npos && at - anchor <= lastStart;
+         at = UnitSearch::FindAnyOf3(text, at + 1, unit, unit, unit))
+        if (text.compare(at - anchor, run.size(), run) == 0) return true;
+    return false;
+}
+
 // Whether every run of plain characters of the pattern (the parts between wildcards and
 // character lists) appears in the text, at its start or end where the run opens or closes the
 // pattern, as it must when the text matches (binary compare).
@@ -106,7 +123,7 @@ bool HasLiteralRuns(std::u16string_view text, std::u16string_view pattern) {
             // A run that opens or closes the pattern must open or close the text as well.
             if (i == 0 && !text.starts_with(run)) return false;
             if (end == pattern.size() && !text.ends_with(run)) return false;
-            if (i != 0 && end != pattern.size() && !Contains(text, run)) return false;
+            if (i != 0 && end != pattern.size() && !ContainsRun(text, run)) return false;
             i = end;
         }
     }
