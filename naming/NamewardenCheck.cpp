@@ -62,9 +62,8 @@ void AddNamingProblem(ProblemStore& problems, int32_t fileNr, int32_t procNr, in
 void Check(NameChecker& checker, ProblemStore& problems, NameKind kind, std::u16string_view name,
            NameScope scope, bool arrayFlag, std::u16string_view typeName, VBVersionCode version,
            int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference, ProblemRefType refType) {
-    std::u16string validNames;
-    if (!checker.CheckValid(kind, name, scope, arrayFlag, typeName, version, validNames))
-        AddNamingProblem(problems, fileNr, procNr, lineNr, reference, refType, validNames);
+    if (!checker.CheckValid(kind, name, scope, arrayFlag, typeName, version))
+        AddNamingProblem(problems, fileNr, procNr, lineNr, reference, refType, checker.ValidNames());
 }
 
 std::u16string ErrorText(const VBError& error, std::u16string_view where, const IdentRecord& ident) {

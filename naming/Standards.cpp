@@ -200,13 +200,13 @@ std::u16string_view WithoutTypeSuffix(std::u16string_view name) {
 }
 
 // The name as the valid forms show it, in the case the switches ask for.
-std::u16string Placeholder(NameKind kind, std::u16string_view name, const NamingSwitches& switches) {
-    std::u16string placeholder(name);
+void PlaceholderInto(NameKind kind, std::u16string_view name, const NamingSwitches& switches,
+                     std::u16string& placeholder) {
+    placeholder.assign(name);
     if (kind == NameKind::Constant && switches.ConstALLCAPS)
         for (char16_t& c : placeholder) c = CaseFold::Upper(c);
     else if (switches.ProperCase && !placeholder.empty())
         placeholder[0] = CaseFold::Upper(placeholder[0]);
-    return placeholder;
 }
 
 }  // namespace
@@ -594,8 +594,10 @@ bool Standards::CheckValid(NameKind kind, std::u16string_view name, NameScope sc
 std::u16string Standards::GetValidNames(NameKind kind, std::u16string_view name, NameScope scope,
                                         bool arrayFlag, std::u16string_view typeName,
                                         VBVersionCode vbVersion) const {
+    std::u16string placeholder;
+    PlaceholderInto(kind, name, Switches, placeholder);
     return ValidNamesText(GetScopeLists(scope, kind), GetTypeLists(typeName, kind, arrayFlag, vbVersion),
-                          Placeholder(kind, name, Switches), Switches.ScopeBeforeType, nullptr);
+                          placeholder, Switches.ScopeBeforeType, nullptr);
 }
 
 std::u16string Standards::ValidNamesText(const Lists& s, const Lists& t, std::u16string_view placeholder,
@@ -747,32 +749,38 @@ const NameChecker::Entry& NameChecker::EntryFor(NameKind kind, NameScope scope, 
 bool NameChecker::CheckValid(NameKind kind, std::u16string_view name, NameScope scope, bool arrayFlag,
                              std::u16string_view typeName, VBVersionCode vbVersion,
                              std::u16string& validNames) {
+    if (CheckValid(kind, name, scope, arrayFlag, typeName, vbVersion)) return true;
+    validNames.assign(validNames_);
+    return false;
+}
+
+bool NameChecker::CheckValid(NameKind kind, std::u16string_view name, NameScope scope, bool arrayFlag,
+                             std::u16string_view typeName, VBVersionCode vbVersion) {
     const Entry& entry = EntryFor(kind, scope, arrayFlag, typeName, vbVersion);
     if (entry.excluded) return true;
     // Without records of names to ignore, no name is found among them.
     if (ignoreRecords_ && standard_.FindRecord(name, {Kind::Ignore})) return true;
     const NamingSwitches& switches = standard_.Switches;
-    if (Standards::NameMatches(kind, name, entry.scope, entry.type, entry.joinedPrefixes, entry.joinedSuffixes,
-                               switches))
+    if (Standards::NameMatches(kind, name, entry.scope, entry.type, entry.joinedPrefixes,
+                               entry.joinedSuffixes, switches))
         return true;
 
     const std::u16string_view stripped = WithoutTypeSuffix(name);
-    const std::u16string placeholder = Placeholder(kind, stripped, switches);
-    const bool plain = std::none_of(placeholder.begin(), placeholder.end(), IsTypeDeclarationChar) &&
-                       placeholder.find(kNotAllowed) == std::u16string::npos;
+    PlaceholderInto(kind, stripped, switches, placeholder_);
+    const bool plain = std::none_of(placeholder_.begin(), placeholder_.end(), IsTypeDeclarationChar) &&
+                       placeholder_.find(kNotAllowed) == std::u16string::npos;
     if (!entry.patternUsable || !plain) {
-        validNames = standard_.GetValidNames(kind, stripped, scope, arrayFlag, typeName, vbVersion);
+        validNames_ = standard_.GetValidNames(kind, stripped, scope, arrayFlag, typeName, vbVersion);
         return false;
     }
-    validNames.clear();
-    validNames.reserve(entry.pattern.size() + entry.holes.size() * placeholder.size());
+    validNames_.clear();
     size_t from = 0;
     for (size_t hole : entry.holes) {
-        validNames.append(entry.pattern, from, hole - from);
-        validNames += placeholder;
+        validNames_.append(entry.pattern, from, hole - from);
+        validNames_ += placeholder_;
         from = hole;
     }
-    validNames.append(entry.pattern, from);
+    validNames_.append(entry.pattern, from);
     return false;
 }
 

@@ -227,6 +227,10 @@ class NameChecker {
     explicit NameChecker(const Standards& standard);
     bool CheckValid(NameKind kind, std::u16string_view name, NameScope scope, bool arrayFlag,
                     std::u16string_view typeName, VBVersionCode vbVersion, std::u16string& validNames);
+    // The same; the valid forms of a failing name stay in the checker until its next test.
+    bool CheckValid(NameKind kind, std::u16string_view name, NameScope scope, bool arrayFlag,
+                    std::u16string_view typeName, VBVersionCode vbVersion);
+    std::u16string_view ValidNames() const { return validNames_; }
 
   private:
     struct Entry {
@@ -245,6 +249,8 @@ class NameChecker {
     const Standards& standard_;
     bool ignoreRecords_ = false;  // whether any record names a name to ignore
     std::u16string key_;          // the key of the last look-up, kept for its room
+    std::u16string placeholder_;  // the name as the valid forms show it, kept likewise
+    std::u16string validNames_;
     std::unordered_map<std::u16string, Entry> entries_;
 };
 

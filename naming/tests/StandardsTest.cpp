@@ -32,7 +32,8 @@ void ExpectNames(const Standards& standard, std::initializer_list<NameCase> case
                 EXPECT_EQ(valid, c.text) << ToUtf8(c.name);
             }
             std::u16string fromChecker = u"(untouched)";
-            EXPECT_EQ(checker.CheckValid(c.kind, c.name, c.scope, c.array, c.type, kVB6, fromChecker), c.valid)
+            EXPECT_EQ(checker.CheckValid(c.kind, c.name, c.scope, c.array, c.type, kVB6, fromChecker),
+                      c.valid)
                 << ToUtf8(c.name);
             EXPECT_EQ(fromChecker, valid) << ToUtf8(c.name);
         }
@@ -199,10 +200,10 @@ TEST_P(StandardsTest, TheCheckerAnswersAsTheStandardForOddAffixesAndNames) {
         odd.Prepare();
         standard.Prepare();
     }
-    const std::u16string names[] = {u"Count", u"count", u"gCount", u"piCount", u"Co%unt", u"a*-?b", u"?b",
-                                    u"x<y>", u"SKIPME", u"iCount%", u"lValue&", u"", u"i", u"C$"};
-    const NameKind kinds[] = {NameKind::Variable, NameKind::Constant, NameKind::Sub, NameKind::TypeName,
-                              NameKind::ObjectVariable, NameKind::Control};
+    const std::u16string names[] = {u"Count", u"count",  u"gCount",  u"piCount", u"Co%unt", u"a*-?b", u"?b",
+                                    u"x<y>",  u"SKIPME", u"iCount%", u"lValue&", u"",       u"i",     u"C$"};
+    const NameKind kinds[] = {NameKind::Variable, NameKind::Constant,       NameKind::Sub,
+                              NameKind::TypeName, NameKind::ObjectVariable, NameKind::Control};
     const NameScope scopes[] = {NameScope::Global, NameScope::Private, NameScope::Local, NameScope::None};
     const std::u16string types[] = {u"Integer", u"Long", u"String * 4", u"", u"TextBox"};
     for (Standards* s : {&standard, &odd})
@@ -217,8 +218,10 @@ TEST_P(StandardsTest, TheCheckerAnswersAsTheStandardForOddAffixesAndNames) {
                         for (const std::u16string& type : types)
                             for (const std::u16string& name : names) {
                                 std::u16string expected, actual;
-                                const bool valid = s->CheckValid(kind, name, scope, array, type, kVB6, expected);
-                                EXPECT_EQ(checker.CheckValid(kind, name, scope, array, type, kVB6, actual), valid)
+                                const bool valid =
+                                    s->CheckValid(kind, name, scope, array, type, kVB6, expected);
+                                EXPECT_EQ(checker.CheckValid(kind, name, scope, array, type, kVB6, actual),
+                                          valid)
                                     << ToUtf8(name) << " " << ToUtf8(type);
                                 EXPECT_EQ(actual, expected) << ToUtf8(name) << " " << ToUtf8(type);
                             }
