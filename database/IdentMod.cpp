@@ -1,5 +1,7 @@
 #include "database/IdentMod.h"
 
+#include <iterator>
+
 #include "common/DazavazMainModule.h"
 #include "common/TextView.h"
 #include "database/Declarator.h"
@@ -137,19 +139,27 @@ std::u16string GetFullDeclaration(const IdentRecord& rec, bool noInferredType, b
     return text;
 }
 
+namespace {
+
+// The declared type of a variable declared without a type character.
+std::u16string_view DeclaredTypeName(const IdentRecord& rec) {
+    std::u16string_view type = rec.TypeName;
+    if (ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::New)) {
+        // The New form without constructor arguments or initializer.
+        size_t open = type.find(u'(');
+        if (open != std::u16string_view::npos && !StartsWithNoCase(type.substr(open), u"(Of "))
+            type = Trim(type.substr(0, open), Blanks::SpaceTab);
+    }
+    return type;
+}
+
+}  // namespace
+
 std::u16string GetDeclaredType(const IdentRecord& rec) {
     std::u16string typeChar = rec.TypeChar;
     if (!typeChar.empty() && typeChar.back() == u'?') typeChar.pop_back();
     if (!typeChar.empty()) return typeChar;
-    std::u16string type = rec.TypeName;
-    if (ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::New)) {
-        // The New form without constructor arguments or initializer.
-        size_t open = type.find(u'(');
-        if (open != std::u16string::npos &&
-            !StartsWithNoCase(std::u16string_view(type).substr(open), u"(Of "))
-            type = std::u16string(Trim(std::u16string_view(type).substr(0, open), Blanks::SpaceTab));
-    }
-    return type;
+    return std::u16string(DeclaredTypeName(rec));
 }
 
 int32_t GetImplicitTypeState(const IdentRecord& rec) {
@@ -209,11 +219,19 @@ std::u16string GetTypeText(const IdentRecord& rec, int32_t mode) {
 Objectness GetObjectness(const IdentRecord& rec) {
     const VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
     if (!rec.TypeChar.empty()) return Objectness::Value;
-    // Lowered in place: asked for every reference to a variable, a second copy of the name was the
-    // larger part of the question.
-    std::u16string type = GetDeclaredType(rec);
-    for (char16_t& c : type) c = CaseFold::Lower(c);
-    return Types::GetObjectness(static_cast<TypeRefKind>(rec.TypeRefKind), rec.TypeRefNr, type, version);
+    // Asked for every reference to a variable: the type is lowered on the stack when it is short,
+    // as nearly every type name is, instead of copied to the heap.
+    const std::u16string_view declared = DeclaredTypeName(rec);
+    char16_t units[64];
+    std::u16string longer;
+    char16_t* lowered = units;
+    if (declared.size() > std::size(units)) {
+        longer.resize(declared.size());
+        lowered = longer.data();
+    }
+    for (size_t i = 0; i < declared.size(); ++i) lowered[i] = CaseFold::Lower(declared[i]);
+    return Types::GetObjectness(static_cast<TypeRefKind>(rec.TypeRefKind), rec.TypeRefNr,
+                                std::u16string_view(lowered, declared.size()), version);
 }
 
 bool IsObjectVariable(const IdentRecord& rec, bool countVariants) {

@@ -32,12 +32,21 @@ bool StructEntryNrDecoder::Decode(int32_t structEntryNr) {
         entryNr_ = number_ - structs[structNr_].EntryBase;
         return true;
     }
+    // The passes over the reference table meet the entries of many structures in turn, and the
+    // same entries again and again.
+    int32_t& guess = guesses_[static_cast<uint32_t>(number_) % kGuesses];
+    if (guess >= 1 && guess <= count && CompareWith(number_, structs[guess]) == 0) {
+        structNr_ = guess;
+        entryNr_ = number_ - structs[guess].EntryBase;
+        return true;
+    }
     const int32_t index =
         BinarySearcher::Search(count, [&](int32_t nr) { return CompareWith(number_, structs[nr]); });
     if (index < 1 || index > count) {
         structNr_ = entryNr_ = 0;
         return false;
     }
+    guess = index;
     structNr_ = index;
     entryNr_ = number_ - structs[index].EntryBase;
     return true;

@@ -3,6 +3,8 @@
 // the entry inside it. Structure k owns the numbers EntryBase + 1 to EntryBase + its entry count,
 // so the ranges ascend with the table order and a binary search over the structures finds the
 // owner.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace codrovan {
@@ -27,6 +29,10 @@ class StructEntryNrDecoder {
     static StructEntryNrDecoder& Shared();
 
   private:
+    // The structure that held a number seen before, by the low bits of the number: a guess that
+    // the table confirms before it is taken, so it can never answer wrong.
+    static constexpr size_t kGuesses = 512;
+    std::array<int32_t, kGuesses> guesses_{};
     int32_t number_ = 0;
     int32_t structNr_ = 0;
     int32_t entryNr_ = 0;

@@ -46,16 +46,8 @@ void XRefTable::Truncate(int32_t count) {
     if (count >= 0 && count < count_) count_ = count;
 }
 
-XRefRecord& XRefTable::operator[](int32_t nr) {
-    if (nr < 1 || nr > count_) [[unlikely]]
-        RaiseSubscriptOutOfRange("XRef");
-    return At(nr - 1);
-}
-
-const XRefRecord& XRefTable::operator[](int32_t nr) const {
-    if (nr < 1 || nr > count_) [[unlikely]]
-        RaiseSubscriptOutOfRange("XRef");
-    return At(nr - 1);
+void XRefTable::RaiseOutOfRange() {
+    RaiseSubscriptOutOfRange("XRef");
 }
 
 XRefTable& XRefs() {

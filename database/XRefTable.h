@@ -39,16 +39,28 @@ class XRefTable {
     void Truncate(int32_t count);
     int32_t Count() const { return count_; }
     int32_t Capacity() const { return capacity_; }
-    // Entry nr, 1 to Count(); any other number raises error 9.
-    XRefRecord& operator[](int32_t nr);
-    const XRefRecord& operator[](int32_t nr) const;
+    // Entry nr, 1 to Count(); any other number raises error 9. Inline: the passes after phase 2
+    // read every entry several times.
+    XRefRecord& operator[](int32_t nr) {
+        if (nr < 1 || nr > count_) [[unlikely]]
+            RaiseOutOfRange();
+        return At(nr - 1);
+    }
+    const XRefRecord& operator[](int32_t nr) const {
+        if (nr < 1 || nr > count_) [[unlikely]]
+            RaiseOutOfRange();
+        return At(nr - 1);
+    }
 
   private:
+    [[noreturn]] static void RaiseOutOfRange();
     XRefRecord& At(int32_t index) {
-        return blocks_[static_cast<size_t>(index >> kBlockShift)][static_cast<size_t>(index & (kLinearStep - 1))];
+        return blocks_[static_cast<size_t>(index >> kBlockShift)]
+                      [static_cast<size_t>(index & (kLinearStep - 1))];
     }
     const XRefRecord& At(int32_t index) const {
-        return blocks_[static_cast<size_t>(index >> kBlockShift)][static_cast<size_t>(index & (kLinearStep - 1))];
+        return blocks_[static_cast<size_t>(index >> kBlockShift)]
+                      [static_cast<size_t>(index & (kLinearStep - 1))];
     }
 
     // Entry n is at index n - 1 of the blocks laid end to end. The first block grows by doubling up

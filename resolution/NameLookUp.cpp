@@ -45,40 +45,62 @@ uint64_t LoweredQuad(const char16_t* units, size_t count) {
     return quad;
 }
 
+constexpr uint64_t kNotAscii = 0xFF80FF80FF80FF80ull;
+
+// Four ASCII units packed as they lie in memory, lowered together by adding to each the distances
+// to 'A' and past 'Z': a unit from 'A' to 'Z' gains the bit of 32.
+uint64_t LowerAsciiQuad(uint64_t quad) {
+    constexpr uint64_t kSeventhBits = 0x0080008000800080ull;
+    const uint64_t fromA = quad + 0x003F003F003F003Full, pastZ = quad + 0x0025002500250025ull;
+    return quad | ((fromA & ~pastZ & kSeventhBits) >> 2);
+}
+
+// The units from at, fewer than four, packed as LoweredQuad packs them.
+uint64_t TailQuad(const char16_t* at, size_t count) {
+    uint64_t quad = 0;
+    for (size_t i = 0; i < count; ++i) quad |= static_cast<uint64_t>(at[i]) << (16 * i);
+    return quad;
+}
+
+uint64_t LoweredTail(const char16_t* at, size_t count) {
+    const uint64_t quad = TailQuad(at, count);
+    return (quad & kNotAscii) == 0 ? LowerAsciiQuad(quad) : LoweredQuad(at, count);
+}
+
 // The hash of a name as the table stores it (lower-cased), whatever the case of the text given.
 // Every word of phase 2 is hashed: four units are taken at a time, and four ASCII units (nearly
-// every name) are lowered together by adding to each the distances to 'A' and past 'Z'.
+// every name) are lowered together.
 uint32_t HashLowered(std::u16string_view name) {
     constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
-    constexpr uint64_t kNotAscii = 0xFF80FF80FF80FF80ull, kSeventhBits = 0x0080008000800080ull;
     uint64_t h = kOdd ^ name.size();
     const char16_t* at = name.data();
     size_t left = name.size();
     for (; left >= 4; at += 4, left -= 4) {
         uint64_t quad;
         std::memcpy(&quad, at, sizeof quad);
-        if ((quad & kNotAscii) == 0) {
-            const uint64_t fromA = quad + 0x003F003F003F003Full, pastZ = quad + 0x0025002500250025ull;
-            quad |= (fromA & ~pastZ & kSeventhBits) >> 2;
-        } else {
-            quad = LoweredQuad(at, 4);
-        }
+        quad = (quad & kNotAscii) == 0 ? LowerAsciiQuad(quad) : LoweredQuad(at, 4);
         h = (h ^ quad) * kOdd;
         h ^= h >> 32;
     }
     if (left > 0) {
-        h = (h ^ LoweredQuad(at, left)) * kOdd;
+        h = (h ^ LoweredTail(at, left)) * kOdd;
         h ^= h >> 32;
     }
     return Mix(static_cast<uint32_t>(h));
 }
 
+// The text lowered equals the stored lowered name; four units are compared at a time, as hashed.
 bool EqualsLowered(std::u16string_view text, const char16_t* lowered, size_t length) {
     if (text.size() != length) return false;
-    for (size_t i = 0; i < length; ++i) {
-        if (CaseFold::Lower(text[i]) != lowered[i]) return false;
+    const char16_t* at = text.data();
+    size_t left = length;
+    for (; left >= 4; at += 4, lowered += 4, left -= 4) {
+        uint64_t quad, stored;
+        std::memcpy(&quad, at, sizeof quad);
+        std::memcpy(&stored, lowered, sizeof stored);
+        if (((quad & kNotAscii) == 0 ? LowerAsciiQuad(quad) : LoweredQuad(at, 4)) != stored) return false;
     }
-    return true;
+    return left == 0 || LoweredTail(at, left) == TailQuad(lowered, left);
 }
 
 // Ordinal order of UTF-16 code units: below 0, 0 or above 0.

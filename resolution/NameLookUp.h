@@ -75,6 +75,10 @@ class NameLookUp {
     void Init(int32_t size);
     // Makes a name current (one leading and one trailing "." ignored); True when it exists.
     bool Locate(std::u16string_view nameToFind);
+    // The name made current last (0: none), and making it current again: a caller that asks
+    // about the same text twice locates it once.
+    int32_t CurrentName() const { return current_; }
+    void MakeCurrent(int32_t nameNr) { current_ = nameNr >= 0 && nameNr <= NameCount() ? nameNr : 0; }
     // Rows of the memory table of the status report: "LookUpRawData", "LookUpData", "LookUpDataRef".
     void ReportDataAllocation() const;
 

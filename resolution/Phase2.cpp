@@ -222,6 +222,7 @@ void Phase2::StartPhase2(int32_t fileNr, QuilGauge* mainGauge) {
 
 void Phase2::AnalyzeFileLines() {
     fileNames_ = &services_.Names();
+    localNames_.Valid = false;
     struct ForgetNames {
         NameLookUp*& names;
         ~ForgetNames() { names = nullptr; }

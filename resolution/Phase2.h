@@ -659,6 +659,24 @@ class Phase2 : public IConstant {
     // of every word reads it); null outside that walk, where each use asks the services.
     NameLookUp* fileNames_ = nullptr;
     NameLookUp& Names() const { return fileNames_ != nullptr ? *fileNames_ : services_.Names(); }
+    // The word KeywordOf located and found no keyword: the lookup of that word that follows it
+    // makes the name current again instead of locating it a second time.
+    std::u16string_view locatedWord_;
+    int32_t locatedName_ = 0;
+    // The parameters and locals of one procedure by a key of their names (length, first and last
+    // letter), each bucket in the order FindLocalInProc compares them. Made while one file's lines
+    // are analysed (nothing adds locals or renames them then) and made again for another
+    // procedure, another range of the procedure or another count of the table.
+    struct LocalNameIndex {
+        static constexpr size_t kBuckets = 64;
+        bool Valid = false;
+        int32_t ProcNr = 0, FirstParamNr = 0, LastParamNr = 0, FirstLocalNr = 0, LastLocalNr = 0, Count = 0;
+        std::vector<int32_t> Start;    // bucket b is Numbers[Start[b], Start[b + 1])
+        std::vector<int32_t> Numbers;  // parameters as they are, locals negated
+        static size_t Key(std::u16string_view name);
+    };
+    mutable LocalNameIndex localNames_;
+    const LocalNameIndex& LocalNamesOf(const ProcRecord& proc, int32_t procNr) const;
 
     std::vector<BlockBoundary> BlockList;
     int32_t BlockCount = 0;
@@ -711,6 +729,7 @@ class Phase2 : public IConstant {
     std::unordered_map<int32_t, int32_t> comBaseOf_;
     // Whether a variable (local ones with bit 32 set) holds an object reference, by its number.
     std::unordered_map<int64_t, bool> objectVariables_;
+    std::u16string fieldType_;          // the lowered type of the field asked about last
     bool inDefaultMemberStep_ = false;  // a default member takes the parenthesis being opened
     QuilGauge* MainGauge = nullptr;
     int32_t GaugeBase = 0;

@@ -92,11 +92,13 @@ CtrlRecord* FormEntry(int32_t logModuleNr) {
 
 // A field holds an object reference. Variants do not count: assigning a value to one replaces
 // the value, whatever it held.
-bool IsObjectField(const StructEntry& entry, int32_t vbVersion) {
+// Asked at every reference to a field: its type is lowered into a buffer that keeps its room.
+bool IsObjectField(const StructEntry& entry, int32_t vbVersion, std::u16string& scratch) {
     const auto version = static_cast<VBVersionCode>(vbVersion);
-    return IsClassicVersion(version) && entry.Bounds.empty() &&
-           Types::GetObjectness(static_cast<TypeRefKind>(entry.TypeRefKind), entry.TypeRefNr,
-                                TextView::Lower(Trim(entry.Text)), version) == Objectness::ObjectReference;
+    if (!IsClassicVersion(version) || !entry.Bounds.empty()) return false;
+    TextView::LowerInto(Trim(entry.Text), scratch);
+    return Types::GetObjectness(static_cast<TypeRefKind>(entry.TypeRefKind), entry.TypeRefNr, scratch,
+                                version) == Objectness::ObjectReference;
 }
 
 }  // namespace
@@ -454,7 +456,7 @@ int32_t Phase2::GetFieldReferenceKind(bool followedByMember, int32_t structNr, i
                                       bool& defaultLet) {
     const StructEntry& entry = Structs()[structNr].Entries[static_cast<size_t>(entryIndex - 1)];
     const int32_t kind = GetStatementAccessKind(followedByMember, entry.TypeRefKind, entry.TypeRefNr,
-                                                IsObjectField(entry, VBVersion));
+                                                IsObjectField(entry, VBVersion, fieldType_));
     defaultLet = kind == -1;
     return defaultLet ? kRead : kind;
 }

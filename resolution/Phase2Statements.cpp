@@ -250,6 +250,11 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
         (IsAsciiLetter(LineText[1]) || LineText[1] == u'_' || LineText[1] >= 0x80))
         keyword = 0;
     awsKeyword = keyword;
+    // Nothing locates another name before the lookup of a word that is no keyword.
+    if (keyword == 0 && !bracketed && !dotted) {
+        locatedWord_ = word;
+        locatedName_ = Names().CurrentName();
+    }
     const bool atStart = Flags.StatementStart;
     const bool parseContextOpen = ParseContextCount > 0 || SavedCount > 0;
     bool lookUp = true;
@@ -297,6 +302,7 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
             }
         }
     }
+    locatedWord_ = {};
     // A statement keyword is no assignment target: what follows it is read (If x = 1, Do While
     // x = 1), unless the keyword says it is assigned.
     if (assignNext_)
@@ -381,7 +387,7 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             if (ContextKind == 3) {
                 if (ExecutableSeen)
                     AddProblem(keyword == Keyword::Const ? Rules::ConstantDeclaredInCode
-                                              : Rules::VariableDeclaredInCode);
+                                                         : Rules::VariableDeclaredInCode);
                 else
                     LineDeclares = true;
                 if (!IsProcDeclarationLine && ProcNr != 0) ++Procs()[ProcNr].STMTd;

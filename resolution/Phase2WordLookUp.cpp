@@ -3,6 +3,7 @@
 // lookup table about the word made current once per word, so no table is ever scanned. Locals and
 // parameters are compared in the procedure's own range of the LocalIdent table.
 #include <algorithm>
+#include <cstdlib>
 
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
@@ -16,6 +17,7 @@
 #include "database/Tables.h"
 #include "database/Types.h"
 #include "database/modLogModule.h"
+#include "platform/CaseFold.h"
 #include "resolution/NameLookUp.h"
 #include "resolution/Phase2.h"
 
@@ -58,7 +60,11 @@ bool Phase2::LookUpWord(std::u16string_view word) {
     if (word.empty()) return false;
     const bool dotted = word[0] == u'.' || word[0] == u'!';
     const bool followed = LineTextIsPostDotted();
-    Names().Locate(word);
+    if (!locatedWord_.empty() && word.data() == locatedWord_.data() && word.size() == locatedWord_.size())
+        Names().MakeCurrent(locatedName_);
+    else
+        Names().Locate(word);
+    locatedWord_ = {};
     const ScopeEntry top = InnermostContext();
     int32_t generic = 0;
     const bool found = SearchScopes(word, followed, dotted, generic);
@@ -397,28 +403,84 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
 // ---------------------------------------------------------------------------------------------
 // Locals
 
+size_t Phase2::LocalNameIndex::Key(std::u16string_view name) {
+    if (name.empty()) return 0;
+    // Names equal without regard to case have equal keys: their units lower alike.
+    return (name.size() * 7 + CaseFold::Lower(name.front()) + CaseFold::Lower(name.back()) * 3) % kBuckets;
+}
+
+const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32_t procNr) const {
+    LocalNameIndex& index = localNames_;
+    const IdentTable& locals = LocalIdents();
+    if (index.Valid && index.ProcNr == procNr && index.FirstParamNr == proc.FirstParamNr &&
+        index.LastParamNr == proc.LastParamNr && index.FirstLocalNr == proc.FirstLocalNr &&
+        index.LastLocalNr == proc.LastLocalNr && index.Count == locals.Count())
+        return index;
+    index.ProcNr = procNr;
+    index.FirstParamNr = proc.FirstParamNr;
+    index.LastParamNr = proc.LastParamNr;
+    index.FirstLocalNr = proc.FirstLocalNr;
+    index.LastLocalNr = proc.LastLocalNr;
+    index.Count = locals.Count();
+    index.Numbers.clear();
+    // The candidates in the order of the search without the index: parameters ascending, then
+    // locals descending.
+    if (proc.FirstParamNr > 0)
+        for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n)
+            index.Numbers.push_back(n);
+    if (proc.FirstLocalNr > 0)
+        for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n)
+            index.Numbers.push_back(-n);
+    index.Start.assign(LocalNameIndex::kBuckets + 1, 0);
+    std::vector<uint8_t> keys(index.Numbers.size());
+    for (size_t i = 0; i < index.Numbers.size(); ++i) {
+        keys[i] = static_cast<uint8_t>(LocalNameIndex::Key(locals[std::abs(index.Numbers[i])].Name));
+        ++index.Start[keys[i] + 1];
+    }
+    for (size_t b = 1; b <= LocalNameIndex::kBuckets; ++b) index.Start[b] += index.Start[b - 1];
+    std::vector<int32_t> sorted(index.Numbers.size());
+    std::vector<int32_t> next(index.Start.begin(), index.Start.end() - 1);
+    for (size_t i = 0; i < index.Numbers.size(); ++i)
+        sorted[static_cast<size_t>(next[keys[i]]++)] = index.Numbers[i];
+    index.Numbers.swap(sorted);
+    index.Valid = true;
+    return index;
+}
+
 int32_t Phase2::FindLocalInProc(std::u16string_view word, int32_t procNr) const {
     const ProcTable& procs = Procs();
     if (!procs.IsValid(procNr)) return 0;
     const ProcRecord& proc = procs[procNr];
     const IdentTable& locals = LocalIdents();
-    // Every word of a procedure's code passes here: the length of the name rules out most
-    // candidates before anything else of the record is read.
     const size_t length = word.size();
+    auto isParam = [&](int32_t n) {
+        const IdentRecord& param = locals[n];
+        return param.Name.size() == length && param.ProcNr == procNr && EqualsNoCase(param.Name, word);
+    };
+    auto isLocal = [&](int32_t n) {
+        const IdentRecord& local = locals[n];
+        if (local.Name.size() != length) return false;
+        if (local.IsLambdaParam || local.ProcNr != procNr || local.IsRemoved) return false;
+        if (LineNr != 0 && local.LineNr > LineNr) return false;
+        return EqualsNoCase(local.Name, word);
+    };
+    // Every word of a procedure's code passes here: while a file's lines are analysed only the
+    // candidates whose names share the word's key are compared.
+    if (fileNames_ != nullptr && (proc.FirstParamNr > 0 || proc.FirstLocalNr > 0)) {
+        const LocalNameIndex& index = LocalNamesOf(proc, procNr);
+        const size_t key = LocalNameIndex::Key(word);
+        for (int32_t i = index.Start[key]; i < index.Start[key + 1]; ++i) {
+            const int32_t n = index.Numbers[static_cast<size_t>(i)];
+            if (n > 0 ? isParam(n) : isLocal(-n)) return std::abs(n);
+        }
+        return 0;
+    }
     if (proc.FirstParamNr > 0)
-        for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n) {
-            const IdentRecord& param = locals[n];
-            if (param.Name.size() == length && param.ProcNr == procNr && EqualsNoCase(param.Name, word))
-                return n;
-        }
+        for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n)
+            if (isParam(n)) return n;
     if (proc.FirstLocalNr > 0)
-        for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n) {
-            const IdentRecord& local = locals[n];
-            if (local.Name.size() != length) continue;
-            if (local.IsLambdaParam || local.ProcNr != procNr || local.IsRemoved) continue;
-            if (LineNr != 0 && local.LineNr > LineNr) continue;
-            if (EqualsNoCase(local.Name, word)) return n;
-        }
+        for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n)
+            if (isLocal(n)) return n;
     return 0;
 }
 
@@ -578,7 +640,8 @@ bool Phase2::AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByM
     if (classic && IsInDeclarations() && !Procs()[procNr].IsDeclare) return false;
     const bool netImplements = !classic && Flags.InImplementsClause;
     if (!netImplements) {
-        if (IsOwnReturnValue(TextView::Lower(Procs()[procNr].Name), followedByMember)) {
+        // The name compares without regard to case: it needs no lowered copy.
+        if (IsOwnReturnValue(Procs()[procNr].Name, followedByMember)) {
             procNr = ProcNr;
             nonVirtual = true;
         } else if (Procs()[procNr].PropertyKind != PropertyKind::None) {

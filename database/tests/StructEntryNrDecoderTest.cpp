@@ -106,3 +106,33 @@ TEST(StructEntryNrDecoderTest, AnswersTheTableOfTheTime) {
     EXPECT_EQ(decoder.StructNr(), 2);
     EXPECT_EQ(decoder.EntryNr(), 1);
 }
+
+// The decoder remembers where numbers were found, by their low bits: a remembered structure is
+// taken only when the table of the time confirms it, for the same number in another table and
+// for another number that shares the low bits.
+TEST(StructEntryNrDecoderTest, RememberedStructuresAreConfirmedByTheTable) {
+    StructEntryNrDecoder decoder;
+    {
+        TableBuilder tb;
+        for (int32_t i = 1; i <= 8; ++i) tb.Struct(u"S", StructKind::Enum, 100);
+        ASSERT_TRUE(decoder.Decode(250));
+        EXPECT_EQ(decoder.StructNr(), 3);
+        ASSERT_TRUE(decoder.Decode(1));
+        ASSERT_TRUE(decoder.Decode(250 + 512));
+        EXPECT_EQ(decoder.StructNr(), 8);
+        EXPECT_EQ(decoder.EntryNr(), 62);
+        ASSERT_TRUE(decoder.Decode(1));
+        ASSERT_TRUE(decoder.Decode(250));
+        EXPECT_EQ(decoder.StructNr(), 3);
+        EXPECT_EQ(decoder.EntryNr(), 50);
+    }
+    TableBuilder tb;
+    tb.Struct(u"A", StructKind::Enum, 10);
+    tb.Struct(u"B", StructKind::Enum, 300);
+    ASSERT_TRUE(decoder.Decode(1));
+    ASSERT_TRUE(decoder.Decode(250));
+    EXPECT_EQ(decoder.StructNr(), 2);
+    EXPECT_EQ(decoder.EntryNr(), 240);
+    EXPECT_FALSE(decoder.Decode(250 + 512));
+    EXPECT_EQ(decoder.StructNr(), 0);
+}
