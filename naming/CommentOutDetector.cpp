@@ -113,6 +113,14 @@ size_t FindFast(std::u16string_view text, std::u16string_view find, size_t from 
     return std::u16string_view::npos;
 }
 
+// Where `find` stands outside strings and before any comment, from the second character on
+// (1-based; 0 when nowhere). Most comments do not hold it at all, and a plain search says so
+// for less than the search that follows the strings.
+int32_t InCode(std::u16string_view text, std::u16string_view find) {
+    if (FindFast(text, find, 1) == std::u16string_view::npos) return 0;
+    return VBParseShared::InStrCode(2, text, find, kClassic);
+}
+
 bool HasUnit(std::u16string_view text, char16_t c) {
     return UnitSearch::FindAnyOf3(text, 0, c, c, c) != std::u16string_view::npos;
 }
@@ -236,7 +244,10 @@ size_t CommentOutDetector::LineSet::Place(std::u16string_view line, uint32_t has
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (slot.text == nullptr) return i;
-        if (slot.hash == hash && std::u16string_view(slot.text, slot.length) == line) return i;
+        // The units compared as bytes: the comparison of char16_t texts goes a unit at a time.
+        if (slot.hash == hash && slot.length == line.size() &&
+            (line.empty() || std::memcmp(slot.text, line.data(), line.size() * sizeof(char16_t)) == 0))
+            return i;
     }
 }
 
@@ -347,7 +358,7 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (text.size() >= 3 && TextView::EqualsNoCase(text.substr(0, 3), u"rem")) text = LTrim(text.substr(3));
     while (!text.empty() && text.front() == u'\'') text = LTrim(text.substr(1));
     // A trailing comment of the commented code.
-    if (const int32_t p = VBParseShared::InStrCode(2, text, u" '", kClassic); p > 0)
+    if (const int32_t p = InCode(text, u" '"); p > 0)
         text = RTrim(text.substr(0, static_cast<size_t>(p - 1)));
     // "*?'": an apostrophe after at least one character.
     if (text.size() >= 2 && text.back() == u'\'') text = RTrim(text.substr(0, text.size() - 1));
@@ -374,7 +385,7 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (LooksLikeCallWithParentheses(text)) return Classification::Code;
     if (version_ <= VBVersionCode::VBA7) {
         if (LooksLikeCallWithoutParentheses(text)) return Classification::Code;
-    } else if (VBParseShared::InStrCode(2, text, u", ", kClassic) > 0) {
+    } else if (InCode(text, u", ") > 0) {
         return Classification::ClearlyNotCode;
     }
     return Classification::NotCode;
@@ -429,7 +440,7 @@ bool CommentOutDetector::HasPlainWords(std::u16string_view text) const {
 }
 
 bool CommentOutDetector::HasOperatorInCodePosition(std::u16string_view text, std::u16string_view op) const {
-    const int32_t p = VBParseShared::InStrCode(2, text, op, kClassic);
+    const int32_t p = InCode(text, op);
     if (p <= 1 || p >= static_cast<int32_t>(text.size())) return false;
     if (HasPlainWords(Trim(text.substr(0, static_cast<size_t>(p - 1))))) return false;
     return !HasPlainWords(Trim(text.substr(static_cast<size_t>(p - 1) + op.size())));
