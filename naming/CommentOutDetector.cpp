@@ -98,12 +98,13 @@ constexpr int32_t kPlainWordRun = 4;
 constexpr int32_t kFirstTypeCharCode = 33, kLastTypeCharCode = 64;
 
 // The first place at or after `from` where `find` stands in the text, as text.find gives it. The
-// candidates come from a search for the first unit of `find` that is no blank, eight units a
-// step: every comment is searched for several words that few comments hold.
-size_t FindFast(std::u16string_view text, std::u16string_view find, size_t from = 0) {
+// candidates come from a search for one unit of `find` (the one at `anchor`, or the first after
+// it that is no blank), eight units a step: every comment is searched for several words that
+// few comments hold.
+size_t FindFast(std::u16string_view text, std::u16string_view find, size_t from = 0, size_t anchor = 0) {
     if (find.empty()) return from <= text.size() ? from : std::u16string_view::npos;
     if (text.size() < find.size()) return std::u16string_view::npos;
-    size_t k = 0;
+    size_t k = anchor < find.size() ? anchor : 0;
     while (k + 1 < find.size() && find[k] == u' ') ++k;
     const char16_t c = find[k];
     const size_t lastStart = text.size() - find.size();
@@ -130,19 +131,31 @@ bool HasUnit(std::u16string_view text, char16_t c) {
 // in what lies between; the leftmost place of each part leaves the most room for the next, so
 // the first places found decide. Every comment meets several such patterns, and this takes one
 // search per part instead of a match with backtracking.
-bool StarLike(std::u16string_view text, std::u16string_view pattern) {
-    const size_t firstStar = pattern.find(u'*');
-    if (firstStar == std::u16string_view::npos) return text == pattern;
-    const size_t lastStar = pattern.rfind(u'*');
-    const std::u16string_view head = pattern.substr(0, firstStar);
-    const std::u16string_view tail = pattern.substr(lastStar + 1);
+// A pattern of plain characters and stars, cut at its stars once for the whole run.
+struct StarPattern {
+    std::array<std::u16string_view, 4> pieces{};  // before the first star, between, after the last
+    size_t count = 0;
+};
+
+constexpr StarPattern CutAtStars(std::u16string_view pattern) {
+    StarPattern cut;
+    for (size_t start = 0;;) {
+        const size_t star = pattern.find(u'*', start);
+        cut.pieces[cut.count++] = pattern.substr(start, star == std::u16string_view::npos ? star : star - start);
+        if (star == std::u16string_view::npos) return cut;
+        start = star + 1;
+    }
+}
+
+bool StarLike(std::u16string_view text, const StarPattern& pattern) {
+    if (pattern.count == 1) return text == pattern.pieces[0];
+    const std::u16string_view head = pattern.pieces[0];
+    const std::u16string_view tail = pattern.pieces[pattern.count - 1];
     if (text.size() < head.size() + tail.size() || !text.starts_with(head) || !text.ends_with(tail))
         return false;
     std::u16string_view middle = text.substr(head.size(), text.size() - head.size() - tail.size());
-    for (size_t i = firstStar + 1; i < lastStar;) {
-        size_t next = pattern.find(u'*', i);
-        const std::u16string_view part = pattern.substr(i, next - i);
-        i = next + 1;
+    for (size_t i = 1; i + 1 < pattern.count; ++i) {
+        const std::u16string_view part = pattern.pieces[i];
         if (part.empty()) continue;
         const size_t at = FindFast(middle, part);
         if (at == std::u16string_view::npos) return false;
@@ -156,11 +169,20 @@ constexpr bool IsStarPattern(std::u16string_view pattern) {
 }
 static_assert(std::ranges::all_of(kCodePatterns, IsStarPattern), "the code patterns hold stars only");
 
+constexpr auto kCodeStarPatterns = [] {
+    std::array<StarPattern, std::size(kCodePatterns)> cut{};
+    for (size_t i = 0; i < cut.size(); ++i) cut[i] = CutAtStars(kCodePatterns[i]);
+    return cut;
+}();
+
 
 // "*[Cc]opyright *": "opyright " after a "C" or "c".
 bool HasCopyright(std::u16string_view text) {
     constexpr std::u16string_view kRest = u"opyright ";
-    for (size_t at = FindFast(text, kRest, 1); at != std::u16string_view::npos; at = FindFast(text, kRest, at + 1))
+    // Sought by its "y": prose holds far fewer of them than of its "o".
+    constexpr size_t kRare = 2;
+    for (size_t at = FindFast(text, kRest, 1, kRare); at != std::u16string_view::npos;
+         at = FindFast(text, kRest, at + 1, kRare))
         if (text[at - 1] == u'C' || text[at - 1] == u'c') return true;
     return false;
 }
@@ -377,14 +399,16 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (HasNonCodeSequence(text)) return Classification::ClearlyNotCode;
     for (std::u16string_view beginning : kCodeBeginnings)
         if (text.starts_with(beginning)) return Classification::Code;
-    for (std::u16string_view pattern : kCodePatterns)
+    for (const StarPattern& pattern : kCodeStarPatterns)
         if (StarLike(text, pattern)) return Classification::Code;
-    if (HasPlainWords(text)) return Classification::ClearlyNotCode;
+    // The words of the comment, split once for both tests that read them.
+    const std::vector<std::u16string_view> words = VBParse::SplitCode(text, u" ", Version());
+    if (HasPlainWords(words)) return Classification::ClearlyNotCode;
     for (std::u16string_view op : {u" = ", u" + ", u" * ", u" ^ ", u" \\ "})
         if (HasOperatorInCodePosition(text, op)) return Classification::Code;
     if (LooksLikeCallWithParentheses(text)) return Classification::Code;
     if (version_ <= VBVersionCode::VBA7) {
-        if (LooksLikeCallWithoutParentheses(text)) return Classification::Code;
+        if (LooksLikeCallWithoutParentheses(words)) return Classification::Code;
     } else if (InCode(text, u", ") > 0) {
         return Classification::ClearlyNotCode;
     }
@@ -416,7 +440,10 @@ bool CommentOutDetector::HasNonCodeSequence(std::u16string_view text) const {
 }
 
 bool CommentOutDetector::HasPlainWords(std::u16string_view text) const {
-    if (text.empty()) return false;
+    return !text.empty() && HasPlainWords(VBParse::SplitCode(text, u" ", Version()));
+}
+
+bool CommentOutDetector::HasPlainWords(const std::vector<std::u16string_view>& pieces) {
     // The breakers as a table: every piece of every comment is tested against all of them.
     static const std::array<bool, 128> breakers = [] {
         std::array<bool, 128> table{};
@@ -429,7 +456,7 @@ bool CommentOutDetector::HasPlainWords(std::u16string_view text) const {
         return false;
     };
     int32_t run = 0;
-    for (std::u16string_view piece : VBParse::SplitCode(text, u" ", Version())) {
+    for (std::u16string_view piece : pieces) {
         if (breaks(piece)) {
             run = 0;
         } else if (++run >= kPlainWordRun) {
@@ -453,8 +480,7 @@ bool CommentOutDetector::LooksLikeCallWithParentheses(std::u16string_view text) 
     return !group.empty() && group != u"(s)";
 }
 
-bool CommentOutDetector::LooksLikeCallWithoutParentheses(std::u16string_view text) const {
-    const auto pieces = VBParse::SplitCode(text, u" ", Version());
+bool CommentOutDetector::LooksLikeCallWithoutParentheses(const std::vector<std::u16string_view>& pieces) {
     if (pieces.size() < 4) return false;
     for (size_t i = 1; i + 1 < pieces.size(); ++i)
         if (!pieces[i].ends_with(u',')) return false;

@@ -84,9 +84,11 @@ class CommentOutDetector final : public CommentOut {
     // Whether the text holds, outside its strings, a sequence that code does not hold.
     bool HasNonCodeSequence(std::u16string_view text) const;
     bool HasPlainWords(std::u16string_view text) const;
+    // The same over the words of a text as the code splitter gives them.
+    static bool HasPlainWords(const std::vector<std::u16string_view>& pieces);
     bool HasOperatorInCodePosition(std::u16string_view text, std::u16string_view op) const;
     bool LooksLikeCallWithParentheses(std::u16string_view text) const;
-    bool LooksLikeCallWithoutParentheses(std::u16string_view text) const;
+    static bool LooksLikeCallWithoutParentheses(const std::vector<std::u16string_view>& pieces);
     void CloseRun(bool singleLine);
 
     ProblemStore& problems_;
