@@ -390,15 +390,39 @@ void Problems::SortVisibleFirst() {
         sourceFiles[static_cast<size_t>(f)] = files[f].CodeParsed && !files[f].IsBinary;
     std::vector<std::pair<SortKey, int32_t>> visible;
     std::vector<int32_t> hidden;
+    // perFile[f + 1]: the visible problems of file f, for file numbers 0 to Count.
+    std::vector<size_t> perFile(sourceFiles.size() + 1, 0);
+    bool filesInRange = true;
     for (int32_t n = 1; n <= countStored_; ++n) {
-        if (records_[static_cast<size_t>(n)].Visible)
+        const ProblemRecord& record = records_[static_cast<size_t>(n)];
+        if (record.Visible) {
             visible.emplace_back(KeyOf(n, sourceFiles), n);
-        else
+            if (record.FileNr >= 0 && static_cast<size_t>(record.FileNr) < sourceFiles.size())
+                ++perFile[static_cast<size_t>(record.FileNr) + 1];
+            else
+                filesInRange = false;
+        } else {
             hidden.push_back(n);
+        }
     }
-    // Stable: problems with equal keys keep the order in which they were found.
-    std::stable_sort(visible.begin(), visible.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Stable: problems with equal keys keep the order in which they were found. The file leads
+    // the key, and a store holds far fewer files than problems: the problems are dealt out by
+    // file in their order, and each file's share is sorted on its own.
+    const auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (filesInRange) {
+        for (size_t f = 1; f < perFile.size(); ++f) perFile[f] += perFile[f - 1];
+        std::vector<std::pair<SortKey, int32_t>> dealt(visible.size());
+        std::vector<size_t> next(perFile.begin(), perFile.end() - 1);
+        for (const auto& entry : visible)
+            dealt[next[static_cast<size_t>(records_[static_cast<size_t>(entry.second)].FileNr)]++] = entry;
+        visible.swap(dealt);
+        dealt = {};
+        for (size_t f = 0; f + 1 < perFile.size(); ++f)
+            std::stable_sort(visible.begin() + static_cast<std::ptrdiff_t>(perFile[f]),
+                             visible.begin() + static_cast<std::ptrdiff_t>(perFile[f + 1]), before);
+    } else {
+        std::stable_sort(visible.begin(), visible.end(), before);
+    }
     // source[k]: the record that goes to slot k. The records move in place along the cycles of
     // that permutation: a sorted copy held every record twice.
     std::vector<int32_t> source;
