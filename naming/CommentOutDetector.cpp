@@ -109,7 +109,8 @@ size_t FindFast(std::u16string_view text, std::u16string_view find, size_t from 
     const char16_t c = find[k];
     const size_t lastStart = text.size() - find.size();
     for (size_t at = UnitSearch::FindAnyOf3(text, from + k, c, c, c);
-         at != std::u16string_view::npos && at - k <= lastStart; at = UnitSearch::FindAnyOf3(text, at + 1, c, c, c))
+         at != std::u16string_view::npos && at - k <= lastStart;
+         at = UnitSearch::FindAnyOf3(text, at + 1, c, c, c))
         if (text.substr(at - k, find.size()) == find) return at - k;
     return std::u16string_view::npos;
 }
@@ -141,7 +142,8 @@ constexpr StarPattern CutAtStars(std::u16string_view pattern) {
     StarPattern cut;
     for (size_t start = 0;;) {
         const size_t star = pattern.find(u'*', start);
-        cut.pieces[cut.count++] = pattern.substr(start, star == std::u16string_view::npos ? star : star - start);
+        cut.pieces[cut.count++] =
+            pattern.substr(start, star == std::u16string_view::npos ? star : star - start);
         if (star == std::u16string_view::npos) return cut;
         start = star + 1;
     }
@@ -175,7 +177,6 @@ constexpr auto kCodeStarPatterns = [] {
     return cut;
 }();
 
-
 // "*[Cc]opyright *": "opyright " after a "C" or "c".
 bool HasCopyright(std::u16string_view text) {
     constexpr std::u16string_view kRest = u"opyright ";
@@ -192,7 +193,8 @@ bool HasCopyrightYear(std::u16string_view text) {
     constexpr size_t kLength = 8;
     if (text.size() < kLength) return false;
     for (size_t at = UnitSearch::FindAnyOf3(text, 0, u'(', u'(', u'(');
-         at != std::u16string_view::npos && at + kLength <= text.size(); at = UnitSearch::FindAnyOf3(text, at + 1, u'(', u'(', u'(')) {
+         at != std::u16string_view::npos && at + kLength <= text.size();
+         at = UnitSearch::FindAnyOf3(text, at + 1, u'(', u'(', u'(')) {
         const std::u16string_view mark = text.substr(at, kLength);
         if ((mark[1] == u'C' || mark[1] == u'c') && mark[2] == u')' && TextView::IsDigit(mark[3]) &&
             TextView::IsDigit(mark[4]) && TextView::IsDigit(mark[5]) && TextView::IsDigit(mark[6]) &&
@@ -428,12 +430,14 @@ bool CommentOutDetector::HasNonCodeSequence(std::u16string_view text) const {
         }
         previous = number;
     }
+    auto follows = [&](char16_t first, char16_t second) {
+        return (pairs[static_cast<size_t>(kSequenceUnits[first])] >> kSequenceUnits[second] & 1u) != 0;
+    };
     std::array<std::u16string_view, std::size(kNonCodeSequences)> candidates;
     size_t count = 0;
     for (std::u16string_view sequence : kNonCodeSequences) {
         bool held = (singles >> kSequenceUnits[sequence[0]] & 1u) != 0;
-        for (size_t i = 1; held && i < sequence.size(); ++i)
-            held = (pairs[static_cast<size_t>(kSequenceUnits[sequence[i - 1]])] >> kSequenceUnits[sequence[i]] & 1u) != 0;
+        for (size_t i = 1; held && i < sequence.size(); ++i) held = follows(sequence[i - 1], sequence[i]);
         if (held) candidates[count++] = sequence;
     }
     return count > 0 && VBParseShared::AnyInCode(text, std::span(candidates.data(), count), Version());

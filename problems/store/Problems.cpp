@@ -66,7 +66,8 @@ struct Problems::SortKey {
     uint64_t severityAndKind;
     static uint64_t Pack(int32_t high, int32_t low) {
         constexpr uint32_t kBias = 0x80000000u;
-        return static_cast<uint64_t>(static_cast<uint32_t>(high) ^ kBias) << 32 | (static_cast<uint32_t>(low) ^ kBias);
+        return static_cast<uint64_t>(static_cast<uint32_t>(high) ^ kBias) << 32 |
+               (static_cast<uint32_t>(low) ^ kBias);
     }
     bool operator<(const SortKey& other) const {
         return fileAndLine != other.fileAndLine ? fileAndLine < other.fileAndLine
