@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
 
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
@@ -10,7 +12,6 @@
 #include "common/TextCode.h"
 #include "common/TextView.h"
 #include "common/UnitSearch.h"
-#include "common/VBBuiltins.h"
 #include "database/Types.h"
 #include "platform/Utf.h"
 #include "problems/ProblemStore.h"
@@ -64,6 +65,21 @@ constexpr std::u16string_view kNonCodeSequences[] = {
     u"!!", u"##", u"$$",   u"%%", u"&&", u"**", u"+++", u"---", u"..", u"//", u";;", u"<<<", u"==", u">>>",
     u"??", u"@@", u"\\\\", u"^^", u"`",  u"|",  u"~~",  u"->",  u"<-", u"/*", u"*/", u". ",  u"  "};
 
+// The units the sequences above are made of, numbered: a comment is first tested for the pairs
+// of them it holds, and only the sequences all of whose pairs it holds are sought outside its
+// strings (a search for all of them walked every comment once per blank).
+constexpr std::array<int8_t, 128> kSequenceUnits = [] {
+    std::array<int8_t, 128> numbers{};
+    numbers.fill(-1);
+    int8_t next = 0;
+    for (std::u16string_view sequence : kNonCodeSequences)
+        for (char16_t c : sequence)
+            if (numbers[c] < 0) numbers[c] = next++;
+    return numbers;
+}();
+static_assert(std::ranges::count_if(kSequenceUnits, [](int8_t n) { return n >= 0; }) <= 32,
+              "a pair table row holds 32 units");
+
 constexpr std::u16string_view kCodeBeginnings[] = {
     u"Select Case ", u"Case ",           u"Do While ",       u"Do Until ", u"Loop While ",
     u"Loop Until ",  u"Do: Loop While ", u"Do: Loop Until ", u"For Each ", u"Dim ",
@@ -81,60 +97,119 @@ constexpr std::u16string_view kWordBreakers = u"-\"!#$%&()*+,./:;<=>?@[\\^_`{}";
 constexpr int32_t kPlainWordRun = 4;
 constexpr int32_t kFirstTypeCharCode = 33, kLastTypeCharCode = 64;
 
-bool Contains(std::u16string_view text, std::u16string_view find) {
-    return text.find(find) != std::u16string_view::npos;
+// The first place at or after `from` where `find` stands in the text, as text.find gives it. The
+// candidates come from a search for one unit of `find` (the one at `anchor`, or the first after
+// it that is no blank), eight units a step: every comment is searched for several words that
+// few comments hold.
+size_t FindFast(std::u16string_view text, std::u16string_view find, size_t from = 0, size_t anchor = 0) {
+    if (find.empty()) return from <= text.size() ? from : std::u16string_view::npos;
+    if (text.size() < find.size()) return std::u16string_view::npos;
+    size_t k = anchor < find.size() ? anchor : 0;
+    while (k + 1 < find.size() && find[k] == u' ') ++k;
+    const char16_t c = find[k];
+    const size_t lastStart = text.size() - find.size();
+    for (size_t at = UnitSearch::FindAnyOf3(text, from + k, c, c, c);
+         at != std::u16string_view::npos && at - k <= lastStart;
+         at = UnitSearch::FindAnyOf3(text, at + 1, c, c, c))
+        if (text.substr(at - k, find.size()) == find) return at - k;
+    return std::u16string_view::npos;
 }
 
-// Whether the run appears in the text. Comments hold many blanks and small letters: the search
-// passes eight units at a time over the text to the run's first unit that is no blank, and
-// compares the run only where that unit stands.
-bool ContainsRun(std::u16string_view text, std::u16string_view run) {
-    if (run.size() > text.size()) return false;
-    size_t anchor = 0;
-    while (anchor + 1 < run.size() && run[anchor] == u' ') ++anchor;
-    const char16_t unit = run[anchor];
-    const size_t lastStart = text.size() - run.size();
-    for (size_t at = UnitSearch::FindAnyOf3(text, anchor, unit, unit, unit);
-         at != std::u16string_view::npos && at - anchor <= lastStart;
-         at = UnitSearch::FindAnyOf3(text, at + 1, unit, unit, unit))
-        if (text.compare(at - anchor, run.size(), run) == 0) return true;
-    return false;
+// Where `find` stands outside strings and before any comment, from the second character on
+// (1-based; 0 when nowhere). Most comments do not hold it at all, and a plain search says so
+// for less than the search that follows the strings.
+int32_t InCode(std::u16string_view text, std::u16string_view find) {
+    if (FindFast(text, find, 1) == std::u16string_view::npos) return 0;
+    return VBParseShared::InStrCode(2, text, find, kClassic);
 }
 
-// Whether every run of plain characters of the pattern (the parts between wildcards and
-// character lists) appears in the text, at its start or end where the run opens or closes the
-// pattern, as it must when the text matches (binary compare).
-bool HasLiteralRuns(std::u16string_view text, std::u16string_view pattern) {
-    size_t i = 0;
-    while (i < pattern.size()) {
-        const char16_t c = pattern[i];
-        if (c == u'[') {
-            const size_t close = pattern.find(u']', i + 1);
-            if (close == std::u16string_view::npos) return true;  // Like reports the broken list
-            i = close + 1;
-        } else if (c == u'*' || c == u'?' || c == u'#') {
-            ++i;
-        } else {
-            size_t end = i;
-            while (end < pattern.size() && pattern[end] != u'*' && pattern[end] != u'?' &&
-                   pattern[end] != u'#' && pattern[end] != u'[')
-                ++end;
-            const std::u16string_view run = pattern.substr(i, end - i);
-            // A run that opens or closes the pattern must open or close the text as well.
-            if (i == 0 && !text.starts_with(run)) return false;
-            if (end == pattern.size() && !text.ends_with(run)) return false;
-            if (i != 0 && end != pattern.size() && !ContainsRun(text, run)) return false;
-            i = end;
-        }
+bool HasUnit(std::u16string_view text, char16_t c) {
+    return UnitSearch::FindAnyOf3(text, 0, c, c, c) != std::u16string_view::npos;
+}
+
+// A pattern of plain characters and stars (binary compare): the text opens with the part before
+// the first star, closes with the part after the last one, and holds the parts between in order
+// in what lies between; the leftmost place of each part leaves the most room for the next, so
+// the first places found decide. Every comment meets several such patterns, and this takes one
+// search per part instead of a match with backtracking.
+// A pattern of plain characters and stars, cut at its stars once for the whole run.
+struct StarPattern {
+    std::array<std::u16string_view, 4> pieces{};  // before the first star, between, after the last
+    size_t count = 0;
+};
+
+constexpr StarPattern CutAtStars(std::u16string_view pattern) {
+    StarPattern cut;
+    for (size_t start = 0;;) {
+        const size_t star = pattern.find(u'*', start);
+        cut.pieces[cut.count++] =
+            pattern.substr(start, star == std::u16string_view::npos ? star : star - start);
+        if (star == std::u16string_view::npos) return cut;
+        start = star + 1;
+    }
+}
+
+bool StarLike(std::u16string_view text, const StarPattern& pattern) {
+    if (pattern.count == 1) return text == pattern.pieces[0];
+    const std::u16string_view head = pattern.pieces[0];
+    const std::u16string_view tail = pattern.pieces[pattern.count - 1];
+    if (text.size() < head.size() + tail.size() || !text.starts_with(head) || !text.ends_with(tail))
+        return false;
+    std::u16string_view middle = text.substr(head.size(), text.size() - head.size() - tail.size());
+    for (size_t i = 1; i + 1 < pattern.count; ++i) {
+        const std::u16string_view part = pattern.pieces[i];
+        if (part.empty()) continue;
+        const size_t at = FindFast(middle, part);
+        if (at == std::u16string_view::npos) return false;
+        middle = middle.substr(at + part.size());
     }
     return true;
 }
 
-// Every comment meets several patterns with stars; most fail the cheap test of their plain runs
-// and never reach the match with its backtracking.
-bool Like(std::u16string_view text, std::u16string_view pattern) {
-    return HasLiteralRuns(text, pattern) &&
-           VBBuiltins::Like(text, pattern, VBBuiltins::CompareMethod::Binary);
+constexpr bool IsStarPattern(std::u16string_view pattern) {
+    return pattern.find_first_of(u"?#[") == std::u16string_view::npos;
+}
+static_assert(std::ranges::all_of(kCodePatterns, IsStarPattern), "the code patterns hold stars only");
+
+constexpr auto kCodeStarPatterns = [] {
+    std::array<StarPattern, std::size(kCodePatterns)> cut{};
+    for (size_t i = 0; i < cut.size(); ++i) cut[i] = CutAtStars(kCodePatterns[i]);
+    return cut;
+}();
+
+// "*[Cc]opyright *": "opyright " after a "C" or "c".
+bool HasCopyright(std::u16string_view text) {
+    constexpr std::u16string_view kRest = u"opyright ";
+    // Sought by its "y": prose holds far fewer of them than of its "o".
+    constexpr size_t kRare = 2;
+    for (size_t at = FindFast(text, kRest, 1, kRare); at != std::u16string_view::npos;
+         at = FindFast(text, kRest, at + 1, kRare))
+        if (text[at - 1] == u'C' || text[at - 1] == u'c') return true;
+    return false;
+}
+
+// "*([Cc])#### *": "(C)" or "(c)", four digits and a blank.
+bool HasCopyrightYear(std::u16string_view text) {
+    constexpr size_t kLength = 8;
+    if (text.size() < kLength) return false;
+    for (size_t at = UnitSearch::FindAnyOf3(text, 0, u'(', u'(', u'(');
+         at != std::u16string_view::npos && at + kLength <= text.size();
+         at = UnitSearch::FindAnyOf3(text, at + 1, u'(', u'(', u'(')) {
+        const std::u16string_view mark = text.substr(at, kLength);
+        if ((mark[1] == u'C' || mark[1] == u'c') && mark[2] == u')' && TextView::IsDigit(mark[3]) &&
+            TextView::IsDigit(mark[4]) && TextView::IsDigit(mark[5]) && TextView::IsDigit(mark[6]) &&
+            mark[7] == u' ')
+            return true;
+    }
+    return false;
+}
+
+// "*[!A-Za-z0-9.]*": some character that is no ASCII letter, digit or full stop.
+bool HasNonNameChar(std::u16string_view text) {
+    for (char16_t c : text)
+        if (!(TextView::IsDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'.'))
+            return true;
+    return false;
 }
 
 bool HasAsciiLetter(std::u16string_view text) {
@@ -171,13 +246,21 @@ void CommentOutDetector::LineSet::Clear() {
 }
 
 uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
-    // FNV-1a over the code units.
-    uint32_t h = 2166136261u;
-    for (char16_t c : line) {
-        h ^= c;
-        h *= 16777619u;
+    // Four code units a step, multiplied and folded: every line of the project is hashed once
+    // and every comment once more, and a unit at a time cost more than the rest of the set.
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    uint64_t h = line.size() * kMultiplier;
+    const char16_t* p = line.data();
+    size_t n = line.size();
+    for (; n >= 4; n -= 4, p += 4) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        h = (h ^ word) * kMultiplier;
+        h ^= h >> 29;
     }
-    return h;
+    for (; n > 0; --n, ++p) h = (h ^ *p) * kMultiplier;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
 }
 
 size_t CommentOutDetector::LineSet::Place(std::u16string_view line, uint32_t hash) const {
@@ -185,7 +268,10 @@ size_t CommentOutDetector::LineSet::Place(std::u16string_view line, uint32_t has
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (slot.text == nullptr) return i;
-        if (slot.hash == hash && std::u16string_view(slot.text, slot.length) == line) return i;
+        // The units compared as bytes: the comparison of char16_t texts goes a unit at a time.
+        if (slot.hash == hash && slot.length == line.size() &&
+            (line.empty() || std::memcmp(slot.text, line.data(), line.size() * sizeof(char16_t)) == 0))
+            return i;
     }
 }
 
@@ -240,7 +326,7 @@ void CommentOutDetector::Initialize() {
         const std::u16string_view code = CodePart(file);
         const bool viewable = file.Contents.size() >= 64;
         // Most files hold no tab at all: their lines need no search for one.
-        const bool tabs = code.find(u'\t') != std::u16string_view::npos;
+        const bool tabs = UnitSearch::FindAnyOf3(code, 0, u'\t', u'\t', u'\t') != std::u16string_view::npos;
         std::u16string untabbed;
         for (size_t start = 0; start <= code.size();) {
             size_t end = Text::FindCrLf(code, start);
@@ -296,40 +382,72 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (text.size() >= 3 && TextView::EqualsNoCase(text.substr(0, 3), u"rem")) text = LTrim(text.substr(3));
     while (!text.empty() && text.front() == u'\'') text = LTrim(text.substr(1));
     // A trailing comment of the commented code.
-    if (const int32_t p = VBParseShared::InStrCode(2, text, u" '", kClassic); p > 0)
+    if (const int32_t p = InCode(text, u" '"); p > 0)
         text = RTrim(text.substr(0, static_cast<size_t>(p - 1)));
-    if (Like(text, u"*?'")) text = RTrim(text.substr(0, text.size() - 1));
+    // "*?'": an apostrophe after at least one character.
+    if (text.size() >= 2 && text.back() == u'\'') text = RTrim(text.substr(0, text.size() - 1));
 
     if (text.empty()) return Classification::Empty;
     if (knownLines_.Contains(text)) return Classification::Code;
     if (text.size() == 1) return Classification::ClearlyNotCode;
-    if (Like(text, u"*[Cc]opyright *") || Like(text, u"*([Cc])#### *") || Contains(text, u"\u00A9"))
+    if (HasCopyright(text) || HasCopyrightYear(text) || HasUnit(text, u'\u00A9'))
         return Classification::ClearlyNotCode;
     if (IsStartChar(text.front())) return Classification::ClearlyNotCode;
     if (IsEndChar(text.back())) return Classification::ClearlyNotCode;
     if (text.ends_with(u" _")) return Classification::Code;
-    if (text.back() == u':' && Contains(text, u" ")) return Classification::ClearlyNotCode;
+    if (text.back() == u':' && HasUnit(text, u' ')) return Classification::ClearlyNotCode;
     if (text.ends_with(u" ?") || text.ends_with(u" !") || !HasAsciiLetter(text))
         return Classification::ClearlyNotCode;
-    if (VBParseShared::AnyInCode(text, kNonCodeSequences, Version())) return Classification::ClearlyNotCode;
+    if (HasNonCodeSequence(text)) return Classification::ClearlyNotCode;
     for (std::u16string_view beginning : kCodeBeginnings)
         if (text.starts_with(beginning)) return Classification::Code;
-    for (std::u16string_view pattern : kCodePatterns)
-        if (Like(text, pattern)) return Classification::Code;
-    if (HasPlainWords(text)) return Classification::ClearlyNotCode;
+    for (const StarPattern& pattern : kCodeStarPatterns)
+        if (StarLike(text, pattern)) return Classification::Code;
+    // The words of the comment, split once for both tests that read them.
+    const std::vector<std::u16string_view> words = VBParse::SplitCode(text, u" ", Version());
+    if (HasPlainWords(words)) return Classification::ClearlyNotCode;
     for (std::u16string_view op : {u" = ", u" + ", u" * ", u" ^ ", u" \\ "})
         if (HasOperatorInCodePosition(text, op)) return Classification::Code;
     if (LooksLikeCallWithParentheses(text)) return Classification::Code;
     if (version_ <= VBVersionCode::VBA7) {
-        if (LooksLikeCallWithoutParentheses(text)) return Classification::Code;
-    } else if (VBParseShared::InStrCode(2, text, u", ", kClassic) > 0) {
+        if (LooksLikeCallWithoutParentheses(words)) return Classification::Code;
+    } else if (InCode(text, u", ") > 0) {
         return Classification::ClearlyNotCode;
     }
     return Classification::NotCode;
 }
 
+bool CommentOutDetector::HasNonCodeSequence(std::u16string_view text) const {
+    // pairs[a] holds bit b when unit a stands right before unit b somewhere in the text.
+    std::array<uint32_t, 32> pairs{};
+    uint32_t singles = 0;
+    int previous = -1;
+    for (char16_t c : text) {
+        const int number = c < kSequenceUnits.size() ? kSequenceUnits[c] : -1;
+        if (number >= 0) {
+            singles |= 1u << number;
+            if (previous >= 0) pairs[static_cast<size_t>(previous)] |= 1u << number;
+        }
+        previous = number;
+    }
+    auto follows = [&](char16_t first, char16_t second) {
+        return (pairs[static_cast<size_t>(kSequenceUnits[first])] >> kSequenceUnits[second] & 1u) != 0;
+    };
+    std::array<std::u16string_view, std::size(kNonCodeSequences)> candidates;
+    size_t count = 0;
+    for (std::u16string_view sequence : kNonCodeSequences) {
+        bool held = (singles >> kSequenceUnits[sequence[0]] & 1u) != 0;
+        for (size_t i = 1; held && i < sequence.size(); ++i) held = follows(sequence[i - 1], sequence[i]);
+        if (held) candidates[count++] = sequence;
+    }
+    return count > 0 && VBParseShared::AnyInCode(text, std::span(candidates.data(), count), Version());
+}
+
 bool CommentOutDetector::HasPlainWords(std::u16string_view text) const {
-    if (text.empty()) return false;
+    return !text.empty() && HasPlainWords(VBParse::SplitCode(text, u" ", Version()));
+}
+
+bool CommentOutDetector::HasPlainWords(const std::vector<std::u16string_view>& pieces) {
     // The breakers as a table: every piece of every comment is tested against all of them.
     static const std::array<bool, 128> breakers = [] {
         std::array<bool, 128> table{};
@@ -342,7 +460,7 @@ bool CommentOutDetector::HasPlainWords(std::u16string_view text) const {
         return false;
     };
     int32_t run = 0;
-    for (std::u16string_view piece : VBParse::SplitCode(text, u" ", Version())) {
+    for (std::u16string_view piece : pieces) {
         if (breaks(piece)) {
             run = 0;
         } else if (++run >= kPlainWordRun) {
@@ -353,25 +471,24 @@ bool CommentOutDetector::HasPlainWords(std::u16string_view text) const {
 }
 
 bool CommentOutDetector::HasOperatorInCodePosition(std::u16string_view text, std::u16string_view op) const {
-    const int32_t p = VBParseShared::InStrCode(2, text, op, kClassic);
+    const int32_t p = InCode(text, op);
     if (p <= 1 || p >= static_cast<int32_t>(text.size())) return false;
     if (HasPlainWords(Trim(text.substr(0, static_cast<size_t>(p - 1))))) return false;
     return !HasPlainWords(Trim(text.substr(static_cast<size_t>(p - 1) + op.size())));
 }
 
 bool CommentOutDetector::LooksLikeCallWithParentheses(std::u16string_view text) const {
-    if (Contains(text, u" (")) return false;
+    if (FindFast(text, u" (") != std::u16string_view::npos) return false;
     std::u16string_view rest = text;
     const std::u16string_view group = VBParseShared::GetParenthesizedPart(rest, false);
     return !group.empty() && group != u"(s)";
 }
 
-bool CommentOutDetector::LooksLikeCallWithoutParentheses(std::u16string_view text) const {
-    const auto pieces = VBParse::SplitCode(text, u" ", Version());
+bool CommentOutDetector::LooksLikeCallWithoutParentheses(const std::vector<std::u16string_view>& pieces) {
     if (pieces.size() < 4) return false;
     for (size_t i = 1; i + 1 < pieces.size(); ++i)
         if (!pieces[i].ends_with(u',')) return false;
-    return !Like(pieces.front(), u"*[!A-Za-z0-9.]*");
+    return !HasNonNameChar(pieces.front());
 }
 
 void CommentOutDetector::CheckComment(std::u16string_view fullComment, int32_t, int32_t firstLine,

@@ -81,10 +81,14 @@ class CommentOutDetector final : public CommentOut {
     bool IsStartChar(char16_t c) const { return c < 128 && startChars_[c]; }
     bool IsEndChar(char16_t c) const { return c < 128 && endChars_[c]; }
     int Version() const { return static_cast<int>(version_); }
+    // Whether the text holds, outside its strings, a sequence that code does not hold.
+    bool HasNonCodeSequence(std::u16string_view text) const;
     bool HasPlainWords(std::u16string_view text) const;
+    // The same over the words of a text as the code splitter gives them.
+    static bool HasPlainWords(const std::vector<std::u16string_view>& pieces);
     bool HasOperatorInCodePosition(std::u16string_view text, std::u16string_view op) const;
     bool LooksLikeCallWithParentheses(std::u16string_view text) const;
-    bool LooksLikeCallWithoutParentheses(std::u16string_view text) const;
+    static bool LooksLikeCallWithoutParentheses(const std::vector<std::u16string_view>& pieces);
     void CloseRun(bool singleLine);
 
     ProblemStore& problems_;

@@ -281,15 +281,62 @@ std::unordered_map<std::string, FolderListing>& Listings() {
     return listings;
 }
 
+bool IsAscii(std::string_view name) {
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// The key of a name read from the folder. Nearly every name is ASCII: its key comes straight
+// from its bytes, without the detour through a decoded copy.
+std::u16string EntryKey(std::string_view entryName) {
+    if (!IsAscii(entryName)) return FoldKey(FromUtf8(entryName));
+    std::u16string key(entryName.size(), u'\0');
+    for (size_t i = 0; i < entryName.size(); ++i)
+        key[i] = FoldCase(static_cast<char16_t>(static_cast<unsigned char>(entryName[i])));
+    return key;
+}
+
+bool MatchesKey(std::string_view entryName, std::u16string_view key) {
+    if (!IsAscii(entryName)) return FoldKey(FromUtf8(entryName)) == key;
+    if (entryName.size() != key.size()) return false;
+    for (size_t i = 0; i < entryName.size(); ++i)
+        if (FoldCase(static_cast<char16_t>(static_cast<unsigned char>(entryName[i]))) != key[i]) return false;
+    return true;
+}
+
+bool IsDotEntry(std::string_view entryName) {
+    return entryName == "." || entryName == "..";
+}
+
 std::string FindInFolder(const std::string& folder, std::u16string_view name) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+    const std::u16string key = FoldKey(name);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const bool reusable = now.tv_sec > info.st_mtim.tv_sec + 2;
     std::lock_guard lock(gListingMutex);
     auto& listings = Listings();
     auto it = listings.find(folder);
     const bool fresh = it != listings.end() && it->second.reusable && it->second.device == info.st_dev &&
                        it->second.inode == info.st_ino && it->second.modified.tv_sec == info.st_mtim.tv_sec &&
                        it->second.modified.tv_nsec == info.st_mtim.tv_nsec;
+    if (!fresh && !reusable) {
+        // A listing that may already be out of date is never asked again: only the name is
+        // sought, with the same choice of the smallest spelling, and nothing is kept.
+        if (it != listings.end()) listings.erase(it);
+        std::string best;
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (dirent* entry = ::readdir(dir)) {
+                const std::string_view entryName = entry->d_name;
+                if (IsDotEntry(entryName) || !MatchesKey(entryName, key)) continue;
+                if (best.empty() || entryName < best) best = entryName;
+            }
+            ::closedir(dir);
+        }
+        return best;
+    }
     if (!fresh) {
         // Bounded: a long session that visits many folders starts over rather than grow.
         if (listings.size() >= 4096) listings.clear();
@@ -297,23 +344,21 @@ std::string FindInFolder(const std::string& folder, std::u16string_view name) {
         listing.device = info.st_dev;
         listing.inode = info.st_ino;
         listing.modified = info.st_mtim;
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        listing.reusable = now.tv_sec > info.st_mtim.tv_sec + 2;
+        listing.reusable = true;
         if (DIR* dir = ::opendir(folder.c_str())) {
             while (dirent* entry = ::readdir(dir)) {
                 std::string entryName = entry->d_name;
-                if (entryName == "." || entryName == "..") continue;
+                if (IsDotEntry(entryName)) continue;
                 // Among several spellings take the smallest, so the answer does not depend on
                 // the order of the directory.
-                auto [slot, added] = listing.byFoldedName.emplace(FoldKey(FromUtf8(entryName)), entryName);
+                auto [slot, added] = listing.byFoldedName.emplace(EntryKey(entryName), entryName);
                 if (!added && entryName < slot->second) slot->second = entryName;
             }
             ::closedir(dir);
         }
         it = listings.insert_or_assign(folder, std::move(listing)).first;
     }
-    auto found = it->second.byFoldedName.find(FoldKey(name));
+    auto found = it->second.byFoldedName.find(key);
     return found == it->second.byFoldedName.end() ? std::string() : found->second;
 }
 

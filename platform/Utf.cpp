@@ -5,7 +5,13 @@ namespace codrovan {
 std::string ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
+    // Paths and names are nearly always ASCII: the leading ASCII run goes over unit for byte, and
+    // only what follows it is coded point by point.
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+    out.resize(ascii);
+    for (size_t k = 0; k < ascii; ++k) out[k] = static_cast<char>(text[k]);
+    for (size_t i = ascii; i < text.size();) {
         const char32_t c = ReadCodePoint(text, i);
         if (c < 0x80) {
             out += static_cast<char>(c);

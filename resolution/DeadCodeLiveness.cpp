@@ -437,20 +437,22 @@ std::vector<bool> FindUsedModules() {
     auto markUsed = [&](int32_t logNr) {
         if (modules.IsValid(logNr)) used[static_cast<size_t>(logNr)] = true;
     };
+    // A module found used needs no further test: most references name what others named before.
+    auto isUsed = [&](int32_t logNr) { return modules.IsValid(logNr) && used[static_cast<size_t>(logNr)]; };
     const XRefTable& refs = XRefs();
     for (int32_t refNr = 1; refNr <= refs.Count(); ++refNr) {
         const XRefRecord& ref = refs[refNr];
-        const int32_t referrerLogNr = LogModuleOf(ref.VBModuleNr);
         if (ref.TargetKind == static_cast<int32_t>(TargetKind::LogModule) && modules.IsValid(ref.TargetNr)) {
             // Naming an interface in an Implements statement is no use of it.
-            if (ref.Kind != static_cast<int32_t>(ReferenceKind::Implements) &&
-                !IsOwnOrEnclosing(ref.TargetNr, referrerLogNr))
+            if (ref.Kind != static_cast<int32_t>(ReferenceKind::Implements) && !isUsed(ref.TargetNr) &&
+                !IsOwnOrEnclosing(ref.TargetNr, LogModuleOf(ref.VBModuleNr)))
                 markUsed(ref.TargetNr);
             if (ref.Kind == static_cast<int32_t>(ReferenceKind::InstantiateObject))
                 modules[ref.TargetNr].IsInstantiated = true;
         }
         const int32_t ownerNr = OwnerOfTarget(ref);
-        if (IsModuleOfKind(ownerNr, ModuleKind::Module) && !IsOwnOrEnclosing(ownerNr, referrerLogNr))
+        if (!isUsed(ownerNr) && IsModuleOfKind(ownerNr, ModuleKind::Module) &&
+            !IsOwnOrEnclosing(ownerNr, LogModuleOf(ref.VBModuleNr)))
             markUsed(ownerNr);
     }
     for (const ProcRecord& proc : Procs())

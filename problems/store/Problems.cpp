@@ -59,12 +59,20 @@ constexpr int32_t kLargeStep = 10000;
 // The order of visible problems: by file, then line (file-level and control problems first),
 // then higher severity first, then lower rule first. Compared as a tuple, so that a procedure
 // number standing in for the line of a file without source never spills into the next file.
+// The four fields are kept as two words, each field biased to unsigned in its half, so that two
+// keys compare in two steps: a large store's sort compares every key many times.
 struct Problems::SortKey {
-    int32_t fileNr;
-    int64_t line;
-    int32_t negativeSeverity;
-    int32_t kind;
-    auto Tie() const { return std::tie(fileNr, line, negativeSeverity, kind); }
+    uint64_t fileAndLine;
+    uint64_t severityAndKind;
+    static uint64_t Pack(int32_t high, int32_t low) {
+        constexpr uint32_t kBias = 0x80000000u;
+        return static_cast<uint64_t>(static_cast<uint32_t>(high) ^ kBias) << 32 |
+               (static_cast<uint32_t>(low) ^ kBias);
+    }
+    bool operator<(const SortKey& other) const {
+        return fileAndLine != other.fileAndLine ? fileAndLine < other.fileAndLine
+                                                : severityAndKind < other.severityAndKind;
+    }
 };
 
 Problems::Problems() {
@@ -359,31 +367,63 @@ int32_t Problems::GetLocalLineNr(int32_t problemNr) const {
     return r.LineNr;
 }
 
-Problems::SortKey Problems::KeyOf(int32_t problemNr) const {
+Problems::SortKey Problems::KeyOf(int32_t problemNr, const std::vector<uint8_t>& sourceFiles) const {
     const ProblemRecord& r = records_[static_cast<size_t>(problemNr)];
-    int64_t line = r.ProcNr;
-    if (Files().IsValid(r.FileNr) && Files()[r.FileNr].CodeParsed && !Files()[r.FileNr].IsBinary) {
+    // Every line number and procedure number is an int32_t.
+    int32_t line = r.ProcNr;
+    if (r.FileNr >= 1 && static_cast<size_t>(r.FileNr) < sourceFiles.size() &&
+        sourceFiles[static_cast<size_t>(r.FileNr)] != 0) {
         if (r.RefType == ProblemRefType::File || r.RefType == ProblemRefType::Control)
             line = 0;
         else
             line = r.LineNr == 0 ? 1 : r.LineNr;
     }
     const int32_t severity = r.Kind >= 1 && r.Kind <= pkMaxProblem ? GetSeverity(r.Kind) : 0;
-    return {r.FileNr, line, -severity, r.Kind};
+    return {SortKey::Pack(r.FileNr, line), SortKey::Pack(-severity, r.Kind)};
 }
 
 void Problems::SortVisibleFirst() {
+    // Whether each file's problems sort by line: its source was parsed. Asked once per file
+    // rather than once per problem.
+    const FileTable& files = Files();
+    std::vector<uint8_t> sourceFiles(static_cast<size_t>(std::max(files.Count(), 0)) + 1, 0);
+    for (int32_t f = 1; f <= files.Count(); ++f)
+        sourceFiles[static_cast<size_t>(f)] = files[f].CodeParsed && !files[f].IsBinary;
     std::vector<std::pair<SortKey, int32_t>> visible;
     std::vector<int32_t> hidden;
+    // perFile[f + 1]: the visible problems of file f, for file numbers 0 to Count.
+    std::vector<size_t> perFile(sourceFiles.size() + 1, 0);
+    bool filesInRange = true;
     for (int32_t n = 1; n <= countStored_; ++n) {
-        if (records_[static_cast<size_t>(n)].Visible)
-            visible.emplace_back(KeyOf(n), n);
-        else
+        const ProblemRecord& record = records_[static_cast<size_t>(n)];
+        if (record.Visible) {
+            visible.emplace_back(KeyOf(n, sourceFiles), n);
+            if (record.FileNr >= 0 && static_cast<size_t>(record.FileNr) < sourceFiles.size())
+                ++perFile[static_cast<size_t>(record.FileNr) + 1];
+            else
+                filesInRange = false;
+        } else {
             hidden.push_back(n);
+        }
     }
-    // Stable: problems with equal keys keep the order in which they were found.
-    std::stable_sort(visible.begin(), visible.end(),
-                     [](const auto& a, const auto& b) { return a.first.Tie() < b.first.Tie(); });
+    // Stable: problems with equal keys keep the order in which they were found. The file leads
+    // the key, and a store holds far fewer files than problems: the problems are dealt out by
+    // file in their order, and each file's share is sorted on its own.
+    const auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (filesInRange) {
+        for (size_t f = 1; f < perFile.size(); ++f) perFile[f] += perFile[f - 1];
+        std::vector<std::pair<SortKey, int32_t>> dealt(visible.size());
+        std::vector<size_t> next(perFile.begin(), perFile.end() - 1);
+        for (const auto& entry : visible)
+            dealt[next[static_cast<size_t>(records_[static_cast<size_t>(entry.second)].FileNr)]++] = entry;
+        visible.swap(dealt);
+        dealt = {};
+        for (size_t f = 0; f + 1 < perFile.size(); ++f)
+            std::stable_sort(visible.begin() + static_cast<std::ptrdiff_t>(perFile[f]),
+                             visible.begin() + static_cast<std::ptrdiff_t>(perFile[f + 1]), before);
+    } else {
+        std::stable_sort(visible.begin(), visible.end(), before);
+    }
     // source[k]: the record that goes to slot k. The records move in place along the cycles of
     // that permutation: a sorted copy held every record twice.
     std::vector<int32_t> source;

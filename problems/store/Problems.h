@@ -408,7 +408,8 @@ class Problems final : public ProblemStore {
     // The text of the record's reference; empty when Reference is below 1.
     std::u16string GetReferenceText(int32_t problemNr, bool nameOnly, bool longForm) const;
     static bool RuleShowsReference(int32_t kind);
-    SortKey KeyOf(int32_t problemNr) const;
+    // sourceFiles[f]: file f's source was parsed (its problems sort by line).
+    SortKey KeyOf(int32_t problemNr, const std::vector<uint8_t>& sourceFiles) const;
     // The first record of the file's run in the visible store; 0 when it has none.
     int32_t FindFirstOfFile(int32_t FileNr) const;
     // The first visible record of the file at or after the line (0 when none), found by halving:
