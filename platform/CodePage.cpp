@@ -2,6 +2,10 @@
 
 #include <iconv.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -286,6 +290,30 @@ class SingleByteUnits {
 
 std::u16string DecodeSingle(std::string_view bytes, const SingleByteTable& table) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+#if defined(__SSE2__)
+    // Source files are nearly all ASCII: where the table keeps the ASCII bytes as they are, sixteen
+    // of them are widened at a time (one pass to fill with zeros is cheaper than a lookup a byte).
+    bool asciiKept = bytes.size() >= 64;
+    for (int b = 0; asciiKept && b < 0x80; ++b) asciiKept = table.toUnicode[b] == b;
+    if (asciiKept) {
+        const size_t n = bytes.size();
+        std::u16string out(n, u'\0');
+        char16_t* dst = out.data();
+        const __m128i zero = _mm_setzero_si128();
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            if (_mm_movemask_epi8(v) != 0) {
+                for (size_t k = i; k < i + 16; ++k) dst[k] = table.toUnicode[in[k]];
+                continue;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(v, zero));
+        }
+        for (; i < n; ++i) dst[i] = table.toUnicode[in[i]];
+        return out;
+    }
+#endif
     return std::u16string(SingleByteUnits(in, &table), SingleByteUnits(in + bytes.size(), &table));
 }
 

@@ -77,7 +77,15 @@ int32_t FindAnyKeyword(int32_t start, std::u16string_view text, int vbVersion,
 bool BeginsWith(std::u16string_view prefix, std::u16string_view text);
 int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16string_view> words);
 int32_t SkipIdentifier(std::u16string_view text, int32_t pos, int vbVersion);
-bool IsIdentifierContinuation(char16_t c, int vbVersion);
+// Inline: the word scanners ask it for every unit of every name.
+inline bool IsIdentifierContinuation(char16_t c, int vbVersion) {
+    if (c < 128)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    if (c > 255) return true;
+    if (c >= 192) return (c != 215 && c != 247) || vbVersion <= 7;
+    if (c == 170 || c == 181 || c == 186) return true;
+    return c >= 160 && vbVersion <= 7;
+}
 bool IsSeparatorAt(std::u16string_view text, int32_t pos);
 int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion);
 
