@@ -409,7 +409,11 @@ std::u16string_view PopLineLabel(std::u16string_view& text, int vbVersion) {
             text = text.substr(n);
         }
     }
-    const size_t colon = UnitSearch::FindAnyOf3(text, 0, u':', u':', u':');
+    // A label holds no blank: the search for its colon ends at the first blank (most lines have
+    // one long before any colon), where IsLabel would say no.
+    const size_t mark = UnitSearch::FindAnyOf3(text, 0, u':', u' ', u' ');
+    const size_t colon =
+        mark != std::u16string_view::npos && text[mark] == u':' ? mark : std::u16string_view::npos;
     const int32_t c = colon == std::u16string_view::npos ? 0 : static_cast<int32_t>(colon) + 1;
     if (c > 1 && IsLabel(Left(text, c - 1))) {
         removed += static_cast<std::size_t>(c);
@@ -630,10 +634,6 @@ int32_t FindAnyKeyword(int32_t start, std::u16string_view text, int vbVersion,
         if (FindKeyword(start, text, kw, vbVersion) > 0) return i;
     }
     return 0;
-}
-
-bool BeginsWith(std::u16string_view prefix, std::u16string_view text) {
-    return StartsWithNoCase(text, prefix);
 }
 
 int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16string_view> words) {
