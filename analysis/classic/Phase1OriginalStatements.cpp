@@ -45,15 +45,13 @@ bool ContainsKeyword(std::u16string_view lower, std::u16string_view keyword) {
 }
 
 // The one-word keywords the dispatcher asks for in every statement.
-enum StatementWord : unsigned {
-    kEvent = 1,
-    kSub = 2,
-    kFunction = 4,
-    kProperty = 8,
-    kDeclare = 16,
-    kEnum = 32,
-    kType = 64
-};
+constexpr unsigned kEvent = 1;
+constexpr unsigned kSub = 2;
+constexpr unsigned kFunction = 4;
+constexpr unsigned kProperty = 8;
+constexpr unsigned kDeclare = 16;
+constexpr unsigned kEnum = 32;
+constexpr unsigned kType = 64;
 
 // The word equals the lower-case ASCII keyword once lowered: only ASCII letters lower to ASCII
 // letters, so each unit is the keyword's letter or its capital.
@@ -187,7 +185,9 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
         BlockStartPos = ReadPos;
     }
     if (!ProcAdded) {
-        if (BlockMode == 0 && VBParse::IsAttributeLine(statement, Version)) {
+        // An Attribute line begins with an "a" in either case: most statements are ruled out here.
+        if (BlockMode == 0 && (statement.front() | 0x20) == u'a' &&
+            VBParse::IsAttributeLine(statement, Version)) {
             ParseAttributeLine(statement, Procs().Count());
         }
         if (ProcNr != Files()[FileNr].FirstProcNr) {
