@@ -1,6 +1,7 @@
 #include "common/Fileread.h"
 
 #include "common/ExtFileread.h"
+#include "common/UnitSearch.h"
 
 namespace codrovan::Fileread {
 
@@ -10,10 +11,12 @@ std::u16string_view ReadLineView(int32_t& position, std::u16string_view text) {
         return {};
     }
     const size_t start = static_cast<size_t>(position) - 1;
-    const char16_t* data = text.data();
     const size_t n = text.size();
-    for (size_t i = start; i + 1 < n; ++i) {
-        if (data[i] == u'\r' && data[i + 1] == u'\n') {
+    // Every line of every file is read here: carriage returns are sought eight units at a time.
+    for (size_t i = UnitSearch::FindAnyOf3(text, start, u'\r', u'\r', u'\r');
+         i != std::u16string_view::npos && i + 1 < n;
+         i = UnitSearch::FindAnyOf3(text, i + 1, u'\r', u'\r', u'\r')) {
+        if (text[i + 1] == u'\n') {
             position = static_cast<int32_t>(i + 3);
             return text.substr(start, i - start);
         }

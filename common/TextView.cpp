@@ -1,5 +1,7 @@
 #include "common/TextView.h"
 
+#include "common/UnitSearch.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -76,8 +78,110 @@ size_t StringEnd(std::u16string_view text, size_t open) {
     return text.size();
 }
 
+namespace {
+
+// The ASCII units at which a scan does something: quotes, the brackets, "[" where bracketed names
+// are stepped over, and what a search seeks. A scan passes over every other unit without a look:
+// the declarator and argument readers scan each group of every line.
+class StopUnits {
+  public:
+    // False when a unit of the set lies outside ASCII (the scan then visits every unit).
+    bool Add(char16_t c) {
+        if (c >= 128) return false;
+        if (Holds(c)) return true;
+        bits_[c >> 6] |= uint64_t{1} << (c & 63);
+        if (count_ < kMost) units_[count_] = c;
+        ++count_;
+        return true;
+    }
+    bool AddBrackets(const Brackets& brackets) {
+        bool ok = Add(u'"');
+        for (char16_t b : brackets.Open) ok = Add(b) && ok;
+        for (char16_t b : brackets.Close) ok = Add(b) && ok;
+        if (brackets.Names != NameRule::Plain) ok = Add(u'[') && ok;
+        return ok;
+    }
+    bool Holds(char16_t c) const { return c < 128 && ((bits_[c >> 6] >> (c & 63)) & 1) != 0; }
+
+    // The first index at or after i that holds a stop unit; n when none.
+    size_t Next(const char16_t* data, size_t i, size_t n) const {
+#if defined(__SSE2__)
+        if (count_ <= kMost && i + 8 <= n) {
+            __m128i units[kMost];
+            for (int k = 0; k < kMost; ++k)
+                units[k] = _mm_set1_epi16(static_cast<short>(units_[k < count_ ? k : 0]));
+            for (; i + 8 <= n; i += 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+                __m128i hit =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, units[0]), _mm_cmpeq_epi16(v, units[1])),
+                                 _mm_or_si128(_mm_cmpeq_epi16(v, units[2]), _mm_cmpeq_epi16(v, units[3])));
+                if (count_ > 4)
+                    hit = _mm_or_si128(
+                        hit, _mm_or_si128(
+                                 _mm_or_si128(_mm_cmpeq_epi16(v, units[4]), _mm_cmpeq_epi16(v, units[5])),
+                                 _mm_or_si128(_mm_cmpeq_epi16(v, units[6]), _mm_cmpeq_epi16(v, units[7]))));
+                if (const int mask = _mm_movemask_epi8(hit); mask != 0)
+                    return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+            }
+        }
+#endif
+        for (; i < n; ++i)
+            if (Holds(data[i])) return i;
+        return n;
+    }
+
+  private:
+    static constexpr int kMost = 8;
+    uint64_t bits_[2] = {0, 0};
+    char16_t units_[kMost] = {};
+    int count_ = 0;
+};
+
+// ScanCode for a visit that is false at every unit outside the stop set: the same answer, with
+// the units between the stops passed over.
+template <class Visit>
+size_t ScanStops(std::u16string_view text, size_t from, const Brackets& brackets, const StopUnits& stops,
+                 Visit visit) {
+    int depth = 0;
+    const size_t n = text.size();
+    const char16_t* data = text.data();
+    for (size_t i = stops.Next(data, from, n); i < n; i = stops.Next(data, i + 1, n)) {
+        const char16_t c = data[i];
+        if (c == u'"') {
+            if (visit(i, depth)) return i;
+            i = StringEnd(text, i) - 1;
+            continue;
+        }
+        if (brackets.IsOpener(c)) {
+            if (visit(i, ++depth)) return i;
+            continue;
+        }
+        if (brackets.IsCloser(c)) {
+            const int at = depth;
+            if (depth > 0 || brackets.StrayClosers) --depth;
+            if (visit(i, at)) return i;
+            continue;
+        }
+        if (c == u'[' && brackets.Names != NameRule::Plain) {
+            const size_t close = text.find(u']', i + 1);
+            if (close != std::u16string_view::npos) {
+                i = close;
+                continue;
+            }
+            if (brackets.Names == NameRule::SkipToEnd) return npos;
+        }
+        if (visit(i, depth)) return i;
+    }
+    return npos;
+}
+
+}  // namespace
+
 size_t FindTopLevel(std::u16string_view text, char16_t c, size_t from, const Brackets& brackets) {
-    return ScanCode(text, from, brackets, [&](size_t i, int depth) { return depth == 0 && text[i] == c; });
+    const auto visit = [&](size_t i, int depth) { return depth == 0 && text[i] == c; };
+    StopUnits stops;
+    if (stops.AddBrackets(brackets) && stops.Add(c)) return ScanStops(text, from, brackets, stops, visit);
+    return ScanCode(text, from, brackets, visit);
 }
 
 namespace {
@@ -95,6 +199,9 @@ struct OnePair {
 }  // namespace
 
 size_t FindCloser(std::u16string_view text, size_t from, const Brackets& brackets) {
+    if (StopUnits stops; stops.AddBrackets(brackets))
+        return ScanStops(text, from, brackets, stops,
+                         [&](size_t i, int depth) { return depth == 0 && brackets.IsCloser(text[i]); });
     if (brackets.Open.size() == 1 && brackets.Close.size() == 1) {
         const OnePair pair{brackets.Open[0], brackets.Close[0], brackets.Names, brackets.StrayClosers};
         return ScanCode(text, from, pair,
@@ -111,13 +218,17 @@ size_t GroupEnd(std::u16string_view text, size_t open, const Brackets& brackets)
 
 int DepthAtEnd(std::u16string_view text, const Brackets& brackets) {
     int depth = 0;
-    ScanCode(text, 0, brackets, [&](size_t i, int at) {
+    const auto visit = [&](size_t i, int at) {
         if (brackets.IsOpener(text[i]))
             depth = at;
         else if (brackets.IsCloser(text[i]))
             depth = (at > 0 || brackets.StrayClosers) ? at - 1 : 0;
         return false;
-    });
+    };
+    if (StopUnits stops; stops.AddBrackets(brackets))
+        ScanStops(text, 0, brackets, stops, visit);
+    else
+        ScanCode(text, 0, brackets, visit);
     return depth;
 }
 
@@ -135,22 +246,46 @@ std::vector<std::u16string_view> SplitTopLevel(std::u16string_view text, char16_
     return parts;
 }
 
+namespace {
+
+// Whether what stands anywhere at or after from: its first unit is sought eight units at a time.
+bool Holds(std::u16string_view text, std::u16string_view what, size_t from) {
+    if (what.size() > text.size()) return false;
+    const size_t last = text.size() - what.size();
+    for (size_t i = UnitSearch::FindAnyOf3(text, from, what[0], what[0], what[0]); i != npos && i <= last;
+         i = UnitSearch::FindAnyOf3(text, i + 1, what[0], what[0], what[0]))
+        if (text.substr(i, what.size()) == what) return true;
+    return false;
+}
+
+}  // namespace
+
 // Both searches below are asked of every code line for texts that few lines hold anywhere: a plain
 // search first spares the walk over the literals.
 size_t FindOutsideStrings(std::u16string_view text, std::u16string_view what, size_t from) {
-    if (what.empty() || text.find(what, from) == npos) return npos;
-    return ScanCode(text, from, kNoBrackets,
-                    [&](size_t i, int) { return text[i] == what[0] && text.substr(i, what.size()) == what; });
+    if (what.empty() || !Holds(text, what, from)) return npos;
+    const auto visit = [&](size_t i, int) {
+        return text[i] == what[0] && text.substr(i, what.size()) == what;
+    };
+    if (StopUnits stops; stops.Add(u'"') && stops.Add(what[0]))
+        return ScanStops(text, from, kNoBrackets, stops, visit);
+    return ScanCode(text, from, kNoBrackets, visit);
 }
 
 size_t FindInCode(std::u16string_view text, std::u16string_view what, size_t from) {
-    if (what.empty() || text.find(what, from) == npos) return npos;
+    if (what.empty() || !Holds(text, what, from)) return npos;
     bool comment = false;
-    const size_t at = ScanCode(text, from, kNoBrackets, [&](size_t i, int) {
+    const auto visit = [&](size_t i, int) {
         if (text.substr(i, what.size()) == what) return true;
         comment = text[i] == u'\'';
         return comment;
-    });
+    };
+    // The units between quotes, apostrophes and the first unit sought can neither match nor start
+    // a comment.
+    StopUnits stops;
+    const size_t at = stops.Add(u'"') && stops.Add(u'\'') && stops.Add(what[0])
+                          ? ScanStops(text, from, kNoBrackets, stops, visit)
+                          : ScanCode(text, from, kNoBrackets, visit);
     return comment ? npos : at;
 }
 

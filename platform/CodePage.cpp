@@ -2,6 +2,10 @@
 
 #include <iconv.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -286,6 +290,38 @@ class SingleByteUnits {
 
 std::u16string DecodeSingle(std::string_view bytes, const SingleByteTable& table) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+#if defined(__SSE2__)
+    // Source files are nearly all ASCII: where the table keeps the ASCII bytes as they are, sixteen
+    // of them are widened at a time into a block that is appended whole (a string filled with
+    // zeros first would be written twice).
+    bool asciiKept = bytes.size() >= 64;
+    for (int b = 0; asciiKept && b < 0x80; ++b) asciiKept = table.toUnicode[b] == b;
+    if (asciiKept) {
+        const size_t n = bytes.size();
+        std::u16string out;
+        out.reserve(n);
+        constexpr size_t kBlock = 512;
+        alignas(16) char16_t block[kBlock];
+        const __m128i zero = _mm_setzero_si128();
+        size_t i = 0;
+        while (i < n) {
+            const size_t end = std::min(n, i + kBlock);
+            size_t k = 0;
+            for (; i + 16 <= end; i += 16, k += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+                if (_mm_movemask_epi8(v) != 0) {
+                    for (size_t j = 0; j < 16; ++j) block[k + j] = table.toUnicode[in[i + j]];
+                    continue;
+                }
+                _mm_store_si128(reinterpret_cast<__m128i*>(block + k), _mm_unpacklo_epi8(v, zero));
+                _mm_store_si128(reinterpret_cast<__m128i*>(block + k + 8), _mm_unpackhi_epi8(v, zero));
+            }
+            for (; i < end; ++i, ++k) block[k] = table.toUnicode[in[i]];
+            out.append(block, k);
+        }
+        return out;
+    }
+#endif
     return std::u16string(SingleByteUnits(in, &table), SingleByteUnits(in + bytes.size(), &table));
 }
 

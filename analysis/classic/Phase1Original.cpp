@@ -151,8 +151,8 @@ void Phase1Original::AnalyzeFile() {
         BlockStartPos = ReadPos;
         BlankRunStart = 1;
 
-        std::u16string rawText;
-        std::u16string code;
+        std::u16string_view rawText;
+        std::u16string_view code;
         bool firstPass = true;
         bool skipped = false;
         while (ReadPos != 0 && !services_.StopRequested()) {
@@ -188,7 +188,7 @@ void Phase1Original::AnalyzeFile() {
 
 // Reports a pending error through the analysis error dialog (or clears it under "/ERRORIGNORE");
 // true when the user chose to skip the rest of the file.
-bool Phase1Original::ReportPendingError(const std::u16string& rawText) {
+bool Phase1Original::ReportPendingError(std::u16string_view rawText) {
     if (!pendingError_.IsSet()) return false;
     const VBError error(pendingError_.Number, "Phase1Original.Analyze", ToUtf8(pendingError_.Description));
     pendingError_.Clear();
@@ -394,64 +394,80 @@ void Phase1Original::ReadLeadingAttributes() {
     }
 }
 
-int32_t Phase1Original::ReadLogicalLine(std::u16string& rawText, std::u16string& code) {
+int32_t Phase1Original::ReadLogicalLine(std::u16string_view& rawText, std::u16string_view& code) {
     const std::u16string_view text = Text();
-    rawText.clear();
-    code.clear();
-    int32_t lines = 0;
-    for (;;) {
-        std::u16string_view line = Fileread::ReadLineView(ReadPos, text);
-        ++lines;
-        rawText += line;
-        if (lines == 1) {
-            code.assign(line);
-            TextView::RTrimInPlace(code);
-        } else {
-            std::u16string_view trimmed = TextView::Trim(line);
-            if (!code.empty()) code += u' ';
-            code += trimmed;
+    // Nearly every logical line is one physical line: both texts then view the file's text.
+    std::u16string_view line = Fileread::ReadLineView(ReadPos, text);
+    std::u16string_view firstCode = TextView::RTrim(line);
+    const bool firstContinued = firstCode.size() >= 2 && firstCode[firstCode.size() - 1] == u'_' &&
+                                firstCode[firstCode.size() - 2] == u' ';
+    if (!firstContinued || ReadPos == 0) {
+        if (firstContinued) {
+            // The text ends in a continuation: the underscore is no code.
+            firstCode = TextView::RTrim(firstCode.substr(0, firstCode.size() - 2));
+            if (!line.empty()) line.remove_suffix(1);
         }
-        TextView::RTrimInPlace(code);
+        rawText = line;
+        code = TextView::LTrim(firstCode);
+        return 1;
+    }
+    // A continued line: its pieces are joined in the buffers.
+    std::u16string& raw = rawBuffer_;
+    std::u16string& joined = codeBuffer_;
+    raw.assign(line);
+    if (!raw.empty()) raw.pop_back();
+    joined.assign(firstCode.substr(0, firstCode.size() - 2));
+    TextView::RTrimInPlace(joined);
+    TextView::LTrimInPlace(joined);
+    int32_t lines = 1;
+    for (;;) {
+        line = Fileread::ReadLineView(ReadPos, text);
+        ++lines;
+        raw += line;
+        std::u16string_view trimmed = TextView::Trim(line);
+        if (!joined.empty()) joined += u' ';
+        joined += trimmed;
+        TextView::RTrimInPlace(joined);
         const bool continued =
-            code.size() >= 2 && code[code.size() - 1] == u'_' && code[code.size() - 2] == u' ';
+            joined.size() >= 2 && joined[joined.size() - 1] == u'_' && joined[joined.size() - 2] == u' ';
         if (!continued || ReadPos == 0) {
             if (continued) {
                 // The text ends in a continuation: the underscore is no code.
-                code.resize(code.size() - 2);
-                TextView::RTrimInPlace(code);
-                if (!rawText.empty()) rawText.pop_back();
+                joined.resize(joined.size() - 2);
+                TextView::RTrimInPlace(joined);
+                if (!raw.empty()) raw.pop_back();
             }
-            TextView::LTrimInPlace(code);
+            TextView::LTrimInPlace(joined);
+            rawText = raw;
+            code = joined;
             return lines;
         }
-        code.resize(code.size() - 2);
-        TextView::RTrimInPlace(code);
-        TextView::LTrimInPlace(code);
-        if (!rawText.empty()) rawText.pop_back();
+        joined.resize(joined.size() - 2);
+        TextView::RTrimInPlace(joined);
+        TextView::LTrimInPlace(joined);
+        if (!raw.empty()) raw.pop_back();
     }
 }
 
-int32_t Phase1Original::SplitComment(std::u16string& code, int32_t lineNr) {
+int32_t Phase1Original::SplitComment(std::u16string_view& code, int32_t lineNr) {
     if (code.empty()) return 0;
     if (code.front() == u'#') return 3;
     const int32_t commentStart = VBParseShared::FindCommentStart(code, Version);
     if (commentStart > 0) {
-        std::u16string_view before =
-            std::u16string_view(code).substr(0, static_cast<size_t>(commentStart - 1));
+        std::u16string_view before = code.substr(0, static_cast<size_t>(commentStart - 1));
         const bool wholeLine = TextView::Trim(before).empty();
-        std::u16string_view comment = std::u16string_view(code).substr(static_cast<size_t>(commentStart - 1));
+        std::u16string_view comment = code.substr(static_cast<size_t>(commentStart - 1));
         services_.HandleComment(comment, FileNr, ProcNr, lineNr, wholeLine);
-        code.resize(static_cast<size_t>(commentStart - 1));
-        TextView::LTrimInPlace(code);
+        code = TextView::LTrim(before);
         if (code.empty()) return 2;
     }
     std::u16string_view rest = code;
     VBParse::CountLineLabel(rest, Version, services_.LineLabels());
-    if (rest.size() != code.size()) code.erase(0, code.size() - rest.size());
+    code = rest;
     return 1;
 }
 
-void Phase1Original::ProcessLine(const std::u16string& rawText, std::u16string& code) {
+void Phase1Original::ProcessLine(std::u16string_view rawText, std::u16string_view code) {
     const int32_t kind = SplitComment(code, LineNr);
     NestingLimits::CheckParentheses(code, "Phase1Original.ProcessLine");
     if (!code.empty()) {
@@ -460,7 +476,10 @@ void Phase1Original::ProcessLine(const std::u16string& rawText, std::u16string& 
         } else if (CondActive) {
             HardCodedPath::Check(services_.Problems(), HardCodedPath::Site::ClassicLine, code, FileNr,
                                  Procs().Count(), LineNr);
-            for (std::u16string_view statement : VBParse::SplitStatements(code, Version)) {
+            // The statements of a line are taken from the line's own buffer (a Type or Enum line
+            // read inside a statement splits into a vector of its own).
+            VBParse::SplitStatements(code, Version, -1, lineStatements_);
+            for (std::u16string_view statement : lineStatements_) {
                 statement = TextView::Trim(statement);
                 ProcessStatement(statement);
             }

@@ -32,14 +32,16 @@ class Phase1Original final : public Phase1 {
     void ReadFileHeader();
     int32_t AddFileModule();
     void ReadLeadingAttributes();
-    int32_t ReadLogicalLine(std::u16string& rawText, std::u16string& code);
-    int32_t SplitComment(std::u16string& code, int32_t lineNr);
-    void ProcessLine(const std::u16string& rawText, std::u16string& code);
+    // The logical line from ReadPos as written and as code (trimmed, continuations joined); both
+    // view the file's text or the buffers below, until the next line is read.
+    int32_t ReadLogicalLine(std::u16string_view& rawText, std::u16string_view& code);
+    int32_t SplitComment(std::u16string_view& code, int32_t lineNr);
+    void ProcessLine(std::u16string_view rawText, std::u16string_view code);
     void StartProcedureBlock(int32_t newProcNr);
     void TrackComments(int32_t kind);
     void AfterStatement(bool procAddedByStatement);
     void FinishFile();
-    bool ReportPendingError(const std::u16string& rawText);
+    bool ReportPendingError(std::u16string_view rawText);
     void CatchLineError();
 
     // Descriptions at the top of form-like and class files.
@@ -66,6 +68,10 @@ class Phase1Original final : public Phase1 {
     void ProcessStatement(std::u16string_view statement);
     // The statement ProcessStatement reads, lowered; its room is kept from one statement to the next.
     std::u16string statementLower_;
+    // The texts of a continued logical line and the statements of the current line.
+    std::u16string rawBuffer_;
+    std::u16string codeBuffer_;
+    std::vector<std::u16string_view> lineStatements_;
     void ParseProcedureHeader(std::u16string_view statement, int32_t lineNr);
     void ParsePropertyHeader(std::u16string_view statement, int32_t lineNr);
     void ParseEventDeclaration(std::u16string_view statement, int32_t lineNr, int32_t pos);

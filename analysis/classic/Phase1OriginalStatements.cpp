@@ -9,6 +9,7 @@
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
+#include "common/UnitSearch.h"
 #include "common/VBBuiltins.h"
 #include "database/DefType.h"
 #include "database/IdentMod.h"
@@ -20,6 +21,10 @@
 #include "problems/ProblemStore.h"
 #include "problems/RuleNumbers.h"
 #include "semantics/ArrayTypes.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace codrovan {
 namespace {
@@ -40,57 +45,90 @@ bool ContainsKeyword(std::u16string_view lower, std::u16string_view keyword) {
 }
 
 // The one-word keywords the dispatcher asks for in every statement.
-enum StatementWord : unsigned {
-    kEvent = 1,
-    kSub = 2,
-    kFunction = 4,
-    kProperty = 8,
-    kDeclare = 16,
-    kEnum = 32,
-    kType = 64
-};
+constexpr unsigned kEvent = 1;
+constexpr unsigned kSub = 2;
+constexpr unsigned kFunction = 4;
+constexpr unsigned kProperty = 8;
+constexpr unsigned kDeclare = 16;
+constexpr unsigned kEnum = 32;
+constexpr unsigned kType = 64;
 
-// Which of the one-word keywords stand in the lower-case statement as ContainsKeyword finds them,
-// in one pass over its units: every word start outside string literals (the start or after a
-// blank) is compared with them, the word running to a blank, a colon or the end.
-unsigned StatementWords(std::u16string_view lower) {
+// The word equals the lower-case ASCII keyword once lowered: only ASCII letters lower to ASCII
+// letters, so each unit is the keyword's letter or its capital.
+bool IsKeywordNoCase(const char16_t* word, const char16_t* keyword, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if ((word[i] | 0x20) != keyword[i]) return false;
+    return true;
+}
+
+// The keyword bit of a word of the statement (letter case ignored); 0 for any other word.
+unsigned KeywordBit(const char16_t* word, size_t size) {
+    switch (size) {
+        case 3:
+            return IsKeywordNoCase(word, u"sub", 3) ? kSub : 0;
+        case 4:
+            if (IsKeywordNoCase(word, u"enum", 4)) return kEnum;
+            return IsKeywordNoCase(word, u"type", 4) ? kType : 0;
+        case 5:
+            return IsKeywordNoCase(word, u"event", 5) ? kEvent : 0;
+        case 7:
+            return IsKeywordNoCase(word, u"declare", 7) ? kDeclare : 0;
+        case 8:
+            if (IsKeywordNoCase(word, u"function", 8)) return kFunction;
+            return IsKeywordNoCase(word, u"property", 8) ? kProperty : 0;
+        default:
+            return 0;
+    }
+}
+
+// Which of the one-word keywords stand in the statement (letter case ignored) as ContainsKeyword
+// finds them in its lower case, in one pass: every word start outside string literals (the start
+// or after a blank) is compared with them, the word running to a blank, a colon or the end; after
+// a colon no word starts before the next blank. Only blanks, colons and quotes change anything:
+// every statement of every file passes here, so they are found eight units at a time.
+unsigned StatementWords(std::u16string_view text) {
     unsigned found = 0;
     bool inside = false;
-    const size_t n = lower.size();
-    for (size_t p = 0; p <= n;) {
-        const bool wordInside = inside;
-        size_t q = p;
-        for (; q < n && lower[q] != u' ' && lower[q] != u':'; ++q)
-            if (lower[q] == u'"') inside = !inside;
-        if (!wordInside) {
-            const std::u16string_view word = lower.substr(p, q - p);
-            switch (word.size()) {
-                case 3:
-                    if (word == u"sub") found |= kSub;
-                    break;
-                case 4:
-                    if (word == u"enum") found |= kEnum;
-                    if (word == u"type") found |= kType;
-                    break;
-                case 5:
-                    if (word == u"event") found |= kEvent;
-                    break;
-                case 7:
-                    if (word == u"declare") found |= kDeclare;
-                    break;
-                case 8:
-                    if (word == u"function") found |= kFunction;
-                    if (word == u"property") found |= kProperty;
-                    break;
-                default:
-                    break;
+    bool inWord = true;  // false from a colon that ends a word to the next blank
+    bool wordInside = false;
+    size_t wordStart = 0;
+    const char16_t* data = text.data();
+    const size_t n = text.size();
+    auto mark = [&](size_t i) {
+        const char16_t c = data[i];
+        if (c == u'"') {
+            inside = !inside;
+        } else if (inWord) {
+            if (!wordInside) found |= KeywordBit(data + wordStart, i - wordStart);
+            if (c == u':') {
+                inWord = false;
+            } else {
+                wordStart = i + 1;
+                wordInside = inside;
             }
+        } else if (c == u' ') {
+            inWord = true;
+            wordStart = i + 1;
+            wordInside = inside;
         }
-        // After a colon no word starts before the next blank.
-        for (; q < n && lower[q] != u' '; ++q)
-            if (lower[q] == u'"') inside = !inside;
-        p = q + 1;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi16(u' '), colon = _mm_set1_epi16(u':'), quote = _mm_set1_epi16(u'"');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(v, blank), _mm_cmpeq_epi16(v, colon)), _mm_cmpeq_epi16(v, quote))));
+        while (mask != 0) {
+            const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
+            mark(i + bit / 2);
+            mask &= ~(3u << bit);
+        }
     }
+#endif
+    for (; i < n; ++i)
+        if (data[i] == u' ' || data[i] == u':' || data[i] == u'"') mark(i);
+    if (inWord && !wordInside) found |= KeywordBit(data + wordStart, n - wordStart);
     return found;
 }
 
@@ -99,10 +137,14 @@ unsigned StatementWords(std::u16string_view lower) {
 void Phase1Original::ProcessStatement(std::u16string_view statement) {
     if (statement.empty()) return;
     const int32_t procsBefore = Procs().Count();
-    TextView::LowerInto(statement, statementLower_);
-    const std::u16string_view lower = statementLower_;
-    const unsigned words = StatementWords(lower);
-    auto contains = [&](std::u16string_view keyword) { return ContainsKeyword(lower, keyword); };
+    const unsigned words = StatementWords(statement);
+    // The lower case is made only for the statements that hold a procedure keyword.
+    bool lowered = false;
+    auto contains = [&](std::u16string_view keyword) {
+        if (!lowered) TextView::LowerInto(statement, statementLower_);
+        lowered = true;
+        return ContainsKeyword(statementLower_, keyword);
+    };
     auto has = [&](unsigned word) { return (words & word) != 0; };
 
     if (BlockMode == 1) {
@@ -143,7 +185,9 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
         BlockStartPos = ReadPos;
     }
     if (!ProcAdded) {
-        if (BlockMode == 0 && VBParse::IsAttributeLine(statement, Version)) {
+        // An Attribute line begins with an "a" in either case: most statements are ruled out here.
+        if (BlockMode == 0 && (statement.front() | 0x20) == u'a' &&
+            VBParse::IsAttributeLine(statement, Version)) {
             ParseAttributeLine(statement, Procs().Count());
         }
         if (ProcNr != Files()[FileNr].FirstProcNr) {
@@ -628,11 +672,16 @@ bool Phase1Original::IsMacroShortcut(std::u16string_view value) {
 }
 
 void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
-    if (VBParseShared::BeginsWith(u"const ", statement) || VBParseShared::BeginsWith(u"dim ", statement) ||
-        VBParseShared::BeginsWith(u"static ", statement) || VBParseShared::BeginsWith(u"redim ", statement)) {
+    // Every statement of every procedure passes here: its first letter picks the one keyword it
+    // may begin with (a unit ORed with 0x20 is that letter only for the letter and its capital).
+    const char16_t first = statement.empty() ? char16_t(0) : char16_t(statement.front() | 0x20);
+    if ((first == u'c' && VBParseShared::BeginsWith(u"const ", statement)) ||
+        (first == u'd' && VBParseShared::BeginsWith(u"dim ", statement)) ||
+        (first == u's' && VBParseShared::BeginsWith(u"static ", statement)) ||
+        (first == u'r' && VBParseShared::BeginsWith(u"redim ", statement))) {
         LocalIdentMod::ParseLocalDeclaration(statement, ProcNr, LineNr);
     }
-    if (!VBParseShared::BeginsWith(u"on ", statement)) return;
+    if (first != u'o' || !VBParseShared::BeginsWith(u"on ", statement)) return;
     TextView::LowerInto(statement, statementLower_);
     const std::u16string_view lower = statementLower_;
     auto wordEnd = [&](size_t p) {
@@ -680,7 +729,16 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
 }
 
 void Phase1Original::CheckEmptyStrings(std::u16string_view statement) {
-    if (statement.find(u"\"\"") == std::u16string_view::npos) return;
+    // Most statements hold no two quotes in a row: the quotes are sought eight units at a time.
+    bool doubled = false;
+    for (size_t q = UnitSearch::FindAnyOf3(statement, 0, u'"', u'"', u'"'); q != std::u16string_view::npos;
+         q = UnitSearch::FindAnyOf3(statement, q + 1, u'"', u'"', u'"')) {
+        if (q + 1 < statement.size() && statement[q + 1] == u'"') {
+            doubled = true;
+            break;
+        }
+    }
+    if (!doubled) return;
     TextView::LowerInto(statement, statementLower_);
     const std::u16string_view lower = statementLower_;
     if (VBParse::FindEmptyStringLiteral(lower, 1, Version) <= 0) return;

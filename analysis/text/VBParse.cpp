@@ -4,6 +4,7 @@
 #include "analysis/text/VBParseShared.h"
 #include "analysis/text/ViewText.h"
 #include "common/TextView.h"
+#include "common/UnitSearch.h"
 
 namespace codrovan::VBParse {
 
@@ -48,6 +49,17 @@ std::u16string_view GetNextWord(std::u16string_view& text, int vbVersion, int16_
     while (p <= len) {
         start = p;
         const char16_t c = t[p - 1];
+        // Blanks and names are most of what the phases meet: they are decided first.
+        if (c == u' ') {
+            ++p;
+            continue;
+        }
+        if (IsAsciiLetter(c)) {
+            size_t e = static_cast<size_t>(p);
+            while (e < t.size() && VBParseShared::IsIdentifierContinuation(t[e], vbVersion)) ++e;
+            text = t.substr(e);
+            return t.substr(static_cast<size_t>(p) - 1, e - static_cast<size_t>(p) + 1);
+        }
         bool word = false;
         if (IsDigit(c) || c == u'&' || c == u'+' || c == u'-') {
             if (literalMode) {
@@ -326,6 +338,13 @@ void CountLineLabel(std::u16string_view& text, int vbVersion, LineLabelCounters&
 
 std::vector<std::u16string_view> SplitStatements(std::u16string_view text, int vbVersion, int32_t limit) {
     std::vector<std::u16string_view> result;
+    SplitStatements(text, vbVersion, limit, result);
+    return result;
+}
+
+void SplitStatements(std::u16string_view text, int vbVersion, int32_t limit,
+                     std::vector<std::u16string_view>& result) {
+    result.clear();
     int32_t prev = 1;
     int32_t from = 1;
     // The comment start is found once and the colons in one pass with the quote parity where no
@@ -339,11 +358,18 @@ std::vector<std::u16string_view> SplitStatements(std::u16string_view text, int v
     auto nextColon = [&]() -> int32_t {
         int32_t c = 0;
         if (plain) {
-            for (; scanned < text.size(); ++scanned) {
-                if (text[scanned] == u'"') {
+            // Only quotes and colons matter: the search passes over the units between them.
+            for (;;) {
+                const size_t i = UnitSearch::FindAnyOf3(text, scanned, u'"', u':', u':');
+                if (i == std::u16string_view::npos) {
+                    scanned = text.size();
+                    break;
+                }
+                scanned = i + 1;
+                if (text[i] == u'"') {
                     inside = !inside;
-                } else if (!inside && text[scanned] == u':' && static_cast<int32_t>(scanned) + 1 >= from) {
-                    c = static_cast<int32_t>(scanned++) + 1;
+                } else if (!inside && static_cast<int32_t>(i) + 1 >= from) {
+                    c = static_cast<int32_t>(i) + 1;
                     break;
                 }
             }
@@ -365,7 +391,6 @@ std::vector<std::u16string_view> SplitStatements(std::u16string_view text, int v
         result.push_back(Trim(Mid(text, prev, c - 1)));
         prev = c + 1;
     }
-    return result;
 }
 
 std::vector<std::u16string_view> SplitCode(std::u16string_view text, std::u16string_view separator,

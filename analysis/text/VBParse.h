@@ -72,6 +72,9 @@ void CountLineLabel(std::u16string_view& text, int vbVersion, LineLabelCounters&
 // The statements of a line, trimmed, cut at ":" outside strings, XML and date literals and
 // before the comment, at or before limit (-1: the whole text).
 std::vector<std::u16string_view> SplitStatements(std::u16string_view text, int vbVersion, int32_t limit = -1);
+// The same into a vector that keeps its room between the lines.
+void SplitStatements(std::u16string_view text, int vbVersion, int32_t limit,
+                     std::vector<std::u16string_view>& result);
 std::vector<std::u16string_view> SplitCode(std::u16string_view text, std::u16string_view separator,
                                            int vbVersion);
 std::u16string_view PopUntilDelimiter(std::u16string_view& text, char16_t delimiter);

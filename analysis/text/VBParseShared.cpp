@@ -409,7 +409,11 @@ std::u16string_view PopLineLabel(std::u16string_view& text, int vbVersion) {
             text = text.substr(n);
         }
     }
-    const size_t colon = UnitSearch::FindAnyOf3(text, 0, u':', u':', u':');
+    // A label holds no blank: the search for its colon ends at the first blank (most lines have
+    // one long before any colon), where IsLabel would say no.
+    const size_t mark = UnitSearch::FindAnyOf3(text, 0, u':', u' ', u' ');
+    const size_t colon =
+        mark != std::u16string_view::npos && text[mark] == u':' ? mark : std::u16string_view::npos;
     const int32_t c = colon == std::u16string_view::npos ? 0 : static_cast<int32_t>(colon) + 1;
     if (c > 1 && IsLabel(Left(text, c - 1))) {
         removed += static_cast<std::size_t>(c);
@@ -632,10 +636,6 @@ int32_t FindAnyKeyword(int32_t start, std::u16string_view text, int vbVersion,
     return 0;
 }
 
-bool BeginsWith(std::u16string_view prefix, std::u16string_view text) {
-    return StartsWithNoCase(text, prefix);
-}
-
 int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16string_view> words) {
     for (auto w : words) {
         if (w.empty() || !text.ends_with(w)) continue;
@@ -645,20 +645,13 @@ int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16
     return 0;
 }
 
-bool IsIdentifierContinuation(char16_t c, int vbVersion) {
-    if (c < 128) return IsAsciiLetter(c) || IsDigit(c) || c == u'_';
-    if (c > 255) return true;
-    if (c >= 192) return (c != 215 && c != 247) || vbVersion <= 7;
-    if (c == 170 || c == 181 || c == 186) return true;
-    return c >= 160 && vbVersion <= 7;
-}
-
 int32_t SkipIdentifier(std::u16string_view text, int32_t pos, int vbVersion) {
     if (pos <= 0) return 0;
-    int32_t i = pos;
-    const int32_t len = Len(text);
-    while (i <= len && IsIdentifierContinuation(text[i - 1], vbVersion)) ++i;
-    return i;
+    size_t i = static_cast<size_t>(pos) - 1;
+    const size_t n = text.size();
+    const char16_t* data = text.data();
+    while (i < n && IsIdentifierContinuation(data[i], vbVersion)) ++i;
+    return static_cast<int32_t>(i) + 1;
 }
 
 bool IsSeparatorAt(std::u16string_view text, int32_t pos) {

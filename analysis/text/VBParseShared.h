@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CaseFold.h"
+
 namespace codrovan {
 
 // How ReadLogicalLine joins the physical lines of one logical line.
@@ -74,10 +76,22 @@ int32_t FindKeyword(int32_t start, std::u16string_view text, std::u16string_view
 // 1 to 4 for the first of the keywords found (an empty keyword ends the list); 0 when none.
 int32_t FindAnyKeyword(int32_t start, std::u16string_view text, int vbVersion,
                        std::initializer_list<std::u16string_view> keywords);
-bool BeginsWith(std::u16string_view prefix, std::u16string_view text);
+// Inline: the readers ask it of every line and statement, most often with a prefix that the
+// first unit already rules out.
+inline bool BeginsWith(std::u16string_view prefix, std::u16string_view text) {
+    return CaseFold::StartsWithNoCase(text, prefix);
+}
 int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16string_view> words);
 int32_t SkipIdentifier(std::u16string_view text, int32_t pos, int vbVersion);
-bool IsIdentifierContinuation(char16_t c, int vbVersion);
+// Inline: the word scanners ask it for every unit of every name.
+inline bool IsIdentifierContinuation(char16_t c, int vbVersion) {
+    if (c < 128)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    if (c > 255) return true;
+    if (c >= 192) return (c != 215 && c != 247) || vbVersion <= 7;
+    if (c == 170 || c == 181 || c == 186) return true;
+    return c >= 160 && vbVersion <= 7;
+}
 bool IsSeparatorAt(std::u16string_view text, int32_t pos);
 int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion);
 

@@ -162,6 +162,54 @@ TEST(TextViewTest, GroupsAndBracketedNames) {
     EXPECT_EQ(FindCloser(u"a, (b)) c", 0, kParentheses), 6u);
 }
 
+// The scans pass over the units between the marks they act on, many at a time: they answer as a
+// walk over every unit does, also where the marks lie across the blocks they are sought in and
+// where the sought unit lies outside ASCII.
+TEST(TextViewTest, ScansAnswerAsAWalkOverEveryUnit) {
+    const Brackets stray{u"(", u")", NameRule::Plain, true};
+    const Brackets toEnd{u"(", u")", NameRule::SkipToEnd};
+    const Brackets* sets[] = {&kNoBrackets,  &kParentheses, &kParenthesesAndNames,
+                              &kAllBrackets, &stray,        &toEnd};
+    const std::u16string texts[] = {
+        u"Call Proc(a, \"(,)\", b(c, d), [e, f]) , g = h(1, 2) , \"x\"\"y, z\" , last",
+        u"x = Array(1, 2, 3)) , (4, \"\"\"(\", 5), [a(b, c] , {d, e} , f(g, [h)], i) , j",
+        u"Dim aValueOfAVeryLongName As String, anotherOne(1 To 10, 2) As Long = \"a,b\" ' c, d",
+        u"\u00e9t\u00e9 = f(\u00e0, b) \u00b7 g(c \u00b7 d), \"\u00b7\" \u00b7 e",
+        u"(((((((((a, b)))))))))), ((c",
+    };
+    const char16_t targets[] = {u',', u'=', u'(', u')', u'"', u'[', u'\u00b7'};
+    for (const std::u16string& text : texts) {
+        for (const Brackets* brackets : sets) {
+            for (char16_t target : targets) {
+                for (size_t from : {size_t{0}, size_t{3}, size_t{17}}) {
+                    const size_t walk = ScanCode(text, from, *brackets, [&](size_t i, int depth) {
+                        return depth == 0 && text[i] == target;
+                    });
+                    EXPECT_EQ(FindTopLevel(text, target, from, *brackets), walk) << N(text);
+                }
+            }
+            const size_t closer = ScanCode(text, 1, *brackets, [&](size_t i, int depth) {
+                return depth == 0 && brackets->IsCloser(text[i]);
+            });
+            EXPECT_EQ(FindCloser(text, 1, *brackets), closer) << N(text);
+            int depth = 0;
+            ScanCode(text, 0, *brackets, [&](size_t i, int at) {
+                if (brackets->IsOpener(text[i]))
+                    depth = at;
+                else if (brackets->IsCloser(text[i]))
+                    depth = (at > 0 || brackets->StrayClosers) ? at - 1 : 0;
+                return false;
+            });
+            EXPECT_EQ(DepthAtEnd(text, *brackets), depth) << N(text);
+        }
+        for (std::u16string_view what : {u",", u"b", u"\"", u"'", u"e,", u"\u00b7"}) {
+            const size_t outside = ScanCode(
+                text, 0, kNoBrackets, [&](size_t i, int) { return text.substr(i, what.size()) == what; });
+            EXPECT_EQ(FindOutsideStrings(text, what), outside) << N(text) << " " << N(what);
+        }
+    }
+}
+
 TEST(TextViewTest, SearchesOutsideStrings) {
     EXPECT_EQ(FindOutsideStrings(u"x = \"a:b\" : y", u":"), 10u);
     EXPECT_EQ(FindOutsideStrings(u"s = \"\"\"\" & \"\"", u"\"\""), 4u);  // at an opening quote

@@ -22,6 +22,24 @@ struct DecodeCase {
 
 class CodePageDecode : public ::testing::TestWithParam<DecodeCase> {};
 
+// A long text goes through the block decoder that widens runs of ASCII bytes: it gives each byte
+// the unit that byte gives alone, wherever the other bytes stand in the blocks.
+TEST(CodePage, LongTextsDecodeAsTheirBytesAlone) {
+    for (const int codePage : {1252, 1251, 437, 37}) {
+        std::string bytes;
+        for (int i = 0; i < 1500; ++i) {
+            const int pick = (i * 7919) % 53;
+            bytes.push_back(pick == 0 ? char(0x80 + i % 128) : pick == 1 ? char(0x0D) : char('A' + i % 26));
+        }
+        std::u16string expected;
+        for (const char b : bytes) expected += CodePage::Decode(std::string(1, b), codePage);
+        for (const size_t length : {size_t{64}, size_t{100}, size_t{512}, size_t{513}, size_t{1500}})
+            EXPECT_EQ(CodePage::Decode(std::string_view(bytes).substr(0, length), codePage),
+                      expected.substr(0, length))
+                << "code page " << codePage << ", " << length << " bytes";
+    }
+}
+
 TEST_P(CodePageDecode, DecodesBytes) {
     const DecodeCase& c = GetParam();
     EXPECT_EQ(CodePage::Decode(c.bytes, c.codePage), c.text) << "code page " << c.codePage;
