@@ -55,7 +55,7 @@ bool CFReviewAssignments::IsReviewedVariable(int32_t localNr) {
     if (ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::For) ||
         ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::Catch))
         return false;
-    const Objectness objectness = IdentMod::GetObjectness(rec);
+    const Objectness objectness = objectness_ ? objectness_->Of(localNr) : IdentMod::GetObjectness(rec);
     if (objectness == Objectness::ClassicRecord || objectness == Objectness::NetStructure) return false;
     return !LocalIdentMod::IsStatic(localNr);
 }

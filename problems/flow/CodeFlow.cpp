@@ -20,26 +20,25 @@ bool IsAlwaysFalse(const Variant& condition) {
 }
 
 // Depth first from one node, in the order of the edges, without recursion: procedures of
-// thousands of statements make chains of thousands of nodes.
-template <class OnNode, class Children>
-void Walk(CFNode* start, OnNode onNode, Children children) {
+// thousands of statements make chains of thousands of nodes. pushChildren puts a node's children
+// on the stack last first, so that the first is taken next.
+template <class OnNode, class PushChildren>
+void Walk(CFNode* start, OnNode onNode, PushChildren pushChildren) {
     std::vector<CFNode*> stack{start};
-    std::vector<CFNode*> next;
     while (!stack.empty()) {
         CFNode* node = stack.back();
         stack.pop_back();
         if (node == nullptr || node->Visited) continue;
         node->Visited = true;
         onNode(node);
-        next.clear();
-        children(node, next);
-        for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back(*it);
+        pushChildren(node, stack);
     }
 }
 
-void Edges(const CFNode* node, std::vector<CFNode*>& out) {
-    for (CFNode* edge : {node->NextNode, node->ThenNode, node->ElseNode, node->BackNode, node->CatchNode})
-        if (edge != nullptr) out.push_back(edge);
+// Next, Then, Else, Back and Catch edges, pushed in reverse; visited nodes would be skipped.
+void PushEdges(const CFNode* node, std::vector<CFNode*>& stack) {
+    for (CFNode* edge : {node->CatchNode, node->BackNode, node->ElseNode, node->ThenNode, node->NextNode})
+        if (edge != nullptr && !edge->Visited) stack.push_back(edge);
 }
 
 }  // namespace
@@ -47,9 +46,11 @@ void Edges(const CFNode* node, std::vector<CFNode*>& out) {
 void CFNode::Visit() {
     Walk(
         this, [](CFNode*) {},
-        [](CFNode* node, std::vector<CFNode*>& out) {
-            Edges(node, out);
-            out.insert(out.end(), node->ReturnNodes().begin(), node->ReturnNodes().end());
+        [](CFNode* node, std::vector<CFNode*>& stack) {
+            const auto returns = node->ReturnNodes();
+            for (auto it = returns.rbegin(); it != returns.rend(); ++it)
+                if (*it != nullptr && !(*it)->Visited) stack.push_back(*it);
+            PushEdges(node, stack);
         });
 }
 
@@ -68,7 +69,7 @@ std::vector<CFNode*> CFNode::FindForwardNodesOfType(CFNodeType type) {
         [&](CFNode* node) {
             if (node->NodeType == type) found.push_back(node);
         },
-        Edges);
+        PushEdges);
     return found;
 }
 
