@@ -142,7 +142,8 @@ void CFReview::FindUnreachableCode(int32_t level) {
 void CFReview::Review() {
     FindLoopsRunningOnce();
     const ProcRecord& proc = Procs()[ProcNr];
-    if (proc.FirstLocalNr > 0 && proc.LastLocalNr >= proc.FirstLocalNr) {
+    // The reads and writes are those of the references at the nodes: without any, none is found.
+    if (CodeFlow_->HasReferences() && proc.FirstLocalNr > 0 && proc.LastLocalNr >= proc.FirstLocalNr) {
         FirstLocal = proc.FirstLocalNr;
         LastLocal = proc.LastLocalNr;
         reviewed_.assign(static_cast<size_t>(LastLocal - FirstLocal + 1), 0);
@@ -161,7 +162,11 @@ void CFReview::FindLoopsRunningOnce() {
     // is reached, else the line of the last, 0 for none.
     constexpr int32_t kRepeats = -1;
     std::vector<int32_t> backLine;
+    std::vector<CFNode*> loops;
     for (const auto& node : nodes) {
+        if (reached_[static_cast<size_t>(node->ID - 1)] && IsLoopToReview(*node) &&
+            (node->NextNode != nullptr || node->ThenNode != nullptr))
+            loops.push_back(node);
         const CFNode* loop = node->BackNode;
         if (loop == nullptr) continue;
         if (backLine.empty()) backLine.assign(nodes.size(), 0);
@@ -171,9 +176,7 @@ void CFReview::FindLoopsRunningOnce() {
         else if (state != kRepeats)
             state = node->LineNr;
     }
-    for (const auto& loop : nodes) {
-        if (!reached_[static_cast<size_t>(loop->ID - 1)] || !IsLoopToReview(*loop)) continue;
-        if (loop->NextNode == nullptr && loop->ThenNode == nullptr) continue;
+    for (CFNode* loop : loops) {
         const int32_t state = backLine.empty() ? 0 : backLine[static_cast<size_t>(loop->ID - 1)];
         const bool repeats = state == kRepeats;
         const int32_t lastBackLine = repeats ? 0 : state;

@@ -61,7 +61,8 @@ bool CFReviewAssignments::IsReviewedVariable(int32_t localNr) {
 }
 
 void CFReviewAssignments::Review() {
-    if (!Procs().IsValid(ProcNr)) return;
+    // Assignments and reads are those of the references at the nodes: without any, none is found.
+    if (!Procs().IsValid(ProcNr) || !CodeFlow_->HasReferences()) return;
     const ProcRecord& proc = Procs()[ProcNr];
     FirstParam = LastParam = 0;
     if (proc.FirstParamNr > 0) {

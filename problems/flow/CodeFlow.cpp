@@ -44,14 +44,26 @@ void PushEdges(const CFNode* node, std::vector<CFNode*>& stack) {
 }  // namespace
 
 void CFNode::Visit() {
-    Walk(
-        this, [](CFNode*) {},
-        [](CFNode* node, std::vector<CFNode*>& stack) {
-            const auto returns = node->ReturnNodes();
-            for (auto it = returns.rbegin(); it != returns.rend(); ++it)
-                if (*it != nullptr && !(*it)->Visited) stack.push_back(*it);
-            PushEdges(node, stack);
-        });
+    // Only which nodes are reached counts, not the order: a node is marked when first seen, so
+    // that each is put on the stack once.
+    if (Visited) return;
+    Visited = true;
+    std::vector<CFNode*> stack{this};
+    auto see = [&stack](CFNode* node) {
+        if (node == nullptr || node->Visited) return;
+        node->Visited = true;
+        stack.push_back(node);
+    };
+    while (!stack.empty()) {
+        const CFNode* node = stack.back();
+        stack.pop_back();
+        see(node->NextNode);
+        see(node->ThenNode);
+        see(node->ElseNode);
+        see(node->BackNode);
+        see(node->CatchNode);
+        for (CFNode* ret : node->ReturnNodes()) see(ret);
+    }
 }
 
 std::vector<CFNode*> CFNode::GetFollowers() const {
