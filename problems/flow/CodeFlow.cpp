@@ -521,7 +521,9 @@ void CodeFlow::Finish() {
 
 void CodeFlow::ResolveTargets() {
     // Labels by lower-cased name, the first of a name winning: a procedure that numbers every line
-    // has as many labels as lines.
+    // has as many labels as lines, and often no jump to any of them.
+    if (std::none_of(Nodes.begin(), Nodes.end(), [](const CFNode* node) { return !node->Target().empty(); }))
+        return;
     std::unordered_map<std::u16string, CFNode*> labels;
     std::u16string key;
     for (const auto& node : Nodes) {
