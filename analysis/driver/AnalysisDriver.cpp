@@ -631,10 +631,20 @@ void ShowEndStep(int32_t step, double fraction) {
 void ReviewCodeFlows(QuilGauge* gauge) {
     const int32_t count = Procs().Count();
     const int32_t gaugeStep = AnalysisState().ProcGaugeStep;
+    // The status names the percentage done: it is made again only when that changes, not for
+    // each procedure (an unchanged status is not shown again anyway).
+    int64_t shownPercent = -1;
+    auto showStep = [&](int32_t i) {
+        const double fraction = static_cast<double>(i) / count;
+        const auto percent = static_cast<int64_t>(std::nearbyint(fraction * 100));
+        if (percent == shownPercent) return;
+        shownPercent = percent;
+        ShowEndStep(2, fraction);
+    };
     int32_t i = 1;
     for (; i <= count; ++i) {
         if (gauge) gauge->Add(gaugeStep);
-        ShowEndStep(2, static_cast<double>(i) / count);
+        showStep(i);
         ProcRecord& proc = Procs()[i];
         // A graph is released once it has reviewed itself.
         if (proc.CodeFlow) {
@@ -648,7 +658,7 @@ void ReviewCodeFlows(QuilGauge* gauge) {
     }
     // A stop leaves the remaining graphs unreviewed; they are released all the same.
     for (; i <= count; ++i) {
-        ShowEndStep(2, static_cast<double>(i) / count);
+        showStep(i);
         Procs()[i].CodeFlow.reset();
     }
 }

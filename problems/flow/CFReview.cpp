@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_map>
 
 #include "database/IdentInfo.h"
 #include "database/IdentMod.h"
@@ -23,6 +22,18 @@ bool IsLoopToReview(const CFNode& node) {
 }
 
 }  // namespace
+
+void CFLocalObjectness::Init(int32_t first, int32_t last) {
+    first_ = first;
+    known_.assign(first > 0 && last >= first ? static_cast<size_t>(last - first + 1) : 0, -1);
+}
+
+Objectness CFLocalObjectness::Of(int32_t localNr) {
+    const auto slot = static_cast<size_t>(localNr - first_);
+    if (localNr < first_ || slot >= known_.size()) return IdentMod::GetObjectness(LocalIdents()[localNr]);
+    if (known_[slot] < 0) known_[slot] = static_cast<int8_t>(IdentMod::GetObjectness(LocalIdents()[localNr]));
+    return static_cast<Objectness>(known_[slot]);
+}
 
 void CFReview::Init(CodeFlow& flow, int32_t procNr) {
     CodeFlow_ = &flow;
@@ -62,7 +73,7 @@ CFReview::Access CFReview::ClassifyAccess(const XRefRecord& xref, bool withRecei
 
 // Static locals keep their value between calls, For variables and Catch variables get theirs from
 // the statement, As New variables and records are never empty: none of them can be read unwritten.
-bool CFReview::IsReviewedLocal(int32_t localNr) const {
+bool CFReview::IsReviewedLocal(int32_t localNr) {
     if (!LocalIdents().IsValid(localNr)) return false;
     const IdentRecord& rec = LocalIdents()[localNr];
     if (rec.IsConst || rec.Passing != PassingMode::None || rec.IsRemoved) return false;
@@ -70,7 +81,7 @@ bool CFReview::IsReviewedLocal(int32_t localNr) const {
         ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::Catch))
         return false;
     if (IdentInfo(localNr, true).IsAutoInstantiate()) return false;
-    const Objectness objectness = IdentMod::GetObjectness(rec);
+    const Objectness objectness = objectness_ ? objectness_->Of(localNr) : IdentMod::GetObjectness(rec);
     if (objectness == Objectness::ClassicRecord || objectness == Objectness::NetStructure) return false;
     return !LocalIdentMod::IsStatic(localNr);
 }
@@ -90,11 +101,22 @@ void CFReview::MarkReachable() {
 void CFReview::FindUnreachableCode(int32_t level) {
     MarkReachable();
     const auto& nodes = CodeFlow_->GetNodes();
-    for (const auto& node : nodes)
+    if (level == 1) reached_.assign(nodes.size(), 0);
+    // Only a statement newly found unreached opens a run to report. Without one, marking the
+    // unreached labels and joins needs no order, and the nodes need not be sorted by line.
+    bool anyRun = false;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        CFNode* node = nodes[i];
         if (node->NodeType == CFNodeType::EndProcedure) node->Visited = true;
-    if (level == 1) {
-        reached_.assign(nodes.size(), 0);
-        for (size_t i = 0; i < nodes.size(); ++i) reached_[i] = nodes[i]->Visited ? 1 : 0;
+        if (level == 1) reached_[i] = node->Visited ? 1 : 0;
+        if (node->Unreachable == 0 && !node->Visited && node->NodeType != CFNodeType::Join &&
+            node->NodeType != CFNodeType::LineLabel)
+            anyRun = true;
+    }
+    if (!anyRun) {
+        for (CFNode* node : nodes)
+            if (node->Unreachable == 0 && !node->Visited) node->Unreachable = static_cast<uint8_t>(level);
+        return;
     }
     const std::u16string_view text = level == 1 ? std::u16string_view() : u"due to run-time conditions";
     int32_t first = 0, last = 0;
@@ -120,7 +142,8 @@ void CFReview::FindUnreachableCode(int32_t level) {
 void CFReview::Review() {
     FindLoopsRunningOnce();
     const ProcRecord& proc = Procs()[ProcNr];
-    if (proc.FirstLocalNr > 0 && proc.LastLocalNr >= proc.FirstLocalNr) {
+    // The reads and writes are those of the references at the nodes: without any, none is found.
+    if (CodeFlow_->HasReferences() && proc.FirstLocalNr > 0 && proc.LastLocalNr >= proc.FirstLocalNr) {
         FirstLocal = proc.FirstLocalNr;
         LastLocal = proc.LastLocalNr;
         reviewed_.assign(static_cast<size_t>(LastLocal - FirstLocal + 1), 0);
@@ -135,24 +158,28 @@ void CFReview::Review() {
 void CFReview::FindLoopsRunningOnce() {
     RepeatingLoops.clear();
     const auto& nodes = CodeFlow_->GetNodes();
-    // The back edges of each loop, in node order: one pass instead of one per loop.
-    std::unordered_map<const CFNode*, std::vector<const CFNode*>> backEdges;
-    for (const auto& node : nodes)
-        if (node->BackNode != nullptr) backEdges[node->BackNode].push_back(node);
-    for (const auto& loop : nodes) {
-        if (!reached_[static_cast<size_t>(loop->ID - 1)] || !IsLoopToReview(*loop)) continue;
-        if (loop->NextNode == nullptr && loop->ThenNode == nullptr) continue;
-        int32_t lastBackLine = 0;
-        bool repeats = false;
-        if (const auto found = backEdges.find(loop); found != backEdges.end()) {
-            for (const CFNode* back : found->second) {
-                if (reached_[static_cast<size_t>(back->ID - 1)]) {
-                    repeats = true;
-                    break;
-                }
-                lastBackLine = back->LineNr;
-            }
-        }
+    // Per loop (by node ID - 1), from its back edges in node order in one pass: kRepeats when one
+    // is reached, else the line of the last, 0 for none.
+    constexpr int32_t kRepeats = -1;
+    std::vector<int32_t> backLine;
+    std::vector<CFNode*> loops;
+    for (const auto& node : nodes) {
+        if (reached_[static_cast<size_t>(node->ID - 1)] && IsLoopToReview(*node) &&
+            (node->NextNode != nullptr || node->ThenNode != nullptr))
+            loops.push_back(node);
+        const CFNode* loop = node->BackNode;
+        if (loop == nullptr) continue;
+        if (backLine.empty()) backLine.assign(nodes.size(), 0);
+        int32_t& state = backLine[static_cast<size_t>(loop->ID - 1)];
+        if (reached_[static_cast<size_t>(node->ID - 1)])
+            state = kRepeats;
+        else if (state != kRepeats)
+            state = node->LineNr;
+    }
+    for (CFNode* loop : loops) {
+        const int32_t state = backLine.empty() ? 0 : backLine[static_cast<size_t>(loop->ID - 1)];
+        const bool repeats = state == kRepeats;
+        const int32_t lastBackLine = repeats ? 0 : state;
         if (repeats)
             RepeatingLoops.push_back(loop);
         else
@@ -162,7 +189,11 @@ void CFReview::FindLoopsRunningOnce() {
 }
 
 void CFReview::FindEternalLoops() {
+    if (RepeatingLoops.empty()) return;
+    canExit_.assign(CodeFlow_->GetNodes().size(), 0);
     for (CFNode* loop : RepeatingLoops) {
+        // A loop on the way out that an earlier search found has a way out.
+        if (canExit_[static_cast<size_t>(loop->ID - 1)]) continue;
         CodeFlow_->UnVisitAll();
         CurrentLoop = loop;
         ExitFound = false;
@@ -174,21 +205,31 @@ void CFReview::FindEternalLoops() {
     }
 }
 
-// An error handler does not count as a way out: its edge is not followed.
+// An error handler does not count as a way out: its edge is not followed. The nodes on the path
+// to the way out found are marked in canExit_, so that the searches of the later loops end where
+// they meet that path.
 void CFReview::SearchLoopExit(CFNode* node) {
     if (node == nullptr || ExitFound || node->Visited) return;
     node->Visited = true;
+    uint8_t& canExit = canExit_[static_cast<size_t>(node->ID - 1)];
+    if (canExit) {
+        ExitFound = true;
+        return;
+    }
     if (node->BackNode == CurrentLoop) {
         BackEdgeFound = true;
         BackEdgeLine = node->LineNr;
     }
     if (!node->HasFollowers()) {
         ExitFound = true;
+        canExit = 1;
         return;
     }
     for (CFNode* edge : {node->NextNode, node->ThenNode, node->ElseNode, node->BackNode})
         SearchLoopExit(edge);
     for (CFNode* ret : node->ReturnNodes()) SearchLoopExit(ret);
+    // Still open when the way out was found: on the path to it.
+    if (ExitFound) canExit = 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -198,7 +239,8 @@ void CFReview::FindReadsBeforeAnyWrite() {
     const auto& nodes = CodeFlow_->GetNodes();
     for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->ClearReadBeforeWritten();
     LastReportLine.assign(static_cast<size_t>(LastLocal - FirstLocal + 1), 0);
-    CollectPrecedingNodes();
+    // The preceding nodes are collected for the first read that asks for them.
+    precedingStart_.clear();
     for (size_t i = 0; i < nodes.size(); ++i)
         if (reached_[i]) CheckReadsInNode(nodes[i]);
     preceding_.clear();
@@ -220,23 +262,25 @@ void CFReview::ForEachFollowerOnce(const CFNode* node, OnEdge onEdge) {
 void CFReview::CollectPrecedingNodes() {
     // The edges of the reached nodes reversed, in one flat table by node ID: counted, then placed
     // in the order of the nodes, so that each node lists its predecessors as the graph orders them.
+    // Each edge is found once and kept as (follower ID, node) until it is placed.
     const auto& nodes = CodeFlow_->GetNodes();
     precedingStart_.assign(nodes.size() + 1, 0);
+    std::vector<std::pair<uint32_t, CFNode*>> edges;
+    edges.reserve(nodes.size() * 2);
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (!reached_[i]) continue;
-        ForEachFollowerOnce(nodes[i],
-                            [&](const CFNode* edge) { ++precedingStart_[static_cast<size_t>(edge->ID)]; });
-        if (nodes[i]->CatchNode != nullptr) nodes[i]->CatchNode->IsCatch = true;
+        CFNode* node = nodes[i];
+        ForEachFollowerOnce(node, [&](const CFNode* edge) {
+            const auto id = static_cast<uint32_t>(edge->ID);
+            ++precedingStart_[id];
+            edges.emplace_back(id, node);
+        });
+        if (node->CatchNode != nullptr) node->CatchNode->IsCatch = true;
     }
     for (size_t i = 1; i < precedingStart_.size(); ++i) precedingStart_[i] += precedingStart_[i - 1];
     preceding_.assign(precedingStart_.back(), nullptr);
     std::vector<uint32_t> next(precedingStart_.begin(), precedingStart_.end() - 1);
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (!reached_[i]) continue;
-        CFNode* node = nodes[i];
-        ForEachFollowerOnce(
-            node, [&](const CFNode* edge) { preceding_[next[static_cast<size_t>(edge->ID - 1)]++] = node; });
-    }
+    for (const auto& [id, node] : edges) preceding_[next[id - 1]++] = node;
 }
 
 std::span<CFNode* const> CFReview::PrecedingNodes(const CFNode* node) const {
@@ -252,6 +296,7 @@ void CFReview::CheckReadsInNode(CFNode* node) {
         const int32_t local = xref.TargetNr;
         if (!InRange(local) || !reviewed_[Slot(local)]) continue;
         if (LastReportLine[Slot(local)] == node->LineNr) continue;
+        if (precedingStart_.empty()) CollectPrecedingNodes();
         const int32_t stamp = ++searchCounter_;
         bool written = false;
         for (CFNode* before : PrecedingNodes(node))
@@ -304,6 +349,7 @@ void CFReview::FindReadsOnSomePath() {
         }
     }
     HasClear = CodeFlow_->HasReference(static_cast<int32_t>(ReferenceKind::Clear));
+    writtenUndo_.clear();
     if (UnwrittenCount > 0 || HasClear) WalkUnwritten(CodeFlow_->GetStartNode());
 }
 
@@ -313,14 +359,11 @@ void CFReview::WalkUnwritten(CFNode* node) {
     if (node == nullptr || node->Visited) return;
     node->Visited = true;
     const int32_t unwrittenBefore = UnwrittenCount;
-    std::vector<uint8_t> writtenBefore;
-    bool copied = false;
+    const size_t undoMark = writtenUndo_.size();
     auto set = [&](int32_t local, bool value) {
-        if (!copied) {
-            writtenBefore = Written;
-            copied = true;
-        }
-        Written[Slot(local)] = value ? 1 : 0;
+        const size_t slot = Slot(local);
+        writtenUndo_.emplace_back(static_cast<uint32_t>(slot), Written[slot]);
+        Written[slot] = value ? 1 : 0;
     };
     if (node->XRefFirst > 0) {
         for (int32_t nr = node->XRefFirst; nr <= node->XRefLast; ++nr) {
@@ -352,7 +395,11 @@ void CFReview::WalkUnwritten(CFNode* node) {
             WalkUnwritten(edge);
         for (CFNode* ret : node->ReturnNodes()) WalkUnwritten(ret);
     }
-    if (copied) Written = std::move(writtenBefore);
+    // Undone last change first, so that each local gets back the value it had before the node.
+    while (writtenUndo_.size() > undoMark) {
+        Written[writtenUndo_.back().first] = writtenUndo_.back().second;
+        writtenUndo_.pop_back();
+    }
     UnwrittenCount = unwrittenBefore;
 }
 

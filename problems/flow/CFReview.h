@@ -4,6 +4,7 @@
 // path, or on some path). One object serves one review of one graph.
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "problems/ProblemStore.h"
@@ -12,10 +13,26 @@
 namespace codrovan {
 
 struct XRefRecord;
+enum class Objectness : int32_t;
+
+// The objectness of the locals and parameters of one procedure, found on the first question:
+// both reviews ask it of nearly every local, and finding it reads the declared type by name.
+class CFLocalObjectness {
+  public:
+    // The LocalIdent numbers first to last are kept; others are found on every question.
+    void Init(int32_t first, int32_t last);
+    Objectness Of(int32_t localNr);
+
+  private:
+    int32_t first_ = 0;
+    std::vector<int8_t> known_;  // per local: -1 not yet found, else the Objectness value
+};
 
 class CFReview {
   public:
-    explicit CFReview(ProblemStore& problems) : problems_(problems) {}
+    // objectness (may be null) serves the questions of the review and outlives it.
+    explicit CFReview(ProblemStore& problems, CFLocalObjectness* objectness = nullptr)
+        : problems_(problems), objectness_(objectness) {}
 
     // Marks the reached nodes and reports each run of unreached code once; level 1 is the first
     // pass, 2 the pass after the run-time conditions cut branches.
@@ -40,7 +57,7 @@ class CFReview {
     static bool IsWriteFirst(Access access) {
         return access == Access::Write || access == Access::WriteThenRead;
     }
-    bool IsReviewedLocal(int32_t localNr) const;
+    bool IsReviewedLocal(int32_t localNr);
     bool InRange(int32_t localNr) const { return localNr >= FirstLocal && localNr <= LastLocal; }
     size_t Slot(int32_t localNr) const { return static_cast<size_t>(localNr - FirstLocal); }
 
@@ -61,6 +78,7 @@ class CFReview {
     void Report(int32_t rule, int32_t lineNr, int32_t localNr);
 
     ProblemStore& problems_;
+    CFLocalObjectness* objectness_ = nullptr;
     CodeFlow* CodeFlow_ = nullptr;
     int32_t ProcNr = 0;
     int32_t FileNr = 0;
@@ -71,12 +89,15 @@ class CFReview {
     int32_t UnwrittenCount = 0;
     bool HasClear = false;
     std::vector<int32_t> LastReportLine;
+    // The changes to Written made by the levels of WalkUnwritten open, to undo: slot, old value.
+    std::vector<std::pair<uint32_t, uint8_t>> writtenUndo_;
     // The reached nodes before each node (while reads before any write are searched): those of
     // the node with ID n are preceding_[precedingStart_[n - 1]] up to precedingStart_[n].
     std::vector<CFNode*> preceding_;
     std::vector<uint32_t> precedingStart_;
     int32_t searchCounter_ = 0;
     std::vector<CFNode*> RepeatingLoops;
+    std::vector<uint8_t> canExit_;  // by node ID - 1: a way out of the loops is known from it
     bool BackEdgeFound = false;
     int32_t BackEdgeLine = 0;
     bool ExitFound = false;

@@ -55,13 +55,14 @@ bool CFReviewAssignments::IsReviewedVariable(int32_t localNr) {
     if (ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::For) ||
         ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::Catch))
         return false;
-    const Objectness objectness = IdentMod::GetObjectness(rec);
+    const Objectness objectness = objectness_ ? objectness_->Of(localNr) : IdentMod::GetObjectness(rec);
     if (objectness == Objectness::ClassicRecord || objectness == Objectness::NetStructure) return false;
     return !LocalIdentMod::IsStatic(localNr);
 }
 
 void CFReviewAssignments::Review() {
-    if (!Procs().IsValid(ProcNr)) return;
+    // Assignments and reads are those of the references at the nodes: without any, none is found.
+    if (!Procs().IsValid(ProcNr) || !CodeFlow_->HasReferences()) return;
     const ProcRecord& proc = Procs()[ProcNr];
     FirstParam = LastParam = 0;
     if (proc.FirstParamNr > 0) {

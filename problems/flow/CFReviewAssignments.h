@@ -11,10 +11,13 @@
 namespace codrovan {
 
 struct XRefRecord;
+class CFLocalObjectness;
 
 class CFReviewAssignments {
   public:
-    explicit CFReviewAssignments(ProblemStore& problems) : problems_(problems) {}
+    // objectness (may be null) serves the questions of the review and outlives it.
+    explicit CFReviewAssignments(ProblemStore& problems, CFLocalObjectness* objectness = nullptr)
+        : problems_(problems), objectness_(objectness) {}
 
     void Init(CodeFlow& flow, int32_t procNr);
     void Review();
@@ -22,7 +25,7 @@ class CFReviewAssignments {
   private:
     enum class Access : uint8_t { None, Read, Write, ReadAndWrite };
     static Access ClassifyAccess(int32_t referenceKind);
-    static bool IsReviewedVariable(int32_t localNr);
+    bool IsReviewedVariable(int32_t localNr);
     bool InRange(int32_t localNr) const { return localNr >= lo_ && localNr <= hi_; }
     size_t Slot(int32_t localNr) const { return static_cast<size_t>(localNr - lo_); }
 
@@ -32,6 +35,7 @@ class CFReviewAssignments {
     bool IsReadLater(CFNode* node, int32_t localNr, int32_t stamp);
 
     ProblemStore& problems_;
+    CFLocalObjectness* objectness_ = nullptr;
     CodeFlow* CodeFlow_ = nullptr;
     int32_t ProcNr = 0;
     int32_t FileNr = 0;

@@ -20,37 +20,50 @@ bool IsAlwaysFalse(const Variant& condition) {
 }
 
 // Depth first from one node, in the order of the edges, without recursion: procedures of
-// thousands of statements make chains of thousands of nodes.
-template <class OnNode, class Children>
-void Walk(CFNode* start, OnNode onNode, Children children) {
+// thousands of statements make chains of thousands of nodes. pushChildren puts a node's children
+// on the stack last first, so that the first is taken next.
+template <class OnNode, class PushChildren>
+void Walk(CFNode* start, OnNode onNode, PushChildren pushChildren) {
     std::vector<CFNode*> stack{start};
-    std::vector<CFNode*> next;
     while (!stack.empty()) {
         CFNode* node = stack.back();
         stack.pop_back();
         if (node == nullptr || node->Visited) continue;
         node->Visited = true;
         onNode(node);
-        next.clear();
-        children(node, next);
-        for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back(*it);
+        pushChildren(node, stack);
     }
 }
 
-void Edges(const CFNode* node, std::vector<CFNode*>& out) {
-    for (CFNode* edge : {node->NextNode, node->ThenNode, node->ElseNode, node->BackNode, node->CatchNode})
-        if (edge != nullptr) out.push_back(edge);
+// Next, Then, Else, Back and Catch edges, pushed in reverse; visited nodes would be skipped.
+void PushEdges(const CFNode* node, std::vector<CFNode*>& stack) {
+    for (CFNode* edge : {node->CatchNode, node->BackNode, node->ElseNode, node->ThenNode, node->NextNode})
+        if (edge != nullptr && !edge->Visited) stack.push_back(edge);
 }
 
 }  // namespace
 
 void CFNode::Visit() {
-    Walk(
-        this, [](CFNode*) {},
-        [](CFNode* node, std::vector<CFNode*>& out) {
-            Edges(node, out);
-            out.insert(out.end(), node->ReturnNodes().begin(), node->ReturnNodes().end());
-        });
+    // Only which nodes are reached counts, not the order: a node is marked when first seen, so
+    // that each is put on the stack once.
+    if (Visited) return;
+    Visited = true;
+    std::vector<CFNode*> stack{this};
+    auto see = [&stack](CFNode* node) {
+        if (node == nullptr || node->Visited) return;
+        node->Visited = true;
+        stack.push_back(node);
+    };
+    while (!stack.empty()) {
+        const CFNode* node = stack.back();
+        stack.pop_back();
+        see(node->NextNode);
+        see(node->ThenNode);
+        see(node->ElseNode);
+        see(node->BackNode);
+        see(node->CatchNode);
+        for (CFNode* ret : node->ReturnNodes()) see(ret);
+    }
 }
 
 std::vector<CFNode*> CFNode::GetFollowers() const {
@@ -68,7 +81,7 @@ std::vector<CFNode*> CFNode::FindForwardNodesOfType(CFNodeType type) {
         [&](CFNode* node) {
             if (node->NodeType == type) found.push_back(node);
         },
-        Edges);
+        PushEdges);
     return found;
 }
 
@@ -508,7 +521,9 @@ void CodeFlow::Finish() {
 
 void CodeFlow::ResolveTargets() {
     // Labels by lower-cased name, the first of a name winning: a procedure that numbers every line
-    // has as many labels as lines.
+    // has as many labels as lines, and often no jump to any of them.
+    if (std::none_of(Nodes.begin(), Nodes.end(), [](const CFNode* node) { return !node->Target().empty(); }))
+        return;
     std::unordered_map<std::u16string, CFNode*> labels;
     std::u16string key;
     for (const auto& node : Nodes) {

@@ -238,6 +238,8 @@ class CodeFlow final : public CodeFlowGraph {
     }
     // True when a logged reference of the procedure has the kind.
     bool HasReference(int32_t referenceKind) const;
+    // True when references were logged: a node holds references only then.
+    bool HasReferences() const { return XRefFirst > 0; }
     void UnVisitAll();
     // Resolves the jump targets and ties GoSub returns, once (only for a graph of a procedure).
     void Finish();

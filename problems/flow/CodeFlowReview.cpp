@@ -1,6 +1,8 @@
 // The review of a finished graph: the steps in their order, the run-time conditions and the dead
 // labels. The reachability and data-flow passes live in CFReview and CFReviewAssignments.
+#include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "analysis/text/VBParse.h"
 #include "database/FileModule.h"
@@ -28,12 +30,20 @@ void CodeFlow::Review(ProblemStore& problems) {
     if (Procs()[procNr_].HasLambda) return;
     Finish();
 
-    CFReview review(problems);
+    // Both reviews ask the objectness of the procedure's parameters and locals.
+    const ProcRecord& proc = Procs()[procNr_];
+    CFLocalObjectness objectness;
+    const int32_t firstLocal = proc.FirstParamNr > 0 && proc.FirstLocalNr > 0
+                                   ? std::min(proc.FirstParamNr, proc.FirstLocalNr)
+                                   : std::max(proc.FirstParamNr, proc.FirstLocalNr);
+    objectness.Init(firstLocal, std::max(proc.LastParamNr, proc.LastLocalNr));
+
+    CFReview review(problems, &objectness);
     review.Init(*this, procNr_);
     review.FindUnreachableCode(1);
     review.Review();
 
-    CFReviewAssignments assignments(problems);
+    CFReviewAssignments assignments(problems, &objectness);
     assignments.Init(*this, procNr_);
     assignments.Review();
 
@@ -56,23 +66,29 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
     bool changed = false;
     // One evaluator at the procedure serves every condition; made when the first one needs it.
     std::optional<EvalWithPhase2> evaluator;
+    // What each condition text gave: an evaluation depends on the text and the procedure only,
+    // and a procedure often tests the same condition again.
+    std::unordered_map<std::u16string, Variant> outcomes;
     for (const auto& node : Nodes) {
         if (!reached[static_cast<size_t>(node->ID - 1)] || node->Condition().Type() != VariantType::String)
             continue;
-        const std::u16string text = node->Condition().StringValue();
+        const std::u16string& text = node->Condition().StringValue();
         if (text.empty()) continue;
-        if (!evaluator) {
-            // Every name may resolve now, variables included, when its value is constant.
-            evaluator.emplace();
-            evaluator->InitNew(kProcedureLocation, procNr_, 0,
-                               static_cast<int32_t>(FileModule::GetVBVersion(fileNr)), true);
+        auto [known, isNew] = outcomes.try_emplace(text);
+        if (isNew) {
+            if (!evaluator) {
+                // Every name may resolve now, variables included, when its value is constant.
+                evaluator.emplace();
+                evaluator->InitNew(kProcedureLocation, procNr_, 0,
+                                   static_cast<int32_t>(FileModule::GetVBVersion(fileNr)), true);
+            }
+            try {
+                known->second = evaluator->Evaluate(text);
+            } catch (const std::exception&) {
+                // a condition the evaluator cannot read is no finding (Empty)
+            }
         }
-        Variant value;
-        try {
-            value = evaluator->Evaluate(text);
-        } catch (const std::exception&) {
-            continue;  // a condition the evaluator cannot read is no finding
-        }
+        const Variant& value = known->second;
         if (value.Type() != VariantType::Boolean) continue;
         const bool result = value.BooleanValue();
         problems.Add(Rules::ConditionAlwaysAtRunTime, fileNr, procNr_, node->LineNr,

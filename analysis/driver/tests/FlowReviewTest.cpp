@@ -19,6 +19,7 @@
 #include "platform/Utf.h"
 #include "problems/RecordingProblemStore.h"
 #include "problems/RuleNumbers.h"
+#include "problems/flow/CFReview.h"
 #include "problems/flow/CodeFlow.h"
 #include "semantics/EvalWithPhase2.h"
 
@@ -512,6 +513,43 @@ TEST_F(FlowReviewTest, AssignmentReadInCatch) {
     End(8);
     // The handler may run before the write: a read along some path, but the value is used.
     EXPECT_EQ(Review(), (std::vector<Found>{{297, 6, 0, ""}}));
+}
+
+// Both reviews ask the objectness of the parameters and locals; each is found once for both.
+TEST_F(FlowReviewTest, RecordsLeftOutOfBothReviews) {
+    NewProcedure(VBVersionCode::VB6);
+    const int32_t point = Declare(u"pt", u"PointAPI", u"", PassingMode::ByVal);
+    const int32_t rect = Declare(u"rc", u"RECT");
+    const int32_t x = Declare(u"x", u"Long");
+    for (int32_t record : {point, rect}) {
+        LocalIdents()[record].TypeRefKind = static_cast<int32_t>(TypeRefKind::Struct);
+        LocalIdents()[record].TypeRefNr = 1;
+    }
+    Stmt(3, {{RK::Read, point}, {RK::Read, rect}, {RK::Read, x}});
+    Stmt(4, {{RK::Write, point}, {RK::Write, rect}, {RK::Write, x}});
+    End(5);
+    EXPECT_EQ(Review(), (std::vector<Found>{{299, 3, 0, ""}, {301, 4, 0, "Long"}}));
+    // Asked again of a record outside the procedure's locals, the answer is the table's.
+    CFLocalObjectness objectness;
+    objectness.Init(x, x);
+    EXPECT_EQ(objectness.Of(rect), Objectness::ClassicRecord);
+    EXPECT_EQ(objectness.Of(x), Objectness::Value);
+    EXPECT_EQ(objectness.Of(x), Objectness::Value);
+}
+
+// The same condition text tested twice in a procedure: each test is reported and cuts its branch.
+TEST_F(FlowReviewTest, ConditionTestedTwice) {
+    for (int32_t line : {2, 5}) {
+        Do(line, [line](CodeFlow& f) { f.AddIfThen(line, Variant::FromString(u"Not Debugging")); });
+        Stmt(line + 1);
+        Do(line + 2, [line](CodeFlow& f) { f.AddEndIf(line + 2); });
+    }
+    End(8);
+    EXPECT_EQ(Review(), (std::vector<Found>{{308, 2, 0, "Not Debugging"},
+                                            {308, 5, 0, "Not Debugging"},
+                                            {296, 3, 3, "due to run-time conditions"},
+                                            {296, 6, 6, "due to run-time conditions"}}));
+    EXPECT_EQ(conditionResults, (std::vector<int32_t>{72, 72}));
 }
 
 // Graphs the review leaves alone: too large, broken, or of a procedure with a lambda.
