@@ -508,7 +508,7 @@ class Phase2 : public IConstant {
     IConstant* ConstantsHere() const;
     void InitIConstant(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants);
     Variant ResolveValue(std::u16string_view constantName) override;
-    std::u16string ResolutionKey(std::u16string_view constantName) const override;
+    void WriteResolutionKey(std::u16string_view constantName, std::u16string& key) const override;
     Variant EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
                              int32_t structNr);
     // The value text of the word just resolved; moves the resolver location to its declaration.
@@ -645,6 +645,8 @@ class Phase2 : public IConstant {
     };
     ResolverLocation resolverLocation_;
     bool nonConstants_ = false;
+    // The lower-case name a constant request looks up; its room is kept between requests.
+    std::u16string constantNameText_;
     bool LookUpInModuleScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember,
                              bool dotted);
     bool LookUpInDazavazScope(const ScopeEntry& entry, bool followedByMember);

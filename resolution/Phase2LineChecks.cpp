@@ -2,6 +2,7 @@
 #include "analysis/text/HardCodedPath.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
+#include "common/UnitSearch.h"
 #include "database/Tables.h"
 #include "platform/VBError.h"
 #include "problems/RuleNumbers.h"
@@ -60,7 +61,8 @@ void Phase2Flow::LineChecks(Phase2& walk) {
 
 void Phase2Flow::CheckSelfAssignment(Phase2& walk) {
     const std::u16string_view line = walk.LineText;
-    for (size_t eq = line.find(u'='); eq != std::u16string_view::npos; eq = line.find(u'=', eq + 1)) {
+    for (size_t eq = UnitSearch::FindAnyOf3(line, 0, u'=', u'=', u'='); eq != std::u16string_view::npos;
+         eq = UnitSearch::FindAnyOf3(line, eq + 1, u'=', u'=', u'=')) {
         if (Trim(line.substr(0, eq)) == Trim(line.substr(eq + 1))) {
             Add(walk, Rules::AssignmentToSelf, {});
             return;
@@ -70,6 +72,12 @@ void Phase2Flow::CheckSelfAssignment(Phase2& walk) {
 
 void Phase2Flow::CheckOctalLiterals(Phase2& walk) {
     const std::u16string_view line = walk.LineText;
+    // Nearly no line holds the text at all: a search for its "&" settles those before the code
+    // scan.
+    size_t amp = UnitSearch::FindAnyOf3(line, 0, u'&', u'&', u'&');
+    while (amp != std::u16string_view::npos && (amp + 1 >= line.size() || line[amp + 1] != u'o'))
+        amp = UnitSearch::FindAnyOf3(line, amp + 1, u'&', u'&', u'&');
+    if (amp == std::u16string_view::npos) return;
     for (size_t at = TextView::FindInCode(line, u"&o"); at != std::u16string_view::npos;
          at = TextView::FindInCode(line, u"&o", at + 1)) {
         if (at + 2 >= line.size() || line[at + 2] < u'0' || line[at + 2] > u'7') continue;
@@ -85,7 +93,9 @@ void Phase2Flow::CheckOctalLiterals(Phase2& walk) {
 
 void Phase2Flow::CheckPowerOperator(Phase2& walk) {
     const std::u16string_view line = walk.LineText;
-    if (line.starts_with(u"const ")) return;
+    if (line.starts_with(u"const ") ||
+        UnitSearch::FindAnyOf3(line, 0, u'^', u'^', u'^') == std::u16string_view::npos)
+        return;
     for (size_t at = TextView::FindOutsideStrings(line, u"^"); at != std::u16string_view::npos;
          at = TextView::FindOutsideStrings(line, u"^", at + 1)) {
         // A one-digit whole exponent, perhaps negative, not followed by a digit, a point or an
@@ -145,9 +155,10 @@ void Phase2Flow::CheckMagicNumber(Phase2& walk, std::u16string_view literal) {
 }
 
 void Phase2Flow::CheckPath(Phase2& walk, bool directory) {
-    HardCodedPath::Check(services_.Problems(), directory ? HardCodedPath::Site::FolderStatement
-                                                         : HardCodedPath::Site::FileStatement,
-                         walk.RestAsWritten(), walk.FileNr, walk.ProcNr, walk.LineNr);
+    HardCodedPath::Check(
+        services_.Problems(),
+        directory ? HardCodedPath::Site::FolderStatement : HardCodedPath::Site::FileStatement,
+        walk.RestAsWritten(), walk.FileNr, walk.ProcNr, walk.LineNr);
 }
 
 void Phase2Flow::CharacterCode(Phase2& walk, int32_t keyword) {
