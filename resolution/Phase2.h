@@ -691,6 +691,8 @@ class Phase2 : public IConstant {
     std::u16string joined_;
     int32_t argumentScopeCount_ = -1;  // the scope count before the statement's first parameter scope
     mutable std::unique_ptr<IConstant> constantsHere_;
+    // The same resolver when it is a phase-2 analyser (then it is positioned instead of made anew).
+    mutable Phase2* constantsHerePhase2_ = nullptr;
     // Resolves the target types of casts: an object of its own, so that the walk's state stays
     // as it is; made at the first cast.
     std::unique_ptr<Phase2> castTypes_;

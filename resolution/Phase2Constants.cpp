@@ -25,11 +25,13 @@ constexpr int32_t kNotFound = 20001, kNoInitialValue = 20005, kNotConstant = 200
 }  // namespace
 
 IConstant* Phase2::ConstantsHere() const {
-    auto* resolver = dynamic_cast<Phase2*>(constantsHere_.get());
-    if (resolver != nullptr)
-        resolver->InitIConstant(ContextKind, ContextNr, 0, false);
-    else
+    // The kind of the resolver is told once, when it is made: every condition asks for it.
+    if (constantsHerePhase2_ != nullptr) {
+        constantsHerePhase2_->InitIConstant(ContextKind, ContextNr, 0, false);
+    } else {
         constantsHere_ = EvalWithPhase2::MakeResolver(ContextKind, ContextNr, 0, false);
+        constantsHerePhase2_ = dynamic_cast<Phase2*>(constantsHere_.get());
+    }
     return constantsHere_.get();
 }
 

@@ -54,14 +54,30 @@ bool IsEnumMemberLine(const Phase2& walk) {
 }  // namespace
 
 void Phase2Flow::LineChecks(Phase2& walk) {
-    CheckSelfAssignment(walk);
-    CheckOctalLiterals(walk);
-    if (!walk.IsInDeclarations() && !walk.IsProcDeclarationLine) CheckPowerOperator(walk);
+    // One scan finds the marks the checks look for: most lines hold no "&o" and no "^", and those
+    // need no further look.
+    const std::u16string_view line = walk.LineText;
+    constexpr size_t npos = std::u16string_view::npos;
+    size_t firstEquals = npos;
+    bool octalMark = false, powerMark = false;
+    for (size_t at = UnitSearch::FindAnyOf3(line, 0, u'=', u'&', u'^'); at != npos;
+         at = UnitSearch::FindAnyOf3(line, at + 1, u'=', u'&', u'^')) {
+        if (line[at] == u'=') {
+            if (firstEquals == npos) firstEquals = at;
+        } else if (line[at] == u'&') {
+            octalMark = octalMark || (at + 1 < line.size() && line[at + 1] == u'o');
+        } else {
+            powerMark = true;
+        }
+    }
+    if (firstEquals != npos) CheckSelfAssignment(walk, firstEquals);
+    if (octalMark) CheckOctalLiterals(walk);
+    if (powerMark && !walk.IsInDeclarations() && !walk.IsProcDeclarationLine) CheckPowerOperator(walk);
 }
 
-void Phase2Flow::CheckSelfAssignment(Phase2& walk) {
+void Phase2Flow::CheckSelfAssignment(Phase2& walk, size_t firstEquals) {
     const std::u16string_view line = walk.LineText;
-    for (size_t eq = UnitSearch::FindAnyOf3(line, 0, u'=', u'=', u'='); eq != std::u16string_view::npos;
+    for (size_t eq = firstEquals; eq != std::u16string_view::npos;
          eq = UnitSearch::FindAnyOf3(line, eq + 1, u'=', u'=', u'=')) {
         if (Trim(line.substr(0, eq)) == Trim(line.substr(eq + 1))) {
             Add(walk, Rules::AssignmentToSelf, {});
@@ -72,12 +88,6 @@ void Phase2Flow::CheckSelfAssignment(Phase2& walk) {
 
 void Phase2Flow::CheckOctalLiterals(Phase2& walk) {
     const std::u16string_view line = walk.LineText;
-    // Nearly no line holds the text at all: a search for its "&" settles those before the code
-    // scan.
-    size_t amp = UnitSearch::FindAnyOf3(line, 0, u'&', u'&', u'&');
-    while (amp != std::u16string_view::npos && (amp + 1 >= line.size() || line[amp + 1] != u'o'))
-        amp = UnitSearch::FindAnyOf3(line, amp + 1, u'&', u'&', u'&');
-    if (amp == std::u16string_view::npos) return;
     for (size_t at = TextView::FindInCode(line, u"&o"); at != std::u16string_view::npos;
          at = TextView::FindInCode(line, u"&o", at + 1)) {
         if (at + 2 >= line.size() || line[at + 2] < u'0' || line[at + 2] > u'7') continue;
@@ -93,9 +103,7 @@ void Phase2Flow::CheckOctalLiterals(Phase2& walk) {
 
 void Phase2Flow::CheckPowerOperator(Phase2& walk) {
     const std::u16string_view line = walk.LineText;
-    if (line.starts_with(u"const ") ||
-        UnitSearch::FindAnyOf3(line, 0, u'^', u'^', u'^') == std::u16string_view::npos)
-        return;
+    if (line.starts_with(u"const ")) return;
     for (size_t at = TextView::FindOutsideStrings(line, u"^"); at != std::u16string_view::npos;
          at = TextView::FindOutsideStrings(line, u"^", at + 1)) {
         // A one-digit whole exponent, perhaps negative, not followed by a digit, a point or an
