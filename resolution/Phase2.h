@@ -508,7 +508,7 @@ class Phase2 : public IConstant {
     IConstant* ConstantsHere() const;
     void InitIConstant(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants);
     Variant ResolveValue(std::u16string_view constantName) override;
-    std::u16string ResolutionKey(std::u16string_view constantName) const override;
+    void WriteResolutionKey(std::u16string_view constantName, std::u16string& key) const override;
     Variant EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
                              int32_t structNr);
     // The value text of the word just resolved; moves the resolver location to its declaration.
@@ -645,6 +645,8 @@ class Phase2 : public IConstant {
     };
     ResolverLocation resolverLocation_;
     bool nonConstants_ = false;
+    // The lower-case name a constant request looks up; its room is kept between requests.
+    std::u16string constantNameText_;
     bool LookUpInModuleScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember,
                              bool dotted);
     bool LookUpInDazavazScope(const ScopeEntry& entry, bool followedByMember);
@@ -707,6 +709,8 @@ class Phase2 : public IConstant {
     std::u16string joined_;
     int32_t argumentScopeCount_ = -1;  // the scope count before the statement's first parameter scope
     mutable std::unique_ptr<IConstant> constantsHere_;
+    // The same resolver when it is a phase-2 analyser (then it is positioned instead of made anew).
+    mutable Phase2* constantsHerePhase2_ = nullptr;
     // Resolves the target types of casts: an object of its own, so that the walk's state stays
     // as it is; made at the first cast.
     std::unique_ptr<Phase2> castTypes_;

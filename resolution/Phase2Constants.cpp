@@ -25,11 +25,13 @@ constexpr int32_t kNotFound = 20001, kNoInitialValue = 20005, kNotConstant = 200
 }  // namespace
 
 IConstant* Phase2::ConstantsHere() const {
-    auto* resolver = dynamic_cast<Phase2*>(constantsHere_.get());
-    if (resolver != nullptr)
-        resolver->InitIConstant(ContextKind, ContextNr, 0, false);
-    else
+    // The kind of the resolver is told once, when it is made: every condition asks for it.
+    if (constantsHerePhase2_ != nullptr) {
+        constantsHerePhase2_->InitIConstant(ContextKind, ContextNr, 0, false);
+    } else {
         constantsHere_ = EvalWithPhase2::MakeResolver(ContextKind, ContextNr, 0, false);
+        constantsHerePhase2_ = dynamic_cast<Phase2*>(constantsHere_.get());
+    }
     return constantsHere_.get();
 }
 
@@ -52,18 +54,23 @@ Variant Phase2::ResolveValue(std::u16string_view constantName) {
     return EvaluateConstant(constantName, at.Type, at.Nr, at.StructNr);
 }
 
-std::u16string Phase2::ResolutionKey(std::u16string_view constantName) const {
-    // name@type:nr:struct, built in one string: made for every name a constant expression holds.
-    std::u16string key = TextView::LowerAscii(Trim(constantName));
+void Phase2::WriteResolutionKey(std::u16string_view constantName, std::u16string& key) const {
+    // name@type:nr:struct, written into the caller's room: made for every name a constant
+    // expression holds.
+    const std::u16string_view name = Trim(constantName);
+    // Room for the name and three numbers of at most eleven characters with their separators.
+    key.resize(name.size() + 3 * 12);
+    char16_t* out = key.data();
+    for (const char16_t c : name) *out++ = TextView::LowerAscii(c);
     char16_t separator = u'@';
     for (const int32_t part : {resolverLocation_.Type, resolverLocation_.Nr, resolverLocation_.StructNr}) {
         char digits[12];
-        char* end = std::to_chars(digits, digits + sizeof digits, part).ptr;
-        key += separator;
-        key.append(digits + 0, end);
+        const char* end = std::to_chars(digits, digits + sizeof digits, part).ptr;
+        *out++ = separator;
+        for (const char* d = digits; d != end; ++d) *out++ = static_cast<char16_t>(*d);
         separator = u':';
     }
-    return key;
+    key.resize(static_cast<size_t>(out - key.data()));
 }
 
 Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
@@ -72,7 +79,10 @@ Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType,
     SetLocation(locationType, locationNr);
     if (structNr > 0) AddScope(structNr, 6, false);
     VBVersion = Files().IsValid(FileNr) ? static_cast<int32_t>(Files()[FileNr].VBVersion) : 0;
-    const std::u16string text = TextView::Lower(Trim(name));
+    // The name's lower-case text is read only until its value text is taken below, before any
+    // nested request writes the buffer again.
+    TextView::LowerInto(Trim(name), constantNameText_);
+    const std::u16string_view text = constantNameText_;
     LineText = text;
     ParseContext_Reset(true);
     std::u16string joined;

@@ -55,7 +55,8 @@ class Phase2Flow {
 
     // Line and literal checks.
     void LineChecks(Phase2& walk);
-    void CheckSelfAssignment(Phase2& walk);
+    // From the first "=" of the line.
+    void CheckSelfAssignment(Phase2& walk, size_t firstEquals);
     void CheckOctalLiterals(Phase2& walk);
     void CheckPowerOperator(Phase2& walk);
     void CheckMagicNumber(Phase2& walk, std::u16string_view literal);

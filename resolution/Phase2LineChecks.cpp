@@ -2,6 +2,7 @@
 #include "analysis/text/HardCodedPath.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
+#include "common/UnitSearch.h"
 #include "database/Tables.h"
 #include "platform/VBError.h"
 #include "problems/RuleNumbers.h"
@@ -53,14 +54,31 @@ bool IsEnumMemberLine(const Phase2& walk) {
 }  // namespace
 
 void Phase2Flow::LineChecks(Phase2& walk) {
-    CheckSelfAssignment(walk);
-    CheckOctalLiterals(walk);
-    if (!walk.IsInDeclarations() && !walk.IsProcDeclarationLine) CheckPowerOperator(walk);
+    // One scan finds the marks the checks look for: most lines hold no "&o" and no "^", and those
+    // need no further look.
+    const std::u16string_view line = walk.LineText;
+    constexpr size_t npos = std::u16string_view::npos;
+    size_t firstEquals = npos;
+    bool octalMark = false, powerMark = false;
+    for (size_t at = UnitSearch::FindAnyOf3(line, 0, u'=', u'&', u'^'); at != npos;
+         at = UnitSearch::FindAnyOf3(line, at + 1, u'=', u'&', u'^')) {
+        if (line[at] == u'=') {
+            if (firstEquals == npos) firstEquals = at;
+        } else if (line[at] == u'&') {
+            octalMark = octalMark || (at + 1 < line.size() && line[at + 1] == u'o');
+        } else {
+            powerMark = true;
+        }
+    }
+    if (firstEquals != npos) CheckSelfAssignment(walk, firstEquals);
+    if (octalMark) CheckOctalLiterals(walk);
+    if (powerMark && !walk.IsInDeclarations() && !walk.IsProcDeclarationLine) CheckPowerOperator(walk);
 }
 
-void Phase2Flow::CheckSelfAssignment(Phase2& walk) {
+void Phase2Flow::CheckSelfAssignment(Phase2& walk, size_t firstEquals) {
     const std::u16string_view line = walk.LineText;
-    for (size_t eq = line.find(u'='); eq != std::u16string_view::npos; eq = line.find(u'=', eq + 1)) {
+    for (size_t eq = firstEquals; eq != std::u16string_view::npos;
+         eq = UnitSearch::FindAnyOf3(line, eq + 1, u'=', u'=', u'=')) {
         if (Trim(line.substr(0, eq)) == Trim(line.substr(eq + 1))) {
             Add(walk, Rules::AssignmentToSelf, {});
             return;
@@ -145,9 +163,10 @@ void Phase2Flow::CheckMagicNumber(Phase2& walk, std::u16string_view literal) {
 }
 
 void Phase2Flow::CheckPath(Phase2& walk, bool directory) {
-    HardCodedPath::Check(services_.Problems(), directory ? HardCodedPath::Site::FolderStatement
-                                                         : HardCodedPath::Site::FileStatement,
-                         walk.RestAsWritten(), walk.FileNr, walk.ProcNr, walk.LineNr);
+    HardCodedPath::Check(
+        services_.Problems(),
+        directory ? HardCodedPath::Site::FolderStatement : HardCodedPath::Site::FileStatement,
+        walk.RestAsWritten(), walk.FileNr, walk.ProcNr, walk.LineNr);
 }
 
 void Phase2Flow::CharacterCode(Phase2& walk, int32_t keyword) {

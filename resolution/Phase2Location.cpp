@@ -99,11 +99,13 @@ void Phase2::PushRootNamespaces() {
 
 void Phase2::PushEnclosingModules(int32_t logModuleNr) {
     // Outermost first; a damaged table whose modules contain each other stops at the stack's depth.
-    std::vector<int32_t> chain;
-    for (int32_t m = logModuleNr; LogModules().IsValid(m) && chain.size() < static_cast<size_t>(kMaxScopes);
+    // The chain is kept on the stack: every constant request sets its location up anew.
+    int32_t chain[kMaxScopes];
+    size_t count = 0;
+    for (int32_t m = logModuleNr; LogModules().IsValid(m) && count < static_cast<size_t>(kMaxScopes);
          m = LogModules()[m].Parent)
-        chain.push_back(m);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) AddScope(*it, 17, false);
+        chain[count++] = m;
+    while (count > 0) AddScope(chain[--count], 17, false);
 }
 
 void Phase2::PushImportScopes(int32_t fileNr) {

@@ -31,6 +31,13 @@ std::u16string PopStringLiteral(std::u16string& text) {
     return literal;
 }
 
+std::u16string_view PopStringLiteral(std::u16string_view& text) {
+    if (text.empty() || text[0] != u'"') return {};
+    const std::u16string_view literal = text.substr(0, TextView::StringEnd(text, 0));
+    text.remove_prefix(literal.size());
+    return literal;
+}
+
 bool IsStringLiteral(std::u16string_view text) {
     if (text.size() < 2 || text[0] != u'"') return false;
     return TextView::StringEnd(text, 0) == text.size() && text.back() == u'"';
@@ -47,6 +54,15 @@ std::u16string PopParenthesized(std::u16string& text) {
     size_t end = GroupEnd(text, b);
     std::u16string group = text.substr(b, end - b);
     text.erase(0, end);
+    return group;
+}
+
+std::u16string_view PopParenthesized(std::u16string_view& text) {
+    size_t b = TextView::SkipBlanks(text, 0, kBlanks);
+    if (b >= text.size() || text[b] != u'(') return {};
+    size_t end = GroupEnd(text, b);
+    const std::u16string_view group = text.substr(b, end - b);
+    text.remove_prefix(end);
     return group;
 }
 

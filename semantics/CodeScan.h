@@ -12,6 +12,8 @@ namespace codrovan::CodeScan {
 // a literal without its closing quote runs to the end. Empty when the text does not start with
 // a double quote.
 std::u16string PopStringLiteral(std::u16string& text);
+// The same on a view of a text owned elsewhere: the view moves past the literal.
+std::u16string_view PopStringLiteral(std::u16string_view& text);
 // The whole text is one string literal.
 bool IsStringLiteral(std::u16string_view text);
 // The whole text is a string literal followed by "c" or "C".
@@ -19,6 +21,8 @@ bool IsCharLiteral(std::u16string_view text);
 // Takes the leading parenthesized group (with its parentheses) off the text, nesting, string
 // literals and bracketed names respected; an unbalanced group takes the rest of the text.
 std::u16string PopParenthesized(std::u16string& text);
+// The same on a view of a text owned elsewhere: the view moves past the group.
+std::u16string_view PopParenthesized(std::u16string_view& text);
 // The first parenthesized group of the text, trimmed, with or without its outer parentheses;
 // the text keeps what follows the group. Empty when the text has no "(".
 std::u16string GetParenthesizedPart(std::u16string& text, bool withParentheses);

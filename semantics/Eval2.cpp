@@ -22,6 +22,14 @@ constexpr int kMaxDepth = 100;
 // Tabs count as blanks: not every expression comes through the source reader, which expands them.
 constexpr TextView::Blanks kBlanks = TextView::Blanks::SpaceTab;
 
+// Equal when ASCII letters are lowered: the comparison of a lower-case copy, without the copy.
+bool EqualsLowered(std::u16string_view text, std::u16string_view lowered) {
+    if (text.size() != lowered.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (TextView::LowerAscii(text[i]) != lowered[i]) return false;
+    return true;
+}
+
 // The remaining text of an evaluation as plain text (Empty counts as no text).
 bool IsNoText(const Variant& text) {
     return text.IsEmpty() || (text.IsString() && text.StringValue().empty());
@@ -83,33 +91,64 @@ std::u16string OperandText(const Variant& v) {
 }  // namespace
 
 int Eval2::Precedence(std::u16string_view text, bool markUnknown) const {
-    // No operator is longer than seven letters: a name needs neither a lower-case copy nor the
-    // comparisons below.
-    if (text.size() > 7) return markUnknown ? -1 : 16;
-    const std::u16string lowered = TextView::LowerAscii(text);
-    const std::u16string_view t = lowered;
+    // Asked for every token and every name: the operators are told apart by length first, on a
+    // lower-case copy in place (no operator is longer than seven letters).
+    const int unknown = markUnknown ? -1 : 16;
+    if (text.empty() || text.size() > 7) return unknown;
+    char16_t lowered[7];
+    for (size_t i = 0; i < text.size(); ++i) lowered[i] = TextView::LowerAscii(text[i]);
+    const std::u16string_view t(lowered, text.size());
     const int v = version_;
-    if (t == u"^") return 15;
-    if (t == u"minus" || t == u"plus") return 14;
-    if (t == u"*" || t == u"/") return 13;
-    if (t == u"\\") return 12;
-    if (t == u"mod") return 11;
-    if (t == u"+" || t == u"-") return 10;
-    if (t == u"&") return 9;
-    if (t == u"<<" || t == u">>") return v >= 9 ? 8 : 0;
-    if (t == u"=" || t == u"<>" || t == u"<" || t == u">" || t == u"<=" || t == u">=" || t == u"=<" ||
-        t == u"=>" || t == u"><" || t == u"like" || t == u"is")
-        return 7;
-    if (t == u"isnot") return v >= 10 ? 7 : 0;
-    if (t == u"not") return 6;
-    if (t == u"and") return 5;
-    if (t == u"andalso") return v >= 8 ? 5 : 0;
-    if (t == u"or") return 4;
-    if (t == u"orelse") return v >= 8 ? 4 : 0;
-    if (t == u"xor") return 3;
-    if (t == u"eqv") return v <= 7 ? 2 : 0;
-    if (t == u"imp") return v <= 7 ? 1 : 0;
-    return markUnknown ? -1 : 16;
+    switch (t.size()) {
+        case 1:
+            switch (t[0]) {
+                case u'^':
+                    return 15;
+                case u'*':
+                case u'/':
+                    return 13;
+                case u'\\':
+                    return 12;
+                case u'+':
+                case u'-':
+                    return 10;
+                case u'&':
+                    return 9;
+                case u'=':
+                case u'<':
+                case u'>':
+                    return 7;
+                default:
+                    return unknown;
+            }
+        case 2:
+            if (t == u"<<" || t == u">>") return v >= 9 ? 8 : 0;
+            if (t == u"<>" || t == u"<=" || t == u">=" || t == u"=<" || t == u"=>" || t == u"><" ||
+                t == u"is")
+                return 7;
+            if (t == u"or") return 4;
+            return unknown;
+        case 3:
+            if (t == u"mod") return 11;
+            if (t == u"not") return 6;
+            if (t == u"and") return 5;
+            if (t == u"xor") return 3;
+            if (t == u"eqv") return v <= 7 ? 2 : 0;
+            if (t == u"imp") return v <= 7 ? 1 : 0;
+            return unknown;
+        case 4:
+            if (t == u"plus") return 14;
+            if (t == u"like") return 7;
+            return unknown;
+        case 5:
+            if (t == u"minus") return 14;
+            if (t == u"isnot") return v >= 10 ? 7 : 0;
+            return unknown;
+        case 6:
+            return t == u"orelse" ? (v >= 8 ? 4 : 0) : unknown;
+        default:
+            return t == u"andalso" ? (v >= 8 ? 5 : 0) : unknown;
+    }
 }
 
 bool Eval2::IsOperator(const Variant& token) const {
@@ -167,22 +206,28 @@ std::u16string Eval2::ValueToLiteral(const Variant& value) const {
     }
 }
 
-Variant Eval2::WordValue(const std::u16string& word) const {
+std::optional<Variant> Eval2::WordConstant(std::u16string_view word) const {
     try {
-        double v = VBBuiltins::Val(word);
+        // A word that starts with a letter reads as no number: Val would answer 0.
+        const bool letterFirst = !word.empty() && (TextView::IsAsciiLetter(word[0]) || word[0] == u'_');
+        double v = letterFirst ? 0 : VBBuiltins::Val(word);
         if (v == 0 && word != u"0") {
-            std::u16string w = TextView::LowerAscii(word);
-            if (w == u"false") return Variant::FromBoolean(false);
-            if (w == u"true") return Variant::FromBoolean(true);
-            if (w == u"empty") return Variant();
-            if (w == u"null" && version_ <= 7) return Variant::NullValue();
-            if (w == u"nothing") return Variant::FromError(20005);
-            return Variant::FromString(word);
+            if (EqualsLowered(word, u"false")) return Variant::FromBoolean(false);
+            if (EqualsLowered(word, u"true")) return Variant::FromBoolean(true);
+            if (EqualsLowered(word, u"empty")) return Variant();
+            if (EqualsLowered(word, u"null") && version_ <= 7) return Variant::NullValue();
+            if (EqualsLowered(word, u"nothing")) return Variant::FromError(20005);
+            return std::nullopt;
         }
         return Variant::FromDouble(v);
     } catch (const VBError&) {
-        return Variant::FromString(word);
+        return std::nullopt;
     }
+}
+
+Variant Eval2::WordValue(std::u16string_view word) const {
+    std::optional<Variant> constant = WordConstant(word);
+    return constant ? std::move(*constant) : Variant::FromString(std::u16string(word));
 }
 
 Variant Eval2::ToRawValue(const Variant& value) const {
@@ -197,115 +242,128 @@ Variant Eval2::ToRawValue(const Variant& value) const {
     return w;
 }
 
-Variant Eval2::ResolveName(const std::u16string& word) {
-    std::u16string w = TextView::LowerAscii(word);
+Variant Eval2::ResolveName(std::u16string_view word) {
     static const std::pair<std::u16string_view, std::u16string_view> kBuiltIn[] = {
         {u"vbback", u"\b"},          {u"vbcr", u"\r"},  {u"vbcrlf", u"\r\n"},
         {u"vbformfeed", u"\f"},      {u"vblf", u"\n"},  {u"vbnewline", u"\r\n"},
         {u"vbnullchar", {u"\0", 1}}, {u"vbtab", u"\t"}, {u"vbverticaltab", u"\v"},
         {u"vbnullstring", u""}};
-    for (const auto& [name, chars] : kBuiltIn)
-        if (w == name) return Variant::FromString(u"\"" + std::u16string(chars) + u"\"");
-    if (Precedence(w) != 16) return Variant::FromString(word);
+    if (!word.empty() && (word[0] == u'v' || word[0] == u'V')) {
+        for (const auto& [name, chars] : kBuiltIn)
+            if (EqualsLowered(word, name)) return Variant::FromString(u"\"" + std::u16string(chars) + u"\"");
+    }
+    if (Precedence(word) != 16) return Variant::FromString(std::u16string(word));
     errorMessage_.clear();
     Variant value = Variant::FromError(20002);
     if (substitute_) substitute_(word, value);
     if (value.IsString()) return Variant::FromString(QuotedDoubled(value.StringValue()));
     if (!value.IsError()) return Variant::FromString(ValueToLiteral(value));
     if (!errorMessage_.empty()) return value;
-    return SetError(u"Error resolving constant: " + word, value.ErrorCode());
+    // Written into the message's own room: a name that is no constant is the common answer.
+    errorMessage_.assign(u"Error resolving constant: ").append(word);
+    return Variant::FromError(value.ErrorCode() < 1 ? 20000 : value.ErrorCode());
 }
 
-Variant Eval2::ReadNumber(std::u16string& text) {
-    if (text.find_first_not_of(u"0123456789") == std::u16string::npos) {
+Variant Eval2::ReadNumber(std::u16string_view& text) {
+    if (text.find_first_not_of(u"0123456789") == std::u16string_view::npos) {
         Variant v = Variant::FromDouble(VBBuiltins::Val(text));
-        text.clear();
+        text = text.substr(text.size());
         return v;
     }
     int n = PatternsFor(version_).number.MatchLength(text);
     if (n <= 0) return Variant::FromError(20003);
-    Variant v = ParseNum::ParseLiteral(std::u16string_view(text).substr(0, n), version_);
-    text.erase(0, n);
+    Variant v = ParseNum::ParseLiteral(text.substr(0, n), version_);
+    text.remove_prefix(static_cast<size_t>(n));
     if (v.IsString()) return Variant::FromError(20005);
     return v;
 }
 
-Variant Eval2::ReadHexNumber(std::u16string& text) {
+Variant Eval2::ReadHexNumber(std::u16string_view& text) {
     bool allHex =
-        text.size() > 2 && text.find_first_not_of(u"0123456789ABCDEFabcdef", 2) == std::u16string::npos;
+        text.size() > 2 && text.find_first_not_of(u"0123456789ABCDEFabcdef", 2) == std::u16string_view::npos;
     size_t n = text.size();
     if (!allHex) {
         int m = PatternsFor(version_).hex.MatchLength(text);
         if (m <= 0) return Variant::FromError(20003);
         n = static_cast<size_t>(m);
     }
-    Variant v = ParseNum::ParseLiteral(std::u16string_view(text).substr(0, n), version_);
-    text.erase(0, n);
+    Variant v = ParseNum::ParseLiteral(text.substr(0, n), version_);
+    text.remove_prefix(n);
     // A hexadecimal literal that cannot be read (too many digits) is no value: the same answer as
     // for an unreadable decimal literal.
     if (v.IsString() || v.IsEmpty()) return Variant::FromError(20005);
     return v;
 }
 
-Variant Eval2::ReadOctalNumber(std::u16string& text) {
+Variant Eval2::ReadOctalNumber(std::u16string_view& text) {
     int m = PatternsFor(version_).octal.MatchLength(text);
     if (m <= 0) return Variant::FromError(20003);
-    Variant v = ParseNum::ParseLiteral(std::u16string_view(text).substr(0, m), version_);
-    text.erase(0, m);
+    Variant v = ParseNum::ParseLiteral(text.substr(0, m), version_);
+    text.remove_prefix(static_cast<size_t>(m));
     if (v.IsString() || v.IsEmpty()) return Variant::FromError(20005);
     return v;
 }
 
-Variant Eval2::ReadDateLiteral(std::u16string& text) {
+Variant Eval2::ReadDateLiteral(std::u16string_view& text) {
     size_t p = CodeScan::InStrCode(2, text, u"#");
     if (p != 0) {
-        std::u16string_view literal = std::u16string_view(text).substr(0, p);
+        std::u16string_view literal = text.substr(0, p);
         if (VBDateLiterals::IsInDateLiteral(literal, 2, version_)) {
             Variant d = VBDateLiterals::ParseDateLiteral(literal, version_);
-            text.erase(0, p);
+            text.remove_prefix(p);
             if (d.Type() == T::Date) return d;
             return Variant::FromError(20006);
         }
     }
-    text.erase(0, 1);
+    text.remove_prefix(1);
     return Variant();
 }
 
-Variant Eval2::NextToken(Variant& textVariant, bool operatorPosition) {
-    std::u16string text;
-    if (textVariant.IsString())
-        text = textVariant.StringValue();
-    else if (!textVariant.IsEmpty())
-        text = ValueToLiteral(textVariant);
-    text.erase(0, text.size() - TextView::LTrim(text, kBlanks).size());
+Variant Eval2::TakeToken(Variant& text, bool operatorPosition) {
+    const Variant source = std::move(text);
+    return NextToken(source, &text, operatorPosition);
+}
+
+Variant Eval2::NextToken(const Variant& source, Variant* restOut, bool operatorPosition) {
+    // The token is read from a view of the source; only what remains is copied, and only when
+    // the caller keeps it.
+    std::u16string literal;
+    std::u16string_view text;
+    if (source.IsString()) {
+        text = source.StringValue();
+    } else if (!source.IsEmpty()) {
+        literal = ValueToLiteral(source);
+        text = literal;
+    }
+    text = TextView::LTrim(text, kBlanks);
     Variant token;
     if (text.empty()) {
-        textVariant = Variant();
+        if (restOut != nullptr) *restOut = Variant();
         return Variant::FromString({});
     }
     const char16_t c = text[0];
     if (c == u'(') {
-        std::u16string group = CodeScan::PopParenthesized(text);
-        std::u16string inner;
+        std::u16string_view group = CodeScan::PopParenthesized(text);
+        std::u16string_view inner;
         if (group.size() >= 2 && group.front() == u'(' && group.back() == u')')
-            inner = TextView::Trim(std::u16string_view(group).substr(1, group.size() - 2), kBlanks);
-        Variant innerText = Variant::FromString(inner);
+            inner = TextView::Trim(group.substr(1, group.size() - 2), kBlanks);
+        Variant innerText = Variant::FromString(std::u16string(inner));
         token = DoEvaluate(innerText, 0);
     } else if (c == u'"') {
-        token = Variant::FromString(CodeScan::PopStringLiteral(text));
-        if (version_ >= 8 && !text.empty() && (text[0] == u'c' || text[0] == u'C')) text.erase(0, 1);
+        token = Variant::FromString(std::u16string(CodeScan::PopStringLiteral(text)));
+        if (version_ >= 8 && !text.empty() && (text[0] == u'c' || text[0] == u'C')) text.remove_prefix(1);
     } else if (c >= u'0' && c <= u'9') {
         token = ReadNumber(text);
     } else if (c == u'-' || c == u'+') {
         if (operatorPosition) {
             token = Variant::FromString(std::u16string(1, c));
-            text.erase(0, 1);
+            text.remove_prefix(1);
         } else {
-            std::u16string rest = text.substr(1);
+            std::u16string_view rest = text.substr(1);
             Variant number = ReadNumber(rest);
             if (number.IsError()) {
                 token = Variant::FromString(std::u16string(1, c));
-                text.erase(0, 1);
+                text.remove_prefix(1);
             } else {
                 text = rest;
                 token = c == u'-' ? ApplyOperator(Variant::FromString(u"-"), Variant::FromInteger(0), number)
@@ -320,20 +378,20 @@ Variant Eval2::NextToken(Variant& textVariant, bool operatorPosition) {
             token = ReadHexNumber(text);
         } else {
             token = Variant::FromString(u"&");
-            text.erase(0, 1);
+            text.remove_prefix(1);
         }
     } else if (c == u'*' || c == u'/' || c == u'\\' || c == u'^') {
         token = Variant::FromString(std::u16string(1, c));
-        text.erase(0, 1);
+        text.remove_prefix(1);
     } else if (c == u'<' || c == u'>' || c == u'=') {
-        std::u16string two = text.substr(0, 2);
+        std::u16string_view two = text.substr(0, 2);
         if (two == u"<>" || two == u"><" || two == u"<=" || two == u"=<" || two == u">=" || two == u"=>" ||
             ((two == u"<<" || two == u">>") && version_ >= 9)) {
-            token = Variant::FromString(two);
-            text.erase(0, 2);
+            token = Variant::FromString(std::u16string(two));
+            text.remove_prefix(2);
         } else {
             token = Variant::FromString(std::u16string(1, c));
-            text.erase(0, 1);
+            text.remove_prefix(1);
         }
     } else if (c == u'#') {
         token = ReadDateLiteral(text);
@@ -347,33 +405,34 @@ Variant Eval2::NextToken(Variant& textVariant, bool operatorPosition) {
             if (!wordChar) break;
             ++n;
         }
-        std::u16string word(TextView::Trim(std::u16string_view(text).substr(0, n), kBlanks));
-        text.erase(0, n);
-        Variant v = WordValue(word);
-        if (v.IsString() && !v.StringValue().empty()) {
-            char16_t f = v.StringValue()[0];
+        const std::u16string_view word = TextView::Trim(text.substr(0, n), kBlanks);
+        text.remove_prefix(n);
+        // A word that is no number or keyword stands for itself: a name.
+        std::optional<Variant> constant = WordConstant(word);
+        if (!constant && !word.empty()) {
+            char16_t f = word[0];
             bool cannotStart =
                 f <= 45 || (f >= 47 && f <= 64) || (f >= 91 && f <= 94) || f == 96 || (f >= 123 && f <= 126);
             if (cannotStart) {
-                token = SetError(u"Syntax error: " + v.StringValue(), 20003);
+                token = SetError(u"Syntax error: " + std::u16string(word), 20003);
             } else if (std::u16string_view rest = TextView::LTrim(text, kBlanks);
                        !rest.empty() && rest[0] == u'(') {
-                token = v;
+                token = Variant::FromString(std::u16string(word));
             } else {
-                token = ResolveName(v.StringValue());
+                token = ResolveName(word);
             }
-        } else if (v.IsString()) {
-            token = SetError(u"Syntax error at " + text, 20003);
-            text.clear();
-        } else if (v.IsNull()) {
+        } else if (!constant) {
+            token = SetError(u"Syntax error at " + std::u16string(text), 20003);
+            text = text.substr(text.size());
+        } else if (constant->IsNull()) {
             token = Variant::FromString(u"Null");
-        } else if (v.IsEmpty()) {
+        } else if (constant->IsEmpty()) {
             token = Variant::FromString(u"Empty");
         } else {
-            token = v;
+            token = std::move(*constant);
         }
     }
-    textVariant = Variant::FromString(std::u16string(TextView::LTrim(text, kBlanks)));
+    if (restOut != nullptr) *restOut = Variant::FromString(std::u16string(TextView::LTrim(text, kBlanks)));
     return token;
 }
 
@@ -389,14 +448,15 @@ Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence) {
                         20004);
     }
     if (!text.IsString()) {
-        Variant r = text;
+        Variant r = std::move(text);
         text = Variant();
         return r;
     }
-    const std::u16string copy = text.StringValue();
-    Variant t = NextToken(text, false);
+    const Variant source = std::move(text);
+    Variant t = NextToken(source, &text, false);
     if (t.IsError() ||
-        (t.IsString() && VBBuiltins::StrComp(copy, t.StringValue(), CompareMethod::Text) == 0)) {
+        (t.IsString() && t.StringValue().size() == source.StringValue().size() &&
+         VBBuiltins::StrComp(source.StringValue(), t.StringValue(), CompareMethod::Text) == 0)) {
         text = Variant();
         return t;
     }
@@ -417,17 +477,17 @@ Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence) {
     Variant right;
     bool unary = false;
     if (functionCall) {
-        op = t;
+        op = std::move(t);
         unary = true;
-        right = NextToken(text, false);
+        right = TakeToken(text, false);
     } else if (IsUnaryOperator(t)) {
         op = Variant::FromString(UnaryOperatorName(t.StringValue()));
         unary = true;
-        right = NextToken(text, false);
+        right = TakeToken(text, false);
     } else {
-        left = t;
-        op = NextToken(text, true);
-        right = NextToken(text, false);
+        left = std::move(t);
+        op = TakeToken(text, true);
+        right = TakeToken(text, false);
     }
     if (op.IsError()) return op;
     if (right.IsError()) return right;
@@ -435,7 +495,7 @@ Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence) {
     if (IsNoText(right)) return SetError(u"End of expression not expected after " + OperandText(op), 0);
 
     if (right.IsString() && !IsOperator(right) && StartsWithParenthesis(text)) {
-        Variant a = NextToken(text, false);
+        Variant a = TakeToken(text, false);
         Variant call = Variant::FromString(ValueToLiteral(right) + u"(" + ValueToLiteral(a) + u")");
         right = DoEvaluate(call, 0);
     } else if (IsUnaryOperator(right)) {
@@ -443,14 +503,14 @@ Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence) {
                                    (text.IsString() ? text.StringValue() : ValueToLiteral(text)));
         right = DoEvaluate(text, Precedence(op.StringValue()));
     } else {
-        Variant r = right;
+        Variant r = std::move(right);
         right = DoEvaluate(r, 0);
     }
 
     Variant n;
     while (true) {
-        Variant lookahead = text;
-        n = IsNoText(text) ? Variant::FromString({}) : NextToken(lookahead, true);
+        // Only a look at the next token: what would remain after it is not kept.
+        n = IsNoText(text) ? Variant::FromString({}) : NextToken(text, nullptr, true);
         if (n.IsString() && !n.StringValue().empty() &&
             Precedence(op.StringValue()) < Precedence(n.StringValue())) {
             text = Variant::FromString(ValueToLiteral(right) + u" " +
@@ -479,13 +539,12 @@ Variant Eval2::ApplyOperator(const Variant& opToken, const Variant& first,
     if (second && second->IsError()) return *second;
     const std::u16string opWritten = opToken.IsString() ? opToken.StringValue() : OperandText(opToken);
     const std::u16string op = TextView::LowerAscii(opWritten);
-    std::u16string operation;
-    if (op == u"minus")
-        operation = u"-" + OperandText(first);
-    else if (!second)
-        operation = opWritten + u" " + OperandText(first);
-    else
-        operation = OperandText(first) + u" " + opWritten + u" " + OperandText(*second);
+    // The operation as written, for the messages only.
+    auto operation = [&]() -> std::u16string {
+        if (op == u"minus") return u"-" + OperandText(first);
+        if (!second) return opWritten + u" " + OperandText(first);
+        return OperandText(first) + u" " + opWritten + u" " + OperandText(*second);
+    };
 
     using namespace VariantOps;
     try {
@@ -597,11 +656,11 @@ Variant Eval2::ApplyOperator(const Variant& opToken, const Variant& first,
         else if (op == u"ascb")
             result = AscB(a);
         else
-            return SetError(u"Syntax error at operation " + operation, 20003);
+            return SetError(u"Syntax error at operation " + operation(), 20003);
         if (result.IsString()) return Variant::FromString(u"\"" + result.StringValue() + u"\"");
         return result;
     } catch (const VBError& e) {
-        return SetError(FromUtf8(e.Description()) + u" in operation " + operation, e.Number());
+        return SetError(FromUtf8(e.Description()) + u" in operation " + operation(), e.Number());
     }
 }
 
@@ -609,7 +668,7 @@ Variant Eval2::Evaluate(std::u16string_view expression, int32_t version) {
     errorMessage_.clear();
     version_ = version;
     depth_ = 0;
-    std::u16string trimmed(TextView::Trim(expression, kBlanks));
+    const std::u16string_view trimmed = TextView::Trim(expression, kBlanks);
     if (trimmed.empty()) return Variant::FromError(20009);
     if (version >= 8 && CodeScan::IsCharLiteral(trimmed)) return Variant::FromError(20005);
     Variant text = Variant::FromString(std::u16string(expression));

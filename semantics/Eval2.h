@@ -45,7 +45,10 @@ class Eval2 {
 
   private:
     Variant DoEvaluate(Variant& text, int minimumPrecedence);
-    Variant NextToken(Variant& text, bool operatorPosition);
+    // The next token of the source; what remains after it goes to restOut unless that is null.
+    Variant NextToken(const Variant& source, Variant* restOut, bool operatorPosition);
+    // The next token, taken off the text.
+    Variant TakeToken(Variant& text, bool operatorPosition);
     Variant ApplyOperator(const Variant& op, const Variant& a, const std::optional<Variant>& b);
     bool IsOperator(const Variant& token) const;
     static bool IsUnaryOperator(const Variant& token);
@@ -53,12 +56,15 @@ class Eval2 {
     static bool StartsWithParenthesis(const Variant& text);
     Variant ToRawValue(const Variant& value) const;
     Variant SetError(std::u16string message, int32_t code);
-    Variant WordValue(const std::u16string& word) const;
-    Variant ResolveName(const std::u16string& word);
-    Variant ReadNumber(std::u16string& text);
-    Variant ReadHexNumber(std::u16string& text);
-    Variant ReadOctalNumber(std::u16string& text);
-    Variant ReadDateLiteral(std::u16string& text);
+    // The value of a word that is a number or a keyword value; none for a word that stands for
+    // itself (a name).
+    std::optional<Variant> WordConstant(std::u16string_view word) const;
+    Variant WordValue(std::u16string_view word) const;
+    Variant ResolveName(std::u16string_view word);
+    Variant ReadNumber(std::u16string_view& text);
+    Variant ReadHexNumber(std::u16string_view& text);
+    Variant ReadOctalNumber(std::u16string_view& text);
+    Variant ReadDateLiteral(std::u16string_view& text);
 
     SubstituteHandler substitute_;
     std::u16string errorMessage_;

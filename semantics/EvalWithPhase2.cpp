@@ -9,16 +9,21 @@
 
 namespace codrovan {
 
-std::u16string IConstant::ResolutionKey(std::u16string_view constantName) const {
-    return TextView::LowerAscii(constantName);
+void IConstant::WriteResolutionKey(std::u16string_view constantName, std::u16string& key) const {
+    key.resize(constantName.size());
+    for (size_t i = 0; i < constantName.size(); ++i) key[i] = TextView::LowerAscii(constantName[i]);
 }
 
 namespace {
 // Resolutions in progress on this thread, innermost last: the resolver and its key for the name.
 // A chain is short (at most kMaxNestedResolutions), so a list searched in place costs less than
-// a tree node allocated for every name evaluated.
-using ActiveResolution = std::pair<const IConstant*, std::u16string>;
-thread_local std::vector<ActiveResolution> activeResolutions;
+// a tree node allocated for every name evaluated. The entries past the depth are kept for their
+// keys' room: every name an expression holds is a request.
+struct ActiveResolutions {
+    std::vector<std::pair<const IConstant*, std::u16string>> entries;
+    size_t depth = 0;
+};
+thread_local ActiveResolutions activeResolutions;
 }  // namespace
 
 namespace {
@@ -64,22 +69,34 @@ Variant EvalWithPhase2::Evaluate(std::u16string_view expression) {
     return evaluator_->Evaluate(expression, version_);
 }
 
+void EvalWithPhase2::TooDeep(std::u16string_view name, Variant& value) {
+    evaluator_->SetErrorMessage(u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
+                                std::u16string(name));
+    value = Variant::FromError(20004);
+}
+
 void EvalWithPhase2::Eval2_Substitute(std::u16string_view name, Variant& value) {
     if (resolver_ == nullptr) return;
-    auto key = std::make_pair(static_cast<const IConstant*>(resolver_), resolver_->ResolutionKey(name));
-    if (std::find(activeResolutions.begin(), activeResolutions.end(), key) != activeResolutions.end() ||
-        activeResolutions.size() >= kMaxNestedResolutions) {
-        evaluator_->SetErrorMessage(
-            u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
-            std::u16string(name));
-        value = Variant::FromError(20004);
+    ActiveResolutions& active = activeResolutions;
+    if (active.depth >= kMaxNestedResolutions) {
+        TooDeep(name, value);
         return;
     }
-    activeResolutions.push_back(std::move(key));
+    if (active.depth == active.entries.size()) active.entries.emplace_back();
+    auto& entry = active.entries[active.depth];
+    entry.first = resolver_;
+    resolver_->WriteResolutionKey(name, entry.second);
+    for (size_t i = 0; i < active.depth; ++i) {
+        if (active.entries[i] == entry) {
+            TooDeep(name, value);
+            return;
+        }
+    }
+    ++active.depth;
     // Resolutions nest strictly (a nested one ends before the one that asked it), so the one
     // ending is the last.
     struct Release {
-        ~Release() { activeResolutions.pop_back(); }
+        ~Release() { --activeResolutions.depth; }
     } release;
     value = resolver_->ResolveValue(name);
 }

@@ -44,6 +44,8 @@ class EvalWithPhase2 {
 
   private:
     void Eval2_Substitute(std::u16string_view name, Variant& value);
+    // The answer for a name asked for again while it is being resolved, or for too long a chain.
+    void TooDeep(std::u16string_view name, Variant& value);
 
     IConstant* resolver_ = nullptr;
     std::unique_ptr<IConstant> ownedResolver_;

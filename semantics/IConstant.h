@@ -16,8 +16,13 @@ class IConstant {
     // The key under which a resolution in progress is remembered to detect a cycle of constants
     // (Const A = B, Const B = A): the name in lower case. A resolver that answers at changing
     // code locations adds the location, so that one name meaning different constants at
-    // different places is no cycle.
-    virtual std::u16string ResolutionKey(std::u16string_view constantName) const;
+    // different places is no cycle. Written into `key`, whose room is kept between requests.
+    virtual void WriteResolutionKey(std::u16string_view constantName, std::u16string& key) const;
+    std::u16string ResolutionKey(std::u16string_view constantName) const {
+        std::u16string key;
+        WriteResolutionKey(constantName, key);
+        return key;
+    }
 };
 
 }  // namespace codrovan
