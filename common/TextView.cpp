@@ -142,37 +142,10 @@ class StopUnits {
 template <class Visit>
 size_t ScanStops(std::u16string_view text, size_t from, const Brackets& brackets, const StopUnits& stops,
                  Visit visit) {
-    int depth = 0;
     const size_t n = text.size();
     const char16_t* data = text.data();
-    for (size_t i = stops.Next(data, from, n); i < n; i = stops.Next(data, i + 1, n)) {
-        const char16_t c = data[i];
-        if (c == u'"') {
-            if (visit(i, depth)) return i;
-            i = StringEnd(text, i) - 1;
-            continue;
-        }
-        if (brackets.IsOpener(c)) {
-            if (visit(i, ++depth)) return i;
-            continue;
-        }
-        if (brackets.IsCloser(c)) {
-            const int at = depth;
-            if (depth > 0 || brackets.StrayClosers) --depth;
-            if (visit(i, at)) return i;
-            continue;
-        }
-        if (c == u'[' && brackets.Names != NameRule::Plain) {
-            const size_t close = text.find(u']', i + 1);
-            if (close != std::u16string_view::npos) {
-                i = close;
-                continue;
-            }
-            if (brackets.Names == NameRule::SkipToEnd) return npos;
-        }
-        if (visit(i, depth)) return i;
-    }
-    return npos;
+    return ScanCodeStepping(
+        text, from, brackets, [&](size_t i) { return stops.Next(data, i, n); }, visit);
 }
 
 }  // namespace

@@ -191,11 +191,14 @@ inline constexpr Brackets kAllBrackets{u"([{", u")]}"};
 // at i included: 1 at the "(" and ")" of a top-level group, 0 between groups and at a stray closer.
 // Returns the first index at which visit returns true; npos when it never does.
 // BracketSet: Brackets, or a type with the same members that answers IsOpener and IsCloser faster.
-template <class Visit, class BracketSet = Brackets>
-size_t ScanCode(std::u16string_view text, size_t from, const BracketSet& brackets, Visit visit) {
+// ScanCodeStepping: the same walk, visiting only the units next(i) picks at or after each i (next
+// returns n when none is left); ScanCode visits every unit.
+template <class Visit, class BracketSet, class Next>
+size_t ScanCodeStepping(std::u16string_view text, size_t from, const BracketSet& brackets, Next next,
+                        Visit visit) {
     int depth = 0;
     const size_t n = text.size();
-    for (size_t i = from; i < n; ++i) {
+    for (size_t i = next(from); i < n; i = next(i + 1)) {
         const char16_t c = text[i];
         if (c == u'"') {
             if (visit(i, depth)) return i;
@@ -223,6 +226,12 @@ size_t ScanCode(std::u16string_view text, size_t from, const BracketSet& bracket
         if (visit(i, depth)) return i;
     }
     return npos;
+}
+
+template <class Visit, class BracketSet = Brackets>
+size_t ScanCode(std::u16string_view text, size_t from, const BracketSet& brackets, Visit visit) {
+    return ScanCodeStepping(
+        text, from, brackets, [](size_t i) { return i; }, visit);
 }
 
 // The first index at or after `from` holding c outside literals and groups; npos when none.
