@@ -22,10 +22,6 @@
 #include "problems/RuleNumbers.h"
 #include "semantics/ArrayTypes.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace codrovan {
 namespace {
 
@@ -112,22 +108,9 @@ unsigned StatementWords(std::u16string_view text) {
             wordInside = inside;
         }
     };
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i blank = _mm_set1_epi16(u' '), colon = _mm_set1_epi16(u':'), quote = _mm_set1_epi16(u'"');
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(v, blank), _mm_cmpeq_epi16(v, colon)), _mm_cmpeq_epi16(v, quote))));
-        while (mask != 0) {
-            const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
-            mark(i + bit / 2);
-            mask &= ~(3u << bit);
-        }
-    }
-#endif
-    for (; i < n; ++i)
-        if (data[i] == u' ' || data[i] == u':' || data[i] == u'"') mark(i);
+    for (size_t i = UnitSearch::FindAnyOf3(text, 0, u' ', u':', u'"'); i != std::u16string_view::npos;
+         i = UnitSearch::FindAnyOf3(text, i + 1, u' ', u':', u'"'))
+        mark(i);
     if (inWord && !wordInside) found |= KeywordBit(data + wordStart, n - wordStart);
     return found;
 }
