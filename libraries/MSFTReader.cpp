@@ -458,7 +458,7 @@ class Reader {
         }
         func.Params.resize(static_cast<size_t>(argCount));
         for (int16_t j = 0; j < argCount; ++j) {
-            ParamInfo& param = func.Params[j];
+            TypeLibParam& param = func.Params[j];
             const int64_t at = paramBase + 12 * j;
             param.Name = Name(rec.I32(at + 4));
             param.Flags = rec.U32(at + 8);

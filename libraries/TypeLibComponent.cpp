@@ -445,8 +445,8 @@ MemberObject TypeLibComponent::MakeMember(const Collected& member) const {
     if (member.Set) object.AttributeWords.emplace_back(u"propputref");
     FlagWords(primary->FuncFlags, false, object.AttributeWords);
 
-    std::vector<const ParamInfo*> params;
-    for (const ParamInfo& param : primary->Params)
+    std::vector<const TypeLibParam*> params;
+    for (const TypeLibParam& param : primary->Params)
         if (!(param.Flags & TypeLibFlags::ParamLcid)) params.push_back(&param);
     object.ResultValid = primary->ResultValid;
     object.Result.Desc = primary->Result;
@@ -465,7 +465,7 @@ MemberObject TypeLibComponent::MakeMember(const Collected& member) const {
     // Compilers differ in whether the optional count of a function includes the parameters with
     // a default value; it is counted here as the parameters that are optional without one.
     object.OptionalCount = primary->OptionalCount == -1 ? -1 : 0;
-    for (const ParamInfo* param : params) {
+    for (const TypeLibParam* param : params) {
         MemberParam view;
         view.Name = param->Name;
         view.TypeValid = param->TypeValid;

@@ -85,7 +85,7 @@ struct ConstValue {
     bool Nothing = false;
 };
 
-struct ParamInfo {
+struct TypeLibParam {
     std::u16string Name;
     TypeDesc Type;
     bool TypeValid = true;  // false when the file's descriptor of the type could not be read
@@ -102,7 +102,7 @@ struct FuncInfo {
     uint8_t InvokeKind = 1;  // 1 function, 2 property get, 4 property put, 8 property put by reference
     TypeDesc Result;
     bool ResultValid = true;
-    std::vector<ParamInfo> Params;
+    std::vector<TypeLibParam> Params;
     int16_t OptionalCount = 0;  // -1: the last parameter is a parameter array
 };
 
