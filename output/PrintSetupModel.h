@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace codrovan {
+#include "output/TwipsRect.h"
 
-struct TwipsRect {
-    double Left = 0, Top = 0, Width = 0, Height = 0;
-};
+namespace codrovan {
 
 class PrintSetupModel {
   public:

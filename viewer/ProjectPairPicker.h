@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace codrovan {
+#include "gui/core/TwipRect.h"
 
-struct TwipRect {
-    double Left = 0, Top = 0, Width = 0, Height = 0;
-    bool operator==(const TwipRect&) const = default;
-};
+namespace codrovan {
 
 class ProjectPairPicker {
   public:

@@ -5,14 +5,9 @@
 #include <array>
 #include <cstdint>
 
-namespace codrovan {
+#include "gui/core/TwipRect.h"
 
-struct TwipRect {
-    double Left = 0, Top = 0, Width = 0, Height = 0;
-    double Right() const { return Left + Width; }
-    double Bottom() const { return Top + Height; }
-    bool operator==(const TwipRect&) const = default;
-};
+namespace codrovan {
 
 // What the layout asks of the labels, which only the window can measure.
 class StartPageMeasurer {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <variant>
 
+#include "output/TwipsRect.h"
 #include "viewer/MetricLimits.h"
 #include "viewer/MetricPages.h"
 #include "viewer/grid/GridDevice.h"
@@ -40,11 +41,6 @@ enum class MetricsControl : int {
     DatabaseDetails,
 };
 inline constexpr int kMetricsControls = 11;
-
-struct TwipsRect {
-    double Left = 0, Top = 0, Width = 0, Height = 0;
-    bool operator==(const TwipsRect&) const = default;
-};
 
 // The value labels of the statistics frame, its caption and the description box.
 struct StatisticsTexts {
