@@ -304,9 +304,8 @@ void AddCallee(int32_t callerNr, int32_t calleeNr) {
 void AddCallsFromXRefs() {
     XRefTable& refs = XRefs();
     ProcTable& procs = Procs();
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
-        if (e.TargetKind != target(TargetKind::Proc) || !procs.IsValid(e.TargetNr)) continue;
+    refs.ForEach([&](int32_t i, const XRefRecord& e) {
+        if (e.TargetKind != target(TargetKind::Proc) || !procs.IsValid(e.TargetNr)) return;
         const int32_t referrer = procs.IsValid(e.ProcNr) ? e.ProcNr : 0;
         switch (static_cast<ReferenceKind>(e.Kind)) {
             case ReferenceKind::ReturnValue:
@@ -363,7 +362,7 @@ void AddCallsFromXRefs() {
                 AddCallee(referrer, e.TargetNr);
                 break;
         }
-    }
+    });
 }
 
 void AddImplicitCalls() {
@@ -419,9 +418,8 @@ void AddFileDependencies() {
     // Most references name something of the file they stand in, or what the reference before
     // named: a dependency just added needs no second look-up.
     int32_t lastFrom = 0, lastTo = 0;
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
-        if (e.FileNr <= 0) continue;
+    refs.ForEach([&](int32_t i, const XRefRecord& e) {
+        if (e.FileNr <= 0) return;
         int32_t file = 0;
         switch (static_cast<TargetKind>(e.TargetKind)) {
             case TargetKind::Ident:
@@ -443,7 +441,7 @@ void AddFileDependencies() {
                 if (e.TargetNr > 0 && e.TargetNr <= LogModules().Count())
                     for (const int32_t part : filesOf[static_cast<size_t>(e.TargetNr)])
                         FileModule::AddDependency(e.FileNr, part);
-                continue;
+                return;
             case TargetKind::File:
                 file = e.TargetNr;
                 break;
@@ -460,11 +458,11 @@ void AddFileDependencies() {
                 break;
         }
         // A file's own references add nothing (a file never depends on itself).
-        if (file <= 0 || file == e.FileNr || (e.FileNr == lastFrom && file == lastTo)) continue;
+        if (file <= 0 || file == e.FileNr || (e.FileNr == lastFrom && file == lastTo)) return;
         FileModule::AddDependency(e.FileNr, file);
         lastFrom = e.FileNr;
         lastTo = file;
-    }
+    });
 }
 
 void SetReadWriteInfo() {
@@ -500,8 +498,7 @@ void SetReadWriteInfo() {
     IdentTable& locals = LocalIdents();
     StructTable& structs = Structs();
     EntryNrCache entries;
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
+    refs.ForEach([&](int32_t i, const XRefRecord& e) {
         bool isRead = false, isWrite = false, isRealWrite = false;
         ReferenceKindAccess(e.Kind, isRead, isWrite, false, isRealWrite);
         switch (static_cast<TargetKind>(e.TargetKind)) {
@@ -538,23 +535,22 @@ void SetReadWriteInfo() {
             default:
                 break;
         }
-    }
+    });
 }
 
 void ResolveByRefPasses() {
     XRefTable& refs = XRefs();
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        XRefRecord& e = refs[i];
+    refs.ForEach([&](int32_t i, XRefRecord& e) {
         if (e.Kind != kind(ReferenceKind::PassByRefReadOnly) || !LocalIdents().IsValid(e.ExtraNr) ||
             e.ExtraNr == 0)
-            continue;
+            return;
         const int32_t direction = LocalIdents()[e.ExtraNr].Direction;
         if (direction == 2)
             e.Kind = kind(ReferenceKind::PassByRefWrittenTo);
         else if (direction == 1)
             e.Kind = kind(ReferenceKind::PassByRefPossibleWrite);
         else
-            continue;
+            return;
         switch (static_cast<TargetKind>(e.TargetKind)) {
             case TargetKind::Ident:
                 if (!Idents().IsValid(e.TargetNr)) break;
@@ -581,7 +577,7 @@ void ResolveByRefPasses() {
             default:
                 break;
         }
-    }
+    });
 }
 
 void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
@@ -593,10 +589,8 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
     int32_t lastProc = 0, lastFile = 0;
     ProcRecord* proc = nullptr;
     FileRecord* file = nullptr;
-    const int32_t count = refs.Count();
     size_t calls = 0;  // references to procedures: at most as many call edges to come
-    for (int32_t i = 1; i <= count; ++i) {
-        const XRefRecord& e = refs[i];
+    refs.ForEach([&](int32_t i, const XRefRecord& e) {
         calls += e.TargetKind == target(TargetKind::Proc);
         if (e.ProcNr != lastProc && e.ProcNr > 0 && procs.IsValid(e.ProcNr)) {
             proc = &procs[e.ProcNr];
@@ -610,7 +604,7 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
             lastFile = e.FileNr;
         }
         if (e.FileNr == lastFile && file) file->LastXRefNr = i;
-    }
+    });
     std::unordered_set<uint64_t> edges;
     size_t existing = 0;
     for (const ProcRecord& rec : procs) existing += rec.Callees.size();
@@ -754,13 +748,12 @@ void CountModuleLinks() {
     auto logModuleOf = [&](int32_t vbModuleNr) {
         return vbModules.IsValid(vbModuleNr) ? vbModules[vbModuleNr].LogModule : 0;
     };
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
-        if (e.TargetKind != target(TargetKind::Ident) || !idents.IsValid(e.TargetNr)) continue;
+    refs.ForEach([&](int32_t i, const XRefRecord& e) {
+        if (e.TargetKind != target(TargetKind::Ident) || !idents.IsValid(e.TargetNr)) return;
         const IdentRecord& ident = idents[e.TargetNr];
         const int32_t a = logModuleOf(e.VBModuleNr);
         const int32_t v = logModuleOf(ident.VBModuleNr);
-        if (a == v || ident.IsConst) continue;
+        if (a == v || ident.IsConst) return;
         bool isRead = false, isWrite = false, isRealWrite = false;
         ReferenceKindAccess(e.Kind, isRead, isWrite, true, isRealWrite);
         // The link read from is made before the link written to, as the counts come.
@@ -777,7 +770,7 @@ void CountModuleLinks() {
             }
             ++out->VariableAccess;
         }
-    }
+    });
 }
 
 namespace {
@@ -836,16 +829,15 @@ void CountFormShowLinks() {
 
 void CountInstantiateAndDeclarationLinks() {
     const XRefTable& refs = XRefs();
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
+    refs.ForEach([&](int32_t i, const XRefRecord& e) {
         const bool instantiates = e.Kind == kind(ReferenceKind::InstantiateObject);
         if ((!instantiates && e.Kind != kind(ReferenceKind::Data)) ||
             e.TargetKind != target(TargetKind::LogModule) || e.VBModuleNr == 0)
-            continue;
+            return;
         const int32_t a = LogModuleOf(e.VBModuleNr);
         AddModuleLink(a, e.TargetNr, 1, 6);
         if (instantiates) AddModuleLink(a, e.TargetNr, 1, 5);
-    }
+    });
     // A control on a form both declares and creates an object of its class.
     for (int32_t c = 1; c <= Ctrls().Count(); ++c) {
         const int32_t classModule = Ctrls()[c].ClassModule;

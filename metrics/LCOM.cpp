@@ -87,21 +87,20 @@ void LCOM::Initialize(int32_t cohesionStyle) {
     const IdentTable& idents = Idents();
     const ProcTable& procs = Procs();
     const VBModuleTable& vbModules = VBModules();
-    for (int32_t r = 1; r <= refs.Count(); ++r) {
-        const XRefRecord& ref = refs[r];
-        if (ref.TargetKind != static_cast<int32_t>(TargetKind::Ident) || ref.ProcNr <= 0) continue;
-        if (!idents.IsValid(ref.TargetNr) || !procs.IsValid(ref.ProcNr)) continue;
+    refs.ForEach([&](int32_t r, const XRefRecord& ref) {
+        if (ref.TargetKind != static_cast<int32_t>(TargetKind::Ident) || ref.ProcNr <= 0) return;
+        if (!idents.IsValid(ref.TargetNr) || !procs.IsValid(ref.ProcNr)) return;
         const IdentRecord& ident = idents[ref.TargetNr];
-        if (ident.IsConst) continue;
+        if (ident.IsConst) return;
         const int32_t logClassNr =
             vbModules.IsValid(ref.VBModuleNr) ? vbModules[ref.VBModuleNr].LogModule : 0;
-        if (logClassNr <= 0) continue;
+        if (logClassNr <= 0) return;
         // The variable's own module first, as IsClassVariable asks: the inherited ones after it.
         const int32_t ownerNr =
             vbModules.IsValid(ident.VBModuleNr) ? vbModules[ident.VBModuleNr].LogModule : 0;
-        if (ownerNr != logClassNr && !IsClassVariable(ref.TargetNr, logClassNr)) continue;
+        if (ownerNr != logClassNr && !IsClassVariable(ref.TargetNr, logClassNr)) return;
         Uses(ref.ProcNr).Store(ref.TargetNr);
-    }
+    });
 }
 
 void LCOM::ExpandVariableSets() {

@@ -415,8 +415,9 @@ void SetEventStates() {
     for (const ProcRecord& proc : procs)
         if (proc.HandledEventNr != 0) mark(proc.HandledEventNr);
     const XRefTable& refs = XRefs();
-    for (int32_t refNr = 1; refNr <= refs.Count(); ++refNr)
-        if (refs[refNr].TargetKind == 5) mark(refs[refNr].TargetNr);
+    refs.ForEach([&](int32_t, const XRefRecord& ref) {
+        if (ref.TargetKind == 5) mark(ref.TargetNr);
+    });
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         ProcRecord& proc = procs[procNr];
         if (!proc.IsEvent && proc.CustomEventPart == CustomEventPart::None) continue;

@@ -471,8 +471,7 @@ std::vector<bool> FindUsedModules() {
     auto isUsed = [&](int32_t logNr) { return modules.IsValid(logNr) && used[static_cast<size_t>(logNr)]; };
     const XRefTable& refs = XRefs();
     const ReferenceTables tables;
-    for (int32_t refNr = 1; refNr <= refs.Count(); ++refNr) {
-        const XRefRecord& ref = refs[refNr];
+    refs.ForEach([&](int32_t refNr, const XRefRecord& ref) {
         if (ref.TargetKind == static_cast<int32_t>(TargetKind::LogModule) && modules.IsValid(ref.TargetNr)) {
             // Naming an interface in an Implements statement is no use of it.
             if (ref.Kind != static_cast<int32_t>(ReferenceKind::Implements) && !isUsed(ref.TargetNr) &&
@@ -485,7 +484,7 @@ std::vector<bool> FindUsedModules() {
         if (!isUsed(ownerNr) && modules.IsValid(ownerNr) && modules[ownerNr].Kind == ModuleKind::Module &&
             !IsOwnOrEnclosing(ownerNr, tables.LogModuleOf(ref.VBModuleNr)))
             markUsed(ownerNr);
-    }
+    });
     for (const ProcRecord& proc : Procs())
         if (!IsDead(proc.Dead, true) && IsModuleOfKind(proc.LogModuleNr, ModuleKind::Module))
             markUsed(proc.LogModuleNr);
