@@ -418,7 +418,7 @@ void AddFileDependencies() {
     // Most references name something of the file they stand in, or what the reference before
     // named: a dependency just added needs no second look-up.
     int32_t lastFrom = 0, lastTo = 0;
-    refs.ForEach([&](int32_t i, const XRefRecord& e) {
+    refs.ForEach([&](int32_t, const XRefRecord& e) {
         if (e.FileNr <= 0) return;
         int32_t file = 0;
         switch (static_cast<TargetKind>(e.TargetKind)) {
@@ -498,7 +498,7 @@ void SetReadWriteInfo() {
     IdentTable& locals = LocalIdents();
     StructTable& structs = Structs();
     EntryNrCache entries;
-    refs.ForEach([&](int32_t i, const XRefRecord& e) {
+    refs.ForEach([&](int32_t, const XRefRecord& e) {
         bool isRead = false, isWrite = false, isRealWrite = false;
         ReferenceKindAccess(e.Kind, isRead, isWrite, false, isRealWrite);
         switch (static_cast<TargetKind>(e.TargetKind)) {
@@ -540,7 +540,7 @@ void SetReadWriteInfo() {
 
 void ResolveByRefPasses() {
     XRefTable& refs = XRefs();
-    refs.ForEach([&](int32_t i, XRefRecord& e) {
+    refs.ForEach([&](int32_t, XRefRecord& e) {
         if (e.Kind != kind(ReferenceKind::PassByRefReadOnly) || !LocalIdents().IsValid(e.ExtraNr) ||
             e.ExtraNr == 0)
             return;
@@ -748,7 +748,7 @@ void CountModuleLinks() {
     auto logModuleOf = [&](int32_t vbModuleNr) {
         return vbModules.IsValid(vbModuleNr) ? vbModules[vbModuleNr].LogModule : 0;
     };
-    refs.ForEach([&](int32_t i, const XRefRecord& e) {
+    refs.ForEach([&](int32_t, const XRefRecord& e) {
         if (e.TargetKind != target(TargetKind::Ident) || !idents.IsValid(e.TargetNr)) return;
         const IdentRecord& ident = idents[e.TargetNr];
         const int32_t a = logModuleOf(e.VBModuleNr);
@@ -816,20 +816,19 @@ void CountFormShowLinks() {
     // Between two walks only the marks the last walk set need clearing.
     std::vector<int32_t> marked;
     const XRefTable& refs = XRefs();
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
+    refs.ForEach([&](int32_t, const XRefRecord& e) {
         if (e.Kind != kind(ReferenceKind::Show) || e.TargetKind != target(TargetKind::LogModule) ||
             e.ProcNr <= 0)
-            continue;
+            return;
         for (const int32_t p : marked) Procs()[p].VisitMark = false;
         marked.clear();
         WalkFormShowCallers(e.TargetNr, e.ProcNr, marked);
-    }
+    });
 }
 
 void CountInstantiateAndDeclarationLinks() {
     const XRefTable& refs = XRefs();
-    refs.ForEach([&](int32_t i, const XRefRecord& e) {
+    refs.ForEach([&](int32_t, const XRefRecord& e) {
         const bool instantiates = e.Kind == kind(ReferenceKind::InstantiateObject);
         if ((!instantiates && e.Kind != kind(ReferenceKind::Data)) ||
             e.TargetKind != target(TargetKind::LogModule) || e.VBModuleNr == 0)

@@ -87,7 +87,7 @@ void LCOM::Initialize(int32_t cohesionStyle) {
     const IdentTable& idents = Idents();
     const ProcTable& procs = Procs();
     const VBModuleTable& vbModules = VBModules();
-    refs.ForEach([&](int32_t r, const XRefRecord& ref) {
+    refs.ForEach([&](int32_t, const XRefRecord& ref) {
         if (ref.TargetKind != static_cast<int32_t>(TargetKind::Ident) || ref.ProcNr <= 0) return;
         if (!idents.IsValid(ref.TargetNr) || !procs.IsValid(ref.ProcNr)) return;
         const IdentRecord& ident = idents[ref.TargetNr];

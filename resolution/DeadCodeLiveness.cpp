@@ -471,7 +471,7 @@ std::vector<bool> FindUsedModules() {
     auto isUsed = [&](int32_t logNr) { return modules.IsValid(logNr) && used[static_cast<size_t>(logNr)]; };
     const XRefTable& refs = XRefs();
     const ReferenceTables tables;
-    refs.ForEach([&](int32_t refNr, const XRefRecord& ref) {
+    refs.ForEach([&](int32_t, const XRefRecord& ref) {
         if (ref.TargetKind == static_cast<int32_t>(TargetKind::LogModule) && modules.IsValid(ref.TargetNr)) {
             // Naming an interface in an Implements statement is no use of it.
             if (ref.Kind != static_cast<int32_t>(ReferenceKind::Implements) && !isUsed(ref.TargetNr) &&
