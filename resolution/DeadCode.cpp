@@ -294,9 +294,10 @@ void SetEarlyStates() {
         if (proc.PropertyKind != PropertyKind::None || proc.Role == ProcRole::Constructor)
             proc.Dead = kAttributeClassMember;
     }
+    std::u16string name;  // one buffer for every name lowered
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         ProcRecord& proc = procs[procNr];
-        const std::u16string name = TextView::Lower(proc.Name);
+        TextView::LowerInto(proc.Name, name);
         if (IsKeyEventName(name)) {
             if (KeysGoToControls(proc.FileNr)) proc.Dead = kKeyPreviewOff;
         } else if (name == u"initializecomponent" && LogModules().IsValid(proc.LogModuleNr) &&
