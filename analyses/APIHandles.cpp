@@ -181,24 +181,20 @@ bool ReleaseFitsHandle(int32_t releaseKind, int32_t handleKind) {
 
 void MatchHandleReleases() {
     XRefTable& refs = XRefs();
-    const int32_t count = refs.Count();
-    for (int32_t nr = 1; nr <= count; ++nr) {
-        const XRefRecord& ref = refs[nr];
-        if (static_cast<ReferenceKind>(ref.Kind) != ReferenceKind::WriteHandle || !IsIdentTarget(ref))
-            continue;
+    refs.ForEach([&](int32_t, const XRefRecord& ref) {
+        if (static_cast<ReferenceKind>(ref.Kind) != ReferenceKind::WriteHandle || !IsIdentTarget(ref)) return;
         IdentRecord& ident = TargetIdent(ref);
         if (ident.HandleKind == 0)
             ident.HandleKind = ref.ExtraNr;
         else if (ident.HandleKind != ref.ExtraNr)
             ident.HandleKind = kMixedKinds;
-    }
-    for (int32_t nr = 1; nr <= count; ++nr) {
-        XRefRecord& ref = refs[nr];
-        if (static_cast<ReferenceKind>(ref.Kind) != ReferenceKind::Release || !IsIdentTarget(ref)) continue;
-        if (ReleaseFitsHandle(ref.ExtraNr, TargetIdent(ref).HandleKind)) continue;
+    });
+    refs.ForEach([&](int32_t, XRefRecord& ref) {
+        if (static_cast<ReferenceKind>(ref.Kind) != ReferenceKind::Release || !IsIdentTarget(ref)) return;
+        if (ReleaseFitsHandle(ref.ExtraNr, TargetIdent(ref).HandleKind)) return;
         ref.Kind = static_cast<int32_t>(ReferenceKind::Read);
         ref.ExtraNr = 0;
-    }
+    });
 }
 
 std::u16string GetProcFunctionalityText(int32_t procNr) {

@@ -22,6 +22,9 @@ void SetOfLong::Reindex() {
 }
 
 std::int32_t SetOfLong::Store(std::int32_t value) {
+    // The value stored last comes again most often (the same reader of a variable, line after
+    // line): it needs no search.
+    if (!values_.empty() && values_.back() == value) return Count();
     if (slots_.empty()) {
         for (std::size_t i = 0; i < values_.size(); ++i)
             if (values_[i] == value) return static_cast<std::int32_t>(i + 1);

@@ -1,8 +1,10 @@
 #include "database/XRefModule.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -24,42 +26,6 @@
 #include "database/modVBModule.h"
 
 namespace codrovan::XRefModule {
-
-void ReferenceKindAccess(int32_t kind, bool& isRead, bool& isWrite, bool strict, bool& isRealWrite) {
-    isRead = isWrite = isRealWrite = false;
-    switch (static_cast<ReferenceKind>(kind)) {
-        case ReferenceKind::Read:
-        case ReferenceKind::ReadNothing:
-        case ReferenceKind::ReadPass:
-        case ReferenceKind::PassByRefReadOnly:
-        case ReferenceKind::AddHandlerFrom:
-        case ReferenceKind::Release:
-            isRead = true;
-            return;
-        case ReferenceKind::Write:
-        case ReferenceKind::Instantiate:
-        case ReferenceKind::WriteHandle:
-            isWrite = isRealWrite = true;
-            return;
-        case ReferenceKind::Clear:
-        case ReferenceKind::Allocate:
-            isWrite = true;
-            return;
-        case ReferenceKind::ReadWrite:
-        case ReferenceKind::PassByRefWrittenTo:
-        case ReferenceKind::PassByRefPossibleWrite:
-        case ReferenceKind::Address:
-            isRead = isWrite = isRealWrite = true;
-            return;
-        case ReferenceKind::WriteRead:
-            isWrite = isRealWrite = true;
-            isRead = !strict;
-            return;
-        default:
-            isRead = !strict;
-            return;
-    }
-}
 
 namespace {
 
@@ -121,6 +87,39 @@ StructEntry* FieldOf(int32_t globalEntryNr) {
     if (entryNr < 1 || entryNr > static_cast<int32_t>(entries.size())) return nullptr;
     return &entries[static_cast<size_t>(entryNr - 1)];
 }
+
+// The decoded global entry numbers met lately, for one walk over the references that changes no
+// record's entries: decoding searches the records, and code names the same few fields again and
+// again.
+class EntryNrCache {
+  public:
+    // The record of the entry number (0 when it decodes to none) and the field (null when none).
+    int32_t StructOf(int32_t globalEntryNr) { return Slot(globalEntryNr).structNr; }
+    StructEntry* Field(int32_t globalEntryNr) { return Slot(globalEntryNr).field; }
+
+  private:
+    struct Decoded {
+        int32_t key = 0;  // held only while structNr is not 0
+        int32_t structNr = 0;
+        StructEntry* field = nullptr;
+    };
+    static constexpr size_t kSlots = 256;
+    Decoded& Slot(int32_t globalEntryNr) {
+        Decoded& slot = slots_[static_cast<uint32_t>(globalEntryNr) % kSlots];
+        if (slot.key == globalEntryNr && slot.structNr != 0) return slot;
+        slot = {};
+        int32_t structNr = 0, entryNr = 0;
+        if (!StructMod::DecodeEntryNr(globalEntryNr, structNr, entryNr) || !Structs().IsValid(structNr))
+            return slot;  // not kept: a slot keeps what was found
+        slot.key = globalEntryNr;
+        slot.structNr = structNr;
+        auto& entries = Structs()[structNr].Entries;
+        if (entryNr >= 1 && entryNr <= static_cast<int32_t>(entries.size()))
+            slot.field = &entries[static_cast<size_t>(entryNr - 1)];
+        return slot;
+    }
+    std::array<Decoded, kSlots> slots_{};
+};
 
 // The call edges already made, so that adding one costs a lookup however long a caller's list
 // grows (a generated InitializeComponent calls thousands of procedures).
@@ -305,9 +304,8 @@ void AddCallee(int32_t callerNr, int32_t calleeNr) {
 void AddCallsFromXRefs() {
     XRefTable& refs = XRefs();
     ProcTable& procs = Procs();
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
-        if (e.TargetKind != target(TargetKind::Proc) || !procs.IsValid(e.TargetNr)) continue;
+    refs.ForEach([&](int32_t i, const XRefRecord& e) {
+        if (e.TargetKind != target(TargetKind::Proc) || !procs.IsValid(e.TargetNr)) return;
         const int32_t referrer = procs.IsValid(e.ProcNr) ? e.ProcNr : 0;
         switch (static_cast<ReferenceKind>(e.Kind)) {
             case ReferenceKind::ReturnValue:
@@ -364,7 +362,7 @@ void AddCallsFromXRefs() {
                 AddCallee(referrer, e.TargetNr);
                 break;
         }
-    }
+    });
 }
 
 void AddImplicitCalls() {
@@ -412,34 +410,38 @@ void AddFileDependencies() {
             filesOf[static_cast<size_t>(module.LogModule)].push_back(module.File);
     }
     const XRefTable& refs = XRefs();
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
-        if (e.FileNr <= 0) continue;
+    const IdentTable& idents = Idents();
+    const IdentTable& locals = LocalIdents();
+    const StructTable& structs = Structs();
+    const ProcTable& procs = Procs();
+    EntryNrCache entries;
+    // Most references name something of the file they stand in, or what the reference before
+    // named: a dependency just added needs no second look-up.
+    int32_t lastFrom = 0, lastTo = 0;
+    refs.ForEach([&](int32_t, const XRefRecord& e) {
+        if (e.FileNr <= 0) return;
         int32_t file = 0;
         switch (static_cast<TargetKind>(e.TargetKind)) {
             case TargetKind::Ident:
-                if (Idents().IsValid(e.TargetNr)) file = Idents()[e.TargetNr].FileNr;
+                if (idents.IsValid(e.TargetNr)) file = idents[e.TargetNr].FileNr;
                 break;
             case TargetKind::LocalIdent:
-                if (LocalIdents().IsValid(e.TargetNr)) file = LocalIdents()[e.TargetNr].FileNr;
+                if (locals.IsValid(e.TargetNr)) file = locals[e.TargetNr].FileNr;
                 break;
             case TargetKind::Struct:
-                if (Structs().IsValid(e.TargetNr)) file = Structs()[e.TargetNr].FileNr;
+                if (structs.IsValid(e.TargetNr)) file = structs[e.TargetNr].FileNr;
                 break;
-            case TargetKind::StructEntry: {
-                int32_t structNr = 0, entryNr = 0;
-                if (StructMod::DecodeEntryNr(e.TargetNr, structNr, entryNr) && Structs().IsValid(structNr))
-                    file = Structs()[structNr].FileNr;
+            case TargetKind::StructEntry:
+                if (const int32_t structNr = entries.StructOf(e.TargetNr)) file = structs[structNr].FileNr;
                 break;
-            }
             case TargetKind::Proc:
-                if (Procs().IsValid(e.TargetNr)) file = Procs()[e.TargetNr].FileNr;
+                if (procs.IsValid(e.TargetNr)) file = procs[e.TargetNr].FileNr;
                 break;
             case TargetKind::LogModule:
                 if (e.TargetNr > 0 && e.TargetNr <= LogModules().Count())
                     for (const int32_t part : filesOf[static_cast<size_t>(e.TargetNr)])
                         FileModule::AddDependency(e.FileNr, part);
-                continue;
+                return;
             case TargetKind::File:
                 file = e.TargetNr;
                 break;
@@ -455,8 +457,12 @@ void AddFileDependencies() {
             default:
                 break;
         }
-        if (file > 0) FileModule::AddDependency(e.FileNr, file);
-    }
+        // A file's own references add nothing (a file never depends on itself).
+        if (file <= 0 || file == e.FileNr || (e.FileNr == lastFrom && file == lastTo)) return;
+        FileModule::AddDependency(e.FileNr, file);
+        lastFrom = e.FileNr;
+        lastTo = file;
+    });
 }
 
 void SetReadWriteInfo() {
@@ -488,15 +494,18 @@ void SetReadWriteInfo() {
         type.RWInfo = std::make_shared<ReadWriteInfo>();
     }
     const XRefTable& refs = XRefs();
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
+    IdentTable& idents = Idents();
+    IdentTable& locals = LocalIdents();
+    StructTable& structs = Structs();
+    EntryNrCache entries;
+    refs.ForEach([&](int32_t, const XRefRecord& e) {
         bool isRead = false, isWrite = false, isRealWrite = false;
         ReferenceKindAccess(e.Kind, isRead, isWrite, false, isRealWrite);
         switch (static_cast<TargetKind>(e.TargetKind)) {
             case TargetKind::Ident:
             case TargetKind::LocalIdent: {
                 const bool global = e.TargetKind == target(TargetKind::Ident);
-                IdentTable& table = global ? Idents() : LocalIdents();
+                IdentTable& table = global ? idents : locals;
                 if (!table.IsValid(e.TargetNr)) break;
                 IdentRecord& ident = table[e.TargetNr];
                 ident.ReadCount += isRead;
@@ -506,14 +515,15 @@ void SetReadWriteInfo() {
                 if (global && ident.RWInfo) ident.RWInfo->Add(e.ProcNr, isRead, isWrite, isRealWrite);
                 break;
             }
-            case TargetKind::Struct:
-                if (!Structs().IsValid(e.TargetNr)) break;
-                ++Structs()[e.TargetNr].UseCount;
-                if (Structs()[e.TargetNr].RWInfo)
-                    Structs()[e.TargetNr].RWInfo->Add(e.ProcNr, true, false, false);
+            case TargetKind::Struct: {
+                if (!structs.IsValid(e.TargetNr)) break;
+                StructRecord& type = structs[e.TargetNr];
+                ++type.UseCount;
+                if (type.RWInfo) type.RWInfo->Add(e.ProcNr, true, false, false);
                 break;
+            }
             case TargetKind::StructEntry: {
-                StructEntry* field = FieldOf(e.TargetNr);
+                StructEntry* field = entries.Field(e.TargetNr);
                 if (!field) break;
                 const bool readUp = isRead || !isWrite;
                 field->ReadCount += readUp;
@@ -525,23 +535,22 @@ void SetReadWriteInfo() {
             default:
                 break;
         }
-    }
+    });
 }
 
 void ResolveByRefPasses() {
     XRefTable& refs = XRefs();
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        XRefRecord& e = refs[i];
+    refs.ForEach([&](int32_t, XRefRecord& e) {
         if (e.Kind != kind(ReferenceKind::PassByRefReadOnly) || !LocalIdents().IsValid(e.ExtraNr) ||
             e.ExtraNr == 0)
-            continue;
+            return;
         const int32_t direction = LocalIdents()[e.ExtraNr].Direction;
         if (direction == 2)
             e.Kind = kind(ReferenceKind::PassByRefWrittenTo);
         else if (direction == 1)
             e.Kind = kind(ReferenceKind::PassByRefPossibleWrite);
         else
-            continue;
+            return;
         switch (static_cast<TargetKind>(e.TargetKind)) {
             case TargetKind::Ident:
                 if (!Idents().IsValid(e.TargetNr)) break;
@@ -568,34 +577,40 @@ void ResolveByRefPasses() {
             default:
                 break;
         }
-    }
+    });
 }
 
 void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
     XRefTable& refs = XRefs();
+    ProcTable& procs = Procs();
+    FileTable& files = Files();
+    // The entries of a procedure and of a file are contiguous: the record of the run in hand is
+    // kept, and only a new run looks its record up.
     int32_t lastProc = 0, lastFile = 0;
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
-        if (e.ProcNr > 0 && Procs().IsValid(e.ProcNr)) {
-            ProcRecord& proc = Procs()[e.ProcNr];
-            if (e.ProcNr != lastProc) {
-                proc.FirstXRefNr = i;
-                lastProc = e.ProcNr;
-            }
-            proc.LastXRefNr = i;
+    ProcRecord* proc = nullptr;
+    FileRecord* file = nullptr;
+    size_t calls = 0;  // references to procedures: at most as many call edges to come
+    refs.ForEach([&](int32_t i, const XRefRecord& e) {
+        calls += e.TargetKind == target(TargetKind::Proc);
+        if (e.ProcNr != lastProc && e.ProcNr > 0 && procs.IsValid(e.ProcNr)) {
+            proc = &procs[e.ProcNr];
+            proc->FirstXRefNr = i;
+            lastProc = e.ProcNr;
         }
-        if (e.FileNr > 0 && Files().IsValid(e.FileNr)) {
-            FileRecord& file = Files()[e.FileNr];
-            if (e.FileNr != lastFile) {
-                file.FirstXRefNr = i;
-                lastFile = e.FileNr;
-            }
-            file.LastXRefNr = i;
+        if (e.ProcNr == lastProc && proc) proc->LastXRefNr = i;
+        if (e.FileNr != lastFile && e.FileNr > 0 && files.IsValid(e.FileNr)) {
+            file = &files[e.FileNr];
+            file->FirstXRefNr = i;
+            lastFile = e.FileNr;
         }
-    }
+        if (e.FileNr == lastFile && file) file->LastXRefNr = i;
+    });
     std::unordered_set<uint64_t> edges;
-    for (int32_t p = 1; p <= Procs().Count(); ++p)
-        for (const int32_t callee : Procs()[p].Callees) edges.insert(EdgeKey(p, callee));
+    size_t existing = 0;
+    for (const ProcRecord& rec : procs) existing += rec.Callees.size();
+    edges.reserve(existing + calls);
+    for (int32_t p = 1; p <= procs.Count(); ++p)
+        for (const int32_t callee : procs[p].Callees) edges.insert(EdgeKey(p, callee));
     edgeIndex = &edges;
     struct Release {
         ~Release() { edgeIndex = nullptr; }
@@ -610,18 +625,64 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
     ResolveByRefPasses();
 }
 
-void AddModuleLink(int32_t fromNr, int32_t toNr, int32_t amount, int32_t counter) {
-    // Entry 0 of the table takes the links of references outside every module.
-    if (fromNr < 0 || fromNr > LogModules().Count()) return;
-    std::vector<ModuleLinkRecord>& links = LogModules()[fromNr].Links;
+namespace {
+
+// While the calls and variable accesses are counted: the place of each link (from, to) in the
+// list of its module, so that counting one costs a look-up however many modules a module links
+// to. The later counts make few links, too few to pay for indexing the links made by then.
+std::unordered_map<uint64_t, uint32_t>* linkIndex = nullptr;
+
+// Indexes the links already made for the life of the object.
+class LinkIndexScope {
+  public:
+    LinkIndexScope() {
+        if (linkIndex) return;  // an outer count indexes already
+        LogModuleTable& modules = LogModules();
+        for (int32_t m = 0; m <= modules.Count(); ++m) {
+            const std::vector<ModuleLinkRecord>& links = modules[m].Links;
+            for (size_t i = 0; i < links.size(); ++i)
+                index_.try_emplace(EdgeKey(m, links[i].Other), static_cast<uint32_t>(i));
+        }
+        linkIndex = &index_;
+    }
+    ~LinkIndexScope() {
+        if (linkIndex == &index_) linkIndex = nullptr;
+    }
+    LinkIndexScope(const LinkIndexScope&) = delete;
+    LinkIndexScope& operator=(const LinkIndexScope&) = delete;
+
+  private:
+    std::unordered_map<uint64_t, uint32_t> index_;
+};
+
+// The link from one module to another, made when new; null for a module number outside the
+// table. Entry 0 of the table takes the links of references outside every module. The record
+// stays valid until the next link of the same module is made.
+ModuleLinkRecord* LinkOf(LogModuleTable& modules, int32_t fromNr, int32_t toNr) {
+    if (fromNr < 0 || fromNr > modules.Count()) return nullptr;
+    std::vector<ModuleLinkRecord>& links = modules[fromNr].Links;
+    if (linkIndex) {
+        const auto [place, added] =
+            linkIndex->try_emplace(EdgeKey(fromNr, toNr), static_cast<uint32_t>(links.size()));
+        if (added) {
+            links.push_back({});
+            links.back().Other = toNr;
+        }
+        return &links[place->second];
+    }
     auto link =
         std::find_if(links.begin(), links.end(), [&](const ModuleLinkRecord& l) { return l.Other == toNr; });
-    if (link == links.end()) {
-        links.push_back({});
-        links.back().Other = toNr;
-        link = links.end() - 1;
-    }
-    if (counter >= 0 && counter <= 6) link->Counter(counter) += amount;
+    if (link != links.end()) return &*link;
+    links.push_back({});
+    links.back().Other = toNr;
+    return &links.back();
+}
+
+}  // namespace
+
+void AddModuleLink(int32_t fromNr, int32_t toNr, int32_t amount, int32_t counter) {
+    ModuleLinkRecord* link = LinkOf(LogModules(), fromNr, toNr);
+    if (link && counter >= 0 && counter <= 6) link->Counter(counter) += amount;
 }
 
 int32_t GetProcLinkModule(int32_t procNr) {
@@ -655,39 +716,61 @@ void CountParamDataFlow(int32_t procNr, int32_t& inCount, int32_t& outCount) {
 }
 
 void CountModuleLinks() {
+    const LinkIndexScope indexed;
     ProcTable& procs = Procs();
+    // The data flow of each callee, counted at its first call: it reads only the callee's records.
+    struct Flow {
+        bool known = false;
+        int32_t in = 0, out = 0;
+    };
+    std::vector<Flow> flows(static_cast<size_t>(procs.Count()) + 1);
     for (int32_t p = 1; p <= procs.Count(); ++p) {
         const int32_t a = procs[p].LogModuleNr;
         for (const int32_t callee : procs[p].Callees) {
             const int32_t b = GetProcLinkModule(callee);
             if (b == 0 || b == a) continue;
             AddModuleLink(a, b, 1, 0);
-            int32_t inCount = 0, outCount = 0;
-            CountParamDataFlow(callee, inCount, outCount);
+            // A callee with a module is one of the table (GetProcLinkModule gives 0 otherwise).
+            Flow& flow = flows[static_cast<size_t>(callee)];
+            if (!flow.known) {
+                CountParamDataFlow(callee, flow.in, flow.out);
+                flow.known = true;
+            }
+            const int32_t inCount = flow.in, outCount = flow.out;
             if (outCount > 0) AddModuleLink(b, a, outCount, 1);
             if (inCount > 0) AddModuleLink(a, b, inCount, 1);
         }
     }
     const XRefTable& refs = XRefs();
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
-        if (e.TargetKind != target(TargetKind::Ident) || !Idents().IsValid(e.TargetNr)) continue;
-        const IdentRecord& ident = Idents()[e.TargetNr];
-        const int32_t a = LogModuleOf(e.VBModuleNr);
-        const int32_t v = LogModuleOf(ident.VBModuleNr);
-        if (a == v || ident.IsConst) continue;
+    const IdentTable& idents = Idents();
+    const VBModuleTable& vbModules = VBModules();
+    LogModuleTable& modules = LogModules();
+    auto logModuleOf = [&](int32_t vbModuleNr) {
+        return vbModules.IsValid(vbModuleNr) ? vbModules[vbModuleNr].LogModule : 0;
+    };
+    refs.ForEach([&](int32_t, const XRefRecord& e) {
+        if (e.TargetKind != target(TargetKind::Ident) || !idents.IsValid(e.TargetNr)) return;
+        const IdentRecord& ident = idents[e.TargetNr];
+        const int32_t a = logModuleOf(e.VBModuleNr);
+        const int32_t v = logModuleOf(ident.VBModuleNr);
+        if (a == v || ident.IsConst) return;
         bool isRead = false, isWrite = false, isRealWrite = false;
         ReferenceKindAccess(e.Kind, isRead, isWrite, true, isRealWrite);
+        // The link read from is made before the link written to, as the counts come.
         if (isRead) {
-            AddModuleLink(v, a, 1, 1);
-            AddModuleLink(v, a, 1, 2);
+            if (ModuleLinkRecord* in = LinkOf(modules, v, a)) {
+                ++in->DataFlow;
+                ++in->VariableDataFlow;
+            }
         }
-        if (isWrite) {
-            AddModuleLink(a, v, 1, 1);
-            AddModuleLink(a, v, 1, 2);
+        if (ModuleLinkRecord* out = LinkOf(modules, a, v)) {
+            if (isWrite) {
+                ++out->DataFlow;
+                ++out->VariableDataFlow;
+            }
+            ++out->VariableAccess;
         }
-        AddModuleLink(a, v, 1, 3);
-    }
+    });
 }
 
 namespace {
@@ -733,29 +816,27 @@ void CountFormShowLinks() {
     // Between two walks only the marks the last walk set need clearing.
     std::vector<int32_t> marked;
     const XRefTable& refs = XRefs();
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
+    refs.ForEach([&](int32_t, const XRefRecord& e) {
         if (e.Kind != kind(ReferenceKind::Show) || e.TargetKind != target(TargetKind::LogModule) ||
             e.ProcNr <= 0)
-            continue;
+            return;
         for (const int32_t p : marked) Procs()[p].VisitMark = false;
         marked.clear();
         WalkFormShowCallers(e.TargetNr, e.ProcNr, marked);
-    }
+    });
 }
 
 void CountInstantiateAndDeclarationLinks() {
     const XRefTable& refs = XRefs();
-    for (int32_t i = 1; i <= refs.Count(); ++i) {
-        const XRefRecord& e = refs[i];
+    refs.ForEach([&](int32_t, const XRefRecord& e) {
         const bool instantiates = e.Kind == kind(ReferenceKind::InstantiateObject);
         if ((!instantiates && e.Kind != kind(ReferenceKind::Data)) ||
             e.TargetKind != target(TargetKind::LogModule) || e.VBModuleNr == 0)
-            continue;
+            return;
         const int32_t a = LogModuleOf(e.VBModuleNr);
         AddModuleLink(a, e.TargetNr, 1, 6);
         if (instantiates) AddModuleLink(a, e.TargetNr, 1, 5);
-    }
+    });
     // A control on a form both declares and creates an object of its class.
     for (int32_t c = 1; c <= Ctrls().Count(); ++c) {
         const int32_t classModule = Ctrls()[c].ClassModule;

@@ -63,7 +63,43 @@ namespace XRefModule {
 // Whether a reference of the kind reads, writes and really writes its target. Strict counts a
 // "Write+Read" as a write only and gives kinds that do not access a variable (calls, returns,
 // uses) no access; otherwise both are read too. Kinds outside 1 to 31 are treated as such kinds.
-void ReferenceKindAccess(int32_t kind, bool& isRead, bool& isWrite, bool strict, bool& isRealWrite);
+// Inline: the passes after phase 2 ask it for every reference, several times over.
+inline void ReferenceKindAccess(int32_t kind, bool& isRead, bool& isWrite, bool strict, bool& isRealWrite) {
+    isRead = isWrite = isRealWrite = false;
+    switch (static_cast<ReferenceKind>(kind)) {
+        case ReferenceKind::Read:
+        case ReferenceKind::ReadNothing:
+        case ReferenceKind::ReadPass:
+        case ReferenceKind::PassByRefReadOnly:
+        case ReferenceKind::AddHandlerFrom:
+        case ReferenceKind::Release:
+            isRead = true;
+            return;
+        case ReferenceKind::Write:
+        case ReferenceKind::Instantiate:
+        case ReferenceKind::WriteHandle:
+            isWrite = isRealWrite = true;
+            return;
+        case ReferenceKind::Clear:
+        case ReferenceKind::Allocate:
+            isWrite = true;
+            return;
+        case ReferenceKind::ReadWrite:
+        case ReferenceKind::PassByRefWrittenTo:
+        case ReferenceKind::PassByRefPossibleWrite:
+        case ReferenceKind::Address:
+            isRead = isWrite = isRealWrite = true;
+            return;
+        case ReferenceKind::WriteRead:
+            isWrite = isRealWrite = true;
+            isRead = !strict;
+            return;
+        default:
+            isRead = !strict;
+            return;
+    }
+}
+
 // The display name of a kind ("Write", "Call" ...); empty outside 1 to 31.
 std::u16string ReferenceKindName(int32_t kind);
 std::u16string XRefKindName(int32_t xrefNr);

@@ -2,6 +2,7 @@
 // The reference table: one entry per use of a program element that phase 2 meets, appended in
 // the order of the files and lines analysed. The passes after phase 2 rely on that order (the
 // entries of one file, and of one procedure, are contiguous).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -52,7 +53,32 @@ class XRefTable {
         return At(nr - 1);
     }
 
+    // Calls visit(nr, entry) for the entries 1 to Count() in number order, block by block: a walk
+    // over every entry without the range check and block look-up of operator[] at each. The visit
+    // must not append to the table.
+    template <class Visit>
+    void ForEach(Visit&& visit) {
+        ForEachIn(*this, visit);
+    }
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        ForEachIn(*this, visit);
+    }
+
   private:
+    template <class Table, class Visit>
+    static void ForEachIn(Table& table, Visit& visit) {
+        const int32_t count = table.count_;
+        int32_t nr = 0;
+        for (auto& block : table.blocks_) {
+            // A truncated table keeps the tail of its last block: only the entries counted are walked.
+            const size_t entries = std::min(block.size(), static_cast<size_t>(count - nr));
+            auto* entry = block.data();
+            for (size_t i = 0; i < entries; ++i) visit(++nr, entry[i]);
+            if (nr == count) return;
+        }
+    }
+
     [[noreturn]] static void RaiseOutOfRange();
     XRefRecord& At(int32_t index) {
         return blocks_[static_cast<size_t>(index >> kBlockShift)]

@@ -1,6 +1,7 @@
 #include "metrics/LCOM.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "analysis/phase1/AnalysisState.h"
 #include "database/IdentMod.h"
@@ -83,15 +84,23 @@ void LCOM::Initialize(int32_t cohesionStyle) {
     varsUsed_.clear();
     varsUsed_.resize(static_cast<size_t>(Procs().Count()) + 1);
     const XRefTable& refs = XRefs();
-    for (int32_t r = 1; r <= refs.Count(); ++r) {
-        const XRefRecord& ref = refs[r];
-        if (ref.TargetKind != static_cast<int32_t>(TargetKind::Ident) || ref.ProcNr <= 0) continue;
-        if (!Idents().IsValid(ref.TargetNr) || !Procs().IsValid(ref.ProcNr)) continue;
-        if (Idents()[ref.TargetNr].IsConst) continue;
-        const int32_t logClassNr = LogModuleOfVBModule(ref.VBModuleNr);
-        if (logClassNr <= 0 || !IsClassVariable(ref.TargetNr, logClassNr)) continue;
+    const IdentTable& idents = Idents();
+    const ProcTable& procs = Procs();
+    const VBModuleTable& vbModules = VBModules();
+    refs.ForEach([&](int32_t, const XRefRecord& ref) {
+        if (ref.TargetKind != static_cast<int32_t>(TargetKind::Ident) || ref.ProcNr <= 0) return;
+        if (!idents.IsValid(ref.TargetNr) || !procs.IsValid(ref.ProcNr)) return;
+        const IdentRecord& ident = idents[ref.TargetNr];
+        if (ident.IsConst) return;
+        const int32_t logClassNr =
+            vbModules.IsValid(ref.VBModuleNr) ? vbModules[ref.VBModuleNr].LogModule : 0;
+        if (logClassNr <= 0) return;
+        // The variable's own module first, as IsClassVariable asks: the inherited ones after it.
+        const int32_t ownerNr =
+            vbModules.IsValid(ident.VBModuleNr) ? vbModules[ident.VBModuleNr].LogModule : 0;
+        if (ownerNr != logClassNr && !IsClassVariable(ref.TargetNr, logClassNr)) return;
         Uses(ref.ProcNr).Store(ref.TargetNr);
-    }
+    });
 }
 
 void LCOM::ExpandVariableSets() {
@@ -178,12 +187,6 @@ void LCOM::AddCallEdges(clsDepGraph& graph) {
     }
 }
 
-clsDepGraph LCOM::MethodGraphWithCalls(int32_t logClassNr) const {
-    clsDepGraph graph = MethodGraph(logClassNr, false);
-    AddCallEdges(graph);
-    return graph;
-}
-
 void LCOM::CalcConnectivity(int32_t style) {
     Initialize(style);
     ExpandVariableSets();
@@ -245,10 +248,58 @@ void LCOM::CalcLCOM234() {
 }
 
 void LCOM::CalcLCOM4() {
+    // The parts of a class's method graph (its methods, visible or not, related by a shared
+    // variable or a call), counted by merging parts rather than by making the graph: a variable
+    // joins every method that uses it to the first one that did.
+    ProcTable& procs = Procs();
+    const int32_t procCount = procs.Count();
+    std::vector<int32_t> placeOf(static_cast<size_t>(procCount) + 1, -1);  // in methods, -1 none
+    std::vector<int32_t> methods, parent;
+    std::unordered_map<int32_t, int32_t> firstUser;  // variable -> place of its first method
     for (int32_t c = 1; c <= LogModules().Count(); ++c) {
         if (!TakesPart(c)) continue;
-        clsDepGraph graph = MethodGraphWithCalls(c);
-        LogModules()[c].LCOM4 = graph.CountConnectedComponents();
+        methods.clear();
+        parent.clear();
+        for (const ProcInfo& info : *classProcs_[static_cast<size_t>(c)]) {
+            const int32_t p = info.Nr();
+            if (!IsMethod(p) || ProcModule::IsEmpty(p)) continue;
+            // An inherited member may come back through a second base: one place per procedure.
+            if (placeOf[static_cast<size_t>(p)] >= 0) continue;
+            placeOf[static_cast<size_t>(p)] = static_cast<int32_t>(methods.size());
+            parent.push_back(static_cast<int32_t>(methods.size()));
+            methods.push_back(p);
+        }
+        int32_t parts = static_cast<int32_t>(methods.size());
+        auto root = [&](int32_t place) {
+            while (parent[static_cast<size_t>(place)] != place) {
+                int32_t& up = parent[static_cast<size_t>(place)];
+                up = parent[static_cast<size_t>(up)];  // halves the path
+                place = up;
+            }
+            return place;
+        };
+        auto join = [&](int32_t a, int32_t b) {
+            a = root(a);
+            b = root(b);
+            if (a == b) return;
+            parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+            --parts;
+        };
+        firstUser.clear();
+        for (size_t i = 0; i < methods.size(); ++i) {
+            const SetOfLong* vars = VarsUsed(methods[i]);
+            if (!vars) continue;
+            for (const int32_t v : vars->Values()) {
+                const auto [first, added] = firstUser.try_emplace(v, static_cast<int32_t>(i));
+                if (!added) join(first->second, static_cast<int32_t>(i));
+            }
+        }
+        for (size_t i = 0; i < methods.size(); ++i)
+            for (const int32_t q : procs[methods[i]].Callees)
+                if (q >= 1 && q <= procCount && placeOf[static_cast<size_t>(q)] >= 0)
+                    join(static_cast<int32_t>(i), placeOf[static_cast<size_t>(q)]);
+        LogModules()[c].LCOM4 = parts;
+        for (const int32_t p : methods) placeOf[static_cast<size_t>(p)] = -1;
     }
 }
 

@@ -47,7 +47,6 @@ class LCOM {
     clsDepGraph MethodNodes(int32_t logClassNr, bool visibleOnly) const;
     clsDepGraph MethodGraph(int32_t logClassNr, bool visibleOnly) const;
     static void AddCallEdges(clsDepGraph& graph);
-    clsDepGraph MethodGraphWithCalls(int32_t logClassNr) const;
     void CalcConnectivity(int32_t style);
     void CalcLCOM4();
     bool TakesPart(int32_t logClassNr) const;

@@ -294,9 +294,10 @@ void SetEarlyStates() {
         if (proc.PropertyKind != PropertyKind::None || proc.Role == ProcRole::Constructor)
             proc.Dead = kAttributeClassMember;
     }
+    std::u16string name;  // one buffer for every name lowered
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         ProcRecord& proc = procs[procNr];
-        const std::u16string name = TextView::Lower(proc.Name);
+        TextView::LowerInto(proc.Name, name);
         if (IsKeyEventName(name)) {
             if (KeysGoToControls(proc.FileNr)) proc.Dead = kKeyPreviewOff;
         } else if (name == u"initializecomponent" && LogModules().IsValid(proc.LogModuleNr) &&
@@ -406,24 +407,34 @@ void SetOverloadStates() {
 }
 
 void SetEventStates() {
-    std::unordered_set<int32_t> handledOrTargeted;
-    for (const ProcRecord& proc : Procs())
-        if (proc.HandledEventNr != 0) handledOrTargeted.insert(proc.HandledEventNr);
+    // By procedure number: only the procedures of the table are asked.
+    ProcTable& procs = Procs();
+    std::vector<bool> handledOrTargeted(static_cast<size_t>(procs.Count()) + 1, false);
+    auto mark = [&](int32_t procNr) {
+        if (procs.IsValid(procNr)) handledOrTargeted[static_cast<size_t>(procNr)] = true;
+    };
+    for (const ProcRecord& proc : procs)
+        if (proc.HandledEventNr != 0) mark(proc.HandledEventNr);
     const XRefTable& refs = XRefs();
-    for (int32_t refNr = 1; refNr <= refs.Count(); ++refNr)
-        if (refs[refNr].TargetKind == 5) handledOrTargeted.insert(refs[refNr].TargetNr);
-    for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
-        ProcRecord& proc = Procs()[procNr];
+    refs.ForEach([&](int32_t, const XRefRecord& ref) {
+        if (ref.TargetKind == 5) mark(ref.TargetNr);
+    });
+    for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
+        ProcRecord& proc = procs[procNr];
         if (!proc.IsEvent && proc.CustomEventPart == CustomEventPart::None) continue;
-        if ((proc.Dead == kNotJudged || proc.Dead == kDead) && handledOrTargeted.count(procNr))
+        if ((proc.Dead == kNotJudged || proc.Dead == kDead) && handledOrTargeted[static_cast<size_t>(procNr)])
             proc.Dead = kEventNotRaised;
     }
 }
 
 void SetExposedStates(const DeadCodeServices& services) {
     for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
-        if (!ProcInfo(procNr).IsExposed() && !VBARoutines::IsVBAMacro(procNr)) continue;
         int32_t& state = Procs()[procNr].Dead;
+        // Only these states change: the exposure of the others need not be asked.
+        if (state != kDead && state != kImplementedNotExecuted && state != kCallersAllDead &&
+            state != kMayExecute)
+            continue;
+        if (!ProcInfo(procNr).IsExposed() && !VBARoutines::IsVBAMacro(procNr)) continue;
         if (state == kDead || state == kImplementedNotExecuted) {
             state = kDeadButExposed;
             MarkCalleesMayExecute(procNr, services);

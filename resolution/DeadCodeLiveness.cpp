@@ -3,6 +3,7 @@
 // procedure states: whether the readers and writers of an element are dead decides whether the
 // element counts as used.
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -170,6 +171,18 @@ int32_t GetIdentState(IdentRecord& entry, const DeadCodeServices& services) {
 
 void SetGlobalIdentStates(const DeadCodeServices& services) {
     IdentTable& idents = Idents();
+    // Whether a scope of a module is exposed, asked once per module and scope: the answer reads
+    // only the projects and modules, which this pass leaves as they are.
+    std::unordered_map<uint64_t, bool> exposedScopes;
+    auto isExposedScope = [&](int32_t vbModuleNr, ScopeLevel scope) {
+        const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(vbModuleNr)) << 32 |
+                             static_cast<uint32_t>(static_cast<int32_t>(scope));
+        const auto known = exposedScopes.find(key);
+        if (known != exposedScopes.end()) return known->second;
+        const bool exposed = ViewServices::Get().IsExposedScope(0, vbModuleNr, scope);
+        exposedScopes.emplace(key, exposed);
+        return exposed;
+    };
     for (int32_t identNr = 1; identNr <= idents.Count(); ++identNr) {
         IdentRecord& entry = idents[identNr];
         entry.LivenessState = GetIdentState(entry, services);
@@ -184,7 +197,7 @@ void SetGlobalIdentStates(const DeadCodeServices& services) {
             entry.LivenessState = kAttributeClassMember;
         } else if (LogModules().IsValid(logNr) && LogModules()[logNr].UsedInAPIInterface) {
             entry.LivenessState = kRequiredByAPI;
-        } else if (ViewServices::Get().IsExposedScope(0, entry.VBModuleNr, entry.Scope) ||
+        } else if (isExposedScope(entry.VBModuleNr, entry.Scope) ||
                    (IsModuleOfKind(logNr, ModuleKind::Structure) &&
                     IdentInfo(identNr, false).IsCOMExposed())) {
             entry.LivenessState = MakeExposedState(entry.LivenessState);
@@ -411,17 +424,34 @@ bool IsOwnOrEnclosing(int32_t logModuleNr, int32_t referrerLogNr) {
            (LogModules().IsValid(referrerLogNr) && modLogModule::IsNestedIn(logModuleNr, referrerLogNr));
 }
 
+// The tables a walk over every reference reads, looked up once for the walk.
+struct ReferenceTables {
+    const IdentTable& idents = Idents();
+    const StructTable& structs = Structs();
+    const ProcTable& procs = Procs();
+    const VBModuleTable& vbModules = VBModules();
+    const LogModuleTable& modules = LogModules();
+
+    int32_t LogModuleOf(int32_t vbModuleNr) const {
+        return vbModules.IsValid(vbModuleNr) ? vbModules[vbModuleNr].LogModule : 0;
+    }
+};
+
 // The logical module that owns the target of a reference; 0 when none.
-int32_t OwnerOfTarget(const XRefRecord& ref) {
+int32_t OwnerOfTarget(const XRefRecord& ref, const ReferenceTables& tables) {
     switch (static_cast<TargetKind>(ref.TargetKind)) {
         case TargetKind::Ident:
-            return Idents().IsValid(ref.TargetNr) ? LogModuleOf(Idents()[ref.TargetNr].VBModuleNr) : 0;
+            return tables.idents.IsValid(ref.TargetNr)
+                       ? tables.LogModuleOf(tables.idents[ref.TargetNr].VBModuleNr)
+                       : 0;
         case TargetKind::Struct:
-            return Structs().IsValid(ref.TargetNr) ? LogModuleOf(Structs()[ref.TargetNr].VBModuleNr) : 0;
+            return tables.structs.IsValid(ref.TargetNr)
+                       ? tables.LogModuleOf(tables.structs[ref.TargetNr].VBModuleNr)
+                       : 0;
         case TargetKind::Proc:
-            return Procs().IsValid(ref.TargetNr) ? Procs()[ref.TargetNr].LogModuleNr : 0;
+            return tables.procs.IsValid(ref.TargetNr) ? tables.procs[ref.TargetNr].LogModuleNr : 0;
         case TargetKind::LogModule:
-            return LogModules().IsValid(ref.TargetNr) ? LogModules()[ref.TargetNr].Parent : 0;
+            return tables.modules.IsValid(ref.TargetNr) ? tables.modules[ref.TargetNr].Parent : 0;
         default:
             return 0;
     }
@@ -440,21 +470,21 @@ std::vector<bool> FindUsedModules() {
     // A module found used needs no further test: most references name what others named before.
     auto isUsed = [&](int32_t logNr) { return modules.IsValid(logNr) && used[static_cast<size_t>(logNr)]; };
     const XRefTable& refs = XRefs();
-    for (int32_t refNr = 1; refNr <= refs.Count(); ++refNr) {
-        const XRefRecord& ref = refs[refNr];
+    const ReferenceTables tables;
+    refs.ForEach([&](int32_t, const XRefRecord& ref) {
         if (ref.TargetKind == static_cast<int32_t>(TargetKind::LogModule) && modules.IsValid(ref.TargetNr)) {
             // Naming an interface in an Implements statement is no use of it.
             if (ref.Kind != static_cast<int32_t>(ReferenceKind::Implements) && !isUsed(ref.TargetNr) &&
-                !IsOwnOrEnclosing(ref.TargetNr, LogModuleOf(ref.VBModuleNr)))
+                !IsOwnOrEnclosing(ref.TargetNr, tables.LogModuleOf(ref.VBModuleNr)))
                 markUsed(ref.TargetNr);
             if (ref.Kind == static_cast<int32_t>(ReferenceKind::InstantiateObject))
                 modules[ref.TargetNr].IsInstantiated = true;
         }
-        const int32_t ownerNr = OwnerOfTarget(ref);
-        if (!isUsed(ownerNr) && IsModuleOfKind(ownerNr, ModuleKind::Module) &&
-            !IsOwnOrEnclosing(ownerNr, LogModuleOf(ref.VBModuleNr)))
+        const int32_t ownerNr = OwnerOfTarget(ref, tables);
+        if (!isUsed(ownerNr) && modules.IsValid(ownerNr) && modules[ownerNr].Kind == ModuleKind::Module &&
+            !IsOwnOrEnclosing(ownerNr, tables.LogModuleOf(ref.VBModuleNr)))
             markUsed(ownerNr);
-    }
+    });
     for (const ProcRecord& proc : Procs())
         if (!IsDead(proc.Dead, true) && IsModuleOfKind(proc.LogModuleNr, ModuleKind::Module))
             markUsed(proc.LogModuleNr);

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "database/FileModule.h"
 #include "database/ProcModule.h"
 #include "database/ReadWriteInfo.h"
+#include "database/StructMod.h"
 #include "database/Tables.h"
 #include "database/XRefModule.h"
 #include "database/XRefTable.h"
@@ -172,6 +175,75 @@ TEST_F(XRefProcessingTest, CallsAndDataFlowBetweenModules) {
     EXPECT_EQ(ba.VariableDataFlow, 1);
     EXPECT_EQ(ba.Calls, 0);
     EXPECT_EQ(LogModules()[a].LinkCount(), 1);  // no link of A to itself
+}
+
+// Links made before the count keep their place and their counts; new links come in the order the
+// references make them, the link read from before the link written to.
+TEST_F(XRefProcessingTest, ModuleLinksKeepTheirOrderAndEarlierCounts) {
+    const int32_t fileC = tb.File(u"/src/C.bas", FileKind::Module, proj);
+    const int32_t modC = tb.Module(u"C", fileC);
+    const int32_t main = tb.Proc(modA, u"Main");
+    const int32_t inB = tb.Ident(modB, u"InB", u"B");
+    const int32_t inC = tb.Ident(modC, u"InC", u"C");
+    tb.BuildLogModules();
+    const int32_t a = tb.LogOf(modA), b = tb.LogOf(modB), c = tb.LogOf(modC);
+    XRefModule::AddModuleLink(a, c, 4, 3);
+    Ref(ReferenceKind::Read, main, TargetKind::Ident, inB);
+    Ref(ReferenceKind::Write, main, TargetKind::Ident, inC);
+    Ref(ReferenceKind::Read, main, TargetKind::Ident, inB);
+    XRefModule::CountModuleLinks();
+    const std::vector<ModuleLinkRecord>& links = LogModules()[a].Links;
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].Other, c);
+    EXPECT_EQ(links[0].VariableAccess, 5);
+    EXPECT_EQ(links[0].DataFlow, 1);
+    EXPECT_EQ(links[1].Other, b);
+    EXPECT_EQ(links[1].VariableAccess, 2);
+    EXPECT_EQ(links[1].DataFlow, 0);
+    ModuleLinkRecord ba;
+    ASSERT_TRUE(modLogModule::GetModuleLink(b, a, ba));
+    EXPECT_EQ(ba.DataFlow, 2);
+    EXPECT_EQ(ba.VariableDataFlow, 2);
+    EXPECT_EQ(LogModules()[c].LinkCount(), 0);
+}
+
+// The fields of many records, named in an order that sends numbers to the same remembered slot,
+// each get their own reads and writes, and the file of the record becomes a dependency.
+TEST_F(XRefProcessingTest, FieldReferencesReachTheirOwnFields) {
+    const int32_t main = tb.Proc(modA, u"Main");
+    constexpr int32_t kFields = 300;
+    int32_t type = 0;
+    for (const int32_t record : {1, 2}) {
+        StructRecord rec;
+        rec.Name = record == 1 ? u"First" : u"Second";
+        rec.Kind = StructKind::Type;
+        rec.FileNr = fileB;
+        rec.VBModuleNr = modB;
+        type = StructMod::AddStruct(std::move(rec));
+        for (int32_t n = 1; n <= kFields; ++n) {
+            StructEntry field;
+            field.Name = u"F" + std::u16string(1, static_cast<char16_t>(u'0' + n % 10));
+            StructMod::AddEntry(std::move(field));
+        }
+    }
+    std::vector<int32_t> numbers;
+    for (const int32_t structNr : {type - 1, type})
+        for (int32_t n = 1; n <= kFields; ++n) numbers.push_back(StructMod::GetEntryNr(structNr, n));
+    // Each field read once, then written once in an order 256 apart.
+    for (const int32_t nr : numbers) Ref(ReferenceKind::Read, main, TargetKind::StructEntry, nr);
+    for (size_t step = 0; step < 256; ++step)
+        for (size_t i = step; i < numbers.size(); i += 256)
+            Ref(ReferenceKind::Write, main, TargetKind::StructEntry, numbers[i]);
+    XRefModule::ProcessXRefs({});
+    for (const int32_t structNr : {type - 1, type}) {
+        for (const StructEntry& field : Structs()[structNr].Entries) {
+            EXPECT_EQ(field.ReadCount, 1) << structNr;
+            EXPECT_EQ(field.WriteCount, 1) << structNr;
+            ASSERT_TRUE(field.RWInfo);
+            EXPECT_TRUE(field.RWInfo->Writers().Contains(main));
+        }
+    }
+    EXPECT_TRUE(FileModule::DependsOn(fileA, fileB));
 }
 
 TEST_F(XRefProcessingTest, ShowWalksUpToTheFormThatStartsTheChain) {

@@ -54,5 +54,27 @@ TEST(XRefTable, AppendsAfterTruncationReplaceDroppedEntries) {
     EXPECT_THROW(table[131077], VBError);
 }
 
+// The walk visits the entries counted, in number order, across blocks and after a truncation
+// that left the tail of a block in place.
+TEST(XRefTable, ForEachVisitsTheCountedEntriesInOrder) {
+    XRefTable table;
+    for (int32_t n = 1; n <= 131075; ++n) table.Append(XRefRecord{2, 1, 0, 0, n, n, 1, 0});
+    for (const int32_t count : {131075, 131072, 131071, 0}) {
+        table.Truncate(count);
+        int32_t visited = 0;
+        bool inOrder = true;
+        const XRefTable& view = table;
+        view.ForEach([&](int32_t nr, const XRefRecord& entry) {
+            inOrder = inOrder && nr == visited + 1 && entry.TargetNr == nr;
+            visited = nr;
+        });
+        EXPECT_TRUE(inOrder) << count;
+        EXPECT_EQ(visited, count);
+    }
+    table.Append(XRefRecord{2, 1, 0, 0, 1, 1, 1, 0});
+    table.ForEach([](int32_t, XRefRecord& entry) { entry.Kind = 5; });
+    EXPECT_EQ(table[1].Kind, 5);
+}
+
 }  // namespace
 }  // namespace codrovan

@@ -53,11 +53,11 @@ const MetricInfo* FindMetric(int32_t metric) {
 
 // The scratch marker of the identifier a reference targets: module-level or procedure-level;
 // null for other targets and numbers outside the tables.
-uint8_t* TargetMarker(const XRefRecord& ref) {
+uint8_t* TargetMarker(const XRefRecord& ref, IdentTable& idents, IdentTable& locals) {
     if (ref.TargetKind == static_cast<int32_t>(TargetKind::Ident))
-        return Idents().IsValid(ref.TargetNr) ? &Idents()[ref.TargetNr].Marker : nullptr;
+        return idents.IsValid(ref.TargetNr) ? &idents[ref.TargetNr].Marker : nullptr;
     if (ref.TargetKind == static_cast<int32_t>(TargetKind::LocalIdent))
-        return LocalIdents().IsValid(ref.TargetNr) ? &LocalIdents()[ref.TargetNr].Marker : nullptr;
+        return locals.IsValid(ref.TargetNr) ? &locals[ref.TargetNr].Marker : nullptr;
     return nullptr;
 }
 
@@ -66,18 +66,17 @@ constexpr uint8_t kCountedWrite = 2;
 
 // Module-level variables read and written by the procedure's references: each at most once as
 // read and once as written, decided by the identifiers' scratch markers.
-void CountVariableFlows(ProcRecord& proc) {
-    XRefTable& refs = XRefs();
+void CountVariableFlows(ProcRecord& proc, const XRefTable& refs, IdentTable& idents, IdentTable& locals) {
     const int32_t first = proc.FirstXRefNr;
     const int32_t last = std::min(proc.LastXRefNr, refs.Count());
     if (first <= 0) return;
     for (int32_t r = first; r <= last; ++r)
-        if (uint8_t* marker = TargetMarker(refs[r])) *marker = 0;
+        if (uint8_t* marker = TargetMarker(refs[r], idents, locals)) *marker = 0;
     for (int32_t r = first; r <= last; ++r) {
         const XRefRecord& ref = refs[r];
-        if (ref.TargetKind != static_cast<int32_t>(TargetKind::Ident) || !Idents().IsValid(ref.TargetNr))
+        if (ref.TargetKind != static_cast<int32_t>(TargetKind::Ident) || !idents.IsValid(ref.TargetNr))
             continue;
-        IdentRecord& ident = Idents()[ref.TargetNr];
+        IdentRecord& ident = idents[ref.TargetNr];
         if (ident.IsConst) continue;
         bool isRead = false, isWrite = false, isRealWrite = false;
         XRefModule::ReferenceKindAccess(ref.Kind, isRead, isWrite, true, isRealWrite);
@@ -96,11 +95,11 @@ void CountVariableFlows(ProcRecord& proc) {
     }
 }
 
-void CountParameterFlows(ProcRecord& proc) {
+void CountParameterFlows(ProcRecord& proc, const IdentTable& locals) {
     if (proc.FirstParamNr <= 0) return;
-    const int32_t last = std::min(proc.LastParamNr, LocalIdents().Count());
+    const int32_t last = std::min(proc.LastParamNr, locals.Count());
     for (int32_t p = proc.FirstParamNr; p <= last; ++p) {
-        const IdentRecord& param = LocalIdents()[p];
+        const IdentRecord& param = locals[p];
         if (param.ReadCount != 0) ++proc.IFIN;
         // The parameter may pass a value back: in/out or out.
         if (param.Direction == 1 || param.Direction == 2) ++proc.IFOUT;
@@ -115,9 +114,12 @@ void CountParameterFlows(ProcRecord& proc) {
 // that may pass a value back and module-level variables written. DataUses, GlobalDataUses and
 // ParamDataUses are the input and output variables (IOvars, IOg, IOp).
 void CalcInformationalFlows() {
+    const XRefTable& refs = XRefs();
+    IdentTable& idents = Idents();
+    IdentTable& locals = LocalIdents();
     for (ProcRecord& proc : Procs()) {
-        CountVariableFlows(proc);
-        CountParameterFlows(proc);
+        CountVariableFlows(proc, refs, idents, locals);
+        CountParameterFlows(proc, locals);
     }
     for (ProcRecord& proc : Procs()) {
         proc.IFOUT += proc.CallerCount;
