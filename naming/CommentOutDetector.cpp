@@ -80,6 +80,23 @@ constexpr std::array<int8_t, 128> kSequenceUnits = [] {
 static_assert(std::ranges::count_if(kSequenceUnits, [](int8_t n) { return n >= 0; }) <= 32,
               "a pair table row holds 32 units");
 
+// Each sequence as the numbers of its units.
+struct SequenceSteps {
+    std::array<int8_t, 3> units{};
+    size_t count = 0;
+};
+static_assert(std::size(kNonCodeSequences) <= 32, "the sequences held fit one bit set");
+
+constexpr auto kSequenceSteps = [] {
+    std::array<SequenceSteps, std::size(kNonCodeSequences)> steps{};
+    for (size_t s = 0; s < steps.size(); ++s) {
+        for (char16_t c : kNonCodeSequences[s]) steps[s].units[steps[s].count++] = kSequenceUnits[c];
+    }
+    return steps;
+}();
+static_assert(std::ranges::all_of(kNonCodeSequences, [](std::u16string_view s) { return s.size() <= 3; }),
+              "a sequence has at most three units");
+
 constexpr std::u16string_view kCodeBeginnings[] = {
     u"Select Case ", u"Case ",           u"Do While ",       u"Do Until ", u"Loop While ",
     u"Loop Until ",  u"Do: Loop While ", u"Do: Loop Until ", u"For Each ", u"Dim ",
@@ -315,6 +332,8 @@ bool CommentOutDetector::LineSet::Contains(std::u16string_view line) const {
 }
 
 void CommentOutDetector::Initialize() {
+    // Four blanks as the bytes of four code units.
+    static constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
     knownLines_.Clear();
     auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
     for (const FileRecord& file : Files()) {
@@ -327,24 +346,50 @@ void CommentOutDetector::Initialize() {
         const bool viewable = file.Contents.size() >= 64;
         // Most files hold no tab at all: their lines need no search for one.
         const bool tabs = UnitSearch::FindAnyOf3(code, 0, u'\t', u'\t', u'\t') != std::u16string_view::npos;
+        // A classic line can hold a comment only after an apostrophe, or as a Rem at its start
+        // or after a colon: the search for the line's end notes those marks on its way, and a
+        // line without them that opens with another letter needs no search for its comment.
+        const bool classic = file.VBVersion <= VBVersionCode::VBA7;
         std::u16string untabbed;
         for (size_t start = 0; start <= code.size();) {
-            size_t end = Text::FindCrLf(code, start);
-            if (end == std::u16string_view::npos) end = code.size();
-            size_t first = start, last = end;
+            // The indentation first, four blanks a step where it is made of blanks: the search
+            // for the line's end then starts past it.
+            size_t first = start;
+            for (uint64_t units; first + 4 <= code.size(); first += 4) {
+                std::memcpy(&units, code.data() + first, sizeof units);
+                if (units != kFourBlanks) break;
+            }
+            while (first < code.size() && blank(code[first])) ++first;
+            size_t end = code.size();
+            bool marks = false;
+            for (size_t i = UnitSearch::FindAnyOf3(code, first, u'\r', u'\'', u':');
+                 i != std::u16string_view::npos;
+                 i = marks ? UnitSearch::FindAnyOf3(code, i + 1, u'\r', u'\r', u'\r')
+                           : UnitSearch::FindAnyOf3(code, i + 1, u'\r', u'\'', u':')) {
+                if (code[i] != u'\r') {
+                    marks = true;
+                } else if (i + 1 < code.size() && code[i + 1] == u'\n') {
+                    end = i;
+                    break;
+                }
+            }
+            size_t last = end;
             start = end + 2;
-            while (first < last && blank(code[first])) ++first;
             while (last > first && blank(code[last - 1])) --last;
             if (first == last) continue;
             std::u16string_view line = code.substr(first, last - first);
             bool copy = !viewable;
-            if (tabs && line.find(u'\t') != std::u16string_view::npos) {
+            if (tabs && UnitSearch::FindAnyOf3(line, 0, u'\t', u'\t', u'\t') != std::u16string_view::npos) {
                 untabbed.assign(line);
                 std::replace(untabbed.begin(), untabbed.end(), u'\t', u' ');
                 line = untabbed;
                 copy = true;
             }
-            VBParse::StripComment(line, static_cast<int>(file.VBVersion));
+            const char16_t lead = line.front();
+            const bool plainLead = ((lead >= u'a' && lead <= u'z') || (lead >= u'A' && lead <= u'Z')) &&
+                                   lead != u'r' && lead != u'R';
+            if (marks || !classic || !plainLead)
+                VBParse::StripComment(line, static_cast<int>(file.VBVersion));
             line = RTrim(line);
             if (!line.empty()) knownLines_.Add(line, copy);
         }
@@ -430,16 +475,21 @@ bool CommentOutDetector::HasNonCodeSequence(std::u16string_view text) const {
         }
         previous = number;
     }
-    auto follows = [&](char16_t first, char16_t second) {
-        return (pairs[static_cast<size_t>(kSequenceUnits[first])] >> kSequenceUnits[second] & 1u) != 0;
-    };
+    // Most comments hold none of the sequences: they are told apart on the unit numbers alone,
+    // and a list is made only of those that they may hold.
+    uint32_t held = 0;
+    for (size_t s = 0; s < kSequenceSteps.size(); ++s) {
+        const SequenceSteps& steps = kSequenceSteps[s];
+        bool holds = (singles >> steps.units[0] & 1u) != 0;
+        for (size_t i = 1; holds && i < steps.count; ++i)
+            holds = (pairs[static_cast<size_t>(steps.units[i - 1])] >> steps.units[i] & 1u) != 0;
+        if (holds) held |= 1u << s;
+    }
+    if (held == 0) return false;
     std::array<std::u16string_view, std::size(kNonCodeSequences)> candidates;
     size_t count = 0;
-    for (std::u16string_view sequence : kNonCodeSequences) {
-        bool held = (singles >> kSequenceUnits[sequence[0]] & 1u) != 0;
-        for (size_t i = 1; held && i < sequence.size(); ++i) held = follows(sequence[i - 1], sequence[i]);
-        if (held) candidates[count++] = sequence;
-    }
+    for (size_t s = 0; s < std::size(kNonCodeSequences); ++s)
+        if ((held >> s & 1u) != 0) candidates[count++] = kNonCodeSequences[s];
     return count > 0 && VBParseShared::AnyInCode(text, std::span(candidates.data(), count), Version());
 }
 
