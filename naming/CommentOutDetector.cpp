@@ -144,6 +144,42 @@ bool HasUnit(std::u16string_view text, char16_t c) {
     return UnitSearch::FindAnyOf3(text, 0, c, c, c) != std::u16string_view::npos;
 }
 
+// The ASCII units a text holds, as bits, and whether it holds any other unit. Most comments are
+// a few words of prose: a search for what code holds is made only when the text holds the units
+// it seeks, instead of every search walking every comment.
+class UnitMask {
+  public:
+    explicit UnitMask(std::u16string_view text) {
+        for (const char16_t c : text) {
+            if (c < 64)
+                low_ |= uint64_t{1} << c;
+            else if (c < 128)
+                high_ |= uint64_t{1} << (c - 64);
+            else
+                other_ = true;
+        }
+    }
+    // Exact for an ASCII unit; any other unit may be there when the text holds one outside ASCII.
+    bool Has(char16_t c) const {
+        if (c < 64) return (low_ >> c & 1u) != 0;
+        if (c < 128) return (high_ >> (c - 64) & 1u) != 0;
+        return other_;
+    }
+    bool HasAll(std::u16string_view units) const {
+        return std::ranges::all_of(units, [this](char16_t c) { return Has(c); });
+    }
+    bool HasAsciiLetter() const {
+        // "A" to "Z" and "a" to "z" as bits of the upper half.
+        constexpr uint64_t kLetters =
+            (uint64_t{0x3FFFFFF} << (u'A' - 64)) | (uint64_t{0x3FFFFFF} << (u'a' - 64));
+        return (high_ & kLetters) != 0;
+    }
+
+  private:
+    uint64_t low_ = 0, high_ = 0;
+    bool other_ = false;
+};
+
 // A pattern of plain characters and stars (binary compare): the text opens with the part before
 // the first star, closes with the part after the last one, and holds the parts between in order
 // in what lies between; the leftmost place of each part leaves the most room for the next, so
@@ -166,7 +202,7 @@ constexpr StarPattern CutAtStars(std::u16string_view pattern) {
     }
 }
 
-bool StarLike(std::u16string_view text, const StarPattern& pattern) {
+bool StarLike(std::u16string_view text, const UnitMask& units, const StarPattern& pattern) {
     if (pattern.count == 1) return text == pattern.pieces[0];
     const std::u16string_view head = pattern.pieces[0];
     const std::u16string_view tail = pattern.pieces[pattern.count - 1];
@@ -176,6 +212,7 @@ bool StarLike(std::u16string_view text, const StarPattern& pattern) {
     for (size_t i = 1; i + 1 < pattern.count; ++i) {
         const std::u16string_view part = pattern.pieces[i];
         if (part.empty()) continue;
+        if (!units.HasAll(part)) return false;
         const size_t at = FindFast(middle, part);
         if (at == std::u16string_view::npos) return false;
         middle = middle.substr(at + part.size());
@@ -226,12 +263,6 @@ bool HasNonNameChar(std::u16string_view text) {
     for (char16_t c : text)
         if (!(TextView::IsDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'.'))
             return true;
-    return false;
-}
-
-bool HasAsciiLetter(std::u16string_view text) {
-    for (char16_t c : text)
-        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return true;
     return false;
 }
 
@@ -435,28 +466,30 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (text.empty()) return Classification::Empty;
     if (knownLines_.Contains(text)) return Classification::Code;
     if (text.size() == 1) return Classification::ClearlyNotCode;
-    if (HasCopyright(text) || HasCopyrightYear(text) || HasUnit(text, u'\u00A9'))
+    const UnitMask units(text);
+    if ((units.Has(u'y') && HasCopyright(text)) || (units.Has(u'(') && HasCopyrightYear(text)) ||
+        (units.Has(u'\u00A9') && HasUnit(text, u'\u00A9')))
         return Classification::ClearlyNotCode;
     if (IsStartChar(text.front())) return Classification::ClearlyNotCode;
     if (IsEndChar(text.back())) return Classification::ClearlyNotCode;
     if (text.ends_with(u" _")) return Classification::Code;
-    if (text.back() == u':' && HasUnit(text, u' ')) return Classification::ClearlyNotCode;
-    if (text.ends_with(u" ?") || text.ends_with(u" !") || !HasAsciiLetter(text))
+    if (text.back() == u':' && units.Has(u' ')) return Classification::ClearlyNotCode;
+    if (text.ends_with(u" ?") || text.ends_with(u" !") || !units.HasAsciiLetter())
         return Classification::ClearlyNotCode;
     if (HasNonCodeSequence(text)) return Classification::ClearlyNotCode;
     for (std::u16string_view beginning : kCodeBeginnings)
         if (text.starts_with(beginning)) return Classification::Code;
     for (const StarPattern& pattern : kCodeStarPatterns)
-        if (StarLike(text, pattern)) return Classification::Code;
+        if (StarLike(text, units, pattern)) return Classification::Code;
     // The words of the comment, split once for both tests that read them.
     const std::vector<std::u16string_view> words = VBParse::SplitCode(text, u" ", Version());
     if (HasPlainWords(words)) return Classification::ClearlyNotCode;
     for (std::u16string_view op : {u" = ", u" + ", u" * ", u" ^ ", u" \\ "})
-        if (HasOperatorInCodePosition(text, op)) return Classification::Code;
-    if (LooksLikeCallWithParentheses(text)) return Classification::Code;
+        if (units.Has(op[1]) && HasOperatorInCodePosition(text, op)) return Classification::Code;
+    if (units.Has(u'(') && LooksLikeCallWithParentheses(text)) return Classification::Code;
     if (version_ <= VBVersionCode::VBA7) {
         if (LooksLikeCallWithoutParentheses(words)) return Classification::Code;
-    } else if (InCode(text, u", ") > 0) {
+    } else if (units.Has(u',') && InCode(text, u", ") > 0) {
         return Classification::ClearlyNotCode;
     }
     return Classification::NotCode;
