@@ -80,6 +80,23 @@ constexpr std::array<int8_t, 128> kSequenceUnits = [] {
 static_assert(std::ranges::count_if(kSequenceUnits, [](int8_t n) { return n >= 0; }) <= 32,
               "a pair table row holds 32 units");
 
+// Each sequence as the numbers of its units.
+struct SequenceSteps {
+    std::array<int8_t, 3> units{};
+    size_t count = 0;
+};
+static_assert(std::size(kNonCodeSequences) <= 32, "the sequences held fit one bit set");
+
+constexpr auto kSequenceSteps = [] {
+    std::array<SequenceSteps, std::size(kNonCodeSequences)> steps{};
+    for (size_t s = 0; s < steps.size(); ++s) {
+        for (char16_t c : kNonCodeSequences[s]) steps[s].units[steps[s].count++] = kSequenceUnits[c];
+    }
+    return steps;
+}();
+static_assert(std::ranges::all_of(kNonCodeSequences, [](std::u16string_view s) { return s.size() <= 3; }),
+              "a sequence has at most three units");
+
 constexpr std::u16string_view kCodeBeginnings[] = {
     u"Select Case ", u"Case ",           u"Do While ",       u"Do Until ", u"Loop While ",
     u"Loop Until ",  u"Do: Loop While ", u"Do: Loop Until ", u"For Each ", u"Dim ",
@@ -127,6 +144,42 @@ bool HasUnit(std::u16string_view text, char16_t c) {
     return UnitSearch::FindAnyOf3(text, 0, c, c, c) != std::u16string_view::npos;
 }
 
+// The ASCII units a text holds, as bits, and whether it holds any other unit. Most comments are
+// a few words of prose: a search for what code holds is made only when the text holds the units
+// it seeks, instead of every search walking every comment.
+class UnitMask {
+  public:
+    explicit UnitMask(std::u16string_view text) {
+        for (const char16_t c : text) {
+            if (c < 64)
+                low_ |= uint64_t{1} << c;
+            else if (c < 128)
+                high_ |= uint64_t{1} << (c - 64);
+            else
+                other_ = true;
+        }
+    }
+    // Exact for an ASCII unit; any other unit may be there when the text holds one outside ASCII.
+    bool Has(char16_t c) const {
+        if (c < 64) return (low_ >> c & 1u) != 0;
+        if (c < 128) return (high_ >> (c - 64) & 1u) != 0;
+        return other_;
+    }
+    bool HasAll(std::u16string_view units) const {
+        return std::ranges::all_of(units, [this](char16_t c) { return Has(c); });
+    }
+    bool HasAsciiLetter() const {
+        // "A" to "Z" and "a" to "z" as bits of the upper half.
+        constexpr uint64_t kLetters =
+            (uint64_t{0x3FFFFFF} << (u'A' - 64)) | (uint64_t{0x3FFFFFF} << (u'a' - 64));
+        return (high_ & kLetters) != 0;
+    }
+
+  private:
+    uint64_t low_ = 0, high_ = 0;
+    bool other_ = false;
+};
+
 // A pattern of plain characters and stars (binary compare): the text opens with the part before
 // the first star, closes with the part after the last one, and holds the parts between in order
 // in what lies between; the leftmost place of each part leaves the most room for the next, so
@@ -149,7 +202,7 @@ constexpr StarPattern CutAtStars(std::u16string_view pattern) {
     }
 }
 
-bool StarLike(std::u16string_view text, const StarPattern& pattern) {
+bool StarLike(std::u16string_view text, const UnitMask& units, const StarPattern& pattern) {
     if (pattern.count == 1) return text == pattern.pieces[0];
     const std::u16string_view head = pattern.pieces[0];
     const std::u16string_view tail = pattern.pieces[pattern.count - 1];
@@ -159,6 +212,7 @@ bool StarLike(std::u16string_view text, const StarPattern& pattern) {
     for (size_t i = 1; i + 1 < pattern.count; ++i) {
         const std::u16string_view part = pattern.pieces[i];
         if (part.empty()) continue;
+        if (!units.HasAll(part)) return false;
         const size_t at = FindFast(middle, part);
         if (at == std::u16string_view::npos) return false;
         middle = middle.substr(at + part.size());
@@ -209,12 +263,6 @@ bool HasNonNameChar(std::u16string_view text) {
     for (char16_t c : text)
         if (!(TextView::IsDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'.'))
             return true;
-    return false;
-}
-
-bool HasAsciiLetter(std::u16string_view text) {
-    for (char16_t c : text)
-        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return true;
     return false;
 }
 
@@ -315,6 +363,8 @@ bool CommentOutDetector::LineSet::Contains(std::u16string_view line) const {
 }
 
 void CommentOutDetector::Initialize() {
+    // Four blanks as the bytes of four code units.
+    static constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
     knownLines_.Clear();
     auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
     for (const FileRecord& file : Files()) {
@@ -327,24 +377,50 @@ void CommentOutDetector::Initialize() {
         const bool viewable = file.Contents.size() >= 64;
         // Most files hold no tab at all: their lines need no search for one.
         const bool tabs = UnitSearch::FindAnyOf3(code, 0, u'\t', u'\t', u'\t') != std::u16string_view::npos;
+        // A classic line can hold a comment only after an apostrophe, or as a Rem at its start
+        // or after a colon: the search for the line's end notes those marks on its way, and a
+        // line without them that opens with another letter needs no search for its comment.
+        const bool classic = file.VBVersion <= VBVersionCode::VBA7;
         std::u16string untabbed;
         for (size_t start = 0; start <= code.size();) {
-            size_t end = Text::FindCrLf(code, start);
-            if (end == std::u16string_view::npos) end = code.size();
-            size_t first = start, last = end;
+            // The indentation first, four blanks a step where it is made of blanks: the search
+            // for the line's end then starts past it.
+            size_t first = start;
+            for (uint64_t units; first + 4 <= code.size(); first += 4) {
+                std::memcpy(&units, code.data() + first, sizeof units);
+                if (units != kFourBlanks) break;
+            }
+            while (first < code.size() && blank(code[first])) ++first;
+            size_t end = code.size();
+            bool marks = false;
+            for (size_t i = UnitSearch::FindAnyOf3(code, first, u'\r', u'\'', u':');
+                 i != std::u16string_view::npos;
+                 i = marks ? UnitSearch::FindAnyOf3(code, i + 1, u'\r', u'\r', u'\r')
+                           : UnitSearch::FindAnyOf3(code, i + 1, u'\r', u'\'', u':')) {
+                if (code[i] != u'\r') {
+                    marks = true;
+                } else if (i + 1 < code.size() && code[i + 1] == u'\n') {
+                    end = i;
+                    break;
+                }
+            }
+            size_t last = end;
             start = end + 2;
-            while (first < last && blank(code[first])) ++first;
             while (last > first && blank(code[last - 1])) --last;
             if (first == last) continue;
             std::u16string_view line = code.substr(first, last - first);
             bool copy = !viewable;
-            if (tabs && line.find(u'\t') != std::u16string_view::npos) {
+            if (tabs && UnitSearch::FindAnyOf3(line, 0, u'\t', u'\t', u'\t') != std::u16string_view::npos) {
                 untabbed.assign(line);
                 std::replace(untabbed.begin(), untabbed.end(), u'\t', u' ');
                 line = untabbed;
                 copy = true;
             }
-            VBParse::StripComment(line, static_cast<int>(file.VBVersion));
+            const char16_t lead = line.front();
+            const bool plainLead = ((lead >= u'a' && lead <= u'z') || (lead >= u'A' && lead <= u'Z')) &&
+                                   lead != u'r' && lead != u'R';
+            if (marks || !classic || !plainLead)
+                VBParse::StripComment(line, static_cast<int>(file.VBVersion));
             line = RTrim(line);
             if (!line.empty()) knownLines_.Add(line, copy);
         }
@@ -390,28 +466,30 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (text.empty()) return Classification::Empty;
     if (knownLines_.Contains(text)) return Classification::Code;
     if (text.size() == 1) return Classification::ClearlyNotCode;
-    if (HasCopyright(text) || HasCopyrightYear(text) || HasUnit(text, u'\u00A9'))
+    const UnitMask units(text);
+    if ((units.Has(u'y') && HasCopyright(text)) || (units.Has(u'(') && HasCopyrightYear(text)) ||
+        (units.Has(u'\u00A9') && HasUnit(text, u'\u00A9')))
         return Classification::ClearlyNotCode;
     if (IsStartChar(text.front())) return Classification::ClearlyNotCode;
     if (IsEndChar(text.back())) return Classification::ClearlyNotCode;
     if (text.ends_with(u" _")) return Classification::Code;
-    if (text.back() == u':' && HasUnit(text, u' ')) return Classification::ClearlyNotCode;
-    if (text.ends_with(u" ?") || text.ends_with(u" !") || !HasAsciiLetter(text))
+    if (text.back() == u':' && units.Has(u' ')) return Classification::ClearlyNotCode;
+    if (text.ends_with(u" ?") || text.ends_with(u" !") || !units.HasAsciiLetter())
         return Classification::ClearlyNotCode;
     if (HasNonCodeSequence(text)) return Classification::ClearlyNotCode;
     for (std::u16string_view beginning : kCodeBeginnings)
         if (text.starts_with(beginning)) return Classification::Code;
     for (const StarPattern& pattern : kCodeStarPatterns)
-        if (StarLike(text, pattern)) return Classification::Code;
+        if (StarLike(text, units, pattern)) return Classification::Code;
     // The words of the comment, split once for both tests that read them.
     const std::vector<std::u16string_view> words = VBParse::SplitCode(text, u" ", Version());
     if (HasPlainWords(words)) return Classification::ClearlyNotCode;
     for (std::u16string_view op : {u" = ", u" + ", u" * ", u" ^ ", u" \\ "})
-        if (HasOperatorInCodePosition(text, op)) return Classification::Code;
-    if (LooksLikeCallWithParentheses(text)) return Classification::Code;
+        if (units.Has(op[1]) && HasOperatorInCodePosition(text, op)) return Classification::Code;
+    if (units.Has(u'(') && LooksLikeCallWithParentheses(text)) return Classification::Code;
     if (version_ <= VBVersionCode::VBA7) {
         if (LooksLikeCallWithoutParentheses(words)) return Classification::Code;
-    } else if (InCode(text, u", ") > 0) {
+    } else if (units.Has(u',') && InCode(text, u", ") > 0) {
         return Classification::ClearlyNotCode;
     }
     return Classification::NotCode;
@@ -430,16 +508,21 @@ bool CommentOutDetector::HasNonCodeSequence(std::u16string_view text) const {
         }
         previous = number;
     }
-    auto follows = [&](char16_t first, char16_t second) {
-        return (pairs[static_cast<size_t>(kSequenceUnits[first])] >> kSequenceUnits[second] & 1u) != 0;
-    };
+    // Most comments hold none of the sequences: they are told apart on the unit numbers alone,
+    // and a list is made only of those that they may hold.
+    uint32_t held = 0;
+    for (size_t s = 0; s < kSequenceSteps.size(); ++s) {
+        const SequenceSteps& steps = kSequenceSteps[s];
+        bool holds = (singles >> steps.units[0] & 1u) != 0;
+        for (size_t i = 1; holds && i < steps.count; ++i)
+            holds = (pairs[static_cast<size_t>(steps.units[i - 1])] >> steps.units[i] & 1u) != 0;
+        if (holds) held |= 1u << s;
+    }
+    if (held == 0) return false;
     std::array<std::u16string_view, std::size(kNonCodeSequences)> candidates;
     size_t count = 0;
-    for (std::u16string_view sequence : kNonCodeSequences) {
-        bool held = (singles >> kSequenceUnits[sequence[0]] & 1u) != 0;
-        for (size_t i = 1; held && i < sequence.size(); ++i) held = follows(sequence[i - 1], sequence[i]);
-        if (held) candidates[count++] = sequence;
-    }
+    for (size_t s = 0; s < std::size(kNonCodeSequences); ++s)
+        if ((held >> s & 1u) != 0) candidates[count++] = kNonCodeSequences[s];
     return count > 0 && VBParseShared::AnyInCode(text, std::span(candidates.data(), count), Version());
 }
 

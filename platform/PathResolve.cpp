@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cwctype>
 #include <map>
@@ -33,10 +34,53 @@ std::u16string UpperKey(std::u16string_view text) {
 
 enum class AbsKind { Native, Drive, Unc };
 
+// The components of a path, each with the "/" before it, in one text: every file of a project
+// is resolved several times, and a string per component cost more than the rest of the work.
+// Components hold no separator, so the text splits back into them at its slashes.
+class PathParts {
+  public:
+    bool empty() const { return starts_.empty(); }
+    std::u16string_view back() const { return std::u16string_view(text_).substr(starts_.back() + 1); }
+    void pop_back() {
+        text_.resize(starts_.back());
+        starts_.pop_back();
+    }
+    void emplace_back(std::u16string_view part) {
+        starts_.push_back(text_.size());
+        text_ += u'/';
+        text_ += part;
+    }
+    void clear() {
+        text_.clear();
+        starts_.clear();
+    }
+    // Room for the components of a body of `units` code units, so that they go in without the
+    // text and the starts growing step by step.
+    void Reserve(size_t units) {
+        text_.reserve(text_.size() + units + 1);
+        starts_.reserve(starts_.size() + kReservedStarts);
+    }
+    void Append(const PathParts& more) {
+        for (const size_t start : more.starts_) starts_.push_back(text_.size() + start);
+        text_ += more.text_;
+    }
+    // "/a/b", or "" when there is no component.
+    const std::u16string& Text() const { return text_; }
+    std::u16string TakeText() {
+        starts_.clear();
+        return std::move(text_);
+    }
+
+  private:
+    static constexpr size_t kReservedStarts = 16;
+    std::u16string text_;
+    std::vector<size_t> starts_;  // where each component's "/" stands in text_
+};
+
 struct AbsPath {
     AbsKind kind = AbsKind::Native;
     std::u16string prefix;  // "C:" or "\\server\share"; empty for native paths
-    std::vector<std::u16string> comps;
+    PathParts comps;
 };
 
 // Adds the components of body to comps: "." dropped, ".." taking the last one off (kept when
@@ -62,7 +106,8 @@ void FoldInto(Components& comps, std::u16string_view body, bool rooted) {
     }
 }
 
-void AppendFolded(std::vector<std::u16string>& comps, std::u16string_view body) {
+void AppendFolded(PathParts& comps, std::u16string_view body) {
+    comps.Reserve(body.size());
     FoldInto(comps, body, true);
 }
 
@@ -117,15 +162,14 @@ AbsPath MakeAbsolute(std::u16string_view base, std::u16string_view path) {
     return result;
 }
 
-std::u16string Join(std::u16string head, const std::vector<std::u16string>& comps, char16_t sep) {
+std::u16string Join(std::u16string head, const PathParts& comps, char16_t sep) {
     if (comps.empty()) {
         head += sep;
         return head;
     }
-    for (const auto& c : comps) {
-        head += sep;
-        head += c;
-    }
+    const size_t from = head.size();
+    head += comps.Text();
+    if (sep != u'/') std::replace(head.begin() + static_cast<std::ptrdiff_t>(from), head.end(), u'/', sep);
     return head;
 }
 
@@ -219,38 +263,45 @@ std::vector<std::u16string_view> FoldComponents(std::u16string_view body, bool r
     return comps;
 }
 
-std::u16string Resolve(std::u16string_view baseFolder, std::u16string_view path, bool lookUpCase) {
+namespace {
+
+// Resolve, also giving the native spelling of its result where the case look-up made it and
+// kept it (nothing where there was no look-up or it changed the path): the caller that needs the
+// native path then has it without converting the result again.
+std::u16string ResolveKeepingNative(std::u16string_view baseFolder, std::u16string_view path, bool lookUpCase,
+                                    std::string* kept) {
     AbsPath abs = MakeAbsolute(baseFolder, path);
-    std::u16string nativeHead;
     if (abs.kind != AbsKind::Native) {
         std::optional<std::u16string> mapped = MappedFolder(abs.prefix);
         if (!mapped) return Join(abs.prefix, abs.comps, u'\\');
         AbsPath root = MakeAbsolute(u"", *mapped);
         if (root.kind != AbsKind::Native) return Join(abs.prefix, abs.comps, u'\\');
-        root.comps.insert(root.comps.end(), abs.comps.begin(), abs.comps.end());
+        root.comps.Append(abs.comps);
         abs = std::move(root);
     }
-    std::u16string result;
-    if (abs.comps.empty()) {
-        result = u"/";
-    } else {
-        for (const auto& c : abs.comps) {
-            result += u'/';
-            result += c;
-        }
-    }
+    std::u16string result = abs.comps.empty() ? std::u16string(u"/") : abs.comps.TakeText();
     if (!lookUpCase) return result;
     std::string native = ToUtf8(result);
     std::string found = LookUpCase(native);
-    return found == native ? result : FromUtf8(found);
+    if (found != native) return FromUtf8(found);
+    if (kept != nullptr) *kept = std::move(native);
+    return result;
+}
+
+}  // namespace
+
+std::u16string Resolve(std::u16string_view baseFolder, std::u16string_view path, bool lookUpCase) {
+    return ResolveKeepingNative(baseFolder, path, lookUpCase, nullptr);
 }
 
 std::optional<std::string> ToNative(std::u16string_view path) {
     // No file system allows a NUL in a name, and the system calls would cut the path short there
     // and name another file: a list line "\0" would name the list's own folder.
     if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return std::nullopt;
-    std::u16string resolved = Resolve(u"", path, true);
+    std::string native;
+    std::u16string resolved = ResolveKeepingNative(u"", path, true, &native);
     if (resolved.empty() || resolved[0] != u'/') return std::nullopt;
+    if (!native.empty()) return native;
     return ToUtf8(resolved);
 }
 

@@ -93,13 +93,25 @@ std::u16string GetLocaleName(int32_t lcid) {
 
 int32_t FindLibraryClassModule(int32_t projNr, std::u16string_view libId, std::u16string_view className) {
     const std::u16string upperLibId = TextView::UpperAscii(libId);
-    for (int32_t m = 1; m <= VBModules().Count(); ++m) {
-        const VBModuleRecord& module = VBModules()[m];
-        if (!VBModules().IsValid(module.Parent) || !TextView::EqualsNoCase(module.Name, className)) continue;
-        const VBModuleRecord& library = VBModules()[module.Parent];
-        if (library.Kind == ModuleKind::COMTypeLibrary && library.Guid == upperLibId &&
-            InProject(library.File, projNr))
-            return module.LogModule;
+    // Asked for every designer module of every file: the members of one library stand together,
+    // so the verdict on a parent is kept while the walk stays among its members, and the name is
+    // compared only for members of the library sought.
+    const VBModuleTable& modules = VBModules();
+    const int32_t count = modules.Count();
+    int32_t parent = 0;
+    bool parentFits = false;
+    for (int32_t m = 1; m <= count; ++m) {
+        const VBModuleRecord& module = modules[m];
+        if (module.Parent != parent) {
+            parent = module.Parent;
+            parentFits = false;
+            if (modules.IsValid(parent)) {
+                const VBModuleRecord& library = modules[parent];
+                parentFits = library.Kind == ModuleKind::COMTypeLibrary && library.Guid == upperLibId &&
+                             InProject(library.File, projNr);
+            }
+        }
+        if (parentFits && TextView::EqualsNoCase(module.Name, className)) return module.LogModule;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "naming/CommentOutDetector.h"
 #include "naming/tests/NamingTestSupport.h"
+#include "platform/Utf.h"
 #include "problems/RuleNumbers.h"
 
 namespace codrovan {
@@ -185,6 +186,22 @@ TEST_F(CommentOutTest, KnownLinesOfLongAndShortTextsAndInnerTabs) {
     EXPECT_EQ(detector.Classify(u"'Beep"), Classification::Code);
     EXPECT_EQ(detector.Classify(u"'RedrawGrid"), Classification::NotCode);
     EXPECT_EQ(detector.Classify(u"'Bee"), Classification::NotCode);
+}
+
+// A line's comment goes from its known form wherever it starts: after an apostrophe, as a Rem
+// after a line number or a colon; an apostrophe in a string starts none, and a lone CR ends no line.
+TEST_F(CommentOutTest, KnownLinesLoseCommentsOfEveryForm) {
+    Open(VBVersionCode::VB6,
+         u"Sub Main()\r\n     Rem a note\r\n10 Rem numbered\r\n     Tally = 1: Rem after a colon\r\n"
+         u"    Show \"it's\" ' said\r\n  Lone\rCR\r\nEnd Sub\r\n");
+    const std::pair<std::u16string_view, Classification> cases[] = {
+        {u"'10", Classification::Code},
+        {u"'Tally = 1:", Classification::Code},
+        {u"'Show \"it's\"", Classification::Code},
+        {u"'Lone\rCR", Classification::Code},
+    };
+    for (const auto& [comment, expected] : cases)
+        EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment);
 }
 
 TEST_F(CommentOutTest, ReportMarksEveryComment) {
