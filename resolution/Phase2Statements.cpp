@@ -36,11 +36,6 @@ bool IsLiteralStart(char16_t c) {
 
 }  // namespace
 
-char16_t Phase2::NextChar() const {
-    const std::u16string_view rest = LTrim(LineText);
-    return rest.empty() ? char16_t(0) : rest[0];
-}
-
 void Phase2::BeginTokenLine(std::u16string_view code, std::u16string_view shown, int32_t column,
                             int32_t row) {
     tokenLine_ = code;
