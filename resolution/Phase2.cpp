@@ -284,11 +284,7 @@ void Phase2::AnalyzeFileLines() {
                 } else if (AnalysisState().StopRequested) {
                     stop = true;
                 } else {
-                    std::u16string_view rest = LineText;
-                    int32_t start = 0;
-                    const std::u16string_view first =
-                        VBParse::GetNextWord(rest, VBVersion, 0, start, false, joined_);
-                    if (LineText[0] == u'\'' || (start == 1 && TextView::EqualsNoCase(first, kRem)))
+                    if (LineText[0] == u'\'' || IsRemLine())
                         HandleWholeLineComment();
                     else
                         HandleCodeLine();
@@ -312,6 +308,15 @@ void Phase2::AnalyzeFileLines() {
     services_.FileIndentation(FileNr).Complete(true);
     services_.CommentOutDetector().EndFile();
     YieldToUser();
+}
+
+bool Phase2::IsRemLine() {
+    // The first word is Rem only where the line begins with those letters: most lines need no word.
+    if (!TextView::StartsWithNoCase(LineText, kRem)) return false;
+    std::u16string_view rest = LineText;
+    int32_t start = 0;
+    const std::u16string_view first = VBParse::GetNextWord(rest, VBVersion, 0, start, false, joined_);
+    return start == 1 && TextView::EqualsNoCase(first, kRem);
 }
 
 void Phase2::ReportPendingError(bool& skipRest) {

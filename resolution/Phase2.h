@@ -596,6 +596,8 @@ class Phase2 : public IConstant {
     void HandleDirectiveLine();
     void HandleCodeLine();
     void HandleWholeLineComment();
+    // The line (LineText) is a comment that begins with the word Rem.
+    bool IsRemLine();
     bool AdvanceBlocks(int32_t lineNr);
     void SetContextFromTop();
     void OnDeclarationLine();
