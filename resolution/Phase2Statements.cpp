@@ -106,8 +106,18 @@ bool Phase2::AnalyzeStatement() {
     BeginTokenLine(LineText, lineAsWritten_, 1, LineNr);
     while (!LineText.empty()) {
         bool bracketed = false;
-        int32_t position = 0;
-        const std::u16string_view token = GetToken(bracketed, position);
+        std::u16string_view token;
+        if (VBVersion >= kVB2008) {
+            int32_t position = 0;
+            token = GetToken(bracketed, position);
+        } else {
+            // Without XML literals a token is the next word: taken here, as GetToken takes it, for
+            // the many tokens of a walk that need no position.
+            const std::u16string_view before = LineText;
+            int32_t start = 0;
+            token = VBParse::GetNextWord(LineText, VBVersion, VBParse::kSeparators, start, true, joined_);
+            bracketed = start > 1 && before[static_cast<size_t>(start - 2)] == u'[';
+        }
         if (token.empty()) continue;
         const char16_t c = token[0];
         if (bracketed) {
