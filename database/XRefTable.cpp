@@ -13,33 +13,21 @@ void XRefTable::Reset() {
     capacity_ = kStartCapacity;
 }
 
-int32_t XRefTable::Append(const XRefRecord& record) {
-    if (count_ >= capacity_) {
-        // Each step gives the strong guarantee: an allocation failure leaves the table unchanged.
-        if (capacity_ < kLinearStep) {
-            std::vector<XRefRecord>& first = blocks_.front();
-            std::vector<XRefRecord> grown;
-            grown.reserve(static_cast<size_t>(capacity_) * 2);
-            grown.assign(first.begin(), first.end());
-            first.swap(grown);
-            capacity_ *= 2;
-        } else {
-            std::vector<XRefRecord> block;
-            block.reserve(static_cast<size_t>(kLinearStep));
-            blocks_.push_back(std::move(block));
-            capacity_ += kLinearStep;
-        }
+void XRefTable::Grow() {
+    // Each step gives the strong guarantee: an allocation failure leaves the table unchanged.
+    if (capacity_ < kLinearStep) {
+        std::vector<XRefRecord>& first = blocks_.front();
+        std::vector<XRefRecord> grown;
+        grown.reserve(static_cast<size_t>(capacity_) * 2);
+        grown.assign(first.begin(), first.end());
+        first.swap(grown);
+        capacity_ *= 2;
+    } else {
+        std::vector<XRefRecord> block;
+        block.reserve(static_cast<size_t>(kLinearStep));
+        blocks_.push_back(std::move(block));
+        capacity_ += kLinearStep;
     }
-    // A block holds only the entries written to it (a truncated table keeps its tail for reuse):
-    // room reserved but never written is never touched, so the end of the last block costs no
-    // memory, and growth fills no entries that are overwritten anyway.
-    std::vector<XRefRecord>& block = blocks_[static_cast<size_t>(count_ >> kBlockShift)];
-    const auto place = static_cast<size_t>(count_ & (kLinearStep - 1));
-    if (place < block.size())
-        block[place] = record;
-    else
-        block.push_back(record);  // within the reserved room: never reallocates
-    return ++count_;
 }
 
 void XRefTable::Truncate(int32_t count) {

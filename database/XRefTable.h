@@ -34,8 +34,22 @@ class XRefTable {
     // Count 0, capacity 4096.
     void Reset();
     // Appends one entry (growing the capacity when full) and returns its number. A failed growth
-    // leaves entries, count and capacity as they were.
-    int32_t Append(const XRefRecord& record);
+    // leaves entries, count and capacity as they were. Inline while there is room: phase 2 appends
+    // for most words it resolves.
+    int32_t Append(const XRefRecord& record) {
+        if (count_ >= capacity_) [[unlikely]]
+            Grow();
+        // A block holds only the entries written to it (a truncated table keeps its tail for
+        // reuse): room reserved but never written is never touched, so the end of the last block
+        // costs no memory, and growth fills no entries that are overwritten anyway.
+        std::vector<XRefRecord>& block = blocks_[static_cast<size_t>(count_ >> kBlockShift)];
+        const auto place = static_cast<size_t>(count_ & (kLinearStep - 1));
+        if (place < block.size())
+            block[place] = record;
+        else
+            block.push_back(record);  // within the reserved room: never reallocates
+        return ++count_;
+    }
     // Drops the entries after the first count (keeping the capacity); a larger count does nothing.
     void Truncate(int32_t count);
     int32_t Count() const { return count_; }
@@ -80,6 +94,8 @@ class XRefTable {
     }
 
     [[noreturn]] static void RaiseOutOfRange();
+    // Room for one more entry.
+    void Grow();
     XRefRecord& At(int32_t index) {
         return blocks_[static_cast<size_t>(index >> kBlockShift)]
                       [static_cast<size_t>(index & (kLinearStep - 1))];

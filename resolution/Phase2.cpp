@@ -11,6 +11,7 @@
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "analysis/text/ViewText.h"
+#include "common/Text.h"
 #include "common/TextView.h"
 #include "database/FileModule.h"
 #include "database/LogModInfo.h"
@@ -39,6 +40,9 @@ namespace {
 constexpr int32_t kPhase2 = 2;
 // An error that the walk passes over without the dialog.
 constexpr int32_t kSilentError = 12346;
+
+// Words compared on every line: views of fixed length, not texts measured at each use.
+constexpr std::u16string_view kAttribute = u"attribute ", kRem = u"rem", kUpgrade = u"upgrade_";
 
 // Kinds of a line for the line counters.
 enum LineCount : int { kCodeLine, kCommentLine, kBlankLine, kTrailingCommentLine };
@@ -261,8 +265,7 @@ void Phase2::AnalyzeFileLines() {
         try {
             if (!LineText.empty() && LineText[0] == u'#') {
                 HandleDirectiveLine();
-            } else if (VBVersion >= 4 && VBVersion <= 7 &&
-                       TextView::StartsWithNoCase(LineText, u"attribute ")) {
+            } else if (VBVersion >= 4 && VBVersion <= 7 && TextView::StartsWithNoCase(LineText, kAttribute)) {
                 // Attribute lines of VB 4 to 6 and VBA modules are not code.
             } else if (!live_) {
                 const int32_t comment = VBParseShared::FindCommentStart(LineText, VBVersion);
@@ -281,11 +284,7 @@ void Phase2::AnalyzeFileLines() {
                 } else if (AnalysisState().StopRequested) {
                     stop = true;
                 } else {
-                    std::u16string_view rest = LineText;
-                    int32_t start = 0;
-                    const std::u16string_view first =
-                        VBParse::GetNextWord(rest, VBVersion, 0, start, false, joined_);
-                    if (LineText[0] == u'\'' || (start == 1 && TextView::EqualsNoCase(first, u"rem")))
+                    if (LineText[0] == u'\'' || IsRemLine())
                         HandleWholeLineComment();
                     else
                         HandleCodeLine();
@@ -309,6 +308,15 @@ void Phase2::AnalyzeFileLines() {
     services_.FileIndentation(FileNr).Complete(true);
     services_.CommentOutDetector().EndFile();
     YieldToUser();
+}
+
+bool Phase2::IsRemLine() {
+    // The first word is Rem only where the line begins with those letters: most lines need no word.
+    if (!TextView::StartsWithNoCase(LineText, kRem)) return false;
+    std::u16string_view rest = LineText;
+    int32_t start = 0;
+    const std::u16string_view first = VBParse::GetNextWord(rest, VBVersion, 0, start, false, joined_);
+    return start == 1 && TextView::EqualsNoCase(first, kRem);
 }
 
 void Phase2::ReportPendingError(bool& skipRest) {
@@ -432,7 +440,7 @@ bool Phase2::HandleTrailingComment() {
     std::u16string_view comment = LineText.substr(static_cast<size_t>(start - 1));
     if (IsDescriptive(comment, false)) CountDescriptiveComment();
     const std::u16string_view trimmed = Trim(comment);
-    const bool empty = trimmed == u"'" || TextView::EqualsNoCase(trimmed, u"rem");
+    const bool empty = (trimmed.size() == 1 && trimmed[0] == u'\'') || TextView::EqualsNoCase(trimmed, kRem);
     services_.CommentOutDetector().CheckComment(comment, ProcNr, LineNr, LineNr, true);
     LineText = RTrim(LineText.substr(0, static_cast<size_t>(start - 1)));
     if (!empty) EndUncommentedRun();
@@ -443,7 +451,7 @@ bool Phase2::HandleTrailingComment() {
 
 bool Phase2::IsDescriptive(std::u16string_view text, bool wholeLine) const {
     if (!wholeLine) text = LTrim(text.substr(1));
-    if (TextView::StartsWithNoCase(text, u"rem")) text = text.substr(3);
+    if (TextView::StartsWithNoCase(text, kRem)) text = text.substr(3);
     // Three characters in a row that are neither blanks nor ASCII punctuation.
     int run = 0;
     bool found = false;
@@ -458,7 +466,7 @@ bool Phase2::IsDescriptive(std::u16string_view text, bool wholeLine) const {
     if (!text.empty() && text[0] == u' ') text = text.substr(1);
     if (!text.empty() && text[0] == u'\'') text = LTrim(text.substr(1));
     if (text.empty() || text[0] == u'$') return false;
-    if (TextView::StartsWithNoCase(text, u"upgrade_")) return VBVersion <= 7;
+    if (TextView::StartsWithNoCase(text, kUpgrade)) return VBVersion <= 7;
     text = RTrim(text);
     return text.find_first_not_of(text[0]) != std::u16string_view::npos;
 }
@@ -484,7 +492,7 @@ void Phase2::CheckLineLength(int32_t startPos) {
     std::u16string_view rest = FileText.substr(begin, end - begin);
     int32_t line = LineNr;
     while (!rest.empty()) {
-        const size_t brk = rest.find(kCrLf);
+        const size_t brk = Text::FindCrLf(rest);
         const std::u16string_view physical = RTrim(rest.substr(0, brk));
         if (static_cast<int32_t>(physical.size()) > kLongLine)
             services_.Problems().Add(Rules::LineTooLong, FileNr, ProcNr, line, 0, ProblemRefType::None,
@@ -723,10 +731,6 @@ void Phase2::PopWithScopes() {
     if (ScopeCount <= 0) return;
     const ScopeEntry& top = Scopes[static_cast<size_t>(ScopeCount)];
     if (top.IsWith) ScopeCount = std::max(0, top.ParseGroupStart - 1);
-}
-
-bool Phase2::IsInDeclarations() const {
-    return ProcNr == 0 || Procs()[ProcNr].IsDeclarations;
 }
 
 void Phase2::SaveParseContext() {

@@ -29,7 +29,9 @@
 
 #include "analysis/phase1/ErrorMessage.h"
 #include "analysis/text/XMLParserVB2008.h"
+#include "common/TextView.h"
 #include "database/ProcInfos.h"
+#include "database/Tables.h"
 #include "resolution/HypertextFX.h"
 #include "resolution/HypertextServices.h"
 #include "resolution/Phase2Services.h"
@@ -191,7 +193,8 @@ class Phase2 : public IConstant {
     void AddScope_Work(int32_t number, int32_t scopeType, bool isParseContext, int32_t groupStart);
     void PopScope();
     void PopWithScopes();
-    bool IsInDeclarations() const;
+    // Asked for nearly every word of the walk.
+    bool IsInDeclarations() const { return ProcNr == 0 || Procs()[ProcNr].IsDeclarations; }
     const ScopeEntry& Scope(int32_t index) const { return Scopes[static_cast<size_t>(index)]; }
     const ScopeEntry& ParseContext(int32_t index) const { return ParseContexts[static_cast<size_t>(index)]; }
 
@@ -223,7 +226,10 @@ class Phase2 : public IConstant {
     // embedded expressions comes as ordinary tokens.
     std::u16string_view GetToken(bool& bracketed, int32_t& position);
     // The first character of LineText after blanks; 0 when none.
-    char16_t NextChar() const;
+    char16_t NextChar() const {
+        const std::u16string_view rest = TextView::LTrim(LineText);
+        return rest.empty() ? char16_t(0) : rest[0];
+    }
 
     // ---- Word lookup: what a word denotes at the current place (results in aws...).
     // Resolves a lower-cased word through the open scopes and records the references its use
@@ -457,8 +463,11 @@ class Phase2 : public IConstant {
                                   int32_t identNr, bool* defaultLet = nullptr);
     // IdentMod::IsObjectVariable (Variants not counted) of that variable, remembered for the walk.
     bool IsObjectVariable(const IdentRecord& record, bool isLocal, int32_t identNr);
+    // The reference kind the statement gives a variable or field; assignedWithoutSet is set when a
+    // write without Set would go to the default member if the target holds an object, which the
+    // caller asks only then (finding out what a declared type holds is the dearer question).
     int32_t GetStatementAccessKind(bool followedByMember, int32_t typeRefKind, int32_t typeRefNr,
-                                   bool isObject);
+                                   bool& assignedWithoutSet);
     int32_t GetFieldReferenceKind(bool followedByMember, int32_t structNr, int32_t entryIndex,
                                   bool& defaultLet);
     // An object of the class assigned a value without Set: the default member takes the value.
@@ -587,6 +596,8 @@ class Phase2 : public IConstant {
     void HandleDirectiveLine();
     void HandleCodeLine();
     void HandleWholeLineComment();
+    // The line (LineText) is a comment that begins with the word Rem.
+    bool IsRemLine();
     bool AdvanceBlocks(int32_t lineNr);
     void SetContextFromTop();
     void OnDeclarationLine();

@@ -63,6 +63,11 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
                                 int32_t extraParentheses) {
     int32_t refKind = -1, refNr = 0, parentheses = 0;
     std::u16string_view typeName;  // of a variable or function typed by name only
+    // The parentheses of an array or a call that belong to the element: counted only where they
+    // matter (a member access or a class type), which most words are not.
+    const IdentRecord* ident = nullptr;
+    const StructEntry* field = nullptr;
+    bool procResult = false;
     switch (targetKind) {
         case 1:
         case 2: {
@@ -70,7 +75,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             if (!table.IsValid(number)) break;
             refKind = table[number].TypeRefKind;
             refNr = table[number].TypeRefNr;
-            parentheses = IdentArrayParentheses(table[number]);
+            ident = &table[number];
             typeName = table[number].TypeName;
             break;
         }
@@ -82,7 +87,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             const StructEntry& entry = entries[static_cast<size_t>(entryNr - 1)];
             refKind = entry.TypeRefKind;
             refNr = entry.TypeRefNr;
-            parentheses = ArrayTypes::CountArrayParentheses(entry.Bounds);
+            field = &entry;
             break;
         }
         case 5:
@@ -90,8 +95,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             refKind = static_cast<int32_t>(Procs()[number].ReturnRefKind);
             refNr = Procs()[number].ReturnRefNr;
             typeName = Procs()[number].ReturnType;
-            parentheses = ProcInfo(number).ReturnTypeArrayParentheses() +
-                          (ProcInfo(number).CallParamCount() > 0 ? 1 : 0);
+            procResult = true;
             break;
         case 6:
             refKind = 1;
@@ -106,12 +110,20 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
         default:
             break;
     }
+    auto elementParentheses = [&]() -> int32_t {
+        if (ident != nullptr) return IdentArrayParentheses(*ident);
+        if (field != nullptr) return ArrayTypes::CountArrayParentheses(field->Bounds);
+        if (procResult)
+            return ProcInfo(number).ReturnTypeArrayParentheses() +
+                   (ProcInfo(number).CallParamCount() > 0 ? 1 : 0);
+        return parentheses;
+    };
     if (followedByMember) {
         if (targetKind == 9) {
             PushControlContext(number, false);
         } else if (refKind < 0) {
             AddScope(0, 7, true);
-        } else if (refNr < 1 && parentheses == 0 && IntrinsicTypeCode(typeName) > 0 &&
+        } else if (refNr < 1 && elementParentheses() == 0 && IntrinsicTypeCode(typeName) > 0 &&
                    services_.BlockIndex().ExtendsIntrinsic(IntrinsicTypeCode(typeName))) {
             // A String or Integer has no members here but the extension methods declared for it;
             // any other member stays unknown.
@@ -123,7 +135,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     }
     if (refKind == 1) {
         MemberClassNr = refNr;
-        MemberParenthesesToSkip = extraParentheses + parentheses;
+        MemberParenthesesToSkip = extraParentheses + elementParentheses();
         MemberDefaultUse = GetDefaultUse(followedByMember);
     } else {
         MemberClassNr = 0;

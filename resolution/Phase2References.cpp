@@ -37,6 +37,9 @@ constexpr int32_t kTargetIdent = 1, kTargetLocal = 2, kTargetStruct = 3, kTarget
                   kTargetProc = 5, kTargetLogModule = 6, kTargetProj = 8, kTargetCtrl = 9,
                   kTargetNamespace = 10;
 constexpr int32_t kMe = 51, kMyClass = 52, kUserControl = 71;
+// Compared at every variable reference: views of fixed length, not texts measured at each use.
+constexpr std::u16string_view kIsNothing = u"is nothing", kIsNotNothing = u"isnot nothing",
+                              kNamedArgument = u":=";
 // Built-in members of forms and controls whose use in code changes what the designer set.
 constexpr int32_t kShowKeyword = 59, kWidth = 62, kHeight = 63, kKeyPreview = 64, kVisible = 65,
                   kEnabled = 66, kLeft = 67, kTop = 68, kMove = 69;
@@ -399,12 +402,14 @@ int32_t Phase2::GetIdentReferenceKind(const IdentRecord& record, bool followedBy
                                       int32_t identNr, bool* defaultLet) {
     if (defaultLet != nullptr) *defaultLet = false;
     if (record.IsConst) return kRead;
-    // Variants do not count as objects here: a classic "v = 5" on a Variant replaces its value
-    // rather than assigning the default member of an object it might hold.
-    const bool isObject =
-        VBVersion >= 3 && VBVersion <= 7 && !record.IsArray && IsObjectVariable(record, isLocal, identNr);
-    int32_t kind = GetStatementAccessKind(followedByMember, record.TypeRefKind, record.TypeRefNr, isObject);
-    if (kind == -1) {
+    bool assignedWithoutSet = false;
+    int32_t kind =
+        GetStatementAccessKind(followedByMember, record.TypeRefKind, record.TypeRefNr, assignedWithoutSet);
+    // An object assigned a value without Set: the value goes to its default member. Variants do not
+    // count as objects here: a classic "v = 5" on a Variant replaces its value rather than
+    // assigning the default member of an object it might hold.
+    if (assignedWithoutSet && VBVersion >= 3 && VBVersion <= 7 && !record.IsArray &&
+        IsObjectVariable(record, isLocal, identNr)) {
         kind = kRead;
         if (defaultLet != nullptr) *defaultLet = true;
     }
@@ -434,19 +439,19 @@ bool Phase2::IsObjectVariable(const IdentRecord& record, bool isLocal, int32_t i
 }
 
 int32_t Phase2::GetStatementAccessKind(bool followedByMember, int32_t typeRefKind, int32_t typeRefNr,
-                                       bool isObject) {
+                                       bool& assignedWithoutSet) {
+    assignedWithoutSet = false;
     if (Flags.IsForEachStatement) return IsForEachVariable() ? kWrite : kRead;
     if (Flags.IsNextStatement) return kUse;
     if (Flags.IsReDimStatement) return followedByMember ? kRead : kAllocate;
     if (Flags.IsCatchClause && !Flags.AfterAs) return kWrite;
     const std::u16string_view rest = LTrim(LineText);
     if (!Flags.StatementStart &&
-        (rest.starts_with(u"is nothing") || (VBVersion >= 8 && rest.starts_with(u"isnot nothing"))))
+        (rest.starts_with(kIsNothing) || (VBVersion >= 8 && rest.starts_with(kIsNotNothing))))
         return kReadNothing;
     if (Flags.AssignmentStart || Flags.IsEraseStatement) {
         const int32_t kind = GetAccessKind(followedByMember, IsRecordTypeRef(typeRefKind, typeRefNr));
-        // An object assigned a value without Set: the value goes to its default member.
-        if (isObject && Flags.StatementStart && !Flags.IsSetStatement && kind == kWrite) return -1;
+        assignedWithoutSet = Flags.StatementStart && !Flags.IsSetStatement && kind == kWrite;
         return kind;
     }
     return kRead;
@@ -455,9 +460,11 @@ int32_t Phase2::GetStatementAccessKind(bool followedByMember, int32_t typeRefKin
 int32_t Phase2::GetFieldReferenceKind(bool followedByMember, int32_t structNr, int32_t entryIndex,
                                       bool& defaultLet) {
     const StructEntry& entry = Structs()[structNr].Entries[static_cast<size_t>(entryIndex - 1)];
-    const int32_t kind = GetStatementAccessKind(followedByMember, entry.TypeRefKind, entry.TypeRefNr,
-                                                IsObjectField(entry, VBVersion, fieldType_));
-    defaultLet = kind == -1;
+    bool assignedWithoutSet = false;
+    const int32_t kind =
+        GetStatementAccessKind(followedByMember, entry.TypeRefKind, entry.TypeRefNr, assignedWithoutSet);
+    // An object field assigned a value without Set: the value goes to its default member.
+    defaultLet = assignedWithoutSet && IsObjectField(entry, VBVersion, fieldType_);
     return defaultLet ? kRead : kind;
 }
 
@@ -487,7 +494,7 @@ void Phase2::ReferenceDefaultLet(int32_t typeRefKind, int32_t typeRefNr) {
 void Phase2::ReferenceEnumerator(int32_t typeRefKind, int32_t typeRefNr) {
     // Only the word that ends the statement is what the statement loops over or selects on.
     const std::u16string_view rest = LTrim(LineText);
-    if (!rest.empty() && !(rest.starts_with(u":") && !rest.starts_with(u":="))) return;
+    if (!rest.empty() && !(rest.starts_with(u':') && !rest.starts_with(kNamedArgument))) return;
     if (typeRefKind == static_cast<int32_t>(TypeRefKind::LogModule)) {
         if (!Flags.ForEachCollection || !LogModules().IsValid(typeRefNr)) return;
         if (const std::optional<ProcInfo> enumerator = LogModInfo(typeRefNr).GetEnumerator(VBModuleNr))

@@ -36,11 +36,6 @@ bool IsLiteralStart(char16_t c) {
 
 }  // namespace
 
-char16_t Phase2::NextChar() const {
-    const std::u16string_view rest = LTrim(LineText);
-    return rest.empty() ? char16_t(0) : rest[0];
-}
-
 void Phase2::BeginTokenLine(std::u16string_view code, std::u16string_view shown, int32_t column,
                             int32_t row) {
     tokenLine_ = code;
@@ -111,8 +106,18 @@ bool Phase2::AnalyzeStatement() {
     BeginTokenLine(LineText, lineAsWritten_, 1, LineNr);
     while (!LineText.empty()) {
         bool bracketed = false;
-        int32_t position = 0;
-        const std::u16string_view token = GetToken(bracketed, position);
+        std::u16string_view token;
+        if (VBVersion >= kVB2008) {
+            int32_t position = 0;
+            token = GetToken(bracketed, position);
+        } else {
+            // Without XML literals a token is the next word: taken here, as GetToken takes it, for
+            // the many tokens of a walk that need no position.
+            const std::u16string_view before = LineText;
+            int32_t start = 0;
+            token = VBParse::GetNextWord(LineText, VBVersion, VBParse::kSeparators, start, true, joined_);
+            bracketed = start > 1 && before[static_cast<size_t>(start - 2)] == u'[';
+        }
         if (token.empty()) continue;
         const char16_t c = token[0];
         if (bracketed) {
