@@ -15,25 +15,14 @@
 
 namespace codrovan {
 
-class AnalysisContext {
+class AnalysisContext : public AnalysisTables {
   public:
     AnalysisContext();
     ~AnalysisContext();
     AnalysisContext(const AnalysisContext&) = delete;
     AnalysisContext& operator=(const AnalysisContext&) = delete;
 
-    FileTable Files;
-    ProjTable Projs;
-    IdentTable Idents{"Ident", 100};
-    IdentTable LocalIdents{"LocalIdent", 1000};
-    StructTable Structs;
-    CtrlTable Ctrls;
-    FRXEntryTable FRXEntries;
-    VBModuleTable VBModules;
-    LogModuleTable LogModules;
-    ProcTable Procs;
     XRefTable XRefs;
-    AnalysisTotals Totals;
 
     // The part of type T of this context (default-constructed on first use). A stage above the
     // tables keeps its per-analysis state here, so the tables' library need not know its type.
@@ -49,8 +38,8 @@ class AnalysisContext {
     // The context the table accessors answer from; one is made on first use. Inline: every table
     // access of the analysis passes here.
     static AnalysisContext& Current() {
-        if (current_ != nullptr) [[likely]]
-            return *current_;
+        if (AnalysisTables::current_ != nullptr) [[likely]]
+            return static_cast<AnalysisContext&>(*AnalysisTables::current_);
         return MakeCurrent();
     }
     // Makes a fresh context the current one (the program's next analysis, the probe's next run);
@@ -59,8 +48,8 @@ class AnalysisContext {
 
   private:
     friend class FreshAnalysisContext;
+    friend class AnalysisTables;
     static AnalysisContext& MakeCurrent();
-    static inline AnalysisContext* current_ = nullptr;
     static size_t NextSlot();
     template <class T>
     static size_t SlotOf() {
