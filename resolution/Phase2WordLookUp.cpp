@@ -467,7 +467,14 @@ int32_t Phase2::FindLocalInProc(std::u16string_view word, int32_t procNr) const 
     // Every word of a procedure's code passes here: while a file's lines are analysed only the
     // candidates whose names share the word's key are compared.
     if (fileNames_ != nullptr && (proc.FirstParamNr > 0 || proc.FirstLocalNr > 0)) {
-        const LocalNameIndex& index = LocalNamesOf(proc, procNr);
+        // The index of the procedure analysed is nearly always the one made last.
+        const LocalNameIndex& current = localNames_;
+        const LocalNameIndex& index =
+            current.Valid && current.ProcNr == procNr && current.FirstParamNr == proc.FirstParamNr &&
+                    current.LastParamNr == proc.LastParamNr && current.FirstLocalNr == proc.FirstLocalNr &&
+                    current.LastLocalNr == proc.LastLocalNr && current.Count == locals.Count()
+                ? current
+                : LocalNamesOf(proc, procNr);
         const size_t key = LocalNameIndex::Key(word);
         for (int32_t i = index.Start[key]; i < index.Start[key + 1]; ++i) {
             const int32_t n = index.Numbers[static_cast<size_t>(i)];
