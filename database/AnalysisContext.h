@@ -1,11 +1,12 @@
 #pragma once
 // The analysis context: everything one analysis builds, in one object, as a compiler keeps its
-// syntax trees and symbol tables in one context. The twelve analysis tables are its members; the
-// state that the stages above the tables keep for an analysis (the analysis state, the name lookup
-// of phase 2, the namespace table) lives in it as parts, made on first use. The table accessors
-// (Files(), Procs(), XRefs()...) answer from the current context, so code that reads the tables
-// does not know about it. A new analysis of the program and every test start from a fresh context:
-// nothing of an earlier analysis can leak into the next.
+// syntax trees and symbol tables in one context. The twelve analysis tables are its members (all
+// but the reference table through its base, AnalysisTables); the state that the stages above the
+// tables keep for an analysis (the analysis state, the name lookup of phase 2, the namespace table)
+// lives in it as parts, made on first use. The table accessors (Files(), Procs(), XRefs()...)
+// answer from the current context, so code that reads the tables does not know about it. A new
+// analysis of the program and every test start from a fresh context: nothing of an earlier
+// analysis can leak into the next.
 #include <cstddef>
 #include <memory>
 #include <vector>
