@@ -907,10 +907,8 @@ bool NameLookUp::Scan(int32_t lookUpType, int32_t locationNr, bool anyLocation, 
     return false;
 }
 
-bool NameLookUp::LookUp(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr, int32_t& resultType,
-                        int32_t requiredResultType) const {
-    // Scope 2 holds the late-bound candidates, which only LookUpAll reads.
-    if (lookUpType == 2) return false;
+bool NameLookUp::LookUpEntry(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr,
+                             int32_t& resultType, int32_t requiredResultType) const {
     return Scan(lookUpType, locationNr, lookUpType <= 1, requiredResultType,
                 [&](const LookUpDataRefRecord& entry) {
                     resultRefNr = entry.RefNr;
