@@ -22,7 +22,7 @@ AnalysisContext& AnalysisContext::MakeCurrent() {
         if (!*owner) *owner = std::make_unique<AnalysisContext>();
         current_ = owner->get();
     }
-    return *current_;
+    return static_cast<AnalysisContext&>(*current_);
 }
 
 void AnalysisContext::Renew() {
@@ -40,15 +40,14 @@ size_t AnalysisContext::NextSlot() {
 }
 
 FreshAnalysisContext::FreshAnalysisContext() : context_(std::make_unique<AnalysisContext>()) {
-    AnalysisContext::Current();
-    previous_ = AnalysisContext::current_;
+    previous_ = &AnalysisContext::Current();
     previousOwner_ = owner;
-    AnalysisContext::current_ = context_.get();
+    AnalysisTables::current_ = context_.get();
     owner = &context_;
 }
 
 FreshAnalysisContext::~FreshAnalysisContext() {
-    AnalysisContext::current_ = previous_;
+    AnalysisTables::current_ = previous_;
     owner = previousOwner_;
 }
 

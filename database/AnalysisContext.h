@@ -1,11 +1,12 @@
 #pragma once
 // The analysis context: everything one analysis builds, in one object, as a compiler keeps its
-// syntax trees and symbol tables in one context. The twelve analysis tables are its members; the
-// state that the stages above the tables keep for an analysis (the analysis state, the name lookup
-// of phase 2, the namespace table) lives in it as parts, made on first use. The table accessors
-// (Files(), Procs(), XRefs()...) answer from the current context, so code that reads the tables
-// does not know about it. A new analysis of the program and every test start from a fresh context:
-// nothing of an earlier analysis can leak into the next.
+// syntax trees and symbol tables in one context. The twelve analysis tables are its members (all
+// but the reference table through its base, AnalysisTables); the state that the stages above the
+// tables keep for an analysis (the analysis state, the name lookup of phase 2, the namespace table)
+// lives in it as parts, made on first use. The table accessors (Files(), Procs(), XRefs()...)
+// answer from the current context, so code that reads the tables does not know about it. A new
+// analysis of the program and every test start from a fresh context: nothing of an earlier
+// analysis can leak into the next.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -15,25 +16,14 @@
 
 namespace codrovan {
 
-class AnalysisContext {
+class AnalysisContext : public AnalysisTables {
   public:
     AnalysisContext();
     ~AnalysisContext();
     AnalysisContext(const AnalysisContext&) = delete;
     AnalysisContext& operator=(const AnalysisContext&) = delete;
 
-    FileTable Files;
-    ProjTable Projs;
-    IdentTable Idents{"Ident", 100};
-    IdentTable LocalIdents{"LocalIdent", 1000};
-    StructTable Structs;
-    CtrlTable Ctrls;
-    FRXEntryTable FRXEntries;
-    VBModuleTable VBModules;
-    LogModuleTable LogModules;
-    ProcTable Procs;
     XRefTable XRefs;
-    AnalysisTotals Totals;
 
     // The part of type T of this context (default-constructed on first use). A stage above the
     // tables keeps its per-analysis state here, so the tables' library need not know its type.
@@ -49,8 +39,8 @@ class AnalysisContext {
     // The context the table accessors answer from; one is made on first use. Inline: every table
     // access of the analysis passes here.
     static AnalysisContext& Current() {
-        if (current_ != nullptr) [[likely]]
-            return *current_;
+        if (AnalysisTables::current_ != nullptr) [[likely]]
+            return static_cast<AnalysisContext&>(*AnalysisTables::current_);
         return MakeCurrent();
     }
     // Makes a fresh context the current one (the program's next analysis, the probe's next run);
@@ -59,8 +49,8 @@ class AnalysisContext {
 
   private:
     friend class FreshAnalysisContext;
+    friend class AnalysisTables;
     static AnalysisContext& MakeCurrent();
-    static inline AnalysisContext* current_ = nullptr;
     static size_t NextSlot();
     template <class T>
     static size_t SlotOf() {

@@ -416,6 +416,16 @@ bool LogModInfo::IsExposedInDazavaz(int32_t projNr) const {
 }
 
 bool LogModInfo::IsExposedAnywhere() const {
+    // A module with source is exposed only by a project that exposes its code. When no project
+    // does, the answer is known without the module's projects, which take a pass over every
+    // physical module (and the question comes for every procedure).
+    if (LogModules().IsValid(nr_) && Rec().SourceState != 0) {
+        IViewServices& services = ViewServices::Get();
+        bool anyExposing = false;
+        for (int32_t projNr = 1; projNr <= Projs().Count() && !anyExposing; ++projNr)
+            anyExposing = services.IsExposingDazavaz(projNr);
+        if (!anyExposing) return false;
+    }
     // The projects that hold the module come from one pass over the physical modules.
     for (const ProjInfo& proj : ProjInfos())
         if (IsExposedInDazavaz(proj.Nr())) return true;

@@ -45,48 +45,8 @@ void FileTable::Reset() {
     ++Generation();
 }
 
-FileTable& Files() {
-    return AnalysisContext::Current().Files;
-}
-
-ProjTable& Projs() {
-    return AnalysisContext::Current().Projs;
-}
-
-IdentTable& Idents() {
-    return AnalysisContext::Current().Idents;
-}
-
-IdentTable& LocalIdents() {
-    return AnalysisContext::Current().LocalIdents;
-}
-
-StructTable& Structs() {
-    return AnalysisContext::Current().Structs;
-}
-
-CtrlTable& Ctrls() {
-    return AnalysisContext::Current().Ctrls;
-}
-
-FRXEntryTable& FRXEntries() {
-    return AnalysisContext::Current().FRXEntries;
-}
-
-VBModuleTable& VBModules() {
-    return AnalysisContext::Current().VBModules;
-}
-
-LogModuleTable& LogModules() {
-    return AnalysisContext::Current().LogModules;
-}
-
-ProcTable& Procs() {
-    return AnalysisContext::Current().Procs;
-}
-
-AnalysisTotals& Totals() {
-    return AnalysisContext::Current().Totals;
+AnalysisTables& AnalysisTables::MakeCurrent() {
+    return AnalysisContext::Current();
 }
 
 void ResetAnalysisTables() {

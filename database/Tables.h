@@ -1027,17 +1027,6 @@ class ProcTable : public Table<ProcRecord> {
     mutable int32_t indexedCount_ = -1;
 };
 
-FileTable& Files();
-ProjTable& Projs();
-IdentTable& Idents();       // module-level identifiers, start room 100
-IdentTable& LocalIdents();  // parameters and locals, start room 1000
-StructTable& Structs();
-CtrlTable& Ctrls();
-FRXEntryTable& FRXEntries();
-VBModuleTable& VBModules();
-LogModuleTable& LogModules();
-ProcTable& Procs();
-
 // The analysis totals, set during the analysis and reset as a whole when a project is closed.
 struct AnalysisTotals {
     int64_t TotalLines = 0;          // physical lines of the parsed, non-binary source files
@@ -1060,7 +1049,78 @@ struct AnalysisTotals {
 
     void Reset() { *this = AnalysisTotals(); }
 };
-AnalysisTotals& Totals();
+
+// The tables of one analysis. The analysis context (database/AnalysisContext.h) is made of them
+// and of the state of the stages above; the accessors below answer from the current one. They are
+// inline: nearly every step of the analysis reads a table through them.
+class AnalysisTables {
+  public:
+    FileTable Files;
+    ProjTable Projs;
+    IdentTable Idents{"Ident", 100};             // module-level identifiers
+    IdentTable LocalIdents{"LocalIdent", 1000};  // parameters and locals
+    StructTable Structs;
+    CtrlTable Ctrls;
+    FRXEntryTable FRXEntries;
+    VBModuleTable VBModules;
+    LogModuleTable LogModules;
+    ProcTable Procs;
+    AnalysisTotals Totals;
+
+    // The current tables; a context is made on first use.
+    static AnalysisTables& Current() {
+        if (current_ != nullptr) [[likely]]
+            return *current_;
+        return MakeCurrent();
+    }
+
+  protected:
+    AnalysisTables() = default;
+    ~AnalysisTables() = default;
+    AnalysisTables(const AnalysisTables&) = delete;
+    AnalysisTables& operator=(const AnalysisTables&) = delete;
+
+  private:
+    friend class AnalysisContext;
+    friend class FreshAnalysisContext;
+    static AnalysisTables& MakeCurrent();
+    // The tables of the current analysis context (always part of one).
+    static inline AnalysisTables* current_ = nullptr;
+};
+
+inline FileTable& Files() {
+    return AnalysisTables::Current().Files;
+}
+inline ProjTable& Projs() {
+    return AnalysisTables::Current().Projs;
+}
+inline IdentTable& Idents() {
+    return AnalysisTables::Current().Idents;
+}
+inline IdentTable& LocalIdents() {
+    return AnalysisTables::Current().LocalIdents;
+}
+inline StructTable& Structs() {
+    return AnalysisTables::Current().Structs;
+}
+inline CtrlTable& Ctrls() {
+    return AnalysisTables::Current().Ctrls;
+}
+inline FRXEntryTable& FRXEntries() {
+    return AnalysisTables::Current().FRXEntries;
+}
+inline VBModuleTable& VBModules() {
+    return AnalysisTables::Current().VBModules;
+}
+inline LogModuleTable& LogModules() {
+    return AnalysisTables::Current().LogModules;
+}
+inline ProcTable& Procs() {
+    return AnalysisTables::Current().Procs;
+}
+inline AnalysisTotals& Totals() {
+    return AnalysisTables::Current().Totals;
+}
 
 // Empties every table of this header to its start room and resets the totals.
 void ResetAnalysisTables();

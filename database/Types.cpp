@@ -1,6 +1,8 @@
 #include "database/Types.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -37,7 +39,19 @@ bool IsTypeCharacter(char16_t c) {
 // The text in lower case: the text itself when lowering would not change it (the type names the
 // value and numeric tests receive are nearly always lower-case already), else a copy in scratch.
 std::u16string_view LowerView(std::u16string_view text, std::u16string& scratch) {
-    for (char16_t c : text) {
+    // Four units at a time: none at or above 0x80, and no 'A' to 'Z' (adding the distances to 'A'
+    // and past 'Z' to each ASCII unit sets its bit of 0x80 only in the first case).
+    constexpr uint64_t kHighBits = 0xFF80FF80FF80FF80ull, kSeventhBits = 0x0080008000800080ull;
+    size_t at = 0;
+    for (; at + 4 <= text.size(); at += 4) {
+        uint64_t quad;
+        std::memcpy(&quad, text.data() + at, sizeof quad);
+        if ((quad & kHighBits) != 0 ||
+            ((quad + 0x003F003F003F003Full) & ~(quad + 0x0025002500250025ull) & kSeventhBits) != 0)
+            break;
+    }
+    for (; at < text.size(); ++at) {
+        const char16_t c = text[at];
         if (c >= 0x80 || (c >= u'A' && c <= u'Z')) {
             scratch = Lower(text);
             return scratch;

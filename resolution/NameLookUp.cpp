@@ -55,11 +55,13 @@ uint64_t LowerAsciiQuad(uint64_t quad) {
     return quad | ((fromA & ~pastZ & kSeventhBits) >> 2);
 }
 
-// The units from at, fewer than four, packed as LoweredQuad packs them.
+// The units from at, one to three, packed as LoweredQuad packs them (read with loads of fixed
+// size, never beyond them).
 uint64_t TailQuad(const char16_t* at, size_t count) {
-    uint64_t quad = 0;
-    for (size_t i = 0; i < count; ++i) quad |= static_cast<uint64_t>(at[i]) << (16 * i);
-    return quad;
+    if (count == 1) return at[0];
+    uint32_t pair;
+    std::memcpy(&pair, at, sizeof pair);
+    return count == 2 ? pair : pair | static_cast<uint64_t>(at[2]) << 32;
 }
 
 uint64_t LoweredTail(const char16_t* at, size_t count) {
@@ -67,10 +69,12 @@ uint64_t LoweredTail(const char16_t* at, size_t count) {
     return (quad & kNotAscii) == 0 ? LowerAsciiQuad(quad) : LoweredQuad(at, count);
 }
 
-// The hash of a name as the table stores it (lower-cased), whatever the case of the text given.
-// Every word of phase 2 is hashed: four units are taken at a time, and four ASCII units (nearly
-// every name) are lowered together.
-uint32_t HashLowered(std::u16string_view name) {
+// The hash of a name as the table stores it (lower-cased), whatever the case of the text given;
+// keep receives each lowered quad (the last one filled with zeros). Every word of phase 2 is
+// hashed: four units are taken at a time, and four ASCII units (nearly every name) are lowered
+// together.
+template <class Keep>
+uint32_t HashLoweredKeeping(std::u16string_view name, Keep keep) {
     constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
     uint64_t h = kOdd ^ name.size();
     const char16_t* at = name.data();
@@ -79,14 +83,34 @@ uint32_t HashLowered(std::u16string_view name) {
         uint64_t quad;
         std::memcpy(&quad, at, sizeof quad);
         quad = (quad & kNotAscii) == 0 ? LowerAsciiQuad(quad) : LoweredQuad(at, 4);
+        keep(quad);
         h = (h ^ quad) * kOdd;
         h ^= h >> 32;
     }
     if (left > 0) {
-        h = (h ^ LoweredTail(at, left)) * kOdd;
+        const uint64_t quad = LoweredTail(at, left);
+        keep(quad);
+        h = (h ^ quad) * kOdd;
         h ^= h >> 32;
     }
     return Mix(static_cast<uint32_t>(h));
+}
+
+uint32_t HashLowered(std::u16string_view name) {
+    return HashLoweredKeeping(name, [](uint64_t) {});
+}
+
+// The lowered quads a name of ordinary length is compared by, kept while it is hashed.
+constexpr size_t kMaxQuads = 16;
+
+// The lowered quads of a name of length units equal the stored lowered name.
+bool EqualsQuads(const uint64_t* quads, const char16_t* stored, size_t length) {
+    for (; length >= 4; stored += 4, length -= 4, ++quads) {
+        uint64_t quad;
+        std::memcpy(&quad, stored, sizeof quad);
+        if (quad != *quads) return false;
+    }
+    return length == 0 || TailQuad(stored, length) == *quads;
 }
 
 // The text lowered equals the stored lowered name; four units are compared at a time, as hashed.
@@ -812,8 +836,22 @@ void NameLookUp::DeleteRunFiles() {
 
 int32_t NameLookUp::FindName(std::u16string_view name) const {
     if (nameSlots_.empty()) return 0;
-    const uint32_t hash = HashLowered(name);
     const size_t mask = nameSlots_.size() - 1;
+    // Every word of phase 2 is looked for: a name of ordinary length is lowered once, while it is
+    // hashed, and compared lowered.
+    if (name.size() <= kMaxQuads * 4) {
+        uint64_t quads[kMaxQuads];
+        uint64_t* kept = quads;
+        const uint32_t hash = HashLoweredKeeping(name, [&kept](uint64_t quad) { *kept++ = quad; });
+        for (size_t at = hash & mask; nameSlots_[at].NameNr != 0; at = (at + 1) & mask) {
+            const NameSlot& slot = nameSlots_[at];
+            if (slot.Hash != hash || slot.NameLength != name.size()) continue;
+            __builtin_prefetch(&data_[static_cast<size_t>(slot.NameNr)]);
+            if (EqualsQuads(quads, dataNames_.data() + slot.NameStart, slot.NameLength)) return slot.NameNr;
+        }
+        return 0;
+    }
+    const uint32_t hash = HashLowered(name);
     for (size_t at = hash & mask; nameSlots_[at].NameNr != 0; at = (at + 1) & mask) {
         const NameSlot& slot = nameSlots_[at];
         if (slot.Hash != hash) continue;
@@ -827,6 +865,14 @@ int32_t NameLookUp::FindName(std::u16string_view name) const {
 bool NameLookUp::Locate(std::u16string_view nameToFind) {
     if (!nameToFind.empty() && nameToFind.front() == u'.') nameToFind.remove_prefix(1);
     if (!nameToFind.empty() && nameToFind.back() == u'.') nameToFind.remove_suffix(1);
+    // A word is often located again right after it was (a keyword that is looked up as a name as
+    // well): a text equal to the current name's needs no search, names being unique in the table.
+    if (current_ != 0) {
+        const LookUpDataRecord& name = data_[static_cast<size_t>(current_)];
+        if (name.NameLength == nameToFind.size() &&
+            EqualsLowered(nameToFind, dataNames_.data() + name.NameStart, name.NameLength))
+            return true;
+    }
     current_ = FindName(nameToFind);
     return current_ != 0;
 }
@@ -861,10 +907,8 @@ bool NameLookUp::Scan(int32_t lookUpType, int32_t locationNr, bool anyLocation, 
     return false;
 }
 
-bool NameLookUp::LookUp(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr, int32_t& resultType,
-                        int32_t requiredResultType) const {
-    // Scope 2 holds the late-bound candidates, which only LookUpAll reads.
-    if (lookUpType == 2) return false;
+bool NameLookUp::LookUpEntry(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr,
+                             int32_t& resultType, int32_t requiredResultType) const {
     return Scan(lookUpType, locationNr, lookUpType <= 1, requiredResultType,
                 [&](const LookUpDataRefRecord& entry) {
                     resultRefNr = entry.RefNr;

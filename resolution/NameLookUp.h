@@ -63,7 +63,15 @@ class NameLookUp {
     // The first entry of the current name that matches (type 0 or 1: any location; 3 to 9: the
     // given location; 2: never) and whose type shares a bit with requiredResultType (-1: any).
     bool LookUp(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr, int32_t& resultType,
-                int32_t requiredResultType) const;
+                int32_t requiredResultType) const {
+        // Most questions of phase 2 are about a scope in which the current name has no entry:
+        // they are answered here. Scope 2 holds the late-bound candidates, which only LookUpAll
+        // reads.
+        if (current_ == 0 || lookUpType == 2 || lookUpType < 0 || lookUpType >= kScopeCount ||
+            data_[static_cast<size_t>(current_)].FirstOfScope[lookUpType] == 0)
+            return false;
+        return LookUpEntry(lookUpType, locationNr, resultRefNr, resultType, requiredResultType);
+    }
     // Every entry of the current name in that scope, at that location, of a required type, in
     // table order. Empty when none matches. The answer stays valid until the next LookUpAll.
     std::span<const LookUpResult> LookUpAll(int32_t lookUpType, int32_t locationNr,
@@ -141,6 +149,9 @@ class NameLookUp {
     void FinishTable();
     void DeleteRunFiles();
     int32_t FindName(std::u16string_view name) const;
+    // LookUp for a name with entries in the scope.
+    bool LookUpEntry(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr, int32_t& resultType,
+                     int32_t requiredResultType) const;
     int32_t FirstAtLocation(int32_t first, int32_t last, int32_t locationNr) const;
     // Visits the entries of the current name in a scope that are at the location (or at any
     // location) and of a required type, in table order, until visit answers True.

@@ -46,6 +46,13 @@ bool IsFormLike(int32_t logModuleNr) {
     return kind == FileKind::Form || kind == FileKind::UserControl || kind == FileKind::PropertyPage;
 }
 
+// A dotted word is a member of a With object or of a member chain; any other word is searched
+// everywhere but in With scopes. A scope skipped answers as LookUpInScope does: not found, with
+// no answer type.
+bool Searches(const ScopeEntry& entry, bool dotted) {
+    return dotted ? entry.IsWith || entry.IsParseContext : !entry.IsWith;
+}
+
 bool StartsWith(std::u16string_view text, char16_t c) {
     return !text.empty() && text[0] == c;
 }
@@ -105,6 +112,10 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
             return false;
         }
         for (int32_t i = count; i >= 1; --i) {
+            if (!Searches(ParseContexts[static_cast<size_t>(i)], dotted)) {
+                awsType = 0;
+                continue;
+            }
             const ScopeEntry entry = ParseContexts[static_cast<size_t>(i)];
             if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
         }
@@ -112,6 +123,10 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
     }
     if (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType >= 20) generic = ScopeCount;
     for (int32_t i = ScopeCount; i >= 1; --i) {
+        if (!Searches(Scopes[static_cast<size_t>(i)], dotted)) {
+            awsType = 0;
+            continue;
+        }
         const ScopeEntry entry = Scopes[static_cast<size_t>(i)];
         if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
     }
@@ -139,7 +154,7 @@ bool Phase2::IsNetTypeDeclarationLine() const {
 bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember,
                            bool dotted) {
     awsType = 0;
-    if (dotted ? !entry.IsWith && !entry.IsParseContext : entry.IsWith) return false;
+    if (!Searches(entry, dotted)) return false;
     const bool f = followedByMember;
     NameLookUp& names = Names();
     int32_t ref = 0, type = 0;
@@ -467,7 +482,14 @@ int32_t Phase2::FindLocalInProc(std::u16string_view word, int32_t procNr) const 
     // Every word of a procedure's code passes here: while a file's lines are analysed only the
     // candidates whose names share the word's key are compared.
     if (fileNames_ != nullptr && (proc.FirstParamNr > 0 || proc.FirstLocalNr > 0)) {
-        const LocalNameIndex& index = LocalNamesOf(proc, procNr);
+        // The index of the procedure analysed is nearly always the one made last.
+        const LocalNameIndex& current = localNames_;
+        const LocalNameIndex& index =
+            current.Valid && current.ProcNr == procNr && current.FirstParamNr == proc.FirstParamNr &&
+                    current.LastParamNr == proc.LastParamNr && current.FirstLocalNr == proc.FirstLocalNr &&
+                    current.LastLocalNr == proc.LastLocalNr && current.Count == locals.Count()
+                ? current
+                : LocalNamesOf(proc, procNr);
         const size_t key = LocalNameIndex::Key(word);
         for (int32_t i = index.Start[key]; i < index.Start[key + 1]; ++i) {
             const int32_t n = index.Numbers[static_cast<size_t>(i)];

@@ -94,6 +94,11 @@ TEST(Types, TypeNames) {
     EXPECT_TRUE(Types::IsValueType(u"String", V::VB6));
     EXPECT_TRUE(Types::IsValueType(u"Integer?", V::VB2008));
     EXPECT_FALSE(Types::IsValueType(u"Object", V::VB2005));
+    // Names are tested for capitals four units at a time, the rest one by one.
+    EXPECT_TRUE(Types::IsValueType(u"currencY", V::VB6));
+    EXPECT_TRUE(Types::IsValueType(u"curreNcy", V::VB6));
+    EXPECT_TRUE(Types::IsNumericType(u"integeR", V::VB6));
+    EXPECT_FALSE(Types::IsValueType(u"Collection", V::VB6));
     EXPECT_EQ(Types::GetDefaultValue(u"boolean", V::VB6), u"False");
     EXPECT_EQ(Types::GetDefaultValue(u"long", V::VB6), u"0");
     EXPECT_EQ(Types::GetDefaultValue(u"object", V::VB2005), u"Nothing");

@@ -92,6 +92,31 @@ TEST(NameLookUp, LocateIgnoresCaseAndOneDotOnEachSide) {
     }
 }
 
+// Names are compared four units at a time, long names by another path: every length up to past
+// that bound is found in another case, and a name that differs in its last unit is not.
+TEST(NameLookUp, LocateNamesOfEveryLength) {
+    constexpr int32_t kLongest = 70;
+    auto nameOf = [](int32_t length, bool upper) {
+        std::u16string name;
+        for (int32_t i = 0; i < length; ++i)
+            name +=
+                static_cast<char16_t>(i % 5 == 4 ? (upper ? u'Ö' : u'ö') : (upper ? u'A' : u'a') + i % 26);
+        return name;
+    };
+    NameLookUp table;
+    table.Init(kLongest);
+    for (int32_t length = 1; length <= kLongest; ++length)
+        table.AddName(nameOf(length, true), 0, 1, 256, length);
+    table.Sort();
+    for (int32_t length = 1; length <= kLongest; ++length) {
+        EXPECT_TRUE(table.Locate(nameOf(length, false))) << length;
+        EXPECT_EQ(First(table, 1, 0, -1), length);
+        std::u16string other = nameOf(length, false);
+        other.back() = u'#';
+        EXPECT_FALSE(table.Locate(other)) << length;
+    }
+}
+
 // One name with entries in several scopes and locations, added out of order.
 const std::vector<Entry> kEntriesOfX = {
     {u"x", 7, 6, 1, 14}, {u"x", 0, 1, 4, 10}, {u"x", 5, 6, 1, 12},  {u"X", 3, 2, 1, 15},
