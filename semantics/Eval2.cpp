@@ -335,10 +335,22 @@ Variant Eval2::NextToken(const Variant& source, Variant* restOut, bool operatorP
         literal = ValueToLiteral(source);
         text = literal;
     }
-    text = TextView::LTrim(text, kBlanks);
+    size_t restStart = 0;
+    Variant token = ReadToken(text, operatorPosition, restStart);
+    if (restOut != nullptr) *restOut = RestOf(text, restStart);
+    return token;
+}
+
+Variant Eval2::RestOf(std::u16string_view text, size_t restStart) {
+    if (restStart == std::u16string_view::npos) return Variant();
+    return Variant::FromString(std::u16string(text.substr(restStart)));
+}
+
+Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition, size_t& restStart) {
+    std::u16string_view text = TextView::LTrim(whole, kBlanks);
     Variant token;
     if (text.empty()) {
-        if (restOut != nullptr) *restOut = Variant();
+        restStart = std::u16string_view::npos;
         return Variant::FromString({});
     }
     const char16_t c = text[0];
@@ -432,7 +444,8 @@ Variant Eval2::NextToken(const Variant& source, Variant* restOut, bool operatorP
             token = std::move(*constant);
         }
     }
-    if (restOut != nullptr) *restOut = Variant::FromString(std::u16string(TextView::LTrim(text, kBlanks)));
+    // Every step above takes the token off the front: what remains is an end of the whole text.
+    restStart = whole.size() - TextView::LTrim(text, kBlanks).size();
     return token;
 }
 
@@ -453,13 +466,17 @@ Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence) {
         return r;
     }
     const Variant source = std::move(text);
-    Variant t = NextToken(source, &text, false);
-    if (t.IsError() ||
-        (t.IsString() && t.StringValue().size() == source.StringValue().size() &&
-         VBBuiltins::StrComp(source.StringValue(), t.StringValue(), CompareMethod::Text) == 0)) {
+    const std::u16string_view whole = source.StringValue();
+    size_t restStart = 0;
+    Variant t = ReadToken(whole, false, restStart);
+    // What remains is copied only when the evaluation goes on: most expressions that reach here
+    // end at their first name, which is no constant.
+    if (t.IsError() || (t.IsString() && t.StringValue().size() == whole.size() &&
+                        VBBuiltins::StrComp(whole, t.StringValue(), CompareMethod::Text) == 0)) {
         text = Variant();
         return t;
     }
+    text = RestOf(whole, restStart);
     const bool functionCall = t.IsString() && !IsOperator(t) && StartsWithParenthesis(text);
     // A text token is read once more as an expression of its own; operator tokens stay as they
     // are (re-reading a lone "-" would turn the unary minus into a zero).
