@@ -45,6 +45,9 @@ class Eval2 {
 
   private:
     Variant DoEvaluate(Variant& text, int minimumPrecedence);
+    // DoEvaluate of a String read through a view, one level deep already; what remains goes to
+    // `text`.
+    Variant EvaluateText(std::u16string_view whole, Variant& text, int minimumPrecedence);
     // The next token of the source; what remains after it goes to restOut unless that is null.
     Variant NextToken(const Variant& source, Variant* restOut, bool operatorPosition);
     // The next token, taken off the text.
