@@ -656,6 +656,20 @@ class Phase2 : public IConstant {
     };
     ResolverLocation resolverLocation_;
     bool nonConstants_ = false;
+    // What SetLocation made of the place a constant request was last answered at. The requests of
+    // one expression come by the name at one place, and pushing the project, import, namespace
+    // and module scopes anew for each cost more than the look-up; the place is set up again
+    // from this copy. The tables those scopes come from do not change while a resolver lives.
+    struct LocationSetUp {
+        bool Valid = false;
+        int32_t Type = 0, Nr = 0;
+        int32_t ContextKind = 0, ContextNr = 0, FileNr = 0, VBModuleNr = 0, ProcNr = 0, ProjNr = 0;
+        int32_t VBVersion = 0;
+        std::vector<ScopeEntry> Entries;  // the scopes from 1 to the count
+    };
+    LocationSetUp constantLocation_;
+    // ResetLocation and SetLocation, from the copy when the place is the one set up last.
+    void MoveToConstantLocation(int32_t locationType, int32_t locationNr);
     // The lower-case name a constant request looks up; its room is kept between requests.
     std::u16string constantNameText_;
     bool LookUpInModuleScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember,

@@ -1,7 +1,8 @@
 // Phase 2 as the resolver of constant expressions: a name is resolved at the resolver location
 // as code written there would resolve it, and a constant's value text is evaluated in turn at the
 // constant's own declaration, so that the names inside it mean what they mean there.
-#include <charconv>
+#include <algorithm>
+#include <cstdint>
 
 #include "analysis/text/VBParse.h"
 #include "common/TextView.h"
@@ -55,28 +56,59 @@ Variant Phase2::ResolveValue(std::u16string_view constantName) {
 }
 
 void Phase2::WriteResolutionKey(std::u16string_view constantName, std::u16string& key) const {
-    // name@type:nr:struct, written into the caller's room: made for every name a constant
-    // expression holds.
+    // The lower-case name, "@" and the three numbers of the location as two units each, written
+    // into the caller's room: made for every name a constant expression holds. The numbers have a
+    // fixed length, so no two names and places give one key.
     const std::u16string_view name = Trim(constantName);
-    // Room for the name and three numbers of at most eleven characters with their separators.
-    key.resize(name.size() + 3 * 12);
+    key.resize(name.size() + 7);
     char16_t* out = key.data();
     for (const char16_t c : name) *out++ = TextView::LowerAscii(c);
-    char16_t separator = u'@';
+    *out++ = u'@';
     for (const int32_t part : {resolverLocation_.Type, resolverLocation_.Nr, resolverLocation_.StructNr}) {
-        char digits[12];
-        const char* end = std::to_chars(digits, digits + sizeof digits, part).ptr;
-        *out++ = separator;
-        for (const char* d = digits; d != end; ++d) *out++ = static_cast<char16_t>(*d);
-        separator = u':';
+        const auto bits = static_cast<uint32_t>(part);
+        *out++ = static_cast<char16_t>(bits >> 16);
+        *out++ = static_cast<char16_t>(bits & 0xFFFFu);
     }
-    key.resize(static_cast<size_t>(out - key.data()));
+}
+
+void Phase2::MoveToConstantLocation(int32_t locationType, int32_t locationNr) {
+    ResetLocation();
+    LocationSetUp& saved = constantLocation_;
+    if (saved.Valid && saved.Type == locationType && saved.Nr == locationNr) {
+        ContextKind = saved.ContextKind;
+        ContextNr = saved.ContextNr;
+        FileNr = saved.FileNr;
+        VBModuleNr = saved.VBModuleNr;
+        ProcNr = saved.ProcNr;
+        ProjNr = saved.ProjNr;
+        VBVersion = saved.VBVersion;
+        const size_t count = saved.Entries.size();
+        if (Scopes.size() < count + 1) Scopes.resize(count + 1);
+        std::copy(saved.Entries.begin(), saved.Entries.end(), Scopes.begin() + 1);
+        ScopeCount = static_cast<int32_t>(count);
+        return;
+    }
+    saved.Valid = false;
+    SetLocation(locationType, locationNr);
+    // Only a place whose set-up depends on nothing but the place is kept: a file that is no
+    // file leaves the project of the request before in place.
+    if (locationType < 0 || locationType > 3 || (locationType > 0 && !Files().IsValid(FileNr))) return;
+    saved.Type = locationType;
+    saved.Nr = locationNr;
+    saved.ContextKind = ContextKind;
+    saved.ContextNr = ContextNr;
+    saved.FileNr = FileNr;
+    saved.VBModuleNr = VBModuleNr;
+    saved.ProcNr = ProcNr;
+    saved.ProjNr = ProjNr;
+    saved.VBVersion = VBVersion;
+    saved.Entries.assign(Scopes.begin() + 1, Scopes.begin() + 1 + ScopeCount);
+    saved.Valid = true;
 }
 
 Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
                                  int32_t structNr) {
-    ResetLocation();
-    SetLocation(locationType, locationNr);
+    MoveToConstantLocation(locationType, locationNr);
     if (structNr > 0) AddScope(structNr, 6, false);
     VBVersion = Files().IsValid(FileNr) ? static_cast<int32_t>(Files()[FileNr].VBVersion) : 0;
     // The name's lower-case text is read only until its value text is taken below, before any

@@ -1,6 +1,8 @@
 #include "semantics/Eval2.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "common/TextView.h"
 #include "platform/Utf.h"
@@ -29,6 +31,15 @@ bool EqualsLowered(std::u16string_view text, std::u16string_view lowered) {
         if (TextView::LowerAscii(text[i]) != lowered[i]) return false;
     return true;
 }
+
+// One level of DoEvaluate's nesting, counted while it lasts.
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
 
 // The remaining text of an evaluation as plain text (Empty counts as no text).
 bool IsNoText(const Variant& text) {
@@ -201,6 +212,17 @@ std::u16string Eval2::ValueToLiteral(const Variant& value) const {
         }
         case T::Error:
             return OperandText(value);
+        case T::Double: {
+            // A whole Double below 1E+15 is written with all its digits and nothing else, which
+            // the integer's own digits give without formatting the number through text.
+            const double d = value.DoubleValue();
+            if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+                char digits[24];
+                const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(d)).ptr;
+                return std::u16string(static_cast<const char*>(digits), end);
+            }
+            return VariantOps::NumberLiteralText(value);
+        }
         default:
             return VariantOps::NumberLiteralText(value);
     }
@@ -335,10 +357,22 @@ Variant Eval2::NextToken(const Variant& source, Variant* restOut, bool operatorP
         literal = ValueToLiteral(source);
         text = literal;
     }
-    text = TextView::LTrim(text, kBlanks);
+    size_t restStart = 0;
+    Variant token = ReadToken(text, operatorPosition, restStart);
+    if (restOut != nullptr) *restOut = RestOf(text, restStart);
+    return token;
+}
+
+Variant Eval2::RestOf(std::u16string_view text, size_t restStart) {
+    if (restStart == std::u16string_view::npos) return Variant();
+    return Variant::FromString(std::u16string(text.substr(restStart)));
+}
+
+Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition, size_t& restStart) {
+    std::u16string_view text = TextView::LTrim(whole, kBlanks);
     Variant token;
     if (text.empty()) {
-        if (restOut != nullptr) *restOut = Variant();
+        restStart = std::u16string_view::npos;
         return Variant::FromString({});
     }
     const char16_t c = text[0];
@@ -432,16 +466,13 @@ Variant Eval2::NextToken(const Variant& source, Variant* restOut, bool operatorP
             token = std::move(*constant);
         }
     }
-    if (restOut != nullptr) *restOut = Variant::FromString(std::u16string(TextView::LTrim(text, kBlanks)));
+    // Every step above takes the token off the front: what remains is an end of the whole text.
+    restStart = whole.size() - TextView::LTrim(text, kBlanks).size();
     return token;
 }
 
 Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence) {
-    struct DepthGuard {
-        int& depth;
-        explicit DepthGuard(int& d) : depth(d) { ++depth; }
-        ~DepthGuard() { --depth; }
-    } guard(depth_);
+    const DepthGuard guard(depth_);
     if (depth_ > kMaxDepth) {
         return SetError(u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
                             (text.IsString() ? text.StringValue() : ValueToLiteral(text)),
@@ -453,13 +484,20 @@ Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence) {
         return r;
     }
     const Variant source = std::move(text);
-    Variant t = NextToken(source, &text, false);
-    if (t.IsError() ||
-        (t.IsString() && t.StringValue().size() == source.StringValue().size() &&
-         VBBuiltins::StrComp(source.StringValue(), t.StringValue(), CompareMethod::Text) == 0)) {
+    return EvaluateText(source.StringValue(), text, minimumPrecedence);
+}
+
+Variant Eval2::EvaluateText(std::u16string_view whole, Variant& text, int minimumPrecedence) {
+    size_t restStart = 0;
+    Variant t = ReadToken(whole, false, restStart);
+    // What remains is copied only when the evaluation goes on: most expressions that reach here
+    // end at their first name, which is no constant.
+    if (t.IsError() || (t.IsString() && t.StringValue().size() == whole.size() &&
+                        VBBuiltins::StrComp(whole, t.StringValue(), CompareMethod::Text) == 0)) {
         text = Variant();
         return t;
     }
+    text = RestOf(whole, restStart);
     const bool functionCall = t.IsString() && !IsOperator(t) && StartsWithParenthesis(text);
     // A text token is read once more as an expression of its own; operator tokens stay as they
     // are (re-reading a lone "-" would turn the unary minus into a zero).
@@ -671,8 +709,14 @@ Variant Eval2::Evaluate(std::u16string_view expression, int32_t version) {
     const std::u16string_view trimmed = TextView::Trim(expression, kBlanks);
     if (trimmed.empty()) return Variant::FromError(20009);
     if (version >= 8 && CodeScan::IsCharLiteral(trimmed)) return Variant::FromError(20005);
-    Variant text = Variant::FromString(std::u16string(expression));
-    Variant r = DoEvaluate(text, 0);
+    // The expression is read where it stands, as DoEvaluate reads a text it was given: the
+    // caller's text outlives the evaluation.
+    Variant r;
+    {
+        const DepthGuard guard(depth_);
+        Variant rest;
+        r = EvaluateText(expression, rest, 0);
+    }
     depth_ = 0;
     return ToRawValue(r);
 }

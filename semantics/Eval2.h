@@ -45,10 +45,18 @@ class Eval2 {
 
   private:
     Variant DoEvaluate(Variant& text, int minimumPrecedence);
+    // DoEvaluate of a String read through a view, one level deep already; what remains goes to
+    // `text`.
+    Variant EvaluateText(std::u16string_view whole, Variant& text, int minimumPrecedence);
     // The next token of the source; what remains after it goes to restOut unless that is null.
     Variant NextToken(const Variant& source, Variant* restOut, bool operatorPosition);
     // The next token, taken off the text.
     Variant TakeToken(Variant& text, bool operatorPosition);
+    // The next token of a text; restStart is where what remains after it begins (blanks skipped),
+    // npos when the text holds nothing but blanks.
+    Variant ReadToken(std::u16string_view whole, bool operatorPosition, size_t& restStart);
+    // What remains of a text after its token: Empty for a blank text, else a String.
+    static Variant RestOf(std::u16string_view text, size_t restStart);
     Variant ApplyOperator(const Variant& op, const Variant& a, const std::optional<Variant>& b);
     bool IsOperator(const Variant& token) const;
     static bool IsUnaryOperator(const Variant& token);

@@ -60,18 +60,18 @@ void EvalWithPhase2::InitNew(int32_t locationType, int32_t locationNr, int32_t s
     version_ = version;
 }
 
+EvalWithPhase2::EvalWithPhase2() {
+    evaluator_.SetSubstituteHandler(
+        [this](std::u16string_view name, Variant& value) { Eval2_Substitute(name, value); });
+}
+
 Variant EvalWithPhase2::Evaluate(std::u16string_view expression) {
-    if (!evaluator_) {
-        evaluator_ = std::make_unique<Eval2>();
-        evaluator_->SetSubstituteHandler(
-            [this](std::u16string_view name, Variant& value) { Eval2_Substitute(name, value); });
-    }
-    return evaluator_->Evaluate(expression, version_);
+    return evaluator_.Evaluate(expression, version_);
 }
 
 void EvalWithPhase2::TooDeep(std::u16string_view name, Variant& value) {
-    evaluator_->SetErrorMessage(u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
-                                std::u16string(name));
+    evaluator_.SetErrorMessage(u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
+                               std::u16string(name));
     value = Variant::FromError(20004);
 }
 

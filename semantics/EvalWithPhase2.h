@@ -21,6 +21,11 @@ class EvalWithPhase2 {
   public:
     static constexpr int kMaxNestedResolutions = 200;
 
+    EvalWithPhase2();
+    // The evaluator's handler points at this object.
+    EvalWithPhase2(const EvalWithPhase2&) = delete;
+    EvalWithPhase2& operator=(const EvalWithPhase2&) = delete;
+
     // The result and Error codes of Eval2::Evaluate plus the resolver's codes.
     Variant Evaluate(std::u16string_view expression);
     // Makes the resolver of InitNew: a phase-2 analyser at a code location (1 file, 2 physical
@@ -40,7 +45,7 @@ class EvalWithPhase2 {
     void InitNew(int32_t locationType, int32_t locationNr, int32_t structNr, int32_t version,
                  bool nonConstants);
     // The message of the last failed evaluation.
-    std::u16string ErrorMessage() const { return evaluator_ ? evaluator_->ErrorMessage() : std::u16string(); }
+    std::u16string ErrorMessage() const { return evaluator_.ErrorMessage(); }
 
   private:
     void Eval2_Substitute(std::u16string_view name, Variant& value);
@@ -50,7 +55,9 @@ class EvalWithPhase2 {
     IConstant* resolver_ = nullptr;
     std::unique_ptr<IConstant> ownedResolver_;
     int32_t version_ = 0;
-    std::unique_ptr<Eval2> evaluator_;
+    // Made with this object: an evaluation of a condition or a constant's value text is made
+    // for every few lines, and each made its evaluator on the heap.
+    Eval2 evaluator_;
 };
 
 }  // namespace codrovan

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -582,6 +583,45 @@ TEST_F(Phase2ConstantsTest, ConstantsEvaluateWhereTheyAreDeclared) {
     // initial value, which it was not given here.
     EXPECT_EQ(evaluate(2, moduleA, u"Count").ErrorCode(), 20001);
     EXPECT_EQ(evaluate(2, moduleA, u"Count", true).ErrorCode(), 20005);
+}
+
+TEST_F(Phase2ConstantsTest, OneResolverAnswersEveryRequestAsAFreshOne) {
+    // The resolver keeps the scopes of the place it set up last; a request at another place, or
+    // through a nested constant declared at a third, must not see them.
+    Tables t(VBVersionCode::VB6);
+    const int32_t fileA = t.AddFile(u"/p/modA.bas");
+    const int32_t a = t.AddModule(u"modA", fileA);
+    const int32_t fileB = t.AddFile(u"/p/modB.bas");
+    const int32_t b = t.AddModule(u"modB", fileB);
+    t.AddIdent(u"X", a, 2, u"2", true);
+    t.AddIdent(u"Y", a, 3, u"X + X", true);
+    t.AddIdent(u"Count", a, 4);
+    t.AddIdent(u"K", b, 2, u"10", true);
+    t.AddIdent(u"P", b, 3, u"K * 2", true, ScopeLevel::Public);
+    t.Sort();
+    const int32_t moduleA = t.VBModuleOf(a);
+    const int32_t moduleB = t.VBModuleOf(b);
+    const std::unique_ptr<IConstant> resolver = EvalWithPhase2::MakeResolver(2, moduleA, 0, false);
+    auto* phase2 = dynamic_cast<Phase2*>(resolver.get());
+    ASSERT_NE(phase2, nullptr);
+    auto evaluate = [&](std::u16string_view expression) {
+        EvalWithPhase2 evaluator;
+        evaluator.Init(resolver.get(), static_cast<int32_t>(VBVersionCode::VB6));
+        const Variant v = evaluator.Evaluate(expression);
+        return v.IsError() ? -v.ErrorCode() : v.DoubleValue() + v.IntegerValue();
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(evaluate(u"P + Y + P"), 44);
+        EXPECT_EQ(evaluate(u"K"), -20001);
+    }
+    phase2->InitIConstant(2, moduleB, 0, false);
+    EXPECT_EQ(evaluate(u"K + P"), 30);
+    EXPECT_EQ(evaluate(u"Y"), -20001);
+    phase2->InitIConstant(2, moduleA, 0, false);
+    EXPECT_EQ(evaluate(u"Count"), -20001);
+    phase2->InitIConstant(2, moduleA, 0, true);
+    EXPECT_EQ(evaluate(u"Count"), -20005);
+    EXPECT_EQ(evaluate(u"Y"), 4);
 }
 
 TEST(EvalWithPhase2Install, InitNewWithoutResolverIsAnInternalError) {

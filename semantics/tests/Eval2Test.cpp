@@ -210,6 +210,10 @@ TEST(Eval2, EvaluateSGivesLiteralTextOrMessage) {
     EXPECT_EQ(eval.EvaluateS(u"1 + 2", 6), u"3");
     EXPECT_EQ(eval.EvaluateS(u"0.5 * 1", 6), u".5");
     EXPECT_EQ(eval.EvaluateS(u"1E+20 * 1", 6), u"1E+20");
+    EXPECT_EQ(eval.EvaluateS(u"0 - 12345", 6), u"-12345");
+    EXPECT_EQ(eval.EvaluateS(u"999999999999999 + 0", 6), u"999999999999999");
+    EXPECT_EQ(eval.EvaluateS(u"1000000000000000 + 0", 6), u"1E+15");
+    EXPECT_EQ(eval.EvaluateS(u"0 * -1", 6), u"0");
     EXPECT_EQ(eval.EvaluateS(u"1 = 1", 6), u"True");
     EXPECT_EQ(eval.EvaluateS(u"#1/2/2000# + 0.5", 6), u"#1/2/2000 12:00:00#");
     EXPECT_EQ(eval.EvaluateS(u"#13:05#", 6), u"#13:05:00#");
