@@ -648,10 +648,7 @@ int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16
 int32_t SkipIdentifier(std::u16string_view text, int32_t pos, int vbVersion) {
     if (pos <= 0) return 0;
     size_t i = static_cast<size_t>(pos) - 1;
-    const size_t n = text.size();
-    const char16_t* data = text.data();
-    while (i < n && IsIdentifierContinuation(data[i], vbVersion)) ++i;
-    return static_cast<int32_t>(i) + 1;
+    return static_cast<int32_t>(IdentifierEnd(text, i, vbVersion)) + 1;
 }
 
 bool IsSeparatorAt(std::u16string_view text, int32_t pos) {
