@@ -25,6 +25,10 @@
 namespace codrovan {
 namespace {
 
+// The keywords are views of known length: a literal turned into a view at every call is measured
+// unit by unit first.
+using namespace std::string_view_literals;
+
 // The lower-case keyword stands in the lower-case statement as a whole word: at the start or after
 // a blank, followed by a blank, a colon or the end, outside string literals. Statements reach the
 // dispatcher without their comment, so no comment start needs to be found.
@@ -139,9 +143,9 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
     } else {
         const bool hasSub = has(kSub) || has(kFunction);
         if (hasSub || has(kProperty)) {
-            if (contains(u"friend property")) {
+            if (contains(u"friend property"sv)) {
                 ParsePropertyHeader(statement, LineNr);
-            } else if (contains(u"end property")) {
+            } else if (contains(u"end property"sv)) {
                 EndSeen = true;
             } else if (has(kProperty)) {
                 ParsePropertyHeader(statement, LineNr);
@@ -150,9 +154,9 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
                 if (has(kDeclare)) {
                     ANALYSIS2::ParseDeclare(services_, statement, FileNr, ModuleNr, LineNr, LinePos, ReadPos,
                                             LinesRead);
-                } else if (contains(u"friend function") || contains(u"friend sub")) {
+                } else if (contains(u"friend function"sv) || contains(u"friend sub"sv)) {
                     ParseProcedureHeader(statement, LineNr);
-                } else if (contains(u"end function") || contains(u"end sub")) {
+                } else if (contains(u"end function"sv) || contains(u"end sub"sv)) {
                     EndSeen = true;
                 } else {
                     ParseProcedureHeader(statement, LineNr);
@@ -176,17 +180,17 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
         if (ProcNr != Files()[FileNr].FirstProcNr) {
             ProcessProcedureStatement(statement);
         } else if (BlockMode == 0) {
-            if (VBParseShared::BeginsWith(u"option ", statement)) {
+            if (VBParseShared::BeginsWith(u"option "sv, statement)) {
                 ParseOptionStatement(statement);
-            } else if (VBParseShared::BeginsWith(u"def", statement)) {
+            } else if (VBParseShared::BeginsWith(u"def"sv, statement)) {
                 ParseDefTypeStatement(statement);
-            } else if (VBParseShared::BeginsWith(u"implements ", statement)) {
+            } else if (VBParseShared::BeginsWith(u"implements "sv, statement)) {
                 ParseImplements(statement);
-            } else if (VBParseShared::BeginsWith(u"private ", statement) ||
-                       VBParseShared::BeginsWith(u"public ", statement) ||
-                       VBParseShared::BeginsWith(u"dim ", statement) ||
-                       VBParseShared::BeginsWith(u"const ", statement) ||
-                       VBParseShared::BeginsWith(u"global ", statement)) {
+            } else if (VBParseShared::BeginsWith(u"private "sv, statement) ||
+                       VBParseShared::BeginsWith(u"public "sv, statement) ||
+                       VBParseShared::BeginsWith(u"dim "sv, statement) ||
+                       VBParseShared::BeginsWith(u"const "sv, statement) ||
+                       VBParseShared::BeginsWith(u"global "sv, statement)) {
                 ParseModuleDeclaration(statement, LineNr);
             }
             if (has(kEnum) || has(kType)) BlockMode = ParseBlockHeader(statement, LineNr, LinePos);
@@ -658,13 +662,13 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
     // Every statement of every procedure passes here: its first letter picks the one keyword it
     // may begin with (a unit ORed with 0x20 is that letter only for the letter and its capital).
     const char16_t first = statement.empty() ? char16_t(0) : char16_t(statement.front() | 0x20);
-    if ((first == u'c' && VBParseShared::BeginsWith(u"const ", statement)) ||
-        (first == u'd' && VBParseShared::BeginsWith(u"dim ", statement)) ||
-        (first == u's' && VBParseShared::BeginsWith(u"static ", statement)) ||
-        (first == u'r' && VBParseShared::BeginsWith(u"redim ", statement))) {
+    if ((first == u'c' && VBParseShared::BeginsWith(u"const "sv, statement)) ||
+        (first == u'd' && VBParseShared::BeginsWith(u"dim "sv, statement)) ||
+        (first == u's' && VBParseShared::BeginsWith(u"static "sv, statement)) ||
+        (first == u'r' && VBParseShared::BeginsWith(u"redim "sv, statement))) {
         LocalIdentMod::ParseLocalDeclaration(statement, ProcNr, LineNr);
     }
-    if (first != u'o' || !VBParseShared::BeginsWith(u"on ", statement)) return;
+    if (first != u'o' || !VBParseShared::BeginsWith(u"on "sv, statement)) return;
     TextView::LowerInto(statement, statementLower_);
     const std::u16string_view lower = statementLower_;
     auto wordEnd = [&](size_t p) {
