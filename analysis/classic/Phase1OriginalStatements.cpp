@@ -1,6 +1,7 @@
 // The statements of the code part of a classic file: the dispatcher and the procedure headers,
 // their Ends, Events and Declares that give every procedure its entry and block.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "analysis/classic/Phase1Original.h"
@@ -42,6 +43,27 @@ bool ContainsKeyword(std::u16string_view lower, std::u16string_view keyword) {
         if (quotes % 2 == 0) return true;
     }
     return false;
+}
+
+// Whether the text holds the pieces in this order, each after the one before: the match of a Like
+// pattern of literal pieces between "*"s ("*a*b*"), or with lastAtEnd of one that ends with its
+// last piece ("*a*b"). Statements with an empty string pass here: the general matcher backtracks.
+bool HoldsInOrder(std::u16string_view text, std::initializer_list<std::u16string_view> pieces,
+                  bool lastAtEnd) {
+    const std::u16string_view* const last = pieces.end() - 1;
+    std::u16string_view room = text;
+    if (lastAtEnd) {
+        if (!text.ends_with(*last)) return false;
+        room = text.substr(0, text.size() - last->size());
+    }
+    size_t from = 0;
+    for (const std::u16string_view* piece = pieces.begin(); piece != pieces.end(); ++piece) {
+        if (lastAtEnd && piece == last) break;
+        const size_t at = room.find(*piece, from);
+        if (at == std::u16string_view::npos) return false;
+        from = at + piece->size();
+    }
+    return true;
 }
 
 // The one-word keywords the dispatcher asks for in every statement.
@@ -740,9 +762,10 @@ void Phase1Original::CheckEmptyStrings(std::u16string_view statement) {
         }
     }
     if (!comparison) {
-        comparison = VBBuiltins::Like(lower, u"*while *= \"\"") ||
-                     VBBuiltins::Like(lower, u"*if *= \"\" *then*") ||
-                     VBBuiltins::Like(lower, u"*until *= \"\"");
+        // Like "*while *= """, "*if *= """ *then*" and "*until *= """.
+        comparison = HoldsInOrder(lower, {u"while "sv, u"= \"\""sv}, true) ||
+                     HoldsInOrder(lower, {u"if "sv, u"= \"\" "sv, u"then"sv}, false) ||
+                     HoldsInOrder(lower, {u"until "sv, u"= \"\""sv}, true);
     }
     if (comparison) {
         StatementRules::LenFasterThanEmptyString(services_.Problems(), FileNr, ProcNr, LineNr);
