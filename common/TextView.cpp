@@ -32,17 +32,22 @@ void LowerInto(std::u16string_view text, std::u16string& out) {
     const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
     const __m128i beforeA = _mm_set1_epi16(u'A' - 1), afterZ = _mm_set1_epi16(u'Z' + 1);
     const __m128i caseBit = _mm_set1_epi16(0x20), zero = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero)) != 0xFFFF) {
-            for (size_t k = i; k < i + 8; ++k) to[k] = CaseFold::Lower(from[k]);
-            continue;
-        }
+    // Eight units at i lowered at once when all are ASCII; false (nothing written) otherwise.
+    const auto lowerBlock = [&](size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero)) != 0xFFFF) return false;
         // Units below 0x80 compare alike signed and unsigned.
         const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
                          _mm_or_si128(v, _mm_and_si128(capital, caseBit)));
-    }
+        return true;
+    };
+    for (; i + 8 <= n; i += 8)
+        if (!lowerBlock(i))
+            for (size_t k = i; k < i + 8; ++k) to[k] = CaseFold::Lower(from[k]);
+    // The last units of a text of a block or more: the block that ends with the text (its units
+    // before i are lowered again to the same units).
+    if (i < n && n >= 8 && lowerBlock(n - 8)) return;
 #endif
     for (; i < n; ++i) to[i] = CaseFold::Lower(from[i]);
 }

@@ -44,36 +44,46 @@ void NormalizeText(std::u16string& text, bool replaceSpaces, bool replaceNoBreak
     const std::size_t n = text.size();
     std::size_t i = FirstChange(text, replaceSpaces, replaceNoBreakSpace);
     if (i == n) return;
-    const auto kept = [&](char16_t c) {
+    const char16_t* const from = text.data();
+    // A CR LF stays as it is: it goes over with the run around it.
+    const auto kept = [&](std::size_t j) {
+        const char16_t c = from[j];
         if (c >= 0x80)
             return c != u'\u2028' && c != u'\u2029' &&
                    !(replaceSpaces && IsReplacedSpace(c, replaceNoBreakSpace));
-        return c != u'\r' && c != u'\n' && c != u'\t';
+        if (c == u'\r') return j + 1 < n && from[j + 1] == u'\n';
+        return c != u'\n' && c != u'\t';
     };
     std::u16string out;
     out.reserve(n + n / 16);
     out.append(text, 0, i);
     while (i < n) {
-        // The units up to the next one that changes go over as one run (a file with LF line
-        // breaks changes once a line).
+        // The units up to the next one that changes go over as one run.
         std::size_t j = std::min(UnitSearch::FindNonPrintableAscii(text, i), n);
-        while (j < n && kept(text[j])) j = std::min(UnitSearch::FindNonPrintableAscii(text, j + 1), n);
-        out.append(text, i, j - i);
+        while (j < n && kept(j)) {
+            if (from[j] == u'\r') ++j;
+            j = std::min(UnitSearch::FindNonPrintableAscii(text, j + 1), n);
+        }
+        out.append(from + i, j - i);
         if (j == n) break;
         i = j + 1;
-        switch (text[j]) {
+        switch (from[j]) {
             case u'\r':
-                out.append(u"\r\n");
-                if (i < n && text[i] == u'\n') ++i;
+                out.append(u"\r\n", 2);
+                if (i < n && from[i] == u'\n') ++i;
                 break;
             case u'\n':
             case u'\u2028':
             case u'\u2029':
-                out.append(u"\r\n");
+                out.append(u"\r\n", 2);
                 break;
-            case u'\t':
-                out.append(u"    ");
+            case u'\t': {
+                // Indentation is a run of tabs: four blanks for each, in one append.
+                std::size_t tabs = 1;
+                while (i < n && from[i] == u'\t') ++i, ++tabs;
+                out.append(4 * tabs, u' ');
                 break;
+            }
             default:
                 out.push_back(u' ');  // a replaced blank
                 break;

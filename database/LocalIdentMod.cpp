@@ -55,18 +55,22 @@ int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16strin
                       std::u16string_view typeChar, std::u16string_view bounds, std::u16string_view typeText,
                       PassingMode passing, int32_t lineNr, bool firstInStatement, bool isOptional,
                       bool isParamArray, std::u16string_view valueText, bool isLambdaParam) {
-    IdentRecord rec;
-    rec.Name = std::u16string(name);
-    rec.ModifierLetters = std::u16string(letters);
-    rec.TypeChar = std::u16string(typeChar);
-    rec.Bounds = std::u16string(bounds);
-    rec.TypeName = std::u16string(typeText);
+    // The record is made in its place in the table: a record of this size moved twice on its way
+    // in costs more than filling it.
+    IdentTable& table = LocalIdents();
+    const int32_t nr = table.Append();
+    IdentRecord& rec = table[nr];
+    rec.Name.assign(name);
+    rec.ModifierLetters.assign(letters);
+    rec.TypeChar.assign(typeChar);
+    rec.Bounds.assign(bounds);
+    rec.TypeName.assign(typeText);
     rec.Passing = passing;
     rec.LineNr = lineNr;
     rec.FirstInStatement = firstInStatement;
     rec.IsOptional = isOptional;
     rec.IsParamArray = isParamArray;
-    rec.ValueText = std::u16string(valueText);
+    rec.ValueText.assign(valueText);
     rec.IsLambdaParam = isLambdaParam;
     rec.ProcNr = procNr;
     rec.IsConst = ModifierLetters::Has(letters, ModifierLetters::Const);
@@ -75,7 +79,6 @@ int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16strin
         rec.FileNr = Procs()[procNr].FileNr;
         rec.VBModuleNr = Procs()[procNr].VBModuleNr;
     }
-    int32_t nr = LocalIdents().Append(std::move(rec));
     if (Procs().IsValid(procNr)) {
         ProcRecord& proc = Procs()[procNr];
         if (passing != PassingMode::None && !isLambdaParam) {

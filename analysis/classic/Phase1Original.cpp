@@ -157,7 +157,7 @@ void Phase1Original::AnalyzeFile() {
         bool skipped = false;
         while (ReadPos != 0 && !services_.StopRequested()) {
             // An error of the previous line (or of the steps before the loop) is reported now.
-            if (ReportPendingError(rawText)) {
+            if (pendingError_.IsSet() && ReportPendingError(rawText)) {
                 skipped = true;
                 break;
             }

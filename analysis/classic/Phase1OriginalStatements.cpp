@@ -1,6 +1,7 @@
 // The statements of the code part of a classic file: the dispatcher and the procedure headers,
 // their Ends, Events and Declares that give every procedure its entry and block.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "analysis/classic/Phase1Original.h"
@@ -25,6 +26,10 @@
 namespace codrovan {
 namespace {
 
+// The keywords are views of known length: a literal turned into a view at every call is measured
+// unit by unit first.
+using namespace std::string_view_literals;
+
 // The lower-case keyword stands in the lower-case statement as a whole word: at the start or after
 // a blank, followed by a blank, a colon or the end, outside string literals. Statements reach the
 // dispatcher without their comment, so no comment start needs to be found.
@@ -38,6 +43,27 @@ bool ContainsKeyword(std::u16string_view lower, std::u16string_view keyword) {
         if (quotes % 2 == 0) return true;
     }
     return false;
+}
+
+// Whether the text holds the pieces in this order, each after the one before: the match of a Like
+// pattern of literal pieces between "*"s ("*a*b*"), or with lastAtEnd of one that ends with its
+// last piece ("*a*b"). Statements with an empty string pass here: the general matcher backtracks.
+bool HoldsInOrder(std::u16string_view text, std::initializer_list<std::u16string_view> pieces,
+                  bool lastAtEnd) {
+    const std::u16string_view* const last = pieces.end() - 1;
+    std::u16string_view room = text;
+    if (lastAtEnd) {
+        if (!text.ends_with(*last)) return false;
+        room = text.substr(0, text.size() - last->size());
+    }
+    size_t from = 0;
+    for (const std::u16string_view* piece = pieces.begin(); piece != pieces.end(); ++piece) {
+        if (lastAtEnd && piece == last) break;
+        const size_t at = room.find(*piece, from);
+        if (at == std::u16string_view::npos) return false;
+        from = at + piece->size();
+    }
+    return true;
 }
 
 // The one-word keywords the dispatcher asks for in every statement.
@@ -139,9 +165,9 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
     } else {
         const bool hasSub = has(kSub) || has(kFunction);
         if (hasSub || has(kProperty)) {
-            if (contains(u"friend property")) {
+            if (contains(u"friend property"sv)) {
                 ParsePropertyHeader(statement, LineNr);
-            } else if (contains(u"end property")) {
+            } else if (contains(u"end property"sv)) {
                 EndSeen = true;
             } else if (has(kProperty)) {
                 ParsePropertyHeader(statement, LineNr);
@@ -150,9 +176,9 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
                 if (has(kDeclare)) {
                     ANALYSIS2::ParseDeclare(services_, statement, FileNr, ModuleNr, LineNr, LinePos, ReadPos,
                                             LinesRead);
-                } else if (contains(u"friend function") || contains(u"friend sub")) {
+                } else if (contains(u"friend function"sv) || contains(u"friend sub"sv)) {
                     ParseProcedureHeader(statement, LineNr);
-                } else if (contains(u"end function") || contains(u"end sub")) {
+                } else if (contains(u"end function"sv) || contains(u"end sub"sv)) {
                     EndSeen = true;
                 } else {
                     ParseProcedureHeader(statement, LineNr);
@@ -176,17 +202,17 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
         if (ProcNr != Files()[FileNr].FirstProcNr) {
             ProcessProcedureStatement(statement);
         } else if (BlockMode == 0) {
-            if (VBParseShared::BeginsWith(u"option ", statement)) {
+            if (VBParseShared::BeginsWith(u"option "sv, statement)) {
                 ParseOptionStatement(statement);
-            } else if (VBParseShared::BeginsWith(u"def", statement)) {
+            } else if (VBParseShared::BeginsWith(u"def"sv, statement)) {
                 ParseDefTypeStatement(statement);
-            } else if (VBParseShared::BeginsWith(u"implements ", statement)) {
+            } else if (VBParseShared::BeginsWith(u"implements "sv, statement)) {
                 ParseImplements(statement);
-            } else if (VBParseShared::BeginsWith(u"private ", statement) ||
-                       VBParseShared::BeginsWith(u"public ", statement) ||
-                       VBParseShared::BeginsWith(u"dim ", statement) ||
-                       VBParseShared::BeginsWith(u"const ", statement) ||
-                       VBParseShared::BeginsWith(u"global ", statement)) {
+            } else if (VBParseShared::BeginsWith(u"private "sv, statement) ||
+                       VBParseShared::BeginsWith(u"public "sv, statement) ||
+                       VBParseShared::BeginsWith(u"dim "sv, statement) ||
+                       VBParseShared::BeginsWith(u"const "sv, statement) ||
+                       VBParseShared::BeginsWith(u"global "sv, statement)) {
                 ParseModuleDeclaration(statement, LineNr);
             }
             if (has(kEnum) || has(kType)) BlockMode = ParseBlockHeader(statement, LineNr, LinePos);
@@ -658,13 +684,13 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
     // Every statement of every procedure passes here: its first letter picks the one keyword it
     // may begin with (a unit ORed with 0x20 is that letter only for the letter and its capital).
     const char16_t first = statement.empty() ? char16_t(0) : char16_t(statement.front() | 0x20);
-    if ((first == u'c' && VBParseShared::BeginsWith(u"const ", statement)) ||
-        (first == u'd' && VBParseShared::BeginsWith(u"dim ", statement)) ||
-        (first == u's' && VBParseShared::BeginsWith(u"static ", statement)) ||
-        (first == u'r' && VBParseShared::BeginsWith(u"redim ", statement))) {
+    if ((first == u'c' && VBParseShared::BeginsWith(u"const "sv, statement)) ||
+        (first == u'd' && VBParseShared::BeginsWith(u"dim "sv, statement)) ||
+        (first == u's' && VBParseShared::BeginsWith(u"static "sv, statement)) ||
+        (first == u'r' && VBParseShared::BeginsWith(u"redim "sv, statement))) {
         LocalIdentMod::ParseLocalDeclaration(statement, ProcNr, LineNr);
     }
-    if (first != u'o' || !VBParseShared::BeginsWith(u"on ", statement)) return;
+    if (first != u'o' || !VBParseShared::BeginsWith(u"on "sv, statement)) return;
     TextView::LowerInto(statement, statementLower_);
     const std::u16string_view lower = statementLower_;
     auto wordEnd = [&](size_t p) {
@@ -736,9 +762,10 @@ void Phase1Original::CheckEmptyStrings(std::u16string_view statement) {
         }
     }
     if (!comparison) {
-        comparison = VBBuiltins::Like(lower, u"*while *= \"\"") ||
-                     VBBuiltins::Like(lower, u"*if *= \"\" *then*") ||
-                     VBBuiltins::Like(lower, u"*until *= \"\"");
+        // Like "*while *= """, "*if *= """ *then*" and "*until *= """.
+        comparison = HoldsInOrder(lower, {u"while "sv, u"= \"\""sv}, true) ||
+                     HoldsInOrder(lower, {u"if "sv, u"= \"\" "sv, u"then"sv}, false) ||
+                     HoldsInOrder(lower, {u"until "sv, u"= \"\""sv}, true);
     }
     if (comparison) {
         StatementRules::LenFasterThanEmptyString(services_.Problems(), FileNr, ProcNr, LineNr);

@@ -37,15 +37,20 @@ bool IsIdentifierAfterFirst(std::u16string_view text, int vbVersion) {
     return text.size() >= 2 && (IsIdentifierChar(text[1], vbVersion) || text[1] == u'[');
 }
 
-std::u16string_view GetNextWord(std::u16string_view& text, int vbVersion, int16_t separatorMode,
-                                int32_t& start, bool literalMode, std::u16string& joined) {
+namespace {
+
+// GetNextWord from the position in start on: everything but the blanks and the name that most
+// words are. Kept out of line so that the common case pays for none of its registers.
+[[gnu::noinline]] std::u16string_view NextWordFrom(std::u16string_view& text, int vbVersion,
+                                                   int16_t separatorMode, int32_t& start, bool literalMode,
+                                                   std::u16string& joined) {
     const std::u16string_view t = text;
     const int32_t len = Len(t);
     auto take = [&](int32_t a, int32_t b) {
         text = From(t, b + 1);
         return Mid(t, a, b);
     };
-    int32_t p = 1;
+    int32_t p = start;
     while (p <= len) {
         start = p;
         const char16_t c = t[p - 1];
@@ -157,6 +162,25 @@ std::u16string_view GetNextWord(std::u16string_view& text, int vbVersion, int16_
     start = p;
     text = {};
     return {};
+}
+
+}  // namespace
+
+std::u16string_view GetNextWord(std::u16string_view& text, int vbVersion, int16_t separatorMode,
+                                int32_t& start, bool literalMode, std::u16string& joined) {
+    const char16_t* data = text.data();
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n && data[i] == u' ') ++i;
+    if (i < n && IsAsciiLetter(data[i])) {
+        const size_t e = VBParseShared::IdentifierEnd(text, i + 1, vbVersion);
+        start = static_cast<int32_t>(i) + 1;
+        const std::u16string_view word = text.substr(i, e - i);
+        text = text.substr(e);
+        return word;
+    }
+    start = static_cast<int32_t>(i) + 1;
+    return NextWordFrom(text, vbVersion, separatorMode, start, literalMode, joined);
 }
 
 std::u16string GetNextWord(std::u16string_view& text, int vbVersion, int16_t separatorMode,

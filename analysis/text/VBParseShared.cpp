@@ -44,6 +44,21 @@ int CountAttributeBlocks(std::u16string_view& text, std::u16string_view& lastIns
     return n;
 }
 
+// The digits at the start of the text. Every line is asked, in the comment search and the label
+// search: kept inline there.
+inline int32_t LeadingDigits(std::u16string_view text) {
+    size_t n = 0;
+    while (n < text.size() && IsDigit(text[n])) ++n;
+    return static_cast<int32_t>(n);
+}
+
+// Whether a Rem may start at the first non-blank from start (FindRemAt says 0 otherwise): most
+// lines start with another letter, and the full test is then not called.
+inline bool MayStartRem(std::u16string_view text, int32_t start) {
+    const size_t p = SkipBlanks(text, start < 1 ? 0 : static_cast<size_t>(start - 1));
+    return p < text.size() && (text[p] | 0x20) == u'r';
+}
+
 bool IsLabelChar(char16_t c) {
     return IsAsciiLetter(c) || IsDigit(c) || c == u'_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
 }
@@ -393,16 +408,14 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
 }
 
 int32_t GetLineNumberLength(std::u16string_view text, int) {
-    int32_t n = 0;
-    while (static_cast<std::size_t>(n) < text.size() && IsDigit(text[n])) ++n;
-    return n;
+    return LeadingDigits(text);
 }
 
 std::u16string_view PopLineLabel(std::u16string_view& text, int vbVersion) {
     const std::u16string_view orig = text;
     std::size_t removed = 0;
     if (vbVersion <= 7) {
-        std::size_t n = static_cast<std::size_t>(GetLineNumberLength(text, vbVersion));
+        std::size_t n = static_cast<std::size_t>(LeadingDigits(text));
         if (n > 0) {
             n = SkipBlanks(text, n);
             removed = n;
@@ -469,8 +482,8 @@ int32_t FindCommentStartClassic(std::u16string_view text) {
     // before it (a search from every colon again made a long line of statements cost the cube of
     // its length). A Rem after the apostrophe cannot come first: FindRemAt answers its start or
     // later.
-    const int32_t pos = GetLineNumberLength(text) + 1;
-    int32_t r = FindRemAt(text, pos, kClassicVersion);
+    const int32_t pos = LeadingDigits(text) + 1;
+    int32_t r = MayStartRem(text, pos) ? FindRemAt(text, pos, kClassicVersion) : 0;
     int32_t a = 0;
     bool inside = false;
     // Only the three marks below change anything: the search passes over the units between them.
@@ -648,10 +661,7 @@ int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16
 int32_t SkipIdentifier(std::u16string_view text, int32_t pos, int vbVersion) {
     if (pos <= 0) return 0;
     size_t i = static_cast<size_t>(pos) - 1;
-    const size_t n = text.size();
-    const char16_t* data = text.data();
-    while (i < n && IsIdentifierContinuation(data[i], vbVersion)) ++i;
-    return static_cast<int32_t>(i) + 1;
+    return static_cast<int32_t>(IdentifierEnd(text, i, vbVersion)) + 1;
 }
 
 bool IsSeparatorAt(std::u16string_view text, int32_t pos) {

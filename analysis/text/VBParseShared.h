@@ -8,6 +8,7 @@
 // return a view into the same characters. "Blank" is U+0020 only. The version argument is the
 // VBVersionCode of the file: up to 7 classic rules, 8 and above VB.NET, 11 and above XML literals,
 // 12 and above implicit line continuation.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -16,6 +17,10 @@
 #include <vector>
 
 #include "platform/CaseFold.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace codrovan {
 
@@ -84,13 +89,49 @@ inline bool BeginsWith(std::u16string_view prefix, std::u16string_view text) {
 int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16string_view> words);
 int32_t SkipIdentifier(std::u16string_view text, int32_t pos, int vbVersion);
 // Inline: the word scanners ask it for every unit of every name.
+// ASCII letters, digits and "_": one look-up in place of four range tests per unit.
+inline constexpr auto kAsciiIdentifierUnits = [] {
+    std::array<bool, 128> units{};
+    for (int c = 0; c < 128; ++c)
+        units[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return units;
+}();
 inline bool IsIdentifierContinuation(char16_t c, int vbVersion) {
-    if (c < 128)
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    if (c < 128) return kAsciiIdentifierUnits[c];
     if (c > 255) return true;
     if (c >= 192) return (c != 215 && c != 247) || vbVersion <= 7;
     if (c == 170 || c == 181 || c == 186) return true;
     return c >= 160 && vbVersion <= 7;
+}
+// The index of the first unit at or after from that does not continue a name (text.size() when
+// all do). Names are most of the code: eight ASCII units are tested at a time, and a unit from
+// 0x80 on is left to IsIdentifierContinuation.
+inline size_t IdentifierEnd(std::u16string_view text, size_t from, int vbVersion) {
+    const char16_t* data = text.data();
+    const size_t n = text.size();
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i caseBit = _mm_set1_epi16(0x20), beforeA = _mm_set1_epi16(u'a' - 1),
+                  afterZ = _mm_set1_epi16(u'z' + 1), before0 = _mm_set1_epi16(u'0' - 1),
+                  after9 = _mm_set1_epi16(u'9' + 1), underscore = _mm_set1_epi16(u'_');
+    for (; i + 8 <= n; i += 8) {
+        // Units from 0x8000 on compare as negative numbers: no letter or digit.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i folded = _mm_or_si128(v, caseBit);
+        const __m128i letter =
+            _mm_and_si128(_mm_cmpgt_epi16(folded, beforeA), _mm_cmplt_epi16(folded, afterZ));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(v, before0), _mm_cmplt_epi16(v, after9));
+        const __m128i name = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi16(v, underscore));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(name));
+        if (mask != 0xFFFF) {
+            i += static_cast<size_t>(__builtin_ctz(~mask)) / 2;
+            if (data[i] < 128) return i;
+            break;
+        }
+    }
+#endif
+    while (i < n && IsIdentifierContinuation(data[i], vbVersion)) ++i;
+    return i;
 }
 bool IsSeparatorAt(std::u16string_view text, int32_t pos);
 int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion);

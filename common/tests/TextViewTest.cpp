@@ -56,6 +56,17 @@ TEST(TextViewTest, CaseFoldingBeyondAsciiOnlyWhereAsked) {
     std::u16string buffer = u"left over from before";
     LowerInto(u"AbC", buffer);
     EXPECT_EQ(buffer, u"abc");
+    // Every length up to past two blocks of eight units, with a letter beyond ASCII at each place
+    // or none: as Lower gives it.
+    const std::u16string mixed = u"Dim Counter_9 As Long, ZZ";
+    for (size_t length = 0; length <= mixed.size(); ++length) {
+        for (size_t at = 0; at <= length; ++at) {
+            std::u16string text = mixed.substr(0, length);
+            if (at < length) text[at] = u'\u00C9';
+            LowerInto(text, buffer);
+            EXPECT_EQ(buffer, Lower(text)) << length << " " << at;
+        }
+    }
 
     struct Case {
         std::u16string_view a, b;

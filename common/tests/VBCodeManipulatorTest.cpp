@@ -52,6 +52,9 @@ TEST(VBCodeManipulator, ChangesStartAnywhere) {
          u"s = \"caf\u00E9 cr\u00E8me br\u00FBl\u00E9e\" & more_text\r\n"},
         {u"abcdefghijkl\fmnopqrstuvwx\tz", u"abcdefghijkl\fmnopqrstuvwx    z"},
         {u"abcdefghijklmnop\rq", u"abcdefghijklmnop\r\nq"},
+        // Runs of tabs, and line breaks after the first change, kept or mended.
+        {u"\t\tIf a Then\r\n\t\t\tb\r\n\r\nc\t\r\n", u"        If a Then\r\n            b\r\n\r\nc    \r\n"},
+        {u"a\t\r\r\n\n\r\n\t", u"a    \r\n\r\n\r\n\r\n    "},
     };
     for (const auto& c : cases) {
         std::u16string s = c.in;

@@ -246,5 +246,24 @@ TEST_F(Phase1DeclarationsTest, ModuleDeclarationsAndProcedureStatements) {
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 70), 1);
 }
 
+// An empty string compared in a While, Until or If ... Then (or after "<>") is better asked with
+// Len; any other empty string literal is a problem of its own.
+TEST_F(Phase1DeclarationsTest, EmptyStringComparisonsAndLiterals) {
+    const int32_t proj = AddProject(VBVersionCode::VB6);
+    Analyze(AddSource("modEmpty.bas", proj));
+    std::vector<int32_t> compared, literals;
+    for (const auto& r : problems.records) {
+        if (r.kind == 69) compared.push_back(r.lineNr);
+        if (r.kind == 70) literals.push_back(r.lineNr);
+    }
+    ASSERT_FALSE(compared.empty());
+    // The lines as numbered from the While line.
+    const int32_t at = compared.front() - 5;
+    for (int32_t& line : compared) line -= at;
+    for (int32_t& line : literals) line -= at;
+    EXPECT_EQ(compared, (std::vector<int32_t>{5, 7, 9, 10, 14}));
+    EXPECT_EQ(literals, (std::vector<int32_t>{11, 12, 15}));
+}
+
 }  // namespace
 }  // namespace codrovan::testing

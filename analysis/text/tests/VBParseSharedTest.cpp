@@ -124,6 +124,27 @@ TEST(VBParseShared, SearchOutsideStringsAndComment) {
     EXPECT_FALSE(BeginsWith(u"dim", u"di"));
 }
 
+// The end of a name from every start, in names shorter and longer than a block of eight units,
+// with every kind of unit that can end one: where the unit-by-unit test ends it.
+TEST(VBParseShared, IdentifierEndStopsWhereTheNameDoes) {
+    const std::u16string names[] = {
+        u"counter_2 = 1",     u"averyLongName_With9Digits+x", u"abcdefgh",          u"abcdefg@hij",
+        u"abcdefghijklmn(1)", u"ab\u00e9cdefghij.k",          u"abcdefgh\u00d7ij",  u"Zz09_[]`{",
+        u"abcdefghi\u3042jk", u"abcdefghijklmno\uff01",       u"a\u00a3bcdefghijk", u"",
+    };
+    for (const std::u16string& text : names) {
+        for (int version : {6, 9}) {
+            for (size_t from = 0; from <= text.size() + 1; ++from) {
+                size_t expected = from;
+                while (expected < text.size() && IsIdentifierContinuation(text[expected], version))
+                    ++expected;
+                EXPECT_EQ(IdentifierEnd(text, from, version), expected)
+                    << std::string(text.begin(), text.end()) << " " << version << " " << from;
+            }
+        }
+    }
+}
+
 TEST(VBParseShared, WordsAndSeparators) {
     EXPECT_EQ(EndsWithAnyWord(u"x mod", {u"mod"}), 3);
     EXPECT_EQ(EndsWithAnyWord(u"xmod", {u"mod"}), 0);
