@@ -35,17 +35,35 @@ int32_t LogModuleOf(int32_t vbModuleNr) {
 void CountReferences(std::vector<ClearCounts>& globals, std::vector<ClearCounts>& locals,
                      const ReleaseFitsHandleHook& releaseFitsHandle) {
     const XRefTable& refs = XRefs();
+    const IdentTable& globalTable = Idents();
+    const IdentTable& localTable = LocalIdents();
+    const ProcTable& procs = Procs();
     for (int32_t nr = 1; nr <= refs.Count(); ++nr) {
         const XRefRecord& ref = refs[nr];
+        // Most references are reads, which count for nothing here: the kind is asked first.
+        const auto kind = static_cast<ReferenceKind>(ref.Kind);
+        switch (kind) {
+            case ReferenceKind::Write:
+            case ReferenceKind::WriteRead:
+            case ReferenceKind::ReadWrite:
+            case ReferenceKind::Instantiate:
+            case ReferenceKind::Allocate:
+            case ReferenceKind::WriteHandle:
+            case ReferenceKind::Clear:
+            case ReferenceKind::Release:
+                break;
+            default:
+                continue;
+        }
         const auto target = static_cast<TargetKind>(ref.TargetKind);
-        const bool global = target == TargetKind::Ident && Idents().IsValid(ref.TargetNr);
-        const bool local = target == TargetKind::LocalIdent && LocalIdents().IsValid(ref.TargetNr);
+        const bool global = target == TargetKind::Ident && globalTable.IsValid(ref.TargetNr);
+        const bool local = target == TargetKind::LocalIdent && localTable.IsValid(ref.TargetNr);
         if (!global && !local) continue;
-        const IdentRecord& ident = global ? Idents()[ref.TargetNr] : LocalIdents()[ref.TargetNr];
+        const IdentRecord& ident = global ? globalTable[ref.TargetNr] : localTable[ref.TargetNr];
         ClearCounts& counts =
             global ? globals[static_cast<size_t>(ref.TargetNr)] : locals[static_cast<size_t>(ref.TargetNr)];
         bool isClear = false;
-        switch (static_cast<ReferenceKind>(ref.Kind)) {
+        switch (kind) {
             case ReferenceKind::Write:
             case ReferenceKind::WriteRead:
             case ReferenceKind::ReadWrite:
@@ -75,7 +93,7 @@ void CountReferences(std::vector<ClearCounts>& globals, std::vector<ClearCounts>
             ownLog != 0 ? LogModuleOf(ref.VBModuleNr) == ownLog : ref.VBModuleNr == ident.VBModuleNr;
         if (!global || !inOwnModule) continue;
         ++counts.ClearsInModule;
-        if (!counts.DestructorClear && Procs().IsValid(ref.ProcNr) &&
+        if (!counts.DestructorClear && procs.IsValid(ref.ProcNr) &&
             ProcInfo(ref.ProcNr).ExecutesAtDestruction())
             counts.DestructorClear = true;
     }
@@ -154,8 +172,9 @@ void CheckResourceRelease(const ReleaseFitsHandleHook& releaseFitsHandle) {
     std::vector<ClearCounts> locals(static_cast<size_t>(LocalIdents().Count()) + 1);
     CountReferences(globals, locals, releaseFitsHandle);
 
-    for (int32_t nr = 1; nr <= Idents().Count(); ++nr) {
-        const IdentRecord& v = Idents()[nr];
+    const IdentTable& globalTable = Idents();
+    for (int32_t nr = 1; nr <= globalTable.Count(); ++nr) {
+        const IdentRecord& v = globalTable[nr];
         if (v.IsConst || !IsCodeParsed(v.FileNr) || v.ReadCount + v.WriteCount == 0) continue;
         const int32_t variableClass = Problems::GetClearingClass(v);
         if (variableClass == 0) continue;
@@ -171,8 +190,9 @@ void CheckResourceRelease(const ReleaseFitsHandleHook& releaseFitsHandle) {
                    v.VBModuleNr);
     }
 
-    for (int32_t nr = 1; nr <= LocalIdents().Count(); ++nr) {
-        const IdentRecord& l = LocalIdents()[nr];
+    const IdentTable& localTable = LocalIdents();
+    for (int32_t nr = 1; nr <= localTable.Count(); ++nr) {
+        const IdentRecord& l = localTable[nr];
         if (l.IsConst || l.IsRemoved || !IsCodeParsed(l.FileNr)) continue;
         int32_t rule = 0;
         if (l.Passing == PassingMode::None) {

@@ -96,16 +96,17 @@ void CheckEventHandlerNames(int32_t procNr, bool classic) {
     const ProcRecord& proc = Procs()[procNr];
     if (!classic) return;
     const std::u16string name = TextView::Lower(proc.Name);
-    static constexpr std::array<std::u16string_view, 5> kDDE = {
-        u"*_linkopen", u"*_linkclose", u"*_linkexecute", u"*_linkerror", u"*_linknotify"};
+    // The handler names of the families, as the ends of the lowered name ("*_linkopen" and so on).
+    static constexpr std::array<std::u16string_view, 5> kDDE = {u"_linkopen", u"_linkclose", u"_linkexecute",
+                                                                u"_linkerror", u"_linknotify"};
     static constexpr std::array<std::u16string_view, 8> kDrag = {
-        u"*_dragover",        u"*_dragdrop",        u"*_oledragover", u"*_oledragdrop",
-        u"*_olegivefeedback", u"*_olecompletedrag", u"*_olesetdata",  u"*_olestartdrag"};
+        u"_dragover",        u"_dragdrop",        u"_oledragover", u"_oledragdrop",
+        u"_olegivefeedback", u"_olecompletedrag", u"_olesetdata",  u"_olestartdrag"};
     static constexpr std::array<std::u16string_view, 4> kMDI = {u"mdiform_mousedown", u"mdiform_click",
                                                                 u"mdiform_mouseup", u"mdiform_mousemove"};
-    auto likeAny = [&](const auto& patterns) {
-        for (const std::u16string_view pattern : patterns)
-            if (VBBuiltins::Like(name, pattern)) return true;
+    auto likeAny = [&](const auto& endings) {
+        for (const std::u16string_view ending : endings)
+            if (name.ends_with(ending)) return true;
         return false;
     };
     const int32_t line = ReportLine(proc);

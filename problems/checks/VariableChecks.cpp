@@ -61,11 +61,14 @@ bool IsEventOrInterfaceBound(int32_t procNr) {
 }
 
 bool IsGenericTypeProblem(const IdentRecord& rec, bool forParameters) {
-    if (forParameters && IsParameter(rec) && IsEventOrInterfaceBound(rec.ProcNr)) return false;
-    const std::u16string type = TextView::Lower(rec.TypeName);
-    if (type == u"object") return true;
-    if (VersionOf(rec.FileNr) >= 8) return false;
-    return type == u"form" || type == u"control" || type == u"usercontrol" || type == u"mdiform";
+    // The type first: few variables have a generic one, and the procedure question reads more.
+    const std::u16string_view type = rec.TypeName;
+    bool generic = TextView::EqualsNoCase(type, u"object");
+    if (!generic && VersionOf(rec.FileNr) < 8)
+        generic = TextView::EqualsNoCase(type, u"form") || TextView::EqualsNoCase(type, u"control") ||
+                  TextView::EqualsNoCase(type, u"usercontrol") || TextView::EqualsNoCase(type, u"mdiform");
+    if (!generic) return false;
+    return !(forParameters && IsParameter(rec) && IsEventOrInterfaceBound(rec.ProcNr));
 }
 
 // A lower bound other than 0, evaluated where the array is declared (2 module, 3 procedure).
