@@ -1,6 +1,7 @@
 // The metric values of procedures and files as problems whose filter limits decide which are kept,
 // and the clearing requirements of object variables, dynamic arrays and API handles.
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -147,13 +148,21 @@ void CheckMetricLimits() {
         {Rules::ConditionalsNestedTooDeeply, 8}, {Rules::CyclomaticComplexityExceedsLimit, 6},
         {Rules::FanInFanOutExceedsLimit, 4},     {Rules::InformationalComplexityExceedsLimit, 5},
         {Rules::LoopsNestedTooDeeply, 7},        {Rules::ProcedureLinesExceedLimit, 1}};
-    for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
-        const ProcRecord& proc = Procs()[procNr];
+    // The store keeps none of a rule the filter disables: its values need not be worked out.
+    bool enabled[std::size(kProcedureMetrics)];
+    for (size_t m = 0; m < std::size(kProcedureMetrics); ++m)
+        enabled[m] = problems.GetProblemKindEnabled(kProcedureMetrics[m].Rule);
+    const ProcTable& procs = Procs();
+    for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
+        const ProcRecord& proc = procs[procNr];
         if (proc.IsDeclarations || !ProcModule::HasBody(procNr)) continue;
-        for (const auto& m : kProcedureMetrics)
-            AddProblem(m.Rule, proc.FileNr, procNr, proc.FirstLine, procNr, ProblemRefType::Procedure,
-                       MetricsFunc::GetMetricValue(m.Metric, procNr));
+        for (size_t m = 0; m < std::size(kProcedureMetrics); ++m)
+            if (enabled[m])
+                AddProblem(kProcedureMetrics[m].Rule, proc.FileNr, procNr, proc.FirstLine, procNr,
+                           ProblemRefType::Procedure,
+                           MetricsFunc::GetMetricValue(kProcedureMetrics[m].Metric, procNr));
     }
+    if (!problems.GetProblemKindEnabled(Rules::FileLinesExceedLimit)) return;
     for (int32_t fileNr = 1; fileNr <= Files().Count(); ++fileNr) {
         const FileRecord& file = Files()[fileNr];
         if (!file.CodeParsed || file.IsBinary) continue;

@@ -1,5 +1,6 @@
 // Rules about module-level variables, constants and fields, and about locals and parameters: one
 // walk over Ident, then one over LocalIdent.
+#include <array>
 #include <string>
 
 #include "analysis/text/StatementRules.h"
@@ -46,7 +47,8 @@ bool IsCodeParsed(int32_t fileNr) {
 
 // Like "string [*]*": a fixed-length string.
 bool IsFixedLengthString(const IdentRecord& rec) {
-    return TextView::StartsWithNoCase(rec.TypeName, u"string *");
+    static constexpr std::u16string_view kFixed = u"string *";
+    return TextView::StartsWithNoCase(rec.TypeName, kFixed);
 }
 
 bool IsParameter(const IdentRecord& rec) {
@@ -62,11 +64,14 @@ bool IsEventOrInterfaceBound(int32_t procNr) {
 
 bool IsGenericTypeProblem(const IdentRecord& rec, bool forParameters) {
     // The type first: few variables have a generic one, and the procedure question reads more.
+    static constexpr std::u16string_view kObject = u"object";
+    static constexpr std::array<std::u16string_view, 4> kClassicForms{u"form", u"control", u"usercontrol",
+                                                                      u"mdiform"};
     const std::u16string_view type = rec.TypeName;
-    bool generic = TextView::EqualsNoCase(type, u"object");
+    bool generic = TextView::EqualsNoCase(type, kObject);
     if (!generic && VersionOf(rec.FileNr) < 8)
-        generic = TextView::EqualsNoCase(type, u"form") || TextView::EqualsNoCase(type, u"control") ||
-                  TextView::EqualsNoCase(type, u"usercontrol") || TextView::EqualsNoCase(type, u"mdiform");
+        for (const std::u16string_view form : kClassicForms)
+            generic = generic || TextView::EqualsNoCase(type, form);
     if (!generic) return false;
     return !(forParameters && IsParameter(rec) && IsEventOrInterfaceBound(rec.ProcNr));
 }
@@ -428,15 +433,16 @@ bool IsShortNamedLocalIdent(int32_t localIdentNr) {
     if (!locals.IsValid(localIdentNr)) return false;
     const IdentRecord& rec = locals[localIdentNr];
     const bool parameter = IsParameter(rec);
-    if (parameter && Procs().IsValid(rec.ProcNr)) {
-        const ProcRecord& proc = Procs()[rec.ProcNr];
-        if (proc.IsDeclare || proc.IsDllImport || ProcInfo(rec.ProcNr).IsEventHandler() > 0) return false;
-    }
+    // The filter's limit first: most names are longer, and the procedure question reads more.
     const Problems& problems = Problems::Current();
     if (problems.CurFilter() < 1) return false;
     const ProblemFilterRule& rule = problems.Filter(problems.CurFilter()).Rules[Rules::ShortName];
     const auto length = static_cast<int32_t>(rec.Name.size());
     if (rule.Limit <= 0 || length > rule.Limit) return false;
+    if (parameter && Procs().IsValid(rec.ProcNr)) {
+        const ProcRecord& proc = Procs()[rec.ProcNr];
+        if (proc.IsDeclare || proc.IsDllImport || ProcInfo(rec.ProcNr).IsEventHandler() > 0) return false;
+    }
     const bool net = VersionOf(rec.FileNr) >= 8;
     if (length == 1) {
         if (rec.IsForIndex && rule.Flag) return false;
