@@ -39,8 +39,7 @@ void CountReferences(std::vector<ClearCounts>& globals, std::vector<ClearCounts>
     const IdentTable& globalTable = Idents();
     const IdentTable& localTable = LocalIdents();
     const ProcTable& procs = Procs();
-    for (int32_t nr = 1; nr <= refs.Count(); ++nr) {
-        const XRefRecord& ref = refs[nr];
+    refs.ForEach([&](int32_t, const XRefRecord& ref) {
         // Most references are reads, which count for nothing here: the kind is asked first.
         const auto kind = static_cast<ReferenceKind>(ref.Kind);
         switch (kind) {
@@ -54,12 +53,12 @@ void CountReferences(std::vector<ClearCounts>& globals, std::vector<ClearCounts>
             case ReferenceKind::Release:
                 break;
             default:
-                continue;
+                return;
         }
         const auto target = static_cast<TargetKind>(ref.TargetKind);
         const bool global = target == TargetKind::Ident && globalTable.IsValid(ref.TargetNr);
         const bool local = target == TargetKind::LocalIdent && localTable.IsValid(ref.TargetNr);
-        if (!global && !local) continue;
+        if (!global && !local) return;
         const IdentRecord& ident = global ? globalTable[ref.TargetNr] : localTable[ref.TargetNr];
         ClearCounts& counts =
             global ? globals[static_cast<size_t>(ref.TargetNr)] : locals[static_cast<size_t>(ref.TargetNr)];
@@ -87,17 +86,17 @@ void CountReferences(std::vector<ClearCounts>& globals, std::vector<ClearCounts>
             default:
                 break;
         }
-        if (!isClear) continue;
+        if (!isClear) return;
         ++counts.Clears;
         const int32_t ownLog = LogModuleOf(ident.VBModuleNr);
         const bool inOwnModule =
             ownLog != 0 ? LogModuleOf(ref.VBModuleNr) == ownLog : ref.VBModuleNr == ident.VBModuleNr;
-        if (!global || !inOwnModule) continue;
+        if (!global || !inOwnModule) return;
         ++counts.ClearsInModule;
         if (!counts.DestructorClear && procs.IsValid(ref.ProcNr) &&
             ProcInfo(ref.ProcNr).ExecutesAtDestruction())
             counts.DestructorClear = true;
-    }
+    });
 }
 
 std::u16string_view ClearingVerb(int32_t variableClass) {

@@ -338,9 +338,8 @@ void CheckSharedExpected() {
     auto sameOrDerived = [](int32_t referringLog, int32_t targetLog) {
         return referringLog == targetLog || modLogModule::InheritsFrom(targetLog, referringLog);
     };
-    for (int32_t n = 1; n <= xrefs.Count(); ++n) {
-        const XRefRecord& x = xrefs[n];
-        if (!procs.IsValid(x.ProcNr) || !VBModules().IsValid(x.VBModuleNr)) continue;
+    xrefs.ForEach([&](int32_t, const XRefRecord& x) {
+        if (!procs.IsValid(x.ProcNr) || !VBModules().IsValid(x.VBModuleNr)) return;
         const int32_t referringLog = VBModules()[x.VBModuleNr].LogModule;
         bool marks = false;
         if (x.TargetKind == static_cast<int32_t>(TargetKind::Ident) && Idents().IsValid(x.TargetNr)) {
@@ -353,7 +352,7 @@ void CheckSharedExpected() {
                     sameOrDerived(referringLog, procs[x.TargetNr].LogModuleNr);
         }
         if (marks) usesInstance[static_cast<size_t>(x.ProcNr)] = true;
-    }
+    });
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         const ProcRecord& proc = procs[procNr];
         const ProcInfo info(procNr);

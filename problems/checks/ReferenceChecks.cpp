@@ -53,8 +53,7 @@ void CheckReferences() {
     const XRefTable& refs = XRefs();
     const ProcTable& procs = Procs();
     const IdentTable& locals = LocalIdents();
-    for (int32_t nr = 1; nr <= refs.Count(); ++nr) {
-        const XRefRecord& ref = refs[nr];
+    refs.ForEach([&](int32_t, const XRefRecord& ref) {
         const auto kind = static_cast<ReferenceKind>(ref.Kind);
         const auto target = static_cast<TargetKind>(ref.TargetKind);
         if (kind == ReferenceKind::PassByRefWrittenTo || kind == ReferenceKind::PassByRefPossibleWrite) {
@@ -68,7 +67,7 @@ void CheckReferences() {
                 // The host calls Word commands and automatic macros; code may call them too.
                 if (!procs[ref.TargetNr].IsHostCalled)
                     AddAtReference(Rules::EventHandlerCalledDirectly, ref, ProblemRefType::Procedure);
-            } else if (callee.IsImplementation()) {
+            } else if (procs[ref.TargetNr].IsImplementation) {
                 AddAtReference(Rules::ImplementationCalledDirectly, ref, ProblemRefType::Procedure);
             }
         } else if (kind == ReferenceKind::Raise && target == TargetKind::Proc &&
@@ -85,16 +84,16 @@ void CheckReferences() {
             const IdentRecord& local = locals[ref.TargetNr];
             const bool byVal =
                 local.Passing == PassingMode::ByVal || local.Passing == PassingMode::ByValByDefault;
-            if (!byVal || !procs.IsValid(local.ProcNr)) continue;
+            if (!byVal || !procs.IsValid(local.ProcNr)) return;
             const ProcRecord& proc = procs[local.ProcNr];
-            if (proc.IsDeclare || proc.IsDllImport) continue;
+            if (proc.IsDeclare || proc.IsDllImport) return;
             bool isRead = false, isWrite = false, isRealWrite = false;
             XRefModule::ReferenceKindAccess(ref.Kind, isRead, isWrite, false, isRealWrite);
             // Passing it on ByRef to a procedure that only may write it is no write here.
             if (isWrite && kind != ReferenceKind::Address && kind != ReferenceKind::PassByRefPossibleWrite)
                 AddAtReference(Rules::ByValParameterWritten, ref, ProblemRefType::LocalIdent, {}, false);
         }
-    }
+    });
 }
 
 }  // namespace codrovan::CheckPasses

@@ -130,11 +130,10 @@ void CheckVariableScope() {
     std::vector<UseRecord> uses(static_cast<size_t>(idents.Count()) + 1);
     const XRefTable& xrefs = XRefs();
     const VBModuleTable& modules = VBModules();
-    for (int32_t n = 1; n <= xrefs.Count(); ++n) {
-        const XRefRecord& x = xrefs[n];
-        if (x.TargetKind != 1 || !idents.IsValid(x.TargetNr)) continue;
+    xrefs.ForEach([&](int32_t, const XRefRecord& x) {
+        if (x.TargetKind != 1 || !idents.IsValid(x.TargetNr)) return;
         uses[static_cast<size_t>(x.TargetNr)].Note(LogModuleOfVBModule(modules, x.VBModuleNr), x.ProcNr);
-    }
+    });
     ExposedScopes exposed;
     for (int32_t identNr = 1; identNr <= idents.Count(); ++identNr) {
         const IdentRecord& v = idents[identNr];
@@ -175,21 +174,20 @@ void CheckStructScope() {
     std::vector<bool> needed(static_cast<size_t>(structs.Count()) + 1, false);
     const XRefTable& xrefs = XRefs();
     const VBModuleTable& modules = VBModules();
-    for (int32_t n = 1; n <= xrefs.Count(); ++n) {
-        const XRefRecord& x = xrefs[n];
+    xrefs.ForEach([&](int32_t, const XRefRecord& x) {
         int32_t structNr = 0;
         if (x.TargetKind == 3) {
             structNr = x.TargetNr;
         } else if (x.TargetKind == 4) {
             int32_t entryNr = 0;
-            if (!StructMod::DecodeEntryNr(x.TargetNr, structNr, entryNr)) continue;
+            if (!StructMod::DecodeEntryNr(x.TargetNr, structNr, entryNr)) return;
         } else {
-            continue;
+            return;
         }
-        if (!structs.IsValid(structNr)) continue;
+        if (!structs.IsValid(structNr)) return;
         // Only the module matters here: one procedure or many, the type stays where it is used.
         uses[static_cast<size_t>(structNr)].Note(LogModuleOfVBModule(modules, x.VBModuleNr), 0);
-    }
+    });
     // A type that types a member visible outside its module must stay as wide as that member.
     auto need = [&](int32_t refKind, int32_t refNr) {
         if (refKind == static_cast<int32_t>(TypeRefKind::Struct) && structs.IsValid(refNr))
