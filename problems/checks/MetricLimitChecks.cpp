@@ -39,6 +39,14 @@ void CountReferences(std::vector<ClearCounts>& globals, std::vector<ClearCounts>
     const IdentTable& globalTable = Idents();
     const IdentTable& localTable = LocalIdents();
     const ProcTable& procs = Procs();
+    // Whether each procedure runs when its object goes, asked once per procedure: the answer
+    // searches the module's terminate events and what they reach.
+    std::vector<int8_t> atDestruction(static_cast<size_t>(procs.Count()) + 1, -1);
+    auto executesAtDestruction = [&](int32_t procNr) {
+        int8_t& answer = atDestruction[static_cast<size_t>(procNr)];
+        if (answer < 0) answer = ProcInfo(procNr).ExecutesAtDestruction() ? 1 : 0;
+        return answer == 1;
+    };
     refs.ForEach([&](int32_t, const XRefRecord& ref) {
         // Most references are reads, which count for nothing here: the kind is asked first.
         const auto kind = static_cast<ReferenceKind>(ref.Kind);
@@ -93,8 +101,7 @@ void CountReferences(std::vector<ClearCounts>& globals, std::vector<ClearCounts>
             ownLog != 0 ? LogModuleOf(ref.VBModuleNr) == ownLog : ref.VBModuleNr == ident.VBModuleNr;
         if (!global || !inOwnModule) return;
         ++counts.ClearsInModule;
-        if (!counts.DestructorClear && procs.IsValid(ref.ProcNr) &&
-            ProcInfo(ref.ProcNr).ExecutesAtDestruction())
+        if (!counts.DestructorClear && procs.IsValid(ref.ProcNr) && executesAtDestruction(ref.ProcNr))
             counts.DestructorClear = true;
     });
 }

@@ -172,7 +172,7 @@ void CheckDeadProcedure(int32_t procNr, int32_t lineNr, bool wholePropertyDead) 
 }
 
 void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheckFlags flags,
-                         std::vector<bool>& propertyHandled) {
+                         std::vector<bool>& propertyHandled, ExposedScopes& exposed) {
     const ProcRecord& proc = Procs()[procNr];
     const FileRecord& file = Files()[proc.FileNr];
     const VBVersionCode v = file.VBVersion;
@@ -187,7 +187,7 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
     if (proc.CallerCount > 0 && ProcModule::GetProcKind(procNr) == ProcKind::Function &&
         v > VBVersionCode::VB3 && !isDllImport && !proc.ReturnValueUsed && !proc.IsImplementation &&
         !proc.IsCallback && !HasLetter(proc, u'V')) {
-        if (Scope::IsExposedScope(0, proc.VBModuleNr, proc.Scope))
+        if (exposed.IsExposed(proc.VBModuleNr, proc.Scope))
             Add(Rules::DeadReturnValue, procNr, line, 0, u"Exposed");
         else
             Add(Rules::DeadReturnValue, procNr, line, 2);
@@ -382,6 +382,7 @@ void CheckProcedures(QuilGauge* gauge, const CheckHooks& hooks, ProcedureCheckFl
     EnsureCallerLists();
     CheckStartUpSubMain();
     std::vector<int32_t> callers;
+    ExposedScopes exposed;
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         const ProcRecord& proc = procs[procNr];
         if (!IsFileCodeParsed(proc.FileNr) || proc.IsDeclarations) {
@@ -392,7 +393,7 @@ void CheckProcedures(QuilGauge* gauge, const CheckHooks& hooks, ProcedureCheckFl
                 CalledFromClassic(procNr, callers))
                 Add(Rules::COMMethodNotCallable, procNr, 0);
         } else {
-            CheckProcedureRules(procNr, hooks, flags, propertyHandled);
+            CheckProcedureRules(procNr, hooks, flags, propertyHandled, exposed);
         }
         if (procNr % kGaugeStep == 0) AdvanceGauge(gauge, kGaugeStep);
     }

@@ -59,27 +59,6 @@ struct UseRecord {
     }
 };
 
-// Whether the projects expose a module's members of a scope, worked out once per module and scope
-// in a pass: the answer walks the module's projects, and the tables stay as they are while the
-// checks read them.
-class ExposedScopes {
-  public:
-    bool IsExposed(int32_t vbModuleNr, ScopeLevel scope) {
-        const auto level = static_cast<size_t>(scope);
-        if (vbModuleNr < 0 || level >= kLevels) return Scope::IsExposedScope(0, vbModuleNr, scope);
-        const size_t slot = static_cast<size_t>(vbModuleNr) * kLevels + level;
-        if (slot >= answers_.size()) answers_.resize(slot + kLevels, kUnknown);
-        uint8_t& answer = answers_[slot];
-        if (answer == kUnknown) answer = Scope::IsExposedScope(0, vbModuleNr, scope) ? kYes : kNo;
-        return answer == kYes;
-    }
-
-  private:
-    static constexpr size_t kLevels = static_cast<size_t>(ScopeLevel::Public) + 1;
-    static constexpr uint8_t kUnknown = 0, kYes = 1, kNo = 2;
-    std::vector<uint8_t> answers_;
-};
-
 }  // namespace
 
 void CheckProcedureScope() {

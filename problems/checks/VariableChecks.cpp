@@ -2,6 +2,7 @@
 // walk over Ident, then one over LocalIdent.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "analysis/text/StatementRules.h"
 #include "common/DazavazMainModule.h"
@@ -206,7 +207,24 @@ void CheckModuleVariable(const IdentSite& add, int32_t version) {
         add(Rules::ReadOnlyExpected);
 }
 
-void CheckModuleScope(const IdentSite& add) {
+// The interface class level of each module, worked out once per module in a pass (the answer
+// walks the module's procedures and variables; the tables stay as they are while the checks run).
+class InterfaceLevels {
+  public:
+    int32_t Of(int32_t vbModuleNr) {
+        if (vbModuleNr < 0) return modPhysModule::GetInterfaceClassLevel(vbModuleNr);
+        const auto slot = static_cast<size_t>(vbModuleNr);
+        if (slot >= levels_.size()) levels_.resize(slot + 1, kUnknown);
+        if (levels_[slot] == kUnknown) levels_[slot] = modPhysModule::GetInterfaceClassLevel(vbModuleNr);
+        return levels_[slot];
+    }
+
+  private:
+    static constexpr int32_t kUnknown = -1;
+    std::vector<int32_t> levels_;
+};
+
+void CheckModuleScope(const IdentSite& add, InterfaceLevels& interfaceLevels) {
     const IdentRecord& rec = add.rec;
     const bool validModule = VBModules().IsValid(rec.VBModuleNr);
     const ModuleKind moduleKind = validModule ? VBModules()[rec.VBModuleNr].Kind : ModuleKind::SourceFile;
@@ -218,8 +236,7 @@ void CheckModuleScope(const IdentSite& add) {
     }
     if (rec.IsConst || static_cast<int32_t>(rec.Scope) <= 1 || !validModule) return;
     if (modPhysModule::IsClassLikeModule(rec.VBModuleNr)) {
-        if (moduleKind == ModuleKind::Structure ||
-            modPhysModule::GetInterfaceClassLevel(rec.VBModuleNr) == 3 ||
+        if (moduleKind == ModuleKind::Structure || interfaceLevels.Of(rec.VBModuleNr) == 3 ||
             ModifierHas(rec.ModifierLetters, u'W') || ModifierHas(rec.ModifierLetters, u'2'))
             return;
         std::u16string text;
@@ -233,7 +250,7 @@ void CheckModuleScope(const IdentSite& add) {
     }
 }
 
-void CheckIdent(int32_t identNr) {
+void CheckIdent(int32_t identNr, InterfaceLevels& interfaceLevels) {
     const IdentRecord& rec = Idents()[identNr];
     if (!IsCodeParsed(rec.FileNr)) return;
     const int32_t version = VersionOf(rec.FileNr);
@@ -252,7 +269,7 @@ void CheckIdent(int32_t identNr) {
     if (std::u16string expected; IdentMod::HasForeignEnumValue(rec, expected))
         RaiseEnumConstantExpected(Problems::Current(), add.Site(), static_cast<int32_t>(rec.Name.size()),
                                   expected);
-    if (version > 3) CheckModuleScope(add);
+    if (version > 3) CheckModuleScope(add, interfaceLevels);
 }
 
 // ---- Locals and parameters
@@ -461,7 +478,8 @@ bool IsShortNamedLocalIdent(int32_t localIdentNr) {
 }
 
 void CheckVariables(QuilGauge* gauge) {
-    WalkTable(Idents().Count(), gauge, CheckIdent);
+    InterfaceLevels interfaceLevels;
+    WalkTable(Idents().Count(), gauge, [&](int32_t identNr) { CheckIdent(identNr, interfaceLevels); });
     WalkTable(LocalIdents().Count(), gauge, CheckLocal);
 }
 
