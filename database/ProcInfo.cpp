@@ -654,7 +654,8 @@ std::optional<ProcInfo> ProcInfo::FindPartialMethodsImplementor() const {
 int32_t ProcInfo::IsEventHandler() const {
     const ProcRecord& rec = Rec();
     if (rec.IsEventHandler) return rec.HandlerKind > 0 ? rec.HandlerKind : 1;
-    if (VBVersion() >= VBVersionCode::VB2002 && !rec.IsDeclare && rec.IsAddressTaken && !rec.IsCallback)
+    // The file's language version last: it is the one question that reads another table.
+    if (!rec.IsDeclare && rec.IsAddressTaken && !rec.IsCallback && VBVersion() >= VBVersionCode::VB2002)
         return 1;
     return 0;
 }

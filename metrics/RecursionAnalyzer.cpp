@@ -1,5 +1,8 @@
 #include "metrics/RecursionAnalyzer.h"
 
+#include <utility>
+#include <vector>
+
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "platform/VBError.h"
@@ -17,32 +20,36 @@ std::u16string NodeKey(int32_t procNr) {
 void RecursionAnalyzer::Init() {
     callGraph_ = clsDepGraph();
     const int32_t count = Procs().Count();
+    const ProcTable& procs = Procs();
+    // The node of each procedure by its number: the edges find their ends here instead of
+    // looking their keys up in the graph.
+    std::vector<NodeRef> nodeOf(static_cast<size_t>(count) + 1);
     for (int32_t p = 1; p <= count; ++p) {
-        const ProcRecord& proc = Procs()[p];
+        const ProcRecord& proc = procs[p];
         if (proc.CallerCount <= 0 || proc.CalleeCount() <= 0) continue;
-        const std::u16string key = NodeKey(p);
-        NodeRef node = callGraph_.AddNode(key);
+        NodeRef node = callGraph_.AddNode(NodeKey(p));
         node->ID = p;
-        node->Name = ProcModule::GetDisplayName(p, false, true);
-        node->Caption = node->Name;
+        nodeOf[static_cast<size_t>(p)] = std::move(node);
     }
     for (int32_t p = 1; p <= count; ++p) {
-        const ProcRecord& proc = Procs()[p];
-        if (proc.CallerCount <= 0 || proc.CalleeCount() <= 0) continue;
-        const NodeRef& from = callGraph_.Nodes.Item(NodeKey(p));
-        for (int32_t q : proc.Callees) {
-            if (!Procs().IsValid(q) || Procs()[q].CalleeCount() <= 0) continue;
+        const NodeRef& from = nodeOf[static_cast<size_t>(p)];
+        if (!from) continue;
+        for (int32_t q : procs[p].Callees) {
+            if (!procs.IsValid(q) || procs[q].CalleeCount() <= 0) continue;
             // A callee with callees has callers too (this one), so its node exists, unless the
             // caller counts were not built from these lists.
-            const std::u16string key = NodeKey(q);
-            if (callGraph_.Nodes.Exists(key)) callGraph_.AddEdge(from, callGraph_.Nodes.Item(key));
+            if (const NodeRef& to = nodeOf[static_cast<size_t>(q)]) callGraph_.AddEdge(from, to);
         }
     }
     strongly_ = callGraph_.StronglyConnected(true);
     componentOf_.assign(static_cast<size_t>(count) + 1, 0);
+    // Only the members of a cycle are ever shown, so only they need their display names.
     for (const NodeRef& group : strongly_.Nodes)
-        for (const NodeRef& member : group->ContainedNodes)
+        for (const NodeRef& member : group->ContainedNodes) {
             componentOf_[static_cast<size_t>(member->ID)] = group->ID;
+            member->Name = ProcModule::GetDisplayName(member->ID, false, true);
+            member->Caption = member->Name;
+        }
 }
 
 int32_t RecursionAnalyzer::ComponentOf(int32_t procNr) const {

@@ -101,8 +101,9 @@ struct ProcedureCheckFlags {
 void CheckProcedures(QuilGauge* gauge, const CheckHooks& hooks, ProcedureCheckFlags flags);
 // Rules 1, 2 and 130 of one procedure.
 void CheckDeadProcedure(int32_t procNr, int32_t lineNr, bool wholePropertyDead);
+class ExposedScopes;
 void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheckFlags flags,
-                         std::vector<bool>& propertyHandled);
+                         std::vector<bool>& propertyHandled, ExposedScopes& exposed);
 void CheckDeclares(const std::function<bool(int32_t procNr)>& apiIsFunction);
 void CheckSharedExpected();
 

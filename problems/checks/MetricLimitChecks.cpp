@@ -1,6 +1,7 @@
 // The metric values of procedures and files as problems whose filter limits decide which are kept,
 // and the clearing requirements of object variables, dynamic arrays and API handles.
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,17 +36,42 @@ int32_t LogModuleOf(int32_t vbModuleNr) {
 void CountReferences(std::vector<ClearCounts>& globals, std::vector<ClearCounts>& locals,
                      const ReleaseFitsHandleHook& releaseFitsHandle) {
     const XRefTable& refs = XRefs();
-    for (int32_t nr = 1; nr <= refs.Count(); ++nr) {
-        const XRefRecord& ref = refs[nr];
+    const IdentTable& globalTable = Idents();
+    const IdentTable& localTable = LocalIdents();
+    const ProcTable& procs = Procs();
+    // Whether each procedure runs when its object goes, asked once per procedure: the answer
+    // searches the module's terminate events and what they reach.
+    std::vector<int8_t> atDestruction(static_cast<size_t>(procs.Count()) + 1, -1);
+    auto executesAtDestruction = [&](int32_t procNr) {
+        int8_t& answer = atDestruction[static_cast<size_t>(procNr)];
+        if (answer < 0) answer = ProcInfo(procNr).ExecutesAtDestruction() ? 1 : 0;
+        return answer == 1;
+    };
+    refs.ForEach([&](int32_t, const XRefRecord& ref) {
+        // Most references are reads, which count for nothing here: the kind is asked first.
+        const auto kind = static_cast<ReferenceKind>(ref.Kind);
+        switch (kind) {
+            case ReferenceKind::Write:
+            case ReferenceKind::WriteRead:
+            case ReferenceKind::ReadWrite:
+            case ReferenceKind::Instantiate:
+            case ReferenceKind::Allocate:
+            case ReferenceKind::WriteHandle:
+            case ReferenceKind::Clear:
+            case ReferenceKind::Release:
+                break;
+            default:
+                return;
+        }
         const auto target = static_cast<TargetKind>(ref.TargetKind);
-        const bool global = target == TargetKind::Ident && Idents().IsValid(ref.TargetNr);
-        const bool local = target == TargetKind::LocalIdent && LocalIdents().IsValid(ref.TargetNr);
-        if (!global && !local) continue;
-        const IdentRecord& ident = global ? Idents()[ref.TargetNr] : LocalIdents()[ref.TargetNr];
+        const bool global = target == TargetKind::Ident && globalTable.IsValid(ref.TargetNr);
+        const bool local = target == TargetKind::LocalIdent && localTable.IsValid(ref.TargetNr);
+        if (!global && !local) return;
+        const IdentRecord& ident = global ? globalTable[ref.TargetNr] : localTable[ref.TargetNr];
         ClearCounts& counts =
             global ? globals[static_cast<size_t>(ref.TargetNr)] : locals[static_cast<size_t>(ref.TargetNr)];
         bool isClear = false;
-        switch (static_cast<ReferenceKind>(ref.Kind)) {
+        switch (kind) {
             case ReferenceKind::Write:
             case ReferenceKind::WriteRead:
             case ReferenceKind::ReadWrite:
@@ -68,17 +94,16 @@ void CountReferences(std::vector<ClearCounts>& globals, std::vector<ClearCounts>
             default:
                 break;
         }
-        if (!isClear) continue;
+        if (!isClear) return;
         ++counts.Clears;
         const int32_t ownLog = LogModuleOf(ident.VBModuleNr);
         const bool inOwnModule =
             ownLog != 0 ? LogModuleOf(ref.VBModuleNr) == ownLog : ref.VBModuleNr == ident.VBModuleNr;
-        if (!global || !inOwnModule) continue;
+        if (!global || !inOwnModule) return;
         ++counts.ClearsInModule;
-        if (!counts.DestructorClear && Procs().IsValid(ref.ProcNr) &&
-            ProcInfo(ref.ProcNr).ExecutesAtDestruction())
+        if (!counts.DestructorClear && procs.IsValid(ref.ProcNr) && executesAtDestruction(ref.ProcNr))
             counts.DestructorClear = true;
-    }
+    });
 }
 
 std::u16string_view ClearingVerb(int32_t variableClass) {
@@ -129,13 +154,21 @@ void CheckMetricLimits() {
         {Rules::ConditionalsNestedTooDeeply, 8}, {Rules::CyclomaticComplexityExceedsLimit, 6},
         {Rules::FanInFanOutExceedsLimit, 4},     {Rules::InformationalComplexityExceedsLimit, 5},
         {Rules::LoopsNestedTooDeeply, 7},        {Rules::ProcedureLinesExceedLimit, 1}};
-    for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
-        const ProcRecord& proc = Procs()[procNr];
+    // The store keeps none of a rule the filter disables: its values need not be worked out.
+    bool enabled[std::size(kProcedureMetrics)];
+    for (size_t m = 0; m < std::size(kProcedureMetrics); ++m)
+        enabled[m] = problems.GetProblemKindEnabled(kProcedureMetrics[m].Rule);
+    const ProcTable& procs = Procs();
+    for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
+        const ProcRecord& proc = procs[procNr];
         if (proc.IsDeclarations || !ProcModule::HasBody(procNr)) continue;
-        for (const auto& m : kProcedureMetrics)
-            AddProblem(m.Rule, proc.FileNr, procNr, proc.FirstLine, procNr, ProblemRefType::Procedure,
-                       MetricsFunc::GetMetricValue(m.Metric, procNr));
+        for (size_t m = 0; m < std::size(kProcedureMetrics); ++m)
+            if (enabled[m])
+                AddProblem(kProcedureMetrics[m].Rule, proc.FileNr, procNr, proc.FirstLine, procNr,
+                           ProblemRefType::Procedure,
+                           MetricsFunc::GetMetricValue(kProcedureMetrics[m].Metric, procNr));
     }
+    if (!problems.GetProblemKindEnabled(Rules::FileLinesExceedLimit)) return;
     for (int32_t fileNr = 1; fileNr <= Files().Count(); ++fileNr) {
         const FileRecord& file = Files()[fileNr];
         if (!file.CodeParsed || file.IsBinary) continue;
@@ -154,8 +187,9 @@ void CheckResourceRelease(const ReleaseFitsHandleHook& releaseFitsHandle) {
     std::vector<ClearCounts> locals(static_cast<size_t>(LocalIdents().Count()) + 1);
     CountReferences(globals, locals, releaseFitsHandle);
 
-    for (int32_t nr = 1; nr <= Idents().Count(); ++nr) {
-        const IdentRecord& v = Idents()[nr];
+    const IdentTable& globalTable = Idents();
+    for (int32_t nr = 1; nr <= globalTable.Count(); ++nr) {
+        const IdentRecord& v = globalTable[nr];
         if (v.IsConst || !IsCodeParsed(v.FileNr) || v.ReadCount + v.WriteCount == 0) continue;
         const int32_t variableClass = Problems::GetClearingClass(v);
         if (variableClass == 0) continue;
@@ -171,8 +205,9 @@ void CheckResourceRelease(const ReleaseFitsHandleHook& releaseFitsHandle) {
                    v.VBModuleNr);
     }
 
-    for (int32_t nr = 1; nr <= LocalIdents().Count(); ++nr) {
-        const IdentRecord& l = LocalIdents()[nr];
+    const IdentTable& localTable = LocalIdents();
+    for (int32_t nr = 1; nr <= localTable.Count(); ++nr) {
+        const IdentRecord& l = localTable[nr];
         if (l.IsConst || l.IsRemoved || !IsCodeParsed(l.FileNr)) continue;
         int32_t rule = 0;
         if (l.Passing == PassingMode::None) {

@@ -296,11 +296,10 @@ void CheckClasses() {
         if (log.IsNet) CheckMemberScopes(logModuleNr);
     }
     const XRefTable& xrefs = XRefs();
-    for (int32_t n = 1; n <= xrefs.Count(); ++n) {
-        const XRefRecord& x = xrefs[n];
+    xrefs.ForEach([&](int32_t, const XRefRecord& x) {
         if (x.Kind != static_cast<int32_t>(ReferenceKind::InstantiateObject) ||
             x.TargetKind != static_cast<int32_t>(TargetKind::LogModule) || !logModules.IsValid(x.TargetNr))
-            continue;
+            return;
         const LogModuleRecord& target = logModules[x.TargetNr];
         auto add = [&](int32_t kind) {
             AddProblem(kind, x.FileNr, x.ProcNr, x.LineNr, x.TargetNr, ProblemRefType::LogicalModule, 0, {},
@@ -314,7 +313,7 @@ void CheckClasses() {
                    modLogModule::IsInterfaceImplemented(x.TargetNr)) {
             add(Rules::InterfaceClassInstantiated);
         }
-    }
+    });
 }
 
 void RaiseShortName(const ProblemSite& at, std::u16string_view name) {

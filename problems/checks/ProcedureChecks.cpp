@@ -96,16 +96,17 @@ void CheckEventHandlerNames(int32_t procNr, bool classic) {
     const ProcRecord& proc = Procs()[procNr];
     if (!classic) return;
     const std::u16string name = TextView::Lower(proc.Name);
-    static constexpr std::array<std::u16string_view, 5> kDDE = {
-        u"*_linkopen", u"*_linkclose", u"*_linkexecute", u"*_linkerror", u"*_linknotify"};
+    // The handler names of the families, as the ends of the lowered name ("*_linkopen" and so on).
+    static constexpr std::array<std::u16string_view, 5> kDDE = {u"_linkopen", u"_linkclose", u"_linkexecute",
+                                                                u"_linkerror", u"_linknotify"};
     static constexpr std::array<std::u16string_view, 8> kDrag = {
-        u"*_dragover",        u"*_dragdrop",        u"*_oledragover", u"*_oledragdrop",
-        u"*_olegivefeedback", u"*_olecompletedrag", u"*_olesetdata",  u"*_olestartdrag"};
+        u"_dragover",        u"_dragdrop",        u"_oledragover", u"_oledragdrop",
+        u"_olegivefeedback", u"_olecompletedrag", u"_olesetdata",  u"_olestartdrag"};
     static constexpr std::array<std::u16string_view, 4> kMDI = {u"mdiform_mousedown", u"mdiform_click",
                                                                 u"mdiform_mouseup", u"mdiform_mousemove"};
-    auto likeAny = [&](const auto& patterns) {
-        for (const std::u16string_view pattern : patterns)
-            if (VBBuiltins::Like(name, pattern)) return true;
+    auto likeAny = [&](const auto& endings) {
+        for (const std::u16string_view ending : endings)
+            if (name.ends_with(ending)) return true;
         return false;
     };
     const int32_t line = ReportLine(proc);
@@ -171,7 +172,7 @@ void CheckDeadProcedure(int32_t procNr, int32_t lineNr, bool wholePropertyDead) 
 }
 
 void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheckFlags flags,
-                         std::vector<bool>& propertyHandled) {
+                         std::vector<bool>& propertyHandled, ExposedScopes& exposed) {
     const ProcRecord& proc = Procs()[procNr];
     const FileRecord& file = Files()[proc.FileNr];
     const VBVersionCode v = file.VBVersion;
@@ -186,7 +187,7 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
     if (proc.CallerCount > 0 && ProcModule::GetProcKind(procNr) == ProcKind::Function &&
         v > VBVersionCode::VB3 && !isDllImport && !proc.ReturnValueUsed && !proc.IsImplementation &&
         !proc.IsCallback && !HasLetter(proc, u'V')) {
-        if (Scope::IsExposedScope(0, proc.VBModuleNr, proc.Scope))
+        if (exposed.IsExposed(proc.VBModuleNr, proc.Scope))
             Add(Rules::DeadReturnValue, procNr, line, 0, u"Exposed");
         else
             Add(Rules::DeadReturnValue, procNr, line, 2);
@@ -337,9 +338,8 @@ void CheckSharedExpected() {
     auto sameOrDerived = [](int32_t referringLog, int32_t targetLog) {
         return referringLog == targetLog || modLogModule::InheritsFrom(targetLog, referringLog);
     };
-    for (int32_t n = 1; n <= xrefs.Count(); ++n) {
-        const XRefRecord& x = xrefs[n];
-        if (!procs.IsValid(x.ProcNr) || !VBModules().IsValid(x.VBModuleNr)) continue;
+    xrefs.ForEach([&](int32_t, const XRefRecord& x) {
+        if (!procs.IsValid(x.ProcNr) || !VBModules().IsValid(x.VBModuleNr)) return;
         const int32_t referringLog = VBModules()[x.VBModuleNr].LogModule;
         bool marks = false;
         if (x.TargetKind == static_cast<int32_t>(TargetKind::Ident) && Idents().IsValid(x.TargetNr)) {
@@ -352,7 +352,7 @@ void CheckSharedExpected() {
                     sameOrDerived(referringLog, procs[x.TargetNr].LogModuleNr);
         }
         if (marks) usesInstance[static_cast<size_t>(x.ProcNr)] = true;
-    }
+    });
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         const ProcRecord& proc = procs[procNr];
         const ProcInfo info(procNr);
@@ -382,6 +382,7 @@ void CheckProcedures(QuilGauge* gauge, const CheckHooks& hooks, ProcedureCheckFl
     EnsureCallerLists();
     CheckStartUpSubMain();
     std::vector<int32_t> callers;
+    ExposedScopes exposed;
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         const ProcRecord& proc = procs[procNr];
         if (!IsFileCodeParsed(proc.FileNr) || proc.IsDeclarations) {
@@ -392,7 +393,7 @@ void CheckProcedures(QuilGauge* gauge, const CheckHooks& hooks, ProcedureCheckFl
                 CalledFromClassic(procNr, callers))
                 Add(Rules::COMMethodNotCallable, procNr, 0);
         } else {
-            CheckProcedureRules(procNr, hooks, flags, propertyHandled);
+            CheckProcedureRules(procNr, hooks, flags, propertyHandled, exposed);
         }
         if (procNr % kGaugeStep == 0) AdvanceGauge(gauge, kGaugeStep);
     }

@@ -51,8 +51,9 @@ ProblemRefType RefTypeOfTargetKind(int32_t targetKind) {
 
 void CheckReferences() {
     const XRefTable& refs = XRefs();
-    for (int32_t nr = 1; nr <= refs.Count(); ++nr) {
-        const XRefRecord& ref = refs[nr];
+    const ProcTable& procs = Procs();
+    const IdentTable& locals = LocalIdents();
+    refs.ForEach([&](int32_t, const XRefRecord& ref) {
         const auto kind = static_cast<ReferenceKind>(ref.Kind);
         const auto target = static_cast<TargetKind>(ref.TargetKind);
         if (kind == ReferenceKind::PassByRefWrittenTo || kind == ReferenceKind::PassByRefPossibleWrite) {
@@ -60,40 +61,39 @@ void CheckReferences() {
             if (refType != ProblemRefType::None)
                 RaisePassByRef(Problems::Current(),
                                {ref.FileNr, ref.ProcNr, ref.LineNr, ref.TargetNr, refType, ref.VBModuleNr});
-        } else if (kind == ReferenceKind::Call && target == TargetKind::Proc &&
-                   Procs().IsValid(ref.TargetNr)) {
+        } else if (kind == ReferenceKind::Call && target == TargetKind::Proc && procs.IsValid(ref.TargetNr)) {
             const ProcInfo callee(ref.TargetNr);
             if (callee.IsEventHandler() == 2) {
                 // The host calls Word commands and automatic macros; code may call them too.
-                if (!Procs()[ref.TargetNr].IsHostCalled)
+                if (!procs[ref.TargetNr].IsHostCalled)
                     AddAtReference(Rules::EventHandlerCalledDirectly, ref, ProblemRefType::Procedure);
-            } else if (callee.IsImplementation()) {
+            } else if (procs[ref.TargetNr].IsImplementation) {
                 AddAtReference(Rules::ImplementationCalledDirectly, ref, ProblemRefType::Procedure);
             }
         } else if (kind == ReferenceKind::Raise && target == TargetKind::Proc &&
-                   Procs().IsValid(ref.TargetNr)) {
+                   procs.IsValid(ref.TargetNr)) {
             CheckRaiseEvent(ref);
         }
 
         if ((kind == ReferenceKind::ReadPass || kind == ReferenceKind::PassByRefReadOnly) &&
-            LocalIdents().IsValid(ref.ExtraNr) && LocalIdents()[ref.ExtraNr].InputState == 0)
+            locals.IsValid(ref.ExtraNr) && locals[ref.ExtraNr].InputState == 0)
             AddAtReference(Rules::PassedValueNotUsed, ref, RefTypeOfTargetKind(ref.TargetKind),
-                           LocalIdents()[ref.ExtraNr].Name);
+                           locals[ref.ExtraNr].Name);
 
-        if (target == TargetKind::LocalIdent && LocalIdents().IsValid(ref.TargetNr)) {
-            const IdentRecord& local = LocalIdents()[ref.TargetNr];
+        if (target == TargetKind::LocalIdent && locals.IsValid(ref.TargetNr)) {
+            const IdentRecord& local = locals[ref.TargetNr];
             const bool byVal =
                 local.Passing == PassingMode::ByVal || local.Passing == PassingMode::ByValByDefault;
-            if (!byVal || !Procs().IsValid(local.ProcNr)) continue;
-            const ProcRecord& proc = Procs()[local.ProcNr];
-            if (proc.IsDeclare || proc.IsDllImport) continue;
+            if (!byVal || !procs.IsValid(local.ProcNr)) return;
+            const ProcRecord& proc = procs[local.ProcNr];
+            if (proc.IsDeclare || proc.IsDllImport) return;
             bool isRead = false, isWrite = false, isRealWrite = false;
             XRefModule::ReferenceKindAccess(ref.Kind, isRead, isWrite, false, isRealWrite);
             // Passing it on ByRef to a procedure that only may write it is no write here.
             if (isWrite && kind != ReferenceKind::Address && kind != ReferenceKind::PassByRefPossibleWrite)
                 AddAtReference(Rules::ByValParameterWritten, ref, ProblemRefType::LocalIdent, {}, false);
         }
-    }
+    });
 }
 
 }  // namespace codrovan::CheckPasses

@@ -31,8 +31,12 @@ bool IsCodeParsed(int32_t fileNr) {
     return Files().IsValid(fileNr) && Files()[fileNr].CodeParsed;
 }
 
+int32_t LogModuleOfVBModule(const VBModuleTable& modules, int32_t vbModuleNr) {
+    return modules.IsValid(vbModuleNr) ? modules[vbModuleNr].LogModule : 0;
+}
+
 int32_t LogModuleOfVBModule(int32_t vbModuleNr) {
-    return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].LogModule : 0;
+    return LogModuleOfVBModule(VBModules(), vbModuleNr);
 }
 
 // Which module, and while only one module uses it, which procedure uses an element.
@@ -61,6 +65,7 @@ void CheckProcedureScope() {
     const ProcTable& procs = Procs();
     EnsureCallerLists();
     std::vector<int32_t> callers;
+    ExposedScopes exposed;
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         const ProcRecord& proc = procs[procNr];
         if (!IsCodeParsed(proc.FileNr)) continue;
@@ -73,7 +78,7 @@ void CheckProcedureScope() {
         // A comment directive that declared the procedure live leaves the marker 5.
         if (proc.DirectiveDead == 5 || proc.Dead == 8) continue;
         if (ProcInfo(procNr).IsStartUpProc()) continue;
-        if (Scope::IsExposedScope(0, proc.VBModuleNr, proc.Scope)) continue;
+        if (exposed.IsExposed(proc.VBModuleNr, proc.Scope)) continue;
 
         ProcModule::GetCallers(procNr, callers);
         int32_t callerFile = 0;
@@ -103,11 +108,12 @@ void CheckVariableScope() {
     const IdentTable& idents = Idents();
     std::vector<UseRecord> uses(static_cast<size_t>(idents.Count()) + 1);
     const XRefTable& xrefs = XRefs();
-    for (int32_t n = 1; n <= xrefs.Count(); ++n) {
-        const XRefRecord& x = xrefs[n];
-        if (x.TargetKind != 1 || !idents.IsValid(x.TargetNr)) continue;
-        uses[static_cast<size_t>(x.TargetNr)].Note(LogModuleOfVBModule(x.VBModuleNr), x.ProcNr);
-    }
+    const VBModuleTable& modules = VBModules();
+    xrefs.ForEach([&](int32_t, const XRefRecord& x) {
+        if (x.TargetKind != 1 || !idents.IsValid(x.TargetNr)) return;
+        uses[static_cast<size_t>(x.TargetNr)].Note(LogModuleOfVBModule(modules, x.VBModuleNr), x.ProcNr);
+    });
+    ExposedScopes exposed;
     for (int32_t identNr = 1; identNr <= idents.Count(); ++identNr) {
         const IdentRecord& v = idents[identNr];
         const UseRecord& use = uses[static_cast<size_t>(identNr)];
@@ -116,7 +122,7 @@ void CheckVariableScope() {
             continue;
         // '$used keeps it as declared: code outside the analysis may need the wide scope.
         if (v.DirectiveDead == 5) continue;
-        if (Scope::IsExposedScope(0, v.VBModuleNr, v.Scope)) continue;
+        if (exposed.IsExposed(v.VBModuleNr, v.Scope)) continue;
         const int32_t ownModule = LogModuleOfVBModule(v.VBModuleNr);
         const bool instance = IdentMod::IsInstanceVariable(identNr);
         std::u16string text;
@@ -146,21 +152,21 @@ void CheckStructScope() {
     std::vector<UseRecord> uses(static_cast<size_t>(structs.Count()) + 1);
     std::vector<bool> needed(static_cast<size_t>(structs.Count()) + 1, false);
     const XRefTable& xrefs = XRefs();
-    for (int32_t n = 1; n <= xrefs.Count(); ++n) {
-        const XRefRecord& x = xrefs[n];
+    const VBModuleTable& modules = VBModules();
+    xrefs.ForEach([&](int32_t, const XRefRecord& x) {
         int32_t structNr = 0;
         if (x.TargetKind == 3) {
             structNr = x.TargetNr;
         } else if (x.TargetKind == 4) {
             int32_t entryNr = 0;
-            if (!StructMod::DecodeEntryNr(x.TargetNr, structNr, entryNr)) continue;
+            if (!StructMod::DecodeEntryNr(x.TargetNr, structNr, entryNr)) return;
         } else {
-            continue;
+            return;
         }
-        if (!structs.IsValid(structNr)) continue;
+        if (!structs.IsValid(structNr)) return;
         // Only the module matters here: one procedure or many, the type stays where it is used.
-        uses[static_cast<size_t>(structNr)].Note(LogModuleOfVBModule(x.VBModuleNr), 0);
-    }
+        uses[static_cast<size_t>(structNr)].Note(LogModuleOfVBModule(modules, x.VBModuleNr), 0);
+    });
     // A type that types a member visible outside its module must stay as wide as that member.
     auto need = [&](int32_t refKind, int32_t refNr) {
         if (refKind == static_cast<int32_t>(TypeRefKind::Struct) && structs.IsValid(refNr))
@@ -168,11 +174,12 @@ void CheckStructScope() {
     };
     for (const IdentRecord& v : Idents())
         if (v.Scope > ScopeLevel::Private) need(v.TypeRefKind, v.TypeRefNr);
+    const ProcTable& procs = Procs();
     for (const IdentRecord& local : LocalIdents()) {
-        if (local.IsRemoved || local.Passing == PassingMode::None || !Procs().IsValid(local.ProcNr)) continue;
-        if (Procs()[local.ProcNr].Scope > ScopeLevel::Private) need(local.TypeRefKind, local.TypeRefNr);
+        if (local.IsRemoved || local.Passing == PassingMode::None || !procs.IsValid(local.ProcNr)) continue;
+        if (procs[local.ProcNr].Scope > ScopeLevel::Private) need(local.TypeRefKind, local.TypeRefNr);
     }
-    for (const ProcRecord& proc : Procs())
+    for (const ProcRecord& proc : procs)
         if (proc.Scope > ScopeLevel::Private)
             need(static_cast<int32_t>(proc.ReturnRefKind), proc.ReturnRefNr);
 

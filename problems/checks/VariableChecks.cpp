@@ -1,6 +1,8 @@
 // Rules about module-level variables, constants and fields, and about locals and parameters: one
 // walk over Ident, then one over LocalIdent.
+#include <array>
 #include <string>
+#include <vector>
 
 #include "analysis/text/StatementRules.h"
 #include "common/DazavazMainModule.h"
@@ -46,7 +48,8 @@ bool IsCodeParsed(int32_t fileNr) {
 
 // Like "string [*]*": a fixed-length string.
 bool IsFixedLengthString(const IdentRecord& rec) {
-    return TextView::StartsWithNoCase(rec.TypeName, u"string *");
+    static constexpr std::u16string_view kFixed = u"string *";
+    return TextView::StartsWithNoCase(rec.TypeName, kFixed);
 }
 
 bool IsParameter(const IdentRecord& rec) {
@@ -61,11 +64,17 @@ bool IsEventOrInterfaceBound(int32_t procNr) {
 }
 
 bool IsGenericTypeProblem(const IdentRecord& rec, bool forParameters) {
-    if (forParameters && IsParameter(rec) && IsEventOrInterfaceBound(rec.ProcNr)) return false;
-    const std::u16string type = TextView::Lower(rec.TypeName);
-    if (type == u"object") return true;
-    if (VersionOf(rec.FileNr) >= 8) return false;
-    return type == u"form" || type == u"control" || type == u"usercontrol" || type == u"mdiform";
+    // The type first: few variables have a generic one, and the procedure question reads more.
+    static constexpr std::u16string_view kObject = u"object";
+    static constexpr std::array<std::u16string_view, 4> kClassicForms{u"form", u"control", u"usercontrol",
+                                                                      u"mdiform"};
+    const std::u16string_view type = rec.TypeName;
+    bool generic = TextView::EqualsNoCase(type, kObject);
+    if (!generic && VersionOf(rec.FileNr) < 8)
+        for (const std::u16string_view form : kClassicForms)
+            generic = generic || TextView::EqualsNoCase(type, form);
+    if (!generic) return false;
+    return !(forParameters && IsParameter(rec) && IsEventOrInterfaceBound(rec.ProcNr));
 }
 
 // A lower bound other than 0, evaluated where the array is declared (2 module, 3 procedure).
@@ -198,7 +207,24 @@ void CheckModuleVariable(const IdentSite& add, int32_t version) {
         add(Rules::ReadOnlyExpected);
 }
 
-void CheckModuleScope(const IdentSite& add) {
+// The interface class level of each module, worked out once per module in a pass (the answer
+// walks the module's procedures and variables; the tables stay as they are while the checks run).
+class InterfaceLevels {
+  public:
+    int32_t Of(int32_t vbModuleNr) {
+        if (vbModuleNr < 0) return modPhysModule::GetInterfaceClassLevel(vbModuleNr);
+        const auto slot = static_cast<size_t>(vbModuleNr);
+        if (slot >= levels_.size()) levels_.resize(slot + 1, kUnknown);
+        if (levels_[slot] == kUnknown) levels_[slot] = modPhysModule::GetInterfaceClassLevel(vbModuleNr);
+        return levels_[slot];
+    }
+
+  private:
+    static constexpr int32_t kUnknown = -1;
+    std::vector<int32_t> levels_;
+};
+
+void CheckModuleScope(const IdentSite& add, InterfaceLevels& interfaceLevels) {
     const IdentRecord& rec = add.rec;
     const bool validModule = VBModules().IsValid(rec.VBModuleNr);
     const ModuleKind moduleKind = validModule ? VBModules()[rec.VBModuleNr].Kind : ModuleKind::SourceFile;
@@ -210,8 +236,7 @@ void CheckModuleScope(const IdentSite& add) {
     }
     if (rec.IsConst || static_cast<int32_t>(rec.Scope) <= 1 || !validModule) return;
     if (modPhysModule::IsClassLikeModule(rec.VBModuleNr)) {
-        if (moduleKind == ModuleKind::Structure ||
-            modPhysModule::GetInterfaceClassLevel(rec.VBModuleNr) == 3 ||
+        if (moduleKind == ModuleKind::Structure || interfaceLevels.Of(rec.VBModuleNr) == 3 ||
             ModifierHas(rec.ModifierLetters, u'W') || ModifierHas(rec.ModifierLetters, u'2'))
             return;
         std::u16string text;
@@ -225,7 +250,7 @@ void CheckModuleScope(const IdentSite& add) {
     }
 }
 
-void CheckIdent(int32_t identNr) {
+void CheckIdent(int32_t identNr, InterfaceLevels& interfaceLevels) {
     const IdentRecord& rec = Idents()[identNr];
     if (!IsCodeParsed(rec.FileNr)) return;
     const int32_t version = VersionOf(rec.FileNr);
@@ -244,7 +269,7 @@ void CheckIdent(int32_t identNr) {
     if (std::u16string expected; IdentMod::HasForeignEnumValue(rec, expected))
         RaiseEnumConstantExpected(Problems::Current(), add.Site(), static_cast<int32_t>(rec.Name.size()),
                                   expected);
-    if (version > 3) CheckModuleScope(add);
+    if (version > 3) CheckModuleScope(add, interfaceLevels);
 }
 
 // ---- Locals and parameters
@@ -425,15 +450,16 @@ bool IsShortNamedLocalIdent(int32_t localIdentNr) {
     if (!locals.IsValid(localIdentNr)) return false;
     const IdentRecord& rec = locals[localIdentNr];
     const bool parameter = IsParameter(rec);
-    if (parameter && Procs().IsValid(rec.ProcNr)) {
-        const ProcRecord& proc = Procs()[rec.ProcNr];
-        if (proc.IsDeclare || proc.IsDllImport || ProcInfo(rec.ProcNr).IsEventHandler() > 0) return false;
-    }
+    // The filter's limit first: most names are longer, and the procedure question reads more.
     const Problems& problems = Problems::Current();
     if (problems.CurFilter() < 1) return false;
     const ProblemFilterRule& rule = problems.Filter(problems.CurFilter()).Rules[Rules::ShortName];
     const auto length = static_cast<int32_t>(rec.Name.size());
     if (rule.Limit <= 0 || length > rule.Limit) return false;
+    if (parameter && Procs().IsValid(rec.ProcNr)) {
+        const ProcRecord& proc = Procs()[rec.ProcNr];
+        if (proc.IsDeclare || proc.IsDllImport || ProcInfo(rec.ProcNr).IsEventHandler() > 0) return false;
+    }
     const bool net = VersionOf(rec.FileNr) >= 8;
     if (length == 1) {
         if (rec.IsForIndex && rule.Flag) return false;
@@ -452,7 +478,8 @@ bool IsShortNamedLocalIdent(int32_t localIdentNr) {
 }
 
 void CheckVariables(QuilGauge* gauge) {
-    WalkTable(Idents().Count(), gauge, CheckIdent);
+    InterfaceLevels interfaceLevels;
+    WalkTable(Idents().Count(), gauge, [&](int32_t identNr) { CheckIdent(identNr, interfaceLevels); });
     WalkTable(LocalIdents().Count(), gauge, CheckLocal);
 }
 

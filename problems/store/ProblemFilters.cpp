@@ -155,13 +155,19 @@ int32_t Problems::GetLineTooLongLimit() const {
     return GetProblemKindEnabled(210) ? CurrentFilter().Rules[210].Limit : 0;
 }
 
-bool Problems::PassesFilter(int32_t kind, int32_t value) const {
+namespace {
+bool PassesRule(const ProblemFilter& filter, int32_t kind, int32_t value) {
     if (kind < 1 || kind > kFilterRuleSlots) return false;
-    const ProblemFilterRule& rule = CurrentFilter().Rules[static_cast<size_t>(kind)];
+    const ProblemFilterRule& rule = filter.Rules[static_cast<size_t>(kind)];
     if (!rule.Enabled) return false;
     if (rule.Limit <= 0) return true;
     // Rule 16 reports names up to the limit; every other limit is the largest acceptable value.
     return kind == 16 ? value <= rule.Limit : value > rule.Limit;
+}
+}  // namespace
+
+bool Problems::PassesFilter(int32_t kind, int32_t value) const {
+    return PassesRule(CurrentFilter(), kind, value);
 }
 
 namespace {
@@ -177,9 +183,11 @@ void Problems::SetDirectiveQuery(DirectiveQuery query) {
 
 void Problems::ApplyFilter() {
     const DirectiveQuery& hidden = DirectiveQueryHook();
+    const ProblemFilter& filter = CurrentFilter();
+    auto record = records_.begin();
     for (int32_t n = 1; n <= countStored_; ++n) {
-        ProblemRecord& r = records_[static_cast<size_t>(n)];
-        r.Visible = PassesFilter(r.Kind, r.Value);
+        ProblemRecord& r = *++record;
+        r.Visible = PassesRule(filter, r.Kind, r.Value);
         if (!r.Visible) continue;
         if (!SelectedFiles.Selected(r.FileNr)) {
             r.Visible = false;

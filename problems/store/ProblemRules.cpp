@@ -1,6 +1,8 @@
 // The rule table of the problem store: loading the built-in rule resource, the directive keywords
 // and the queries over rules and language-feature names.
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "common/Fileread.h"
 #include "common/Text.h"
@@ -247,9 +249,9 @@ int32_t IntegerField(std::u16string_view field) {
 
 }  // namespace
 
-void Problems::LoadRules(std::string_view resource) {
-    pkMaxProblem = kMaxProblemKind;
-    rules_.assign(static_cast<size_t>(pkMaxProblem) + 1, ProblemRule());
+std::shared_ptr<const std::vector<ProblemRule>> Problems::ParseRules(std::string_view resource) {
+    auto parsed = std::make_shared<std::vector<ProblemRule>>(static_cast<size_t>(kMaxProblemKind) + 1);
+    std::vector<ProblemRule>& rules = *parsed;
     const std::u16string text = CodePage::Decode(resource, kResourceCodePage);
     int32_t position = 1;
     int32_t lineCount = 0;
@@ -263,12 +265,12 @@ void Problems::LoadRules(std::string_view resource) {
                               Number(lineCount) + u":" + std::u16string(line));
             continue;
         }
-        const int32_t kind = RuleNumber(fields[0], pkMaxProblem);
-        if (kind < 1 || kind > pkMaxProblem) {
+        const int32_t kind = RuleNumber(fields[0], kMaxProblemKind);
+        if (kind < 1 || kind > kMaxProblemKind) {
             ShowInternalError(u"Invalid Kind number for rules: " + std::u16string(line));
             continue;
         }
-        ProblemRule& rule = rules_[static_cast<size_t>(kind)];
+        ProblemRule& rule = rules[static_cast<size_t>(kind)];
         rule.Name = fields[1];
         rule.Type = IntegerField(fields[2]);
         rule.Severity = IntegerField(fields[3]);
@@ -277,18 +279,33 @@ void Problems::LoadRules(std::string_view resource) {
         rule.Aliases = TextView::Upper(fields[6]);
         rule.Description = fields[7];
     }
-    AddCategoryKeywords();
-    for (size_t kind = 1; kind < rules_.size(); ++kind) {
-        ProblemRule& rule = rules_[kind];
+    AddCategoryKeywords(rules);
+    for (size_t kind = 1; kind < rules.size(); ++kind) {
+        ProblemRule& rule = rules[kind];
         std::u16string all = rule.Keywords;
         AppendList(all, rule.Aliases);
         rule.DirectiveKeys = u"," + TextView::Lower(all) + u",";
     }
+    return parsed;
 }
 
-void Problems::AddCategoryKeywords() {
-    for (size_t kind = 1; kind < rules_.size(); ++kind) {
-        ProblemRule& rule = rules_[kind];
+void Problems::LoadRules(std::string_view resource) {
+    rules_ = ParseRules(resource);
+    pkMaxProblem = kMaxProblemKind;
+}
+
+void Problems::LoadBuiltInRules() {
+    // The built-in resource never changes, and a store is made for every analysis (and again
+    // when the tables are emptied): it is read once, and every store shares the one table.
+    static const std::shared_ptr<const std::vector<ProblemRule>> builtIn =
+        ParseRules(ResourceBytes("REVIEW"));
+    rules_ = builtIn;
+    pkMaxProblem = kMaxProblemKind;
+}
+
+void Problems::AddCategoryKeywords(std::vector<ProblemRule>& rules) {
+    for (size_t kind = 1; kind < rules.size(); ++kind) {
+        ProblemRule& rule = rules[kind];
         // A damaged table may hold other numbers; they get no keywords.
         if (rule.Type >= 0 && rule.Type < static_cast<int32_t>(std::size(kTypeKeywords)))
             AppendList(rule.Keywords, kTypeKeywords[rule.Type]);
@@ -337,7 +354,7 @@ std::u16string Problems::GetVBNETProblemTypeName(int32_t pType) {
 
 const ProblemRule& Problems::Rule(int32_t kind) const {
     if (kind < 0 || kind > pkMaxProblem) throw VBError(9, "Problems.Rule", "Subscript out of range");
-    return rules_[static_cast<size_t>(kind)];
+    return (*rules_)[static_cast<size_t>(kind)];
 }
 
 int32_t Problems::GetType(int32_t kind) const {
@@ -368,7 +385,7 @@ int32_t Problems::GetVBNETProblemType(int32_t kind, bool otherOK) const {
 bool Problems::DirectiveApplies(std::u16string_view directive, int32_t kind) const {
     if (kind < 1 || kind > pkMaxProblem) return false;
     const std::u16string key = u"," + TextView::Lower(directive) + u",";
-    return rules_[static_cast<size_t>(kind)].DirectiveKeys.find(key) != std::u16string::npos;
+    return (*rules_)[static_cast<size_t>(kind)].DirectiveKeys.find(key) != std::u16string::npos;
 }
 
 int32_t Problems::GetProblemRefTextNum(std::u16string_view text) const {

@@ -77,7 +77,7 @@ struct Problems::SortKey {
 
 Problems::Problems() {
     records_.emplace_back();  // slot 0: the reports' scratch record
-    LoadRules(ResourceBytes("REVIEW"));
+    LoadBuiltInRules();
     phase_ = 1;
     InitFilters();
     SelectedFilesInvisible.OnAddFile = [this](int32_t fileNr, bool& cancel) {
@@ -123,8 +123,10 @@ void Problems::Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr,
     record.Value = value;
     record.RefType = refType;
     record.VBModuleNr = vbModuleNr;
-    if (vbModuleNr == 0 && procNr >= 1 && Procs().IsValid(procNr))
-        record.VBModuleNr = Procs()[procNr].VBModuleNr;
+    if (vbModuleNr == 0 && procNr >= 1) {
+        const ProcTable& procs = Procs();
+        if (procs.IsValid(procNr)) record.VBModuleNr = procs[procNr].VBModuleNr;
+    }
     if (lastLineNr > lineNr) record.LastLineNr = lastLineNr;
     if (!text.empty()) record.Text = text;
     record.Phase = static_cast<uint8_t>(phase_);
@@ -367,8 +369,7 @@ int32_t Problems::GetLocalLineNr(int32_t problemNr) const {
     return r.LineNr;
 }
 
-Problems::SortKey Problems::KeyOf(int32_t problemNr, const std::vector<uint8_t>& sourceFiles) const {
-    const ProblemRecord& r = records_[static_cast<size_t>(problemNr)];
+Problems::SortKey Problems::KeyOf(const ProblemRecord& r, const std::vector<uint8_t>& sourceFiles) const {
     // Every line number and procedure number is an int32_t.
     int32_t line = r.ProcNr;
     if (r.FileNr >= 1 && static_cast<size_t>(r.FileNr) < sourceFiles.size() &&
@@ -378,7 +379,8 @@ Problems::SortKey Problems::KeyOf(int32_t problemNr, const std::vector<uint8_t>&
         else
             line = r.LineNr == 0 ? 1 : r.LineNr;
     }
-    const int32_t severity = r.Kind >= 1 && r.Kind <= pkMaxProblem ? GetSeverity(r.Kind) : 0;
+    const int32_t severity =
+        r.Kind >= 1 && r.Kind <= pkMaxProblem ? (*rules_)[static_cast<size_t>(r.Kind)].Severity : 0;
     return {SortKey::Pack(r.FileNr, line), SortKey::Pack(-severity, r.Kind)};
 }
 
@@ -391,13 +393,18 @@ void Problems::SortVisibleFirst() {
         sourceFiles[static_cast<size_t>(f)] = files[f].CodeParsed && !files[f].IsBinary;
     std::vector<std::pair<SortKey, int32_t>> visible;
     std::vector<int32_t> hidden;
+    // slots[n]: record n. The records move along the cycles below by these addresses (a deque
+    // keeps them where they are), not by working out each number's place in the deque.
+    std::vector<ProblemRecord*> slots;
+    slots.reserve(static_cast<size_t>(countStored_) + 1);
+    for (ProblemRecord& record : records_) slots.push_back(&record);
     // perFile[f + 1]: the visible problems of file f, for file numbers 0 to Count.
     std::vector<size_t> perFile(sourceFiles.size() + 1, 0);
     bool filesInRange = true;
     for (int32_t n = 1; n <= countStored_; ++n) {
-        const ProblemRecord& record = records_[static_cast<size_t>(n)];
+        const ProblemRecord& record = *slots[static_cast<size_t>(n)];
         if (record.Visible) {
-            visible.emplace_back(KeyOf(n, sourceFiles), n);
+            visible.emplace_back(KeyOf(record, sourceFiles), n);
             if (record.FileNr >= 0 && static_cast<size_t>(record.FileNr) < sourceFiles.size())
                 ++perFile[static_cast<size_t>(record.FileNr) + 1];
             else
@@ -415,7 +422,7 @@ void Problems::SortVisibleFirst() {
         std::vector<std::pair<SortKey, int32_t>> dealt(visible.size());
         std::vector<size_t> next(perFile.begin(), perFile.end() - 1);
         for (const auto& entry : visible)
-            dealt[next[static_cast<size_t>(records_[static_cast<size_t>(entry.second)].FileNr)]++] = entry;
+            dealt[next[static_cast<size_t>(slots[static_cast<size_t>(entry.second)]->FileNr)]++] = entry;
         visible.swap(dealt);
         dealt = {};
         for (size_t f = 0; f + 1 < perFile.size(); ++f)
@@ -436,16 +443,16 @@ void Problems::SortVisibleFirst() {
     hidden = {};
     for (size_t start = 1; start < source.size(); ++start) {
         if (source[start] < 0 || static_cast<size_t>(source[start]) == start) continue;
-        ProblemRecord held = std::move(records_[start]);
+        ProblemRecord held = std::move(*slots[start]);
         size_t slot = start;
         while (true) {
             const size_t from = static_cast<size_t>(source[slot]);
             source[slot] = -1;
             if (from == start) {
-                records_[slot] = std::move(held);
+                *slots[slot] = std::move(held);
                 break;
             }
-            records_[slot] = std::move(records_[from]);
+            *slots[slot] = std::move(*slots[from]);
             slot = from;
         }
     }

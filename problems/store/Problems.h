@@ -409,14 +409,17 @@ class Problems final : public ProblemStore {
     std::u16string GetReferenceText(int32_t problemNr, bool nameOnly, bool longForm) const;
     static bool RuleShowsReference(int32_t kind);
     // sourceFiles[f]: file f's source was parsed (its problems sort by line).
-    SortKey KeyOf(int32_t problemNr, const std::vector<uint8_t>& sourceFiles) const;
+    SortKey KeyOf(const ProblemRecord& record, const std::vector<uint8_t>& sourceFiles) const;
     // The first record of the file's run in the visible store; 0 when it has none.
     int32_t FindFirstOfFile(int32_t FileNr) const;
     // The first visible record of the file at or after the line (0 when none), found by halving:
     // a listing asks for every line, and walking the file's records each time grows with lines
     // times problems.
     int32_t FindFirstFromLine(int32_t FileNr, int32_t LineNr) const;
-    void AddCategoryKeywords();
+    static void AddCategoryKeywords(std::vector<ProblemRule>& rules);
+    // The rule table of a resource; damaged lines are reported and left out.
+    static std::shared_ptr<const std::vector<ProblemRule>> ParseRules(std::string_view resource);
+    void LoadBuiltInRules();
     bool PassesFilter(int32_t kind, int32_t value) const;
     void InitFilters();
     void LoadUserFilters();
@@ -434,7 +437,8 @@ class Problems final : public ProblemStore {
     void DropCheckProblems();
     const ProblemFilter& CurrentFilter() const;
 
-    std::vector<ProblemRule> rules_;
+    // Never changed once loaded, so stores loaded from the same resource share it.
+    std::shared_ptr<const std::vector<ProblemRule>> rules_;
     // Slot 0 and records 1 to countStored_. A large analysis stores hundreds of thousands, most
     // of them hidden: a deque grows without copying them all (a vector held the old and the new
     // room at once, the peak of the whole analysis).
