@@ -28,6 +28,9 @@ std::int32_t SetOfLong::Store(std::int32_t value) {
     if (slots_.empty()) {
         for (std::size_t i = 0; i < values_.size(); ++i)
             if (values_[i] == value) return static_cast<std::int32_t>(i + 1);
+        // The smallest heap block holds this many values anyway: growing one by one to it would
+        // cost a reallocation at the second and third value.
+        if (values_.empty()) values_.reserve(kFirstBlock);
         values_.push_back(value);
         if (values_.size() > kSearchedUpTo) Reindex();
         return Count();

@@ -32,6 +32,7 @@ class SetOfLong {
   private:
     // Most sets hold a few values, searched in values_ itself; a larger set keeps an index.
     static constexpr std::size_t kSearchedUpTo = 16;
+    static constexpr std::size_t kFirstBlock = 6;
     // The slot of the value in slots_, or the empty slot where it belongs.
     std::size_t SlotOf(std::int32_t value) const;
     void Reindex();

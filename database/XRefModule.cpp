@@ -298,6 +298,8 @@ void AddCallee(int32_t callerNr, int32_t calleeNr) {
     } else if (std::find(callees.begin(), callees.end(), calleeNr) != callees.end()) {
         return;
     }
+    // Most procedures call a few others; the first block takes them without reallocating.
+    if (callees.empty()) callees.reserve(6);
     callees.push_back(calleeNr);
 }
 
