@@ -157,6 +157,8 @@ void CFReview::Review() {
 
 void CFReview::FindLoopsRunningOnce() {
     RepeatingLoops.clear();
+    // Loop nodes come only from the loops added: most procedures have none.
+    if (!CodeFlow_->HasLoops()) return;
     const auto& nodes = CodeFlow_->GetNodes();
     // Per loop (by node ID - 1), from its back edges in node order in one pass: kRepeats when one
     // is reached, else the line of the last, 0 for none.
