@@ -157,6 +157,8 @@ void CFReview::Review() {
 
 void CFReview::FindLoopsRunningOnce() {
     RepeatingLoops.clear();
+    // Loop nodes come only from the loops added: most procedures have none.
+    if (!CodeFlow_->HasLoops()) return;
     const auto& nodes = CodeFlow_->GetNodes();
     // Per loop (by node ID - 1), from its back edges in node order in one pass: kRepeats when one
     // is reached, else the line of the last, 0 for none.
@@ -198,7 +200,7 @@ void CFReview::FindEternalLoops() {
         CurrentLoop = loop;
         ExitFound = false;
         BackEdgeFound = false;
-        SearchLoopExit(loop);
+        if (!loop->Visited) SearchLoopExit(loop);
         if (!ExitFound && BackEdgeFound)
             problems_.Add(Rules::LoopRunsForever, FileNr, ProcNr, loop->LineNr, 0, ProblemRefType::None, 0,
                           {}, 0, BackEdgeLine);
@@ -207,27 +209,38 @@ void CFReview::FindEternalLoops() {
 
 // An error handler does not count as a way out: its edge is not followed. The nodes on the path
 // to the way out found are marked in canExit_, so that the searches of the later loops end where
-// they meet that path.
+// they meet that path. The node is not yet visited and no way out is found yet: the callers test
+// that, so that edges that lead nowhere new cost no call.
 void CFReview::SearchLoopExit(CFNode* node) {
-    if (node == nullptr || ExitFound || node->Visited) return;
     node->Visited = true;
     uint8_t& canExit = canExit_[static_cast<size_t>(node->ID - 1)];
     if (canExit) {
         ExitFound = true;
         return;
     }
-    if (node->BackNode == CurrentLoop) {
+    CFNode* const edges[] = {node->NextNode, node->ThenNode, node->ElseNode, node->BackNode};
+    if (edges[3] == CurrentLoop) {
         BackEdgeFound = true;
         BackEdgeLine = node->LineNr;
     }
-    if (!node->HasFollowers()) {
+    const std::span<CFNode* const> returns = node->ReturnNodes();
+    if (edges[0] == nullptr && edges[1] == nullptr && edges[2] == nullptr && edges[3] == nullptr &&
+        node->CatchNode == nullptr && returns.empty()) {
         ExitFound = true;
         canExit = 1;
         return;
     }
-    for (CFNode* edge : {node->NextNode, node->ThenNode, node->ElseNode, node->BackNode})
-        SearchLoopExit(edge);
-    for (CFNode* ret : node->ReturnNodes()) SearchLoopExit(ret);
+    for (CFNode* edge : edges)
+        if (edge != nullptr && !edge->Visited) {
+            SearchLoopExit(edge);
+            if (ExitFound) break;
+        }
+    if (!ExitFound)
+        for (CFNode* ret : returns)
+            if (!ret->Visited) {
+                SearchLoopExit(ret);
+                if (ExitFound) break;
+            }
     // Still open when the way out was found: on the path to it.
     if (ExitFound) canExit = 1;
 }

@@ -290,6 +290,7 @@ void CodeFlow::AddEndSelect(int32_t lineNr) {
 
 void CodeFlow::AddLoopStart(int32_t lineNr, int32_t statement, const Variant& condition) {
     CFNode* loop = NewNode(lineNr, static_cast<CFNodeType>(statement));
+    HasLoop = true;
     PushLevel(loop);
     loop->EndLoop = NewNode(0, CFNodeType::Join);
     loop->EndLevel = NewNode(0, CFNodeType::Join);

@@ -240,6 +240,8 @@ class CodeFlow final : public CodeFlowGraph {
     bool HasReference(int32_t referenceKind) const;
     // True when references were logged: a node holds references only then.
     bool HasReferences() const { return XRefFirst > 0; }
+    // True when a loop was added: without one no loop needs a review.
+    bool HasLoops() const { return HasLoop; }
     void UnVisitAll();
     // Resolves the jump targets and ties GoSub returns, once (only for a graph of a procedure).
     void Finish();
@@ -283,6 +285,7 @@ class CodeFlow final : public CodeFlowGraph {
     CFNode* StmtNode = nullptr;
     int32_t XRefFirst = 0, XRefLast = 0;
     bool Broken = false;
+    bool HasLoop = false;
     std::vector<CFNode*> Sort;
 };
 
