@@ -25,6 +25,15 @@ bool TakeKeyword(std::u16string& text, std::u16string_view keyword) {
     return false;
 }
 
+// The same on a view: the declaration's words are taken off the statement without copying it.
+bool TakeKeyword(std::u16string_view& text, std::u16string_view keyword) {
+    if (text.size() > keyword.size() && StartsWithNoCase(text, keyword) && text[keyword.size()] == u' ') {
+        text = Trim(text.substr(keyword.size() + 1), Blanks::SpaceTab);
+        return true;
+    }
+    return false;
+}
+
 VBVersionCode ProcVersion(int32_t procNr) {
     return Procs().IsValid(procNr) ? FileModule::GetVBVersion(Procs()[procNr].FileNr) : VBVersionCode::None;
 }
@@ -123,7 +132,7 @@ void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr
     VBVersionCode version = ProcVersion(procNr);
     PassingMode byDefault = IsNetVersion(version) ? PassingMode::ByValByDefault : PassingMode::ByRefByDefault;
     int32_t added = 0;
-    for (std::u16string param : Declarator::SplitTopLevel(list)) {
+    for (std::u16string& param : Declarator::SplitTopLevel(list)) {
         if (param.empty()) continue;
         if (!isLambda && added >= kMaxParams) break;
         int32_t inOut = 0;
@@ -180,7 +189,7 @@ void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr
 }
 
 void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_t lineNr) {
-    std::u16string text = std::u16string(Trim(statement, Blanks::SpaceTab));
+    std::u16string_view text = Trim(statement, Blanks::SpaceTab);
     std::u16string letters;
     if (TakeKeyword(text, u"Dim")) {
         letters = u"D";
@@ -195,8 +204,12 @@ void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_
         return;
     }
     bool net = IsNetVersion(ProcVersion(procNr));
+    // The parts are parsed where they stand (Parse and NamesMember trim them themselves).
+    const std::vector<std::u16string_view> declarators =
+        TextView::SplitTopLevel(text, u',', TextView::kAllBrackets);
     std::vector<Declarator::Parts> parts;
-    for (const std::u16string& part : Declarator::SplitTopLevel(text)) {
+    parts.reserve(declarators.size());
+    for (std::u16string_view part : declarators) {
         // "ReDim rec.Items(3)" and "ReDim obj!List(3)" size a member of something declared
         // elsewhere: nothing is declared.
         if (letters == u"R" && Declarator::NamesMember(part)) continue;
