@@ -17,9 +17,9 @@ constexpr int32_t kMaxParams = 255;
 
 // Removes a leading keyword (letter case ignored, followed by a blank) and reports whether it
 // was there.
-bool TakeKeyword(std::u16string& text, std::u16string_view keyword) {
+bool TakeKeyword(std::u16string_view& text, std::u16string_view keyword) {
     if (text.size() > keyword.size() && StartsWithNoCase(text, keyword) && text[keyword.size()] == u' ') {
-        text = std::u16string(Trim(std::u16string_view(text).substr(keyword.size() + 1), Blanks::SpaceTab));
+        text = Trim(text.substr(keyword.size() + 1), Blanks::SpaceTab);
         return true;
     }
     return false;
@@ -123,7 +123,9 @@ void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr
     VBVersionCode version = ProcVersion(procNr);
     PassingMode byDefault = IsNetVersion(version) ? PassingMode::ByValByDefault : PassingMode::ByRefByDefault;
     int32_t added = 0;
-    for (std::u16string param : Declarator::SplitTopLevel(list)) {
+    // Each parameter is a view into list, which outlives the loop.
+    for (std::u16string_view param : TextView::SplitTopLevel(list, u',', TextView::kAllBrackets)) {
+        param = Trim(param, Blanks::SpaceTab);
         if (param.empty()) continue;
         if (!isLambda && added >= kMaxParams) break;
         int32_t inOut = 0;
@@ -134,15 +136,14 @@ void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr
             more = false;
             if (param.front() == u'<') {
                 size_t close = param.find(u'>');
-                if (close == std::u16string::npos) break;
-                param = std::u16string(Trim(std::u16string_view(param).substr(close + 1), Blanks::SpaceTab));
+                if (close == std::u16string_view::npos) break;
+                param = Trim(param.substr(close + 1), Blanks::SpaceTab);
                 more = true;
             } else if (param.front() == u'[') {
                 // Direction marks such as "[in, out]"; anything else in brackets is an escaped name.
                 size_t close = param.find(u']');
-                if (close == std::u16string::npos) break;
-                auto words =
-                    Declarator::SplitTopLevel(Lower(std::u16string_view(param).substr(1, close - 1)));
+                if (close == std::u16string_view::npos) break;
+                auto words = Declarator::SplitTopLevel(Lower(param.substr(1, close - 1)));
                 bool marks = !words.empty();
                 int32_t bits = 0;
                 for (const auto& word : words) {
@@ -156,7 +157,7 @@ void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr
                 }
                 if (!marks) break;
                 inOut |= bits;
-                param = std::u16string(Trim(std::u16string_view(param).substr(close + 1), Blanks::SpaceTab));
+                param = Trim(param.substr(close + 1), Blanks::SpaceTab);
                 more = true;
             } else if (TakeKeyword(param, u"Optional")) {
                 isOptional = more = true;
@@ -180,7 +181,7 @@ void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr
 }
 
 void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_t lineNr) {
-    std::u16string text = std::u16string(Trim(statement, Blanks::SpaceTab));
+    std::u16string_view text = Trim(statement, Blanks::SpaceTab);
     std::u16string letters;
     if (TakeKeyword(text, u"Dim")) {
         letters = u"D";
@@ -195,8 +196,12 @@ void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_
         return;
     }
     bool net = IsNetVersion(ProcVersion(procNr));
+    // The parts are parsed where they stand (Parse and NamesMember trim them themselves).
+    const std::vector<std::u16string_view> declarators =
+        TextView::SplitTopLevel(text, u',', TextView::kAllBrackets);
     std::vector<Declarator::Parts> parts;
-    for (const std::u16string& part : Declarator::SplitTopLevel(text)) {
+    parts.reserve(declarators.size());
+    for (std::u16string_view part : declarators) {
         // "ReDim rec.Items(3)" and "ReDim obj!List(3)" size a member of something declared
         // elsewhere: nothing is declared.
         if (letters == u"R" && Declarator::NamesMember(part)) continue;

@@ -1,5 +1,6 @@
 #include "database/Types.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -259,6 +260,13 @@ bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
     std::u16string scratch;
     std::u16string_view name = LowerView(Trim(typeName, Blanks::SpaceTab), scratch);
     if (version >= VBVersionCode::VB2008 && !name.empty() && name.back() == u'?') name.remove_suffix(1);
+    // A classic name of letters alone has no array part, mark or blanks to strip: the numeric
+    // test needs no second pass over it. The question is asked for every typed declaration.
+    if (!IsNetVersion(version) &&
+        std::all_of(name.begin(), name.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; })) {
+        if (version == VBVersionCode::VBA7 && (name == u"longlong" || name == u"longptr")) return true;
+        return IsClassicNumeric(name) || name == u"boolean" || name == u"date" || name == u"string";
+    }
     if (IsNumericType(name, version)) return true;
     std::u16string net;
     if (IsNetVersion(version)) {

@@ -99,6 +99,14 @@ TEST(Types, TypeNames) {
     EXPECT_TRUE(Types::IsValueType(u"curreNcy", V::VB6));
     EXPECT_TRUE(Types::IsNumericType(u"integeR", V::VB6));
     EXPECT_FALSE(Types::IsValueType(u"Collection", V::VB6));
+    // Classic names with an array part or blanks take the longer way; letters alone the short one.
+    EXPECT_TRUE(Types::IsValueType(u" Integer() ", V::VB6));
+    EXPECT_TRUE(Types::IsValueType(u"date", V::VB5));
+    EXPECT_FALSE(Types::IsValueType(u"char", V::VB6));
+    EXPECT_TRUE(Types::IsValueType(u"char", V::VB2005));
+    EXPECT_TRUE(Types::IsValueType(u"LongPtr", V::VBA7));
+    EXPECT_FALSE(Types::IsValueType(u"LongPtr", V::VB6));
+    EXPECT_FALSE(Types::IsValueType(u"", V::VB6));
     EXPECT_EQ(Types::GetDefaultValue(u"boolean", V::VB6), u"False");
     EXPECT_EQ(Types::GetDefaultValue(u"long", V::VB6), u"0");
     EXPECT_EQ(Types::GetDefaultValue(u"object", V::VB2005), u"Nothing");
