@@ -188,6 +188,11 @@ class AnalysisPhase2Services final : public Phase2Services {
         Phase2StatementCounters().Reset();
         commentOut_ = std::make_unique<codrovan::CommentOutDetector>(TheProblems());
         commentOut_->Initialize();
+        KeepDesignerBases();
+    }
+    // The files and libraries are all read once the type references are set: from then on the
+    // designer base class of a module is found once.
+    void KeepDesignerBases() {
         comBaseOf_.clear();
         comBaseKnown_ = true;
     }
@@ -198,8 +203,6 @@ class AnalysisPhase2Services final : public Phase2Services {
         comBaseOf_.clear();
         comBaseKnown_ = false;
     }
-    // The files and libraries are all read when phase 2 begins; until then each answer is found
-    // again.
     int32_t COMBaseClassOf(int32_t logModuleNr) override {
         if (!comBaseKnown_ || logModuleNr < 0) return Phase2Services::COMBaseClassOf(logModuleNr);
         const auto index = static_cast<size_t>(logModuleNr);
@@ -456,6 +459,7 @@ void AnalysisAssembly::GenerateProblems(QuilGauge* gauge) {
 }
 
 void AnalysisAssembly::SetTypeRefs() {
+    TheObjects().phase2Services.KeepDesignerBases();
     Phase2 walk(TheObjects().phase2Services);
     walk.SetTypeRefs();
 }
