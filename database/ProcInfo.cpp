@@ -564,22 +564,23 @@ namespace {
 
 // Depth first along the callees, inside one logical module; uses the visit marks, which the
 // caller clears.
+// The walk keeps its own marks: clearing a mark in every procedure of the project for each walk
+// made the clearing checks, which ask this for procedure after procedure, quadratic.
 bool ReachesWithinModule(int32_t logModuleNr, int32_t fromNr, int32_t targetNr) {
+    std::vector<bool> visited(static_cast<size_t>(Procs().Count()) + 1, false);
     std::vector<int32_t> pending{fromNr};
     while (!pending.empty()) {
         const int32_t nr = pending.back();
         pending.pop_back();
         if (nr == targetNr) return true;
-        if (!Procs().IsValid(nr) || Procs()[nr].LogModuleNr != logModuleNr || Procs()[nr].VisitMark) continue;
-        Procs()[nr].VisitMark = true;
+        if (!Procs().IsValid(nr) || Procs()[nr].LogModuleNr != logModuleNr ||
+            visited[static_cast<size_t>(nr)])
+            continue;
+        visited[static_cast<size_t>(nr)] = true;
         const std::vector<int32_t>& callees = Procs()[nr].Callees;
         for (auto it = callees.rbegin(); it != callees.rend(); ++it) pending.push_back(*it);
     }
     return false;
-}
-
-void ClearVisitMarks() {
-    for (ProcRecord& proc : Procs()) proc.VisitMark = false;
 }
 
 }  // namespace
@@ -693,7 +694,6 @@ bool ProcInfo::ReachedFromConstructor(bool isShared) const {
     if (rec.Role == wanted) return true;
     for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
         if (Procs()[nr].LogModuleNr != rec.LogModuleNr || Procs()[nr].Role != wanted) continue;
-        ClearVisitMarks();
         if (ReachesWithinModule(rec.LogModuleNr, nr, nr_)) return true;
     }
     return false;
@@ -710,7 +710,6 @@ bool ProcInfo::ExecutesAtDestruction() const {
     auto tryEvent = [&](int32_t nr) {
         if (!ProcModule::IsTerminateEvent(nr, false)) return false;
         if (nr == nr_) return true;
-        ClearVisitMarks();
         return ReachesWithinModule(logNr, nr, nr_);
     };
     // The procedure list of the logical module holds exactly the procedures whose LogModuleNr is

@@ -793,15 +793,16 @@ int32_t FindImplementedMember(int32_t procNr) {
     const ProcRecord& rec = Procs()[procNr];
     if (!IsClassicVersion(VersionOf(rec)) || !LogModules().IsValid(rec.LogModuleNr)) return 0;
     const LogModuleRecord& module = LogModules()[rec.LogModuleNr];
-    std::u16string name = TextView::Lower(rec.Name);
+    // Asked for every procedure: the names are compared in place, letter case ignored.
+    const std::u16string_view name = rec.Name;
     for (size_t i = 0; i < module.ImplementsNames.size(); ++i) {
-        std::u16string iface = TextView::Lower(module.ImplementsNames[i]);
-        size_t dot = iface.rfind(u'.');
-        if (dot != std::u16string::npos) iface = iface.substr(dot + 1);
-        if (name.size() <= iface.size() + 1 || name.compare(0, iface.size(), iface) != 0 ||
+        std::u16string_view iface = module.ImplementsNames[i];
+        const size_t dot = iface.rfind(u'.');
+        if (dot != std::u16string_view::npos) iface = iface.substr(dot + 1);
+        if (name.size() <= iface.size() + 1 || !TextView::StartsWithNoCase(name, iface) ||
             name[iface.size()] != u'_')
             continue;
-        std::u16string memberName = name.substr(iface.size() + 1);
+        const std::u16string_view memberName = name.substr(iface.size() + 1);
         int32_t target = i < module.ImplementsModules.size() ? module.ImplementsModules[i] : 0;
         if (!LogModules().IsValid(target)) return -1;
         for (int32_t nr : LogModules()[target].ProcList)

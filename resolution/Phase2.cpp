@@ -677,7 +677,7 @@ int32_t Phase2::PushModuleScopes(int32_t logModuleNr, int32_t groupStart, int de
         } else if (!module.InheritedInterfaces.empty()) {
             for (const int32_t base : module.InheritedInterfaces)
                 if (base != logModuleNr) PushModuleScopes(base, groupStart, depth + 1, isParseContext);
-        } else if (const int32_t comBase = COMBaseClassOf(logModuleNr);
+        } else if (const int32_t comBase = services_.COMBaseClassOf(logModuleNr);
                    comBase != 0 && comBase != logModuleNr) {
             PushModuleScopes(comBase, groupStart, depth + 1, isParseContext);
         }
@@ -686,12 +686,8 @@ int32_t Phase2::PushModuleScopes(int32_t logModuleNr, int32_t groupStart, int de
     return groupStart;
 }
 
-int32_t Phase2::COMBaseClassOf(int32_t logModuleNr) {
-    const auto found = comBaseOf_.find(logModuleNr);
-    if (found != comBaseOf_.end()) return found->second;
-    const int32_t comBase = LogModInfo(logModuleNr).COMBaseClass();
-    comBaseOf_.emplace(logModuleNr, comBase);
-    return comBase;
+int32_t Phase2Services::COMBaseClassOf(int32_t logModuleNr) {
+    return LogModInfo(logModuleNr).COMBaseClass();
 }
 
 void Phase2::AddScope_Work(int32_t number, int32_t scopeType, bool isParseContext, int32_t groupStart) {

@@ -611,8 +611,6 @@ class Phase2 : public IConstant {
     void CountDescriptiveComment();
     void AddUpCounters();
     int32_t PushModuleScopes(int32_t logModuleNr, int32_t groupStart, int depth, bool isParseContext);
-    // LogModInfo::COMBaseClass of the module, found once.
-    int32_t COMBaseClassOf(int32_t logModuleNr);
     void PushFileScopes();
     // The project's root namespace chain, outermost first.
     void PushRootNamespaces();
@@ -753,9 +751,6 @@ class Phase2 : public IConstant {
     std::unordered_set<int64_t> declarationsSeen_;
     // The overriding procedures of a procedure called with an argument count (procedure << 32 | count).
     std::unordered_map<int64_t, std::vector<int32_t>> overridesOf_;
-    // The designer class (Form, UserControl...) of a module, by logical module: finding it scans
-    // every module, and the scopes of a form's module are pushed for every name resolved.
-    std::unordered_map<int32_t, int32_t> comBaseOf_;
     // Whether a variable (local ones with bit 32 set) holds an object reference, by its number.
     std::unordered_map<int64_t, bool> objectVariables_;
     std::u16string fieldType_;          // the lowered type of the field asked about last

@@ -295,6 +295,10 @@ class Phase2Services {
     // The walk is about to run the routine of a statement kind (keyword: the keyword number, 0 for
     // a token); the routines themselves are the walk's own. Tests watch the dispatch here.
     virtual void StatementReached(StatementHandler handler, Phase2& walk, int32_t keyword) {}
+    // The designer class (Form, UserControl...) a logical module derives from, 0 for none. Finding
+    // it scans every module, and the scopes of a form's module are pushed for every name resolved:
+    // the analysis keeps the answers for its whole phase 2.
+    virtual int32_t COMBaseClassOf(int32_t logModuleNr);
 };
 
 }  // namespace codrovan

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "analyses/APIHandles.h"
 #include "analyses/TabOrders.h"
@@ -187,11 +188,28 @@ class AnalysisPhase2Services final : public Phase2Services {
         Phase2StatementCounters().Reset();
         commentOut_ = std::make_unique<codrovan::CommentOutDetector>(TheProblems());
         commentOut_->Initialize();
+        KeepDesignerBases();
+    }
+    // The files and libraries are all read once the type references are set: from then on the
+    // designer base class of a module is found once.
+    void KeepDesignerBases() {
+        comBaseOf_.clear();
+        comBaseKnown_ = true;
     }
     void Renew() {
         index_ = FileBlockIndex();
         indentations_.clear();
         commentOut_.reset();
+        comBaseOf_.clear();
+        comBaseKnown_ = false;
+    }
+    int32_t COMBaseClassOf(int32_t logModuleNr) override {
+        if (!comBaseKnown_ || logModuleNr < 0) return Phase2Services::COMBaseClassOf(logModuleNr);
+        const auto index = static_cast<size_t>(logModuleNr);
+        if (index >= comBaseOf_.size()) comBaseOf_.resize(index + 1, kComBaseUnknown);
+        if (comBaseOf_[index] == kComBaseUnknown)
+            comBaseOf_[index] = Phase2Services::COMBaseClassOf(logModuleNr);
+        return comBaseOf_[index];
     }
     codrovan::CommentOutDetector* CurrentCommentOut() { return commentOut_.get(); }
     ProblemStore& Problems() override { return TheProblems(); }
@@ -223,6 +241,10 @@ class AnalysisPhase2Services final : public Phase2Services {
     FileBlockIndex index_;
     std::unordered_map<int32_t, Indentation> indentations_;
     std::unique_ptr<codrovan::CommentOutDetector> commentOut_;
+    // The designer class of each logical module, by its number, while comBaseKnown_.
+    static constexpr int32_t kComBaseUnknown = -1;
+    std::vector<int32_t> comBaseOf_;
+    bool comBaseKnown_ = false;
     ScopeAccess access_;
     TypeRuleExpressions expressions_;
 };
@@ -437,6 +459,7 @@ void AnalysisAssembly::GenerateProblems(QuilGauge* gauge) {
 }
 
 void AnalysisAssembly::SetTypeRefs() {
+    TheObjects().phase2Services.KeepDesignerBases();
     Phase2 walk(TheObjects().phase2Services);
     walk.SetTypeRefs();
 }
