@@ -110,13 +110,17 @@ struct CodeFlow::NodePool {
         for (CFNode* chunk : Chunks) ::operator delete(chunk, kAlign);
     }
 
+    // Out of line, so that handing out a node in a chunk (nearly every time) stays a few steps.
+    [[gnu::noinline]] void AddChunk() {
+        Chunks.reserve(Chunks.size() + 1);
+        Chunks.push_back(static_cast<CFNode*>(::operator new(kChunk * sizeof(CFNode), kAlign)));
+        CFNodeLink::PoolChunks = Chunks.data();
+        Used = 0;
+    }
+
     CFNode* New() {
-        if (Used == kChunk) {
-            Chunks.reserve(Chunks.size() + 1);
-            Chunks.push_back(static_cast<CFNode*>(::operator new(kChunk * sizeof(CFNode), kAlign)));
-            CFNodeLink::PoolChunks = Chunks.data();
-            Used = 0;
-        }
+        if (Used == kChunk) [[unlikely]]
+            AddChunk();
         CFNode* node = ::new (Chunks.back() + Used) CFNode();
         node->PoolSlot = static_cast<uint32_t>((Chunks.size() - 1) * kChunk + Used + 1);
         ++Used;
@@ -158,8 +162,16 @@ CFNode* CodeFlow::NewNode(int32_t lineNr, CFNodeType type) {
     node->LineNr = lineNr;
     node->NodeType = type;
     node->ID = static_cast<int32_t>(Nodes.size()) + 1;
+    if (Nodes.size() == Nodes.capacity()) [[unlikely]]
+        GrowNodes();
+    // There is room now: the push needs no path of its own that grows the list.
+    if (Nodes.size() == Nodes.capacity()) __builtin_unreachable();
     Nodes.push_back(node);
     return node;
+}
+
+void CodeFlow::GrowNodes() {
+    Nodes.reserve(Nodes.capacity() * 2);
 }
 
 void CodeFlow::PushLevel(CFNode* node) {

@@ -279,6 +279,8 @@ class CodeFlow final : public CodeFlowGraph {
 
   private:
     CFNode* NewNode(int32_t lineNr, CFNodeType type);
+    // Room for twice the nodes; out of line, as NewNode seldom needs it.
+    [[gnu::noinline]] void GrowNodes();
     CFNode* Detached(int32_t lineNr) { return NewNode(lineNr, CFNodeType::Join); }
     void PushLevel(CFNode* node);
     void Link(CFNode* node) { CurNode->NextNode = node; }
