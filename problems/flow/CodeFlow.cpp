@@ -49,9 +49,10 @@ void CFNode::Visit() {
     // that each is put on the stack once.
     if (Visited) return;
     Visited = true;
-    // Every review marks the reached nodes first: one stack serves them all.
+    // Every review marks the reached nodes first: the stack keeps its room from one walk to the
+    // next, and is a local while it is walked.
     static thread_local std::vector<CFNode*> scratch;
-    std::vector<CFNode*>& stack = scratch;
+    std::vector<CFNode*> stack = std::move(scratch);
     stack.assign(1, this);
     auto see = [&stack](CFNode* node) {
         if (node == nullptr || node->Visited) return;
@@ -68,6 +69,7 @@ void CFNode::Visit() {
         see(node->CatchNode);
         for (CFNode* ret : node->ReturnNodes()) see(ret);
     }
+    scratch = std::move(stack);
 }
 
 std::vector<CFNode*> CFNode::GetFollowers() const {
