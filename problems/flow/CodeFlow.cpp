@@ -140,6 +140,20 @@ std::weak_ptr<CodeFlow::NodePool>& CurrentPool() {
 
 }  // namespace
 
+// Inline: every statement makes a node or more, and the builders are all here.
+inline CFNode* CodeFlow::NewNode(int32_t lineNr, CFNodeType type) {
+    CFNode* node = Pool->New();
+    node->LineNr = lineNr;
+    node->NodeType = type;
+    node->ID = static_cast<int32_t>(Nodes.size()) + 1;
+    if (Nodes.size() == Nodes.capacity()) [[unlikely]]
+        GrowNodes();
+    // There is room now: the push needs no path of its own that grows the list.
+    if (Nodes.size() == Nodes.capacity()) __builtin_unreachable();
+    Nodes.push_back(node);
+    return node;
+}
+
 CodeFlow::CodeFlow() {
     Pool = CurrentPool().lock();
     if (!Pool) {
@@ -157,19 +171,6 @@ CodeFlow::CodeFlow() {
 void CodeFlow::Init(int32_t procNr) {
     NodeAdded = false;
     procNr_ = procNr;
-}
-
-CFNode* CodeFlow::NewNode(int32_t lineNr, CFNodeType type) {
-    CFNode* node = Pool->New();
-    node->LineNr = lineNr;
-    node->NodeType = type;
-    node->ID = static_cast<int32_t>(Nodes.size()) + 1;
-    if (Nodes.size() == Nodes.capacity()) [[unlikely]]
-        GrowNodes();
-    // There is room now: the push needs no path of its own that grows the list.
-    if (Nodes.size() == Nodes.capacity()) __builtin_unreachable();
-    Nodes.push_back(node);
-    return node;
 }
 
 void CodeFlow::GrowNodes() {
