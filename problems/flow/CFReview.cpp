@@ -250,12 +250,15 @@ void CFReview::SearchLoopExit(CFNode* node) {
 
 void CFReview::FindReadsBeforeAnyWrite() {
     const auto& nodes = CodeFlow_->GetNodes();
-    for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->ClearReadBeforeWritten();
     LastReportLine.assign(static_cast<size_t>(LastLocal - FirstLocal + 1), 0);
-    // The preceding nodes are collected for the first read that asks for them.
+    // The preceding nodes are collected for the first read that asks for them. Only the reached
+    // nodes' reports are read later (the walk of reads on some path goes no further).
     precedingStart_.clear();
     for (size_t i = 0; i < nodes.size(); ++i)
-        if (reached_[i]) CheckReadsInNode(nodes[i]);
+        if (reached_[i]) {
+            nodes[i]->ClearReadBeforeWritten();
+            CheckReadsInNode(nodes[i]);
+        }
     preceding_.clear();
     precedingStart_.clear();
 }
@@ -278,6 +281,7 @@ void CFReview::CollectPrecedingNodes() {
     // Each edge is found once and kept as (follower ID, node) until it is placed.
     const auto& nodes = CodeFlow_->GetNodes();
     precedingStart_.assign(nodes.size() + 1, 0);
+    stamps_.assign(nodes.size(), 0);
     std::vector<std::pair<uint32_t, CFNode*>> edges;
     edges.reserve(nodes.size() * 2);
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -329,8 +333,9 @@ void CFReview::CheckReadsInNode(CFNode* node) {
 bool CFReview::IsWrittenBefore(CFNode* node, int32_t localNr, int32_t stamp) {
     // A handler may be entered after any statement.
     if (node->IsCatch) return true;
-    if (node->Work == stamp) return false;
-    node->Work = stamp;
+    int32_t& seen = stamps_[static_cast<size_t>(node->ID - 1)];
+    if (seen == stamp) return false;
+    seen = stamp;
     if (node->XRefFirst > 0) {
         for (int32_t nr = node->XRefFirst; nr <= node->XRefLast; ++nr) {
             const XRefRecord& xref = XRefs()[nr];

@@ -96,6 +96,7 @@ class CFReview {
     std::vector<CFNode*> preceding_;
     std::vector<uint32_t> precedingStart_;
     int32_t searchCounter_ = 0;
+    std::vector<int32_t> stamps_;  // by node ID - 1: the search that last met the node
     std::vector<CFNode*> RepeatingLoops;
     std::vector<uint8_t> canExit_;  // by node ID - 1: a way out of the loops is known from it
     bool BackEdgeFound = false;

@@ -81,10 +81,9 @@ void CFReviewAssignments::Review() {
     for (int32_t local = lo_; local <= hi_; ++local)
         reviewed_[Slot(local)] = IsReviewedVariable(local) ? 1 : 0;
     CatchNodes.clear();
-    for (const auto& node : CodeFlow_->GetNodes()) {
-        node->Work = 0;
+    stamps_.assign(CodeFlow_->GetNodes().size(), 0);
+    for (const auto& node : CodeFlow_->GetNodes())
         if (node->CatchNode != nullptr) CatchNodes.push_back(node->CatchNode);
-    }
     CheckParameters();
     for (const auto& node : CodeFlow_->GetNodes()) CheckAssignmentsInNode(node);
 }
@@ -143,8 +142,9 @@ void CFReviewAssignments::CheckValueUsed(CFNode* node, int32_t localNr, bool isP
 bool CFReviewAssignments::IsReadLater(CFNode* node, int32_t localNr, int32_t stamp) {
     // A jump to an unknown place may go on to a read.
     if (node->NodeType == CFNodeType::GoTo && !node->HasFollowers()) return true;
-    if (node->Work == stamp) return false;
-    node->Work = stamp;
+    int32_t& seen = stamps_[static_cast<size_t>(node->ID - 1)];
+    if (seen == stamp) return false;
+    seen = stamp;
     bool overwritten = false;
     if (node->XRefFirst > 0) {
         for (int32_t nr = node->XRefFirst; nr <= node->XRefLast; ++nr) {

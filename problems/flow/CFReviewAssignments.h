@@ -45,6 +45,7 @@ class CFReviewAssignments {
     int32_t FirstParam = 0, LastParam = 0;
     int32_t lo_ = 0, hi_ = 0;
     int32_t searchCounter_ = 0;
+    std::vector<int32_t> stamps_;  // by node ID - 1: the search that last met the node
 };
 
 }  // namespace codrovan

@@ -1,6 +1,7 @@
 #include "problems/flow/CodeFlow.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_map>
 
 #include "common/TextView.h"
@@ -48,7 +49,11 @@ void CFNode::Visit() {
     // that each is put on the stack once.
     if (Visited) return;
     Visited = true;
-    std::vector<CFNode*> stack{this};
+    // Every review marks the reached nodes first: the stack keeps its room from one walk to the
+    // next, and is a local while it is walked.
+    static thread_local std::vector<CFNode*> scratch;
+    std::vector<CFNode*> stack = std::move(scratch);
+    stack.assign(1, this);
     auto see = [&stack](CFNode* node) {
         if (node == nullptr || node->Visited) return;
         node->Visited = true;
@@ -64,6 +69,7 @@ void CFNode::Visit() {
         see(node->CatchNode);
         for (CFNode* ret : node->ReturnNodes()) see(ret);
     }
+    scratch = std::move(stack);
 }
 
 std::vector<CFNode*> CFNode::GetFollowers() const {
@@ -89,23 +95,35 @@ std::vector<CFNode*> CFNode::FindForwardNodesOfType(CFNodeType type) {
 
 struct CodeFlow::NodePool {
     static constexpr size_t kChunk = CFNodeLink::kChunkNodes;
-    std::vector<std::unique_ptr<CFNode[]>> Chunks;
+    static constexpr std::align_val_t kAlign{alignof(CFNode)};
+    // Each chunk is raw storage for kChunk nodes, a node made in its place when it is handed out:
+    // storage no graph uses yet is not written.
+    std::vector<CFNode*> Chunks;
     size_t Used = kChunk;
+    CFNodeExtras Extras;
 
-    NodePool() = default;
+    NodePool() { CFNodeExtras::Current = &Extras; }
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
     ~NodePool() {
         if (CFNodeLink::PoolChunks == Chunks.data()) CFNodeLink::PoolChunks = nullptr;
+        if (CFNodeExtras::Current == &Extras) CFNodeExtras::Current = nullptr;
+        // Nodes are trivially destructible: their storage goes as it is.
+        for (CFNode* chunk : Chunks) ::operator delete(chunk, kAlign);
+    }
+
+    // Out of line, so that handing out a node in a chunk (nearly every time) stays a few steps.
+    [[gnu::noinline]] void AddChunk() {
+        Chunks.reserve(Chunks.size() + 1);
+        Chunks.push_back(static_cast<CFNode*>(::operator new(kChunk * sizeof(CFNode), kAlign)));
+        CFNodeLink::PoolChunks = Chunks.data();
+        Used = 0;
     }
 
     CFNode* New() {
-        if (Used == kChunk) {
-            Chunks.push_back(std::make_unique<CFNode[]>(kChunk));
-            CFNodeLink::PoolChunks = Chunks.data();
-            Used = 0;
-        }
-        CFNode* node = &Chunks.back()[Used];
+        if (Used == kChunk) [[unlikely]]
+            AddChunk();
+        CFNode* node = ::new (Chunks.back() + Used) CFNode();
         node->PoolSlot = static_cast<uint32_t>((Chunks.size() - 1) * kChunk + Used + 1);
         ++Used;
         return node;
@@ -122,12 +140,28 @@ std::weak_ptr<CodeFlow::NodePool>& CurrentPool() {
 
 }  // namespace
 
+// Inline: every statement makes a node or more, and the builders are all here.
+inline CFNode* CodeFlow::NewNode(int32_t lineNr, CFNodeType type) {
+    CFNode* node = Pool->New();
+    node->LineNr = lineNr;
+    node->NodeType = type;
+    node->ID = static_cast<int32_t>(Nodes.size()) + 1;
+    if (Nodes.size() == Nodes.capacity()) [[unlikely]]
+        GrowNodes();
+    // There is room now: the push needs no path of its own that grows the list.
+    if (Nodes.size() == Nodes.capacity()) __builtin_unreachable();
+    Nodes.push_back(node);
+    return node;
+}
+
 CodeFlow::CodeFlow() {
     Pool = CurrentPool().lock();
     if (!Pool) {
         Pool = std::make_shared<NodePool>();
         CurrentPool() = Pool;
     }
+    // Most procedures have a few dozen nodes: room for them at once spares the first growths.
+    Nodes.reserve(kFirstNodes);
     StartNode = NewNode(0, CFNodeType::Join);
     StartNode->EndLevel = NewNode(0, CFNodeType::Join);
     CurNode = CurLevel = StartNode;
@@ -139,13 +173,8 @@ void CodeFlow::Init(int32_t procNr) {
     procNr_ = procNr;
 }
 
-CFNode* CodeFlow::NewNode(int32_t lineNr, CFNodeType type) {
-    CFNode* node = Pool->New();
-    node->LineNr = lineNr;
-    node->NodeType = type;
-    node->ID = static_cast<int32_t>(Nodes.size()) + 1;
-    Nodes.push_back(node);
-    return node;
+void CodeFlow::GrowNodes() {
+    Nodes.reserve(Nodes.capacity() * 2);
 }
 
 void CodeFlow::PushLevel(CFNode* node) {
@@ -384,6 +413,8 @@ void CodeFlow::EndProcedure(int32_t lineNr) {
 void CodeFlow::AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub) {
     CFNode* jump = NewNode(lineNr, isGoSub ? CFNodeType::GoSub : CFNodeType::GoTo);
     jump->SetTarget(target);
+    if (!target.empty()) HasTargets = true;
+    if (isGoSub) HasGoSub = true;
     Link(jump);
     if (isGoSub) {
         CurNode = jump;
@@ -437,6 +468,7 @@ void CodeFlow::AddOnError(int32_t lineNr, std::u16string_view target) {
     AddStatement(lineNr);
     CurNode->NodeType = CFNodeType::OnError;
     if (target != u"-1" && target != u"0") CurNode->SetTarget(target);
+    if (!CurNode->Target().empty()) HasTargets = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -521,10 +553,38 @@ void CodeFlow::Finish() {
 }
 
 void CodeFlow::ResolveTargets() {
-    // Labels by lower-cased name, the first of a name winning: a procedure that numbers every line
-    // has as many labels as lines, and often no jump to any of them.
-    if (std::none_of(Nodes.begin(), Nodes.end(), [](const CFNode* node) { return !node->Target().empty(); }))
+    if (!HasTargets) return;
+    const auto link = [](CFNode* node, CFNode* label) {
+        if (node->NodeType == CFNodeType::GoTo || node->NodeType == CFNodeType::GoSub)
+            node->NextNode = label;
+        else if (node->NodeType == CFNodeType::OnError)
+            node->CatchNode = label;
+        label->LineLabelUsed = true;
+    };
+    // Most procedures have a label or two (an error handler): those are compared in place, the
+    // first of a name winning, without a table.
+    constexpr size_t kFewLabels = 8;
+    CFNode* few[kFewLabels];
+    size_t labelCount = 0;
+    for (CFNode* node : Nodes) {
+        if (node->LineLabel().empty()) continue;
+        if (labelCount < kFewLabels) few[labelCount] = node;
+        ++labelCount;
+    }
+    if (labelCount <= kFewLabels) {
+        for (CFNode* node : Nodes) {
+            const std::u16string_view target = node->Target();
+            if (target.empty()) continue;
+            for (size_t i = 0; i < labelCount; ++i)
+                if (TextView::EqualsNoCase(few[i]->LineLabel(), target)) {
+                    link(node, few[i]);
+                    break;
+                }
+        }
         return;
+    }
+    // Else labels by lower-cased name, the first of a name winning: a procedure that numbers every
+    // line has as many labels as lines, and often no jump to any of them.
     std::unordered_map<std::u16string, CFNode*> labels;
     std::u16string key;
     for (const auto& node : Nodes) {
@@ -537,16 +597,12 @@ void CodeFlow::ResolveTargets() {
         TextView::LowerInto(node->Target(), key);
         const auto found = labels.find(key);
         if (found == labels.end()) continue;
-        CFNode* label = found->second;
-        if (node->NodeType == CFNodeType::GoTo || node->NodeType == CFNodeType::GoSub)
-            node->NextNode = label;
-        else if (node->NodeType == CFNodeType::OnError)
-            node->CatchNode = label;
-        label->LineLabelUsed = true;
+        link(node, found->second);
     }
 }
 
 void CodeFlow::LinkGosubReturns() {
+    if (!HasGoSub) return;
     for (const auto& node : Nodes) {
         CFNode* gosub = node;
         if (gosub->NodeType != CFNodeType::GoSub || gosub->NextNode == nullptr) continue;

@@ -8,10 +8,12 @@
 // The graph owns its nodes; edges are plain pointers between nodes of the same graph, so the
 // cycles that loops and back jumps make cost nothing to release.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "problems/ProblemStore.h"
@@ -21,7 +23,7 @@
 namespace codrovan {
 
 // The node kinds (6 and 10 are not used).
-enum class CFNodeType : int32_t {
+enum class CFNodeType : uint8_t {
     Join = 0,  // block end, branch head, the start node, the node after a jump
     LineLabel = 1,
     Statement = 2,  // also a Catch, a Continue and an End Try
@@ -59,7 +61,7 @@ class CFNodeLink {
     CFNode* operator->() const { return *this; }
 
     // The chunks of the pool alive (the pool keeps it current), and the nodes a chunk holds.
-    static inline const std::unique_ptr<CFNode[]>* PoolChunks = nullptr;
+    static inline CFNode* const* PoolChunks = nullptr;
     static constexpr uint32_t kChunkShift = 10;
     static constexpr uint32_t kChunkNodes = 1u << kChunkShift;
 
@@ -76,21 +78,30 @@ struct CFNodeRare {
     std::vector<int32_t> ReadBeforeWritten;
 };
 
+// The conditions and rare parts of the nodes of the pool alive, which a node finds by a 32-bit
+// place (1 up, 0 for none). Kept beside the nodes rather than one heap block per node: the nodes
+// stay trivially destructible, and the pool frees them without touching each one again.
+struct CFNodeExtras {
+    std::deque<Variant> Conditions;
+    std::deque<CFNodeRare> Rares;
+    // Those of the pool alive (the pool keeps it current).
+    static inline CFNodeExtras* Current = nullptr;
+};
+
 // A graph holds one node per statement and every graph lives until the reviews after phase 2, so
-// the fields are packed and what few nodes have (conditions, the lists of a review, and the rest
-// of CFNodeRare under one pointer) sits behind pointers.
-struct CFNode {
+// a node is packed into one cache line, and what few nodes have (conditions, the lists of a
+// review, and the rest of CFNodeRare) sits beside the nodes in CFNodeExtras.
+struct alignas(64) CFNode {
     int32_t ID = 0;
     int32_t LineNr = 0;
-    CFNodeType NodeType = CFNodeType::Join;
-    int32_t Work = 0;
     int32_t XRefFirst = 0, XRefLast = 0;
-    bool LineLabelUsed = false;
-    bool Visited = false;
-    uint8_t Unreachable = 0;
-    bool IsCatch = false;
     // Where the pool keeps the node: 1 + chunk * kChunkNodes + place in the chunk.
     uint32_t PoolSlot = 0;
+    CFNodeType NodeType = CFNodeType::Join;
+    bool Visited = false;
+    uint8_t Unreachable = 0;
+    bool LineLabelUsed : 1 = false;
+    bool IsCatch : 1 = false;
     CFNodeLink PrevLevel;
     CFNodeLink EndLevel;
     CFNodeLink EndLoop;
@@ -101,39 +112,45 @@ struct CFNode {
     CFNodeLink CatchNode;
     // The target of a jump or an On Error; empty when unknown or none.
     std::u16string_view Target() const {
-        return rare_ ? std::u16string_view(rare_->Target) : std::u16string_view();
+        return rare_ ? std::u16string_view(RareOf().Target) : std::u16string_view();
     }
     void SetTarget(std::u16string_view target) {
         if (!target.empty() || rare_) Rare().Target = target;
     }
     // The label of a LineLabel node, without its colon.
     std::u16string_view LineLabel() const {
-        return rare_ ? std::u16string_view(rare_->LineLabel) : std::u16string_view();
+        return rare_ ? std::u16string_view(RareOf().LineLabel) : std::u16string_view();
     }
     void SetLineLabel(std::u16string_view label) {
         if (!label.empty() || rare_) Rare().LineLabel = label;
     }
     // The nodes after the GoSubs a Return node returns from.
     std::span<CFNode* const> ReturnNodes() const {
-        return rare_ ? std::span<CFNode* const>(rare_->ReturnNodes) : std::span<CFNode* const>();
+        return rare_ ? std::span<CFNode* const>(RareOf().ReturnNodes) : std::span<CFNode* const>();
     }
     void AddReturnNode(CFNode* node) { Rare().ReturnNodes.push_back(node); }
     // Locals (LocalIdent numbers) already reported as always read before written at this node.
     std::span<const int32_t> ReadBeforeWritten() const {
-        return rare_ ? std::span<const int32_t>(rare_->ReadBeforeWritten) : std::span<const int32_t>();
+        return rare_ ? std::span<const int32_t>(RareOf().ReadBeforeWritten) : std::span<const int32_t>();
     }
     void AddReadBeforeWritten(int32_t local) { Rare().ReadBeforeWritten.push_back(local); }
     void ClearReadBeforeWritten() {
-        if (rare_) rare_->ReadBeforeWritten = {};
+        if (rare_) Rare().ReadBeforeWritten = {};
     }
 
     // The test of an If, ElseIf, Case or loop: Empty when there is none.
-    const Variant& Condition() const { return condition_ ? *condition_ : kNoCondition; }
+    const Variant& Condition() const {
+        return condition_ ? CFNodeExtras::Current->Conditions[condition_ - 1] : kNoCondition;
+    }
     void SetCondition(const Variant& condition) {
-        if (condition.IsEmpty())
-            condition_.reset();
-        else
-            condition_ = std::make_unique<Variant>(condition);
+        if (condition.IsEmpty()) {
+            condition_ = 0;
+        } else if (condition_) {
+            CFNodeExtras::Current->Conditions[condition_ - 1] = condition;
+        } else {
+            CFNodeExtras::Current->Conditions.push_back(condition);
+            condition_ = static_cast<uint32_t>(CFNodeExtras::Current->Conditions.size());
+        }
     }
 
     void Visit();
@@ -156,15 +173,23 @@ struct CFNode {
     std::vector<CFNode*> FindForwardNodesOfType(CFNodeType type);
 
   private:
+    const CFNodeRare& RareOf() const { return CFNodeExtras::Current->Rares[rare_ - 1]; }
     CFNodeRare& Rare() {
-        if (!rare_) rare_ = std::make_unique<CFNodeRare>();
-        return *rare_;
+        if (!rare_) {
+            CFNodeExtras::Current->Rares.emplace_back();
+            rare_ = static_cast<uint32_t>(CFNodeExtras::Current->Rares.size());
+        }
+        return CFNodeExtras::Current->Rares[rare_ - 1];
     }
 
     static const Variant kNoCondition;
-    std::unique_ptr<Variant> condition_;
-    std::unique_ptr<CFNodeRare> rare_;
+    // Places in CFNodeExtras::Current, 1 up; 0 for none.
+    uint32_t condition_ = 0;
+    uint32_t rare_ = 0;
 };
+
+static_assert(sizeof(CFNode) == 64, "a node fills one cache line");
+static_assert(std::is_trivially_destructible_v<CFNode>, "the pool frees nodes without visiting them");
 
 inline CFNodeLink::CFNodeLink(CFNode* node) : slot_(node ? node->PoolSlot : 0) {}
 
@@ -176,7 +201,7 @@ inline CFNodeLink& CFNodeLink::operator=(CFNode* node) {
 inline CFNodeLink::operator CFNode*() const {
     if (slot_ == 0) return nullptr;
     const uint32_t place = slot_ - 1;
-    return PoolChunks[place >> kChunkShift].get() + (place & (kChunkNodes - 1));
+    return PoolChunks[place >> kChunkShift] + (place & (kChunkNodes - 1));
 }
 
 class CodeFlow final : public CodeFlowGraph {
@@ -254,6 +279,8 @@ class CodeFlow final : public CodeFlowGraph {
 
   private:
     CFNode* NewNode(int32_t lineNr, CFNodeType type);
+    // Room for twice the nodes; out of line, as NewNode seldom needs it.
+    [[gnu::noinline]] void GrowNodes();
     CFNode* Detached(int32_t lineNr) { return NewNode(lineNr, CFNodeType::Join); }
     void PushLevel(CFNode* node);
     void Link(CFNode* node) { CurNode->NextNode = node; }
@@ -286,6 +313,11 @@ class CodeFlow final : public CodeFlowGraph {
     int32_t XRefFirst = 0, XRefLast = 0;
     bool Broken = false;
     bool HasLoop = false;
+    // Whether a jump or On Error names a target, and whether a GoSub was added: without them
+    // finishing the graph has nothing to tie.
+    bool HasTargets = false;
+    bool HasGoSub = false;
+    static constexpr size_t kFirstNodes = 16;
     std::vector<CFNode*> Sort;
 };
 

@@ -128,6 +128,50 @@ TEST(CodeFlow, OnGotoSkipsEmptyItemsAndLabelsResolveWithoutCase) {
     EXPECT_EQ(gotos, 2);
 }
 
+// A procedure with a label or two and one that numbers many lines: each jump finds the first
+// label of its name, whatever its case; a jump to no label stays unresolved.
+TEST(CodeFlow, JumpsFindTheFirstLabelOfTheirNameAmongFewOrManyLabels) {
+    for (const int32_t numbered : {0, 12}) {
+        SCOPED_TRACE(numbered);
+        CodeFlow flow;
+        flow.Init(1);
+        flow.AddOnError(2, u"handler");
+        flow.EndStatement(2);
+        flow.AddGoto(3, u"Handler", false);
+        flow.EndStatement(3);
+        flow.AddGoto(4, u"Nowhere", false);
+        flow.EndStatement(4);
+        for (int32_t i = 0; i < numbered; ++i) {
+            flow.AddLineLabel(10 + i, FromUtf8(std::to_string(100 + i)));
+            flow.EndStatement(10 + i);
+        }
+        flow.AddLineLabel(40, u"HANDLER:");
+        flow.EndStatement(40);
+        flow.AddLineLabel(41, u"handler:");
+        flow.EndStatement(41);
+        flow.EndProcedure(50);
+        flow.Finish();
+        CFNode* first = nullptr;
+        CFNode* second = nullptr;
+        for (const auto& node : flow.GetNodes()) {
+            if (node->LineNr == 40 && node->NodeType == CFNodeType::LineLabel) first = node;
+            if (node->LineNr == 41 && node->NodeType == CFNodeType::LineLabel) second = node;
+        }
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        for (const auto& node : flow.GetNodes()) {
+            const bool toHandler = node->NodeType == CFNodeType::OnError || node->Target() == u"Handler";
+            if (node->NodeType == CFNodeType::OnError) {
+                EXPECT_EQ(node->CatchNode, first);
+            } else if (node->NodeType == CFNodeType::GoTo) {
+                EXPECT_EQ(node->NextNode, toHandler ? first : nullptr) << ToUtf8(node->Target());
+            }
+        }
+        EXPECT_TRUE(first->LineLabelUsed);
+        EXPECT_FALSE(second->LineLabelUsed);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class CodeFlowAnalysisTest : public ::testing::Test {
