@@ -83,6 +83,7 @@
 #include "pictures/printer/PrinterSystem.h"
 #include "platform/CaseFold.h"
 #include "platform/CodePage.h"
+#include "platform/HeapPages.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -1747,5 +1748,6 @@ int Run(int argc, char** argv) {
 }  // namespace codrovan
 
 int main(int argc, char** argv) {
+    codrovan::HeapPages::Use(argv);
     return codrovan::Run(argc, argv);
 }

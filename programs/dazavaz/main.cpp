@@ -13,6 +13,7 @@
 #include "paper/printer/PrintPrinter.h"
 #include "pictures/printer/ui/QtPrintContext.h"
 #include "pictures/printer/ui/QtPrinterSystem.h"
+#include "platform/HeapPages.h"
 #include "platform/SettingsStore.h"
 #include "superproject/ui/Super.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
@@ -20,6 +21,7 @@
 
 int main(int argc, char** argv) {
     using namespace codrovan;
+    HeapPages::Use(argv);
     DazavazApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(ProgramInfo::kTitle)));
     QApplication::setApplicationVersion(QString::fromStdU16String(std::u16string(ProgramInfo::kVersion)));

@@ -1,0 +1,79 @@
+#include "platform/HeapPages.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace codrovan::HeapPages {
+namespace {
+
+constexpr const char* kTunables = "GLIBC_TUNABLES";
+// Holds "=" and the caller's GLIBC_TUNABLES, or is empty when the caller had none; its presence
+// also says that this is the second start, so the program never starts itself twice.
+constexpr const char* kMarker = "CODROVAN_CALLER_TUNABLES";
+constexpr std::string_view kHugeHeap = "glibc.malloc.hugetlb=1";
+
+}  // namespace
+
+Plan Decide(const char* tunables, const char* marker, std::string_view thpSetting) {
+    Plan plan;
+    if (marker) {
+        plan.restore = true;
+        if (marker[0] == '=') plan.callerTunables = std::string(marker + 1);
+        return plan;
+    }
+    // Only "madvise" needs the advice: "always" gives huge pages without it, "never" refuses them.
+    if (thpSetting.find("[madvise]") == std::string_view::npos) return plan;
+    std::string_view caller = tunables ? tunables : "";
+    // A caller who chose a heap page setting (or profiles with one) keeps it.
+    if (caller.find("glibc.malloc.hugetlb") != std::string_view::npos) return plan;
+    plan.restart = true;
+    plan.tunables =
+        caller.empty() ? std::string(kHugeHeap) : std::string(caller) + ":" + std::string(kHugeHeap);
+    plan.marker = tunables ? "=" + std::string(caller) : std::string();
+    return plan;
+}
+
+void Use(char** argv) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitizer's allocator ignores the setting: a second start would only cost time.
+    (void)argv;
+    return;
+#else
+    std::string thp;
+    if (!::getenv(kMarker)) {
+        std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+        thp.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    Plan plan = Decide(::getenv(kTunables), ::getenv(kMarker), thp);
+    if (plan.restore) {
+        // The programs this one starts get the environment the caller gave.
+        if (plan.callerTunables)
+            ::setenv(kTunables, plan.callerTunables->c_str(), 1);
+        else
+            ::unsetenv(kTunables);
+        ::unsetenv(kMarker);
+        return;
+    }
+    if (!plan.restart || !argv || !argv[0]) return;
+    // Under valgrind the second start would run outside it.
+    if (const char* preload = ::getenv("LD_PRELOAD");
+        preload && std::string_view(preload).find("vgpreload") != std::string_view::npos)
+        return;
+    const char* before = ::getenv(kTunables);
+    std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv(kMarker, plan.marker.c_str(), 1);
+    ::setenv(kTunables, plan.tunables.c_str(), 1);
+    ::execv("/proc/self/exe", argv);
+    // Not started again (no /proc, say): go on as we are, with the environment as it was.
+    if (saved)
+        ::setenv(kTunables, saved->c_str(), 1);
+    else
+        ::unsetenv(kTunables);
+    ::unsetenv(kMarker);
+#endif
+}
+
+}  // namespace codrovan::HeapPages
