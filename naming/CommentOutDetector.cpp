@@ -296,17 +296,26 @@ void CommentOutDetector::LineSet::Clear() {
 uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
     // Four code units a step, multiplied and folded: every line of the project is hashed once
     // and every comment once more, and a unit at a time cost more than the rest of the set.
+    // A long line is hashed on its length and its first and last sixteen units only: code lines
+    // of one length seldom agree at both ends, and the full comparison settles the rest.
     constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    constexpr size_t kEnds = 16;
     uint64_t h = line.size() * kMultiplier;
-    const char16_t* p = line.data();
-    size_t n = line.size();
-    for (; n >= 4; n -= 4, p += 4) {
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        h = (h ^ word) * kMultiplier;
-        h ^= h >> 29;
+    auto mix = [&h](const char16_t* p, size_t n) {
+        for (; n >= 4; n -= 4, p += 4) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            h = (h ^ word) * kMultiplier;
+            h ^= h >> 29;
+        }
+        for (; n > 0; --n, ++p) h = (h ^ *p) * kMultiplier;
+    };
+    if (line.size() <= 2 * kEnds) {
+        mix(line.data(), line.size());
+    } else {
+        mix(line.data(), kEnds);
+        mix(line.data() + line.size() - kEnds, kEnds);
     }
-    for (; n > 0; --n, ++p) h = (h ^ *p) * kMultiplier;
     h ^= h >> 32;
     return static_cast<uint32_t>(h);
 }
