@@ -486,8 +486,9 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (text.ends_with(u" ?") || text.ends_with(u" !") || !units.HasAsciiLetter())
         return Classification::ClearlyNotCode;
     if (HasNonCodeSequence(text)) return Classification::ClearlyNotCode;
+    // The first units told apart before a comparison of the whole beginning.
     for (std::u16string_view beginning : kCodeBeginnings)
-        if (text.starts_with(beginning)) return Classification::Code;
+        if (beginning.front() == text.front() && text.starts_with(beginning)) return Classification::Code;
     for (const StarPattern& pattern : kCodeStarPatterns)
         if (StarLike(text, units, pattern)) return Classification::Code;
     // The words of the comment, split once for both tests that read them.
