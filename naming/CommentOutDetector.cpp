@@ -475,12 +475,15 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (text.empty()) return Classification::Empty;
     if (knownLines_.Contains(text)) return Classification::Code;
     if (text.size() == 1) return Classification::ClearlyNotCode;
+    // The first and the last unit settle many comments (a sentence ends with a full stop): they
+    // are tested before the units of the whole text are gathered. The copyright tests give the
+    // same answer, so which comes first changes nothing.
+    if (IsStartChar(text.front())) return Classification::ClearlyNotCode;
+    if (IsEndChar(text.back())) return Classification::ClearlyNotCode;
     const UnitMask units(text);
     if ((units.Has(u'y') && HasCopyright(text)) || (units.Has(u'(') && HasCopyrightYear(text)) ||
         (units.Has(u'\u00A9') && HasUnit(text, u'\u00A9')))
         return Classification::ClearlyNotCode;
-    if (IsStartChar(text.front())) return Classification::ClearlyNotCode;
-    if (IsEndChar(text.back())) return Classification::ClearlyNotCode;
     if (text.ends_with(u" _")) return Classification::Code;
     if (text.back() == u':' && units.Has(u' ')) return Classification::ClearlyNotCode;
     if (text.ends_with(u" ?") || text.ends_with(u" !") || !units.HasAsciiLetter())
