@@ -439,8 +439,7 @@ class FileDependencyWalk {
                 break;
             case TargetKind::LogModule:
                 if (e.TargetNr > 0 && e.TargetNr <= LogModules().Count())
-                    for (const int32_t part : filesOf_[static_cast<size_t>(e.TargetNr)])
-                        FileModule::AddDependency(e.FileNr, part);
+                    for (const int32_t part : filesOf_[static_cast<size_t>(e.TargetNr)]) Add(e.FileNr, part);
                 return;
             case TargetKind::File:
                 file = e.TargetNr;
@@ -459,12 +458,23 @@ class FileDependencyWalk {
         }
         // A file's own references add nothing (a file never depends on itself).
         if (file <= 0 || file == e.FileNr || (e.FileNr == lastFrom_ && file == lastTo_)) return;
-        FileModule::AddDependency(e.FileNr, file);
+        Add(e.FileNr, file);
         lastFrom_ = e.FileNr;
         lastTo_ = file;
     }
 
   private:
+    // A pair added lately is in the dependency set already: most of a file's references name the
+    // few files it depends on, again and again.
+    void Add(int32_t from, int32_t to) {
+        const uint64_t key =
+            static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32 | static_cast<uint32_t>(to);
+        uint64_t& recent = recent_[(key * 0x9E3779B97F4A7C15ull) >> 56];
+        if (recent == key) return;
+        recent = key;
+        FileModule::AddDependency(from, to);
+    }
+    std::array<uint64_t, 256> recent_{};  // 0 when empty: a reference's file is never 0
     std::vector<std::vector<int32_t>> filesOf_;
     const IdentTable& idents_ = Idents();
     const IdentTable& locals_ = LocalIdents();
