@@ -27,13 +27,14 @@ class AnalysisContext : public AnalysisTables {
 
     // The part of type T of this context (default-constructed on first use). A stage above the
     // tables keeps its per-analysis state here, so the tables' library need not know its type.
+    // The part once made is a load and two tests away: several parts are asked for per line.
     template <class T>
     T& Part() {
         const size_t slot = SlotOf<T>();
-        if (slot >= parts_.size()) parts_.resize(slot + 1);
-        auto& part = parts_[slot];
-        if (!part) part = std::make_shared<T>();
-        return *static_cast<T*>(part.get());
+        if (slot < parts_.size()) [[likely]]
+            if (void* part = parts_[slot].get()) [[likely]]
+                return *static_cast<T*>(part);
+        return MakePart<T>(slot);
     }
 
     // The context the table accessors answer from; one is made on first use. Inline: every table
@@ -51,6 +52,14 @@ class AnalysisContext : public AnalysisTables {
     friend class FreshAnalysisContext;
     friend class AnalysisTables;
     static AnalysisContext& MakeCurrent();
+    // Out of line, so that the inline path of Part keeps no registers for it.
+    template <class T>
+    [[gnu::noinline]] T& MakePart(size_t slot) {
+        if (slot >= parts_.size()) parts_.resize(slot + 1);
+        auto& part = parts_[slot];
+        if (!part) part = std::make_shared<T>();
+        return *static_cast<T*>(part.get());
+    }
     static size_t NextSlot();
     template <class T>
     static size_t SlotOf() {

@@ -403,46 +403,43 @@ void AddImplicitBaseConstructorCalls() {
     }
 }
 
-void AddFileDependencies() {
-    // The files of each logical module, gathered once rather than per reference.
-    std::vector<std::vector<int32_t>> filesOf(static_cast<size_t>(LogModules().Count()) + 1);
-    for (int32_t m = 1; m <= VBModules().Count(); ++m) {
-        const VBModuleRecord& module = VBModules()[m];
-        if (module.LogModule > 0 && module.LogModule <= LogModules().Count())
-            filesOf[static_cast<size_t>(module.LogModule)].push_back(module.File);
+namespace {
+
+// Adds the file dependency of one reference after another: the work of AddFileDependencies, kept
+// apart so that ProcessXRefs can do it in the same walk as the read and write counts.
+class FileDependencyWalk {
+  public:
+    FileDependencyWalk() : filesOf_(static_cast<size_t>(LogModules().Count()) + 1) {
+        // The files of each logical module, gathered once rather than per reference.
+        for (int32_t m = 1; m <= VBModules().Count(); ++m) {
+            const VBModuleRecord& module = VBModules()[m];
+            if (module.LogModule > 0 && module.LogModule <= LogModules().Count())
+                filesOf_[static_cast<size_t>(module.LogModule)].push_back(module.File);
+        }
     }
-    const XRefTable& refs = XRefs();
-    const IdentTable& idents = Idents();
-    const IdentTable& locals = LocalIdents();
-    const StructTable& structs = Structs();
-    const ProcTable& procs = Procs();
-    EntryNrCache entries;
-    // Most references name something of the file they stand in, or what the reference before
-    // named: a dependency just added needs no second look-up.
-    int32_t lastFrom = 0, lastTo = 0;
-    refs.ForEach([&](int32_t, const XRefRecord& e) {
+
+    void Visit(const XRefRecord& e, EntryNrCache& entries) {
         if (e.FileNr <= 0) return;
         int32_t file = 0;
         switch (static_cast<TargetKind>(e.TargetKind)) {
             case TargetKind::Ident:
-                if (idents.IsValid(e.TargetNr)) file = idents[e.TargetNr].FileNr;
+                if (idents_.IsValid(e.TargetNr)) file = idents_[e.TargetNr].FileNr;
                 break;
             case TargetKind::LocalIdent:
-                if (locals.IsValid(e.TargetNr)) file = locals[e.TargetNr].FileNr;
+                if (locals_.IsValid(e.TargetNr)) file = locals_[e.TargetNr].FileNr;
                 break;
             case TargetKind::Struct:
-                if (structs.IsValid(e.TargetNr)) file = structs[e.TargetNr].FileNr;
+                if (structs_.IsValid(e.TargetNr)) file = structs_[e.TargetNr].FileNr;
                 break;
             case TargetKind::StructEntry:
-                if (const int32_t structNr = entries.StructOf(e.TargetNr)) file = structs[structNr].FileNr;
+                if (const int32_t structNr = entries.StructOf(e.TargetNr)) file = structs_[structNr].FileNr;
                 break;
             case TargetKind::Proc:
-                if (procs.IsValid(e.TargetNr)) file = procs[e.TargetNr].FileNr;
+                if (procs_.IsValid(e.TargetNr)) file = procs_[e.TargetNr].FileNr;
                 break;
             case TargetKind::LogModule:
                 if (e.TargetNr > 0 && e.TargetNr <= LogModules().Count())
-                    for (const int32_t part : filesOf[static_cast<size_t>(e.TargetNr)])
-                        FileModule::AddDependency(e.FileNr, part);
+                    for (const int32_t part : filesOf_[static_cast<size_t>(e.TargetNr)]) Add(e.FileNr, part);
                 return;
             case TargetKind::File:
                 file = e.TargetNr;
@@ -460,55 +457,79 @@ void AddFileDependencies() {
                 break;
         }
         // A file's own references add nothing (a file never depends on itself).
-        if (file <= 0 || file == e.FileNr || (e.FileNr == lastFrom && file == lastTo)) return;
-        FileModule::AddDependency(e.FileNr, file);
-        lastFrom = e.FileNr;
-        lastTo = file;
-    });
-}
+        if (file <= 0 || file == e.FileNr || (e.FileNr == lastFrom_ && file == lastTo_)) return;
+        Add(e.FileNr, file);
+        lastFrom_ = e.FileNr;
+        lastTo_ = file;
+    }
 
-void SetReadWriteInfo() {
-    for (int32_t n = 1; n <= Idents().Count(); ++n) {
-        IdentRecord& ident = Idents()[n];
-        ident.RWInfo = std::make_shared<ReadWriteInfo>();
-        if (DeclaredWithNew(ident.ModifierLetters)) {
-            ++ident.WriteCount;
-            ++ident.RealWriteCount;
-            ident.RWInfo->Add(0, false, true, true);
-        }
+  private:
+    // A pair added lately is in the dependency set already: most of a file's references name the
+    // few files it depends on, again and again.
+    void Add(int32_t from, int32_t to) {
+        const uint64_t key =
+            static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32 | static_cast<uint32_t>(to);
+        uint64_t& recent = recent_[(key * 0x9E3779B97F4A7C15ull) >> 56];
+        if (recent == key) return;
+        recent = key;
+        FileModule::AddDependency(from, to);
     }
-    for (int32_t n = 1; n <= LocalIdents().Count(); ++n) {
-        IdentRecord& local = LocalIdents()[n];
-        if (local.IsRemoved || !DeclaredWithNew(local.ModifierLetters)) continue;
-        ++local.WriteCount;
-        ++local.RealWriteCount;
-    }
-    for (int32_t s = 1; s <= Structs().Count(); ++s) {
-        StructRecord& type = Structs()[s];
-        for (StructEntry& field : type.Entries) {
-            field.RWInfo = std::make_shared<ReadWriteInfo>();
-            if (type.Kind == StructKind::Type && DeclaredWithNew(field.ModifierLetters)) {
-                ++field.WriteCount;
-                ++field.RealWriteCount;
-                field.RWInfo->Add(0, false, true, true);
+    std::array<uint64_t, 256> recent_{};  // 0 when empty: a reference's file is never 0
+    std::vector<std::vector<int32_t>> filesOf_;
+    const IdentTable& idents_ = Idents();
+    const IdentTable& locals_ = LocalIdents();
+    const StructTable& structs_ = Structs();
+    const ProcTable& procs_ = Procs();
+    // Most references name something of the file they stand in, or what the reference before
+    // named: a dependency just added needs no second look-up.
+    int32_t lastFrom_ = 0, lastTo_ = 0;
+};
+
+// Counts the reads and writes of one reference after another (the walk of SetReadWriteInfo);
+// made after the records got their read/write information.
+class ReadWriteWalk {
+  public:
+    // The read/write information of every variable, field and record, and the write of a
+    // declaration with New.
+    static void Prepare() {
+        for (int32_t n = 1; n <= Idents().Count(); ++n) {
+            IdentRecord& ident = Idents()[n];
+            ident.RWInfo = std::make_shared<ReadWriteInfo>();
+            if (DeclaredWithNew(ident.ModifierLetters)) {
+                ++ident.WriteCount;
+                ++ident.RealWriteCount;
+                ident.RWInfo->Add(0, false, true, true);
             }
         }
-        type.RWInfo = std::make_shared<ReadWriteInfo>();
+        for (int32_t n = 1; n <= LocalIdents().Count(); ++n) {
+            IdentRecord& local = LocalIdents()[n];
+            if (local.IsRemoved || !DeclaredWithNew(local.ModifierLetters)) continue;
+            ++local.WriteCount;
+            ++local.RealWriteCount;
+        }
+        for (int32_t s = 1; s <= Structs().Count(); ++s) {
+            StructRecord& type = Structs()[s];
+            for (StructEntry& field : type.Entries) {
+                field.RWInfo = std::make_shared<ReadWriteInfo>();
+                if (type.Kind == StructKind::Type && DeclaredWithNew(field.ModifierLetters)) {
+                    ++field.WriteCount;
+                    ++field.RealWriteCount;
+                    field.RWInfo->Add(0, false, true, true);
+                }
+            }
+            type.RWInfo = std::make_shared<ReadWriteInfo>();
+        }
     }
-    const XRefTable& refs = XRefs();
-    IdentTable& idents = Idents();
-    IdentTable& locals = LocalIdents();
-    StructTable& structs = Structs();
-    EntryNrCache entries;
-    refs.ForEach([&](int32_t, const XRefRecord& e) {
+
+    void Visit(const XRefRecord& e, EntryNrCache& entries) {
         bool isRead = false, isWrite = false, isRealWrite = false;
-        ReferenceKindAccess(e.Kind, isRead, isWrite, false, isRealWrite);
         switch (static_cast<TargetKind>(e.TargetKind)) {
             case TargetKind::Ident:
             case TargetKind::LocalIdent: {
                 const bool global = e.TargetKind == target(TargetKind::Ident);
-                IdentTable& table = global ? idents : locals;
+                IdentTable& table = global ? idents_ : locals_;
                 if (!table.IsValid(e.TargetNr)) break;
+                ReferenceKindAccess(e.Kind, isRead, isWrite, false, isRealWrite);
                 IdentRecord& ident = table[e.TargetNr];
                 ident.ReadCount += isRead;
                 ident.WriteCount += isWrite;
@@ -518,8 +539,8 @@ void SetReadWriteInfo() {
                 break;
             }
             case TargetKind::Struct: {
-                if (!structs.IsValid(e.TargetNr)) break;
-                StructRecord& type = structs[e.TargetNr];
+                if (!structs_.IsValid(e.TargetNr)) break;
+                StructRecord& type = structs_[e.TargetNr];
                 ++type.UseCount;
                 if (type.RWInfo) type.RWInfo->Add(e.ProcNr, true, false, false);
                 break;
@@ -527,6 +548,7 @@ void SetReadWriteInfo() {
             case TargetKind::StructEntry: {
                 StructEntry* field = entries.Field(e.TargetNr);
                 if (!field) break;
+                ReferenceKindAccess(e.Kind, isRead, isWrite, false, isRealWrite);
                 const bool readUp = isRead || !isWrite;
                 field->ReadCount += readUp;
                 field->WriteCount += isWrite;
@@ -537,7 +559,27 @@ void SetReadWriteInfo() {
             default:
                 break;
         }
-    });
+    }
+
+  private:
+    IdentTable& idents_ = Idents();
+    IdentTable& locals_ = LocalIdents();
+    StructTable& structs_ = Structs();
+};
+
+}  // namespace
+
+void AddFileDependencies() {
+    FileDependencyWalk walk;
+    EntryNrCache entries;
+    XRefs().ForEach([&](int32_t, const XRefRecord& e) { walk.Visit(e, entries); });
+}
+
+void SetReadWriteInfo() {
+    ReadWriteWalk::Prepare();
+    ReadWriteWalk walk;
+    EntryNrCache entries;
+    XRefs().ForEach([&](int32_t, const XRefRecord& e) { walk.Visit(e, entries); });
 }
 
 void ResolveByRefPasses() {
@@ -621,8 +663,18 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
     AddImplicitCalls();
     AddImplicitBaseConstructorCalls();
     edgeIndex = nullptr;
-    AddFileDependencies();
-    SetReadWriteInfo();
+    // The file dependencies and the read and write counts in one walk over the references: the
+    // two need nothing of each other, and the table is large.
+    {
+        FileDependencyWalk dependencies;
+        ReadWriteWalk::Prepare();
+        ReadWriteWalk readWrite;
+        EntryNrCache entries;
+        refs.ForEach([&](int32_t, const XRefRecord& e) {
+            dependencies.Visit(e, entries);
+            readWrite.Visit(e, entries);
+        });
+    }
     if (analyzeParameterDirections) analyzeParameterDirections();
     ResolveByRefPasses();
 }

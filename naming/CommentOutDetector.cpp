@@ -296,17 +296,26 @@ void CommentOutDetector::LineSet::Clear() {
 uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
     // Four code units a step, multiplied and folded: every line of the project is hashed once
     // and every comment once more, and a unit at a time cost more than the rest of the set.
+    // A long line is hashed on its length and its first and last sixteen units only: code lines
+    // of one length seldom agree at both ends, and the full comparison settles the rest.
     constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    constexpr size_t kEnds = 16;
     uint64_t h = line.size() * kMultiplier;
-    const char16_t* p = line.data();
-    size_t n = line.size();
-    for (; n >= 4; n -= 4, p += 4) {
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        h = (h ^ word) * kMultiplier;
-        h ^= h >> 29;
+    auto mix = [&h](const char16_t* p, size_t n) {
+        for (; n >= 4; n -= 4, p += 4) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            h = (h ^ word) * kMultiplier;
+            h ^= h >> 29;
+        }
+        for (; n > 0; --n, ++p) h = (h ^ *p) * kMultiplier;
+    };
+    if (line.size() <= 2 * kEnds) {
+        mix(line.data(), line.size());
+    } else {
+        mix(line.data(), kEnds);
+        mix(line.data() + line.size() - kEnds, kEnds);
     }
-    for (; n > 0; --n, ++p) h = (h ^ *p) * kMultiplier;
     h ^= h >> 32;
     return static_cast<uint32_t>(h);
 }
@@ -466,19 +475,23 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (text.empty()) return Classification::Empty;
     if (knownLines_.Contains(text)) return Classification::Code;
     if (text.size() == 1) return Classification::ClearlyNotCode;
+    // The first and the last unit settle many comments (a sentence ends with a full stop): they
+    // are tested before the units of the whole text are gathered. The copyright tests give the
+    // same answer, so which comes first changes nothing.
+    if (IsStartChar(text.front())) return Classification::ClearlyNotCode;
+    if (IsEndChar(text.back())) return Classification::ClearlyNotCode;
     const UnitMask units(text);
     if ((units.Has(u'y') && HasCopyright(text)) || (units.Has(u'(') && HasCopyrightYear(text)) ||
         (units.Has(u'\u00A9') && HasUnit(text, u'\u00A9')))
         return Classification::ClearlyNotCode;
-    if (IsStartChar(text.front())) return Classification::ClearlyNotCode;
-    if (IsEndChar(text.back())) return Classification::ClearlyNotCode;
     if (text.ends_with(u" _")) return Classification::Code;
     if (text.back() == u':' && units.Has(u' ')) return Classification::ClearlyNotCode;
     if (text.ends_with(u" ?") || text.ends_with(u" !") || !units.HasAsciiLetter())
         return Classification::ClearlyNotCode;
     if (HasNonCodeSequence(text)) return Classification::ClearlyNotCode;
+    // The first units told apart before a comparison of the whole beginning.
     for (std::u16string_view beginning : kCodeBeginnings)
-        if (text.starts_with(beginning)) return Classification::Code;
+        if (beginning.front() == text.front() && text.starts_with(beginning)) return Classification::Code;
     for (const StarPattern& pattern : kCodeStarPatterns)
         if (StarLike(text, units, pattern)) return Classification::Code;
     // The words of the comment, split once for both tests that read them.

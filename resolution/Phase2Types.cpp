@@ -238,6 +238,10 @@ void Phase2::SetTypeRefs() {
         return Files().IsValid(fileNr) ? static_cast<int32_t>(Files()[fileNr].VBVersion) : 0;
     };
 
+    // The lowered type name of the record in hand: one buffer for the whole pass, not a string
+    // per record.
+    std::u16string typeName;
+
     // Procedures: the return types of functions and properties without a type character.
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
         ProcRecord& proc = Procs()[p];
@@ -245,8 +249,10 @@ void Phase2::SetTypeRefs() {
             proc.PropertyKind != PropertyKind::NetProperty)
             continue;
         if (!Trim(proc.TypeChar).empty()) continue;
-        const std::u16string typeName = Lower(Trim(
-            !proc.ReturnType.empty() ? proc.ReturnType : DefType::GetDefaultType(proc.Name, proc.FileNr)));
+        if (!proc.ReturnType.empty())
+            TextView::LowerInto(Trim(proc.ReturnType), typeName);
+        else
+            TextView::LowerInto(Trim(DefType::GetDefaultType(proc.Name, proc.FileNr)), typeName);
         if (typeName.empty() || !VBModules().IsValid(proc.VBModuleNr)) continue;
         int32_t kind = static_cast<int32_t>(proc.ReturnRefKind), nr = proc.ReturnRefNr;
         SetTypeRef(2, proc.VBModuleNr, typeName, kind, nr, versionOf(proc.FileNr), true);
@@ -262,7 +268,7 @@ void Phase2::SetTypeRefs() {
         if (record.Kind != StructKind::Type || !VBModules().IsValid(record.VBModuleNr)) continue;
         for (StructEntry& entry : record.Entries) {
             int32_t kind = 0, nr = 0;
-            const std::u16string typeName = Lower(Trim(entry.Text));
+            TextView::LowerInto(Trim(entry.Text), typeName);
             if (!typeName.empty())
                 SetTypeRef(2, record.VBModuleNr, typeName, kind, nr, versionOf(record.FileNr), true);
             entry.TypeRefKind = kind;
@@ -296,8 +302,9 @@ void Phase2::SetTypeRefs() {
             IdentRecord& ident = table[i];
             if (isLocal && ident.IsRemoved) continue;
             if (Types::IsTypeChar(ident.TypeChar)) continue;
-            std::u16string typeName = Lower(Trim(ident.TypeName));
-            if (typeName.empty()) typeName = Lower(Trim(TypeInference::GetIdentTypeName(i, isLocal)));
+            TextView::LowerInto(Trim(ident.TypeName), typeName);
+            if (typeName.empty())
+                TextView::LowerInto(Trim(TypeInference::GetIdentTypeName(i, isLocal)), typeName);
             if (typeName.empty()) continue;
             const int32_t location = isLocal ? ident.ProcNr : ident.VBModuleNr;
             if (isLocal ? !Procs().IsValid(location) : !VBModules().IsValid(location)) continue;

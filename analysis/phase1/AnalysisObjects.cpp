@@ -77,10 +77,6 @@ class DatabaseDirectiveTables : public CommentDirectiveTables {
 AnalysisObjects::AnalysisObjects() = default;
 AnalysisObjects::~AnalysisObjects() = default;
 
-AnalysisObjects& AnalysisObjects::Current() {
-    return AnalysisContext::Current().Part<AnalysisObjects>();
-}
-
 void AnalysisObjects::Make(ProblemStore& problems) {
     AnalysisObjects& objects = Current();
     // The conditional compilation reads the directives: it goes first.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "analysis/text/VBParse.h"
+#include "database/AnalysisContext.h"
 
 namespace codrovan {
 
@@ -41,6 +42,11 @@ struct AnalysisObjects {
 
 // The comment directives and the conditional compilation of the current analysis; nullptr when
 // none were made for it.
+// Inline: asked for per line and per statement.
+inline AnalysisObjects& AnalysisObjects::Current() {
+    return AnalysisContext::Current().Part<AnalysisObjects>();
+}
+
 CommentDirectives* CurrentCommentDirectives();
 CompCond* CurrentCompCond();
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "database/AnalysisContext.h"
+
 namespace codrovan {
 
 // What was opened for analysis.
@@ -66,6 +68,9 @@ struct AnalysisStateRecord {
     }
 };
 
-AnalysisStateRecord& AnalysisState();
+// Inline: the phases ask for it per line (the stop request).
+inline AnalysisStateRecord& AnalysisState() {
+    return AnalysisContext::Current().Part<AnalysisStateRecord>();
+}
 
 }  // namespace codrovan

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "database/ProcModule.h"
 #include "database/Tables.h"
@@ -51,27 +52,18 @@ const MetricInfo* FindMetric(int32_t metric) {
     return nullptr;
 }
 
-// The scratch marker of the identifier a reference targets: module-level or procedure-level;
-// null for other targets and numbers outside the tables.
-uint8_t* TargetMarker(const XRefRecord& ref, IdentTable& idents, IdentTable& locals) {
-    if (ref.TargetKind == static_cast<int32_t>(TargetKind::Ident))
-        return idents.IsValid(ref.TargetNr) ? &idents[ref.TargetNr].Marker : nullptr;
-    if (ref.TargetKind == static_cast<int32_t>(TargetKind::LocalIdent))
-        return locals.IsValid(ref.TargetNr) ? &locals[ref.TargetNr].Marker : nullptr;
-    return nullptr;
-}
-
 constexpr uint8_t kCountedRead = 1;
 constexpr uint8_t kCountedWrite = 2;
 
 // Module-level variables read and written by the procedure's references: each at most once as
-// read and once as written, decided by the identifiers' scratch markers.
-void CountVariableFlows(ProcRecord& proc, const XRefTable& refs, IdentTable& idents, IdentTable& locals) {
+// read and once as written, decided by the identifiers' scratch markers. The markers are 0 between
+// procedures: those this procedure set are listed in marked and cleared after it, instead of a
+// walk over its references before it.
+void CountVariableFlows(ProcRecord& proc, const XRefTable& refs, IdentTable& idents,
+                        std::vector<int32_t>& marked) {
     const int32_t first = proc.FirstXRefNr;
     const int32_t last = std::min(proc.LastXRefNr, refs.Count());
     if (first <= 0) return;
-    for (int32_t r = first; r <= last; ++r)
-        if (uint8_t* marker = TargetMarker(refs[r], idents, locals)) *marker = 0;
     for (int32_t r = first; r <= last; ++r) {
         const XRefRecord& ref = refs[r];
         if (ref.TargetKind != static_cast<int32_t>(TargetKind::Ident) || !idents.IsValid(ref.TargetNr))
@@ -83,6 +75,7 @@ void CountVariableFlows(ProcRecord& proc, const XRefTable& refs, IdentTable& ide
         if (ident.Marker == 0 && (isRead || isWrite)) {
             ++proc.DataUses;
             ++proc.GlobalDataUses;
+            marked.push_back(ref.TargetNr);
         }
         if (isWrite && (ident.Marker & kCountedWrite) == 0) {
             ++proc.IFOUT;
@@ -93,6 +86,8 @@ void CountVariableFlows(ProcRecord& proc, const XRefTable& refs, IdentTable& ide
             ident.Marker |= kCountedRead;
         }
     }
+    for (const int32_t nr : marked) idents[nr].Marker = 0;
+    marked.clear();
 }
 
 void CountParameterFlows(ProcRecord& proc, const IdentTable& locals) {
@@ -117,8 +112,11 @@ void CalcInformationalFlows() {
     const XRefTable& refs = XRefs();
     IdentTable& idents = Idents();
     IdentTable& locals = LocalIdents();
+    // Every marker starts at 0 (a record is made with it so, and each procedure clears what it set).
+    for (IdentRecord& ident : idents) ident.Marker = 0;
+    std::vector<int32_t> marked;
     for (ProcRecord& proc : Procs()) {
-        CountVariableFlows(proc, refs, idents, locals);
+        CountVariableFlows(proc, refs, idents, marked);
         CountParameterFlows(proc, locals);
     }
     for (ProcRecord& proc : Procs()) {
