@@ -485,9 +485,10 @@ class Phase2 : public IConstant {
     void CheckEnumValueText(int32_t typeRefKind, int32_t typeRefNr);
     bool CheckEnumExpression(int32_t enumNr, std::u16string_view text);
     bool IsAssignment() const;
-    // True the first time the variable (target kind 1 or 2) is met: its declaration. A variable
-    // is declared in the file that is walked, so the walk of that file keeps the marks.
-    bool MarkDeclarationSeen(int32_t targetKind, int32_t number);
+    // True the first time the variable (number >= 1 of the local or the global table) is met: its
+    // declaration. A variable is declared in the file that is walked, so the walk of that file
+    // keeps the marks.
+    bool MarkDeclarationSeen(bool isLocal, int32_t number);
 
     // ---- Resolving at a location without walking a file.
     void ResetLocation();
@@ -748,11 +749,20 @@ class Phase2 : public IConstant {
     bool ObjectInitializerBrace(bool opening);
     // The statement ends: initializers left open (no "}") lose their With scopes.
     void EndObjectInitializers();
-    std::unordered_set<int64_t> declarationsSeen_;
+    // Marks of each variable by its number, the local ones apart: its declaration met (see
+    // MarkDeclarationSeen), its objectness known and what it is (see IsObjectVariable). A byte a
+    // variable, grown as numbers come: every reference to a variable asks, where a hash node per
+    // variable cost an allocation and a scattered read.
+    static constexpr uint8_t kDeclarationSeenMark = 1, kObjectnessKnownMark = 2, kObjectMark = 4;
+    std::vector<uint8_t> identMarks_[2];
+    // The marks of variable number (>= 1) of the local or the global table.
+    uint8_t& IdentMarks(bool isLocal, int32_t number) {
+        std::vector<uint8_t>& marks = identMarks_[isLocal ? 1 : 0];
+        if (static_cast<size_t>(number) >= marks.size()) marks.resize(static_cast<size_t>(number) + 1);
+        return marks[static_cast<size_t>(number)];
+    }
     // The overriding procedures of a procedure called with an argument count (procedure << 32 | count).
     std::unordered_map<int64_t, std::vector<int32_t>> overridesOf_;
-    // Whether a variable (local ones with bit 32 set) holds an object reference, by its number.
-    std::unordered_map<int64_t, bool> objectVariables_;
     std::u16string fieldType_;          // the lowered type of the field asked about last
     bool inDefaultMemberStep_ = false;  // a default member takes the parenthesis being opened
     QuilGauge* MainGauge = nullptr;
