@@ -29,6 +29,7 @@
 
 #include "analysis/phase1/ErrorMessage.h"
 #include "analysis/text/XMLParserVB2008.h"
+#include "common/SetOfLong.h"
 #include "common/TextView.h"
 #include "database/ProcInfos.h"
 #include "database/Tables.h"
@@ -749,18 +750,13 @@ class Phase2 : public IConstant {
     bool ObjectInitializerBrace(bool opening);
     // The statement ends: initializers left open (no "}") lose their With scopes.
     void EndObjectInitializers();
-    // Marks of each variable by its number, the local ones apart: its declaration met (see
-    // MarkDeclarationSeen), its objectness known and what it is (see IsObjectVariable). A byte a
-    // variable, grown as numbers come: every reference to a variable asks, where a hash node per
-    // variable cost an allocation and a scattered read.
-    static constexpr uint8_t kDeclarationSeenMark = 1, kObjectnessKnownMark = 2, kObjectMark = 4;
-    std::vector<uint8_t> identMarks_[2];
-    // The marks of variable number (>= 1) of the local or the global table.
-    uint8_t& IdentMarks(bool isLocal, int32_t number) {
-        std::vector<uint8_t>& marks = identMarks_[isLocal ? 1 : 0];
-        if (static_cast<size_t>(number) >= marks.size()) marks.resize(static_cast<size_t>(number) + 1);
-        return marks[static_cast<size_t>(number)];
-    }
+    // The variables whose declaration was met (see MarkDeclarationSeen), and those whose
+    // objectness is known with the answer at the same place (see IsObjectVariable): by number,
+    // the local ones apart. Flat sets: every reference to a variable asks, where a hash node per
+    // variable cost an allocation.
+    SetOfLong declarationsSeen_[2];
+    SetOfLong objectnessKnown_[2];
+    std::vector<bool> objectness_[2];
     // The overriding procedures of a procedure called with an argument count (procedure << 32 | count).
     std::unordered_map<int64_t, std::vector<int32_t>> overridesOf_;
     std::u16string fieldType_;          // the lowered type of the field asked about last

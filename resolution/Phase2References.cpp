@@ -119,10 +119,9 @@ void Phase2::ReferenceStructureFields(int32_t logModuleNr, int32_t kind) {
 }
 
 bool Phase2::MarkDeclarationSeen(bool isLocal, int32_t number) {
-    uint8_t& marks = IdentMarks(isLocal, number);
-    if ((marks & kDeclarationSeenMark) != 0) return false;
-    marks |= kDeclarationSeenMark;
-    return true;
+    SetOfLong& seen = declarationsSeen_[isLocal ? 1 : 0];
+    const int32_t before = seen.Count();
+    return seen.Store(number) > before;
 }
 
 void Phase2::RecordWordReferences(bool followedByMember) {
@@ -433,11 +432,13 @@ int32_t Phase2::GetIdentReferenceKind(const IdentRecord& record, bool followedBy
 bool Phase2::IsObjectVariable(const IdentRecord& record, bool isLocal, int32_t identNr) {
     // Asked at every reference to a variable; the answer rests on the declared type, which the
     // type references fixed before the walk began, so each variable is classified once a walk.
-    if (identNr < 1) return IdentMod::IsObjectVariable(record, false);
-    uint8_t& marks = IdentMarks(isLocal, identNr);
-    if ((marks & kObjectnessKnownMark) == 0)
-        marks |= kObjectnessKnownMark | (IdentMod::IsObjectVariable(record, false) ? kObjectMark : 0);
-    return (marks & kObjectMark) != 0;
+    const size_t table = isLocal ? 1 : 0;
+    const int32_t known = objectnessKnown_[table].Find(identNr);
+    if (known > 0) return objectness_[table][static_cast<size_t>(known - 1)];
+    const bool isObject = IdentMod::IsObjectVariable(record, false);
+    objectnessKnown_[table].Store(identNr);
+    objectness_[table].push_back(isObject);
+    return isObject;
 }
 
 int32_t Phase2::GetStatementAccessKind(bool followedByMember, int32_t typeRefKind, int32_t typeRefNr,
