@@ -252,6 +252,8 @@ void Phase2::AnalyzeFileLines() {
     services_.CommentOutDetector().InitializeFile(FileNr);
     AdvanceBlocks(1);
 
+    // Asked at every line: the state of the analysis this walk belongs to, found once.
+    AnalysisStateRecord& state = AnalysisState();
     bool skipRest = false;
     while (TextPos != 0) {
         ReportPendingError(skipRest);
@@ -281,7 +283,7 @@ void Phase2::AnalyzeFileLines() {
                 if (IsDeclarationLine) OnDeclarationLine();
                 if (LineText.empty()) {
                     CountLine(kBlankLine);
-                } else if (AnalysisState().StopRequested) {
+                } else if (state.StopRequested) {
                     stop = true;
                 } else {
                     if (LineText[0] == u'\'' || IsRemLine())
@@ -298,7 +300,7 @@ void Phase2::AnalyzeFileLines() {
         if (stop) break;
         CheckLineLength(startPos);
         if (LineNr % 256 == 0 && MainGauge) MainGauge->Value(GaugeBase + TextPos);
-        if (YieldToUser()) AnalysisState().StopRequested = true;
+        if (YieldToUser()) state.StopRequested = true;
     }
     // The last line has no next line to report its error at.
     if (!skipRest) ReportPendingError(skipRest);

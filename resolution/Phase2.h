@@ -29,6 +29,7 @@
 
 #include "analysis/phase1/ErrorMessage.h"
 #include "analysis/text/XMLParserVB2008.h"
+#include "common/SetOfLong.h"
 #include "common/TextView.h"
 #include "database/ProcInfos.h"
 #include "database/Tables.h"
@@ -485,9 +486,10 @@ class Phase2 : public IConstant {
     void CheckEnumValueText(int32_t typeRefKind, int32_t typeRefNr);
     bool CheckEnumExpression(int32_t enumNr, std::u16string_view text);
     bool IsAssignment() const;
-    // True the first time the variable (target kind 1 or 2) is met: its declaration. A variable
-    // is declared in the file that is walked, so the walk of that file keeps the marks.
-    bool MarkDeclarationSeen(int32_t targetKind, int32_t number);
+    // True the first time the variable (number >= 1 of the local or the global table) is met: its
+    // declaration. A variable is declared in the file that is walked, so the walk of that file
+    // keeps the marks.
+    bool MarkDeclarationSeen(bool isLocal, int32_t number);
 
     // ---- Resolving at a location without walking a file.
     void ResetLocation();
@@ -748,11 +750,15 @@ class Phase2 : public IConstant {
     bool ObjectInitializerBrace(bool opening);
     // The statement ends: initializers left open (no "}") lose their With scopes.
     void EndObjectInitializers();
-    std::unordered_set<int64_t> declarationsSeen_;
+    // The variables whose declaration was met (see MarkDeclarationSeen), and those whose
+    // objectness is known with the answer at the same place (see IsObjectVariable): by number,
+    // the local ones apart. Flat sets: every reference to a variable asks, where a hash node per
+    // variable cost an allocation.
+    SetOfLong declarationsSeen_[2];
+    SetOfLong objectnessKnown_[2];
+    std::vector<bool> objectness_[2];
     // The overriding procedures of a procedure called with an argument count (procedure << 32 | count).
     std::unordered_map<int64_t, std::vector<int32_t>> overridesOf_;
-    // Whether a variable (local ones with bit 32 set) holds an object reference, by its number.
-    std::unordered_map<int64_t, bool> objectVariables_;
     std::u16string fieldType_;          // the lowered type of the field asked about last
     bool inDefaultMemberStep_ = false;  // a default member takes the parenthesis being opened
     QuilGauge* MainGauge = nullptr;

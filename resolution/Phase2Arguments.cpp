@@ -4,6 +4,7 @@
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
+#include "common/UnitSearch.h"
 #include "database/ProcInfo.h"
 #include "database/StructMod.h"
 #include "database/Tables.h"
@@ -96,6 +97,11 @@ bool Phase2::ClassifyAssignmentTarget(std::u16string_view text, bool allowDots, 
     size_t i = 0;
     while (i < text.size()) {
         const char16_t c = text[i];
+        // The letters of the name, the most of what is read, first.
+        if ((c >= u'a' && c <= u'z') || TextView::IsDigit(c) || c == u'_') {
+            ++i;
+            continue;
+        }
         if (IsOperatorChar(c)) {
             if (IsCompoundAssignment(text.substr(i), VBVersion)) {
                 kind = kReadWrite;
@@ -395,9 +401,13 @@ void Phase2::MarkParameterPassed(int32_t procNr) {
     const std::u16string_view rest = LTrim(LineText);
     if (rest.starts_with(u",") || rest.starts_with(u")")) return;  // the argument is omitted
     const ProcInfo info(nr);
-    const int32_t named = VBParseShared::InStrCode(1, LineText, u":=", VBVersion);
-    if (named > 0 && info.FindParameter(Trim(LineText.substr(0, static_cast<size_t>(named - 1)))) > 0) return;
     if (Args.ArgumentIndex >= info.CallParamCount()) return;
+    // Every argument passes here and the search for ":=" reads the rest of the statement: a line
+    // without a colon names no parameter.
+    const int32_t named = UnitSearch::FindAnyOf3(LineText, 0, u':', u':', u':') == std::u16string_view::npos
+                              ? 0
+                              : VBParseShared::InStrCode(1, LineText, u":=", VBVersion);
+    if (named > 0 && info.FindParameter(Trim(LineText.substr(0, static_cast<size_t>(named - 1)))) > 0) return;
     const int32_t param = Procs()[nr].FirstParamNr + Args.ArgumentIndex;
     if (LocalIdents().IsValid(param)) LocalIdents()[param].ArgumentPassed = true;
 }

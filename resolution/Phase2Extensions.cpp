@@ -99,9 +99,12 @@ int32_t Phase2::IntrinsicTypeCode(std::u16string_view typeName) {
         {u"ulong", u"system.uint64"},
         {u"ushort", u"system.uint16"},
     }};
-    const std::u16string name = TextView::Lower(TextView::Trim(typeName));
+    // Asked for most typed words a walk meets: compared in place, no lowered copy.
+    const std::u16string_view name = TextView::Trim(typeName);
     for (size_t i = 0; i < kIntrinsic.size(); ++i)
-        if (name == kIntrinsic[i].first || name == kIntrinsic[i].second) return static_cast<int32_t>(i) + 1;
+        if (TextView::EqualsNoCase(name, kIntrinsic[i].first) ||
+            TextView::EqualsNoCase(name, kIntrinsic[i].second))
+            return static_cast<int32_t>(i) + 1;
     return 0;
 }
 

@@ -1,4 +1,6 @@
 // The checks that phase 2 makes on the text of a code line rather than on resolved names.
+#include <algorithm>
+
 #include "analysis/text/HardCodedPath.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
@@ -128,6 +130,14 @@ void Phase2Flow::CheckMagicNumber(Phase2& walk, std::u16string_view literal) {
     // magic number.
     if (walk.Flags.IsConstStatement || IsEnumMemberLine(walk)) return;
     if (literal == u"0" || literal == u"-1" || literal == u"1" || literal == u"2") return;
+    // Most literals are a few decimal digits: a whole number, magic unless 0, 1 or 2 (digits alone
+    // are neither written as hex or octal nor hold a point), judged without parsing a Variant.
+    if (literal.size() <= 9 && std::all_of(literal.begin(), literal.end(), IsDigit)) {
+        int32_t number = 0;
+        for (const char16_t c : literal) number = number * 10 + (c - u'0');
+        if (number > 2) Add(walk, Rules::MagicNumber, literal, walk.VBModuleNr);
+        return;
+    }
     Variant value;
     try {
         value = ParseNum::ParseLiteral(literal, walk.VBVersion);

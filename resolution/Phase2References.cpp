@@ -118,9 +118,10 @@ void Phase2::ReferenceStructureFields(int32_t logModuleNr, int32_t kind) {
     StructureFields(*this, logModuleNr, kind, 0);
 }
 
-bool Phase2::MarkDeclarationSeen(int32_t targetKind, int32_t number) {
-    return declarationsSeen_.insert((static_cast<int64_t>(targetKind) << 32) | static_cast<uint32_t>(number))
-        .second;
+bool Phase2::MarkDeclarationSeen(bool isLocal, int32_t number) {
+    SetOfLong& seen = declarationsSeen_[isLocal ? 1 : 0];
+    const int32_t before = seen.Count();
+    return seen.Store(number) > before;
 }
 
 void Phase2::RecordWordReferences(bool followedByMember) {
@@ -241,7 +242,7 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             int32_t kind = presetKind;
             // The first occurrence on the declaration line is the declaration itself.
             const bool atDeclaration = ident.LineNr == LineNr && (isLocal || ident.FileNr == FileNr) &&
-                                       MarkDeclarationSeen(targetKind, awsIdent);
+                                       MarkDeclarationSeen(isLocal, awsIdent);
             if (atDeclaration) {
                 const std::u16string_view letters = ident.ModifierLetters;
                 if (ident.IsConst || (isLocal && ident.Passing != PassingMode::None)) return;
@@ -431,10 +432,12 @@ int32_t Phase2::GetIdentReferenceKind(const IdentRecord& record, bool followedBy
 bool Phase2::IsObjectVariable(const IdentRecord& record, bool isLocal, int32_t identNr) {
     // Asked at every reference to a variable; the answer rests on the declared type, which the
     // type references fixed before the walk began, so each variable is classified once a walk.
-    const int64_t key = (static_cast<int64_t>(isLocal) << 32) | static_cast<uint32_t>(identNr);
-    if (const auto found = objectVariables_.find(key); found != objectVariables_.end()) return found->second;
+    const size_t table = isLocal ? 1 : 0;
+    const int32_t known = objectnessKnown_[table].Find(identNr);
+    if (known > 0) return objectness_[table][static_cast<size_t>(known - 1)];
     const bool isObject = IdentMod::IsObjectVariable(record, false);
-    objectVariables_.emplace(key, isObject);
+    objectnessKnown_[table].Store(identNr);
+    objectness_[table].push_back(isObject);
     return isObject;
 }
 

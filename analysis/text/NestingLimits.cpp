@@ -5,7 +5,7 @@
 
 namespace codrovan::NestingLimits {
 
-void CheckParentheses(std::u16string_view code, const char* source) {
+void CheckLongLineParentheses(std::u16string_view code, const char* source) {
     int32_t depth = 0;
     bool inside = false;
     // Every line passes here: only quotes and parentheses are looked at.
