@@ -34,6 +34,32 @@ inline size_t FindAnyOf3(std::u16string_view text, size_t from, char16_t a, char
     return std::u16string_view::npos;
 }
 
+// The first index at or after `from` of the unit c; npos when none. Line breaks are sought with
+// it in every line of every file: sixteen units are tested at a time.
+inline size_t FindUnit(std::u16string_view text, size_t from, char16_t c) {
+    const size_t n = text.size();
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 8));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(a, vc))) |
+                              (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(b, vc))) << 16);
+        if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask)) / 2;
+    }
+    if (i + 8 <= n) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(a, vc)); mask != 0)
+            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+        i += 8;
+    }
+#endif
+    for (; i < n; ++i)
+        if (text[i] == c) return i;
+    return std::u16string_view::npos;
+}
+
 // The first index at or after `from` of a unit outside printable ASCII (a control unit below a
 // blank, or any unit from 0x80 on); npos when none.
 inline size_t FindNonPrintableAscii(std::u16string_view text, size_t from) {
