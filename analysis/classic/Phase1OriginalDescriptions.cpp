@@ -14,6 +14,7 @@
 #include "common/VBBuiltins.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
+#include "platform/CaseFold.h"
 #include "platform/ClassesRoot.h"
 #include "platform/UserYield.h"
 #include "platform/VBError.h"
@@ -119,12 +120,13 @@ void Phase1Original::SplitPropertyLine(std::u16string_view line, std::u16string&
                                        std::u16string& value) {
     const size_t equals = line.find(u'=');
     if (equals == std::u16string_view::npos) {
-        name = std::u16string(TextView::Trim(line));
+        name.assign(TextView::Trim(line));
         value.clear();
         return;
     }
-    name = std::u16string(TextView::Trim(line.substr(0, equals)));
-    value = std::u16string(TextView::Trim(line.substr(equals + 1)));
+    // Every line of every description passes here: the texts reuse the room of the line before.
+    name.assign(TextView::Trim(line.substr(0, equals)));
+    value.assign(TextView::Trim(line.substr(equals + 1)));
 }
 
 std::u16string Phase1Original::ReadFormDescription(float headerVersion) {
@@ -258,7 +260,12 @@ void Phase1Original::ReadDesignerProperty(std::u16string_view line, const std::u
                                           int32_t depth, int32_t ctrl) {
     CtrlRecord& c = Ctrls()[ctrl];
     FileRecord& file = Files()[FileNr];
-    auto is = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, line); };
+    // Every property line is compared with some fifty names: its first letter rules out nearly all
+    // of them before a whole name is compared.
+    const char16_t first = line.empty() ? char16_t(0) : CaseFold::Lower(line.front());
+    auto is = [&](std::u16string_view prefix) {
+        return first == prefix.front() && VBParseShared::BeginsWith(prefix, line);
+    };
     auto classIs = [&](std::u16string_view lower) { return TextView::Lower(c.ClassName) == lower; };
     double number = 0;
     if (is(u"helpcontextid")) {
@@ -421,7 +428,12 @@ void Phase1Original::ReadVB3Property(std::u16string_view line, const std::u16str
                                      int32_t ctrl) {
     CtrlRecord& c = Ctrls()[ctrl];
     FileRecord& file = Files()[FileNr];
-    auto is = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, line); };
+    // Every property line is compared with some fifty names: its first letter rules out nearly all
+    // of them before a whole name is compared.
+    const char16_t first = line.empty() ? char16_t(0) : CaseFold::Lower(line.front());
+    auto is = [&](std::u16string_view prefix) {
+        return first == prefix.front() && VBParseShared::BeginsWith(prefix, line);
+    };
     double number = 0;
     if (is(u"helpcontextid")) {
         Int32Of(value, c.HelpContextID);
