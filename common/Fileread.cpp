@@ -12,10 +12,9 @@ std::u16string_view ReadLineView(int32_t& position, std::u16string_view text) {
     }
     const size_t start = static_cast<size_t>(position) - 1;
     const size_t n = text.size();
-    // Every line of every file is read here: carriage returns are sought eight units at a time.
-    for (size_t i = UnitSearch::FindAnyOf3(text, start, u'\r', u'\r', u'\r');
-         i != std::u16string_view::npos && i + 1 < n;
-         i = UnitSearch::FindAnyOf3(text, i + 1, u'\r', u'\r', u'\r')) {
+    // Every line of every file is read here: carriage returns are sought sixteen units at a time.
+    for (size_t i = UnitSearch::FindUnit(text, start, u'\r'); i != std::u16string_view::npos && i + 1 < n;
+         i = UnitSearch::FindUnit(text, i + 1, u'\r')) {
         if (text[i + 1] == u'\n') {
             position = static_cast<int32_t>(i + 3);
             return text.substr(start, i - start);

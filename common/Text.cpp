@@ -101,9 +101,8 @@ int32_t CountLines(std::u16string_view text) {
 
 size_t FindCrLf(std::u16string_view text, size_t from) {
     const size_t n = text.size();
-    for (size_t i = UnitSearch::FindAnyOf3(text, from, u'\r', u'\r', u'\r');
-         i != std::u16string_view::npos && i + 1 < n;
-         i = UnitSearch::FindAnyOf3(text, i + 1, u'\r', u'\r', u'\r'))
+    for (size_t i = UnitSearch::FindUnit(text, from, u'\r'); i != std::u16string_view::npos && i + 1 < n;
+         i = UnitSearch::FindUnit(text, i + 1, u'\r'))
         if (text[i + 1] == u'\n') return i;
     return std::u16string_view::npos;
 }

@@ -28,9 +28,53 @@ inline size_t FindAnyOf3(std::u16string_view text, size_t from, char16_t a, char
         if (const int mask = _mm_movemask_epi8(hit); mask != 0)
             return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
     }
+    if (i < n && n >= 8) {
+        // The last units: the block that ends with the text, without its lanes before i (most
+        // searches run to the end of a short line, where a unit-by-unit loop cost most).
+        const size_t last = n - 8;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + last));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
+                                         _mm_cmpeq_epi16(v, vc));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)) & (~0u << (2 * (i - last)));
+        return mask != 0 ? last + static_cast<size_t>(__builtin_ctz(mask)) / 2 : std::u16string_view::npos;
+    }
 #endif
     for (; i < n; ++i)
         if (text[i] == a || text[i] == b || text[i] == c) return i;
+    return std::u16string_view::npos;
+}
+
+// The first index at or after `from` of the unit c; npos when none. Line breaks are sought with
+// it in every line of every file: sixteen units are tested at a time.
+inline size_t FindUnit(std::u16string_view text, size_t from, char16_t c) {
+    const size_t n = text.size();
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 8));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(a, vc))) |
+                              (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(b, vc))) << 16);
+        if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask)) / 2;
+    }
+    if (i + 8 <= n) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(a, vc)); mask != 0)
+            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+        i += 8;
+    }
+    if (i < n && n >= 8) {
+        // The last units: the block that ends with the text, without its lanes before i.
+        const size_t last = n - 8;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + last));
+        const unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(a, vc))) & (~0u << (2 * (i - last)));
+        return mask != 0 ? last + static_cast<size_t>(__builtin_ctz(mask)) / 2 : std::u16string_view::npos;
+    }
+#endif
+    for (; i < n; ++i)
+        if (text[i] == c) return i;
     return std::u16string_view::npos;
 }
 

@@ -70,10 +70,6 @@ int32_t Phase1Original::FileLineAt(int32_t pos) const {
            static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), u'\n'));
 }
 
-std::u16string_view Phase1Original::Text() const {
-    return Files()[FileNr].Contents;
-}
-
 bool Phase1Original::IsFormFile() const {
     return Files()[FileNr].HasFormDescription;
 }
@@ -151,6 +147,7 @@ void Phase1Original::AnalyzeFile() {
         BlockStartPos = ReadPos;
         BlankRunStart = 1;
 
+        lineLabels_ = &services_.LineLabels();
         std::u16string_view rawText;
         std::u16string_view code;
         bool firstPass = true;
@@ -462,7 +459,7 @@ int32_t Phase1Original::SplitComment(std::u16string_view& code, int32_t lineNr) 
         if (code.empty()) return 2;
     }
     std::u16string_view rest = code;
-    VBParse::CountLineLabel(rest, Version, services_.LineLabels());
+    VBParse::CountLineLabel(rest, Version, *lineLabels_);
     code = rest;
     return 1;
 }

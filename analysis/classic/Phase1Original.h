@@ -93,7 +93,8 @@ class Phase1Original final : public Phase1 {
     static bool IsMacroShortcut(std::u16string_view value);
     void AddProblem(int32_t kind, std::u16string_view text, int32_t reference, ProblemRefType refType);
 
-    std::u16string_view Text() const;
+    // Inline: the line reader asks it for every line.
+    std::u16string_view Text() const { return Files()[FileNr].Contents; }
     bool IsFormFile() const;
 
     Phase1Services& services_;
@@ -117,6 +118,8 @@ class Phase1Original final : public Phase1 {
     bool ProcAdded = false;
     uint8_t HeaderState = 0;
 
+    // The counters of the analysis, fetched once per file: every line of code is asked for labels.
+    LineLabelCounters* lineLabels_ = nullptr;
     PendingAnalysisError pendingError_;
     std::vector<std::u16string> missingBinaryFiles_;  // reported once each
 };

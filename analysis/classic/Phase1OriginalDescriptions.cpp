@@ -14,6 +14,7 @@
 #include "common/VBBuiltins.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
+#include "platform/CaseFold.h"
 #include "platform/ClassesRoot.h"
 #include "platform/UserYield.h"
 #include "platform/VBError.h"
@@ -119,12 +120,13 @@ void Phase1Original::SplitPropertyLine(std::u16string_view line, std::u16string&
                                        std::u16string& value) {
     const size_t equals = line.find(u'=');
     if (equals == std::u16string_view::npos) {
-        name = std::u16string(TextView::Trim(line));
+        name.assign(TextView::Trim(line));
         value.clear();
         return;
     }
-    name = std::u16string(TextView::Trim(line.substr(0, equals)));
-    value = std::u16string(TextView::Trim(line.substr(equals + 1)));
+    // Every line of every description passes here: the texts reuse the room of the line before.
+    name.assign(TextView::Trim(line.substr(0, equals)));
+    value.assign(TextView::Trim(line.substr(equals + 1)));
 }
 
 std::u16string Phase1Original::ReadFormDescription(float headerVersion) {
@@ -261,95 +263,149 @@ void Phase1Original::ReadDesignerProperty(std::u16string_view line, const std::u
     auto is = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, line); };
     auto classIs = [&](std::u16string_view lower) { return TextView::Lower(c.ClassName) == lower; };
     double number = 0;
-    if (is(u"helpcontextid")) {
-        Int32Of(value, c.HelpContextID);
-    } else if (is(u"visible")) {
-        BoolOf(value, c.Visible);
-    } else if (is(u"enabled")) {
-        BoolOf(value, c.Enabled);
-    } else if (is(u"checked")) {
-        BoolOf(value, c.Checked);
-    } else if (is(u"windowlist")) {
-        BoolOf(value, c.WindowList);
-    } else if (is(u"shortcut")) {
-        c.Shortcut = value;
-    } else if (is(u"tabindex")) {
-        if (NumberOf(value, number) && std::fabs(number) < 32767)
-            c.TabIndex = static_cast<int32_t>(std::trunc(number)) + 1;
-    } else if (is(u"top")) {
-        SingleOf(value, c.Top);
-    } else if (is(u"left")) {
-        SingleOf(value, c.Left);
-    } else if (is(u"width")) {
-        SingleOf(value, c.Width);
-    } else if (is(u"height")) {
-        SingleOf(value, c.Height);
-    } else if (is(u"invisibleatruntime")) {
-        BoolOf(value, c.InvisibleAtRuntime);
-    } else if (is(u"caption")) {
-        c.Caption = Unquoted(value);
-    } else if (is(u"text")) {
-        if (!IsBinaryTextReference(value)) c.Text = Unquoted(value);
-    } else if (is(u"interval")) {
-        Int32Of(value, c.Interval);
-    } else if (is(u"default")) {
-        BoolOf(value, c.Default);
-    } else if (is(u"cancel")) {
-        BoolOf(value, c.Cancel);
-    } else if (is(u"usemnemonic")) {
-        if (NumberOf(value, number)) c.NoMnemonic = number == 0;
-    } else if (is(u"shape")) {
-        int32_t shape = 0;
-        if (classIs(u"shape") && Int32Of(value, shape)) c.ExtraValue = shape;
-    } else if (is(u"y1")) {
-        if (classIs(u"line")) SingleOf(value, c.Top);
-    } else if (is(u"x1")) {
-        if (classIs(u"line")) SingleOf(value, c.Left);
-    } else if (is(u"x2")) {
-        if (classIs(u"line")) SingleOf(value, c.Width);
-    } else if (is(u"y2")) {
-        if (classIs(u"line")) SingleOf(value, c.Height);
-    } else if (is(u"linktopic")) {
-        if (depth > 1) c.HasDDELink = true;
-    } else if (is(u"linkmode") || is(u"linkitem")) {
-        c.HasDDELink = true;
-    } else if (is(u"scalemode")) {
-        int32_t mode = 0;
-        if (depth == 1 && Int32Of(value, mode)) c.ExtraValue = mode;
+    // Every property line would be compared with some fifty names: its first letter picks the few
+    // that can match, taken in the order of the one list they belong to.
+    const char16_t first = line.empty() ? char16_t(0) : CaseFold::Lower(line.front());
+    switch (first) {
+        case u'h':
+            if (is(u"helpcontextid")) {
+                Int32Of(value, c.HelpContextID);
+            } else if (is(u"height")) {
+                SingleOf(value, c.Height);
+            }
+            break;
+        case u'v':
+            if (is(u"visible")) BoolOf(value, c.Visible);
+            break;
+        case u'e':
+            if (is(u"enabled")) BoolOf(value, c.Enabled);
+            break;
+        case u'c':
+            if (is(u"checked")) {
+                BoolOf(value, c.Checked);
+            } else if (is(u"caption")) {
+                c.Caption = Unquoted(value);
+            } else if (is(u"cancel")) {
+                BoolOf(value, c.Cancel);
+            }
+            break;
+        case u'w':
+            if (is(u"windowlist")) {
+                BoolOf(value, c.WindowList);
+            } else if (is(u"width")) {
+                SingleOf(value, c.Width);
+            }
+            break;
+        case u's':
+            if (is(u"shortcut")) {
+                c.Shortcut = value;
+            } else if (is(u"shape")) {
+                int32_t shape = 0;
+                if (classIs(u"shape") && Int32Of(value, shape)) c.ExtraValue = shape;
+            } else if (is(u"scalemode")) {
+                int32_t mode = 0;
+                if (depth == 1 && Int32Of(value, mode)) c.ExtraValue = mode;
+            }
+            break;
+        case u't':
+            if (is(u"tabindex")) {
+                if (NumberOf(value, number) && std::fabs(number) < 32767)
+                    c.TabIndex = static_cast<int32_t>(std::trunc(number)) + 1;
+            } else if (is(u"top")) {
+                SingleOf(value, c.Top);
+            } else if (is(u"text")) {
+                if (!IsBinaryTextReference(value)) c.Text = Unquoted(value);
+            }
+            break;
+        case u'l':
+            if (is(u"left")) {
+                SingleOf(value, c.Left);
+            } else if (is(u"linktopic")) {
+                if (depth > 1) c.HasDDELink = true;
+            } else if (is(u"linkmode") || is(u"linkitem")) {
+                c.HasDDELink = true;
+            }
+            break;
+        case u'i':
+            if (is(u"invisibleatruntime")) {
+                BoolOf(value, c.InvisibleAtRuntime);
+            } else if (is(u"interval")) {
+                Int32Of(value, c.Interval);
+            }
+            break;
+        case u'd':
+            if (is(u"default")) BoolOf(value, c.Default);
+            break;
+        case u'u':
+            if (is(u"usemnemonic")) {
+                if (NumberOf(value, number)) c.NoMnemonic = number == 0;
+            }
+            break;
+        case u'y':
+            if (is(u"y1")) {
+                if (classIs(u"line")) SingleOf(value, c.Top);
+            } else if (is(u"y2")) {
+                if (classIs(u"line")) SingleOf(value, c.Height);
+            }
+            break;
+        case u'x':
+            if (is(u"x1")) {
+                if (classIs(u"line")) SingleOf(value, c.Left);
+            } else if (is(u"x2")) {
+                if (classIs(u"line")) SingleOf(value, c.Width);
+            }
+            break;
+        default:
+            break;
     }
 
     if (depth > 1) {
-        if (is(u"index")) {
+        if (first == u'i' && is(u"index")) {
             if (!value.empty() && IntOf(value, c.Index, -32768, 32767)) c.IsArrayMember = true;
-        } else if (is(u"multiline")) {
+        } else if (first == u'm' && is(u"multiline")) {
             if (VBBuiltins::Like(value, u"-1*")) c.MultiLine = true;
         }
     } else if (depth == 1) {
         CtrlRecord& form = Ctrls()[file.FirstCtrlNr];
-        if (is(u"clientwidth")) {
-            SingleOf(value, form.Width);
-        } else if (is(u"clientheight")) {
-            SingleOf(value, form.Height);
-        } else if (is(u"scalewidth")) {
-            SingleOf(value, form.ScaleWidth);
-        } else if (is(u"scaleheight")) {
-            SingleOf(value, form.ScaleHeight);
-        } else if (is(u"mdichild")) {
-            BoolOf(value, file.MDIChild);
-        } else if (is(u"keypreview")) {
-            BoolOf(value, file.KeyPreview);
-        } else if (is(u"minbutton")) {
-            BoolOf(value, file.MinButton);
-        } else if (is(u"maxbutton")) {
-            BoolOf(value, file.MaxButton);
-        } else if (is(u"controlbox")) {
-            BoolOf(value, file.ControlBox);
-        } else if (is(u"righttoleft")) {
-            BoolOf(value, file.RightToLeft);
-        } else if (is(u"multiuse")) {
-            BoolOf(value, file.MultiUse);
-        } else if (is(u"borderstyle")) {
-            IntOf(value, file.BorderStyle, 0, 255);
+        switch (first) {
+            case u'c':
+                if (is(u"clientwidth")) {
+                    SingleOf(value, form.Width);
+                } else if (is(u"clientheight")) {
+                    SingleOf(value, form.Height);
+                } else if (is(u"controlbox")) {
+                    BoolOf(value, file.ControlBox);
+                }
+                break;
+            case u's':
+                if (is(u"scalewidth")) {
+                    SingleOf(value, form.ScaleWidth);
+                } else if (is(u"scaleheight")) {
+                    SingleOf(value, form.ScaleHeight);
+                }
+                break;
+            case u'm':
+                if (is(u"mdichild")) {
+                    BoolOf(value, file.MDIChild);
+                } else if (is(u"minbutton")) {
+                    BoolOf(value, file.MinButton);
+                } else if (is(u"maxbutton")) {
+                    BoolOf(value, file.MaxButton);
+                } else if (is(u"multiuse")) {
+                    BoolOf(value, file.MultiUse);
+                }
+                break;
+            case u'k':
+                if (is(u"keypreview")) BoolOf(value, file.KeyPreview);
+                break;
+            case u'r':
+                if (is(u"righttoleft")) BoolOf(value, file.RightToLeft);
+                break;
+            case u'b':
+                if (is(u"borderstyle")) IntOf(value, file.BorderStyle, 0, 255);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -421,7 +477,12 @@ void Phase1Original::ReadVB3Property(std::u16string_view line, const std::u16str
                                      int32_t ctrl) {
     CtrlRecord& c = Ctrls()[ctrl];
     FileRecord& file = Files()[FileNr];
-    auto is = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, line); };
+    // Every property line is compared with some fifty names: its first letter rules out nearly all
+    // of them before a whole name is compared.
+    const char16_t first = line.empty() ? char16_t(0) : CaseFold::Lower(line.front());
+    auto is = [&](std::u16string_view prefix) {
+        return first == prefix.front() && VBParseShared::BeginsWith(prefix, line);
+    };
     double number = 0;
     if (is(u"helpcontextid")) {
         Int32Of(value, c.HelpContextID);

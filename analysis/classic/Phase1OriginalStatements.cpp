@@ -738,10 +738,10 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
 }
 
 void Phase1Original::CheckEmptyStrings(std::u16string_view statement) {
-    // Most statements hold no two quotes in a row: the quotes are sought eight units at a time.
+    // Most statements hold no two quotes in a row: the quotes are sought sixteen units at a time.
     bool doubled = false;
-    for (size_t q = UnitSearch::FindAnyOf3(statement, 0, u'"', u'"', u'"'); q != std::u16string_view::npos;
-         q = UnitSearch::FindAnyOf3(statement, q + 1, u'"', u'"', u'"')) {
+    for (size_t q = UnitSearch::FindUnit(statement, 0, u'"'); q != std::u16string_view::npos;
+         q = UnitSearch::FindUnit(statement, q + 1, u'"')) {
         if (q + 1 < statement.size() && statement[q + 1] == u'"') {
             doubled = true;
             break;

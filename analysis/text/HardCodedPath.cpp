@@ -18,10 +18,9 @@ bool StartsWithDrive(std::u16string_view text) {
 // Where a double quote is directly followed by a drive, or npos. The quote may close a literal as
 // well as open one: the readers have always looked at every quote.
 size_t QuotedDrive(std::u16string_view line) {
-    // Every code line is asked: the quotes are sought eight units at a time.
-    for (size_t i = UnitSearch::FindAnyOf3(line, 0, u'"', u'"', u'"');
-         i != std::u16string_view::npos && i + 3 < line.size();
-         i = UnitSearch::FindAnyOf3(line, i + 1, u'"', u'"', u'"'))
+    // Every code line is asked: the quotes are sought sixteen units at a time.
+    for (size_t i = UnitSearch::FindUnit(line, 0, u'"');
+         i != std::u16string_view::npos && i + 3 < line.size(); i = UnitSearch::FindUnit(line, i + 1, u'"'))
         if (StartsWithDrive(line.substr(i + 1))) return i;
     return std::u16string_view::npos;
 }

@@ -37,10 +37,7 @@ bool IsIdentifierAfterFirst(std::u16string_view text, int vbVersion) {
     return text.size() >= 2 && (IsIdentifierChar(text[1], vbVersion) || text[1] == u'[');
 }
 
-namespace {
-
-// GetNextWord from the position in start on: everything but the blanks and the name that most
-// words are. Kept out of line so that the common case pays for none of its registers.
+// Out of line, so that the inline common case in the header pays for none of its registers.
 [[gnu::noinline]] std::u16string_view NextWordFrom(std::u16string_view& text, int vbVersion,
                                                    int16_t separatorMode, int32_t& start, bool literalMode,
                                                    std::u16string& joined) {
@@ -151,7 +148,9 @@ namespace {
         // A member access: the dot and the name after it, even when blanks stand between.
         int32_t q = p + 1;
         while (q <= len && IsBlankOrBreak(t[q - 1])) ++q;
-        int32_t e = VBParseShared::SkipIdentifier(t, q, vbVersion);
+        // q is 2 or more: the name runs from the unit at index q - 1.
+        int32_t e =
+            static_cast<int32_t>(VBParseShared::IdentifierEnd(t, static_cast<size_t>(q) - 1, vbVersion)) + 1;
         if (q == p + 1) return take(p, e - 1);
         start = q - 1;
         joined.assign(u".");
@@ -162,25 +161,6 @@ namespace {
     start = p;
     text = {};
     return {};
-}
-
-}  // namespace
-
-std::u16string_view GetNextWord(std::u16string_view& text, int vbVersion, int16_t separatorMode,
-                                int32_t& start, bool literalMode, std::u16string& joined) {
-    const char16_t* data = text.data();
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n && data[i] == u' ') ++i;
-    if (i < n && IsAsciiLetter(data[i])) {
-        const size_t e = VBParseShared::IdentifierEnd(text, i + 1, vbVersion);
-        start = static_cast<int32_t>(i) + 1;
-        const std::u16string_view word = text.substr(i, e - i);
-        text = text.substr(e);
-        return word;
-    }
-    start = static_cast<int32_t>(i) + 1;
-    return NextWordFrom(text, vbVersion, separatorMode, start, literalMode, joined);
 }
 
 std::u16string GetNextWord(std::u16string_view& text, int vbVersion, int16_t separatorMode,

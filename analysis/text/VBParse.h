@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/text/VBParseShared.h"
+
 namespace codrovan {
 
 // The line labels and numeric line numbers met in phase 1 of the current analysis; emptied when
@@ -36,8 +38,28 @@ inline constexpr int16_t kSeparatorsAndXMLTokens = -1;
 // for member access), a bracketed name, and on request separators and literals. start receives
 // the word's position in the text as it was passed. The result views the text, except for a
 // member name written apart from its dot (". Name"), which is put together in joined.
-std::u16string_view GetNextWord(std::u16string_view& text, int vbVersion, int16_t separatorMode,
-                                int32_t& start, bool literalMode, std::u16string& joined);
+// GetNextWord from the position in start on: everything but the blanks and the plain name.
+std::u16string_view NextWordFrom(std::u16string_view& text, int vbVersion, int16_t separatorMode,
+                                 int32_t& start, bool literalMode, std::u16string& joined);
+// Inline: phase 2 takes every word of every statement here, and nearly all are names after a
+// blank; what else a word can be is left to NextWordFrom.
+inline std::u16string_view GetNextWord(std::u16string_view& text, int vbVersion, int16_t separatorMode,
+                                       int32_t& start, bool literalMode, std::u16string& joined) {
+    const char16_t* data = text.data();
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n && data[i] == u' ') ++i;
+    // An ASCII letter: a unit ORed with 0x20 is a small letter only for the letter and its capital.
+    if (i < n && static_cast<unsigned>((data[i] | 0x20) - u'a') < 26u) {
+        const size_t e = VBParseShared::IdentifierEnd(text, i + 1, vbVersion);
+        start = static_cast<int32_t>(i) + 1;
+        const std::u16string_view word(data + i, e - i);
+        text = std::u16string_view(data + e, n - e);
+        return word;
+    }
+    start = static_cast<int32_t>(i) + 1;
+    return NextWordFrom(text, vbVersion, separatorMode, start, literalMode, joined);
+}
 // Convenience form that returns a copy.
 std::u16string GetNextWord(std::u16string_view& text, int vbVersion, int16_t separatorMode = 0,
                            bool literalMode = false);

@@ -34,6 +34,28 @@ TEST(UnitSearch, FindAnyOf3FindsTheFirstOfThreeUnits) {
     EXPECT_EQ(FindAnyOf3(u"abcdefghij\u1234k", 0, u'\u1234', u'\u1234', u'\u1234'), 10u);
 }
 
+// The blocks of sixteen and eight and the units after them: the first match from every start.
+TEST(UnitSearch, FindUnitFindsTheFirstMatch) {
+    for (size_t length : {0u, 7u, 8u, 15u, 16u, 23u, 24u, 40u}) {
+        for (size_t at = 0; at <= length; ++at) {
+            std::u16string text(length, u'a');
+            if (at < length) text[at] = u'\r';
+            if (at + 3 < length) text[at + 3] = u'\r';
+            for (size_t from = 0; from <= length + 1; ++from) {
+                size_t expected = npos;
+                for (size_t i = from; i < length; ++i)
+                    if (text[i] == u'\r') {
+                        expected = i;
+                        break;
+                    }
+                EXPECT_EQ(UnitSearch::FindUnit(text, from, u'\r'), expected)
+                    << length << " " << at << " " << from;
+            }
+        }
+    }
+    EXPECT_EQ(UnitSearch::FindUnit(u"abcdefghijklmnopqrs\uFFFF", 0, u'\uFFFF'), 19u);
+}
+
 TEST(UnitSearch, FindNonPrintableAsciiStopsAtControlsAndBeyondAscii) {
     for (char16_t mark :
          {u'\t', u'\r', u'\x1F', u'\x7F', u'\x80', u'\u00E9', u'\u3000', u'\uFFFF', u' ', u'~'}) {

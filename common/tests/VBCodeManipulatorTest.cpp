@@ -63,5 +63,39 @@ TEST(VBCodeManipulator, ChangesStartAnywhere) {
     }
 }
 
+// Texts longer than the block the result is gathered in, with every kind of change at every
+// distance from the blocks' ends: the result is that of a plain loop over the units.
+TEST(VBCodeManipulator, LongTextsAsAPlainLoopNormalisesThem) {
+    auto plain = [](std::u16string_view in) {
+        std::u16string out;
+        for (size_t i = 0; i < in.size(); ++i) {
+            const char16_t c = in[i];
+            if (c == u'\r') {
+                out += u"\r\n";
+                if (i + 1 < in.size() && in[i + 1] == u'\n') ++i;
+            } else if (c == u'\n' || c == u'\u2028' || c == u'\u2029') {
+                out += u"\r\n";
+            } else if (c == u'\t') {
+                out += u"    ";
+            } else {
+                out += c == u'\u3000' ? u' ' : c;
+            }
+        }
+        return out;
+    };
+    const std::u16string_view marks[] = {u"\n",     u"\r\n",   u"\r",     u"\t",
+                                         u"\u3000", u"\u00E9", u"\u2028", u"\f"};
+    for (size_t step : {1u, 7u, 15u, 16u, 17u, 31u, 100u}) {
+        std::u16string text;
+        for (size_t k = 0; text.size() < 5000; ++k) {
+            text.append(step, static_cast<char16_t>(u'a' + k % 26));
+            text += marks[k % std::size(marks)];
+        }
+        std::u16string s = text;
+        VBCodeManipulator::NormalizeText(s, true, false);
+        EXPECT_EQ(s, plain(text)) << step;
+    }
+}
+
 }  // namespace
 }  // namespace codrovan
