@@ -1,5 +1,6 @@
 #include "semantics/Eval2.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -42,6 +43,20 @@ struct DepthGuard {
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
+
+// The units of a word token: letters, digits, the type characters, "." and "_", and every unit
+// past ASCII. A table, as every unit of every name goes through it.
+constexpr auto kWordUnits = [] {
+    std::array<bool, 128> table{};
+    for (char16_t k = 0; k < 128; ++k)
+        table[k] = (k >= u'A' && k <= u'Z') || (k >= u'a' && k <= u'z') || (k >= u'0' && k <= u'9') ||
+                   k == u'#' || k == u'$' || k == u'%' || k == u'&' || k == u'.' || k == u'@' || k == u'_';
+    return table;
+}();
+
+bool IsWordUnit(char16_t k) {
+    return k >= 128 || kWordUnits[k];
+}
 
 // The remaining text of an evaluation as plain text (Empty counts as no text).
 bool IsNoText(const Variant& text) {
@@ -469,14 +484,7 @@ Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition,
         token = ReadDateLiteral(text);
     } else {
         size_t n = 0;
-        while (n < text.size()) {
-            char16_t k = text[n];
-            bool wordChar = (k >= u'A' && k <= u'Z') || (k >= u'a' && k <= u'z') ||
-                            (k >= u'0' && k <= u'9') || k == u'#' || k == u'$' || k == u'%' || k == u'&' ||
-                            k == u'.' || k == u'@' || k == u'_' || k >= 128;
-            if (!wordChar) break;
-            ++n;
-        }
+        while (n < text.size() && IsWordUnit(text[n])) ++n;
         const std::u16string_view word = TextView::Trim(text.substr(0, n), kBlanks);
         text.remove_prefix(n);
         // A word that is no number or keyword stands for itself: a name.
@@ -536,10 +544,11 @@ Variant Eval2::EvaluateText(std::u16string_view whole, Variant& text, int minimu
         return t;
     }
     text = RestOf(whole, restStart);
-    const bool functionCall = t.IsString() && !IsOperator(t) && StartsWithParenthesis(text);
+    const bool firstIsOperator = IsOperator(t);
+    const bool functionCall = t.IsString() && !firstIsOperator && StartsWithParenthesis(text);
     // A text token is read once more as an expression of its own; operator tokens stay as they
     // are (re-reading a lone "-" would turn the unary minus into a zero).
-    if (!functionCall && !IsOperator(t)) {
+    if (!functionCall && !firstIsOperator) {
         t = DoEvaluate(t, 0);
         if (t.IsError()) {
             text = Variant();
@@ -756,6 +765,7 @@ Variant Eval2::Evaluate(std::u16string_view expression, int32_t version) {
         r = EvaluateText(expression, rest, 0);
     }
     depth_ = 0;
+    if (!r.IsString()) return r;
     return ToRawValue(r);
 }
 
