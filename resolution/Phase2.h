@@ -36,6 +36,7 @@
 #include "resolution/HypertextFX.h"
 #include "resolution/HypertextServices.h"
 #include "resolution/Phase2Services.h"
+#include "semantics/EvalWithPhase2.h"
 #include "semantics/IConstant.h"
 
 namespace codrovan {
@@ -517,6 +518,10 @@ class Phase2 : public IConstant {
     // per walk through the installed resolver factory and moved to the place at every use, not
     // made afresh per condition.
     IConstant* ConstantsHere() const;
+    // The value of an expression through the resolver (ConstantsHere): the walk keeps one
+    // evaluator for its conditions (its message room and handler are set up once); a use while
+    // another is running gets an evaluator of its own.
+    Variant EvaluateWith(IConstant* resolver, std::u16string_view text);
     void InitIConstant(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants);
     Variant ResolveValue(std::u16string_view constantName) override;
     void WriteResolutionKey(std::u16string_view constantName, std::u16string& key) const override;
@@ -736,6 +741,8 @@ class Phase2 : public IConstant {
     mutable std::unique_ptr<IConstant> constantsHere_;
     // The same resolver when it is a phase-2 analyser (then it is positioned instead of made anew).
     mutable Phase2* constantsHerePhase2_ = nullptr;
+    std::unique_ptr<EvalWithPhase2> conditionEvaluator_;
+    bool conditionEvaluatorBusy_ = false;
     // Resolves the target types of casts: an object of its own, so that the walk's state stays
     // as it is; made at the first cast.
     std::unique_ptr<Phase2> castTypes_;

@@ -235,11 +235,10 @@ void Phase2Flow::CloseBlock(Phase2& walk, int32_t closing) {
 // Conditions
 
 Variant Phase2Flow::Evaluate(Phase2& walk, std::u16string_view text) {
-    EvalWithPhase2 evaluator;
     // A resolver that is not installed is a fault of the assembly, not of the condition.
-    evaluator.Init(walk.ConstantsHere(), walk.VBVersion);
+    IConstant* const resolver = walk.ConstantsHere();
     try {
-        return evaluator.Evaluate(text);
+        return walk.EvaluateWith(resolver, text);
     } catch (const VBError&) {
         // A run-time error of the expression (overflow, type mismatch, division by zero): its
         // value is not known before run time.

@@ -36,6 +36,22 @@ IConstant* Phase2::ConstantsHere() const {
     return constantsHere_.get();
 }
 
+Variant Phase2::EvaluateWith(IConstant* resolver, std::u16string_view text) {
+    if (conditionEvaluatorBusy_) {
+        EvalWithPhase2 evaluator;
+        evaluator.Init(resolver, VBVersion);
+        return evaluator.Evaluate(text);
+    }
+    if (!conditionEvaluator_) conditionEvaluator_ = std::make_unique<EvalWithPhase2>();
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(conditionEvaluatorBusy_);
+    conditionEvaluator_->Init(resolver, VBVersion);
+    return conditionEvaluator_->Evaluate(text);
+}
+
 void Phase2::InitIConstant(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants) {
     resolverLocation_ = {locationType, locationNr, structNr};
     nonConstants_ = nonConstants;

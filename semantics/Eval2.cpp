@@ -1,5 +1,6 @@
 #include "semantics/Eval2.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include "semantics/VBDateLiterals.h"
 
 namespace codrovan {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -40,6 +43,20 @@ struct DepthGuard {
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
+
+// The units of a word token: letters, digits, the type characters, "." and "_", and every unit
+// past ASCII. A table, as every unit of every name goes through it.
+constexpr auto kWordUnits = [] {
+    std::array<bool, 128> table{};
+    for (char16_t k = 0; k < 128; ++k)
+        table[k] = (k >= u'A' && k <= u'Z') || (k >= u'a' && k <= u'z') || (k >= u'0' && k <= u'9') ||
+                   k == u'#' || k == u'$' || k == u'%' || k == u'&' || k == u'.' || k == u'@' || k == u'_';
+    return table;
+}();
+
+bool IsWordUnit(char16_t k) {
+    return k >= 128 || kWordUnits[k];
+}
 
 // The remaining text of an evaluation as plain text (Empty counts as no text).
 bool IsNoText(const Variant& text) {
@@ -133,32 +150,32 @@ int Eval2::Precedence(std::u16string_view text, bool markUnknown) const {
                     return unknown;
             }
         case 2:
-            if (t == u"<<" || t == u">>") return v >= 9 ? 8 : 0;
-            if (t == u"<>" || t == u"<=" || t == u">=" || t == u"=<" || t == u"=>" || t == u"><" ||
-                t == u"is")
+            if (t == u"<<"sv || t == u">>"sv) return v >= 9 ? 8 : 0;
+            if (t == u"<>"sv || t == u"<="sv || t == u">="sv || t == u"=<"sv || t == u"=>"sv ||
+                t == u"><"sv || t == u"is"sv)
                 return 7;
-            if (t == u"or") return 4;
+            if (t == u"or"sv) return 4;
             return unknown;
         case 3:
-            if (t == u"mod") return 11;
-            if (t == u"not") return 6;
-            if (t == u"and") return 5;
-            if (t == u"xor") return 3;
-            if (t == u"eqv") return v <= 7 ? 2 : 0;
-            if (t == u"imp") return v <= 7 ? 1 : 0;
+            if (t == u"mod"sv) return 11;
+            if (t == u"not"sv) return 6;
+            if (t == u"and"sv) return 5;
+            if (t == u"xor"sv) return 3;
+            if (t == u"eqv"sv) return v <= 7 ? 2 : 0;
+            if (t == u"imp"sv) return v <= 7 ? 1 : 0;
             return unknown;
         case 4:
-            if (t == u"plus") return 14;
-            if (t == u"like") return 7;
+            if (t == u"plus"sv) return 14;
+            if (t == u"like"sv) return 7;
             return unknown;
         case 5:
-            if (t == u"minus") return 14;
-            if (t == u"isnot") return v >= 10 ? 7 : 0;
+            if (t == u"minus"sv) return 14;
+            if (t == u"isnot"sv) return v >= 10 ? 7 : 0;
             return unknown;
         case 6:
-            return t == u"orelse" ? (v >= 8 ? 4 : 0) : unknown;
+            return t == u"orelse"sv ? (v >= 8 ? 4 : 0) : unknown;
         default:
-            return t == u"andalso" ? (v >= 8 ? 5 : 0) : unknown;
+            return t == u"andalso"sv ? (v >= 8 ? 5 : 0) : unknown;
     }
 }
 
@@ -169,12 +186,12 @@ bool Eval2::IsOperator(const Variant& token) const {
 bool Eval2::IsUnaryOperator(const Variant& token) {
     if (!token.IsString()) return false;
     const std::u16string& t = token.StringValue();
-    return t == u"-" || t == u"+" || TextView::EqualsNoCase(t, u"not");
+    return t == u"-"sv || t == u"+"sv || TextView::EqualsNoCase(t, u"not"sv);
 }
 
 std::u16string Eval2::UnaryOperatorName(const std::u16string& text) {
-    if (text == u"-") return u"minus";
-    if (text == u"+") return u"plus";
+    if (text == u"-"sv) return u"minus";
+    if (text == u"+"sv) return u"plus";
     return text;
 }
 
@@ -233,12 +250,12 @@ std::optional<Variant> Eval2::WordConstant(std::u16string_view word) const {
         // A word that starts with a letter reads as no number: Val would answer 0.
         const bool letterFirst = !word.empty() && (TextView::IsAsciiLetter(word[0]) || word[0] == u'_');
         double v = letterFirst ? 0 : VBBuiltins::Val(word);
-        if (v == 0 && word != u"0") {
-            if (EqualsLowered(word, u"false")) return Variant::FromBoolean(false);
-            if (EqualsLowered(word, u"true")) return Variant::FromBoolean(true);
-            if (EqualsLowered(word, u"empty")) return Variant();
-            if (EqualsLowered(word, u"null") && version_ <= 7) return Variant::NullValue();
-            if (EqualsLowered(word, u"nothing")) return Variant::FromError(20005);
+        if (v == 0 && word != u"0"sv) {
+            if (EqualsLowered(word, u"false"sv)) return Variant::FromBoolean(false);
+            if (EqualsLowered(word, u"true"sv)) return Variant::FromBoolean(true);
+            if (EqualsLowered(word, u"empty"sv)) return Variant();
+            if (EqualsLowered(word, u"null"sv) && version_ <= 7) return Variant::NullValue();
+            if (EqualsLowered(word, u"nothing"sv)) return Variant::FromError(20005);
             return std::nullopt;
         }
         return Variant::FromDouble(v);
@@ -282,17 +299,33 @@ Variant Eval2::ResolveName(std::u16string_view word) {
     if (!value.IsError()) return Variant::FromString(ValueToLiteral(value));
     if (!errorMessage_.empty()) return value;
     // Written into the message's own room: a name that is no constant is the common answer.
-    errorMessage_.assign(u"Error resolving constant: ").append(word);
+    errorMessage_.assign(u"Error resolving constant: "sv).append(word);
     return Variant::FromError(value.ErrorCode() < 1 ? 20000 : value.ErrorCode());
 }
 
 Variant Eval2::ReadNumber(std::u16string_view& text) {
-    if (text.find_first_not_of(u"0123456789") == std::u16string_view::npos) {
-        Variant v = Variant::FromDouble(VBBuiltins::Val(text));
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9') ++digits;
+    if (digits == text.size()) {
+        // Up to 15 digits are an exact Double: the value Val reads, without the text round trip.
+        double value = 0;
+        if (digits == 0 || digits > 15) {
+            value = VBBuiltins::Val(text);
+        } else {
+            int64_t whole = 0;
+            for (const char16_t c : text) whole = whole * 10 + (c - u'0');
+            value = static_cast<double>(whole);
+        }
         text = text.substr(text.size());
-        return v;
+        return Variant::FromDouble(value);
     }
-    int n = PatternsFor(version_).number.MatchLength(text);
+    // Digits followed by a blank, a bracket or an operator sign (no point, exponent or type
+    // character) are the whole literal in every version's pattern.
+    const char16_t next = text[digits];
+    const bool plainDigits = digits > 0 && (next == u' ' || next == u'\t' || next == u')' || next == u'=' ||
+                                            next == u'<' || next == u'>' || next == u'+' || next == u'-' ||
+                                            next == u'*' || next == u'/' || next == u'\\' || next == u',');
+    const int n = plainDigits ? static_cast<int>(digits) : PatternsFor(version_).number.MatchLength(text);
     if (n <= 0) return Variant::FromError(20003);
     Variant v = ParseNum::ParseLiteral(text.substr(0, n), version_);
     text.remove_prefix(static_cast<size_t>(n));
@@ -342,8 +375,19 @@ Variant Eval2::ReadDateLiteral(std::u16string_view& text) {
 }
 
 Variant Eval2::TakeToken(Variant& text, bool operatorPosition) {
-    const Variant source = std::move(text);
-    return NextToken(source, &text, operatorPosition);
+    if (!text.IsString()) {
+        const Variant source = std::move(text);
+        return NextToken(source, &text, operatorPosition);
+    }
+    // A text keeps what remains after its token in its own room: no copy of the rest for every
+    // token. Nothing the token's reading does touches the text it reads.
+    size_t restStart = 0;
+    Variant token = ReadToken(text.StringValue(), operatorPosition, restStart);
+    if (restStart == std::u16string_view::npos)
+        text = Variant();
+    else
+        text.DropStringPrefix(restStart);
+    return token;
 }
 
 Variant Eval2::NextToken(const Variant& source, Variant* restOut, bool operatorPosition) {
@@ -381,8 +425,17 @@ Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition,
         std::u16string_view inner;
         if (group.size() >= 2 && group.front() == u'(' && group.back() == u')')
             inner = TextView::Trim(group.substr(1, group.size() - 2), kBlanks);
-        Variant innerText = Variant::FromString(std::u16string(inner));
-        token = DoEvaluate(innerText, 0);
+        // DoEvaluate of the group's text, read where it stands in the whole text (which outlives
+        // this call) instead of from a copy; what would remain after it is not used.
+        const DepthGuard guard(depth_);
+        if (depth_ > kMaxDepth) {
+            token = SetError(u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
+                                 std::u16string(inner),
+                             20004);
+        } else {
+            Variant innerRest;
+            token = EvaluateText(inner, innerRest, 0);
+        }
     } else if (c == u'"') {
         token = Variant::FromString(std::u16string(CodeScan::PopStringLiteral(text)));
         if (version_ >= 8 && !text.empty() && (text[0] == u'c' || text[0] == u'C')) text.remove_prefix(1);
@@ -419,8 +472,8 @@ Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition,
         text.remove_prefix(1);
     } else if (c == u'<' || c == u'>' || c == u'=') {
         std::u16string_view two = text.substr(0, 2);
-        if (two == u"<>" || two == u"><" || two == u"<=" || two == u"=<" || two == u">=" || two == u"=>" ||
-            ((two == u"<<" || two == u">>") && version_ >= 9)) {
+        if (two == u"<>"sv || two == u"><"sv || two == u"<="sv || two == u"=<"sv || two == u">="sv ||
+            two == u"=>"sv || ((two == u"<<"sv || two == u">>"sv) && version_ >= 9)) {
             token = Variant::FromString(std::u16string(two));
             text.remove_prefix(2);
         } else {
@@ -431,14 +484,7 @@ Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition,
         token = ReadDateLiteral(text);
     } else {
         size_t n = 0;
-        while (n < text.size()) {
-            char16_t k = text[n];
-            bool wordChar = (k >= u'A' && k <= u'Z') || (k >= u'a' && k <= u'z') ||
-                            (k >= u'0' && k <= u'9') || k == u'#' || k == u'$' || k == u'%' || k == u'&' ||
-                            k == u'.' || k == u'@' || k == u'_' || k >= 128;
-            if (!wordChar) break;
-            ++n;
-        }
+        while (n < text.size() && IsWordUnit(text[n])) ++n;
         const std::u16string_view word = TextView::Trim(text.substr(0, n), kBlanks);
         text.remove_prefix(n);
         // A word that is no number or keyword stands for itself: a name.
@@ -498,10 +544,11 @@ Variant Eval2::EvaluateText(std::u16string_view whole, Variant& text, int minimu
         return t;
     }
     text = RestOf(whole, restStart);
-    const bool functionCall = t.IsString() && !IsOperator(t) && StartsWithParenthesis(text);
+    const bool firstIsOperator = IsOperator(t);
+    const bool functionCall = t.IsString() && !firstIsOperator && StartsWithParenthesis(text);
     // A text token is read once more as an expression of its own; operator tokens stay as they
     // are (re-reading a lone "-" would turn the unary minus into a zero).
-    if (!functionCall && !IsOperator(t)) {
+    if (!functionCall && !firstIsOperator) {
         t = DoEvaluate(t, 0);
         if (t.IsError()) {
             text = Variant();
@@ -579,7 +626,7 @@ Variant Eval2::ApplyOperator(const Variant& opToken, const Variant& first,
     const std::u16string op = TextView::LowerAscii(opWritten);
     // The operation as written, for the messages only.
     auto operation = [&]() -> std::u16string {
-        if (op == u"minus") return u"-" + OperandText(first);
+        if (op == u"minus"sv) return u"-" + OperandText(first);
         if (!second) return opWritten + u" " + OperandText(first);
         return OperandText(first) + u" " + opWritten + u" " + OperandText(*second);
     };
@@ -594,104 +641,104 @@ Variant Eval2::ApplyOperator(const Variant& opToken, const Variant& first,
         };
         Variant result;
         const auto text = CompareMethod::Text;
-        if (op == u"+") result = Add(a, b);
+        if (op == u"+"sv) result = Add(a, b);
         // Only a missing operand makes "-" a negation; an Empty operand counts as 0.
-        else if (op == u"-")
+        else if (op == u"-"sv)
             result = second ? Subtract(a, b) : Negate(a);
-        else if (op == u"*")
+        else if (op == u"*"sv)
             result = Multiply(a, b);
-        else if (op == u"/" || op == u"\\" || op == u"mod") {
+        else if (op == u"/"sv || op == u"\\"sv || op == u"mod"sv) {
             if (!zeroTest()) return SetError(u"Division by zero", 11);
-            result = op == u"/" ? Divide(a, b) : (op == u"\\" ? IntDivide(a, b) : Mod(a, b));
-        } else if (op == u"^")
+            result = op == u"/"sv ? Divide(a, b) : (op == u"\\"sv ? IntDivide(a, b) : Mod(a, b));
+        } else if (op == u"^"sv)
             result = Power(a, b);
-        else if (op == u"<<")
+        else if (op == u"<<"sv)
             result = Multiply(a, Power(Variant::FromDouble(2), CLng(b)));
-        else if (op == u">>")
+        else if (op == u">>"sv)
             result = Int(Divide(a, Power(Variant::FromDouble(2), CLng(b))));
-        else if (op == u"and")
+        else if (op == u"and"sv)
             result = And(a, b);
-        else if (op == u"or")
+        else if (op == u"or"sv)
             result = Or(a, b);
-        else if (op == u"xor")
+        else if (op == u"xor"sv)
             result = Xor(a, b);
-        else if (op == u"eqv")
+        else if (op == u"eqv"sv)
             result = Eqv(a, b);
-        else if (op == u"imp")
+        else if (op == u"imp"sv)
             result = Imp(a, b);
-        else if (op == u"andalso")
+        else if (op == u"andalso"sv)
             result =
                 And(NotEqual(a, Variant::FromInteger(0), text), NotEqual(b, Variant::FromInteger(0), text));
-        else if (op == u"orelse")
+        else if (op == u"orelse"sv)
             result = NotEqual(Or(a, b), Variant::FromInteger(0), text);
-        else if (op == u"not")
+        else if (op == u"not"sv)
             result = Not(a);
-        else if (op == u"plus")
+        else if (op == u"plus"sv)
             result = a;
-        else if (op == u"minus")
+        else if (op == u"minus"sv)
             result = Negate(a);
-        else if (op == u"&")
+        else if (op == u"&"sv)
             result = Concat(a, b);
-        else if (op == u"is" || op == u"isnot")
+        else if (op == u"is"sv || op == u"isnot"sv)
             return SetError(u"Operator not supported: " + opWritten, 20005);
-        else if (op == u"like")
+        else if (op == u"like"sv)
             result = VariantOps::Like(a, b, text);
-        else if (op == u"=")
+        else if (op == u"="sv)
             result = Equal(a, b, text);
-        else if (op == u"<=" || op == u"=<")
+        else if (op == u"<="sv || op == u"=<"sv)
             result = LessEqual(a, b, text);
-        else if (op == u">=" || op == u"=>")
+        else if (op == u">="sv || op == u"=>"sv)
             result = GreaterEqual(a, b, text);
-        else if (op == u">")
+        else if (op == u">"sv)
             result = Greater(a, b, text);
-        else if (op == u"<")
+        else if (op == u"<"sv)
             result = Less(a, b, text);
-        else if (op == u"<>" || op == u"><")
+        else if (op == u"<>"sv || op == u"><"sv)
             result = NotEqual(a, b, text);
-        else if (op == u"abs")
+        else if (op == u"abs"sv)
             result = Abs(a);
-        else if (op == u"sgn")
+        else if (op == u"sgn"sv)
             result = Sgn(a);
-        else if (op == u"int")
+        else if (op == u"int"sv)
             result = Int(a);
-        else if (op == u"cint")
+        else if (op == u"cint"sv)
             result = CInt(a);
-        else if (op == u"clng")
+        else if (op == u"clng"sv)
             result = CLng(a);
-        else if (op == u"cstr")
+        else if (op == u"cstr"sv)
             result = CStr(a);
-        else if (op == u"cbyte")
+        else if (op == u"cbyte"sv)
             result = CByte(a);
-        else if (op == u"cbool")
+        else if (op == u"cbool"sv)
             result = CBool(a);
-        else if (op == u"ccur")
+        else if (op == u"ccur"sv)
             result = CCur(a);
-        else if (op == u"cdate")
+        else if (op == u"cdate"sv)
             result = CDate(a);
-        else if (op == u"cdbl")
+        else if (op == u"cdbl"sv)
             result = CDbl(a);
-        else if (op == u"cdec")
+        else if (op == u"cdec"sv)
             result = CDec(a);
-        else if (op == u"csng")
+        else if (op == u"csng"sv)
             result = CSng(a);
-        else if (op == u"cvar")
+        else if (op == u"cvar"sv)
             result = a;
-        else if (op == u"fix")
+        else if (op == u"fix"sv)
             result = Fix(a);
-        else if (op == u"sin" || op == u"cos" || op == u"tan" || op == u"atn" || op == u"log" ||
-                 op == u"sqr" || op == u"exp")
+        else if (op == u"sin"sv || op == u"cos"sv || op == u"tan"sv || op == u"atn"sv || op == u"log"sv ||
+                 op == u"sqr"sv || op == u"exp"sv)
             result = MathFunction(op, a);
-        else if (op == u"chr" || op == u"chr$")
+        else if (op == u"chr"sv || op == u"chr$"sv)
             result = Chr(a);
-        else if (op == u"chrw" || op == u"chrw$")
+        else if (op == u"chrw"sv || op == u"chrw$"sv)
             result = ChrW(a);
-        else if (op == u"chrb" || op == u"chrb$")
+        else if (op == u"chrb"sv || op == u"chrb$"sv)
             result = ChrB(CByte(a));
-        else if (op == u"asc")
+        else if (op == u"asc"sv)
             result = Asc(a);
-        else if (op == u"ascw")
+        else if (op == u"ascw"sv)
             result = AscW(a);
-        else if (op == u"ascb")
+        else if (op == u"ascb"sv)
             result = AscB(a);
         else
             return SetError(u"Syntax error at operation " + operation(), 20003);
@@ -718,6 +765,7 @@ Variant Eval2::Evaluate(std::u16string_view expression, int32_t version) {
         r = EvaluateText(expression, rest, 0);
     }
     depth_ = 0;
+    if (!r.IsString()) return r;
     return ToRawValue(r);
 }
 

@@ -35,19 +35,29 @@ enum class VariantType {
 class Variant {
   public:
     Variant() = default;
-    static Variant NullValue();
-    static Variant FromBoolean(bool value);
-    static Variant FromByte(uint8_t value);
-    static Variant FromInteger(int16_t value);
-    static Variant FromLong(int32_t value);
-    static Variant FromSingle(float value);
-    static Variant FromDouble(double value);
+    // Made for every token and value the evaluator reads: written here so that each is a few
+    // stores where it is used, not a call.
+    static Variant NullValue() { return Variant(VariantType::Null); }
+    static Variant FromBoolean(bool value) { return Variant(VariantType::Boolean, value ? -1 : 0); }
+    static Variant FromByte(uint8_t value) { return Variant(VariantType::Byte, value); }
+    static Variant FromInteger(int16_t value) { return Variant(VariantType::Integer, value); }
+    static Variant FromLong(int32_t value) { return Variant(VariantType::Long, value); }
+    static Variant FromSingle(float value) { return Variant(VariantType::Single, 0, value); }
+    static Variant FromDouble(double value) { return Variant(VariantType::Double, 0, value); }
     // Currency as the 64-bit count of ten-thousandths.
-    static Variant FromCurrencyScaled(int64_t scaled);
-    static Variant FromDecimal(const Decimal& value);
-    static Variant FromDate(double serial);
-    static Variant FromString(std::u16string value);
-    static Variant FromError(int32_t code);
+    static Variant FromCurrencyScaled(int64_t scaled) { return Variant(VariantType::Currency, scaled); }
+    static Variant FromDecimal(const Decimal& value) {
+        Variant v(VariantType::Decimal);
+        v.decimal_ = value;
+        return v;
+    }
+    static Variant FromDate(double serial) { return Variant(VariantType::Date, 0, serial); }
+    static Variant FromString(std::u16string value) {
+        Variant v(VariantType::String);
+        v.string_ = std::move(value);
+        return v;
+    }
+    static Variant FromError(int32_t code) { return Variant(VariantType::Error, code); }
 
     VariantType Type() const { return type_; }
     bool IsEmpty() const { return type_ == VariantType::Empty; }
@@ -63,6 +73,9 @@ class Variant {
     int64_t CurrencyScaled() const { return integer_; }
     const Decimal& DecimalValue() const { return decimal_; }
     const std::u16string& StringValue() const { return string_; }
+    // A String value loses its first `count` units in its own room (a reader taking tokens off
+    // the front of a text).
+    void DropStringPrefix(size_t count) { string_.erase(0, count); }
     int32_t ErrorCode() const { return static_cast<int32_t>(integer_); }
 
     // "Integer", "Long", ... as TypeName writes them.
@@ -72,6 +85,9 @@ class Variant {
     friend bool operator==(const Variant& a, const Variant& b);
 
   private:
+    explicit Variant(VariantType type, int64_t integer = 0, double real = 0)
+        : type_(type), integer_(integer), double_(real) {}
+
     VariantType type_ = VariantType::Empty;
     int64_t integer_ = 0;
     double double_ = 0;

@@ -1,7 +1,7 @@
 // The review of a finished graph: the steps in their order, the run-time conditions and the dead
 // labels. The reachability and data-flow passes live in CFReview and CFReviewAssignments.
 #include <algorithm>
-#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "analysis/text/VBParse.h"
@@ -62,38 +62,64 @@ bool CodeFlow::HasReference(int32_t referenceKind) const {
 }
 
 bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vector<uint8_t>& reached) {
-    const int32_t fileNr = Procs()[procNr_].FileNr;
-    bool changed = false;
-    // One evaluator at the procedure serves every condition; made when the first one needs it.
-    std::optional<EvalWithPhase2> evaluator;
-    // What each condition text gave: an evaluation depends on the text and the procedure only,
-    // and a procedure often tests the same condition again.
-    std::unordered_map<std::u16string, Variant> outcomes;
-    for (const auto& node : Nodes) {
+    // The conditions left as text, in node order. An evaluation depends on the text and the
+    // procedure only, and a procedure often tests the same condition again: each text is
+    // evaluated once, at its first node. The texts are read where the nodes keep them, which
+    // stays so until the second pass below changes a node's condition after its own turn.
+    struct Candidate {
+        CFNode* node;
+        std::u16string_view text;
+        size_t first;  // the candidate whose value this one takes
+    };
+    std::vector<Candidate> candidates;
+    for (CFNode* node : Nodes) {
         if (!reached[static_cast<size_t>(node->ID - 1)] || node->Condition().Type() != VariantType::String)
             continue;
         const std::u16string& text = node->Condition().StringValue();
-        if (text.empty()) continue;
-        auto [known, isNew] = outcomes.try_emplace(text);
-        if (isNew) {
-            if (!evaluator) {
-                // Every name may resolve now, variables included, when its value is constant.
-                evaluator.emplace();
-                evaluator->InitNew(kProcedureLocation, procNr_, 0,
-                                   static_cast<int32_t>(FileModule::GetVBVersion(fileNr)), true);
-            }
+        if (!text.empty()) candidates.push_back({node, text, candidates.size()});
+    }
+    if (candidates.empty()) return false;
+    // A few conditions are compared with each other; many go through an index, so that a long
+    // procedure costs no more than its conditions.
+    constexpr size_t kComparedDirectly = 16;
+    if (candidates.size() <= kComparedDirectly) {
+        for (size_t k = 1; k < candidates.size(); ++k)
+            for (size_t j = 0; j < k; ++j)
+                if (candidates[j].first == j && candidates[j].text == candidates[k].text) {
+                    candidates[k].first = j;
+                    break;
+                }
+    } else {
+        std::unordered_map<std::u16string_view, size_t> firstOf;
+        firstOf.reserve(candidates.size());
+        for (size_t k = 0; k < candidates.size(); ++k)
+            candidates[k].first = firstOf.try_emplace(candidates[k].text, k).first->second;
+    }
+
+    const int32_t fileNr = Procs()[procNr_].FileNr;
+    bool changed = false;
+    // One evaluator at the procedure serves every condition.
+    EvalWithPhase2 evaluator;
+    // Every name may resolve now, variables included, when its value is constant.
+    evaluator.InitNew(kProcedureLocation, procNr_, 0, static_cast<int32_t>(FileModule::GetVBVersion(fileNr)),
+                      true);
+    std::vector<Variant> outcomes(candidates.size());
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        const Candidate& candidate = candidates[k];
+        if (candidate.first == k) {
             try {
-                known->second = evaluator->Evaluate(text);
+                outcomes[k] = evaluator.Evaluate(candidate.text);
             } catch (const std::exception&) {
                 // a condition the evaluator cannot read is no finding (Empty)
             }
         }
-        const Variant& value = known->second;
+        const Variant& value = outcomes[candidate.first];
         if (value.Type() != VariantType::Boolean) continue;
+        CFNode* node = candidate.node;
         const bool result = value.BooleanValue();
         problems.Add(Rules::ConditionAlwaysAtRunTime, fileNr, procNr_, node->LineNr,
                      problems.GetProblemRefTextNum(result ? u"True" : u"False"),
-                     ProblemRefType::LanguageFeature, 0, text, 0, 0);
+                     ProblemRefType::LanguageFeature, 0, candidate.text, 0, 0);
         // A loop keeps its edges: its condition may change while it runs.
         if (node->NodeType != CFNodeType::IfTest) continue;
         if (result)

@@ -42,7 +42,9 @@ class FlowProblems : public RecordingProblemStore {
 // Names whose value only the evaluation at review time knows.
 class RunTimeNames : public IConstant {
   public:
+    static inline int asked = 0;  // names asked of every resolver made
     Variant ResolveValue(std::u16string_view name) override {
+        ++asked;
         if (TextView::EqualsNoCase(name, u"Debugging")) return Variant::FromBoolean(true);
         if (TextView::EqualsNoCase(name, u"Retries")) return Variant::FromLong(3);
         return Variant::FromError(20002);
@@ -550,6 +552,31 @@ TEST_F(FlowReviewTest, ConditionTestedTwice) {
                                             {296, 3, 3, "due to run-time conditions"},
                                             {296, 6, 6, "due to run-time conditions"}}));
     EXPECT_EQ(conditionResults, (std::vector<int32_t>{72, 72}));
+}
+
+// Each condition text of a procedure is evaluated once, however often it is tested: a few texts
+// are told apart by comparison, many through an index.
+TEST_F(FlowReviewTest, RepeatedConditionsEvaluatedOnce) {
+    const std::u16string_view texts[] = {u"Debugging", u"Not Debugging", u"Unknown > 1"};
+    for (const int32_t tests : {6, 40}) {
+        SCOPED_TRACE(tests);
+        NewProcedure(VBVersionCode::VB6);
+        conditionResults.clear();
+        RunTimeNames::asked = 0;
+        std::vector<Found> expected;
+        for (int32_t i = 0; i < tests; ++i) {
+            const int32_t line = 2 + 2 * i;
+            const std::u16string_view text = texts[i % 3];
+            Do(line,
+               [line, text](CodeFlow& f) { f.AddIfThen(line, Variant::FromString(std::u16string(text))); });
+            Do(line + 1, [line](CodeFlow& f) { f.AddEndIf(line + 1); });
+            if (i % 3 != 2) expected.push_back({308, line, 0, ToUtf8(text)});
+        }
+        End(2 + 2 * tests);
+        EXPECT_EQ(Review(), expected);
+        EXPECT_EQ(RunTimeNames::asked, 3);
+        EXPECT_EQ(conditionResults.size(), expected.size());
+    }
 }
 
 // Graphs the review leaves alone: too large, broken, or of a procedure with a lambda.
