@@ -46,7 +46,10 @@ bool IsParameter(const IdentRecord& rec) {
 
 // An object reference, a Variant or a late-bound Object: what the clearing rules ask to be released.
 bool HoldsObjectOrVariant(const IdentRecord& rec) {
-    const std::u16string lowerType = TextView::Lower(rec.TypeName);
+    // The resource checks ask this of every variable: one buffer keeps its room between calls.
+    thread_local std::u16string lowerTypeBuffer;
+    TextView::LowerInto(rec.TypeName, lowerTypeBuffer);
+    const std::u16string_view lowerType = lowerTypeBuffer;
     const Objectness objectness =
         ViewServices::Get().GetObjectness(static_cast<TypeRefKind>(rec.TypeRefKind), rec.TypeRefNr, lowerType,
                                           FileModule::GetVBVersion(rec.FileNr));

@@ -15,12 +15,6 @@
 namespace codrovan {
 namespace {
 
-// The live store belongs to the analysis: each context has its own, so that the next analysis
-// (a fresh context) never reports into the store of the previous one.
-struct LiveProblemStore {
-    std::unique_ptr<Problems> store;
-};
-
 std::unique_ptr<Problems>& LiveStore() {
     return AnalysisContext::Current().Part<LiveProblemStore>().store;
 }
@@ -85,10 +79,8 @@ Problems::Problems() {
     };
 }
 
-Problems& Problems::Current() {
-    auto& store = LiveStore();
-    if (!store) throw VBError(51, "Problems.Current", "Internal error: no problem store was created");
-    return *store;
+void Problems::RaiseNoStore() {
+    throw VBError(51, "Problems.Current", "Internal error: no problem store was created");
 }
 
 bool Problems::Exists() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "analysis/input/ChooseFiles.h"
+#include "database/AnalysisContext.h"
 #include "platform/QuilGauge.h"
 #include "problems/ProblemStore.h"
 #include "problems/store/FilterEditor.h"
@@ -215,6 +216,7 @@ class Problems final : public ProblemStore {
 
     // The one live store of the current analysis context; a store is needed before any was
     // created: internal error 51.
+    // Inline: every problem the analysis finds is added through it.
     static Problems& Current();
     // Whether a live store exists (before "Init Problems" none does; nor in a fresh context).
     static bool Exists();
@@ -395,6 +397,7 @@ class Problems final : public ProblemStore {
     void SelectedFilesInvisible_OnAddFile(int32_t fileNr, bool& cancel);
 
   private:
+    [[noreturn]] static void RaiseNoStore();
     std::unique_ptr<RecursionTrigger> recursionAnalyzer_;
     struct SortKey;
     void ReportByLocation(ChooseFiles& chooser);
@@ -452,5 +455,18 @@ class Problems final : public ProblemStore {
     int32_t curFilter_ = 0;
     mutable int64_t findFileStartReads_ = 0;
 };
+
+// The live store belongs to the analysis: each context has its own, so that the next analysis
+// (a fresh context) never reports into the store of the previous one.
+struct LiveProblemStore {
+    std::unique_ptr<Problems> store;
+};
+
+inline Problems& Problems::Current() {
+    Problems* store = AnalysisContext::Current().Part<LiveProblemStore>().store.get();
+    if (store == nullptr) [[unlikely]]
+        RaiseNoStore();
+    return *store;
+}
 
 }  // namespace codrovan
