@@ -396,9 +396,12 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
             return object != reference ? object : GetReferenceText(problemNr, false, true);
         case 3:
             return object.empty() ? title : title + u": " + object;
-        case 4:
+        case 4: {
             if (r.Text.empty()) return object.empty() ? title : title + u": " + object;
-            return object.empty() ? title + u" - " + r.Text : title + u": " + object + u" - " + r.Text;
+            std::u16string text = object.empty() ? title + u" - " : title + u": " + object + u" - ";
+            text += r.Text;
+            return text;
+        }
         default:
             return {};
     }

@@ -79,6 +79,13 @@ Problems::Problems() {
     };
 }
 
+std::u16string_view Problems::InternText(std::u16string_view text) {
+    if (const auto found = textIndex_.find(text); found != textIndex_.end()) return *found;
+    const std::u16string_view stored = texts_.emplace_back(text);
+    textIndex_.insert(stored);
+    return stored;
+}
+
 void Problems::RaiseNoStore() {
     throw VBError(51, "Problems.Current", "Internal error: no problem store was created");
 }
@@ -120,7 +127,7 @@ void Problems::Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr,
         if (procs.IsValid(procNr)) record.VBModuleNr = procs[procNr].VBModuleNr;
     }
     if (lastLineNr > lineNr) record.LastLineNr = lastLineNr;
-    if (!text.empty()) record.Text = text;
+    if (!text.empty()) record.Text = InternText(text);
     record.Phase = static_cast<uint8_t>(phase_);
 }
 

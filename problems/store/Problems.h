@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/input/ChooseFiles.h"
@@ -83,7 +84,9 @@ struct ProblemRecord {
     int32_t Value = 0;       // what the rule measures; filters compare it with their limit
     bool Visible = false;    // before Text: after it the two would cost a padded word
     uint8_t Phase = 0;
-    std::u16string Text;
+    // The store's one copy of the text, which lives as long as the store: many problems share a
+    // text, and a record without a string of its own moves as plain bytes when the store sorts.
+    std::u16string_view Text;
 };
 
 // The list of the problem panel as SelectMatches uses it: items by position 0 to ItemCount() - 1,
@@ -398,6 +401,8 @@ class Problems final : public ProblemStore {
 
   private:
     [[noreturn]] static void RaiseNoStore();
+    // The store's copy of a text, made on its first use.
+    std::u16string_view InternText(std::u16string_view text);
     std::unique_ptr<RecursionTrigger> recursionAnalyzer_;
     struct SortKey;
     void ReportByLocation(ChooseFiles& chooser);
@@ -446,6 +451,10 @@ class Problems final : public ProblemStore {
     // of them hidden: a deque grows without copying them all (a vector held the old and the new
     // room at once, the peak of the whole analysis).
     std::deque<ProblemRecord> records_;
+    // The texts of the records, each once; a deque keeps every string where it was made, so the
+    // records' views stay valid while more texts come.
+    std::deque<std::u16string> texts_;
+    std::unordered_set<std::u16string_view> textIndex_;
     int32_t countStored_ = 0;
     int32_t countAllocated_ = 0;
     int32_t visibleCount_ = 0;

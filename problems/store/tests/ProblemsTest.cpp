@@ -31,7 +31,7 @@ class ProblemsTest : public ::testing::Test {
     }
     std::vector<std::u16string> Texts() const {
         std::vector<std::u16string> texts;
-        for (int32_t n = 1; n <= problems.CountStored(); ++n) texts.push_back(problems.Record(n).Text);
+        for (int32_t n = 1; n <= problems.CountStored(); ++n) texts.emplace_back(problems.Record(n).Text);
         return texts;
     }
 
