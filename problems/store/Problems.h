@@ -24,6 +24,7 @@
 #include "platform/QuilGauge.h"
 #include "problems/ProblemStore.h"
 #include "problems/store/FilterEditor.h"
+#include "problems/store/RecordChunks.h"
 
 namespace codrovan {
 
@@ -440,6 +441,13 @@ class Problems final : public ProblemStore {
     std::u16string NewUserFilterKey() const;
     // Writes a user-defined filter to the settings; false when its key is not a user filter's.
     void WriteFilterSettings(const ProblemFilter& filter) const;
+    // Records 1 to CountStored() that the predicate holds for.
+    template <class Predicate>
+    int32_t CountRecords(const Predicate& holds) const {
+        int32_t count = 0;
+        records_.ForEachFrom(1, [&](size_t, const ProblemRecord& r) { count += holds(r) ? 1 : 0; });
+        return count;
+    }
     void RunChecks(QuilGauge* gauge);
     void RunPass(const DetectionPass& pass, QuilGauge* gauge);
     void DropCheckProblems();
@@ -447,10 +455,8 @@ class Problems final : public ProblemStore {
 
     // Never changed once loaded, so stores loaded from the same resource share it.
     std::shared_ptr<const std::vector<ProblemRule>> rules_;
-    // Slot 0 and records 1 to countStored_. A large analysis stores hundreds of thousands, most
-    // of them hidden: a deque grows without copying them all (a vector held the old and the new
-    // room at once, the peak of the whole analysis).
-    std::deque<ProblemRecord> records_;
+    // Slot 0 and records 1 to countStored_.
+    RecordChunks<ProblemRecord> records_;
     // The texts of the records, each once; a deque keeps every string where it was made, so the
     // records' views stay valid while more texts come.
     std::deque<std::u16string> texts_;
