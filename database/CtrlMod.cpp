@@ -29,8 +29,10 @@ bool IsUnfocusableClass(const CtrlRecord& rec) {
     return ClassIn(rec, {u"label", u"frame", u"shape", u"line", u"image"});
 }
 
+// lowerProgID is in lower case, so comparing without regard to case asks the same as lowering
+// both names, without a copy of each per control.
 bool IsFullClass(const CtrlRecord& rec, std::u16string_view lowerProgID) {
-    return Lower(rec.TypeAsWritten) == lowerProgID || Lower(rec.ClassName) == lowerProgID;
+    return EqualsNoCase(rec.TypeAsWritten, lowerProgID) || EqualsNoCase(rec.ClassName, lowerProgID);
 }
 
 bool IsVisibleByPropsOrCode(const CtrlRecord& rec) {

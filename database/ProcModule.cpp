@@ -648,17 +648,22 @@ bool IsTerminateEvent(int32_t procNr, bool strict) {
     if (!Valid(procNr)) return false;
     const ProcRecord& rec = Procs()[procNr];
     if (IsNetVersion(VersionOf(rec))) return IsFinalizer(procNr);
-    std::u16string name = TextView::Lower(rec.Name);
-    size_t bar = name.rfind(u'_');
-    if (bar == std::u16string::npos) return false;
-    std::u16string object = name.substr(0, bar), event = name.substr(bar + 1);
+    // Compared without regard to case in place: the resource checks ask this of every procedure
+    // that clears a variable, and lower-cased copies of each name cost more than the answer.
+    const std::u16string_view name = rec.Name;
+    const size_t bar = name.rfind(u'_');
+    if (bar == std::u16string_view::npos) return false;
+    const std::u16string_view object = name.substr(0, bar), event = name.substr(bar + 1);
     // The object word of the module itself, not a control of it.
-    static const std::u16string objects[] = {u"class",           u"form",         u"mdiform",
-                                             u"usercontrol",     u"userdocument", u"propertypage",
-                                             u"dataenvironment", u"datareport"};
-    if (std::find(std::begin(objects), std::end(objects), object) == std::end(objects)) return false;
-    if (event == u"terminate") return true;
-    return !strict && event == u"unload" && Files().IsValid(rec.FileNr) && Files()[rec.FileNr].IsFormLike;
+    static constexpr std::u16string_view objects[] = {u"class",           u"form",         u"mdiform",
+                                                      u"usercontrol",     u"userdocument", u"propertypage",
+                                                      u"dataenvironment", u"datareport"};
+    if (std::none_of(std::begin(objects), std::end(objects),
+                     [&](std::u16string_view word) { return TextView::EqualsNoCase(object, word); }))
+        return false;
+    if (TextView::EqualsNoCase(event, u"terminate")) return true;
+    return !strict && TextView::EqualsNoCase(event, u"unload") && Files().IsValid(rec.FileNr) &&
+           Files()[rec.FileNr].IsFormLike;
 }
 
 bool IsDefaultMember(int32_t procNr) {

@@ -140,8 +140,8 @@ bool ProblemsAutoFix::IsMoot(int32_t problemNr) const {
 
 std::u16string ProblemsAutoFix::ManualLine(int32_t problemNr) const {
     std::u16string line = manualPrefix_ + Store().Description(problemNr, 3);
-    const std::u16string& text = Store().Record(problemNr).Text;
-    if (!text.empty()) line += u" - " + text;
+    const std::u16string_view text = Store().Record(problemNr).Text;
+    if (!text.empty()) (line += u" - ") += text;
     return line;
 }
 
@@ -234,8 +234,8 @@ std::u16string ProblemsAutoFix::AutoFixProblem(std::u16string& code, int32_t afo
             case Rules::CaseBranchesMissingForEnum:
                 code += kCrLf;
                 code += BlankRun(VBParse::CountLeadingBlanks(code)) + u"    " + p;
-                code +=
-                    rec.Kind == Rules::CaseElseMissing ? u"Missing Case Else" : u"Missing Case " + rec.Text;
+                code += rec.Kind == Rules::CaseElseMissing ? u"Missing Case Else"
+                                                           : u"Missing Case " + std::u16string(rec.Text);
                 return {};
             case Rules::TrailingComment:
                 fixed = FixTrailingComment(code, version_);

@@ -144,12 +144,14 @@ void CheckUpgradeAndVisibility(int32_t ctrlNr, const CtrlRecord& ctrl, const std
     }
 }
 
-bool UsesFormFont(const std::u16string& cls) {
+// The class names here are in lower case: compared without regard to case, the control's class
+// needs no lower-cased copy.
+bool UsesFormFont(std::u16string_view className) {
     static constexpr std::array<std::u16string_view, 12> kClasses{
         u"textbox",       u"checkbox", u"optionbutton", u"listbox",      u"label",      u"frame",
         u"commandbutton", u"combobox", u"filelistbox",  u"drivelistbox", u"dirlistbox", u"form"};
     for (const std::u16string_view c : kClasses)
-        if (c == cls) return true;
+        if (TextView::EqualsNoCase(className, c)) return true;
     return false;
 }
 
@@ -168,7 +170,7 @@ void CheckFonts(int32_t fileNr) {
             if (IsTrueTypeFont(ctrl.FontName)) continue;
             font = ctrl.FontName;
         } else {
-            if (!UsesFormFont(TextView::Lower(ctrl.ClassName)) || !formFontCounts) continue;
+            if (!UsesFormFont(ctrl.ClassName) || !formFontCounts) continue;
             font = formFont;
         }
         if (text.size() > 39) {
@@ -202,15 +204,18 @@ void CheckControls(QuilGauge* gauge) {
     std::unordered_set<std::u16string> namesOfFile;
     int32_t currentFile = 0;
     int32_t sinceAdvance = 0;
+    // Lowered into buffers that keep their room from control to control.
+    std::u16string cls, lowerName;
     for (int32_t ctrlNr = 1; ctrlNr <= ctrls.Count(); ++ctrlNr) {
         const CtrlRecord& ctrl = ctrls[ctrlNr];
         if (ctrl.FileNr != currentFile) {
             currentFile = ctrl.FileNr;
             namesOfFile.clear();
         }
-        const std::u16string cls = TextView::Lower(ctrl.ClassName);
+        TextView::LowerInto(ctrl.ClassName, cls);
+        TextView::LowerInto(ctrl.Name, lowerName);
         // A control array's members share name and handlers: the first member speaks for all.
-        const bool seen = !namesOfFile.insert(TextView::Lower(ctrl.Name)).second;
+        const bool seen = !namesOfFile.insert(lowerName).second;
         if (ctrl.Level > 0 && !(ctrl.IsArrayMember && seen)) CheckNamesAndEvents(ctrlNr, ctrl, cls);
         CheckAccessKey(ctrlNr, ctrl, cls);
         CheckUpgradeAndVisibility(ctrlNr, ctrl, cls);

@@ -219,7 +219,7 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
             !DefType::HasDefType(firstLetter, proc.FileNr))
             Add(Rules::FunctionMissingType, procNr, line);
         if (Types::IsTypeChar(proc.TypeChar)) Add(Rules::FunctionWithTypeCharacter, procNr, line);
-        if (TextView::Lower(proc.ReturnType) == u"currency")
+        if (TextView::EqualsNoCase(proc.ReturnType, u"currency"))
             RaiseTypeUnsupportedByVBNet(SiteOf(procNr, line), UnsupportedType::Currency);
     }
 
@@ -285,8 +285,8 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
             if (handlerKind == 2) Add(Rules::EventHandlerShouldBePrivate, procNr, line);
             if (proc.IsImplementation && !HasLetter(proc, u'M') && !proc.IsEvent &&
                 proc.CustomEventPart == CustomEventPart::None &&
-                !(TextView::Lower(proc.Name) == u"dispose" &&
-                  TextView::Lower(proc.ImplementsList) == u"idisposable.dispose"))
+                !(TextView::EqualsNoCase(proc.Name, u"dispose") &&
+                  TextView::EqualsNoCase(proc.ImplementsList, u"idisposable.dispose")))
                 Add(Rules::ImplementationShouldBePrivate, procNr, line);
         }
         if (file.CodeParsed && classic) {

@@ -81,17 +81,20 @@ void CheckReferences() {
                            locals[ref.ExtraNr].Name);
 
         if (target == TargetKind::LocalIdent && locals.IsValid(ref.TargetNr)) {
+            // The kind first: most references to locals read them, and the parameter and its
+            // procedure lie elsewhere in memory.
+            bool isRead = false, isWrite = false, isRealWrite = false;
+            XRefModule::ReferenceKindAccess(ref.Kind, isRead, isWrite, false, isRealWrite);
+            // Passing it on ByRef to a procedure that only may write it is no write here.
+            if (!isWrite || kind == ReferenceKind::Address || kind == ReferenceKind::PassByRefPossibleWrite)
+                return;
             const IdentRecord& local = locals[ref.TargetNr];
             const bool byVal =
                 local.Passing == PassingMode::ByVal || local.Passing == PassingMode::ByValByDefault;
             if (!byVal || !procs.IsValid(local.ProcNr)) return;
             const ProcRecord& proc = procs[local.ProcNr];
             if (proc.IsDeclare || proc.IsDllImport) return;
-            bool isRead = false, isWrite = false, isRealWrite = false;
-            XRefModule::ReferenceKindAccess(ref.Kind, isRead, isWrite, false, isRealWrite);
-            // Passing it on ByRef to a procedure that only may write it is no write here.
-            if (isWrite && kind != ReferenceKind::Address && kind != ReferenceKind::PassByRefPossibleWrite)
-                AddAtReference(Rules::ByValParameterWritten, ref, ProblemRefType::LocalIdent, {}, false);
+            AddAtReference(Rules::ByValParameterWritten, ref, ProblemRefType::LocalIdent, {}, false);
         }
     });
 }

@@ -1,5 +1,7 @@
 // Excess scope: procedures, module-level variables and constants, and types and Enums declared
 // wider than their uses need. Found before the filter is known, for classic code only.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -153,13 +155,26 @@ void CheckStructScope() {
     std::vector<bool> needed(static_cast<size_t>(structs.Count()) + 1, false);
     const XRefTable& xrefs = XRefs();
     const VBModuleTable& modules = VBModules();
+    // The structure of each global entry number (0: none). Each structure owns the numbers after
+    // its base up to its entry count, and the next one starts where it ends: filled once, this
+    // answers each entry reference directly instead of searching the structures for it.
+    std::vector<int32_t> structOfEntry(static_cast<size_t>(std::max(StructMod::CountEntries(), 0)) + 1, 0);
+    for (int32_t nr = 1; nr <= structs.Count(); ++nr) {
+        const StructRecord& t = structs[nr];
+        for (size_t e = 1; e <= t.Entries.size(); ++e) {
+            const int64_t entryNr = int64_t{t.EntryBase} + static_cast<int64_t>(e);
+            if (entryNr >= 1 && static_cast<uint64_t>(entryNr) < structOfEntry.size())
+                structOfEntry[static_cast<size_t>(entryNr)] = nr;
+        }
+    }
     xrefs.ForEach([&](int32_t, const XRefRecord& x) {
         int32_t structNr = 0;
         if (x.TargetKind == 3) {
             structNr = x.TargetNr;
         } else if (x.TargetKind == 4) {
-            int32_t entryNr = 0;
-            if (!StructMod::DecodeEntryNr(x.TargetNr, structNr, entryNr)) return;
+            if (x.TargetNr < 1 || static_cast<size_t>(x.TargetNr) >= structOfEntry.size()) return;
+            structNr = structOfEntry[static_cast<size_t>(x.TargetNr)];
+            if (structNr == 0) return;
         } else {
             return;
         }

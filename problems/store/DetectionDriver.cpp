@@ -137,8 +137,7 @@ void Problems::DropCheckProblems() {
         if (kept != static_cast<size_t>(n)) records_[kept] = std::move(record);
         ++kept;
     }
-    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(kept), records_.end());
-    records_.shrink_to_fit();
+    records_.Truncate(kept);
     countStored_ = static_cast<int32_t>(records_.size()) - 1;
     countAllocated_ = countStored_;
     visibleCount_ = 0;

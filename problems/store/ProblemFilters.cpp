@@ -184,11 +184,9 @@ void Problems::SetDirectiveQuery(DirectiveQuery query) {
 void Problems::ApplyFilter() {
     const DirectiveQuery& hidden = DirectiveQueryHook();
     const ProblemFilter& filter = CurrentFilter();
-    auto record = records_.begin();
-    for (int32_t n = 1; n <= countStored_; ++n) {
-        ProblemRecord& r = *++record;
+    records_.ForEachFrom(1, [&](size_t, ProblemRecord& r) {
         r.Visible = PassesRule(filter, r.Kind, r.Value);
-        if (!r.Visible) continue;
+        if (!r.Visible) return;
         if (!SelectedFiles.Selected(r.FileNr)) {
             r.Visible = false;
         } else {
@@ -197,7 +195,7 @@ void Problems::ApplyFilter() {
                               "Internal error: no comment directives were installed");
             r.Visible = !hidden(r.Kind, r.FileNr, r.LineNr);
         }
-    }
+    });
     SortVisibleFirst();
 }
 

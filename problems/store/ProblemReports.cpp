@@ -236,7 +236,7 @@ void Problems::ReportByDescription(ChooseFiles& chooser) {
             if (previousHadExtra || (m > 0 && hasExtra)) StdOutModule::TablePrint(false, {u""});
             StdOutModule::TablePrint(false, {GetLineText(n), locationName});
             if (!description.empty()) StdOutModule::TablePrint(false, {u"", description});
-            if (!r.Text.empty()) StdOutModule::TablePrint(false, {u"", r.Text});
+            if (!r.Text.empty()) StdOutModule::TablePrint(false, {u"", std::u16string(r.Text)});
             previousHadExtra = hasExtra;
         }
         StdOutModule::TableEnd();

@@ -46,7 +46,10 @@ bool IsParameter(const IdentRecord& rec) {
 
 // An object reference, a Variant or a late-bound Object: what the clearing rules ask to be released.
 bool HoldsObjectOrVariant(const IdentRecord& rec) {
-    const std::u16string lowerType = TextView::Lower(rec.TypeName);
+    // The resource checks ask this of every variable: one buffer keeps its room between calls.
+    thread_local std::u16string lowerTypeBuffer;
+    TextView::LowerInto(rec.TypeName, lowerTypeBuffer);
+    const std::u16string_view lowerType = lowerTypeBuffer;
     const Objectness objectness =
         ViewServices::Get().GetObjectness(static_cast<TypeRefKind>(rec.TypeRefKind), rec.TypeRefNr, lowerType,
                                           FileModule::GetVBVersion(rec.FileNr));
@@ -393,9 +396,12 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
             return object != reference ? object : GetReferenceText(problemNr, false, true);
         case 3:
             return object.empty() ? title : title + u": " + object;
-        case 4:
+        case 4: {
             if (r.Text.empty()) return object.empty() ? title : title + u": " + object;
-            return object.empty() ? title + u" - " + r.Text : title + u": " + object + u" - " + r.Text;
+            std::u16string text = object.empty() ? title + u" - " : title + u": " + object + u" - ";
+            text += r.Text;
+            return text;
+        }
         default:
             return {};
     }

@@ -15,12 +15,6 @@
 namespace codrovan {
 namespace {
 
-// The live store belongs to the analysis: each context has its own, so that the next analysis
-// (a fresh context) never reports into the store of the previous one.
-struct LiveProblemStore {
-    std::unique_ptr<Problems> store;
-};
-
 std::unique_ptr<Problems>& LiveStore() {
     return AnalysisContext::Current().Part<LiveProblemStore>().store;
 }
@@ -85,10 +79,15 @@ Problems::Problems() {
     };
 }
 
-Problems& Problems::Current() {
-    auto& store = LiveStore();
-    if (!store) throw VBError(51, "Problems.Current", "Internal error: no problem store was created");
-    return *store;
+std::u16string_view Problems::InternText(std::u16string_view text) {
+    if (const auto found = textIndex_.find(text); found != textIndex_.end()) return *found;
+    const std::u16string_view stored = texts_.emplace_back(text);
+    textIndex_.insert(stored);
+    return stored;
+}
+
+void Problems::RaiseNoStore() {
+    throw VBError(51, "Problems.Current", "Internal error: no problem store was created");
 }
 
 bool Problems::Exists() {
@@ -128,7 +127,7 @@ void Problems::Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr,
         if (procs.IsValid(procNr)) record.VBModuleNr = procs[procNr].VBModuleNr;
     }
     if (lastLineNr > lineNr) record.LastLineNr = lastLineNr;
-    if (!text.empty()) record.Text = text;
+    if (!text.empty()) record.Text = InternText(text);
     record.Phase = static_cast<uint8_t>(phase_);
 }
 
@@ -149,23 +148,20 @@ int32_t Problems::Count() const {
 }
 
 int32_t Problems::CountKind(int32_t kind, bool matchFilter) const {
-    return static_cast<int32_t>(
-        std::count_if(records_.begin() + 1, records_.end(),
-                      [&](const ProblemRecord& r) { return r.Kind == kind && (!matchFilter || r.Visible); }));
+    return CountRecords(
+        [&](const ProblemRecord& r) { return r.Kind == kind && (!matchFilter || r.Visible); });
 }
 
 int32_t Problems::CountKindRef(int32_t kind, ProblemRefType refType, bool matchFilter) const {
-    return static_cast<int32_t>(
-        std::count_if(records_.begin() + 1, records_.end(), [&](const ProblemRecord& r) {
-            return r.Kind == kind && r.RefType == refType && (!matchFilter || r.Visible);
-        }));
+    return CountRecords([&](const ProblemRecord& r) {
+        return r.Kind == kind && r.RefType == refType && (!matchFilter || r.Visible);
+    });
 }
 
 int32_t Problems::CountInternal() const {
-    return static_cast<int32_t>(
-        std::count_if(records_.begin() + 1, records_.end(), [&](const ProblemRecord& r) {
-            return GetSeverity(r.Kind) == static_cast<int32_t>(ProblemSeverity::Limitation);
-        }));
+    return CountRecords([&](const ProblemRecord& r) {
+        return GetSeverity(r.Kind) == static_cast<int32_t>(ProblemSeverity::Limitation);
+    });
 }
 
 std::vector<int32_t> Problems::CountByFile() const {
@@ -393,16 +389,12 @@ void Problems::SortVisibleFirst() {
         sourceFiles[static_cast<size_t>(f)] = files[f].CodeParsed && !files[f].IsBinary;
     std::vector<std::pair<SortKey, int32_t>> visible;
     std::vector<int32_t> hidden;
-    // slots[n]: record n. The records move along the cycles below by these addresses (a deque
-    // keeps them where they are), not by working out each number's place in the deque.
-    std::vector<ProblemRecord*> slots;
-    slots.reserve(static_cast<size_t>(countStored_) + 1);
-    for (ProblemRecord& record : records_) slots.push_back(&record);
+    hidden.reserve(static_cast<size_t>(countStored_));
     // perFile[f + 1]: the visible problems of file f, for file numbers 0 to Count.
     std::vector<size_t> perFile(sourceFiles.size() + 1, 0);
     bool filesInRange = true;
-    for (int32_t n = 1; n <= countStored_; ++n) {
-        const ProblemRecord& record = *slots[static_cast<size_t>(n)];
+    records_.ForEachFrom(1, [&](size_t nr, const ProblemRecord& record) {
+        const auto n = static_cast<int32_t>(nr);
         if (record.Visible) {
             visible.emplace_back(KeyOf(record, sourceFiles), n);
             if (record.FileNr >= 0 && static_cast<size_t>(record.FileNr) < sourceFiles.size())
@@ -412,7 +404,7 @@ void Problems::SortVisibleFirst() {
         } else {
             hidden.push_back(n);
         }
-    }
+    });
     // Stable: problems with equal keys keep the order in which they were found. The file leads
     // the key, and a store holds far fewer files than problems: the problems are dealt out by
     // file in their order, and each file's share is sorted on its own.
@@ -422,7 +414,7 @@ void Problems::SortVisibleFirst() {
         std::vector<std::pair<SortKey, int32_t>> dealt(visible.size());
         std::vector<size_t> next(perFile.begin(), perFile.end() - 1);
         for (const auto& entry : visible)
-            dealt[next[static_cast<size_t>(slots[static_cast<size_t>(entry.second)]->FileNr)]++] = entry;
+            dealt[next[static_cast<size_t>(records_[static_cast<size_t>(entry.second)].FileNr)]++] = entry;
         visible.swap(dealt);
         dealt = {};
         for (size_t f = 0; f + 1 < perFile.size(); ++f)
@@ -443,16 +435,16 @@ void Problems::SortVisibleFirst() {
     hidden = {};
     for (size_t start = 1; start < source.size(); ++start) {
         if (source[start] < 0 || static_cast<size_t>(source[start]) == start) continue;
-        ProblemRecord held = std::move(*slots[start]);
+        ProblemRecord held = records_[start];
         size_t slot = start;
         while (true) {
             const size_t from = static_cast<size_t>(source[slot]);
             source[slot] = -1;
             if (from == start) {
-                *slots[slot] = std::move(held);
+                records_[slot] = held;
                 break;
             }
-            *slots[slot] = std::move(*slots[from]);
+            records_[slot] = records_[from];
             slot = from;
         }
     }

@@ -16,12 +16,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/input/ChooseFiles.h"
+#include "database/AnalysisContext.h"
 #include "platform/QuilGauge.h"
 #include "problems/ProblemStore.h"
 #include "problems/store/FilterEditor.h"
+#include "problems/store/RecordChunks.h"
 
 namespace codrovan {
 
@@ -82,7 +85,9 @@ struct ProblemRecord {
     int32_t Value = 0;       // what the rule measures; filters compare it with their limit
     bool Visible = false;    // before Text: after it the two would cost a padded word
     uint8_t Phase = 0;
-    std::u16string Text;
+    // The store's one copy of the text, which lives as long as the store: many problems share a
+    // text, and a record without a string of its own moves as plain bytes when the store sorts.
+    std::u16string_view Text;
 };
 
 // The list of the problem panel as SelectMatches uses it: items by position 0 to ItemCount() - 1,
@@ -215,6 +220,7 @@ class Problems final : public ProblemStore {
 
     // The one live store of the current analysis context; a store is needed before any was
     // created: internal error 51.
+    // Inline: every problem the analysis finds is added through it.
     static Problems& Current();
     // Whether a live store exists (before "Init Problems" none does; nor in a fresh context).
     static bool Exists();
@@ -395,6 +401,9 @@ class Problems final : public ProblemStore {
     void SelectedFilesInvisible_OnAddFile(int32_t fileNr, bool& cancel);
 
   private:
+    [[noreturn]] static void RaiseNoStore();
+    // The store's copy of a text, made on its first use.
+    std::u16string_view InternText(std::u16string_view text);
     std::unique_ptr<RecursionTrigger> recursionAnalyzer_;
     struct SortKey;
     void ReportByLocation(ChooseFiles& chooser);
@@ -432,6 +441,13 @@ class Problems final : public ProblemStore {
     std::u16string NewUserFilterKey() const;
     // Writes a user-defined filter to the settings; false when its key is not a user filter's.
     void WriteFilterSettings(const ProblemFilter& filter) const;
+    // Records 1 to CountStored() that the predicate holds for.
+    template <class Predicate>
+    int32_t CountRecords(const Predicate& holds) const {
+        int32_t count = 0;
+        records_.ForEachFrom(1, [&](size_t, const ProblemRecord& r) { count += holds(r) ? 1 : 0; });
+        return count;
+    }
     void RunChecks(QuilGauge* gauge);
     void RunPass(const DetectionPass& pass, QuilGauge* gauge);
     void DropCheckProblems();
@@ -439,10 +455,12 @@ class Problems final : public ProblemStore {
 
     // Never changed once loaded, so stores loaded from the same resource share it.
     std::shared_ptr<const std::vector<ProblemRule>> rules_;
-    // Slot 0 and records 1 to countStored_. A large analysis stores hundreds of thousands, most
-    // of them hidden: a deque grows without copying them all (a vector held the old and the new
-    // room at once, the peak of the whole analysis).
-    std::deque<ProblemRecord> records_;
+    // Slot 0 and records 1 to countStored_.
+    RecordChunks<ProblemRecord> records_;
+    // The texts of the records, each once; a deque keeps every string where it was made, so the
+    // records' views stay valid while more texts come.
+    std::deque<std::u16string> texts_;
+    std::unordered_set<std::u16string_view> textIndex_;
     int32_t countStored_ = 0;
     int32_t countAllocated_ = 0;
     int32_t visibleCount_ = 0;
@@ -452,5 +470,18 @@ class Problems final : public ProblemStore {
     int32_t curFilter_ = 0;
     mutable int64_t findFileStartReads_ = 0;
 };
+
+// The live store belongs to the analysis: each context has its own, so that the next analysis
+// (a fresh context) never reports into the store of the previous one.
+struct LiveProblemStore {
+    std::unique_ptr<Problems> store;
+};
+
+inline Problems& Problems::Current() {
+    Problems* store = AnalysisContext::Current().Part<LiveProblemStore>().store.get();
+    if (store == nullptr) [[unlikely]]
+        RaiseNoStore();
+    return *store;
+}
 
 }  // namespace codrovan

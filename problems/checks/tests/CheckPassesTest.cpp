@@ -44,7 +44,8 @@ class CheckPassesTest : public ::testing::Test {
         const Problems& problems = Problems::Current();
         for (int32_t n = 1; n <= problems.CountStored(); ++n) {
             const ProblemRecord& r = problems.Record(n);
-            if (r.Kind == kind) found.push_back({r.FileNr, r.LineNr, r.Reference, r.RefType, r.Text});
+            if (r.Kind == kind)
+                found.push_back({r.FileNr, r.LineNr, r.Reference, r.RefType, std::u16string(r.Text)});
         }
         return found;
     }

@@ -41,7 +41,8 @@ class CheckFamilyTest : public ::testing::Test {
         for (int32_t n = 1; n <= problems.CountStored(); ++n) {
             const ProblemRecord& r = problems.Record(n);
             if (r.Kind == kind)
-                found.push_back({r.FileNr, r.ProcNr, r.LineNr, r.Reference, r.Value, r.RefType, r.Text});
+                found.push_back(
+                    {r.FileNr, r.ProcNr, r.LineNr, r.Reference, r.Value, r.RefType, std::u16string(r.Text)});
         }
         return found;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/ProcModule.h"
+#include "database/StructMod.h"
 #include "database/XRefModule.h"
 #include "problems/RuleNumbers.h"
 #include "problems/checks/CheckPasses.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr int32_t kRead = static_cast<int32_t>(ReferenceKind::Read);
 constexpr int32_t kToIdent = static_cast<int32_t>(TargetKind::Ident);
 constexpr int32_t kToStruct = static_cast<int32_t>(TargetKind::Struct);
+constexpr int32_t kToEntry = static_cast<int32_t>(TargetKind::StructEntry);
 
 class ScopeChecksTest : public testing::CheckFamilyTest {
   protected:
@@ -151,6 +153,34 @@ TEST_F(ScopeChecksTest, TypesUsedAtHome) {
                   {basFile, first, 0, elsewhere, 0, ProblemRefType::Struct,
                    u"Could move to Report and make Private"},
               }));
+}
+
+// Uses of a type through its fields or members count as uses of the type; the entry numbers run
+// on from one type to the next, and a number beyond the last entry names no type.
+TEST_F(ScopeChecksTest, TypesUsedThroughTheirEntries) {
+    const int32_t user = Sub(bas, u"Load");
+    const int32_t printer = Sub(other, u"Print");
+    const int32_t empty = tables.Struct(u"Nothing", StructKind::Type, 0, basFile, bas);
+    const int32_t home = tables.Struct(u"Colour", StructKind::Enum, 3, basFile, bas);
+    const int32_t away = tables.Struct(u"Margin", StructKind::Type, 2, basFile, bas);
+    const int32_t both = tables.Struct(u"Size", StructKind::Type, 2, basFile, bas);
+    for (const int32_t t : {empty, home, away, both}) Structs()[t].Scope = ScopeLevel::Public;
+    Reference(kRead, user, kToEntry, StructMod::GetEntryNr(home, 1));
+    Reference(kRead, user, kToEntry, StructMod::GetEntryNr(home, 3));
+    Reference(kRead, printer, kToEntry, StructMod::GetEntryNr(away, 2));
+    Reference(kRead, user, kToEntry, StructMod::GetEntryNr(both, 1));
+    Reference(kRead, printer, kToEntry, StructMod::GetEntryNr(both, 2));
+    Reference(kRead, printer, kToEntry, StructMod::CountEntries() + 1);
+    Reference(kRead, printer, kToEntry, 0);
+
+    CheckPasses::CheckStructScope();
+    const int32_t first = ProcModule::GetFirstProc(basFile);
+    EXPECT_EQ(
+        Of(Rules::ExcessScope),
+        (std::vector<testing::Raised>{
+            {basFile, first, 0, home, 0, ProblemRefType::Struct, u"Could be Private"},
+            {basFile, first, 0, away, 0, ProblemRefType::Struct, u"Could move to Report and make Private"},
+        }));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class VariableChecksTest : public ::testing::Test {
         const Problems& problems = Problems::Current();
         for (int32_t n = 1; n <= problems.CountStored(); ++n) {
             const ProblemRecord& r = problems.Record(n);
-            if (r.Kind == kind) found.push_back({r.Reference, r.Value, r.Text});
+            if (r.Kind == kind) found.push_back({r.Reference, r.Value, std::u16string(r.Text)});
         }
         return found;
     }

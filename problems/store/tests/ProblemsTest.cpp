@@ -31,7 +31,7 @@ class ProblemsTest : public ::testing::Test {
     }
     std::vector<std::u16string> Texts() const {
         std::vector<std::u16string> texts;
-        for (int32_t n = 1; n <= problems.CountStored(); ++n) texts.push_back(problems.Record(n).Text);
+        for (int32_t n = 1; n <= problems.CountStored(); ++n) texts.emplace_back(problems.Record(n).Text);
         return texts;
     }
 
@@ -88,6 +88,29 @@ TEST_F(ProblemsTest, AddFillsTheRecord) {
     EXPECT_EQ(problems.Record(4).VBModuleNr, 70000);
     EXPECT_EQ(problems.Count(), 0);  // nothing is visible before filtering
     EXPECT_THROW(problems.Record(5), VBError);
+}
+
+// Records with the same text share the store's one copy of it, and a text stays readable while
+// many more problems come and the store sorts them.
+TEST_F(ProblemsTest, TextsAreKeptOnce) {
+    const int32_t first = Add(5, 1, 1, ProblemRefType::None, u"Could be Private");
+    const int32_t other = Add(5, 1, 2, ProblemRefType::None, u"Could move to Report and make Private");
+    const std::u16string made(u"Could be ");
+    const int32_t again = Add(5, 1, 3, ProblemRefType::None, made + u"Private");
+    const int32_t none = Add(5, 1, 4);
+    for (int32_t n = 0; n < 5000; ++n)
+        Add(6, 1, 10 + n, ProblemRefType::None,
+            u"problem " + std::u16string(1, char16_t(u'a' + n % 26)) + std::u16string(n / 26 + 1, u'x'));
+    EXPECT_EQ(problems.Record(again).Text.data(), problems.Record(first).Text.data());
+    EXPECT_TRUE(problems.Record(none).Text.empty());
+    ShowAll();
+    std::vector<std::u16string> texts = Texts();
+    ASSERT_EQ(texts.size(), 5004u);
+    EXPECT_EQ(texts[static_cast<size_t>(first) - 1], u"Could be Private");
+    EXPECT_EQ(texts[static_cast<size_t>(other) - 1], u"Could move to Report and make Private");
+    EXPECT_EQ(texts[static_cast<size_t>(again) - 1], u"Could be Private");
+    EXPECT_EQ(texts.back(), u"problem " + std::u16string(1, char16_t(u'a' + 4999 % 26)) +
+                                std::u16string(4999 / 26 + 1, u'x'));
 }
 
 TEST_F(ProblemsTest, VisibleFirstOrder) {
