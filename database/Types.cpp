@@ -104,6 +104,22 @@ bool IsClassicNumeric(std::u16string_view lowerName) {
         if (lowerName == numeric) return true;
     return false;
 }
+// A classic value type's name, given in ASCII letters of any case: the numeric names, Boolean,
+// Date and String, and from VBA7 LongLong and LongPtr. Letters lower by their bit of 32.
+bool IsClassicValueName(std::u16string_view letters, VBVersionCode version) {
+    static constexpr std::u16string_view kNames[] = {u"byte",   u"integer",  u"long",    u"single",
+                                                     u"double", u"currency", u"decimal", u"boolean",
+                                                     u"date",   u"string"};
+    const auto equals = [letters](std::u16string_view lower) {
+        if (letters.size() != lower.size()) return false;
+        for (size_t i = 0; i < lower.size(); ++i)
+            if (static_cast<char16_t>(letters[i] | 0x20) != lower[i]) return false;
+        return true;
+    };
+    for (std::u16string_view name : kNames)
+        if (equals(name)) return true;
+    return version == VBVersionCode::VBA7 && (equals(u"longlong") || equals(u"longptr"));
+}
 const std::unordered_set<std::u16string> kNetNumeric = {u"byte",    u"sbyte",    u"short",  u"ushort",
                                                         u"integer", u"uinteger", u"long",   u"ulong",
                                                         u"single",  u"double",   u"decimal"};
@@ -257,16 +273,17 @@ bool IsNumericType(std::u16string_view lowerName, VBVersionCode version) {
 }
 
 bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
-    std::u16string scratch;
-    std::u16string_view name = LowerView(Trim(typeName, Blanks::SpaceTab), scratch);
+    std::u16string_view name = Trim(typeName, Blanks::SpaceTab);
     if (version >= VBVersionCode::VB2008 && !name.empty() && name.back() == u'?') name.remove_suffix(1);
-    // A classic name of letters alone has no array part, mark or blanks to strip: the numeric
-    // test needs no second pass over it. The question is asked for every typed declaration.
-    if (!IsNetVersion(version) &&
-        std::all_of(name.begin(), name.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; })) {
-        if (version == VBVersionCode::VBA7 && (name == u"longlong" || name == u"longptr")) return true;
-        return IsClassicNumeric(name) || name == u"boolean" || name == u"date" || name == u"string";
-    }
+    // A classic name of ASCII letters alone has no array part, mark or blanks to strip: it is
+    // compared as written, without regard to case, with no lowered copy. The question is asked
+    // for every typed declaration and every reference to a variable.
+    if (!IsNetVersion(version) && std::all_of(name.begin(), name.end(), [](char16_t c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        }))
+        return IsClassicValueName(name, version);
+    std::u16string scratch;
+    name = LowerView(name, scratch);
     if (IsNumericType(name, version)) return true;
     std::u16string net;
     if (IsNetVersion(version)) {
