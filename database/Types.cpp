@@ -275,13 +275,13 @@ bool IsNumericType(std::u16string_view lowerName, VBVersionCode version) {
 bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
     std::u16string_view name = Trim(typeName, Blanks::SpaceTab);
     if (version >= VBVersionCode::VB2008 && !name.empty() && name.back() == u'?') name.remove_suffix(1);
-    // A classic name of ASCII letters alone has no array part, mark or blanks to strip: it is
-    // compared as written, without regard to case, with no lowered copy. The question is asked
-    // for every typed declaration and every reference to a variable.
-    if (!IsNetVersion(version) && std::all_of(name.begin(), name.end(), [](char16_t c) {
-            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        }))
-        return IsClassicValueName(name, version);
+    // A classic name without an array part is a value type's name only when it is ASCII letters
+    // alone: it is compared as written, without regard to case, with no lowered copy. The
+    // question is asked for every typed declaration and every reference to a variable.
+    if (!IsNetVersion(version) && name.find(u'(') == std::u16string_view::npos)
+        return std::all_of(name.begin(), name.end(),
+                           [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }) &&
+               IsClassicValueName(name, version);
     std::u16string scratch;
     name = LowerView(name, scratch);
     if (IsNumericType(name, version)) return true;
