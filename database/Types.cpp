@@ -278,10 +278,12 @@ bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
     // A classic name without an array part is a value type's name only when it is ASCII letters
     // alone: it is compared as written, without regard to case, with no lowered copy. The
     // question is asked for every typed declaration and every reference to a variable.
-    if (!IsNetVersion(version) && name.find(u'(') == std::u16string_view::npos)
-        return std::all_of(name.begin(), name.end(),
-                           [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }) &&
-               IsClassicValueName(name, version);
+    if (!IsNetVersion(version)) {
+        size_t letters = 0;
+        while (letters < name.size() && (static_cast<char16_t>(name[letters] | 0x20) - u'a') < 26u) ++letters;
+        if (letters == name.size()) return IsClassicValueName(name, version);
+        if (name.find(u'(', letters) == std::u16string_view::npos) return false;
+    }
     std::u16string scratch;
     name = LowerView(name, scratch);
     if (IsNumericType(name, version)) return true;
