@@ -280,7 +280,7 @@ bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
     // question is asked for every typed declaration and every reference to a variable.
     if (!IsNetVersion(version)) {
         size_t letters = 0;
-        while (letters < name.size() && (static_cast<char16_t>(name[letters] | 0x20) - u'a') < 26u) ++letters;
+        while (letters < name.size() && static_cast<uint32_t>((name[letters] | 0x20) - u'a') < 26u) ++letters;
         if (letters == name.size()) return IsClassicValueName(name, version);
         if (name.find(u'(', letters) == std::u16string_view::npos) return false;
     }
