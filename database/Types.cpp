@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -104,20 +105,23 @@ bool IsClassicNumeric(std::u16string_view lowerName) {
         if (lowerName == numeric) return true;
     return false;
 }
-// A classic value type's name, given in ASCII letters of any case: the numeric names, Boolean,
-// Date and String, and from VBA7 LongLong and LongPtr. Letters lower by their bit of 32.
-bool IsClassicValueName(std::u16string_view letters, VBVersionCode version) {
+// A classic value type's name, compared without regard to case: the numeric names, then (unless
+// numericOnly) Boolean, Date and String, and from VBA7 LongLong and LongPtr. A unit with its bit
+// of 32 set is a small letter only when it is a letter, so no text of other units matches.
+bool IsClassicValueName(std::u16string_view text, VBVersionCode version, bool numericOnly) {
     static constexpr std::u16string_view kNames[] = {u"byte",   u"integer",  u"long",    u"single",
                                                      u"double", u"currency", u"decimal", u"boolean",
                                                      u"date",   u"string"};
-    const auto equals = [letters](std::u16string_view lower) {
-        if (letters.size() != lower.size()) return false;
+    constexpr size_t kNumeric = 7;
+    const auto equals = [text](std::u16string_view lower) {
+        if (text.size() != lower.size()) return false;
         for (size_t i = 0; i < lower.size(); ++i)
-            if (static_cast<char16_t>(letters[i] | 0x20) != lower[i]) return false;
+            if (static_cast<char16_t>(text[i] | 0x20) != lower[i]) return false;
         return true;
     };
-    for (std::u16string_view name : kNames)
-        if (equals(name)) return true;
+    const size_t count = numericOnly ? kNumeric : std::size(kNames);
+    for (size_t k = 0; k < count; ++k)
+        if (equals(kNames[k])) return true;
     return version == VBVersionCode::VBA7 && (equals(u"longlong") || equals(u"longptr"));
 }
 const std::unordered_set<std::u16string> kNetNumeric = {u"byte",    u"sbyte",    u"short",  u"ushort",
@@ -275,14 +279,16 @@ bool IsNumericType(std::u16string_view lowerName, VBVersionCode version) {
 bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
     std::u16string_view name = Trim(typeName, Blanks::SpaceTab);
     if (version >= VBVersionCode::VB2008 && !name.empty() && name.back() == u'?') name.remove_suffix(1);
-    // A classic name without an array part is a value type's name only when it is ASCII letters
-    // alone: it is compared as written, without regard to case, with no lowered copy. The
+    // Classic names are compared as written, without regard to case, with no lowered copy: the
     // question is asked for every typed declaration and every reference to a variable.
     if (!IsNetVersion(version)) {
-        size_t letters = 0;
-        while (letters < name.size() && static_cast<uint32_t>((name[letters] | 0x20) - u'a') < 26u) ++letters;
-        if (letters == name.size()) return IsClassicValueName(name, version);
-        if (name.find(u'(', letters) == std::u16string_view::npos) return false;
+        if (name.find(u'(') == std::u16string_view::npos) return IsClassicValueName(name, version, false);
+        // With an array part only the numeric names count: the others are compared with the
+        // whole text, "String()" with "string".
+        std::u16string_view element = name;
+        while (!element.empty() && element.back() == u' ') element.remove_suffix(1);
+        if (!element.empty() && element.back() == u')') element = element.substr(0, element.rfind(u'('));
+        return IsClassicValueName(Trim(element, Blanks::SpaceTab), version, true);
     }
     std::u16string scratch;
     name = LowerView(name, scratch);
