@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -109,20 +108,26 @@ bool IsClassicNumeric(std::u16string_view lowerName) {
 // numericOnly) Boolean, Date and String, and from VBA7 LongLong and LongPtr. A unit with its bit
 // of 32 set is a small letter only when it is a letter, so no text of other units matches.
 bool IsClassicValueName(std::u16string_view text, VBVersionCode version, bool numericOnly) {
-    static constexpr std::u16string_view kNames[] = {u"byte",   u"integer",  u"long",    u"single",
-                                                     u"double", u"currency", u"decimal", u"boolean",
-                                                     u"date",   u"string"};
-    constexpr size_t kNumeric = 7;
     const auto equals = [text](std::u16string_view lower) {
-        if (text.size() != lower.size()) return false;
         for (size_t i = 0; i < lower.size(); ++i)
             if (static_cast<char16_t>(text[i] | 0x20) != lower[i]) return false;
         return true;
     };
-    const size_t count = numericOnly ? kNumeric : std::size(kNames);
-    for (size_t k = 0; k < count; ++k)
-        if (equals(kNames[k])) return true;
-    return version == VBVersionCode::VBA7 && (equals(u"longlong") || equals(u"longptr"));
+    const bool vba7 = version == VBVersionCode::VBA7;
+    // Most declared types are value types: the names of the text's length alone are compared.
+    switch (text.size()) {
+        case 4:
+            return equals(u"long") || equals(u"byte") || (!numericOnly && equals(u"date"));
+        case 6:
+            return equals(u"double") || equals(u"single") || (!numericOnly && equals(u"string"));
+        case 7:
+            return equals(u"integer") || equals(u"decimal") || (!numericOnly && equals(u"boolean")) ||
+                   (vba7 && equals(u"longptr"));
+        case 8:
+            return equals(u"currency") || (vba7 && equals(u"longlong"));
+        default:
+            return false;
+    }
 }
 const std::unordered_set<std::u16string> kNetNumeric = {u"byte",    u"sbyte",    u"short",  u"ushort",
                                                         u"integer", u"uinteger", u"long",   u"ulong",
@@ -282,13 +287,11 @@ bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
     // Classic names are compared as written, without regard to case, with no lowered copy: the
     // question is asked for every typed declaration and every reference to a variable.
     if (!IsNetVersion(version)) {
-        if (name.find(u'(') == std::u16string_view::npos) return IsClassicValueName(name, version, false);
         // With an array part only the numeric names count: the others are compared with the
         // whole text, "String()" with "string".
-        std::u16string_view element = name;
-        while (!element.empty() && element.back() == u' ') element.remove_suffix(1);
-        if (!element.empty() && element.back() == u')') element = element.substr(0, element.rfind(u'('));
-        return IsClassicValueName(Trim(element, Blanks::SpaceTab), version, true);
+        const bool arrayPart = !name.empty() && name.back() == u')';
+        return IsClassicValueName(arrayPart ? Trim(name.substr(0, name.rfind(u'(')), Blanks::SpaceTab) : name,
+                                  version, arrayPart);
     }
     std::u16string scratch;
     name = LowerView(name, scratch);
