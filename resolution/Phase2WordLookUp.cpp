@@ -58,26 +58,28 @@ bool StartsWith(std::u16string_view text, char16_t c) {
     return !text.empty() && text[0] == c;
 }
 
-// The part of the lookup table that a scope of each type alone reads; -1: the scope reads more
-// (locals, parameters, the statement) or answers without the table.
-constexpr int8_t kTableScopeOf[] = {kVisibleFromOutside,
-                                    kDazavazOwn,
-                                    -1,
-                                    -1,
-                                    -1,
-                                    -1,
-                                    kStructMember,
-                                    -1,
-                                    -1,
-                                    kModuleMember,
-                                    kControlMember,
-                                    kNamespaceMember,
-                                    -1,
-                                    kModuleMember,
-                                    -1,
-                                    -1,
-                                    kFileImports,
-                                    kModuleMember};
+// The part of the lookup table that a scope of each type alone reads, by scope type; -1: the
+// scope reads more (locals, parameters, the statement) or answers without the table.
+constexpr int8_t kTableScopeOf[] = {
+    kVisibleFromOutside,  // 0: what other projects expose to the project
+    kDazavazOwn,          // 1: the project's own names
+    -1,                   // 2: none
+    -1,                   // 3: the locals and parameters of a procedure
+    -1,                   // 4: named arguments
+    -1,                   // 5: none
+    kStructMember,        // 6: the members of a record or enum
+    -1,                   // 7: an unknown member
+    -1,                   // 8: the member of a With block without an object
+    kModuleMember,        // 9: the events of a module
+    kControlMember,       // 10: the members of a control
+    kNamespaceMember,     // 11: a namespace
+    -1,                   // 12: the controls of a form by "!"
+    kModuleMember,        // 13: the keywords of a module
+    -1,                   // 14: the parameters of a lambda
+    -1,                   // 15: the parameters of a multi-line lambda
+    kFileImports,         // 16: Imports aliases
+    kModuleMember,        // 17: a logical module
+};
 
 // Most scopes answer from the lookup table alone, and most words have entries in few of its
 // scopes: such a scope is passed over without being asked when the name made current (looked at
