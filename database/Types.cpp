@@ -104,6 +104,31 @@ bool IsClassicNumeric(std::u16string_view lowerName) {
         if (lowerName == numeric) return true;
     return false;
 }
+// A classic value type's name, compared without regard to case: the numeric names, then (unless
+// numericOnly) Boolean, Date and String, and from VBA7 LongLong and LongPtr. A unit with its bit
+// of 32 set is a small letter only when it is a letter, so no text of other units matches.
+bool IsClassicValueName(std::u16string_view text, VBVersionCode version, bool numericOnly) {
+    const auto equals = [text](std::u16string_view lower) {
+        for (size_t i = 0; i < lower.size(); ++i)
+            if (static_cast<char16_t>(text[i] | 0x20) != lower[i]) return false;
+        return true;
+    };
+    const bool vba7 = version == VBVersionCode::VBA7;
+    // Most declared types are value types: the names of the text's length alone are compared.
+    switch (text.size()) {
+        case 4:
+            return equals(u"long") || equals(u"byte") || (!numericOnly && equals(u"date"));
+        case 6:
+            return equals(u"double") || equals(u"single") || (!numericOnly && equals(u"string"));
+        case 7:
+            return equals(u"integer") || equals(u"decimal") || (!numericOnly && equals(u"boolean")) ||
+                   (vba7 && equals(u"longptr"));
+        case 8:
+            return equals(u"currency") || (vba7 && equals(u"longlong"));
+        default:
+            return false;
+    }
+}
 const std::unordered_set<std::u16string> kNetNumeric = {u"byte",    u"sbyte",    u"short",  u"ushort",
                                                         u"integer", u"uinteger", u"long",   u"ulong",
                                                         u"single",  u"double",   u"decimal"};
@@ -257,16 +282,19 @@ bool IsNumericType(std::u16string_view lowerName, VBVersionCode version) {
 }
 
 bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
-    std::u16string scratch;
-    std::u16string_view name = LowerView(Trim(typeName, Blanks::SpaceTab), scratch);
+    std::u16string_view name = Trim(typeName, Blanks::SpaceTab);
     if (version >= VBVersionCode::VB2008 && !name.empty() && name.back() == u'?') name.remove_suffix(1);
-    // A classic name of letters alone has no array part, mark or blanks to strip: the numeric
-    // test needs no second pass over it. The question is asked for every typed declaration.
-    if (!IsNetVersion(version) &&
-        std::all_of(name.begin(), name.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; })) {
-        if (version == VBVersionCode::VBA7 && (name == u"longlong" || name == u"longptr")) return true;
-        return IsClassicNumeric(name) || name == u"boolean" || name == u"date" || name == u"string";
+    // Classic names are compared as written, without regard to case, with no lowered copy: the
+    // question is asked for every typed declaration and every reference to a variable.
+    if (!IsNetVersion(version)) {
+        // With an array part only the numeric names count: the others are compared with the
+        // whole text, "String()" with "string".
+        const bool arrayPart = !name.empty() && name.back() == u')';
+        return IsClassicValueName(arrayPart ? Trim(name.substr(0, name.rfind(u'(')), Blanks::SpaceTab) : name,
+                                  version, arrayPart);
     }
+    std::u16string scratch;
+    name = LowerView(name, scratch);
     if (IsNumericType(name, version)) return true;
     std::u16string net;
     if (IsNetVersion(version)) {

@@ -880,6 +880,11 @@ bool NameLookUp::Locate(std::u16string_view nameToFind) {
 int32_t NameLookUp::FirstAtLocation(int32_t first, int32_t last, int32_t locationNr) const {
     const auto* begin = dataRef_.data() + first;
     const auto* end = dataRef_.data() + last + 1;
+    // A name has few entries in a scope, as a rule: a short range is walked, a longer one halved.
+    if (end - begin <= 8) {
+        while (begin != end && begin->LocationNr < locationNr) ++begin;
+        return static_cast<int32_t>(begin - dataRef_.data());
+    }
     const auto* at = std::lower_bound(
         begin, end, locationNr,
         [](const LookUpDataRefRecord& entry, int32_t location) { return entry.LocationNr < location; });

@@ -67,10 +67,14 @@ class NameLookUp {
         // Most questions of phase 2 are about a scope in which the current name has no entry:
         // they are answered here. Scope 2 holds the late-bound candidates, which only LookUpAll
         // reads.
-        if (current_ == 0 || lookUpType == 2 || lookUpType < 0 || lookUpType >= kScopeCount ||
-            data_[static_cast<size_t>(current_)].FirstOfScope[lookUpType] == 0)
-            return false;
+        if (lookUpType == 2 || !HasEntries(lookUpType)) return false;
         return LookUpEntry(lookUpType, locationNr, resultRefNr, resultType, requiredResultType);
+    }
+    // Whether the current name has an entry in that scope at all: without one, LookUp, LookUpAll
+    // and LookUpAllCount find nothing there, so a caller may skip the question.
+    bool HasEntries(int32_t lookUpType) const {
+        return current_ != 0 && lookUpType >= 0 && lookUpType < kScopeCount &&
+               data_[static_cast<size_t>(current_)].FirstOfScope[lookUpType] != 0;
     }
     // Every entry of the current name in that scope, at that location, of a required type, in
     // table order. Empty when none matches. The answer stays valid until the next LookUpAll.

@@ -33,6 +33,7 @@
 #include "common/TextView.h"
 #include "database/ProcInfos.h"
 #include "database/Tables.h"
+#include "platform/CaseFold.h"
 #include "resolution/HypertextFX.h"
 #include "resolution/HypertextServices.h"
 #include "resolution/Phase2Services.h"
@@ -682,7 +683,11 @@ class Phase2 : public IConstant {
     bool LookUpInDazavazScope(const ScopeEntry& entry, bool followedByMember);
     bool SearchScopes(std::u16string_view word, bool followedByMember, bool dotted, int32_t& generic);
     // The innermost parse context, else the innermost scope (a copy: the lookup may push).
-    ScopeEntry InnermostContext() const;
+    ScopeEntry InnermostContext() const {
+        if (ParseContextCount > 0) return ParseContexts[static_cast<size_t>(ParseContextCount)];
+        if (ScopeCount > 0) return Scopes[static_cast<size_t>(ScopeCount)];
+        return ScopeEntry();
+    }
     int32_t LocalDeclarationLine(int32_t localNr) const;
 
     Phase2Services& services_;
@@ -705,7 +710,13 @@ class Phase2 : public IConstant {
         int32_t ProcNr = 0, FirstParamNr = 0, LastParamNr = 0, FirstLocalNr = 0, LastLocalNr = 0, Count = 0;
         std::vector<int32_t> Start;    // bucket b is Numbers[Start[b], Start[b + 1])
         std::vector<int32_t> Numbers;  // parameters as they are, locals negated
-        static size_t Key(std::u16string_view name);
+        // Asked for every word of a procedure's code, so defined here to be inlined.
+        static size_t Key(std::u16string_view name) {
+            if (name.empty()) return 0;
+            // Names equal without regard to case have equal keys: their units lower alike.
+            return (name.size() * 7 + CaseFold::Lower(name.front()) + CaseFold::Lower(name.back()) * 3) %
+                   kBuckets;
+        }
     };
     mutable LocalNameIndex localNames_;
     const LocalNameIndex& LocalNamesOf(const ProcRecord& proc, int32_t procNr) const;

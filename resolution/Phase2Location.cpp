@@ -8,6 +8,7 @@
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
+#include "common/UnitSearch.h"
 #include "database/FileModule.h"
 #include "database/Tables.h"
 #include "resolution/NameLookUp.h"
@@ -181,6 +182,12 @@ bool Phase2::IsPostDotted(std::u16string_view text, int32_t vbVersion) {
     if (text[0] == u'.') return true;
     if (text[0] == u'!') return VBParse::IsIdentifierAfterFirst(text, vbVersion);
     if (text[0] != u'(') return false;
+    // Most calls and indexes are followed by no member: a member after the groups follows a ")"
+    // directly, and where no ")." stands anywhere in the text the groups need not be read.
+    size_t dot = UnitSearch::FindAnyOf3(text, 1, u'.', u'.', u'.');
+    while (dot != std::u16string_view::npos && text[dot - 1] != u')')
+        dot = UnitSearch::FindAnyOf3(text, dot + 1, u'.', u'.', u'.');
+    if (dot == std::u16string_view::npos) return false;
     while (!text.empty() && text[0] == u'(')
         if (VBParseShared::PopParenthesized(text).empty()) return false;
     return !text.empty() && text[0] == u'.';

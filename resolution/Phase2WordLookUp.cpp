@@ -4,6 +4,7 @@
 // parameters are compared in the procedure's own range of the LocalIdent table.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
@@ -57,6 +58,42 @@ bool StartsWith(std::u16string_view text, char16_t c) {
     return !text.empty() && text[0] == c;
 }
 
+// The part of the lookup table that a scope of each type alone reads, by scope type; -1: the
+// scope reads more (locals, parameters, the statement) or answers without the table.
+constexpr int8_t kTableScopeOf[] = {
+    kVisibleFromOutside,  // 0: what other projects expose to the project
+    kDazavazOwn,          // 1: the project's own names
+    -1,                   // 2: none
+    -1,                   // 3: the locals and parameters of a procedure
+    -1,                   // 4: named arguments
+    -1,                   // 5: none
+    kStructMember,        // 6: the members of a record or enum
+    -1,                   // 7: an unknown member
+    -1,                   // 8: the member of a With block without an object
+    kModuleMember,        // 9: the events of a module
+    kControlMember,       // 10: the members of a control
+    kNamespaceMember,     // 11: a namespace
+    -1,                   // 12: the controls of a form by "!"
+    kModuleMember,        // 13: the keywords of a module
+    -1,                   // 14: the parameters of a lambda
+    -1,                   // 15: the parameters of a multi-line lambda
+    kFileImports,         // 16: Imports aliases
+    kModuleMember,        // 17: a logical module
+};
+
+// Most scopes answer from the lookup table alone, and most words have entries in few of its
+// scopes: such a scope is passed over without being asked when the name made current (looked at
+// again for each scope, as an answer may locate other names) has no entry where it would look.
+// A scope passed over answers as LookUpInScope does: not found, with no answer type.
+bool MayAnswer(const NameLookUp& names, std::u16string_view word, const ScopeEntry& entry) {
+    const int32_t type = entry.ScopeType;
+    if (type < 0 || type >= static_cast<int32_t>(std::size(kTableScopeOf)) || kTableScopeOf[type] < 0)
+        return true;
+    if (names.HasEntries(kTableScopeOf[type])) return true;
+    // A bang member ("!Name") of a module is looked for without the table.
+    return type == 17 && !word.empty() && word[0] == u'!';
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -92,18 +129,13 @@ bool Phase2::LookUpWord(std::u16string_view word) {
     return found || lateBound;
 }
 
-ScopeEntry Phase2::InnermostContext() const {
-    if (ParseContextCount > 0) return ParseContexts[static_cast<size_t>(ParseContextCount)];
-    if (ScopeCount > 0) return Scopes[static_cast<size_t>(ScopeCount)];
-    return ScopeEntry();
-}
-
 // The member chain's contexts are taken off the stack before they are searched: the context the
 // answer pushes for the next member then replaces them instead of piling up under it. Each entry
 // is searched as a copy, and a scope pushes only when it answers, so no entry that is still to be
 // searched is overwritten.
 bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool dotted, int32_t& generic) {
     generic = 0;
+    const NameLookUp& names = Names();
     if (ParseContextCount > 0) {
         const int32_t count = ParseContextCount;
         ParseContextCount = 0;
@@ -112,22 +144,24 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
             return false;
         }
         for (int32_t i = count; i >= 1; --i) {
-            if (!Searches(ParseContexts[static_cast<size_t>(i)], dotted)) {
+            const ScopeEntry& at = ParseContexts[static_cast<size_t>(i)];
+            if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
                 awsType = 0;
                 continue;
             }
-            const ScopeEntry entry = ParseContexts[static_cast<size_t>(i)];
+            const ScopeEntry entry = at;
             if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
         }
         return false;
     }
     if (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType >= 20) generic = ScopeCount;
     for (int32_t i = ScopeCount; i >= 1; --i) {
-        if (!Searches(Scopes[static_cast<size_t>(i)], dotted)) {
+        const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
+        if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
             awsType = 0;
             continue;
         }
-        const ScopeEntry entry = Scopes[static_cast<size_t>(i)];
+        const ScopeEntry entry = at;
         if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
     }
     return false;
@@ -417,12 +451,6 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
 
 // ---------------------------------------------------------------------------------------------
 // Locals
-
-size_t Phase2::LocalNameIndex::Key(std::u16string_view name) {
-    if (name.empty()) return 0;
-    // Names equal without regard to case have equal keys: their units lower alike.
-    return (name.size() * 7 + CaseFold::Lower(name.front()) + CaseFold::Lower(name.back()) * 3) % kBuckets;
-}
 
 const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32_t procNr) const {
     LocalNameIndex& index = localNames_;

@@ -98,9 +98,11 @@ bool IsModuleAccessibleAt(int32_t logModuleNr, int32_t accessingVBModuleNr, int3
 
 bool IsAccessibleFrom(int32_t declaringVBModuleNr, int32_t accessingVBModuleNr, ScopeLevel scope,
                       int32_t declaringFileNr, int32_t accessingFileNr) {
-    if (declaringFileNr == 0) declaringFileNr = FileOfModule(declaringVBModuleNr);
-    if (accessingFileNr == 0) accessingFileNr = FileOfModule(accessingVBModuleNr);
+    // Asked for nearly every name a word finds: the files are looked up only for the Friend
+    // levels that need them, not for the Public names most answers are.
     const auto friendAccess = [&] {
+        if (declaringFileNr == 0) declaringFileNr = FileOfModule(declaringVBModuleNr);
+        if (accessingFileNr == 0) accessingFileNr = FileOfModule(accessingVBModuleNr);
         return FileModule::IsInSameDazavaz(accessingFileNr, declaringFileNr) ||
                IsFriendDazavaz(ProjectOfFile(accessingFileNr), ProjectOfFile(declaringFileNr));
     };

@@ -107,6 +107,17 @@ TEST(Types, TypeNames) {
     EXPECT_TRUE(Types::IsValueType(u"LongPtr", V::VBA7));
     EXPECT_FALSE(Types::IsValueType(u"LongPtr", V::VB6));
     EXPECT_FALSE(Types::IsValueType(u"", V::VB6));
+    // Classic names with more than letters and no array part are no value type's name.
+    EXPECT_FALSE(Types::IsValueType(u"Long2", V::VB6));
+    EXPECT_FALSE(Types::IsValueType(u"ADODB.Recordset", V::VB6));
+    EXPECT_FALSE(Types::IsValueType(u"String * 50", V::VB6));
+    EXPECT_FALSE(Types::IsValueType(u"Str\u00EDng", V::VB6));
+    EXPECT_TRUE(Types::IsValueType(u"LONG(1 To 5)", V::VB6));
+    // With an array part only the numeric names count.
+    EXPECT_FALSE(Types::IsValueType(u"String()", V::VB6));
+    EXPECT_TRUE(Types::IsValueType(u"longptr ( ) ", V::VBA7));
+    EXPECT_FALSE(Types::IsValueType(u"Long(1) x", V::VB6));
+    EXPECT_TRUE(Types::IsValueType(u"\tBOOLEAN", V::VB6));
     EXPECT_EQ(Types::GetDefaultValue(u"boolean", V::VB6), u"False");
     EXPECT_EQ(Types::GetDefaultValue(u"long", V::VB6), u"0");
     EXPECT_EQ(Types::GetDefaultValue(u"object", V::VB2005), u"Nothing");

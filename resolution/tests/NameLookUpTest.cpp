@@ -160,6 +160,28 @@ TEST(NameLookUp, LookUpsMatchByScopeLocationAndType) {
     }
 }
 
+// A name with entries at many locations of a scope (a control name in every form) is found at
+// each of them; a scope without any entry of the name is told apart before any search.
+TEST(NameLookUp, ManyLocationsOfOneNameAndScopesWithoutIt) {
+    std::vector<Entry> entries;
+    for (int32_t location = 30; location >= 2; location -= 2)
+        entries.push_back({u"Y", location, 6, 1, location * 10});
+    entries.push_back({u"y", 0, 1, 4, 7});
+    NameLookUp table;
+    Fill(table, entries, false);
+    table.Sort();
+    ASSERT_TRUE(table.Locate(u"y"));
+    for (const int32_t location : {2, 4, 16, 30}) EXPECT_EQ(First(table, 6, location, -1), location * 10);
+    for (const int32_t location : {0, 1, 3, 29, 31}) EXPECT_EQ(First(table, 6, location, -1), std::nullopt);
+    EXPECT_TRUE(table.HasEntries(6));
+    EXPECT_TRUE(table.HasEntries(1));
+    EXPECT_FALSE(table.HasEntries(4));
+    EXPECT_FALSE(table.HasEntries(-1));
+    EXPECT_FALSE(table.HasEntries(NameLookUp::kScopeCount));
+    EXPECT_FALSE(table.Locate(u"z"));
+    EXPECT_FALSE(table.HasEntries(6));
+}
+
 TEST(NameLookUp, EmptyTableAndTableOfOneName) {
     NameLookUp empty;
     empty.Init(1024);

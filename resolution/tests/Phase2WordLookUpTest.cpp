@@ -488,8 +488,11 @@ TEST(Phase2Location, PostDottedTexts) {
         std::u16string_view text;
         bool postDotted;
     };
-    const Case cases[] = {{u".Name", true},    {u"!Field", true}, {u"(1)(2).Name", true}, {u"!1", false},
-                          {u"(1) + 2", false}, {u"", false},      {u" .Name", false},     {u"(1", false}};
+    const Case cases[] = {{u".Name", true},       {u"!Field", true},      {u"(1)(2).Name", true},
+                          {u"!1", false},         {u"(1) + 2", false},    {u"", false},
+                          {u" .Name", false},     {u"(1", false},         {u"(a.b) + c.d", false},
+                          {u"(x(1).y)", false},   {u"(\"a).b\")", false}, {u"(1) .Name", false},
+                          {u"(\")\").Name", true}};
     for (const Case& c : cases) EXPECT_EQ(Phase2::IsPostDotted(c.text, 6), c.postDotted) << ToUtf8(c.text);
 }
 
