@@ -3,11 +3,11 @@
 // procedure states: whether the readers and writers of an element are dead decides whether the
 // element counts as used.
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "common/TextView.h"
+#include "database/ExposureMemo.h"
 #include "database/FileModule.h"
 #include "database/IdentInfo.h"
 #include "database/IdentMod.h"
@@ -171,18 +171,10 @@ int32_t GetIdentState(IdentRecord& entry, const DeadCodeServices& services) {
 
 void SetGlobalIdentStates(const DeadCodeServices& services) {
     IdentTable& idents = Idents();
-    // Whether a scope of a module is exposed, asked once per module and scope: the answer reads
-    // only the projects and modules, which this pass leaves as they are.
-    std::unordered_map<uint64_t, bool> exposedScopes;
-    auto isExposedScope = [&](int32_t vbModuleNr, ScopeLevel scope) {
-        const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(vbModuleNr)) << 32 |
-                             static_cast<uint32_t>(static_cast<int32_t>(scope));
-        const auto known = exposedScopes.find(key);
-        if (known != exposedScopes.end()) return known->second;
-        const bool exposed = ViewServices::Get().IsExposedScope(0, vbModuleNr, scope);
-        exposedScopes.emplace(key, exposed);
-        return exposed;
-    };
+    // The answer reads only the projects and modules, which this pass leaves as they are.
+    ExposureMemo exposedScopes([](int32_t vbModuleNr, ScopeLevel scope) {
+        return ViewServices::Get().IsExposedScope(0, vbModuleNr, scope);
+    });
     for (int32_t identNr = 1; identNr <= idents.Count(); ++identNr) {
         IdentRecord& entry = idents[identNr];
         entry.LivenessState = GetIdentState(entry, services);
@@ -197,7 +189,7 @@ void SetGlobalIdentStates(const DeadCodeServices& services) {
             entry.LivenessState = kAttributeClassMember;
         } else if (LogModules().IsValid(logNr) && LogModules()[logNr].UsedInAPIInterface) {
             entry.LivenessState = kRequiredByAPI;
-        } else if (isExposedScope(entry.VBModuleNr, entry.Scope) ||
+        } else if (exposedScopes.IsExposed(entry.VBModuleNr, entry.Scope) ||
                    (IsModuleOfKind(logNr, ModuleKind::Structure) &&
                     IdentInfo(identNr, false).IsCOMExposed())) {
             entry.LivenessState = MakeExposedState(entry.LivenessState);

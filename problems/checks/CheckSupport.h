@@ -3,8 +3,8 @@
 // control or a procedure.
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
+#include "database/ExposureMemo.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "problems/store/Problems.h"
@@ -62,25 +62,13 @@ inline bool RuleFlag(int32_t kind) {
     return problems.Filter(problems.CurFilter()).Rules[static_cast<size_t>(kind)].Flag;
 }
 
-// Whether the projects expose a module's members of a scope, worked out once per module and scope
-// in a pass: the answer walks the module's projects, and the tables stay as they are while the
-// checks read them.
-class ExposedScopes {
+// The exposure of a module's members of a scope for the checks of one pass, by the scope rules.
+class ExposedScopes : public ExposureMemo {
   public:
-    bool IsExposed(int32_t vbModuleNr, ScopeLevel scope) {
-        const auto level = static_cast<size_t>(scope);
-        if (vbModuleNr < 0 || level >= kLevels) return Scope::IsExposedScope(0, vbModuleNr, scope);
-        const size_t slot = static_cast<size_t>(vbModuleNr) * kLevels + level;
-        if (slot >= answers_.size()) answers_.resize(slot + kLevels, kUnknown);
-        uint8_t& answer = answers_[slot];
-        if (answer == kUnknown) answer = Scope::IsExposedScope(0, vbModuleNr, scope) ? kYes : kNo;
-        return answer == kYes;
-    }
-
-  private:
-    static constexpr size_t kLevels = static_cast<size_t>(ScopeLevel::Public) + 1;
-    static constexpr uint8_t kUnknown = 0, kYes = 1, kNo = 2;
-    std::vector<uint8_t> answers_;
+    ExposedScopes()
+        : ExposureMemo([](int32_t vbModuleNr, ScopeLevel scope) {
+              return Scope::IsExposedScope(0, vbModuleNr, scope);
+          }) {}
 };
 
 // The callers of every procedure at once: asking each procedure for its callers one by one would
