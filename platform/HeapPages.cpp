@@ -15,6 +15,16 @@ constexpr const char* kTunables = "GLIBC_TUNABLES";
 constexpr const char* kMarker = "CODROVAN_CALLER_TUNABLES";
 constexpr std::string_view kHugeHeap = "glibc.malloc.hugetlb=1";
 
+// GLIBC_TUNABLES as the caller had it (nullopt: not set), and no marker. Sanitizer builds never
+// start again and so never call it.
+[[maybe_unused]] void PutBack(const std::optional<std::string>& callerTunables) {
+    if (callerTunables)
+        ::setenv(kTunables, callerTunables->c_str(), 1);
+    else
+        ::unsetenv(kTunables);
+    ::unsetenv(kMarker);
+}
+
 }  // namespace
 
 Plan Decide(const char* tunables, const char* marker, std::string_view thpSetting) {
@@ -50,11 +60,7 @@ void Use(char** argv) {
     Plan plan = Decide(::getenv(kTunables), ::getenv(kMarker), thp);
     if (plan.restore) {
         // The programs this one starts get the environment the caller gave.
-        if (plan.callerTunables)
-            ::setenv(kTunables, plan.callerTunables->c_str(), 1);
-        else
-            ::unsetenv(kTunables);
-        ::unsetenv(kMarker);
+        PutBack(plan.callerTunables);
         return;
     }
     if (!plan.restart || !argv || !argv[0]) return;
@@ -63,16 +69,12 @@ void Use(char** argv) {
         preload && std::string_view(preload).find("vgpreload") != std::string_view::npos)
         return;
     const char* before = ::getenv(kTunables);
-    std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
     ::setenv(kMarker, plan.marker.c_str(), 1);
     ::setenv(kTunables, plan.tunables.c_str(), 1);
     ::execv("/proc/self/exe", argv);
     // Not started again (no /proc, say): go on as we are, with the environment as it was.
-    if (saved)
-        ::setenv(kTunables, saved->c_str(), 1);
-    else
-        ::unsetenv(kTunables);
-    ::unsetenv(kMarker);
+    PutBack(saved);
 #endif
 }
 
