@@ -38,8 +38,10 @@ uint32_t Mix(uint32_t h) {
     return h;
 }
 
-// Four units lowered, packed into one number as they lie in memory.
-uint64_t LoweredQuad(const char16_t* units, size_t count) {
+// Four units lowered, packed into one number as they lie in memory. Reached only by a name with
+// a unit beyond ASCII: kept out of line, so that the ASCII paths that call it stay small enough to
+// be inlined.
+[[gnu::noinline]] uint64_t LoweredQuad(const char16_t* units, size_t count) {
     uint64_t quad = 0;
     for (size_t i = 0; i < count; ++i) quad |= static_cast<uint64_t>(CaseFold::Lower(units[i])) << (16 * i);
     return quad;
@@ -64,7 +66,8 @@ uint64_t TailQuad(const char16_t* at, size_t count) {
     return count == 2 ? pair : pair | static_cast<uint64_t>(at[2]) << 32;
 }
 
-uint64_t LoweredTail(const char16_t* at, size_t count) {
+// Inlined: the tail of nearly every word hashed ends here, and a call cost as much as the work.
+[[gnu::always_inline]] inline uint64_t LoweredTail(const char16_t* at, size_t count) {
     const uint64_t quad = TailQuad(at, count);
     return (quad & kNotAscii) == 0 ? LowerAsciiQuad(quad) : LoweredQuad(at, count);
 }
@@ -96,7 +99,85 @@ uint32_t HashLoweredKeeping(std::u16string_view name, Keep keep) {
     return Mix(static_cast<uint32_t>(h));
 }
 
+// The four units lowered from at, as they lie in memory.
+[[gnu::always_inline]] inline uint64_t LoweredQuadAt(const char16_t* at) {
+    uint64_t quad;
+    std::memcpy(&quad, at, sizeof quad);
+    return (quad & kNotAscii) == 0 ? LowerAsciiQuad(quad) : LoweredQuad(at, 4);
+}
+
+// The longest name keyed by its ends alone.
+constexpr size_t kMaxShort = 8;
+
+// A name of up to eight units (most words of code) is hashed and compared by its first and its
+// last four units lowered, windows that overlap below eight units and together hold every unit;
+// below four units one window holds them all. Two loads and one mix instead of a loop.
+struct ShortKey {
+    uint64_t first = 0;
+    uint64_t last = 0;
+    uint32_t hash = 0;
+};
+
+[[gnu::always_inline]] inline ShortKey ShortKeyOf(const char16_t* at, size_t size) {
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull, kLengthOdd = 0xC2B2AE3D27D4EB4Full;
+    ShortKey key;
+    if (size >= 4) {
+        key.first = LoweredQuadAt(at);
+        key.last = LoweredQuadAt(at + size - 4);
+    } else if (size > 0) {
+        key.first = key.last = LoweredTail(at, size);
+    }
+    uint64_t h = (key.first ^ (key.last << 29 | key.last >> 35) ^ size * kLengthOdd) * kOdd;
+    h ^= h >> 32;
+    key.hash = Mix(static_cast<uint32_t>(h));
+    return key;
+}
+
+// The stored lowered name of size units (at most eight) is the name the key was made of.
+[[gnu::always_inline]] inline bool EqualsShort(const ShortKey& key, const char16_t* stored, size_t size) {
+    if (size < 4) return size == 0 || TailQuad(stored, size) == key.first;
+    uint64_t first, last;
+    std::memcpy(&first, stored, sizeof first);
+    std::memcpy(&last, stored + size - 4, sizeof last);
+    return first == key.first && last == key.last;
+}
+
+// A name of nine to sixteen units likewise, by four windows: its first eight and its last eight
+// units, overlapping below sixteen.
+constexpr size_t kMaxMiddle = 16;
+
+struct MiddleKey {
+    uint64_t quads[4] = {};
+    uint32_t hash = 0;
+};
+
+[[gnu::always_inline]] inline MiddleKey MiddleKeyOf(const char16_t* at, size_t size) {
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull, kLengthOdd = 0xC2B2AE3D27D4EB4Full;
+    MiddleKey key;
+    key.quads[0] = LoweredQuadAt(at);
+    key.quads[1] = LoweredQuadAt(at + 4);
+    key.quads[2] = LoweredQuadAt(at + size - 8);
+    key.quads[3] = LoweredQuadAt(at + size - 4);
+    uint64_t h = (key.quads[0] ^ (key.quads[1] << 29 | key.quads[1] >> 35) ^ size * kLengthOdd) * kOdd;
+    h = (h ^ key.quads[2] ^ (key.quads[3] << 29 | key.quads[3] >> 35)) * kOdd;
+    h ^= h >> 32;
+    key.hash = Mix(static_cast<uint32_t>(h));
+    return key;
+}
+
+[[gnu::always_inline]] inline bool EqualsMiddle(const MiddleKey& key, const char16_t* stored, size_t size) {
+    uint64_t quads[4];
+    std::memcpy(&quads[0], stored, sizeof quads[0]);
+    std::memcpy(&quads[1], stored + 4, sizeof quads[1]);
+    std::memcpy(&quads[2], stored + size - 8, sizeof quads[2]);
+    std::memcpy(&quads[3], stored + size - 4, sizeof quads[3]);
+    return ((quads[0] ^ key.quads[0]) | (quads[1] ^ key.quads[1]) | (quads[2] ^ key.quads[2]) |
+            (quads[3] ^ key.quads[3])) == 0;
+}
+
 uint32_t HashLowered(std::u16string_view name) {
+    if (name.size() <= kMaxShort) return ShortKeyOf(name.data(), name.size()).hash;
+    if (name.size() <= kMaxMiddle) return MiddleKeyOf(name.data(), name.size()).hash;
     return HashLoweredKeeping(name, [](uint64_t) {});
 }
 
@@ -834,32 +915,42 @@ void NameLookUp::DeleteRunFiles() {
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
-int32_t NameLookUp::FindName(std::u16string_view name) const {
-    if (nameSlots_.empty()) return 0;
-    const size_t mask = nameSlots_.size() - 1;
+int32_t NameLookUp::FindName(std::u16string_view name, int32_t likely) const {
+    const size_t size = name.size();
+    // The name's key, made once, serves the comparison with the likely name and the search.
+    auto find = [&](uint32_t hash, auto equals) -> int32_t {
+        if (likely != 0) {
+            const LookUpDataRecord& known = data_[static_cast<size_t>(likely)];
+            if (known.NameLength == size && equals(dataNames_.data() + known.NameStart)) return likely;
+        }
+        if (nameSlots_.empty()) return 0;
+        const size_t mask = nameSlots_.size() - 1;
+        for (size_t at = hash & mask; nameSlots_[at].NameNr != 0; at = (at + 1) & mask) {
+            const NameSlot& slot = nameSlots_[at];
+            if (slot.Hash != hash || slot.NameLength != size) continue;
+            // The lookups that follow read the name's record: fetch it while the text is compared.
+            __builtin_prefetch(&data_[static_cast<size_t>(slot.NameNr)]);
+            if (equals(dataNames_.data() + slot.NameStart)) return slot.NameNr;
+        }
+        return 0;
+    };
     // Every word of phase 2 is looked for: a name of ordinary length is lowered once, while it is
     // hashed, and compared lowered.
-    if (name.size() <= kMaxQuads * 4) {
+    if (size <= kMaxShort) {
+        const ShortKey key = ShortKeyOf(name.data(), size);
+        return find(key.hash, [&](const char16_t* stored) { return EqualsShort(key, stored, size); });
+    }
+    if (size <= kMaxMiddle) {
+        const MiddleKey key = MiddleKeyOf(name.data(), size);
+        return find(key.hash, [&](const char16_t* stored) { return EqualsMiddle(key, stored, size); });
+    }
+    if (size <= kMaxQuads * 4) {
         uint64_t quads[kMaxQuads];
         uint64_t* kept = quads;
         const uint32_t hash = HashLoweredKeeping(name, [&kept](uint64_t quad) { *kept++ = quad; });
-        for (size_t at = hash & mask; nameSlots_[at].NameNr != 0; at = (at + 1) & mask) {
-            const NameSlot& slot = nameSlots_[at];
-            if (slot.Hash != hash || slot.NameLength != name.size()) continue;
-            __builtin_prefetch(&data_[static_cast<size_t>(slot.NameNr)]);
-            if (EqualsQuads(quads, dataNames_.data() + slot.NameStart, slot.NameLength)) return slot.NameNr;
-        }
-        return 0;
+        return find(hash, [&](const char16_t* stored) { return EqualsQuads(quads, stored, size); });
     }
-    const uint32_t hash = HashLowered(name);
-    for (size_t at = hash & mask; nameSlots_[at].NameNr != 0; at = (at + 1) & mask) {
-        const NameSlot& slot = nameSlots_[at];
-        if (slot.Hash != hash) continue;
-        // The lookups that follow read the name's record: fetch it while the text is compared.
-        __builtin_prefetch(&data_[static_cast<size_t>(slot.NameNr)]);
-        if (EqualsLowered(name, dataNames_.data() + slot.NameStart, slot.NameLength)) return slot.NameNr;
-    }
-    return 0;
+    return find(HashLowered(name), [&](const char16_t* stored) { return EqualsLowered(name, stored, size); });
 }
 
 bool NameLookUp::Locate(std::u16string_view nameToFind) {
@@ -867,13 +958,7 @@ bool NameLookUp::Locate(std::u16string_view nameToFind) {
     if (!nameToFind.empty() && nameToFind.back() == u'.') nameToFind.remove_suffix(1);
     // A word is often located again right after it was (a keyword that is looked up as a name as
     // well): a text equal to the current name's needs no search, names being unique in the table.
-    if (current_ != 0) {
-        const LookUpDataRecord& name = data_[static_cast<size_t>(current_)];
-        if (name.NameLength == nameToFind.size() &&
-            EqualsLowered(nameToFind, dataNames_.data() + name.NameStart, name.NameLength))
-            return true;
-    }
-    current_ = FindName(nameToFind);
+    current_ = FindName(nameToFind, current_);
     return current_ != 0;
 }
 

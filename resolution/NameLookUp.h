@@ -152,7 +152,9 @@ class NameLookUp {
     void AddEntry(const LookUpDataRefRecord& target, CopyIndex& copies);
     void FinishTable();
     void DeleteRunFiles();
-    int32_t FindName(std::u16string_view name) const;
+    // The number of the name (0: none). The name numbered likely (0: none) is compared first and
+    // answers without a search when its text is the name's.
+    int32_t FindName(std::u16string_view name, int32_t likely) const;
     // LookUp for a name with entries in the scope.
     bool LookUpEntry(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr, int32_t& resultType,
                      int32_t requiredResultType) const;
