@@ -92,8 +92,10 @@ TEST(NameLookUp, LocateIgnoresCaseAndOneDotOnEachSide) {
     }
 }
 
-// Names are compared four units at a time, long names by another path: every length up to past
-// that bound is found in another case, and a name that differs in its last unit is not.
+// Names up to sixteen units are keyed by windows of their first and last units, longer ones four
+// units at a time and the longest by another path: every length up to past those bounds is found
+// in another case, and a name that differs in any one unit is not, though the name it differs
+// from is current and compared first.
 TEST(NameLookUp, LocateNamesOfEveryLength) {
     constexpr int32_t kLongest = 70;
     auto nameOf = [](int32_t length, bool upper) {
@@ -111,9 +113,13 @@ TEST(NameLookUp, LocateNamesOfEveryLength) {
     for (int32_t length = 1; length <= kLongest; ++length) {
         EXPECT_TRUE(table.Locate(nameOf(length, false))) << length;
         EXPECT_EQ(First(table, 1, 0, -1), length);
-        std::u16string other = nameOf(length, false);
-        other.back() = u'#';
-        EXPECT_FALSE(table.Locate(other)) << length;
+        for (int32_t at = 0; at < length; ++at) {
+            std::u16string other = nameOf(length, false);
+            other[static_cast<size_t>(at)] = u'#';
+            ASSERT_TRUE(table.Locate(nameOf(length, true))) << length;
+            EXPECT_FALSE(table.Locate(other)) << length << " " << at;
+            EXPECT_EQ(First(table, 1, 0, -1), std::nullopt);
+        }
     }
 }
 
