@@ -115,11 +115,9 @@ constexpr size_t kMaxShort = 8;
 struct ShortKey {
     uint64_t first = 0;
     uint64_t last = 0;
-    uint32_t hash = 0;
 };
 
 [[gnu::always_inline]] inline ShortKey ShortKeyOf(const char16_t* at, size_t size) {
-    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull, kLengthOdd = 0xC2B2AE3D27D4EB4Full;
     ShortKey key;
     if (size >= 4) {
         key.first = LoweredQuadAt(at);
@@ -127,10 +125,14 @@ struct ShortKey {
     } else if (size > 0) {
         key.first = key.last = LoweredTail(at, size);
     }
+    return key;
+}
+
+[[gnu::always_inline]] inline uint32_t HashOf(const ShortKey& key, size_t size) {
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull, kLengthOdd = 0xC2B2AE3D27D4EB4Full;
     uint64_t h = (key.first ^ (key.last << 29 | key.last >> 35) ^ size * kLengthOdd) * kOdd;
     h ^= h >> 32;
-    key.hash = Mix(static_cast<uint32_t>(h));
-    return key;
+    return Mix(static_cast<uint32_t>(h));
 }
 
 // The stored lowered name of size units (at most eight) is the name the key was made of.
@@ -148,21 +150,23 @@ constexpr size_t kMaxMiddle = 16;
 
 struct MiddleKey {
     uint64_t quads[4] = {};
-    uint32_t hash = 0;
 };
 
 [[gnu::always_inline]] inline MiddleKey MiddleKeyOf(const char16_t* at, size_t size) {
-    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull, kLengthOdd = 0xC2B2AE3D27D4EB4Full;
     MiddleKey key;
     key.quads[0] = LoweredQuadAt(at);
     key.quads[1] = LoweredQuadAt(at + 4);
     key.quads[2] = LoweredQuadAt(at + size - 8);
     key.quads[3] = LoweredQuadAt(at + size - 4);
+    return key;
+}
+
+[[gnu::always_inline]] inline uint32_t HashOf(const MiddleKey& key, size_t size) {
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull, kLengthOdd = 0xC2B2AE3D27D4EB4Full;
     uint64_t h = (key.quads[0] ^ (key.quads[1] << 29 | key.quads[1] >> 35) ^ size * kLengthOdd) * kOdd;
     h = (h ^ key.quads[2] ^ (key.quads[3] << 29 | key.quads[3] >> 35)) * kOdd;
     h ^= h >> 32;
-    key.hash = Mix(static_cast<uint32_t>(h));
-    return key;
+    return Mix(static_cast<uint32_t>(h));
 }
 
 [[gnu::always_inline]] inline bool EqualsMiddle(const MiddleKey& key, const char16_t* stored, size_t size) {
@@ -176,8 +180,8 @@ struct MiddleKey {
 }
 
 uint32_t HashLowered(std::u16string_view name) {
-    if (name.size() <= kMaxShort) return ShortKeyOf(name.data(), name.size()).hash;
-    if (name.size() <= kMaxMiddle) return MiddleKeyOf(name.data(), name.size()).hash;
+    if (name.size() <= kMaxShort) return HashOf(ShortKeyOf(name.data(), name.size()), name.size());
+    if (name.size() <= kMaxMiddle) return HashOf(MiddleKeyOf(name.data(), name.size()), name.size());
     return HashLoweredKeeping(name, [](uint64_t) {});
 }
 
@@ -917,13 +921,15 @@ void NameLookUp::DeleteRunFiles() {
 
 int32_t NameLookUp::FindName(std::u16string_view name, int32_t likely) const {
     const size_t size = name.size();
-    // The name's key, made once, serves the comparison with the likely name and the search.
-    auto find = [&](uint32_t hash, auto equals) -> int32_t {
+    // The name's units, lowered once, serve the comparison with the likely name and the search;
+    // the likely name (a keyword located again) answers before the hash is mixed.
+    auto find = [&](auto hashOf, auto equals) -> int32_t {
         if (likely != 0) {
             const LookUpDataRecord& known = data_[static_cast<size_t>(likely)];
             if (known.NameLength == size && equals(dataNames_.data() + known.NameStart)) return likely;
         }
         if (nameSlots_.empty()) return 0;
+        const uint32_t hash = hashOf();
         const size_t mask = nameSlots_.size() - 1;
         for (size_t at = hash & mask; nameSlots_[at].NameNr != 0; at = (at + 1) & mask) {
             const NameSlot& slot = nameSlots_[at];
@@ -934,23 +940,27 @@ int32_t NameLookUp::FindName(std::u16string_view name, int32_t likely) const {
         }
         return 0;
     };
-    // Every word of phase 2 is looked for: a name of ordinary length is lowered once, while it is
-    // hashed, and compared lowered.
+    // Every word of phase 2 is looked for: a name of ordinary length is lowered once and compared
+    // lowered.
     if (size <= kMaxShort) {
         const ShortKey key = ShortKeyOf(name.data(), size);
-        return find(key.hash, [&](const char16_t* stored) { return EqualsShort(key, stored, size); });
+        return find([&] { return HashOf(key, size); },
+                    [&](const char16_t* stored) { return EqualsShort(key, stored, size); });
     }
     if (size <= kMaxMiddle) {
         const MiddleKey key = MiddleKeyOf(name.data(), size);
-        return find(key.hash, [&](const char16_t* stored) { return EqualsMiddle(key, stored, size); });
+        return find([&] { return HashOf(key, size); },
+                    [&](const char16_t* stored) { return EqualsMiddle(key, stored, size); });
     }
     if (size <= kMaxQuads * 4) {
         uint64_t quads[kMaxQuads];
         uint64_t* kept = quads;
         const uint32_t hash = HashLoweredKeeping(name, [&kept](uint64_t quad) { *kept++ = quad; });
-        return find(hash, [&](const char16_t* stored) { return EqualsQuads(quads, stored, size); });
+        return find([hash] { return hash; },
+                    [&](const char16_t* stored) { return EqualsQuads(quads, stored, size); });
     }
-    return find(HashLowered(name), [&](const char16_t* stored) { return EqualsLowered(name, stored, size); });
+    return find([&] { return HashLowered(name); },
+                [&](const char16_t* stored) { return EqualsLowered(name, stored, size); });
 }
 
 bool NameLookUp::Locate(std::u16string_view nameToFind) {

@@ -109,15 +109,7 @@ bool Phase2::LookUpWord(std::u16string_view word) {
     else
         Names().Locate(word);
     locatedWord_ = {};
-    // Only a generic innermost context (type 20 and up) is searched late-bound afterwards, and
-    // only then is it kept: the other words need no copy of it.
-    const ScopeEntry* innermost = nullptr;
-    if (ParseContextCount > 0)
-        innermost = &ParseContexts[static_cast<size_t>(ParseContextCount)];
-    else if (ScopeCount > 0)
-        innermost = &Scopes[static_cast<size_t>(ScopeCount)];
-    ScopeEntry top;
-    if (innermost != nullptr && innermost->ScopeType >= 20) top = *innermost;
+    const ScopeEntry top = InnermostContext();
     int32_t generic = 0;
     const bool found = SearchScopes(word, followed, dotted, generic);
     // A member of a generic context that no scope answers may be any member of that name.
