@@ -57,6 +57,22 @@ int32_t DeclarationLineOf(const ProcRecord& proc) {
     return proc.DeclLine > 0 ? proc.DeclLine : proc.FirstLine;
 }
 
+// The physical lines of a long statement that pass the limit. Out of line: nearly every statement
+// is short, and its test then saves no registers for this walk.
+[[gnu::noinline]] void ReportLongLines(ProblemStore& problems, std::u16string_view rest, int32_t line,
+                                       int32_t fileNr, int32_t procNr, int32_t vbModuleNr) {
+    while (!rest.empty()) {
+        const size_t brk = Text::FindCrLf(rest);
+        const std::u16string_view physical = RTrim(rest.substr(0, brk));
+        if (static_cast<int32_t>(physical.size()) > Phase2::kLongLine)
+            problems.Add(Rules::LineTooLong, fileNr, procNr, line, 0, ProblemRefType::None,
+                         static_cast<int32_t>(physical.size()), u"", vbModuleNr, 0);
+        if (brk == std::u16string_view::npos) break;
+        rest = rest.substr(brk + 2);
+        ++line;
+    }
+}
+
 }  // namespace
 
 Phase2Counters& Phase2StatementCounters() {
@@ -491,18 +507,8 @@ void Phase2::CheckLineLength(int32_t startPos) {
     const size_t end = TextPos == 0 ? FileText.size() : static_cast<size_t>(TextPos - 1);
     // A statement no longer than the limit holds no line longer than it: short ones stop here.
     if (begin <= FileText.size() && end >= begin && end - begin <= static_cast<size_t>(kLongLine)) return;
-    std::u16string_view rest = FileText.substr(begin, end - begin);
-    int32_t line = LineNr;
-    while (!rest.empty()) {
-        const size_t brk = Text::FindCrLf(rest);
-        const std::u16string_view physical = RTrim(rest.substr(0, brk));
-        if (static_cast<int32_t>(physical.size()) > kLongLine)
-            services_.Problems().Add(Rules::LineTooLong, FileNr, ProcNr, line, 0, ProblemRefType::None,
-                                     static_cast<int32_t>(physical.size()), u"", VBModuleNr, 0);
-        if (brk == std::u16string_view::npos) break;
-        rest = rest.substr(brk + 2);
-        ++line;
-    }
+    ReportLongLines(services_.Problems(), FileText.substr(begin, end - begin), LineNr, FileNr, ProcNr,
+                    VBModuleNr);
 }
 
 void Phase2::CountLine(int kind) {
@@ -586,6 +592,20 @@ void Phase2::PushFileScopes() {
 }
 
 bool Phase2::AdvanceBlocks(int32_t lineNr) {
+    auto markDeclarationLine = [this] {
+        IsDeclarationLine = false;
+        IsProcDeclarationLine = false;
+        if (ContextKind == 2 && VBModules().IsValid(VBModuleNr)) {
+            IsDeclarationLine = LineNr == VBModules()[VBModuleNr].DeclarationLine;
+        } else if (ContextKind == 3 && Procs().IsValid(ProcNr)) {
+            IsDeclarationLine = IsProcDeclarationLine = LineNr == DeclarationLineOf(Procs()[ProcNr]);
+        }
+    };
+    // Most lines pass no boundary: they return before the walk below needs its registers saved.
+    if (NextBoundary == 0 || BlockList[static_cast<size_t>(NextBoundary - 1)].Line > LineNr) [[likely]] {
+        markDeclarationLine();
+        return false;
+    }
     bool passed = false;
     while (NextBoundary != 0 && BlockList[static_cast<size_t>(NextBoundary - 1)].Line <= LineNr) {
         const BlockBoundary b = BlockList[static_cast<size_t>(NextBoundary - 1)];
@@ -617,13 +637,7 @@ bool Phase2::AdvanceBlocks(int32_t lineNr) {
         }
         NextBoundary = NextBoundary < BlockCount ? NextBoundary + 1 : 0;
     }
-    IsDeclarationLine = false;
-    IsProcDeclarationLine = false;
-    if (ContextKind == 2 && VBModules().IsValid(VBModuleNr)) {
-        IsDeclarationLine = LineNr == VBModules()[VBModuleNr].DeclarationLine;
-    } else if (ContextKind == 3 && Procs().IsValid(ProcNr)) {
-        IsDeclarationLine = IsProcDeclarationLine = LineNr == DeclarationLineOf(Procs()[ProcNr]);
-    }
+    markDeclarationLine();
     return passed;
 }
 
