@@ -230,7 +230,8 @@ void Phase2::StartStatement() {
 void Phase2::CountStatement() {
     ProcRecord& proc = Procs()[ProcNr];
     ++proc.STMT;
-    if (IsInDeclarations())
+    // IsInDeclarations, asked of the record already found.
+    if (ProcNr == 0 || proc.IsDeclarations)
         ++proc.STMTd;
     else if (IsProcDeclarationLine)
         proc.STMTd = std::max(proc.STMTd, 1);
