@@ -57,6 +57,22 @@ int32_t DeclarationLineOf(const ProcRecord& proc) {
     return proc.DeclLine > 0 ? proc.DeclLine : proc.FirstLine;
 }
 
+// The physical lines of a long statement that pass the limit. Out of line: nearly every statement
+// is short, and its test then saves no registers for this walk.
+[[gnu::noinline]] void ReportLongLines(Phase2Services& services, std::u16string_view rest, int32_t line,
+                                       int32_t fileNr, int32_t procNr, int32_t vbModuleNr) {
+    while (!rest.empty()) {
+        const size_t brk = Text::FindCrLf(rest);
+        const std::u16string_view physical = RTrim(rest.substr(0, brk));
+        if (static_cast<int32_t>(physical.size()) > Phase2::kLongLine)
+            services.Problems().Add(Rules::LineTooLong, fileNr, procNr, line, 0, ProblemRefType::None,
+                                    static_cast<int32_t>(physical.size()), u"", vbModuleNr, 0);
+        if (brk == std::u16string_view::npos) break;
+        rest = rest.substr(brk + 2);
+        ++line;
+    }
+}
+
 }  // namespace
 
 Phase2Counters& Phase2StatementCounters() {
@@ -491,18 +507,7 @@ void Phase2::CheckLineLength(int32_t startPos) {
     const size_t end = TextPos == 0 ? FileText.size() : static_cast<size_t>(TextPos - 1);
     // A statement no longer than the limit holds no line longer than it: short ones stop here.
     if (begin <= FileText.size() && end >= begin && end - begin <= static_cast<size_t>(kLongLine)) return;
-    std::u16string_view rest = FileText.substr(begin, end - begin);
-    int32_t line = LineNr;
-    while (!rest.empty()) {
-        const size_t brk = Text::FindCrLf(rest);
-        const std::u16string_view physical = RTrim(rest.substr(0, brk));
-        if (static_cast<int32_t>(physical.size()) > kLongLine)
-            services_.Problems().Add(Rules::LineTooLong, FileNr, ProcNr, line, 0, ProblemRefType::None,
-                                     static_cast<int32_t>(physical.size()), u"", VBModuleNr, 0);
-        if (brk == std::u16string_view::npos) break;
-        rest = rest.substr(brk + 2);
-        ++line;
-    }
+    ReportLongLines(services_, FileText.substr(begin, end - begin), LineNr, FileNr, ProcNr, VBModuleNr);
 }
 
 void Phase2::CountLine(int kind) {
@@ -586,37 +591,42 @@ void Phase2::PushFileScopes() {
 }
 
 bool Phase2::AdvanceBlocks(int32_t lineNr) {
-    bool passed = false;
-    while (NextBoundary != 0 && BlockList[static_cast<size_t>(NextBoundary - 1)].Line <= LineNr) {
-        const BlockBoundary b = BlockList[static_cast<size_t>(NextBoundary - 1)];
-        passed = true;
-        if (b.IsEnd) {
-            if (b.Kind == 3) {
-                while (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType != 3) PopScope();
-                if (ScopeCount > 0) PopScope();
+    // Out of line: most lines pass no boundary, and their test then saves no registers for the
+    // walk over the boundaries.
+    auto passBoundaries = [ this, lineNr ]() __attribute__((noinline)) {
+        while (NextBoundary != 0 && BlockList[static_cast<size_t>(NextBoundary - 1)].Line <= LineNr) {
+            const BlockBoundary b = BlockList[static_cast<size_t>(NextBoundary - 1)];
+            if (b.IsEnd) {
+                if (b.Kind == 3) {
+                    while (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType != 3)
+                        PopScope();
+                    if (ScopeCount > 0) PopScope();
+                } else {
+                    PopScope();
+                }
+                SetContextFromTop();
+            } else if (b.Kind == 2) {
+                AddScope(VBModules()[b.Nr].LogModule, 17, false);
+                Scopes[static_cast<size_t>(ScopeCount)].VBModuleNr = b.Nr;
+                SetContextFromTop();
+                if (events_) events_->OnBlockStart(lineNr);
             } else {
-                PopScope();
+                AddScope(b.Nr, 3, false);
+                ContextKind = 3;
+                ProcNr = b.Nr;
+                VBModuleNr = Procs()[b.Nr].VBModuleNr;
+                if (events_ && (VBVersion >= 8 || ProcModule::HasBody(b.Nr))) events_->OnBlockStart(lineNr);
             }
-            SetContextFromTop();
-        } else if (b.Kind == 2) {
-            AddScope(VBModules()[b.Nr].LogModule, 17, false);
-            Scopes[static_cast<size_t>(ScopeCount)].VBModuleNr = b.Nr;
-            SetContextFromTop();
-            if (events_) events_->OnBlockStart(lineNr);
-        } else {
-            AddScope(b.Nr, 3, false);
-            ContextKind = 3;
-            ProcNr = b.Nr;
-            VBModuleNr = Procs()[b.Nr].VBModuleNr;
-            if (events_ && (VBVersion >= 8 || ProcModule::HasBody(b.Nr))) events_->OnBlockStart(lineNr);
+            if (!b.IsEnd) {
+                ContextNr = b.Nr;
+                ConditionDepth = LoopDepth = 0;
+                Blocks = BlockFlowState();
+            }
+            NextBoundary = NextBoundary < BlockCount ? NextBoundary + 1 : 0;
         }
-        if (!b.IsEnd) {
-            ContextNr = b.Nr;
-            ConditionDepth = LoopDepth = 0;
-            Blocks = BlockFlowState();
-        }
-        NextBoundary = NextBoundary < BlockCount ? NextBoundary + 1 : 0;
-    }
+    };
+    const bool passed = NextBoundary != 0 && BlockList[static_cast<size_t>(NextBoundary - 1)].Line <= LineNr;
+    if (passed) passBoundaries();
     IsDeclarationLine = false;
     IsProcDeclarationLine = false;
     if (ContextKind == 2 && VBModules().IsValid(VBModuleNr)) {

@@ -112,11 +112,21 @@ bool Phase2::AnalyzeStatement() {
             token = GetToken(bracketed, position);
         } else {
             // Without XML literals a token is the next word: taken here, as GetToken takes it, for
-            // the many tokens of a walk that need no position.
-            const std::u16string_view before = LineText;
-            int32_t start = 0;
-            token = VBParse::GetNextWord(LineText, VBVersion, VBParse::kSeparators, start, true, joined_);
-            bracketed = start > 1 && before[static_cast<size_t>(start - 2)] == u'[';
+            // the many tokens of a walk that need no position; the names, separators and members
+            // met most without the tests of what else a word can be.
+            const int common = VBParse::TakeCommonToken(LineText, VBVersion, token);
+            if (common == 1) {
+                HandleWord(token, false);
+                // An Attribute statement of a classic module is not a statement of the body.
+                if (attributeStatement_) return false;
+                continue;
+            }
+            if (common == 0) {
+                const std::u16string_view before = LineText;
+                int32_t start = 0;
+                token = VBParse::GetNextWord(LineText, VBVersion, VBParse::kSeparators, start, true, joined_);
+                bracketed = start > 1 && before[static_cast<size_t>(start - 2)] == u'[';
+            }
         }
         if (token.empty()) continue;
         const char16_t c = token[0];
@@ -220,7 +230,8 @@ void Phase2::StartStatement() {
 void Phase2::CountStatement() {
     ProcRecord& proc = Procs()[ProcNr];
     ++proc.STMT;
-    if (IsInDeclarations())
+    // IsInDeclarations, asked of the record already found.
+    if (ProcNr == 0 || proc.IsDeclarations)
         ++proc.STMTd;
     else if (IsProcDeclarationLine)
         proc.STMTd = std::max(proc.STMTd, 1);

@@ -60,6 +60,36 @@ inline std::u16string_view GetNextWord(std::u16string_view& text, int vbVersion,
     start = static_cast<int32_t>(i) + 1;
     return NextWordFrom(text, vbVersion, separatorMode, start, literalMode, joined);
 }
+// The tokens phase 2 meets most, taken off the front of text as GetNextWord with separators and
+// literals takes them, but without its tests of what else a word can be: a name (returns 1), or
+// "(", ")", ",", "=" or a member name right after its dot (returns 2). Any other token is left
+// to GetNextWord: 0, and text is untouched. A blank or nothing stands before each token taken
+// here, so none of them is bracketed.
+inline int TakeCommonToken(std::u16string_view& text, int vbVersion, std::u16string_view& token) {
+    const char16_t* data = text.data();
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n && data[i] == u' ') ++i;
+    if (i == n) return 0;
+    auto isAsciiLetter = [](char16_t c) { return static_cast<unsigned>((c | 0x20) - u'a') < 26u; };
+    const char16_t first = data[i];
+    size_t e;
+    int kind = 2;
+    if (isAsciiLetter(first)) {
+        e = VBParseShared::IdentifierEnd(text, i + 1, vbVersion);
+        kind = 1;
+    } else if (first == u'(' || first == u')' || first == u',' || first == u'=') {
+        e = i + 1;
+    } else if (first == u'.' && i + 1 < n && isAsciiLetter(data[i + 1])) {
+        e = VBParseShared::IdentifierEnd(text, i + 1, vbVersion);
+    } else {
+        return 0;
+    }
+    token = std::u16string_view(data + i, e - i);
+    // As GetNextWord leaves it: a rest after a separator or member that is empty views nothing.
+    text = kind == 1 || e < n ? std::u16string_view(data + e, n - e) : std::u16string_view();
+    return kind;
+}
 // Convenience form that returns a copy.
 std::u16string GetNextWord(std::u16string_view& text, int vbVersion, int16_t separatorMode = 0,
                            bool literalMode = false);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/text/VBParse.h"
+#include "common/TextView.h"
 
 namespace codrovan {
 namespace {
@@ -71,6 +72,53 @@ TEST(VBParse, GetNextWordTable) {
     for (const auto& c : cases)
         EXPECT_EQ(AllWords(c.text, c.version, c.mode, c.literal), c.words)
             << Narrow(c.text) << " v" << c.version;
+}
+
+// Phase 2 takes its tokens through TakeCommonToken first: wherever it takes one, GetNextWord (with
+// separators and literals) takes the same view and leaves the same rest, and none is bracketed.
+TEST(VBParse, TakeCommonTokenTakesAsGetNextWord) {
+    const std::u16string texts[] = {
+        u"  dim x as long",
+        u"x = f(a, b(1), \"s(\" & c) + y.z",
+        u"me.caption = rs!name & .text",
+        u". name = 1",
+        u"x = .5 + a.b.c(1).d",
+        u"x = [my var] + [(]",
+        u"a = [(",
+        u"ab_c1 = _x",
+        u"x=(y)=z,w",
+        u"\u00e9t\u00e9 = 1",
+        u"a\u00e9b = c.\u00e9",
+        u"x = #1/1/2000# + 1&",
+        u"s = \"a\"c + t.u",
+        u"   ",
+        u"",
+    };
+    for (const auto& line : texts) {
+        for (const int version : {6, 7, 9}) {
+            std::u16string_view text = line;
+            std::u16string joined;
+            for (int guard = 0; guard < 100 && !text.empty(); ++guard) {
+                std::u16string_view taken = text, token;
+                const int kind = TakeCommonToken(taken, version, token);
+                std::u16string_view rest = text;
+                int32_t start = 0;
+                const std::u16string_view word = GetNextWord(rest, version, kSeparators, start, true, joined);
+                if (kind == 0) {
+                    EXPECT_EQ(taken.data(), text.data()) << Narrow(line);
+                    EXPECT_EQ(taken.size(), text.size()) << Narrow(line);
+                } else {
+                    EXPECT_EQ(kind == 1, TextView::IsAsciiLetter(token[0])) << Narrow(line);
+                    EXPECT_EQ(token.data(), word.data()) << Narrow(line) << " " << Narrow(word);
+                    EXPECT_EQ(token.size(), word.size()) << Narrow(line) << " " << Narrow(word);
+                    EXPECT_EQ(taken.data(), rest.data()) << Narrow(line);
+                    EXPECT_EQ(taken.size(), rest.size()) << Narrow(line);
+                    EXPECT_TRUE(start <= 1 || text[static_cast<size_t>(start - 2)] != u'[') << Narrow(line);
+                }
+                text = rest;
+            }
+        }
+    }
 }
 
 TEST(VBParse, GetNextWordLeavesTheRestAndStart) {
