@@ -386,11 +386,13 @@ Variant Phase2Flow::CheckForLoop(Phase2& walk) {
     const size_t endStop = step > 0 ? static_cast<size_t>(step - 1) : written.size();
     const std::u16string_view startText = Trim(written.substr(equals + 1, toPos - equals - 1));
     const std::u16string_view endText = Trim(written.substr(toPos + 2, endStop - toPos - 2));
-    const std::u16string_view stepText =
-        step > 0 ? Trim(written.substr(static_cast<size_t>(step - 1) + 4)) : u"1";
     const Variant startValue = Evaluate(walk, startText);
     const Variant endValue = Evaluate(walk, endText);
-    const Variant stepValue = Evaluate(walk, stepText);
+    // Without a Step the step is 1, the value the literal 1 evaluates to: most loops have none, and
+    // the evaluator need not read it.
+    const Variant stepValue = step > 0
+                                  ? Evaluate(walk, Trim(written.substr(static_cast<size_t>(step - 1) + 4)))
+                                  : Variant::FromDouble(1);
     const bool numeric = startValue.IsNumber() && endValue.IsNumber() && stepValue.IsNumber();
     std::u16string_view text;
     Variant runs;
