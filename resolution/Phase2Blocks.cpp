@@ -18,6 +18,10 @@ namespace codrovan {
 
 using TextView::LTrim;
 using TextView::Trim;
+// A plain u"..." beside a view has its length counted unit by unit on every comparison: the
+// compiler does not fold the count for char16_t literals. The statement handlers compare the next
+// word with a dozen keywords each time.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -35,33 +39,33 @@ bool IsWordChar(char16_t c) {
 std::u16string_view BlockName(int32_t keyword, int32_t closing) {
     switch (keyword) {
         case Keyword::Try:
-            return u"Try";
+            return u"Try"sv;
         case Keyword::Catch:
-            return u"Catch";
+            return u"Catch"sv;
         case Keyword::Finally:
-            return u"Finally";
+            return u"Finally"sv;
         case Keyword::Using:
-            return u"Using";
+            return u"Using"sv;
         case Keyword::SyncLock:
-            return u"SyncLock";
+            return u"SyncLock"sv;
         case Keyword::If:
-            return closing == Keyword::End ? u"If..End If" : u"If..Then";
+            return closing == Keyword::End ? u"If..End If"sv : u"If..Then"sv;
         case Keyword::ElseIf:
-            return u"ElseIf";
+            return u"ElseIf"sv;
         case Keyword::Else:
-            return u"Else";
+            return u"Else"sv;
         case Keyword::For:
-            return u"For";
+            return u"For"sv;
         case Keyword::While:
-            return u"While";
+            return u"While"sv;
         case Keyword::Select:
-            return u"Select";
+            return u"Select"sv;
         case Keyword::With:
-            return u"With";
+            return u"With"sv;
         case Keyword::Case:
-            return u"Case";
+            return u"Case"sv;
         case Keyword::Do:
-            return u"Do";
+            return u"Do"sv;
         default:
             return {};
     }
@@ -166,7 +170,7 @@ std::u16string_view Phase2Flow::TakeNextWord(Phase2& walk) {
 }
 
 std::u16string_view Phase2Flow::StatementRest(std::u16string_view text) {
-    const size_t colon = TextView::FindOutsideStrings(text, u":");
+    const size_t colon = TextView::FindOutsideStrings(text, u":"sv);
     return colon == std::u16string_view::npos ? text : text.substr(0, colon);
 }
 
@@ -251,12 +255,12 @@ Variant Phase2Flow::EvaluateCondition(Phase2& walk, int32_t keyword, bool requir
     const std::u16string_view written = walk.RestAsWritten();
     size_t end = std::u16string_view::npos;
     if (keyword == Keyword::ElseIf || (keyword == Keyword::If && walk.VBVersion > kVBA)) {
-        const int32_t then = VBParseShared::FindKeyword(1, lower, u"then", walk.VBVersion);
+        const int32_t then = VBParseShared::FindKeyword(1, lower, u"then"sv, walk.VBVersion);
         if (then == 0) return Variant();
         end = static_cast<size_t>(then - 1);
     } else if (keyword == Keyword::If) {
-        const int32_t then = VBParseShared::FindKeyword(1, lower, u"then", walk.VBVersion);
-        const int32_t jump = VBParseShared::FindKeyword(1, lower, u"goto", walk.VBVersion);
+        const int32_t then = VBParseShared::FindKeyword(1, lower, u"then"sv, walk.VBVersion);
+        const int32_t jump = VBParseShared::FindKeyword(1, lower, u"goto"sv, walk.VBVersion);
         const int32_t first = then == 0 ? jump : (jump == 0 ? then : std::min(then, jump));
         if (first == 0) return Variant();
         end = static_cast<size_t>(first - 1);
@@ -277,8 +281,8 @@ Variant Phase2Flow::EvaluateCondition(Phase2& walk, int32_t keyword, bool requir
             Add(walk, Rules::ConditionAlwaysTrueOrFalse, VariantToVBLiteral(value), walk.VBModuleNr);
             return Variant::FromBoolean(false);
         }
-        const bool selectTrueIdiom =
-            (keyword == Keyword::Select || keyword == Keyword::Case) && TextView::EqualsNoCase(text, u"true");
+        const bool selectTrueIdiom = (keyword == Keyword::Select || keyword == Keyword::Case) &&
+                                     TextView::EqualsNoCase(text, u"true"sv);
         if (!selectTrueIdiom)
             AddFeature(walk, Rules::ConditionAlwaysTrueOrFalse, result ? u"True" : u"False", text, 0, 0, 0,
                        walk.VBModuleNr);
@@ -372,21 +376,23 @@ void Phase2Flow::IfBlock(Phase2& walk, int32_t keyword) {
 Variant Phase2Flow::CheckForLoop(Phase2& walk) {
     const std::u16string_view lower = StatementRest(walk.LineText);
     const std::u16string_view written = walk.RestAsWritten().substr(0, lower.size());
-    const size_t equals = TextView::FindOutsideStrings(lower, u"=");
+    const size_t equals = TextView::FindOutsideStrings(lower, u"="sv);
     if (equals == std::u16string_view::npos) return Variant();
     const int32_t to =
-        VBParseShared::FindKeyword(static_cast<int32_t>(equals) + 1, lower, u"to", walk.VBVersion);
+        VBParseShared::FindKeyword(static_cast<int32_t>(equals) + 1, lower, u"to"sv, walk.VBVersion);
     if (to == 0) return Variant();
-    const int32_t step = VBParseShared::FindKeyword(to + 2, lower, u"step", walk.VBVersion);
+    const int32_t step = VBParseShared::FindKeyword(to + 2, lower, u"step"sv, walk.VBVersion);
     const auto toPos = static_cast<size_t>(to - 1);
     const size_t endStop = step > 0 ? static_cast<size_t>(step - 1) : written.size();
     const std::u16string_view startText = Trim(written.substr(equals + 1, toPos - equals - 1));
     const std::u16string_view endText = Trim(written.substr(toPos + 2, endStop - toPos - 2));
-    const std::u16string_view stepText =
-        step > 0 ? Trim(written.substr(static_cast<size_t>(step - 1) + 4)) : u"1";
     const Variant startValue = Evaluate(walk, startText);
     const Variant endValue = Evaluate(walk, endText);
-    const Variant stepValue = Evaluate(walk, stepText);
+    // Without a Step the step is 1, the value the literal 1 evaluates to: most loops have none, and
+    // the evaluator need not read it.
+    const Variant stepValue = step > 0
+                                  ? Evaluate(walk, Trim(written.substr(static_cast<size_t>(step - 1) + 4)))
+                                  : Variant::FromDouble(1);
     const bool numeric = startValue.IsNumber() && endValue.IsNumber() && stepValue.IsNumber();
     std::u16string_view text;
     Variant runs;
@@ -446,7 +452,7 @@ void Phase2Flow::Loop(Phase2& walk, int32_t keyword) {
             CountKeyword(walk, Keyword::For);
             indentation.Indent(walk.LineNr);
             OpenBlock(walk, Keyword::For);
-            const bool forEach = PeekNextWord(walk) == u"each";
+            const bool forEach = PeekNextWord(walk) == u"each"sv;
             const Variant runs = forEach ? Variant() : CheckForLoop(walk);
             walk.CodeFlow->AddLoopStart(walk.LineNr, kForNode, runs);
             return;
@@ -504,7 +510,7 @@ void Phase2Flow::CloseLoop(Phase2& walk, int32_t keyword, bool withCondition) {
             walk.CodeFlow->AddLoopEnd(walk.LineNr,
                                       keyword == Keyword::Loop   ? kLoopNode
                                       : keyword == Keyword::Next ? kNextNode
-                                                       : kWendNode,
+                                                                 : kWendNode,
                                       Variant::FromBoolean(true));
         CloseBlock(walk, keyword);
     }
@@ -516,7 +522,7 @@ void Phase2Flow::CloseLoop(Phase2& walk, int32_t keyword, bool withCondition) {
 
 void Phase2Flow::SelectCase(Phase2& walk) {
     ProcRecord* proc = Proc(walk);
-    const bool withCase = PeekNextWord(walk) == u"case";
+    const bool withCase = PeekNextWord(walk) == u"case"sv;
     if (withCase) {
         if (proc != nullptr) {
             --proc->CC;
@@ -538,7 +544,7 @@ void Phase2Flow::SelectCase(Phase2& walk) {
     select.Cases = std::make_shared<CaseCond>();
     select.Cases->Init(resolver.get(), walk.VBVersion);
     std::u16string_view expression = Trim(StatementRest(walk.RestAsWritten()));
-    if (TextView::StartsWithNoCase(expression, u"case ")) expression = LTrim(expression.substr(5));
+    if (TextView::StartsWithNoCase(expression, u"case "sv)) expression = LTrim(expression.substr(5));
     select.TypeName = services_.Expressions().ExpressionDatatype(expression, walk.ContextKind, walk.ContextNr,
                                                                  select.EnumStructNr);
     if (select.EnumStructNr != 0 && Structs().IsValid(select.EnumStructNr))
@@ -564,7 +570,7 @@ void Phase2Flow::Case(Phase2& walk) {
         if (flags.IsSelectCaseExpression) EvaluateCondition(walk, 278, false);
         return;
     }
-    if (PeekNextWord(walk) == u"else") {
+    if (PeekNextWord(walk) == u"else"sv) {
         TakeNextWord(walk);  // not the Else of an If
         if (!walk.Blocks.SelectRecords.empty()) walk.Blocks.SelectRecords.back().HasCaseElse = true;
         CloseBlock(walk, Keyword::Case);
@@ -639,12 +645,12 @@ void Phase2Flow::End(Phase2& walk) {
     ProcRecord* proc = Proc(walk);
     Indentation& indentation = services_.FileIndentation(walk.FileNr);
     const bool body = !walk.IsInDeclarations();
-    if (word == u"enum" || word == u"type") {
+    if (word == u"enum"sv || word == u"type"sv) {
         walk.TypeBlockStructNr = 0;
         if (walk.ScopeCount > 0 && walk.Scope(walk.ScopeCount).ScopeType == 6) walk.PopScope();
         return;
     }
-    if (word == u"sub" || word == u"function") {
+    if (word == u"sub"sv || word == u"function"sv) {
         if (proc != nullptr) ++proc->STMTd;
         if (walk.ScopeCount > 0 && walk.Scope(walk.ScopeCount).ScopeType == 15)
             walk.PopScope();
@@ -652,44 +658,44 @@ void Phase2Flow::End(Phase2& walk) {
             walk.CodeFlow->EndProcedure(walk.LineNr);
         return;
     }
-    if (word == u"property" || word == u"set" || word == u"get") {
+    if (word == u"property"sv || word == u"set"sv || word == u"get"sv) {
         if (proc != nullptr) ++proc->STMTd;
         walk.CodeFlow->EndProcedure(walk.LineNr);
         return;
     }
-    if (word == u"operator" || word == u"raiseevent" || word == u"addhandler" || word == u"removehandler" ||
-        word == u"event") {
+    if (word == u"operator"sv || word == u"raiseevent"sv || word == u"addhandler"sv ||
+        word == u"removehandler"sv || word == u"event"sv) {
         if (walk.VBVersion >= kVB2005 && proc != nullptr) ++proc->STMTd;
         return;
     }
     if (!body) return;
-    if (word == u"with") {
+    if (word == u"with"sv) {
         walk.PopWithScopes();
         CloseBlock(walk, Keyword::End);
-    } else if (word == u"if") {
+    } else if (word == u"if"sv) {
         LowerDepths(walk, false);
         indentation.Undent(walk.LineNr);
         walk.CodeFlow->AddEndIf(walk.LineNr);
         CloseBlock(walk, Keyword::End);
         CountKeyword(walk, Keyword::EndIf);
-    } else if (word == u"select") {
+    } else if (word == u"select"sv) {
         LowerDepths(walk, false);
         indentation.Undent(walk.LineNr);
         EndSelect(walk);
         walk.CodeFlow->AddEndSelect(walk.LineNr);
         CloseBlock(walk, Keyword::End);
         CountKeyword(walk, Keyword::EndSelect);
-    } else if (word == u"while") {
+    } else if (word == u"while"sv) {
         LowerDepths(walk, true);
         indentation.Undent(walk.LineNr);
         walk.CodeFlow->AddLoopEnd(walk.LineNr, kWendNode, Variant::FromBoolean(true));
         CloseBlock(walk, Keyword::End);
         CountKeyword(walk, Keyword::EndWhile);
-    } else if (word == u"try") {
+    } else if (word == u"try"sv) {
         CloseBlock(walk, Keyword::End);
         walk.CodeFlow->AddEndTry(walk.LineNr);
         if (walk.VBVersion > kVBA) CountKeyword(walk, Keyword::EndTry);
-    } else if (word == u"synclock" || word == u"using") {
+    } else if (word == u"synclock"sv || word == u"using"sv) {
         CloseBlock(walk, Keyword::End);
     } else if (word.empty()) {
         Add(walk, Rules::EndStatement, {});
@@ -708,17 +714,17 @@ void Phase2Flow::ExitOrReturn(Phase2& walk, int32_t keyword) {
     switch (keyword) {
         case Keyword::Exit: {
             const std::u16string_view word = TakeNextWord(walk);
-            if (word == u"sub" || word == u"function" || word == u"property") {
+            if (word == u"sub"sv || word == u"function"sv || word == u"property"sv) {
                 if (proc == nullptr || proc->ErrorHandling != 3) AddFeature(walk, Rules::ExitProcedure, word);
                 if (!inLambda) walk.CodeFlow->AddExitSub(walk.LineNr);
             } else if (!word.empty()) {
                 AddFeature(walk, Rules::ExitStatement, word);
-                const int32_t kind = word == u"do"       ? kDoNode
-                                     : word == u"for"    ? kForNode
-                                     : word == u"while"  ? kWhileNode
-                                     : word == u"try"    ? kTryNode
-                                     : word == u"select" ? kSelectNode
-                                                         : 0;
+                const int32_t kind = word == u"do"sv       ? kDoNode
+                                     : word == u"for"sv    ? kForNode
+                                     : word == u"while"sv  ? kWhileNode
+                                     : word == u"try"sv    ? kTryNode
+                                     : word == u"select"sv ? kSelectNode
+                                                           : 0;
                 if (kind != 0) walk.CodeFlow->AddExit(walk.LineNr, kind);
             }
             CountKeyword(walk, Keyword::Exit);
@@ -726,10 +732,10 @@ void Phase2Flow::ExitOrReturn(Phase2& walk, int32_t keyword) {
         }
         case Keyword::Continue: {
             const std::u16string_view word = TakeNextWord(walk);
-            const int32_t kind = word == u"do"      ? kDoNode
-                                 : word == u"for"   ? kForNode
-                                 : word == u"while" ? kWhileNode
-                                                    : 0;
+            const int32_t kind = word == u"do"sv      ? kDoNode
+                                 : word == u"for"sv   ? kForNode
+                                 : word == u"while"sv ? kWhileNode
+                                                      : 0;
             if (kind == 0) return;
             walk.CodeFlow->AddContinue(walk.LineNr, kind);
             CountKeyword(walk, Keyword::Continue);

@@ -1,5 +1,6 @@
 #include "semantics/Eval2.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -753,6 +754,15 @@ Variant Eval2::Evaluate(std::u16string_view expression, int32_t version) {
     errorMessage_.clear();
     version_ = version;
     depth_ = 0;
+    // A bare whole number without blanks, as most loop bounds, Case values and constants' value
+    // texts are, is the Double ReadNumber reads: its digits make it without a token read around it.
+    if (!expression.empty() && expression.size() <= 15 &&
+        std::all_of(expression.begin(), expression.end(),
+                    [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+        int64_t whole = 0;
+        for (const char16_t c : expression) whole = whole * 10 + (c - u'0');
+        return Variant::FromDouble(static_cast<double>(whole));
+    }
     const std::u16string_view trimmed = TextView::Trim(expression, kBlanks);
     if (trimmed.empty()) return Variant::FromError(20009);
     if (version >= 8 && CodeScan::IsCharLiteral(trimmed)) return Variant::FromError(20005);

@@ -240,6 +240,22 @@ TEST(Eval2, SubstituteHandlerAnswersNames) {
     EXPECT_EQ(eval.ErrorMessage(), u"Error resolving constant: y");
 }
 
+// A bare whole number is read without tokens: the same value as the number read as a token in
+// a group, in every version, up to the longest exact one.
+TEST(Eval2, BareWholeNumbersReadAsTokensWould) {
+    Eval2 eval;
+    for (const int32_t version : {3, 6, 7, 8, 10}) {
+        for (const char16_t* digits : {u"0", u"7", u"007", u"32768", u"2147483648", u"123456789012345",
+                                       u"1234567890123456", u"99999999999999999999"}) {
+            const Variant bare = eval.Evaluate(digits, version);
+            const Variant grouped = eval.Evaluate(u"(" + std::u16string(digits) + u")", version);
+            EXPECT_EQ(Show(bare), Show(grouped)) << ToUtf8(digits) << " (version " << version << ")";
+            EXPECT_TRUE(bare == grouped) << ToUtf8(digits) << " (version " << version << ")";
+        }
+    }
+    EXPECT_EQ(Show(eval.Evaluate(u"007", 6)), Show(D(7)));
+}
+
 TEST(EvalWithPhase2, ResolverAnswersNames) {
     FakeConstants constants(6);
     constants.valueTexts[u"a"] = u"2";
