@@ -74,6 +74,10 @@ constexpr unsigned kProperty = 8;
 constexpr unsigned kDeclare = 16;
 constexpr unsigned kEnum = 32;
 constexpr unsigned kType = 64;
+// The first words of the two-word keywords ("Friend Sub", "End Property"): a statement without
+// them as a word holds none of those, and its lower case is not searched for them.
+constexpr unsigned kFriend = 128;
+constexpr unsigned kEnd = 256;
 
 // The word equals the lower-case ASCII keyword once lowered: only ASCII letters lower to ASCII
 // letters, so each unit is the keyword's letter or its capital.
@@ -87,12 +91,15 @@ bool IsKeywordNoCase(const char16_t* word, const char16_t* keyword, size_t n) {
 inline unsigned KeywordBit(const char16_t* word, size_t size) {
     switch (size) {
         case 3:
-            return IsKeywordNoCase(word, u"sub", 3) ? kSub : 0;
+            if (IsKeywordNoCase(word, u"sub", 3)) return kSub;
+            return IsKeywordNoCase(word, u"end", 3) ? kEnd : 0;
         case 4:
             if (IsKeywordNoCase(word, u"enum", 4)) return kEnum;
             return IsKeywordNoCase(word, u"type", 4) ? kType : 0;
         case 5:
             return IsKeywordNoCase(word, u"event", 5) ? kEvent : 0;
+        case 6:
+            return IsKeywordNoCase(word, u"friend", 6) ? kFriend : 0;
         case 7:
             return IsKeywordNoCase(word, u"declare", 7) ? kDeclare : 0;
         case 8:
@@ -116,10 +123,10 @@ unsigned StatementWords(std::u16string_view text) {
     size_t wordStart = 0;
     const char16_t* data = text.data();
     const size_t n = text.size();
-    // Only words of three, four, five, seven or eight units can be one of the keywords.
+    // Only words of three to eight units but two can be one of the keywords.
     auto word = [&](size_t end) {
         const size_t size = end - wordStart;
-        if (size <= 8 && ((0x1B8u >> size) & 1u) != 0) found |= KeywordBit(data + wordStart, size);
+        if (size <= 8 && ((0x1F8u >> size) & 1u) != 0) found |= KeywordBit(data + wordStart, size);
     };
     UnitSearch::ForEachOf3(text, 0, u' ', u':', u'"', [&](size_t i) {
         const char16_t c = data[i];
@@ -167,10 +174,12 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
         ParseEventDeclaration(statement, LineNr, LinePos);
     } else {
         const bool hasSub = has(kSub) || has(kFunction);
+        const bool hasFriend = has(kFriend);
+        const bool hasEnd = has(kEnd);
         if (hasSub || has(kProperty)) {
-            if (contains(u"friend property"sv)) {
+            if (hasFriend && contains(u"friend property"sv)) {
                 ParsePropertyHeader(statement, LineNr);
-            } else if (contains(u"end property"sv)) {
+            } else if (hasEnd && contains(u"end property"sv)) {
                 EndSeen = true;
             } else if (has(kProperty)) {
                 ParsePropertyHeader(statement, LineNr);
@@ -179,9 +188,9 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
                 if (has(kDeclare)) {
                     ANALYSIS2::ParseDeclare(services_, statement, FileNr, ModuleNr, LineNr, LinePos, ReadPos,
                                             LinesRead);
-                } else if (contains(u"friend function"sv) || contains(u"friend sub"sv)) {
+                } else if (hasFriend && (contains(u"friend function"sv) || contains(u"friend sub"sv))) {
                     ParseProcedureHeader(statement, LineNr);
-                } else if (contains(u"end function"sv) || contains(u"end sub"sv)) {
+                } else if (hasEnd && (contains(u"end function"sv) || contains(u"end sub"sv))) {
                     EndSeen = true;
                 } else {
                     ParseProcedureHeader(statement, LineNr);
