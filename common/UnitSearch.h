@@ -44,6 +44,70 @@ inline size_t FindAnyOf3(std::u16string_view text, size_t from, char16_t a, char
     return std::u16string_view::npos;
 }
 
+// Calls visit(i) for every index i at or after `from` of a unit that is a, b or c, in order, until
+// visit returns false. The same as calling FindAnyOf3 again after every match, but a scanner that
+// stops at nearly every blank of a line no longer sets the search up and loads the line's last
+// block once per match: each block of sixteen units is compared once and its matches are taken
+// from the bits of one mask.
+template <typename Visit>
+inline void ForEachOf3(std::u16string_view text, size_t from, char16_t a, char16_t b, char16_t c,
+                       Visit&& visit) {
+    const size_t n = text.size();
+    size_t i = from;
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const char16_t* const data = text.data();
+        // Marks from 1 to 254 (every mark the scanners seek) are compared in the units packed to
+        // bytes, sixteen at a time: a unit from 256 to 0x7FFF packs to 255 and one from 0x8000 on
+        // to 0, neither of them such a mark.
+        const bool packed = a - 1u < 254u && b - 1u < 254u && c - 1u < 254u;
+        const __m128i ba = _mm_set1_epi8(static_cast<char>(a));
+        const __m128i bb = _mm_set1_epi8(static_cast<char>(b));
+        const __m128i bc = _mm_set1_epi8(static_cast<char>(c));
+        const __m128i wa = _mm_set1_epi16(static_cast<short>(a));
+        const __m128i wb = _mm_set1_epi16(static_cast<short>(b));
+        const __m128i wc = _mm_set1_epi16(static_cast<short>(c));
+        // One bit a unit, for sixteen units from `at` or (without `sixteen`) eight.
+        auto mask = [&](size_t at, bool sixteen) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            const __m128i high = sixteen ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 8))
+                                         : _mm_setzero_si128();
+            if (packed) {
+                const __m128i v = _mm_packus_epi16(low, high);
+                return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(v, ba), _mm_cmpeq_epi8(v, bb)), _mm_cmpeq_epi8(v, bc))));
+            }
+            auto hits = [&](__m128i v) {
+                return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, wa), _mm_cmpeq_epi16(v, wb)),
+                                    _mm_cmpeq_epi16(v, wc));
+            };
+            const unsigned bits =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(hits(low), hits(high))));
+            return sixteen ? bits : bits & 0xFFu;
+        };
+        auto each = [&](size_t base, unsigned bits) {
+            for (; bits != 0; bits &= bits - 1)
+                if (!visit(base + static_cast<size_t>(__builtin_ctz(bits)))) return false;
+            return true;
+        };
+        for (; i + 16 <= n; i += 16)
+            if (!each(i, mask(i, true))) return;
+        if (i + 8 <= n) {
+            if (!each(i, mask(i, false))) return;
+            i += 8;
+        }
+        if (i < n) {
+            // The last units: the block that ends with the text, without its lanes before i.
+            const size_t last = n - 8;
+            each(last, mask(last, false) & (~0u << (i - last)));
+        }
+        return;
+    }
+#endif
+    for (; i < n; ++i)
+        if ((text[i] == a || text[i] == b || text[i] == c) && !visit(i)) return;
+}
+
 // The first index at or after `from` of the unit c; npos when none. Line breaks are sought with
 // it in every line of every file: sixteen units are tested at a time.
 inline size_t FindUnit(std::u16string_view text, size_t from, char16_t c) {
@@ -75,6 +139,69 @@ inline size_t FindUnit(std::u16string_view text, size_t from, char16_t c) {
 #endif
     for (; i < n; ++i)
         if (text[i] == c) return i;
+    return std::u16string_view::npos;
+}
+
+// The first index at or after `from` of a unit other than c; npos when none. The indentation of
+// every line is passed over with it: eight units are tested at a time.
+inline size_t SkipUnit(std::u16string_view text, size_t from, char16_t c) {
+    const size_t n = text.size();
+    size_t i = from;
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+        auto others = [&](size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, vc))) ^ 0xFFFFu;
+        };
+        for (; i + 8 <= n; i += 8)
+            if (const unsigned mask = others(i); mask != 0)
+                return i + static_cast<size_t>(__builtin_ctz(mask)) / 2;
+        if (i < n) {
+            // The last units: the block that ends with the text, without its lanes before i.
+            const size_t last = n - 8;
+            const unsigned mask = others(last) & (~0u << (2 * (i - last)));
+            return mask != 0 ? last + static_cast<size_t>(__builtin_ctz(mask)) / 2
+                             : std::u16string_view::npos;
+        }
+        return std::u16string_view::npos;
+    }
+#endif
+    for (; i < n; ++i)
+        if (text[i] != c) return i;
+    return std::u16string_view::npos;
+}
+
+// The first index i at or after `from` where the unit c stands twice, at i and at i + 1; npos when
+// nowhere. A doubled quote (an empty string or a quote inside one) is sought in every statement:
+// eight pairs are tested at a time.
+inline size_t FindPair(std::u16string_view text, size_t from, char16_t c) {
+    const size_t n = text.size();
+    size_t i = from;
+#if defined(__SSE2__)
+    if (n >= 9) {
+        const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+        auto pairs = [&](size_t at) {
+            const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
+            return static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(first, vc), _mm_cmpeq_epi16(second, vc))));
+        };
+        for (; i + 9 <= n; i += 8)
+            if (const unsigned mask = pairs(i); mask != 0)
+                return i + static_cast<size_t>(__builtin_ctz(mask)) / 2;
+        if (i + 1 < n) {
+            // The last pairs: the block of the eight that end with the text, without its lanes before i.
+            const size_t last = n - 9;
+            const unsigned mask = pairs(last) & (~0u << (2 * (i - last)));
+            return mask != 0 ? last + static_cast<size_t>(__builtin_ctz(mask)) / 2
+                             : std::u16string_view::npos;
+        }
+        return std::u16string_view::npos;
+    }
+#endif
+    for (; i + 1 < n; ++i)
+        if (text[i] == c && text[i + 1] == c) return i;
     return std::u16string_view::npos;
 }
 

@@ -16,6 +16,7 @@
 #include "common/Filename.h"
 #include "common/Fileread.h"
 #include "common/TextView.h"
+#include "common/UnitSearch.h"
 #include "database/FileModule.h"
 #include "database/modPhysModule.h"
 #include "platform/CodePage.h"
@@ -95,6 +96,7 @@ void Phase1Original::Analyze(int32_t fileNr) {
 
 void Phase1Original::AnalyzeFile() {
     CondActive = true;
+    lastBinaryFile_ = 0;
     FileRecord& file = Files()[FileNr];
     if (!Filename::FileExists(file.Path)) return;
     Version = static_cast<int32_t>(file.VBVersion);
@@ -405,7 +407,8 @@ int32_t Phase1Original::ReadLogicalLine(std::u16string_view& rawText, std::u16st
             if (!line.empty()) line.remove_suffix(1);
         }
         rawText = line;
-        code = TextView::LTrim(firstCode);
+        // The indentation is passed over eight units at a time.
+        code = firstCode.substr(std::min(UnitSearch::SkipUnit(firstCode, 0, u' '), firstCode.size()));
         return 1;
     }
     // A continued line: its pieces are joined in the buffers.

@@ -49,9 +49,9 @@ class Phase1Original final : public Phase1 {
     void ReadClassHeader();
     std::u16string ReadDesignerBlock();
     std::u16string ReadVB3FormBlock();
-    void ReadDesignerProperty(std::u16string_view line, const std::u16string& value, int32_t depth,
+    void ReadDesignerProperty(std::u16string_view line, std::u16string_view value, int32_t depth,
                               int32_t ctrl);
-    void ReadVB3Property(std::u16string_view line, const std::u16string& value, int32_t depth, int32_t ctrl);
+    void ReadVB3Property(std::u16string_view line, std::u16string_view value, int32_t depth, int32_t ctrl);
     int32_t AddBinaryReference(std::u16string_view entryName, std::u16string_view fileName, uint32_t offset,
                                FRXEntryKind kind, int32_t linePos);
     void ReportIncompleteDescription(std::u16string_view what, int32_t openedAt);
@@ -60,7 +60,10 @@ class Phase1Original final : public Phase1 {
     int32_t FileLineAt(int32_t pos) const;
 
   public:
-    // The property name (text before the first "=", trimmed) and the value (the rest, trimmed).
+    // The property name (text before the first "=", trimmed) and the value (the rest, trimmed):
+    // views into the line, or copies of them.
+    static void SplitPropertyLine(std::u16string_view line, std::u16string_view& name,
+                                  std::u16string_view& value);
     static void SplitPropertyLine(std::u16string_view line, std::u16string& name, std::u16string& value);
 
   private:
@@ -122,6 +125,10 @@ class Phase1Original final : public Phase1 {
     LineLabelCounters* lineLabels_ = nullptr;
     PendingAnalysisError pendingError_;
     std::vector<std::u16string> missingBinaryFiles_;  // reported once each
+    // The binary property file that the current file's description named last, and its file:
+    // every picture and list of a form names the same one.
+    std::u16string lastBinaryName_;
+    int32_t lastBinaryFile_ = 0;
 };
 
 }  // namespace codrovan

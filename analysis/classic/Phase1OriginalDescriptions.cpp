@@ -116,17 +116,25 @@ std::u16string ClassOfClassId(std::u16string_view classId) {
 
 }  // namespace
 
-void Phase1Original::SplitPropertyLine(std::u16string_view line, std::u16string& name,
-                                       std::u16string& value) {
+void Phase1Original::SplitPropertyLine(std::u16string_view line, std::u16string_view& name,
+                                       std::u16string_view& value) {
+    // Every line of every description passes here: the parts are views of the file's text.
     const size_t equals = line.find(u'=');
     if (equals == std::u16string_view::npos) {
-        name.assign(TextView::Trim(line));
-        value.clear();
+        name = TextView::Trim(line);
+        value = {};
         return;
     }
-    // Every line of every description passes here: the texts reuse the room of the line before.
-    name.assign(TextView::Trim(line.substr(0, equals)));
-    value.assign(TextView::Trim(line.substr(equals + 1)));
+    name = TextView::Trim(line.substr(0, equals));
+    value = TextView::Trim(line.substr(equals + 1));
+}
+
+void Phase1Original::SplitPropertyLine(std::u16string_view line, std::u16string& name,
+                                       std::u16string& value) {
+    std::u16string_view nameView, valueView;
+    SplitPropertyLine(line, nameView, valueView);
+    name.assign(nameView);
+    value.assign(valueView);
 }
 
 std::u16string Phase1Original::ReadFormDescription(float headerVersion) {
@@ -140,17 +148,23 @@ std::u16string Phase1Original::ReadFormDescription(float headerVersion) {
 // that is said once per file, at its first reference.
 int32_t Phase1Original::AddBinaryReference(std::u16string_view entryName, std::u16string_view fileName,
                                            uint32_t offset, FRXEntryKind kind, int32_t linePos) {
-    const std::u16string& formPath = Files()[FileNr].Path;
-    const std::u16string resolved = Filename::ResolvePath(Filename::GetDirectory(formPath), fileName);
-    const int32_t frxFile = FileModule::FindFile(resolved, true);
+    // The file's path is resolved on disk once, not again for every property it holds.
+    int32_t frxFile = lastBinaryFile_ != 0 && fileName == lastBinaryName_ ? lastBinaryFile_ : 0;
     if (frxFile == 0) {
-        if (!Filename::FileExists(resolved) &&
-            std::find(missingBinaryFiles_.begin(), missingBinaryFiles_.end(), resolved) ==
-                missingBinaryFiles_.end()) {
-            missingBinaryFiles_.push_back(resolved);
-            services_.ReportInputError(u"File not found: " + resolved, FileNr, FileLineAt(linePos));
+        const std::u16string& formPath = Files()[FileNr].Path;
+        const std::u16string resolved = Filename::ResolvePath(Filename::GetDirectory(formPath), fileName);
+        frxFile = FileModule::FindFile(resolved, true);
+        if (frxFile == 0) {
+            if (!Filename::FileExists(resolved) &&
+                std::find(missingBinaryFiles_.begin(), missingBinaryFiles_.end(), resolved) ==
+                    missingBinaryFiles_.end()) {
+                missingBinaryFiles_.push_back(resolved);
+                services_.ReportInputError(u"File not found: " + resolved, FileNr, FileLineAt(linePos));
+            }
+            return 0;
         }
-        return 0;
+        lastBinaryName_.assign(fileName);
+        lastBinaryFile_ = frxFile;
     }
     FRXEntryRecord record;
     record.Name = std::u16string(entryName);
@@ -172,7 +186,7 @@ std::u16string Phase1Original::ReadDesignerBlock() {
     bool inBlock = false, fontBlock = false;
     bool closed = false;
     int32_t openedAt = ReadPos;  // the outermost "Begin" line, else the header line
-    std::u16string name, value;
+    std::u16string_view name, value;
     while (ReadPos != 0) {
         const int32_t linePos = ReadPos;
         const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
@@ -234,8 +248,9 @@ std::u16string Phase1Original::ReadDesignerBlock() {
                 } else if (lowerName == u"propertypages") {
                     kind = FRXEntryKind::PropertyPages;
                 }
-                const int32_t entry = AddBinaryReference(CtrlMod::GetDisplayName(ctrl) + u"." + name, frxName,
-                                                         offset, kind, linePos);
+                const int32_t entry =
+                    AddBinaryReference(CtrlMod::GetDisplayName(ctrl) + u"." + std::u16string(name), frxName,
+                                       offset, kind, linePos);
                 if (entry != 0 && lowerName == u"icon" && depth == 1) Files()[FileNr].IconEntry = entry;
             }
             if (IsWord(line, u"end")) {
@@ -256,8 +271,8 @@ std::u16string Phase1Original::ReadDesignerBlock() {
 }
 
 // One property line of the VB4-6 format outside property blocks, for the newest control.
-void Phase1Original::ReadDesignerProperty(std::u16string_view line, const std::u16string& value,
-                                          int32_t depth, int32_t ctrl) {
+void Phase1Original::ReadDesignerProperty(std::u16string_view line, std::u16string_view value, int32_t depth,
+                                          int32_t ctrl) {
     CtrlRecord& c = Ctrls()[ctrl];
     FileRecord& file = Files()[FileNr];
     auto is = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, line); };
@@ -420,7 +435,7 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
     int32_t ctrl = 0;
     bool closed = false;
     int32_t openedAt = ReadPos;  // the outermost "Begin" line, else the header line
-    std::u16string name, value;
+    std::u16string_view name, value;
     while (ReadPos != 0) {
         const int32_t linePos = ReadPos;
         const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
@@ -463,8 +478,8 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
             } else if (lowerName == u"itemdata" || lowerName == u"list") {
                 kind = FRXEntryKind::List;
             }
-            const int32_t entry =
-                AddBinaryReference(Ctrls()[ctrl].Name + u"." + name, frxName, offset, kind, linePos);
+            const int32_t entry = AddBinaryReference(Ctrls()[ctrl].Name + u"." + std::u16string(name),
+                                                     frxName, offset, kind, linePos);
             if (entry != 0 && lowerName == u"icon" && depth == 1) Files()[FileNr].IconEntry = entry;
         }
         YieldToUser();
@@ -473,7 +488,7 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
     return topObject;
 }
 
-void Phase1Original::ReadVB3Property(std::u16string_view line, const std::u16string& value, int32_t depth,
+void Phase1Original::ReadVB3Property(std::u16string_view line, std::u16string_view value, int32_t depth,
                                      int32_t ctrl) {
     CtrlRecord& c = Ctrls()[ctrl];
     FileRecord& file = Files()[FileNr];
@@ -547,7 +562,7 @@ void Phase1Original::ReadClassHeader() {
     int32_t depth = 0;
     bool closed = false;
     int32_t openedAt = ReadPos;  // the outermost "BEGIN" line, else the header line
-    std::u16string name, value;
+    std::u16string_view name, value;
     while (ReadPos != 0) {
         const int32_t linePos = ReadPos;
         const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));

@@ -74,6 +74,10 @@ constexpr unsigned kProperty = 8;
 constexpr unsigned kDeclare = 16;
 constexpr unsigned kEnum = 32;
 constexpr unsigned kType = 64;
+// The first words of the two-word keywords ("Friend Sub", "End Property"): a statement without
+// them as a word holds none of those, and its lower case is not searched for them.
+constexpr unsigned kFriend = 128;
+constexpr unsigned kEnd = 256;
 
 // The word equals the lower-case ASCII keyword once lowered: only ASCII letters lower to ASCII
 // letters, so each unit is the keyword's letter or its capital.
@@ -84,15 +88,18 @@ bool IsKeywordNoCase(const char16_t* word, const char16_t* keyword, size_t n) {
 }
 
 // The keyword bit of a word of the statement (letter case ignored); 0 for any other word.
-unsigned KeywordBit(const char16_t* word, size_t size) {
+inline unsigned KeywordBit(const char16_t* word, size_t size) {
     switch (size) {
         case 3:
-            return IsKeywordNoCase(word, u"sub", 3) ? kSub : 0;
+            if (IsKeywordNoCase(word, u"sub", 3)) return kSub;
+            return IsKeywordNoCase(word, u"end", 3) ? kEnd : 0;
         case 4:
             if (IsKeywordNoCase(word, u"enum", 4)) return kEnum;
             return IsKeywordNoCase(word, u"type", 4) ? kType : 0;
         case 5:
             return IsKeywordNoCase(word, u"event", 5) ? kEvent : 0;
+        case 6:
+            return IsKeywordNoCase(word, u"friend", 6) ? kFriend : 0;
         case 7:
             return IsKeywordNoCase(word, u"declare", 7) ? kDeclare : 0;
         case 8:
@@ -107,7 +114,7 @@ unsigned KeywordBit(const char16_t* word, size_t size) {
 // finds them in its lower case, in one pass: every word start outside string literals (the start
 // or after a blank) is compared with them, the word running to a blank, a colon or the end; after
 // a colon no word starts before the next blank. Only blanks, colons and quotes change anything:
-// every statement of every file passes here, so they are found eight units at a time.
+// every statement of every file passes here, so they are found sixteen units at a time.
 unsigned StatementWords(std::u16string_view text) {
     unsigned found = 0;
     bool inside = false;
@@ -116,12 +123,17 @@ unsigned StatementWords(std::u16string_view text) {
     size_t wordStart = 0;
     const char16_t* data = text.data();
     const size_t n = text.size();
-    auto mark = [&](size_t i) {
+    // Only words of three to eight units but two can be one of the keywords.
+    auto word = [&](size_t end) {
+        const size_t size = end - wordStart;
+        if (size <= 8 && ((0x1F8u >> size) & 1u) != 0) found |= KeywordBit(data + wordStart, size);
+    };
+    UnitSearch::ForEachOf3(text, 0, u' ', u':', u'"', [&](size_t i) {
         const char16_t c = data[i];
         if (c == u'"') {
             inside = !inside;
         } else if (inWord) {
-            if (!wordInside) found |= KeywordBit(data + wordStart, i - wordStart);
+            if (!wordInside) word(i);
             if (c == u':') {
                 inWord = false;
             } else {
@@ -133,11 +145,9 @@ unsigned StatementWords(std::u16string_view text) {
             wordStart = i + 1;
             wordInside = inside;
         }
-    };
-    for (size_t i = UnitSearch::FindAnyOf3(text, 0, u' ', u':', u'"'); i != std::u16string_view::npos;
-         i = UnitSearch::FindAnyOf3(text, i + 1, u' ', u':', u'"'))
-        mark(i);
-    if (inWord && !wordInside) found |= KeywordBit(data + wordStart, n - wordStart);
+        return true;
+    });
+    if (inWord && !wordInside) word(n);
     return found;
 }
 
@@ -164,10 +174,12 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
         ParseEventDeclaration(statement, LineNr, LinePos);
     } else {
         const bool hasSub = has(kSub) || has(kFunction);
+        const bool hasFriend = has(kFriend);
+        const bool hasEnd = has(kEnd);
         if (hasSub || has(kProperty)) {
-            if (contains(u"friend property"sv)) {
+            if (hasFriend && contains(u"friend property"sv)) {
                 ParsePropertyHeader(statement, LineNr);
-            } else if (contains(u"end property"sv)) {
+            } else if (hasEnd && contains(u"end property"sv)) {
                 EndSeen = true;
             } else if (has(kProperty)) {
                 ParsePropertyHeader(statement, LineNr);
@@ -176,9 +188,9 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
                 if (has(kDeclare)) {
                     ANALYSIS2::ParseDeclare(services_, statement, FileNr, ModuleNr, LineNr, LinePos, ReadPos,
                                             LinesRead);
-                } else if (contains(u"friend function"sv) || contains(u"friend sub"sv)) {
+                } else if (hasFriend && (contains(u"friend function"sv) || contains(u"friend sub"sv))) {
                     ParseProcedureHeader(statement, LineNr);
-                } else if (contains(u"end function"sv) || contains(u"end sub"sv)) {
+                } else if (hasEnd && (contains(u"end function"sv) || contains(u"end sub"sv))) {
                     EndSeen = true;
                 } else {
                     ParseProcedureHeader(statement, LineNr);
@@ -233,61 +245,65 @@ void Phase1Original::ParseProcedureHeader(std::u16string_view statement, int32_t
     std::u16string_view text = statement;
     VBParse::StripComment(text, Version);
     std::u16string letters;
-    std::u16string word;
+    // A word lowered equals a lower-case keyword exactly when the word equals it without regard to
+    // case (only ASCII capitals lower to ASCII letters): the words are compared where they stand,
+    // not copied lowered, for every Sub and Function line and every Exit of one.
+    std::u16string_view word;
     for (;;) {
-        word = TextView::Lower(VBParse::PopFirstWord(text));
-        if (word == u"private") {
+        word = VBParse::PopFirstWord(text);
+        if (TextView::EqualsNoCase(word, u"private"sv)) {
             letters += ModifierLetters::Private;
-        } else if (word == u"public") {
+        } else if (TextView::EqualsNoCase(word, u"public"sv)) {
             letters += ModifierLetters::Public;
-        } else if (word == u"global") {
+        } else if (TextView::EqualsNoCase(word, u"global"sv)) {
             if (Version >= 5) letters += ModifierLetters::Global;
-        } else if (word == u"friend") {
+        } else if (TextView::EqualsNoCase(word, u"friend"sv)) {
             letters += ModifierLetters::Friend;
-        } else if (word == u"static") {
+        } else if (TextView::EqualsNoCase(word, u"static"sv)) {
             letters += ModifierLetters::Static;
         } else {
             break;
         }
     }
-    if (word != u"sub" && word != u"function") return;
+    const bool isFunction = TextView::EqualsNoCase(word, u"function"sv);
+    if (!isFunction && !TextView::EqualsNoCase(word, u"sub"sv)) return;
     std::u16string_view declText;
     const std::u16string_view name = ANALYSIS2::SplitProcedureName(text, Version, false, declText);
     if (name.empty()) return;
-    ANALYSIS2::AddProcedure(declText, name, defaultScope, word == u"function", ModuleNr, letters, lineNr,
-                            false, false, false);
+    ANALYSIS2::AddProcedure(declText, name, defaultScope, isFunction, ModuleNr, letters, lineNr, false, false,
+                            false);
 }
 
 void Phase1Original::ParsePropertyHeader(std::u16string_view statement, int32_t lineNr) {
     std::u16string_view text = statement;
     VBParse::StripComment(text, Version);
     std::u16string letters;
-    std::u16string word;
+    std::u16string_view word;
     for (;;) {
-        word = TextView::Lower(VBParse::PopFirstWord(text));
-        if (word == u"private") {
+        word = VBParse::PopFirstWord(text);
+        if (TextView::EqualsNoCase(word, u"private"sv)) {
             letters += ModifierLetters::Private;
-        } else if (word == u"public") {
+        } else if (TextView::EqualsNoCase(word, u"public"sv)) {
             letters += ModifierLetters::Public;
-        } else if (word == u"global") {
+        } else if (TextView::EqualsNoCase(word, u"global"sv)) {
             if (Version < 5) return;
             letters += ModifierLetters::Global;
-        } else if (word == u"friend") {
+        } else if (TextView::EqualsNoCase(word, u"friend"sv)) {
             letters += ModifierLetters::Friend;
-        } else if (word == u"static") {
+        } else if (TextView::EqualsNoCase(word, u"static"sv)) {
             letters += ModifierLetters::Static;
         } else {
             break;
         }
     }
-    if (word != u"property") return;
-    const std::u16string kindWord = TextView::Lower(VBParse::PopFirstWord(text));
+    if (!TextView::EqualsNoCase(word, u"property"sv)) return;
+    const std::u16string_view kindWord = VBParse::PopFirstWord(text);
     int32_t propertyKind = 0;
-    if (kindWord == u"get") {
+    if (TextView::EqualsNoCase(kindWord, u"get"sv)) {
         propertyKind = 1;
-    } else if (kindWord == u"let") {
+    } else if (TextView::EqualsNoCase(kindWord, u"let"sv)) {
         propertyKind = 2;
-    } else if (kindWord == u"set") {
+    } else if (TextView::EqualsNoCase(kindWord, u"set"sv)) {
         propertyKind = 3;
     } else {
         return;
@@ -303,12 +319,12 @@ void Phase1Original::ParseEventDeclaration(std::u16string_view statement, int32_
     std::u16string_view text = statement;
     VBParse::StripComment(text, Version);
     std::u16string letters;
-    std::u16string word = TextView::Lower(VBParse::PopFirstWord(text));
-    while (word == u"public") {
+    std::u16string_view word = VBParse::PopFirstWord(text);
+    while (TextView::EqualsNoCase(word, u"public"sv)) {
         letters += ModifierLetters::Public;
-        word = TextView::Lower(VBParse::PopFirstWord(text));
+        word = VBParse::PopFirstWord(text);
     }
-    if (word != u"event") return;
+    if (!TextView::EqualsNoCase(word, u"event"sv)) return;
     std::u16string_view declText;
     const std::u16string_view name = ANALYSIS2::SplitProcedureName(text, Version, false, declText);
     if (name.empty()) return;
@@ -330,7 +346,7 @@ void Phase1Original::AddProblem(int32_t kind, std::u16string_view text, int32_t 
 void Phase1Original::ParseImplements(std::u16string_view statement) {
     std::u16string_view text = statement;
     VBParse::StripComment(text, Version);
-    if (TextView::Lower(VBParse::PopFirstWord(text)) != u"implements") return;
+    if (!TextView::EqualsNoCase(VBParse::PopFirstWord(text), u"implements"sv)) return;
     const std::u16string_view name = TextView::Trim(text);
     if (name.empty() || !VBModules().IsValid(ModuleNr)) return;
     std::u16string& list = VBModules()[ModuleNr].ImplementsText;
@@ -341,37 +357,40 @@ void Phase1Original::ParseImplements(std::u16string_view statement) {
 void Phase1Original::ParseModuleDeclaration(std::u16string_view statement, int32_t lineNr) {
     std::u16string_view text = statement;
     VBParse::StripComment(text, Version);
-    const std::u16string w1 = TextView::Lower(VBParse::PopFirstWord(text));
+    const std::u16string_view w1 = VBParse::PopFirstWord(text);
     std::u16string_view afterW1 = text;
-    const std::u16string w2 = TextView::Lower(VBParse::GetWord(text, 1));
+    const std::u16string_view w2 = VBParse::GetWord(text, 1);
     std::u16string letters;
     bool isConst = false;
     std::u16string_view declaration;
-    if (w1 == u"global" || w1 == u"public" || w1 == u"private") {
-        letters = w1 == u"global" ? u"G" : (w1 == u"public" ? u"B" : u"P");
-        if (w2 == u"const") {
+    const bool isGlobal = TextView::EqualsNoCase(w1, u"global"sv);
+    const bool isPublic = !isGlobal && TextView::EqualsNoCase(w1, u"public"sv);
+    if (isGlobal || isPublic || TextView::EqualsNoCase(w1, u"private"sv)) {
+        letters = isGlobal ? u"G" : (isPublic ? u"B" : u"P");
+        if (TextView::EqualsNoCase(w2, u"const"sv)) {
             letters += ModifierLetters::Const;
             VBParse::PopFirstWord(afterW1);
             isConst = true;
-        } else if (w2 == u"type" || w2 == u"declare" || w2 == u"enum") {
+        } else if (TextView::EqualsNoCase(w2, u"type"sv) || TextView::EqualsNoCase(w2, u"declare"sv) ||
+                   TextView::EqualsNoCase(w2, u"enum"sv)) {
             return;
         }
         declaration = afterW1;
-    } else if (w1 == u"dim") {
+    } else if (TextView::EqualsNoCase(w1, u"dim"sv)) {
         letters = u"D";
-        if (w2 == u"shared") {
+        if (TextView::EqualsNoCase(w2, u"shared"sv)) {
             letters += ModifierLetters::SharedAfterDim;
             VBParse::PopFirstWord(afterW1);
         }
         declaration = afterW1;
-    } else if (w1 == u"const") {
+    } else if (TextView::EqualsNoCase(w1, u"const"sv)) {
         letters = u"C";
         isConst = true;
         declaration = afterW1;
     } else {
         return;
     }
-    if (TextView::Lower(VBParse::GetWord(declaration, 1)) == u"event") return;
+    if (TextView::EqualsNoCase(VBParse::GetWord(declaration, 1), u"event"sv)) return;
     if (isConst) {
         IdentMod::AddDeclarators(false, ModuleNr, letters, TextView::Trim(declaration), lineNr, true,
                                  static_cast<VBVersionCode>(Version));
@@ -400,7 +419,7 @@ void Phase1Original::AddVariable(std::u16string_view lettersIn, std::u16string_v
     std::u16string letters(lettersIn);
     std::u16string_view text = TextView::Trim(declarator);
     std::u16string name = VBParse::GetNextWord(text, Version);
-    if (TextView::Lower(name) == u"withevents") {
+    if (TextView::EqualsNoCase(name, u"withevents"sv)) {
         letters += ModifierLetters::WithEvents;
         name = VBParse::GetNextWord(text, Version);
     }
@@ -418,9 +437,9 @@ void Phase1Original::AddVariable(std::u16string_view lettersIn, std::u16string_v
     }
     std::u16string typeText;
     std::u16string_view restView = rest;
-    if (TextView::Lower(VBParse::PopFirstWord(restView)) == u"as") {
+    if (TextView::EqualsNoCase(VBParse::PopFirstWord(restView), u"as"sv)) {
         restView = TextView::Trim(restView);
-        if (restView.size() >= 4 && TextView::Lower(restView.substr(0, 4)) == u"new ") {
+        if (restView.size() >= 4 && TextView::EqualsNoCase(restView.substr(0, 4), u"new "sv)) {
             letters += ModifierLetters::New;
             restView = TextView::Trim(restView.substr(4));
         }
@@ -738,16 +757,9 @@ void Phase1Original::ProcessProcedureStatement(std::u16string_view statement) {
 }
 
 void Phase1Original::CheckEmptyStrings(std::u16string_view statement) {
-    // Most statements hold no two quotes in a row: the quotes are sought sixteen units at a time.
-    bool doubled = false;
-    for (size_t q = UnitSearch::FindUnit(statement, 0, u'"'); q != std::u16string_view::npos;
-         q = UnitSearch::FindUnit(statement, q + 1, u'"')) {
-        if (q + 1 < statement.size() && statement[q + 1] == u'"') {
-            doubled = true;
-            break;
-        }
-    }
-    if (!doubled) return;
+    // Most statements hold no two quotes in a row: the pairs are sought eight at a time, in one
+    // pass however many quotes the statement holds.
+    if (UnitSearch::FindPair(statement, 0, u'"') == std::u16string_view::npos) return;
     TextView::LowerInto(statement, statementLower_);
     const std::u16string_view lower = statementLower_;
     if (VBParse::FindEmptyStringLiteral(lower, 1, Version) <= 0) return;

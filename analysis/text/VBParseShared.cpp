@@ -213,7 +213,9 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
     for (;;) {
         std::u16string_view phys = ReadPhysicalLine(pos, text);
         std::u16string_view lastPhys = phys;
-        if (mode == LogicalLineMode::JoinTrimmed) phys = Trim(phys);
+        // The indentation of every line read for the parsers is passed over eight units at a time.
+        if (mode == LogicalLineMode::JoinTrimmed)
+            phys = RTrim(phys.substr(std::min(UnitSearch::SkipUnit(phys, 0, kBlank), phys.size())));
         line.append(phys);
         ++count;
 
@@ -487,20 +489,20 @@ int32_t FindCommentStartClassic(std::u16string_view text) {
     int32_t a = 0;
     bool inside = false;
     // Only the three marks below change anything: the search passes over the units between them.
-    for (size_t i = UnitSearch::FindAnyOf3(text, 0, u'"', u'\'', u':'); i != std::u16string_view::npos;
-         i = UnitSearch::FindAnyOf3(text, i + 1, u'"', u'\'', u':')) {
+    UnitSearch::ForEachOf3(text, 0, u'"', u'\'', u':', [&](size_t i) {
         const char16_t c = text[i];
         if (c == u'"') {
             inside = !inside;
         } else if (!inside) {
             if (c == u'\'') {
                 a = static_cast<int32_t>(i) + 1;
-                break;
+                return false;
             }
             if (r == 0 && c == u':' && static_cast<int32_t>(i) + 1 >= pos)
                 r = FindRemAt(text, static_cast<int32_t>(i) + 2, kClassicVersion);
         }
-    }
+        return true;
+    });
     if (a == 0) return r;
     if (r == 0) return a;
     return a < r ? a : r;
