@@ -257,6 +257,9 @@ class Problems final : public ProblemStore {
     void Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference,
              ProblemRefType refType, int32_t value, std::u16string_view text, int32_t vbModuleNr,
              int32_t lastLineNr) override;
+    // Whether Add would store a problem of the rule with that value now: the check stage keeps
+    // only what the current filter passes. A check may spare the work of a problem nobody keeps.
+    bool Keeps(int32_t kind, int32_t value) const;
     void phase(int32_t vNewValue) override { phase_ = vNewValue; }
 
     // ---- Counting
