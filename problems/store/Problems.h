@@ -387,7 +387,7 @@ class Problems final : public ProblemStore {
     static const std::vector<DetectionPass>& DetectionPasses();
     // The cyclic-recursion event of the recursion analysis: rule 214 at the procedure.
     void RecursionAnalyzer_Recursion(int32_t recursiveProcNr, std::u16string_view procedureList);
-    // Null until the procedure checks first run on this store.
+    // Null until the procedure checks first run on this store with a filter that keeps rule 214.
     std::unique_ptr<RecursionTrigger>& RecursionAnalyzer() { return recursionAnalyzer_; }
     // The colour of the status-bar gauge while the checks run again.
     static constexpr uint32_t kReGenerateColor = 0x5EAEFF;
