@@ -126,6 +126,8 @@ int32_t GetIdentState(IdentRecord& entry, const DeadCodeServices& services) {
     if (entry.LivenessState == kLibraryItem || entry.LivenessState == kDefaultMember) return kNotJudged;
 
     const int32_t r = entry.ReadCount, w = entry.WriteCount, v = entry.RealWriteCount;
+    // Never read nor written is dead whatever the type: the type question reads much more.
+    if (r == 0 && w == 0) return kDead;
     const PassingMode p = entry.Passing;
     const bool c = entry.IsConst;
     const bool byRef = p == PassingMode::ByRef || p == PassingMode::ByRefByDefault;

@@ -225,6 +225,9 @@ void CheckControls(QuilGauge* gauge) {
         }
     }
     AdvanceGauge(gauge, sinceAdvance);
+    // The first font question reads the whole fontconfig setup, as much work as the analysis of
+    // some thousands of lines: it is asked only when the filter keeps what the answers find.
+    if (!Problems::Current().Keeps(Rules::TrueTypeFontsRequired, 0)) return;
     const FileTable& files = Files();
     for (int32_t fileNr = 1; fileNr <= files.Count(); ++fileNr)
         if (files[fileNr].FirstCtrlNr != 0 && ctrls.IsValid(files[fileNr].FirstCtrlNr)) CheckFonts(fileNr);

@@ -182,6 +182,15 @@ void CheckResourceRelease(const ReleaseFitsHandleHook& releaseFitsHandle) {
     if (problems.CurFilter() < 1) return;
     const ProblemFilter& filter = problems.Filter(problems.CurFilter());
     auto code = [&](int32_t kind) { return filter.Rules[static_cast<size_t>(kind)].Limit; };
+    // The limit of each rule holds its requirement; without one that the store keeps, the walk
+    // over every reference would find nothing.
+    auto applies = [&](int32_t kind, bool local) {
+        const int32_t requirement = code(kind) & 7;
+        return (local ? requirement == 1 : requirement != 0) && problems.Keeps(kind, kClearingValue);
+    };
+    if (!applies(Rules::VariableClearingViolation, false) && !applies(Rules::VariableNotCleared, false) &&
+        !applies(Rules::LocalVariableNotCleared, true) && !applies(Rules::ParameterNotCleared, true))
+        return;
 
     std::vector<ClearCounts> globals(static_cast<size_t>(Idents().Count()) + 1);
     std::vector<ClearCounts> locals(static_cast<size_t>(LocalIdents().Count()) + 1);

@@ -400,9 +400,12 @@ void CheckProcedures(QuilGauge* gauge, const CheckHooks& hooks, ProcedureCheckFl
     AdvanceGauge(gauge, procs.Count() % kGaugeStep);
     if (hooks.AnalyzeDeclaredDLLs()) CheckDeclares(hooks.APIDeclareIsFunction);
     // The recursion analysis is built once per store: running the checks again only triggers it.
-    std::unique_ptr<RecursionTrigger>& recursion = Problems::Current().RecursionAnalyzer();
-    if (!recursion) recursion = hooks.CreateRecursionAnalyzer();
-    recursion->Trigger();
+    // Building it lays out the whole call graph, so it waits for a filter that keeps its rule.
+    if (Problems& problems = Problems::Current(); problems.Keeps(Rules::CyclicRecursion, 0)) {
+        std::unique_ptr<RecursionTrigger>& recursion = problems.RecursionAnalyzer();
+        if (!recursion) recursion = hooks.CreateRecursionAnalyzer();
+        recursion->Trigger();
+    }
     if (AnyNetDazavaz()) CheckSharedExpected();
 }
 

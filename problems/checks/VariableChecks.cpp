@@ -104,11 +104,22 @@ std::u16string RWCount(const IdentRecord& rec) {
     return DazavazMainModule::ReadWriteCountText(rec.ReadCount, rec.WriteCount);
 }
 
+// The rules behind the costlier questions, asked of the store once per pass: where the filter
+// drops a rule, the question need not be asked (the answers change nothing else).
+struct KeptRules {
+    const Problems& problems = Problems::Current();
+    const bool genericVariable = problems.Keeps(Rules::GenericVariableType, 0);
+    const bool genericParameter = problems.Keeps(Rules::GenericParameterType, 0);
+    const bool arrayBase = problems.Keeps(Rules::ArrayBaseNotZero, 0);
+    const bool byRefReadOnly = problems.Keeps(Rules::ByRefParameterReadOnly, 0);
+};
+
 // ---- Module-level identifiers
 
 struct IdentSite {
     int32_t identNr;
     const IdentRecord& rec;
+    const KeptRules& kept;
     void operator()(int32_t kind, int32_t value = 0, std::u16string_view text = {}) const {
         AddProblemAt(kind, Site(), value, text);
     }
@@ -179,14 +190,15 @@ void CheckIdentLiveness(const IdentSite& add) {
 void CheckModuleVariable(const IdentSite& add, int32_t version) {
     const IdentRecord& rec = add.rec;
     if (IdentMod::GetImplicitTypeState(rec) == 1) add(Rules::VariableMissingType);
-    if (IsGenericTypeProblem(rec, true)) add(Rules::GenericVariableType, 0, rec.TypeName);
+    if (add.kept.genericVariable && IsGenericTypeProblem(rec, true))
+        add(Rules::GenericVariableType, 0, rec.TypeName);
     if (rec.WithEvents) {
         if (!IdentMod::HasEventHandlers(rec)) add(Rules::EventsNotHandled);
         if (version >= 8) add(Rules::WithEventsOverhead);
     }
     if (version < 8) {
         CheckUnsupportedType(rec, add);
-        if (HasNonZeroLowerBound(rec, 2, rec.VBModuleNr))
+        if (add.kept.arrayBase && HasNonZeroLowerBound(rec, 2, rec.VBModuleNr))
             StatementRules::ArrayBaseNotZero(Problems::Current(), add.Site());
         if (rec.IsDefaultMember) RaiseMemberCannotBeDefault(add.Site());
         if (ModifierHas(rec.ModifierLetters, u'N')) {
@@ -250,11 +262,11 @@ void CheckModuleScope(const IdentSite& add, InterfaceLevels& interfaceLevels) {
     }
 }
 
-void CheckIdent(int32_t identNr, InterfaceLevels& interfaceLevels) {
+void CheckIdent(int32_t identNr, InterfaceLevels& interfaceLevels, const KeptRules& kept) {
     const IdentRecord& rec = Idents()[identNr];
     if (!IsCodeParsed(rec.FileNr)) return;
     const int32_t version = VersionOf(rec.FileNr);
-    const IdentSite add{identNr, rec};
+    const IdentSite add{identNr, rec, kept};
     CheckIdentLiveness(add);
     if (IsFixedLengthString(rec)) add(Rules::FixedLengthString);
     if (Types::IsTypeChar(rec.TypeChar)) add(Rules::VariableWithTypeCharacter);
@@ -277,6 +289,7 @@ void CheckIdent(int32_t identNr, InterfaceLevels& interfaceLevels) {
 struct LocalSite {
     int32_t localNr;
     const IdentRecord& rec;
+    const KeptRules& kept;
     void operator()(int32_t kind, int32_t value = 0, std::u16string_view text = {},
                     int32_t module = 0) const {
         AddProblemAt(kind, Site(module), value, text);
@@ -324,11 +337,11 @@ void CheckLocalVariable(const LocalSite& add, int32_t version) {
         add(Rules::VariableMissingType);
     else if (implicitType == 2)
         add(Rules::TypeInferenceUsed);
-    if (IsGenericTypeProblem(rec, true))
+    if ((parameter ? add.kept.genericParameter : add.kept.genericVariable) && IsGenericTypeProblem(rec, true))
         add(parameter ? Rules::GenericParameterType : Rules::GenericVariableType, 0, rec.TypeName);
     if (version < 8) {
         CheckUnsupportedType(rec, add);
-        if (HasNonZeroLowerBound(rec, 3, rec.ProcNr))
+        if (add.kept.arrayBase && HasNonZeroLowerBound(rec, 3, rec.ProcNr))
             StatementRules::ArrayBaseNotZero(Problems::Current(), add.Site());
         if (ModifierHas(rec.ModifierLetters, u'N')) add(Rules::AsNewObjectVariable);
         if (ModifierHas(rec.ModifierLetters, u'R'))
@@ -360,7 +373,8 @@ void CheckParameterPassing(const LocalSite& add, int32_t version) {
     if (byRef && !proc.IsEvent && handler <= 0 && !proc.IsDeclare && !proc.IsDllImport &&
         !proc.IsImplementation && !ModifierHas(proc.Modifiers, u'V')) {
         if (rec.OutputState <= 0) {
-            if (!ParamInfo(add.localNr).MustBeByRef()) add(Rules::ByRefParameterReadOnly);
+            if (add.kept.byRefReadOnly && !ParamInfo(add.localNr).MustBeByRef())
+                add(Rules::ByRefParameterReadOnly);
         } else {
             add(Rules::ByRefParameterReturnsValue,
                 ProcModule::GetProcKind(rec.ProcNr) == ProcKind::Sub ? 1 : 2);
@@ -384,11 +398,11 @@ void CheckParameterPassing(const LocalSite& add, int32_t version) {
     }
 }
 
-void CheckLocal(int32_t localNr) {
+void CheckLocal(int32_t localNr, const KeptRules& kept) {
     const IdentRecord& rec = LocalIdents()[localNr];
     if (rec.IsRemoved || !IsCodeParsed(rec.FileNr)) return;
     const int32_t version = VersionOf(rec.FileNr);
-    const LocalSite add{localNr, rec};
+    const LocalSite add{localNr, rec, kept};
     CheckLocalLiveness(add);
     if (IsFixedLengthString(rec)) add(Rules::FixedLengthString);
     if (!rec.TypeChar.empty() && Types::IsTypeChar(rec.TypeChar.substr(0, 1)))
@@ -400,7 +414,9 @@ void CheckLocal(int32_t localNr) {
     } else {
         CheckLocalVariable(add, version);
     }
-    if (IsShortNamedLocalIdent(localNr)) RaiseShortName(add.Site(), rec.Name);
+    if (kept.problems.Keeps(Rules::ShortName, static_cast<int32_t>(rec.Name.size())) &&
+        IsShortNamedLocalIdent(localNr))
+        RaiseShortName(add.Site(), rec.Name);
     CheckParameterPassing(add, version);
     if (std::u16string expected; IdentMod::HasForeignEnumValue(rec, expected))
         RaiseEnumConstantExpected(Problems::Current(), add.Site(), 0, expected);
@@ -479,8 +495,9 @@ bool IsShortNamedLocalIdent(int32_t localIdentNr) {
 
 void CheckVariables(QuilGauge* gauge) {
     InterfaceLevels interfaceLevels;
-    WalkTable(Idents().Count(), gauge, [&](int32_t identNr) { CheckIdent(identNr, interfaceLevels); });
-    WalkTable(LocalIdents().Count(), gauge, CheckLocal);
+    const KeptRules kept;
+    WalkTable(Idents().Count(), gauge, [&](int32_t identNr) { CheckIdent(identNr, interfaceLevels, kept); });
+    WalkTable(LocalIdents().Count(), gauge, [&](int32_t localNr) { CheckLocal(localNr, kept); });
 }
 
 }  // namespace codrovan::CheckPasses

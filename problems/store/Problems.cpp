@@ -107,9 +107,7 @@ ProblemStore& Problems::CurrentStore() {
 void Problems::Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference,
                    ProblemRefType refType, int32_t value, std::u16string_view text, int32_t vbModuleNr,
                    int32_t lastLineNr) {
-    // Every table of rules is indexed by the rule number: a number outside it names no rule.
-    if (kind < 1 || kind > pkMaxProblem) return;
-    if (phase_ == 4 && !PassesFilter(kind, value)) return;
+    if (!Keeps(kind, value)) return;
     ++countStored_;
     if (countStored_ > countAllocated_)
         countAllocated_ += countStored_ < kLargeStep ? kSmallStep : kLargeStep;
@@ -129,6 +127,12 @@ void Problems::Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr,
     if (lastLineNr > lineNr) record.LastLineNr = lastLineNr;
     if (!text.empty()) record.Text = InternText(text);
     record.Phase = static_cast<uint8_t>(phase_);
+}
+
+bool Problems::Keeps(int32_t kind, int32_t value) const {
+    // Every table of rules is indexed by the rule number: a number outside it names no rule.
+    if (kind < 1 || kind > pkMaxProblem) return false;
+    return phase_ != 4 || PassesFilter(kind, value);
 }
 
 ProblemRecord& Problems::Record(int32_t problemNr) {

@@ -257,6 +257,9 @@ class Problems final : public ProblemStore {
     void Add(int32_t kind, int32_t fileNr, int32_t procNr, int32_t lineNr, int32_t reference,
              ProblemRefType refType, int32_t value, std::u16string_view text, int32_t vbModuleNr,
              int32_t lastLineNr) override;
+    // Whether Add would store a problem of the rule with that value now: the check stage keeps
+    // only what the current filter passes. A check may spare the work of a problem nobody keeps.
+    bool Keeps(int32_t kind, int32_t value) const;
     void phase(int32_t vNewValue) override { phase_ = vNewValue; }
 
     // ---- Counting
@@ -384,7 +387,7 @@ class Problems final : public ProblemStore {
     static const std::vector<DetectionPass>& DetectionPasses();
     // The cyclic-recursion event of the recursion analysis: rule 214 at the procedure.
     void RecursionAnalyzer_Recursion(int32_t recursiveProcNr, std::u16string_view procedureList);
-    // Null until the procedure checks first run on this store.
+    // Null until the procedure checks first run on this store with a filter that keeps rule 214.
     std::unique_ptr<RecursionTrigger>& RecursionAnalyzer() { return recursionAnalyzer_; }
     // The colour of the status-bar gauge while the checks run again.
     static constexpr uint32_t kReGenerateColor = 0x5EAEFF;

@@ -25,10 +25,11 @@ READERS = {
     "resolution/DeadCodeLiveness.cpp": "a directive keeps a variable or type alive",
     "reports/ProblemSummaries.cpp": "counts the problems of rules that others raised",
 }
-# Lines that ask about a rule: whether it is on, what the filter sets for it, whether a directive
-# hides it, which rules a directive of a region or a Global.asax file concerns.
-QUESTION = re.compile(r"RuleFlag\(|GetProblemKindEnabled\(|HiddenByDirective\(|kRegionVisibleRules|"
-                      r"kGlobalAsaxHiddenRules|\.Rules\[Rules::")
+# Lines that ask about a rule: whether it is on, what the filter sets for it, whether the store
+# keeps it, whether a directive hides it, which rules a directive of a region or a Global.asax file
+# concerns.
+QUESTION = re.compile(r"RuleFlag\(|GetProblemKindEnabled\(|Keeps\(|HiddenByDirective\(|"
+                      r"kRegionVisibleRules|kGlobalAsaxHiddenRules|\.Rules\[Rules::")
 RAISE = re.compile(r"\bRules::(\w+)")
 NUMBERED = re.compile(r"Problems\(\)\s*\.\s*Add\(\s*\d|problems_?\s*\.\s*Add\(\s*\d")
 RULE = re.compile(r'CODROVAN_RULE\((\w+),\s*(\d+),\s*((?:"[^"]+"\s*,?\s*)+)\)')

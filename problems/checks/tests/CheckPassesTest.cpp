@@ -433,6 +433,21 @@ TEST_F(CheckPassesTest, RasterFontsOfAForm) {
     EXPECT_EQ(found.text, u"MS Sans Serif: Form1, lblName, Small Fonts: lblSmall...");
 }
 
+TEST_F(CheckPassesTest, FontsAreJudgedWhenTheFilterKeepsTheirRule) {
+    const int32_t proj = tables.Project(u"App", u"/src/App.vbp");
+    const int32_t form = Form(u"/src/frmMain.frm", proj);
+    Ctrl(form, u"Label", u"lblName");
+    Problems& problems = Problems::Current();
+    problems.phase(4);
+    auto& rule =
+        const_cast<ProblemFilter&>(problems.Filter(problems.CurFilter())).Rules[Rules::TrueTypeFontsRequired];
+    for (const bool enabled : {false, true}) {
+        rule = {enabled, 0, false};
+        CheckPasses::CheckControls(nullptr);
+        EXPECT_EQ(CountOf(Rules::TrueTypeFontsRequired), enabled ? 1u : 0u);
+    }
+}
+
 TEST_F(CheckPassesTest, FontStandIn) {
     EXPECT_FALSE(CheckPasses::IsTrueTypeFont(u"MS Sans Serif"));
     EXPECT_FALSE(CheckPasses::IsTrueTypeFont(u"system"));

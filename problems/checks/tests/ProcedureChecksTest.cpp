@@ -210,5 +210,23 @@ TEST_F(ProcedureChecksTest, ClassicCodeIsNeverSharedExpectedAndRecursionIsBuiltO
     EXPECT_EQ(recursionBuilds, 2);
 }
 
+TEST_F(ProcedureChecksTest, RecursionWaitsForAFilterThatKeepsItsRule) {
+    Classic();
+    Proc(cls, u"Compute", u"B", 3);
+    tables.BuildLogModules();
+    Problems& problems = Problems::Current();
+    problems.phase(4);
+    auto& rule =
+        const_cast<ProblemFilter&>(problems.Filter(problems.CurFilter())).Rules[Rules::CyclicRecursion];
+    rule = {false, 0, false};
+    Run();
+    EXPECT_EQ(recursionBuilds, 0);
+    rule = {true, 0, false};
+    Run();
+    Run();
+    EXPECT_EQ(recursionBuilds, 1);
+    EXPECT_EQ(recursionTriggers, 2);
+}
+
 }  // namespace
 }  // namespace codrovan

@@ -167,6 +167,50 @@ TEST_F(VariableChecksTest, ParameterRules) {
     ViewServices::Set(nullptr);
 }
 
+// The check stage spares the questions of the rules its filter drops: what the filter keeps is
+// found as the unfiltered stage finds it.
+TEST_F(VariableChecksTest, TheCheckStageFindsWhatItsFilterKeeps) {
+    struct ValueTypes : IViewServices {
+        Objectness GetObjectness(TypeRefKind, int32_t, std::u16string_view type, VBVersionCode) override {
+            return type == u"long" ? Objectness::Value : Objectness::Unknown;
+        }
+    } services;
+    ViewServices::Set(&services);
+    const int32_t bas = tables.File(u"/src/Module1.bas", FileKind::Module, proj);
+    const int32_t mod = tables.Module(u"Module1", bas);
+    tables.Declarations(mod);
+    IdentMod::AddIdent(mod, u"D", u"mShape", u"", u"", u"Object", false, 3, true, u"");
+    const int32_t sub = tables.Proc(mod, u"Fill", {.declText = u"(shape As Object, count As Long)", .line = 5});
+    LocalIdents()[Procs()[sub].FirstParamNr + 1].OutputState = 0;
+    Local(sub, u"n", u"Long", PassingMode::None);
+    const int32_t kinds[] = {Rules::GenericVariableType, Rules::GenericParameterType,
+                             Rules::ByRefParameterReadOnly, Rules::ShortName};
+    auto setRules = [&](bool enabled) {
+        for (const int32_t kind : kinds) Rule(kind) = {enabled, kind == Rules::ShortName ? 2 : 0, false};
+    };
+    setRules(true);
+    CheckPasses::CheckVariables(nullptr);
+    std::vector<std::vector<Found>> unfiltered;
+    for (const int32_t kind : kinds) {
+        unfiltered.push_back(Of(kind));
+        EXPECT_FALSE(unfiltered.back().empty()) << kind;
+    }
+    for (const bool enabled : {true, false}) {
+        Problems::CreateNew();
+        Problems::Current().phase(4);
+        setRules(enabled);
+        CheckPasses::CheckVariables(nullptr);
+        for (size_t k = 0; k < std::size(kinds); ++k) {
+            std::vector<Found> kept;
+            for (const Found& found : unfiltered[k])
+                if (Problems::Current().Keeps(kinds[k], found.value)) kept.push_back(found);
+            EXPECT_EQ(kept.empty(), !enabled) << kinds[k];
+            EXPECT_EQ(Of(kinds[k]), kept) << kinds[k];
+        }
+    }
+    ViewServices::Set(nullptr);
+}
+
 TEST_F(VariableChecksTest, StructureFieldsOfVBNetNeedNoInitializerUnlessShared) {
     const int32_t vb = tables.File(u"/src/Point.vb", FileKind::CodeFile, proj, VBVersionCode::VB2008);
     const int32_t mod = tables.Module(u"Point", vb, {.kind = ModuleKind::Structure});
@@ -294,6 +338,9 @@ TEST_F(VariableChecksTest, ClearingRequirements) {
         {0, 0, 1, 1, {}, {}, {}},
         {0, 0, 2 + 8, 4 + 8, {}, {}, {}},
         {0, 0, 3 + 8, 3 + 8, {}, {}, {}},
+        // One rule with a requirement is enough for the walk over the references.
+        {0, 0, 9, 0, {}, {}, {{rs, 255, u""}}},
+        {0, 2 + 8, 0, 0, {}, {{conn, 255, u"Not cleared in Class1"}}, {}},
     };
     Problems::Current().phase(4);
     for (const Case& c : cases) {

@@ -337,6 +337,24 @@ TEST_F(ProblemsTest, ReferencesOfARecord) {
     EXPECT_EQ(problems.GetSelectableText(3), u"");
 }
 
+// The checks spare the work of what Keeps says Add would drop: the two must agree everywhere.
+TEST_F(ProblemsTest, KeepsAnswersWhatAddStores) {
+    int32_t kept = 0, dropped = 0;
+    for (const int32_t phase : {3, 4})
+        for (int32_t kind = -1; kind <= 330; ++kind)
+            for (const int32_t value : {0, 1, 2, 255}) {
+                problems.phase(phase);
+                const bool keeps = problems.Keeps(kind, value);
+                const int32_t before = problems.CountStored();
+                problems.Add(kind, 0, 0, 1, 0, ProblemRefType::None, value, u"", 0, 0);
+                EXPECT_EQ(keeps, problems.CountStored() > before) << phase << " " << kind << " " << value;
+                (keeps ? kept : dropped) += phase == 4;
+            }
+    // The check stage of the default filter keeps some rules and drops others.
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(dropped, 0);
+}
+
 TEST_F(ProblemsTest, TheLiveStoreIsRenewed) {
     Problems::CreateNew();
     ProblemStore& store = Problems::CurrentStore();
