@@ -8,8 +8,6 @@
 
 namespace codrovan {
 
-const Variant CFNode::kNoCondition;
-
 namespace {
 
 bool IsAlwaysTrue(const Variant& condition) {
@@ -70,6 +68,39 @@ void CFNode::Visit() {
         for (CFNode* ret : node->ReturnNodes()) see(ret);
     }
     scratch = std::move(stack);
+}
+
+uint32_t CFNode::SetCondition(const Variant& condition) {
+    condition_ = 0;
+    if (condition.Type() == VariantType::Boolean) {
+        SetCondition(condition.BooleanValue());
+    } else if (condition.Type() == VariantType::String && !condition.StringValue().empty()) {
+        const uint32_t nr = CFNodeExtras::Current->AddText(condition.StringValue(), PoolSlot);
+        condition_ = nr - 1 + kFirstConditionText;
+        return nr;
+    }
+    return 0;
+}
+
+uint32_t CFNodeExtras::AddText(std::u16string_view text, uint32_t nodeSlot) {
+    const char16_t* data = nullptr;
+    if (text.size() > kTextBlock / 4) {
+        // A long text has a block of its own, so that the block in use keeps its room.
+        auto& block = textBlocks_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(text.size()));
+        data = block.get();
+        std::copy(text.begin(), text.end(), block.get());
+    } else {
+        if (textLeft_ < text.size()) {
+            textFree_ = textBlocks_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kTextBlock)).get();
+            textLeft_ = kTextBlock;
+        }
+        data = textFree_;
+        std::copy(text.begin(), text.end(), textFree_);
+        textFree_ += text.size();
+        textLeft_ -= text.size();
+    }
+    Texts.push_back({data, static_cast<uint32_t>(text.size()), nodeSlot});
+    return static_cast<uint32_t>(Texts.size());
 }
 
 std::vector<CFNode*> CFNode::GetFollowers() const {
@@ -177,6 +208,13 @@ void CodeFlow::GrowNodes() {
     Nodes.reserve(Nodes.capacity() * 2);
 }
 
+void CodeFlow::KeepCondition(CFNode* node, const Variant& condition) {
+    const uint32_t text = node->SetCondition(condition);
+    if (text == 0) return;
+    if (FirstText == 0) FirstText = text;
+    LastText = text;
+}
+
 void CodeFlow::PushLevel(CFNode* node) {
     node->PrevLevel = CurLevel;
     CurLevel = node;
@@ -216,7 +254,7 @@ void CodeFlow::LogXRef(int32_t xrefNr) {
 void CodeFlow::AddIfThen(int32_t lineNr, const Variant& condition) {
     CFNode* test = NewNode(lineNr, CFNodeType::IfTest);
     Link(test);
-    test->SetCondition(condition);
+    KeepCondition(test, condition);
     CurNode = NewNode(lineNr, CFNodeType::Join);
     if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
     PushLevel(test);
@@ -230,12 +268,12 @@ void CodeFlow::AddElseIf(int32_t lineNr, const Variant& condition) {
     if (block == nullptr) return;
     Link(block->EndLevel);
     CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
-    if (!IsAlwaysTrue(block->Condition())) block->ElseNode = entry;
+    if (!block->ConditionIsTrue()) block->ElseNode = entry;
     CurNode = entry;
     CFNode* test = NewNode(lineNr, CFNodeType::IfTest);
     entry->NextNode = test;
     CurNode = NewNode(lineNr, CFNodeType::Join);
-    test->SetCondition(condition);
+    KeepCondition(test, condition);
     if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
     test->PrevLevel = block->PrevLevel;
     test->EndLevel = block->EndLevel;
@@ -249,7 +287,7 @@ void CodeFlow::AddElse(int32_t lineNr) {
     if (block == nullptr) return;
     Link(block->EndLevel);
     CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
-    if (!IsAlwaysTrue(block->Condition())) block->ElseNode = entry;
+    if (!block->ConditionIsTrue()) block->ElseNode = entry;
     CurNode = entry;
     NodeAdded = true;
 }
@@ -262,7 +300,7 @@ void CodeFlow::AddEndIf(int32_t lineNr) {
     CFNode* after = NewNode(lineNr, CFNodeType::Join);
     Link(after);
     CurNode = after;
-    if (block->ElseNode == nullptr && !IsAlwaysTrue(block->Condition())) block->ElseNode = after;
+    if (block->ElseNode == nullptr && !block->ConditionIsTrue()) block->ElseNode = after;
     CurLevel = block->PrevLevel;
     NodeAdded = true;
 }
@@ -323,7 +361,7 @@ void CodeFlow::AddLoopStart(int32_t lineNr, int32_t statement, const Variant& co
     PushLevel(loop);
     loop->EndLoop = NewNode(0, CFNodeType::Join);
     loop->EndLevel = NewNode(0, CFNodeType::Join);
-    loop->SetCondition(condition);
+    KeepCondition(loop, condition);
     Link(loop);
     if (IsAlwaysTrue(condition)) {
         CurNode = NewNode(0, CFNodeType::Join);
@@ -356,7 +394,7 @@ void CodeFlow::AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& cond
         loop->EndLevel->LineNr = lineNr;
         Variant until = condition;
         // A For loop that surely starts may still stop at its Next.
-        if (statement == static_cast<int32_t>(CFNodeType::Next) && IsAlwaysTrue(loop->Condition()))
+        if (statement == static_cast<int32_t>(CFNodeType::Next) && loop->ConditionIsTrue())
             until = Variant();
         if (IsAlwaysFalse(until)) {
             end->NextNode = loop->EndLevel;
