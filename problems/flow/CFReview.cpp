@@ -102,27 +102,25 @@ void CFReview::FindUnreachableCode(int32_t level) {
     MarkReachable();
     const auto& nodes = CodeFlow_->GetNodes();
     if (level == 1) reached_.assign(nodes.size(), 0);
-    // Only a statement newly found unreached opens a run to report. Without one, marking the
-    // unreached labels and joins needs no order, and the nodes need not be sorted by line.
+    // The nodes newly found unreached are marked with the level in one pass. Only a statement
+    // among them opens a run to report; without one the nodes need not be sorted by line. The
+    // pass of level 2 comes once, after that of level 1, so a node of that level is a new one.
+    const auto mark = static_cast<uint8_t>(level);
     bool anyRun = false;
     for (size_t i = 0; i < nodes.size(); ++i) {
         CFNode* node = nodes[i];
         if (node->NodeType == CFNodeType::EndProcedure) node->Visited = true;
         if (level == 1) reached_[i] = node->Visited ? 1 : 0;
-        if (node->Unreachable == 0 && !node->Visited && node->NodeType != CFNodeType::Join &&
-            node->NodeType != CFNodeType::LineLabel)
-            anyRun = true;
+        if (node->Unreachable == 0 && !node->Visited) {
+            node->Unreachable = mark;
+            if (node->NodeType != CFNodeType::Join && node->NodeType != CFNodeType::LineLabel) anyRun = true;
+        }
     }
-    if (!anyRun) {
-        for (CFNode* node : nodes)
-            if (node->Unreachable == 0 && !node->Visited) node->Unreachable = static_cast<uint8_t>(level);
-        return;
-    }
+    if (!anyRun) return;
     const std::u16string_view text = level == 1 ? std::u16string_view() : u"due to run-time conditions";
     int32_t first = 0, last = 0;
     for (CFNode* node : CodeFlow_->GetSort()) {
-        if (node->Unreachable == 0 && !node->Visited) {
-            node->Unreachable = static_cast<uint8_t>(level);
+        if (node->Unreachable == mark && !node->Visited) {
             // Labels and joins neither open nor split a run.
             if (node->NodeType != CFNodeType::Join && node->NodeType != CFNodeType::LineLabel) {
                 if (first == 0) first = node->LineNr;

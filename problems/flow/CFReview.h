@@ -35,7 +35,7 @@ class CFReview {
         : problems_(problems), objectness_(objectness) {}
 
     // Marks the reached nodes and reports each run of unreached code once; level 1 is the first
-    // pass, 2 the pass after the run-time conditions cut branches.
+    // pass, 2 the pass after the run-time conditions cut branches; each comes once, 1 first.
     void FindUnreachableCode(int32_t level);
     void Init(CodeFlow& flow, int32_t procNr);
     // Loops that run once; with locals, the reads before any write and on some path; then the

@@ -60,6 +60,15 @@ void CFNode::Visit() {
     while (!stack.empty()) {
         const CFNode* node = stack.back();
         stack.pop_back();
+        // Most nodes only go on to the next: a run of them is followed without the stack.
+        while ((node->ThenNode.Slot() | node->ElseNode.Slot() | node->BackNode.Slot() | node->CatchNode.Slot()) ==
+                   0 &&
+               node->ReturnNodes().empty()) {
+            CFNode* next = node->NextNode;
+            if (next == nullptr || next->Visited) break;
+            next->Visited = true;
+            node = next;
+        }
         see(node->NextNode);
         see(node->ThenNode);
         see(node->ElseNode);
@@ -500,6 +509,7 @@ void CodeFlow::AddLineLabel(int32_t lineNr, std::u16string_view label) {
     CurNode = node;
     if (!label.empty() && label.back() == u':') label = TextView::Trim(label.substr(0, label.size() - 1));
     node->SetLineLabel(label);
+    if (!label.empty()) HasLabels = true;
 }
 
 void CodeFlow::AddOnError(int32_t lineNr, std::u16string_view target) {
@@ -591,7 +601,7 @@ void CodeFlow::Finish() {
 }
 
 void CodeFlow::ResolveTargets() {
-    if (!HasTargets) return;
+    if (!HasTargets || !HasLabels) return;
     const auto link = [](CFNode* node, CFNode* label) {
         if (node->NodeType == CFNodeType::GoTo || node->NodeType == CFNodeType::GoSub)
             node->NextNode = label;

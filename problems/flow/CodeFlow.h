@@ -61,6 +61,8 @@ class CFNodeLink {
     CFNode* operator->() const { return *this; }
     // The node at a place of the pool alive (see CFNode::PoolSlot), null for 0.
     static CFNode* At(uint32_t slot);
+    // The place of the node, 0 for none: several edges are tested at once without finding them.
+    uint32_t Slot() const { return slot_; }
 
     // The chunks of the pool alive (the pool keeps it current), and the nodes a chunk holds.
     static inline CFNode* const* PoolChunks = nullptr;
@@ -348,6 +350,9 @@ class CodeFlow final : public CodeFlowGraph {
     // finishing the graph has nothing to tie.
     bool HasTargets = false;
     bool HasGoSub = false;
+    // Whether a line label or number was added: without one no target is found and no label is
+    // dead.
+    bool HasLabels = false;
     // The places in CFNodeExtras::Texts (1 up) of the first and last condition text of the graph,
     // 0 for none: only the texts between are read again, not every node.
     uint32_t FirstText = 0, LastText = 0;

@@ -140,6 +140,7 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
 
 // A procedure that reads Erl uses every line number as data.
 void CodeFlow::ReportDeadLabels(ProblemStore& problems) {
+    if (!HasLabels) return;
     const int32_t fileNr = Procs()[procNr_].FileNr;
     for (const auto& node : Nodes) {
         if (node->LineLabel().empty() || node->LineLabelUsed) continue;
