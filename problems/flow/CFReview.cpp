@@ -23,6 +23,37 @@ bool IsLoopToReview(const CFNode& node) {
 
 }  // namespace
 
+// The lists every procedure's review needs, lent by the one before.
+using SpareFlags = CFSpareList<uint8_t, 0>;
+using SpareExits = CFSpareList<uint8_t, 1>;
+using SpareLines = CFSpareList<int32_t, 0>;
+using SpareLoops = CFSpareList<CFNode*, 0>;
+using SpareRepeating = CFSpareList<CFNode*, 1>;
+using SpareKnown = CFSpareList<int8_t, 0>;
+
+CFLocalObjectness::CFLocalObjectness() : known_(SpareKnown::Borrow()) {}
+
+CFLocalObjectness::~CFLocalObjectness() {
+    SpareKnown::GiveBack(known_);
+}
+
+CFReview::CFReview(ProblemStore& problems, CFLocalObjectness* objectness)
+    : problems_(problems),
+      objectness_(objectness),
+      reached_(SpareFlags::Borrow()),
+      RepeatingLoops(SpareRepeating::Borrow()),
+      loops_(SpareLoops::Borrow()),
+      backLine_(SpareLines::Borrow()),
+      canExit_(SpareExits::Borrow()) {}
+
+CFReview::~CFReview() {
+    SpareFlags::GiveBack(reached_);
+    SpareRepeating::GiveBack(RepeatingLoops);
+    SpareExits::GiveBack(canExit_);
+    SpareLoops::GiveBack(loops_);
+    SpareLines::GiveBack(backLine_);
+}
+
 void CFLocalObjectness::Init(int32_t first, int32_t last) {
     first_ = first;
     known_.assign(first > 0 && last >= first ? static_cast<size_t>(last - first + 1) : 0, -1);
@@ -161,15 +192,20 @@ void CFReview::FindLoopsRunningOnce() {
     // Per loop (by node ID - 1), from its back edges in node order in one pass: kRepeats when one
     // is reached, else the line of the last, 0 for none.
     constexpr int32_t kRepeats = -1;
-    std::vector<int32_t> backLine;
-    std::vector<CFNode*> loops;
+    std::vector<int32_t>& backLine = backLine_;
+    bool anyBack = false;
+    std::vector<CFNode*>& loops = loops_;
+    loops.clear();
     for (const auto& node : nodes) {
         if (reached_[static_cast<size_t>(node->ID - 1)] && IsLoopToReview(*node) &&
             (node->NextNode != nullptr || node->ThenNode != nullptr))
             loops.push_back(node);
         const CFNode* loop = node->BackNode;
         if (loop == nullptr) continue;
-        if (backLine.empty()) backLine.assign(nodes.size(), 0);
+        if (!anyBack) {
+            backLine.assign(nodes.size(), 0);
+            anyBack = true;
+        }
         int32_t& state = backLine[static_cast<size_t>(loop->ID - 1)];
         if (reached_[static_cast<size_t>(node->ID - 1)])
             state = kRepeats;
@@ -177,7 +213,7 @@ void CFReview::FindLoopsRunningOnce() {
             state = node->LineNr;
     }
     for (CFNode* loop : loops) {
-        const int32_t state = backLine.empty() ? 0 : backLine[static_cast<size_t>(loop->ID - 1)];
+        const int32_t state = anyBack ? backLine[static_cast<size_t>(loop->ID - 1)] : 0;
         const bool repeats = state == kRepeats;
         const int32_t lastBackLine = repeats ? 0 : state;
         if (repeats)

@@ -15,10 +15,31 @@ namespace codrovan {
 struct XRefRecord;
 enum class Objectness : int32_t;
 
+// The room of a list, lent from one review to the next on the same thread: every procedure is
+// reviewed in turn, and each review made and freed the same few lists. A borrowed list comes
+// with what the last review left in it (or empty): its user assigns it before reading. Use tells
+// the lists of one element type apart.
+template <class T, int Use>
+class CFSpareList {
+  public:
+    static std::vector<T> Borrow() { return std::move(Spare()); }
+    static void GiveBack(std::vector<T>& list) { Spare() = std::move(list); }
+
+  private:
+    static std::vector<T>& Spare() {
+        static thread_local std::vector<T> spare;
+        return spare;
+    }
+};
+
 // The objectness of the locals and parameters of one procedure, found on the first question:
 // both reviews ask it of nearly every local, and finding it reads the declared type by name.
 class CFLocalObjectness {
   public:
+    CFLocalObjectness();
+    ~CFLocalObjectness();
+    CFLocalObjectness(const CFLocalObjectness&) = delete;
+    CFLocalObjectness& operator=(const CFLocalObjectness&) = delete;
     // The LocalIdent numbers first to last are kept; others are found on every question.
     void Init(int32_t first, int32_t last);
     Objectness Of(int32_t localNr);
@@ -31,8 +52,10 @@ class CFLocalObjectness {
 class CFReview {
   public:
     // objectness (may be null) serves the questions of the review and outlives it.
-    explicit CFReview(ProblemStore& problems, CFLocalObjectness* objectness = nullptr)
-        : problems_(problems), objectness_(objectness) {}
+    explicit CFReview(ProblemStore& problems, CFLocalObjectness* objectness = nullptr);
+    ~CFReview();
+    CFReview(const CFReview&) = delete;
+    CFReview& operator=(const CFReview&) = delete;
 
     // Marks the reached nodes and reports each run of unreached code once; level 1 is the first
     // pass, 2 the pass after the run-time conditions cut branches; each comes once, 1 first.
@@ -98,6 +121,8 @@ class CFReview {
     int32_t searchCounter_ = 0;
     std::vector<int32_t> stamps_;  // by node ID - 1: the search that last met the node
     std::vector<CFNode*> RepeatingLoops;
+    std::vector<CFNode*> loops_;     // the loops FindLoopsRunningOnce reviews
+    std::vector<int32_t> backLine_;  // by node ID - 1, see FindLoopsRunningOnce
     std::vector<uint8_t> canExit_;  // by node ID - 1: a way out of the loops is known from it
     bool BackEdgeFound = false;
     int32_t BackEdgeLine = 0;

@@ -1,6 +1,7 @@
 // The review of a finished graph: the steps in their order, the run-time conditions and the dead
 // labels. The reachability and data-flow passes live in CFReview and CFReviewAssignments.
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -19,6 +20,20 @@ namespace codrovan {
 namespace {
 
 constexpr int32_t kProcedureLocation = 3;
+
+// A condition left as text, at its node (see EvaluateRunTimeConditions).
+struct Candidate {
+    CFNode* node;
+    std::u16string_view text;
+    size_t first;         // the candidate whose value this one takes
+    int8_t outcome = -1;  // of the first: 1 True, 0 False, -1 no Boolean
+};
+
+// Texts of one procedure are mostly alike when of one length (a test repeated): compared as
+// bytes, not unit by unit as the character traits do.
+bool SameText(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
 
 }  // namespace
 
@@ -67,13 +82,13 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
     // evaluated once, at its first node. The texts stay where the pool keeps them: the second
     // pass below changes a node's condition after its own turn, not the text.
     if (FirstText == 0) return false;
-    struct Candidate {
-        CFNode* node;
-        std::u16string_view text;
-        size_t first;         // the candidate whose value this one takes
-        int8_t outcome = -1;  // of the first: 1 True, 0 False, -1 no Boolean
-    };
-    std::vector<Candidate> candidates;
+    using SpareCandidates = CFSpareList<Candidate, 0>;
+    std::vector<Candidate> candidates = SpareCandidates::Borrow();
+    candidates.clear();
+    struct GiveBack {
+        std::vector<Candidate>& list;
+        ~GiveBack() { SpareCandidates::GiveBack(list); }
+    } giveBack{candidates};
     const auto& texts = CFNodeExtras::Current->Texts;
     for (uint32_t nr = FirstText; nr <= LastText; ++nr) {
         const CFNodeExtras::ConditionText& text = texts[nr - 1];
@@ -91,7 +106,7 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
     if (candidates.size() <= kComparedDirectly) {
         for (size_t k = 1; k < candidates.size(); ++k)
             for (size_t j = 0; j < k; ++j)
-                if (candidates[j].first == j && candidates[j].text == candidates[k].text) {
+                if (candidates[j].first == j && SameText(candidates[j].text, candidates[k].text)) {
                     candidates[k].first = j;
                     break;
                 }
