@@ -23,35 +23,40 @@ bool IsLoopToReview(const CFNode& node) {
 
 }  // namespace
 
-// The lists every procedure's review needs, lent by the one before.
-using SpareFlags = CFSpareList<uint8_t, 0>;
-using SpareExits = CFSpareList<uint8_t, 1>;
-using SpareLines = CFSpareList<int32_t, 0>;
-using SpareLoops = CFSpareList<CFNode*, 0>;
-using SpareRepeating = CFSpareList<CFNode*, 1>;
-using SpareKnown = CFSpareList<int8_t, 0>;
+// The lists of a review that every procedure needs, kept for the next as one room per thread, so
+// that one look-up lends them all.
+struct CFReviewLists {
+    std::vector<uint8_t> reached;
+    std::vector<CFNode*> repeatingLoops;
+    std::vector<CFNode*> loops;
+    std::vector<int32_t> backLine;
+    std::vector<uint8_t> canExit;
 
-CFLocalObjectness::CFLocalObjectness() : known_(SpareKnown::Borrow()) {}
-
-CFLocalObjectness::~CFLocalObjectness() {
-    SpareKnown::GiveBack(known_);
-}
+    static CFReviewLists& Spare() {
+        static thread_local CFReviewLists spare;
+        return spare;
+    }
+};
 
 CFReview::CFReview(ProblemStore& problems, CFLocalObjectness* objectness)
+    : CFReview(problems, objectness, CFReviewLists::Spare()) {}
+
+CFReview::CFReview(ProblemStore& problems, CFLocalObjectness* objectness, CFReviewLists& spare)
     : problems_(problems),
       objectness_(objectness),
-      reached_(SpareFlags::Borrow()),
-      RepeatingLoops(SpareRepeating::Borrow()),
-      loops_(SpareLoops::Borrow()),
-      backLine_(SpareLines::Borrow()),
-      canExit_(SpareExits::Borrow()) {}
+      reached_(std::move(spare.reached)),
+      RepeatingLoops(std::move(spare.repeatingLoops)),
+      loops_(std::move(spare.loops)),
+      backLine_(std::move(spare.backLine)),
+      canExit_(std::move(spare.canExit)) {}
 
 CFReview::~CFReview() {
-    SpareFlags::GiveBack(reached_);
-    SpareRepeating::GiveBack(RepeatingLoops);
-    SpareExits::GiveBack(canExit_);
-    SpareLoops::GiveBack(loops_);
-    SpareLines::GiveBack(backLine_);
+    CFReviewLists& spare = CFReviewLists::Spare();
+    spare.reached = std::move(reached_);
+    spare.repeatingLoops = std::move(RepeatingLoops);
+    spare.loops = std::move(loops_);
+    spare.backLine = std::move(backLine_);
+    spare.canExit = std::move(canExit_);
 }
 
 void CFLocalObjectness::Init(int32_t first, int32_t last) {

@@ -17,9 +17,8 @@ enum class Objectness : int32_t;
 
 // The room of a list, lent from one review to the next on the same thread: every procedure is
 // reviewed in turn, and each review made and freed the same few lists. A borrowed list comes
-// with what the last review left in it (or empty): its user assigns it before reading. Use tells
-// the lists of one element type apart.
-template <class T, int Use>
+// with what the last review left in it (or empty): its user assigns it before reading.
+template <class T>
 class CFSpareList {
   public:
     static std::vector<T> Borrow() { return std::move(Spare()); }
@@ -32,12 +31,14 @@ class CFSpareList {
     }
 };
 
+struct CFReviewLists;
+
 // The objectness of the locals and parameters of one procedure, found on the first question:
 // both reviews ask it of nearly every local, and finding it reads the declared type by name.
 class CFLocalObjectness {
   public:
-    CFLocalObjectness();
-    ~CFLocalObjectness();
+    CFLocalObjectness() : known_(CFSpareList<int8_t>::Borrow()) {}
+    ~CFLocalObjectness() { CFSpareList<int8_t>::GiveBack(known_); }
     CFLocalObjectness(const CFLocalObjectness&) = delete;
     CFLocalObjectness& operator=(const CFLocalObjectness&) = delete;
     // The LocalIdent numbers first to last are kept; others are found on every question.
@@ -72,6 +73,8 @@ class CFReview {
     static bool IsObjectLocal(int32_t localNr);
 
   private:
+    // The lists come from the room the review before left (see CFSpareList).
+    CFReview(ProblemStore& problems, CFLocalObjectness* objectness, CFReviewLists& spare);
     enum class Access : uint8_t { None, Read, Write, WriteThenRead, ReadThenWrite };
     static Access ClassifyAccess(const XRefRecord& xref, bool withReceivingParameter);
     static bool IsReadFirst(Access access) {

@@ -82,7 +82,7 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
     // evaluated once, at its first node. The texts stay where the pool keeps them: the second
     // pass below changes a node's condition after its own turn, not the text.
     if (FirstText == 0) return false;
-    using SpareCandidates = CFSpareList<Candidate, 0>;
+    using SpareCandidates = CFSpareList<Candidate>;
     std::vector<Candidate> candidates = SpareCandidates::Borrow();
     candidates.clear();
     struct GiveBack {
