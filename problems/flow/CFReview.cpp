@@ -141,12 +141,17 @@ void CFReview::FindUnreachableCode(int32_t level) {
     // The nodes newly found unreached are marked with the level in one pass. Only a statement
     // among them opens a run to report; without one the nodes need not be sorted by line. The
     // pass of level 2 comes once, after that of level 1, so a node of that level is a new one.
+    // The lists are read through plain pointers: the stores to the nodes would otherwise make the
+    // compiler read their bounds again for every node.
     const auto mark = static_cast<uint8_t>(level);
     bool anyRun = false;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        CFNode* node = nodes[i];
+    CFNode* const* const list = nodes.data();
+    const size_t count = nodes.size();
+    uint8_t* const reached = level == 1 ? reached_.data() : nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        CFNode* node = list[i];
         if (node->NodeType == CFNodeType::EndProcedure) node->Visited = true;
-        if (level == 1) reached_[i] = node->Visited ? 1 : 0;
+        if (reached != nullptr) reached[i] = node->Visited ? 1 : 0;
         if (node->Unreachable == 0 && !node->Visited) {
             node->Unreachable = mark;
             if (node->NodeType != CFNodeType::Join && node->NodeType != CFNodeType::LineLabel) anyRun = true;
