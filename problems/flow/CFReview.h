@@ -126,7 +126,7 @@ class CFReview {
     std::vector<CFNode*> RepeatingLoops;
     std::vector<CFNode*> loops_;     // the loops FindLoopsRunningOnce reviews
     std::vector<int32_t> backLine_;  // by node ID - 1, see FindLoopsRunningOnce
-    std::vector<uint8_t> canExit_;  // by node ID - 1: a way out of the loops is known from it
+    std::vector<uint8_t> canExit_;   // by node ID - 1: a way out of the loops is known from it
     bool BackEdgeFound = false;
     int32_t BackEdgeLine = 0;
     bool ExitFound = false;

@@ -61,8 +61,8 @@ void CFNode::Visit() {
         const CFNode* node = stack.back();
         stack.pop_back();
         // Most nodes only go on to the next: a run of them is followed without the stack.
-        while ((node->ThenNode.Slot() | node->ElseNode.Slot() | node->BackNode.Slot() | node->CatchNode.Slot()) ==
-                   0 &&
+        while ((node->ThenNode.Slot() | node->ElseNode.Slot() | node->BackNode.Slot() |
+                node->CatchNode.Slot()) == 0 &&
                node->ReturnNodes().empty()) {
             CFNode* next = node->NextNode;
             if (next == nullptr || next->Visited) break;
@@ -100,7 +100,8 @@ uint32_t CFNodeExtras::AddText(std::u16string_view text, uint32_t nodeSlot) {
         std::copy(text.begin(), text.end(), block.get());
     } else {
         if (textLeft_ < text.size()) {
-            textFree_ = textBlocks_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kTextBlock)).get();
+            textFree_ =
+                textBlocks_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kTextBlock)).get();
             textLeft_ = kTextBlock;
         }
         data = textFree_;
@@ -403,8 +404,7 @@ void CodeFlow::AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& cond
         loop->EndLevel->LineNr = lineNr;
         Variant until = condition;
         // A For loop that surely starts may still stop at its Next.
-        if (statement == static_cast<int32_t>(CFNodeType::Next) && loop->ConditionIsTrue())
-            until = Variant();
+        if (statement == static_cast<int32_t>(CFNodeType::Next) && loop->ConditionIsTrue()) until = Variant();
         if (IsAlwaysFalse(until)) {
             end->NextNode = loop->EndLevel;
         } else if (IsAlwaysTrue(until)) {

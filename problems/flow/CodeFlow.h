@@ -170,7 +170,8 @@ struct alignas(64) CFNode {
     bool ConditionIsFalse() const { return condition_ == kConditionFalse; }
     std::u16string_view ConditionText() const {
         if (condition_ < kFirstConditionText) return {};
-        const CFNodeExtras::ConditionText& text = CFNodeExtras::Current->Texts[condition_ - kFirstConditionText];
+        const CFNodeExtras::ConditionText& text =
+            CFNodeExtras::Current->Texts[condition_ - kFirstConditionText];
         return {text.Data, text.Length};
     }
     // The place of the text in CFNodeExtras::Texts, 1 up; 0 without a text.
