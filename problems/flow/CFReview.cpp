@@ -23,6 +23,42 @@ bool IsLoopToReview(const CFNode& node) {
 
 }  // namespace
 
+// The lists of a review that every procedure needs, kept for the next as one room per thread, so
+// that one look-up lends them all.
+struct CFReviewLists {
+    std::vector<uint8_t> reached;
+    std::vector<CFNode*> repeatingLoops;
+    std::vector<CFNode*> loops;
+    std::vector<int32_t> backLine;
+    std::vector<uint8_t> canExit;
+
+    static CFReviewLists& Spare() {
+        static thread_local CFReviewLists spare;
+        return spare;
+    }
+};
+
+CFReview::CFReview(ProblemStore& problems, CFLocalObjectness* objectness)
+    : CFReview(problems, objectness, CFReviewLists::Spare()) {}
+
+CFReview::CFReview(ProblemStore& problems, CFLocalObjectness* objectness, CFReviewLists& spare)
+    : problems_(problems),
+      objectness_(objectness),
+      reached_(std::move(spare.reached)),
+      RepeatingLoops(std::move(spare.repeatingLoops)),
+      loops_(std::move(spare.loops)),
+      backLine_(std::move(spare.backLine)),
+      canExit_(std::move(spare.canExit)) {}
+
+CFReview::~CFReview() {
+    CFReviewLists& spare = CFReviewLists::Spare();
+    spare.reached = std::move(reached_);
+    spare.repeatingLoops = std::move(RepeatingLoops);
+    spare.loops = std::move(loops_);
+    spare.backLine = std::move(backLine_);
+    spare.canExit = std::move(canExit_);
+}
+
 void CFLocalObjectness::Init(int32_t first, int32_t last) {
     first_ = first;
     known_.assign(first > 0 && last >= first ? static_cast<size_t>(last - first + 1) : 0, -1);
@@ -102,27 +138,30 @@ void CFReview::FindUnreachableCode(int32_t level) {
     MarkReachable();
     const auto& nodes = CodeFlow_->GetNodes();
     if (level == 1) reached_.assign(nodes.size(), 0);
-    // Only a statement newly found unreached opens a run to report. Without one, marking the
-    // unreached labels and joins needs no order, and the nodes need not be sorted by line.
+    // The nodes newly found unreached are marked with the level in one pass. Only a statement
+    // among them opens a run to report; without one the nodes need not be sorted by line. The
+    // pass of level 2 comes once, after that of level 1, so a node of that level is a new one.
+    // The lists are read through plain pointers: the stores to the nodes would otherwise make the
+    // compiler read their bounds again for every node.
+    const auto mark = static_cast<uint8_t>(level);
     bool anyRun = false;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        CFNode* node = nodes[i];
+    CFNode* const* const list = nodes.data();
+    const size_t count = nodes.size();
+    uint8_t* const reached = level == 1 ? reached_.data() : nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        CFNode* node = list[i];
         if (node->NodeType == CFNodeType::EndProcedure) node->Visited = true;
-        if (level == 1) reached_[i] = node->Visited ? 1 : 0;
-        if (node->Unreachable == 0 && !node->Visited && node->NodeType != CFNodeType::Join &&
-            node->NodeType != CFNodeType::LineLabel)
-            anyRun = true;
+        if (reached != nullptr) reached[i] = node->Visited ? 1 : 0;
+        if (node->Unreachable == 0 && !node->Visited) {
+            node->Unreachable = mark;
+            if (node->NodeType != CFNodeType::Join && node->NodeType != CFNodeType::LineLabel) anyRun = true;
+        }
     }
-    if (!anyRun) {
-        for (CFNode* node : nodes)
-            if (node->Unreachable == 0 && !node->Visited) node->Unreachable = static_cast<uint8_t>(level);
-        return;
-    }
+    if (!anyRun) return;
     const std::u16string_view text = level == 1 ? std::u16string_view() : u"due to run-time conditions";
     int32_t first = 0, last = 0;
     for (CFNode* node : CodeFlow_->GetSort()) {
-        if (node->Unreachable == 0 && !node->Visited) {
-            node->Unreachable = static_cast<uint8_t>(level);
+        if (node->Unreachable == mark && !node->Visited) {
             // Labels and joins neither open nor split a run.
             if (node->NodeType != CFNodeType::Join && node->NodeType != CFNodeType::LineLabel) {
                 if (first == 0) first = node->LineNr;
@@ -163,15 +202,20 @@ void CFReview::FindLoopsRunningOnce() {
     // Per loop (by node ID - 1), from its back edges in node order in one pass: kRepeats when one
     // is reached, else the line of the last, 0 for none.
     constexpr int32_t kRepeats = -1;
-    std::vector<int32_t> backLine;
-    std::vector<CFNode*> loops;
+    std::vector<int32_t>& backLine = backLine_;
+    bool anyBack = false;
+    std::vector<CFNode*>& loops = loops_;
+    loops.clear();
     for (const auto& node : nodes) {
         if (reached_[static_cast<size_t>(node->ID - 1)] && IsLoopToReview(*node) &&
             (node->NextNode != nullptr || node->ThenNode != nullptr))
             loops.push_back(node);
         const CFNode* loop = node->BackNode;
         if (loop == nullptr) continue;
-        if (backLine.empty()) backLine.assign(nodes.size(), 0);
+        if (!anyBack) {
+            backLine.assign(nodes.size(), 0);
+            anyBack = true;
+        }
         int32_t& state = backLine[static_cast<size_t>(loop->ID - 1)];
         if (reached_[static_cast<size_t>(node->ID - 1)])
             state = kRepeats;
@@ -179,7 +223,7 @@ void CFReview::FindLoopsRunningOnce() {
             state = node->LineNr;
     }
     for (CFNode* loop : loops) {
-        const int32_t state = backLine.empty() ? 0 : backLine[static_cast<size_t>(loop->ID - 1)];
+        const int32_t state = anyBack ? backLine[static_cast<size_t>(loop->ID - 1)] : 0;
         const bool repeats = state == kRepeats;
         const int32_t lastBackLine = repeats ? 0 : state;
         if (repeats)

@@ -15,10 +15,32 @@ namespace codrovan {
 struct XRefRecord;
 enum class Objectness : int32_t;
 
+// The room of a list, lent from one review to the next on the same thread: every procedure is
+// reviewed in turn, and each review made and freed the same few lists. A borrowed list comes
+// with what the last review left in it (or empty): its user assigns it before reading.
+template <class T>
+class CFSpareList {
+  public:
+    static std::vector<T> Borrow() { return std::move(Spare()); }
+    static void GiveBack(std::vector<T>& list) { Spare() = std::move(list); }
+
+  private:
+    static std::vector<T>& Spare() {
+        static thread_local std::vector<T> spare;
+        return spare;
+    }
+};
+
+struct CFReviewLists;
+
 // The objectness of the locals and parameters of one procedure, found on the first question:
 // both reviews ask it of nearly every local, and finding it reads the declared type by name.
 class CFLocalObjectness {
   public:
+    CFLocalObjectness() : known_(CFSpareList<int8_t>::Borrow()) {}
+    ~CFLocalObjectness() { CFSpareList<int8_t>::GiveBack(known_); }
+    CFLocalObjectness(const CFLocalObjectness&) = delete;
+    CFLocalObjectness& operator=(const CFLocalObjectness&) = delete;
     // The LocalIdent numbers first to last are kept; others are found on every question.
     void Init(int32_t first, int32_t last);
     Objectness Of(int32_t localNr);
@@ -31,11 +53,13 @@ class CFLocalObjectness {
 class CFReview {
   public:
     // objectness (may be null) serves the questions of the review and outlives it.
-    explicit CFReview(ProblemStore& problems, CFLocalObjectness* objectness = nullptr)
-        : problems_(problems), objectness_(objectness) {}
+    explicit CFReview(ProblemStore& problems, CFLocalObjectness* objectness = nullptr);
+    ~CFReview();
+    CFReview(const CFReview&) = delete;
+    CFReview& operator=(const CFReview&) = delete;
 
     // Marks the reached nodes and reports each run of unreached code once; level 1 is the first
-    // pass, 2 the pass after the run-time conditions cut branches.
+    // pass, 2 the pass after the run-time conditions cut branches; each comes once, 1 first.
     void FindUnreachableCode(int32_t level);
     void Init(CodeFlow& flow, int32_t procNr);
     // Loops that run once; with locals, the reads before any write and on some path; then the
@@ -49,6 +73,8 @@ class CFReview {
     static bool IsObjectLocal(int32_t localNr);
 
   private:
+    // The lists come from the room the review before left (see CFSpareList).
+    CFReview(ProblemStore& problems, CFLocalObjectness* objectness, CFReviewLists& spare);
     enum class Access : uint8_t { None, Read, Write, WriteThenRead, ReadThenWrite };
     static Access ClassifyAccess(const XRefRecord& xref, bool withReceivingParameter);
     static bool IsReadFirst(Access access) {
@@ -98,7 +124,9 @@ class CFReview {
     int32_t searchCounter_ = 0;
     std::vector<int32_t> stamps_;  // by node ID - 1: the search that last met the node
     std::vector<CFNode*> RepeatingLoops;
-    std::vector<uint8_t> canExit_;  // by node ID - 1: a way out of the loops is known from it
+    std::vector<CFNode*> loops_;     // the loops FindLoopsRunningOnce reviews
+    std::vector<int32_t> backLine_;  // by node ID - 1, see FindLoopsRunningOnce
+    std::vector<uint8_t> canExit_;   // by node ID - 1: a way out of the loops is known from it
     bool BackEdgeFound = false;
     int32_t BackEdgeLine = 0;
     bool ExitFound = false;

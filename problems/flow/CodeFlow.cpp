@@ -8,8 +8,6 @@
 
 namespace codrovan {
 
-const Variant CFNode::kNoCondition;
-
 namespace {
 
 bool IsAlwaysTrue(const Variant& condition) {
@@ -62,6 +60,15 @@ void CFNode::Visit() {
     while (!stack.empty()) {
         const CFNode* node = stack.back();
         stack.pop_back();
+        // Most nodes only go on to the next: a run of them is followed without the stack.
+        while ((node->ThenNode.Slot() | node->ElseNode.Slot() | node->BackNode.Slot() |
+                node->CatchNode.Slot()) == 0 &&
+               node->ReturnNodes().empty()) {
+            CFNode* next = node->NextNode;
+            if (next == nullptr || next->Visited) break;
+            next->Visited = true;
+            node = next;
+        }
         see(node->NextNode);
         see(node->ThenNode);
         see(node->ElseNode);
@@ -70,6 +77,40 @@ void CFNode::Visit() {
         for (CFNode* ret : node->ReturnNodes()) see(ret);
     }
     scratch = std::move(stack);
+}
+
+uint32_t CFNode::SetCondition(const Variant& condition) {
+    condition_ = 0;
+    if (condition.Type() == VariantType::Boolean) {
+        SetCondition(condition.BooleanValue());
+    } else if (condition.Type() == VariantType::String && !condition.StringValue().empty()) {
+        const uint32_t nr = CFNodeExtras::Current->AddText(condition.StringValue(), PoolSlot);
+        condition_ = nr - 1 + kFirstConditionText;
+        return nr;
+    }
+    return 0;
+}
+
+uint32_t CFNodeExtras::AddText(std::u16string_view text, uint32_t nodeSlot) {
+    const char16_t* data = nullptr;
+    if (text.size() > kTextBlock / 4) {
+        // A long text has a block of its own, so that the block in use keeps its room.
+        auto& block = textBlocks_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(text.size()));
+        data = block.get();
+        std::copy(text.begin(), text.end(), block.get());
+    } else {
+        if (textLeft_ < text.size()) {
+            textFree_ =
+                textBlocks_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kTextBlock)).get();
+            textLeft_ = kTextBlock;
+        }
+        data = textFree_;
+        std::copy(text.begin(), text.end(), textFree_);
+        textFree_ += text.size();
+        textLeft_ -= text.size();
+    }
+    Texts.push_back({data, static_cast<uint32_t>(text.size()), nodeSlot});
+    return static_cast<uint32_t>(Texts.size());
 }
 
 std::vector<CFNode*> CFNode::GetFollowers() const {
@@ -177,6 +218,13 @@ void CodeFlow::GrowNodes() {
     Nodes.reserve(Nodes.capacity() * 2);
 }
 
+void CodeFlow::KeepCondition(CFNode* node, const Variant& condition) {
+    const uint32_t text = node->SetCondition(condition);
+    if (text == 0) return;
+    if (FirstText == 0) FirstText = text;
+    LastText = text;
+}
+
 void CodeFlow::PushLevel(CFNode* node) {
     node->PrevLevel = CurLevel;
     CurLevel = node;
@@ -216,7 +264,7 @@ void CodeFlow::LogXRef(int32_t xrefNr) {
 void CodeFlow::AddIfThen(int32_t lineNr, const Variant& condition) {
     CFNode* test = NewNode(lineNr, CFNodeType::IfTest);
     Link(test);
-    test->SetCondition(condition);
+    KeepCondition(test, condition);
     CurNode = NewNode(lineNr, CFNodeType::Join);
     if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
     PushLevel(test);
@@ -230,12 +278,12 @@ void CodeFlow::AddElseIf(int32_t lineNr, const Variant& condition) {
     if (block == nullptr) return;
     Link(block->EndLevel);
     CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
-    if (!IsAlwaysTrue(block->Condition())) block->ElseNode = entry;
+    if (!block->ConditionIsTrue()) block->ElseNode = entry;
     CurNode = entry;
     CFNode* test = NewNode(lineNr, CFNodeType::IfTest);
     entry->NextNode = test;
     CurNode = NewNode(lineNr, CFNodeType::Join);
-    test->SetCondition(condition);
+    KeepCondition(test, condition);
     if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
     test->PrevLevel = block->PrevLevel;
     test->EndLevel = block->EndLevel;
@@ -249,7 +297,7 @@ void CodeFlow::AddElse(int32_t lineNr) {
     if (block == nullptr) return;
     Link(block->EndLevel);
     CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
-    if (!IsAlwaysTrue(block->Condition())) block->ElseNode = entry;
+    if (!block->ConditionIsTrue()) block->ElseNode = entry;
     CurNode = entry;
     NodeAdded = true;
 }
@@ -262,7 +310,7 @@ void CodeFlow::AddEndIf(int32_t lineNr) {
     CFNode* after = NewNode(lineNr, CFNodeType::Join);
     Link(after);
     CurNode = after;
-    if (block->ElseNode == nullptr && !IsAlwaysTrue(block->Condition())) block->ElseNode = after;
+    if (block->ElseNode == nullptr && !block->ConditionIsTrue()) block->ElseNode = after;
     CurLevel = block->PrevLevel;
     NodeAdded = true;
 }
@@ -323,7 +371,7 @@ void CodeFlow::AddLoopStart(int32_t lineNr, int32_t statement, const Variant& co
     PushLevel(loop);
     loop->EndLoop = NewNode(0, CFNodeType::Join);
     loop->EndLevel = NewNode(0, CFNodeType::Join);
-    loop->SetCondition(condition);
+    KeepCondition(loop, condition);
     Link(loop);
     if (IsAlwaysTrue(condition)) {
         CurNode = NewNode(0, CFNodeType::Join);
@@ -356,8 +404,7 @@ void CodeFlow::AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& cond
         loop->EndLevel->LineNr = lineNr;
         Variant until = condition;
         // A For loop that surely starts may still stop at its Next.
-        if (statement == static_cast<int32_t>(CFNodeType::Next) && IsAlwaysTrue(loop->Condition()))
-            until = Variant();
+        if (statement == static_cast<int32_t>(CFNodeType::Next) && loop->ConditionIsTrue()) until = Variant();
         if (IsAlwaysFalse(until)) {
             end->NextNode = loop->EndLevel;
         } else if (IsAlwaysTrue(until)) {
@@ -462,6 +509,7 @@ void CodeFlow::AddLineLabel(int32_t lineNr, std::u16string_view label) {
     CurNode = node;
     if (!label.empty() && label.back() == u':') label = TextView::Trim(label.substr(0, label.size() - 1));
     node->SetLineLabel(label);
+    if (!label.empty()) HasLabels = true;
 }
 
 void CodeFlow::AddOnError(int32_t lineNr, std::u16string_view target) {
@@ -553,7 +601,7 @@ void CodeFlow::Finish() {
 }
 
 void CodeFlow::ResolveTargets() {
-    if (!HasTargets) return;
+    if (!HasTargets || !HasLabels) return;
     const auto link = [](CFNode* node, CFNode* label) {
         if (node->NodeType == CFNodeType::GoTo || node->NodeType == CFNodeType::GoSub)
             node->NextNode = label;

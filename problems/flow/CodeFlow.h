@@ -57,8 +57,12 @@ class CFNodeLink {
     CFNodeLink() = default;
     CFNodeLink(CFNode* node);  // NOLINT(google-explicit-constructor): reads as a pointer
     CFNodeLink& operator=(CFNode* node);
-    operator CFNode*() const;  // NOLINT(google-explicit-constructor)
+    operator CFNode*() const { return At(slot_); }  // NOLINT(google-explicit-constructor)
     CFNode* operator->() const { return *this; }
+    // The node at a place of the pool alive (see CFNode::PoolSlot), null for 0.
+    static CFNode* At(uint32_t slot);
+    // The place of the node, 0 for none: several edges are tested at once without finding them.
+    uint32_t Slot() const { return slot_; }
 
     // The chunks of the pool alive (the pool keeps it current), and the nodes a chunk holds.
     static inline CFNode* const* PoolChunks = nullptr;
@@ -78,14 +82,35 @@ struct CFNodeRare {
     std::vector<int32_t> ReadBeforeWritten;
 };
 
-// The conditions and rare parts of the nodes of the pool alive, which a node finds by a 32-bit
-// place (1 up, 0 for none). Kept beside the nodes rather than one heap block per node: the nodes
-// stay trivially destructible, and the pool frees them without touching each one again.
+// The condition texts and rare parts of the nodes of the pool alive, which a node finds by a
+// 32-bit place (1 up, 0 for none). Kept beside the nodes rather than one heap block per node: the
+// nodes stay trivially destructible, and the pool frees them without touching each one again.
 struct CFNodeExtras {
-    std::deque<Variant> Conditions;
+    // A condition phase 2 could not evaluate: its text, and the node that tests it.
+    struct ConditionText {
+        const char16_t* Data;
+        uint32_t Length;
+        uint32_t NodeSlot;
+    };
+    // In the order they were kept; a graph keeps its own in the order of its nodes.
+    std::vector<ConditionText> Texts;
     std::deque<CFNodeRare> Rares;
     // Those of the pool alive (the pool keeps it current).
     static inline CFNodeExtras* Current = nullptr;
+
+    CFNodeExtras() = default;
+    CFNodeExtras(const CFNodeExtras&) = delete;
+    CFNodeExtras& operator=(const CFNodeExtras&) = delete;
+    // A copy of the text for the node; its place in Texts, 1 up.
+    uint32_t AddText(std::u16string_view text, uint32_t nodeSlot);
+
+  private:
+    // The units of the texts, in blocks that never move, so that the views stay valid while more
+    // are added: one heap block per condition was most of what the graphs allocated and freed.
+    static constexpr size_t kTextBlock = 8192;
+    std::vector<std::unique_ptr<char16_t[]>> textBlocks_;
+    char16_t* textFree_ = nullptr;
+    size_t textLeft_ = 0;
 };
 
 // A graph holds one node per statement and every graph lives until the reviews after phase 2, so
@@ -138,20 +163,24 @@ struct alignas(64) CFNode {
         if (rare_) Rare().ReadBeforeWritten = {};
     }
 
-    // The test of an If, ElseIf, Case or loop: Empty when there is none.
-    const Variant& Condition() const {
-        return condition_ ? CFNodeExtras::Current->Conditions[condition_ - 1] : kNoCondition;
+    // The test of an If, ElseIf or loop as the reviews read it: a constant Boolean, the text of a
+    // condition phase 2 could not evaluate, or none. A constant of another type (If 1 Then) and an
+    // empty text are read as none.
+    bool ConditionIsTrue() const { return condition_ == kConditionTrue; }
+    bool ConditionIsFalse() const { return condition_ == kConditionFalse; }
+    std::u16string_view ConditionText() const {
+        if (condition_ < kFirstConditionText) return {};
+        const CFNodeExtras::ConditionText& text =
+            CFNodeExtras::Current->Texts[condition_ - kFirstConditionText];
+        return {text.Data, text.Length};
     }
-    void SetCondition(const Variant& condition) {
-        if (condition.IsEmpty()) {
-            condition_ = 0;
-        } else if (condition_) {
-            CFNodeExtras::Current->Conditions[condition_ - 1] = condition;
-        } else {
-            CFNodeExtras::Current->Conditions.push_back(condition);
-            condition_ = static_cast<uint32_t>(CFNodeExtras::Current->Conditions.size());
-        }
+    // The place of the text in CFNodeExtras::Texts, 1 up; 0 without a text.
+    uint32_t ConditionTextNr() const {
+        return condition_ >= kFirstConditionText ? condition_ - kFirstConditionText + 1 : 0;
     }
+    // Keeps a Boolean or a text as above; answers the place of a kept text as ConditionTextNr.
+    uint32_t SetCondition(const Variant& condition);
+    void SetCondition(bool value) { condition_ = value ? kConditionTrue : kConditionFalse; }
 
     void Visit();
     // NextNode, ThenNode, ElseNode, CatchNode, BackNode (those that exist), then the ReturnNodes.
@@ -182,9 +211,12 @@ struct alignas(64) CFNode {
         return CFNodeExtras::Current->Rares[rare_ - 1];
     }
 
-    static const Variant kNoCondition;
-    // Places in CFNodeExtras::Current, 1 up; 0 for none.
+    // 0 none, then True, False, and from kFirstConditionText the texts of CFNodeExtras::Current.
+    static constexpr uint32_t kConditionTrue = 1;
+    static constexpr uint32_t kConditionFalse = 2;
+    static constexpr uint32_t kFirstConditionText = 3;
     uint32_t condition_ = 0;
+    // A place in CFNodeExtras::Current, 1 up; 0 for none.
     uint32_t rare_ = 0;
 };
 
@@ -198,9 +230,9 @@ inline CFNodeLink& CFNodeLink::operator=(CFNode* node) {
     return *this;
 }
 
-inline CFNodeLink::operator CFNode*() const {
-    if (slot_ == 0) return nullptr;
-    const uint32_t place = slot_ - 1;
+inline CFNode* CFNodeLink::At(uint32_t slot) {
+    if (slot == 0) return nullptr;
+    const uint32_t place = slot - 1;
     return PoolChunks[place >> kChunkShift] + (place & (kChunkNodes - 1));
 }
 
@@ -288,6 +320,8 @@ class CodeFlow final : public CodeFlowGraph {
     CFNode* OpenBlock();
     void AddBlockJump(int32_t lineNr, int32_t statement, bool isContinue);
     void AppendCatch(CFNode* handler);
+    // Keeps the condition of a test node of this graph (see CFNode::SetCondition).
+    void KeepCondition(CFNode* node, const Variant& condition);
     CFNode* FindLabel(std::u16string_view target) const;
     void ResolveTargets();
     void LinkGosubReturns();
@@ -317,6 +351,12 @@ class CodeFlow final : public CodeFlowGraph {
     // finishing the graph has nothing to tie.
     bool HasTargets = false;
     bool HasGoSub = false;
+    // Whether a line label or number was added: without one no target is found and no label is
+    // dead.
+    bool HasLabels = false;
+    // The places in CFNodeExtras::Texts (1 up) of the first and last condition text of the graph,
+    // 0 for none: only the texts between are read again, not every node.
+    uint32_t FirstText = 0, LastText = 0;
     static constexpr size_t kFirstNodes = 16;
     std::vector<CFNode*> Sort;
 };

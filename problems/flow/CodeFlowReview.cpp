@@ -1,6 +1,7 @@
 // The review of a finished graph: the steps in their order, the run-time conditions and the dead
 // labels. The reachability and data-flow passes live in CFReview and CFReviewAssignments.
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -19,6 +20,20 @@ namespace codrovan {
 namespace {
 
 constexpr int32_t kProcedureLocation = 3;
+
+// A condition left as text, at its node (see EvaluateRunTimeConditions).
+struct Candidate {
+    CFNode* node;
+    std::u16string_view text;
+    size_t first;         // the candidate whose value this one takes
+    int8_t outcome = -1;  // of the first: 1 True, 0 False, -1 no Boolean
+};
+
+// Texts of one procedure are mostly alike when of one length (a test repeated): compared as
+// bytes, not unit by unit as the character traits do.
+bool SameText(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
 
 }  // namespace
 
@@ -64,19 +79,25 @@ bool CodeFlow::HasReference(int32_t referenceKind) const {
 bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vector<uint8_t>& reached) {
     // The conditions left as text, in node order. An evaluation depends on the text and the
     // procedure only, and a procedure often tests the same condition again: each text is
-    // evaluated once, at its first node. The texts are read where the nodes keep them, which
-    // stays so until the second pass below changes a node's condition after its own turn.
-    struct Candidate {
-        CFNode* node;
-        std::u16string_view text;
-        size_t first;  // the candidate whose value this one takes
-    };
-    std::vector<Candidate> candidates;
-    for (CFNode* node : Nodes) {
-        if (!reached[static_cast<size_t>(node->ID - 1)] || node->Condition().Type() != VariantType::String)
-            continue;
-        const std::u16string& text = node->Condition().StringValue();
-        if (!text.empty()) candidates.push_back({node, text, candidates.size()});
+    // evaluated once, at its first node. The texts stay where the pool keeps them: the second
+    // pass below changes a node's condition after its own turn, not the text.
+    if (FirstText == 0) return false;
+    using SpareCandidates = CFSpareList<Candidate>;
+    std::vector<Candidate> candidates = SpareCandidates::Borrow();
+    candidates.clear();
+    struct GiveBack {
+        std::vector<Candidate>& list;
+        ~GiveBack() { SpareCandidates::GiveBack(list); }
+    } giveBack{candidates};
+    const auto& texts = CFNodeExtras::Current->Texts;
+    for (uint32_t nr = FirstText; nr <= LastText; ++nr) {
+        const CFNodeExtras::ConditionText& text = texts[nr - 1];
+        CFNode* node = CFNodeLink::At(text.NodeSlot);
+        // Texts of a graph made at the same time may lie between this graph's own.
+        const auto id = static_cast<size_t>(node->ID);
+        if (id == 0 || id > Nodes.size() || Nodes[id - 1] != node || node->ConditionTextNr() != nr) continue;
+        if (!reached[id - 1]) continue;
+        candidates.push_back({node, {text.Data, text.Length}, candidates.size()});
     }
     if (candidates.empty()) return false;
     // A few conditions are compared with each other; many go through an index, so that a long
@@ -85,7 +106,7 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
     if (candidates.size() <= kComparedDirectly) {
         for (size_t k = 1; k < candidates.size(); ++k)
             for (size_t j = 0; j < k; ++j)
-                if (candidates[j].first == j && candidates[j].text == candidates[k].text) {
+                if (candidates[j].first == j && SameText(candidates[j].text, candidates[k].text)) {
                     candidates[k].first = j;
                     break;
                 }
@@ -103,20 +124,20 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
     // Every name may resolve now, variables included, when its value is constant.
     evaluator.InitNew(kProcedureLocation, procNr_, 0, static_cast<int32_t>(FileModule::GetVBVersion(fileNr)),
                       true);
-    std::vector<Variant> outcomes(candidates.size());
     for (size_t k = 0; k < candidates.size(); ++k) {
-        const Candidate& candidate = candidates[k];
+        Candidate& candidate = candidates[k];
         if (candidate.first == k) {
             try {
-                outcomes[k] = evaluator.Evaluate(candidate.text);
+                const Variant value = evaluator.Evaluate(candidate.text);
+                if (value.Type() == VariantType::Boolean) candidate.outcome = value.BooleanValue() ? 1 : 0;
             } catch (const std::exception&) {
                 // a condition the evaluator cannot read is no finding (Empty)
             }
         }
-        const Variant& value = outcomes[candidate.first];
-        if (value.Type() != VariantType::Boolean) continue;
+        const int8_t outcome = candidates[candidate.first].outcome;
+        if (outcome < 0) continue;
         CFNode* node = candidate.node;
-        const bool result = value.BooleanValue();
+        const bool result = outcome != 0;
         problems.Add(Rules::ConditionAlwaysAtRunTime, fileNr, procNr_, node->LineNr,
                      problems.GetProblemRefTextNum(result ? u"True" : u"False"),
                      ProblemRefType::LanguageFeature, 0, candidate.text, 0, 0);
@@ -126,7 +147,7 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
             node->ElseNode = nullptr;
         else
             node->ThenNode = nullptr;
-        node->SetCondition(value);
+        node->SetCondition(result);
         changed = true;
     }
     return changed;
@@ -134,6 +155,7 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
 
 // A procedure that reads Erl uses every line number as data.
 void CodeFlow::ReportDeadLabels(ProblemStore& problems) {
+    if (!HasLabels) return;
     const int32_t fileNr = Procs()[procNr_].FileNr;
     for (const auto& node : Nodes) {
         if (node->LineLabel().empty() || node->LineLabelUsed) continue;

@@ -579,6 +579,52 @@ TEST_F(FlowReviewTest, RepeatedConditionsEvaluatedOnce) {
     }
 }
 
+// Two graphs built at one time keep their condition texts in the one pool: each review reads only
+// its own, texts long and short stay as written while the pool's blocks fill, and a condition of
+// another type or an empty text is no condition to evaluate.
+TEST_F(FlowReviewTest, ConditionsOfGraphsBuiltTogether) {
+    const int32_t firstProc = proc;
+    std::unique_ptr<CodeFlow> firstFlow = std::move(flow);
+    NewProcedure(VBVersionCode::VB6);
+    const int32_t secondProc = proc, secondFile = file;
+    std::unique_ptr<CodeFlow> secondFlow = std::move(flow);
+    std::vector<Found> firstExpected, secondExpected;
+    constexpr int32_t kTests = 14;
+    for (int32_t i = 0; i < kTests; ++i) {
+        const int32_t line = 2 + 2 * i;
+        // Up to 4,000 blanks after the name: some texts fill most of a block, some need their own.
+        std::u16string text = u"Debugging" + std::u16string(static_cast<size_t>((i * 1237) % 4001), u' ');
+        Variant condition = Variant::FromString(text);
+        if (i == 3) condition = Variant::FromLong(1);
+        if (i == 5) condition = Variant::FromString(u"");
+        if (i == 7) condition = kTrue;
+        if (condition.Type() == VariantType::String && !condition.StringValue().empty())
+            firstExpected.push_back({308, line, 0, ToUtf8(text)});
+        firstFlow->AddIfThen(line, condition);
+        firstFlow->EndStatement(line);
+        const std::u16string_view other = i % 2 == 0 ? u"Not Debugging" : u"Unknown > 1";
+        secondFlow->AddIfThen(line, Variant::FromString(std::u16string(other)));
+        secondFlow->EndStatement(line);
+        if (i % 2 == 0) secondExpected.push_back({308, line, 0, ToUtf8(other)});
+        for (CodeFlow* graph : {firstFlow.get(), secondFlow.get()}) {
+            graph->AddEndIf(line + 1);
+            graph->EndStatement(line + 1);
+        }
+    }
+    for (CodeFlow* graph : {firstFlow.get(), secondFlow.get()}) {
+        graph->EndProcedure(2 + 2 * kTests);
+        graph->EndStatement(2 + 2 * kTests);
+    }
+    flow = std::move(secondFlow);
+    EXPECT_EQ(Review(), secondExpected);
+    proc = firstProc;
+    file = Procs()[firstProc].FileNr;
+    flow = std::move(firstFlow);
+    EXPECT_EQ(Review(), firstExpected);
+    EXPECT_NE(file, secondFile);
+    EXPECT_NE(proc, secondProc);
+}
+
 // Graphs the review leaves alone: too large, broken, or of a procedure with a lambda.
 TEST_F(FlowReviewTest, GraphsNotReviewed) {
     auto unreachableRun = [&](int32_t statements) {
