@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -80,22 +81,31 @@ constexpr std::array<int8_t, 128> kSequenceUnits = [] {
 static_assert(std::ranges::count_if(kSequenceUnits, [](int8_t n) { return n >= 0; }) <= 32,
               "a pair table row holds 32 units");
 
-// Each sequence as the numbers of its units.
-struct SequenceSteps {
-    std::array<int8_t, 3> units{};
-    size_t count = 0;
-};
 static_assert(std::size(kNonCodeSequences) <= 32, "the sequences held fit one bit set");
+static_assert(std::ranges::all_of(kNonCodeSequences,
+                                  [](std::u16string_view s) {
+                                      return s.size() <= 2 || (s.size() == 3 && s[0] == s[1] && s[1] == s[2]);
+                                  }),
+              "a longer sequence repeats one unit, so that its one pair stands for it");
 
-constexpr auto kSequenceSteps = [] {
-    std::array<SequenceSteps, std::size(kNonCodeSequences)> steps{};
-    for (size_t s = 0; s < steps.size(); ++s) {
-        for (char16_t c : kNonCodeSequences[s]) steps[s].units[steps[s].count++] = kSequenceUnits[c];
+// The sequences a text may hold by the units it holds: those of one unit by that unit, the others
+// by the pair of units that opens them (a run of three units is a pair twice over).
+struct SequenceTables {
+    std::array<uint32_t, 32> single{};
+    std::array<std::array<uint32_t, 32>, 32> pair{};
+};
+constexpr SequenceTables kSequenceTables = [] {
+    SequenceTables tables;
+    for (size_t s = 0; s < std::size(kNonCodeSequences); ++s) {
+        const std::u16string_view sequence = kNonCodeSequences[s];
+        const auto first = static_cast<size_t>(kSequenceUnits[sequence[0]]);
+        if (sequence.size() == 1)
+            tables.single[first] |= 1u << s;
+        else
+            tables.pair[first][static_cast<size_t>(kSequenceUnits[sequence[1]])] |= 1u << s;
     }
-    return steps;
+    return tables;
 }();
-static_assert(std::ranges::all_of(kNonCodeSequences, [](std::u16string_view s) { return s.size() <= 3; }),
-              "a sequence has at most three units");
 
 constexpr std::u16string_view kCodeBeginnings[] = {
     u"Select Case ", u"Case ",           u"Do While ",       u"Do Until ", u"Loop While ",
@@ -509,33 +519,24 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
 }
 
 bool CommentOutDetector::HasNonCodeSequence(std::u16string_view text) const {
-    // pairs[a] holds bit b when unit a stands right before unit b somewhere in the text.
-    std::array<uint32_t, 32> pairs{};
-    uint32_t singles = 0;
+    // Most comments hold none of the sequences: they are told apart on the units and the pairs of
+    // adjacent units they hold, in one walk, and a list is made only of those that they may hold.
+    uint32_t held = 0;
     int previous = -1;
     for (char16_t c : text) {
         const int number = c < kSequenceUnits.size() ? kSequenceUnits[c] : -1;
         if (number >= 0) {
-            singles |= 1u << number;
-            if (previous >= 0) pairs[static_cast<size_t>(previous)] |= 1u << number;
+            held |= kSequenceTables.single[static_cast<size_t>(number)];
+            if (previous >= 0)
+                held |= kSequenceTables.pair[static_cast<size_t>(previous)][static_cast<size_t>(number)];
         }
         previous = number;
-    }
-    // Most comments hold none of the sequences: they are told apart on the unit numbers alone,
-    // and a list is made only of those that they may hold.
-    uint32_t held = 0;
-    for (size_t s = 0; s < kSequenceSteps.size(); ++s) {
-        const SequenceSteps& steps = kSequenceSteps[s];
-        bool holds = (singles >> steps.units[0] & 1u) != 0;
-        for (size_t i = 1; holds && i < steps.count; ++i)
-            holds = (pairs[static_cast<size_t>(steps.units[i - 1])] >> steps.units[i] & 1u) != 0;
-        if (holds) held |= 1u << s;
     }
     if (held == 0) return false;
     std::array<std::u16string_view, std::size(kNonCodeSequences)> candidates;
     size_t count = 0;
-    for (size_t s = 0; s < std::size(kNonCodeSequences); ++s)
-        if ((held >> s & 1u) != 0) candidates[count++] = kNonCodeSequences[s];
+    for (uint32_t rest = held; rest != 0; rest &= rest - 1)
+        candidates[count++] = kNonCodeSequences[std::countr_zero(rest)];
     return count > 0 && VBParseShared::AnyInCode(text, std::span(candidates.data(), count), Version());
 }
 
