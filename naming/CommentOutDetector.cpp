@@ -122,6 +122,30 @@ constexpr std::u16string_view kEndChars = u"(*+,-./;<=[\\^`{}|~";
 constexpr std::u16string_view kWordBreakers = u"-\"!#$%&()*+,./:;<=>?@[\\^_`{}";
 
 constexpr int32_t kPlainWordRun = 4;
+// A call without parentheses is told by its words: the name and at least three arguments.
+constexpr size_t kFewestCallWords = 4;
+// The fewest words either test of the words reads: a comment with fewer blanks than that needs no
+// split into words (most short comments).
+constexpr size_t kFewestWordsRead = std::min(static_cast<size_t>(kPlainWordRun), kFewestCallWords);
+
+// The code beginnings by their first unit, as bits of kCodeBeginnings: most comments open with a
+// unit none of them opens with.
+constexpr auto kBeginningsByFirstUnit = [] {
+    static_assert(std::size(kCodeBeginnings) <= 16, "the beginnings fit a row of bits");
+    std::array<uint16_t, 128> rows{};
+    for (size_t b = 0; b < std::size(kCodeBeginnings); ++b) rows[kCodeBeginnings[b].front()] |= 1u << b;
+    return rows;
+}();
+
+// Operators that stand between two expressions of code, each with its blanks.
+constexpr std::u16string_view kCodeOperators[] = {u" = ", u" + ", u" * ", u" ^ ", u" \\ "};
+
+// Whether the text holds at least `count` blanks.
+bool HasBlanks(std::u16string_view text, size_t count) {
+    for (const char16_t c : text)
+        if (c == u' ' && --count == 0) return true;
+    return count == 0;
+}
 constexpr int32_t kFirstTypeCharCode = 33, kLastTypeCharCode = 64;
 
 // The first place at or after `from` where `find` stands in the text, as text.find gives it. The
@@ -499,15 +523,18 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (text.ends_with(u" ?") || text.ends_with(u" !") || !units.HasAsciiLetter())
         return Classification::ClearlyNotCode;
     if (HasNonCodeSequence(text)) return Classification::ClearlyNotCode;
-    // The first units told apart before a comparison of the whole beginning.
-    for (std::u16string_view beginning : kCodeBeginnings)
-        if (beginning.front() == text.front() && text.starts_with(beginning)) return Classification::Code;
+    // Only the beginnings that open with the comment's first unit are compared.
+    if (text.front() < kBeginningsByFirstUnit.size())
+        for (uint32_t rest = kBeginningsByFirstUnit[text.front()]; rest != 0; rest &= rest - 1)
+            if (text.starts_with(kCodeBeginnings[std::countr_zero(rest)])) return Classification::Code;
     for (const StarPattern& pattern : kCodeStarPatterns)
         if (StarLike(text, units, pattern)) return Classification::Code;
-    // The words of the comment, split once for both tests that read them.
-    const std::vector<std::u16string_view> words = VBParse::SplitCode(text, u" ", Version());
+    // The words of the comment, split once for both tests that read them; fewer words than either
+    // reads say no to both.
+    std::vector<std::u16string_view> words;
+    if (HasBlanks(text, kFewestWordsRead - 1)) words = VBParse::SplitCode(text, u" ", Version());
     if (HasPlainWords(words)) return Classification::ClearlyNotCode;
-    for (std::u16string_view op : {u" = ", u" + ", u" * ", u" ^ ", u" \\ "})
+    for (std::u16string_view op : kCodeOperators)
         if (units.Has(op[1]) && HasOperatorInCodePosition(text, op)) return Classification::Code;
     if (units.Has(u'(') && LooksLikeCallWithParentheses(text)) return Classification::Code;
     if (version_ <= VBVersionCode::VBA7) {
@@ -582,7 +609,7 @@ bool CommentOutDetector::LooksLikeCallWithParentheses(std::u16string_view text) 
 }
 
 bool CommentOutDetector::LooksLikeCallWithoutParentheses(const std::vector<std::u16string_view>& pieces) {
-    if (pieces.size() < 4) return false;
+    if (pieces.size() < kFewestCallWords) return false;
     for (size_t i = 1; i + 1 < pieces.size(); ++i)
         if (!pieces[i].ends_with(u',')) return false;
     return !HasNonNameChar(pieces.front());
