@@ -327,7 +327,9 @@ void CommentOutDetector::LineSet::Clear() {
     used_ = 0;
 }
 
-uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
+// Hash, Place and Add are inline where they are used: Add runs for every line of the project,
+// and the calls cost as much as a short line's hash.
+[[gnu::always_inline]] inline uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
     // Four code units a step, multiplied and folded: every line of the project is hashed once
     // and every comment once more, and a unit at a time cost more than the rest of the set.
     // A long line is hashed on its length and its first and last sixteen units only: code lines
@@ -354,7 +356,8 @@ uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
     return static_cast<uint32_t>(h);
 }
 
-size_t CommentOutDetector::LineSet::Place(std::u16string_view line, uint32_t hash) const {
+[[gnu::always_inline]] inline size_t CommentOutDetector::LineSet::Place(std::u16string_view line,
+                                                                  uint32_t hash) const {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
@@ -378,7 +381,7 @@ void CommentOutDetector::LineSet::Grow() {
     }
 }
 
-void CommentOutDetector::LineSet::Add(std::u16string_view line, bool copy) {
+[[gnu::always_inline]] inline void CommentOutDetector::LineSet::Add(std::u16string_view line, bool copy) {
     if ((used_ + 1) * 2 > slots_.size()) Grow();
     const uint32_t hash = Hash(line);
     Slot& slot = slots_[Place(line, hash)];
