@@ -107,6 +107,25 @@ constexpr SequenceTables kSequenceTables = [] {
     return tables;
 }();
 
+// The units of the sequences but the blank, as the bits of units 0-63 and 64-127: most comments are
+// words and blanks only, and of the sequences they can hold only two blanks in a row.
+constexpr std::array<uint64_t, 2> kSequenceUnitsButBlank = [] {
+    std::array<uint64_t, 2> bits{};
+    for (size_t c = 0; c < kSequenceUnits.size(); ++c)
+        if (kSequenceUnits[c] >= 0 && c != u' ') bits[c / 64] |= uint64_t{1} << (c % 64);
+    return bits;
+}();
+constexpr std::u16string_view kTwoBlanks = u"  ";
+static_assert(std::ranges::count(kNonCodeSequences, kTwoBlanks) == 1, "two blanks are a sequence");
+
+bool HasTwoBlanks(std::u16string_view text) {
+    for (size_t at = UnitSearch::FindAnyOf3(text, 0, u' ', u' ', u' ');
+         at != std::u16string_view::npos && at + 1 < text.size();
+         at = UnitSearch::FindAnyOf3(text, at + 1, u' ', u' ', u' '))
+        if (text[at + 1] == u' ') return true;
+    return false;
+}
+
 constexpr std::u16string_view kCodeBeginnings[] = {
     u"Select Case ", u"Case ",           u"Do While ",       u"Do Until ", u"Loop While ",
     u"Loop Until ",  u"Do: Loop While ", u"Do: Loop Until ", u"For Each ", u"Dim ",
@@ -202,6 +221,8 @@ class UnitMask {
     bool HasAll(std::u16string_view units) const {
         return std::ranges::all_of(units, [this](char16_t c) { return Has(c); });
     }
+    // Whether the text holds an ASCII unit of the set, given as the bits of units 0-63 and 64-127.
+    bool HasAnyOf(uint64_t low, uint64_t high) const { return (low_ & low) != 0 || (high_ & high) != 0; }
     bool HasAsciiLetter() const {
         // "A" to "Z" and "a" to "z" as bits of the upper half.
         constexpr uint64_t kLetters =
@@ -525,7 +546,10 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (text.back() == u':' && units.Has(u' ')) return Classification::ClearlyNotCode;
     if (text.ends_with(u" ?") || text.ends_with(u" !") || !units.HasAsciiLetter())
         return Classification::ClearlyNotCode;
-    if (HasNonCodeSequence(text)) return Classification::ClearlyNotCode;
+    if (units.HasAnyOf(kSequenceUnitsButBlank[0], kSequenceUnitsButBlank[1])
+            ? HasNonCodeSequence(text)
+            : HasTwoBlanks(text) && VBParseShared::AnyInCode(text, std::span(&kTwoBlanks, 1), Version()))
+        return Classification::ClearlyNotCode;
     // Only the beginnings that open with the comment's first unit are compared.
     if (text.front() < kBeginningsByFirstUnit.size())
         for (uint32_t rest = kBeginningsByFirstUnit[text.front()]; rest != 0; rest &= rest - 1)
