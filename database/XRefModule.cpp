@@ -354,68 +354,76 @@ void AddCallee(int32_t callerNr, int32_t calleeNr) {
     callees.push_back(calleeNr);
 }
 
+namespace {
+
+// The call edges of one reference, the work of AddCallsFromXRefs: ProcessXRefs does it in its walk
+// over the references.
+void AddCallsOf(const XRefTable& refs, ProcTable& procs, int32_t i, const XRefRecord& e) {
+    if (e.TargetKind != target(TargetKind::Proc) || !procs.IsValid(e.TargetNr)) return;
+    const int32_t referrer = procs.IsValid(e.ProcNr) ? e.ProcNr : 0;
+    switch (static_cast<ReferenceKind>(e.Kind)) {
+        case ReferenceKind::ReturnValue:
+            procs[e.TargetNr].ReturnValueSet = true;
+            break;
+        case ReferenceKind::PassByRefReadOnly:
+        case ReferenceKind::AddHandlerFrom:
+            break;
+        case ReferenceKind::Handles:
+            AddCallee(e.TargetNr, referrer);
+            // Handled events inside the analysed code are calls now; the count keeps the others.
+            if (referrer > 0 && FileHasCode(procs[e.TargetNr].FileNr)) --procs[referrer].HandlesCount;
+            break;
+        case ReferenceKind::AddHandlerTo: {
+            ProcRecord& handler = procs[e.TargetNr];
+            handler.IsEventHandler = true;
+            handler.HandlerKind = 2;
+            if (i > 1) {
+                const XRefRecord& from = refs[i - 1];
+                if (from.Kind == kind(ReferenceKind::AddHandlerFrom) &&
+                    from.TargetKind == target(TargetKind::Proc) && procs.IsValid(from.TargetNr)) {
+                    int32_t start = from.TargetNr;
+                    if (procs[start].CustomEventPart == CustomEventPart::AddHandler) {
+                        if (referrer > 0) AddCallee(referrer, start);
+                        start = ProcModule::GetCustomEventParts(start)[0];
+                    }
+                    AddCallee(start, e.TargetNr);
+                    if (start != 0 && procs.IsValid(start) && FileHasCode(procs[start].FileNr)) break;
+                }
+            }
+            ++procs[e.TargetNr].HandlesCount;
+            break;
+        }
+        case ReferenceKind::Implements: {
+            if (referrer == 0) break;
+            const ProcRecord& impl = procs[referrer];
+            const bool isEvent = (impl.IsEvent && impl.CustomEventPart == CustomEventPart::None) ||
+                                 impl.CustomEventPart == CustomEventPart::CustomEvent ||
+                                 impl.CustomEventPart == CustomEventPart::RaiseEvent;
+            if (isEvent) {
+                AddCallee(referrer, e.TargetNr);
+            } else if (impl.PropertyKind == PropertyKind::None ||
+                       impl.PropertyKind == PropertyKind::NetProperty) {
+                AddCallee(e.TargetNr, referrer);
+            } else {
+                // A classic interface property is reached through its Get and Set accessors only.
+                const auto accessors = ProcModule::GetPropertyAccessors(referrer);
+                AddCallee(e.TargetNr, accessors[0]);
+                AddCallee(e.TargetNr, accessors[1]);
+            }
+            break;
+        }
+        default:
+            AddCallee(referrer, e.TargetNr);
+            break;
+    }
+}
+
+}  // namespace
+
 void AddCallsFromXRefs() {
     XRefTable& refs = XRefs();
     ProcTable& procs = Procs();
-    refs.ForEach([&](int32_t i, const XRefRecord& e) {
-        if (e.TargetKind != target(TargetKind::Proc) || !procs.IsValid(e.TargetNr)) return;
-        const int32_t referrer = procs.IsValid(e.ProcNr) ? e.ProcNr : 0;
-        switch (static_cast<ReferenceKind>(e.Kind)) {
-            case ReferenceKind::ReturnValue:
-                procs[e.TargetNr].ReturnValueSet = true;
-                break;
-            case ReferenceKind::PassByRefReadOnly:
-            case ReferenceKind::AddHandlerFrom:
-                break;
-            case ReferenceKind::Handles:
-                AddCallee(e.TargetNr, referrer);
-                // Handled events inside the analysed code are calls now; the count keeps the others.
-                if (referrer > 0 && FileHasCode(procs[e.TargetNr].FileNr)) --procs[referrer].HandlesCount;
-                break;
-            case ReferenceKind::AddHandlerTo: {
-                ProcRecord& handler = procs[e.TargetNr];
-                handler.IsEventHandler = true;
-                handler.HandlerKind = 2;
-                if (i > 1) {
-                    const XRefRecord& from = refs[i - 1];
-                    if (from.Kind == kind(ReferenceKind::AddHandlerFrom) &&
-                        from.TargetKind == target(TargetKind::Proc) && procs.IsValid(from.TargetNr)) {
-                        int32_t start = from.TargetNr;
-                        if (procs[start].CustomEventPart == CustomEventPart::AddHandler) {
-                            if (referrer > 0) AddCallee(referrer, start);
-                            start = ProcModule::GetCustomEventParts(start)[0];
-                        }
-                        AddCallee(start, e.TargetNr);
-                        if (start != 0 && procs.IsValid(start) && FileHasCode(procs[start].FileNr)) break;
-                    }
-                }
-                ++procs[e.TargetNr].HandlesCount;
-                break;
-            }
-            case ReferenceKind::Implements: {
-                if (referrer == 0) break;
-                const ProcRecord& impl = procs[referrer];
-                const bool isEvent = (impl.IsEvent && impl.CustomEventPart == CustomEventPart::None) ||
-                                     impl.CustomEventPart == CustomEventPart::CustomEvent ||
-                                     impl.CustomEventPart == CustomEventPart::RaiseEvent;
-                if (isEvent) {
-                    AddCallee(referrer, e.TargetNr);
-                } else if (impl.PropertyKind == PropertyKind::None ||
-                           impl.PropertyKind == PropertyKind::NetProperty) {
-                    AddCallee(e.TargetNr, referrer);
-                } else {
-                    // A classic interface property is reached through its Get and Set accessors only.
-                    const auto accessors = ProcModule::GetPropertyAccessors(referrer);
-                    AddCallee(e.TargetNr, accessors[0]);
-                    AddCallee(e.TargetNr, accessors[1]);
-                }
-                break;
-            }
-            default:
-                AddCallee(referrer, e.TargetNr);
-                break;
-        }
-    });
+    refs.ForEach([&](int32_t i, const XRefRecord& e) { AddCallsOf(refs, procs, i, e); });
 }
 
 void AddImplicitCalls() {
@@ -684,9 +692,17 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
     int32_t lastProc = 0, lastFile = 0;
     ProcRecord* proc = nullptr;
     FileRecord* file = nullptr;
-    size_t calls = 0;  // references to procedures: at most as many call edges to come
+    size_t existing = 0;
+    for (const ProcRecord& rec : procs) existing += rec.Callees.size();
+    PairIndex edges(existing);  // grows with the calls the references add
+    for (int32_t p = 1; p <= procs.Count(); ++p)
+        for (const int32_t callee : procs[p].Callees) edges.TryEmplace(EdgeKey(p, callee), 0);
+    edgeIndex = &edges;
+    struct Release {
+        ~Release() { edgeIndex = nullptr; }
+    } release;
+    // The ranges and the calls in one walk over the references (the calls read no range).
     refs.ForEach([&](int32_t i, const XRefRecord& e) {
-        calls += e.TargetKind == target(TargetKind::Proc);
         if (e.ProcNr != lastProc && e.ProcNr > 0 && procs.IsValid(e.ProcNr)) {
             proc = &procs[e.ProcNr];
             proc->FirstXRefNr = i;
@@ -699,17 +715,8 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
             lastFile = e.FileNr;
         }
         if (e.FileNr == lastFile && file) file->LastXRefNr = i;
+        AddCallsOf(refs, procs, i, e);
     });
-    size_t existing = 0;
-    for (const ProcRecord& rec : procs) existing += rec.Callees.size();
-    PairIndex edges(existing + calls);
-    for (int32_t p = 1; p <= procs.Count(); ++p)
-        for (const int32_t callee : procs[p].Callees) edges.TryEmplace(EdgeKey(p, callee), 0);
-    edgeIndex = &edges;
-    struct Release {
-        ~Release() { edgeIndex = nullptr; }
-    } release;
-    AddCallsFromXRefs();
     AddImplicitCalls();
     AddImplicitBaseConstructorCalls();
     edgeIndex = nullptr;
