@@ -21,10 +21,7 @@ void SetOfLong::Reindex() {
         slots_[SlotOf(values_[i])] = static_cast<std::int32_t>(i + 1);
 }
 
-std::int32_t SetOfLong::Store(std::int32_t value) {
-    // The value stored last comes again most often (the same reader of a variable, line after
-    // line): it needs no search.
-    if (!values_.empty() && values_.back() == value) return Count();
+std::int32_t SetOfLong::StoreOther(std::int32_t value) {
     if (slots_.empty()) {
         for (std::size_t i = 0; i < values_.size(); ++i)
             if (values_[i] == value) return static_cast<std::int32_t>(i + 1);

@@ -7,8 +7,13 @@ namespace codrovan {
 
 class SetOfLong {
   public:
-    // Adds the value when new; returns its number (an existing value keeps its number).
-    std::int32_t Store(std::int32_t value);
+    // Adds the value when new; returns its number (an existing value keeps its number). The value
+    // stored last comes again most often (the same reader of a variable, line after line): it
+    // needs neither a search nor a call.
+    std::int32_t Store(std::int32_t value) {
+        if (!values_.empty() && values_.back() == value) return Count();
+        return StoreOther(value);
+    }
     // Stores every value of another set.
     void StoreSet(const SetOfLong& other);
     std::int32_t Count() const { return static_cast<std::int32_t>(values_.size()); }
@@ -33,6 +38,8 @@ class SetOfLong {
     // Most sets hold a few values, searched in values_ itself; a larger set keeps an index.
     static constexpr std::size_t kSearchedUpTo = 16;
     static constexpr std::size_t kFirstBlock = 6;
+    // Store of a value other than the last one stored.
+    std::int32_t StoreOther(std::int32_t value);
     // The slot of the value in slots_, or the empty slot where it belongs.
     std::size_t SlotOf(std::int32_t value) const;
     void Reindex();

@@ -867,27 +867,34 @@ bool IsObjectWord(std::u16string_view lowerWord, FileKind kind) {
 void DetectInFile(int32_t fileNr, const std::vector<int32_t>& procNrs) {
     const FileRecord& file = Files()[fileNr];
     if (!IsClassicVersion(file.VBVersion)) return;
-    // Controls by lower-case name → class module, and WithEvents variables of the file.
+    // Controls by lower-case name → class module, and WithEvents variables of the file: made when
+    // the first procedure named like a handler needs them (many files have none).
     std::unordered_map<std::u16string, int32_t> controls;
-    for (int32_t nr = file.FirstCtrlNr; nr > 0 && nr <= file.LastCtrlNr && Ctrls().IsValid(nr); ++nr)
-        controls.emplace(TextView::Lower(Ctrls()[nr].Name), Ctrls()[nr].ClassModule);
     std::unordered_map<std::u16string, int32_t> withEvents;
-    for (int32_t i = 0; i < file.IdentCount; ++i) {
-        int32_t nr = file.FirstIdentNr + i;
-        if (!Idents().IsValid(nr)) break;
-        const IdentRecord& ident = Idents()[nr];
-        if (ident.WithEvents)
-            withEvents.emplace(
-                TextView::Lower(ident.Name),
-                ident.TypeRefKind == static_cast<int32_t>(TypeRefKind::LogModule) ? ident.TypeRefNr : 0);
-    }
+    bool indexed = false;
+    auto makeIndex = [&] {
+        indexed = true;
+        for (int32_t nr = file.FirstCtrlNr; nr > 0 && nr <= file.LastCtrlNr && Ctrls().IsValid(nr); ++nr)
+            controls.emplace(TextView::Lower(Ctrls()[nr].Name), Ctrls()[nr].ClassModule);
+        for (int32_t i = 0; i < file.IdentCount; ++i) {
+            int32_t nr = file.FirstIdentNr + i;
+            if (!Idents().IsValid(nr)) break;
+            const IdentRecord& ident = Idents()[nr];
+            if (ident.WithEvents)
+                withEvents.emplace(
+                    TextView::Lower(ident.Name),
+                    ident.TypeRefKind == static_cast<int32_t>(TypeRefKind::LogModule) ? ident.TypeRefNr : 0);
+        }
+    };
     for (int32_t nr : procNrs) {
         ProcRecord& proc = Procs()[nr];
         if (proc.IsDeclarations || proc.IsDeclare || proc.IsEvent || proc.PropertyKind != PropertyKind::None)
             continue;
-        std::u16string name = TextView::Lower(proc.Name);
-        size_t bar = name.rfind(u'_');
-        if (bar == std::u16string::npos || bar == 0 || bar + 1 == name.size()) continue;
+        // Lowering keeps every unit in its place: the name is lowered only when it has the bar.
+        const size_t bar = proc.Name.rfind(u'_');
+        if (bar == std::u16string::npos || bar == 0 || bar + 1 == proc.Name.size()) continue;
+        if (!indexed) makeIndex();
+        const std::u16string name = TextView::Lower(proc.Name);
         std::u16string object = name.substr(0, bar), event = name.substr(bar + 1);
         int32_t classModule = -1;  // -1: no such object
         if (auto it = withEvents.find(object); it != withEvents.end())

@@ -7,12 +7,6 @@
 
 namespace codrovan {
 
-void ReadWriteInfo::Add(int32_t source, bool isRead, bool isWrite, bool isRealWrite) {
-    if (isRead) readers_.Store(source);
-    if (isWrite) writers_.Store(source);
-    if (isRealWrite) realWriters_.Store(source);
-}
-
 ReadWriteDeadLevel ReadWriteInfo::DeadLevel(const SetOfLong& set) {
     auto level = ReadWriteDeadLevel::NoUsers;
     for (int32_t procNr : set.Values()) {

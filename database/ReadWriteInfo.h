@@ -13,7 +13,12 @@ enum class ReadWriteDeadLevel : uint8_t { Alive = 0, DeadIfExposedUnused = 1, Al
 // stands for module-level code or an initializer.
 class ReadWriteInfo {
   public:
-    void Add(int32_t source, bool isRead, bool isWrite, bool isRealWrite);
+    // Inline: the walk after phase 2 adds one source for nearly every reference.
+    void Add(int32_t source, bool isRead, bool isWrite, bool isRealWrite) {
+        if (isRead) readers_.Store(source);
+        if (isWrite) writers_.Store(source);
+        if (isRealWrite) realWriters_.Store(source);
+    }
     ReadWriteDeadLevel AllUsersDead() const;
     bool ReadOnlyExpected(int32_t logModuleNr, bool isShared) const;
     ReadWriteDeadLevel RealWritersDead() const;

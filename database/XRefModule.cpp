@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "common/TextView.h"
@@ -121,12 +121,63 @@ class EntryNrCache {
     std::array<Decoded, kSlots> slots_{};
 };
 
-// The call edges already made, so that adding one costs a lookup however long a caller's list
-// grows (a generated InitializeComponent calls thousands of procedures).
-std::unordered_set<uint64_t>* edgeIndex = nullptr;
 uint64_t EdgeKey(int32_t caller, int32_t callee) {
     return static_cast<uint64_t>(static_cast<uint32_t>(caller)) << 32 | static_cast<uint32_t>(callee);
 }
+
+// Pairs of record numbers (EdgeKey) with a number each, in one open-addressed table. The call
+// edges and module links of a project run to tens of thousands: a table of nodes took an
+// allocation and a release for each of them, and a division for each look-up.
+class PairIndex {
+  public:
+    explicit PairIndex(size_t expected = 0) {
+        size_t size = 64;
+        while (size < expected * 2) size *= 2;
+        Rehash(size);
+    }
+    // The number kept for the key, after keeping `value` for it when the key is new; second says
+    // whether it was.
+    std::pair<uint32_t, bool> TryEmplace(uint64_t key, uint32_t value) {
+        if ((used_ + 1) * 2 > slots_.size()) Rehash(slots_.size() * 2);
+        for (size_t i = Home(key);; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (slot.key == key) return {slot.value, false};
+            if (slot.key == kEmpty) {
+                slot = {key, value};
+                ++used_;
+                return {value, true};
+            }
+        }
+    }
+
+  private:
+    // No pair of record numbers gives it: the first number is never negative.
+    static constexpr uint64_t kEmpty = ~uint64_t{0};
+    struct Slot {
+        uint64_t key = kEmpty;
+        uint32_t value = 0;
+    };
+    size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+    void Rehash(size_t size) {
+        std::vector<Slot> old(size);
+        old.swap(slots_);
+        mask_ = size - 1;
+        shift_ = 64 - std::countr_zero(size);
+        for (const Slot& slot : old) {
+            if (slot.key == kEmpty) continue;
+            size_t i = Home(slot.key);
+            while (slots_[i].key != kEmpty) i = (i + 1) & mask_;
+            slots_[i] = slot;
+        }
+    }
+    std::vector<Slot> slots_;
+    size_t used_ = 0, mask_ = 0;
+    int shift_ = 64;
+};
+
+// The call edges already made, so that adding one costs a lookup however long a caller's list
+// grows (a generated InitializeComponent calls thousands of procedures).
+PairIndex* edgeIndex = nullptr;
 
 }  // namespace
 
@@ -294,7 +345,7 @@ void AddCallee(int32_t callerNr, int32_t calleeNr) {
     if (!Procs().IsValid(callerNr)) return;
     std::vector<int32_t>& callees = Procs()[callerNr].Callees;
     if (edgeIndex) {
-        if (!edgeIndex->insert(EdgeKey(callerNr, calleeNr)).second) return;
+        if (!edgeIndex->TryEmplace(EdgeKey(callerNr, calleeNr), 0).second) return;
     } else if (std::find(callees.begin(), callees.end(), calleeNr) != callees.end()) {
         return;
     }
@@ -303,68 +354,76 @@ void AddCallee(int32_t callerNr, int32_t calleeNr) {
     callees.push_back(calleeNr);
 }
 
+namespace {
+
+// The call edges of one reference, the work of AddCallsFromXRefs: ProcessXRefs does it in its walk
+// over the references.
+void AddCallsOf(const XRefTable& refs, ProcTable& procs, int32_t i, const XRefRecord& e) {
+    if (e.TargetKind != target(TargetKind::Proc) || !procs.IsValid(e.TargetNr)) return;
+    const int32_t referrer = procs.IsValid(e.ProcNr) ? e.ProcNr : 0;
+    switch (static_cast<ReferenceKind>(e.Kind)) {
+        case ReferenceKind::ReturnValue:
+            procs[e.TargetNr].ReturnValueSet = true;
+            break;
+        case ReferenceKind::PassByRefReadOnly:
+        case ReferenceKind::AddHandlerFrom:
+            break;
+        case ReferenceKind::Handles:
+            AddCallee(e.TargetNr, referrer);
+            // Handled events inside the analysed code are calls now; the count keeps the others.
+            if (referrer > 0 && FileHasCode(procs[e.TargetNr].FileNr)) --procs[referrer].HandlesCount;
+            break;
+        case ReferenceKind::AddHandlerTo: {
+            ProcRecord& handler = procs[e.TargetNr];
+            handler.IsEventHandler = true;
+            handler.HandlerKind = 2;
+            if (i > 1) {
+                const XRefRecord& from = refs[i - 1];
+                if (from.Kind == kind(ReferenceKind::AddHandlerFrom) &&
+                    from.TargetKind == target(TargetKind::Proc) && procs.IsValid(from.TargetNr)) {
+                    int32_t start = from.TargetNr;
+                    if (procs[start].CustomEventPart == CustomEventPart::AddHandler) {
+                        if (referrer > 0) AddCallee(referrer, start);
+                        start = ProcModule::GetCustomEventParts(start)[0];
+                    }
+                    AddCallee(start, e.TargetNr);
+                    if (start != 0 && procs.IsValid(start) && FileHasCode(procs[start].FileNr)) break;
+                }
+            }
+            ++procs[e.TargetNr].HandlesCount;
+            break;
+        }
+        case ReferenceKind::Implements: {
+            if (referrer == 0) break;
+            const ProcRecord& impl = procs[referrer];
+            const bool isEvent = (impl.IsEvent && impl.CustomEventPart == CustomEventPart::None) ||
+                                 impl.CustomEventPart == CustomEventPart::CustomEvent ||
+                                 impl.CustomEventPart == CustomEventPart::RaiseEvent;
+            if (isEvent) {
+                AddCallee(referrer, e.TargetNr);
+            } else if (impl.PropertyKind == PropertyKind::None ||
+                       impl.PropertyKind == PropertyKind::NetProperty) {
+                AddCallee(e.TargetNr, referrer);
+            } else {
+                // A classic interface property is reached through its Get and Set accessors only.
+                const auto accessors = ProcModule::GetPropertyAccessors(referrer);
+                AddCallee(e.TargetNr, accessors[0]);
+                AddCallee(e.TargetNr, accessors[1]);
+            }
+            break;
+        }
+        default:
+            AddCallee(referrer, e.TargetNr);
+            break;
+    }
+}
+
+}  // namespace
+
 void AddCallsFromXRefs() {
     XRefTable& refs = XRefs();
     ProcTable& procs = Procs();
-    refs.ForEach([&](int32_t i, const XRefRecord& e) {
-        if (e.TargetKind != target(TargetKind::Proc) || !procs.IsValid(e.TargetNr)) return;
-        const int32_t referrer = procs.IsValid(e.ProcNr) ? e.ProcNr : 0;
-        switch (static_cast<ReferenceKind>(e.Kind)) {
-            case ReferenceKind::ReturnValue:
-                procs[e.TargetNr].ReturnValueSet = true;
-                break;
-            case ReferenceKind::PassByRefReadOnly:
-            case ReferenceKind::AddHandlerFrom:
-                break;
-            case ReferenceKind::Handles:
-                AddCallee(e.TargetNr, referrer);
-                // Handled events inside the analysed code are calls now; the count keeps the others.
-                if (referrer > 0 && FileHasCode(procs[e.TargetNr].FileNr)) --procs[referrer].HandlesCount;
-                break;
-            case ReferenceKind::AddHandlerTo: {
-                ProcRecord& handler = procs[e.TargetNr];
-                handler.IsEventHandler = true;
-                handler.HandlerKind = 2;
-                if (i > 1) {
-                    const XRefRecord& from = refs[i - 1];
-                    if (from.Kind == kind(ReferenceKind::AddHandlerFrom) &&
-                        from.TargetKind == target(TargetKind::Proc) && procs.IsValid(from.TargetNr)) {
-                        int32_t start = from.TargetNr;
-                        if (procs[start].CustomEventPart == CustomEventPart::AddHandler) {
-                            if (referrer > 0) AddCallee(referrer, start);
-                            start = ProcModule::GetCustomEventParts(start)[0];
-                        }
-                        AddCallee(start, e.TargetNr);
-                        if (start != 0 && procs.IsValid(start) && FileHasCode(procs[start].FileNr)) break;
-                    }
-                }
-                ++procs[e.TargetNr].HandlesCount;
-                break;
-            }
-            case ReferenceKind::Implements: {
-                if (referrer == 0) break;
-                const ProcRecord& impl = procs[referrer];
-                const bool isEvent = (impl.IsEvent && impl.CustomEventPart == CustomEventPart::None) ||
-                                     impl.CustomEventPart == CustomEventPart::CustomEvent ||
-                                     impl.CustomEventPart == CustomEventPart::RaiseEvent;
-                if (isEvent) {
-                    AddCallee(referrer, e.TargetNr);
-                } else if (impl.PropertyKind == PropertyKind::None ||
-                           impl.PropertyKind == PropertyKind::NetProperty) {
-                    AddCallee(e.TargetNr, referrer);
-                } else {
-                    // A classic interface property is reached through its Get and Set accessors only.
-                    const auto accessors = ProcModule::GetPropertyAccessors(referrer);
-                    AddCallee(e.TargetNr, accessors[0]);
-                    AddCallee(e.TargetNr, accessors[1]);
-                }
-                break;
-            }
-            default:
-                AddCallee(referrer, e.TargetNr);
-                break;
-        }
-    });
+    refs.ForEach([&](int32_t i, const XRefRecord& e) { AddCallsOf(refs, procs, i, e); });
 }
 
 void AddImplicitCalls() {
@@ -633,9 +692,17 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
     int32_t lastProc = 0, lastFile = 0;
     ProcRecord* proc = nullptr;
     FileRecord* file = nullptr;
-    size_t calls = 0;  // references to procedures: at most as many call edges to come
+    size_t existing = 0;
+    for (const ProcRecord& rec : procs) existing += rec.Callees.size();
+    PairIndex edges(existing);  // grows with the calls the references add
+    for (int32_t p = 1; p <= procs.Count(); ++p)
+        for (const int32_t callee : procs[p].Callees) edges.TryEmplace(EdgeKey(p, callee), 0);
+    edgeIndex = &edges;
+    struct Release {
+        ~Release() { edgeIndex = nullptr; }
+    } release;
+    // The ranges and the calls in one walk over the references (the calls read no range).
     refs.ForEach([&](int32_t i, const XRefRecord& e) {
-        calls += e.TargetKind == target(TargetKind::Proc);
         if (e.ProcNr != lastProc && e.ProcNr > 0 && procs.IsValid(e.ProcNr)) {
             proc = &procs[e.ProcNr];
             proc->FirstXRefNr = i;
@@ -648,18 +715,8 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
             lastFile = e.FileNr;
         }
         if (e.FileNr == lastFile && file) file->LastXRefNr = i;
+        AddCallsOf(refs, procs, i, e);
     });
-    std::unordered_set<uint64_t> edges;
-    size_t existing = 0;
-    for (const ProcRecord& rec : procs) existing += rec.Callees.size();
-    edges.reserve(existing + calls);
-    for (int32_t p = 1; p <= procs.Count(); ++p)
-        for (const int32_t callee : procs[p].Callees) edges.insert(EdgeKey(p, callee));
-    edgeIndex = &edges;
-    struct Release {
-        ~Release() { edgeIndex = nullptr; }
-    } release;
-    AddCallsFromXRefs();
     AddImplicitCalls();
     AddImplicitBaseConstructorCalls();
     edgeIndex = nullptr;
@@ -684,7 +741,7 @@ namespace {
 // While the calls and variable accesses are counted: the place of each link (from, to) in the
 // list of its module, so that counting one costs a look-up however many modules a module links
 // to. The later counts make few links, too few to pay for indexing the links made by then.
-std::unordered_map<uint64_t, uint32_t>* linkIndex = nullptr;
+PairIndex* linkIndex = nullptr;
 
 // Indexes the links already made for the life of the object.
 class LinkIndexScope {
@@ -695,7 +752,7 @@ class LinkIndexScope {
         for (int32_t m = 0; m <= modules.Count(); ++m) {
             const std::vector<ModuleLinkRecord>& links = modules[m].Links;
             for (size_t i = 0; i < links.size(); ++i)
-                index_.try_emplace(EdgeKey(m, links[i].Other), static_cast<uint32_t>(i));
+                index_.TryEmplace(EdgeKey(m, links[i].Other), static_cast<uint32_t>(i));
         }
         linkIndex = &index_;
     }
@@ -706,7 +763,7 @@ class LinkIndexScope {
     LinkIndexScope& operator=(const LinkIndexScope&) = delete;
 
   private:
-    std::unordered_map<uint64_t, uint32_t> index_;
+    PairIndex index_;
 };
 
 // The link from one module to another, made when new; null for a module number outside the
@@ -717,12 +774,12 @@ ModuleLinkRecord* LinkOf(LogModuleTable& modules, int32_t fromNr, int32_t toNr) 
     std::vector<ModuleLinkRecord>& links = modules[fromNr].Links;
     if (linkIndex) {
         const auto [place, added] =
-            linkIndex->try_emplace(EdgeKey(fromNr, toNr), static_cast<uint32_t>(links.size()));
+            linkIndex->TryEmplace(EdgeKey(fromNr, toNr), static_cast<uint32_t>(links.size()));
         if (added) {
             links.push_back({});
             links.back().Other = toNr;
         }
-        return &links[place->second];
+        return &links[place];
     }
     auto link =
         std::find_if(links.begin(), links.end(), [&](const ModuleLinkRecord& l) { return l.Other == toNr; });

@@ -95,10 +95,12 @@ void LCOM::Initialize(int32_t cohesionStyle) {
         const int32_t logClassNr =
             vbModules.IsValid(ref.VBModuleNr) ? vbModules[ref.VBModuleNr].LogModule : 0;
         if (logClassNr <= 0) return;
-        // The variable's own module first, as IsClassVariable asks: the inherited ones after it.
+        // The variable's own module first, as IsClassVariable asks: the inherited ones after it,
+        // which only style 1 counts.
         const int32_t ownerNr =
             vbModules.IsValid(ident.VBModuleNr) ? vbModules[ident.VBModuleNr].LogModule : 0;
-        if (ownerNr != logClassNr && !IsClassVariable(ref.TargetNr, logClassNr)) return;
+        if (ownerNr != logClassNr && (cohesionStyle_ != 1 || !IsClassVariable(ref.TargetNr, logClassNr)))
+            return;
         Uses(ref.ProcNr).Store(ref.TargetNr);
     });
 }

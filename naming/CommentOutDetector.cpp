@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -80,22 +81,50 @@ constexpr std::array<int8_t, 128> kSequenceUnits = [] {
 static_assert(std::ranges::count_if(kSequenceUnits, [](int8_t n) { return n >= 0; }) <= 32,
               "a pair table row holds 32 units");
 
-// Each sequence as the numbers of its units.
-struct SequenceSteps {
-    std::array<int8_t, 3> units{};
-    size_t count = 0;
-};
 static_assert(std::size(kNonCodeSequences) <= 32, "the sequences held fit one bit set");
+static_assert(std::ranges::all_of(kNonCodeSequences,
+                                  [](std::u16string_view s) {
+                                      return s.size() <= 2 || (s.size() == 3 && s[0] == s[1] && s[1] == s[2]);
+                                  }),
+              "a longer sequence repeats one unit, so that its one pair stands for it");
 
-constexpr auto kSequenceSteps = [] {
-    std::array<SequenceSteps, std::size(kNonCodeSequences)> steps{};
-    for (size_t s = 0; s < steps.size(); ++s) {
-        for (char16_t c : kNonCodeSequences[s]) steps[s].units[steps[s].count++] = kSequenceUnits[c];
+// The sequences a text may hold by the units it holds: those of one unit by that unit, the others
+// by the pair of units that opens them (a run of three units is a pair twice over).
+struct SequenceTables {
+    std::array<uint32_t, 32> single{};
+    std::array<std::array<uint32_t, 32>, 32> pair{};
+};
+constexpr SequenceTables kSequenceTables = [] {
+    SequenceTables tables;
+    for (size_t s = 0; s < std::size(kNonCodeSequences); ++s) {
+        const std::u16string_view sequence = kNonCodeSequences[s];
+        const auto first = static_cast<size_t>(kSequenceUnits[sequence[0]]);
+        if (sequence.size() == 1)
+            tables.single[first] |= 1u << s;
+        else
+            tables.pair[first][static_cast<size_t>(kSequenceUnits[sequence[1]])] |= 1u << s;
     }
-    return steps;
+    return tables;
 }();
-static_assert(std::ranges::all_of(kNonCodeSequences, [](std::u16string_view s) { return s.size() <= 3; }),
-              "a sequence has at most three units");
+
+// The units of the sequences but the blank, as the bits of units 0-63 and 64-127: most comments are
+// words and blanks only, and of the sequences they can hold only two blanks in a row.
+constexpr std::array<uint64_t, 2> kSequenceUnitsButBlank = [] {
+    std::array<uint64_t, 2> bits{};
+    for (size_t c = 0; c < kSequenceUnits.size(); ++c)
+        if (kSequenceUnits[c] >= 0 && c != u' ') bits[c / 64] |= uint64_t{1} << (c % 64);
+    return bits;
+}();
+constexpr std::u16string_view kTwoBlanks = u"  ";
+static_assert(std::ranges::count(kNonCodeSequences, kTwoBlanks) == 1, "two blanks are a sequence");
+
+bool HasTwoBlanks(std::u16string_view text) {
+    for (size_t at = UnitSearch::FindAnyOf3(text, 0, u' ', u' ', u' ');
+         at != std::u16string_view::npos && at + 1 < text.size();
+         at = UnitSearch::FindAnyOf3(text, at + 1, u' ', u' ', u' '))
+        if (text[at + 1] == u' ') return true;
+    return false;
+}
 
 constexpr std::u16string_view kCodeBeginnings[] = {
     u"Select Case ", u"Case ",           u"Do While ",       u"Do Until ", u"Loop While ",
@@ -112,6 +141,30 @@ constexpr std::u16string_view kEndChars = u"(*+,-./;<=[\\^`{}|~";
 constexpr std::u16string_view kWordBreakers = u"-\"!#$%&()*+,./:;<=>?@[\\^_`{}";
 
 constexpr int32_t kPlainWordRun = 4;
+// A call without parentheses is told by its words: the name and at least three arguments.
+constexpr size_t kFewestCallWords = 4;
+// The fewest words either test of the words reads: a comment with fewer blanks than that needs no
+// split into words (most short comments).
+constexpr size_t kFewestWordsRead = std::min(static_cast<size_t>(kPlainWordRun), kFewestCallWords);
+
+// The code beginnings by their first unit, as bits of kCodeBeginnings: most comments open with a
+// unit none of them opens with.
+constexpr auto kBeginningsByFirstUnit = [] {
+    static_assert(std::size(kCodeBeginnings) <= 16, "the beginnings fit a row of bits");
+    std::array<uint16_t, 128> rows{};
+    for (size_t b = 0; b < std::size(kCodeBeginnings); ++b) rows[kCodeBeginnings[b].front()] |= 1u << b;
+    return rows;
+}();
+
+// Operators that stand between two expressions of code, each with its blanks.
+constexpr std::u16string_view kCodeOperators[] = {u" = ", u" + ", u" * ", u" ^ ", u" \\ "};
+
+// Whether the text holds at least `count` blanks.
+bool HasBlanks(std::u16string_view text, size_t count) {
+    for (const char16_t c : text)
+        if (c == u' ' && --count == 0) return true;
+    return count == 0;
+}
 constexpr int32_t kFirstTypeCharCode = 33, kLastTypeCharCode = 64;
 
 // The first place at or after `from` where `find` stands in the text, as text.find gives it. The
@@ -168,6 +221,8 @@ class UnitMask {
     bool HasAll(std::u16string_view units) const {
         return std::ranges::all_of(units, [this](char16_t c) { return Has(c); });
     }
+    // Whether the text holds an ASCII unit of the set, given as the bits of units 0-63 and 64-127.
+    bool HasAnyOf(uint64_t low, uint64_t high) const { return (low_ & low) != 0 || (high_ & high) != 0; }
     bool HasAsciiLetter() const {
         // "A" to "Z" and "a" to "z" as bits of the upper half.
         constexpr uint64_t kLetters =
@@ -293,7 +348,9 @@ void CommentOutDetector::LineSet::Clear() {
     used_ = 0;
 }
 
-uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
+// Hash, Place and Add are inline where they are used: Add runs for every line of the project,
+// and the calls cost as much as a short line's hash.
+[[gnu::always_inline]] inline uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
     // Four code units a step, multiplied and folded: every line of the project is hashed once
     // and every comment once more, and a unit at a time cost more than the rest of the set.
     // A long line is hashed on its length and its first and last sixteen units only: code lines
@@ -320,7 +377,8 @@ uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
     return static_cast<uint32_t>(h);
 }
 
-size_t CommentOutDetector::LineSet::Place(std::u16string_view line, uint32_t hash) const {
+[[gnu::always_inline]] inline size_t CommentOutDetector::LineSet::Place(std::u16string_view line,
+                                                                  uint32_t hash) const {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
@@ -344,7 +402,7 @@ void CommentOutDetector::LineSet::Grow() {
     }
 }
 
-void CommentOutDetector::LineSet::Add(std::u16string_view line, bool copy) {
+[[gnu::always_inline]] inline void CommentOutDetector::LineSet::Add(std::u16string_view line, bool copy) {
     if ((used_ + 1) * 2 > slots_.size()) Grow();
     const uint32_t hash = Hash(line);
     Slot& slot = slots_[Place(line, hash)];
@@ -488,16 +546,22 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (text.back() == u':' && units.Has(u' ')) return Classification::ClearlyNotCode;
     if (text.ends_with(u" ?") || text.ends_with(u" !") || !units.HasAsciiLetter())
         return Classification::ClearlyNotCode;
-    if (HasNonCodeSequence(text)) return Classification::ClearlyNotCode;
-    // The first units told apart before a comparison of the whole beginning.
-    for (std::u16string_view beginning : kCodeBeginnings)
-        if (beginning.front() == text.front() && text.starts_with(beginning)) return Classification::Code;
+    if (units.HasAnyOf(kSequenceUnitsButBlank[0], kSequenceUnitsButBlank[1])
+            ? HasNonCodeSequence(text)
+            : HasTwoBlanks(text) && VBParseShared::AnyInCode(text, std::span(&kTwoBlanks, 1), Version()))
+        return Classification::ClearlyNotCode;
+    // Only the beginnings that open with the comment's first unit are compared.
+    if (text.front() < kBeginningsByFirstUnit.size())
+        for (uint32_t rest = kBeginningsByFirstUnit[text.front()]; rest != 0; rest &= rest - 1)
+            if (text.starts_with(kCodeBeginnings[std::countr_zero(rest)])) return Classification::Code;
     for (const StarPattern& pattern : kCodeStarPatterns)
         if (StarLike(text, units, pattern)) return Classification::Code;
-    // The words of the comment, split once for both tests that read them.
-    const std::vector<std::u16string_view> words = VBParse::SplitCode(text, u" ", Version());
+    // The words of the comment, split once for both tests that read them; fewer words than either
+    // reads say no to both.
+    std::vector<std::u16string_view> words;
+    if (HasBlanks(text, kFewestWordsRead - 1)) words = VBParse::SplitCode(text, u" ", Version());
     if (HasPlainWords(words)) return Classification::ClearlyNotCode;
-    for (std::u16string_view op : {u" = ", u" + ", u" * ", u" ^ ", u" \\ "})
+    for (std::u16string_view op : kCodeOperators)
         if (units.Has(op[1]) && HasOperatorInCodePosition(text, op)) return Classification::Code;
     if (units.Has(u'(') && LooksLikeCallWithParentheses(text)) return Classification::Code;
     if (version_ <= VBVersionCode::VBA7) {
@@ -509,33 +573,24 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
 }
 
 bool CommentOutDetector::HasNonCodeSequence(std::u16string_view text) const {
-    // pairs[a] holds bit b when unit a stands right before unit b somewhere in the text.
-    std::array<uint32_t, 32> pairs{};
-    uint32_t singles = 0;
+    // Most comments hold none of the sequences: they are told apart on the units and the pairs of
+    // adjacent units they hold, in one walk, and a list is made only of those that they may hold.
+    uint32_t held = 0;
     int previous = -1;
     for (char16_t c : text) {
         const int number = c < kSequenceUnits.size() ? kSequenceUnits[c] : -1;
         if (number >= 0) {
-            singles |= 1u << number;
-            if (previous >= 0) pairs[static_cast<size_t>(previous)] |= 1u << number;
+            held |= kSequenceTables.single[static_cast<size_t>(number)];
+            if (previous >= 0)
+                held |= kSequenceTables.pair[static_cast<size_t>(previous)][static_cast<size_t>(number)];
         }
         previous = number;
-    }
-    // Most comments hold none of the sequences: they are told apart on the unit numbers alone,
-    // and a list is made only of those that they may hold.
-    uint32_t held = 0;
-    for (size_t s = 0; s < kSequenceSteps.size(); ++s) {
-        const SequenceSteps& steps = kSequenceSteps[s];
-        bool holds = (singles >> steps.units[0] & 1u) != 0;
-        for (size_t i = 1; holds && i < steps.count; ++i)
-            holds = (pairs[static_cast<size_t>(steps.units[i - 1])] >> steps.units[i] & 1u) != 0;
-        if (holds) held |= 1u << s;
     }
     if (held == 0) return false;
     std::array<std::u16string_view, std::size(kNonCodeSequences)> candidates;
     size_t count = 0;
-    for (size_t s = 0; s < std::size(kNonCodeSequences); ++s)
-        if ((held >> s & 1u) != 0) candidates[count++] = kNonCodeSequences[s];
+    for (uint32_t rest = held; rest != 0; rest &= rest - 1)
+        candidates[count++] = kNonCodeSequences[std::countr_zero(rest)];
     return count > 0 && VBParseShared::AnyInCode(text, std::span(candidates.data(), count), Version());
 }
 
@@ -581,7 +636,7 @@ bool CommentOutDetector::LooksLikeCallWithParentheses(std::u16string_view text) 
 }
 
 bool CommentOutDetector::LooksLikeCallWithoutParentheses(const std::vector<std::u16string_view>& pieces) {
-    if (pieces.size() < 4) return false;
+    if (pieces.size() < kFewestCallWords) return false;
     for (size_t i = 1; i + 1 < pieces.size(); ++i)
         if (!pieces[i].ends_with(u',')) return false;
     return !HasNonNameChar(pieces.front());

@@ -119,6 +119,14 @@ TEST_F(CommentOutTest, Classifications) {
         {u"'x = 1'", Classification::Code},
         {u"'Say If you can Then", Classification::ClearlyNotCode},
         {u"'Private Const Limit = 10", Classification::Code},
+        // Sequences of one unit, of a unit thrice, and of two blanks in a text of words only.
+        {u"'a | b", Classification::ClearlyNotCode},
+        {u"'x +++ y", Classification::ClearlyNotCode},
+        {u"'see  total", Classification::ClearlyNotCode},
+        {u"'MsgBox \"a  b\"", Classification::Code},
+        // Fewer than four words are no prose and no call without parentheses.
+        {u"'three plain words", Classification::NotCode},
+        {u"'Debug.Print a, b", Classification::NotCode},
     };
     for (const auto& [comment, expected] : cases)
         EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment);
