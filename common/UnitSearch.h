@@ -142,6 +142,25 @@ inline size_t FindUnit(std::u16string_view text, size_t from, char16_t c) {
     return std::u16string_view::npos;
 }
 
+#if defined(__SSE2__)
+// The first unit at or after i whose lane the masks mark, walking blocks of eight units; npos when
+// none. A block at `at` reads the units at..at + span - 1 (span 8, or 9 for a test of a unit and
+// its next), and maskAt(at) marks its lanes as _mm_movemask_epi8 does, two bits a unit. The units
+// after the last whole block are tested in the block that ends with the text, without its lanes
+// before i: n must be at least span.
+template <size_t span, typename MaskAt>
+inline size_t FirstMarkedLane(size_t i, size_t n, MaskAt maskAt) {
+    for (; i + span <= n; i += 8)
+        if (const unsigned mask = maskAt(i); mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask)) / 2;
+    if (i + span - 8 < n) {
+        const size_t last = n - span;
+        const unsigned mask = maskAt(last) & (~0u << (2 * (i - last)));
+        return mask != 0 ? last + static_cast<size_t>(__builtin_ctz(mask)) / 2 : std::u16string_view::npos;
+    }
+    return std::u16string_view::npos;
+}
+#endif
+
 // The first index at or after `from` of a unit other than c; npos when none. The indentation of
 // every line is passed over with it: eight units are tested at a time.
 inline size_t SkipUnit(std::u16string_view text, size_t from, char16_t c) {
@@ -150,21 +169,10 @@ inline size_t SkipUnit(std::u16string_view text, size_t from, char16_t c) {
 #if defined(__SSE2__)
     if (n >= 8) {
         const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
-        auto others = [&](size_t at) {
+        return FirstMarkedLane<8>(i, n, [&](size_t at) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
             return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, vc))) ^ 0xFFFFu;
-        };
-        for (; i + 8 <= n; i += 8)
-            if (const unsigned mask = others(i); mask != 0)
-                return i + static_cast<size_t>(__builtin_ctz(mask)) / 2;
-        if (i < n) {
-            // The last units: the block that ends with the text, without its lanes before i.
-            const size_t last = n - 8;
-            const unsigned mask = others(last) & (~0u << (2 * (i - last)));
-            return mask != 0 ? last + static_cast<size_t>(__builtin_ctz(mask)) / 2
-                             : std::u16string_view::npos;
-        }
-        return std::u16string_view::npos;
+        });
     }
 #endif
     for (; i < n; ++i)
@@ -181,23 +189,12 @@ inline size_t FindPair(std::u16string_view text, size_t from, char16_t c) {
 #if defined(__SSE2__)
     if (n >= 9) {
         const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
-        auto pairs = [&](size_t at) {
+        return FirstMarkedLane<9>(i, n, [&](size_t at) {
             const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
             const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
             return static_cast<unsigned>(
                 _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(first, vc), _mm_cmpeq_epi16(second, vc))));
-        };
-        for (; i + 9 <= n; i += 8)
-            if (const unsigned mask = pairs(i); mask != 0)
-                return i + static_cast<size_t>(__builtin_ctz(mask)) / 2;
-        if (i + 1 < n) {
-            // The last pairs: the block of the eight that end with the text, without its lanes before i.
-            const size_t last = n - 9;
-            const unsigned mask = pairs(last) & (~0u << (2 * (i - last)));
-            return mask != 0 ? last + static_cast<size_t>(__builtin_ctz(mask)) / 2
-                             : std::u16string_view::npos;
-        }
-        return std::u16string_view::npos;
+        });
     }
 #endif
     for (; i + 1 < n; ++i)
