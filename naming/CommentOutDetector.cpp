@@ -342,8 +342,7 @@ std::u16string_view CodePart(const FileRecord& file) {
 }  // namespace
 
 void CommentOutDetector::LineSet::Clear() {
-    chunks_.clear();
-    chunkUsed_ = chunkSize_ = 0;
+    texts_.Clear();
     slots_.clear();
     used_ = 0;
 }
@@ -408,19 +407,8 @@ void CommentOutDetector::LineSet::Grow() {
     Slot& slot = slots_[Place(line, hash)];
     if (slot.text != nullptr) return;
     const char16_t* text = line.data();
-    if (copy || text == nullptr) {
-        // An empty line needs a place too: the slot's text pointer marks it as used.
-        const size_t need = std::max<size_t>(line.size(), 1);
-        if (chunkUsed_ + need > chunkSize_) {
-            chunkSize_ = std::max<size_t>(need, 32768);
-            chunks_.push_back(std::make_unique<char16_t[]>(chunkSize_));
-            chunkUsed_ = 0;
-        }
-        char16_t* place = chunks_.back().get() + chunkUsed_;
-        std::copy(line.begin(), line.end(), place);
-        chunkUsed_ += need;
-        text = place;
-    }
+    // An empty line needs a place too: the slot's text pointer marks it as used.
+    if (copy || text == nullptr) text = texts_.Keep(line).data();
     slot = Slot{text, static_cast<uint32_t>(line.size()), hash};
     ++used_;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/TextArena.h"
 #include "database/Tables.h"
 #include "resolution/Phase2Services.h"
 
@@ -70,8 +71,7 @@ class CommentOutDetector final : public CommentOut {
         // The slot that holds the line, or the free slot where it belongs.
         size_t Place(std::u16string_view line, uint32_t hash) const;
         void Grow();
-        std::vector<std::unique_ptr<char16_t[]>> chunks_;
-        size_t chunkUsed_ = 0, chunkSize_ = 0;
+        TextArena texts_{32768};
         std::vector<Slot> slots_;  // a power of two in size, at most half used
         size_t used_ = 0;
     };

@@ -92,23 +92,7 @@ uint32_t CFNode::SetCondition(const Variant& condition) {
 }
 
 uint32_t CFNodeExtras::AddText(std::u16string_view text, uint32_t nodeSlot) {
-    const char16_t* data = nullptr;
-    if (text.size() > kTextBlock / 4) {
-        // A long text has a block of its own, so that the block in use keeps its room.
-        auto& block = textBlocks_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(text.size()));
-        data = block.get();
-        std::copy(text.begin(), text.end(), block.get());
-    } else {
-        if (textLeft_ < text.size()) {
-            textFree_ =
-                textBlocks_.emplace_back(std::make_unique_for_overwrite<char16_t[]>(kTextBlock)).get();
-            textLeft_ = kTextBlock;
-        }
-        data = textFree_;
-        std::copy(text.begin(), text.end(), textFree_);
-        textFree_ += text.size();
-        textLeft_ -= text.size();
-    }
+    const char16_t* data = textUnits_.Keep(text).data();
     Texts.push_back({data, static_cast<uint32_t>(text.size()), nodeSlot});
     return static_cast<uint32_t>(Texts.size());
 }

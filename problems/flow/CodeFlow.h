@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/TextArena.h"
 #include "problems/ProblemStore.h"
 #include "resolution/Phase2Services.h"
 #include "semantics/Variant.h"
@@ -105,12 +106,9 @@ struct CFNodeExtras {
     uint32_t AddText(std::u16string_view text, uint32_t nodeSlot);
 
   private:
-    // The units of the texts, in blocks that never move, so that the views stay valid while more
-    // are added: one heap block per condition was most of what the graphs allocated and freed.
-    static constexpr size_t kTextBlock = 8192;
-    std::vector<std::unique_ptr<char16_t[]>> textBlocks_;
-    char16_t* textFree_ = nullptr;
-    size_t textLeft_ = 0;
+    // The units of the texts: one heap block per condition was most of what the graphs allocated
+    // and freed.
+    TextArena textUnits_{8192};
 };
 
 // A graph holds one node per statement and every graph lives until the reviews after phase 2, so
