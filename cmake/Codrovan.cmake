@@ -38,7 +38,7 @@ endfunction()
 function(codrovan_test_program program testName lib uilib sources extraLibs)
   add_executable(${program} ${sources})
   target_link_libraries(${program} PRIVATE ${lib} ${uilib} ${extraLibs}
-                        GTest::gtest GTest::gmock GTest::gtest_main)
+                        GTest::gtest GTest::gmock codrovan_test_main)
   # Every test program has the shared test helpers, also those of the folders listed before
   # testsupport (the target is known by the time the build is generated).
   if(NOT lib STREQUAL "codrovan_testsupport")

@@ -84,6 +84,7 @@
 #include "platform/CaseFold.h"
 #include "platform/CodePage.h"
 #include "platform/HeapPages.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -103,6 +104,18 @@
 
 namespace codrovan {
 namespace {
+
+// The composition root's host: what this program provides to its analyses and windows, without a window.
+class ProbeHost final : public Host {
+  public:
+    // --- The user's questions and the stop request ---
+
+    // --- Printing and reports ---
+
+    // --- Windows an analysis opens ---
+
+    // --- Windows of the program ---
+};
 
 // Answers every prompt without a user and keeps the texts shown as errors of the analysis. A box
 // that shows the error the analysis has just recorded itself (with its file and line) is not
@@ -1748,6 +1761,8 @@ int Run(int argc, char** argv) {
 }  // namespace codrovan
 
 int main(int argc, char** argv) {
+    codrovan::ProbeHost host;
+    codrovan::HostBinding bound(host);
     codrovan::HeapPages::Use(argv);
     return codrovan::Run(argc, argv);
 }

@@ -14,14 +14,34 @@
 #include "pictures/printer/ui/QtPrintContext.h"
 #include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/HeapPages.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "superproject/ui/Super.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
+namespace codrovan {
+namespace {
+// The composition root's host: what this program provides to its analyses and windows.
+class DazavazHost final : public Host {
+  public:
+    // --- The user's questions and the stop request ---
+
+    // --- Printing and reports ---
+
+    // --- Windows an analysis opens ---
+
+    // --- Windows of the program ---
+};
+
+}  // namespace
+}  // namespace codrovan
+
 int main(int argc, char** argv) {
     using namespace codrovan;
     HeapPages::Use(argv);
+    DazavazHost host;
+    HostBinding bound(host);
     DazavazApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(ProgramInfo::kTitle)));
     QApplication::setApplicationVersion(QString::fromStdU16String(std::u16string(ProgramInfo::kVersion)));

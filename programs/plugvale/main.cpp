@@ -17,6 +17,7 @@
 #include "exporter/ui/AutoDirDialog.h"
 #include "exporter/ui/MainForm.h"
 #include "exporter/ui/UsageBox.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -25,6 +26,18 @@
 
 namespace codrovan {
 namespace {
+
+// The composition root's host: what this program provides to its analyses and windows.
+class PlugvaleHost final : public Host {
+  public:
+    // --- The user's questions and the stop request ---
+
+    // --- Printing and reports ---
+
+    // --- Windows an analysis opens ---
+
+    // --- Windows of the program ---
+};
 
 // The exporter's message boxes carry its own title where the caller leaves the title empty.
 class ExporterPrompts final : public UserPrompts {
@@ -100,6 +113,8 @@ class ProgramServices final : public MainFormServices {
 }  // namespace codrovan
 
 int main(int argc, char** argv) {
+    codrovan::PlugvaleHost host;
+    codrovan::HostBinding bound(host);
     using namespace codrovan;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(Exporter::kProgramTitle)));

@@ -8,6 +8,7 @@
 #include "gui/DesktopClipboard.h"
 #include "metrics/MetricSave.h"
 #include "output/ui/TabMsgBox.h"
+#include "platform/Host.h"
 #include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
@@ -23,6 +24,18 @@
 
 namespace codrovan {
 namespace {
+
+// The composition root's host: what this program provides to its analyses and windows.
+class TallyscopeHost final : public Host {
+  public:
+    // --- The user's questions and the stop request ---
+
+    // --- Printing and reports ---
+
+    // --- Windows an analysis opens ---
+
+    // --- Windows of the program ---
+};
 
 // The viewer's message boxes carry its own title where the caller leaves the title empty.
 class ViewerPrompts final : public UserPrompts {
@@ -51,6 +64,8 @@ class ViewerPrompts final : public UserPrompts {
 }  // namespace codrovan
 
 int main(int argc, char** argv) {
+    codrovan::TallyscopeHost host;
+    codrovan::HostBinding bound(host);
     using namespace codrovan;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(General::kProgramTitle)));

@@ -1,0 +1,25 @@
+#include "testsupport/TestHost.h"
+
+#include "platform/VBError.h"
+
+namespace codrovan {
+namespace {
+
+TestHost* instance = nullptr;
+
+}  // namespace
+
+TestHost::TestHost() {
+    instance = this;
+}
+
+TestHost::~TestHost() {
+    instance = nullptr;
+}
+
+TestHost& TestHost::Instance() {
+    if (instance == nullptr) throw VBError(51, "TestHost.Instance", "Internal error: the tests' main made no test host");
+    return *instance;
+}
+
+}  // namespace codrovan

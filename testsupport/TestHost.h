@@ -1,0 +1,41 @@
+#pragma once
+// The host of the tests: the doubles every test program gets (prompts answered as Enter would, a
+// clipboard of memory, a launcher that records, printers of paper that is never printed, ...),
+// bound by the tests' main before any test runs. A test that wants a double of its own puts it in
+// for its scope with TestHost::Use and gets the earlier one back afterwards.
+#include "platform/Host.h"
+
+namespace codrovan {
+
+class TestHost final : public Host {
+  public:
+    TestHost();
+    ~TestHost() override;
+
+    // --- The user's questions and the stop request ---
+
+    // --- Printing and reports ---
+
+    // --- Windows an analysis opens ---
+
+    // --- Windows of the program ---
+
+    // The test host the tests' main bound.
+    static TestHost& Instance();
+
+    // Puts `service` in the host's slot `slot` for the lifetime of this object.
+    template <class T>
+    class Use {
+      public:
+        Use(T*& slot, T& service) : slot_(slot), previous_(slot) { slot_ = &service; }
+        ~Use() { slot_ = previous_; }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+      private:
+        T*& slot_;
+        T* previous_;
+    };
+};
+
+}  // namespace codrovan
