@@ -185,7 +185,6 @@ class AnalysisPhase2Services final : public Phase2Services {
     void Begin() {
         index_ = FileBlockIndex::Build();
         indentations_.clear();
-        Phase2StatementCounters().Reset();
         commentOut_ = std::make_unique<codrovan::CommentOutDetector>(TheProblems());
         commentOut_->Initialize();
         KeepDesignerBases();
