@@ -367,7 +367,6 @@ void AnalysisAssembly::RenewObjects() {
     objects.phase2Services.Renew();
     AnalysisObjects::Make(setup.Problems());
     modPhase2LookUp::ReleaseGlobalNameLookUp();
-    MetricsMTX::ResetMetricsState();
 }
 
 namespace {
