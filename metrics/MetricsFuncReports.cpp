@@ -7,6 +7,7 @@
 
 #include "common/DazavazMainModule.h"
 #include "common/FormatNum.h"
+#include "database/AnalysisContext.h"
 #include "database/FileModule.h"
 #include "database/PhysModInfo.h"
 #include "database/ProcModule.h"
@@ -31,14 +32,14 @@ std::u16string OneDecimal(double value) {
 
 // The running sums of the procedural report: the project's line counts (code, comment, blank,
 // total) for its total row, and the current module's advanced values for its average row. Each
-// run leaves them cleared for the next.
+// run leaves them cleared for the next; they belong to the analysis context, so a run that an
+// error ended leaves nothing for the next analysis's report.
 struct ReportAccumulators {
     std::array<int64_t, 4> LineTotals{};
     std::array<int64_t, 7> ModuleTotals{};
 };
 ReportAccumulators& Accumulators() {
-    static ReportAccumulators accumulators;
-    return accumulators;
+    return AnalysisContext::Current().Part<ReportAccumulators>();
 }
 
 std::vector<CStats> NewSeries(size_t count, int32_t maxValues) {

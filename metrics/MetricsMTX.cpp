@@ -18,6 +18,7 @@
 #include "common/Filename.h"
 #include "common/TempFile.h"
 #include "common/VBBuiltins.h"
+#include "database/AnalysisContext.h"
 #include "database/IdentMod.h"
 #include "database/ProcModule.h"
 #include "database/ProjInfo.h"
@@ -287,21 +288,21 @@ Services& CurrentServices() {
 }
 
 State& CurrentState() {
-    static State state;
-    return state;
+    return AnalysisContext::Current().Part<State>();
 }
+
+namespace {
+
+// The filter the user last picked in "Save metrics data as": the dialog remembers it for the
+// program's run, across analyses, as a Windows save dialog of the same window would.
+int32_t& SaveFilterIndex() {
+    static int32_t index = 0;
+    return index;
+}
+
+}  // namespace
 
 // --- Counting ---
-
-void ResetMetricsState() {
-    State& state = CurrentState();
-    state.Prepared = false;
-    state.CallTreeMetricsDone = false;
-    state.MetricsPrepared = false;
-    state.KindsCounted = false;
-    state.AnalysisMetricsDone = false;
-    state.DeclarativeAdjusted = false;
-}
 
 void CountModuleVariables() {
     for (FileRecord& file : Files()) file.VARS = file.CONSTS = 0;
@@ -491,17 +492,16 @@ bool SaveMetrics(std::u16string& databaseFile, std::u16string_view folder, bool 
 }
 
 bool SaveMetricsAs() {
-    State& state = CurrentState();
     FileDialogRequest request;
     request.save = true;
     request.title = u"Save metrics data as";
     request.filter = u"Tallyscope database (*.mtx)|*.mtx|XML file (*.xml)|*.xml";
-    request.filterIndex = state.SaveFilterIndex == 0 ? 1 : state.SaveFilterIndex;
+    request.filterIndex = SaveFilterIndex() == 0 ? 1 : SaveFilterIndex();
     request.defaultExtension = u"mtx";
     request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
                     FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
     const FileDialogAnswer answer = UserPrompts::Current().FileDialog(request);
-    state.SaveFilterIndex = answer.filterIndex;
+    SaveFilterIndex() = answer.filterIndex;
     if (answer.path.empty()) return false;
     std::u16string chosen = answer.path;
     if (answer.filterIndex == 1) return SaveMetrics(chosen, u"", false, false);

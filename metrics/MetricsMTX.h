@@ -1,10 +1,9 @@
 #pragma once
 // Turns a finished analysis into a metrics database and hands databases to the viewer.
 //
-// Counting runs in every analysis, at fixed points the driver calls: ResetMetricsState when the
-// tables are emptied, CountModuleVariables after phase 1, AdjustDeclarativeStatements right after
-// phase 2, FinishAnalysisMetrics after the fan-in and fan-out values are final. Saving runs on the
-// user's command: the expensive values are prepared once per analysis, then every save declares
+// Counting runs in every analysis, at fixed points the driver calls: CountModuleVariables after
+// phase 1, AdjustDeclarativeStatements right after phase 2, FinishAnalysisMetrics after the fan-in
+// and fan-out values are final. Saving runs on the user's command: the expensive values are prepared once per analysis, then every save declares
 // the five item classes (project, files, classes, procedures, variables) and writes one series
 // per metric through one MetricSave.
 #include <cstdint>
@@ -39,7 +38,8 @@ struct Services {
 };
 Services& CurrentServices();
 
-// The values of the current analysis that saving computes once.
+// The values of the current analysis that saving computes once: a part of the analysis context,
+// so a new analysis starts with nothing counted or prepared.
 struct State {
     bool Prepared = false;
     bool CallTreeMetricsDone = false;
@@ -47,7 +47,6 @@ struct State {
     double CodeDate = 0;
     double ConstantReuse = 0;
     DesignFactors Factors;
-    int32_t SaveFilterIndex = 0;  // kept for the whole run
     // A counting step already ran in this analysis: running it again would add twice.
     bool KindsCounted = false;
     bool AnalysisMetricsDone = false;  // FinishAnalysisMetrics ran
@@ -58,7 +57,6 @@ struct State {
 State& CurrentState();
 
 // --- Counting in every analysis ---
-void ResetMetricsState();
 void CountModuleVariables();
 void AdjustDeclarativeStatements();
 void FinishAnalysisMetrics();

@@ -1,6 +1,7 @@
 #include "naming/Namewarden.h"
 
 #include "common/PROFILE32.h"
+#include "database/AnalysisContext.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan::Namewarden {
@@ -14,15 +15,15 @@ std::function<void(const Standards&)>& SavedHook() {
     return hook;
 }
 
-// The state of one run of the naming command.
+// The state of one run of the naming command. The command works on the analysis it finds (it
+// regenerates that analysis's problems), so its run is a part of that analysis's context.
 struct CommandState {
     std::u16string selectedAtStart;
     bool standardEdited = false;
 };
 
 CommandState& Command() {
-    static CommandState state;
-    return state;
+    return AnalysisContext::Current().Part<CommandState>();
 }
 
 }  // namespace

@@ -56,7 +56,6 @@ struct State {
     bool fileOpen = false;
     CStdOut* host = nullptr;
     bool selectionGuard = false;
-    int32_t anchorCounter = 0;
     bool viewAfterReport = false;
     ReportTextsRecord texts;
     std::map<DeviceClass, DeviceCreator> creators{
@@ -688,8 +687,8 @@ void Anchor(std::u16string_view AnchorName) {
     if (SupportsLinks()) Device().Anchor(AnchorName);
 }
 
-std::u16string NewAnchorName() {
-    return u"T" + FromUtf8(std::to_string(++S().anchorCounter));
+std::u16string NewAnchorName(int32_t& lastNumber) {
+    return u"T" + FromUtf8(std::to_string(++lastNumber));
 }
 
 void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText, std::u16string_view Target,

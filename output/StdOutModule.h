@@ -131,8 +131,10 @@ void InitializeFonts();
 // ---- Links and pictures ----
 
 void Anchor(std::u16string_view AnchorName);
-// "T1", "T2", ...; the counter is never reset while the program runs.
-std::u16string NewAnchorName();
+// "T1", "T2", ...: the name after lastNumber, which it counts on. The caller keeps the count, as
+// long as its names must stay apart (the documentation generator: one analysis); this module
+// comes before the analysis and keeps none.
+std::u16string NewAnchorName(int32_t& lastNumber);
 void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText, std::u16string_view Target = {},
                   std::u16string_view AnchorTarget = {}, std::u16string_view LinkTitle = {});
 void ExternalLink(std::optional<std::u16string_view> URL = std::nullopt);

@@ -8,6 +8,7 @@
 #include "analysis/text/VBParse.h"
 #include "common/FormatNum.h"
 #include "common/TextView.h"
+#include "database/AnalysisContext.h"
 #include "database/FileModule.h"
 #include "database/IdentInfo.h"
 #include "database/IdentMod.h"
@@ -159,8 +160,7 @@ std::u16string ShownTypeName(const std::u16string& name) {
 }  // namespace
 
 DataCounters& Counters() {
-    static DataCounters counters;
-    return counters;
+    return AnalysisContext::Current().Part<DataCounters>();
 }
 
 // ---- Member tables and the types report ----

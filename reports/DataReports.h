@@ -14,7 +14,8 @@ namespace codrovan::Report {
 // The counters the two listings fill and the two summaries read: the data type classes of the
 // variables and parameters, and the kinds and notations of the listed constants' values. Each
 // summary resets its own counters, so they mean something only between a listing and the summary
-// that follows it in the same report.
+// that follows it in the same report; they are a part of the analysis context, so a report that
+// an error ended leaves no counts to the next analysis.
 struct DataCounters {
     int32_t Numeric = 0, String = 0, Array = 0, Other = 0;
     int32_t Boolean = 0, Integer = 0, Floating = 0, Date = 0, StringValues = 0, Unknown = 0;

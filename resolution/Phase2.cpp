@@ -13,6 +13,7 @@
 #include "analysis/text/ViewText.h"
 #include "common/Text.h"
 #include "common/TextView.h"
+#include "database/AnalysisContext.h"
 #include "database/FileModule.h"
 #include "database/LogModInfo.h"
 #include "database/ProcModule.h"
@@ -76,8 +77,7 @@ int32_t DeclarationLineOf(const ProcRecord& proc) {
 }  // namespace
 
 Phase2Counters& Phase2StatementCounters() {
-    static Phase2Counters counters;
-    return counters;
+    return AnalysisContext::Current().Part<Phase2Counters>();
 }
 
 Phase2::Phase2(Phase2Services& services, Phase2Events* events) : services_(services), events_(events) {}

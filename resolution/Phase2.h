@@ -149,15 +149,14 @@ class Phase2Events {
     virtual void OnDeclarationLine(int32_t lineNr) {}
 };
 
-// The program-wide statement counters of phase 2, read by the statements report; emptied by the
-// driver before phase 2.
+// The statement counters of phase 2, read by the statements report. They are a part of the
+// analysis context, so each analysis counts from zero and two analyses never share a sum.
 struct Phase2Counters {
     static constexpr int32_t kKeywordSlots = 334;
     std::array<int64_t, kKeywordSlots> KeywordStatements{};
     std::array<int64_t, kKeywordSlots> KeywordUsage{};
     int64_t CaseElseBranches = 0, DoWhileLoops = 0, DoUntilLoops = 0, LoopWhileLoops = 0, LoopUntilLoops = 0;
     int64_t OnGotoBranches = 0;
-    void Reset() { *this = Phase2Counters(); }
 };
 Phase2Counters& Phase2StatementCounters();
 

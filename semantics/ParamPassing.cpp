@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/TextView.h"
+#include "database/AnalysisContext.h"
 #include "database/LocalIdentMod.h"
 #include "database/ProcInfo.h"
 #include "database/ProcInfos.h"
@@ -28,14 +29,15 @@ constexpr std::array<std::array<std::u16string_view, 3>, 4> kDirections{{
     {u"out", u"in?/out", u"in/out"},
 }};
 
+// The ByRef walk of one analysis, a part of its context: a procedure visited in an earlier
+// analysis is another procedure in this one, and the directions are filled by this analysis's run.
 struct RunState {
     std::vector<bool> visited;  // per procedure; mutual ByRef passing ends at a visited procedure
     bool tableFilled = false;
 };
 
 RunState& State() {
-    static RunState state;
-    return state;
+    return AnalysisContext::Current().Part<RunState>();
 }
 
 bool IsByRef(PassingMode mode) {

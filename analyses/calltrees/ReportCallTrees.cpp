@@ -6,6 +6,7 @@
 #include "common/DazavazMainModule.h"
 #include "common/ProgramInfo.h"
 #include "common/Symbols.h"
+#include "database/AnalysisContext.h"
 #include "database/FileModule.h"
 #include "database/InfoSupport.h"
 #include "database/LogModInfo.h"
@@ -37,9 +38,10 @@ struct Run {
     std::vector<bool> deepens;
 };
 
+// A part of the analysis context: the paths and the procedures that deepen are numbers of this
+// analysis's tables, meaningless in the next.
 Run& Current() {
-    static Run run;
-    return run;
+    return AnalysisContext::Current().Part<Run>();
 }
 
 void ClearProcPath() {

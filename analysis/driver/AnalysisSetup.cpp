@@ -185,7 +185,6 @@ class AnalysisPhase2Services final : public Phase2Services {
     void Begin() {
         index_ = FileBlockIndex::Build();
         indentations_.clear();
-        Phase2StatementCounters().Reset();
         commentOut_ = std::make_unique<codrovan::CommentOutDetector>(TheProblems());
         commentOut_->Initialize();
         KeepDesignerBases();
@@ -368,7 +367,6 @@ void AnalysisAssembly::RenewObjects() {
     objects.phase2Services.Renew();
     AnalysisObjects::Make(setup.Problems());
     modPhase2LookUp::ReleaseGlobalNameLookUp();
-    MetricsMTX::ResetMetricsState();
 }
 
 namespace {

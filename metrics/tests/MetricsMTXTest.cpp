@@ -14,6 +14,7 @@
 
 #include "analysis/phase1/AnalysisState.h"
 #include "common/TempFile.h"
+#include "database/AnalysisContext.h"
 #include "metrics/MetricsMTX.h"
 #include "metrics/classic/tests/MetricsTables.h"
 #include "metrics/tests/MtxTestSupport.h"
@@ -49,8 +50,6 @@ class MetricsMTXTest : public ::testing::Test {
         // File dates are read in local time.
         ::setenv("TZ", "UTC", 1);
         ::tzset();
-        MetricsMTX::ResetMetricsState();
-        MetricsMTX::CurrentState().PrepareRuns = 0;
         MetricsMTX::Services& services = MetricsMTX::CurrentServices();
         services = {};
         services.NamingMetrics = [] { return MetricsMTX::NamingValues{5, 4, 3, 6, 0.5}; };
@@ -66,7 +65,6 @@ class MetricsMTXTest : public ::testing::Test {
     }
     void TearDown() override {
         MetricsMTX::CurrentServices() = {};
-        MetricsMTX::ResetMetricsState();
         AnalysisState().ResetInput();
         AnalysisState().AnalysisPhase = 0;
         Totals().Reset();
@@ -110,6 +108,8 @@ class MetricsMTXTest : public ::testing::Test {
         return table.columns[static_cast<size_t>(it - table.ids.begin())][item];
     }
 
+    // Each test is an analysis of its own: its tables and its metrics state start empty.
+    FreshAnalysisContext context_;
     std::vector<std::pair<const char*, std::optional<std::string>>> savedEnvironment_;
     ::codrovan::testing::ScratchDir dir_;
     SettingsStore settings_{dir_.Native("config/tallyscope/settings.ini")};

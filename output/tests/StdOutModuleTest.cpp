@@ -162,16 +162,15 @@ TEST_F(ReportTest, NameValueOnCellDevices) {
                  "TablePrint(0|Files|12)", "TableEnd"}));
 }
 
-TEST_F(ReportTest, AnchorNamesCountFromOneForTheWholeRun) {
-    // In a fresh process, as the counter is never reset while the program runs.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const bool ok = StdOutModule::NewAnchorName() == u"T1" &&
-                            StdOutModule::NewAnchorName() == u"T2" && StdOutModule::NewAnchorName() == u"T3";
-            std::exit(ok ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+TEST_F(ReportTest, AnchorNamesCountFromOneOnTheCallersCount) {
+    int32_t last = 0;
+    EXPECT_EQ(StdOutModule::NewAnchorName(last), u"T1");
+    EXPECT_EQ(StdOutModule::NewAnchorName(last), u"T2");
+    EXPECT_EQ(StdOutModule::NewAnchorName(last), u"T3");
+    EXPECT_EQ(last, 3);
+    // Another count (the next analysis's) starts again from one.
+    int32_t next = 0;
+    EXPECT_EQ(StdOutModule::NewAnchorName(next), u"T1");
 }
 
 TEST_F(ReportTest, LinesAndPiecesOnTheScreen) {

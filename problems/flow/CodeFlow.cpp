@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "common/TextView.h"
+#include "database/AnalysisContext.h"
 
 namespace codrovan {
 
@@ -157,10 +158,15 @@ struct CodeFlow::NodePool {
 
 namespace {
 
-// The pool of the graphs alive; a graph made when none is alive starts a new one.
+// The pool of the graphs of this analysis alive; a graph made when none is alive starts a new
+// one. It is a part of the analysis context: a graph of an earlier analysis that someone still
+// holds keeps its own pool, and the graphs of the next analysis do not grow it.
+struct AnalysisPool {
+    std::weak_ptr<CodeFlow::NodePool> pool;
+};
+
 std::weak_ptr<CodeFlow::NodePool>& CurrentPool() {
-    static std::weak_ptr<CodeFlow::NodePool> pool;
-    return pool;
+    return AnalysisContext::Current().Part<AnalysisPool>().pool;
 }
 
 }  // namespace
@@ -184,6 +190,11 @@ CodeFlow::CodeFlow() {
     if (!Pool) {
         Pool = std::make_shared<NodePool>();
         CurrentPool() = Pool;
+    } else {
+        // The nodes find their pool through the process-wide pointers: another analysis's pool
+        // (a test's own context) may have taken them since this one was made.
+        CFNodeLink::PoolChunks = Pool->Chunks.data();
+        CFNodeExtras::Current = &Pool->Extras;
     }
     // Most procedures have a few dozen nodes: room for them at once spares the first growths.
     Nodes.reserve(kFirstNodes);

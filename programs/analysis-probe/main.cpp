@@ -5,7 +5,8 @@
 // selection offers first (UnattendedAnalysisHost). Every message shown is listed under "errors".
 // The program's switches that bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted
 // too. "--runs N" analyses N times in one process and prints the document of the last analysis
-// with the median times. "--report KEY[,KEY...]|all --format F --out DIR [--now DATE]
+// with the median times. Several FILE-OR-FOLDERs are analysed one after the other in one process,
+// each a new analysis, and print a JSON array of their documents in input order. "--report KEY[,KEY...]|all --format F --out DIR [--now DATE]
 // [--select NAME]..." then writes each report of the report page table to DIR/KEY.ext as "Save
 // report as" does, and lists them under "reports"; --select names the items of a report about
 // picked items. "--save-sud PATH [--sud-expose yes|no]" saves the super project data file of the
@@ -1323,7 +1324,7 @@ std::string TreeJson(int32_t style) {
 }
 
 int Run(int argc, char** argv) {
-    std::u16string input;
+    std::vector<std::u16string> inputs;
     bool summary = false;
     bool phase1Only = false;
     bool metrics = false;
@@ -1510,9 +1511,9 @@ int Run(int argc, char** argv) {
         else if (strcasecmp(argv[i], "/ERRORIGNORE") == 0)
             startup.IgnoreAnalysisErrors = true;
         else
-            input = FromUtf8(argv[i]);
+            inputs.push_back(FromUtf8(argv[i]));
     }
-    if (input.empty()) {
+    if (inputs.empty()) {
         std::fprintf(
             stderr,
             "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] "
@@ -1531,12 +1532,17 @@ int Run(int argc, char** argv) {
             "[--compress] [--format wmf|emf|bmp|gif --out DIR]] "
             "[--code-pdf OUT [--columns N]] "
             "[/NOCDIRECTIVES] "
-            "[/ERRORIGNORE] FILE-OR-FOLDER\n");
+            "[/ERRORIGNORE] FILE-OR-FOLDER...\n");
+        return 2;
+    }
+    // Auto-fix writes into one empty folder: a second input would find it full.
+    if (inputs.size() > 1 && !autofixDest.empty()) {
+        std::fprintf(stderr, "--autofix takes one FILE-OR-FOLDER\n");
         return 2;
     }
     // The dashes, bullets and quotes of the reports, as the program chooses them at start.
     Symbols::InitSymbols(CodePage::SystemAnsiCodePage());
-    input = Filename::GetAbsolutePath(u"", input);
+    for (std::u16string& input : inputs) input = Filename::GetAbsolutePath(u"", input);
     if (!saveTo.empty()) saveTo = Filename::GetAbsolutePath(u"", saveTo);
     if (!saveSud.empty()) saveSud = Filename::GetAbsolutePath(u"", saveSud);
     // The reports the probe can write, and the host the program's reports run with.
@@ -1666,95 +1672,122 @@ int Run(int argc, char** argv) {
     TimedHost host;
     ProbeAskFileDialog askFile;
     ScopedAskFileDialog installAskFile(askFile);
-    std::vector<double> phase1Times, phase2Times, totalTimes;
-    AnalysisStartResult started = AnalysisStartResult::NotCompleted;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        host.phase1End = {};
-        try {
-            started = Analysis1::StartAnalysis(input, false, host);
-        } catch (const VBError& e) {
-            std::fprintf(stderr, "Error #%d in %s: %s\n", e.Number(), e.Source().c_str(),
-                         e.Description().c_str());
-            return 3;
+    // Each input is an analysis of its own, as the program's next analysis is: StartAnalysis makes
+    // it in a fresh context, and only what was set above for the whole process is shared. Output
+    // files of a later input replace those of an earlier one of the same name.
+    auto analyse = [&](const std::u16string& input, std::string& out) -> int {
+        std::vector<double> phase1Times, phase2Times, totalTimes;
+        AnalysisStartResult started = AnalysisStartResult::NotCompleted;
+        for (int run = 0; run < runs; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            host.phase1End = {};
+            try {
+                started = Analysis1::StartAnalysis(input, false, host);
+            } catch (const VBError& e) {
+                std::fprintf(stderr, "Error #%d in %s: %s\n", e.Number(), e.Source().c_str(),
+                             e.Description().c_str());
+                return 3;
+            }
+            const auto end = std::chrono::steady_clock::now();
+            const auto phase1End =
+                host.phase1End == std::chrono::steady_clock::time_point{} ? end : host.phase1End;
+            phase1Times.push_back(std::chrono::duration<double>(phase1End - start).count());
+            phase2Times.push_back(std::chrono::duration<double>(end - phase1End).count());
+            totalTimes.push_back(std::chrono::duration<double>(end - start).count());
         }
-        const auto end = std::chrono::steady_clock::now();
-        const auto phase1End =
-            host.phase1End == std::chrono::steady_clock::time_point{} ? end : host.phase1End;
-        phase1Times.push_back(std::chrono::duration<double>(phase1End - start).count());
-        phase2Times.push_back(std::chrono::duration<double>(end - phase1End).count());
-        totalTimes.push_back(std::chrono::duration<double>(end - start).count());
-    }
-    Problems& problems = Problems::Current();
-    // An analysis that stopped before its detection (--phase1) filters what it found as detection
-    // would: every file of the analysis selected.
-    if (AnalysisState().AnalysisPhase < 2) {
-        problems.SelectedFilesInvisible.Populate(true);
-        problems.ApplyFilter();
-    }
-    if (filterGiven) {
-        // The filter is picked for this run only: the user's stored choice stays.
-        const std::optional<std::u16string> stored =
-            PROFILE32::ReadText(SettingsStore::Instance(), u"Options\\Problems", u"SelectedFilter");
-        const int32_t picked = problems.SelectFilter(filterName);
-        if (stored)
-            PROFILE32::WriteSetting(u"Options\\Problems", u"SelectedFilter", *stored);
-        else
-            PROFILE32::DeleteSetting(u"Options\\Problems", u"SelectedFilter");
-        if (picked == 0) {
-            std::fprintf(stderr, "No problem filter is named %s\n", ToUtf8(filterName).c_str());
-            return 2;
+        Problems& problems = Problems::Current();
+        // An analysis that stopped before its detection (--phase1) filters what it found as detection
+        // would: every file of the analysis selected.
+        if (AnalysisState().AnalysisPhase < 2) {
+            problems.SelectedFilesInvisible.Populate(true);
+            problems.ApplyFilter();
         }
+        if (filterGiven) {
+            // The filter is picked for this run only: the user's stored choice stays.
+            const std::optional<std::u16string> stored =
+                PROFILE32::ReadText(SettingsStore::Instance(), u"Options\\Problems", u"SelectedFilter");
+            const int32_t picked = problems.SelectFilter(filterName);
+            if (stored)
+                PROFILE32::WriteSetting(u"Options\\Problems", u"SelectedFilter", *stored);
+            else
+                PROFILE32::DeleteSetting(u"Options\\Problems", u"SelectedFilter");
+            if (picked == 0) {
+                std::fprintf(stderr, "No problem filter is named %s\n", ToUtf8(filterName).c_str());
+                return 2;
+            }
+        }
+        std::vector<WrittenReport> written;
+        const auto outputStart = std::chrono::steady_clock::now();
+        if (reports.given) written = WriteReports(reports, prompts);
+        if (diagrams.given) written = WriteDiagrams(diagrams, reports.outDir, reports.format, prompts);
+        int64_t documentPages = 0;
+        if (!document.kind.empty()) written.push_back(WriteDocument(document, reports, prompts, documentPages));
+        if (!codePdf.empty()) written.push_back(WriteCodePDF(codePdf, std::max(codePdfColumns, 1), prompts));
+        std::string autofixJson;
+        const bool autofixDone = autofixDest.empty() || RunAutoFixInto(autofixDest, prompts, autofixJson);
+        bool graphBuilt = true;
+        std::string graphJson;
+        const bool graphPicture = graphRequest.given && !reports.format.empty();
+        if (graphRequest.given) {
+            graphJson = GraphJson(graphRequest, reports.format, reports.outDir, prompts, written);
+            graphBuilt = !graphJson.empty();
+        }
+        std::optional<double> outputSeconds;
+        if (reports.given || diagrams.given || !autofixDest.empty() || !document.kind.empty() || !codePdf.empty())
+            outputSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - outputStart).count();
+        // The super project data file, the exposure question answered by --sud-expose. What refuses
+        // or fails the save is told in a message box, which lists it under "errors".
+        std::optional<std::u16string> savedSud;
+        bool sudWritten = true;
+        if (!saveSud.empty()) {
+            sudWritten = SuperCvSave::SaveDazavazData(saveSud, sudExpose);
+            savedSud = sudWritten ? saveSud : u"";
+        }
+        out = Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics,
+                                 saveTo,
+                                 reports.given || diagrams.given || !document.kind.empty() || graphPicture ||
+                                         !codePdf.empty()
+                                     ? &written
+                                     : nullptr,
+                                 savedSud, outputSeconds, autofixJson);
+        if (!document.kind.empty() && !written.empty() && out.size() >= 2 &&
+            out.compare(out.size() - 2, 2, "}\n") == 0)
+            out.insert(out.size() - 2, ",\n \"document\": {\"file\": " + Json(written.back().path) +
+                                           ", \"pages\": " + std::to_string(documentPages) + "}");
+        if (view) out.insert(out.size() - 2, ViewJson(*view, viewPhase));
+        if (treeStyle >= 0) out.insert(out.size() - 2, TreeJson(treeStyle));
+        if (find) out.insert(out.size() - 2, FindJson(find->first, find->second));
+        if (things) out.insert(out.size() - 2, ThingsJson(*things));
+        if (!graphJson.empty()) out.insert(out.size() - 2, graphJson);
+        const bool allWritten =
+            std::all_of(written.begin(), written.end(), [](const WrittenReport& r) { return r.error.empty(); });
+        return started == AnalysisStartResult::Completed && allWritten && sudWritten && autofixDone && graphBuilt
+                   ? 0
+                   : 1;
+    };
+    std::vector<std::string> documents;
+    int result = 0;
+    for (const std::u16string& input : inputs) {
+        std::string out;
+        const int code = analyse(input, out);
+        if (code > 1) return code;
+        result = std::max(result, code);
+        documents.push_back(std::move(out));
     }
-    std::vector<WrittenReport> written;
-    const auto outputStart = std::chrono::steady_clock::now();
-    if (reports.given) written = WriteReports(reports, prompts);
-    if (diagrams.given) written = WriteDiagrams(diagrams, reports.outDir, reports.format, prompts);
-    int64_t documentPages = 0;
-    if (!document.kind.empty()) written.push_back(WriteDocument(document, reports, prompts, documentPages));
-    if (!codePdf.empty()) written.push_back(WriteCodePDF(codePdf, std::max(codePdfColumns, 1), prompts));
-    std::string autofixJson;
-    const bool autofixDone = autofixDest.empty() || RunAutoFixInto(autofixDest, prompts, autofixJson);
-    bool graphBuilt = true;
-    std::string graphJson;
-    const bool graphPicture = graphRequest.given && !reports.format.empty();
-    if (graphRequest.given) {
-        graphJson = GraphJson(graphRequest, reports.format, reports.outDir, prompts, written);
-        graphBuilt = !graphJson.empty();
+    // One input prints its document alone; several print a JSON array of them in input order.
+    if (documents.size() == 1) {
+        std::fputs(documents.front().c_str(), stdout);
+    } else {
+        std::string all = "[\n";
+        for (size_t i = 0; i < documents.size(); ++i) {
+            std::string& document = documents[i];
+            if (!document.empty() && document.back() == '\n') document.pop_back();
+            all += document + (i + 1 < documents.size() ? ",\n" : "\n");
+        }
+        all += "]\n";
+        std::fputs(all.c_str(), stdout);
     }
-    std::optional<double> outputSeconds;
-    if (reports.given || diagrams.given || !autofixDest.empty() || !document.kind.empty() || !codePdf.empty())
-        outputSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - outputStart).count();
-    // The super project data file, the exposure question answered by --sud-expose. What refuses
-    // or fails the save is told in a message box, which lists it under "errors".
-    std::optional<std::u16string> savedSud;
-    bool sudWritten = true;
-    if (!saveSud.empty()) {
-        sudWritten = SuperCvSave::SaveDazavazData(saveSud, sudExpose);
-        savedSud = sudWritten ? saveSud : u"";
-    }
-    std::string out = Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics,
-                             saveTo,
-                             reports.given || diagrams.given || !document.kind.empty() || graphPicture ||
-                                     !codePdf.empty()
-                                 ? &written
-                                 : nullptr,
-                             savedSud, outputSeconds, autofixJson);
-    if (!document.kind.empty() && !written.empty() && out.size() >= 2 &&
-        out.compare(out.size() - 2, 2, "}\n") == 0)
-        out.insert(out.size() - 2, ",\n \"document\": {\"file\": " + Json(written.back().path) +
-                                       ", \"pages\": " + std::to_string(documentPages) + "}");
-    if (view) out.insert(out.size() - 2, ViewJson(*view, viewPhase));
-    if (treeStyle >= 0) out.insert(out.size() - 2, TreeJson(treeStyle));
-    if (find) out.insert(out.size() - 2, FindJson(find->first, find->second));
-    if (things) out.insert(out.size() - 2, ThingsJson(*things));
-    if (!graphJson.empty()) out.insert(out.size() - 2, graphJson);
-    std::fputs(out.c_str(), stdout);
-    const bool allWritten =
-        std::all_of(written.begin(), written.end(), [](const WrittenReport& r) { return r.error.empty(); });
-    return started == AnalysisStartResult::Completed && allWritten && sudWritten && autofixDone && graphBuilt
-               ? 0
-               : 1;
+    return result;
 }
 
 }  // namespace

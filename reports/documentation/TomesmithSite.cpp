@@ -14,6 +14,7 @@
 #include "common/ProgramInfo.h"
 #include "common/ReportClock.h"
 #include "common/StringList.h"
+#include "database/AnalysisContext.h"
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
 #include "gui/core/GaugeForms.h"
@@ -71,6 +72,13 @@ class ContentsEvents final : public Phase2Events {
     Tomesmith& doc_;
 };
 
+// The last number of the index anchors of this analysis's documents: a second document of the same
+// analysis numbers on, as the program always did, and the next analysis starts again from T1, as a
+// new start of the program would.
+struct AnchorNumbers {
+    int32_t last = 0;
+};
+
 }  // namespace
 
 std::u16string Tomesmith::ProjectTitle() const {
@@ -122,10 +130,11 @@ void Tomesmith::WriteNavigationLinks() {
     }
     if (StdOutModule::SupportsLinks()) {
         const bool fileIndex = WantsFileIndex();
-        FileIndexAnchor = fileIndex ? StdOutModule::NewAnchorName() : u"";
-        ModuleIndexAnchor = StdOutModule::NewAnchorName();
-        ProcedureIndexAnchor = StdOutModule::NewAnchorName();
-        DictionaryAnchor = hasDictionary_ ? StdOutModule::NewAnchorName() : u"";
+        int32_t& last = AnalysisContext::Current().Part<AnchorNumbers>().last;
+        FileIndexAnchor = fileIndex ? StdOutModule::NewAnchorName(last) : u"";
+        ModuleIndexAnchor = StdOutModule::NewAnchorName(last);
+        ProcedureIndexAnchor = StdOutModule::NewAnchorName(last);
+        DictionaryAnchor = hasDictionary_ ? StdOutModule::NewAnchorName(last) : u"";
         StdOutModule::PrintLine();
         StdOutModule::SubHeading(u"Indices");
         auto link = [](const std::u16string& anchor, std::u16string_view text) {
