@@ -1,8 +1,13 @@
 #pragma once
-// Installs the maker of the program's modal progress windows (gui/core/GaugeForms.h): each request
-// gets a new "Please wait..." window whose logic keeps it alive.
+// The program's modal progress windows (gui/core/GaugeForms.h): each request gets a new "Please
+// wait..." window whose logic keeps it alive.
+#include "gui/core/GaugeForms.h"
+
 namespace codrovan {
 
-void InstallGaugeFormMaker();
+class WindowGaugeForms final : public GaugeFormMaker {
+  public:
+    std::shared_ptr<GaugeFormLogic> NewGaugeForm() override;
+};
 
 }  // namespace codrovan

@@ -1,9 +1,8 @@
 #pragma once
 // A device context that prints: documents and pages on a printer, with the page metrics in its
 // device capabilities (printable area in millimetres and pixels). The printer handling of the
-// program makes one over its toolkit printer; "the program's current printer" is reached through
-// a hook the printer object installs.
-#include <functional>
+// program makes one over its toolkit printer; "the program's current printer" is the program's
+// host's (Host::CurrentPrinter), over the printer object.
 #include <memory>
 #include <string>
 
@@ -26,12 +25,17 @@ class PrintContext {
     virtual bool EndDoc() = 0;
     virtual void AbortDoc() = 0;
 
-    // The context of the program's current printer; the hook is installed by the printer object.
-    using CurrentPrinterHook = std::function<std::unique_ptr<PrintContext>()>;
-    static void SetCurrentPrinterHook(CurrentPrinterHook hook);
-    // Throws an internal error when no hook is installed: printing without a printer object is a
-    // fault of the program's wiring.
+    // A context of the program's current printer, from the host; null when there is none.
     static std::unique_ptr<PrintContext> CurrentPrinter();
+};
+
+// Where the program's current printer comes from: the printer object's choice in the programs.
+class CurrentPrinterSource {
+  public:
+    virtual ~CurrentPrinterSource() = default;
+    // A new context of the current printer; null when there is none (the printer object has
+    // told the user already).
+    virtual std::unique_ptr<PrintContext> NewContext() = 0;
 };
 
 }  // namespace codrovan

@@ -1,7 +1,7 @@
 #pragma once
 // Printing and saving as PDF of a screen report document, for the report window. The page
-// printers sit in a later layer than the window, so the program installs this service; a window
-// command that needs it while none is installed is an internal error.
+// printers sit in a later layer than the window, so the program's host provides this service
+// (Host::ReportPrinter).
 #include <string_view>
 
 namespace codrovan {
@@ -16,11 +16,6 @@ class ReportPrinting {
     virtual bool SavePDF(XDisplay& document, std::u16string_view Filename, bool ShowSuccess) = 0;
     // Prints the document on the system printer, after the print dialog when the flag is set.
     virtual void PrintReport(XDisplay& document, bool ShowPrintDialog) = 0;
-
-    // The implementation installed; VB error 51 when none is.
-    static ReportPrinting& Current();
-    // Installs an implementation (null: none) and returns the one installed before.
-    static ReportPrinting* Install(ReportPrinting* printing);
 };
 
 }  // namespace codrovan

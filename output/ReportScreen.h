@@ -1,8 +1,8 @@
 #pragma once
 // What the screen report device needs of the user interface: the report window that shows a
-// finished screen report and a surface that measures text as that window draws it. The GUI
-// installs its implementation; without one there is no window to show a report in, which is an
-// internal error. Copies go through the program's one clipboard (platform/Clipboard.h).
+// finished screen report and a surface that measures text as that window draws it. The program's
+// host provides it (Host::ReportWindow): the analyzer's window, the probe's screen without
+// windows. Copies go through the program's one clipboard (platform/Clipboard.h).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,22 +40,6 @@ class ReportScreen {
     // windows has no pointer to change.
     virtual void ShowBusyPointer() {}
     virtual void RestorePointer() {}
-
-    // The implementation installed (null: none).
-    static ReportScreen* Current();
-    // Installs an implementation (null: none) and returns the one installed before.
-    static ReportScreen* Install(ReportScreen* screen);
-};
-
-class ScopedReportScreen {
-  public:
-    explicit ScopedReportScreen(ReportScreen& screen) : previous_(ReportScreen::Install(&screen)) {}
-    ~ScopedReportScreen() { ReportScreen::Install(previous_); }
-    ScopedReportScreen(const ScopedReportScreen&) = delete;
-    ScopedReportScreen& operator=(const ScopedReportScreen&) = delete;
-
-  private:
-    ReportScreen* previous_;
 };
 
 }  // namespace codrovan

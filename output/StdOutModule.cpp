@@ -25,6 +25,7 @@
 #include "output/SaveFileModule.h"
 #include "output/Viewer.h"
 #include "output/XDisplay.h"
+#include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -414,7 +415,7 @@ void StartReport(int16_t ReportStyle, bool InDocument) {
     s.reportStyle = ReportStyle;
     s.reportTitle.clear();
     if (!s.busy) {
-        if (ReportScreen* screen = ReportScreen::Current()) screen->ShowBusyPointer();
+        TheHost().ReportWindow().ShowBusyPointer();
         s.busy = true;
     }
     // A multi-file document under way: the report is its next page or part.
@@ -610,7 +611,7 @@ void EndReport(bool EndDocument) {
     }
     if ((EndDocument || !s.inDocument) && s.busy) {
         s.busy = false;
-        if (ReportScreen* screen = ReportScreen::Current()) screen->RestorePointer();
+        TheHost().ReportWindow().RestorePointer();
     }
     if (EndDocument) s.inDocument = false;
 }

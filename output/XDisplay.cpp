@@ -20,6 +20,7 @@
 #include "output/StdOutModule.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -46,7 +47,7 @@ XDisplay::XDisplay() {
 
 void XDisplay::ResetDocument(bool KillOld) {
     if (endAction_ == XDisplayEndAction::Show && KillOld) {
-        if (ReportScreen* screen = ReportScreen::Current()) screen->CloseReportWindow();
+        TheHost().ReportWindow().CloseReportWindow();
     }
     lines_.clear();
     lines_.shrink_to_fit();
@@ -152,8 +153,7 @@ void XDisplay::SetFonts(std::u16string_view FixedName, int32_t FixedCharset, std
                         int32_t PropCharset) {
     fonts_[0] = {FixedName.empty() ? kDefaultFixedFont : std::u16string(FixedName), FixedCharset, true};
     fonts_[1] = {PropName.empty() ? kDefaultProportionalFont : std::u16string(PropName), PropCharset, true};
-    TextSurface* surface = nullptr;
-    if (ReportScreen* screen = ReportScreen::Current()) surface = screen->MeasuringSurface();
+    TextSurface* surface = TheHost().ReportWindow().MeasuringSurface();
     for (FontEntry& font : fonts_)
         font.boldKeepsWidth = BoldKeepsWidth(surface, font.name, baseSize_, false, font.charset);
     SelectFont(0);
@@ -357,10 +357,7 @@ void XDisplay::EndDoc() {
 }
 
 void XDisplay::DisplayDoc() {
-    ReportScreen* screen = ReportScreen::Current();
-    if (!screen)
-        throw VBError(51, "XDisplay.DisplayDoc", "Internal error: no report window to show the report in");
-    screen->ShowReport(shared_from_this());
+    TheHost().ReportWindow().ShowReport(shared_from_this());
 }
 
 void XDisplay::CopyClip() {

@@ -10,6 +10,7 @@
 #include "output/SaveFileModule.h"
 #include "output/StdOutModule.h"
 #include "output/XDisplay.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 
@@ -213,7 +214,7 @@ void XMessageFormController::Save() {
             break;
         case 2:
             // Reports its success or failure itself.
-            ReportPrinting::Current().SavePDF(*document_, file, true);
+            TheHost().ReportPrinter().SavePDF(*document_, file, true);
             return;
         case 3:
             saved = ExtFilesave::SaveTextFile(file, document_->GetPlainText().Value(), 65001);
@@ -234,7 +235,7 @@ void XMessageFormController::Save() {
 void XMessageFormController::Print() {
     if (!document_) return;
     BusyScope busy(host_);
-    ReportPrinting::Current().PrintReport(*document_, true);
+    TheHost().ReportPrinter().PrintReport(*document_, true);
 }
 
 void XMessageFormController::Copy() {

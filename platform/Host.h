@@ -12,6 +12,16 @@
 
 namespace codrovan {
 
+// Printing and reports
+class CurrentPrinterSource;
+class GaugeFormMaker;
+class PageSetupForm;
+class PrinterSystem;
+class ReportPrinting;
+class ReportScreen;
+class SystemPrinterMaker;
+class TabMsgBoxPrinters;
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -19,6 +29,22 @@ class Host {
     // --- The user's questions and the stop request ---
 
     // --- Printing and reports ---
+    // The printers the program prints on and their dialogs.
+    virtual PrinterSystem& Printers() = 0;
+    // The window a finished screen report opens in, and the pointer while a report runs.
+    virtual ReportScreen& ReportWindow() = 0;
+    // Printing and saving as PDF of what the report window shows.
+    virtual ReportPrinting& ReportPrinter() = 0;
+    // The print setup window (margins and the printer) of the File and printer menus.
+    virtual PageSetupForm& PrintSetupWindow() = 0;
+    // The page printers of reports and code print-outs on paper.
+    virtual SystemPrinterMaker& SystemPrinters() = 0;
+    // The printer a drawing prints on when it is given no context: the printer object's choice.
+    virtual CurrentPrinterSource& CurrentPrinter() = 0;
+    // The printer of the message window for long text (the command-line help).
+    virtual TabMsgBoxPrinters& MessagePrinters() = 0;
+    // The modal "Please wait..." windows of long reports.
+    virtual GaugeFormMaker& ProgressWindows() = 0;
 
     // --- Windows an analysis opens ---
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pictures/printer/PrinterSystem.h"
+#include "testsupport/ScopedPrinting.h"
 
 namespace codrovan {
 

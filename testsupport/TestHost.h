@@ -3,6 +3,8 @@
 // clipboard of memory, a launcher that records, printers of paper that is never printed, ...),
 // bound by the tests' main before any test runs. A test that wants a double of its own puts it in
 // for its scope with TestHost::Use and gets the earlier one back afterwards.
+#include <memory>
+
 #include "platform/Host.h"
 
 namespace codrovan {
@@ -15,6 +17,35 @@ class TestHost final : public Host {
     // --- The user's questions and the stop request ---
 
     // --- Printing and reports ---
+    PrinterSystem& Printers() override;
+    // None until a test puts one in (FakePrinterSystem does while it lives, ScopedPrinterSystem
+    // for a scope): a test that prints without saying on what hears the internal error.
+    PrinterSystem* printers_ = nullptr;
+    ReportScreen& ReportWindow() override;
+    // A screen without a report window (a screen report is an internal error) until a test puts
+    // its own in (output's RecordingScreen does while it lives).
+    ReportScreen* reportWindow_ = nullptr;
+    std::unique_ptr<ReportScreen> noReportWindow_;
+    ReportPrinting& ReportPrinter() override;
+    // None until a test puts one in.
+    ReportPrinting* reportPrinter_ = nullptr;
+    PageSetupForm& PrintSetupWindow() override;
+    // None until a test puts one in (ScopedPageSetupForm).
+    PageSetupForm* printSetupWindow_ = nullptr;
+    SystemPrinterMaker& SystemPrinters() override;
+    // None until a test puts one in.
+    SystemPrinterMaker* systemPrinters_ = nullptr;
+    CurrentPrinterSource& CurrentPrinter() override;
+    // None until a test puts one in.
+    CurrentPrinterSource* currentPrinter_ = nullptr;
+    TabMsgBoxPrinters& MessagePrinters() override;
+    // None until a test puts one in: the tests never print on the desktop's printer.
+    TabMsgBoxPrinters* messagePrinters_ = nullptr;
+    GaugeFormMaker& ProgressWindows() override;
+    // No windows (work that can runs without one, other work hears the internal error) until a
+    // test puts its own in (ScopedGaugeForms).
+    GaugeFormMaker* progressWindows_ = nullptr;
+    std::unique_ptr<GaugeFormMaker> noProgressWindows_;
 
     // --- Windows an analysis opens ---
 

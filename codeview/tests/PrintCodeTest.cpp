@@ -18,6 +18,7 @@
 #include "resolution/HypertextFX.h"
 #include "resolution/Indentation.h"
 #include "testsupport/FakePrinterSystem.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -138,14 +139,7 @@ class PrintCodeTest : public ::testing::Test {
     void SetUp() override {
         // The code printing font: characters 5 points wide, lines 12 high, the ascent 8.
         FontSettings::SaveFont(4, std::u16string(u"Liberation Mono"), 10.0, 0);
-        previous_ = IPrinterSupport::SetPrintPrinterFactory([this] {
-            sheet_ = Sheet();
-            sheet_.areaWidth = areaWidth;
-            sheet_.keep = keep;
-            return std::make_unique<RecordingPrinter>(sheet_);
-        });
     }
-    void TearDown() override { IPrinterSupport::SetPrintPrinterFactory(previous_); }
 
     // A page whose code area is `width` points wide (one column).
     void CodeWidth(double width) { areaWidth = width + 2 * kSide; }
@@ -158,8 +152,21 @@ class PrintCodeTest : public ::testing::Test {
     bool keep = true;
 
   private:
-    IPrinterSupport::PrintPrinterFactory previous_;
+    // Each system printer records on a fresh sheet.
+    struct Maker final : SystemPrinterMaker {
+        explicit Maker(PrintCodeTest& test) : test(test) {}
+        std::unique_ptr<IPrinter> NewPrintPrinter() override {
+            test.sheet_ = Sheet();
+            test.sheet_.areaWidth = test.areaWidth;
+            test.sheet_.keep = test.keep;
+            return std::make_unique<RecordingPrinter>(test.sheet_);
+        }
+        PrintCodeTest& test;
+    };
+
     Sheet sheet_;
+    Maker maker_{*this};
+    TestHost::Use<SystemPrinterMaker> installed_{TestHost::Instance().systemPrinters_, maker_};
 };
 
 std::u16string Lines(int count, std::u16string_view line) {

@@ -1,27 +1,18 @@
 #include "gui/core/GaugeForms.h"
 
-#include <utility>
-
+#include "platform/Host.h"
 #include "platform/VBError.h"
 
 namespace codrovan::GaugeForms {
-namespace {
-
-Maker& Installed() {
-    static Maker maker;
-    return maker;
-}
-
-}  // namespace
-
-Maker SetMaker(Maker maker) {
-    return std::exchange(Installed(), std::move(maker));
-}
 
 std::shared_ptr<GaugeFormLogic> NewGaugeForm() {
-    if (!Installed())
-        throw VBError(51, "GaugeForms.NewGaugeForm", "Internal error: no progress window installed");
-    return Installed()();
+    std::shared_ptr<GaugeFormLogic> form = NewGaugeFormIfAny();
+    if (!form) throw VBError(51, "GaugeForms.NewGaugeForm", "Internal error: no progress window installed");
+    return form;
+}
+
+std::shared_ptr<GaugeFormLogic> NewGaugeFormIfAny() {
+    return TheHost().ProgressWindows().NewGaugeForm();
 }
 
 }  // namespace codrovan::GaugeForms

@@ -1,20 +1,30 @@
 #pragma once
-// Where work gets a modal "Please wait..." window of its own: the program's window layer installs
-// a maker of windows, and work that shows progress asks it for one. Work that runs without a
-// window (the documentation generator, the command line) uses a GaugeFormLogic of its own instead.
-#include <functional>
+// Where work gets a modal "Please wait..." window of its own: the program's host makes them
+// (Host::ProgressWindows), and work that shows progress asks it for one. Work that runs without a
+// window (the documentation generator on the command line) uses a GaugeFormLogic of its own
+// instead.
 #include <memory>
 
 #include "gui/core/GaugeFormLogic.h"
 
-namespace codrovan::GaugeForms {
+namespace codrovan {
 
-// Makes a new window and hands out its logic; the logic keeps the window alive.
-using Maker = std::function<std::shared_ptr<GaugeFormLogic>()>;
+// Makes the progress windows of a program.
+class GaugeFormMaker {
+  public:
+    virtual ~GaugeFormMaker() = default;
+    // A new window, handing out its logic, which keeps the window alive; null in a program
+    // without windows (the command line).
+    virtual std::shared_ptr<GaugeFormLogic> NewGaugeForm() = 0;
+};
 
-// Installs the maker of the process (an empty one: none) and returns the one installed before.
-Maker SetMaker(Maker maker);
-// A new progress window. Asking with no maker installed is an internal error (51).
+namespace GaugeForms {
+
+// A new progress window of the host. A program without windows has none to give: an internal
+// error (51) for work that cannot run without one.
 std::shared_ptr<GaugeFormLogic> NewGaugeForm();
+// A new progress window of the host, or null where the program has no windows.
+std::shared_ptr<GaugeFormLogic> NewGaugeFormIfAny();
 
-}  // namespace codrovan::GaugeForms
+}  // namespace GaugeForms
+}  // namespace codrovan

@@ -17,6 +17,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Utf.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 
 namespace codrovan {
 namespace {
@@ -463,22 +464,28 @@ TEST(MetafileOutputTest, PrintOutCentresNarrowDrawingsAndFitsWideOnes) {
         ImagePrinter printer;
         Metafile m;
         Draw(m, 400, 100);
-        PrintContext::SetCurrentPrinterHook([&printer] {
-            struct Borrowed final : PrintContext {
-                explicit Borrowed(ImagePrinter& p) : p_(p) {}
-                DeviceContext& Context() override { return p_.Context(); }
-                const DeviceCaps& Caps() const override { return p_.Caps(); }
-                int32_t StartDoc(const std::u16string& n) override { return p_.StartDoc(n); }
-                bool StartPage() override { return p_.StartPage(); }
-                bool EndPage() override { return p_.EndPage(); }
-                bool EndDoc() override { return p_.EndDoc(); }
-                void AbortDoc() override { p_.AbortDoc(); }
-                ImagePrinter& p_;
-            };
-            return std::unique_ptr<PrintContext>(new Borrowed(printer));
-        });
+        struct Borrowing final : CurrentPrinterSource {
+            explicit Borrowing(ImagePrinter& p) : printer(p) {}
+            std::unique_ptr<PrintContext> NewContext() override {
+                struct Borrowed final : PrintContext {
+                    explicit Borrowed(ImagePrinter& p) : p_(p) {}
+                    DeviceContext& Context() override { return p_.Context(); }
+                    const DeviceCaps& Caps() const override { return p_.Caps(); }
+                    int32_t StartDoc(const std::u16string& n) override { return p_.StartDoc(n); }
+                    bool StartPage() override { return p_.StartPage(); }
+                    bool EndPage() override { return p_.EndPage(); }
+                    bool EndDoc() override { return p_.EndDoc(); }
+                    void AbortDoc() override { p_.AbortDoc(); }
+                    ImagePrinter& p_;
+                };
+                return std::unique_ptr<PrintContext>(new Borrowed(printer));
+            }
+            ImagePrinter& printer;
+        } borrowing(printer);
+        auto installed =
+            std::make_unique<TestHost::Use<CurrentPrinterSource>>(TestHost::Instance().currentPrinter_, borrowing);
         ASSERT_TRUE(m.PrintOut(nullptr));
-        PrintContext::SetCurrentPrinterHook({});
+        installed.reset();
         std::vector<int> ink = printer.Ink();
         EXPECT_EQ(ink[0], 0);
         EXPECT_NEAR(ink[2] + 1, printer.Caps().HorzRes, 2);

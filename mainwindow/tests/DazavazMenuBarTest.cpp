@@ -28,6 +28,7 @@
 #include "platform/Utf.h"
 #include "problems/ui/ProbView.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "trees/TreeViewFunc.h"
 #include "trees/ui/DazavazTreePane.h"
@@ -143,10 +144,11 @@ TEST(DazavazMenuBarTest, PrintSetupItemsShowThePrintSetup) {
         int shown = 0;
         void ShowModal() override { ++shown; }
     } form;
-    PageSetupForm* previous = PageSetup::InstallForm(&form);
-    window.Action("mFilePrintSetup")->trigger();
-    window.Action("mPrinterSetup")->trigger();
-    PageSetup::InstallForm(previous);
+    {
+        ScopedPageSetupForm installed(form);
+        window.Action("mFilePrintSetup")->trigger();
+        window.Action("mPrinterSetup")->trigger();
+    }
     EXPECT_EQ(form.shown, 2);
 }
 

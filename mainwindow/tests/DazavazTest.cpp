@@ -39,6 +39,8 @@
 #include "mainwindow/ui/ProgramServices.h"
 #include "output/StdOutModule.h"
 #include "output/XDisplay.h"
+#include "output/print/XDisplayPrint.h"
+#include "output/ui/WindowReportScreen.h"
 #include "output/ui/XMessageForm.h"
 #include "platform/SettingsStore.h"
 #include "platform/tests/ScratchDir.h"
@@ -51,6 +53,7 @@
 #include "reports/ReportPages.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 #include "trees/ui/DazavazTreePane.h"
 #include "windows/dialogs/CoordSave.h"
@@ -97,6 +100,12 @@ class WindowServices final : public StartupServices {
         tutorialShown = true;
     }
 
+    // The report window and its printing, as the analyzer's root gives them; they outlive the main
+    // window, as in the program.
+    WindowReportScreen reportWindow;
+    PaperReportPrinting reportPrinter;
+    TestHost::Use<ReportScreen> useReportWindow{TestHost::Instance().reportWindow_, reportWindow};
+    TestHost::Use<ReportPrinting> useReportPrinter{TestHost::Instance().reportPrinter_, reportPrinter};
     codrovan::Dazavaz window;
     MemorySettings settings;
     MemoryUsage usage;

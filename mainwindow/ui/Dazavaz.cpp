@@ -55,8 +55,6 @@
 #include "mainwindow/ui/DazavazPanes.h"
 #include "mainwindow/ui/DazavazReportHost.h"
 #include "output/Viewer.h"
-#include "output/print/XDisplayPrint.h"
-#include "output/ui/WindowReportScreen.h"
 #include "platform/DDE.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
@@ -307,8 +305,6 @@ void Dazavaz::CreateControls() {
     window_->setWindowTitle(Q(DazavazMainModule::ProgramTitle()));
     // The size of a window that was never placed and cannot be maximised (no window manager).
     window_->resize(1024, 700);
-    reportScreen_ = std::make_unique<WindowReportScreen>();
-    reportPrinting_ = std::make_unique<PaperReportPrinting>();
     clipboard_ = std::make_unique<DesktopClipboard>();
     CreateMenus();
 

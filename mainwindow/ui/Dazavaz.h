@@ -42,11 +42,9 @@ class History;
 class CodeViewEvents;
 class HoverButton;
 class MenuControlArray;
-class PaperReportPrinting;
 class ProbView;
 class QuilGauge;
 class Splitter;
-class WindowReportScreen;
 
 // The windows of later issues that the life cycle tells about an analysis; null while not loaded.
 class TutorialWindow {
@@ -269,8 +267,6 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     std::unique_ptr<History> history_;
     // The code view's interaction events, answered by the window (made with the current view).
     std::unique_ptr<CodeViewEvents> codeViewHost_;
-    std::unique_ptr<WindowReportScreen> reportScreen_;
-    std::unique_ptr<PaperReportPrinting> reportPrinting_;
     std::unique_ptr<DesktopClipboard> clipboard_;
     std::unique_ptr<FileList> fileList_;
     std::unique_ptr<MenuControlArray> fileListMenu_;

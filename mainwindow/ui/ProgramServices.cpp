@@ -5,7 +5,6 @@
 #include "diagrams/enterprise/ui/Config.h"
 #include "diagrams/enterprise/ui/PictureViewer.h"
 #include "diagrams/enterprise/ui/WGVSetup.h"
-#include "gui/GaugeFormMaker.h"
 #include "gui/StartupDialogs.h"
 #include "gui/TipOfTheDay.h"
 #include "gui/core/GaugeForms.h"
@@ -36,8 +35,6 @@ ProgramServices::ProgramServices(SettingsStore& store)
     ReportHost::Install();
     // The documentation command opens the wizard.
     Tomewright::Install();
-    // The modal "Please wait..." windows of long reports.
-    InstallGaugeFormMaker();
     graphvizSetup_ = std::make_unique<WGVSetup>();
     previousGraphvizSetup_ = GraphvizSetupPrompt::Install(graphvizSetup_.get());
     pictureViewers_ = std::make_unique<PictureViewerWindows>();
@@ -51,7 +48,6 @@ ProgramServices::ProgramServices(SettingsStore& store)
 ProgramServices::~ProgramServices() {
     GraphvizSetupPrompt::Install(previousGraphvizSetup_);
     PictureViewerOpener::Install(previousPictureViewers_);
-    GaugeForms::SetMaker(nullptr);
     Report::SetProblemReportOptions(nullptr);
     Tomesmith::SetWizard(nullptr);
     TipOfTheDay::SetHelpHandler(nullptr);

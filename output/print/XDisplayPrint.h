@@ -30,23 +30,15 @@ void PrintReport(XDisplay& Document, bool ShowPrintDialog);
 
 }  // namespace XDisplayPrint
 
-// The report window's printing service; installs itself for its lifetime.
+// The report window's printing service; the analyzer's root owns it and its host gives it out.
 class PaperReportPrinting final : public ReportPrinting {
   public:
-    PaperReportPrinting() : previous_(ReportPrinting::Install(this)) {}
-    ~PaperReportPrinting() override { ReportPrinting::Install(previous_); }
-    PaperReportPrinting(const PaperReportPrinting&) = delete;
-    PaperReportPrinting& operator=(const PaperReportPrinting&) = delete;
-
     bool SavePDF(XDisplay& document, std::u16string_view Filename, bool ShowSuccess) override {
         return XDisplayPrint::SavePDF(document, Filename, ShowSuccess);
     }
     void PrintReport(XDisplay& document, bool ShowPrintDialog) override {
         XDisplayPrint::PrintReport(document, ShowPrintDialog);
     }
-
-  private:
-    ReportPrinting* previous_;
 };
 
 }  // namespace codrovan

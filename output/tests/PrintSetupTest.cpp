@@ -20,6 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {

@@ -9,6 +9,7 @@
 #include "pictures/printer/PrintDialog.h"
 #include "pictures/printer/ui/QtPrinterSystem.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {

@@ -6,6 +6,7 @@
 
 #include "output/ReportScreen.h"
 #include "testsupport/RecordingReportDevice.h"
+#include "testsupport/ScopedPrinting.h"
 
 namespace codrovan {
 

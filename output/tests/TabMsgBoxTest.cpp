@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/VBError.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 
 namespace codrovan {
 namespace {
@@ -81,10 +83,15 @@ TEST(TabMsgBox, ShowsTheAlignedTextReadOnlyAndClosesWithEnterAndEsc) {
 TEST(TabMsgBox, PrintsTheCaptionAndTextInsideTheMarginsThenTells) {
     testing_qt::App();
     auto printer = std::make_shared<PagePrinter>();
-    TabMsgBox::SetPrinterFactory([&](const QFont& font) {
+    struct Printers final : TabMsgBoxPrinters {
+        std::shared_ptr<PrinterObject> NewPrinter(const QFont& font) override { return make(font); }
+        std::function<std::shared_ptr<PrinterObject>(const QFont&)> make;
+    } printers;
+    printers.make = [&](const QFont& font) -> std::shared_ptr<PrinterObject> {
         EXPECT_TRUE(font.fixedPitch());
         return printer;
-    });
+    };
+    TestHost::Use<TabMsgBoxPrinters> installed(TestHost::Instance().messagePrinters_, printers);
     ScriptedPrompts prompts;
     prompts.Answer(MsgBoxResult::vbOK);
     TabMsgBox box;
@@ -107,16 +114,15 @@ TEST(TabMsgBox, PrintsTheCaptionAndTextInsideTheMarginsThenTells) {
     prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Columns printed.", MsgBoxIcon::vbInformation,
                                            MsgBoxButtons::vbOKOnly)});
 
-    TabMsgBox::SetPrinterFactory([](const QFont&) -> std::shared_ptr<PrinterObject> {
+    printers.make = [](const QFont&) -> std::shared_ptr<PrinterObject> {
         throw VBError(482, "Printer", "Printer error");
-    });
+    };
     box.show();
     prompts.Answer(MsgBoxResult::vbOK);
     box.Print();
     prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Error #482 occurred while printing: Printer error",
                                            MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_TRUE(box.isVisible());
-    TabMsgBox::SetPrinterFactory(nullptr);
 }
 
 }  // namespace

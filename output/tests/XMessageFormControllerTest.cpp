@@ -17,6 +17,7 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 
 namespace codrovan {
 namespace {
@@ -32,14 +33,12 @@ struct RecordingHost final : XMessageFormHost {
 };
 
 struct FakePrinting final : ReportPrinting {
-    FakePrinting() : previous(ReportPrinting::Install(this)) {}
-    ~FakePrinting() override { ReportPrinting::Install(previous); }
     bool SavePDF(XDisplay&, std::u16string_view file, bool showSuccess) override {
         pdfs.push_back(std::u16string(file));
         return showSuccess;
     }
     void PrintReport(XDisplay&, bool showDialog) override { prints.push_back(showDialog); }
-    ReportPrinting* previous;
+    TestHost::Use<ReportPrinting> installed{TestHost::Instance().reportPrinter_, *this};
     std::vector<std::u16string> pdfs;
     std::vector<bool> prints;
 };

@@ -8,17 +8,12 @@
 #include "gui/VISUALFX.h"
 #include "output/TabMsgBoxPrint.h"
 #include "output/ui/QtPrinterObject.h"
+#include "platform/Host.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
-namespace {
 
-TabMsgBox::PrinterFactory& Factory() {
-    static TabMsgBox::PrinterFactory factory;
-    return factory;
-}
-
-std::shared_ptr<PrinterObject> DefaultPrinter(const QFont& font) {
+std::shared_ptr<PrinterObject> DefaultTabMsgBoxPrinters::NewPrinter(const QFont& font) {
     if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinters().isEmpty())
         throw VBError(482, "TabMsgBox.Print", "Printer error");
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
@@ -29,8 +24,6 @@ std::shared_ptr<PrinterObject> DefaultPrinter(const QFont& font) {
     }
     return std::shared_ptr<PrinterObject>(object, [printer](PrinterObject* p) { delete p; });
 }
-
-}  // namespace
 
 TabMsgBox::TabMsgBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -65,10 +58,6 @@ TabMsgBox::TabMsgBox(QWidget* parent)
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TabMsgBox::SetPrinterFactory(PrinterFactory factory) {
-    Factory() = std::move(factory);
-}
-
 void TabMsgBox::Prepare(const QString& title) {
     setWindowTitle(title);
     std::u16string aligned = text_.Aligned();
@@ -89,7 +78,7 @@ void TabMsgBox::Print() {
     TabMsgBoxPrint::PrintAndTell(
         [&] {
             const std::shared_ptr<PrinterObject> printer =
-                Factory() ? Factory()(box_->font()) : DefaultPrinter(box_->font());
+                TheHost().MessagePrinters().NewPrinter(box_->font());
             TabMsgBoxPrint::PrintText(*printer, caption, text);
         },
         caption);

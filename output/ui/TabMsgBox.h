@@ -3,7 +3,6 @@
 // two-column lines whose second columns are aligned, in a read-only fixed-pitch box, with "&Print"
 // and "&Close" (Enter and Esc).
 #include <QDialog>
-#include <functional>
 #include <memory>
 
 #include "gui/core/SmallWindowsLogic.h"
@@ -13,6 +12,20 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace codrovan {
+
+// Makes the printer object of a print job of the window in the given font; the job ends when the
+// object is deleted. The program's host provides it (Host::MessagePrinters).
+class TabMsgBoxPrinters {
+  public:
+    virtual ~TabMsgBoxPrinters() = default;
+    virtual std::shared_ptr<PrinterObject> NewPrinter(const QFont& font) = 0;
+};
+
+// The desktop's default printer; VB error 482 without one.
+class DefaultTabMsgBoxPrinters final : public TabMsgBoxPrinters {
+  public:
+    std::shared_ptr<PrinterObject> NewPrinter(const QFont& font) override;
+};
 
 class TabMsgBox final : public QDialog {
     Q_OBJECT
@@ -29,11 +42,6 @@ class TabMsgBox final : public QDialog {
     void Prepare(const QString& title);
     void SetHelpContext(int context) { helpContext_ = context; }
     int HelpContext() const { return helpContext_; }
-
-    // Makes the printer object of a print job in the given font; the job ends when the object is
-    // deleted. Tests install a recording one. Empty: the default printer.
-    using PrinterFactory = std::function<std::shared_ptr<PrinterObject>(const QFont&)>;
-    static void SetPrinterFactory(PrinterFactory factory);
 
     // "&Print".
     void Print();

@@ -6,11 +6,9 @@
 
 namespace codrovan {
 
-WindowReportScreen::WindowReportScreen() : previous_(ReportScreen::Install(this)) {}
+WindowReportScreen::WindowReportScreen() = default;
 
-WindowReportScreen::~WindowReportScreen() {
-    ReportScreen::Install(previous_);
-}
+WindowReportScreen::~WindowReportScreen() = default;
 
 void WindowReportScreen::ShowReport(const std::shared_ptr<XDisplay>& document) {
     if (!document) return;

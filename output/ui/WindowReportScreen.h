@@ -1,7 +1,7 @@
 #pragma once
 // The report screen of the program: a finished screen report opens in the report window, text is
 // measured on that window's kind of canvas, and the pointer shows the hourglass while a report
-// runs. Installs itself for its lifetime.
+// runs. The analyzer's root owns it and its host gives it out.
 #include <memory>
 
 #include "output/ReportScreen.h"
@@ -30,7 +30,6 @@ class WindowReportScreen final : public ReportScreen {
     XMessageForm* Window() const { return window_.get(); }
 
   private:
-    ReportScreen* previous_;
     std::unique_ptr<XMessageForm> window_;
     ImageCanvas surface_;
 };

@@ -45,10 +45,6 @@ PrintPrinter::~PrintPrinter() {
     CloseJob(std::nullopt);
 }
 
-void PrintPrinter::Install() {
-    IPrinterSupport::SetPrintPrinterFactory([] { return std::make_unique<PrintPrinter>(); });
-}
-
 QString PrintPrinter::FaceName(std::u16string_view name) {
     const QString face = ToQ(name);
     if (face.compare(u"Arial", Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");

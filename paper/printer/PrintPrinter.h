@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "paper/IPrinter.h"
+#include "paper/IPrinterSupport.h"
 #include "platform/VBError.h"
 
 class QPaintDevice;
@@ -29,9 +30,6 @@ class PrintPrinter : public IPrinter {
     ~PrintPrinter() override;
     PrintPrinter(const PrintPrinter&) = delete;
     PrintPrinter& operator=(const PrintPrinter&) = delete;
-
-    // Makes this kind the system printer of IPrinterSupport.
-    static void Install();
 
     // Ends the job because printing failed: the user hears of the error ("Error #" ... " printing
     // report:"), and the document is aborted instead of printed.
@@ -102,6 +100,12 @@ class PrintPrinter : public IPrinter {
     QFont qfont_;
     QPainter painter_;
     std::vector<QImage> images_;
+};
+
+// The system printers of the programs that print on paper: each a PrintPrinter.
+class PrintPrinterMaker final : public SystemPrinterMaker {
+  public:
+    std::unique_ptr<IPrinter> NewPrintPrinter() override { return std::make_unique<PrintPrinter>(); }
 };
 
 }  // namespace codrovan

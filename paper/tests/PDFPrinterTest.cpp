@@ -14,6 +14,8 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "testsupport/FakePrinterSystem.h"
+#include "testsupport/ScopedPrinting.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -173,14 +175,13 @@ TEST(PDFPrinterTest, CreatorNamesTheProgramAndVersion) {
 }
 
 TEST(PDFPrinterTest, SystemPrinterIsInstalledByTheProgram) {
-    auto previous = IPrinterSupport::SetPrintPrinterFactory({});
+    ASSERT_EQ(TestHost::Instance().systemPrinters_, nullptr);
     try {
         IPrinterSupport::NewPrintPrinter();
         ADD_FAILURE() << "no error";
     } catch (const VBError& e) {
         EXPECT_EQ(e.Number(), 51);
     }
-    IPrinterSupport::SetPrintPrinterFactory(previous);
 }
 
 }  // namespace

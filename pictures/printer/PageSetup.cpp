@@ -1,7 +1,7 @@
 #include "pictures/printer/PageSetup.h"
 
 #include "common/PROFILE32.h"
-#include "platform/VBError.h"
+#include "platform/Host.h"
 
 namespace codrovan {
 
@@ -11,8 +11,6 @@ constexpr std::u16string_view kSection = u"Options\\Printer";
 // Stored margins are read as doubles with the exact metric defaults and held as singles.
 constexpr double kSideDefault = 1133.8582677165355;
 constexpr double kEdgeDefault = 566.9291338582677;
-
-PageSetupForm* installedForm = nullptr;
 
 float Read(SettingsStore& store, std::u16string_view name, double defaultValue) {
     return static_cast<float>(PROFILE32::ReadSetting(store, kSection, name, defaultValue));
@@ -37,14 +35,7 @@ void PageSetup::Default() {
 }
 
 void PageSetup::Show() {
-    if (!installedForm) throw VBError(51, "PageSetup.Show", "Internal error: no print setup form installed");
-    installedForm->ShowModal();
-}
-
-PageSetupForm* PageSetup::InstallForm(PageSetupForm* form) {
-    PageSetupForm* previous = installedForm;
-    installedForm = form;
-    return previous;
+    TheHost().PrintSetupWindow().ShowModal();
 }
 
 }  // namespace codrovan

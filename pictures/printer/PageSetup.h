@@ -5,7 +5,7 @@
 
 namespace codrovan {
 
-// The print setup form that Show opens; the GUI installs it.
+// The print setup form that Show opens; the program's host provides it (Host::PrintSetupWindow).
 class PageSetupForm {
   public:
     virtual ~PageSetupForm() = default;
@@ -30,23 +30,8 @@ class PageSetup {
 
     // The default margins, without writing the settings.
     void Default();
-    // The print setup form, modal; an internal error (VB error 51) while no form is installed.
+    // The host's print setup form, modal.
     void Show();
-
-    // Installs the form (null: none) and returns the one installed before.
-    static PageSetupForm* InstallForm(PageSetupForm* form);
-};
-
-// Installs a form for the lifetime of the object and restores the previous one after.
-class ScopedPageSetupForm {
-  public:
-    explicit ScopedPageSetupForm(PageSetupForm& form) : previous_(PageSetup::InstallForm(&form)) {}
-    ~ScopedPageSetupForm() { PageSetup::InstallForm(previous_); }
-    ScopedPageSetupForm(const ScopedPageSetupForm&) = delete;
-    ScopedPageSetupForm& operator=(const ScopedPageSetupForm&) = delete;
-
-  private:
-    PageSetupForm* previous_;
 };
 
 }  // namespace codrovan

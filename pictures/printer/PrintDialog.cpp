@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/CaseFold.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan {
@@ -46,7 +47,7 @@ void PrintDialog::SystemChanged(PrinterSystem*) {
 }
 
 PrinterSystem& PrintDialog::System() {
-    PrinterSystem& current = PrinterSystem::Current();
+    PrinterSystem& current = TheHost().Printers();
     if (&current != system_) {
         FreePrinterHandles();
         defaultContext_.reset();

@@ -61,7 +61,8 @@ class PrintDialog {
     // The warning for a dialog's extended error; nothing for 0.
     static void ShowCommonDialogError(std::u16string_view dialogName, int32_t code);
 
-    // The printer system was replaced: a choice made on the old one is forgotten.
+    // The host's printer system was replaced (a test's for a scope): a choice made on the old one
+    // is forgotten.
     static void SystemChanged(PrinterSystem* system);
 
   private:

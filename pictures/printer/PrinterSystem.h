@@ -2,9 +2,8 @@
 // The printers the program can print on, as the printer object asks the platform: the installed
 // printers with their device, driver and port, the default one, a printer context for a printer
 // with a given orientation, paper and colour, the paper names a printer offers, and the three
-// printer dialogs. The GUI installs the implementation over the toolkit's printers, the probe one
-// without printers, tests a scripted one. Asking while none is installed is an internal error: a
-// program without a printer system would print nowhere without a word.
+// printer dialogs. Each program's host provides one (Host::Printers): the GUI programs the one over
+// the toolkit's printers, the probe the one without printers, tests a scripted one.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -79,25 +78,6 @@ class PrinterSystem {
     virtual std::vector<PaperName> Papers(const PrinterInfo& printer, const PrinterMode& mode) = 0;
     // Shows one of the three dialogs modally.
     virtual PrinterDialogAnswer ShowDialog(const PrinterDialogRequest& request) = 0;
-
-    // The installed system; an internal error (VB error 51) when none is.
-    static PrinterSystem& Current();
-    // Installs a system (null: none) and returns the one installed before. The printer object
-    // forgets a choice made on the system before.
-    static PrinterSystem* Install(PrinterSystem* system);
-    static bool IsInstalled();
-};
-
-// Installs a system for the lifetime of the object and restores the previous one after.
-class ScopedPrinterSystem {
-  public:
-    explicit ScopedPrinterSystem(PrinterSystem& system) : previous_(PrinterSystem::Install(&system)) {}
-    ~ScopedPrinterSystem() { PrinterSystem::Install(previous_); }
-    ScopedPrinterSystem(const ScopedPrinterSystem&) = delete;
-    ScopedPrinterSystem& operator=(const ScopedPrinterSystem&) = delete;
-
-  private:
-    PrinterSystem* previous_;
 };
 
 // A machine without printers: every question fails as on a system with none installed, and every

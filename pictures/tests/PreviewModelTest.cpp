@@ -18,6 +18,7 @@
 #include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/VBError.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {

@@ -14,6 +14,7 @@
 #include "pictures/printer/ui/QtPrinterSystem.h"
 #include "pictures/ui/PreviewWindow.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 

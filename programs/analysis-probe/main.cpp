@@ -71,6 +71,7 @@
 #include "graph/kinds/GraphOptions.h"
 #include "graph/kinds/Graphavel.h"
 #include "gui/core/GaugeFormLogic.h"
+#include "gui/core/GaugeForms.h"
 #include "gui/core/OptionsModule.h"
 #include "metrics/DesignFactors.h"
 #include "metrics/MetricsMTX.h"
@@ -106,16 +107,48 @@
 namespace codrovan {
 namespace {
 
+// A text report that cannot be saved goes to the report window; the command line has none, and
+// the report is listed with its error instead.
+class NoReportScreen final : public ReportScreen {
+  public:
+    void ShowReport(const std::shared_ptr<XDisplay>&) override {}
+    void CloseReportWindow() override {}
+    TextSurface* MeasuringSurface() override { return nullptr; }
+};
+
+// No "Please wait..." windows: the documentation is written without one, and work that needs one
+// hears the internal error.
+class NoProgressWindows final : public GaugeFormMaker {
+  public:
+    std::shared_ptr<GaugeFormLogic> NewGaugeForm() override { return nullptr; }
+};
+
 // The composition root's host: what this program provides to its analyses and windows, without a window.
 class ProbeHost final : public Host {
   public:
     // --- The user's questions and the stop request ---
 
     // --- Printing and reports ---
+    PrinterSystem& Printers() override { return noPrinters_; }  // no window, so no printer
+    ReportScreen& ReportWindow() override { return noReportWindow_; }
+    // Only the report window prints what it shows.
+    ReportPrinting& ReportPrinter() override { NotProvided("printing of screen reports"); }
+    PageSetupForm& PrintSetupWindow() override { NotProvided("print setup window"); }
+    SystemPrinterMaker& SystemPrinters() override { NotProvided("system printer"); }  // files only
+    CurrentPrinterSource& CurrentPrinter() override { NotProvided("current printer"); }
+    TabMsgBoxPrinters& MessagePrinters() override { NotProvided("printer of the message window"); }
+    GaugeFormMaker& ProgressWindows() override { return noProgressWindows_; }
 
     // --- Windows an analysis opens ---
 
     // --- Windows of the program ---
+
+  private:
+    // --- Printing and reports ---
+    // What asks for a printer hears that none is installed.
+    NoPrinterSystem noPrinters_;
+    NoReportScreen noReportWindow_;
+    NoProgressWindows noProgressWindows_;
 };
 
 // Answers every prompt without a user and keeps the texts shown as errors of the analysis. A box
@@ -383,15 +416,6 @@ std::u16string TextOf(const Problems& problems, int32_t problemNr) {
     return problems.Description(problemNr, 4);
 }
 
-// A text report that cannot be saved goes to the report window; the command line has none, and
-// the report is listed with its error instead.
-class NoReportScreen final : public ReportScreen {
-  public:
-    void ShowReport(const std::shared_ptr<XDisplay>&) override {}
-    void CloseReportWindow() override {}
-    TextSurface* MeasuringSurface() override { return nullptr; }
-};
-
 struct ReportRequest {
     bool given = false;
     bool all = false;
@@ -525,8 +549,6 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
 }
 
 std::vector<WrittenReport> WriteReports(const ReportRequest& request, ProbePrompts& prompts) {
-    NoReportScreen screen;
-    ScopedReportScreen installScreen(screen);
     const ReportFormat* format = FindFormat(request.format);
     std::vector<WrittenReport> written;
     // A folder that cannot be made shows up as each report's error.
@@ -697,8 +719,6 @@ constexpr std::pair<const char16_t*, int32_t> kDocumentKinds[] = {
 // offered, as the wizard offers them.
 WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest& output,
                             ProbePrompts& prompts, int64_t& pages) {
-    NoReportScreen screen;
-    ScopedReportScreen installScreen(screen);
     const ReportFormat* format = FindFormat(output.format);
     WrittenReport written;
     written.key = u"Document";
@@ -1653,9 +1673,6 @@ int Run(int argc, char** argv) {
 
     ProbePrompts prompts;
     ScopedUserPrompts installPrompts(prompts);
-    // No window, so no printer: what asks for one hears that none is installed.
-    NoPrinterSystem printers;
-    ScopedPrinterSystem installPrinters(printers);
     // The stored options, as the program's start loads them (late-bound names, display names).
     OptionsModule::LoadOptions();
     InstallAnalysisServices();

@@ -1,15 +1,22 @@
 // The analyzer: starts Qt, installs the Qt message windows and the analysis, and runs the program
 // start; the main window's message loop runs until the window closes.
 
+#include <functional>
+#include <utility>
+
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/ui/ErrorMessageDialog.h"
 #include "analysis/startup/Init.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "codeview/Lib2Hypertext.h"
+#include "gui/GaugeFormMaker.h"
 #include "gui/Screens.h"
 #include "mainwindow/ui/DazavazApplication.h"
 #include "mainwindow/ui/ProgramServices.h"
+#include "output/print/XDisplayPrint.h"
 #include "output/ui/PrintSetup.h"
+#include "output/ui/TabMsgBox.h"
+#include "output/ui/WindowReportScreen.h"
 #include "paper/printer/PrintPrinter.h"
 #include "pictures/printer/ui/QtPrintContext.h"
 #include "pictures/printer/ui/QtPrinterSystem.h"
@@ -28,10 +35,46 @@ class DazavazHost final : public Host {
     // --- The user's questions and the stop request ---
 
     // --- Printing and reports ---
+    PrinterSystem& Printers() override { return printers_; }
+    // The main window once the program services have made it: the printer dialogs belong to it.
+    void SetPrintDialogOwner(std::function<QWidget*()> owner) { printDialogOwner_ = std::move(owner); }
+    ReportScreen& ReportWindow() override { return Started(reportWindow_, "report window"); }
+    ReportPrinting& ReportPrinter() override { return Started(reportPrinter_, "printing of screen reports"); }
+    PageSetupForm& PrintSetupWindow() override { return printSetup_; }
+    // Reports and code print-outs on paper go through the toolkit's printers.
+    SystemPrinterMaker& SystemPrinters() override { return pagePrinters_; }
+    CurrentPrinterSource& CurrentPrinter() override { return currentPrinter_; }
+    // The command-line help prints on the desktop's default printer.
+    TabMsgBoxPrinters& MessagePrinters() override { return messagePrinters_; }
+    GaugeFormMaker& ProgressWindows() override { return progressWindows_; }
+    // The report window and its printing are windows, made in main once Qt runs and ended before it.
+    void SetReportWindow(WindowReportScreen* window, PaperReportPrinting* printer) {
+        reportWindow_ = window;
+        reportPrinter_ = printer;
+    }
 
     // --- Windows an analysis opens ---
 
     // --- Windows of the program ---
+
+  private:
+    // --- Printing and reports ---
+    // A window asked for before main made it, or after it ended, is a fault of the program.
+    template <class T>
+    static T& Started(T* service, const char* name) {
+        if (service == nullptr) NotProvided(name);
+        return *service;
+    }
+    std::function<QWidget*()> printDialogOwner_;
+    WindowReportScreen* reportWindow_ = nullptr;
+    PaperReportPrinting* reportPrinter_ = nullptr;
+    PrintSetupForm printSetup_;
+    PrintPrinterMaker pagePrinters_;
+    QtCurrentPrinter currentPrinter_;
+    DefaultTabMsgBoxPrinters messagePrinters_;
+    WindowGaugeForms progressWindows_;
+    QtPrinterSystem printers_{
+        [this]() -> QWidget* { return printDialogOwner_ ? printDialogOwner_() : nullptr; }};
 };
 
 }  // namespace
@@ -47,17 +90,20 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromStdU16String(std::u16string(ProgramInfo::kVersion)));
     // Code without windows converts twips and system colours as the screen does.
     Screens::InstallScreenValues();
+    // Screen reports open in the report window, which prints and saves them through the page
+    // printers; it outlives the main window, whose end may still close it.
+    WindowReportScreen reportWindow;
+    PaperReportPrinting reportPrinter;
+    host.SetReportWindow(&reportWindow, &reportPrinter);
+    struct EndReportWindow {
+        DazavazHost& host;
+        ~EndReportWindow() { host.SetReportWindow(nullptr, nullptr); }
+    } endReportWindow{host};
 
     ProgramServices services(SettingsStore::Instance());
     QtPrompts prompts([&services]() -> QWidget* { return services.Window().Widget(); });
     ScopedUserPrompts installed(prompts);
-    QtPrinterSystem printers([&services]() -> QWidget* { return services.Window().Widget(); });
-    ScopedPrinterSystem installedPrinters(printers);
-    // Reports and code print-outs on paper go through the toolkit's printers.
-    PrintPrinter::Install();
-    ScopedCurrentPrinterHook installedCurrentPrinter;
-    PrintSetupForm printSetup;
-    ScopedPageSetupForm installedPrintSetup(printSetup);
+    host.SetPrintDialogOwner([&services]() -> QWidget* { return services.Window().Widget(); });
     QtAnalysisErrorDialog errorDialog;
     ScopedAnalysisErrorDialog installedDialog(&errorDialog);
     InstallAnalysisServices();

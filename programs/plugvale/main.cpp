@@ -33,6 +33,18 @@ class PlugvaleHost final : public Host {
     // --- The user's questions and the stop request ---
 
     // --- Printing and reports ---
+    // The exporter has no print command.
+    PrinterSystem& Printers() override { NotProvided("printer system"); }
+    // The exporter shows no screen reports.
+    ReportScreen& ReportWindow() override { NotProvided("report window"); }
+    ReportPrinting& ReportPrinter() override { NotProvided("printing of screen reports"); }
+    // No menu of the program opens the print setup.
+    PageSetupForm& PrintSetupWindow() override { NotProvided("print setup window"); }
+    SystemPrinterMaker& SystemPrinters() override { NotProvided("system printer"); }
+    CurrentPrinterSource& CurrentPrinter() override { NotProvided("current printer"); }
+    // No long report runs in this program.
+    GaugeFormMaker& ProgressWindows() override { NotProvided("progress window"); }
+    TabMsgBoxPrinters& MessagePrinters() override { NotProvided("printer of the message window"); }
 
     // --- Windows an analysis opens ---
 

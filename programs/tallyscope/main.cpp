@@ -8,6 +8,8 @@
 #include "gui/DesktopClipboard.h"
 #include "metrics/MetricSave.h"
 #include "output/ui/TabMsgBox.h"
+#include "pictures/printer/ui/QtPrintContext.h"
+#include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/Host.h"
 #include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
@@ -31,10 +33,30 @@ class TallyscopeHost final : public Host {
     // --- The user's questions and the stop request ---
 
     // --- Printing and reports ---
+    // The charts print on the toolkit's printers, the dialogs over the active window.
+    PrinterSystem& Printers() override { return printers_; }
+    // The viewer shows no screen reports.
+    ReportScreen& ReportWindow() override { NotProvided("report window"); }
+    ReportPrinting& ReportPrinter() override { NotProvided("printing of screen reports"); }
+    // No menu of the program opens the print setup.
+    PageSetupForm& PrintSetupWindow() override { NotProvided("print setup window"); }
+    // The charts print through the printer object's context, not on page printers.
+    SystemPrinterMaker& SystemPrinters() override { NotProvided("system printer"); }
+    CurrentPrinterSource& CurrentPrinter() override { return currentPrinter_; }
+    // The command-line help prints on the desktop's default printer.
+    // No long report runs in this program.
+    GaugeFormMaker& ProgressWindows() override { NotProvided("progress window"); }
+    TabMsgBoxPrinters& MessagePrinters() override { return messagePrinters_; }
 
     // --- Windows an analysis opens ---
 
     // --- Windows of the program ---
+
+  private:
+    // --- Printing and reports ---
+    QtPrinterSystem printers_;
+    QtCurrentPrinter currentPrinter_;
+    DefaultTabMsgBoxPrinters messagePrinters_;
 };
 
 // The viewer's message boxes carry its own title where the caller leaves the title empty.

@@ -277,13 +277,11 @@ bool Tomesmith::Run() {
         ReportMessages::Warning(u"No file has been selected!");
         return false;
     }
-    GaugeForms::Maker maker = GaugeForms::SetMaker({});
-    GaugeForms::SetMaker(maker);
-    if (!maker) {
+    const std::shared_ptr<GaugeFormLogic> gauge = GaugeForms::NewGaugeFormIfAny();
+    if (!gauge) {
         WriteDocument(!whole_);
         return true;
     }
-    const std::shared_ptr<GaugeFormLogic> gauge = GaugeForms::NewGaugeForm();
     gauge_ = gauge.get();
     gauge->OnStart = [&] {
         gauge->Caption(u"Creating " + DocumentTitle(!whole_, true) + u"...");

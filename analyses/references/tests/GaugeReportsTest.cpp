@@ -20,6 +20,7 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "testsupport/RecordingReportDevice.h"
+#include "testsupport/ScopedPrinting.h"
 
 namespace codrovan {
 namespace {
@@ -137,7 +138,7 @@ class GaugeReportsWindowTest : public GaugeReportsTest {
   protected:
     // Installs a maker whose windows press Cancel at the yield given (0: never).
     void MakeWindows(int cancelAt) {
-        previous = GaugeForms::SetMaker([this, cancelAt] {
+        windows = std::make_unique<ScopedGaugeForms>([this, cancelAt] {
             auto form = std::make_shared<ScriptedForm>();
             form->window.cancelAt = cancelAt;
             form->logic.SetWindow(&form->window);
@@ -146,10 +147,10 @@ class GaugeReportsWindowTest : public GaugeReportsTest {
         });
     }
     void TearDown() override {
-        GaugeForms::SetMaker(previous);
+        windows.reset();
         GaugeReportsTest::TearDown();
     }
-    GaugeForms::Maker previous;
+    std::unique_ptr<ScopedGaugeForms> windows;
     std::shared_ptr<ScriptedForm> last;
 };
 

@@ -18,6 +18,7 @@
 #include "gui/core/GaugeFormLogic.h"
 #include "gui/core/GaugeForms.h"
 #include "platform/Utf.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 
@@ -85,12 +86,11 @@ struct RunningGauge final : GaugeFormWindow {
 struct RunningGauges {
     RunningGauge window;
     std::shared_ptr<GaugeFormLogic> logic;
-    GaugeForms::Maker previous = GaugeForms::SetMaker([this] {
+    ScopedGaugeForms installed{[this] {
         logic = std::make_shared<GaugeFormLogic>(&window);
         window.logic = logic.get();
         return logic;
-    });
-    ~RunningGauges() { GaugeForms::SetMaker(previous); }
+    }};
 };
 
 Prompt Warning(const std::u16string& text) {

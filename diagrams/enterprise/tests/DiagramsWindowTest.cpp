@@ -21,6 +21,7 @@
 #include "pictures/ui/PreviewWindow.h"
 #include "platform/Utf.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 

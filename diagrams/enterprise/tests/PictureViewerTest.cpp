@@ -21,6 +21,7 @@
 #include "platform/VBError.h"
 #include "platform/graphviz/GraphvizRenderer.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/TestTemp.h"
 #include "windows/dialogs/CoordSave.h"
 

@@ -22,6 +22,7 @@
 #include "gui/core/GaugeForms.h"
 #include "platform/Utf.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 
@@ -155,15 +156,11 @@ struct FakeGaugeWindow final : GaugeFormWindow {
 struct FakeGaugeForms {
     FakeGaugeWindow window;
     std::shared_ptr<GaugeFormLogic> logic;
-    GaugeForms::Maker previous;
-    FakeGaugeForms() {
-        previous = GaugeForms::SetMaker([this] {
-            logic = std::make_shared<GaugeFormLogic>(&window);
-            window.logic = logic.get();
-            return logic;
-        });
-    }
-    ~FakeGaugeForms() { GaugeForms::SetMaker(previous); }
+    ScopedGaugeForms installed{[this] {
+        logic = std::make_shared<GaugeFormLogic>(&window);
+        window.logic = logic.get();
+        return logic;
+    }};
 };
 
 Prompt Warning(const std::u16string& text) {

@@ -28,7 +28,9 @@
 #include "platform/VBError.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -457,7 +459,8 @@ TEST_F(GraphavelWindowTest, PrintAndCopyTheGraph) {
     AnalyzeCalls();
     main.proc = Proc(u"Q");
     window.ShowGraphavel();
-    ScopedCurrentPrinterHook hook;
+    QtCurrentPrinter current;
+    TestHost::Use<CurrentPrinterSource> hook(TestHost::Instance().currentPrinter_, current);
     {  // Confirmed, but no printer to print on; then cancelled.
         FakePrinterSystem printers;
         printers.AnswerConfirm().AnswerCancel();

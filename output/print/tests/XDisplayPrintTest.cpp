@@ -18,6 +18,7 @@
 #include "platform/Utf.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -324,18 +325,21 @@ TEST_F(PDFTest, AnUnwritableFileIsReportedAndNoSuccessBoxFollows) {
 
 TEST_F(PDFTest, ACancelledPrintDialogPrintsNothing) {
     auto doc = Document();
-    int made = 0;
-    auto previous = IPrinterSupport::SetPrintPrinterFactory([&made]() -> std::unique_ptr<IPrinter> {
-        ++made;
-        return std::make_unique<RecordingPrinter>();
-    });
+    struct CountingMaker final : SystemPrinterMaker {
+        std::unique_ptr<IPrinter> NewPrintPrinter() override {
+            ++made;
+            return std::make_unique<RecordingPrinter>();
+        }
+        int made = 0;
+    } maker;
+    int& made = maker.made;
+    TestHost::Use<SystemPrinterMaker> installed(TestHost::Instance().systemPrinters_, maker);
     printers_.AnswerCancel();
     XDisplayPrint::PrintReport(*doc, true);
     EXPECT_EQ(made, 0);
     printers_.AnswerConfirm({}, 2, 3);
     XDisplayPrint::PrintReport(*doc, true);
     EXPECT_EQ(made, 1);
-    IPrinterSupport::SetPrintPrinterFactory(previous);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/Utf.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -48,8 +50,9 @@ TEST(PaperOnPrinterTest, LongDocumentOnPaperEndsWithItsContents) {
         const std::string path = testing::TestTempPath("toc" + std::to_string(n++) + ".pdf");
         PdfPrinterSystem system(QString::fromStdString(path));
         ScopedPrinterSystem installed(system);
-        auto previousFactory = IPrinterSupport::SetPrintPrinterFactory({});
-        PrintPrinter::Install();
+        PrintPrinterMaker pagePrinters;
+        TestHost::Use<SystemPrinterMaker> installedPagePrinters(TestHost::Instance().systemPrinters_,
+                                                                pagePrinters);
         Host host;
         CStdOut stdOut(&host);
         auto previousCreator = StdOutModule::SetDeviceCreator(DeviceClass::PaperDevice, [&stdOut] {
@@ -79,7 +82,6 @@ TEST(PaperOnPrinterTest, LongDocumentOnPaperEndsWithItsContents) {
         StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
         StdOutModule::SetDeviceCreator(DeviceClass::PaperDevice, previousCreator);
         StdOutModule::InitStdOut(nullptr);
-        IPrinterSupport::SetPrintPrinterFactory(previousFactory);
 
         const std::string text = pdftest::Run({"pdftotext", "-layout", path, "-"}).output;
         EXPECT_EQ(text.find("Table of Contents") != std::string::npos, c.contents) << text.substr(0, 400);

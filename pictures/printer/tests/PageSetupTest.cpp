@@ -5,6 +5,7 @@
 #include "pictures/printer/PageSetup.h"
 #include "platform/SettingsStore.h"
 #include "platform/VBError.h"
+#include "testsupport/ScopedPrinting.h"
 
 namespace codrovan {
 namespace {

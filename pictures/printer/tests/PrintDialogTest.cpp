@@ -8,6 +8,7 @@
 #include "platform/VBError.h"
 #include "common/WinVersion.h"
 #include "testsupport/FakePrinterSystem.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -311,7 +312,7 @@ TEST(PrintDialogTest, NoPrinterSystemHasNothing) {
 }
 
 TEST(PrintDialogTest, UnsetSystemIsAnInternalError) {
-    ASSERT_FALSE(PrinterSystem::IsInstalled());
+    ASSERT_EQ(TestHost::Instance().printers_, nullptr);
     PrintDialog dialog;
     try {
         dialog.GetPrinterName();

@@ -13,7 +13,9 @@
 #include "pictures/printer/PrintDialog.h"
 #include "pictures/printer/ui/QtPrintContext.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -85,7 +87,8 @@ TEST(QtPrintContextTest, WithoutContextThePrinterObjectsPrinterPrints) {
     const std::string path = testing::TestTempPath("current.pdf");
     PdfPrinterSystem system(QString::fromStdString(path));
     ScopedPrinterSystem installed(system);
-    ScopedCurrentPrinterHook hook;
+    QtCurrentPrinter current;
+    TestHost::Use<CurrentPrinterSource> hook(TestHost::Instance().currentPrinter_, current);
     Metafile m;
     Drawing(m, 100);
     ASSERT_TRUE(m.PrintOut(nullptr));

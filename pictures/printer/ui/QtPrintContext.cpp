@@ -57,15 +57,11 @@ void QtPrintContext::AbortDoc() {
     job_.reset();
 }
 
-ScopedCurrentPrinterHook::ScopedCurrentPrinterHook() {
-    PrintContext::SetCurrentPrinterHook([]() -> std::unique_ptr<PrintContext> {
-        // The printer object reports its own failures; no printer prints nothing.
-        auto* printer = dynamic_cast<QtPrinterContext*>(PrintDialog::Instance().GetPrinterDC());
-        if (!printer) return nullptr;
-        return std::make_unique<QtPrintContext>(*printer);
-    });
+std::unique_ptr<PrintContext> QtCurrentPrinter::NewContext() {
+    // The printer object reports its own failures; no printer prints nothing.
+    auto* printer = dynamic_cast<QtPrinterContext*>(PrintDialog::Instance().GetPrinterDC());
+    if (!printer) return nullptr;
+    return std::make_unique<QtPrintContext>(*printer);
 }
-
-ScopedCurrentPrinterHook::~ScopedCurrentPrinterHook() { PrintContext::SetCurrentPrinterHook({}); }
 
 }  // namespace codrovan

@@ -32,14 +32,11 @@ class QtPrintContext final : public PrintContext {
     int pages_ = 0;
 };
 
-// Makes the program-wide printer object's current printer the one PrintOut of a drawing without
-// a context prints on, while it lives.
-class ScopedCurrentPrinterHook {
+// The program-wide printer object's current printer: the one PrintOut of a drawing without a
+// context prints on.
+class QtCurrentPrinter final : public CurrentPrinterSource {
   public:
-    ScopedCurrentPrinterHook();
-    ~ScopedCurrentPrinterHook();
-    ScopedCurrentPrinterHook(const ScopedCurrentPrinterHook&) = delete;
-    ScopedCurrentPrinterHook& operator=(const ScopedCurrentPrinterHook&) = delete;
+    std::unique_ptr<PrintContext> NewContext() override;
 };
 
 }  // namespace codrovan

@@ -23,6 +23,7 @@
 #include "platform/VBError.h"
 #include "reports/ReportPages.h"
 #include "reports/documentation/Tomesmith.h"
+#include "testsupport/ScopedPrinting.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -91,9 +92,10 @@ class ReportSectionTest : public ReportTest {
         std::filesystem::remove_all(folder);
     }
     void TearDown() override {
-        GaugeForms::SetMaker({});
+        windows.reset();
         ReportTest::TearDown();
     }
+    std::unique_ptr<ScopedGaugeForms> windows;
     // The series written into a site, as "## heading" and page keys in order.
     S Series(Tomesmith& doc) {
         StdOutModule::SetHTMLSiteDirectory(FromUtf8(folder));
@@ -213,7 +215,7 @@ TEST_F(ReportSectionTest, AStopKeepsThePagesWrittenSoFar) {
     AnalysisState().AnalysisPhase = 2;
     chooser.Populate(true);
     auto window = std::make_shared<CancellingWindow>(10);
-    GaugeForms::SetMaker([window] {
+    windows = std::make_unique<ScopedGaugeForms>([window] {
         auto logic = std::make_shared<GaugeFormLogic>(window.get());
         window->logic = logic.get();
         return logic;

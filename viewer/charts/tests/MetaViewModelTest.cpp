@@ -9,6 +9,7 @@
 #include "imaging/PrintContext.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/RecordingDrawingSurface.h"
+#include "testsupport/TestHost.h"
 #include "viewer/charts/MetaFormModel.h"
 #include "viewer/charts/MetaViewModel.h"
 #include "windows/dialogs/FileDlg.h"
@@ -73,12 +74,12 @@ class ScriptedFileDialog final : public FileDialogBackend {
 };
 
 // No printer context: the surface is handed none and reports that itself.
-class NoPrinterHook {
+class NoPrinterHook final : public CurrentPrinterSource {
   public:
-    NoPrinterHook() {
-        PrintContext::SetCurrentPrinterHook([] { return std::unique_ptr<PrintContext>(); });
-    }
-    ~NoPrinterHook() { PrintContext::SetCurrentPrinterHook({}); }
+    std::unique_ptr<PrintContext> NewContext() override { return nullptr; }
+
+  private:
+    TestHost::Use<CurrentPrinterSource> installed_{TestHost::Instance().currentPrinter_, *this};
 };
 
 struct ViewFixture {

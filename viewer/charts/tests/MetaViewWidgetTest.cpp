@@ -20,6 +20,8 @@
 #include "platform/Utf.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedPrinting.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 #include "viewer/charts/QuilChart.h"
 #include "viewer/charts/tests/QuilChartInside.h"
@@ -283,7 +285,8 @@ TEST(MetaViewWidget, PrintingGoesToThePrinterOfTheDialog) {
     MetaView view;
     view.resize(300, 200);
     view.Model().Metafile(chart->GetMetafile());
-    ScopedCurrentPrinterHook hook;
+    QtCurrentPrinter current;
+    TestHost::Use<CurrentPrinterSource> hook(TestHost::Instance().currentPrinter_, current);
     {
         FakePrinterSystem cancelling;
         cancelling.AnswerCancel();
