@@ -12,6 +12,8 @@
 
 namespace codrovan {
 
+class IAskFileDialog;
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -21,6 +23,8 @@ class Host {
     // --- Printing and reports ---
 
     // --- Windows an analysis opens ---
+    // The question about a project of a group or solution that is missing or cannot be analysed.
+    virtual IAskFileDialog& AskFile() = 0;
 
     // --- Windows of the program ---
 };

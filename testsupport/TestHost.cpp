@@ -17,6 +17,12 @@ TestHost::~TestHost() {
     instance = nullptr;
 }
 
+// --- Windows an analysis opens ---
+IAskFileDialog& TestHost::AskFile() {
+    if (askFile_ == nullptr) NotProvided("missing-project question (the test scripted no answer)");
+    return *askFile_;
+}
+
 TestHost& TestHost::Instance() {
     if (instance == nullptr) throw VBError(51, "TestHost.Instance", "Internal error: the tests' main made no test host");
     return *instance;

@@ -7,6 +7,8 @@
 
 namespace codrovan {
 
+class IAskFileDialog;
+
 class TestHost final : public Host {
   public:
     TestHost();
@@ -17,6 +19,10 @@ class TestHost final : public Host {
     // --- Printing and reports ---
 
     // --- Windows an analysis opens ---
+    // No question is answered unasked: a test that reaches the missing-project question scripts its
+    // answers (readers/tests/GroupTestSupport.h), and one that does not fails on the question.
+    IAskFileDialog& AskFile() override;
+    IAskFileDialog* askFile_ = nullptr;
 
     // --- Windows of the program ---
 

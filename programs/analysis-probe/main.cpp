@@ -105,6 +105,17 @@
 namespace codrovan {
 namespace {
 
+// Skips every project file a group or solution reader asks about, and lists the question.
+class ProbeAskFileDialog : public IAskFileDialog {
+  public:
+    AskFileAnswer AskSkipFile(const std::u16string& caption, const std::u16string& message,
+                              std::u16string& filename, bool) override {
+        AnalysisState().Errors.push_back(
+            {AnalysisState().AnalysisPhase + 1, filename, 0, caption + u": " + message + u" (skipped)"});
+        return AskFileAnswer::Skip;
+    }
+};
+
 // The composition root's host: what this program provides to its analyses and windows, without a window.
 class ProbeHost final : public Host {
   public:
@@ -113,8 +124,13 @@ class ProbeHost final : public Host {
     // --- Printing and reports ---
 
     // --- Windows an analysis opens ---
+    IAskFileDialog& AskFile() override { return askFile_; }
 
     // --- Windows of the program ---
+
+  private:
+    // --- Windows an analysis opens ---
+    ProbeAskFileDialog askFile_;
 };
 
 // Answers every prompt without a user and keeps the texts shown as errors of the analysis. A box
@@ -152,17 +168,6 @@ class ProbePrompts : public UserPrompts {
     std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
 
     std::vector<std::u16string>* reportMessages = nullptr;
-};
-
-// Skips every project file a group or solution reader asks about, and lists the question.
-class ProbeAskFileDialog : public IAskFileDialog {
-  public:
-    AskFileAnswer AskSkipFile(const std::u16string& caption, const std::u16string& message,
-                              std::u16string& filename, bool) override {
-        AnalysisState().Errors.push_back(
-            {AnalysisState().AnalysisPhase + 1, filename, 0, caption + u": " + message + u" (skipped)"});
-        return AskFileAnswer::Skip;
-    }
 };
 
 std::string Json(std::u16string_view text) {
@@ -1664,8 +1669,6 @@ int Run(int argc, char** argv) {
     AnalysisState().AnalysisDepth = phase1Only ? 1 : 2;
 
     TimedHost host;
-    ProbeAskFileDialog askFile;
-    ScopedAskFileDialog installAskFile(askFile);
     std::vector<double> phase1Times, phase2Times, totalTimes;
     AnalysisStartResult started = AnalysisStartResult::NotCompleted;
     for (int run = 0; run < runs; ++run) {

@@ -16,6 +16,7 @@
 #include "platform/HeapPages.h"
 #include "platform/Host.h"
 #include "platform/SettingsStore.h"
+#include "readers/ui/AskFileDialog.h"
 #include "superproject/ui/Super.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
 #include "windows/dialogs/ui/QtPrompts.h"
@@ -30,8 +31,13 @@ class DazavazHost final : public Host {
     // --- Printing and reports ---
 
     // --- Windows an analysis opens ---
+    IAskFileDialog& AskFile() override { return askFile_; }
 
     // --- Windows of the program ---
+
+  private:
+    // --- Windows an analysis opens ---
+    AskFileDialogPrompt askFile_;
 };
 
 }  // namespace

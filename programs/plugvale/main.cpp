@@ -35,6 +35,8 @@ class PlugvaleHost final : public Host {
     // --- Printing and reports ---
 
     // --- Windows an analysis opens ---
+    // No analysis runs here: the exporter reads no group or solution.
+    IAskFileDialog& AskFile() override { NotProvided("missing-project question"); }
 
     // --- Windows of the program ---
 };

@@ -33,6 +33,8 @@ class TallyscopeHost final : public Host {
     // --- Printing and reports ---
 
     // --- Windows an analysis opens ---
+    // No analysis runs here: the viewer reads metrics databases, never a group or solution.
+    IAskFileDialog& AskFile() override { NotProvided("missing-project question"); }
 
     // --- Windows of the program ---
 };

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = [] {
         fuzz::InstallSilentPrompts();
         static SkipMissing skip;
-        static ScopedAskFileDialog installSkip(skip);
+        fuzz::BindFuzzHost().askFile = &skip;
         InstallAnalysisServices();
         fuzz::WriteScratch("Classic/Fuzz.vbp",
                            "Type=Exe\r\nModule=Module1; Module1.bas\r\nStartup=\"Sub Main\"\r\n"

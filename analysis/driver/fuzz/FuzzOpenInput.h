@@ -46,7 +46,7 @@ inline void InstallInputServices(bool searchInScratchOnly) {
     static RecordingProblemStore problems;
     InstallSilentPrompts();
     static SkipMissing skip;
-    static ScopedAskFileDialog installSkip(skip);
+    BindFuzzHost().askFile = &skip;
     AnalysisSetupOptions options;
     options.Problems = &problems;
     InstallAnalysisServices(options);
