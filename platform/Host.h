@@ -12,6 +12,7 @@
 
 namespace codrovan {
 
+class AnalysisErrorDialog;
 class IAskFileDialog;
 
 class Host {
@@ -25,6 +26,8 @@ class Host {
     // --- Windows an analysis opens ---
     // The question about a project of a group or solution that is missing or cannot be analysed.
     virtual IAskFileDialog& AskFile() = 0;
+    // The analysis error dialog: continue the analysis or skip the rest of the file.
+    virtual AnalysisErrorDialog& AnalysisErrors() = 0;
 
     // --- Windows of the program ---
 };

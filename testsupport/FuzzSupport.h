@@ -12,13 +12,15 @@
 #include "platform/tests/ScratchDir.h"
 
 namespace codrovan {
+class AnalysisErrorDialog;
 class IAskFileDialog;
 }  // namespace codrovan
 
 namespace codrovan::fuzz {
 
 // The host of the fuzz targets. A service whose interface lies in a later folder than this one is a
-// slot the target fills with its answer (FuzzOpenInput.h skips a missing project); an empty slot
+// slot the target fills with its answer (FuzzOpenInput.h skips a missing project and goes on after
+// an analysis error); an empty slot
 // that is asked is an internal error, so a target that forgets one shows.
 class FuzzHost final : public Host {
   public:
@@ -32,6 +34,11 @@ class FuzzHost final : public Host {
         return *askFile;
     }
     IAskFileDialog* askFile = nullptr;
+    AnalysisErrorDialog& AnalysisErrors() override {
+        if (analysisErrors == nullptr) NotProvided("analysis error dialog");
+        return *analysisErrors;
+    }
+    AnalysisErrorDialog* analysisErrors = nullptr;
 
     // --- Windows of the program ---
 };

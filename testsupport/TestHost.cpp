@@ -23,6 +23,11 @@ IAskFileDialog& TestHost::AskFile() {
     return *askFile_;
 }
 
+AnalysisErrorDialog& TestHost::AnalysisErrors() {
+    if (analysisErrors_ == nullptr) NotProvided("analysis error dialog (the test gave no answer)");
+    return *analysisErrors_;
+}
+
 TestHost& TestHost::Instance() {
     if (instance == nullptr) throw VBError(51, "TestHost.Instance", "Internal error: the tests' main made no test host");
     return *instance;

@@ -7,6 +7,7 @@
 
 namespace codrovan {
 
+class AnalysisErrorDialog;
 class IAskFileDialog;
 
 class TestHost final : public Host {
@@ -23,6 +24,10 @@ class TestHost final : public Host {
     // answers (readers/tests/GroupTestSupport.h), and one that does not fails on the question.
     IAskFileDialog& AskFile() override;
     IAskFileDialog* askFile_ = nullptr;
+    // Nor is an analysis error: a test that makes one gives the dialog's double its answers
+    // (analysis/classic/tests/Phase1TestSupport.h) or says that the analysis goes on.
+    AnalysisErrorDialog& AnalysisErrors() override;
+    AnalysisErrorDialog* analysisErrors_ = nullptr;
 
     // --- Windows of the program ---
 

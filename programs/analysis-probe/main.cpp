@@ -45,6 +45,7 @@
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ChooseFiles.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/ErrorMessage.h"
 #include "analysis/startup/StartupState.h"
 #include "codeview/CodeViewModel.h"
 #include "codeview/Lib2Hypertext.h"
@@ -116,6 +117,16 @@ class ProbeAskFileDialog : public IAskFileDialog {
     }
 };
 
+// Without a window an analysis error is answered "continue"; its text goes to standard error (the
+// document lists the error itself).
+class ProbeAnalysisErrors final : public AnalysisErrorDialog {
+  public:
+    AnalysisErrorAction Show(const std::u16string& errorText) override {
+        std::fprintf(stderr, "%s\n(no window: the analysis continues)\n", ToUtf8(errorText).c_str());
+        return AnalysisErrorAction::ContinueAnalysis;
+    }
+};
+
 // The composition root's host: what this program provides to its analyses and windows, without a window.
 class ProbeHost final : public Host {
   public:
@@ -125,12 +136,14 @@ class ProbeHost final : public Host {
 
     // --- Windows an analysis opens ---
     IAskFileDialog& AskFile() override { return askFile_; }
+    AnalysisErrorDialog& AnalysisErrors() override { return analysisErrors_; }
 
     // --- Windows of the program ---
 
   private:
     // --- Windows an analysis opens ---
     ProbeAskFileDialog askFile_;
+    ProbeAnalysisErrors analysisErrors_;
 };
 
 // Answers every prompt without a user and keeps the texts shown as errors of the analysis. A box

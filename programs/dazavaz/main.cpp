@@ -32,12 +32,14 @@ class DazavazHost final : public Host {
 
     // --- Windows an analysis opens ---
     IAskFileDialog& AskFile() override { return askFile_; }
+    AnalysisErrorDialog& AnalysisErrors() override { return analysisErrors_; }
 
     // --- Windows of the program ---
 
   private:
     // --- Windows an analysis opens ---
     AskFileDialogPrompt askFile_;
+    QtAnalysisErrorDialog analysisErrors_;
 };
 
 }  // namespace
@@ -64,8 +66,6 @@ int main(int argc, char** argv) {
     ScopedCurrentPrinterHook installedCurrentPrinter;
     PrintSetupForm printSetup;
     ScopedPageSetupForm installedPrintSetup(printSetup);
-    QtAnalysisErrorDialog errorDialog;
-    ScopedAnalysisErrorDialog installedDialog(&errorDialog);
     InstallAnalysisServices();
     InstallLibraryHypertext();
     ChmHelpViewer helpViewer;

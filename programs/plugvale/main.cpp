@@ -37,6 +37,7 @@ class PlugvaleHost final : public Host {
     // --- Windows an analysis opens ---
     // No analysis runs here: the exporter reads no group or solution.
     IAskFileDialog& AskFile() override { NotProvided("missing-project question"); }
+    AnalysisErrorDialog& AnalysisErrors() override { NotProvided("analysis error dialog"); }
 
     // --- Windows of the program ---
 };

@@ -35,6 +35,7 @@ class TallyscopeHost final : public Host {
     // --- Windows an analysis opens ---
     // No analysis runs here: the viewer reads metrics databases, never a group or solution.
     IAskFileDialog& AskFile() override { NotProvided("missing-project question"); }
+    AnalysisErrorDialog& AnalysisErrors() override { NotProvided("analysis error dialog"); }
 
     // --- Windows of the program ---
 };

@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::InstallSilentPrompts();
         static fuzz::SkipMissing skip;
         fuzz::BindFuzzHost().askFile = &skip;
+        static ContinueAfterErrors errors;
+        fuzz::BindFuzzHost().analysisErrors = &errors;
         InstallAnalysisServices();
         fuzz::WriteScratch("Dll/Fuzz.vbp", "Type=Exe\r\nModule=Caller; Caller.bas\r\nStartup=\"Sub Main\"\r\n"
                                            "Name=\"Fuzz\"\r\n");
