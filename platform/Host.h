@@ -14,6 +14,7 @@ namespace codrovan {
 
 class AnalysisErrorDialog;
 class IAskFileDialog;
+class SuperProjectOpener;
 
 class Host {
   public:
@@ -28,6 +29,9 @@ class Host {
     virtual IAskFileDialog& AskFile() = 0;
     // The analysis error dialog: continue the analysis or skip the rest of the file.
     virtual AnalysisErrorDialog& AnalysisErrors() = 0;
+    // The super project window: the main window's command and a ".sup" or ".sud" file named on the
+    // command line open it.
+    virtual SuperProjectOpener& SuperProjects() = 0;
 
     // --- Windows of the program ---
 };

@@ -14,6 +14,7 @@
 namespace codrovan {
 class AnalysisErrorDialog;
 class IAskFileDialog;
+class SuperProjectOpener;
 }  // namespace codrovan
 
 namespace codrovan::fuzz {
@@ -39,6 +40,8 @@ class FuzzHost final : public Host {
         return *analysisErrors;
     }
     AnalysisErrorDialog* analysisErrors = nullptr;
+    // No fuzz target opens a window.
+    SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
 
     // --- Windows of the program ---
 };

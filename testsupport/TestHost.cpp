@@ -28,6 +28,11 @@ AnalysisErrorDialog& TestHost::AnalysisErrors() {
     return *analysisErrors_;
 }
 
+SuperProjectOpener& TestHost::SuperProjects() {
+    if (superProjects_ == nullptr) NotProvided("super project window");
+    return *superProjects_;
+}
+
 TestHost& TestHost::Instance() {
     if (instance == nullptr) throw VBError(51, "TestHost.Instance", "Internal error: the tests' main made no test host");
     return *instance;

@@ -9,6 +9,7 @@ namespace codrovan {
 
 class AnalysisErrorDialog;
 class IAskFileDialog;
+class SuperProjectOpener;
 
 class TestHost final : public Host {
   public:
@@ -28,6 +29,9 @@ class TestHost final : public Host {
     // (analysis/classic/tests/Phase1TestSupport.h) or says that the analysis goes on.
     AnalysisErrorDialog& AnalysisErrors() override;
     AnalysisErrorDialog* analysisErrors_ = nullptr;
+    // No super project window: a test that opens one puts its own here.
+    SuperProjectOpener& SuperProjects() override;
+    SuperProjectOpener* superProjects_ = nullptr;
 
     // --- Windows of the program ---
 

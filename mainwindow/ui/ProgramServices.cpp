@@ -12,6 +12,7 @@
 #include "naming/Standards.h"
 #include "output/ui/TabMsgBox.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -67,15 +68,15 @@ void ProgramServices::RegisterWinGraphviz() {
 }
 
 void ProgramServices::StartSuperProject(MainWindowHost&) {
-    SuperProjectOpener::Current().Start();
+    TheHost().SuperProjects().Start();
 }
 
 void ProgramServices::LoadSuperProjectDefinition(const std::u16string& path) {
-    SuperProjectOpener::Current().LoadSUP(path);
+    TheHost().SuperProjects().LoadSUP(path);
 }
 
 void ProgramServices::LoadSuperProjectData(const std::u16string& path) {
-    SuperProjectOpener::Current().LoadSUD(path);
+    TheHost().SuperProjects().LoadSUD(path);
 }
 
 void ProgramServices::ShowTabMessage(const TabMessage& message) {

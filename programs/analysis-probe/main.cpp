@@ -137,6 +137,8 @@ class ProbeHost final : public Host {
     // --- Windows an analysis opens ---
     IAskFileDialog& AskFile() override { return askFile_; }
     AnalysisErrorDialog& AnalysisErrors() override { return analysisErrors_; }
+    // No window: the super project data file is written with --save-sud, never shown.
+    SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
 
     // --- Windows of the program ---
 

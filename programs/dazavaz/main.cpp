@@ -1,6 +1,8 @@
 // The analyzer: starts Qt, installs the Qt message windows and the analysis, and runs the program
 // start; the main window's message loop runs until the window closes.
 
+#include <memory>
+
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/ui/ErrorMessageDialog.h"
 #include "analysis/startup/Init.h"
@@ -33,13 +35,39 @@ class DazavazHost final : public Host {
     // --- Windows an analysis opens ---
     IAskFileDialog& AskFile() override { return askFile_; }
     AnalysisErrorDialog& AnalysisErrors() override { return analysisErrors_; }
+    SuperProjectOpener& SuperProjects() override {
+        if (!superProjects_) NotProvided("super project window before the main window");
+        return *superProjects_;
+    }
 
     // --- Windows of the program ---
+
+    // The windows that live with the main window: made once Qt runs and the main window is made,
+    // gone before it (a window must not outlive the application object).
+    void OpenWindows(ProgramServices& services) {
+        // The super project window of the main window's command and of a ".sup" or ".sud" file
+        // named on the command line, centred over the main window.
+        superProjects_ = std::make_unique<SuperWindows>([&services]() -> QWidget* { return services.Window().Widget(); });
+    }
+    void CloseWindows() { superProjects_.reset(); }
 
   private:
     // --- Windows an analysis opens ---
     AskFileDialogPrompt askFile_;
     QtAnalysisErrorDialog analysisErrors_;
+    std::unique_ptr<SuperWindows> superProjects_;
+};
+
+// The host's windows for the lifetime of this object.
+class HostWindows {
+  public:
+    HostWindows(DazavazHost& host, ProgramServices& services) : host_(host) { host_.OpenWindows(services); }
+    ~HostWindows() { host_.CloseWindows(); }
+    HostWindows(const HostWindows&) = delete;
+    HostWindows& operator=(const HostWindows&) = delete;
+
+  private:
+    DazavazHost& host_;
 };
 
 }  // namespace
@@ -70,14 +98,7 @@ int main(int argc, char** argv) {
     InstallLibraryHypertext();
     ChmHelpViewer helpViewer;
     htmlhelp::InstallViewer(&helpViewer);
-    // The super project window of the main window's command and of a ".sup" or ".sud" file named
-    // on the command line.
-    SuperWindows superWindows([&services]() -> QWidget* { return services.Window().Widget(); });
-    SuperProjectOpener* previousSuperWindows = SuperProjectOpener::Install(&superWindows);
-    struct Uninstall {
-        SuperProjectOpener* previous;
-        ~Uninstall() { SuperProjectOpener::Install(previous); }
-    } uninstallSuperWindows{previousSuperWindows};
+    HostWindows windows(host, services);
 
     // Qt has taken its own options out of the arguments.
     std::vector<std::u16string> arguments;

@@ -38,6 +38,7 @@ class PlugvaleHost final : public Host {
     // No analysis runs here: the exporter reads no group or solution.
     IAskFileDialog& AskFile() override { NotProvided("missing-project question"); }
     AnalysisErrorDialog& AnalysisErrors() override { NotProvided("analysis error dialog"); }
+    SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
 
     // --- Windows of the program ---
 };

@@ -36,6 +36,7 @@ class TallyscopeHost final : public Host {
     // No analysis runs here: the viewer reads metrics databases, never a group or solution.
     IAskFileDialog& AskFile() override { NotProvided("missing-project question"); }
     AnalysisErrorDialog& AnalysisErrors() override { NotProvided("analysis error dialog"); }
+    SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
 
     // --- Windows of the program ---
 };
