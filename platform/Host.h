@@ -13,6 +13,7 @@
 namespace codrovan {
 
 class AnalysisErrorDialog;
+class GraphvizSetupPrompt;
 class IAskFileDialog;
 class SuperProjectOpener;
 
@@ -32,6 +33,8 @@ class Host {
     // The super project window: the main window's command and a ".sup" or ".sud" file named on the
     // command line open it.
     virtual SuperProjectOpener& SuperProjects() = 0;
+    // The setup prompt of the diagram library when it cannot give a renderer.
+    virtual GraphvizSetupPrompt& GraphvizSetup() = 0;
 
     // --- Windows of the program ---
 };

@@ -13,6 +13,7 @@
 
 namespace codrovan {
 class AnalysisErrorDialog;
+class GraphvizSetupPrompt;
 class IAskFileDialog;
 class SuperProjectOpener;
 }  // namespace codrovan
@@ -42,6 +43,8 @@ class FuzzHost final : public Host {
     AnalysisErrorDialog* analysisErrors = nullptr;
     // No fuzz target opens a window.
     SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
+    // Nor draws a diagram.
+    GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
 
     // --- Windows of the program ---
 };

@@ -33,6 +33,11 @@ SuperProjectOpener& TestHost::SuperProjects() {
     return *superProjects_;
 }
 
+GraphvizSetupPrompt& TestHost::GraphvizSetup() {
+    if (graphvizSetup_ == nullptr) NotProvided("Graphviz setup prompt");
+    return *graphvizSetup_;
+}
+
 TestHost& TestHost::Instance() {
     if (instance == nullptr) throw VBError(51, "TestHost.Instance", "Internal error: the tests' main made no test host");
     return *instance;

@@ -8,6 +8,7 @@
 namespace codrovan {
 
 class AnalysisErrorDialog;
+class GraphvizSetupPrompt;
 class IAskFileDialog;
 class SuperProjectOpener;
 
@@ -32,6 +33,9 @@ class TestHost final : public Host {
     // No super project window: a test that opens one puts its own here.
     SuperProjectOpener& SuperProjects() override;
     SuperProjectOpener* superProjects_ = nullptr;
+    // Nor a diagram library setup prompt: a test that renders without the library scripts it.
+    GraphvizSetupPrompt& GraphvizSetup() override;
+    GraphvizSetupPrompt* graphvizSetup_ = nullptr;
 
     // --- Windows of the program ---
 

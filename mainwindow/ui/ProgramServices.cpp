@@ -39,8 +39,6 @@ ProgramServices::ProgramServices(SettingsStore& store)
     Tomewright::Install();
     // The modal "Please wait..." windows of long reports.
     InstallGaugeFormMaker();
-    graphvizSetup_ = std::make_unique<WGVSetup>();
-    previousGraphvizSetup_ = GraphvizSetupPrompt::Install(graphvizSetup_.get());
     pictureViewers_ = std::make_unique<PictureViewerWindows>();
     previousPictureViewers_ = PictureViewerOpener::Install(pictureViewers_.get());
     // The tips' "More info..." shows its topic in the help window, the online copy as fallback.
@@ -50,7 +48,6 @@ ProgramServices::ProgramServices(SettingsStore& store)
 }
 
 ProgramServices::~ProgramServices() {
-    GraphvizSetupPrompt::Install(previousGraphvizSetup_);
     PictureViewerOpener::Install(previousPictureViewers_);
     GaugeForms::SetMaker(nullptr);
     Report::SetProblemReportOptions(nullptr);

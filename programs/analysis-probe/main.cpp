@@ -127,6 +127,12 @@ class ProbeAnalysisErrors final : public AnalysisErrorDialog {
     }
 };
 
+// The setup prompt of the command line: "&Skip", as a user would try once more.
+class ProbeGraphvizSetup final : public GraphvizSetupPrompt {
+  public:
+    bool Display(const std::vector<std::string>&) override { return true; }
+};
+
 // The composition root's host: what this program provides to its analyses and windows, without a window.
 class ProbeHost final : public Host {
   public:
@@ -139,6 +145,7 @@ class ProbeHost final : public Host {
     AnalysisErrorDialog& AnalysisErrors() override { return analysisErrors_; }
     // No window: the super project data file is written with --save-sud, never shown.
     SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
+    GraphvizSetupPrompt& GraphvizSetup() override { return graphvizSetup_; }
 
     // --- Windows of the program ---
 
@@ -146,6 +153,7 @@ class ProbeHost final : public Host {
     // --- Windows an analysis opens ---
     ProbeAskFileDialog askFile_;
     ProbeAnalysisErrors analysisErrors_;
+    ProbeGraphvizSetup graphvizSetup_;
 };
 
 // Answers every prompt without a user and keeps the texts shown as errors of the analysis. A box
@@ -1030,12 +1038,6 @@ std::optional<int16_t> DiagramImageFormat(const std::u16string& format) {
     return std::nullopt;
 }
 
-// The setup prompt of the command line: "&Skip", as a user would try once more.
-class ProbeGraphvizSetup final : public GraphvizSetupPrompt {
-  public:
-    bool Display(const std::vector<std::string>&) override { return true; }
-};
-
 // Writes one style with every item in the diagram ("Add all") as the diagram window saves it;
 // what the saver tells the user is the file's error.
 WrittenReport WriteDiagram(int32_t style, const DiagramRequest& request, const std::u16string& outDir,
@@ -1110,8 +1112,6 @@ std::vector<WrittenReport> WriteDiagrams(const DiagramRequest& request, const st
                                          const std::u16string& format, ProbePrompts& prompts) {
     std::error_code ignored;
     std::filesystem::create_directories(ToUtf8(outDir), ignored);
-    ProbeGraphvizSetup setup;
-    ScopedGraphvizSetupPrompt installSetup(setup);
     std::unique_ptr<QGuiApplication> fonts;
     if (format == u"emf" || format == u"wmf") fonts = FontsApplication();
     std::vector<WrittenReport> written;

@@ -8,6 +8,7 @@
 #include "analysis/startup/Init.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "codeview/Lib2Hypertext.h"
+#include "diagrams/enterprise/ui/WGVSetup.h"
 #include "gui/Screens.h"
 #include "mainwindow/ui/DazavazApplication.h"
 #include "mainwindow/ui/ProgramServices.h"
@@ -39,6 +40,10 @@ class DazavazHost final : public Host {
         if (!superProjects_) NotProvided("super project window before the main window");
         return *superProjects_;
     }
+    GraphvizSetupPrompt& GraphvizSetup() override {
+        if (!graphvizSetup_) NotProvided("Graphviz setup prompt before the main window");
+        return *graphvizSetup_;
+    }
 
     // --- Windows of the program ---
 
@@ -48,14 +53,20 @@ class DazavazHost final : public Host {
         // The super project window of the main window's command and of a ".sup" or ".sud" file
         // named on the command line, centred over the main window.
         superProjects_ = std::make_unique<SuperWindows>([&services]() -> QWidget* { return services.Window().Widget(); });
+        // The setup prompt of the diagrams.
+        graphvizSetup_ = std::make_unique<WGVSetup>();
     }
-    void CloseWindows() { superProjects_.reset(); }
+    void CloseWindows() {
+        graphvizSetup_.reset();
+        superProjects_.reset();
+    }
 
   private:
     // --- Windows an analysis opens ---
     AskFileDialogPrompt askFile_;
     QtAnalysisErrorDialog analysisErrors_;
     std::unique_ptr<SuperWindows> superProjects_;
+    std::unique_ptr<WGVSetup> graphvizSetup_;
 };
 
 // The host's windows for the lifetime of this object.

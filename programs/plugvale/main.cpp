@@ -39,6 +39,7 @@ class PlugvaleHost final : public Host {
     IAskFileDialog& AskFile() override { NotProvided("missing-project question"); }
     AnalysisErrorDialog& AnalysisErrors() override { NotProvided("analysis error dialog"); }
     SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
+    GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
 
     // --- Windows of the program ---
 };
