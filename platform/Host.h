@@ -22,6 +22,12 @@ class ReportScreen;
 class SystemPrinterMaker;
 class TabMsgBoxPrinters;
 
+// Windows an analysis opens
+class AnalysisErrorDialog;
+class GraphvizSetupPrompt;
+class IAskFileDialog;
+class SuperProjectOpener;
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -47,6 +53,15 @@ class Host {
     virtual GaugeFormMaker& ProgressWindows() = 0;
 
     // --- Windows an analysis opens ---
+    // The question about a project of a group or solution that is missing or cannot be analysed.
+    virtual IAskFileDialog& AskFile() = 0;
+    // The analysis error dialog: continue the analysis or skip the rest of the file.
+    virtual AnalysisErrorDialog& AnalysisErrors() = 0;
+    // The super project window: the main window's command and a ".sup" or ".sud" file named on the
+    // command line open it.
+    virtual SuperProjectOpener& SuperProjects() = 0;
+    // The setup prompt of the diagram library when it cannot give a renderer.
+    virtual GraphvizSetupPrompt& GraphvizSetup() = 0;
 
     // --- Windows of the program ---
 };

@@ -7,6 +7,7 @@
 #include "common/RegEx.h"
 #include "common/Text.h"
 #include "common/TextView.h"
+#include "platform/Host.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -350,7 +351,7 @@ SLNRead::Step SLNRead::AddSolutionDazavaz(const std::u16string& path, const std:
             u"A project is referenced by a URL. Analyze this project by selecting it via the Locate button.";
     }
     std::u16string chosen = path;
-    const AskFileAnswer answer = IAskFileDialog::Current().AskSkipFile(caption, message, chosen, true);
+    const AskFileAnswer answer = TheHost().AskFile().AskSkipFile(caption, message, chosen, true);
     if (answer == AskFileAnswer::Skip) return Step::PassedOver;
     if (answer != AskFileAnswer::Located || !Filename::FileExists(chosen)) return Step::Failed;
     const Step step = AddSolutionDazavaz(chosen, guid, position, length, 0);
@@ -366,7 +367,7 @@ SLNRead::Step SLNRead::CheckDazavazFile(const std::u16string& path) {
     if (!interactive_) return Step::PassedOver;
     std::u16string asked = path;
     const AskFileAnswer answer =
-        IAskFileDialog::Current().AskSkipFile(u"Cannot analyze project file", reason, asked, false);
+        TheHost().AskFile().AskSkipFile(u"Cannot analyze project file", reason, asked, false);
     return answer == AskFileAnswer::Cancel ? Step::Failed : Step::PassedOver;
 }
 

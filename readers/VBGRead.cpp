@@ -3,6 +3,7 @@
 #include "common/Filename.h"
 #include "common/Fileread.h"
 #include "common/TextView.h"
+#include "platform/Host.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -86,7 +87,7 @@ VBGRead::AddResult VBGRead::AddDazavaz(const std::u16string& value, bool startUp
         if (!interactive_) return AddResult::Skipped;
         std::u16string asked = path;
         const AskFileAnswer answer =
-            IAskFileDialog::Current().AskSkipFile(u"Problem analyzing " + Filename::GetName(groupFilename_),
+            TheHost().AskFile().AskSkipFile(u"Problem analyzing " + Filename::GetName(groupFilename_),
                                                   u"Dazavaz file not found.", asked, false);
         return answer == AskFileAnswer::Cancel ? AddResult::Cancelled : AddResult::Skipped;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // How the rest of the program reaches the super project window: the main window's menu item and
 // toolbar button start it, and the program's start gives it the definition (".sup") or data file
-// (".sud") named on the command line. The program installs the window's opener; nothing installed
-// is an internal error.
+// (".sud") named on the command line. The program's host gives the window's opener
+// (TheHost().SuperProjects()).
 #include <string>
 
 namespace codrovan {
@@ -15,11 +15,6 @@ class SuperProjectOpener {
     // Super.LoadSUP and Super.LoadSUD, on the started window.
     virtual void LoadSUP(const std::u16string& path) = 0;
     virtual void LoadSUD(const std::u16string& path) = 0;
-
-    // Returns the opener installed before; null uninstalls.
-    static SuperProjectOpener* Install(SuperProjectOpener* opener);
-    // The installed opener; none installed is an internal error (VBError 51).
-    static SuperProjectOpener& Current();
 };
 
 }  // namespace codrovan

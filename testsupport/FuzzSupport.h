@@ -7,10 +7,54 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/tests/ScratchDir.h"
 
+namespace codrovan {
+class AnalysisErrorDialog;
+class GraphvizSetupPrompt;
+class IAskFileDialog;
+class SuperProjectOpener;
+}  // namespace codrovan
+
 namespace codrovan::fuzz {
+
+// The host of the fuzz targets. A service whose interface lies in a later folder than this one is a
+// slot the target fills with its answer (FuzzOpenInput.h skips a missing project and goes on after
+// an analysis error); an empty slot
+// that is asked is an internal error, so a target that forgets one shows.
+class FuzzHost final : public Host {
+  public:
+    // --- The user's questions and the stop request ---
+
+    // --- Printing and reports ---
+
+    // --- Windows an analysis opens ---
+    IAskFileDialog& AskFile() override {
+        if (askFile == nullptr) NotProvided("missing-project question");
+        return *askFile;
+    }
+    IAskFileDialog* askFile = nullptr;
+    AnalysisErrorDialog& AnalysisErrors() override {
+        if (analysisErrors == nullptr) NotProvided("analysis error dialog");
+        return *analysisErrors;
+    }
+    AnalysisErrorDialog* analysisErrors = nullptr;
+    // No fuzz target opens a window.
+    SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
+    // Nor draws a diagram.
+    GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
+
+    // --- Windows of the program ---
+};
+
+// The fuzz host, bound for the rest of the process the first time it is asked for.
+inline FuzzHost& BindFuzzHost() {
+    static FuzzHost host;
+    static HostBinding bound(host);
+    return host;
+}
 
 // Answers every prompt as Enter (or Esc for dialogs) would, without printing anything.
 class SilentPrompts final : public UserPrompts {

@@ -48,6 +48,20 @@ class TestHost final : public Host {
     std::unique_ptr<GaugeFormMaker> noProgressWindows_;
 
     // --- Windows an analysis opens ---
+    // No question is answered unasked: a test that reaches the missing-project question scripts its
+    // answers (readers/tests/GroupTestSupport.h), and one that does not fails on the question.
+    IAskFileDialog& AskFile() override;
+    IAskFileDialog* askFile_ = nullptr;
+    // Nor is an analysis error: a test that makes one gives the dialog's double its answers
+    // (analysis/classic/tests/Phase1TestSupport.h) or says that the analysis goes on.
+    AnalysisErrorDialog& AnalysisErrors() override;
+    AnalysisErrorDialog* analysisErrors_ = nullptr;
+    // No super project window: a test that opens one puts its own here.
+    SuperProjectOpener& SuperProjects() override;
+    SuperProjectOpener* superProjects_ = nullptr;
+    // Nor a diagram library setup prompt: a test that renders without the library scripts it.
+    GraphvizSetupPrompt& GraphvizSetup() override;
+    GraphvizSetupPrompt* graphvizSetup_ = nullptr;
 
     // --- Windows of the program ---
 

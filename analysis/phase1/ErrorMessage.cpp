@@ -1,6 +1,5 @@
 #include "analysis/phase1/ErrorMessage.h"
 
-#include <iostream>
 #include <new>
 #include <stdexcept>
 
@@ -9,6 +8,7 @@
 #include "analysis/startup/StartupState.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "platform/Host.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
@@ -30,11 +30,6 @@ PendingAnalysisError ErrorOfCurrentException() {
     }
 }
 namespace {
-
-AnalysisErrorDialog*& InstalledDialog() {
-    static AnalysisErrorDialog* dialog = nullptr;
-    return dialog;
-}
 
 std::u16string Decimal(int64_t value) {
     std::string digits = std::to_string(value);
@@ -95,12 +90,7 @@ AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fi
                               int32_t lineNr, std::u16string_view code) {
     RecordError(msg, phase, fileNr, lineNr);
     std::u16string text = ComposeErrorText(msg, phase, fileNr, procNr, lineNr, code);
-    AnalysisErrorDialog* dialog = InstalledDialog();
-    if (dialog == nullptr) {
-        std::cerr << ToUtf8(text) << "\n(no window: the analysis continues)\n";
-        return AnalysisErrorAction::ContinueAnalysis;
-    }
-    AnalysisErrorAction answer = dialog->Show(text);
+    AnalysisErrorAction answer = TheHost().AnalysisErrors().Show(text);
     // The dialog can only be left through its two buttons; anything else counts as continue.
     return answer == AnalysisErrorAction::SkipRestOfFile ? AnalysisErrorAction::SkipRestOfFile
                                                          : AnalysisErrorAction::ContinueAnalysis;
@@ -116,12 +106,6 @@ AnalysisErrorAction HandleAnalysisError(PendingAnalysisError& pending, int32_t p
     }
     pending.Clear();
     return AnalysisErrorAction::ContinueAnalysis;
-}
-
-AnalysisErrorDialog* SetDialog(AnalysisErrorDialog* dialog) {
-    AnalysisErrorDialog* previous = InstalledDialog();
-    InstalledDialog() = dialog;
-    return previous;
 }
 
 }  // namespace codrovan::ErrorMessage

@@ -3,9 +3,8 @@
 // file, procedure, line and code, and the user continues the analysis or skips the rest of the
 // file. With "/ERRORIGNORE" nothing is shown and the analysis goes on.
 //
-// Analysis code builds the dialog text here and asks the installed AnalysisErrorDialog (the GUI's
-// window, or a test double) for the answer. Without an installed dialog the text goes to standard
-// error and the answer is "continue", so analysis without a window never blocks.
+// Analysis code builds the dialog text here and asks the host's AnalysisErrorDialog for the answer
+// (TheHost().AnalysisErrors()): the program's window, the probe's answer "continue", a test double.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -69,22 +68,6 @@ AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fi
 AnalysisErrorAction HandleAnalysisError(PendingAnalysisError& pending, int32_t phase, int32_t fileNr,
                                         int32_t procNr, int32_t lineNr, std::u16string_view code);
 
-// Installs the dialog of the process (nullptr: none) and returns the one installed before.
-AnalysisErrorDialog* SetDialog(AnalysisErrorDialog* dialog);
-
 }  // namespace ErrorMessage
-
-// Installs a dialog for the lifetime of the object and restores the previous one after.
-class ScopedAnalysisErrorDialog {
-  public:
-    explicit ScopedAnalysisErrorDialog(AnalysisErrorDialog* dialog)
-        : previous_(ErrorMessage::SetDialog(dialog)) {}
-    ~ScopedAnalysisErrorDialog() { ErrorMessage::SetDialog(previous_); }
-    ScopedAnalysisErrorDialog(const ScopedAnalysisErrorDialog&) = delete;
-    ScopedAnalysisErrorDialog& operator=(const ScopedAnalysisErrorDialog&) = delete;
-
-  private:
-    AnalysisErrorDialog* previous_;
-};
 
 }  // namespace codrovan

@@ -3,28 +3,17 @@
 #include <unistd.h>
 
 #include "imaging/PngPicture.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
 
-namespace {
-GraphvizSetupPrompt* installedPrompt = nullptr;
-}  // namespace
-
-GraphvizSetupPrompt* GraphvizSetupPrompt::Install(GraphvizSetupPrompt* prompt) {
-    GraphvizSetupPrompt* previous = installedPrompt;
-    installedPrompt = prompt;
-    return previous;
-}
-
 namespace WGVSupport_Config {
 
 bool AskSetup(const std::vector<std::string>& missing) {
-    if (installedPrompt == nullptr)
-        throw VBError(51, "WGVSupport_Config.AskSetup", "Internal error: no Graphviz setup prompt installed");
-    return installedPrompt->Display(missing);
+    return TheHost().GraphvizSetup().Display(missing);
 }
 
 std::unique_ptr<GraphvizRenderer> GetDOT() {

@@ -12,27 +12,12 @@
 
 namespace codrovan {
 
-// The setup prompt (the WGVSetup window): shown modally with what the library lacks; true when
-// the user pressed "&Skip" (try again), false for "Cancel".
+// The setup prompt (the WGVSetup window, a service of the host): shown modally with what the
+// library lacks; true when the user pressed "&Skip" (try again), false for "Cancel".
 class GraphvizSetupPrompt {
   public:
     virtual ~GraphvizSetupPrompt() = default;
     virtual bool Display(const std::vector<std::string>& missing) = 0;
-
-    // Installs the prompt (null: none) and returns the one installed before.
-    static GraphvizSetupPrompt* Install(GraphvizSetupPrompt* prompt);
-};
-
-// Installs a prompt for the lifetime of the object and restores the previous one after.
-class ScopedGraphvizSetupPrompt {
-  public:
-    explicit ScopedGraphvizSetupPrompt(GraphvizSetupPrompt& prompt) : previous_(GraphvizSetupPrompt::Install(&prompt)) {}
-    ~ScopedGraphvizSetupPrompt() { GraphvizSetupPrompt::Install(previous_); }
-    ScopedGraphvizSetupPrompt(const ScopedGraphvizSetupPrompt&) = delete;
-    ScopedGraphvizSetupPrompt& operator=(const ScopedGraphvizSetupPrompt&) = delete;
-
-  private:
-    GraphvizSetupPrompt* previous_;
 };
 
 namespace WGVSupport_Config {

@@ -44,6 +44,7 @@
 #include "output/Viewer.h"
 #include "output/ui/HTMLOpt.h"
 #include "pictures/printer/PageSetup.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -528,8 +529,8 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             ShowGraphavel();
             return;
         case C::SuperCodrovan:
-            // The window the program installed; closing the analysis leaves it open.
-            SuperProjectOpener::Current().Start();
+            // The window of the program's host; closing the analysis leaves it open.
+            TheHost().SuperProjects().Start();
             return;
         case C::SaveSuper:
             SuperCvSave::SaveDazavazData(u"");

@@ -11,6 +11,7 @@
 #include "naming/Standards.h"
 #include "output/ui/TabMsgBox.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -35,8 +36,6 @@ ProgramServices::ProgramServices(SettingsStore& store)
     ReportHost::Install();
     // The documentation command opens the wizard.
     Tomewright::Install();
-    graphvizSetup_ = std::make_unique<WGVSetup>();
-    previousGraphvizSetup_ = GraphvizSetupPrompt::Install(graphvizSetup_.get());
     pictureViewers_ = std::make_unique<PictureViewerWindows>();
     previousPictureViewers_ = PictureViewerOpener::Install(pictureViewers_.get());
     // The tips' "More info..." shows its topic in the help window, the online copy as fallback.
@@ -46,7 +45,6 @@ ProgramServices::ProgramServices(SettingsStore& store)
 }
 
 ProgramServices::~ProgramServices() {
-    GraphvizSetupPrompt::Install(previousGraphvizSetup_);
     PictureViewerOpener::Install(previousPictureViewers_);
     Report::SetProblemReportOptions(nullptr);
     Tomesmith::SetWizard(nullptr);
@@ -63,15 +61,15 @@ void ProgramServices::RegisterWinGraphviz() {
 }
 
 void ProgramServices::StartSuperProject(MainWindowHost&) {
-    SuperProjectOpener::Current().Start();
+    TheHost().SuperProjects().Start();
 }
 
 void ProgramServices::LoadSuperProjectDefinition(const std::u16string& path) {
-    SuperProjectOpener::Current().LoadSUP(path);
+    TheHost().SuperProjects().LoadSUP(path);
 }
 
 void ProgramServices::LoadSuperProjectData(const std::u16string& path) {
-    SuperProjectOpener::Current().LoadSUD(path);
+    TheHost().SuperProjects().LoadSUD(path);
 }
 
 void ProgramServices::ShowTabMessage(const TabMessage& message) {

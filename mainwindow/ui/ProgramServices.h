@@ -12,7 +12,6 @@ namespace codrovan {
 
 class SettingsStore;
 class Standards;
-class WGVSetup;
 class PictureViewerWindows;
 class PictureViewerOpener;
 
@@ -54,9 +53,6 @@ class ProgramServices final : public StartupServices {
     std::unique_ptr<StartupSettings> settings_;
     std::unique_ptr<UsageCounters> usage_;
     std::unique_ptr<Standards> importedStandard_;
-    // The setup prompt of the diagrams, installed while the services live.
-    std::unique_ptr<WGVSetup> graphvizSetup_;
-    GraphvizSetupPrompt* previousGraphvizSetup_ = nullptr;
     // The picture viewer windows that the form-resource viewer and the diagrams open.
     std::unique_ptr<PictureViewerWindows> pictureViewers_;
     PictureViewerOpener* previousPictureViewers_ = nullptr;

@@ -46,6 +46,7 @@
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ChooseFiles.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/ErrorMessage.h"
 #include "analysis/startup/StartupState.h"
 #include "codeview/CodeViewModel.h"
 #include "codeview/Lib2Hypertext.h"
@@ -123,6 +124,33 @@ class NoProgressWindows final : public GaugeFormMaker {
     std::shared_ptr<GaugeFormLogic> NewGaugeForm() override { return nullptr; }
 };
 
+// Skips every project file a group or solution reader asks about, and lists the question.
+class ProbeAskFileDialog : public IAskFileDialog {
+  public:
+    AskFileAnswer AskSkipFile(const std::u16string& caption, const std::u16string& message,
+                              std::u16string& filename, bool) override {
+        AnalysisState().Errors.push_back(
+            {AnalysisState().AnalysisPhase + 1, filename, 0, caption + u": " + message + u" (skipped)"});
+        return AskFileAnswer::Skip;
+    }
+};
+
+// Without a window an analysis error is answered "continue"; its text goes to standard error (the
+// document lists the error itself).
+class ProbeAnalysisErrors final : public AnalysisErrorDialog {
+  public:
+    AnalysisErrorAction Show(const std::u16string& errorText) override {
+        std::fprintf(stderr, "%s\n(no window: the analysis continues)\n", ToUtf8(errorText).c_str());
+        return AnalysisErrorAction::ContinueAnalysis;
+    }
+};
+
+// The setup prompt of the command line: "&Skip", as a user would try once more.
+class ProbeGraphvizSetup final : public GraphvizSetupPrompt {
+  public:
+    bool Display(const std::vector<std::string>&) override { return true; }
+};
+
 // The composition root's host: what this program provides to its analyses and windows, without a window.
 class ProbeHost final : public Host {
   public:
@@ -140,6 +168,11 @@ class ProbeHost final : public Host {
     GaugeFormMaker& ProgressWindows() override { return noProgressWindows_; }
 
     // --- Windows an analysis opens ---
+    IAskFileDialog& AskFile() override { return askFile_; }
+    AnalysisErrorDialog& AnalysisErrors() override { return analysisErrors_; }
+    // No window: the super project data file is written with --save-sud, never shown.
+    SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
+    GraphvizSetupPrompt& GraphvizSetup() override { return graphvizSetup_; }
 
     // --- Windows of the program ---
 
@@ -149,6 +182,10 @@ class ProbeHost final : public Host {
     NoPrinterSystem noPrinters_;
     NoReportScreen noReportWindow_;
     NoProgressWindows noProgressWindows_;
+    // --- Windows an analysis opens ---
+    ProbeAskFileDialog askFile_;
+    ProbeAnalysisErrors analysisErrors_;
+    ProbeGraphvizSetup graphvizSetup_;
 };
 
 // Answers every prompt without a user and keeps the texts shown as errors of the analysis. A box
@@ -186,17 +223,6 @@ class ProbePrompts : public UserPrompts {
     std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
 
     std::vector<std::u16string>* reportMessages = nullptr;
-};
-
-// Skips every project file a group or solution reader asks about, and lists the question.
-class ProbeAskFileDialog : public IAskFileDialog {
-  public:
-    AskFileAnswer AskSkipFile(const std::u16string& caption, const std::u16string& message,
-                              std::u16string& filename, bool) override {
-        AnalysisState().Errors.push_back(
-            {AnalysisState().AnalysisPhase + 1, filename, 0, caption + u": " + message + u" (skipped)"});
-        return AskFileAnswer::Skip;
-    }
 };
 
 std::string Json(std::u16string_view text) {
@@ -1031,12 +1057,6 @@ std::optional<int16_t> DiagramImageFormat(const std::u16string& format) {
     return std::nullopt;
 }
 
-// The setup prompt of the command line: "&Skip", as a user would try once more.
-class ProbeGraphvizSetup final : public GraphvizSetupPrompt {
-  public:
-    bool Display(const std::vector<std::string>&) override { return true; }
-};
-
 // Writes one style with every item in the diagram ("Add all") as the diagram window saves it;
 // what the saver tells the user is the file's error.
 WrittenReport WriteDiagram(int32_t style, const DiagramRequest& request, const std::u16string& outDir,
@@ -1111,8 +1131,6 @@ std::vector<WrittenReport> WriteDiagrams(const DiagramRequest& request, const st
                                          const std::u16string& format, ProbePrompts& prompts) {
     std::error_code ignored;
     std::filesystem::create_directories(ToUtf8(outDir), ignored);
-    ProbeGraphvizSetup setup;
-    ScopedGraphvizSetupPrompt installSetup(setup);
     std::unique_ptr<QGuiApplication> fonts;
     if (format == u"emf" || format == u"wmf") fonts = FontsApplication();
     std::vector<WrittenReport> written;
@@ -1687,8 +1705,6 @@ int Run(int argc, char** argv) {
     AnalysisState().AnalysisDepth = phase1Only ? 1 : 2;
 
     TimedHost host;
-    ProbeAskFileDialog askFile;
-    ScopedAskFileDialog installAskFile(askFile);
     // Each input is an analysis of its own, as the program's next analysis is: StartAnalysis makes
     // it in a fresh context, and only what was set above for the whole process is shared. Output
     // files of a later input replace those of an earlier one of the same name.

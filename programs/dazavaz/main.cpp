@@ -2,6 +2,7 @@
 // start; the main window's message loop runs until the window closes.
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "analysis/driver/AnalysisSetup.h"
@@ -9,6 +10,7 @@
 #include "analysis/startup/Init.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "codeview/Lib2Hypertext.h"
+#include "diagrams/enterprise/ui/WGVSetup.h"
 #include "gui/GaugeFormMaker.h"
 #include "gui/Screens.h"
 #include "mainwindow/ui/DazavazApplication.h"
@@ -23,6 +25,7 @@
 #include "platform/HeapPages.h"
 #include "platform/Host.h"
 #include "platform/SettingsStore.h"
+#include "readers/ui/AskFileDialog.h"
 #include "superproject/ui/Super.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
 #include "windows/dialogs/ui/QtPrompts.h"
@@ -54,8 +57,32 @@ class DazavazHost final : public Host {
     }
 
     // --- Windows an analysis opens ---
+    IAskFileDialog& AskFile() override { return askFile_; }
+    AnalysisErrorDialog& AnalysisErrors() override { return analysisErrors_; }
+    SuperProjectOpener& SuperProjects() override {
+        if (!superProjects_) NotProvided("super project window before the main window");
+        return *superProjects_;
+    }
+    GraphvizSetupPrompt& GraphvizSetup() override {
+        if (!graphvizSetup_) NotProvided("Graphviz setup prompt before the main window");
+        return *graphvizSetup_;
+    }
 
     // --- Windows of the program ---
+
+    // The windows that live with the main window: made once Qt runs and the main window is made,
+    // gone before it (a window must not outlive the application object).
+    void OpenWindows(ProgramServices& services) {
+        // The super project window of the main window's command and of a ".sup" or ".sud" file
+        // named on the command line, centred over the main window.
+        superProjects_ = std::make_unique<SuperWindows>([&services]() -> QWidget* { return services.Window().Widget(); });
+        // The setup prompt of the diagrams.
+        graphvizSetup_ = std::make_unique<WGVSetup>();
+    }
+    void CloseWindows() {
+        graphvizSetup_.reset();
+        superProjects_.reset();
+    }
 
   private:
     // --- Printing and reports ---
@@ -75,6 +102,23 @@ class DazavazHost final : public Host {
     WindowGaugeForms progressWindows_;
     QtPrinterSystem printers_{
         [this]() -> QWidget* { return printDialogOwner_ ? printDialogOwner_() : nullptr; }};
+    // --- Windows an analysis opens ---
+    AskFileDialogPrompt askFile_;
+    QtAnalysisErrorDialog analysisErrors_;
+    std::unique_ptr<SuperWindows> superProjects_;
+    std::unique_ptr<WGVSetup> graphvizSetup_;
+};
+
+// The host's windows for the lifetime of this object.
+class HostWindows {
+  public:
+    HostWindows(DazavazHost& host, ProgramServices& services) : host_(host) { host_.OpenWindows(services); }
+    ~HostWindows() { host_.CloseWindows(); }
+    HostWindows(const HostWindows&) = delete;
+    HostWindows& operator=(const HostWindows&) = delete;
+
+  private:
+    DazavazHost& host_;
 };
 
 }  // namespace
@@ -104,20 +148,11 @@ int main(int argc, char** argv) {
     QtPrompts prompts([&services]() -> QWidget* { return services.Window().Widget(); });
     ScopedUserPrompts installed(prompts);
     host.SetPrintDialogOwner([&services]() -> QWidget* { return services.Window().Widget(); });
-    QtAnalysisErrorDialog errorDialog;
-    ScopedAnalysisErrorDialog installedDialog(&errorDialog);
     InstallAnalysisServices();
     InstallLibraryHypertext();
     ChmHelpViewer helpViewer;
     htmlhelp::InstallViewer(&helpViewer);
-    // The super project window of the main window's command and of a ".sup" or ".sud" file named
-    // on the command line.
-    SuperWindows superWindows([&services]() -> QWidget* { return services.Window().Widget(); });
-    SuperProjectOpener* previousSuperWindows = SuperProjectOpener::Install(&superWindows);
-    struct Uninstall {
-        SuperProjectOpener* previous;
-        ~Uninstall() { SuperProjectOpener::Install(previous); }
-    } uninstallSuperWindows{previousSuperWindows};
+    HostWindows windows(host, services);
 
     // Qt has taken its own options out of the arguments.
     std::vector<std::u16string> arguments;

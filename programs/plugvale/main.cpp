@@ -47,6 +47,11 @@ class PlugvaleHost final : public Host {
     TabMsgBoxPrinters& MessagePrinters() override { NotProvided("printer of the message window"); }
 
     // --- Windows an analysis opens ---
+    // No analysis runs here: the exporter reads no group or solution.
+    IAskFileDialog& AskFile() override { NotProvided("missing-project question"); }
+    AnalysisErrorDialog& AnalysisErrors() override { NotProvided("analysis error dialog"); }
+    SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
+    GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
 
     // --- Windows of the program ---
 };

@@ -49,6 +49,11 @@ class TallyscopeHost final : public Host {
     TabMsgBoxPrinters& MessagePrinters() override { return messagePrinters_; }
 
     // --- Windows an analysis opens ---
+    // No analysis runs here: the viewer reads metrics databases, never a group or solution.
+    IAskFileDialog& AskFile() override { NotProvided("missing-project question"); }
+    AnalysisErrorDialog& AnalysisErrors() override { NotProvided("analysis error dialog"); }
+    SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
+    GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
 
     // --- Windows of the program ---
 

@@ -15,6 +15,7 @@
 #include "readers/tests/QtTestApp.h"
 #include "readers/ui/AskFileDialog.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 
 namespace codrovan {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(AskFileDialogTest, ASolutionReadGoesOnWithTheLocatedFile) {
     const std::u16string chosen = Fixture("sln/App/App.vbproj");
     prompts.AnswerFile(chosen);
     AskFileDialogPrompt prompt;
-    ScopedAskFileDialog installed(prompt);
+    TestHost::Use<IAskFileDialog> installed(TestHost::Instance().askFile_, prompt);
     WhenShown([](AskFileDialog& dialog) {
         EXPECT_EQ(U(dialog.windowTitle()), u"File not found");
         Button(dialog, "bLocate")->click();

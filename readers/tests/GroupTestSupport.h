@@ -15,6 +15,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "readers/IAskFileDialog.h"
+#include "testsupport/TestHost.h"
 
 namespace codrovan::testing_groups {
 
@@ -57,7 +58,7 @@ class ScriptedAskFileDialog final : public IAskFileDialog {
 
   private:
     std::deque<std::pair<AskFileAnswer, std::u16string>> answers_;
-    ScopedAskFileDialog installed_{*this};
+    TestHost::Use<IAskFileDialog> installed_{TestHost::Instance().askFile_, *this};
 };
 
 // A settings store in a fresh folder of its own, removed afterwards.

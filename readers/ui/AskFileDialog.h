@@ -1,7 +1,7 @@
 #pragma once
 // The modal question about a project file that is missing or cannot be analysed: Skip, Cancel,
-// or (when offered) Locate another file. The readers reach it through IAskFileDialog; the GUI
-// installs an AskFileDialogPrompt.
+// or (when offered) Locate another file. The readers reach it through the host's IAskFileDialog;
+// the program's host answers with an AskFileDialogPrompt.
 #include <QDialog>
 #include <string>
 

@@ -9,6 +9,7 @@
 #include "analysis/compcond/AnalysisCompCondTables.h"
 #include "analysis/compcond/CompCond.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/tests/ScopedContinueAfterErrors.h"
 #include "database/AnalysisContext.h"
 #include "database/Tables.h"
 #include "platform/Utf.h"
@@ -176,6 +177,8 @@ class Phase2Test : public ::testing::Test {
     // Each test walks in a fresh context of its own (its name lookup made by the services).
     FreshAnalysisContext context;
     TestServices services;
+    // The errors of a line are answered as the probe answers them: the walk goes on.
+    ScopedContinueAfterErrors errorsGoOn;
 };
 
 class RecordingEvents final : public Phase2Events {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "analysis/classic/tests/Phase1TestSupport.h"
+#include "analysis/phase1/AnalysisState.h"
 #include "analysis/phase1/ErrorMessage.h"
+#include "platform/VBError.h"
 
 namespace codrovan::testing {
 namespace {
@@ -51,7 +53,7 @@ TEST_F(ErrorMessageTest, CodeIsCutTo30000Characters) {
 }
 
 TEST_F(ErrorMessageTest, HandleAnalysisErrorAsksAndClears) {
-    ScopedAnalysisErrorDialog installed(&dialog);
+    ScopedErrorDialog installed(dialog);
     PendingAnalysisError pending{53, u"File not found"};
     dialog.answers = {AnalysisErrorAction::SkipRestOfFile};
     EXPECT_EQ(ErrorMessage::HandleAnalysisError(pending, 2, fileNr, procNr, 7, u"Open f For Input As 1"),
@@ -69,7 +71,7 @@ TEST_F(ErrorMessageTest, HandleAnalysisErrorAsksAndClears) {
 
 TEST_F(ErrorMessageTest, ErrorIgnoreClearsWithoutDialog) {
     StartupState::Current().IgnoreAnalysisErrors = true;
-    ScopedAnalysisErrorDialog installed(&dialog);
+    ScopedErrorDialog installed(dialog);
     PendingAnalysisError pending{5, u"Invalid procedure call or argument"};
     EXPECT_EQ(ErrorMessage::HandleAnalysisError(pending, 1, fileNr, 0, 1, u"x"),
               AnalysisErrorAction::ContinueAnalysis);
@@ -77,10 +79,17 @@ TEST_F(ErrorMessageTest, ErrorIgnoreClearsWithoutDialog) {
     EXPECT_TRUE(dialog.texts.empty());
 }
 
-TEST_F(ErrorMessageTest, WithoutAWindowTheAnalysisContinues) {
-    ScopedAnalysisErrorDialog none(nullptr);
-    EXPECT_EQ(ErrorMessage::ShowError(u"Error #5: x", 1, fileNr, 0, 1, u"x"),
-              AnalysisErrorAction::ContinueAnalysis);
+// A program whose host has no dialog for the error fails loudly instead of going on unasked (the
+// probe answers "continue" itself).
+TEST_F(ErrorMessageTest, WithoutADialogInTheHostTheErrorIsAnInternalError) {
+    try {
+        ErrorMessage::ShowError(u"Error #5: x", 1, fileNr, 0, 1, u"x");
+        ADD_FAILURE() << "no internal error";
+    } catch (const VBError& error) {
+        EXPECT_EQ(error.Number(), 51);
+    }
+    ASSERT_FALSE(AnalysisState().Errors.empty());
+    EXPECT_EQ(AnalysisState().Errors.back().Text, u"Error #5: x");
 }
 
 }  // namespace

@@ -481,7 +481,7 @@ class Phase1ErrorTest : public Phase1OriginalTest {
 
 TEST_F(Phase1ErrorTest, SkipEndsTheFileWithItsLastBlockClosed) {
     dialog.answers.push_back(AnalysisErrorAction::SkipRestOfFile);
-    ScopedAnalysisErrorDialog installed(&dialog);
+    ScopedErrorDialog installed(dialog);
     Analyze(file);
 
     ASSERT_EQ(dialog.texts.size(), 1u);
@@ -513,7 +513,7 @@ TEST_F(Phase1ErrorTest, SkipEndsTheFileWithItsLastBlockClosed) {
 
 TEST_F(Phase1ErrorTest, ContinueGoesOnWithTheNextLine) {
     dialog.answers.push_back(AnalysisErrorAction::ContinueAnalysis);
-    ScopedAnalysisErrorDialog installed(&dialog);
+    ScopedErrorDialog installed(dialog);
     Analyze(file);
     EXPECT_EQ(dialog.texts.size(), 1u);
     EXPECT_EQ(Procs().Count(), 4);
@@ -523,7 +523,7 @@ TEST_F(Phase1ErrorTest, ContinueGoesOnWithTheNextLine) {
 
 TEST_F(Phase1ErrorTest, ErrorIgnoreShowsNoDialog) {
     StartupState::Current().IgnoreAnalysisErrors = true;
-    ScopedAnalysisErrorDialog installed(&dialog);  // no answers: any dialog fails the test
+    ScopedErrorDialog installed(dialog);  // no answers: any dialog fails the test
     Analyze(file);
     EXPECT_TRUE(dialog.texts.empty());
     EXPECT_EQ(Procs().Count(), 4);
@@ -537,7 +537,7 @@ TEST_F(Phase1ErrorTest, ErrorsInDeclarationsAndInsideAProcedure) {
     };
     int32_t cond = AddSource("modCond.bas", Files()[file].ProjNr);
     dialog.answers = {AnalysisErrorAction::ContinueAnalysis, AnalysisErrorAction::ContinueAnalysis};
-    ScopedAnalysisErrorDialog installed(&dialog);
+    ScopedErrorDialog installed(dialog);
     Analyze(cond);
     ASSERT_EQ(dialog.texts.size(), 2u);
     EXPECT_NE(dialog.texts[0].find(u"\r\nProcedure: (decl)\r\nLine: 3\r\n"), std::u16string::npos);
@@ -552,7 +552,7 @@ TEST_F(Phase1ErrorTest, ErrorOnTheLastLineIsReported) {
     failingLine = 3;
     int32_t last = AddSource("modLastLine.bas", Files()[file].ProjNr);
     dialog.answers = {AnalysisErrorAction::ContinueAnalysis};
-    ScopedAnalysisErrorDialog installed(&dialog);
+    ScopedErrorDialog installed(dialog);
     Analyze(last);
     ASSERT_EQ(dialog.texts.size(), 1u);
     EXPECT_NE(dialog.texts[0].find(u"\r\nProcedure: Work\r\nLine: 3\r\nCode: ' the end\r\n"),

@@ -15,6 +15,7 @@
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "platform/Utf.h"
+#include "testsupport/TestHost.h"
 
 namespace codrovan::testing {
 
@@ -34,6 +35,12 @@ class ScriptedErrorDialog : public AnalysisErrorDialog {
     }
     std::deque<AnalysisErrorAction> answers;
     std::vector<std::u16string> texts;
+};
+
+// Puts a dialog's double in the test host for the lifetime of the object.
+class ScopedErrorDialog : public TestHost::Use<AnalysisErrorDialog> {
+  public:
+    explicit ScopedErrorDialog(AnalysisErrorDialog& dialog) : Use(TestHost::Instance().analysisErrors_, dialog) {}
 };
 
 class Phase1Test : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "analysis/driver/Analysis1.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/tests/ContinueAfterErrors.h"
 #include "readers/IAskFileDialog.h"
 #include "testsupport/FuzzSupport.h"
 
@@ -30,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = [] {
         fuzz::InstallSilentPrompts();
         static SkipMissing skip;
-        static ScopedAskFileDialog installSkip(skip);
+        fuzz::BindFuzzHost().askFile = &skip;
+        static ContinueAfterErrors errors;
+        fuzz::BindFuzzHost().analysisErrors = &errors;
         InstallAnalysisServices();
         fuzz::WriteScratch("Classic/Fuzz.vbp",
                            "Type=Exe\r\nModule=Module1; Module1.bas\r\nStartup=\"Sub Main\"\r\n"

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = [] {
         fuzz::InstallSilentPrompts();
         static fuzz::SkipMissing skip;
-        static ScopedAskFileDialog installSkip(skip);
+        fuzz::BindFuzzHost().askFile = &skip;
+        static ContinueAfterErrors errors;
+        fuzz::BindFuzzHost().analysisErrors = &errors;
         InstallAnalysisServices();
         fuzz::WriteScratch("Dll/Fuzz.vbp", "Type=Exe\r\nModule=Caller; Caller.bas\r\nStartup=\"Sub Main\"\r\n"
                                            "Name=\"Fuzz\"\r\n");

@@ -1,6 +1,6 @@
 #pragma once
 // What the fuzz targets that open an analysis input share: the program's readers installed with a
-// recording problem store, missing files skipped, and folder reading kept inside the scratch
+// recording problem store, missing files skipped, analysis errors gone past, and folder reading kept inside the scratch
 // folder. A project line or group entry may name "/" or "..\..\..": reading the whole file system
 // as a folder project is what the user asked for there, but it takes longer than a fuzz run may.
 // Header only, like FuzzSupport.h.
@@ -12,6 +12,7 @@
 
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ProjFile.h"
+#include "analysis/phase1/tests/ContinueAfterErrors.h"
 #include "common/Filename.h"
 #include "database/Tables.h"
 #include "platform/Utf.h"
@@ -46,7 +47,9 @@ inline void InstallInputServices(bool searchInScratchOnly) {
     static RecordingProblemStore problems;
     InstallSilentPrompts();
     static SkipMissing skip;
-    static ScopedAskFileDialog installSkip(skip);
+    BindFuzzHost().askFile = &skip;
+    static ContinueAfterErrors errors;
+    BindFuzzHost().analysisErrors = &errors;
     AnalysisSetupOptions options;
     options.Problems = &problems;
     InstallAnalysisServices(options);

@@ -16,6 +16,7 @@
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/tests/ScopedContinueAfterErrors.h"
 #include "database/FileModule.h"
 #include "database/ProcInfo.h"
 #include "database/Tables.h"
@@ -235,6 +236,7 @@ TEST_F(AnalysisSetupTest, LineErrorsOfTheNetReaderAreRecorded) {
     }
     const std::u16string natives = FromUtf8((dir / "Natives.vb").string());
     prompts.Answer(MsgBoxResult::vbOK);  // "Too many files to analyze."
+    ScopedContinueAfterErrors errorsGoOn;
     EXPECT_EQ(Analyze(FromUtf8((dir / "Imports.vbproj").string())), AnalysisStartResult::Completed);
     ASSERT_EQ(AnalysisState().Errors.size(), 1u);
     const AnalysisErrorRecord& error = AnalysisState().Errors[0];

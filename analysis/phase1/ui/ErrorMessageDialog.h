@@ -39,7 +39,7 @@ class ErrorMessageDialog : public QDialog {
     AnalysisErrorAction answer_ = AnalysisErrorAction::ContinueAnalysis;
 };
 
-// The analysis error dialog of the GUI: install it with ErrorMessage::SetDialog.
+// The analysis error dialog of the GUI: the program's host answers with it.
 class QtAnalysisErrorDialog final : public AnalysisErrorDialog {
   public:
     explicit QtAnalysisErrorDialog(QWidget* owner = nullptr) : owner_(owner) {}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/phase1/tests/ScopedContinueAfterErrors.h"
 #include "analysis/phase1/tests/TestPhase1Services.h"
 #include "analysis/vbnet/Phase1Net.h"
 #include "database/FileModule.h"
@@ -91,6 +92,8 @@ class Phase1NetTest : public ::testing::Test {
 
     testing::TestPhase1Services services_;
     std::filesystem::path dir_;
+    // The reader's errors are answered as the probe answers them: reading goes on.
+    ScopedContinueAfterErrors errorsGoOn_;
 };
 
 TEST_F(Phase1NetTest, DottedNamespaceGivesOneModulePerPartClosedByOneEnd) {

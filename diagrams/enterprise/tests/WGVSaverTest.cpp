@@ -24,6 +24,7 @@
 #include "platform/graphviz/GraphvizDrawing.h"
 #include "platform/graphviz/GraphvizRenderer.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 
 extern char** environ;
@@ -293,7 +294,7 @@ TEST_F(WGVSaverTest, ARenderingThatFailsIsReportedOnceAndWritesNothing) {
 int SaveWithoutPlugins(const std::string& folder) {
     RecordingPrompts prompts;
     AnsweringSetup setup;
-    ScopedGraphvizSetupPrompt installed(setup);
+    TestHost::Use<GraphvizSetupPrompt> installed(TestHost::Instance().graphvizSetup_, setup);
     const std::u16string dot = u"digraph { a -> b; }";
     bool ok = true;
     for (int16_t format = 0; format <= 5; ++format) {

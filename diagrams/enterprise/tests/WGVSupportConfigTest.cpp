@@ -18,6 +18,7 @@
 
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 
 extern char** environ;
@@ -86,7 +87,7 @@ int WithoutPlugins(int scenario) {
     RecordingPrompts prompts;
     ScopedUserPrompts installedPrompts(prompts);
     ScriptedSetup setup;
-    ScopedGraphvizSetupPrompt installedSetup(setup);
+    TestHost::Use<GraphvizSetupPrompt> installedSetup(TestHost::Instance().graphvizSetup_, setup);
     const std::string folder = Cwd();
     bool ok = false;
     std::vector<MessageBoxRequest> expected;
@@ -144,7 +145,7 @@ TEST(WGVSupportConfig, WithoutThePluginsTheSetupPromptDecides) {
     RecordingPrompts prompts;
     ScopedUserPrompts installedPrompts(prompts);
     ScriptedSetup setup;
-    ScopedGraphvizSetupPrompt installedSetup(setup);
+    TestHost::Use<GraphvizSetupPrompt> installedSetup(TestHost::Instance().graphvizSetup_, setup);
     EXPECT_NE(WGVSupport_Config::GetDOT(), nullptr);
     EXPECT_NE(WGVSupport_Config::GetDOT(), nullptr);
     EXPECT_TRUE(setup.shown.empty());

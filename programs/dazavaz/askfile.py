@@ -1,0 +1,114 @@
+#!/usr/bin/python3
+"""The question about a missing project through the real program, under a virtual X display
+(xvfb-run -a): a group whose second project was moved away and a solution whose application
+project was moved away each show the question with its caption. Skip goes on without the project;
+Locate with the moved project file chosen in the open-file dialog analyses that file instead. What
+the analysis holds is asked with ddeexec ("move F name": accepted only for a file of the analysis).
+
+Arguments: the dazavaz program, the ddeexec program, the fixture folder (Shop/Shop.vbg,
+Tools/Tools.sln), a folder for the screenshots."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from xdriver import Driver
+
+program, ddeexec, fixtures, out = sys.argv[1:5]
+group = os.path.join(os.path.abspath(fixtures), "Shop", "Shop.vbg")
+solution = os.path.join(os.path.abspath(fixtures), "Tools", "Tools.sln")
+moved = os.path.join(os.path.abspath(fixtures), "Tools", "Moved", "ToolsApp.vbproj")
+
+
+def send(driver, command):
+    return subprocess.run([ddeexec, "codrovan", "mainwindow", command], env=driver.env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+
+
+def accepted(driver, name, seconds=40):
+    """Whether the analysis holds the file `name`; refusals while it runs are retried."""
+    end = time.time() + seconds
+    while time.time() < end:
+        if send(driver, "move F " + name) == 0:
+            return True
+        time.sleep(1)
+    return False
+
+
+def run(input_file, caption, answer, shot_name):
+    """Starts the program on `input_file`, waits for the question `caption`, gives `answer` (a
+    function of the driver and the question's window) and waits for the file selection, which
+    Return answers with Analyze. Returns the driver and the program's process."""
+    config = tempfile.mkdtemp(prefix="askfile-config-")
+    driver = Driver(XDG_CONFIG_HOME=config)
+    proc = subprocess.Popen([program, input_file], env=driver.env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    question = driver.wait_for(caption, 40)
+    if not question:
+        subprocess.run(["import", "-window", "root", os.path.join(out, shot_name + "-missing.png")], env=driver.env)
+        proc.kill()
+        raise AssertionError(f"no question {caption!r} for {input_file}")
+    time.sleep(1)
+    subprocess.run(["import", "-window", "root", os.path.join(out, shot_name + ".png")], check=True, env=driver.env)
+    driver.xdotool("windowactivate", "--sync", question)
+    answer(driver, question)
+    end = time.time() + 20
+    while time.time() < end and driver.xdotool("search", "--name", f"^{caption}$"):
+        time.sleep(0.5)
+    assert not driver.xdotool("search", "--name", f"^{caption}$"), f"the question {caption!r} stayed"
+    # The file selection: Analyze, its default button.
+    time.sleep(4)
+    driver.xdotool("key", "Return")
+    return driver, proc
+
+
+def skip(driver, window):
+    driver.xdotool("key", "--window", window, "alt+s")
+
+
+def locate(driver, window):
+    driver.xdotool("key", "--window", window, "alt+l")
+    # The open-file dialog of the program, modal over the question; its file name field has the focus.
+    dialog = driver.wait_for("Open", 20)
+    assert dialog, "no open-file dialog"
+    time.sleep(1)
+    subprocess.run(["import", "-window", "root", os.path.join(out, "askfile-locate.png")], env=driver.env)
+    driver.xdotool("windowactivate", "--sync", dialog)
+    driver.xdotool("type", "--delay", "20", moved)
+    time.sleep(0.5)
+    driver.xdotool("key", "Return")
+
+
+checks = []
+
+# The group: its missing project is skipped (the question offers no Locate) and its other analysed.
+driver, proc = run(group, "Problem analyzing Shop.vbg", skip, "askfile-group")
+try:
+    assert accepted(driver, "modFront.bas"), "the group's other project was not analysed"
+    checks.append("group: Skip analysed Front without Back")
+finally:
+    proc.kill()
+    proc.wait()
+
+# The solution, Skip: ToolsCore analysed, ToolsApp not.
+driver, proc = run(solution, "File not found", skip, "askfile-solution")
+try:
+    assert accepted(driver, "Shelf.vb"), "the solution's other project was not analysed"
+    assert send(driver, "move F Starter.vb") != 0, "a skipped project was analysed"
+    checks.append("solution: Skip analysed ToolsCore without ToolsApp")
+finally:
+    proc.kill()
+    proc.wait()
+
+# The solution, Locate: the moved ToolsApp.vbproj chosen, so both projects are analysed.
+driver, proc = run(solution, "File not found", locate, "askfile-solution-locate")
+try:
+    assert accepted(driver, "Shelf.vb"), "the solution's other project was not analysed"
+    assert accepted(driver, "Starter.vb", 10), "the located project was not analysed"
+    checks.append("solution: Locate analysed the moved ToolsApp.vbproj")
+finally:
+    proc.kill()
+    proc.wait()
+
+print("; ".join(checks))
