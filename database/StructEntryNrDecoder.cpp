@@ -1,6 +1,7 @@
 #include "database/StructEntryNrDecoder.h"
 
 #include "common/BinarySearcher.h"
+#include "database/AnalysisContext.h"
 #include "database/Tables.h"
 
 namespace codrovan {
@@ -57,8 +58,7 @@ int StructEntryNrDecoder::BinarySearch_Compare(int32_t index) const {
 }
 
 StructEntryNrDecoder& StructEntryNrDecoder::Shared() {
-    static StructEntryNrDecoder decoder;
-    return decoder;
+    return AnalysisContext::Current().Part<StructEntryNrDecoder>();
 }
 
 }  // namespace codrovan

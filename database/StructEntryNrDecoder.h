@@ -25,7 +25,8 @@ class StructEntryNrDecoder {
     // -1 after it, 0 this one.
     int BinarySearch_Compare(int32_t index) const;
 
-    // The one instance the structure table shares.
+    // The instance the structure table of the current analysis shares: its guesses are that
+    // table's structures, so it belongs to the analysis context as the table does.
     static StructEntryNrDecoder& Shared();
 
   private:

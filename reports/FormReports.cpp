@@ -10,6 +10,7 @@
 #include "analysis/text/VBParse.h"
 #include "common/Symbols.h"
 #include "common/TextView.h"
+#include "database/AnalysisContext.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/InfoSupport.h"
@@ -359,9 +360,12 @@ void ForEachFileProc(int32_t fileNr, Test test) {
 }  // namespace
 
 namespace {
+// The count is of one analysis's procedures, so it lives and ends with that analysis.
+struct ProcedureVisitCount {
+    int32_t visits = 0;
+};
 int32_t& VisitCounter() {
-    static int32_t visits = 0;
-    return visits;
+    return AnalysisContext::Current().Part<ProcedureVisitCount>().visits;
 }
 }  // namespace
 

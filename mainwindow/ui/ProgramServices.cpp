@@ -103,8 +103,8 @@ void ProgramServices::CreateProblemStore() {
 }
 
 void ProgramServices::ImportProblemFilter(const std::u16string& path) {
-    // The program-wide store does not exist yet at this point of the start; a store of its own
-    // imports the file into the settings, where the program-wide one finds it.
+    // The store of the program's context does not exist yet at this point of the start; a store of
+    // its own imports the file into the settings, where every store made later finds it.
     Problems importer;
     importer.FilterImport(path);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The one problem store of the analyzer: the built-in rule table, the problems found during one
-// analysis and the queries the views ask of them. The start-up step "Init Problems" creates it and
-// emptying the analysis tables creates it anew, so every analysis starts with an empty store and a
-// freshly loaded rule table.
+// The problem store of an analysis: the built-in rule table, the problems found during one
+// analysis and the queries the views ask of them. The live store is a part of the analysis
+// context, so each analysis (each context, a test's fresh one too) has its own and none reaches
+// another's. The start-up step "Init Problems" creates one for the program's first context, where
+// the windows read the filters before anything is analysed, and emptying the analysis tables
+// creates it anew, so every analysis starts with an empty store, a freshly loaded rule table and
+// the filters as the settings hold them.
 //
 // Problems are appended unsorted and hidden. Filtering marks each one visible or hidden and then
 // puts the store in visible-first order: records 1 to VisibleCount() are the visible ones ordered by
@@ -227,7 +230,8 @@ class Problems final : public ProblemStore {
     // Replaces the live store of the current context by a fresh one ("Init Problems", emptying
     // the analysis tables).
     static void CreateNew();
-    // A store that always forwards to the live one, for objects that outlive a renewal.
+    // A store that always forwards to the live one of the current context, for objects that
+    // outlive a renewal (the assembly's services, which serve every analysis). It holds nothing.
     static ProblemStore& CurrentStore();
 
     // ---- Rule table

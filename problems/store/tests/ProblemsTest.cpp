@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/AnalysisContext.h"
 #include "database/tests/TableBuilder.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
@@ -367,6 +368,36 @@ TEST_F(ProblemsTest, TheLiveStoreIsRenewed) {
     EXPECT_EQ(Problems::Current().Record(1).Phase, 1);  // a new store starts in phase 1
     EXPECT_TRUE(store.DirectiveApplies(u"dead", 5));
     EXPECT_EQ(store.GetProblemRefTextNum(u"Left"), 10);
+}
+
+// Each analysis context has a store of its own: a fresh context starts without one, what it
+// adds stays in its own, and the earlier context's store is there again, untouched, afterwards.
+TEST_F(ProblemsTest, EachContextHasItsOwnLiveStore) {
+    Problems::CreateNew();
+    Problems& outer = Problems::Current();
+    Problems::CurrentStore().Add(5, 1, 0, 1, 0, ProblemRefType::None, 0, u"", 0, 0);
+    {
+        FreshAnalysisContext fresh;
+        EXPECT_FALSE(Problems::Exists());
+        try {
+            Problems::Current();
+            ADD_FAILURE() << "a context without a store answered one";
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number(), 51);
+        }
+        Problems::CreateNew();
+        EXPECT_NE(&Problems::Current(), &outer);
+        Problems::CurrentStore().Add(5, 1, 0, 2, 0, ProblemRefType::None, 0, u"", 0, 0);
+        Problems::CurrentStore().Add(5, 1, 0, 3, 0, ProblemRefType::None, 0, u"", 0, 0);
+        EXPECT_EQ(Problems::Current().CountStored(), 2);
+        // The next analysis of the program (a renewed context) starts without the store of this one.
+        AnalysisContext::Renew();
+        EXPECT_FALSE(Problems::Exists());
+    }
+    ASSERT_TRUE(Problems::Exists());
+    EXPECT_EQ(&Problems::Current(), &outer);
+    EXPECT_EQ(outer.CountStored(), 1);
+    EXPECT_EQ(outer.Record(1).LineNr, 1);
 }
 
 TEST_F(ProblemsTest, SelectedFilesTakeEveryFileOffered) {
