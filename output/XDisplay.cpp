@@ -20,6 +20,7 @@
 #include "output/StdOutModule.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -367,7 +368,7 @@ void XDisplay::CopyClip() {
     try {
         const std::string rtf = RTF::ToAnsi(XMessageToRTF(false));
         const std::u16string text = GetPlainText().Value();
-        Clipboard::Current().SetItems({{"text/rtf", rtf}, {"text/plain;charset=utf-8", ToUtf8(text)}});
+        TheHost().TheClipboard().SetItems({{"text/rtf", rtf}, {"text/plain;charset=utf-8", ToUtf8(text)}});
     } catch (...) {
         // Copying never interrupts the user.
         InternalError::LogCurrent("XDisplay.CopyClip");

@@ -10,6 +10,7 @@
 #include "output/SaveFileModule.h"
 #include "output/StdOutModule.h"
 #include "output/XDisplay.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 
@@ -201,7 +202,7 @@ void XMessageFormController::Save() {
     request.filterIndex = 1;
     request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
                     FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
-    const FileDialogAnswer answer = UserPrompts::Current().FileDialog(request);
+    const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
     const std::u16string& file = answer.path;
     const int filterIndex = answer.filterIndex;
     if (file.empty()) return;
@@ -227,8 +228,8 @@ void XMessageFormController::Save() {
             break;
     }
     if (saved)
-        UserPrompts::Current().MsgBox(SavedMessage(file), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                      std::u16string(ReportMessages::kProgramTitle));
+        TheHost().Prompts().MsgBox(SavedMessage(file), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                                   std::u16string(ReportMessages::kProgramTitle));
 }
 
 void XMessageFormController::Print() {

@@ -7,6 +7,7 @@
 #include "common/RegEx.h"
 #include "common/Text.h"
 #include "common/TextView.h"
+#include "platform/Host.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -113,7 +114,7 @@ bool SplitParenthesized(std::u16string_view text, std::u16string_view& group, st
 }
 
 void ShowMessage(const std::u16string& text, MsgBoxIcon icon) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, u"");
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, u"");
 }
 
 }  // namespace
@@ -308,7 +309,7 @@ SLNRead::Step SLNRead::AddSolutionDazavaz(const std::u16string& path, const std:
                     const std::u16string name = Filename::GetName(mapped);
                     const std::u16string local = Filename::ResolvePath(solutionFolder_, name);
                     if (Filename::FileExists(local) && Filename::FileExists(mapped)) {
-                        const MsgBoxResult answer = UserPrompts::Current().MsgBox(
+                        const MsgBoxResult answer = TheHost().Prompts().MsgBox(
                             name + u" exists in two directories:" + kCrLf + u"1. " + local + kCrLf + u"2. " +
                                 mapped + kCrLf + kCrLf + u"The URL in question is:" + kCrLf + path + kCrLf +
                                 kCrLf + u"Would you like to analyze file 1?" + kCrLf +

@@ -6,9 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/Clipboard.h"
+#include "platform/Host.h"
+#include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
+#include "platform/UserYield.h"
 #include "platform/tests/ScratchDir.h"
+#include "windows/dialogs/FileDlg.h"
 
 namespace codrovan::fuzz {
 
@@ -23,10 +29,50 @@ class SilentPrompts final : public UserPrompts {
     std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
 };
 
-// Installs SilentPrompts for the rest of the process.
-inline void InstallSilentPrompts() {
-    static SilentPrompts prompts;
-    static ScopedUserPrompts installed(prompts);
+// Starts nothing: a start is answered as started, so the code after it runs as in the program, but
+// no input of the fuzzer makes a program run.
+class NoStartLauncher final : public Launcher {
+  public:
+    int Start(const std::vector<std::string>&, const std::string& = {}) override { return 0; }
+};
+
+// Every Open and Save As dialog cancelled.
+class CancelledFileDialogs final : public FileDialogBackend {
+  public:
+    FileDialogOutcome Show(const FileDialogCall&) override { return {}; }
+};
+
+// The host of a fuzz target: no user and no desktop.
+class FuzzHost final : public Host {
+  public:
+    // --- The user's questions and the stop request ---
+    UserPrompts& Prompts() override { return prompts_; }
+    // Nothing to yield to: no window runs beside the target.
+    UserYield& Yield() override { return yield_; }
+    Clipboard& TheClipboard() override { return clipboard_; }
+    Launcher& TheLauncher() override { return launcher_; }
+    FileDialogBackend& FileDialogs() override { return fileDialogs_; }
+
+  private:
+    SilentPrompts prompts_;
+    NothingToYieldTo yield_;
+    MemoryClipboard clipboard_;
+    NoStartLauncher launcher_;
+    CancelledFileDialogs fileDialogs_;
+
+  public:
+    // --- Printing and reports ---
+
+    // --- Windows an analysis opens ---
+
+    // --- Windows of the program ---
+};
+
+// Binds a FuzzHost for the rest of the process. A fuzz target has no main of its own, so each
+// calls this first in LLVMFuzzerTestOneInput (or LLVMFuzzerInitialize); later calls do nothing.
+inline void BindFuzzHost() {
+    static FuzzHost host;
+    static HostBinding bound(host);
 }
 
 // A new folder of this process below $TMPDIR (or /tmp), removed with everything in it at exit.

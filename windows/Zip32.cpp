@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "common/TextView.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -76,7 +77,7 @@ std::u16string Zip32::GetErrorText(int32_t code) {
 }
 
 bool Zip32::MakeZipFile() {
-    UserPrompts& prompts = UserPrompts::Current();
+    UserPrompts& prompts = TheHost().Prompts();
     // The library is looked up by the loader, not in the current folder, so the folder stays as it is.
     bool result = false;
     try {

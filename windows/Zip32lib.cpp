@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/DazavazMainModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -196,9 +197,9 @@ int32_t ZipFiles(std::u16string_view zipFilename, int32_t count, const ZipOption
                  const std::vector<std::u16string>& names) {
     ZipLibrary& library = ZipLibrary::Current();
     ZipCallbacks callbacks;
-    callbacks.print = [](std::u16string_view) { return YieldToUser(); };
+    callbacks.print = [](std::u16string_view) { return TheHost().Yield().ToUser(); };
     callbacks.password = [](size_t size) -> std::string {
-        auto answer = UserPrompts::Current().InputBox({u"Please Enter The Password!", {}, {}, true});
+        auto answer = TheHost().Prompts().InputBox({u"Please Enter The Password!", {}, {}, true});
         if (!answer || answer->empty()) return {};
         std::string bytes = ToUtf8(*answer);
         if (bytes.size() > size - 1) bytes.resize(size - 1);

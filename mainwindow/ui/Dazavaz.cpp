@@ -40,7 +40,6 @@
 #include "gui/AdPicture.h"
 #include "gui/CvStatusBar.h"
 #include "gui/DazavazMainModule.h"
-#include "gui/DesktopClipboard.h"
 #include "gui/Hotkey.h"
 #include "gui/HoverButton.h"
 #include "gui/MenuControlArray.h"
@@ -58,6 +57,7 @@
 #include "output/print/XDisplayPrint.h"
 #include "output/ui/WindowReportScreen.h"
 #include "platform/DDE.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
@@ -289,14 +289,14 @@ void Dazavaz::Load() {
             steps[size_t(step - 1)]();
         } catch (const VBError& error) {
             if (step != 5)
-                UserPrompts::Current().MsgBox(
+                TheHost().Prompts().MsgBox(
                     DazavazState::LoadErrorText(error.Number(), FromUtf8(error.Description()), step),
                     MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, std::u16string(ProgramInfo::kTitle));
         } catch (const std::exception& error) {
             if (step != 5)
-                UserPrompts::Current().MsgBox(DazavazState::LoadErrorText(51, FromUtf8(error.what()), step),
-                                              MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
-                                              std::u16string(ProgramInfo::kTitle));
+                TheHost().Prompts().MsgBox(DazavazState::LoadErrorText(51, FromUtf8(error.what()), step),
+                                           MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                                           std::u16string(ProgramInfo::kTitle));
         }
     }
 }
@@ -309,7 +309,6 @@ void Dazavaz::CreateControls() {
     window_->resize(1024, 700);
     reportScreen_ = std::make_unique<WindowReportScreen>();
     reportPrinting_ = std::make_unique<PaperReportPrinting>();
-    clipboard_ = std::make_unique<DesktopClipboard>();
     CreateMenus();
 
     client_ = new QWidget;
@@ -813,9 +812,9 @@ void Dazavaz::UpdateCaption() {
 
 void Dazavaz::FileOpen() {
     if (AnalysisState().AnalysisRunning) {
-        UserPrompts::Current().MsgBox(u"Analysis in progress. End current analysis first.",
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(u"Analysis in progress. End current analysis first.",
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   std::u16string(ProgramInfo::kTitle));
         return;
     }
     StartAnalysis(u"");
@@ -1085,9 +1084,9 @@ void Dazavaz::ButtonClicked(Hb button) {
         RunCommand(twin, DazavazState::ButtonToolTip(button));
         return;
     }
-    UserPrompts::Current().MsgBox(
-        Q(DazavazState::ButtonToolTip(button)).toStdU16String() + u": not built yet.",
-        MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(Q(DazavazState::ButtonToolTip(button)).toStdU16String() + u": not built yet.",
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                               std::u16string(ProgramInfo::kTitle));
 }
 
 void Dazavaz::ConnectProbView() {

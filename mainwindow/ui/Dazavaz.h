@@ -36,7 +36,6 @@ class DazavazBookmarkMenu;
 class DazavazReportHost;
 class DazavazTreeOwner;
 class DazavazTreePane;
-class DesktopClipboard;
 class FileList;
 class History;
 class CodeViewEvents;
@@ -271,7 +270,6 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     std::unique_ptr<CodeViewEvents> codeViewHost_;
     std::unique_ptr<WindowReportScreen> reportScreen_;
     std::unique_ptr<PaperReportPrinting> reportPrinting_;
-    std::unique_ptr<DesktopClipboard> clipboard_;
     std::unique_ptr<FileList> fileList_;
     std::unique_ptr<MenuControlArray> fileListMenu_;
     QAction* tutorialAction_ = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/CaseFold.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan {
@@ -281,7 +282,7 @@ void PrintDialog::ShowCommonDialogError(std::u16string_view dialogName, int32_t 
     text += CommonDialogErrorReason(code);
     text += u"\r\nExtended error code #";
     text += Decimal(code);
-    UserPrompts::Current().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
+    TheHost().Prompts().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }
 
 }  // namespace codrovan

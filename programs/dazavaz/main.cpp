@@ -6,6 +6,7 @@
 #include "analysis/startup/Init.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "codeview/Lib2Hypertext.h"
+#include "gui/DesktopClipboard.h"
 #include "gui/Screens.h"
 #include "mainwindow/ui/DazavazApplication.h"
 #include "mainwindow/ui/ProgramServices.h"
@@ -15,9 +16,12 @@
 #include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/HeapPages.h"
 #include "platform/Host.h"
+#include "platform/Launcher.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserYield.h"
 #include "superproject/ui/Super.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
+#include "windows/dialogs/ui/QtFileDialogBackend.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
 namespace codrovan {
@@ -26,7 +30,25 @@ namespace {
 class DazavazHost final : public Host {
   public:
     // --- The user's questions and the stop request ---
+    UserPrompts& Prompts() override { return prompts_; }
+    // What the program copies reaches other programs.
+    Clipboard& TheClipboard() override { return clipboard_; }
+    Launcher& TheLauncher() override { return launcher_; }
+    // The window running long work lets the other windows run through its hook.
+    UserYield& Yield() override { return yield_; }
+    // The desktop's Open and Save As dialog.
+    FileDialogBackend& FileDialogs() override { return fileDialogs_; }
+    // The window that owns the dialogs: the main window, once the program's services exist.
+    std::function<QWidget*()> dialogOwner;
 
+  private:
+    DesktopClipboard clipboard_;
+    SpawnLauncher launcher_;
+    WindowYield yield_;
+    QtFileDialogBackend fileDialogs_{[this]() -> QWidget* { return dialogOwner ? dialogOwner() : nullptr; }};
+    QtPrompts prompts_{[this]() -> QWidget* { return dialogOwner ? dialogOwner() : nullptr; }};
+
+  public:
     // --- Printing and reports ---
 
     // --- Windows an analysis opens ---
@@ -49,8 +71,7 @@ int main(int argc, char** argv) {
     Screens::InstallScreenValues();
 
     ProgramServices services(SettingsStore::Instance());
-    QtPrompts prompts([&services]() -> QWidget* { return services.Window().Widget(); });
-    ScopedUserPrompts installed(prompts);
+    host.dialogOwner = [&services]() -> QWidget* { return services.Window().Widget(); };
     QtPrinterSystem printers([&services]() -> QWidget* { return services.Window().Widget(); });
     ScopedPrinterSystem installedPrinters(printers);
     // Reports and code print-outs on paper go through the toolkit's printers.
