@@ -4,6 +4,7 @@
 
 #include "common/PROFILE32.h"
 #include "database/Tables.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan {
@@ -100,7 +101,7 @@ void PrintCodeDlgLogic::ClickSelectFiles() {
 
 bool PrintCodeDlgLogic::ClickPrint() {
     if (option_ == Files && (!files_ || files_->SelectedCount() == 0)) {
-        const MsgBoxResult answer = UserPrompts::Current().MsgBox(
+        const MsgBoxResult answer = TheHost().Prompts().MsgBox(
             device_ == 1 ? u"Select some files to export." : u"Select some files to print.",
             MsgBoxButtons::vbOKCancel, MsgBoxIcon::vbInformation, u"");
         if (answer == MsgBoxResult::vbOK) OpenChooser();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 
@@ -42,7 +43,7 @@ void ShowLastDllError(std::u16string_view context) {
     std::u16string message = ErrorText(code);
     if (!message.empty()) text += u": " + message;
     if (!context.empty()) text += u"\r\n" + std::u16string(context);
-    UserPrompts::Current().MessageBox({text, std::u16string(kProgramTitle), MsgBoxIcon::vbExclamation});
+    TheHost().Prompts().MessageBox({text, std::u16string(kProgramTitle), MsgBoxIcon::vbExclamation});
 }
 
 }  // namespace codrovan::DLLError

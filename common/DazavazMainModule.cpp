@@ -9,6 +9,7 @@
 #include "common/ReportClock.h"
 #include "common/Shell3.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
@@ -207,10 +208,10 @@ namespace codrovan::DazavazMainModule {
 bool ConfirmSlowFeature(int32_t limit, int32_t fileCount) {
     if (fileCount <= limit) return true;
     const std::u16string title(ProgramInfo::kTitle);
-    return UserPrompts::Current().MsgBox(u"The feature you selected is slow on large systems and " + title +
-                                             u" might even hang. Do you want to continue?",
-                                         MsgBoxButtons::vbYesNo, MsgBoxIcon::vbQuestion,
-                                         title) == MsgBoxResult::vbYes;
+    return TheHost().Prompts().MsgBox(u"The feature you selected is slow on large systems and " + title +
+                                          u" might even hang. Do you want to continue?",
+                                      MsgBoxButtons::vbYesNo, MsgBoxIcon::vbQuestion,
+                                      title) == MsgBoxResult::vbYes;
 }
 
 }  // namespace codrovan::DazavazMainModule

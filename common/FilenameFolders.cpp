@@ -12,6 +12,7 @@
 
 #include "common/Filename.h"
 #include "common/ProgramInfo.h"
+#include "platform/Host.h"
 #include "platform/Trash.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -23,8 +24,8 @@ namespace {
 constexpr char16_t kCrLf[] = u"\r\n";
 
 void Warn(const std::u16string& text, std::u16string_view title = ProgramInfo::kTitle) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(title));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(title));
 }
 
 std::u16string ErrnoText(int err) {

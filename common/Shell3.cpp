@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/ProgramInfo.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -10,12 +11,12 @@
 namespace codrovan::Shell3 {
 
 bool ShellOpen(std::u16string_view target) {
-    const int err = Launcher::Current().OpenDocument(ToUtf8(target));
+    const int err = TheHost().TheLauncher().OpenDocument(ToUtf8(target));
     if (err == 0) return true;
-    UserPrompts::Current().MsgBox(u"Cannot execute command or open file:\r\n" + std::u16string(target) +
-                                      u"\r\n\r\n" + FromUtf8(std::strerror(err)),
-                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(u"Cannot execute command or open file:\r\n" + std::u16string(target) +
+                                   u"\r\n\r\n" + FromUtf8(std::strerror(err)),
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(ProgramInfo::kTitle));
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/ProgramInfo.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -16,9 +17,9 @@ bool ShellExecuteFile(std::u16string_view file, bool showError, std::u16string_v
     int err = 0;
     if (verb.empty() || verb == u"open" || verb == u"explore") {
         if (parameters.empty())
-            err = Launcher::Current().OpenDocument(ToUtf8(file));
+            err = TheHost().TheLauncher().OpenDocument(ToUtf8(file));
         else
-            err = Launcher::Current().Start({ToUtf8(file), ToUtf8(parameters)}, ToUtf8(directory));
+            err = TheHost().TheLauncher().Start({ToUtf8(file), ToUtf8(parameters)}, ToUtf8(directory));
     } else {
         err = ENOSYS;
     }
@@ -27,8 +28,8 @@ bool ShellExecuteFile(std::u16string_view file, bool showError, std::u16string_v
         const std::u16string reason =
             err == ENOSYS ? std::u16string(u"No application is associated with this operation.")
                           : FromUtf8(std::strerror(err));
-        UserPrompts::Current().MsgBox(std::u16string(file) + u"\r\n" + reason, MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(std::u16string(file) + u"\r\n" + reason, MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
     }
     return false;
 }

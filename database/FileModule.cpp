@@ -19,6 +19,7 @@
 #include "database/ViewServices.h"
 #include "gui/core/OptionsModule.h"
 #include "platform/CaseFold.h"
+#include "platform/Host.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -157,7 +158,7 @@ int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
         if (table.Count() >= FileTable::kMaxFiles) {
             std::u16string text = u"Too many files to analyze. Max=" + Number(FileTable::kMaxFiles) + u"." +
                                   u"\r\n" + u"Adding file: " + std::u16string(path);
-            UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"Codrovan");
+            TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"Codrovan");
             throw VBError(9, "AddFile", ToUtf8(text));
         }
         nr = table.Append();

@@ -14,6 +14,7 @@
 #include "exporter/Handoff.h"
 #include "exporter/Options.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -54,13 +55,13 @@ std::u16string StoredBaseName(std::u16string_view path) {
 }
 
 void Exclamation(const std::u16string& text) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(Exporter::kProgramTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(Exporter::kProgramTitle));
 }
 
 void Information(const std::u16string& text) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                  std::u16string(Exporter::kProgramTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                               std::u16string(Exporter::kProgramTitle));
 }
 
 bool IsTrustRefusal(int number) {
@@ -300,9 +301,8 @@ std::u16string DazavazExporter::WriteDazavazFile(const VBDazavaz& project, const
     try {
         components = &project.GetVBComponents();
     } catch (const VBError& error) {
-        UserPrompts::Current().MsgBox(Number(error.Number()) + u": " + Describe(error),
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::None,
-                                      std::u16string(Exporter::kProgramTitle));
+        TheHost().Prompts().MsgBox(Number(error.Number()) + u": " + Describe(error), MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::None, std::u16string(Exporter::kProgramTitle));
         return {};
     }
     const std::u16string fileName = project.FileName();
@@ -394,10 +394,10 @@ std::u16string DazavazExporter::WriteDazavazFile(const VBDazavaz& project, const
         else
             Information(summary);
     } catch (const VBError& error) {
-        UserPrompts::Current().MsgBox(u"Catastrophic error #" + Number(error.Number()) + u" (status=" +
-                                          Number(status) + u") exporting VBA project:\r\n" + Describe(error),
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::None,
-                                      std::u16string(Exporter::kProgramTitle));
+        TheHost().Prompts().MsgBox(u"Catastrophic error #" + Number(error.Number()) + u" (status=" +
+                                       Number(status) + u") exporting VBA project:\r\n" + Describe(error),
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::None,
+                                   std::u16string(Exporter::kProgramTitle));
         return {};
     }
     return vbpPath;

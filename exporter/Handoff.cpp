@@ -6,6 +6,7 @@
 
 #include "common/Filename.h"
 #include "exporter/CommandLine.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
@@ -31,15 +32,15 @@ bool StartAnalyzer(const std::u16string& analyzerPath, const std::u16string& fil
     if (!analyzerPath.empty()) {
         std::vector<std::string> argv{ToUtf8(analyzerPath), ToUtf8(file)};
         if (!extra.empty()) argv.push_back(ToUtf8(extra));
-        error = Launcher::Current().Start(argv);
+        error = TheHost().TheLauncher().Start(argv);
     } else {
-        error = Launcher::Current().OpenDocument(ToUtf8(file));
+        error = TheHost().TheLauncher().OpenDocument(ToUtf8(file));
     }
     if (error == 0) return true;
-    UserPrompts::Current().MsgBox(u"Cannot execute command '" + verb + u"' on this file:\r\n" + file +
-                                      u"\r\n" + FromUtf8(std::strerror(error)),
-                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(Exporter::kProgramTitle));
+    TheHost().Prompts().MsgBox(u"Cannot execute command '" + verb + u"' on this file:\r\n" + file + u"\r\n" +
+                                   FromUtf8(std::strerror(error)),
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(Exporter::kProgramTitle));
     return false;
 }
 

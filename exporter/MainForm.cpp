@@ -8,6 +8,7 @@
 #include "common/ProgramInfo.h"
 #include "common/TextView.h"
 #include "exporter/CommandLine.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -36,7 +37,7 @@ const std::u16string_view MainFormLogic::kInitialLog =
 namespace {
 
 void Exclaim(std::u16string text) {
-    UserPrompts::Current().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
+    TheHost().Prompts().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }
 
 // A step of loading that fails shows its box; the next step runs all the same.
@@ -54,7 +55,7 @@ void LoadStep(std::u16string_view name, Step&& step) {
         number = 5;
         description = FromUtf8(error.what());
     }
-    UserPrompts::Current().MsgBox(
+    TheHost().Prompts().MsgBox(
         u"Error #" + FromUtf8(std::to_string(number)) + u" " + std::u16string(name) + u":\r\n" + description,
         MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Form_Load");
 }

@@ -13,6 +13,7 @@
 #include "imaging/Metafile.h"
 #include "imaging/PrintContext.h"
 #include "imaging/Rounding.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -48,7 +49,7 @@ std::u16string Number(int16_t n) {
 }
 
 void Warn(const std::u16string& text, const std::u16string& title = std::u16string(ProgramInfo::kTitle)) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, title);
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, title);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -17,7 +18,7 @@ void ReportCommandError(const std::exception& error) {
         text = FromUtf8(error.what());
     try {
         // No title: the message box shows the program's own.
-        UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
+        TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
     } catch (...) {
         // The message itself failed: the command has ended, and the program goes on.
         InternalError::LogCurrent("CommandGuard.ReportCommandError");

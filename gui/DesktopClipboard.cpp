@@ -6,10 +6,6 @@
 
 namespace codrovan {
 
-DesktopClipboard::DesktopClipboard() : previous_(Clipboard::Install(this)) {}
-
-DesktopClipboard::~DesktopClipboard() { Clipboard::Install(previous_); }
-
 void DesktopClipboard::SetItems(const std::vector<ClipboardItem>& items) {
     auto* data = new QMimeData;
     for (const ClipboardItem& item : items) {

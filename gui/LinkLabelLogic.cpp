@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/Utf.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
+#include "platform/Utf.h"
 
 namespace codrovan {
 
@@ -29,10 +30,10 @@ void LinkLabelLogic::ClickLabel() {
         OnClick();
     if (URL.empty())
         return;
-    if (const int err = Launcher::Current().OpenDocument(ToUtf8(URL)))
-        UserPrompts::Current().MsgBox(u"Cannot execute command or open file:\r\n" + URL + u"\r\n\r\n" +
-                                          FromUtf8(std::strerror(err)),
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Codrovan");
+    if (const int err = TheHost().TheLauncher().OpenDocument(ToUtf8(URL)))
+        TheHost().Prompts().MsgBox(
+            u"Cannot execute command or open file:\r\n" + URL + u"\r\n\r\n" + FromUtf8(std::strerror(err)),
+            MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Codrovan");
 }
 
 void LinkLabelLogic::ChooseOpen() {

@@ -12,6 +12,7 @@
 #include "common/Shell3.h"
 #include "gui/DazavazMainModule.h"
 #include "gui/VISUALFX.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -176,10 +177,10 @@ void ErrorStarting::StartVettomat() {
     // Only the copy beside the program runs, by its full path: the current folder is a project
     // folder by now, and a program planted there must never start.
     const std::u16string path = programFolder_ + u"/vettomat.exe";
-    const int error = Launcher::Current().Start({ToUtf8(path)}, ToUtf8(programFolder_));
+    const int error = TheHost().TheLauncher().Start({ToUtf8(path)}, ToUtf8(programFolder_));
     if (error == 0) return;
-    UserPrompts::Current().MsgBox(path + u"\r\n" + FromUtf8(std::strerror(error)), MsgBoxButtons::vbOKOnly,
-                                  MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(path + u"\r\n" + FromUtf8(std::strerror(error)), MsgBoxButtons::vbOKOnly,
+                               MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
 }
 
 }  // namespace codrovan

@@ -10,6 +10,7 @@
 #include "imaging/PictureFile.h"
 #include "imaging/WMF2EMF.h"
 #include "platform/Clipboard.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -29,7 +30,8 @@ std::string Text(std::u16string_view text) { return ToUtf8(text); }
 std::string SystemText() { return Text(DLLError::LastDllErrorText()); }
 
 void Warn(std::u16string_view text) {
-    UserPrompts::Current().MessageBox({std::u16string(text), std::u16string(kProgramTitle), MsgBoxIcon::vbExclamation});
+    TheHost().Prompts().MessageBox(
+        {std::u16string(text), std::u16string(kProgramTitle), MsgBoxIcon::vbExclamation});
 }
 
 // The 16 standard colours (red, green, blue).
@@ -416,10 +418,10 @@ void Bitmap::CopyToClipboard(bool AddToOpenClipboard) {
     }
     std::vector<uint8_t> bmp = BmpFile(*clone);
     std::vector<ClipboardItem> items;
-    if (AddToOpenClipboard) items = Clipboard::Current().Items();
+    if (AddToOpenClipboard) items = TheHost().TheClipboard().Items();
     std::erase_if(items, [](const ClipboardItem& item) { return item.mimeType == "image/bmp"; });
     items.push_back({"image/bmp", std::string(bmp.begin(), bmp.end())});
-    Clipboard::Current().SetItems(items);
+    TheHost().TheClipboard().SetItems(items);
 }
 
 }  // namespace codrovan

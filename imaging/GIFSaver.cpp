@@ -10,6 +10,7 @@
 #include "imaging/GIFText.h"
 #include "imaging/PaletteReducer.h"
 #include "imaging/PictureFile.h"
+#include "platform/Host.h"
 #include "platform/UserYield.h"
 #include "platform/VBError.h"
 
@@ -371,7 +372,7 @@ bool GIFSaver::Save(const StdPicture& Pict, const std::u16string& GIFFilename, u
             }
             if (i % 10 == 0) {
                 if (Progress) Progress(static_cast<int16_t>(std::nearbyint(100.0 * i / height)));
-                YieldToUser();
+                TheHost().Yield().ToUser();
             }
         }
         if (ok) {

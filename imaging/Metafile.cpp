@@ -14,9 +14,10 @@
 #include "imaging/EMF2WMF.h"
 #include "imaging/PictureFile.h"
 #include "imaging/PrintContext.h"
+#include "imaging/Rounding.h"
 #include "imaging/WmfRecorder.h"
 #include "platform/Clipboard.h"
-#include "imaging/Rounding.h"
+#include "platform/Host.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
@@ -702,7 +703,7 @@ bool Metafile::CopyToClipboard(DeviceContext* hReferenceDC, int32_t WidthPix, in
     std::vector<uint8_t> wmf = CloneRegularMetafile(hReferenceDC);
     if (wmf.empty()) {
         reason = u"Cannot get a copy of metafile for the clipboard.";
-        Clipboard::Current().SetItems({});
+        TheHost().TheClipboard().SetItems({});
     } else {
         // The metafile-picture header as the platform's clipboard format holds it: mapping mode,
         // extents and the handle, which here is the metafile item beside it (1).
@@ -711,8 +712,8 @@ bool Metafile::CopyToClipboard(DeviceContext* hReferenceDC, int32_t WidthPix, in
         for (int f = 0; f < 4; ++f) {
             for (int i = 0; i < 4; ++i) header[4 * f + i] = static_cast<char>(static_cast<uint32_t>(fields[f]) >> (8 * i));
         }
-        Clipboard::Current().SetItems({{"application/x-metafilepict", header},
-                                       {"image/x-wmf", std::string(wmf.begin(), wmf.end())}});
+        TheHost().TheClipboard().SetItems(
+            {{"application/x-metafilepict", header}, {"image/x-wmf", std::string(wmf.begin(), wmf.end())}});
         std::unique_ptr<Bitmap> bitmap = MakeBitmap(WidthPix, HeightPix, 0, true);
         if (!bitmap) {
             reason = u"Call to MakeBitmap failed.";

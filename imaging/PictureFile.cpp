@@ -9,6 +9,7 @@
 
 #include "common/Filename.h"
 #include "imaging/Dib.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -54,7 +55,8 @@ int MakeTemp(const std::string& target, std::string& temp) {
 }  // namespace
 
 void Warn(std::u16string_view text) {
-    UserPrompts::Current().MessageBox({std::u16string(text), std::u16string(kProgramTitle), MsgBoxIcon::vbExclamation});
+    TheHost().Prompts().MessageBox(
+        {std::u16string(text), std::u16string(kProgramTitle), MsgBoxIcon::vbExclamation});
 }
 
 bool CanReplace(std::u16string_view path) {

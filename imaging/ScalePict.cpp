@@ -20,6 +20,7 @@
 #include "imaging/StdPictInfo.h"
 #include "imaging/WMF2EMF.h"
 #include "imaging/Zoomlet.h"
+#include "platform/Host.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -483,9 +484,9 @@ StdPicture CallScaleBitmap(const BitmapHandle& bitmap, int32_t width, int32_t he
         break;
     default:
         if (EXE_IDE::IsInIDE()) {
-            UserPrompts::Current().MsgBox(u"Error #" + FromUtf8(std::to_string(error)) + u": " + description,
-                                          MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                          u"Error with " + std::u16string(Zoomlet::kDisplayName));
+            TheHost().Prompts().MsgBox(u"Error #" + FromUtf8(std::to_string(error)) + u": " + description,
+                                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                       u"Error with " + std::u16string(Zoomlet::kDisplayName));
         }
         break;
     }

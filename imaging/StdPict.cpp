@@ -9,6 +9,7 @@
 #include "imaging/StdPictInfo.h"
 #include "platform/Clipboard.h"
 #include "platform/DeviceCaps.h"
+#include "platform/Host.h"
 #include "platform/VBError.h"
 
 namespace codrovan::StdPict {
@@ -45,11 +46,11 @@ void CopyToClipboard(const StdPicture& picture) {
     if (picture->Type() == PictureType::Icon) shown = Ico2Bmp::IconToPicture(picture, 0xFFFFFF);
     if (!shown) return;
     if (shown->Type() == PictureType::Bitmap && shown->Bitmap()) {
-        Clipboard::Current().SetItems({{"image/bmp", Bytes(BmpFile(*shown->Bitmap()))}});
+        TheHost().TheClipboard().SetItems({{"image/bmp", Bytes(BmpFile(*shown->Bitmap()))}});
     } else if (shown->Type() == PictureType::EnhMetafile && shown->EnhMetafile()) {
-        Clipboard::Current().SetItems({{"image/x-emf", Bytes(shown->EnhMetafile()->Bytes())}});
+        TheHost().TheClipboard().SetItems({{"image/x-emf", Bytes(shown->EnhMetafile()->Bytes())}});
     } else if (shown->Type() == PictureType::Metafile && shown->WinMetafile()) {
-        Clipboard::Current().SetItems({{"image/x-wmf", Bytes(shown->WinMetafile()->Bytes())}});
+        TheHost().TheClipboard().SetItems({{"image/x-wmf", Bytes(shown->WinMetafile()->Bytes())}});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "imaging/StdPictSave.h"
 
 #include "imaging/StdPict.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -37,7 +38,7 @@ void SavePictureAs(const StdPicture& picture) {
     request.filterIndex = 0;
     request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly | FileDialogFlags::PathMustExist |
                     FileDialogFlags::NoReadOnlyReturn;
-    UserPrompts& prompts = UserPrompts::Current();
+    UserPrompts& prompts = TheHost().Prompts();
     const std::u16string path = prompts.FileDialog(request).path;
     if (path.empty()) return;
     try {

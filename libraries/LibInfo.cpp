@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "common/TextView.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -39,7 +40,7 @@ LibInfo::LibInfo(LibInfoEvents* events, const ClassesRoot& classesRoot)
     : events_(events), component_(classesRoot) {}
 
 void LibInfo::ShowError(const std::u16string& text) const {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }
 
 bool LibInfo::InitLibInfo(const std::u16string& LibFilename, bool Silent) {

@@ -13,6 +13,7 @@
 #include "database/Types.h"
 #include "database/modLogModule.h"
 #include "database/modVBModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan::DDECommands {
@@ -24,8 +25,8 @@ using TextView::RTrim;
 using TextView::Trim;
 
 void Warn(std::u16string text) {
-    UserPrompts::Current().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(kErrorTitle));
+    TheHost().Prompts().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(kErrorTitle));
 }
 
 // The leading numeric part, as the language's Val reads it; 0 when there is none.

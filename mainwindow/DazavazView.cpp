@@ -10,6 +10,7 @@
 #include "database/Tables.h"
 #include "database/modPhysModule.h"
 #include "database/modVBModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "readers/FRX.h"
 
@@ -237,9 +238,9 @@ FileItemAction DazavazView::OpenFileItem(int32_t fileNr) {
         }
         // The owner is the entry before the binary file, as the project lists a form and its .frx.
         const int32_t owner = FRX::OwnerFile(fileNr) != 0 ? FRX::OwnerFile(fileNr) : fileNr - 1;
-        UserPrompts::Current().MsgBox(FileModule::GetDisplayName(owner) + u" has not been analyzed.",
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      u"Cannot show " + FileModule::GetDisplayName(fileNr));
+        TheHost().Prompts().MsgBox(FileModule::GetDisplayName(owner) + u" has not been analyzed.",
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   u"Cannot show " + FileModule::GetDisplayName(fileNr));
         return FileItemAction::NotAnalyzedWarning;
     }
     if (FileModule::IsPictureFile(fileNr)) {

@@ -5,6 +5,7 @@
 #include "common/ProgramInfo.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 
@@ -51,9 +52,9 @@ bool FlowchartCode(DDELink& link, int32_t fileNr, int32_t startPos, int32_t endP
     const std::u16string path = FlowquillEXE::GetFlowquillPath();
     LocalLink::Outcome outcome = LocalLink::Outcome::Accepted;
     if (!Send(link, u"Language\r\n" + language, false, outcome, path)) {
-        UserPrompts::Current().MsgBox(std::u16string(kCannotConnect) + LocalLink::VBErrorDescription(outcome),
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(std::u16string(kCannotConnect) + LocalLink::VBErrorDescription(outcome),
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   std::u16string(ProgramInfo::kTitle));
         return false;
     }
     if (fileNr < 1) return Send(link, u"Activate", true, outcome);

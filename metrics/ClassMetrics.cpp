@@ -16,6 +16,7 @@
 #include "metrics/DesignFactors.h"
 #include "metrics/LCOM.h"
 #include "metrics/classic/MetricsFunc.h"
+#include "platform/Host.h"
 #include "platform/UserYield.h"
 #include "semantics/MemberFind.h"
 
@@ -351,7 +352,7 @@ void CalcResponseFull(size_t workWords) {
                 totals[k] += known;
             }
         }
-        YieldToUser();
+        TheHost().Yield().ToUser();
     }
     for (size_t k = 0; k < classes.size(); ++k)
         LogModules()[classes[k]].ResponseFull = static_cast<int32_t>(std::min<int64_t>(totals[k], INT32_MAX));
@@ -438,7 +439,7 @@ void CountInheritedMembers() {
         ++log.NonPrivateMethodCount;
         for (int32_t d : descendants.Of(proc.LogModuleNr))
             if (MemberFind::IsInheritedMember(d, p)) ++LogModules()[d].InheritedMethodCount;
-        YieldToUser();
+        TheHost().Yield().ToUser();
     }
     for (int32_t v = 1; v <= Idents().Count(); ++v) {
         const IdentRecord& ident = Idents()[v];
@@ -448,7 +449,7 @@ void CountInheritedMembers() {
         for (int32_t d : descendants.Of(log)) {
             if (!MemberFind::IsInheritedVariable(d, v)) continue;
             ++LogModules()[d].InheritedVariableCount;
-            YieldToUser();
+            TheHost().Yield().ToUser();
         }
     }
 }

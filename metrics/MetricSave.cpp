@@ -23,6 +23,7 @@
 #include "metrics/core/MetricData.h"
 #include "metrics/format/MtxSearchFolders.h"
 #include "platform/CaseFold.h"
+#include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
@@ -208,8 +209,8 @@ double MetricSave::Now() const {
 }
 
 void MetricSave::Warning(std::u16string_view text) {
-    UserPrompts::Current().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  services_.programTitle);
+    TheHost().Prompts().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               services_.programTitle);
 }
 
 void MetricSave::ReportSaveError(const VBError& error) {
@@ -274,7 +275,7 @@ bool MetricSave::Configure() {
     request.startFolder = proposal;
     request.requireWritable = true;
     request.suggestNewFolder = true;
-    const std::u16string chosen = UserPrompts::Current().FolderDialog(request);
+    const std::u16string chosen = TheHost().Prompts().FolderDialog(request);
     if (chosen.empty()) return false;
     StoreSaveFolder(chosen);
     return true;

@@ -6,6 +6,7 @@
 
 #include "database/Tables.h"
 #include "metrics/RecursionAnalyzer.h"
+#include "platform/Host.h"
 #include "platform/UserYield.h"
 
 namespace codrovan {
@@ -43,7 +44,7 @@ bool MetricsCallTree::SameComponent(int32_t p, int32_t q) const {
 }
 
 bool MetricsCallTree::Expired() {
-    if (!stopped_ && (clock_() > deadline_ || YieldToUser())) stopped_ = true;
+    if (!stopped_ && (clock_() > deadline_ || TheHost().Yield().ToUser())) stopped_ = true;
     return stopped_;
 }
 

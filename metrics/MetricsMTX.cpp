@@ -32,6 +32,7 @@
 #include "metrics/classic/MetricsFunc.h"
 #include "metrics/core/CStats.h"
 #include "metrics/core/LivenessState.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
@@ -61,8 +62,8 @@ double DateSerialOf(const FileDate& date) {
 }
 
 void Warn(std::u16string_view text) {
-    UserPrompts::Current().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(kSaveTitle));
+    TheHost().Prompts().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(kSaveTitle));
 }
 
 // The items of a class (1 to 4) in ascending table number.
@@ -271,12 +272,12 @@ bool RunTallyscope(std::vector<std::u16string> arguments, bool quiet) {
     const std::u16string program = TallyscopePath();
     std::vector<std::string> argv = {ToUtf8(program)};
     for (const std::u16string& a : arguments) argv.push_back(ToUtf8(a));
-    const int error = Launcher::Current().Start(argv);
+    const int error = TheHost().TheLauncher().Start(argv);
     if (error == 0) return true;
     if (!quiet)
-        UserPrompts::Current().MsgBox(
-            u"Couldn't run \r\n" + program + u"\r\n" + FromUtf8(std::strerror(error)),
-            MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(u"Couldn't run \r\n" + program + u"\r\n" + FromUtf8(std::strerror(error)),
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                                   std::u16string(ProgramInfo::kTitle));
     return false;
 }
 
@@ -482,8 +483,8 @@ bool SaveMetrics(std::u16string& databaseFile, std::u16string_view folder, bool 
     }
     if (!writer.Close()) return false;
     if (!silent)
-        UserPrompts::Current().MsgBox(u"Metrics saved to:\r\n" + databaseFile, MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(u"Metrics saved to:\r\n" + databaseFile, MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
     if (!temporary) {
         Totals().MetricsSaved = true;
         Totals().LastDatabase = databaseFile;
@@ -500,7 +501,7 @@ bool SaveMetricsAs() {
     request.defaultExtension = u"mtx";
     request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
                     FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
-    const FileDialogAnswer answer = UserPrompts::Current().FileDialog(request);
+    const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
     SaveFilterIndex() = answer.filterIndex;
     if (answer.path.empty()) return false;
     std::u16string chosen = answer.path;

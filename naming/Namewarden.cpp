@@ -2,6 +2,7 @@
 
 #include "common/PROFILE32.h"
 #include "database/AnalysisContext.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan::Namewarden {
@@ -86,7 +87,7 @@ bool ShowNamewarden(NamewardenHost& host, bool askEnable) {
         changed = changed || chosen != GetSelectedStandard();
         SetSelectedStandard(chosen);
         if (askEnable && host.ProblemStoreExists() && !host.NamewardenEnabled()) {
-            const MsgBoxResult answer = UserPrompts::Current().MsgBox(
+            const MsgBoxResult answer = TheHost().Prompts().MsgBox(
                 u"Namewarden is not enabled. Would you like to enable it in Problem options now?",
                 MsgBoxButtons::vbYesNo, MsgBoxIcon::vbQuestion, u"Namewarden");
             if (answer == MsgBoxResult::vbYes) host.ShowProblemOptions();

@@ -10,6 +10,7 @@
 #include "database/StructMod.h"
 #include "database/modLogModule.h"
 #include "naming/Namewarden.h"
+#include "platform/Host.h"
 #include "platform/QuilGauge.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -72,8 +73,8 @@ std::u16string ErrorText(const VBError& error, std::u16string_view where, const 
 }
 
 void ShowError(const VBError& error, std::u16string_view where, const IdentRecord& ident) {
-    UserPrompts::Current().MsgBox(ErrorText(error, where, ident), MsgBoxButtons::vbOKOnly,
-                                  MsgBoxIcon::vbExclamation, u"");
+    TheHost().Prompts().MsgBox(ErrorText(error, where, ident), MsgBoxButtons::vbOKOnly,
+                               MsgBoxIcon::vbExclamation, u"");
 }
 
 bool FileParsed(int32_t fileNr) {

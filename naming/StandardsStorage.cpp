@@ -12,6 +12,7 @@
 #include "common/VBBuiltins.h"
 #include "naming/Namewarden.h"
 #include "naming/Standards.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -129,7 +130,7 @@ std::optional<std::u16string> GivenOrAsked(std::u16string_view given, std::u16st
     InputBoxRequest request;
     request.prompt = std::u16string(prompt);
     request.title = std::u16string(title);
-    std::optional<std::u16string> answer = UserPrompts::Current().InputBox(request);
+    std::optional<std::u16string> answer = TheHost().Prompts().InputBox(request);
     if (!answer || answer->empty()) return std::nullopt;
     return answer;
 }
@@ -163,7 +164,7 @@ bool Standards::Load(std::u16string_view name, bool fromFile, bool showWarnings)
     Source source(name, fromFile);
     IncompatibleVersion = source.Integer(u"General", u"Version", 0) != kFormatVersion;
     if (IncompatibleVersion && showWarnings) {
-        UserPrompts::Current().MsgBox(
+        TheHost().Prompts().MsgBox(
             u"The naming standard is incompatible with this version of Codrovan.\r\n" + std::u16string(name),
             MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, std::u16string(kTitle));
         return false;
@@ -214,7 +215,7 @@ void Standards::SaveToFile(std::u16string_view file) {
 bool Standards::SaveToRegistry(std::u16string_view saveName, bool ignoreIncompatibility) {
     bool askName = false;
     if (IncompatibleVersion && !ignoreIncompatibility) {
-        MsgBoxResult answer = UserPrompts::Current().MsgBox(
+        MsgBoxResult answer = TheHost().Prompts().MsgBox(
             u"You're going to overwrite an existing naming standard with settings that may be incompatible "
             u"with another version of Codrovan. Would you like to save with another name?",
             MsgBoxButtons::vbYesNoCancel, MsgBoxIcon::None, std::u16string(kTitle));

@@ -8,6 +8,7 @@
 #include "output/ReportMessages.h"
 #include "output/ReportScreen.h"
 #include "platform/Clipboard.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -93,7 +94,7 @@ bool HTMLOptController::BrowseFile(int32_t index) {
     } else {
         request.initialFolder = LastOpenFolder();
     }
-    const FileDialogAnswer answer = UserPrompts::Current().FileDialog(request);
+    const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
     if (answer.path.empty()) return false;
     LastOpenFolder() = Filename::GetDirectory(answer.path);
     if (index == Embed) {
@@ -110,9 +111,9 @@ bool HTMLOptController::BrowseFile(int32_t index) {
 
 void HTMLOptController::CopyClip() {
     const std::u16string css = HTMLCSS::BuildStyleSheet(SettingsFromControls());
-    Clipboard::Current().SetItems({{"text/plain;charset=utf-8", ToUtf8(css)}});
-    UserPrompts::Current().MsgBox(u"CSS settings copied Clipboard.", MsgBoxButtons::vbOKOnly,
-                                  MsgBoxIcon::vbInformation, std::u16string(ReportMessages::kProgramTitle));
+    TheHost().TheClipboard().SetItems({{"text/plain;charset=utf-8", ToUtf8(css)}});
+    TheHost().Prompts().MsgBox(u"CSS settings copied Clipboard.", MsgBoxButtons::vbOKOnly,
+                               MsgBoxIcon::vbInformation, std::u16string(ReportMessages::kProgramTitle));
 }
 
 bool HTMLOptController::Confirm(int32_t& focus) {

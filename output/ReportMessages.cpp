@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan::ReportMessages {
 
 void Warning(std::u16string_view text, std::u16string_view title) {
-    UserPrompts::Current().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(title));
+    TheHost().Prompts().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(title));
 }
 
 }  // namespace codrovan::ReportMessages

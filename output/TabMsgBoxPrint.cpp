@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/ProgramInfo.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -36,11 +37,11 @@ void PrintAndTell(const std::function<void()>& job, std::u16string_view caption)
     }
     const std::u16string title(ProgramInfo::kTitle);
     if (number == 0) {
-        UserPrompts::Current().MsgBox(std::u16string(caption) + u" printed.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbInformation, title);
+        TheHost().Prompts().MsgBox(std::u16string(caption) + u" printed.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbInformation, title);
         return;
     }
-    UserPrompts::Current().MsgBox(
+    TheHost().Prompts().MsgBox(
         u"Error #" + FromUtf8(std::to_string(number)) + u" occurred while printing: " + description,
         MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, title);
 }

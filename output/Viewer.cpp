@@ -13,6 +13,7 @@
 #include "gui/core/OptionsModule.h"
 #include "output/ReportMessages.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
@@ -108,7 +109,7 @@ std::u16string AskSiteDirectory(std::u16string_view DefaultPath) {
     request.startFolder =
         DefaultPath.empty() ? DazavazMainModule::GetDazavazDirectory() : std::u16string(DefaultPath);
     request.requireEmpty = true;
-    const std::u16string folder = UserPrompts::Current().FolderDialog(request);
+    const std::u16string folder = TheHost().Prompts().FolderDialog(request);
     if (folder.empty()) return {};
     DazavazMainModule::SetDazavazDirectory(folder, false);
     return folder;
@@ -170,12 +171,12 @@ void OpenReport(std::u16string_view Filename, ReportFileType FileType) {
         std::vector<std::string> argv;
         for (const std::u16string& word : CommandArguments(program, Filename))
             argv.push_back(NativeArgument(word));
-        if (const int err = Launcher::Current().Start(argv))
+        if (const int err = TheHost().TheLauncher().Start(argv))
             ReportMessages::Warning(u"Cannot start " + FromUtf8(argv.front()) + u":\r\n" +
                                     FromUtf8(std::strerror(err)));
         return;
     }
-    if (const int err = Launcher::Current().OpenDocument(NativeArgument(Filename)))
+    if (const int err = TheHost().TheLauncher().OpenDocument(NativeArgument(Filename)))
         ReportMessages::Warning(u"Cannot open " + std::u16string(Filename) + u":\r\n" +
                                 FromUtf8(std::strerror(err)));
 }

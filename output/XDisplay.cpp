@@ -364,7 +364,7 @@ void XDisplay::CopyClip() {
     try {
         const std::string rtf = RTF::ToAnsi(XMessageToRTF(false));
         const std::u16string text = GetPlainText().Value();
-        Clipboard::Current().SetItems({{"text/rtf", rtf}, {"text/plain;charset=utf-8", ToUtf8(text)}});
+        TheHost().TheClipboard().SetItems({{"text/rtf", rtf}, {"text/plain;charset=utf-8", ToUtf8(text)}});
     } catch (...) {
         // Copying never interrupts the user.
         InternalError::LogCurrent("XDisplay.CopyClip");

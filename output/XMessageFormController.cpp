@@ -202,7 +202,7 @@ void XMessageFormController::Save() {
     request.filterIndex = 1;
     request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
                     FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
-    const FileDialogAnswer answer = UserPrompts::Current().FileDialog(request);
+    const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
     const std::u16string& file = answer.path;
     const int filterIndex = answer.filterIndex;
     if (file.empty()) return;
@@ -228,8 +228,8 @@ void XMessageFormController::Save() {
             break;
     }
     if (saved)
-        UserPrompts::Current().MsgBox(SavedMessage(file), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                      std::u16string(ReportMessages::kProgramTitle));
+        TheHost().Prompts().MsgBox(SavedMessage(file), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                                   std::u16string(ReportMessages::kProgramTitle));
 }
 
 void XMessageFormController::Print() {

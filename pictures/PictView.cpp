@@ -9,6 +9,7 @@
 #include "imaging/ScalePict.h"
 #include "imaging/StdPict.h"
 #include "platform/Clipboard.h"
+#include "platform/Host.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
@@ -445,7 +446,7 @@ void PictView::Copy() {
     site_.SetPointer(PictPointer::Hourglass);
     try {
         if (picture_) {
-            Clipboard::Current().SetItems({});
+            TheHost().TheClipboard().SetItems({});
             StdPict::CopyToClipboard(picture_);
         }
     } catch (...) {

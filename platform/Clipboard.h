@@ -1,8 +1,8 @@
 #pragma once
 // The clipboard of the program, one seam for every part that copies: items by MIME type
-// ("text/plain;charset=utf-8", "text/rtf", "image/bmp"). The GUI installs the implementation that
-// fills the desktop's clipboard; without one (the probe, tests) the items stay in a clipboard of
-// the process, which tests read back.
+// ("text/plain;charset=utf-8", "text/rtf", "image/bmp"). The program's host provides it
+// (TheHost().TheClipboard()): the GUI programs fill the desktop's clipboard; the probe and tests keep
+// the items in a MemoryClipboard, which tests read back.
 #include <string>
 #include <vector>
 
@@ -22,14 +22,9 @@ class Clipboard {
     virtual void SetItems(const std::vector<ClipboardItem>& items) = 0;
     // What the clipboard holds.
     virtual std::vector<ClipboardItem> Items() const = 0;
-
-    // The implementation installed, or the process's own clipboard.
-    static Clipboard& Current();
-    // Installs an implementation (null: the process's own) and returns the one installed before.
-    static Clipboard* Install(Clipboard* clipboard);
 };
 
-// The clipboard of the process, and the test double: keeps what was put and counts the puts.
+// A clipboard without a desktop, and the test double: keeps what was put and counts the puts.
 class MemoryClipboard final : public Clipboard {
   public:
     void SetItems(const std::vector<ClipboardItem>& items) override {
@@ -42,17 +37,6 @@ class MemoryClipboard final : public Clipboard {
   private:
     std::vector<ClipboardItem> items_;
     int puts_ = 0;
-};
-
-class ScopedClipboard {
-  public:
-    explicit ScopedClipboard(Clipboard& clipboard) : previous_(Clipboard::Install(&clipboard)) {}
-    ~ScopedClipboard() { Clipboard::Install(previous_); }
-    ScopedClipboard(const ScopedClipboard&) = delete;
-    ScopedClipboard& operator=(const ScopedClipboard&) = delete;
-
-  private:
-    Clipboard* previous_;
 };
 
 }  // namespace codrovan

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
@@ -28,14 +29,14 @@ int StartProgram(std::u16string_view programPath, std::u16string_view arguments)
     if (::access(path.c_str(), X_OK) != 0) return errno;
     std::vector<std::string> argv{path};
     for (const std::u16string& word : SplitArguments(arguments)) argv.push_back(ToUtf8(word));
-    return Launcher::Current().Start(argv);
+    return TheHost().TheLauncher().Start(argv);
 }
 
 void WaitForStart() {
     waiting = true;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
     while (std::chrono::steady_clock::now() < until) {
-        YieldToUser();
+        TheHost().Yield().ToUser();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     waiting = false;
@@ -90,13 +91,13 @@ bool DDEExecute(DDELink& link, std::u16string_view topic, std::u16string_view co
             return DDEExecute(link, topic, command, showErrors, u"", u"", outcome, messageTitle);
         }
         if (showErrors)
-            UserPrompts::Current().MsgBox(
-                std::u16string(programPath) + u"\r\n" + FromUtf8(std::strerror(error)),
-                MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, std::u16string(messageTitle));
+            TheHost().Prompts().MsgBox(std::u16string(programPath) + u"\r\n" + FromUtf8(std::strerror(error)),
+                                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                       std::u16string(messageTitle));
     }
     if (showErrors && pending != LocalLink::Outcome::Accepted)
-        UserPrompts::Current().MsgBox(LocalLink::VBErrorDescription(pending), MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbInformation, std::u16string(messageTitle));
+        TheHost().Prompts().MsgBox(LocalLink::VBErrorDescription(pending), MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbInformation, std::u16string(messageTitle));
     if (outcome) *outcome = pending;
     link.LinkMode = 0;
     link.LinkTopic.clear();

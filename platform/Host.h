@@ -12,6 +12,13 @@
 
 namespace codrovan {
 
+// The user's questions and the stop request
+class Clipboard;
+class FileDialogBackend;
+class Launcher;
+class UserPrompts;
+class UserYield;
+
 // Printing and reports
 class CurrentPrinterSource;
 class GaugeFormMaker;
@@ -33,6 +40,17 @@ class Host {
     virtual ~Host() = default;
 
     // --- The user's questions and the stop request ---
+    // The message boxes, the input box and the file and folder dialogs that analysis code shows.
+    virtual UserPrompts& Prompts() = 0;
+    // The stop request of long work: lets the windows run between steps and answers whether the
+    // user asked to stop.
+    virtual UserYield& Yield() = 0;
+    // The clipboard every copy command fills: the desktop's in the GUI programs.
+    virtual Clipboard& TheClipboard() = 0;
+    // Starts other programs and opens documents with the desktop's program for them.
+    virtual Launcher& TheLauncher() = 0;
+    // The Open and Save As dialog that FileDlg shows: the desktop's in the GUI programs.
+    virtual FileDialogBackend& FileDialogs() = 0;
 
     // --- Printing and reports ---
     // The printers the program prints on and their dialogs.

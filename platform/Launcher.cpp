@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <thread>
 
@@ -14,9 +13,6 @@ extern char** environ;
 namespace codrovan {
 
 namespace {
-
-SpawnLauncher spawnLauncher;
-std::atomic<Launcher*> installed{nullptr};
 
 bool IsAddress(const std::string& text) {
     size_t colon = text.find("://");
@@ -39,15 +35,6 @@ int Launcher::OpenDocument(const std::string& pathOrAddress) {
         if (::stat(pathOrAddress.c_str(), &st) != 0) return errno;
     }
     return Start({"xdg-open", pathOrAddress});
-}
-
-Launcher& Launcher::Current() {
-    Launcher* launcher = installed.load();
-    return launcher ? *launcher : spawnLauncher;
-}
-
-Launcher* Launcher::Install(Launcher* launcher) {
-    return installed.exchange(launcher);
 }
 
 int SpawnLauncher::Start(const std::vector<std::string>& argv, const std::string& workingFolder) {

@@ -1,8 +1,8 @@
 #pragma once
 // Starting other programs and opening documents with the desktop's program for them. A program is
 // started from an argument vector, never from a command string given to a shell, so no file name
-// or argument can change what runs. Analysis and GUI code go through Launcher::Current(); tests
-// install a recording fake.
+// or argument can change what runs. Analysis and GUI code go through the program's host
+// (TheHost().TheLauncher()); tests that look at what was started put in a recording fake.
 #include <string>
 #include <vector>
 
@@ -20,29 +20,12 @@ class Launcher {
     // Opens a document, folder or web address with the desktop's program for it ("xdg-open" with
     // the one argument). A local path that does not exist gives ENOENT without starting anything.
     int OpenDocument(const std::string& pathOrAddress);
-
-    // The launcher of the process; never null.
-    static Launcher& Current();
-    // Installs a launcher (null: the real one again) and returns the one installed before.
-    static Launcher* Install(Launcher* launcher);
 };
 
 // Starts programs with posix_spawn; a waiter thread collects each child when it ends.
 class SpawnLauncher final : public Launcher {
   public:
     int Start(const std::vector<std::string>& argv, const std::string& workingFolder = {}) override;
-};
-
-// Installs a launcher for the lifetime of the object and restores the previous one after.
-class ScopedLauncher {
-  public:
-    explicit ScopedLauncher(Launcher& launcher) : previous_(Launcher::Install(&launcher)) {}
-    ~ScopedLauncher() { Launcher::Install(previous_); }
-    ScopedLauncher(const ScopedLauncher&) = delete;
-    ScopedLauncher& operator=(const ScopedLauncher&) = delete;
-
-  private:
-    Launcher* previous_;
 };
 
 }  // namespace codrovan

@@ -1,10 +1,6 @@
 #include "platform/UserPrompts.h"
 
-#include <atomic>
-#include <cstdio>
 #include <vector>
-
-#include "platform/Utf.h"
 
 namespace codrovan {
 
@@ -28,38 +24,6 @@ std::vector<MsgBoxResult> ButtonsOf(MsgBoxButtons buttons) {
     }
     return {R::vbOK};
 }
-
-void Log(const std::string& what) {
-    std::fprintf(stderr, "codrovan: no user interface: %s\n", what.c_str());
-}
-
-// Used while nobody installed an implementation: answers as Enter (or Esc for dialogs) would.
-class DefaultUserPrompts final : public UserPrompts {
-  public:
-    MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
-        MsgBoxResult answer = DefaultAnswer(request.buttons, request.defaultButton);
-        Log("message \"" + ToUtf8(request.title) + "\": \"" + ToUtf8(request.text) + "\" answered " +
-            std::to_string(int(answer)));
-        return answer;
-    }
-    std::optional<std::u16string> InputBox(const InputBoxRequest& request) override {
-        Log("input box \"" + ToUtf8(request.title) + "\": \"" + ToUtf8(request.prompt) +
-            "\" answered with the default text");
-        return request.defaultText;
-    }
-    FileDialogAnswer FileDialog(const FileDialogRequest& request) override {
-        Log(std::string(request.save ? "save" : "open") + " dialog \"" + ToUtf8(request.title) +
-            "\" cancelled");
-        return {std::u16string(), request.filterIndex};
-    }
-    std::u16string FolderDialog(const FolderDialogRequest& request) override {
-        Log("folder dialog \"" + ToUtf8(request.title) + "\" cancelled");
-        return {};
-    }
-};
-
-DefaultUserPrompts defaultPrompts;
-std::atomic<UserPrompts*> installed{nullptr};
 
 }  // namespace
 
@@ -92,15 +56,6 @@ MsgBoxResult UserPrompts::MsgBox(std::u16string text, MsgBoxButtons buttons, Msg
     request.buttons = buttons;
     request.defaultButton = defaultButton;
     return MessageBox(request);
-}
-
-UserPrompts& UserPrompts::Current() {
-    UserPrompts* prompts = installed.load();
-    return prompts ? *prompts : defaultPrompts;
-}
-
-UserPrompts* UserPrompts::Install(UserPrompts* prompts) {
-    return installed.exchange(prompts);
 }
 
 }  // namespace codrovan

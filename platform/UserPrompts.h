@@ -1,9 +1,7 @@
 #pragma once
 // What analysis code may ask of the user: message boxes, the one-line input box and the file and
-// folder dialogs. The GUI installs its implementation; tests install a scripted double. Until
-// anything is installed, a default answers as Enter would (a message box with its default button,
-// an input box with its default text) and cancels file and folder dialogs, logging each question
-// to standard error, so code that runs without a window never blocks. Paths are text, as
+// folder dialogs. The program's host provides the implementation (TheHost().Prompts()): the GUI
+// programs show Qt windows, the probe answers by script, tests put in a double. Paths are text, as
 // everywhere in analysis code.
 #include <cstdint>
 #include <optional>
@@ -126,23 +124,6 @@ class UserPrompts {
     // Shorthand for the common message box.
     MsgBoxResult MsgBox(std::u16string text, MsgBoxButtons buttons, MsgBoxIcon icon, std::u16string title,
                         MsgBoxDefaultButton defaultButton = MsgBoxDefaultButton::vbDefaultButton1);
-
-    // The implementation of the process; never null.
-    static UserPrompts& Current();
-    // Installs an implementation (null: the default again) and returns the one installed before.
-    static UserPrompts* Install(UserPrompts* prompts);
-};
-
-// Installs an implementation for the lifetime of the object and restores the previous one after.
-class ScopedUserPrompts {
-  public:
-    explicit ScopedUserPrompts(UserPrompts& prompts) : previous_(UserPrompts::Install(&prompts)) {}
-    ~ScopedUserPrompts() { UserPrompts::Install(previous_); }
-    ScopedUserPrompts(const ScopedUserPrompts&) = delete;
-    ScopedUserPrompts& operator=(const ScopedUserPrompts&) = delete;
-
-  private:
-    UserPrompts* previous_;
 };
 
 }  // namespace codrovan

@@ -2,23 +2,22 @@
 
 #include <utility>
 
+#include "platform/Host.h"
+
 namespace codrovan {
 
-namespace {
-// The user interface lives on one thread, and so does the work that yields to it.
-YieldHook& Hook() {
-    static YieldHook hook;
-    return hook;
-}
-}  // namespace
-
-bool YieldToUser() {
-    YieldHook& hook = Hook();
-    return hook ? hook() : false;
+YieldHook WindowYield::SetHook(YieldHook hook) {
+    return std::exchange(hook_, std::move(hook));
 }
 
-YieldHook SetYieldHook(YieldHook hook) {
-    return std::exchange(Hook(), std::move(hook));
+YieldHook NothingToYieldTo::SetHook(YieldHook) {
+    NotProvided("window to yield to");
+}
+
+ScopedYieldHook::ScopedYieldHook(YieldHook hook) : previous_(TheHost().Yield().SetHook(std::move(hook))) {}
+
+ScopedYieldHook::~ScopedYieldHook() {
+    TheHost().Yield().SetHook(std::move(previous_));
 }
 
 }  // namespace codrovan

@@ -13,6 +13,7 @@
 #include "common/Text.h"
 #include "common/TextView.h"
 #include "database/FileModule.h"
+#include "platform/Host.h"
 #include "platform/RegularFile.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -226,7 +227,7 @@ ProjFileReader::ProjFileReader(ProjFileReaderEvents& events, LibraryServices& li
     : events_(events), libraries_(libraries), stopAnalysis_(std::move(stopAnalysis)) {}
 
 void ProjFileReader::Message(const std::u16string& text, const std::u16string& title, MsgBoxIcon icon) const {
-    if (showErrors_) UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, title);
+    if (showErrors_) TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, title);
 }
 
 std::u16string ProjFileReader::Absolute(const std::u16string& path) const {

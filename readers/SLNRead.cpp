@@ -114,7 +114,7 @@ bool SplitParenthesized(std::u16string_view text, std::u16string_view& group, st
 }
 
 void ShowMessage(const std::u16string& text, MsgBoxIcon icon) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, u"");
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, u"");
 }
 
 }  // namespace
@@ -309,7 +309,7 @@ SLNRead::Step SLNRead::AddSolutionDazavaz(const std::u16string& path, const std:
                     const std::u16string name = Filename::GetName(mapped);
                     const std::u16string local = Filename::ResolvePath(solutionFolder_, name);
                     if (Filename::FileExists(local) && Filename::FileExists(mapped)) {
-                        const MsgBoxResult answer = UserPrompts::Current().MsgBox(
+                        const MsgBoxResult answer = TheHost().Prompts().MsgBox(
                             name + u" exists in two directories:" + kCrLf + u"1. " + local + kCrLf + u"2. " +
                                 mapped + kCrLf + kCrLf + u"The URL in question is:" + kCrLf + path + kCrLf +
                                 kCrLf + u"Would you like to analyze file 1?" + kCrLf +

@@ -17,7 +17,7 @@ namespace {
 constexpr std::u16string_view kCrLf = u"\r\n";
 
 void ShowCritical(const std::u16string& text) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
 }
 
 std::u16string OpeningError(int32_t number, const std::u16string& path, const std::u16string& description) {

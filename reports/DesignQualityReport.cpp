@@ -20,6 +20,7 @@
 #include "naming/CommentOutDetector.h"
 #include "naming/Naming.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
@@ -104,9 +105,9 @@ class Steps {
         } catch (...) {
             InternalError::LogCurrent("DesignQualityReport.PrintError");
         }
-        return UserPrompts::Current().MsgBox(u"An error occurred with " + step_ + u". " + request,
-                                             MsgBoxButtons::vbOKCancel, MsgBoxIcon::vbExclamation, description) ==
-               MsgBoxResult::vbOK;
+        return TheHost().Prompts().MsgBox(u"An error occurred with " + step_ + u". " + request,
+                                          MsgBoxButtons::vbOKCancel, MsgBoxIcon::vbExclamation,
+                                          description) == MsgBoxResult::vbOK;
     }
 
     std::u16string step_;

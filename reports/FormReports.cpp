@@ -17,6 +17,7 @@
 #include "database/Tables.h"
 #include "database/modLogModule.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "reports/core/Report.h"
@@ -327,8 +328,8 @@ void CheckHotkeyConflicts() {
 
 void ReportHotkeyConflicts() {
     if (AnalysisState().AnalysisPhase < 1) {
-        UserPrompts::Current().MsgBox(u"Analysis phase 1/2 not complete.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, u"Hotkey conflicts");
+        TheHost().Prompts().MsgBox(u"Analysis phase 1/2 not complete.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation, u"Hotkey conflicts");
         return;
     }
     StdOutModule::StartReport(0, false);

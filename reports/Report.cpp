@@ -19,6 +19,7 @@
 #include "gui/core/OptionsModule.h"
 #include "output/StdOutModule.h"
 #include "output/Viewer.h"
+#include "platform/Host.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -80,14 +81,14 @@ ProblemReportOptionsDialog SetProblemReportOptions(ProblemReportOptionsDialog di
 void ProblemReport(int32_t fileNr) {
     // An analysis that stopped after phase 1 is completed too, but its problems are not all found.
     if (AnalysisState().AnalysisPhase <= 1) {
-        UserPrompts::Current().MsgBox(u"Analysis not completed.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, kTitle);
+        TheHost().Prompts().MsgBox(u"Analysis not completed.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation, kTitle);
         return;
     }
     Problems& problems = Problems::Current();
     if (problems.VisibleCount() == 0) {
-        UserPrompts::Current().MsgBox(u"No problems to report.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbInformation, kTitle);
+        TheHost().Prompts().MsgBox(u"No problems to report.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbInformation, kTitle);
         return;
     }
     if (fileNr == 0) {
@@ -143,7 +144,7 @@ void SaveReportAs() {
     request.initialFolder = state.folder;
     request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
                     FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
-    const FileDialogAnswer answer = UserPrompts::Current().FileDialog(request);
+    const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
     if (answer.path.empty()) return;
     // An index the filter does not have selects no type: like a cancel, it changes nothing (nor
     // would the next dialog open on a filter that does not exist).

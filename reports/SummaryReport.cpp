@@ -31,6 +31,7 @@
 #include "metrics/core/MetricData.h"
 #include "output/ReportMessages.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -102,8 +103,8 @@ class Steps {
     // Asks about the failure being handled; True for Yes.
     bool AskContinue() {
         const std::u16string text = u"Error " + step_ + u": " + DescribeCurrent() + u". Continue report?";
-        return UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbYesNo, MsgBoxIcon::vbExclamation,
-                                             std::u16string(ReportMessages::kProgramTitle)) ==
+        return TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbYesNo, MsgBoxIcon::vbExclamation,
+                                          std::u16string(ReportMessages::kProgramTitle)) ==
                MsgBoxResult::vbYes;
     }
 

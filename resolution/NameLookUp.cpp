@@ -16,6 +16,7 @@
 #include "common/ReportSink.h"
 #include "common/TempFile.h"
 #include "platform/CaseFold.h"
+#include "platform/Host.h"
 #include "platform/TempFiles.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -647,7 +648,7 @@ void NameLookUp::AddName(std::u16string_view newName, int32_t locationNr, int16_
     ++seqNr_;
     raw_.push_back({nameNr, seqNr_, {locationNr, scope, dataRefType, refNr}});
     ++rawInUse_;
-    YieldToUser();
+    TheHost().Yield().ToUser();
 }
 
 void NameLookUp::Init(int32_t size) {
@@ -699,7 +700,7 @@ void NameLookUp::Raw_Save() {
         for (const uint32_t i : order) {
             const auto& entry = raw_[i];
             writer.Write(rawNames_.Name(entry.NameNr), entry.SeqNr, entry.Target);
-            if (++written % kYieldEvery == 0) YieldToUser();
+            if (++written % kYieldEvery == 0) TheHost().Yield().ToUser();
         }
         writer.Close();
     } catch (const std::bad_alloc&) {
@@ -740,7 +741,7 @@ void NameLookUp::Raw_Merge(const std::string& pathA, const std::string& pathB) {
                 writer.Write(rb.Name, rb.SeqNr, rb.Target);
                 hasB = b.Next(rb);
             }
-            if (++written % kYieldEvery == 0) YieldToUser();
+            if (++written % kYieldEvery == 0) TheHost().Yield().ToUser();
         }
         writer.Close();
     } catch (const std::bad_alloc&) {
@@ -756,7 +757,7 @@ void NameLookUp::Raw_Merge(const std::string& pathA, const std::string& pathB) {
 // Sorting
 
 void NameLookUp::Sort() {
-    YieldToUser();
+    TheHost().Yield().ToUser();
     data_.assign(1, LookUpDataRecord());
     dataRef_.assign(1, LookUpDataRefRecord());
     dataNames_.clear();
@@ -769,17 +770,17 @@ void NameLookUp::Sort() {
         } else {
             Raw_Save();
             ReleaseRaw();
-            YieldToUser();
+            TheHost().Yield().ToUser();
             // Pairs are merged over the growing list: with three runs, 1 and 2 give 4, then 3 and
             // 4 give 5, which holds everything.
             for (size_t i = 0; i + 1 < runFiles_.size(); i += 2) {
                 const std::string a = runFiles_[i], b = runFiles_[i + 1];
                 Raw_Merge(a, b);
-                YieldToUser();
+                TheHost().Yield().ToUser();
             }
             CombineRawData_TempFile(copies);
         }
-        YieldToUser();
+        TheHost().Yield().ToUser();
         FinishTable();
     } catch (const std::bad_alloc&) {
         throw VBError(7, "NameLookUp.Sort", "Out of memory");
@@ -790,7 +791,7 @@ void NameLookUp::Sort() {
 
 void NameLookUp::CombineRawData_Memory(CopyIndex& copies) {
     const std::vector<uint32_t> order = SortRaw();
-    YieldToUser();
+    TheHost().Yield().ToUser();
     int64_t entries = rawInUse_;
     if (!copies.Empty()) {
         for (int32_t i = 0; i < rawInUse_; ++i) {
@@ -811,7 +812,7 @@ void NameLookUp::CombineRawData_Memory(CopyIndex& copies) {
             previous = entry.NameNr;
         }
         AddEntry(entry.Target, copies);
-        if (++done % kYieldEvery == 0) YieldToUser();
+        if (++done % kYieldEvery == 0) TheHost().Yield().ToUser();
     }
 }
 
@@ -835,7 +836,7 @@ void NameLookUp::CombineRawData_TempFile(CopyIndex& copies) {
                 first = false;
             }
             entries += 1 + copies.CopiesOf(record.Target.LocationNr, record.Target.Scope);
-            if (++records % kYieldEvery == 0) YieldToUser();
+            if (++records % kYieldEvery == 0) TheHost().Yield().ToUser();
         }
         step = "allocating LookUpDataRef(" + std::to_string(entries) + ")";
         if (entries >= INT32_MAX) throw std::bad_alloc();
@@ -855,7 +856,7 @@ void NameLookUp::CombineRawData_TempFile(CopyIndex& copies) {
                 first = false;
             }
             AddEntry(record.Target, copies);
-            if (++done % kYieldEvery == 0) YieldToUser();
+            if (++done % kYieldEvery == 0) TheHost().Yield().ToUser();
         }
     } catch (const std::bad_alloc&) {
         throw;  // out of memory ends the analysis with its own message
@@ -894,7 +895,7 @@ void NameLookUp::FinishTable() {
             if (name.FirstOfScope[scope] == 0) name.FirstOfScope[scope] = i;
             name.LastOfScope[scope] = i;
         }
-        if (++done % kYieldEvery == 0) YieldToUser();
+        if (++done % kYieldEvery == 0) TheHost().Yield().ToUser();
     }
     const size_t names = data_.size() - 1;
     if (names == 0) return;

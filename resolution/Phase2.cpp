@@ -18,6 +18,7 @@
 #include "database/LogModInfo.h"
 #include "database/ProcModule.h"
 #include "database/Tables.h"
+#include "platform/Host.h"
 #include "platform/QuilGauge.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -316,7 +317,7 @@ void Phase2::AnalyzeFileLines() {
         if (stop) break;
         CheckLineLength(startPos);
         if (LineNr % 256 == 0 && MainGauge) MainGauge->Value(GaugeBase + TextPos);
-        if (YieldToUser()) state.StopRequested = true;
+        if (TheHost().Yield().ToUser()) state.StopRequested = true;
     }
     // The last line has no next line to report its error at.
     if (!skipRest) ReportPendingError(skipRest);
@@ -325,7 +326,7 @@ void Phase2::AnalyzeFileLines() {
     AddUpCounters();
     services_.FileIndentation(FileNr).Complete(true);
     services_.CommentOutDetector().EndFile();
-    YieldToUser();
+    TheHost().Yield().ToUser();
 }
 
 bool Phase2::IsRemLine() {

@@ -10,6 +10,7 @@
 #include "common/TextView.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
+#include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/UserYield.h"
 #include "platform/VBError.h"
@@ -185,7 +186,7 @@ int32_t Phase2::Analyze_Hypertext(int32_t startLineInFile, int32_t& endRow,
         LineNr += physicalLines - 1;
         rows += physicalLines - 1;
         if (rows % 256 == 0 && endRow > 0 && gaugeBox) gaugeBox->FillBar(boxWidth * rows / endRow);
-        if (allowDoEvents) YieldToUser();
+        if (allowDoEvents) TheHost().Yield().ToUser();
     }
     conditions.Restore();
     endRow = rows;

@@ -10,6 +10,7 @@
 
 #include "platform/CaseFold.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/RegularFile.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -204,7 +205,7 @@ SudReader::HeaderCheck SudReader::CheckHeader() {
     std::u16string line;
     if (!AtEnd()) line = ReadLine();
     const std::u16string_view prefix = SudFile::kHeaderPrefix;
-    auto& prompts = UserPrompts::Current();
+    auto& prompts = TheHost().Prompts();
     if (line.size() != prefix.size() + 3 || line.compare(0, prefix.size(), prefix) != 0 ||
         !IsDigit(line[prefix.size()]) || line[prefix.size() + 1] != u'.' || !IsDigit(line[prefix.size() + 2])) {
         prompts.MsgBox(u"Not a super project data file:" + std::u16string(kCrLf) + path_, MsgBoxButtons::vbOKOnly,
@@ -334,8 +335,8 @@ DateTimeParts SudReader::ToDate(std::u16string_view field) {
 }
 
 void SudReader::ShowReadError(const VBError& error, std::u16string_view caption) {
-    UserPrompts::Current().MsgBox(FromUtf8(error.Description()), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(caption));
+    TheHost().Prompts().MsgBox(FromUtf8(error.Description()), MsgBoxButtons::vbOKOnly,
+                               MsgBoxIcon::vbExclamation, std::u16string(caption));
 }
 
 // ---- A whole file

@@ -6,6 +6,7 @@
 #include "common/Filename.h"
 #include "platform/CaseFold.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/RegularFile.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
@@ -53,11 +54,12 @@ int32_t Clamp(int64_t value) {
 }
 
 void Warn(std::u16string text) {
-    UserPrompts::Current().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, Caption());
+    TheHost().Prompts().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               Caption());
 }
 
 void ErrorBox(std::u16string text) {
-    UserPrompts::Current().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, Caption());
+    TheHost().Prompts().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, Caption());
 }
 
 }  // namespace
@@ -127,7 +129,7 @@ void SuperCv::EndBatch() {
 
 void SuperCv::GaugeStep() {
     window_.Gauge().Add(1);
-    if (YieldToUser()) StopNow = true;
+    if (TheHost().Yield().ToUser()) StopNow = true;
 }
 
 void SuperCv::ShowDazavazs() {
@@ -212,7 +214,7 @@ void SuperCv::AddDazavaz() {
     request.defaultExtension = std::u16string(SudFile::kExtension);
     request.flags = FileDialogFlags::HideReadOnly | FileDialogFlags::FileMustExist | FileDialogFlags::PathMustExist |
                     FileDialogFlags::DontAddToRecent;
-    const std::u16string path = UserPrompts::Current().FileDialog(request).path;
+    const std::u16string path = TheHost().Prompts().FileDialog(request).path;
     if (path.empty()) return;
     // A span of its own: the refresh that takes out an earlier load of the same file must not end
     // it while the file is read again.
@@ -464,7 +466,7 @@ void SuperCv::OpenSuperDazavaz() {
     request.defaultExtension = u"sup";
     request.flags = FileDialogFlags::HideReadOnly | FileDialogFlags::FileMustExist | FileDialogFlags::PathMustExist |
                     FileDialogFlags::DontAddToRecent;
-    const std::u16string path = UserPrompts::Current().FileDialog(request).path;
+    const std::u16string path = TheHost().Prompts().FileDialog(request).path;
     if (path.empty()) return;
     if (LoadSuperDazavaz(path))
         window_.RecentFileToTop(path);
@@ -485,8 +487,8 @@ bool SuperCv::WriteDefinition() {
         return false;
     }
     definition_.modified = false;
-    UserPrompts::Current().MsgBox(u"Super project definition saved as " + definition_.filename,
-                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, Caption());
+    TheHost().Prompts().MsgBox(u"Super project definition saved as " + definition_.filename,
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, Caption());
     return true;
 }
 
@@ -497,7 +499,7 @@ bool SuperCv::SaveSuperDazavazAs() {
     request.filter = std::u16string(kDefinitionFilter);
     request.defaultExtension = u"sup";
     request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly | FileDialogFlags::PathMustExist;
-    const std::u16string path = UserPrompts::Current().FileDialog(request).path;
+    const std::u16string path = TheHost().Prompts().FileDialog(request).path;
     if (path.empty()) return false;
     definition_.filename = path;
     const bool written = WriteDefinition();
@@ -512,8 +514,8 @@ bool SuperCv::SaveSuperCv() {
 
 bool SuperCv::CheckSuperDazavazSaved() {
     if (!SuperDazavazHasData() || !definition_.modified) return true;
-    switch (UserPrompts::Current().MsgBox(u"Super project not saved. Save it now?", MsgBoxButtons::vbYesNoCancel,
-                                          MsgBoxIcon::vbQuestion, Caption())) {
+    switch (TheHost().Prompts().MsgBox(u"Super project not saved. Save it now?", MsgBoxButtons::vbYesNoCancel,
+                                       MsgBoxIcon::vbQuestion, Caption())) {
         case MsgBoxResult::vbYes:
             return SaveSuperCv();
         case MsgBoxResult::vbNo:

@@ -14,6 +14,7 @@
 #include "database/Tables.h"
 #include "database/modVBModule.h"
 #include "metrics/core/LivenessState.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "semantics/Scope.h"
 
@@ -128,7 +129,7 @@ bool WriteDazavazData(SudOutput& out, bool MarkExposedDead) {
 }
 
 bool SaveDazavazData(std::u16string_view filename, std::optional<bool> MarkExposedDead) {
-    UserPrompts& prompts = UserPrompts::Current();
+    UserPrompts& prompts = TheHost().Prompts();
     if (AnalysisState().AnalysisPhase < 2) {
         prompts.MsgBox(u"Analyze a project and let the analysis to complete before saving it for Super Codrovan.",
                        MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, Title());

@@ -4,6 +4,7 @@
 
 #include "common/ProgramInfo.h"
 #include "platform/CaseFold.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -206,8 +207,8 @@ void SuperWindow::AddProject() {
 void SuperWindow::RemoveProject(int32_t selected) {
     if (cv_.SuperCvProcessing) return;
     if (selected < 0 || selected >= cv_.DazavazCount()) {
-        UserPrompts::Current().MsgBox(u"Select a project first!", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, BoxCaption());
+        TheHost().Prompts().MsgBox(u"Select a project first!", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation, BoxCaption());
         view_.FocusProjectList();
         return;
     }
@@ -238,7 +239,7 @@ void SuperWindow::Help() {
 }
 
 void SuperWindow::Terminology() {
-    UserPrompts::Current().MsgBox(
+    TheHost().Prompts().MsgBox(
         u"Shared = Included in 2 or more projects\r\n"
         u"Included = Appears in project\r\n"
         u"Used = Actually used by project\r\n"
@@ -295,8 +296,8 @@ void SuperWindow::Escape() {
 bool SuperWindow::QueryClose(bool fromUser) {
     if (cv_.SuperCvProcessing) {
         if (fromUser) {
-            UserPrompts::Current().MsgBox(u"Super project analysis in progress...", MsgBoxButtons::vbOKOnly,
-                                          MsgBoxIcon::None, std::u16string(ProgramInfo::kTitle));
+            TheHost().Prompts().MsgBox(u"Super project analysis in progress...", MsgBoxButtons::vbOKOnly,
+                                       MsgBoxIcon::None, std::u16string(ProgramInfo::kTitle));
             return false;
         }
         // Closing now would take the window and its SuperCv away under the load: the load stops,

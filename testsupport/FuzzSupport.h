@@ -6,29 +6,66 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/Clipboard.h"
 #include "platform/Host.h"
+#include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
+#include "platform/UserYield.h"
 #include "platform/tests/ScratchDir.h"
-
-namespace codrovan {
-class AnalysisErrorDialog;
-class GraphvizSetupPrompt;
-class IAskFileDialog;
-class SuperProjectOpener;
-}  // namespace codrovan
+#include "windows/dialogs/FileDlg.h"
 
 namespace codrovan::fuzz {
 
-// The host of the fuzz targets. A service whose interface lies in a later folder than this one is a
-// slot the target fills with its answer (FuzzOpenInput.h skips a missing project and goes on after
-// an analysis error); an empty slot
-// that is asked is an internal error, so a target that forgets one shows.
+// Answers every prompt as Enter (or Esc for dialogs) would, without printing anything.
+class SilentPrompts final : public UserPrompts {
+  public:
+    MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
+        return DefaultAnswer(request.buttons, request.defaultButton);
+    }
+    std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
+    FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
+    std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
+};
+
+// Starts nothing: a start is answered as started, so the code after it runs as in the program, but
+// no input of the fuzzer makes a program run.
+class NoStartLauncher final : public Launcher {
+  public:
+    int Start(const std::vector<std::string>&, const std::string& = {}) override { return 0; }
+};
+
+// Every Open and Save As dialog cancelled.
+class CancelledFileDialogs final : public FileDialogBackend {
+  public:
+    FileDialogOutcome Show(const FileDialogCall&) override { return {}; }
+};
+
+// The host of a fuzz target: no user and no desktop. A service whose interface lies in a later
+// folder than this one is a slot the target fills with its answer (FuzzOpenInput.h skips a missing
+// project and goes on after an analysis error); an empty slot that is asked is an internal error,
+// so a target that forgets one shows.
 class FuzzHost final : public Host {
   public:
     // --- The user's questions and the stop request ---
+    UserPrompts& Prompts() override { return prompts_; }
+    // Nothing to yield to: no window runs beside the target.
+    UserYield& Yield() override { return yield_; }
+    Clipboard& TheClipboard() override { return clipboard_; }
+    Launcher& TheLauncher() override { return launcher_; }
+    FileDialogBackend& FileDialogs() override { return fileDialogs_; }
 
     // --- Printing and reports ---
+    // No fuzz target prints or shows a report.
+    PrinterSystem& Printers() override { NotProvided("printer system"); }
+    ReportScreen& ReportWindow() override { NotProvided("report window"); }
+    ReportPrinting& ReportPrinter() override { NotProvided("printing of screen reports"); }
+    PageSetupForm& PrintSetupWindow() override { NotProvided("print setup window"); }
+    SystemPrinterMaker& SystemPrinters() override { NotProvided("system printer"); }
+    CurrentPrinterSource& CurrentPrinter() override { NotProvided("current printer"); }
+    TabMsgBoxPrinters& MessagePrinters() override { NotProvided("printer of the message window"); }
+    GaugeFormMaker& ProgressWindows() override { NotProvided("progress windows"); }
 
     // --- Windows an analysis opens ---
     IAskFileDialog& AskFile() override {
@@ -47,30 +84,22 @@ class FuzzHost final : public Host {
     GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
 
     // --- Windows of the program ---
+
+  private:
+    SilentPrompts prompts_;
+    NothingToYieldTo yield_;
+    MemoryClipboard clipboard_;
+    NoStartLauncher launcher_;
+    CancelledFileDialogs fileDialogs_;
 };
 
-// The fuzz host, bound for the rest of the process the first time it is asked for.
+// Binds a FuzzHost for the rest of the process and returns it. A fuzz target has no main of its
+// own, so each calls this first in LLVMFuzzerTestOneInput (or LLVMFuzzerInitialize); later calls
+// only return it.
 inline FuzzHost& BindFuzzHost() {
     static FuzzHost host;
     static HostBinding bound(host);
     return host;
-}
-
-// Answers every prompt as Enter (or Esc for dialogs) would, without printing anything.
-class SilentPrompts final : public UserPrompts {
-  public:
-    MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
-        return DefaultAnswer(request.buttons, request.defaultButton);
-    }
-    std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
-    FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
-    std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
-};
-
-// Installs SilentPrompts for the rest of the process.
-inline void InstallSilentPrompts() {
-    static SilentPrompts prompts;
-    static ScopedUserPrompts installed(prompts);
 }
 
 // A new folder of this process below $TMPDIR (or /tmp), removed with everything in it at exit.

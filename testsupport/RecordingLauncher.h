@@ -1,10 +1,11 @@
 #pragma once
-// Test double of the program launcher: installs itself while it lives, records every program
+// Test double of the program launcher: is the test host's launcher while it lives, records every program
 // start (argument vector and working folder) and starts nothing.
 #include <string>
 #include <vector>
 
 #include "platform/Launcher.h"
+#include "testsupport/ScopedServices.h"
 
 namespace codrovan {
 

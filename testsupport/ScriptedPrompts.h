@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/UserPrompts.h"
+#include "testsupport/ScopedServices.h"
 
 namespace codrovan {
 

@@ -7,6 +7,7 @@
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "gui/core/Keyboard.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "trees/TreeViewFunc.h"
 #include "windows/Images.h"
@@ -233,7 +234,7 @@ void CallTreeLogic::ExpandBranch() {
     view_->SetHourglass(true);
     if (IsFileNode(node) && buildType_ != 0) LoadFileProcedures(NumberOf(node));
     if (NumberOf(node) == 0) {
-        UserPrompts::Current().MsgBox(
+        TheHost().Prompts().MsgBox(
             u"Cannot expand the call tree for the whole project. Manually expand those branches you want to "
             u"see.",
             MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Codrovan");
@@ -262,7 +263,7 @@ bool CallTreeLogic::ExpandRecursive(NodeId start) {
             LoadChildrenOf(frame.node);
             if (tree_.Count() - startCount > kExpandLimit) {
                 tree_.SetExpanded(frame.node, true);
-                UserPrompts::Current().MsgBox(
+                TheHost().Prompts().MsgBox(
                     u"The call tree expands nearly endlessly. Press the Expand button again to continue "
                     u"expanding.",
                     MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Codrovan");

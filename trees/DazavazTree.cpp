@@ -16,6 +16,7 @@
 #include "gui/core/OptionsModule.h"
 #include "metrics/core/LivenessState.h"
 #include "platform/CaseFold.h"
+#include "platform/Host.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -154,7 +155,7 @@ NodeId DazavazTree::AddNode(std::u16string key, std::u16string text, int32_t ico
     failures_.push_back(message + u"\r\n" + cause);
     if (!failureReported_) {
         failureReported_ = true;
-        UserPrompts& prompts = UserPrompts::Current();
+        UserPrompts& prompts = TheHost().Prompts();
         prompts.MsgBox(message, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
                        std::u16string(ProgramInfo::kTitle));
         prompts.MsgBox(cause, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,

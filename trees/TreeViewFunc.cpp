@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Clipboard.h"
+#include "platform/Host.h"
 #include "platform/Utf.h"
 
 namespace codrovan::TreeViewFunc {
@@ -62,7 +63,7 @@ std::u16string TreeText(const KeyedTree& tree) {
 void CopyTreeToClipboard(const KeyedTree& tree) {
     std::u16string text = TreeText(tree);
     if (text.empty()) return;
-    Clipboard::Current().SetItems({{"text/plain;charset=utf-8", ToUtf8(text)}});
+    TheHost().TheClipboard().SetItems({{"text/plain;charset=utf-8", ToUtf8(text)}});
 }
 
 std::optional<std::u16string> FindAncestorWithTag(const KeyedTree& tree, int64_t tag, NodeId& node) {

@@ -11,6 +11,7 @@
 #include "database/ProjModule.h"
 #include "database/Tables.h"
 #include "gui/core/Keyboard.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -65,9 +66,9 @@ void ctlCallTreeLogic::Initialize(const std::function<void()>& step) {
         style_ = CallTreeStyle::ProcedureCalls;
         if (step) step();
     } catch (const VBError& error) {
-        UserPrompts::Current().MsgBox(u"ctlCallTree failed to initialize. \r\nError #" +
-                                          Number(error.Number()) + u": " + FromUtf8(error.Description()),
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"Codrovan");
+        TheHost().Prompts().MsgBox(u"ctlCallTree failed to initialize. \r\nError #" + Number(error.Number()) +
+                                       u": " + FromUtf8(error.Description()),
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"Codrovan");
     }
 }
 

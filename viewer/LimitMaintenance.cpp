@@ -1,5 +1,6 @@
 #include "viewer/LimitMaintenance.h"
 
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "viewer/General.h"
 #include "windows/dialogs/FileDlg.h"
@@ -9,8 +10,8 @@ namespace codrovan {
 namespace {
 
 void Warn(const std::u16string& text) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(General::kProgramTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(General::kProgramTitle));
 }
 
 constexpr uint32_t Flags(FileDialogFlags flags) {
@@ -83,9 +84,9 @@ void LimitMaintenance::EditOrView() {
 void LimitMaintenance::Remove() {
     const int32_t id = list_.GetSelectedItemData();
     if (id >= 1) {
-        if (UserPrompts::Current().MsgBox(u"Delete the selected limits?", MsgBoxButtons::vbYesNo,
-                                          MsgBoxIcon::vbQuestion,
-                                          std::u16string(General::kProgramTitle)) == MsgBoxResult::vbYes) {
+        if (TheHost().Prompts().MsgBox(u"Delete the selected limits?", MsgBoxButtons::vbYesNo,
+                                       MsgBoxIcon::vbQuestion,
+                                       std::u16string(General::kProgramTitle)) == MsgBoxResult::vbYes) {
             limits_.Delete(static_cast<int16_t>(id));
             Refill();
         }

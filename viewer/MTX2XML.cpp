@@ -13,6 +13,7 @@
 #include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -84,7 +85,7 @@ MTX2XML::~MTX2XML() {
 }
 
 UserPrompts& MTX2XML::Prompts() const {
-    return services_.prompts != nullptr ? *services_.prompts : UserPrompts::Current();
+    return services_.prompts != nullptr ? *services_.prompts : TheHost().Prompts();
 }
 
 std::u16string MTX2XML::EscapeXmlText(std::u16string_view text) {

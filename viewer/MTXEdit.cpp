@@ -8,6 +8,7 @@
 #include "common/Filename.h"
 #include "common/VBBuiltins.h"
 #include "metrics/format/MtxFormat.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "viewer/MTXRead.h"
@@ -40,7 +41,7 @@ MTXEdit::MTXEdit(Services services) : services_(std::move(services)) {}
 MTXEdit::~MTXEdit() = default;
 
 UserPrompts& MTXEdit::Prompts() const {
-    return services_.prompts != nullptr ? *services_.prompts : UserPrompts::Current();
+    return services_.prompts != nullptr ? *services_.prompts : TheHost().Prompts();
 }
 
 std::optional<double> MTXEdit::ParseDateField(std::u16string_view text) {

@@ -13,6 +13,7 @@
 #include "common/FormatNum.h"
 #include "common/TextView.h"
 #include "common/WideChar.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -52,7 +53,7 @@ MTXRead::~MTXRead() {
 }
 
 void MTXRead::Warn(const std::u16string& text) const {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }
 
 bool MTXRead::ReadAt(int64_t position, void* buffer, size_t size) const {

@@ -13,6 +13,7 @@
 #include "common/TextView.h"
 #include "common/WINDIR.h"
 #include "metrics/format/MtxSearchFolders.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -66,7 +67,7 @@ MetricDatabases::MetricDatabases(Services services) : services_(std::move(servic
 }
 
 UserPrompts& MetricDatabases::Prompts() const {
-    return services_.prompts != nullptr ? *services_.prompts : UserPrompts::Current();
+    return services_.prompts != nullptr ? *services_.prompts : TheHost().Prompts();
 }
 
 void MetricDatabases::Refresh() {

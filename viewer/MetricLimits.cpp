@@ -13,6 +13,7 @@
 #include "common/Profile32INI.h"
 #include "common/VBBuiltins.h"
 #include "metrics/core/CStats.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -63,8 +64,8 @@ bool VersionIsOne(const std::u16string& text) {
 }
 
 void Warn(const std::u16string& text) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(General::kProgramTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(General::kProgramTitle));
 }
 
 using Values = std::vector<std::pair<std::u16string, std::u16string>>;
@@ -277,7 +278,7 @@ int16_t MetricLimits::Import(std::u16string_view filename) {
     request.prompt = u"Import as:";
     request.title = std::u16string(General::kProgramTitle);
     request.defaultText = proposed ? proposed->substr(0, 255) : std::u16string();
-    const std::optional<std::u16string> answer = UserPrompts::Current().InputBox(request);
+    const std::optional<std::u16string> answer = TheHost().Prompts().InputBox(request);
     if (!answer || answer->empty()) return 0;
     const int16_t id = FindFreeID();
 

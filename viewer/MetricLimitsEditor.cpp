@@ -1,6 +1,7 @@
 #include "viewer/MetricLimitsEditor.h"
 
 #include "common/VBBuiltins.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan {
@@ -171,7 +172,7 @@ void MetricLimitsEditor::SetEditMode(int32_t mode) {
 }
 
 void MetricLimitsEditor::Message(const std::u16string& text) const {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }
 
 // ---- the buttons

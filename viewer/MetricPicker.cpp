@@ -1,5 +1,6 @@
 #include "viewer/MetricPicker.h"
 
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "viewer/General.h"
 
@@ -18,8 +19,8 @@ bool MetricPicker::Ok() {
     for (const ListModel& box : boxes_)
         if (box.GetSelectedItemData() >= 1) ++chosen;
     if (chosen == 0) {
-        UserPrompts::Current().MsgBox(u"Select 1 or more metrics.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, std::u16string(General::kProgramTitle));
+        TheHost().Prompts().MsgBox(u"Select 1 or more metrics.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation, std::u16string(General::kProgramTitle));
         focusBox_ = 0;
         return false;
     }

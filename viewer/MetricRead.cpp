@@ -13,6 +13,7 @@
 #include "metrics/format/MtxSearchFolders.h"
 #include "platform/CaseFold.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
@@ -229,7 +230,7 @@ bool MetricRead::OpenRecordFile(const std::u16string& path) {
     if (!reader->Open(path, error)) {
         // The header's problems were shown by the reader; those of the structure are shown here.
         if (!error.empty() && error != u"Database header verification failed.")
-            UserPrompts::Current().MsgBox(error, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
+            TheHost().Prompts().MsgBox(error, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
         CloseCurrent();
         return false;
     }

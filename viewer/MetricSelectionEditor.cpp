@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "viewer/General.h"
@@ -17,7 +18,7 @@ std::u16string AskName(std::u16string_view prompt, std::u16string_view defaultTe
     request.prompt = prompt;
     request.title = General::kProgramTitle;
     request.defaultText = defaultText;
-    return UserPrompts::Current().InputBox(request).value_or(u"");
+    return TheHost().Prompts().InputBox(request).value_or(u"");
 }
 
 }  // namespace
@@ -103,9 +104,9 @@ void MetricSelectionEditor::Add() {
 
 void MetricSelectionEditor::Delete() {
     if (selection_.ReadOnly()) return;
-    if (UserPrompts::Current().MsgBox(u"Delete " + selection_.GetName() + u"?", MsgBoxButtons::vbYesNo,
-                                      MsgBoxIcon::vbQuestion,
-                                      std::u16string(General::kProgramTitle)) != MsgBoxResult::vbYes)
+    if (TheHost().Prompts().MsgBox(u"Delete " + selection_.GetName() + u"?", MsgBoxButtons::vbYesNo,
+                                   MsgBoxIcon::vbQuestion,
+                                   std::u16string(General::kProgramTitle)) != MsgBoxResult::vbYes)
         return;
     if (selection_.GetID() == openID_) {
         changed_ = true;

@@ -4,6 +4,7 @@
 
 #include "common/TextView.h"
 #include "common/VBBuiltins.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/VBError.h"
 #include "viewer/General.h"
@@ -30,8 +31,7 @@ class BusyPointer {
 };
 
 void Tell(const std::u16string& text, MsgBoxIcon icon) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, icon,
-                                  std::u16string(General::kProgramTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, std::u16string(General::kProgramTitle));
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ void PageFind::FindLine(bool again) {
         request.prompt = u"Find line: ";
         request.title = std::u16string(General::kProgramTitle);
         request.defaultText = lastFindText_;
-        const std::optional<std::u16string> answer = UserPrompts::Current().InputBox(request);
+        const std::optional<std::u16string> answer = TheHost().Prompts().InputBox(request);
         if (!answer || answer->empty()) return;
         text = *answer;
     }

@@ -6,6 +6,7 @@
 #include "common/FormatNum.h"
 #include "common/VBBuiltins.h"
 #include "metrics/format/MtxSearchFolders.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "viewer/General.h"
 #include "viewer/MetricLimits.h"
@@ -115,8 +116,8 @@ std::unique_ptr<PageChart> QuilPageChartMaker::HistogramChart(int32_t formatCode
 PageCharts::PageCharts(Views views) : views_(views) {}
 
 void PageCharts::Refuse(const std::u16string& text) const {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(General::kProgramTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(General::kProgramTitle));
 }
 
 bool PageCharts::LoadLimits(MetricLimits& limits) const {
@@ -166,8 +167,8 @@ void PageCharts::RefreshSeriesChart(int32_t reason) {
 
 void PageCharts::ShowChartWindow(std::unique_ptr<PageChart> chart) {
     if (!chart) {
-        UserPrompts::Current().MsgBox(u"No chart to display.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbInformation, std::u16string(General::kProgramTitle));
+        TheHost().Prompts().MsgBox(u"No chart to display.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbInformation, std::u16string(General::kProgramTitle));
         return;
     }
     views_.site->ShowChartWindow(std::shared_ptr<PageChart>(std::move(chart)));

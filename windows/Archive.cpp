@@ -10,6 +10,7 @@
 #include "database/FileModule.h"
 #include "database/Tables.h"
 #include "output/SaveFileModule.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/Trash.h"
 #include "platform/UserPrompts.h"
@@ -124,8 +125,8 @@ bool Archive::DoIt(int index) {
 bool Archive::CreateArchive(std::u16string_view filename, int index, int32_t filterIndex) {
     if (index != 0) return MakeZip(filename);
     if (!WriteListFile(filterIndex != 1, filename)) return false;
-    UserPrompts::Current().MsgBox(u"List file created:\r\n" + std::u16string(filename),
-                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, {});
+    TheHost().Prompts().MsgBox(u"List file created:\r\n" + std::u16string(filename), MsgBoxButtons::vbOKOnly,
+                               MsgBoxIcon::vbInformation, {});
     return true;
 }
 
@@ -142,9 +143,8 @@ bool Archive::WriteListFile(bool utf8, std::u16string_view filename) {
     if (utf8) {
         written = ExtFilesave::SaveTextFile(filename, text, 65001);
         if (!written)
-            UserPrompts::Current().MsgBox(FromUtf8(std::strerror(errno ? errno : EIO)),
-                                          MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                          u"Saving failed");
+            TheHost().Prompts().MsgBox(FromUtf8(std::strerror(errno ? errno : EIO)), MsgBoxButtons::vbOKOnly,
+                                       MsgBoxIcon::vbExclamation, u"Saving failed");
     } else {
         written = SaveFileModule::SaveTextFile(filename, text);
     }
@@ -168,12 +168,12 @@ bool Archive::MakeZip(std::u16string_view zipFilename) {
     // A fresh archive: the old one goes to the Trash, so no stale entries stay in it.
     const std::string native = Filename::ToNativePath(zipFilename);
     if (anyChecked && Filename::FileExists(zipFilename) && !Trash::MoveToTrash(native)) {
-        UserPrompts::Current().MsgBox(u"Cannot move '" + std::u16string(zipFilename) + u"' to the Trash",
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Saving failed");
+        TheHost().Prompts().MsgBox(u"Cannot move '" + std::u16string(zipFilename) + u"' to the Trash",
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Saving failed");
         return false;
     }
     if (!zip.MakeZipFile()) return false;
-    Launcher::Current().OpenDocument(native);  // failing to open it is silent
+    TheHost().TheLauncher().OpenDocument(native);  // failing to open it is silent
     return true;
 }
 

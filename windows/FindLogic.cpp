@@ -21,6 +21,7 @@
 #include "database/Tables.h"
 #include "database/TablesGeneration.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -137,8 +138,8 @@ void FindLogic::FindText(int32_t kind, std::u16string_view text) {
             std::u16string message =
                 u"Error #" + Number(error.Number()) + u" in FindText: " + FromUtf8(error.Description());
             if (error.Number() == 93) message += u" " + pattern;
-            UserPrompts::Current().MsgBox(message, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                          std::u16string(ProgramInfo::kTitle));
+            TheHost().Prompts().MsgBox(message, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                       std::u16string(ProgramInfo::kTitle));
         }
         if (results_.empty()) {
             listEnabled_ = false;
@@ -254,7 +255,7 @@ void FindLogic::SearchCode(int32_t kind, const std::u16string& pattern, const st
                         }
                     }
                     if (view_) view_->RowsAppended();
-                    if (YieldToUser()) stopRequested_ = true;
+                    if (TheHost().Yield().ToUser()) stopRequested_ = true;
                     // Closing or opening an analysis during the yield emptied the tables that
                     // contents and the hits point into: end here without reading them again.
                     if (TablesGone()) {

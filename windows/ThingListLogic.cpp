@@ -19,6 +19,7 @@
 #include "gui/LikeLib.h"
 #include "metrics/core/LivenessState.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "resolution/DeadCode.h"
 #include "semantics/Scope.h"
@@ -96,8 +97,8 @@ void ThingListLogic::ShowData() {
         if (pattern.back() != u'*') pattern += u'*';
     }
     if (!LikeLib::IsValidLikePattern(pattern)) {
-        UserPrompts::Current().MsgBox(std::u16string(kInvalidPattern), MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(std::u16string(kInvalidPattern), MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
         if (FocusPattern) FocusPattern();
         return;
     }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "common/TextView.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -76,11 +77,11 @@ std::u16string Zip32::GetErrorText(int32_t code) {
 }
 
 bool Zip32::MakeZipFile() {
-    UserPrompts& prompts = UserPrompts::Current();
+    UserPrompts& prompts = TheHost().Prompts();
     // The library is looked up by the loader, not in the current folder, so the folder stays as it is.
     bool result = false;
     try {
-        std::u16string message = Zip32lib::CheckVersion(ZipVersion{2, 3, 2}, u"2.32");
+        std::u16string message = Zip32lib::CheckVersion(*library_, ZipVersion{2, 3, 2}, u"2.32");
         if (!message.empty()) {
             prompts.MsgBox(message, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, {});
             return false;
@@ -97,7 +98,8 @@ bool Zip32::MakeZipFile() {
             size_t count = std::min<size_t>(kBatchSize, names_.size() - start);
             std::vector<std::u16string> batch(names_.begin() + static_cast<std::ptrdiff_t>(start),
                                               names_.begin() + static_cast<std::ptrdiff_t>(start + count));
-            int32_t code = Zip32lib::ZipFiles(zipFileName_, static_cast<int32_t>(count), options, batch);
+            int32_t code =
+                Zip32lib::ZipFiles(*library_, zipFileName_, static_cast<int32_t>(count), options, batch);
             if (code != 0) {
                 allSucceeded = false;
                 prompts.MsgBox(

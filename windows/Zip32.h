@@ -7,11 +7,20 @@
 #include <unordered_set>
 #include <vector>
 
+#include "windows/Zip32lib.h"
+
 namespace codrovan {
 
 class Zip32 {
   public:
     static constexpr int32_t kBatchSize = 8000;
+
+    // Writes with libzip.
+    Zip32() = default;
+    // Writes with the library given, which outlives the writer (tests give a fake).
+    explicit Zip32(ZipLibrary& library) : library_(&library) {}
+    Zip32(const Zip32&) = delete;
+    Zip32& operator=(const Zip32&) = delete;
 
     bool RecurseFolders() const { return recurseFolders_ == 1; }
     void RecurseFolders(bool on) { recurseFolders_ = on ? 1 : 0; }
@@ -45,6 +54,8 @@ class Zip32 {
     int16_t encrypted_ = 0;
     int16_t includeSystemFiles_ = 0;
     int16_t updatingZip_ = 0;
+    LibZipLibrary libzip_;
+    ZipLibrary* library_ = &libzip_;
 };
 
 }  // namespace codrovan

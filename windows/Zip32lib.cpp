@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/DazavazMainModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -15,7 +16,6 @@
 namespace codrovan {
 
 namespace {
-ZipLibrary* g_installed = nullptr;
 
 // The interface this binding offers its callers: the calls and records of zip library 2.3.2.
 constexpr ZipVersion kInterfaceVersion{2, 3, 2};
@@ -54,17 +54,6 @@ struct ProgressState {
     bool stop = false;
 };
 }  // namespace
-
-ZipLibrary& ZipLibrary::Current() {
-    static LibZipLibrary real;
-    return g_installed ? *g_installed : real;
-}
-
-ZipLibrary* ZipLibrary::Install(ZipLibrary* library) {
-    ZipLibrary* previous = g_installed;
-    g_installed = library;
-    return previous;
-}
 
 std::string ZipStoredName(std::u16string_view path, std::u16string_view root) {
     namespace fs = std::filesystem;
@@ -169,15 +158,15 @@ int32_t LibZipLibrary::Archive(int32_t count, std::u16string_view zipPath,
 
 namespace Zip32lib {
 
-std::u16string GetDllVersion() {
-    ZipVersion v = ZipLibrary::Current().Version();
+std::u16string GetDllVersion(ZipLibrary& library) {
+    ZipVersion v = library.Version();
     return FromUtf8(std::to_string(v.major) + "." + std::to_string(v.minor) + std::to_string(v.patch));
 }
 
-std::u16string CheckVersion(ZipVersion required, std::u16string_view versionText) {
+std::u16string CheckVersion(ZipLibrary& library, ZipVersion required, std::u16string_view versionText) {
     ZipVersion found;
     try {
-        found = ZipLibrary::Current().Version();
+        found = library.Version();
     } catch (const VBError& error) {
         if (error.Number() == 53)
             return DazavazMainModule::ProgramTitle() + u" requires " + std::u16string(kLibraryName) + u" v" +
@@ -188,17 +177,16 @@ std::u16string CheckVersion(ZipVersion required, std::u16string_view versionText
     // Compared part by part: read as one decimal, 2.3.10 ("2.310") would count as older than 2.3.2.
     if (found < required)
         return DazavazMainModule::ProgramTitle() + u" requires " + std::u16string(kLibraryName) + u" v" +
-               std::u16string(versionText) + u" or later. Found version: " + GetDllVersion();
+               std::u16string(versionText) + u" or later. Found version: " + GetDllVersion(library);
     return {};
 }
 
-int32_t ZipFiles(std::u16string_view zipFilename, int32_t count, const ZipOptions& options,
-                 const std::vector<std::u16string>& names) {
-    ZipLibrary& library = ZipLibrary::Current();
+int32_t ZipFiles(ZipLibrary& library, std::u16string_view zipFilename, int32_t count,
+                 const ZipOptions& options, const std::vector<std::u16string>& names) {
     ZipCallbacks callbacks;
-    callbacks.print = [](std::u16string_view) { return YieldToUser(); };
+    callbacks.print = [](std::u16string_view) { return TheHost().Yield().ToUser(); };
     callbacks.password = [](size_t size) -> std::string {
-        auto answer = UserPrompts::Current().InputBox({u"Please Enter The Password!", {}, {}, true});
+        auto answer = TheHost().Prompts().InputBox({u"Please Enter The Password!", {}, {}, true});
         if (!answer || answer->empty()) return {};
         std::string bytes = ToUtf8(*answer);
         if (bytes.size() > size - 1) bytes.resize(size - 1);

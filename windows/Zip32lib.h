@@ -48,10 +48,6 @@ class ZipLibrary {
     // Adds the first count names to the archive; 0 or an error code of the Zip32 table.
     virtual int32_t Archive(int32_t count, std::u16string_view zipPath,
                             const std::vector<std::u16string>& names) = 0;
-
-    // The library of the process (libzip unless a test installs another); never null.
-    static ZipLibrary& Current();
-    static ZipLibrary* Install(ZipLibrary* library);
 };
 
 // libzip, deflate at the level of the options. The archive is written under a temporary name and
@@ -81,12 +77,12 @@ inline constexpr size_t kPasswordBuffer = 80;
 
 // Empty when the library is present and at least required; else the message to show, with the
 // required version written as versionText.
-std::u16string CheckVersion(ZipVersion required, std::u16string_view versionText);
+std::u16string CheckVersion(ZipLibrary& library, ZipVersion required, std::u16string_view versionText);
 // "2.32" for 2, 3, 2.
-std::u16string GetDllVersion();
+std::u16string GetDllVersion(ZipLibrary& library);
 // One batch: Init, SetOptions, Archive; 50 when Init fails.
-int32_t ZipFiles(std::u16string_view zipFilename, int32_t count, const ZipOptions& options,
-                 const std::vector<std::u16string>& names);
+int32_t ZipFiles(ZipLibrary& library, std::u16string_view zipFilename, int32_t count,
+                 const ZipOptions& options, const std::vector<std::u16string>& names);
 
 }  // namespace Zip32lib
 }  // namespace codrovan

@@ -11,6 +11,7 @@
 #include "database/ProjInfo.h"
 #include "database/Tables.h"
 #include "output/SaveTextFileLike.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr char16_t kCrLf[] = u"\r\n";
 
 void Box(const std::u16string& text, MsgBoxIcon icon) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, std::u16string(ProgramInfo::kTitle));
 }
 
 std::vector<int32_t> ProjectVersions() {
@@ -109,11 +110,11 @@ void EnterpriseAutoFix::AutoFix(AutoFixCommandHost& host) {
             fileClass.empty() ? std::u16string()
                               : VBParse::RemoveAmpersands(Registry::GetDefaultVerbCaption(fileClass));
         if (!verb.empty()) {
-            const MsgBoxResult answer = UserPrompts::Current().MsgBox(
+            const MsgBoxResult answer = TheHost().Prompts().MsgBox(
                 u"Auto-fix has generated " + generatedFile_ + u". " + verb + u"?", MsgBoxButtons::vbYesNo,
                 MsgBoxIcon::vbQuestion, std::u16string(ProgramInfo::kTitle) + u" Auto-fix");
             // The desktop opens the file with its program: no command line is built from the path.
-            if (answer == MsgBoxResult::vbYes) Launcher::Current().OpenDocument(ToUtf8(generatedFile_));
+            if (answer == MsgBoxResult::vbYes) TheHost().TheLauncher().OpenDocument(ToUtf8(generatedFile_));
             return;
         }
     }
@@ -139,7 +140,7 @@ bool EnterpriseAutoFix::ProcessAutoFixFiles(const AutoFixSettings& settings, Cho
     bool status = MakeAutoFixFilenames(settings.Destination);
     bool stopped = false;
     for (int32_t f = 1; f <= Files().Count() && status; ++f) {
-        if (YieldToUser()) {
+        if (TheHost().Yield().ToUser()) {
             stopped = true;
             break;
         }

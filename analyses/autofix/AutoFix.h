@@ -51,7 +51,7 @@ class EnterpriseAutoFix final : public AutoFixRun, public AutoFixOutputNames {
     void RunAutoFix() override;
 
     // The run over all files; true when it was not cancelled and the last file handled
-    // succeeded. The user stops it through YieldToUser, asked before each file.
+    // succeeded. The user stops it through the host's stop request, asked before each file.
     bool ProcessAutoFixFiles(const AutoFixSettings& settings, ChooseFiles& chooser, QuilGauge* gauge);
 
     // The refusal box for an analysis auto-fix cannot handle (VBA, VB 3.0); false after it.

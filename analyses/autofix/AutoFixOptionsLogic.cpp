@@ -6,6 +6,7 @@
 #include "common/ProgramInfo.h"
 #include "database/Tables.h"
 #include "gui/core/DazavazMainModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "problems/autofix/ProblemsAutoFix.h"
@@ -132,8 +133,8 @@ void AutoFixOptionsLogic::ChangeDestination() {
 
 bool AutoFixOptionsLogic::Accept() {
     const auto warn = [](const char16_t* text) {
-        UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   std::u16string(ProgramInfo::kTitle));
     };
     if (Destination.empty()) {
         warn(u"Select a destination directory.");

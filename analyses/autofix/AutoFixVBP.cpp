@@ -19,6 +19,7 @@
 #include "database/FileModule.h"
 #include "database/Tables.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 
@@ -105,8 +106,8 @@ bool EnterpriseAutoFix::RewriteVBP(int32_t fileNr) {
     const std::u16string oldPath = Files()[fileNr].Path;
     const std::u16string newPath = GetAutoFixFilename(fileNr);
     const auto error = [](const std::u16string& text) {
-        UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
-                                      std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                                   std::u16string(ProgramInfo::kTitle));
     };
     std::ifstream in(Filename::ToNativePath(oldPath), std::ios::binary);
     if (!in) {
@@ -177,13 +178,13 @@ bool EnterpriseAutoFix::RewriteVBP(int32_t fileNr) {
                     const int32_t member = FileModule::FindFile(absolute, true);
                     const std::u16string output = member > 0 ? GetAutoFixFilename(member) : std::u16string();
                     if (member == 0) {
-                        UserPrompts::Current().MsgBox(u"Internal error writing VBP file. Changing line " +
-                                                          line + kCrLf +
-                                                          u"Cannot find matching file. This file will be "
-                                                          u"missing from the generated project. "
-                                                          u"Use VB's Add file command to repair.",
-                                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                                      std::u16string(ProgramInfo::kTitle));
+                        TheHost().Prompts().MsgBox(u"Internal error writing VBP file. Changing line " + line +
+                                                       kCrLf +
+                                                       u"Cannot find matching file. This file will be "
+                                                       u"missing from the generated project. "
+                                                       u"Use VB's Add file command to repair.",
+                                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                                   std::u16string(ProgramInfo::kTitle));
                         continue;
                     }
                     // A file the analysis lists as missing has no output: its line stays as it was.

@@ -17,6 +17,7 @@
 #include "gui/core/KeyedTree.h"
 #include "metrics/MetricsMTX.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 
@@ -63,9 +64,9 @@ bool Deepens(int32_t procNr) {
 
 bool AnalysisNotEnded() {
     if (AnalysisState().AnalysisPhase > 1) return false;
-    UserPrompts::Current().MsgBox(u"The analysis has not ended yet... Please be patient!",
-                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                  std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(u"The analysis has not ended yet... Please be patient!",
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                               std::u16string(ProgramInfo::kTitle));
     return true;
 }
 

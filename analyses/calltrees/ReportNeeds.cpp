@@ -15,6 +15,7 @@
 #include "database/modVBModule.h"
 #include "gui/core/KeyedTree.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "resolution/Phase2.h"
@@ -100,8 +101,8 @@ int32_t ReportNeeds::AccessBits(int32_t referenceKind) {
 
 bool ReportNeeds::CanStart(const KeyedTree& selected) {
     if (selected.Count() > 0) return true;
-    UserPrompts::Current().MsgBox(u"First select some code to report the needs for.", MsgBoxButtons::vbOKOnly,
-                                  MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(u"First select some code to report the needs for.", MsgBoxButtons::vbOKOnly,
+                               MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
     return false;
 }
 

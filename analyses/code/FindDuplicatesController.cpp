@@ -19,6 +19,7 @@
 #include "database/ProcModule.h"
 #include "database/Tables.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/QuilGauge.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
@@ -113,7 +114,7 @@ bool FindDuplicatesController::Find(int32_t minLines, bool ignoreComments, bool 
         if (gauge && amount > 0) gauge->Add(static_cast<int32_t>(std::min<int64_t>(amount, INT32_MAX)));
     };
     const auto stopped = [this] {
-        if (YieldToUser()) cancelSearch_ = true;
+        if (TheHost().Yield().ToUser()) cancelSearch_ = true;
         return cancelSearch_;
     };
 
@@ -278,9 +279,9 @@ void FindDuplicatesController::View(int32_t index, int32_t row) {
 
 bool FindDuplicatesController::ConfirmEscape() const {
     if (!resultsPage_) return true;
-    return UserPrompts::Current().MsgBox(u"Close the window " + std::u16string(kCaption) + u"?",
-                                         MsgBoxButtons::vbYesNo, MsgBoxIcon::vbQuestion,
-                                         std::u16string(ProgramInfo::kTitle)) == MsgBoxResult::vbYes;
+    return TheHost().Prompts().MsgBox(u"Close the window " + std::u16string(kCaption) + u"?",
+                                      MsgBoxButtons::vbYesNo, MsgBoxIcon::vbQuestion,
+                                      std::u16string(ProgramInfo::kTitle)) == MsgBoxResult::vbYes;
 }
 
 void FindDuplicatesController::PrintCodeLines(int32_t fileNr, int32_t firstLine, int32_t lastLine) const {

@@ -17,6 +17,7 @@
 #include "database/modVBModule.h"
 #include "metrics/core/LivenessState.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "reports/ReportPages.h"
 #include "reports/StatementStatistics.h"
@@ -214,9 +215,9 @@ int32_t StringAnalyzer::UnusedConstantBytes() const {
 
 bool StringAnalyzer::InitializeList() {
     if (AnalysisState().AnalysisPhase < 1) {
-        UserPrompts::Current().MsgBox(u"String literal report works after phase 1/2 is complete.",
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                      std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(u"String literal report works after phase 1/2 is complete.",
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                                   std::u16string(ProgramInfo::kTitle));
         analysed_ = false;
         return false;
     }
@@ -227,17 +228,17 @@ bool StringAnalyzer::InitializeList() {
 bool StringAnalyzer::Analyze(bool silent) {
     if (AnalysisState().AnalysisPhase < 2) {
         if (!silent)
-            UserPrompts::Current().MsgBox(u"String literal analysis works after phase 2/2 is complete.",
-                                          MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                          std::u16string(ProgramInfo::kTitle));
+            TheHost().Prompts().MsgBox(u"String literal analysis works after phase 2/2 is complete.",
+                                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                                       std::u16string(ProgramInfo::kTitle));
         analysed_ = false;
         return false;
     }
     if (DazavazMainModule::GetMaxVBVersion(Report::ProjectVersions()) <= 3) {
         if (!silent)
-            UserPrompts::Current().MsgBox(
-                u"String literal analysis requires a VB4 project (32-bit) or later.", MsgBoxButtons::vbOKOnly,
-                MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
+            TheHost().Prompts().MsgBox(u"String literal analysis requires a VB4 project (32-bit) or later.",
+                                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                       std::u16string(ProgramInfo::kTitle));
         analysed_ = false;
         return false;
     }

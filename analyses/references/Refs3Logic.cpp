@@ -13,6 +13,7 @@
 #include "gui/core/OptionsModule.h"
 #include "output/StdOutModule.h"
 #include "platform/CaseFold.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 
@@ -34,7 +35,7 @@ bool IsNumber(std::u16string_view text) {
 }
 
 void Message(const std::u16string& text) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, u"Codrovan");
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, u"Codrovan");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "database/FileModule.h"
 #include "database/modPhysModule.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -174,7 +175,7 @@ void Phase1Original::AnalyzeFile() {
                 }
             }
             firstPass = false;
-            YieldToUser();
+            TheHost().Yield().ToUser();
         }
         // An error on the last line has no next pass: report it before the file is finished (not
         // after a stop request, which ends the analysis anyway).

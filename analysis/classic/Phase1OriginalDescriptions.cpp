@@ -16,6 +16,7 @@
 #include "database/FileModule.h"
 #include "platform/CaseFold.h"
 #include "platform/ClassesRoot.h"
+#include "platform/Host.h"
 #include "platform/UserYield.h"
 #include "platform/VBError.h"
 #include "readers/FRX.h"
@@ -264,7 +265,7 @@ std::u16string Phase1Original::ReadDesignerBlock() {
                 inBlock = fontBlock = false;
             }
         }
-        YieldToUser();
+        TheHost().Yield().ToUser();
     }
     if (!closed) ReportIncompleteDescription(u"form description", openedAt);
     return topObject;
@@ -457,7 +458,7 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
             }
             ctrl = CtrlMod::AddCtrl(FileNr, className, ctrlName, className);
             Ctrls()[ctrl].Level = static_cast<uint8_t>(std::clamp(depth - 1, 0, 255));
-            YieldToUser();
+            TheHost().Yield().ToUser();
             continue;
         }
         SplitPropertyLine(line, name, value);
@@ -482,7 +483,7 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
                                                      frxName, offset, kind, linePos);
             if (entry != 0 && lowerName == u"icon" && depth == 1) Files()[FileNr].IconEntry = entry;
         }
-        YieldToUser();
+        TheHost().Yield().ToUser();
     }
     if (!closed) ReportIncompleteDescription(u"form description", openedAt);
     return topObject;
@@ -577,7 +578,7 @@ void Phase1Original::ReadClassHeader() {
             SplitPropertyLine(line, name, value);
             BoolOf(value, Files()[FileNr].MultiUse);
         }
-        YieldToUser();
+        TheHost().Yield().ToUser();
     }
     if (!closed) ReportIncompleteDescription(u"class header", openedAt);
 }

@@ -6,6 +6,7 @@
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "problems/RuleNumbers.h"
 #include "semantics/Eval2.h"
@@ -251,8 +252,8 @@ int32_t CompCond::GetValue(std::u16string_view name) {
     if (number == 0 && (lower == u"win32" || lower == u"win16") && currentProj_ > 0 &&
         tables_.DazavazVBVersion(currentProj_) == 4) {
         const bool yes =
-            UserPrompts::Current().MsgBox(std::u16string(kVB4Question), MsgBoxButtons::vbYesNo,
-                                          MsgBoxIcon::vbQuestion, u"Codrovan") == MsgBoxResult::vbYes;
+            TheHost().Prompts().MsgBox(std::u16string(kVB4Question), MsgBoxButtons::vbYesNo,
+                                       MsgBoxIcon::vbQuestion, u"Codrovan") == MsgBoxResult::vbYes;
         tables_.SetBitness(currentProj_, yes ? 32 : 16);
         AddConstant(u"Win32", Variant::FromBoolean(yes), yes ? u"True" : u"False", 0, 0,
                     CompilerConstantKind::BuiltIn, 0);

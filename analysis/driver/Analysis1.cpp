@@ -14,6 +14,7 @@
 #include "database/AnalysisContext.h"
 #include "database/Tables.h"
 #include "platform/CaseFold.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -141,8 +142,8 @@ AnalysisStartResult StartAnalysis(std::u16string_view filename, bool reanalyze, 
                                     u". Error #7: Out of memory";
         state.AnalysisCompleted = false;
         host.CloseDazavaz();
-        UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
-                                      std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                                   std::u16string(ProgramInfo::kTitle));
         host.EndAnalysis();
         state.AnalysisRunning = false;
         host.SetHourglass(false);
@@ -198,7 +199,7 @@ void WarnOnce(std::u16string_view key, std::u16string_view what) {
     const auto value = store.Read(u"Options", name);
     const bool warned = value && (CaseFold::LowerText(*value) == u"true" || *value == u"-1");
     if (warned) return;
-    UserPrompts::Current().MsgBox(
+    TheHost().Prompts().MsgBox(
         u"You have selected " + std::u16string(what) +
             u" for analysis. This analysis is possible but not officially supported by "
             u"this version of " +
@@ -224,7 +225,7 @@ std::u16string AskDazavazFile() {
     request.initialFolder = projectFolder;
     request.flags = FileDialogFlags::HideReadOnly | FileDialogFlags::PathMustExist |
                     FileDialogFlags::FileMustExist | FileDialogFlags::DontAddToRecent;
-    const FileDialogAnswer answer = UserPrompts::Current().FileDialog(request);
+    const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
     if (!answer.path.empty()) projectFolder = Filename::GetDirectory(answer.path);
     return answer.path;
 }

@@ -27,6 +27,7 @@
 #include "database/modLogModule.h"
 #include "metrics/MetricsMTX.h"
 #include "metrics/classic/MetricsFunc.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -103,8 +104,8 @@ bool RunStep(const std::u16string& step, Fn&& fn, const std::function<void()>& b
                                     Number(AnalysisState().AnalysisPhase + 1) + u" (" + step + u")." + kCrLf +
                                     kCrLf + u"Error #" + Number(error.number) + u":" + kCrLf + error.text;
         const MsgBoxResult answer =
-            UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbAbortRetryIgnore, MsgBoxIcon::vbExclamation,
-                                          std::u16string(ProgramInfo::kTitle));
+            TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbAbortRetryIgnore, MsgBoxIcon::vbExclamation,
+                                       std::u16string(ProgramInfo::kTitle));
         if (answer == MsgBoxResult::vbRetry) {
             if (beforeRetry) beforeRetry();
             continue;
@@ -581,8 +582,8 @@ void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
                                     Number(AnalysisState().AnalysisPhase + 1) + u". Error #" +
                                     Number(error.number) + u": " + error.text;
         // Retry runs the whole file loop again; Ignore and Abort leave the analysis incomplete.
-        if (UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbAbortRetryIgnore, MsgBoxIcon::vbExclamation,
-                                          std::u16string(ProgramInfo::kTitle)) != MsgBoxResult::vbRetry)
+        if (TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbAbortRetryIgnore, MsgBoxIcon::vbExclamation,
+                                       std::u16string(ProgramInfo::kTitle)) != MsgBoxResult::vbRetry)
             return;
         mark.Restore();
     }
@@ -762,7 +763,7 @@ void ClearMemory() {
             } catch (const VBError& e) {
                 const std::u16string message = u"Error in procedure ClearMemory, " + step + kCrLf +
                                                u"If problem continues, exit the program and run again.";
-                const MsgBoxResult answer = UserPrompts::Current().MsgBox(
+                const MsgBoxResult answer = TheHost().Prompts().MsgBox(
                     message, MsgBoxButtons::vbAbortRetryIgnore, MsgBoxIcon::vbCritical,
                     Number(e.Number()) + u": " + FromUtf8(e.Description()),
                     MsgBoxDefaultButton::vbDefaultButton3);

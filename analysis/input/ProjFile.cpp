@@ -20,6 +20,7 @@
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "platform/CaseFold.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -48,8 +49,8 @@ const Hook& Required(const Hook& hook, std::string_view name) {
 // analysis with the file (and the line of a list) it concerns.
 void Warn(const std::u16string& text, std::u16string_view file, int32_t lineNr = 0) {
     ErrorMessage::RecordError(text, 1, file, lineNr);
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(ProgramInfo::kTitle));
 }
 
 std::u16string LowerExtension(std::u16string_view path) {

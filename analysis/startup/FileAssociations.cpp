@@ -15,6 +15,7 @@
 #include "common/Filename.h"
 #include "common/Registry.h"
 #include "common/TextView.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/Utf.h"
 
@@ -191,8 +192,8 @@ bool WriteDefaults(const std::string& path, const std::map<std::string, std::str
 // The desktop notices new types and entries once its caches are rebuilt; without the tools it
 // finds them on its next scan.
 void RefreshCaches(const std::string& dataHome, bool ownTypes) {
-    if (ownTypes) Launcher::Current().Start({"update-mime-database", dataHome + "/mime"});
-    Launcher::Current().Start({"update-desktop-database", dataHome + "/applications"});
+    if (ownTypes) TheHost().TheLauncher().Start({"update-mime-database", dataHome + "/mime"});
+    TheHost().TheLauncher().Start({"update-desktop-database", dataHome + "/applications"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/RegEx.h"
 #include "common/Text.h"
 #include "common/TextView.h"
+#include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/Launcher.h"
 #include "platform/PathResolve.h"
@@ -27,7 +28,7 @@ namespace {
 
 MsgBoxResult Message(std::u16string text, MsgBoxIcon icon, MsgBoxButtons buttons = MsgBoxButtons::vbOKOnly,
                      std::u16string title = std::u16string(ProgramInfo::kTitle)) {
-    return UserPrompts::Current().MsgBox(std::move(text), buttons, icon, std::move(title));
+    return TheHost().Prompts().MsgBox(std::move(text), buttons, icon, std::move(title));
 }
 
 void Import(std::u16string_view value, StartupServices& services, const Environment& environment) {
@@ -43,7 +44,7 @@ void Import(std::u16string_view value, StartupServices& services, const Environm
         request.prompt = u"Import standard " + Filename::GetName(path) + u" as:";
         request.title = u"Namewarden";
         request.defaultText = Filename::GetBaseName(path);
-        std::optional<std::u16string> name = UserPrompts::Current().InputBox(request);
+        std::optional<std::u16string> name = TheHost().Prompts().InputBox(request);
         if (!name || name->empty()) return;
         if (services.SaveNamingStandard(*name, true)) Message(u"Imported.", MsgBoxIcon::vbInformation);
     } else if (extension == u"flt") {
@@ -318,7 +319,7 @@ bool StartConfigProgram(std::u16string_view arguments, const Environment& enviro
     std::vector<std::string> argv = {ToUtf8(path), "dazavaz"};
     for (const std::u16string& token : SplitCommandLine(arguments))
         argv.push_back(ToUtf8(Text::Unquote(token)));
-    return Launcher::Current().Start(argv, ToUtf8(environment.programFolder)) == 0;
+    return TheHost().TheLauncher().Start(argv, ToUtf8(environment.programFolder)) == 0;
 }
 
 void InitUsageData(StartupServices& services) {

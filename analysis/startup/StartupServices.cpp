@@ -2,6 +2,7 @@
 
 #include "analysis/startup/ProgramInfo.h"
 #include "gui/core/OptionsModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan {
@@ -21,8 +22,7 @@ void StartupServices::LoadOptions() {
 }
 
 void StartupServices::ShowTabMessage(const TabMessage& message) {
-    UserPrompts::Current().MsgBox(message.PlainText(), MsgBoxButtons::vbOKOnly, MsgBoxIcon::None,
-                                  message.title);
+    TheHost().Prompts().MsgBox(message.PlainText(), MsgBoxButtons::vbOKOnly, MsgBoxIcon::None, message.title);
 }
 
 }  // namespace codrovan

@@ -46,6 +46,7 @@
 #include "output/SaveFileModule.h"
 #include "output/Viewer.h"
 #include "platform/Clipboard.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -120,8 +121,8 @@ CodeViewWidget::CodeViewWidget(QWidget* parent)
         model_->SetBusy(true);
     };
     host.ShowError = [](std::u16string_view text) {
-        UserPrompts::Current().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   std::u16string(ProgramInfo::kTitle));
     };
     host.FileSelected = [this](int32_t nr) {
         interaction_->GeneralUpdate();
@@ -889,7 +890,7 @@ void CodeViewWidget::OpenWebAddress(std::u16string_view address) {
             ? url.path().isEmpty()
             : (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) || url.host().isEmpty())
         return;
-    Launcher::Current().OpenDocument(url.toString(QUrl::FullyEncoded).toStdString());
+    TheHost().TheLauncher().OpenDocument(url.toString(QUrl::FullyEncoded).toStdString());
 }
 
 void CodeViewWidget::RunCommand(LinkPopupItem item) {
@@ -951,24 +952,24 @@ void CodeViewWidget::PutOnClipboard(bool selectionOnly) {
             error = DescriptionOf(e);
         }
     };
-    step([&] { Clipboard::Current().SetItems({}); });
+    step([&] { TheHost().TheClipboard().SetItems({}); });
     step([&] {
         const std::string rtf = RTF::ToAnsi(CodeCopy::BuildRTF(source, selectionOnly, nums));
         std::vector<ClipboardItem> with = items;
         with.push_back({"text/rtf", rtf});
         with.push_back({"application/rtf", rtf});
-        Clipboard::Current().SetItems(with);
+        TheHost().TheClipboard().SetItems(with);
         items = std::move(with);
     });
     step([&] {
         // What earlier steps put stays; a failed step adds nothing.
         std::vector<ClipboardItem> with = items;
         with.push_back({"text/plain;charset=utf-8", ToUtf8(text)});
-        Clipboard::Current().SetItems(with);
+        TheHost().TheClipboard().SetItems(with);
     });
     if (!error.empty())
-        UserPrompts::Current().MsgBox(error, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      u"Error copying to Clipboard");
+        TheHost().Prompts().MsgBox(error, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   u"Error copying to Clipboard");
 }
 
 void CodeViewWidget::CopyToClipboard() {
@@ -977,10 +978,10 @@ void CodeViewWidget::CopyToClipboard() {
 }
 
 void CodeViewWidget::CopyHTMLToClipboard() {
-    Clipboard::Current().SetItems({});
+    TheHost().TheClipboard().SetItems({});
     const std::u16string html = CodeCopy::BuildHTML(CopySource(), interaction_->HasSelection(),
                                                     OptionsModule::Options().Hypertext.CopyLineNums, 1);
-    Clipboard::Current().SetItems({{"text/plain;charset=utf-8", ToUtf8(html)}});
+    TheHost().TheClipboard().SetItems({{"text/plain;charset=utf-8", ToUtf8(html)}});
 }
 
 void CodeViewWidget::ExportCode() {
@@ -1067,8 +1068,8 @@ bool CodeViewWidget::PrintView(::codrovan::PrintCode& job, bool selectedOnly, bo
                                int32_t device) {
     const CodeViewRange range = model_->GetViewRange();
     if (range.StartPos <= 0 || range.EndPos < range.StartPos) {
-        UserPrompts::Current().MsgBox(u"Error, nothing to print.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbCritical, std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(u"Error, nothing to print.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbCritical, std::u16string(ProgramInfo::kTitle));
         return false;
     }
     const CodeCopySource source = CopySource();
@@ -1121,14 +1122,14 @@ void CodeViewWidget::ClickHelpLink(int32_t index) {
     }
     if (std::filesystem::exists(std::filesystem::path(ToUtf8(path)))) {
         const std::u16string name = Filename::GetFilenameParts(path).Name;
-        if (UserPrompts::Current().MsgBox(u"If help doesn't work, right-click the help file " + name +
-                                              u" and select Properties. Choose Unblock. Try now?",
-                                          MsgBoxButtons::vbOKCancel, MsgBoxIcon::vbQuestion,
-                                          std::u16string(ProgramInfo::kTitle)) == MsgBoxResult::vbOK)
+        if (TheHost().Prompts().MsgBox(u"If help doesn't work, right-click the help file " + name +
+                                           u" and select Properties. Choose Unblock. Try now?",
+                                       MsgBoxButtons::vbOKCancel, MsgBoxIcon::vbQuestion,
+                                       std::u16string(ProgramInfo::kTitle)) == MsgBoxResult::vbOK)
             ShellAPI::ShellExecuteFile(path, true, u"properties");
     } else {
-        UserPrompts::Current().MsgBox(u"Help file is missing:\r\n" + path, MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(u"Help file is missing:\r\n" + path, MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
     }
 }
 

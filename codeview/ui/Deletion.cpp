@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/VISUALFX.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan {
@@ -86,8 +87,8 @@ bool Deletion::eventFilter(QObject* watched, QEvent* event) {
 
 void Deletion::DeleteSelected() {
     if (list_->selectedItems().isEmpty()) {
-        UserPrompts::Current().MsgBox(u"Nothing selected to delete.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbInformation, u"Codrovan");
+        TheHost().Prompts().MsgBox(u"Nothing selected to delete.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbInformation, u"Codrovan");
         return;
     }
     for (int row = list_->count() - 1; row >= 0; --row) {

@@ -10,6 +10,7 @@
 #include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     const std::u16string path = fuzz::WriteScratch("input.ini", fuzz::Input(data, size).Rest());
     Profile32INI::IniDocument ini = Profile32INI::IniDocument::Load(path);

@@ -8,6 +8,7 @@
 #include "diagrams/enterprise/WGVSaver.h"
 #include "diagrams/enterprise/WGVSupport_Config.h"
 #include "platform/CaseFold.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/VBError.h"
 #include "windows/dialogs/DazavazMainModule.h"
@@ -323,8 +324,8 @@ void DiagramsModel::RemoveItemFromDiagram(std::int32_t id) {
 }
 
 void DiagramsModel::Warn(std::u16string text, DiagramList focus) {
-    UserPrompts::Current().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(ProgramInfo::kTitle));
     site_.SetFocus(focus);
 }
 
@@ -571,8 +572,8 @@ void DiagramsModel::Find(std::u16string_view findText, bool caseSensitive) {
         all_.SetCurrent(row);
         return;
     }
-    UserPrompts::Current().MsgBox(u"Search text not found.", MsgBoxButtons::vbOKOnly,
-                                  MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(u"Search text not found.", MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                               std::u16string(ProgramInfo::kTitle));
 }
 
 // Outputs.
@@ -611,8 +612,8 @@ void DiagramsModel::Save() {
                                        std::u16string(ProgramInfo::kTitleWithVersion));
     site_.RestoreMousePointer();
     if (saved)
-        UserPrompts::Current().MsgBox(u"Diagram saved to\r\n" + path, MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(u"Diagram saved to\r\n" + path, MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
 }
 
 void DiagramsModel::Visio() {

@@ -16,6 +16,7 @@
 #include "gui/core/GaugeForms.h"
 #include "imaging/PictureFile.h"
 #include "platform/CaseFold.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramPath.h"
 #include "platform/TempFiles.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr char kSource[] = "Diagrams.RunVisioExport";
 
 void Warn(const std::u16string& text) {
-    UserPrompts::Current().MessageBox({text, std::u16string(ProgramInfo::kTitle), MsgBoxIcon::vbExclamation});
+    TheHost().Prompts().MessageBox({text, std::u16string(ProgramInfo::kTitle), MsgBoxIcon::vbExclamation});
 }
 
 std::u16string DecimalText(std::int64_t value) {
@@ -221,7 +222,7 @@ bool VisioExport::OpenTemporary(VisioPage& Page) {
              SystemText(writeError != 0 ? writeError : EIO));
         return false;
     }
-    if (Launcher::Current().OpenDocument(path) != 0) {
+    if (TheHost().TheLauncher().OpenDocument(path) != 0) {
         TempFiles::RemoveOwnFile(path);
         Warn(VisioConnect::kFailedToRun);
         return false;

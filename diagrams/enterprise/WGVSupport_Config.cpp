@@ -23,7 +23,7 @@ std::unique_ptr<GraphvizRenderer> GetDOT() {
     if (!AskSetup(missing)) return nullptr;
     renderer = GraphvizRenderer::Create();
     if (!renderer) {
-        UserPrompts::Current().MsgBox(kCannotRetrieve, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
+        TheHost().Prompts().MsgBox(kCannotRetrieve, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
     }
     return renderer;
 }
@@ -41,9 +41,10 @@ bool RegisterWinGraphviz() {
     std::vector<std::string> missing;
     const bool complete = GraphvizRenderer::Create(&missing) != nullptr;
     if (complete) {
-        UserPrompts::Current().MsgBox(kInstalled, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, u"");
+        TheHost().Prompts().MsgBox(kInstalled, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, u"");
     } else {
-        UserPrompts::Current().MsgBox(NotInstalledText(missing), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
+        TheHost().Prompts().MsgBox(NotInstalledText(missing), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                                   u"");
     }
     return complete;
 }
@@ -68,7 +69,7 @@ void ReportRenderFailure(const GraphvizRenderer& renderer) {
         if (c == u'\n') text += u"\r\n";
         else if (c != u'\r') text += c;
     }
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }
 
 }  // namespace WGVSupport_Config
@@ -83,8 +84,10 @@ std::u16string ConfigModel::StatusText() {
 
 bool ConfigModel::EnterpriseDiagrams() {
     const bool ok = WGVSupport_Config::GetDOT() != nullptr;
-    if (ok) UserPrompts::Current().MsgBox(kOk, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, u"");
-    else UserPrompts::Current().MsgBox(kFailure, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
+    if (ok)
+        TheHost().Prompts().MsgBox(kOk, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, u"");
+    else
+        TheHost().Prompts().MsgBox(kFailure, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
     return ok;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "windows/dialogs/FileDlg.h"
@@ -122,14 +123,13 @@ TEST(MainFormLogic, TheOpenDialogAsksForAnOfficeFileWithTheRememberedFilter) {
         std::vector<FileDialogCall> calls;
         std::u16string answer = u"/picked/Book2.xlsm";
     } fake;
-    FileDialogBackend* previous = FileDialogBackend::Install(&fake);
+    ScopedFileDialogs useFake(fake);
     Window window("open");
     window.logic.VBASourceClick(MainFormModel::Source::ConnectToRunning);
     window.logic.FilenameChange(u"/docs/old.doc");
     window.logic.SelectFileClick();
     fake.answer.clear();
     window.logic.SelectFileClick();
-    FileDialogBackend::Install(previous);
     ASSERT_EQ(fake.calls.size(), 2u);
     const FileDialogCall& call = fake.calls[0];
     EXPECT_EQ(call.title, u"Select Office file");

@@ -15,6 +15,7 @@
 #include "gui/core/OptionsModule.h"
 #include "imaging/PrintContext.h"
 #include "pictures/printer/PrintDialog.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -80,8 +81,8 @@ int GraphavelWindow::KindTab(GraphKind kind) {
 }
 
 void GraphavelWindow::Warn(const std::u16string& text) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(ProgramInfo::kTitle));
 }
 
 // ---- Load, opening and closing -----------------------------------------------------------------
@@ -155,7 +156,7 @@ void GraphavelWindow::ShowGraphavel() {
     step([&] { PrepareWindow(); });
     step([&] {
         if (AnalysisState().AnalysisPhase < 2) {
-            UserPrompts::Current().MsgBox(
+            TheHost().Prompts().MsgBox(
                 u"Analyze a project and let the analysis to complete before starting Graphavel.",
                 MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
             stop = true;
@@ -196,7 +197,7 @@ void GraphavelWindow::ShowGraphavel() {
         });
     }
     if (!error.empty())
-        UserPrompts::Current().MsgBox(error, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"Graphavel");
+        TheHost().Prompts().MsgBox(error, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"Graphavel");
 }
 
 void GraphavelWindow::ViewModuleGraph(int32_t fileNr) {

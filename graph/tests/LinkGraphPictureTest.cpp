@@ -28,6 +28,7 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 
@@ -431,6 +432,7 @@ TEST(LinkGraphPictureTest, CopyPutsTheMetafileAndABitmapOnTheClipboard) {
     Picture p;
     ThreeNodes(p.graph);
     DesktopClipboard desktop;
+    ScopedClipboard useDesktop(desktop);
     QGuiApplication::clipboard()->clear();
     p.graph.CopyToClipboard(u"Header", u"FOOTER");
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();

@@ -8,6 +8,7 @@
 
 #include "imaging/EnhMetafile.h"
 #include "imaging/RasterContext.h"
+#include "testsupport/FuzzSupport.h"
 
 // Fontconfig keeps the patterns of each new font request in caches of its own that it never frees;
 // they are not the player's, and the leak check must not stop at them.
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     auto emf = codrovan::EnhMetafile::FromBytes(std::vector<uint8_t>(data, data + size));
     if (!emf) return 0;
     QImage image(64, 48, QImage::Format_RGB32);

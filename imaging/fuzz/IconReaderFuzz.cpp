@@ -7,6 +7,7 @@
 
 #include "imaging/Icon.h"
 #include "imaging/MemoryContext.h"
+#include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     const std::vector<uint8_t> bytes(data, data + size);
     for (int32_t wanted : {16, 32}) {
         codrovan::IconHandle icon = codrovan::Icon::FromFile(bytes, wanted);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imaging/LoadPicture.h"
+#include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     // A GIF of a few bytes may declare a canvas of millions of pixels, which is a valid picture:
     // decoding it is linear work that the instrumented build takes tens of seconds for, so such
     // inputs are left out here (their bounds are the allocation limit's, not this target's).

@@ -10,6 +10,7 @@
 #include "imaging/RasterContext.h"
 #include "imaging/WMF2EMF.h"
 #include "imaging/WinMetafile.h"
+#include "testsupport/FuzzSupport.h"
 
 // Fontconfig keeps the patterns of each new font request in caches of its own that it never frees;
 // they are not the reader's, and the leak check must not stop at them.
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     codrovan::WinMetafileHandle wmf = codrovan::WinMetafile::FromBytes(std::vector<uint8_t>(data, data + size));
     if (!wmf) return 0;
     codrovan::EnhMetafileHandle emf = codrovan::WMF2EMF::ConvertWMFToEMF(wmf, nullptr, 2000, 1500);

@@ -7,8 +7,8 @@
 #include "imaging/EMF2WMF.h"
 #include "imaging/EmfRecorder.h"
 #include "imaging/MemoryContext.h"
-#include "imaging/RasterContext.h"
 #include "imaging/Metafile.h"
+#include "imaging/RasterContext.h"
 #include "imaging/StdPict.h"
 #include "imaging/WMF2EMF.h"
 #include "imaging/WinMetafile.h"
@@ -16,6 +16,7 @@
 #include "imaging/tests/ImagingTestSupport.h"
 #include "platform/Clipboard.h"
 #include "platform/Utf.h"
+#include "testsupport/ScopedServices.h"
 
 namespace codrovan {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "libraries/Asmory.h"
+#include "testsupport/FuzzSupport.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ size_t Walk(const codrovan::AsmoryType& type) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     auto assembly =
         AsmoryAssembly::FromBytes(std::string(reinterpret_cast<const char*>(data), size), u"/fuzz/a.dll");

@@ -42,10 +42,10 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     namespace fs = std::filesystem;
     static const bool installed = [] {
-        fuzz::InstallSilentPrompts();
         AssemblyStore::Instance().SetFolders({fuzz::Scratch().U16("store")});
         return true;
     }();

@@ -11,8 +11,10 @@
 #include "database/Tables.h"
 #include "libraries/DOSImage.h"
 #include "libraries/VersionResource.h"
+#include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     DOSImage image;

@@ -11,8 +11,10 @@
 
 #include "libraries/PEInfo.h"
 #include "platform/Utf.h"
+#include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     const int fd = ::memfd_create("fuzz.dll", MFD_CLOEXEC);
     if (fd < 0) return 0;

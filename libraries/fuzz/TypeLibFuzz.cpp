@@ -8,8 +8,10 @@
 #include "libraries/LibInfo.h"
 #include "libraries/PEImage.h"
 #include "platform/VBError.h"
+#include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     try {

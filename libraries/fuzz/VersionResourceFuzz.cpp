@@ -6,8 +6,10 @@
 
 #include "database/Tables.h"
 #include "libraries/VersionResource.h"
+#include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     FileRecord file;

@@ -74,8 +74,8 @@ void MakeTables() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     static const bool ready = [] {
-        fuzz::InstallSilentPrompts();
         MakeTables();
         return true;
     }();

@@ -40,7 +40,6 @@
 #include "gui/AdPicture.h"
 #include "gui/CvStatusBar.h"
 #include "gui/DazavazMainModule.h"
-#include "gui/DesktopClipboard.h"
 #include "gui/Hotkey.h"
 #include "gui/HoverButton.h"
 #include "gui/MenuControlArray.h"
@@ -56,6 +55,7 @@
 #include "mainwindow/ui/DazavazReportHost.h"
 #include "output/Viewer.h"
 #include "platform/DDE.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
@@ -287,14 +287,14 @@ void Dazavaz::Load() {
             steps[size_t(step - 1)]();
         } catch (const VBError& error) {
             if (step != 5)
-                UserPrompts::Current().MsgBox(
+                TheHost().Prompts().MsgBox(
                     DazavazState::LoadErrorText(error.Number(), FromUtf8(error.Description()), step),
                     MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, std::u16string(ProgramInfo::kTitle));
         } catch (const std::exception& error) {
             if (step != 5)
-                UserPrompts::Current().MsgBox(DazavazState::LoadErrorText(51, FromUtf8(error.what()), step),
-                                              MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
-                                              std::u16string(ProgramInfo::kTitle));
+                TheHost().Prompts().MsgBox(DazavazState::LoadErrorText(51, FromUtf8(error.what()), step),
+                                           MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                                           std::u16string(ProgramInfo::kTitle));
         }
     }
 }
@@ -305,7 +305,6 @@ void Dazavaz::CreateControls() {
     window_->setWindowTitle(Q(DazavazMainModule::ProgramTitle()));
     // The size of a window that was never placed and cannot be maximised (no window manager).
     window_->resize(1024, 700);
-    clipboard_ = std::make_unique<DesktopClipboard>();
     CreateMenus();
 
     client_ = new QWidget;
@@ -809,9 +808,9 @@ void Dazavaz::UpdateCaption() {
 
 void Dazavaz::FileOpen() {
     if (AnalysisState().AnalysisRunning) {
-        UserPrompts::Current().MsgBox(u"Analysis in progress. End current analysis first.",
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(u"Analysis in progress. End current analysis first.",
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   std::u16string(ProgramInfo::kTitle));
         return;
     }
     StartAnalysis(u"");
@@ -1081,9 +1080,9 @@ void Dazavaz::ButtonClicked(Hb button) {
         RunCommand(twin, DazavazState::ButtonToolTip(button));
         return;
     }
-    UserPrompts::Current().MsgBox(
-        Q(DazavazState::ButtonToolTip(button)).toStdU16String() + u": not built yet.",
-        MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(Q(DazavazState::ButtonToolTip(button)).toStdU16String() + u": not built yet.",
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                               std::u16string(ProgramInfo::kTitle));
 }
 
 void Dazavaz::ConnectProbView() {

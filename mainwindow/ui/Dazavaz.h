@@ -36,7 +36,6 @@ class DazavazBookmarkMenu;
 class DazavazReportHost;
 class DazavazTreeOwner;
 class DazavazTreePane;
-class DesktopClipboard;
 class FileList;
 class History;
 class CodeViewEvents;
@@ -267,7 +266,6 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     std::unique_ptr<History> history_;
     // The code view's interaction events, answered by the window (made with the current view).
     std::unique_ptr<CodeViewEvents> codeViewHost_;
-    std::unique_ptr<DesktopClipboard> clipboard_;
     std::unique_ptr<FileList> fileList_;
     std::unique_ptr<MenuControlArray> fileListMenu_;
     QAction* tutorialAction_ = nullptr;

@@ -82,7 +82,7 @@ std::u16string Title() {
 }
 
 MsgBoxResult Box(std::u16string text, MsgBoxIcon icon, MsgBoxButtons buttons = MsgBoxButtons::vbOKOnly) {
-    return UserPrompts::Current().MsgBox(std::move(text), buttons, icon, Title());
+    return TheHost().Prompts().MsgBox(std::move(text), buttons, icon, Title());
 }
 
 bool FolderExists(const std::u16string& folder) {
@@ -350,7 +350,7 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
         case C::OfficeVBA: {
             const std::string path = ToUtf8(GetExporterPath());
             std::error_code error;
-            if (!fs::exists(path, error) || Launcher::Current().Start({path}) != 0)
+            if (!fs::exists(path, error) || TheHost().TheLauncher().Start({path}) != 0)
                 Box(std::u16string(DazavazMenus::kNoExporter), MsgBoxIcon::vbCritical);
             return;
         }
@@ -479,7 +479,7 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
         case C::ExploreReports: {
             const std::u16string folder = Report::GetReportDirectory(false);
             if (FolderExists(folder))
-                Launcher::Current().OpenDocument(ToUtf8(folder));
+                TheHost().TheLauncher().OpenDocument(ToUtf8(folder));
             else
                 Box(std::u16string(DazavazMenus::kNoReportDirectory) + u"\r\n" + folder,
                     MsgBoxIcon::vbExclamation);

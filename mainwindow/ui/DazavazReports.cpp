@@ -15,6 +15,7 @@
 #include "mainwindow/ui/Dazavaz.h"
 #include "mainwindow/ui/DazavazReportHost.h"
 #include "output/ui/ReportOptions.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "problems/ui/ProbView.h"
 #include "reports/Report.h"
@@ -27,8 +28,8 @@ namespace codrovan {
 namespace {
 
 MsgBoxResult Box(std::u16string_view text, MsgBoxIcon icon, MsgBoxButtons buttons = MsgBoxButtons::vbOKOnly) {
-    return UserPrompts::Current().MsgBox(std::u16string(text), buttons, icon,
-                                         std::u16string(ProgramInfo::kTitle));
+    return TheHost().Prompts().MsgBox(std::u16string(text), buttons, icon,
+                                      std::u16string(ProgramInfo::kTitle));
 }
 
 }  // namespace

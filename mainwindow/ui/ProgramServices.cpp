@@ -124,7 +124,7 @@ bool ProgramServices::SaveNamingStandard(const std::u16string& name, bool ignore
         return importedStandard_->SaveToRegistry(name, ignoreIncompatibility);
     } catch (const VBError& error) {
         // The settings could not be written: the user must not read "Imported.".
-        UserPrompts::Current().MsgBox(
+        TheHost().Prompts().MsgBox(
             u"Error " + FromUtf8(std::to_string(error.Number())) + u": " + FromUtf8(error.Description()),
             MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"Namewarden");
         return false;

@@ -18,9 +18,9 @@
 #include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     static SettingsStore* settings = [] {
-        fuzz::InstallSilentPrompts();
         return new SettingsStore(fuzz::Scratch().Native("config/tallyscope/settings.ini"));
     }();
     fuzz::Input input(data, size);

@@ -13,8 +13,8 @@
 #include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
-    fuzz::InstallSilentPrompts();
     const std::string_view bytes = fuzz::Input(data, size).Rest();
     const std::u16string file = fuzz::WriteScratch("input.std", bytes);
     Standards standard;

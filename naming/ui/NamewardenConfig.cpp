@@ -17,6 +17,7 @@
 #include "gui/VISUALFX.h"
 #include "naming/ui/DialogSupport.h"
 #include "naming/ui/NamewardenTry.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -443,12 +444,12 @@ void NamewardenConfig::AddNewRecord(QListWidget& list, NamingRecordKind kind, co
     InputBoxRequest request;
     request.prompt = u"Name:";
     request.title = title;
-    const std::optional<std::u16string> name = UserPrompts::Current().InputBox(request);
+    const std::optional<std::u16string> name = TheHost().Prompts().InputBox(request);
     if (!name || name->empty()) return;
     const int32_t recordNr = standard_.Add(*name, u"", u"", kind);
     if (recordNr == 0) {
-        UserPrompts::Current().MsgBox(u"Setting for " + *name + u" already exists.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, std::u16string(kTitle));
+        TheHost().Prompts().MsgBox(u"Setting for " + *name + u" already exists.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation, std::u16string(kTitle));
         return;
     }
     FillList(list, kind);
@@ -527,8 +528,8 @@ void NamewardenConfig::RestoreDefaults() {
     standard_.Restore(static_cast<StandardStyle>(style), true);
     FillAllPages();
     UpdateOrderSample();
-    UserPrompts::Current().MsgBox(u"Default settings restored.", MsgBoxButtons::vbOKOnly,
-                                  MsgBoxIcon::vbInformation, std::u16string(kTitle));
+    TheHost().Prompts().MsgBox(u"Default settings restored.", MsgBoxButtons::vbOKOnly,
+                               MsgBoxIcon::vbInformation, std::u16string(kTitle));
 }
 
 void NamewardenConfig::TryStandard() {
@@ -542,8 +543,8 @@ void NamewardenConfig::Save() {
         if (standard_.SaveToRegistry(u"", false)) accept();
     } catch (const VBError& error) {
         // The settings could not be written: the dialog stays open with the edits.
-        UserPrompts::Current().MsgBox(FromUtf8(error.Description()), MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, std::u16string(kTitle));
+        TheHost().Prompts().MsgBox(FromUtf8(error.Description()), MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation, std::u16string(kTitle));
     }
 }
 

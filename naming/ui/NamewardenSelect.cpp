@@ -20,6 +20,7 @@
 #include "naming/ui/DialogSupport.h"
 #include "naming/ui/NamewardenAbout.h"
 #include "naming/ui/NamewardenConfig.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -238,8 +239,8 @@ void NamewardenSelect::RemoveStandard() {
     const QString selected = ListBoxFunc::GetSelectedText(*list_);
     if (selected.isEmpty()) return;
     const std::u16string name = FromQString(selected);
-    if (UserPrompts::Current().MsgBox(u"Remove the standard '" + name + u"'?", MsgBoxButtons::vbYesNo,
-                                      MsgBoxIcon::vbQuestion, std::u16string(kTitle)) != MsgBoxResult::vbYes)
+    if (TheHost().Prompts().MsgBox(u"Remove the standard '" + name + u"'?", MsgBoxButtons::vbYesNo,
+                                   MsgBoxIcon::vbQuestion, std::u16string(kTitle)) != MsgBoxResult::vbYes)
         return;
     Namewarden::DeleteStandard(name);
     delete list_->takeItem(list_->currentRow());
@@ -253,8 +254,8 @@ void NamewardenSelect::RemoveStandard() {
 void NamewardenSelect::Rename() {
     const QString selected = ListBoxFunc::GetSelectedText(*list_);
     if (selected.isEmpty()) {
-        UserPrompts::Current().MsgBox(u"Select a standard to rename.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, std::u16string(kTitle));
+        TheHost().Prompts().MsgBox(u"Select a standard to rename.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation, std::u16string(kTitle));
         return;
     }
     const std::u16string oldName = FromQString(selected);
@@ -264,7 +265,7 @@ void NamewardenSelect::Rename() {
     request.prompt = u"Rename as";
     request.title = u"Rename standard " + oldName;
     request.defaultText = oldName;
-    const std::optional<std::u16string> newName = UserPrompts::Current().InputBox(request);
+    const std::optional<std::u16string> newName = TheHost().Prompts().InputBox(request);
     if (!newName || newName->empty()) return;
     try {
         if (!standard.SaveToRegistry(*newName, true)) return;
@@ -292,21 +293,21 @@ void NamewardenSelect::Export() {
     request.defaultExtension = u"std";
     request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
                     FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
-    const std::u16string file = UserPrompts::Current().FileDialog(request).path;
+    const std::u16string file = TheHost().Prompts().FileDialog(request).path;
     if (file.empty()) return;
     Standards standard;
     if (!standard.LoadFromRegistry(name, true)) return;
     try {
         standard.SaveToFile(file);
     } catch (const VBError& error) {
-        UserPrompts::Current().MsgBox(u"Error #" + U16(std::to_string(error.Number())) +
-                                          u" while exporting standard: " + FromUtf8(error.Description()),
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      std::u16string(kTitle));
+        TheHost().Prompts().MsgBox(u"Error #" + U16(std::to_string(error.Number())) +
+                                       u" while exporting standard: " + FromUtf8(error.Description()),
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   std::u16string(kTitle));
         return;
     }
-    UserPrompts::Current().MsgBox(u"Standard " + name + u" exported to file " + Filename::GetName(file),
-                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, std::u16string(kTitle));
+    TheHost().Prompts().MsgBox(u"Standard " + name + u" exported to file " + Filename::GetName(file),
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, std::u16string(kTitle));
 }
 
 void NamewardenSelect::Import() {
@@ -316,7 +317,7 @@ void NamewardenSelect::Import() {
     request.defaultExtension = u"std";
     request.flags = FileDialogFlags::FileMustExist | FileDialogFlags::PathMustExist |
                     FileDialogFlags::HideReadOnly | FileDialogFlags::DontAddToRecent;
-    const std::u16string file = UserPrompts::Current().FileDialog(request).path;
+    const std::u16string file = TheHost().Prompts().FileDialog(request).path;
     if (file.empty()) return;
     Standards standard;
     if (!standard.LoadFromFile(file)) return;
@@ -324,7 +325,7 @@ void NamewardenSelect::Import() {
     ask.prompt = u"Import standard as:";
     ask.title = std::u16string(kTitle);
     ask.defaultText = Filename::GetBaseName(file);
-    const std::optional<std::u16string> name = UserPrompts::Current().InputBox(ask);
+    const std::optional<std::u16string> name = TheHost().Prompts().InputBox(ask);
     if (!name || name->empty()) return;
     try {
         if (!standard.SaveToRegistry(*name, true)) return;

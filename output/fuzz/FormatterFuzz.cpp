@@ -10,8 +10,10 @@
 
 #include "common/ExtFileread.h"
 #include "output/tests/FormatRuns.h"
+#include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     int encoding = 0;
     const std::u16string text =

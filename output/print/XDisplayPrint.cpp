@@ -16,6 +16,7 @@
 #include "paper/IPrinterSupport.h"
 #include "paper/PDFPrinter.h"
 #include "pictures/printer/PrintDialog.h"
+#include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -232,9 +233,9 @@ bool SavePDF(XDisplay& Document, std::u16string_view Filename, bool ShowSuccess)
     Document.RemoveTOC();
     if (saved) {
         if (ShowSuccess)
-            UserPrompts::Current().MsgBox(Replace1(StdOutModule::ReportTexts().SavedMessage, Filename),
-                                          MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                          std::u16string(ReportMessages::kProgramTitle));
+            TheHost().Prompts().MsgBox(Replace1(StdOutModule::ReportTexts().SavedMessage, Filename),
+                                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                                       std::u16string(ReportMessages::kProgramTitle));
         return true;
     }
     ReportMessages::Warning(pending ? u"Error #" + *pending

@@ -23,6 +23,7 @@
 #include "platform/CodePage.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/Utf.h"
+#include "testsupport/ScopedServices.h"
 
 namespace codrovan {
 namespace {

@@ -11,6 +11,7 @@
 #include "output/tests/ReportTestSupport.h"
 #include "platform/Clipboard.h"
 #include "platform/VBError.h"
+#include "testsupport/ScopedServices.h"
 
 namespace codrovan {
 namespace {

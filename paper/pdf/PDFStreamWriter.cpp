@@ -1,14 +1,16 @@
 #include "PDFStreamWriter.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
 #include "common/Filename.h"
 #include "common/WideChar.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -35,9 +37,9 @@ void PDFStreamWriter::DiscardTemporary() {
 }
 
 void PDFStreamWriter::ReportError(int number, const std::string& description) {
-    UserPrompts::Current().MsgBox(u"Error #" + FromUtf8(std::to_string(number)) + u" creating file " + filename_ +
-                                      u"\r\n" + FromUtf8(description),
-                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
+    TheHost().Prompts().MsgBox(u"Error #" + FromUtf8(std::to_string(number)) + u" creating file " +
+                                   filename_ + u"\r\n" + FromUtf8(description),
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }
 
 bool PDFStreamWriter::Create(std::u16string_view newFilename) {
@@ -51,8 +53,8 @@ bool PDFStreamWriter::Create(std::u16string_view newFilename) {
     bool refused = native.empty() || newFilename.find_first_of(u"?*") != std::u16string_view::npos ||
                    native.back() == '/' || (::lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
     if (refused) {
-        UserPrompts::Current().MsgBox(u"Cannot overwrite " + filename_, MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, u"");
+        TheHost().Prompts().MsgBox(u"Cannot overwrite " + filename_, MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation, u"");
         return false;
     }
     // The new file is written beside the target so that the final rename stays on one file system.

@@ -10,6 +10,7 @@
 #include "common/ReportClock.h"
 #include "paper/pdf/PDFResources.h"
 #include "paper/text/RTLizer.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -57,7 +58,7 @@ PDFWriter::PDFWriter() : stream_(std::make_unique<PDFStreamWriter>()) {
 PDFWriter::~PDFWriter() = default;
 
 void PDFWriter::Message(const std::u16string& text, const std::u16string& title) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, title);
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, title);
 }
 
 // ---- Document properties ----
@@ -231,11 +232,11 @@ bool PDFWriter::EndDoc() {
     stream_->WriteLine(u"%%EOF");
     if (!stream_->CloseStream()) return false;
     if (view_) {
-        int err = Launcher::Current().OpenDocument(ToUtf8(filename_));
+        int err = TheHost().TheLauncher().OpenDocument(ToUtf8(filename_));
         if (err != 0) {
-            UserPrompts::Current().MsgBox(u"Error #" + Ascii16(std::to_string(VBError::NumberFromErrno(err))) +
-                                              u" opening " + filename_,
-                                          MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
+            TheHost().Prompts().MsgBox(u"Error #" + Ascii16(std::to_string(VBError::NumberFromErrno(err))) +
+                                           u" opening " + filename_,
+                                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
         }
     }
     return true;
@@ -654,9 +655,9 @@ void PDFWriter::ResourceMissing(int32_t number) {
     // Only a developer can mend a program built without its resources; users get the writer
     // without them (every width 600, glyph names by code).
     if (!EXE_IDE::IsInIDE()) return;
-    UserPrompts::Current().MsgBox(u"Cannot load PDF font resource: PDF " + Ascii16(std::to_string(number)),
-                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
-                                  std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(u"Cannot load PDF font resource: PDF " + Ascii16(std::to_string(number)),
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                               std::u16string(ProgramInfo::kTitle));
 }
 
 void PDFWriter::LoadStandardMetrics() {
@@ -905,8 +906,8 @@ void PDFWriter::SetColorText(ColorTarget target, std::u16string_view text) {
         const char16_t* lead = target == ColorTarget::Text   ? u"Invalid HTML color set "
                                : target == ColorTarget::Line ? u"Invalid line color set "
                                                              : u"Invalid Draw Color set ";
-        UserPrompts::Current().MsgBox(lead + std::u16string(text) + u".", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbCritical, u"");
+        TheHost().Prompts().MsgBox(lead + std::u16string(text) + u".", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbCritical, u"");
         SetColor(target, {0, 0, 0});
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "PDFWriter.h"
 #include "common/ProgramInfo.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/VBError.h"
 
@@ -19,8 +20,8 @@ void Line(std::string& buffer, std::string_view text) {
 std::u16string Ascii16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 void Warn(std::string_view text) {
-    UserPrompts::Current().MsgBox(Ascii16(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(Ascii16(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(ProgramInfo::kTitle));
 }
 
 VBError SubscriptOutOfRange(const char* source) { return VBError(9, source, "Subscript out of range"); }

@@ -18,6 +18,7 @@
 #include "pictures/printer/Preview.h"
 #include "pictures/printer/PrintDialog.h"
 #include "pictures/printer/ui/QtPrinterSystem.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 
@@ -153,10 +154,10 @@ void PrintPrinter::EndJob() {
 void PrintPrinter::CloseJob(const std::optional<VBError>& pending) {
     if (pending) {
         if (StdOutModule::ReportTexts().PrintCaption.empty()) StdOutModule::InitTexts();
-        UserPrompts::Current().MsgBox(u"Error #" + FromUtf8(std::to_string(pending->Number())) +
-                                          u" printing report:\r\n" + FromUtf8(pending->Description()),
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      StdOutModule::ReportTexts().PrintCaption);
+        TheHost().Prompts().MsgBox(u"Error #" + FromUtf8(std::to_string(pending->Number())) +
+                                       u" printing report:\r\n" + FromUtf8(pending->Description()),
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   StdOutModule::ReportTexts().PrintCaption);
         if (jobOpen_) {
             if (device_) device_->abort();
             painter_.end();

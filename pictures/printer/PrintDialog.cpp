@@ -282,7 +282,7 @@ void PrintDialog::ShowCommonDialogError(std::u16string_view dialogName, int32_t 
     text += CommonDialogErrorReason(code);
     text += u"\r\nExtended error code #";
     text += Decimal(code);
-    UserPrompts::Current().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
+    TheHost().Prompts().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }
 
 }  // namespace codrovan

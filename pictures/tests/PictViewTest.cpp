@@ -10,6 +10,7 @@
 #include "platform/Clipboard.h"
 #include "platform/VBError.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedServices.h"
 
 namespace codrovan {
 namespace {

@@ -16,6 +16,7 @@
 #include "imaging/RasterContext.h"
 #include "pictures/printer/PrintDialog.h"
 #include "pictures/printer/ui/QtPrintContext.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 
 namespace codrovan {
@@ -201,7 +202,7 @@ void PreviewWindow::Message(const std::u16string& text, PreviewIcon icon) {
     request.icon = icon == PreviewIcon::Critical      ? MsgBoxIcon::vbCritical
                    : icon == PreviewIcon::Exclamation ? MsgBoxIcon::vbExclamation
                                                       : MsgBoxIcon::vbInformation;
-    UserPrompts::Current().MessageBox(request);
+    TheHost().Prompts().MessageBox(request);
 }
 
 void PreviewWindow::Mirror() {

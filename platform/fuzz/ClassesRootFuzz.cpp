@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "platform/ClassesRoot.h"
+#include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::u16string text = ClassesRoot::DecodeRegBytes(bytes);

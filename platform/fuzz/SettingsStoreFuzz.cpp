@@ -34,6 +34,7 @@ std::vector<std::pair<std::u16string, Values>> ReadAll(const codrovan::SettingsS
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     const std::string_view bytes = fuzz::Input(data, size).Rest();
     fuzz::WriteScratch("settings.ini", bytes);

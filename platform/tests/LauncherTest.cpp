@@ -8,7 +8,9 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/Host.h"
 #include "platform/Launcher.h"
+#include "testsupport/ScopedServices.h"
 
 namespace codrovan {
 namespace {
@@ -72,10 +74,10 @@ TEST(Launcher, OpenDocumentUsesXdgOpenWithOneArgument) {
     TempFolder temp;
     std::string document = (temp.path / "report; rm -rf ~.html").string();
     std::ofstream(document) << "<html>";
-    EXPECT_EQ(Launcher::Current().OpenDocument(document), 0);
-    EXPECT_EQ(Launcher::Current().OpenDocument("https://example.org/a b"), 0);
-    EXPECT_EQ(Launcher::Current().OpenDocument((temp.path / "missing.html").string()), ENOENT);
-    EXPECT_EQ(Launcher::Current().OpenDocument(""), ENOENT);
+    EXPECT_EQ(TheHost().TheLauncher().OpenDocument(document), 0);
+    EXPECT_EQ(TheHost().TheLauncher().OpenDocument("https://example.org/a b"), 0);
+    EXPECT_EQ(TheHost().TheLauncher().OpenDocument((temp.path / "missing.html").string()), ENOENT);
+    EXPECT_EQ(TheHost().TheLauncher().OpenDocument(""), ENOENT);
     using Argv = std::vector<std::string>;
     ASSERT_EQ(recorder.calls.size(), 2u);
     EXPECT_EQ(recorder.calls[0], (Argv{"xdg-open", document}));
@@ -83,13 +85,13 @@ TEST(Launcher, OpenDocumentUsesXdgOpenWithOneArgument) {
 }
 
 TEST(Launcher, InstalledLauncherIsRestored) {
-    Launcher* real = &Launcher::Current();
+    Launcher* real = &TheHost().TheLauncher();
     {
         ArgvRecorder recorder;
         ScopedLauncher scoped(recorder);
-        EXPECT_EQ(&Launcher::Current(), &recorder);
+        EXPECT_EQ(&TheHost().TheLauncher(), &recorder);
     }
-    EXPECT_EQ(&Launcher::Current(), real);
+    EXPECT_EQ(&TheHost().TheLauncher(), real);
     EXPECT_NE(dynamic_cast<SpawnLauncher*>(real), nullptr);
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
+#include "testsupport/EnterPrompts.h"
+#include "testsupport/ScopedServices.h"
 
 namespace codrovan {
 namespace {
@@ -63,8 +66,10 @@ TEST(UserPrompts, StyleValueSplitsIntoButtonsIconAndDefault) {
 }
 
 TEST(UserPrompts, WithoutUserInterfaceEveryQuestionGetsItsDefaultAndIsLogged) {
-    UserPrompts* previous = UserPrompts::Install(nullptr);
-    UserPrompts& prompts = UserPrompts::Current();
+    // What a test gets unless it puts in prompts of its own: the answers of Enter, logged.
+    EnterPrompts enter;
+    ScopedUserPrompts scoped(enter);
+    UserPrompts& prompts = TheHost().Prompts();
     testing::internal::CaptureStderr();
     EXPECT_EQ(
         prompts.MsgBox(u"Delete it?", B::vbYesNo, MsgBoxIcon::vbQuestion, u"Codrovan", D::vbDefaultButton2),
@@ -81,7 +86,6 @@ TEST(UserPrompts, WithoutUserInterfaceEveryQuestionGetsItsDefaultAndIsLogged) {
     EXPECT_NE(log.find("Delete it?"), std::string::npos) << log;
     EXPECT_NE(log.find("Add new"), std::string::npos) << log;
     EXPECT_NE(log.find("Select directory"), std::string::npos) << log;
-    UserPrompts::Install(previous);
 }
 
 class AlwaysYes final : public UserPrompts {
@@ -93,27 +97,27 @@ class AlwaysYes final : public UserPrompts {
 };
 
 TEST(UserPrompts, InstalledImplementationAnswersUntilItsScopeEnds) {
-    UserPrompts* before = &UserPrompts::Current();
+    UserPrompts* before = &TheHost().Prompts();
     {
         AlwaysYes yes;
         ScopedUserPrompts scoped(yes);
-        EXPECT_EQ(&UserPrompts::Current(), &yes);
-        EXPECT_EQ(UserPrompts::Current().MsgBox(u"?", B::vbYesNo, MsgBoxIcon::None, u""), R::vbYes);
+        EXPECT_EQ(&TheHost().Prompts(), &yes);
+        EXPECT_EQ(TheHost().Prompts().MsgBox(u"?", B::vbYesNo, MsgBoxIcon::None, u""), R::vbYes);
     }
-    EXPECT_EQ(&UserPrompts::Current(), before);
+    EXPECT_EQ(&TheHost().Prompts(), before);
 }
 
 TEST(UserYield, HookAnswersTheStopRequest) {
-    EXPECT_FALSE(YieldToUser());
+    EXPECT_FALSE(TheHost().Yield().ToUser());
     int calls = 0;
     {
         ScopedYieldHook hook([&] { return ++calls >= 3; });
-        EXPECT_FALSE(YieldToUser());
-        EXPECT_FALSE(YieldToUser());
-        EXPECT_TRUE(YieldToUser());
+        EXPECT_FALSE(TheHost().Yield().ToUser());
+        EXPECT_FALSE(TheHost().Yield().ToUser());
+        EXPECT_TRUE(TheHost().Yield().ToUser());
     }
     EXPECT_EQ(calls, 3);
-    EXPECT_FALSE(YieldToUser());
+    EXPECT_FALSE(TheHost().Yield().ToUser());
 }
 
 }  // namespace

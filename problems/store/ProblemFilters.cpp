@@ -12,6 +12,7 @@
 #include "common/TextView.h"
 #include "database/Tables.h"
 #include "metrics/classic/MetricsFunc.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -53,7 +54,7 @@ bool IsUserFilterKey(std::u16string_view key) {
 }
 
 void Notify(const std::u16string& text, MsgBoxIcon icon = MsgBoxIcon::vbExclamation) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, std::u16string(ProgramInfo::kTitle));
 }
 
 std::u16string ErrorText(const std::exception& e) {
@@ -478,7 +479,7 @@ void Problems::FilterExport(int32_t filterNr) {
     request.title = u"Export problem filter '" + filter.Name + u"'";
     request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
                     FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
-    const std::u16string path = UserPrompts::Current().FileDialog(request).path;
+    const std::u16string path = TheHost().Prompts().FileDialog(request).path;
     if (path.empty()) return;
     if (Filename::FileExists(path) && !Filename::RecycleFile(path)) {
         Notify(u"Cannot overwrite file " + path);
@@ -511,7 +512,7 @@ int32_t Problems::FilterImport(std::u16string_view importFilename) {
         request.title = u"Import problem filter from file";
         request.flags = FileDialogFlags::HideReadOnly | FileDialogFlags::PathMustExist |
                         FileDialogFlags::FileMustExist | FileDialogFlags::DontAddToRecent;
-        path = UserPrompts::Current().FileDialog(request).path;
+        path = TheHost().Prompts().FileDialog(request).path;
         if (path.empty()) return 0;
     }
     const std::u16string previousKey = CurrentFilter().Key;

@@ -9,6 +9,7 @@
 #include "common/TextView.h"
 #include "common/VBBuiltins.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
@@ -226,7 +227,7 @@ std::vector<std::u16string_view> SplitAt(std::u16string_view text, char16_t sepa
 }
 
 void ShowInternalError(const std::u16string& text) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"Internal error");
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"Internal error");
 }
 
 // The rule number of a line: the leading number of field 1 rounded, 0 when it starts with none.

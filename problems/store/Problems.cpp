@@ -9,6 +9,7 @@
 #include "database/AnalysisContext.h"
 #include "database/CodeAtLine.h"
 #include "database/Tables.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/VBError.h"
 
@@ -285,7 +286,7 @@ void Problems::SelectMatches(int32_t fileNr, int32_t lineNr, ProblemListItems& l
         }
     }
     if (first < 0) {
-        UserPrompts::Current().MsgBox(
+        TheHost().Prompts().MsgBox(
             u"The problem is not listed. Possible reason: Too many problems to list. Right-click the icon "
             u"for "
             u"problem description.",

@@ -26,6 +26,7 @@
 #include "gui/NumBox.h"
 #include "gui/QuilTab.h"
 #include "platform/FontFormats.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "problems/store/Problems.h"
 #include "windows/dialogs/HtmlHelp.h"
@@ -952,15 +953,15 @@ void ProbFilterConfig::Save() {
     constexpr char16_t kTitle[] = u"Before you save...";
     const QString name = tFilterName_->text();
     if (name.isEmpty()) {
-        UserPrompts::Current().MsgBox(u"Give a name to this filter.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbInformation, kTitle);
+        TheHost().Prompts().MsgBox(u"Give a name to this filter.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbInformation, kTitle);
         tFilterName_->setFocus();
         return;
     }
     if (saveAsNew_ && name.size() >= 2 && name.startsWith(QLatin1Char('<')) &&
         name.endsWith(QLatin1Char('>'))) {
-        UserPrompts::Current().MsgBox(u"You're about to save a new filter. Give a new name to this filter.",
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, kTitle);
+        TheHost().Prompts().MsgBox(u"You're about to save a new filter. Give a new name to this filter.",
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, kTitle);
         tFilterName_->setText(QStringLiteral("New filter"));
         tFilterName_->setFocus();
         tFilterName_->selectAll();

@@ -11,6 +11,7 @@
 
 #include "gui/Hourglass.h"
 #include "output/ReportMessages.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "problems/store/Problems.h"
 #include "problems/ui/ProbFilterConfig.h"
@@ -168,9 +169,8 @@ void ProblemOptions::New() {
     const int32_t data = SelectedData();
     if (data == 0) return;
     const std::u16string name = Problems::Current().Filter(std::abs(data)).Name;
-    switch (UserPrompts::Current().MsgBox(u"Use filter " + name + u" as a basis for the new filter?",
-                                          MsgBoxButtons::vbYesNoCancel, MsgBoxIcon::vbQuestion,
-                                          u"New filter")) {
+    switch (TheHost().Prompts().MsgBox(u"Use filter " + name + u" as a basis for the new filter?",
+                                       MsgBoxButtons::vbYesNoCancel, MsgBoxIcon::vbQuestion, u"New filter")) {
         case MsgBoxResult::vbYes:
             Edit(data, true);
             break;
@@ -195,9 +195,9 @@ void ProblemOptions::Delete() {
     if (data == 0) return;
     Problems& problems = Problems::Current();
     const std::u16string name = problems.Filter(std::abs(data)).Name;
-    if (UserPrompts::Current().MsgBox(u"Delete the selected filter?\r\n" + name, MsgBoxButtons::vbYesNo,
-                                      MsgBoxIcon::vbQuestion,
-                                      std::u16string(ReportMessages::kProgramTitle)) != MsgBoxResult::vbYes)
+    if (TheHost().Prompts().MsgBox(u"Delete the selected filter?\r\n" + name, MsgBoxButtons::vbYesNo,
+                                   MsgBoxIcon::vbQuestion,
+                                   std::u16string(ReportMessages::kProgramTitle)) != MsgBoxResult::vbYes)
         return;
     problems.RemoveFilter(std::abs(data));
     Refill(0);

@@ -10,6 +10,7 @@
 
 #include "analysis/input/ui/ChooseFilesList.h"
 #include "output/ReportMessages.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "problems/store/Problems.h"
 
@@ -124,9 +125,8 @@ void ProblemReportOptions::UpdateButtons() {
 
 void ProblemReportOptions::Confirm() {
     if (files_.SelectedCount() == 0) {
-        UserPrompts::Current().MsgBox(u"No files selected!", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation,
-                                      std::u16string(ReportMessages::kProgramTitle));
+        TheHost().Prompts().MsgBox(u"No files selected!", MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   std::u16string(ReportMessages::kProgramTitle));
         return;
     }
     result_ = true;

@@ -85,11 +85,13 @@
 #include "output/Viewer.h"
 #include "pictures/printer/PrinterSystem.h"
 #include "platform/CaseFold.h"
+#include "platform/Clipboard.h"
 #include "platform/CodePage.h"
 #include "platform/HeapPages.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
+#include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
@@ -104,6 +106,7 @@
 #include "viewer/MetricDefinitions.h"
 #include "windows/FindLogic.h"
 #include "windows/ThingListLogic.h"
+#include "windows/dialogs/FileDlg.h"
 
 namespace codrovan {
 namespace {
@@ -155,7 +158,65 @@ class ProbeGraphvizSetup final : public GraphvizSetupPrompt {
 class ProbeHost final : public Host {
   public:
     // --- The user's questions and the stop request ---
+    // Answers every prompt without a user and keeps the texts shown as errors of the analysis. A box
+    // that shows the error the analysis has just recorded itself (with its file and line) is not
+    // listed twice.
+    class ScriptedAnswers final : public UserPrompts {
+      public:
+        MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
+            // While a report is written, what it tells the user is that report's error.
+            auto& errors = AnalysisState().Errors;
+            // A question a report asks (go on with a slow report?) gets its default answer, which is no
+            // failure of the report.
+            const bool question =
+                request.buttons == MsgBoxButtons::vbYesNo || request.buttons == MsgBoxButtons::vbYesNoCancel;
+            if (reportMessages) {
+                if (!question) reportMessages->push_back(request.text);
+            } else if (errors.empty() || errors.back().Text != request.text)
+                errors.push_back({AnalysisState().AnalysisPhase + 1, {}, 0, request.text});
+            switch (request.buttons) {
+                case MsgBoxButtons::vbAbortRetryIgnore:
+                    return MsgBoxResult::vbIgnore;
+                case MsgBoxButtons::vbOKCancel:
+                    return MsgBoxResult::vbOK;
+                case MsgBoxButtons::vbRetryCancel:
+                    return MsgBoxResult::vbCancel;
+                case MsgBoxButtons::vbYesNo:
+                case MsgBoxButtons::vbYesNoCancel:
+                    return DefaultAnswer(request.buttons, request.defaultButton);
+                default:
+                    return MsgBoxResult::vbOK;
+            }
+        }
+        std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
+        FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
+        std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
 
+        std::vector<std::u16string>* reportMessages = nullptr;
+    };
+    UserPrompts& Prompts() override { return prompts; }
+    ScriptedAnswers prompts;
+    // No desktop: what a copy command puts stays in the process.
+    Clipboard& TheClipboard() override { return clipboard_; }
+    // Programs start as the desktop starts them, except while auto-fix runs (RunAutoFixInto).
+    Launcher& TheLauncher() override { return *launcher; }
+    Launcher* launcher = &spawnLauncher_;
+    // No user: nothing to yield to, and the analysis never stops before its end.
+    UserYield& Yield() override { return yield_; }
+    // No window: every Open and Save As dialog is cancelled, as the prompts cancel theirs.
+    class CancelledFileDialogs final : public FileDialogBackend {
+      public:
+        FileDialogOutcome Show(const FileDialogCall&) override { return {}; }
+    };
+    FileDialogBackend& FileDialogs() override { return fileDialogs_; }
+
+  private:
+    MemoryClipboard clipboard_;
+    SpawnLauncher spawnLauncher_;
+    NothingToYieldTo yield_;
+    CancelledFileDialogs fileDialogs_;
+
+  public:
     // --- Printing and reports ---
     PrinterSystem& Printers() override { return noPrinters_; }  // no window, so no printer
     ReportScreen& ReportWindow() override { return noReportWindow_; }
@@ -188,42 +249,7 @@ class ProbeHost final : public Host {
     ProbeGraphvizSetup graphvizSetup_;
 };
 
-// Answers every prompt without a user and keeps the texts shown as errors of the analysis. A box
-// that shows the error the analysis has just recorded itself (with its file and line) is not
-// listed twice.
-class ProbePrompts : public UserPrompts {
-  public:
-    MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
-        // While a report is written, what it tells the user is that report's error.
-        auto& errors = AnalysisState().Errors;
-        // A question a report asks (go on with a slow report?) gets its default answer, which is no
-        // failure of the report.
-        const bool question =
-            request.buttons == MsgBoxButtons::vbYesNo || request.buttons == MsgBoxButtons::vbYesNoCancel;
-        if (reportMessages) {
-            if (!question) reportMessages->push_back(request.text);
-        } else if (errors.empty() || errors.back().Text != request.text)
-            errors.push_back({AnalysisState().AnalysisPhase + 1, {}, 0, request.text});
-        switch (request.buttons) {
-            case MsgBoxButtons::vbAbortRetryIgnore:
-                return MsgBoxResult::vbIgnore;
-            case MsgBoxButtons::vbOKCancel:
-                return MsgBoxResult::vbOK;
-            case MsgBoxButtons::vbRetryCancel:
-                return MsgBoxResult::vbCancel;
-            case MsgBoxButtons::vbYesNo:
-            case MsgBoxButtons::vbYesNoCancel:
-                return DefaultAnswer(request.buttons, request.defaultButton);
-            default:
-                return MsgBoxResult::vbOK;
-        }
-    }
-    std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
-    FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
-    std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
-
-    std::vector<std::u16string>* reportMessages = nullptr;
-};
+using ProbePrompts = ProbeHost::ScriptedAnswers;
 
 std::string Json(std::u16string_view text) {
     std::string out = "\"";
@@ -1169,11 +1195,16 @@ class ProbeLauncher final : public Launcher {
 };
 
 // Runs auto-fix into the folder; the messages it shows are its result. True when it completed.
-bool RunAutoFixInto(const std::u16string& destination, ProbePrompts& prompts, std::string& json) {
+bool RunAutoFixInto(const std::u16string& destination, ProbeHost& root, std::string& json) {
+    ProbePrompts& prompts = root.prompts;
     std::vector<std::u16string> messages;
     prompts.reportMessages = &messages;
     ProbeLauncher launcher;
-    ScopedLauncher installLauncher(launcher);
+    struct Restore {
+        Launcher*& slot;
+        Launcher* previous;
+        ~Restore() { slot = previous; }
+    } restoreLauncher{root.launcher, std::exchange(root.launcher, &launcher)};
     ProbeAutoFixHost host(destination);
     EnterpriseAutoFix autoFix;
     autoFix.AutoFix(host);
@@ -1361,7 +1392,7 @@ std::string TreeJson(int32_t style) {
     return json;
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, ProbeHost& root) {
     std::vector<std::u16string> inputs;
     bool summary = false;
     bool phase1Only = false;
@@ -1689,8 +1720,7 @@ int Run(int argc, char** argv) {
     }
     if (now) ReportClock::Set(now);
 
-    ProbePrompts prompts;
-    ScopedUserPrompts installPrompts(prompts);
+    ProbePrompts& prompts = root.prompts;
     // The stored options, as the program's start loads them (late-bound names, display names).
     OptionsModule::LoadOptions();
     InstallAnalysisServices();
@@ -1757,7 +1787,7 @@ int Run(int argc, char** argv) {
         if (!document.kind.empty()) written.push_back(WriteDocument(document, reports, prompts, documentPages));
         if (!codePdf.empty()) written.push_back(WriteCodePDF(codePdf, std::max(codePdfColumns, 1), prompts));
         std::string autofixJson;
-        const bool autofixDone = autofixDest.empty() || RunAutoFixInto(autofixDest, prompts, autofixJson);
+        const bool autofixDone = autofixDest.empty() || RunAutoFixInto(autofixDest, root, autofixJson);
         bool graphBuilt = true;
         std::string graphJson;
         const bool graphPicture = graphRequest.given && !reports.format.empty();
@@ -1830,5 +1860,5 @@ int main(int argc, char** argv) {
     codrovan::ProbeHost host;
     codrovan::HostBinding bound(host);
     codrovan::HeapPages::Use(argv);
-    return codrovan::Run(argc, argv);
+    return codrovan::Run(argc, argv, host);
 }

@@ -11,6 +11,7 @@
 #include "analysis/startup/ProgramInfo.h"
 #include "codeview/Lib2Hypertext.h"
 #include "diagrams/enterprise/ui/WGVSetup.h"
+#include "gui/DesktopClipboard.h"
 #include "gui/GaugeFormMaker.h"
 #include "gui/Screens.h"
 #include "mainwindow/ui/DazavazApplication.h"
@@ -24,10 +25,13 @@
 #include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/HeapPages.h"
 #include "platform/Host.h"
+#include "platform/Launcher.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserYield.h"
 #include "readers/ui/AskFileDialog.h"
 #include "superproject/ui/Super.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
+#include "windows/dialogs/ui/QtFileDialogBackend.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
 namespace codrovan {
@@ -36,11 +40,28 @@ namespace {
 class DazavazHost final : public Host {
   public:
     // --- The user's questions and the stop request ---
+    UserPrompts& Prompts() override { return prompts_; }
+    // What the program copies reaches other programs.
+    Clipboard& TheClipboard() override { return clipboard_; }
+    Launcher& TheLauncher() override { return launcher_; }
+    // The window running long work lets the other windows run through its hook.
+    UserYield& Yield() override { return yield_; }
+    // The desktop's Open and Save As dialog.
+    FileDialogBackend& FileDialogs() override { return fileDialogs_; }
+    // The window that owns the dialogs and the printer dialogs: the main window, once the
+    // program's services exist.
+    std::function<QWidget*()> dialogOwner;
 
+  private:
+    DesktopClipboard clipboard_;
+    SpawnLauncher launcher_;
+    WindowYield yield_;
+    QtFileDialogBackend fileDialogs_{[this]() -> QWidget* { return dialogOwner ? dialogOwner() : nullptr; }};
+    QtPrompts prompts_{[this]() -> QWidget* { return dialogOwner ? dialogOwner() : nullptr; }};
+
+  public:
     // --- Printing and reports ---
     PrinterSystem& Printers() override { return printers_; }
-    // The main window once the program services have made it: the printer dialogs belong to it.
-    void SetPrintDialogOwner(std::function<QWidget*()> owner) { printDialogOwner_ = std::move(owner); }
     ReportScreen& ReportWindow() override { return Started(reportWindow_, "report window"); }
     ReportPrinting& ReportPrinter() override { return Started(reportPrinter_, "printing of screen reports"); }
     PageSetupForm& PrintSetupWindow() override { return printSetup_; }
@@ -92,7 +113,6 @@ class DazavazHost final : public Host {
         if (service == nullptr) NotProvided(name);
         return *service;
     }
-    std::function<QWidget*()> printDialogOwner_;
     WindowReportScreen* reportWindow_ = nullptr;
     PaperReportPrinting* reportPrinter_ = nullptr;
     PrintSetupForm printSetup_;
@@ -101,7 +121,7 @@ class DazavazHost final : public Host {
     DefaultTabMsgBoxPrinters messagePrinters_;
     WindowGaugeForms progressWindows_;
     QtPrinterSystem printers_{
-        [this]() -> QWidget* { return printDialogOwner_ ? printDialogOwner_() : nullptr; }};
+        [this]() -> QWidget* { return dialogOwner ? dialogOwner() : nullptr; }};
     // --- Windows an analysis opens ---
     AskFileDialogPrompt askFile_;
     QtAnalysisErrorDialog analysisErrors_;
@@ -145,9 +165,7 @@ int main(int argc, char** argv) {
     } endReportWindow{host};
 
     ProgramServices services(SettingsStore::Instance());
-    QtPrompts prompts([&services]() -> QWidget* { return services.Window().Widget(); });
-    ScopedUserPrompts installed(prompts);
-    host.SetPrintDialogOwner([&services]() -> QWidget* { return services.Window().Widget(); });
+    host.dialogOwner = [&services]() -> QWidget* { return services.Window().Widget(); };
     InstallAnalysisServices();
     InstallLibraryHypertext();
     ChmHelpViewer helpViewer;

@@ -15,8 +15,12 @@
 
 #include "common/ReportClock.h"
 #include "paper/pdf/PDFWriter.h"
+#include "platform/Host.h"
+#include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
+#include "platform/UserYield.h"
 #include "platform/Utf.h"
+#include "windows/dialogs/FileDlg.h"
 
 namespace {
 
@@ -34,6 +38,44 @@ class SamplePrompts : public UserPrompts {
     FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
     std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
     int messages = 0;
+};
+
+// The composition root's host: what the writer may ask of the program, without a window.
+class SampleHost final : public Host {
+  public:
+    // --- The user's questions and the stop request ---
+    UserPrompts& Prompts() override { return prompts; }
+    SamplePrompts prompts;
+    // A PDF file copies nothing.
+    Clipboard& TheClipboard() override { NotProvided("clipboard"); }
+    // A writer asked to show its file opens it with the desktop's viewer.
+    Launcher& TheLauncher() override { return launcher; }
+    SpawnLauncher launcher;
+    // No user: nothing to yield to.
+    UserYield& Yield() override { return yield; }
+    NothingToYieldTo yield;
+    // The writer asks for no file: it is named on the command line.
+    FileDialogBackend& FileDialogs() override { NotProvided("file dialog"); }
+
+    // --- Printing and reports ---
+    // The sample is written straight to its file: no printer, report window or progress window.
+    PrinterSystem& Printers() override { NotProvided("printer system"); }
+    ReportScreen& ReportWindow() override { NotProvided("report window"); }
+    ReportPrinting& ReportPrinter() override { NotProvided("printing of screen reports"); }
+    PageSetupForm& PrintSetupWindow() override { NotProvided("print setup window"); }
+    SystemPrinterMaker& SystemPrinters() override { NotProvided("system printer"); }
+    CurrentPrinterSource& CurrentPrinter() override { NotProvided("current printer"); }
+    TabMsgBoxPrinters& MessagePrinters() override { NotProvided("printer of the message window"); }
+    GaugeFormMaker& ProgressWindows() override { NotProvided("progress windows"); }
+
+    // --- Windows an analysis opens ---
+    // Nor an analysis.
+    IAskFileDialog& AskFile() override { NotProvided("missing-project question"); }
+    AnalysisErrorDialog& AnalysisErrors() override { NotProvided("analysis error dialog"); }
+    SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
+    GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
+
+    // --- Windows of the program ---
 };
 
 // BeginDoc opens the first page; each later one is opened by NewPage after the previous EndPage.
@@ -160,8 +202,9 @@ int main(int argc, char** argv) {
         jpeg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     if (now) ReportClock::Set(now);
-    SamplePrompts prompts;
-    ScopedUserPrompts installPrompts(prompts);
+    SampleHost host;
+    HostBinding bound(host);
+    SamplePrompts& prompts = host.prompts;
     PDFWriter w;
     w.SetUnit(0);  // points
     if (!w.Init(FromUtf8(out))) return 1;

@@ -17,11 +17,15 @@
 #include "exporter/ui/AutoDirDialog.h"
 #include "exporter/ui/MainForm.h"
 #include "exporter/ui/UsageBox.h"
+#include "platform/Clipboard.h"
 #include "platform/Host.h"
+#include "platform/Launcher.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
+#include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "windows/dialogs/ui/QtFileDialogBackend.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
 namespace codrovan {
@@ -31,7 +35,24 @@ namespace {
 class PlugvaleHost final : public Host {
   public:
     // --- The user's questions and the stop request ---
+    // The message boxes carry the program's own title where the caller leaves the title empty.
+    UserPrompts& Prompts() override { return prompts_; }
+    // The exporter copies nothing for other programs: what a shared part copies stays in the process.
+    Clipboard& TheClipboard() override { return clipboard_; }
+    Launcher& TheLauncher() override { return launcher_; }
+    // The window running long work lets the other windows run through its hook.
+    UserYield& Yield() override { return yield_; }
+    // The desktop's Open and Save As dialog.
+    FileDialogBackend& FileDialogs() override { return fileDialogs_; }
 
+  private:
+    MemoryClipboard clipboard_;
+    SpawnLauncher launcher_;
+    WindowYield yield_;
+    QtFileDialogBackend fileDialogs_;
+    QtPrompts prompts_{{}, std::u16string(Exporter::kProgramTitle)};
+
+  public:
     // --- Printing and reports ---
     // The exporter has no print command.
     PrinterSystem& Printers() override { NotProvided("printer system"); }
@@ -54,29 +75,6 @@ class PlugvaleHost final : public Host {
     GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
 
     // --- Windows of the program ---
-};
-
-// The exporter's message boxes carry its own title where the caller leaves the title empty.
-class ExporterPrompts final : public UserPrompts {
-  public:
-    explicit ExporterPrompts(UserPrompts& inner) : inner_(inner) {}
-    MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
-        MessageBoxRequest titled = request;
-        if (titled.title.empty()) titled.title = Exporter::kProgramTitle;
-        return inner_.MessageBox(titled);
-    }
-    std::optional<std::u16string> InputBox(const InputBoxRequest& request) override {
-        return inner_.InputBox(request);
-    }
-    FileDialogAnswer FileDialog(const FileDialogRequest& request) override {
-        return inner_.FileDialog(request);
-    }
-    std::u16string FolderDialog(const FolderDialogRequest& request) override {
-        return inner_.FolderDialog(request);
-    }
-
-  private:
-    UserPrompts& inner_;
 };
 
 // What the main window reaches: the Office hosts, the project export, the analyzer, the
@@ -136,9 +134,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(Exporter::kProgramTitle)));
     QApplication::setApplicationVersion(QString::fromStdU16String(Exporter::VersionText(true)));
-    QtPrompts qtPrompts;
-    ExporterPrompts prompts(qtPrompts);
-    ScopedUserPrompts installed(prompts);
+    UserPrompts& prompts = host.Prompts();
 
     ExporterState state;
     MainFormModel form;

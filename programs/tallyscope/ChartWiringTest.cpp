@@ -19,6 +19,7 @@
 #include "platform/Utf.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingDrawingSurface.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/TestTemp.h"
 #include "viewer/DefinedMetricList.h"
 #include "viewer/MTXRead.h"
@@ -263,9 +264,7 @@ TEST(ChartWiring, TheRegressionWindowShowsLinesOfCodeAgainstComplexityOfInventor
 // The save dialog answering one file with one filter.
 class OneFileDialog final : public FileDialogBackend {
   public:
-    OneFileDialog(std::string path, int32_t filter)
-        : path_(std::move(path)), filter_(filter), previous_(FileDialogBackend::Install(this)) {}
-    ~OneFileDialog() override { FileDialogBackend::Install(previous_); }
+    OneFileDialog(std::string path, int32_t filter) : path_(std::move(path)), filter_(filter), use_(*this) {}
     FileDialogOutcome Show(const FileDialogCall& call) override {
         flags = call.flags;
         return {0, FromUtf8(path_), filter_, call.flags};
@@ -275,7 +274,7 @@ class OneFileDialog final : public FileDialogBackend {
   private:
     std::string path_;
     int32_t filter_;
-    FileDialogBackend* previous_;
+    ScopedFileDialogs use_;
 };
 
 TEST(ChartWiring, TheChartOfInventoryInAViewAndItsViewerWindow) {

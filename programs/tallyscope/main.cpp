@@ -11,8 +11,10 @@
 #include "pictures/printer/ui/QtPrintContext.h"
 #include "pictures/printer/ui/QtPrinterSystem.h"
 #include "platform/Host.h"
+#include "platform/Launcher.h"
 #include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "viewer/General.h"
 #include "viewer/MTX2XML.h"
@@ -22,6 +24,7 @@
 #include "viewer/window/AnalyzerLinks.h"
 #include "viewer/window/ui/MetricsWindow.h"
 #include "windows/dialogs/HtmlHelp.h"
+#include "windows/dialogs/ui/QtFileDialogBackend.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
 namespace codrovan {
@@ -31,7 +34,24 @@ namespace {
 class TallyscopeHost final : public Host {
   public:
     // --- The user's questions and the stop request ---
+    // The message boxes carry the program's own title where the caller leaves the title empty.
+    UserPrompts& Prompts() override { return prompts_; }
+    // Ctrl+Insert copies the grid for other programs, not only for this process.
+    Clipboard& TheClipboard() override { return clipboard_; }
+    Launcher& TheLauncher() override { return launcher_; }
+    // The window running long work lets the other windows run through its hook.
+    UserYield& Yield() override { return yield_; }
+    // The desktop's Open and Save As dialog.
+    FileDialogBackend& FileDialogs() override { return fileDialogs_; }
 
+  private:
+    DesktopClipboard clipboard_;
+    SpawnLauncher launcher_;
+    WindowYield yield_;
+    QtFileDialogBackend fileDialogs_;
+    QtPrompts prompts_{{}, std::u16string(General::kProgramTitle)};
+
+  public:
     // --- Printing and reports ---
     // The charts print on the toolkit's printers, the dialogs over the active window.
     PrinterSystem& Printers() override { return printers_; }
@@ -64,29 +84,6 @@ class TallyscopeHost final : public Host {
     DefaultTabMsgBoxPrinters messagePrinters_;
 };
 
-// The viewer's message boxes carry its own title where the caller leaves the title empty.
-class ViewerPrompts final : public UserPrompts {
-  public:
-    explicit ViewerPrompts(UserPrompts& inner) : inner_(inner) {}
-    MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
-        MessageBoxRequest titled = request;
-        if (titled.title.empty()) titled.title = General::kProgramTitle;
-        return inner_.MessageBox(titled);
-    }
-    std::optional<std::u16string> InputBox(const InputBoxRequest& request) override {
-        return inner_.InputBox(request);
-    }
-    FileDialogAnswer FileDialog(const FileDialogRequest& request) override {
-        return inner_.FileDialog(request);
-    }
-    std::u16string FolderDialog(const FolderDialogRequest& request) override {
-        return inner_.FolderDialog(request);
-    }
-
-  private:
-    UserPrompts& inner_;
-};
-
 }  // namespace
 }  // namespace codrovan
 
@@ -97,11 +94,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(General::kProgramTitle)));
     QApplication::setApplicationVersion(QString::fromStdU16String(General::VersionText(true)));
-    QtPrompts qtPrompts;
-    ViewerPrompts prompts(qtPrompts);
-    ScopedUserPrompts installed(prompts);
-    // Ctrl+Insert copies the grid for other programs, not only for this process.
-    DesktopClipboard clipboard;
+    UserPrompts& prompts = host.Prompts();
 
     htmlhelp::SetHelpFile(ViewerHelpFile(FromUtf8(ProgramPath::Folder()), EXE_IDE::IsInIDE()));
 

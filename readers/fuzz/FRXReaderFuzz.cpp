@@ -28,6 +28,7 @@ class NullViewer final : public codrovan::FRXViewer {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     const std::u16string path = fuzz::WriteScratch("Form1.frx", fuzz::Input(data, size).Rest());
     ResetAnalysisTables();

@@ -31,8 +31,8 @@ void Exercise(codrovan::IProjGroupRead& reader, codrovan::IProjGroupModify& modi
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
-    fuzz::InstallSilentPrompts();
     static SettingsStore store(fuzz::Scratch().Native("settings.ini"));
     fuzz::Input input(data, size);
     const bool solution = (input.Byte() & 1) != 0;

@@ -50,6 +50,7 @@ std::u16string RewriteFile(bool solution, const std::u16string& path, const std:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     static SettingsStore& store = []() -> SettingsStore& {
         for (const char* name : {"App/App.vbp", "Lib.vbp", "Sub Dir/Third.vbp", "Net/Net.vbproj",
                                  "Net/Web/Default.aspx", "Notes.txt", "App.suo"})
@@ -57,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static SettingsStore settings(fuzz::Scratch().Native("settings.ini"));
         return settings;
     }();
-    fuzz::InstallSilentPrompts();
     fuzz::Input input(data, size);
     const bool solution = (input.Byte() & 1) != 0;
     const std::u16string path = fuzz::WriteScratch(solution ? "App.sln" : "App.vbg", input.UpToNul());

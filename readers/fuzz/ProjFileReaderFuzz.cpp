@@ -18,6 +18,7 @@ class Sink : public codrovan::ProjFileReaderEvents {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     static const char* const extensions[] = {"vbp", "mak", "vbproj", "vbdproj", "ebp"};
     fuzz::Input input(data, size);

@@ -11,6 +11,7 @@
 #include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     const std::string_view bytes = fuzz::Input(data, size).Rest();
     const std::u16string file = fuzz::WriteScratch("File.xml", bytes);

@@ -11,8 +11,10 @@
 #include "readers/XMLEncoding.h"
 #include "readers/XMLReader.h"
 #include "readers/XMLSupport.h"
+#include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const int codePages[] = {65001, 1200, 1252, 932, 20127};

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "common/Filename.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "windows/dialogs/DazavazMainModule.h"
 
@@ -48,7 +49,7 @@ std::u16string AskOpenFilename(const std::u16string& defaultExtension, const std
     request.initialFolder = DazavazMainModule::GetDazavazDirectory();
     request.flags = FileDialogFlags::FileMustExist | FileDialogFlags::PathMustExist |
                     FileDialogFlags::HideReadOnly | FileDialogFlags::DontAddToRecent;
-    const FileDialogAnswer answer = UserPrompts::Current().FileDialog(request);
+    const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
     if (!answer.path.empty())
         DazavazMainModule::SetDazavazDirectory(Filename::GetDirectory(answer.path), false);
     return answer.path;

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "windows/dialogs/DazavazMainModule.h"
 
@@ -153,7 +154,7 @@ void URLConversionConfig::Add() {
     request.prompt = u"URL:";
     request.title = u"Add new URL";
     request.defaultText = u"http://localhost/";
-    const std::optional<std::u16string> url = UserPrompts::Current().InputBox(request);
+    const std::optional<std::u16string> url = TheHost().Prompts().InputBox(request);
     if (!url || url->empty()) return;
     const std::u16string start = DazavazMainModule::GetDazavazDirectory();
     const std::u16string folder = selectFolder_.GetAnyFolder(start, u"Select path of " + *url, false, false);
@@ -177,8 +178,8 @@ void URLConversionConfig::Remove() {
 void URLConversionConfig::Save() {
     // A store that cannot be written keeps the old table; the user's edits stay in the window.
     if (!conversion_.SaveList(Rows())) {
-        UserPrompts::Current().MsgBox(u"The URL conversions could not be saved.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbCritical, u"URL conversion for web projects");
+        TheHost().Prompts().MsgBox(u"The URL conversions could not be saved.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbCritical, u"URL conversion for web projects");
         return;
     }
     accept();

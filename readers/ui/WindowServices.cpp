@@ -1,5 +1,6 @@
 #include "readers/ui/WindowServices.h"
 
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
 
@@ -15,7 +16,7 @@ class PromptSelectFolder final : public ISelectFolder {
         request.startFolder = defaultPath;
         request.requireWritable = requireWritable;
         request.suggestNewFolder = suggestNewDirectory;
-        return UserPrompts::Current().FolderDialog(request);
+        return TheHost().Prompts().FolderDialog(request);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "database/modVBModule.h"
 #include "output/ReportMessages.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -119,8 +120,8 @@ void Tomesmith::WriteSourceRange(int32_t kind, int32_t nr) {
         }
         WriteSourceLines(file, position, first, last, first, false);
     } catch (const VBError& e) {
-        UserPrompts::Current().MsgBox(FromUtf8(e.Description()), MsgBoxButtons::vbOKOnly, MsgBoxIcon::None,
-                                      std::u16string(ReportMessages::kProgramTitle));
+        TheHost().Prompts().MsgBox(FromUtf8(e.Description()), MsgBoxButtons::vbOKOnly, MsgBoxIcon::None,
+                                   std::u16string(ReportMessages::kProgramTitle));
     }
 }
 
@@ -200,14 +201,14 @@ void Tomesmith::WriteProcedureTopic(int32_t procNr) {
     }
     if (options_.ShowCalledBy) {
         WriteCalledBy(procNr);
-        YieldToUser();
+        TheHost().Yield().ToUser();
     }
     if (options_.ShowCalls) {
         WriteCalls(procNr);
-        YieldToUser();
+        TheHost().Yield().ToUser();
     }
     StdOutModule::EndTopic();
-    YieldToUser();
+    TheHost().Yield().ToUser();
     if (static_cast<size_t>(procNr) < procTopics_.size()) procTopics_[static_cast<size_t>(procNr)] = true;
 }
 
@@ -338,7 +339,7 @@ void Tomesmith::WriteDeclarationTopics(int32_t fileNr) {
         }
         StdOutModule::PrintLine();
         StdOutModule::EndTopic();
-        YieldToUser();
+        TheHost().Yield().ToUser();
     }
     for (int32_t n = file.FirstStructNr; n > 0 && n <= file.LastStructNr && Structs().IsValid(n); ++n) {
         if (StopRequested()) break;
@@ -365,7 +366,7 @@ void Tomesmith::WriteDeclarationTopics(int32_t fileNr) {
         }
         StdOutModule::PrintLine();
         StdOutModule::EndTopic();
-        YieldToUser();
+        TheHost().Yield().ToUser();
     }
     src.InDeclarationTopics = false;
 }

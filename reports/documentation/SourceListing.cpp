@@ -24,6 +24,7 @@
 #include "output/StdOutModule.h"
 #include "paper/PaperDevice.h"
 #include "paper/PaperPictures.h"
+#include "platform/Host.h"
 #include "platform/UserYield.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
@@ -365,7 +366,7 @@ void Tomesmith::WriteSourceLines(int32_t fileNr, int32_t& readPosition, int32_t 
         if (italic) StdOutModule::Italics(false);
         if (bold) StdOutModule::Bold(false);
         // A stop asked for while the line was printed ends the listing after it.
-        if (YieldToUser()) stopped_ = true;
+        if (TheHost().Yield().ToUser()) stopped_ = true;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "output/HTMLRoutines.h"
 #include "output/ReportMessages.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "reports/documentation/Tomesmith.h"
 #include "resolution/Phase2.h"
@@ -259,9 +260,8 @@ Tomesmith::Dialog Tomesmith::SetWizard(Dialog wizard) {
 bool Tomesmith::ShowTomewright() {
     if (AboutBox()) AboutBox()();
     if (AnalysisState().AnalysisPhase < 1) {
-        UserPrompts::Current().MsgBox(u"Analyze a project before starting Tomewright.",
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                      std::u16string(ReportMessages::kProgramTitle));
+        TheHost().Prompts().MsgBox(u"Analyze a project before starting Tomewright.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbInformation, std::u16string(ReportMessages::kProgramTitle));
         return false;
     }
     if (Wizard()) Wizard()();

@@ -8,6 +8,7 @@
 #include "database/Tables.h"
 #include "output/StdOutModule.h"
 #include "output/Viewer.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "reports/Report.h"
@@ -179,7 +180,7 @@ void TomewrightLogic::BrowseTarget() {
         request.initialFolder = Filename::GetDirectory(target_);
         request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
                         FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
-        path = UserPrompts::Current().FileDialog(request).path;
+        path = TheHost().Prompts().FileDialog(request).path;
     }
     if (path.empty()) return;
     target_ = path;
@@ -204,20 +205,20 @@ bool TomewrightLogic::GoToStep(int32_t step) {
     if (step < 0) return false;
     if (old == 0 && step > 0) {
         if (Files.ListCount() == 0) {
-            UserPrompts::Current().MsgBox(u"No files to report.", MsgBoxButtons::vbOKOnly,
-                                          MsgBoxIcon::vbExclamation, kTitle);
+            TheHost().Prompts().MsgBox(u"No files to report.", MsgBoxButtons::vbOKOnly,
+                                       MsgBoxIcon::vbExclamation, kTitle);
             return false;
         }
         if (Files.SelectedCount() == 0) {
-            UserPrompts::Current().MsgBox(u"Select some files.", MsgBoxButtons::vbOKOnly,
-                                          MsgBoxIcon::vbInformation, kTitle);
+            TheHost().Prompts().MsgBox(u"Select some files.", MsgBoxButtons::vbOKOnly,
+                                       MsgBoxIcon::vbInformation, kTitle);
             return false;
         }
     }
     if (old > 1 && old < step && !IsTargetValid()) {
-        if (UserPrompts::Current().MsgBox(u"Report target not valid. Use default directory?",
-                                          MsgBoxButtons::vbYesNo, MsgBoxIcon::vbQuestion,
-                                          kTitle) == MsgBoxResult::vbYes)
+        if (TheHost().Prompts().MsgBox(u"Report target not valid. Use default directory?",
+                                       MsgBoxButtons::vbYesNo, MsgBoxIcon::vbQuestion,
+                                       kTitle) == MsgBoxResult::vbYes)
             SetAutomatic(true);
         return false;
     }

@@ -52,7 +52,7 @@ class QuietWindow final : public SuperCvWindow {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::InstallSilentPrompts();
+    codrovan::fuzz::BindFuzzHost();
     const std::string_view bytes = fuzz::Input(data, size).Rest();
     const std::u16string path = fuzz::WriteScratch("input.sud", bytes);
     const SudData read = ReadSudFile(path);

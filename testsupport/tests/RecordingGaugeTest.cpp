@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/Host.h"
 #include "testsupport/RecordingGauge.h"
 #include "testsupport/RecordingLauncher.h"
 
@@ -49,10 +50,10 @@ TEST(RecordingGauge, MaxDoesNotClampAgainAndStartResets) {
 
 TEST(RecordingLauncher, RecordsArgumentVectors) {
     RecordingLauncher launcher;
-    EXPECT_EQ(&Launcher::Current(), &launcher);
-    EXPECT_EQ(Launcher::Current().Start({"viewer", "--open", "a b.txt"}, "/work"), 0);
+    EXPECT_EQ(&TheHost().TheLauncher(), &launcher);
+    EXPECT_EQ(TheHost().TheLauncher().Start({"viewer", "--open", "a b.txt"}, "/work"), 0);
     launcher.FailWith(ENOENT);
-    EXPECT_EQ(Launcher::Current().Start({"missing"}), ENOENT);
+    EXPECT_EQ(TheHost().TheLauncher().Start({"missing"}), ENOENT);
     using Call = RecordingLauncher::Call;
     EXPECT_EQ(launcher.Calls(),
               (std::vector<Call>{{{"viewer", "--open", "a b.txt"}, "/work"}, {{"missing"}, ""}}));

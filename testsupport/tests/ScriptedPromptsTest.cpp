@@ -1,6 +1,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "platform/Host.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -10,10 +11,10 @@ using B = MsgBoxButtons;
 using I = MsgBoxIcon;
 using R = MsgBoxResult;
 
-// A piece of code as analysis code would be: it reaches the user only through UserPrompts::Current().
+// A piece of code as analysis code would be: it reaches the user only through TheHost().Prompts().
 bool ConfirmOverwrite(const std::u16string& file) {
-    return UserPrompts::Current().MsgBox(u"Overwrite " + file + u"?", B::vbYesNo, I::vbQuestion,
-                                         u"Codrovan") == R::vbYes;
+    return TheHost().Prompts().MsgBox(u"Overwrite " + file + u"?", B::vbYesNo, I::vbQuestion, u"Codrovan") ==
+           R::vbYes;
 }
 
 TEST(ScriptedPrompts, RecordsPromptsAndReturnsQueuedAnswersInOrder) {
@@ -22,7 +23,7 @@ TEST(ScriptedPrompts, RecordsPromptsAndReturnsQueuedAnswersInOrder) {
     prompts.AnswerFile(u"/t/report.html", 3).AnswerFile(u"").AnswerFolder(u"/t/out");
     EXPECT_FALSE(ConfirmOverwrite(u"a.txt"));
     EXPECT_TRUE(ConfirmOverwrite(u"b.txt"));
-    UserPrompts& current = UserPrompts::Current();
+    UserPrompts& current = TheHost().Prompts();
     EXPECT_EQ(current.InputBox({u"Name:", u"Add new", u""}), std::optional<std::u16string>(u"Größe"));
     EXPECT_EQ(current.InputBox({u"Rename as", u"Rename standard X", u"X"}), std::nullopt);
     FileDialogRequest save;
@@ -57,12 +58,12 @@ TEST(ScriptedPrompts, RecordsPromptsAndReturnsQueuedAnswersInOrder) {
 }
 
 TEST(ScriptedPrompts, InstallsItselfOnlyWhileItLives) {
-    UserPrompts* before = &UserPrompts::Current();
+    UserPrompts* before = &TheHost().Prompts();
     {
         ScriptedPrompts prompts;
-        EXPECT_EQ(&UserPrompts::Current(), &prompts);
+        EXPECT_EQ(&TheHost().Prompts(), &prompts);
     }
-    EXPECT_EQ(&UserPrompts::Current(), before);
+    EXPECT_EQ(&TheHost().Prompts(), before);
 }
 
 TEST(ScriptedPrompts, UnexpectedPromptFailsTheTest) {
@@ -74,7 +75,7 @@ TEST(ScriptedPrompts, UnexpectedPromptFailsTheTest) {
     EXPECT_TRUE(confirmed) << "without a queued answer the default button (Yes here) answers";
     FolderDialogRequest pick;
     pick.title = u"Pick";
-    EXPECT_NONFATAL_FAILURE(UserPrompts::Current().FolderDialog(pick), "unexpected prompt");
+    EXPECT_NONFATAL_FAILURE(TheHost().Prompts().FolderDialog(pick), "unexpected prompt");
     prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Overwrite a.txt?", I::vbQuestion, B::vbYesNo),
                            Prompt::Folder(u"Pick")});
 }

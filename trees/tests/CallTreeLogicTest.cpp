@@ -14,6 +14,7 @@
 #include "database/Tables.h"
 #include "output/tests/ReportTestSupport.h"
 #include "platform/Clipboard.h"
+#include "platform/Host.h"
 #include "platform/Utf.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "testsupport/ScriptedPrompts.h"
@@ -139,7 +140,7 @@ TEST_F(CallTreeLogicTest, FileDependencyTreeMarksTheCircleAndBrowsesDeclarations
                   [](const std::string& c) { return c.find("File dependency tree") != std::string::npos; }),
               calls.end());
     EXPECT_TRUE(window.KeyDown(67, 2));
-    const std::vector<ClipboardItem> items = Clipboard::Current().Items();
+    const std::vector<ClipboardItem> items = TheHost().TheClipboard().Items();
     ASSERT_EQ(items.size(), 1u);
     const std::string copied = items[0].data;
     EXPECT_EQ(copied, ToUtf8(TreeViewFunc::TreeText(tree)));

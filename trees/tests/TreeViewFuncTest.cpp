@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Clipboard.h"
+#include "testsupport/ScopedServices.h"
 #include "trees/TreeViewFunc.h"
 
 namespace codrovan {

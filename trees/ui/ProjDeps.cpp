@@ -12,6 +12,7 @@
 
 #include "database/ProjModule.h"
 #include "database/Tables.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "trees/ProjDepsLogic.h"
 #include "trees/ui/ctlCallTree.h"
@@ -142,8 +143,8 @@ void ProjDeps::ForwardNodeClicked() {
 void ProjDeps::AddClicked() {
     const KeyedTree::NodeId node = treeForward_->GetSelectedNode();
     if (node == KeyedTree::kNoNode) {
-        UserPrompts::Current().MsgBox(u"Select a project for which to add a dependency.",
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, kTitle);
+        TheHost().Prompts().MsgBox(u"Select a project for which to add a dependency.",
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, kTitle);
         treeForward_->setFocus();
         return;
     }
@@ -151,8 +152,8 @@ void ProjDeps::AddClicked() {
     const std::u16string name = Projs()[projNr].Name;
     const std::vector<int32_t> candidates = ProjDepsLogic::AddCandidates(projNr);
     if (candidates.empty()) {
-        UserPrompts::Current().MsgBox(u"Add: There are no more projects that " + name + u" might refer to.",
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, kTitle);
+        TheHost().Prompts().MsgBox(u"Add: There are no more projects that " + name + u" might refer to.",
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, kTitle);
     } else {
         ListSelect select(this);
         select.setWindowTitle(Q(name + u": Add dependency"));

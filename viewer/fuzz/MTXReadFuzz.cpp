@@ -10,12 +10,8 @@
 #include "viewer/MTXRead.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
-    static const bool installed = [] {
-        fuzz::InstallSilentPrompts();
-        return true;
-    }();
-    (void)installed;
     const std::u16string path =
         fuzz::WriteScratch("input.mtx", std::string_view(reinterpret_cast<const char*>(data), size));
     {

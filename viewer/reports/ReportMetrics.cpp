@@ -10,6 +10,7 @@
 #include "common/TempFile.h"
 #include "metrics/core/CStats.h"
 #include "output/HTMLRoutines.h"
+#include "platform/Host.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -115,9 +116,9 @@ std::u16string SaveAndOpenHTMLReport(std::u16string_view Text, std::u16string_vi
     if (!ExtFilesave::SaveTextFile(path, Text, 65001, false)) {
         // Opening nothing without a word leaves the user waiting for a page that never comes.
         const int error = errno != 0 ? errno : EIO;
-        UserPrompts::Current().MsgBox(u"Cannot write to " + path + u"\r\n" + FromUtf8(std::strerror(error)),
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      std::u16string(General::kProgramTitle));
+        TheHost().Prompts().MsgBox(u"Cannot write to " + path + u"\r\n" + FromUtf8(std::strerror(error)),
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   std::u16string(General::kProgramTitle));
         return {};
     }
     ShellAPI::ShellExecuteFile(path, true);

@@ -6,6 +6,7 @@
 #include "common/StringList.h"
 #include "metrics/core/CStats.h"
 #include "output/HTMLRoutines.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "viewer/FormatMetric.h"
@@ -180,8 +181,8 @@ std::u16string ReportLimits(const MetricRead::Services& Catalogue, int32_t Datab
     std::unique_ptr<MetricRead> reader = OpenDatabase(Catalogue, Database);
     if (reader == nullptr) {
         // Ending without a word leaves the user waiting for a report that never comes.
-        UserPrompts::Current().MsgBox(u"Could not open database 1", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation, std::u16string(General::kProgramTitle));
+        TheHost().Prompts().MsgBox(u"Could not open database 1", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation, std::u16string(General::kProgramTitle));
         return {};
     }
     return SaveAndOpenHTMLReport(LimitsPage(*reader, Database, Limits), u"Limits");

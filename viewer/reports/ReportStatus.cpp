@@ -13,6 +13,7 @@
 #include "imaging/Bitmap.h"
 #include "metrics/core/CStats.h"
 #include "metrics/core/MetricData.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "viewer/General.h"
@@ -61,14 +62,14 @@ std::u16string Embed(QuilChart& Chart, int32_t Width, MHTSaver& Archive, std::u1
 }
 
 void CannotWrite(const std::u16string& path, int error) {
-    UserPrompts::Current().MsgBox(u"Cannot write to " + path + u"\r\n" + FromUtf8(std::strerror(error)),
-                                  MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(General::kProgramTitle));
+    TheHost().Prompts().MsgBox(u"Cannot write to " + path + u"\r\n" + FromUtf8(std::strerror(error)),
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(General::kProgramTitle));
 }
 
 void Refuse(std::u16string_view text) {
-    UserPrompts::Current().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(General::kProgramTitle));
+    TheHost().Prompts().MsgBox(std::u16string(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(General::kProgramTitle));
 }
 
 // An archive that was started but not completed would take the plain name from the next report

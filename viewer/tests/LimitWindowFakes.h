@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "testsupport/ScopedServices.h"
 #include "viewer/MetricLimits.h"
 #include "windows/dialogs/FileDlg.h"
 
@@ -52,8 +53,7 @@ class EditorInstalled {
 // Answers each file dialog with the next queued path (empty: cancelled) and records the calls.
 class FakeFileDialogs final : public FileDialogBackend {
   public:
-    FakeFileDialogs() : previous_(Install(this)) {}
-    ~FakeFileDialogs() override { Install(previous_); }
+    FakeFileDialogs() : use_(*this) {}
     FakeFileDialogs& Answer(std::u16string path) {
         answers.push_back(std::move(path));
         return *this;
@@ -75,7 +75,7 @@ class FakeFileDialogs final : public FileDialogBackend {
     std::vector<FileDialogCall> calls;
 
   private:
-    FileDialogBackend* previous_;
+    ScopedFileDialogs use_;
 };
 
 }  // namespace codrovan::testing_limits

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gui/VISUALFX.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "viewer/grid/ui/OwnerGridWidget.h"
 
@@ -149,7 +150,7 @@ MetricLimitsWindow::MetricLimitsWindow(QWidget* parent)
     grid.SetColumnWidth(1, 160);
     grid.SetColumnWidth(2, 250);
     grid_->SetOwner(gridRows_.get());
-    grid_->SetPrompts(&UserPrompts::Current(), u"Tallyscope");
+    grid_->SetPrompts(&TheHost().Prompts(), u"Tallyscope");
 
     connect(txtName_, &QLineEdit::textEdited, this,
             [this](const QString& text) { logic_.SetName(text.toStdU16String()); });

@@ -1,6 +1,7 @@
 #include "viewer/window/MetricsCommands.h"
 
 #include "common/Filename.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -37,7 +38,7 @@ void MetricsCommands::Show(std::unique_ptr<PageChart> chart) {
 }
 
 void MetricsCommands::Exclamation(const std::u16string& text) const {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }
 
 // A command of another part that nobody connected is a fault of the program, not a choice.
@@ -135,8 +136,8 @@ void MetricsCommands::XYChart() {
 void MetricsCommands::DataReport(int32_t index) {
     const std::u16string file = ReportMetrics::GetHTMLReportFilename(u"Metrics");
     if (file.empty()) {
-        UserPrompts::Current().MsgBox(u"Cannot generate file name.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbCritical, u"");
+        TheHost().Prompts().MsgBox(u"Cannot generate file name.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbCritical, u"");
         return;
     }
     if (!table_.writeTable) throw VBError(5, "MetricsCommands.DataReport", "The command is not connected");

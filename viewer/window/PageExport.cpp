@@ -18,6 +18,7 @@
 #include "output/HTMLRoutines.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/UserPrompts.h"
@@ -63,8 +64,8 @@ class BusyPointer {
 };
 
 void Refuse(const std::u16string& text) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(General::kProgramTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(General::kProgramTitle));
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -282,7 +283,7 @@ bool PageExport::WriteTable(const std::u16string& file, int32_t type, bool withS
         return false;
     }
     if (::rename(temp.c_str(), native.c_str()) != 0) return fail(errno, u"Cannot create " + file + u"\r\n");
-    Launcher::Current().OpenDocument(native);
+    TheHost().TheLauncher().OpenDocument(native);
     return true;
 }
 
@@ -294,7 +295,7 @@ void PageExport::ExportTable() {
     request.filterIndex = filterIndex_;
     request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
                     FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
-    const FileDialogAnswer answer = UserPrompts::Current().FileDialog(request);
+    const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
     if (answer.path.empty()) return;
     if (answer.filterIndex >= kCsv && answer.filterIndex <= kText) filterIndex_ = answer.filterIndex;
     WriteTable(answer.path, filterIndex_, true);
@@ -321,7 +322,7 @@ std::u16string PageExport::CopyText() const {
 
 void PageExport::CopyTable() {
     BusyPointer busy(*views_.window);
-    Clipboard::Current().SetItems({{"text/plain;charset=utf-8", ToUtf8(CopyText())}});
+    TheHost().TheClipboard().SetItems({{"text/plain;charset=utf-8", ToUtf8(CopyText())}});
 }
 
 // ---- the summary and the statistics

@@ -7,24 +7,12 @@
 
 #include "common/Filename.h"
 #include "common/ProgramInfo.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 
 namespace codrovan {
 namespace {
-
-class CancellingBackend final : public FileDialogBackend {
-  public:
-    FileDialogOutcome Show(const FileDialogCall& call) override {
-        std::fprintf(stderr, "file dialog without a window cancelled: %s\n", ToUtf8(call.title).c_str());
-        return {};
-    }
-};
-
-FileDialogBackend*& Installed() {
-    static FileDialogBackend* backend = nullptr;
-    return backend;
-}
 
 std::u16string Trim(std::u16string_view text) {
     size_t first = 0, last = text.size();
@@ -66,21 +54,6 @@ class KeepCurrentFolder {
 };
 
 }  // namespace
-
-FileDialogBackend& FileDialogBackend::Current() {
-    static CancellingBackend cancelling;
-    return Installed() ? *Installed() : cancelling;
-}
-
-FileDialogBackend* FileDialogBackend::Install(FileDialogBackend* backend) {
-    FileDialogBackend* previous = Installed();
-    Installed() = backend;
-    return previous;
-}
-
-bool FileDialogBackend::HasInstalled() {
-    return Installed() != nullptr;
-}
 
 namespace FileDlg {
 
@@ -161,20 +134,21 @@ std::u16string ShowFileDialog(bool isSave, std::u16string_view defaultExtension,
     call.isSave = isSave;
     call.title = dialogTitle;
     call.nameFilters = NameFilters(filter);
+    call.filter = std::u16string(filter);
     call.filterIndex = filterIndex;
     call.initialFolder = initialDirectory.empty() ? LastDirectory() : std::u16string(initialDirectory);
     call.initialName = isSave ? std::u16string(initialFilename) : std::u16string();
     call.defaultExtension = defaultExtension;
     call.flags = flags;
-    const FileDialogOutcome outcome = FileDialogBackend::Current().Show(call);
+    const FileDialogOutcome outcome = TheHost().FileDialogs().Show(call);
     if (outcome.error != 0) {
         std::u16string context = !dialogTitle.empty() ? u" with dialog " + std::u16string(dialogTitle)
                                  : isSave             ? std::u16string(u" with file save dialog")
                                                       : std::u16string(u" with file open dialog");
-        UserPrompts::Current().MsgBox(u"Error #" + FromUtf8(std::to_string(outcome.error)) + context +
-                                          u"\r\n" + ErrorText(outcome.error),
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(u"Error #" + FromUtf8(std::to_string(outcome.error)) + context + u"\r\n" +
+                                       ErrorText(outcome.error),
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   std::u16string(ProgramInfo::kTitle));
         return {};
     }
     if (outcome.path.empty()) return {};

@@ -1,7 +1,8 @@
 #pragma once
 // The program's Open and Save As dialogs. Every caller goes through here, so the folder the last
-// dialog ended in is where the next one starts, whichever caller asks. The dialog itself is a
-// backend: the windows install the desktop's file dialog, tests a fake.
+// dialog ended in is where the next one starts, whichever caller asks. The dialog itself is the
+// program's host's (TheHost().FileDialogs()): the desktop's file dialog in the GUI programs, a fake
+// in tests.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ struct FileDialogCall {
     bool isSave = false;
     std::u16string title;  // empty: the dialog's own title
     std::vector<std::u16string> nameFilters;
+    std::u16string filter;    // as the caller gave it, "desc|pattern;pattern|...", for one that passes it on
     int32_t filterIndex = 1;  // 1-based
     std::u16string initialFolder;
     std::u16string initialName;
@@ -33,12 +35,6 @@ class FileDialogBackend {
   public:
     virtual ~FileDialogBackend() = default;
     virtual FileDialogOutcome Show(const FileDialogCall& call) = 0;
-    // The backend of the process; until one is installed every dialog is cancelled.
-    static FileDialogBackend& Current();
-    // Installs a backend (null: the cancelling one) and returns the one installed before.
-    static FileDialogBackend* Install(FileDialogBackend* backend);
-    // Whether a backend is installed.
-    static bool HasInstalled();
 };
 
 namespace FileDlg {

@@ -4,6 +4,7 @@
 #include "common/PROFILE32.h"
 #include "common/ProgramInfo.h"
 #include "common/Shell3.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -30,8 +31,8 @@ std::u16string& HelpFile() {
 }
 
 void Warn(const std::u16string& text) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(ProgramInfo::kTitle));
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ void ShowHelpTopic(std::u16string_view topic, std::u16string_view windowName,
     }
     if (shown) return;
     if (!fallbackURL.empty()) {
-        Launcher::Current().OpenDocument(ToUtf8(fallbackURL));
+        TheHost().TheLauncher().OpenDocument(ToUtf8(fallbackURL));
     } else if (!Filename::FileExists(file)) {
         Warn(u"Help file not found: " + file);
     } else {

@@ -5,6 +5,7 @@
 #include "common/ProgramInfo.h"
 #include "gui/core/OptionsModule.h"
 #include "platform/CodePage.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "windows/dialogs/DazavazMainModule.h"
 
@@ -40,16 +41,16 @@ void OptionsDialogLogic::SelectDir() {
 
 void OptionsDialogLogic::ResetWindowCoordinates() {
     hooks_.resetPlacements();
-    UserPrompts::Current().MsgBox(u"Coordinates cleared.", MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                                  std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(u"Coordinates cleared.", MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                               std::u16string(ProgramInfo::kTitle));
     resetEnabled_ = false;
 }
 
 bool OptionsDialogLogic::Ok() {
     if (fixedDirectory && !Filename::DirectoryExists(fixedDirText)) {
-        UserPrompts::Current().MsgBox(u"Directory " + fixedDirText + u" does not exist.",
-                                      MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                      std::u16string(ProgramInfo::kTitle));
+        TheHost().Prompts().MsgBox(u"Directory " + fixedDirText + u" does not exist.",
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   std::u16string(ProgramInfo::kTitle));
         return false;
     }
     ProgramOptions& options = OptionsModule::Options();

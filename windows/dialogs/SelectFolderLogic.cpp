@@ -14,6 +14,7 @@
 #include "common/FilenameMaker.h"
 #include "common/ProgramInfo.h"
 #include "common/ShellAPI.h"
+#include "platform/Host.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -25,8 +26,8 @@ namespace {
 constexpr char16_t kCrLf[] = u"\r\n";
 
 void Warn(const std::u16string& text) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                  std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                               std::u16string(ProgramInfo::kTitle));
 }
 
 std::u16string CurrentFolder() {
@@ -242,8 +243,8 @@ void SelectFolderLogic::DriveChanged(std::u16string_view mountPoint) {
         UpdateControls();
         return;
     }
-    UserPrompts::Current().MsgBox(mount + u" " + FromUtf8(std::strerror(err)), MsgBoxButtons::vbOKOnly,
-                                  MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(mount + u" " + FromUtf8(std::strerror(err)), MsgBoxButtons::vbOKOnly,
+                               MsgBoxIcon::vbExclamation, std::u16string(ProgramInfo::kTitle));
     drive_ = DriveOf(listFolder_);
 }
 
@@ -290,9 +291,9 @@ void SelectFolderLogic::DeleteAllFiles() {
     const std::u16string pattern = folder + u"*";
     std::u16string question = u"Delete all files?" + std::u16string(kCrLf) + pattern + kCrLf +
                               FromUtf8(std::to_string(count)) + (count == 1 ? u" file" : u" files");
-    if (UserPrompts::Current().MsgBox(question, MsgBoxButtons::vbYesNo, MsgBoxIcon::vbCritical,
-                                      std::u16string(ProgramInfo::kTitle),
-                                      MsgBoxDefaultButton::vbDefaultButton2) != MsgBoxResult::vbYes)
+    if (TheHost().Prompts().MsgBox(question, MsgBoxButtons::vbYesNo, MsgBoxIcon::vbCritical,
+                                   std::u16string(ProgramInfo::kTitle),
+                                   MsgBoxDefaultButton::vbDefaultButton2) != MsgBoxResult::vbYes)
         return;
     Filename::Recycle(pattern, true, false);
     UpdateControls();

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "database/FileModule.h"
@@ -31,6 +32,7 @@
 #include "readers/FRX.h"
 #include "testsupport/FrxWriter.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "windows/dialogs/FileDlg.h"
@@ -203,11 +205,11 @@ TEST(FRXFormTest, ShowsPicturesTextsAndListsOfABinaryFile) {
     EXPECT_EQ(window.windowTitle(), base + " - Picture - 1x1");
     ASSERT_EQ(window.Logic().GetSaveExtension(), u"gif");
     SaveBackend backend;
-    FileDialogBackend::Install(&backend);
+    auto useBackend = std::make_unique<ScopedFileDialogs>(backend);
     const std::string saved = testing::TestTempPath("saved.gif");
     backend.target = FromUtf8(saved);
     window.Logic().Save();
-    FileDialogBackend::Install(nullptr);
+    useBackend.reset();
     ASSERT_EQ(backend.calls.size(), 1u);
     EXPECT_EQ(backend.calls[0].defaultExtension, u"gif");
     EXPECT_EQ(ReadBytes(saved), MakeGif());

@@ -26,9 +26,6 @@ namespace {
 // Serves the missing, too old and failing library paths and counts the calls.
 class FakeZipLibrary final : public ZipLibrary {
   public:
-    FakeZipLibrary() : previous_(ZipLibrary::Install(this)) {}
-    ~FakeZipLibrary() override { ZipLibrary::Install(previous_); }
-
     ZipVersion Version() override {
         ++versionCalls;
         if (missing) throw VBError(53, "Zip32lib.GetDllVersion", "File not found");
@@ -59,9 +56,6 @@ class FakeZipLibrary final : public ZipLibrary {
     std::vector<int32_t> counts;
     std::vector<std::u16string> paths;
     ZipOptions options;
-
-  private:
-    ZipLibrary* previous_;
 };
 
 std::u16string Title() {
@@ -120,7 +114,7 @@ TEST(Zip32Test, VersionCheckComparesThePartsAsNumbers) {
                                            {{1, 9, 9}, u"1.99"}}) {
         FakeZipLibrary library;
         library.version = c.version;
-        std::u16string message = Zip32lib::CheckVersion({2, 3, 2}, u"2.32");
+        std::u16string message = Zip32lib::CheckVersion(library, {2, 3, 2}, u"2.32");
         EXPECT_EQ(message,
                   c.found.empty()
                       ? u""
@@ -128,7 +122,7 @@ TEST(Zip32Test, VersionCheckComparesThePartsAsNumbers) {
     }
     FakeZipLibrary library;
     library.missing = true;
-    EXPECT_EQ(Zip32lib::CheckVersion({2, 3, 2}, u"2.32"),
+    EXPECT_EQ(Zip32lib::CheckVersion(library, {2, 3, 2}, u"2.32"),
               Title() + u" requires zip32vb6.dll v2.32 or later. File not found.");
 }
 
@@ -138,7 +132,7 @@ TEST(Zip32Test, TooOldOrMissingLibraryShowsTheMessageAndArchivesNothing) {
         FakeZipLibrary library;
         library.missing = missing;
         library.version = {2, 3, 1};
-        Zip32 zip;
+        Zip32 zip(library);
         zip.ZipFileName(u"/tmp/x.zip");
         zip.AddFile(u"/a");
         prompts.Answer(MsgBoxResult::vbOK);
@@ -152,7 +146,7 @@ TEST(Zip32Test, TooOldOrMissingLibraryShowsTheMessageAndArchivesNothing) {
 TEST(Zip32Test, NoNamesIsFalseWithoutMessage) {
     ScriptedPrompts prompts;
     FakeZipLibrary library;
-    Zip32 zip;
+    Zip32 zip(library);
     zip.ZipFileName(u"/tmp/x.zip");
     EXPECT_FALSE(zip.MakeZipFile());
     EXPECT_EQ(library.versionCalls, 1);
@@ -175,7 +169,7 @@ TEST(Zip32Test, BatchesOf8000AndEveryFailedBatchCounts) {
         ScriptedPrompts prompts;
         FakeZipLibrary library;
         library.codes = c.codes;
-        Zip32 zip;
+        Zip32 zip(library);
         zip.ZipFileName(u"/tmp/big.zip");
         zip.Encrypted(true);
         for (const auto& n : names) zip.AddFile(n);
@@ -203,7 +197,7 @@ TEST(Zip32Test, FailedInitIsCode50) {
     ScriptedPrompts prompts;
     FakeZipLibrary library;
     library.initFails = true;
-    Zip32 zip;
+    Zip32 zip(library);
     zip.ZipFileName(u"/tmp/x.zip");
     zip.AddFile(u"/a");
     prompts.Answer(MsgBoxResult::vbOK);

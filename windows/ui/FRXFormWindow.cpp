@@ -26,6 +26,7 @@
 #include "imaging/RasterContext.h"
 #include "imaging/WMF2EMF.h"
 #include "imaging/WinMetafile.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "readers/FRX.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
@@ -246,14 +247,14 @@ FRXFormWindow* OpenBinaryPropertyFile(int32_t fileNr, PictureViewerOpener& pictu
         const int32_t ownerFile = FRX::OwnerFile(fileNr);
         const std::u16string ownerName =
             ownerFile != 0 ? FileModule::GetDisplayName(ownerFile) : FileModule::GetDisplayName(fileNr - 1);
-        UserPrompts::Current().MsgBox(ownerName + u" has not been analyzed.", MsgBoxButtons::vbOKOnly,
-                                      MsgBoxIcon::vbExclamation,
-                                      u"Cannot show " + FileModule::GetDisplayName(fileNr));
+        TheHost().Prompts().MsgBox(ownerName + u" has not been analyzed.", MsgBoxButtons::vbOKOnly,
+                                   MsgBoxIcon::vbExclamation,
+                                   u"Cannot show " + FileModule::GetDisplayName(fileNr));
         return nullptr;
     }
     auto* window = new FRXFormWindow(pictureViewer, owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->Logic().OwnReader(std::make_unique<FRXReader>(UserPrompts::Current()));
+    window->Logic().OwnReader(std::make_unique<FRXReader>(TheHost().Prompts()));
     window->Logic().Reader()->ShowFRX(fileNr, window->Logic(), owner);
     return window;
 }

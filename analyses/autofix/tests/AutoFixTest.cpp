@@ -26,6 +26,7 @@
 #include "platform/Utf.h"
 #include "problems/store/Problems.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {

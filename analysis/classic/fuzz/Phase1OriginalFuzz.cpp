@@ -13,6 +13,7 @@
 #include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     static const char* const extensions[] = {"bas", "cls", "frm", "ctl", "dob", "pag", "dsr"};
     fuzz::Input input(data, size);

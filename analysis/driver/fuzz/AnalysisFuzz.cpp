@@ -27,9 +27,9 @@ class SkipMissing final : public codrovan::IAskFileDialog {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     static const bool installed = [] {
-        fuzz::InstallSilentPrompts();
         static SkipMissing skip;
         fuzz::BindFuzzHost().askFile = &skip;
         static ContinueAfterErrors errors;

@@ -42,6 +42,7 @@ int32_t AddParsedFile(std::string_view name, std::string_view bytes, int32_t pro
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     static RecordingProblemStore& problems = []() -> RecordingProblemStore& {
         static RecordingProblemStore store;
         for (const auto& rule : kRules) store.SetRule(rule.kind, rule.type, rule.severity, rule.keywords);

@@ -27,7 +27,6 @@ struct Wiring {
     RecordingProblemStore problems;
 
     Wiring() {
-        fuzz::InstallSilentPrompts();
         AnalysisSetupOptions options;
         options.Problems = &problems;
         InstallAnalysisServices(options);
@@ -37,6 +36,7 @@ struct Wiring {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     static Wiring wiring;
     static const VBVersionCode versions[] = {
         VBVersionCode::VB4,    VBVersionCode::VB5,    VBVersionCode::VB6,    VBVersionCode::VBA7,

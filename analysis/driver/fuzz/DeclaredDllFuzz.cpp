@@ -12,9 +12,9 @@
 #include "analysis/phase1/AnalysisState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     static const bool installed = [] {
-        fuzz::InstallSilentPrompts();
         static fuzz::SkipMissing skip;
         fuzz::BindFuzzHost().askFile = &skip;
         static ContinueAfterErrors errors;

@@ -63,6 +63,7 @@ bool RealParents(const fs::path& root, const std::vector<std::string>& parts) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     static const bool installed = [] {
         fuzz::InstallInputServices(false);

@@ -45,7 +45,6 @@ inline bool InsideScratch(const std::u16string& folder) {
 // wants its links followed or refused as the program does).
 inline void InstallInputServices(bool searchInScratchOnly) {
     static RecordingProblemStore problems;
-    InstallSilentPrompts();
     static SkipMissing skip;
     BindFuzzHost().askFile = &skip;
     static ContinueAfterErrors errors;

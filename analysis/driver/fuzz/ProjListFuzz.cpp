@@ -17,10 +17,10 @@
 #include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     static const bool installed = [] {
         static RecordingProblemStore problems;
-        fuzz::InstallSilentPrompts();
         AnalysisSetupOptions options;
         options.Problems = &problems;
         InstallAnalysisServices(options);

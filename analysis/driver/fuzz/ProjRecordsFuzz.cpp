@@ -11,6 +11,7 @@
 #include "analysis/phase1/AnalysisState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     static const bool installed = [] {
         fuzz::InstallInputServices(true);

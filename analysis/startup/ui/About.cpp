@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "analysis/startup/ProgramInfo.h"
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/Utf.h"
 
@@ -222,7 +223,7 @@ void About::mouseReleaseEvent(QMouseEvent* event) {
 bool About::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Launcher::Current().OpenDocument(ToUtf8(ProgramInfo::kWebAddress));
+        TheHost().TheLauncher().OpenDocument(ToUtf8(ProgramInfo::kWebAddress));
         return true;
     }
     return QDialog::eventFilter(watched, event);

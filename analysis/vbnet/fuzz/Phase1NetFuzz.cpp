@@ -23,11 +23,11 @@ class Services final : public codrovan::fuzz::FuzzServices {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     static const VBVersionCode versions[] = {
         VBVersionCode::VB2002, VBVersionCode::VB2003,       VBVersionCode::VB2005, VBVersionCode::VB2008,
         VBVersionCode::VB2010, VBVersionCode::VB2010_12_13, VBVersionCode::VB2012, VBVersionCode::VB2013};
-    fuzz::InstallSilentPrompts();
     fuzz::Input input(data, size);
     const VBVersionCode version = versions[input.Byte() % 8];
     ResetAnalysisTables();

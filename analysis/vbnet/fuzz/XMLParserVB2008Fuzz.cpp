@@ -44,6 +44,7 @@ void AskLine(std::u16string_view line, int vbVersion) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     fuzz::Input input(data, size);
     // Mostly versions with XML literals; VB 2005 and before have none.

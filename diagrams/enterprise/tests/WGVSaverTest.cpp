@@ -1,5 +1,3 @@
-#include "diagrams/enterprise/WGVSaver.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -18,12 +16,14 @@
 
 #include "common/ReportClock.h"
 #include "common/VBBuiltins.h"
+#include "diagrams/enterprise/WGVSaver.h"
 #include "diagrams/enterprise/WGVSupport_Config.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/graphviz/GraphvizDrawing.h"
 #include "platform/graphviz/GraphvizRenderer.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 

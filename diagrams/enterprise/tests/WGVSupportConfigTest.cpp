@@ -1,5 +1,3 @@
-#include "diagrams/enterprise/WGVSupport_Config.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -16,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "diagrams/enterprise/WGVSupport_Config.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 

@@ -24,11 +24,13 @@
 #include "gui/DesktopClipboard.h"
 #include "pictures/printer/ui/QtPrintContext.h"
 #include "pictures/printer/ui/QtPrinterSystem.h"
+#include "platform/Host.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScopedPrinting.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
@@ -513,9 +515,11 @@ TEST_F(GraphavelWindowTest, PrintAndCopyTheGraph) {
         EXPECT_GT(dark, 0);
     }
     DesktopClipboard desktop;
+    ScopedClipboard useDesktop(desktop);
     window.Command(u"mGraphCopy");
     bool metafile = false;
-    for (const ClipboardItem& item : Clipboard::Current().Items()) metafile |= item.mimeType == "image/x-wmf";
+    for (const ClipboardItem& item : TheHost().TheClipboard().Items())
+        metafile |= item.mimeType == "image/x-wmf";
     EXPECT_TRUE(metafile);
     prompts.ExpectPrompts({});
 }

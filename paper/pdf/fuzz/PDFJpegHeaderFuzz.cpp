@@ -10,12 +10,8 @@
 #include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
-    static const bool installed = [] {
-        fuzz::InstallSilentPrompts();
-        return true;
-    }();
-    (void)installed;
     PDFWriter::PDFImage image;
     try {
         if (PDFWriter::ReadJPEGHeader(std::string_view(reinterpret_cast<const char*>(data), size), image)) {

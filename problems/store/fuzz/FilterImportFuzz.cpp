@@ -11,12 +11,12 @@
 #include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     static const bool installed = [] {
         // Before the settings store opens: imports write into settings, never into the user's.
         fuzz::Scratch().MakeDir("config");
         ::setenv("XDG_CONFIG_HOME", fuzz::Scratch().Native("config").c_str(), 1);
-        fuzz::InstallSilentPrompts();
         return true;
     }();
     (void)installed;

@@ -9,6 +9,7 @@
 #include "imaging/PrintContext.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/RecordingDrawingSurface.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/TestHost.h"
 #include "viewer/charts/MetaFormModel.h"
 #include "viewer/charts/MetaViewModel.h"
@@ -53,8 +54,7 @@ class RecordingViewSite final : public MetaViewSite {
 // The save dialog: records each call and gives the queued answers (none: cancelled).
 class ScriptedFileDialog final : public FileDialogBackend {
   public:
-    ScriptedFileDialog() : previous_(FileDialogBackend::Install(this)) {}
-    ~ScriptedFileDialog() override { FileDialogBackend::Install(previous_); }
+    ScriptedFileDialog() : use_(*this) {}
     std::vector<FileDialogCall> calls;
     std::deque<FileDialogOutcome> answers;
     ScriptedFileDialog& Answer(std::u16string path, int32_t filter) {
@@ -70,7 +70,7 @@ class ScriptedFileDialog final : public FileDialogBackend {
     }
 
   private:
-    FileDialogBackend* previous_;
+    ScopedFileDialogs use_;
 };
 
 // No printer context: the surface is handed none and reports that itself.

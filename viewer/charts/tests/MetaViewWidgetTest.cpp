@@ -21,6 +21,7 @@
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScopedPrinting.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 #include "viewer/charts/QuilChart.h"
@@ -50,8 +51,7 @@ std::string Picture(const std::string& file) {
 
 class ScriptedFileDialog final : public FileDialogBackend {
   public:
-    ScriptedFileDialog() : previous_(FileDialogBackend::Install(this)) {}
-    ~ScriptedFileDialog() override { FileDialogBackend::Install(previous_); }
+    ScriptedFileDialog() : use_(*this) {}
     std::vector<FileDialogCall> calls;
     std::deque<FileDialogOutcome> answers;
     void Answer(const std::string& path, int32_t filter) {
@@ -66,7 +66,7 @@ class ScriptedFileDialog final : public FileDialogBackend {
     }
 
   private:
-    FileDialogBackend* previous_;
+    ScopedFileDialogs use_;
 };
 
 // A picture of exactly 4:3 (120 x 90 mm) with a red and a blue box.

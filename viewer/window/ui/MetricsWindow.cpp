@@ -21,6 +21,7 @@
 #include "gui/KeyMap.h"
 #include "gui/TabStripSupport.h"
 #include "gui/VISUALFX.h"
+#include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -261,7 +262,7 @@ MetricsWindow::MetricsWindow(Options options, QWidget* parent) : QMainWindow(par
     commands_ = std::make_unique<MetricsCommands>(*logic_, *dialogs_, options_.catalogue, logic_->Settings());
     ConnectTableCommands(*this, commands_->Table());
     grid_->SetOwner(logic_.get());
-    grid_->SetPrompts(&UserPrompts::Current(), u"Tallyscope");
+    grid_->SetPrompts(&TheHost().Prompts(), u"Tallyscope");
 
     // Only the user's choices are clicks; the lists filled from code raise nothing.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -488,8 +489,8 @@ void MetricsWindow::Run(const std::function<void()>& command) {
     try {
         command();
     } catch (const VBError& error) {
-        UserPrompts::Current().MsgBox(FromUtf8(error.what()), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
-                                      u"");
+        TheHost().Prompts().MsgBox(FromUtf8(error.what()), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                                   u"");
     }
 }
 
@@ -506,7 +507,7 @@ void MetricsWindow::ShowDatabases() {
         FolderDialogRequest request;
         request.title = caption;
         request.startFolder = start;
-        return UserPrompts::Current().FolderDialog(request);
+        return TheHost().Prompts().FolderDialog(request);
     };
     services.documentsFolder = [] {
         return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdU16String();
@@ -748,7 +749,7 @@ void MetricsWindow::SetWindowState(int state) {
 }
 
 void MetricsWindow::ShowMessage(const std::u16string& text) {
-    UserPrompts::Current().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, u"");
+    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, u"");
 }
 
 void MetricsWindow::ShowChartWindow(std::shared_ptr<PageChart> chart) {

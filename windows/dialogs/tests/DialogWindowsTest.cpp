@@ -17,6 +17,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "windows/dialogs/CoordSave.h"
@@ -83,7 +84,7 @@ TEST(QtPromptsTest, FileDialogsGoThroughFileDlg) {
         }
         std::vector<std::u16string> folders;
     } fake;
-    FileDialogBackend* previous = FileDialogBackend::Install(&fake);
+    ScopedFileDialogs useFake(fake);
     FileDlg::LastDirectory() = u"/before";
     QtPrompts prompts;
     FileDialogRequest request;
@@ -95,7 +96,6 @@ TEST(QtPromptsTest, FileDialogsGoThroughFileDlg) {
     uint32_t flags = 0;
     FileDlg::GetSaveFilename(u"", u"All|*.*", index, u"", u"", flags, u"");
     EXPECT_EQ(fake.folders, (std::vector<std::u16string>{u"/before", u"/chosen/by"}));
-    FileDialogBackend::Install(previous);
 }
 
 // A folder dialog that must be empty is the folder picker in its empty-folder form.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Utf.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "windows/dialogs/DazavazMainModule.h"
@@ -19,8 +20,7 @@ namespace {
 // Answers each dialog with the next queued outcome and remembers every call.
 class FakeBackend final : public FileDialogBackend {
   public:
-    FakeBackend() : previous_(Install(this)) {}
-    ~FakeBackend() override { Install(previous_); }
+    FakeBackend() : use_(*this) {}
     FileDialogOutcome Show(const FileDialogCall& call) override {
         calls.push_back(call);
         // A real dialog may change the current folder while the user browses.
@@ -33,7 +33,7 @@ class FakeBackend final : public FileDialogBackend {
     std::vector<FileDialogCall> calls;
 
   private:
-    FileDialogBackend* previous_;
+    ScopedFileDialogs use_;
 };
 
 std::string Cwd() {
@@ -96,7 +96,6 @@ TEST(FileDlgTest, FoldersAreRememberedAcrossDialogsAndCallers) {
 // prompts (the desktop's dialog) instead of falling to the cancelling default.
 TEST(FileDlgTest, WithoutABackendTheProgramsQuestionsGoToThePrompts) {
     ScriptedPrompts prompts;
-    ASSERT_FALSE(FileDialogBackend::HasInstalled());
     const std::string source = testing::TestTempPath("copy-source.frx");
     const std::string target = testing::TestTempPath("copy-target.frx");
     std::ofstream(source, std::ios::binary) << "FRX bytes";

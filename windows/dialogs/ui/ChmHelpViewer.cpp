@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/Utf.h"
 #include "windows/dialogs/CompiledHelp.h"
@@ -43,7 +44,7 @@ void HelpBrowser::Follow(const QUrl& link) {
             ShowPage(page, target.fragment());
         return;
     }
-    Launcher::Current().OpenDocument(target.toString().toStdString());
+    TheHost().TheLauncher().OpenDocument(target.toString().toStdString());
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {

@@ -6,7 +6,6 @@
 
 #include "common/ProgramInfo.h"
 #include "windows/dialogs/FileDlg.h"
-#include "windows/dialogs/ui/QtFileDialogBackend.h"
 #include "windows/dialogs/ui/SelectFolder.h"
 
 namespace codrovan {
@@ -25,7 +24,7 @@ QString Title(const std::u16string& title) {
 
 MsgBoxResult QtPrompts::MessageBox(const MessageBoxRequest& request) {
     QMessageBox box(Owner());
-    box.setWindowTitle(Title(request.title));
+    box.setWindowTitle(Title(request.title.empty() ? messageTitle_ : request.title));
     box.setText(Q(request.text));
     switch (request.icon) {
         case MsgBoxIcon::vbCritical:
@@ -95,17 +94,13 @@ QStringList QtPrompts::NameFilters(const std::u16string& filter) {
 }
 
 FileDialogAnswer QtPrompts::FileDialog(const FileDialogRequest& request) {
-    // Every caller's dialog goes through FileDlg, so they share the folder last used; the desktop's
-    // dialog serves unless a backend of its own is installed (tests install a fake).
-    QtFileDialogBackend desktop([this] { return Owner(); });
-    const bool installedHere = !FileDialogBackend::HasInstalled();
-    if (installedHere) FileDialogBackend::Install(&desktop);
+    // Every caller's dialog goes through FileDlg, so they share the folder last used; FileDlg shows
+    // the host's dialog, the desktop's in the program (tests put in a fake).
     int32_t filterIndex = request.filterIndex;
     uint32_t flags = uint32_t(request.flags);
     const std::u16string path =
         FileDlg::ShowFileDialog(request.save, request.defaultExtension, request.filter, filterIndex,
                                 request.initialFolder, request.title, flags, request.initialName);
-    if (installedHere) FileDialogBackend::Install(nullptr);
     return {path, filterIndex};
 }
 

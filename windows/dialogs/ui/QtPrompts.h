@@ -3,6 +3,7 @@
 // folder dialogs.
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "platform/UserPrompts.h"
 
@@ -10,8 +11,11 @@ namespace codrovan {
 
 class QtPrompts final : public UserPrompts {
   public:
-    // The dialogs are owned by the window the function gives (none: no owner).
-    explicit QtPrompts(std::function<QWidget*()> owner = {}) : owner_(std::move(owner)) {}
+    // The dialogs are owned by the window the function gives (none: no owner). A message box whose
+    // caller leaves the title empty carries messageTitle (empty: the analyzer's title), so the viewer
+    // and the exporter show their own names.
+    explicit QtPrompts(std::function<QWidget*()> owner = {}, std::u16string messageTitle = {})
+        : owner_(std::move(owner)), messageTitle_(std::move(messageTitle)) {}
 
     MsgBoxResult MessageBox(const MessageBoxRequest& request) override;
     std::optional<std::u16string> InputBox(const InputBoxRequest& request) override;
@@ -24,6 +28,7 @@ class QtPrompts final : public UserPrompts {
   private:
     QWidget* Owner() const { return owner_ ? owner_() : nullptr; }
     std::function<QWidget*()> owner_;
+    std::u16string messageTitle_;
 };
 
 }  // namespace codrovan
