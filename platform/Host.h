@@ -12,6 +12,11 @@
 
 namespace codrovan {
 
+// The services of the windows of the program.
+namespace htmlhelp {
+class HelpViewer;
+}  // namespace htmlhelp
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -23,6 +28,8 @@ class Host {
     // --- Windows an analysis opens ---
 
     // --- Windows of the program ---
+    // The window that shows pages of the program's compiled help file.
+    virtual htmlhelp::HelpViewer& HelpViewer() = 0;
 };
 
 // The host the program's root bound. With none bound, an internal error (VBError 51): the program

@@ -1,6 +1,7 @@
 #include "testsupport/TestHost.h"
 
 #include "platform/VBError.h"
+#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 namespace {
@@ -11,10 +12,19 @@ TestHost* instance = nullptr;
 
 TestHost::TestHost() {
     instance = this;
+
+    // --- Windows of the program ---
+    noHelpWindow_ = std::make_unique<htmlhelp::NoHelpWindow>();
+    helpViewer_ = noHelpWindow_.get();
 }
 
 TestHost::~TestHost() {
     instance = nullptr;
+}
+
+// --- Windows of the program ---
+htmlhelp::HelpViewer& TestHost::HelpViewer() {
+    return *helpViewer_;
 }
 
 TestHost& TestHost::Instance() {

@@ -3,6 +3,8 @@
 // clipboard of memory, a launcher that records, printers of paper that is never printed, ...),
 // bound by the tests' main before any test runs. A test that wants a double of its own puts it in
 // for its scope with TestHost::Use and gets the earlier one back afterwards.
+#include <memory>
+
 #include "platform/Host.h"
 
 namespace codrovan {
@@ -19,6 +21,9 @@ class TestHost final : public Host {
     // --- Windows an analysis opens ---
 
     // --- Windows of the program ---
+    htmlhelp::HelpViewer& HelpViewer() override;
+    // No help window: every page counts as not shown, as in a program without one.
+    htmlhelp::HelpViewer* helpViewer_ = nullptr;
 
     // The test host the tests' main bound.
     static TestHost& Instance();
@@ -36,6 +41,10 @@ class TestHost final : public Host {
         T*& slot_;
         T* previous_;
     };
+
+  private:
+    // --- Windows of the program ---
+    std::unique_ptr<htmlhelp::HelpViewer> noHelpWindow_;
 };
 
 }  // namespace codrovan

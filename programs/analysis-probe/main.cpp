@@ -101,6 +101,7 @@
 #include "viewer/MetricDefinitions.h"
 #include "windows/FindLogic.h"
 #include "windows/ThingListLogic.h"
+#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 namespace {
@@ -115,6 +116,8 @@ class ProbeHost final : public Host {
     // --- Windows an analysis opens ---
 
     // --- Windows of the program ---
+    // Without a window nothing shows help.
+    htmlhelp::HelpViewer& HelpViewer() override { NotProvided("help viewer"); }
 };
 
 // Answers every prompt without a user and keeps the texts shown as errors of the analysis. A box

@@ -25,6 +25,9 @@ namespace {
 // The composition root's host: what this program provides to its analyses and windows.
 class DazavazHost final : public Host {
   public:
+    // The windows it shows belong to the main window of the services.
+    explicit DazavazHost(ProgramServices& services) : services_(services) {}
+
     // --- The user's questions and the stop request ---
 
     // --- Printing and reports ---
@@ -32,6 +35,12 @@ class DazavazHost final : public Host {
     // --- Windows an analysis opens ---
 
     // --- Windows of the program ---
+    htmlhelp::HelpViewer& HelpViewer() override { return helpViewer_; }
+
+  private:
+    [[maybe_unused]] ProgramServices& services_;
+    // --- Windows of the program ---
+    ChmHelpViewer helpViewer_;
 };
 
 }  // namespace
@@ -40,8 +49,6 @@ class DazavazHost final : public Host {
 int main(int argc, char** argv) {
     using namespace codrovan;
     HeapPages::Use(argv);
-    DazavazHost host;
-    HostBinding bound(host);
     DazavazApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(ProgramInfo::kTitle)));
     QApplication::setApplicationVersion(QString::fromStdU16String(std::u16string(ProgramInfo::kVersion)));
@@ -49,6 +56,10 @@ int main(int argc, char** argv) {
     Screens::InstallScreenValues();
 
     ProgramServices services(SettingsStore::Instance());
+    // Made after the application and the services: the windows it shows are Qt widgets over the
+    // main window, and they must close before the application ends.
+    DazavazHost host(services);
+    HostBinding bound(host);
     QtPrompts prompts([&services]() -> QWidget* { return services.Window().Widget(); });
     ScopedUserPrompts installed(prompts);
     QtPrinterSystem printers([&services]() -> QWidget* { return services.Window().Widget(); });
@@ -62,8 +73,6 @@ int main(int argc, char** argv) {
     ScopedAnalysisErrorDialog installedDialog(&errorDialog);
     InstallAnalysisServices();
     InstallLibraryHypertext();
-    ChmHelpViewer helpViewer;
-    htmlhelp::InstallViewer(&helpViewer);
     // The super project window of the main window's command and of a ".sup" or ".sud" file named
     // on the command line.
     SuperWindows superWindows([&services]() -> QWidget* { return services.Window().Widget(); });

@@ -22,6 +22,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "windows/dialogs/HtmlHelp.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
 namespace codrovan {
@@ -37,6 +38,12 @@ class PlugvaleHost final : public Host {
     // --- Windows an analysis opens ---
 
     // --- Windows of the program ---
+    // The exporter ships no help window: its help opens the web pages.
+    htmlhelp::HelpViewer& HelpViewer() override { return noHelpWindow_; }
+
+  private:
+    // --- Windows of the program ---
+    htmlhelp::NoHelpWindow noHelpWindow_;
 };
 
 // The exporter's message boxes carry its own title where the caller leaves the title empty.

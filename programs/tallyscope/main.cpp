@@ -35,6 +35,12 @@ class TallyscopeHost final : public Host {
     // --- Windows an analysis opens ---
 
     // --- Windows of the program ---
+    // The viewer ships no help window: its help opens the web pages.
+    htmlhelp::HelpViewer& HelpViewer() override { return noHelpWindow_; }
+
+  private:
+    // --- Windows of the program ---
+    htmlhelp::NoHelpWindow noHelpWindow_;
 };
 
 // The viewer's message boxes carry its own title where the caller leaves the title empty.
