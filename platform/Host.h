@@ -16,6 +16,7 @@ namespace codrovan {
 namespace htmlhelp {
 class HelpViewer;
 }  // namespace htmlhelp
+class DocumentationWizard;
 
 class Host {
   public:
@@ -30,6 +31,8 @@ class Host {
     // --- Windows of the program ---
     // The window that shows pages of the program's compiled help file.
     virtual htmlhelp::HelpViewer& HelpViewer() = 0;
+    // The documentation wizard Tomewright, which the documentation command opens.
+    virtual DocumentationWizard& Tomewright() = 0;
 };
 
 // The host the program's root bound. With none bound, an internal error (VBError 51): the program

@@ -27,6 +27,12 @@ htmlhelp::HelpViewer& TestHost::HelpViewer() {
     return *helpViewer_;
 }
 
+DocumentationWizard& TestHost::Tomewright() {
+    if (tomewright_ == nullptr)
+        throw VBError(51, "TestHost.Tomewright", "Internal error: the test gave no documentation wizard");
+    return *tomewright_;
+}
+
 TestHost& TestHost::Instance() {
     if (instance == nullptr) throw VBError(51, "TestHost.Instance", "Internal error: the tests' main made no test host");
     return *instance;

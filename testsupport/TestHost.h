@@ -24,6 +24,9 @@ class TestHost final : public Host {
     htmlhelp::HelpViewer& HelpViewer() override;
     // No help window: every page counts as not shown, as in a program without one.
     htmlhelp::HelpViewer* helpViewer_ = nullptr;
+    // None: a test of the documentation command gives its own.
+    DocumentationWizard& Tomewright() override;
+    DocumentationWizard* tomewright_ = nullptr;
 
     // The test host the tests' main bound.
     static TestHost& Instance();

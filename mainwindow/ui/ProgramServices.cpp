@@ -20,8 +20,6 @@
 #include "problems/ui/ProblemReportOptions.h"
 #include "reports/Report.h"
 #include "reports/ReportHost.h"
-#include "reports/documentation/Tomesmith.h"
-#include "reports/documentation/ui/Tomewright.h"
 #include "superproject/SuperProjectOpener.h"
 #include "windows/dialogs/HtmlHelp.h"
 
@@ -34,8 +32,6 @@ ProgramServices::ProgramServices(SettingsStore& store)
     Report::SetProblemReportOptions([this] { ProblemReportOptions::Report(main_.Widget()); });
     // The report layer's host: the same answers the command line's reports get.
     ReportHost::Install();
-    // The documentation command opens the wizard.
-    Tomewright::Install();
     // The modal "Please wait..." windows of long reports.
     InstallGaugeFormMaker();
     graphvizSetup_ = std::make_unique<WGVSetup>();
@@ -53,7 +49,6 @@ ProgramServices::~ProgramServices() {
     PictureViewerOpener::Install(previousPictureViewers_);
     GaugeForms::SetMaker(nullptr);
     Report::SetProblemReportOptions(nullptr);
-    Tomesmith::SetWizard(nullptr);
     TipOfTheDay::SetHelpHandler(nullptr);
 }
 

@@ -106,6 +106,17 @@
 namespace codrovan {
 namespace {
 
+// The probe's documentation wizard: it makes the document of the command line's choices, which
+// the probe hands it for the one document it writes.
+class ProbeWizard final : public DocumentationWizard {
+  public:
+    void Show() override {
+        if (!choices) throw VBError(51, "ProbeWizard.Show", "Internal error: the probe chose no document");
+        choices();
+    }
+    std::function<void()> choices;
+};
+
 // The composition root's host: what this program provides to its analyses and windows, without a window.
 class ProbeHost final : public Host {
   public:
@@ -118,6 +129,12 @@ class ProbeHost final : public Host {
     // --- Windows of the program ---
     // Without a window nothing shows help.
     htmlhelp::HelpViewer& HelpViewer() override { NotProvided("help viewer"); }
+    DocumentationWizard& Tomewright() override { return wizard_; }
+    ProbeWizard& Wizard() { return wizard_; }
+
+  private:
+    // --- Windows of the program ---
+    ProbeWizard wizard_;
 };
 
 // Answers every prompt without a user and keeps the texts shown as errors of the analysis. A box
@@ -698,7 +715,7 @@ constexpr std::pair<const char16_t*, int32_t> kDocumentKinds[] = {
 // DIR/Document). Named files give a partial document of those files; every reportable file is
 // offered, as the wizard offers them.
 WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest& output,
-                            ProbePrompts& prompts, int64_t& pages) {
+                            ProbePrompts& prompts, ProbeWizard& wizard, int64_t& pages) {
     NoReportScreen screen;
     ScopedReportScreen installScreen(screen);
     const ReportFormat* format = FindFormat(output.format);
@@ -748,12 +765,15 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
     options.AllowHTMLInComments = request.htmlComments;
     try {
         // The wizard is the probe's own: the options above are its choices.
-        Tomesmith::Dialog wizard = Tomesmith::SetWizard([&] {
+        struct Choices {
+            ProbeWizard& wizard;
+            ~Choices() { wizard.choices = nullptr; }
+        } chosen{wizard};
+        wizard.choices = [&] {
             Tomesmith doc(options, &files, output.select.empty());
             doc.Run();
-        });
+        };
         Tomesmith::ShowTomewright();
-        Tomesmith::SetWizard(wizard);
     } catch (const VBError& e) {
         messages.push_back(FromUtf8(e.Description()));
     }
@@ -1325,7 +1345,7 @@ std::string TreeJson(int32_t style) {
     return json;
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, ProbeHost& programHost) {
     std::u16string input;
     bool summary = false;
     bool phase1Only = false;
@@ -1714,7 +1734,7 @@ int Run(int argc, char** argv) {
     if (reports.given) written = WriteReports(reports, prompts);
     if (diagrams.given) written = WriteDiagrams(diagrams, reports.outDir, reports.format, prompts);
     int64_t documentPages = 0;
-    if (!document.kind.empty()) written.push_back(WriteDocument(document, reports, prompts, documentPages));
+    if (!document.kind.empty()) written.push_back(WriteDocument(document, reports, prompts, programHost.Wizard(), documentPages));
     if (!codePdf.empty()) written.push_back(WriteCodePDF(codePdf, std::max(codePdfColumns, 1), prompts));
     std::string autofixJson;
     const bool autofixDone = autofixDest.empty() || RunAutoFixInto(autofixDest, prompts, autofixJson);
@@ -1767,5 +1787,5 @@ int main(int argc, char** argv) {
     codrovan::ProbeHost host;
     codrovan::HostBinding bound(host);
     codrovan::HeapPages::Use(argv);
-    return codrovan::Run(argc, argv);
+    return codrovan::Run(argc, argv, host);
 }

@@ -16,6 +16,7 @@
 #include "platform/HeapPages.h"
 #include "platform/Host.h"
 #include "platform/SettingsStore.h"
+#include "reports/documentation/ui/Tomewright.h"
 #include "superproject/ui/Super.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
 #include "windows/dialogs/ui/QtPrompts.h"
@@ -36,11 +37,13 @@ class DazavazHost final : public Host {
 
     // --- Windows of the program ---
     htmlhelp::HelpViewer& HelpViewer() override { return helpViewer_; }
+    DocumentationWizard& Tomewright() override { return tomewright_; }
 
   private:
     [[maybe_unused]] ProgramServices& services_;
     // --- Windows of the program ---
     ChmHelpViewer helpViewer_;
+    TomewrightWizard tomewright_;
 };
 
 }  // namespace

@@ -40,6 +40,8 @@ class PlugvaleHost final : public Host {
     // --- Windows of the program ---
     // The exporter ships no help window: its help opens the web pages.
     htmlhelp::HelpViewer& HelpViewer() override { return noHelpWindow_; }
+    // It documents no analysis.
+    DocumentationWizard& Tomewright() override { NotProvided("documentation wizard"); }
 
   private:
     // --- Windows of the program ---

@@ -37,6 +37,8 @@ class TallyscopeHost final : public Host {
     // --- Windows of the program ---
     // The viewer ships no help window: its help opens the web pages.
     htmlhelp::HelpViewer& HelpViewer() override { return noHelpWindow_; }
+    // It documents no analysis.
+    DocumentationWizard& Tomewright() override { NotProvided("documentation wizard"); }
 
   private:
     // --- Windows of the program ---

@@ -22,6 +22,7 @@
 #include "output/HTMLRoutines.h"
 #include "output/ReportMessages.h"
 #include "output/StdOutModule.h"
+#include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "reports/documentation/Tomesmith.h"
 #include "resolution/Phase2.h"
@@ -227,35 +228,14 @@ void Tomesmith::WriteContents() {
     StdOutModule::PrintPart();
 }
 
-namespace {
-
-Tomesmith::Dialog& AboutBox() {
-    static Tomesmith::Dialog dialog;
-    return dialog;
-}
-Tomesmith::Dialog& Wizard() {
-    static Tomesmith::Dialog dialog;
-    return dialog;
-}
-
-}  // namespace
-
-Tomesmith::Dialog Tomesmith::SetAboutBox(Dialog about) {
-    return std::exchange(AboutBox(), std::move(about));
-}
-Tomesmith::Dialog Tomesmith::SetWizard(Dialog wizard) {
-    return std::exchange(Wizard(), std::move(wizard));
-}
-
 bool Tomesmith::ShowTomewright() {
-    if (AboutBox()) AboutBox()();
     if (AnalysisState().AnalysisPhase < 1) {
         UserPrompts::Current().MsgBox(u"Analyze a project before starting Tomewright.",
                                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
                                       std::u16string(ReportMessages::kProgramTitle));
         return false;
     }
-    if (Wizard()) Wizard()();
+    TheHost().Tomewright().Show();
     return true;
 }
 
