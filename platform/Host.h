@@ -17,6 +17,9 @@ namespace htmlhelp {
 class HelpViewer;
 }  // namespace htmlhelp
 class DocumentationWizard;
+namespace Report {
+class ProblemReportOptionsDialog;
+}  // namespace Report
 
 class Host {
   public:
@@ -33,6 +36,8 @@ class Host {
     virtual htmlhelp::HelpViewer& HelpViewer() = 0;
     // The documentation wizard Tomewright, which the documentation command opens.
     virtual DocumentationWizard& Tomewright() = 0;
+    // The problem report options dialog, where the report of chosen files is asked for.
+    virtual Report::ProblemReportOptionsDialog& ProblemReportOptions() = 0;
 };
 
 // The host the program's root bound. With none bound, an internal error (VBError 51): the program

@@ -19,6 +19,7 @@
 #include "gui/core/OptionsModule.h"
 #include "output/StdOutModule.h"
 #include "output/Viewer.h"
+#include "platform/Host.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -31,11 +32,6 @@ namespace codrovan::Report {
 namespace {
 
 constexpr char16_t kTitle[] = u"Problem report";
-
-ProblemReportOptionsDialog& OptionsDialog() {
-    static ProblemReportOptionsDialog dialog;
-    return dialog;
-}
 
 // What "Save report as" remembers while the program runs; not stored in the settings.
 struct SaveReportAsState {
@@ -73,10 +69,6 @@ bool MakeFolder(const std::string& path) {
 
 }  // namespace
 
-ProblemReportOptionsDialog SetProblemReportOptions(ProblemReportOptionsDialog dialog) {
-    return std::exchange(OptionsDialog(), std::move(dialog));
-}
-
 void ProblemReport(int32_t fileNr) {
     // An analysis that stopped after phase 1 is completed too, but its problems are not all found.
     if (AnalysisState().AnalysisPhase <= 1) {
@@ -91,10 +83,7 @@ void ProblemReport(int32_t fileNr) {
         return;
     }
     if (fileNr == 0) {
-        if (!OptionsDialog())
-            throw VBError(51, "Report.ProblemReport",
-                          "Internal error: no problem report options dialog installed");
-        OptionsDialog()();
+        TheHost().ProblemReportOptions().Show();
         return;
     }
     ChooseFiles oneFile;

@@ -33,6 +33,12 @@ DocumentationWizard& TestHost::Tomewright() {
     return *tomewright_;
 }
 
+Report::ProblemReportOptionsDialog& TestHost::ProblemReportOptions() {
+    if (problemReportOptions_ == nullptr)
+        throw VBError(51, "Report.ProblemReport", "Internal error: no problem report options dialog installed");
+    return *problemReportOptions_;
+}
+
 TestHost& TestHost::Instance() {
     if (instance == nullptr) throw VBError(51, "TestHost.Instance", "Internal error: the tests' main made no test host");
     return *instance;

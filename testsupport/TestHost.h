@@ -27,6 +27,9 @@ class TestHost final : public Host {
     // None: a test of the documentation command gives its own.
     DocumentationWizard& Tomewright() override;
     DocumentationWizard* tomewright_ = nullptr;
+    // None, as in a program whose window is not yet there: asking for it is an internal error.
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override;
+    Report::ProblemReportOptionsDialog* problemReportOptions_ = nullptr;
 
     // The test host the tests' main bound.
     static TestHost& Instance();

@@ -17,8 +17,6 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
-#include "problems/ui/ProblemReportOptions.h"
-#include "reports/Report.h"
 #include "reports/ReportHost.h"
 #include "superproject/SuperProjectOpener.h"
 #include "windows/dialogs/HtmlHelp.h"
@@ -29,7 +27,6 @@ ProgramServices::ProgramServices(SettingsStore& store)
     : settings_(std::make_unique<StoredStartupSettings>(store)),
       usage_(std::make_unique<StoredUsageCounters>(store)) {
     main_.Usage = usage_.get();
-    Report::SetProblemReportOptions([this] { ProblemReportOptions::Report(main_.Widget()); });
     // The report layer's host: the same answers the command line's reports get.
     ReportHost::Install();
     // The modal "Please wait..." windows of long reports.
@@ -48,7 +45,6 @@ ProgramServices::~ProgramServices() {
     GraphvizSetupPrompt::Install(previousGraphvizSetup_);
     PictureViewerOpener::Install(previousPictureViewers_);
     GaugeForms::SetMaker(nullptr);
-    Report::SetProblemReportOptions(nullptr);
     TipOfTheDay::SetHelpHandler(nullptr);
 }
 

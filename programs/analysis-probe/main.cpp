@@ -130,6 +130,8 @@ class ProbeHost final : public Host {
     // Without a window nothing shows help.
     htmlhelp::HelpViewer& HelpViewer() override { NotProvided("help viewer"); }
     DocumentationWizard& Tomewright() override { return wizard_; }
+    // Its problem reports are those of the command line, without a dialog.
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report options dialog"); }
     ProbeWizard& Wizard() { return wizard_; }
 
   private:

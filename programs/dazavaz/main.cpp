@@ -16,6 +16,8 @@
 #include "platform/HeapPages.h"
 #include "platform/Host.h"
 #include "platform/SettingsStore.h"
+#include "problems/ui/ProblemReportOptions.h"
+#include "reports/Report.h"
 #include "reports/documentation/ui/Tomewright.h"
 #include "superproject/ui/Super.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
@@ -23,11 +25,22 @@
 
 namespace codrovan {
 namespace {
+
+// The problem report options over the main window.
+class ProblemReportOptionsWindow final : public Report::ProblemReportOptionsDialog {
+  public:
+    explicit ProblemReportOptionsWindow(ProgramServices& services) : services_(services) {}
+    void Show() override { ProblemReportOptions::Report(services_.Window().Widget()); }
+
+  private:
+    ProgramServices& services_;
+};
+
 // The composition root's host: what this program provides to its analyses and windows.
 class DazavazHost final : public Host {
   public:
     // The windows it shows belong to the main window of the services.
-    explicit DazavazHost(ProgramServices& services) : services_(services) {}
+    explicit DazavazHost(ProgramServices& services) : problemReportOptions_(services) {}
 
     // --- The user's questions and the stop request ---
 
@@ -38,12 +51,13 @@ class DazavazHost final : public Host {
     // --- Windows of the program ---
     htmlhelp::HelpViewer& HelpViewer() override { return helpViewer_; }
     DocumentationWizard& Tomewright() override { return tomewright_; }
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override { return problemReportOptions_; }
 
   private:
-    [[maybe_unused]] ProgramServices& services_;
     // --- Windows of the program ---
     ChmHelpViewer helpViewer_;
     TomewrightWizard tomewright_;
+    ProblemReportOptionsWindow problemReportOptions_;
 };
 
 }  // namespace

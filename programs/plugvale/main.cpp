@@ -42,6 +42,7 @@ class PlugvaleHost final : public Host {
     htmlhelp::HelpViewer& HelpViewer() override { return noHelpWindow_; }
     // It documents no analysis.
     DocumentationWizard& Tomewright() override { NotProvided("documentation wizard"); }
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report"); }
 
   private:
     // --- Windows of the program ---

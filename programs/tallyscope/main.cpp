@@ -39,6 +39,7 @@ class TallyscopeHost final : public Host {
     htmlhelp::HelpViewer& HelpViewer() override { return noHelpWindow_; }
     // It documents no analysis.
     DocumentationWizard& Tomewright() override { NotProvided("documentation wizard"); }
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report"); }
 
   private:
     // --- Windows of the program ---
