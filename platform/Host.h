@@ -20,6 +20,7 @@ class DocumentationWizard;
 namespace Report {
 class ProblemReportOptionsDialog;
 }  // namespace Report
+class TipHelp;
 
 class Host {
   public:
@@ -38,6 +39,8 @@ class Host {
     virtual DocumentationWizard& Tomewright() = 0;
     // The problem report options dialog, where the report of chosen files is asked for.
     virtual Report::ProblemReportOptionsDialog& ProblemReportOptions() = 0;
+    // The help topic of a tip of the day's "More info...".
+    virtual TipHelp& TipOfTheDayHelp() = 0;
 };
 
 // The host the program's root bound. With none bound, an internal error (VBError 51): the program

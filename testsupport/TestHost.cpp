@@ -1,5 +1,6 @@
 #include "testsupport/TestHost.h"
 
+#include "gui/core/TipOfTheDayLogic.h"
 #include "platform/VBError.h"
 #include "windows/dialogs/HtmlHelp.h"
 
@@ -7,6 +8,12 @@ namespace codrovan {
 namespace {
 
 TestHost* instance = nullptr;
+
+// --- Windows of the program ---
+class NoTipHelp final : public TipHelp {
+  public:
+    void ShowTopic(const std::u16string&, const std::u16string&) override {}
+};
 
 }  // namespace
 
@@ -16,6 +23,8 @@ TestHost::TestHost() {
     // --- Windows of the program ---
     noHelpWindow_ = std::make_unique<htmlhelp::NoHelpWindow>();
     helpViewer_ = noHelpWindow_.get();
+    noTipHelp_ = std::make_unique<NoTipHelp>();
+    tipHelp_ = noTipHelp_.get();
 }
 
 TestHost::~TestHost() {

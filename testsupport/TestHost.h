@@ -30,6 +30,9 @@ class TestHost final : public Host {
     // None, as in a program whose window is not yet there: asking for it is an internal error.
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override;
     Report::ProblemReportOptionsDialog* problemReportOptions_ = nullptr;
+    // The help topics of the tips go nowhere.
+    TipHelp& TipOfTheDayHelp() override { return *tipHelp_; }
+    TipHelp* tipHelp_ = nullptr;
 
     // The test host the tests' main bound.
     static TestHost& Instance();
@@ -51,6 +54,7 @@ class TestHost final : public Host {
   private:
     // --- Windows of the program ---
     std::unique_ptr<htmlhelp::HelpViewer> noHelpWindow_;
+    std::unique_ptr<TipHelp> noTipHelp_;
 };
 
 }  // namespace codrovan

@@ -19,7 +19,6 @@
 #include "problems/store/Problems.h"
 #include "reports/ReportHost.h"
 #include "superproject/SuperProjectOpener.h"
-#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 
@@ -35,17 +34,12 @@ ProgramServices::ProgramServices(SettingsStore& store)
     previousGraphvizSetup_ = GraphvizSetupPrompt::Install(graphvizSetup_.get());
     pictureViewers_ = std::make_unique<PictureViewerWindows>();
     previousPictureViewers_ = PictureViewerOpener::Install(pictureViewers_.get());
-    // The tips' "More info..." shows its topic in the help window, the online copy as fallback.
-    TipOfTheDay::SetHelpHandler([](const std::u16string& topic, const std::u16string& fallback) {
-        htmlhelp::ShowHelpTopic(topic, {}, fallback);
-    });
 }
 
 ProgramServices::~ProgramServices() {
     GraphvizSetupPrompt::Install(previousGraphvizSetup_);
     PictureViewerOpener::Install(previousPictureViewers_);
     GaugeForms::SetMaker(nullptr);
-    TipOfTheDay::SetHelpHandler(nullptr);
 }
 
 void ProgramServices::ShowConfigWindow() {

@@ -132,6 +132,7 @@ class ProbeHost final : public Host {
     DocumentationWizard& Tomewright() override { return wizard_; }
     // Its problem reports are those of the command line, without a dialog.
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report options dialog"); }
+    TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
     ProbeWizard& Wizard() { return wizard_; }
 
   private:

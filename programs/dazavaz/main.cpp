@@ -7,6 +7,7 @@
 #include "analysis/startup/ProgramInfo.h"
 #include "codeview/Lib2Hypertext.h"
 #include "gui/Screens.h"
+#include "gui/core/TipOfTheDayLogic.h"
 #include "mainwindow/ui/DazavazApplication.h"
 #include "mainwindow/ui/ProgramServices.h"
 #include "output/ui/PrintSetup.h"
@@ -20,6 +21,7 @@
 #include "reports/Report.h"
 #include "reports/documentation/ui/Tomewright.h"
 #include "superproject/ui/Super.h"
+#include "windows/dialogs/HtmlHelp.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
@@ -34,6 +36,14 @@ class ProblemReportOptionsWindow final : public Report::ProblemReportOptionsDial
 
   private:
     ProgramServices& services_;
+};
+
+// The tips' "More info..." shows its topic in the help window, the online copy as fallback.
+class TipHelpTopics final : public TipHelp {
+  public:
+    void ShowTopic(const std::u16string& topic, const std::u16string& fallbackURL) override {
+        htmlhelp::ShowHelpTopic(topic, {}, fallbackURL);
+    }
 };
 
 // The composition root's host: what this program provides to its analyses and windows.
@@ -52,12 +62,14 @@ class DazavazHost final : public Host {
     htmlhelp::HelpViewer& HelpViewer() override { return helpViewer_; }
     DocumentationWizard& Tomewright() override { return tomewright_; }
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override { return problemReportOptions_; }
+    TipHelp& TipOfTheDayHelp() override { return tipHelp_; }
 
   private:
     // --- Windows of the program ---
     ChmHelpViewer helpViewer_;
     TomewrightWizard tomewright_;
     ProblemReportOptionsWindow problemReportOptions_;
+    TipHelpTopics tipHelp_;
 };
 
 }  // namespace

@@ -43,6 +43,7 @@ class PlugvaleHost final : public Host {
     // It documents no analysis.
     DocumentationWizard& Tomewright() override { NotProvided("documentation wizard"); }
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report"); }
+    TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
 
   private:
     // --- Windows of the program ---

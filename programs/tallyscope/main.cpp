@@ -40,6 +40,7 @@ class TallyscopeHost final : public Host {
     // It documents no analysis.
     DocumentationWizard& Tomewright() override { NotProvided("documentation wizard"); }
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report"); }
+    TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
 
   private:
     // --- Windows of the program ---
