@@ -21,6 +21,9 @@ namespace Report {
 class ProblemReportOptionsDialog;
 }  // namespace Report
 class TipHelp;
+namespace XRefModule {
+class ReferencesOpener;
+}  // namespace XRefModule
 
 class Host {
   public:
@@ -41,6 +44,8 @@ class Host {
     virtual Report::ProblemReportOptionsDialog& ProblemReportOptions() = 0;
     // The help topic of a tip of the day's "More info...".
     virtual TipHelp& TipOfTheDayHelp() = 0;
+    // The references window of one program element, which the lists and the code view open.
+    virtual XRefModule::ReferencesOpener& References() = 0;
 };
 
 // The host the program's root bound. With none bound, an internal error (VBError 51): the program

@@ -48,6 +48,12 @@ Report::ProblemReportOptionsDialog& TestHost::ProblemReportOptions() {
     return *problemReportOptions_;
 }
 
+XRefModule::ReferencesOpener& TestHost::References() {
+    if (references_ == nullptr)
+        throw VBError(51, "XRefModule.ShowReferences", "Internal error: no references window installed");
+    return *references_;
+}
+
 TestHost& TestHost::Instance() {
     if (instance == nullptr) throw VBError(51, "TestHost.Instance", "Internal error: the tests' main made no test host");
     return *instance;

@@ -33,6 +33,9 @@ class TestHost final : public Host {
     // The help topics of the tips go nowhere.
     TipHelp& TipOfTheDayHelp() override { return *tipHelp_; }
     TipHelp* tipHelp_ = nullptr;
+    // None, as before the main window has its code view: asking is an internal error.
+    XRefModule::ReferencesOpener& References() override;
+    XRefModule::ReferencesOpener* references_ = nullptr;
 
     // The test host the tests' main bound.
     static TestHost& Instance();

@@ -133,6 +133,7 @@ class ProbeHost final : public Host {
     // Its problem reports are those of the command line, without a dialog.
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report options dialog"); }
     TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
+    XRefModule::ReferencesOpener& References() override { NotProvided("references window"); }
     ProbeWizard& Wizard() { return wizard_; }
 
   private:

@@ -6,6 +6,7 @@
 #include "analysis/startup/Init.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "codeview/Lib2Hypertext.h"
+#include "codeview/ui/CodeViewWidget.h"
 #include "gui/Screens.h"
 #include "gui/core/TipOfTheDayLogic.h"
 #include "mainwindow/ui/DazavazApplication.h"
@@ -22,6 +23,7 @@
 #include "reports/documentation/ui/Tomewright.h"
 #include "superproject/ui/Super.h"
 #include "windows/dialogs/HtmlHelp.h"
+#include "windows/ui/Refs.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
@@ -50,7 +52,14 @@ class TipHelpTopics final : public TipHelp {
 class DazavazHost final : public Host {
   public:
     // The windows it shows belong to the main window of the services.
-    explicit DazavazHost(ProgramServices& services) : problemReportOptions_(services) {}
+    explicit DazavazHost(ProgramServices& services)
+        : problemReportOptions_(services),
+          // Every references window shows its references in the main window's code view.
+          references_([&services] { return static_cast<QWidget*>(services.Window().Widget()); },
+                      [&services]() -> XRefModule::XRefBrowser* {
+                          CodeViewWidget* browser = services.Window().Browser();
+                          return browser ? &browser->Model() : nullptr;
+                      }) {}
 
     // --- The user's questions and the stop request ---
 
@@ -63,6 +72,7 @@ class DazavazHost final : public Host {
     DocumentationWizard& Tomewright() override { return tomewright_; }
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override { return problemReportOptions_; }
     TipHelp& TipOfTheDayHelp() override { return tipHelp_; }
+    XRefModule::ReferencesOpener& References() override { return references_; }
 
   private:
     // --- Windows of the program ---
@@ -70,6 +80,7 @@ class DazavazHost final : public Host {
     TomewrightWizard tomewright_;
     ProblemReportOptionsWindow problemReportOptions_;
     TipHelpTopics tipHelp_;
+    ReferencesWindows references_;
 };
 
 }  // namespace

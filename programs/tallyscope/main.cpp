@@ -41,6 +41,7 @@ class TallyscopeHost final : public Host {
     DocumentationWizard& Tomewright() override { NotProvided("documentation wizard"); }
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report"); }
     TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
+    XRefModule::ReferencesOpener& References() override { NotProvided("references window"); }
 
   private:
     // --- Windows of the program ---
