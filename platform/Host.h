@@ -24,6 +24,7 @@ class TipHelp;
 namespace XRefModule {
 class ReferencesOpener;
 }  // namespace XRefModule
+class LimitSetEditors;
 
 class Host {
   public:
@@ -46,6 +47,8 @@ class Host {
     virtual TipHelp& TipOfTheDayHelp() = 0;
     // The references window of one program element, which the lists and the code view open.
     virtual XRefModule::ReferencesOpener& References() = 0;
+    // The metrics viewer's limit set editor window, which MetricLimits.Edit and View open.
+    virtual LimitSetEditors& LimitEditors() = 0;
 };
 
 // The host the program's root bound. With none bound, an internal error (VBError 51): the program

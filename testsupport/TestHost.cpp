@@ -54,6 +54,12 @@ XRefModule::ReferencesOpener& TestHost::References() {
     return *references_;
 }
 
+LimitSetEditors& TestHost::LimitEditors() {
+    if (limitEditors_ == nullptr)
+        throw VBError(51, "TestHost.LimitEditors", "Internal error: the test gave no limit set editor");
+    return *limitEditors_;
+}
+
 TestHost& TestHost::Instance() {
     if (instance == nullptr) throw VBError(51, "TestHost.Instance", "Internal error: the tests' main made no test host");
     return *instance;

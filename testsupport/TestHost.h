@@ -36,6 +36,9 @@ class TestHost final : public Host {
     // None, as before the main window has its code view: asking is an internal error.
     XRefModule::ReferencesOpener& References() override;
     XRefModule::ReferencesOpener* references_ = nullptr;
+    // None: a test of the limit set editor gives its own.
+    LimitSetEditors& LimitEditors() override;
+    LimitSetEditors* limitEditors_ = nullptr;
 
     // The test host the tests' main bound.
     static TestHost& Instance();

@@ -134,6 +134,8 @@ class ProbeHost final : public Host {
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report options dialog"); }
     TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
     XRefModule::ReferencesOpener& References() override { NotProvided("references window"); }
+    // The limit sets are edited in the metrics viewer.
+    LimitSetEditors& LimitEditors() override { NotProvided("limit set editor"); }
     ProbeWizard& Wizard() { return wizard_; }
 
   private:

@@ -73,6 +73,8 @@ class DazavazHost final : public Host {
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override { return problemReportOptions_; }
     TipHelp& TipOfTheDayHelp() override { return tipHelp_; }
     XRefModule::ReferencesOpener& References() override { return references_; }
+    // The limit sets are edited in the metrics viewer.
+    LimitSetEditors& LimitEditors() override { NotProvided("limit set editor"); }
 
   private:
     // --- Windows of the program ---

@@ -45,6 +45,8 @@ class PlugvaleHost final : public Host {
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report"); }
     TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
     XRefModule::ReferencesOpener& References() override { NotProvided("references window"); }
+    // The limit sets are edited in the metrics viewer.
+    LimitSetEditors& LimitEditors() override { NotProvided("limit set editor"); }
 
   private:
     // --- Windows of the program ---

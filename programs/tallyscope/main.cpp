@@ -42,10 +42,12 @@ class TallyscopeHost final : public Host {
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report"); }
     TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
     XRefModule::ReferencesOpener& References() override { NotProvided("references window"); }
+    LimitSetEditors& LimitEditors() override { return limitEditors_; }
 
   private:
     // --- Windows of the program ---
     htmlhelp::NoHelpWindow noHelpWindow_;
+    MetricLimitsWindows limitEditors_;
 };
 
 // The viewer's message boxes carry its own title where the caller leaves the title empty.
@@ -109,7 +111,6 @@ int main(int argc, char** argv) {
         MetricSave writer(writerServices);
         return writer.EditHeader(path, title, dazavazName, date);
     };
-    MetricLimitsWindow::Install();
 
     switch (start.ChosenMode()) {
         case ViewerStart::Mode::Help: {
