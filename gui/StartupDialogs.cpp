@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "common/ProgramInfo.h"
@@ -44,11 +43,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const char* nam
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(Px(left), Py(top), Px(width), Py(height));
     return button;
-}
-
-std::function<void(BrowserRun&)>& ShowHook() {
-    static std::function<void(BrowserRun&)> hook;
-    return hook;
 }
 
 // The designer sizes were made for an 8-point dialog font; with the desktop's font a wrapped label
@@ -117,17 +111,8 @@ bool BrowserRun::Display(const QString& title, const QString& message, const QSt
     BrowserRun dialog(owner);
     dialog.Prepare(title, message, url, cancelName);
     if (owner) VISUALFX::CenterFormOver(*owner, dialog);
-    if (ShowHook()) {
-        ShowHook()(dialog);
-        if (dialog.isVisible()) dialog.exec();
-    } else {
-        dialog.exec();
-    }
+    dialog.exec();
     return dialog.opened_;
-}
-
-void BrowserRun::SetShowHook(std::function<void(BrowserRun&)> hook) {
-    ShowHook() = std::move(hook);
 }
 
 ErrorStarting::ErrorStarting(const std::u16string& programFolder, QWidget* parent)

@@ -22,8 +22,6 @@ class BrowserRun final : public QDialog {
     // Sets the texts as Display does, without showing the dialog.
     void Prepare(const QString& title, const QString& message, const QString& url, const QString& cancelName);
     bool Opened() const { return opened_; }
-    // Called with each new dialog before it shows (tests look at it and press its buttons).
-    static void SetShowHook(std::function<void(BrowserRun&)> hook);
 
     QLabel& Text() { return *text_; }
     QLineEdit& URL() { return *url_; }

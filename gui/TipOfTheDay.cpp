@@ -9,9 +9,9 @@
 
 #include "common/Colors.h"
 #include "common/DateFunc.h"
-#include "common/DazavazMainModule.h"
 #include "common/Shell3.h"
 #include "gui/VISUALFX.h"
+#include "platform/Host.h"
 #include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
@@ -27,11 +27,6 @@ QPointer<TipOfTheDay>& TheWindow() {
 std::function<double()>& Clock() {
     static std::function<double()> clock;
     return clock;
-}
-
-std::function<void(const std::u16string&, const std::u16string&)>& HelpHandler() {
-    static std::function<void(const std::u16string&, const std::u16string&)> handler;
-    return handler;
 }
 
 QString Q(const std::u16string& text) {
@@ -99,10 +94,6 @@ TipOfTheDay* TipOfTheDay::Current() {
 
 void TipOfTheDay::SetClock(std::function<double()> now) {
     Clock() = std::move(now);
-}
-
-void TipOfTheDay::SetHelpHandler(std::function<void(const std::u16string&, const std::u16string&)> handler) {
-    HelpHandler() = std::move(handler);
 }
 
 TipOfTheDay::TipOfTheDay(QWidget* owner)
@@ -219,10 +210,7 @@ void TipOfTheDay::MoreInfo() {
             Shell3::ShellOpen(target.target);
             break;
         case TipOfTheDayLogic::MoreInfoTarget::Kind::HelpTopic:
-            if (HelpHandler())
-                HelpHandler()(target.target, target.fallback);
-            else
-                DazavazMainModule::ShowHelpTopic(target.target);
+            TheHost().TipOfTheDayHelp().ShowTopic(target.target, target.fallback);
             break;
         case TipOfTheDayLogic::MoreInfoTarget::Kind::None:
             break;

@@ -32,9 +32,6 @@ class TipOfTheDay final : public QDialog {
 
     // The present moment the window uses (a local date serial); tests set a fixed one. Empty: the clock.
     static void SetClock(std::function<double()> now);
-    // How a help topic is shown (its path in the help file, the online copy); the help window layer
-    // installs the real viewer. Empty: the stand-in of the common library.
-    static void SetHelpHandler(std::function<void(const std::u16string&, const std::u16string&)> handler);
 
     ~TipOfTheDay() override;
 

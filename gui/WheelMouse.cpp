@@ -84,7 +84,6 @@ void DropEntriesOf(const Mouse* mouse);
 HookTable& Table() {
     static HookTable* table = [] {
         auto* made = new HookTable;  // lives as long as the process, as the window hooks do
-        Mouse::SetDestroyedHook(DropEntriesOf);
         return made;
     }();
     return *table;
@@ -124,6 +123,7 @@ void HookWindow(QWidget* window, QWidget* eventArea, Mouse& mouse) {
     HookTable& table = Table();
     if (CountHooks(window) == 0) window->installEventFilter(&table);
     table.Entries.push_back(HookEntry{eventArea, eventArea != nullptr, window, &mouse});
+    mouse.OnDestroyed(DropEntriesOf);
 }
 
 bool UnhookWindow(QWidget* window) {

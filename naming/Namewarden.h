@@ -56,8 +56,8 @@ std::u16string StandardSection(std::u16string_view name);
 // standards); errors are ignored, and an empty name removes nothing.
 void DeleteStandard(std::u16string_view name);
 
-// Told by SaveToRegistry that a standard was saved. The naming command installs what it does
-// with that; while none is installed there is nothing to note.
+// Told by SaveToRegistry that a standard was saved: the naming command notes an edit of the
+// standard selected when it started. The hook lets a test watch the saves; the program sets none.
 void NoteStandardSaved(const Standards& standard);
 void SetStandardSavedHook(std::function<void(const Standards&)> hook);
 

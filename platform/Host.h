@@ -35,6 +35,20 @@ class GraphvizSetupPrompt;
 class IAskFileDialog;
 class SuperProjectOpener;
 
+// The services of the windows of the program.
+namespace htmlhelp {
+class HelpViewer;
+}  // namespace htmlhelp
+class DocumentationWizard;
+namespace Report {
+class ProblemReportOptionsDialog;
+}  // namespace Report
+class TipHelp;
+namespace XRefModule {
+class ReferencesOpener;
+}  // namespace XRefModule
+class LimitSetEditors;
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -82,6 +96,18 @@ class Host {
     virtual GraphvizSetupPrompt& GraphvizSetup() = 0;
 
     // --- Windows of the program ---
+    // The window that shows pages of the program's compiled help file.
+    virtual htmlhelp::HelpViewer& HelpViewer() = 0;
+    // The documentation wizard Tomewright, which the documentation command opens.
+    virtual DocumentationWizard& Tomewright() = 0;
+    // The problem report options dialog, where the report of chosen files is asked for.
+    virtual Report::ProblemReportOptionsDialog& ProblemReportOptions() = 0;
+    // The help topic of a tip of the day's "More info...".
+    virtual TipHelp& TipOfTheDayHelp() = 0;
+    // The references window of one program element, which the lists and the code view open.
+    virtual XRefModule::ReferencesOpener& References() = 0;
+    // The metrics viewer's limit set editor window, which MetricLimits.Edit and View open.
+    virtual LimitSetEditors& LimitEditors() = 0;
 };
 
 // The host the program's root bound. With none bound, an internal error (VBError 51): the program

@@ -33,11 +33,6 @@ namespace {
 
 constexpr char16_t kTitle[] = u"Problem report";
 
-ProblemReportOptionsDialog& OptionsDialog() {
-    static ProblemReportOptionsDialog dialog;
-    return dialog;
-}
-
 // What "Save report as" remembers while the program runs; not stored in the settings.
 struct SaveReportAsState {
     int32_t filterIndex = 0;  // 0: the dialog's first filter
@@ -74,10 +69,6 @@ bool MakeFolder(const std::string& path) {
 
 }  // namespace
 
-ProblemReportOptionsDialog SetProblemReportOptions(ProblemReportOptionsDialog dialog) {
-    return std::exchange(OptionsDialog(), std::move(dialog));
-}
-
 void ProblemReport(int32_t fileNr) {
     // An analysis that stopped after phase 1 is completed too, but its problems are not all found.
     if (AnalysisState().AnalysisPhase <= 1) {
@@ -92,10 +83,7 @@ void ProblemReport(int32_t fileNr) {
         return;
     }
     if (fileNr == 0) {
-        if (!OptionsDialog())
-            throw VBError(51, "Report.ProblemReport",
-                          "Internal error: no problem report options dialog installed");
-        OptionsDialog()();
+        TheHost().ProblemReportOptions().Show();
         return;
     }
     ChooseFiles oneFile;

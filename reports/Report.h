@@ -1,7 +1,6 @@
 #pragma once
 // The report commands of the Report module (its shared helpers are in reports/core/Report.h).
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace codrovan::Report {
@@ -12,10 +11,12 @@ namespace codrovan::Report {
 // user picks the files and the order.
 void ProblemReport(int32_t fileNr);
 
-// The problem report options dialog; the GUI installs it. ProblemReport(0) without one is an
-// internal error. Returns the one installed before.
-using ProblemReportOptionsDialog = std::function<void()>;
-ProblemReportOptionsDialog SetProblemReportOptions(ProblemReportOptionsDialog dialog);
+// The problem report options dialog, which ProblemReport(0) shows; the program's host provides it.
+class ProblemReportOptionsDialog {
+  public:
+    virtual ~ProblemReportOptionsDialog() = default;
+    virtual void Show() = 0;
+};
 
 // The folder where report files go: the "ReportDirectory" option when it names an existing folder
 // by an absolute path (and useDefault is False), else the default folder.

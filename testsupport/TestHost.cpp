@@ -6,7 +6,9 @@
 #include "output/ReportPrinting.h"
 #include "output/ReportScreen.h"
 #include "platform/UserPrompts.h"
+#include "gui/core/TipOfTheDayLogic.h"
 #include "platform/VBError.h"
+#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 namespace {
@@ -29,6 +31,12 @@ class NoReportWindow final : public ReportScreen {
 class NoProgressWindows final : public GaugeFormMaker {
   public:
     std::shared_ptr<GaugeFormLogic> NewGaugeForm() override { return nullptr; }
+};
+
+// --- Windows of the program ---
+class NoTipHelp final : public TipHelp {
+  public:
+    void ShowTopic(const std::u16string&, const std::u16string&) override {}
 };
 
 }  // namespace
@@ -77,6 +85,12 @@ TestHost::TestHost()
     reportWindow_ = noReportWindow_.get();
     progressWindows_ = noProgressWindows_.get();
     instance = this;
+
+    // --- Windows of the program ---
+    noHelpWindow_ = std::make_unique<htmlhelp::NoHelpWindow>();
+    helpViewer_ = noHelpWindow_.get();
+    noTipHelp_ = std::make_unique<NoTipHelp>();
+    tipHelp_ = noTipHelp_.get();
 }
 
 TestHost::~TestHost() {
@@ -142,6 +156,35 @@ SuperProjectOpener& TestHost::SuperProjects() {
 GraphvizSetupPrompt& TestHost::GraphvizSetup() {
     if (graphvizSetup_ == nullptr) NotProvided("Graphviz setup prompt");
     return *graphvizSetup_;
+}
+
+// --- Windows of the program ---
+htmlhelp::HelpViewer& TestHost::HelpViewer() {
+    return *helpViewer_;
+}
+
+DocumentationWizard& TestHost::Tomewright() {
+    if (tomewright_ == nullptr)
+        throw VBError(51, "TestHost.Tomewright", "Internal error: the test gave no documentation wizard");
+    return *tomewright_;
+}
+
+Report::ProblemReportOptionsDialog& TestHost::ProblemReportOptions() {
+    if (problemReportOptions_ == nullptr)
+        throw VBError(51, "Report.ProblemReport", "Internal error: no problem report options dialog installed");
+    return *problemReportOptions_;
+}
+
+XRefModule::ReferencesOpener& TestHost::References() {
+    if (references_ == nullptr)
+        throw VBError(51, "XRefModule.ShowReferences", "Internal error: no references window installed");
+    return *references_;
+}
+
+LimitSetEditors& TestHost::LimitEditors() {
+    if (limitEditors_ == nullptr)
+        throw VBError(51, "TestHost.LimitEditors", "Internal error: the test gave no limit set editor");
+    return *limitEditors_;
 }
 
 TestHost& TestHost::Instance() {

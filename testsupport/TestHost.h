@@ -96,6 +96,24 @@ class TestHost final : public Host {
     GraphvizSetupPrompt* graphvizSetup_ = nullptr;
 
     // --- Windows of the program ---
+    htmlhelp::HelpViewer& HelpViewer() override;
+    // No help window: every page counts as not shown, as in a program without one.
+    htmlhelp::HelpViewer* helpViewer_ = nullptr;
+    // None: a test of the documentation command gives its own.
+    DocumentationWizard& Tomewright() override;
+    DocumentationWizard* tomewright_ = nullptr;
+    // None, as in a program whose window is not yet there: asking for it is an internal error.
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override;
+    Report::ProblemReportOptionsDialog* problemReportOptions_ = nullptr;
+    // The help topics of the tips go nowhere.
+    TipHelp& TipOfTheDayHelp() override { return *tipHelp_; }
+    TipHelp* tipHelp_ = nullptr;
+    // None, as before the main window has its code view: asking is an internal error.
+    XRefModule::ReferencesOpener& References() override;
+    XRefModule::ReferencesOpener* references_ = nullptr;
+    // None: a test of the limit set editor gives its own.
+    LimitSetEditors& LimitEditors() override;
+    LimitSetEditors* limitEditors_ = nullptr;
 
     // The test host the tests' main bound.
     static TestHost& Instance();
@@ -113,6 +131,11 @@ class TestHost final : public Host {
         T*& slot_;
         T* previous_;
     };
+
+  private:
+    // --- Windows of the program ---
+    std::unique_ptr<htmlhelp::HelpViewer> noHelpWindow_;
+    std::unique_ptr<TipHelp> noTipHelp_;
 };
 
 }  // namespace codrovan

@@ -1,3 +1,4 @@
+#include "platform/Host.h"
 #include "viewer/MetricLimits.h"
 
 #include <sys/stat.h>
@@ -28,11 +29,6 @@ constexpr std::u16string_view kLimits = u"Limits";
 constexpr std::u16string_view kFileSection = u"MTL Metric limits";
 // The rule count is a 16-bit number wherever it is kept.
 constexpr int32_t kMaxRules = 32767;
-
-MetricLimits::EditorFactory& Factory() {
-    static MetricLimits::EditorFactory factory;
-    return factory;
-}
 
 std::u16string Decimal(int64_t value) {
     return FromUtf8(std::to_string(value));
@@ -86,10 +82,6 @@ Values RuleValues(const LimitRule& rule) {
 }  // namespace
 
 MetricLimits::MetricLimits(SettingsStore& store) : store_(store) {}
-
-void MetricLimits::SetEditorFactory(EditorFactory factory) {
-    Factory() = std::move(factory);
-}
 
 std::u16string MetricLimits::NumberText(double value) {
     std::u16string text = VBBuiltins::Str(value);
@@ -198,8 +190,7 @@ std::u16string MetricLimits::GetStoredName(int16_t id) const {
 }
 
 bool MetricLimits::Edit() {
-    if (!Factory()) return false;
-    std::unique_ptr<LimitSetEditor> editor = Factory()();
+    std::unique_ptr<LimitSetEditor> editor = TheHost().LimitEditors().NewEditor();
     if (!editor) return false;
     for (const LimitRule& rule : rules_) editor->AddRule(rule);
     if (!editor->Display(name_, true)) return false;
@@ -216,8 +207,7 @@ bool MetricLimits::Edit() {
 }
 
 void MetricLimits::View() {
-    if (!Factory()) return;
-    std::unique_ptr<LimitSetEditor> editor = Factory()();
+    std::unique_ptr<LimitSetEditor> editor = TheHost().LimitEditors().NewEditor();
     if (!editor) return;
     for (const LimitRule& rule : rules_) editor->AddRule(rule);
     editor->Display(name_, false);

@@ -49,14 +49,17 @@ class LimitSetEditor {
     virtual std::u16string Name() const = 0;
 };
 
+// Makes the editor window Edit and View open, a new one for each call (null: none, and nothing
+// changes); the program's host provides it.
+class LimitSetEditors {
+  public:
+    virtual ~LimitSetEditors() = default;
+    virtual std::unique_ptr<LimitSetEditor> NewEditor() = 0;
+};
+
 class MetricLimits {
   public:
-    using EditorFactory = std::function<std::unique_ptr<LimitSetEditor>()>;
-
     explicit MetricLimits(SettingsStore& store);
-
-    // The editor window Edit and View open; without one they change nothing.
-    static void SetEditorFactory(EditorFactory factory);
 
     // The reason of the last failed load ("Unsupported version number"); loads that succeed
     // leave it as it was.

@@ -18,6 +18,7 @@
 #include "database/ReferencesOpener.h"
 #include "database/Tables.h"
 #include "database/XRefTable.h"
+#include "database/tests/ScopedReferencesOpener.h"
 #include "gui/core/OptionsModule.h"
 #include "platform/Utf.h"
 #include "problems/store/Problems.h"

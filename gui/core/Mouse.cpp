@@ -13,18 +13,11 @@ int32_t Saturate(int64_t value) {
     return static_cast<int32_t>(value);
 }
 
-std::function<void(const Mouse*)>& DestroyedHook() {
-    static std::function<void(const Mouse*)> hook;
-    return hook;
-}
-
 }  // namespace
 
 Mouse::~Mouse() {
-    if (DestroyedHook()) DestroyedHook()(this);
+    if (destroyed_) destroyed_(this);
 }
-
-void Mouse::SetDestroyedHook(std::function<void(const Mouse*)> hook) { DestroyedHook() = std::move(hook); }
 
 Mouse::Mouse(MouseEvents* events, std::function<int32_t()> scrollLines)
     : events_(events), scrollLines_(std::move(scrollLines)) {}

@@ -35,13 +35,13 @@ class Mouse {
     // default of 3 lines holds.
     explicit Mouse(MouseEvents* events = nullptr, std::function<int32_t()> scrollLines = {});
     // An object that goes away leaves nothing behind that could still call it: the window side
-    // learns of its end through the hook below and drops its entries.
+    // that hooked it learns of its end through OnDestroyed and drops its entries.
     ~Mouse();
     Mouse(const Mouse&) = delete;
     Mouse& operator=(const Mouse&) = delete;
 
-    // Called with every Mouse object that ends (one hook per process; empty: none).
-    static void SetDestroyedHook(std::function<void(const Mouse*)> hook);
+    // Called with this object when it ends; the window side sets it when it hooks a window for it.
+    void OnDestroyed(std::function<void(const Mouse*)> destroyed) { destroyed_ = std::move(destroyed); }
 
     void SetEvents(MouseEvents* events) { events_ = events; }
     void SetScrollLines(std::function<int32_t()> scrollLines) { scrollLines_ = std::move(scrollLines); }
@@ -59,6 +59,7 @@ class Mouse {
 
     MouseEvents* events_ = nullptr;
     std::function<int32_t()> scrollLines_;
+    std::function<void(const Mouse*)> destroyed_;
     int32_t carry_ = 0;
 };
 

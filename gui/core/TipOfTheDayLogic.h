@@ -11,6 +11,14 @@ namespace codrovan {
 
 class SettingsStore;
 
+// Shows the help topic of a tip's "More info..." (its path in the help file, the online copy as
+// the fallback); the program's host provides it, since the help window lies above this layer.
+class TipHelp {
+  public:
+    virtual ~TipHelp() = default;
+    virtual void ShowTopic(const std::u16string& topic, const std::u16string& fallbackURL) = 0;
+};
+
 class TipOfTheDayLogic {
   public:
     // now: the present local date-time as a serial; programFolder: where document files of the

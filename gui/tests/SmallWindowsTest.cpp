@@ -204,27 +204,31 @@ TEST(HotkeyX11, TheRegisteredKeyRaisesTheWindow) {
 TEST(BrowserRun, TellsWhetherTheEditedAddressWasOpened) {
     testing_qt::App();
     RecordingLauncher launcher;
-    BrowserRun::SetShowHook([](BrowserRun& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Fixes"));
-        EXPECT_EQ(dialog.CancelButton().text(), QStringLiteral("&Close"));
-        dialog.close();
+    // The dialog is modal: the test looks at it and presses its buttons once it runs.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<BrowserRun*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Fixes"));
+        EXPECT_EQ(dialog->CancelButton().text(), QStringLiteral("&Close"));
+        dialog->close();
     });
     EXPECT_FALSE(BrowserRun::Display(QStringLiteral("Fixes"), QStringLiteral("An error occurred."),
                                      QStringLiteral("https://a.example/"), QStringLiteral("&Close")));
     EXPECT_TRUE(launcher.Calls().empty());
-    BrowserRun::SetShowHook([](BrowserRun& dialog) {
-        dialog.URL().setText(QStringLiteral("https://b.example/fix"));
-        dialog.OpenURL().click();
-        EXPECT_TRUE(dialog.Opened());
-        dialog.grab().save(QString::fromStdString(testing::TestTempPath("browser-run.png")));
-        ExpectChildrenInside(dialog);
-        dialog.close();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<BrowserRun*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->URL().setText(QStringLiteral("https://b.example/fix"));
+        dialog->OpenURL().click();
+        EXPECT_TRUE(dialog->Opened());
+        dialog->grab().save(QString::fromStdString(testing::TestTempPath("browser-run.png")));
+        ExpectChildrenInside(*dialog);
+        dialog->close();
     });
     EXPECT_TRUE(BrowserRun::Display(QStringLiteral("Fixes"), QStringLiteral("An error occurred."),
                                     QStringLiteral("https://a.example/"), QStringLiteral("&Close")));
     ASSERT_EQ(launcher.Calls().size(), 1u);
     EXPECT_EQ(launcher.Calls()[0].argv, (std::vector<std::string>{"xdg-open", "https://b.example/fix"}));
-    BrowserRun::SetShowHook(nullptr);
 }
 
 TEST(ErrorStarting, OffersDownloadAndStartsVettomatOnlyFromTheProgramsFolder) {
@@ -269,14 +273,15 @@ TEST(ErrorStarting, OffersDownloadAndStartsVettomatOnlyFromTheProgramsFolder) {
     launcher.FailWith(0);
 
     QString title, message, cancel;
-    BrowserRun::SetShowHook([&](BrowserRun& browser) {
-        title = browser.windowTitle();
-        message = browser.Text().text();
-        cancel = browser.CancelButton().text();
-        browser.close();
+    QTimer::singleShot(0, [&] {
+        auto* browser = qobject_cast<BrowserRun*>(QApplication::activeModalWidget());
+        ASSERT_NE(browser, nullptr);
+        title = browser->windowTitle();
+        message = browser->Text().text();
+        cancel = browser->CancelButton().text();
+        browser->close();
     });
     dialog.Download().click();
-    BrowserRun::SetShowHook(nullptr);
     EXPECT_EQ(title, QStringLiteral("Download"));
     EXPECT_EQ(
         message,

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "analyses/autofix/ui/AutoFixOptions.h"
@@ -383,7 +384,13 @@ TEST(DazavazTest, NewUserOnAProjectWithATypeLibrary) {
     codrovan::Dazavaz& main = services.window;
     QMainWindow* window = main.Widget();
     ASSERT_NE(window, nullptr);
-    Report::SetProblemReportOptions([&] { ProblemReportOptions::Report(window); });
+    struct OptionsDialog final : Report::ProblemReportOptionsDialog {
+        explicit OptionsDialog(QWidget* window) : window(window) {}
+        void Show() override { ProblemReportOptions::Report(window); }
+        QWidget* window;
+    } optionsDialog(window);
+    std::optional<TestHost::Use<Report::ProblemReportOptionsDialog>> useOptions;
+    useOptions.emplace(TestHost::Instance().problemReportOptions_, optionsDialog);
     EXPECT_TRUE(main.StatusBar()->Logic().PanelText1().empty());
 
     // File > Analyze... asks for the input and shows the file selection.
@@ -527,7 +534,7 @@ TEST(DazavazTest, NewUserOnAProjectWithATypeLibrary) {
     EXPECT_TRUE(launcher.Calls().empty());
 
     // An internal error in a command is a message, not the end of the program.
-    Report::SetProblemReportOptions(nullptr);
+    useOptions.reset();
     prompts.Answer(MsgBoxResult::vbOK);
     QApplication::sendEvent(&view, &ctrlR);
     prompts.ExpectPrompts(
@@ -593,7 +600,6 @@ TEST(DazavazTest, NewUserOnAProjectWithATypeLibrary) {
     EXPECT_TRUE(selection.TestTLBInf(true));
     prompts.ExpectPrompts({Prompt::Open(u"Analyze Visual Basic code (VB 3-6, VB.NET 2002-2013)",
                                         std::get<FileDialogRequest>(prompts.Requests().back()).filter)});
-    Report::SetProblemReportOptions(nullptr);
     StartupState::Current().Reset();
 }
 

@@ -37,6 +37,7 @@
 #include "problems/ui/ProblemListModel.h"
 #include "reports/documentation/Tomesmith.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 #include "trees/ui/CallTree.h"
 #include "trees/ui/DazavazTreePane.h"
@@ -227,11 +228,15 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     emit window.ToolbarButton(Hb::hbCallTree)->Click();
     EXPECT_EQ(window.Widget()->findChildren<CallTree*>().size(), 1);
     // The Tomewright button opens the documentation wizard over the analysis.
-    int wizards = 0;
-    Tomesmith::Dialog previousWizard = Tomesmith::SetWizard([&wizards] { ++wizards; });
-    emit window.ToolbarButton(Hb::hbTomesmith)->Click();
-    Tomesmith::SetWizard(std::move(previousWizard));
-    EXPECT_EQ(wizards, 1);
+    struct Wizard final : DocumentationWizard {
+        void Show() override { ++shown; }
+        int shown = 0;
+    } wizard;
+    {
+        TestHost::Use<DocumentationWizard> useWizard(TestHost::Instance().tomewright_, wizard);
+        emit window.ToolbarButton(Hb::hbTomesmith)->Click();
+    }
+    EXPECT_EQ(wizard.shown, 1);
 
     // A second analysis closes the first: every window but the seven kept ones goes.
     class Recording final : public DazavazState::ChildWindow {

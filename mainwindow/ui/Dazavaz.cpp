@@ -75,7 +75,6 @@
 #include "windows/ui/ArchiveWindow.h"
 #include "windows/ui/FRXFormWindow.h"
 #include "windows/ui/IconList.h"
-#include "windows/ui/Refs.h"
 
 namespace codrovan {
 
@@ -227,7 +226,6 @@ Dazavaz::~Dazavaz() {
     if (reportHost_) ReportHost::Install();
     // The panes go with the window; the splitters hold guarded pointers to the bars only.
     if (tree_) tree_->Logic().SetOwner(nullptr);
-    if (browser_) XRefModule::SetReferencesOpener(std::move(previousReferencesOpener_));
     window_.reset();
 }
 
@@ -348,8 +346,6 @@ void Dazavaz::CreateControls() {
     browser_ = new CodeViewWidget(client_);
     CreateView();
     browser_->setObjectName(QStringLiteral("Browser"));
-    // Every references window shows its references in this code view.
-    previousReferencesOpener_ = InstallReferencesWindows(window_.get(), &browser_->Model());
     InstallInfoPanels();
     probView_ = new ProbView(client_);
     probView_->setObjectName(QStringLiteral("ProbView"));

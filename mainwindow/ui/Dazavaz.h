@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "analysis/startup/StartupServices.h"
-#include "database/ReferencesOpener.h"
 #include "mainwindow/DazavazLayout.h"
 #include "mainwindow/DazavazMenus.h"
 #include "mainwindow/DazavazState.h"
@@ -248,7 +247,6 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     int32_t ClientHeightTwips() const;
 
     std::unique_ptr<Form> window_;
-    XRefModule::ReferencesOpener previousReferencesOpener_;
     QWidget* client_ = nullptr;
     QWidget* toolbarBack_ = nullptr;
     std::array<HoverButton*, DazavazState::kButtonCount> buttons_{};

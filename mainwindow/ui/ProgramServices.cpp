@@ -17,13 +17,8 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "problems/store/Problems.h"
-#include "problems/ui/ProblemReportOptions.h"
-#include "reports/Report.h"
 #include "reports/ReportHost.h"
-#include "reports/documentation/Tomesmith.h"
-#include "reports/documentation/ui/Tomewright.h"
 #include "superproject/SuperProjectOpener.h"
-#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 
@@ -31,24 +26,14 @@ ProgramServices::ProgramServices(SettingsStore& store)
     : settings_(std::make_unique<StoredStartupSettings>(store)),
       usage_(std::make_unique<StoredUsageCounters>(store)) {
     main_.Usage = usage_.get();
-    Report::SetProblemReportOptions([this] { ProblemReportOptions::Report(main_.Widget()); });
     // The report layer's host: the same answers the command line's reports get.
     ReportHost::Install();
-    // The documentation command opens the wizard.
-    Tomewright::Install();
     pictureViewers_ = std::make_unique<PictureViewerWindows>();
     previousPictureViewers_ = PictureViewerOpener::Install(pictureViewers_.get());
-    // The tips' "More info..." shows its topic in the help window, the online copy as fallback.
-    TipOfTheDay::SetHelpHandler([](const std::u16string& topic, const std::u16string& fallback) {
-        htmlhelp::ShowHelpTopic(topic, {}, fallback);
-    });
 }
 
 ProgramServices::~ProgramServices() {
     PictureViewerOpener::Install(previousPictureViewers_);
-    Report::SetProblemReportOptions(nullptr);
-    Tomesmith::SetWizard(nullptr);
-    TipOfTheDay::SetHelpHandler(nullptr);
 }
 
 void ProgramServices::ShowConfigWindow() {

@@ -107,6 +107,7 @@
 #include "windows/FindLogic.h"
 #include "windows/ThingListLogic.h"
 #include "windows/dialogs/FileDlg.h"
+#include "windows/dialogs/HtmlHelp.h"
 
 namespace codrovan {
 namespace {
@@ -152,6 +153,17 @@ class ProbeAnalysisErrors final : public AnalysisErrorDialog {
 class ProbeGraphvizSetup final : public GraphvizSetupPrompt {
   public:
     bool Display(const std::vector<std::string>&) override { return true; }
+};
+
+// The probe's documentation wizard: it makes the document of the command line's choices, which
+// the probe hands it for the one document it writes.
+class ProbeWizard final : public DocumentationWizard {
+  public:
+    void Show() override {
+        if (!choices) throw VBError(51, "ProbeWizard.Show", "Internal error: the probe chose no document");
+        choices();
+    }
+    std::function<void()> choices;
 };
 
 // The composition root's host: what this program provides to its analyses and windows, without a window.
@@ -236,6 +248,16 @@ class ProbeHost final : public Host {
     GraphvizSetupPrompt& GraphvizSetup() override { return graphvizSetup_; }
 
     // --- Windows of the program ---
+    // Without a window nothing shows help.
+    htmlhelp::HelpViewer& HelpViewer() override { NotProvided("help viewer"); }
+    DocumentationWizard& Tomewright() override { return wizard_; }
+    // Its problem reports are those of the command line, without a dialog.
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report options dialog"); }
+    TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
+    XRefModule::ReferencesOpener& References() override { NotProvided("references window"); }
+    // The limit sets are edited in the metrics viewer.
+    LimitSetEditors& LimitEditors() override { NotProvided("limit set editor"); }
+    ProbeWizard& Wizard() { return wizard_; }
 
   private:
     // --- Printing and reports ---
@@ -247,6 +269,8 @@ class ProbeHost final : public Host {
     ProbeAskFileDialog askFile_;
     ProbeAnalysisErrors analysisErrors_;
     ProbeGraphvizSetup graphvizSetup_;
+    // --- Windows of the program ---
+    ProbeWizard wizard_;
 };
 
 using ProbePrompts = ProbeHost::ScriptedAnswers;
@@ -770,7 +794,7 @@ constexpr std::pair<const char16_t*, int32_t> kDocumentKinds[] = {
 // DIR/Document). Named files give a partial document of those files; every reportable file is
 // offered, as the wizard offers them.
 WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest& output,
-                            ProbePrompts& prompts, int64_t& pages) {
+                            ProbePrompts& prompts, ProbeWizard& wizard, int64_t& pages) {
     const ReportFormat* format = FindFormat(output.format);
     WrittenReport written;
     written.key = u"Document";
@@ -818,12 +842,15 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
     options.AllowHTMLInComments = request.htmlComments;
     try {
         // The wizard is the probe's own: the options above are its choices.
-        Tomesmith::Dialog wizard = Tomesmith::SetWizard([&] {
+        struct Choices {
+            ProbeWizard& wizard;
+            ~Choices() { wizard.choices = nullptr; }
+        } chosen{wizard};
+        wizard.choices = [&] {
             Tomesmith doc(options, &files, output.select.empty());
             doc.Run();
-        });
+        };
         Tomesmith::ShowTomewright();
-        Tomesmith::SetWizard(wizard);
     } catch (const VBError& e) {
         messages.push_back(FromUtf8(e.Description()));
     }
@@ -1784,7 +1811,7 @@ int Run(int argc, char** argv, ProbeHost& root) {
         if (reports.given) written = WriteReports(reports, prompts);
         if (diagrams.given) written = WriteDiagrams(diagrams, reports.outDir, reports.format, prompts);
         int64_t documentPages = 0;
-        if (!document.kind.empty()) written.push_back(WriteDocument(document, reports, prompts, documentPages));
+        if (!document.kind.empty()) written.push_back(WriteDocument(document, reports, prompts, root.Wizard(), documentPages));
         if (!codePdf.empty()) written.push_back(WriteCodePDF(codePdf, std::max(codePdfColumns, 1), prompts));
         std::string autofixJson;
         const bool autofixDone = autofixDest.empty() || RunAutoFixInto(autofixDest, root, autofixJson);

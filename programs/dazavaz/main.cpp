@@ -10,10 +10,12 @@
 #include "analysis/startup/Init.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "codeview/Lib2Hypertext.h"
+#include "codeview/ui/CodeViewWidget.h"
 #include "diagrams/enterprise/ui/WGVSetup.h"
 #include "gui/DesktopClipboard.h"
 #include "gui/GaugeFormMaker.h"
 #include "gui/Screens.h"
+#include "gui/core/TipOfTheDayLogic.h"
 #include "mainwindow/ui/DazavazApplication.h"
 #include "mainwindow/ui/ProgramServices.h"
 #include "output/print/XDisplayPrint.h"
@@ -28,14 +30,38 @@
 #include "platform/Launcher.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserYield.h"
+#include "problems/ui/ProblemReportOptions.h"
 #include "readers/ui/AskFileDialog.h"
+#include "reports/Report.h"
+#include "reports/documentation/ui/Tomewright.h"
 #include "superproject/ui/Super.h"
+#include "windows/dialogs/HtmlHelp.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
 #include "windows/dialogs/ui/QtFileDialogBackend.h"
 #include "windows/dialogs/ui/QtPrompts.h"
+#include "windows/ui/Refs.h"
 
 namespace codrovan {
 namespace {
+
+// The problem report options over the main window.
+class ProblemReportOptionsWindow final : public Report::ProblemReportOptionsDialog {
+  public:
+    explicit ProblemReportOptionsWindow(ProgramServices& services) : services_(services) {}
+    void Show() override { ProblemReportOptions::Report(services_.Window().Widget()); }
+
+  private:
+    ProgramServices& services_;
+};
+
+// The tips' "More info..." shows its topic in the help window, the online copy as fallback.
+class TipHelpTopics final : public TipHelp {
+  public:
+    void ShowTopic(const std::u16string& topic, const std::u16string& fallbackURL) override {
+        htmlhelp::ShowHelpTopic(topic, {}, fallbackURL);
+    }
+};
+
 // The composition root's host: what this program provides to its analyses and windows.
 class DazavazHost final : public Host {
   public:
@@ -90,6 +116,19 @@ class DazavazHost final : public Host {
     }
 
     // --- Windows of the program ---
+    htmlhelp::HelpViewer& HelpViewer() override { return Opened(helpViewer_, "help window before the main window"); }
+    DocumentationWizard& Tomewright() override {
+        return Opened(tomewright_, "documentation wizard before the main window");
+    }
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override {
+        return Opened(problemReportOptions_, "problem report options before the main window");
+    }
+    TipHelp& TipOfTheDayHelp() override { return tipHelp_; }
+    XRefModule::ReferencesOpener& References() override {
+        return Opened(references_, "references window before the main window");
+    }
+    // The limit sets are edited in the metrics viewer.
+    LimitSetEditors& LimitEditors() override { NotProvided("limit set editor"); }
 
     // The windows that live with the main window: made once Qt runs and the main window is made,
     // gone before it (a window must not outlive the application object).
@@ -99,8 +138,22 @@ class DazavazHost final : public Host {
         superProjects_ = std::make_unique<SuperWindows>([&services]() -> QWidget* { return services.Window().Widget(); });
         // The setup prompt of the diagrams.
         graphvizSetup_ = std::make_unique<WGVSetup>();
+        helpViewer_ = std::make_unique<ChmHelpViewer>();
+        tomewright_ = std::make_unique<TomewrightWizard>();
+        problemReportOptions_ = std::make_unique<ProblemReportOptionsWindow>(services);
+        // Every references window shows its references in the main window's code view.
+        references_ = std::make_unique<ReferencesWindows>(
+            [&services] { return static_cast<QWidget*>(services.Window().Widget()); },
+            [&services]() -> XRefModule::XRefBrowser* {
+                CodeViewWidget* browser = services.Window().Browser();
+                return browser ? &browser->Model() : nullptr;
+            });
     }
     void CloseWindows() {
+        references_.reset();
+        problemReportOptions_.reset();
+        tomewright_.reset();
+        helpViewer_.reset();
         graphvizSetup_.reset();
         superProjects_.reset();
     }
@@ -127,6 +180,17 @@ class DazavazHost final : public Host {
     QtAnalysisErrorDialog analysisErrors_;
     std::unique_ptr<SuperWindows> superProjects_;
     std::unique_ptr<WGVSetup> graphvizSetup_;
+    // --- Windows of the program ---
+    template <class T>
+    static T& Opened(const std::unique_ptr<T>& window, const char* name) {
+        if (!window) NotProvided(name);
+        return *window;
+    }
+    std::unique_ptr<ChmHelpViewer> helpViewer_;
+    std::unique_ptr<TomewrightWizard> tomewright_;
+    std::unique_ptr<ProblemReportOptionsWindow> problemReportOptions_;
+    TipHelpTopics tipHelp_;
+    std::unique_ptr<ReferencesWindows> references_;
 };
 
 // The host's windows for the lifetime of this object.
@@ -168,8 +232,6 @@ int main(int argc, char** argv) {
     host.dialogOwner = [&services]() -> QWidget* { return services.Window().Widget(); };
     InstallAnalysisServices();
     InstallLibraryHypertext();
-    ChmHelpViewer helpViewer;
-    htmlhelp::InstallViewer(&helpViewer);
     HostWindows windows(host, services);
 
     // Qt has taken its own options out of the arguments.

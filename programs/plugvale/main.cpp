@@ -25,6 +25,7 @@
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "windows/dialogs/HtmlHelp.h"
 #include "windows/dialogs/ui/QtFileDialogBackend.h"
 #include "windows/dialogs/ui/QtPrompts.h"
 
@@ -75,6 +76,19 @@ class PlugvaleHost final : public Host {
     GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
 
     // --- Windows of the program ---
+    // The exporter ships no help window: its help opens the web pages.
+    htmlhelp::HelpViewer& HelpViewer() override { return noHelpWindow_; }
+    // It documents no analysis.
+    DocumentationWizard& Tomewright() override { NotProvided("documentation wizard"); }
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report"); }
+    TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
+    XRefModule::ReferencesOpener& References() override { NotProvided("references window"); }
+    // The limit sets are edited in the metrics viewer.
+    LimitSetEditors& LimitEditors() override { NotProvided("limit set editor"); }
+
+  private:
+    // --- Windows of the program ---
+    htmlhelp::NoHelpWindow noHelpWindow_;
 };
 
 // What the main window reaches: the Office hosts, the project export, the analyzer, the

@@ -28,6 +28,7 @@
 #include "platform/tests/ScratchDir.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "viewer/MetricLimits.h"
 #include "viewer/charts/ui/MetaView.h"
 #include "viewer/grid/ui/OwnerGridWidget.h"
@@ -227,7 +228,8 @@ TEST_F(MainWindowTest, ChartPanesShowChartsAndTheAnalysisExportsToXml) {
 // keeps the set.
 TEST_F(MainWindowTest, TheLimitSetEditorThroughEdit) {
     SettingsStore store(dir_->Native("editor/tallyscope/settings.ini"));
-    MetricLimitsWindow::Install();
+    MetricLimitsWindows windows;
+    TestHost::Use<LimitSetEditors> useWindows(TestHost::Instance().limitEditors_, windows);
     MetricLimits limits(store);
     limits.Generate();
     auto act = [](const std::function<void(MetricLimitsWindow&)>& steps) {
@@ -283,7 +285,6 @@ TEST_F(MainWindowTest, TheLimitSetEditorThroughEdit) {
     MetricLimits builtIn(store);
     builtIn.Load(-1);
     builtIn.View();
-    MetricLimits::SetEditorFactory(nullptr);
 }
 
 }  // namespace

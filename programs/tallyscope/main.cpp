@@ -76,12 +76,23 @@ class TallyscopeHost final : public Host {
     GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
 
     // --- Windows of the program ---
+    // The viewer ships no help window: its help opens the web pages.
+    htmlhelp::HelpViewer& HelpViewer() override { return noHelpWindow_; }
+    // It documents no analysis.
+    DocumentationWizard& Tomewright() override { NotProvided("documentation wizard"); }
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report"); }
+    TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
+    XRefModule::ReferencesOpener& References() override { NotProvided("references window"); }
+    LimitSetEditors& LimitEditors() override { return limitEditors_; }
 
   private:
     // --- Printing and reports ---
     QtPrinterSystem printers_;
     QtCurrentPrinter currentPrinter_;
     DefaultTabMsgBoxPrinters messagePrinters_;
+    // --- Windows of the program ---
+    htmlhelp::NoHelpWindow noHelpWindow_;
+    MetricLimitsWindows limitEditors_;
 };
 
 }  // namespace
@@ -118,7 +129,6 @@ int main(int argc, char** argv) {
         MetricSave writer(writerServices);
         return writer.EditHeader(path, title, dazavazName, date);
     };
-    MetricLimitsWindow::Install();
 
     switch (start.ChosenMode()) {
         case ViewerStart::Mode::Help: {

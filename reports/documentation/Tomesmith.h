@@ -37,6 +37,14 @@ struct TomesmithOptions {
     bool ViewSite = true;     // a finished HTML site opens in its viewer; the command line keeps it shut
 };
 
+// The documentation wizard the documentation command opens: the program's window over the
+// analysis, or the probe's choices of its command line. The program's host provides it.
+class DocumentationWizard {
+  public:
+    virtual ~DocumentationWizard() = default;
+    virtual void Show() = 0;
+};
+
 class Tomesmith {
   public:
     // files is the wizard's chooser (its selection is cached here); whole documents every offered
@@ -131,11 +139,8 @@ class Tomesmith {
     // document.
     bool Run();
 
-    // The documentation command: the feature's about box, then the wizard, which both come from the
-    // window layer; before an analysis the information that one is needed. False when refused.
-    using Dialog = std::function<void()>;
-    static Dialog SetAboutBox(Dialog about);
-    static Dialog SetWizard(Dialog wizard);
+    // The documentation command: the wizard of the program's host; before an analysis the
+    // information that one is needed. False when refused.
     static bool ShowTomewright();
     // Stops the file loop after the current file; the document is still ended properly.
     void Stop() { stopped_ = true; }

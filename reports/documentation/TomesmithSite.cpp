@@ -237,34 +237,13 @@ void Tomesmith::WriteContents() {
     StdOutModule::PrintPart();
 }
 
-namespace {
-
-Tomesmith::Dialog& AboutBox() {
-    static Tomesmith::Dialog dialog;
-    return dialog;
-}
-Tomesmith::Dialog& Wizard() {
-    static Tomesmith::Dialog dialog;
-    return dialog;
-}
-
-}  // namespace
-
-Tomesmith::Dialog Tomesmith::SetAboutBox(Dialog about) {
-    return std::exchange(AboutBox(), std::move(about));
-}
-Tomesmith::Dialog Tomesmith::SetWizard(Dialog wizard) {
-    return std::exchange(Wizard(), std::move(wizard));
-}
-
 bool Tomesmith::ShowTomewright() {
-    if (AboutBox()) AboutBox()();
     if (AnalysisState().AnalysisPhase < 1) {
         TheHost().Prompts().MsgBox(u"Analyze a project before starting Tomewright.", MsgBoxButtons::vbOKOnly,
                                    MsgBoxIcon::vbInformation, std::u16string(ReportMessages::kProgramTitle));
         return false;
     }
-    if (Wizard()) Wizard()();
+    TheHost().Tomewright().Show();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "analysis/phase1/AnalysisState.h"
 #include "database/tests/TableBuilder.h"
@@ -17,6 +18,7 @@
 #include "problems/store/Problems.h"
 #include "problems/ui/ProblemReportOptions.h"
 #include "reports/Report.h"
+#include "testsupport/TestHost.h"
 
 namespace codrovan {
 namespace {
@@ -57,10 +59,10 @@ class ProblemReportTest : public ReportTest {
         Problems::Current().SelectedFilesInvisible.Populate(true);
         AnalysisState().AnalysisCompleted = true;
         AnalysisState().AnalysisPhase = 2;
-        previous = Report::SetProblemReportOptions([] { ProblemReportOptions::Report(); });
+        useOptions.emplace(TestHost::Instance().problemReportOptions_, optionsDialog);
     }
     void TearDown() override {
-        Report::SetProblemReportOptions(previous);
+        useOptions.reset();
         Problems::SetDirectiveQuery(nullptr);
         AnalysisState() = AnalysisStateRecord();
         ReportTest::TearDown();
@@ -77,7 +79,10 @@ class ProblemReportTest : public ReportTest {
 
     testing::TableBuilder tables;
     std::vector<int32_t> files;
-    Report::ProblemReportOptionsDialog previous;
+    struct OptionsDialog final : Report::ProblemReportOptionsDialog {
+        void Show() override { ProblemReportOptions::Report(); }
+    } optionsDialog;
+    std::optional<TestHost::Use<Report::ProblemReportOptionsDialog>> useOptions;
 };
 
 TEST_F(ProblemReportTest, RefusesBeforeACompleteAnalysisAndWithoutProblems) {
@@ -141,7 +146,7 @@ TEST_F(ProblemReportTest, WithoutAFileTheOptionsChooseFilesAndOrder) {
     EXPECT_TRUE(Recorded("Heading(2|Number of problems by file)"));
 
     // Without a dialog installed the command is an internal error.
-    Report::SetProblemReportOptions(nullptr);
+    useOptions.reset();
     try {
         Report::ProblemReport(0);
         ADD_FAILURE() << "no error";

@@ -17,6 +17,7 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "database/ReferencesOpener.h"
 #include "database/Tables.h"
+#include "database/tests/ScopedReferencesOpener.h"
 #include "gui/VISUALFX.h"
 #include "platform/Utf.h"
 #include "testsupport/QtTestApp.h"

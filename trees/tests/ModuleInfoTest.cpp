@@ -22,12 +22,14 @@
 #include "database/ReferencesOpener.h"
 #include "database/Tables.h"
 #include "database/XRefModule.h"
+#include "database/tests/ScopedReferencesOpener.h"
 #include "gui/HoverButton.h"
 #include "gui/VISUALFX.h"
 #include "output/tests/ReportTestSupport.h"
 #include "platform/Utf.h"
 #include "problems/ui/InfoPanels.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 #include "trees/ModuleInfoLogic.h"
 #include "trees/ui/ModuleInfo.h"
@@ -273,7 +275,8 @@ TEST_F(ModuleInfoTest, RebuildsJumpsAndTheStateBeforePhase2) {
 TEST_F(ModuleInfoTest, ReferencesWindowRowsOrderReportsAndPlacement) {
     Analyse("ModuleInfoVB6/ModuleInfo.vbp");
     RecordingBrowser browser;
-    const auto previous = InstallReferencesWindows(nullptr, &browser);
+    ReferencesWindows windows([] { return nullptr; }, [&browser] { return &browser; });
+    TestHost::Use<XRefModule::ReferencesOpener> useWindows(TestHost::Instance().references_, windows);
     XRefModule::ShowReferences(Ident(u"Counter"), 1);
     Refs* first = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -334,7 +337,6 @@ TEST_F(ModuleInfoTest, ReferencesWindowRowsOrderReportsAndPlacement) {
     EXPECT_EQ(Body(), (S{"PrintLine()", "PrintLine(No references)", "PrintLine()", "PrintLine()"}));
     delete second;
     delete first;
-    XRefModule::SetReferencesOpener(previous);
 
     double left = 1000, top = 1000;
     RefsLogic::CascadePosition(left, top, 3000, 2000, 20000, 15000);

@@ -9,6 +9,7 @@
 
 #include "testsupport/ScopedServices.h"
 #include "viewer/MetricLimits.h"
+#include "viewer/tests/ScopedLimitEditors.h"
 #include "windows/dialogs/FileDlg.h"
 
 namespace codrovan::testing_limits {
@@ -44,10 +45,11 @@ class ScriptedEditor final : public LimitSetEditor {
 // Installs the scripted editor for its lifetime.
 class EditorInstalled {
   public:
-    explicit EditorInstalled(EditorScript& script) {
-        MetricLimits::SetEditorFactory([&script] { return std::make_unique<ScriptedEditor>(script); });
-    }
-    ~EditorInstalled() { MetricLimits::SetEditorFactory(nullptr); }
+    explicit EditorInstalled(EditorScript& script)
+        : editors_([&script] { return std::make_unique<ScriptedEditor>(script); }) {}
+
+  private:
+    ScopedLimitEditors editors_;
 };
 
 // Answers each file dialog with the next queued path (empty: cancelled) and records the calls.

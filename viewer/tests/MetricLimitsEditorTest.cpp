@@ -9,6 +9,7 @@
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "viewer/MetricLimitsEditor.h"
+#include "viewer/tests/ScopedLimitEditors.h"
 
 namespace codrovan {
 namespace {
@@ -206,7 +207,7 @@ TEST_F(MetricLimitsEditorTest, ThroughEditTheAcceptedRulesAreSaved) {
         std::function<void(MetricLimitsEditor&)>& user_;
         MetricLimitsEditor editor{*this};
     };
-    MetricLimits::SetEditorFactory([&] { return std::make_unique<Window>(user); });
+    ScopedLimitEditors editors([&] { return std::make_unique<Window>(user); });
     MetricLimits limits(store);
     limits.Generate();
     user = [](MetricLimitsEditor& e) {
@@ -235,7 +236,6 @@ TEST_F(MetricLimitsEditorTest, ThroughEditTheAcceptedRulesAreSaved) {
     MetricLimits third(store);
     ASSERT_TRUE(third.Load(limits.ID()));
     EXPECT_EQ(third.Rules().size(), 1u);
-    MetricLimits::SetEditorFactory(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "common/Profile32INI.h"
@@ -15,6 +16,7 @@
 #include "testsupport/TestTemp.h"
 #include "viewer/MetricLimits.h"
 #include "viewer/MetricRead.h"
+#include "viewer/tests/ScopedLimitEditors.h"
 
 namespace codrovan {
 namespace {
@@ -89,9 +91,10 @@ class MetricLimitsTest : public ::testing::Test {
         fs::remove_all(folder);
         fs::create_directories(folder);
         store = std::make_unique<SettingsStore>((folder / "settings.ini").string());
-        MetricLimits::SetEditorFactory([this] { return std::make_unique<ScriptedEditor>(script); });
+        editors.emplace([this] { return std::make_unique<ScriptedEditor>(script); });
     }
-    void TearDown() override { MetricLimits::SetEditorFactory(nullptr); }
+    void TearDown() override { editors.reset(); }
+    std::optional<ScopedLimitEditors> editors;
 
     // A user set written straight into the store, as an older version or another program left it.
     void StoreSet(int id, const std::vector<std::pair<std::u16string, std::u16string>>& values,

@@ -176,9 +176,8 @@ MetricLimitsWindow::~MetricLimitsWindow() {
     grid_->SetOwner(nullptr);
 }
 
-void MetricLimitsWindow::Install() {
-    MetricLimits::SetEditorFactory(
-        [] { return std::make_unique<MetricLimitsWindow>(QApplication::activeWindow()); });
+std::unique_ptr<LimitSetEditor> MetricLimitsWindows::NewEditor() {
+    return std::make_unique<MetricLimitsWindow>(QApplication::activeWindow());
 }
 
 QPushButton& MetricLimitsWindow::Button(const QString& objectName) {

@@ -1,6 +1,6 @@
 #pragma once
 // The limit set editor window on screen (frmMetricLimits): the controls of MetricLimitsEditor, the
-// rule grid an owner-drawn grid. MetricLimits.Edit and View open one per call once Install ran.
+// rule grid an owner-drawn grid. MetricLimits.Edit and View open one per call (MetricLimitsWindows).
 #include <QDialog>
 #include <array>
 #include <memory>
@@ -25,8 +25,6 @@ class MetricLimitsWindow final : public QDialog, public MetricLimitsEditorView, 
     explicit MetricLimitsWindow(QWidget* parent = nullptr);
     ~MetricLimitsWindow() override;
 
-    // Makes MetricLimits open this window, owned by the active window.
-    static void Install();
 
     MetricLimitsEditor& Logic() { return logic_; }
     QComboBox& MetricClassList() { return *cboMetricClass_; }
@@ -76,6 +74,12 @@ class MetricLimitsWindow final : public QDialog, public MetricLimitsEditorView, 
     OwnerGridWidget* grid_ = nullptr;
     QLabel* lblReadOnly_ = nullptr;
     bool mirroring_ = false;
+};
+
+// The viewer's limit set editors: a new window owned by the active window for each call.
+class MetricLimitsWindows final : public LimitSetEditors {
+  public:
+    std::unique_ptr<LimitSetEditor> NewEditor() override;
 };
 
 }  // namespace codrovan

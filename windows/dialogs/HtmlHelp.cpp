@@ -12,19 +12,6 @@
 namespace codrovan::htmlhelp {
 namespace {
 
-class NoViewer final : public HelpViewer {
-  public:
-    bool ShowTopic(const std::u16string&, const std::u16string&, const std::u16string&) override {
-        return false;
-    }
-    bool ShowContext(const std::u16string&, std::int32_t, const std::u16string&) override { return false; }
-};
-
-HelpViewer*& Installed() {
-    static HelpViewer* viewer = nullptr;
-    return viewer;
-}
-
 std::u16string& HelpFile() {
     static std::u16string file;
     return file;
@@ -36,17 +23,6 @@ void Warn(const std::u16string& text) {
 }
 
 }  // namespace
-
-HelpViewer& Viewer() {
-    static NoViewer none;
-    return Installed() ? *Installed() : none;
-}
-
-HelpViewer* InstallViewer(HelpViewer* viewer) {
-    HelpViewer* previous = Installed();
-    Installed() = viewer;
-    return previous;
-}
 
 std::u16string GetHelpFile() {
     return HelpFile();
@@ -76,7 +52,7 @@ void ShowHelpTopic(std::u16string_view topic, std::u16string_view windowName,
     }
     bool shown = false;
     try {
-        shown = Viewer().ShowTopic(file, std::u16string(topic), std::u16string(windowName));
+        shown = TheHost().HelpViewer().ShowTopic(file, std::u16string(topic), std::u16string(windowName));
     } catch (...) {
         // A viewer that fails counts as a page not shown.
     }
@@ -96,7 +72,7 @@ void ShowHelpContext(std::int32_t contextId, std::u16string_view windowName) {
     const std::u16string file = GetHelpFile();
     bool shown = false;
     try {
-        shown = Viewer().ShowContext(file, contextId, std::u16string(windowName));
+        shown = TheHost().HelpViewer().ShowContext(file, contextId, std::u16string(windowName));
     } catch (...) {
         // As for a topic.
     }

@@ -8,7 +8,7 @@
 
 namespace codrovan::htmlhelp {
 
-// Shows pages of a compiled help file in a help window; the window layer brings the real one.
+// Shows pages of a compiled help file in a help window; the program's host brings it.
 class HelpViewer {
   public:
     virtual ~HelpViewer() = default;
@@ -20,10 +20,15 @@ class HelpViewer {
                              const std::u16string& windowName) = 0;
 };
 
-// The viewer in use; without one installed every page counts as not shown.
-HelpViewer& Viewer();
-// Installs a viewer (null: none) and returns the one installed before.
-HelpViewer* InstallViewer(HelpViewer* viewer);
+// The help viewer of a program that ships no help window of its own (the metrics viewer, the
+// macro exporter): no page is shown, so every request ends in its web address or the warning.
+class NoHelpWindow final : public HelpViewer {
+  public:
+    bool ShowTopic(const std::u16string&, const std::u16string&, const std::u16string&) override {
+        return false;
+    }
+    bool ShowContext(const std::u16string&, std::int32_t, const std::u16string&) override { return false; }
+};
 
 // The program's help file, empty when none is set.
 std::u16string GetHelpFile();

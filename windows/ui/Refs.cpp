@@ -19,6 +19,7 @@
 #include "gui/ToolbarSupport.h"
 #include "gui/VISUALFX.h"
 #include "platform/InternalError.h"
+#include "platform/VBError.h"
 #include "windows/dialogs/ui/WindowPlacement.h"
 
 namespace codrovan {
@@ -272,14 +273,14 @@ void Refs::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-XRefModule::ReferencesOpener InstallReferencesWindows(QWidget* owner, XRefModule::XRefBrowser* browser) {
-    QPointer<QWidget> guardedOwner(owner);
-    return XRefModule::SetReferencesOpener([guardedOwner, browser](int32_t targetNr, int32_t targetKind) {
-        XRefModule::ReferenceListing listing = XRefModule::ListReferences(targetNr, targetKind);
-        if (!listing.Opens) return;
-        auto* window = new Refs(std::move(listing), browser, guardedOwner.data());
-        window->Display();
-    });
+void ReferencesWindows::OpenReferences(int32_t targetNr, int32_t targetKind) {
+    XRefModule::XRefBrowser* browser = browser_();
+    if (browser == nullptr)
+        throw VBError(51, "XRefModule.ShowReferences", "Internal error: no references window installed");
+    XRefModule::ReferenceListing listing = XRefModule::ListReferences(targetNr, targetKind);
+    if (!listing.Opens) return;
+    auto* window = new Refs(std::move(listing), browser, owner_());
+    window->Display();
 }
 
 }  // namespace codrovan

@@ -1,6 +1,6 @@
 #pragma once
 // The references window of one program element: four hover buttons over the list of references.
-// XRefModule::ShowReferences makes a new one for every call (InstallReferencesWindows); its logic
+// XRefModule::ShowReferences makes a new one for every call (ReferencesWindows); its logic
 // is RefsLogic's.
 #include <QWidget>
 #include <functional>
@@ -70,8 +70,19 @@ class Refs final : public QWidget {
     QPoint lastPopupPoint_;
 };
 
-// Installs the opener of XRefModule::ShowReferences: each call makes a new window owned by owner
-// that shows references through browser. Returns the opener installed before.
-XRefModule::ReferencesOpener InstallReferencesWindows(QWidget* owner, XRefModule::XRefBrowser* browser);
+// The opener of XRefModule::ShowReferences: each call makes a new window owned by the owner that
+// shows references through the browser. Both are asked for at each call, since the main window
+// builds its code view after the program's host exists; without a browser yet, asking is an
+// internal error (51).
+class ReferencesWindows final : public XRefModule::ReferencesOpener {
+  public:
+    ReferencesWindows(std::function<QWidget*()> owner, std::function<XRefModule::XRefBrowser*()> browser)
+        : owner_(std::move(owner)), browser_(std::move(browser)) {}
+    void OpenReferences(int32_t targetNr, int32_t targetKind) override;
+
+  private:
+    std::function<QWidget*()> owner_;
+    std::function<XRefModule::XRefBrowser*()> browser_;
+};
 
 }  // namespace codrovan

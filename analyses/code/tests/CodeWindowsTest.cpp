@@ -17,6 +17,7 @@
 #include "analyses/code/ui/FindDuplicates.h"
 #include "common/PROFILE32.h"
 #include "database/ReferencesOpener.h"
+#include "database/tests/ScopedReferencesOpener.h"
 #include "gui/HoverButton.h"
 #include "testsupport/QtTestApp.h"
 

@@ -7,6 +7,7 @@
 #include "analyses/code/tests/CodeAnalysisFixture.h"
 #include "database/ReferencesOpener.h"
 #include "database/StructMod.h"
+#include "database/tests/ScopedReferencesOpener.h"
 
 namespace codrovan {
 namespace {

@@ -13,6 +13,7 @@
 #include "database/XRefModule.h"
 #include "database/XRefTable.h"
 #include "database/tests/FakeViewServices.h"
+#include "database/tests/ScopedReferencesOpener.h"
 #include "database/tests/TableBuilder.h"
 #include "gui/core/GaugeForms.h"
 #include "metrics/core/LivenessState.h"

@@ -16,6 +16,7 @@
 #include "platform/Utf.h"
 #include "reports/documentation/Tomesmith.h"
 #include "testsupport/RecordingReportDevice.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -115,13 +116,17 @@ TEST_F(SiteTest, RefusalsOfTheCommandAndOfARun) {
     AnalysisState() = AnalysisStateRecord();
     AnalysisState().AnalysisPhase = 0;
     prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
-    bool wizardShown = false;
-    Tomesmith::Dialog wizard = Tomesmith::SetWizard([&] { wizardShown = true; });
-    EXPECT_FALSE(Tomesmith::ShowTomewright());
-    AnalysisState().AnalysisPhase = 1;
-    EXPECT_TRUE(Tomesmith::ShowTomewright());
-    EXPECT_TRUE(wizardShown);
-    Tomesmith::SetWizard(wizard);
+    struct Wizard final : DocumentationWizard {
+        void Show() override { shown = true; }
+        bool shown = false;
+    } wizard;
+    {
+        TestHost::Use<DocumentationWizard> useWizard(TestHost::Instance().tomewright_, wizard);
+        EXPECT_FALSE(Tomesmith::ShowTomewright());
+        AnalysisState().AnalysisPhase = 1;
+        EXPECT_TRUE(Tomesmith::ShowTomewright());
+    }
+    EXPECT_TRUE(wizard.shown);
     Procs().Truncate(0);
     EXPECT_FALSE(Tomesmith({}, &chooser, true).Run());
     chooser.DeselectAll();

@@ -242,11 +242,9 @@ void Tomewright::Display() {
     exec();
 }
 
-void Tomewright::Install() {
-    Tomesmith::SetWizard([] {
-        Tomewright wizard(QApplication::activeWindow());
-        wizard.Display();
-    });
+void TomewrightWizard::Show() {
+    Tomewright wizard(QApplication::activeWindow());
+    wizard.Display();
 }
 
 void Tomewright::Go(bool forward) {

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <array>
 
+#include "reports/documentation/Tomesmith.h"
 #include "reports/documentation/TomewrightLogic.h"
 
 class QCheckBox;
@@ -28,8 +29,6 @@ class Tomewright final : public QDialog {
     TomewrightLogic& Logic() { return logic_; }
     // Shows the wizard modally over the active window.
     void Display();
-    // Makes the documentation command show this wizard (after its about box).
-    static void Install();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -55,6 +54,13 @@ class Tomewright final : public QDialog {
               *reports_ = nullptr, *unescaped_ = nullptr;
     std::array<QRadioButton*, 3> scopes_{};
     QPushButton *back_ = nullptr, *continue_ = nullptr, *cancel_ = nullptr;
+};
+
+// The documentation wizard of the program: a new Tomewright over the active window for each
+// documentation command.
+class TomewrightWizard final : public DocumentationWizard {
+  public:
+    void Show() override;
 };
 
 }  // namespace codrovan

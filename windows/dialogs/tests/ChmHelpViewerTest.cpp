@@ -3,6 +3,7 @@
 #include "platform/Utf.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "windows/dialogs/HtmlHelp.h"
 #include "windows/dialogs/ui/ChmHelpViewer.h"
 
@@ -12,7 +13,7 @@ namespace {
 // The help requests of the program on the fixture help file, shown by the real viewer.
 TEST(ChmHelpViewerTest, TopicsContextsAndLinks) {
     ChmHelpViewer viewer;
-    htmlhelp::HelpViewer* previous = htmlhelp::InstallViewer(&viewer);
+    TestHost::Use<htmlhelp::HelpViewer> useViewer(TestHost::Instance().helpViewer_, viewer);
     const std::u16string file = FromUtf8(CODROVAN_FIXTURES "/help/help.chm");
     htmlhelp::SetHelpFile(file);
     ScriptedPrompts prompts;
@@ -45,7 +46,6 @@ TEST(ChmHelpViewerTest, TopicsContextsAndLinks) {
     EXPECT_TRUE(launcher.Calls().empty());
 
     htmlhelp::SetHelpFile(u"");
-    htmlhelp::InstallViewer(previous);
 }
 
 }  // namespace

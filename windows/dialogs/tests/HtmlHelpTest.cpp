@@ -5,6 +5,7 @@
 #include "platform/Utf.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 #include "windows/dialogs/HtmlHelp.h"
 
@@ -31,12 +32,10 @@ class FakeViewer final : public htmlhelp::HelpViewer {
 class HtmlHelpTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous_ = htmlhelp::InstallViewer(&viewer);
         std::ofstream(testing::TestTempPath("dazavaz.chm")) << "ITSF";
         viewer.known = file;
     }
     void TearDown() override {
-        htmlhelp::InstallViewer(previous_);
         htmlhelp::SetHelpFile(u"");
     }
     static Prompt Warning(std::u16string text) {
@@ -50,7 +49,7 @@ class HtmlHelpTest : public ::testing::Test {
     RecordingLauncher launcher;
 
   private:
-    htmlhelp::HelpViewer* previous_ = nullptr;
+    TestHost::Use<htmlhelp::HelpViewer> useViewer_{TestHost::Instance().helpViewer_, viewer};
 };
 
 TEST_F(HtmlHelpTest, Warnings) {
