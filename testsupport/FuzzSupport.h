@@ -84,6 +84,13 @@ class FuzzHost final : public Host {
     GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
 
     // --- Windows of the program ---
+    // Nor shows help or any window of the program.
+    htmlhelp::HelpViewer& HelpViewer() override { NotProvided("help viewer"); }
+    DocumentationWizard& Tomewright() override { NotProvided("documentation wizard"); }
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report"); }
+    TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
+    XRefModule::ReferencesOpener& References() override { NotProvided("references window"); }
+    LimitSetEditors& LimitEditors() override { NotProvided("limit set editor"); }
 
   private:
     SilentPrompts prompts_;

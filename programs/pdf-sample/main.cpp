@@ -76,6 +76,13 @@ class SampleHost final : public Host {
     GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
 
     // --- Windows of the program ---
+    // Nor a window of its own.
+    htmlhelp::HelpViewer& HelpViewer() override { NotProvided("help viewer"); }
+    DocumentationWizard& Tomewright() override { NotProvided("documentation wizard"); }
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report"); }
+    TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
+    XRefModule::ReferencesOpener& References() override { NotProvided("references window"); }
+    LimitSetEditors& LimitEditors() override { NotProvided("limit set editor"); }
 };
 
 // BeginDoc opens the first page; each later one is opened by NewPage after the previous EndPage.
