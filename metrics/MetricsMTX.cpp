@@ -18,6 +18,7 @@
 #include "common/Filename.h"
 #include "common/TempFile.h"
 #include "common/VBBuiltins.h"
+#include "database/AnalysisContext.h"
 #include "database/IdentMod.h"
 #include "database/ProcModule.h"
 #include "database/ProjInfo.h"
@@ -282,8 +283,7 @@ bool RunTallyscope(std::vector<std::u16string> arguments, bool quiet) {
 }  // namespace
 
 Services& CurrentServices() {
-    static Services services;
-    return services;
+    return AnalysisContext::Current().Part<Services>();
 }
 
 State& CurrentState() {

@@ -46,7 +46,7 @@ namespace {
 void StartFreshContext() {
     const AnalysisStateRecord previous = AnalysisState();
     AnalysisContext::Renew();
-    AnalysisAssembly::RenewObjects();
+    AnalysisAssembly::AssembleContext();
     auto& state = AnalysisState();
     state.AnalysisRunning = previous.AnalysisRunning;
     state.AnalysisDepth = previous.AnalysisDepth;
