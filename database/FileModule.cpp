@@ -726,7 +726,7 @@ void ReadFileAttributes(int32_t fileNr) {
         rec.Date = std::chrono::floor<std::chrono::seconds>(sys);
     }
     if (rec.IsBinary && !ec)
-        if (IBinaryFileReader* reader = DatabaseServices::BinaryFileReader()) reader->ReadBinaryInfo(rec);
+        DatabaseServices::BinaryFileReader().ReadBinaryInfo(rec);
 }
 
 void AddLogModuleDependency(int32_t fileNr, int32_t logModuleNr) {

@@ -336,8 +336,8 @@ std::u16string GetDeclareText(int32_t procNr) {
     std::vector<std::u16string> texts;
     if (!rec.DeclareText.empty()) {
         texts.push_back(rec.DeclareText);
-    } else if (IAPIDeclarations* api = DatabaseServices::APIDeclarations()) {
-        std::u16string builtIn = api->GetDeclaration(procNr);
+    } else {
+        std::u16string builtIn = DatabaseServices::APIDeclarations().GetDeclaration(procNr);
         if (!builtIn.empty()) texts.push_back(std::move(builtIn));
     }
     for (const ProcRecord& other : Procs()) {

@@ -1,45 +1,28 @@
 #include "database/Services.h"
 
+#include "database/AnalysisContext.h"
+#include "database/RequiredHook.h"
+
 namespace codrovan::DatabaseServices {
 
-namespace {
-struct Installed {
-    INamespaceRegistry* namespaces = nullptr;
-    IMemberFind* memberFind = nullptr;
-    IAPIDeclarations* apiDeclarations = nullptr;
-    IBinaryFileReader* binaryFileReader = nullptr;
-};
-Installed& Current() {
-    static Installed installed;
-    return installed;
-}
-}  // namespace
-
-void SetNamespaceRegistry(INamespaceRegistry* registry) {
-    Current().namespaces = registry;
-}
-INamespaceRegistry* NamespaceRegistry() {
-    return Current().namespaces;
-}
-void SetMemberFind(IMemberFind* memberFind) {
-    Current().memberFind = memberFind;
-}
-IMemberFind* MemberFind() {
-    return Current().memberFind;
+DatabaseWiring& Wiring() {
+    return AnalysisContext::Current().Part<DatabaseWiring>();
 }
 
-void SetAPIDeclarations(IAPIDeclarations* declarations) {
-    Current().apiDeclarations = declarations;
-}
-IAPIDeclarations* APIDeclarations() {
-    return Current().apiDeclarations;
+INamespaceRegistry& NamespaceRegistry() {
+    return *RequiredHook(Wiring().NamespaceRegistry, "DatabaseServices", "NamespaceRegistry");
 }
 
-void SetBinaryFileReader(IBinaryFileReader* reader) {
-    Current().binaryFileReader = reader;
+IMemberFind& MemberFind() {
+    return *RequiredHook(Wiring().MemberFind, "DatabaseServices", "MemberFind");
 }
-IBinaryFileReader* BinaryFileReader() {
-    return Current().binaryFileReader;
+
+IAPIDeclarations& APIDeclarations() {
+    return *RequiredHook(Wiring().APIDeclarations, "DatabaseServices", "APIDeclarations");
+}
+
+IBinaryFileReader& BinaryFileReader() {
+    return *RequiredHook(Wiring().BinaryFileReader, "DatabaseServices", "BinaryFileReader");
 }
 
 }  // namespace codrovan::DatabaseServices

@@ -1,7 +1,8 @@
 #pragma once
 // What the module and procedure tables need of subsystems built elsewhere (name resolution,
-// member lookup). The owning subsystem installs its implementation; until then the answers are
-// the neutral ones (0, False), and tests install small fakes.
+// member lookup). They belong to the analysis: the assembly wires them into each analysis context
+// it makes, and tests wire small fakes into their fresh context. A context that nobody wired
+// answers an internal error (51), never a neutral 0 that would leave the tables quietly wrong.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,16 +50,23 @@ class IBinaryFileReader {
     virtual void ReadBinaryInfo(FileRecord& file) = 0;
 };
 
+// The services of one analysis context (a part of it); the caller keeps the objects alive while
+// the context lives.
+struct DatabaseWiring {
+    INamespaceRegistry* NamespaceRegistry = nullptr;
+    IMemberFind* MemberFind = nullptr;
+    IAPIDeclarations* APIDeclarations = nullptr;
+    IBinaryFileReader* BinaryFileReader = nullptr;
+};
+
 namespace DatabaseServices {
-// Installs an implementation (nullptr: none); the caller keeps it alive while installed.
-void SetNamespaceRegistry(INamespaceRegistry* registry);
-INamespaceRegistry* NamespaceRegistry();
-void SetMemberFind(IMemberFind* memberFind);
-IMemberFind* MemberFind();
-void SetAPIDeclarations(IAPIDeclarations* declarations);
-IAPIDeclarations* APIDeclarations();
-void SetBinaryFileReader(IBinaryFileReader* reader);
-IBinaryFileReader* BinaryFileReader();
+// The wiring of the current analysis context, to fill.
+DatabaseWiring& Wiring();
+// The services wired into the current context; an internal error (51) when none is.
+INamespaceRegistry& NamespaceRegistry();
+IMemberFind& MemberFind();
+IAPIDeclarations& APIDeclarations();
+IBinaryFileReader& BinaryFileReader();
 }  // namespace DatabaseServices
 
 }  // namespace codrovan

@@ -1,6 +1,8 @@
 #include "database/ViewServices.h"
 
+#include "database/AnalysisContext.h"
 #include "database/ProjModule.h"
+#include "database/RequiredHook.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
@@ -40,20 +42,22 @@ bool IViewServices::HasOutsideFriendAssembly(int32_t projNr) {
 namespace ViewServices {
 
 namespace {
-IViewServices*& Installed() {
-    static IViewServices* installed = nullptr;
-    return installed;
-}
+// The part of an analysis context that holds its view services.
+struct Wiring {
+    IViewServices* services = nullptr;
+};
 }  // namespace
 
 void Set(IViewServices* services) {
-    Installed() = services;
+    AnalysisContext::Current().Part<Wiring>().services = services;
+}
+
+IViewServices* Wired() {
+    return AnalysisContext::Current().Part<Wiring>().services;
 }
 
 IViewServices& Get() {
-    static IViewServices neutral;
-    IViewServices* installed = Installed();
-    return installed != nullptr ? *installed : neutral;
+    return *RequiredHook(AnalysisContext::Current().Part<Wiring>().services, "ViewServices", "ViewServices");
 }
 
 }  // namespace ViewServices

@@ -2,10 +2,11 @@
 // What the view objects need of subsystems that sit above the analysis tables: the scope rules
 // of the semantic subsystem, the COM library lookup, the dead-code tests of the liveness states,
 // the logical-line routines of the source parser, array type texts and the objectness of types.
-// The owning subsystems install their implementation; until then the answers are the neutral
-// ones below, and tests install small fakes. The source text, the literal reader and the problem
-// store have no neutral answer: asking them of services that nobody installed is an internal
-// error (51), the analysis was assembled wrongly.
+// They belong to the analysis: the assembly wires the program's implementation into each analysis
+// context it makes, and tests wire small fakes (deriving from this class, they inherit the answers
+// below for what their case does not ask). Asking a context that nobody wired is an internal error
+// (51): the analysis was assembled wrongly. The source text, the literal reader and the problem
+// store have no answer here either.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -100,10 +101,14 @@ class IViewServices {
 };
 
 namespace ViewServices {
-// Installs an implementation (nullptr: the neutral one); the caller keeps it alive while
-// installed.
+// Wires the services of the current analysis context (nullptr: none); the caller keeps them alive
+// while they are wired.
 void Set(IViewServices* services);
+// The services wired into the current context; an internal error (51) when none are.
 IViewServices& Get();
+// The services wired into the current context, nullptr when none are (a test's double puts back
+// what it replaced).
+IViewServices* Wired();
 }  // namespace ViewServices
 
 }  // namespace codrovan

@@ -249,8 +249,7 @@ std::u16string XRefTargetName(int32_t xrefNr) {
         case TargetKind::Ctrl:
             return Ctrls().IsValid(nr) ? Ctrls()[nr].ClassName + u" " + Ctrls()[nr].Name : std::u16string();
         case TargetKind::Namespace: {
-            INamespaceRegistry* namespaces = DatabaseServices::NamespaceRegistry();
-            return namespaces != nullptr ? u"Namespace " + namespaces->GetName(nr) : std::u16string();
+            return u"Namespace " + DatabaseServices::NamespaceRegistry().GetName(nr);
         }
         default:
             return {};
@@ -1003,8 +1002,7 @@ std::u16string ReferencesFullName(int32_t targetNr, int32_t targetKind) {
         case TargetKind::Ctrl:
             return Ctrls().IsValid(nr) ? CtrlMod::GetDisplayName(nr) : std::u16string();
         case TargetKind::Namespace: {
-            INamespaceRegistry* namespaces = DatabaseServices::NamespaceRegistry();
-            return namespaces != nullptr ? namespaces->GetName(nr) : std::u16string();
+            return DatabaseServices::NamespaceRegistry().GetName(nr);
         }
         default:
             return {};

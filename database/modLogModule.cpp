@@ -563,10 +563,9 @@ bool IsAttributeClass(int32_t logModuleNr) {
 
 bool IsInheritedMemberName(int32_t logModuleNr, std::u16string_view name) {
     int32_t base = Rec(logModuleNr).BaseModule;
-    IMemberFind* memberFind = DatabaseServices::MemberFind();
-    if (base == 0 || memberFind == nullptr) return false;
+    if (base == 0) return false;
     int32_t found = 0;
-    return memberFind->FindAccessibleMember(base, TextView::Lower(name), found, 0, false) != 0;
+    return DatabaseServices::MemberFind().FindAccessibleMember(base, TextView::Lower(name), found, 0, false) != 0;
 }
 
 bool IsClassModule(int32_t logModuleNr) {

@@ -35,8 +35,7 @@ int32_t AddVBModule(std::u16string_view name, int32_t fileNr, int32_t parentNr, 
         rec.IsLibrary = Files().IsValid(fileNr) && Files()[fileNr].IsBinary;
     int32_t nr = VBModules().Append(std::move(rec));
     if (kind == ModuleKind::Namespace) {
-        INamespaceRegistry* registry = DatabaseServices::NamespaceRegistry();
-        VBModules()[nr].Namespace = registry ? registry->RegisterNamespaceModule(nr) : 0;
+        VBModules()[nr].Namespace = DatabaseServices::NamespaceRegistry().RegisterNamespaceModule(nr);
     }
     return nr;
 }

@@ -284,8 +284,7 @@ bool RunTallyscope(std::vector<std::u16string> arguments, bool quiet) {
 }  // namespace
 
 Services& CurrentServices() {
-    static Services services;
-    return services;
+    return AnalysisContext::Current().Part<Services>();
 }
 
 State& CurrentState() {

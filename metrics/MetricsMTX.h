@@ -26,7 +26,8 @@ struct NamingValues {
     double LEN = 0, LENV = 0, LENC = 0, LENP = 0, UNIQ = 0;
 };
 
-// What saving takes from its surroundings; the analysis wiring installs it, tests replace parts.
+// What saving takes from its surroundings, a part of the analysis context: the analysis assembly
+// wires the naming metrics into each context it makes, tests replace parts.
 struct Services {
     // The naming metrics of the analysis (they need the conditional compilation of the
     // analysis); required for a save.
@@ -36,6 +37,7 @@ struct Services {
     // What the database writer takes (settings, clock, texts, folder).
     MetricSave::Services Writer;
 };
+// Those of the current analysis context.
 Services& CurrentServices();
 
 // The values of the current analysis that saving computes once: a part of the analysis context,

@@ -52,9 +52,9 @@ inline constexpr int32_t kPlaceVBModule = 11;
 // Empties the table; part of clearing an analysis.
 void Reset();
 
-// The namespace table as the physical-module adder reaches it: the analysis installs
-// TheRegistry() with DatabaseServices::SetNamespaceRegistry, so that every namespace block is
-// entered when its module is added.
+// The namespace table as the physical-module adder reaches it: the assembly wires TheRegistry()
+// into each analysis context (DatabaseWiring), so that every namespace block is entered when its
+// module is added.
 class Registry : public INamespaceRegistry {
   public:
     int32_t RegisterNamespaceModule(int32_t vbModuleNr) override;

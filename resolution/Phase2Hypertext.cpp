@@ -4,7 +4,7 @@
 #include <new>
 
 #include "analysis/compcond/CompCond.h"
-#include "analysis/phase1/RequiredHook.h"
+#include "database/RequiredHook.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/TextView.h"
+#include "database/AnalysisContext.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
@@ -27,9 +28,12 @@ thread_local ActiveResolutions activeResolutions;
 }  // namespace
 
 namespace {
+// The part of an analysis context that holds the factory of its constant resolvers.
+struct ResolverWiring {
+    EvalWithPhase2::ResolverFactory factory;
+};
 EvalWithPhase2::ResolverFactory& InstalledFactory() {
-    static EvalWithPhase2::ResolverFactory factory;
-    return factory;
+    return AnalysisContext::Current().Part<ResolverWiring>().factory;
 }
 }  // namespace
 
@@ -45,10 +49,11 @@ void EvalWithPhase2::Init(IConstant* resolver, int32_t version) {
 
 std::unique_ptr<IConstant> EvalWithPhase2::MakeResolver(int32_t locationType, int32_t locationNr,
                                                         int32_t structNr, bool nonConstants) {
-    if (!InstalledFactory())
+    const ResolverFactory& factory = InstalledFactory();
+    if (!factory)
         throw VBError(51, "EvalWithPhase2.InitNew",
                       "Internal error: the constant resolver is not installed for the analysis");
-    return InstalledFactory()(locationType, locationNr, structNr, nonConstants);
+    return factory(locationType, locationNr, structNr, nonConstants);
 }
 
 void EvalWithPhase2::InitNew(int32_t locationType, int32_t locationNr, int32_t structNr, int32_t version,

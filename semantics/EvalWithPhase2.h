@@ -30,11 +30,11 @@ class EvalWithPhase2 {
     Variant Evaluate(std::u16string_view expression);
     // Makes the resolver of InitNew: a phase-2 analyser at a code location (1 file, 2 physical
     // module, 3 procedure, with a record or enum searched first), answering only constants unless
-    // nonConstants. The analysis assembly installs it.
+    // nonConstants. The analysis assembly wires it into each analysis context it makes.
     using ResolverFactory = std::function<std::unique_ptr<IConstant>(int32_t locationType, int32_t locationNr,
                                                                      int32_t structNr, bool nonConstants)>;
     static void SetResolverFactory(ResolverFactory factory);
-    // A resolver of the installed factory; without one, internal error 51.
+    // A resolver of the factory of the current context; without one, internal error 51.
     static std::unique_ptr<IConstant> MakeResolver(int32_t locationType, int32_t locationNr, int32_t structNr,
                                                    bool nonConstants);
 

@@ -1,21 +1,23 @@
 #include "semantics/NameResolution.h"
 
-#include "platform/VBError.h"
+#include "database/AnalysisContext.h"
+#include "database/RequiredHook.h"
 
 namespace codrovan {
 namespace {
-NameResolution* installed = nullptr;
+// The part of an analysis context that holds its name resolution.
+struct NameResolutionWiring {
+    NameResolution* resolution = nullptr;
+};
 }  // namespace
 
 void NameResolution::Install(NameResolution* resolution) {
-    installed = resolution;
+    AnalysisContext::Current().Part<NameResolutionWiring>().resolution = resolution;
 }
 
 NameResolution& NameResolution::Current() {
-    if (installed == nullptr)
-        throw VBError(51, "NameResolution.Current",
-                      "Internal error: name resolution is not installed for the analysis");
-    return *installed;
+    return *RequiredHook(AnalysisContext::Current().Part<NameResolutionWiring>().resolution,
+                         "NameResolution.Current", "name resolution");
 }
 
 }  // namespace codrovan

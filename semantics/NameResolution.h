@@ -1,8 +1,8 @@
 #pragma once
 // The name resolution of phase 2 as the type rules reach it: one code text resolved afresh at a
 // location, each target it resolves reported in order. The type rules sit below phase 2 in the
-// build, so they see it only through this interface; the analysis assembly installs the
-// program's one, tests install fakes that report what a case needs.
+// build, so they see it only through this interface; the analysis assembly wires the program's one
+// into each analysis context it makes, tests wire fakes that report what a case needs.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -48,8 +48,9 @@ class NameResolution {
     // name unresolved.
     virtual std::unique_ptr<IConstant> ConstantsAt(LocationKind locationKind, int32_t locationNr) = 0;
 
-    // The installed resolution (nullptr: none; the caller keeps it alive while installed). Asking
-    // for it when none is installed is an internal error (51): the analysis was assembled wrongly.
+    // The resolution of the current analysis context (nullptr: none; the caller keeps it alive
+    // while it is wired). Asking a context that has none is an internal error (51): the analysis
+    // was assembled wrongly.
     static void Install(NameResolution* resolution);
     static NameResolution& Current();
 };

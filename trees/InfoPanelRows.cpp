@@ -237,8 +237,8 @@ std::vector<InfoRow> Rows(int32_t procNr) {
         rows.push_back(Property(u"Ordinal number",
                                 Number(ordinal) + u" (&h" + Hex(static_cast<uint32_t>(ordinal)) + u")"));
     }
-    if ((declared || library) && DatabaseServices::APIDeclarations() != nullptr) {
-        const std::u16string canonical = DatabaseServices::APIDeclarations()->GetDeclaration(procNr);
+    if (declared || library) {
+        const std::u16string canonical = DatabaseServices::APIDeclarations().GetDeclaration(procNr);
         if (!canonical.empty()) rows.push_back(Property(u"Canonical declaration", canonical));
     }
     if (library) rows.push_back(Property(u"Number of current declarations", Number(proc.CallerCount)));

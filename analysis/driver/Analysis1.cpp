@@ -47,7 +47,7 @@ namespace {
 void StartFreshContext() {
     const AnalysisStateRecord previous = AnalysisState();
     AnalysisContext::Renew();
-    AnalysisAssembly::RenewObjects();
+    AnalysisAssembly::AssembleContext();
     auto& state = AnalysisState();
     state.AnalysisRunning = previous.AnalysisRunning;
     state.AnalysisDepth = previous.AnalysisDepth;

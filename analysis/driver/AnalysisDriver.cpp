@@ -13,7 +13,7 @@
 #include "analysis/phase1/AnalysisObjects.h"
 #include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
-#include "analysis/phase1/RequiredHook.h"
+#include "database/RequiredHook.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "analysis/text/CommentDirectives.h"
 #include "common/Filename.h"

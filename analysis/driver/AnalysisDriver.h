@@ -49,6 +49,9 @@ struct DriverServices {
     std::function<void(std::u16string_view step)> BeforeClearStep;
 };
 
+// The driver's services, the same code for every analysis and holding none of its state: the
+// analysis assembly installs them for the process (they outlive the context that each analysis
+// renews), and CheckRequiredServices answers an internal error (51) for one that nobody installed.
 DriverServices& DriverServicesOf();
 
 // The project tree that phase 1 keeps up to date (the main window's tree pane). The assembly's

@@ -17,7 +17,7 @@
 #include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/phase1/ErrorMessage.h"
-#include "analysis/phase1/RequiredHook.h"
+#include "database/RequiredHook.h"
 #include "analysis/text/CommentDirectives.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/vbnet/Phase1Net.h"
@@ -146,6 +146,7 @@ class GroupReaderAdapter : public DazavazGroupReader {
 
 CompCond& TheCompCond();
 ProblemStore& TheProblems();
+CommentDirectives& TheDirectives();
 
 // The word lookup asks the accessibility rules of the semantic subsystem.
 class ScopeAccess final : public NameAccess {
@@ -302,9 +303,9 @@ struct Setup {
     HypertextWords hypertextWords;
     std::function<void(int32_t vbModuleNr)> libraryHypertext;
     LibraryReaderServices libraries;
-    AnalysisViewServices viewServices;
     WalkNameResolution nameResolution;
     WalkTypeNames typeNames;
+    BaseMemberFind memberFind;
 
     ProblemStore& Problems() {
         return options.Problems ? *options.Problems : codrovan::Problems::CurrentStore();
@@ -356,6 +357,54 @@ class ProjectBuilderHost final : public ProjReaderHost {
 };
 
 }  // namespace
+
+namespace {
+
+// The services an analysis context holds for its stages, made with the problem store it was
+// assembled with.
+struct ContextServices {
+    AnalysisViewServices viewServices;
+};
+
+// What the stages of the analysis reach of the stages above them, wired into the current context:
+// a context the assembly did not make answers an internal error wherever a stage asks.
+void WireContext() {
+    auto& setup = TheSetup();
+    auto& services = AnalysisContext::Current().Part<ContextServices>();
+    services.viewServices.SetProblemStore(&setup.Problems());
+    DatabaseWiring& tables = DatabaseServices::Wiring();
+    tables.NamespaceRegistry = &NamespaceModule::TheRegistry();
+    tables.MemberFind = &setup.memberFind;
+    tables.APIDeclarations = &APIDeclare::Instance();
+    tables.BinaryFileReader = &VersionResource::FileReader();
+    ViewServices::Set(&services.viewServices);
+    NameResolution::Install(&setup.nameResolution);
+    EvalWithPhase2::SetResolverFactory([](int32_t locationType, int32_t locationNr, int32_t structNr,
+                                          bool nonConstants) -> std::unique_ptr<IConstant> {
+        auto resolver = std::make_unique<Phase2>(CurrentPhase2Services());
+        resolver->InitIConstant(locationType, locationNr, structNr, nonConstants);
+        return resolver;
+    });
+    Problems::SetDirectiveQuery([](int32_t kind, int32_t fileNr, int32_t lineNr) {
+        return TheDirectives().IsProblemHiddenByDirective(kind, fileNr, lineNr);
+    });
+    Problems::SetCompilerConstantNames(
+        [](int32_t compilerConstNr) { return TheCompCond().GetName(compilerConstNr); });
+    // The naming metrics of a saved database follow the conditional compilation of the analysis.
+    MetricsMTX::CurrentServices().NamingMetrics = [] {
+        Naming naming(TheCompCond());
+        naming.CalculateMetrics();
+        return MetricsMTX::NamingValues{naming.LEN_metric, naming.LENV, naming.LENC, naming.LENP,
+                                        naming.Uniq};
+    };
+}
+
+}  // namespace
+
+void AnalysisAssembly::AssembleContext() {
+    WireContext();
+    RenewObjects();
+}
 
 // New analysis objects for emptied tables: the problems, comment directives and conditional
 // compilation of the previous analysis go.
@@ -542,19 +591,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     auto& setup = TheSetup();
     setup.options = options;
     setup.phase1Services = std::make_unique<AnalysisPhase1Services>(&setup.Problems(), setup.libraries);
-    AnalysisAssembly::RenewObjects();
-    DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
-    static BaseMemberFind baseMemberFind;
-    DatabaseServices::SetMemberFind(&baseMemberFind);
-    setup.viewServices.SetProblemStore(&setup.Problems());
-    ViewServices::Set(&setup.viewServices);
-    EvalWithPhase2::SetResolverFactory([](int32_t locationType, int32_t locationNr, int32_t structNr,
-                                          bool nonConstants) -> std::unique_ptr<IConstant> {
-        auto resolver = std::make_unique<Phase2>(CurrentPhase2Services());
-        resolver->InitIConstant(locationType, locationNr, structNr, nonConstants);
-        return resolver;
-    });
-    NameResolution::Install(&setup.nameResolution);
+    AnalysisAssembly::AssembleContext();
 
     // Everything is installed afresh: nothing of an earlier assembly stays behind.
     auto& files = ProjFileServicesOf();
@@ -631,21 +668,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     // The status bar's gauge comes with the main window, which sets it; without a window the checks
     // run again without progress.
     Problems::SetDetection(CheckPasses::Table(std::move(checkHooks)), std::move(detectionServices));
-    Problems::SetDirectiveQuery([](int32_t kind, int32_t fileNr, int32_t lineNr) {
-        return TheDirectives().IsProblemHiddenByDirective(kind, fileNr, lineNr);
-    });
-    Problems::SetCompilerConstantNames(
-        [](int32_t compilerConstNr) { return TheCompCond().GetName(compilerConstNr); });
 
-    // The naming metrics of a saved database follow the conditional compilation of the analysis.
-    MetricsMTX::CurrentServices().NamingMetrics = [] {
-        Naming naming(TheCompCond());
-        naming.CalculateMetrics();
-        return MetricsMTX::NamingValues{naming.LEN_metric, naming.LENV, naming.LENC, naming.LENP,
-                                        naming.Uniq};
-    };
-    DatabaseServices::SetAPIDeclarations(&APIDeclare::Instance());
-    DatabaseServices::SetBinaryFileReader(&VersionResource::FileReader());
 }
 
 }  // namespace codrovan

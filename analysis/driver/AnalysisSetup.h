@@ -2,7 +2,11 @@
 // The one assembly of an analysis in this program: the project, group and solution readers for
 // opening the input, the project builder with conditional compilation, the phase-1 readers, the
 // comment directives, the namespace table, the views' services, the problem store and the driver's
-// hooks. The program and the analysis probe both install it with InstallAnalysisServices.
+// hooks. The program and the analysis probe both install it with InstallAnalysisServices. What the
+// stages ask of the stages above them (the tables' namespace table and member lookup, the views'
+// services, name resolution, the constant resolvers, the problem store's directive query and
+// compiler constant names, the naming metrics of a save) is wired into each analysis context when
+// the assembly makes it, so a context that nobody assembled answers an internal error (51).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,12 +35,17 @@ struct AnalysisSetupOptions {
     ProblemStore* Problems = nullptr;
 };
 
-// Installs everything afresh (hooks of the window or of tests are set after it); the options object
-// is copied. Calling it again renews the analysis objects.
+// Installs everything afresh and assembles the current analysis context (AssembleContext); hooks of
+// the window or of tests are set after it. The options object is copied. Calling it again renews
+// the analysis objects.
 void InstallAnalysisServices(const AnalysisSetupOptions& options = {});
 
 // What the driver calls of the assembly directly: the objects of the current analysis.
 namespace AnalysisAssembly {
+// The assembly of a new analysis context, the current one: the services of every stage wired into
+// it and its analysis objects made. A context nobody assembled answers an internal error (51)
+// where a stage asks for a service.
+void AssembleContext();
 // Fresh analysis objects for emptied tables (problem store, comment directives, conditional
 // compilation, name lookup, metrics state).
 void RenewObjects();
@@ -87,8 +96,9 @@ class FreshAnalysis {
 Phase2Services& CurrentPhase2Services();
 HypertextWordResolver& CurrentHypertextWords();
 // The code views' builder of a library module's pseudo-source: makes the builder object, stores it
-// in the module's LibHypertext and runs it with line numbers stored. Until one is set, library
-// modules keep none.
+// in the module's LibHypertext and runs it with line numbers stored. The code views sit above the
+// assembly, so the program's composition root binds it once (InstallLibraryHypertext); the same
+// code serves every analysis. Until one is set, library modules keep none.
 void SetLibraryHypertextBuilder(std::function<void(int32_t vbModuleNr)> builder);
 // The commented-out-code detector of the analysis; nullptr until phase 2 began.
 CommentOutDetector* CurrentCommentOut();

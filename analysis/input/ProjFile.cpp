@@ -9,7 +9,7 @@
 
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/phase1/ErrorMessage.h"
-#include "analysis/phase1/RequiredHook.h"
+#include "database/RequiredHook.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "common/DazavazMainModule.h"
 #include "common/ExtFileread.h"

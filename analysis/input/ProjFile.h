@@ -60,7 +60,9 @@ struct ProjFileServices {
     std::function<void(std::u16string_view code, int32_t projNr)> AddDazavazConstants;
 };
 
-// The installed services.
+// The services of the readers, the same code for every analysis and holding none of its state:
+// the analysis assembly installs them once for the process (they outlive the context that each
+// analysis renews), and one that nobody installed is an internal error (51) where it is asked for.
 ProjFileServices& ProjFileServicesOf();
 
 namespace ProjFile {

@@ -3,6 +3,7 @@
 
 #include "database/CodeAtLine.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 
 namespace codrovan {
 namespace {
@@ -21,6 +22,7 @@ Location At(int32_t fileNr, int32_t lineNr) {
 
 class CodeAtLineTest : public ::testing::Test {
   protected:
+    codrovan::testing::TestTableServices services;
     testing::TableBuilder tables;
     int32_t proj = tables.Project(u"App", u"/src/App.vbp");
     int32_t first = tables.File(u"/src/First.bas", FileKind::Module, proj);

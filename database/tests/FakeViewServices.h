@@ -10,8 +10,8 @@ namespace codrovan::testing {
 
 class FakeViewServices : public IViewServices {
   public:
-    FakeViewServices() { ViewServices::Set(this); }
-    ~FakeViewServices() override { ViewServices::Set(nullptr); }
+    FakeViewServices() : previous_(ViewServices::Wired()) { ViewServices::Set(this); }
+    ~FakeViewServices() override { ViewServices::Set(previous_); }
 
     std::function<bool(int32_t, int32_t, ScopeLevel)> exposedScope;
     std::function<int32_t(int32_t, std::u16string_view, std::u16string_view)> libraryClass;
@@ -49,6 +49,9 @@ class FakeViewServices : public IViewServices {
         for (char16_t c : text) count += c == u'(' ? 1 : 0;
         return count;
     }
+
+  private:
+    IViewServices* previous_;
 };
 
 }  // namespace codrovan::testing

@@ -5,6 +5,7 @@
 #include "database/ProjInfos.h"
 #include "database/tests/FakeViewServices.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 
 using namespace codrovan;
 using codrovan::testing::FakeViewServices;
@@ -203,6 +204,7 @@ TEST(LogModInfoTest, SharedTypeBuildsOnTheBaseClass) {
 }
 
 TEST(LogModInfoTest, ExposureFollowsScopeAndProject) {
+    codrovan::testing::PlainViewServices views;
     TableBuilder tb;
     const int32_t dll =
         tb.Project(u"Lib", u"/src/Lib.vbproj", ProjSpec{.type = DazavazType::ClassLibrary, .version = kNet});
@@ -268,6 +270,7 @@ TEST(LogModInfoTest, NestedModulesAskTheScopeRulesOfTheirParent) {
 }
 
 TEST(LogModInfoTest, COMExposureOfNetClasses) {
+    codrovan::testing::PlainViewServices views;
     TableBuilder tb;
     const int32_t dll =
         tb.Project(u"Lib", u"/src/Lib.vbproj", ProjSpec{.type = DazavazType::ClassLibrary, .version = kNet});
@@ -290,6 +293,7 @@ TEST(LogModInfoTest, COMExposureOfNetClasses) {
 }
 
 TEST(LogModInfoTest, MissingScopeOfNetTypes) {
+    codrovan::testing::TestTableServices services;
     TableBuilder tb;
     const int32_t file = tb.File(u"/src/A.vb", FileKind::CodeFile, 0, kNet);
     const int32_t bare = tb.Module(u"Bare", file, ModuleSpec{.kind = ModuleKind::Class});
@@ -327,6 +331,7 @@ TEST(LogModInfoTest, COMBaseClassOfDesignerFiles) {
 }
 
 TEST(LogModInfoTest, KindsAndNames) {
+    codrovan::testing::PlainViewServices views;
     Classic c(FileKind::Class, u"Class1", DazavazType::ActiveXDll);
     Files()[c.file].GlobalNameSpace = true;
     LogModInfo view = c.Build();

@@ -14,6 +14,10 @@
 #include "database/modLogModule.h"
 #include "database/modPhysModule.h"
 #include "database/modVBModule.h"
+#include "database/tests/TestTableServices.h"
+#include "platform/VBError.h"
+#include "testsupport/TestHost.h"
+#include "database/AnalysisContext.h"
 
 using namespace codrovan;
 
@@ -24,6 +28,8 @@ class LogModuleTest : public ::testing::Test {
   protected:
     void SetUp() override { ResetAnalysisTables(); }
     void TearDown() override { ResetAnalysisTables(); }
+
+    codrovan::testing::TestTableServices services_;
 
     int32_t Proj(VBVersionCode version, std::u16string name = u"P", std::u16string rootNamespace = u"") {
         ProjRecord rec;
@@ -445,16 +451,25 @@ class FakeNamespaces : public INamespaceRegistry {
 
 TEST_F(LogModuleTest, NamespaceModulesAreRegistered) {
     FakeNamespaces fake;
-    DatabaseServices::SetNamespaceRegistry(&fake);
-    int32_t p = Proj(VBVersionCode::VB2005);
-    int32_t f = File(p, u"/app/A.vb", FileKind::CodeFile);
-    int32_t cls = Module(f, u"C", ModuleKind::Class);
-    int32_t ns = Module(f, u"N", ModuleKind::Namespace);
-    DatabaseServices::SetNamespaceRegistry(nullptr);
+    int32_t p = 0, f = 0, cls = 0, ns = 0;
+    {
+        TestHost::Use<INamespaceRegistry> wired(DatabaseServices::Wiring().NamespaceRegistry, fake);
+        p = Proj(VBVersionCode::VB2005);
+        f = File(p, u"/app/A.vb", FileKind::CodeFile);
+        cls = Module(f, u"C", ModuleKind::Class);
+        ns = Module(f, u"N", ModuleKind::Namespace);
+    }
     EXPECT_EQ(fake.registered, std::vector<int32_t>{ns});
     EXPECT_EQ(VBModules()[ns].Namespace, 40 + ns);
     EXPECT_EQ(VBModules()[cls].Namespace, 0);
-    EXPECT_EQ(VBModules()[Module(f, u"M", ModuleKind::Namespace)].Namespace, 0);  // no registry
+    // An analysis whose namespace table nobody wired was assembled wrongly.
+    FreshAnalysisContext unassembled;
+    try {
+        Module(File(Proj(VBVersionCode::VB2005), u"/app/B.vb", FileKind::CodeFile), u"M", ModuleKind::Namespace);
+        FAIL() << "a namespace module was added without a namespace table";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number(), 51);
+    }
 }
 
 TEST_F(LogModuleTest, InterfaceClassLevels) {

@@ -2,6 +2,7 @@
 
 #include "database/PhysModInfo.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 
 using namespace codrovan;
 using codrovan::testing::ModuleSpec;
@@ -31,6 +32,7 @@ NetProject MakeNetProject(TableBuilder& tb, VBVersionCode version = VBVersionCod
 }
 
 TEST(PhysModInfoTest, QualifiedNameCarriesTheRootNamespaceOnlyWithSeveralProjects) {
+    codrovan::testing::TestTableServices services;
     TableBuilder tb;
     const NetProject p = MakeNetProject(tb);
     EXPECT_EQ(PhysModInfo(p.class1).QualifiedName(), u"Lib.Class1");
@@ -41,6 +43,7 @@ TEST(PhysModInfoTest, QualifiedNameCarriesTheRootNamespaceOnlyWithSeveralProject
 }
 
 TEST(PhysModInfoTest, GlobalNamespaceLeavesOutTheRootNamespace) {
+    codrovan::testing::TestTableServices services;
     TableBuilder tb;
     const int32_t proj = tb.Project(u"App", u"/src/App.vbproj",
                                     ProjSpec{.version = VBVersionCode::VB2012, .rootNamespace = u"App"});
@@ -53,6 +56,7 @@ TEST(PhysModInfoTest, GlobalNamespaceLeavesOutTheRootNamespace) {
 }
 
 TEST(PhysModInfoTest, DisplayNamesAndDeclaration) {
+    codrovan::testing::TestTableServices services;
     TableBuilder tb;
     const NetProject p = MakeNetProject(tb);
     const PhysModInfo queue(p.queue);
@@ -69,6 +73,7 @@ TEST(PhysModInfoTest, DisplayNamesAndDeclaration) {
 }
 
 TEST(PhysModInfoTest, FullnameJoinsTheDottedDeclaration) {
+    codrovan::testing::TestTableServices services;
     TableBuilder tb;
     const NetProject p = MakeNetProject(tb);
     const int32_t a = tb.Module(u"A", p.file, ModuleSpec{.kind = ModuleKind::Namespace});

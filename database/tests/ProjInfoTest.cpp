@@ -6,6 +6,7 @@
 
 #include "database/ProjInfo.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 #include "platform/Utf.h"
 
 using namespace codrovan;
@@ -102,6 +103,7 @@ TEST_F(ProjInfoTest, NameFallsBackToDocumentFolderAndFileName) {
 }
 
 TEST_F(ProjInfoTest, FileCountAndExposure) {
+    codrovan::testing::PlainViewServices views;
     TableBuilder tb;
     struct Case {
         DazavazType type;

@@ -6,6 +6,7 @@
 #include "database/FileModule.h"
 #include "database/PhysModInfo.h"
 #include "database/Tables.h"
+#include "database/tests/TestTableServices.h"
 #include "libraries/Phase1NETAssembly.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -36,6 +37,8 @@ AsmoryAssembly::Identity Identity() {
 
 class Phase1NETAssemblyTest : public ::testing::Test {
   protected:
+    // The namespace table sits above the readers: a namespace gets no entry here.
+    codrovan::testing::TestTableServices services_;
     void SetUp() override {
         ResetAnalysisTables();
         fileNr = FileModule::AddFile(u"/lib/Widgets.dll", FileKind::LibraryReferenced);

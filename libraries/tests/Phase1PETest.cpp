@@ -19,6 +19,7 @@
 #include "libraries/MappedFile.h"
 #include "libraries/Phase1PE.h"
 #include "libraries/tests/PETestSupport.h"
+#include "testsupport/TestHost.h"
 #include "problems/RecordingProblemStore.h"
 
 namespace codrovan {
@@ -168,7 +169,7 @@ class BesideTheProject : public testing::TestPhase1Services {
 // A classic project read by the classic reader with the program's phase-1 services, its declared
 // libraries read as the driver reads them, the API declarations the program's.
 TEST_F(Phase1PETest, ProjectWithDeclaredLibraries) {
-    DatabaseServices::SetAPIDeclarations(&APIDeclare::Instance());
+    TestHost::Use<IAPIDeclarations> wired(DatabaseServices::Wiring().APIDeclarations, APIDeclare::Instance());
 
     ProjRecord proj;
     proj.VBVersion = VBVersionCode::VB6;
@@ -207,8 +208,7 @@ TEST_F(Phase1PETest, ProjectWithDeclaredLibraries) {
     // The export shows the Declare that calls it; the API Declare its reference form.
     EXPECT_EQ(ProcModule::GetDeclareText(alpha),
               u"Private Declare Function Alpha Lib \"Fives32.dll\" () As Long");
-    ASSERT_NE(DatabaseServices::APIDeclarations(), nullptr);
-    EXPECT_EQ(DatabaseServices::APIDeclarations()->GetDeclaration(copyMemory),
+    EXPECT_EQ(DatabaseServices::APIDeclarations().GetDeclaration(copyMemory),
               u"Declare Sub CopyMemory Lib \"kernel32\" Alias \"RtlMoveMemory\" (Destination As Any, Source "
               u"As Any, "
               u"ByVal Length As Long)");

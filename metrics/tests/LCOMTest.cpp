@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/phase1/AnalysisState.h"
+#include "database/tests/TestTableServices.h"
 #include "metrics/LCOM.h"
 #include "metrics/tests/MetricsReportTest.h"
 
@@ -22,6 +23,8 @@ namespace {
 // component of five, M4 and M5 alone. Adding P and the call M4 -> M5: three components.
 class LCOMTest : public MetricsReportsTest {
   protected:
+    // The views answer as their interface does: nothing above the tables is assembled here.
+    codrovan::testing::PlainViewServices plainViews_;
     void SetUp() override {
         MetricsReportsTest::SetUp();
         proj = tb.Project(u"Shop", u"/src/Shop.vbp");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "database/tests/TestTableServices.h"
 #include "naming/Namewarden.h"
 #include "naming/tests/NamingTestSupport.h"
 #include "platform/SettingsStore.h"
@@ -14,6 +15,8 @@ using Found = RecordingProblemStore::Record;
 
 class NamewardenCheckTest : public NamingTest {
   protected:
+    // The views answer as their interface does: nothing above the tables is assembled here.
+    codrovan::testing::PlainViewServices plainViews_;
     void SetUp() override {
         NamingTest::SetUp();
         SettingsStore::Instance().DeleteSection(u"Options\\Namewarden");
@@ -198,7 +201,7 @@ TEST_F(NamewardenCheckTest, EveryItemKindHasItsReferenceAndLine) {
     };
     const auto records = Naming();
     const auto names = FailedNames();
-    ASSERT_EQ(records.size(), expected.size()) << testing::PrintToString(names);
+    ASSERT_EQ(records.size(), expected.size()) << ::testing::PrintToString(names);
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(names[i], expected[i].name) << i;
         EXPECT_EQ(records[i].fileNr, expected[i].fileNr) << i;

@@ -10,6 +10,7 @@
 #include "common/Profile32INI.h"
 #include "common/RegEx.h"
 #include "common/TextView.h"
+#include "database/AnalysisContext.h"
 #include "database/Tables.h"
 #include "metrics/classic/MetricsFunc.h"
 #include "platform/Host.h"
@@ -172,9 +173,12 @@ bool Problems::PassesFilter(int32_t kind, int32_t value) const {
 }
 
 namespace {
+// The part of an analysis context that holds the directive query of its problem store.
+struct DirectiveWiring {
+    Problems::DirectiveQuery query;
+};
 Problems::DirectiveQuery& DirectiveQueryHook() {
-    static Problems::DirectiveQuery query;
-    return query;
+    return AnalysisContext::Current().Part<DirectiveWiring>().query;
 }
 }  // namespace
 

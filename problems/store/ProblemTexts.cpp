@@ -7,6 +7,7 @@
 #include "database/LogModInfo.h"
 #include "database/ProcModule.h"
 #include "database/StructMod.h"
+#include "database/AnalysisContext.h"
 #include "database/Tables.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"
@@ -20,9 +21,12 @@
 namespace codrovan {
 namespace {
 
+// The part of an analysis context that names its compiler constants.
+struct CompilerConstantWiring {
+    std::function<std::u16string(int32_t)> names;
+};
 std::function<std::u16string(int32_t)>& CompilerConstantNames() {
-    static std::function<std::u16string(int32_t)> names;
-    return names;
+    return AnalysisContext::Current().Part<CompilerConstantWiring>().names;
 }
 
 bool IsNetFile(int32_t fileNr) {
@@ -115,11 +119,13 @@ std::u16string Problems::GetReferenceText(int32_t problemNr, bool nameOnly, bool
             return longForm ? LogModInfo(nr).DisplayName(2) : LogModules()[nr].Name;
         case ProblemRefType::Project:
             return Projs().IsValid(nr) ? Projs()[nr].Name : u"";
-        case ProblemRefType::CompilerConstant:
-            if (!CompilerConstantNames())
+        case ProblemRefType::CompilerConstant: {
+            const auto& names = CompilerConstantNames();
+            if (!names)
                 throw VBError(51, "Problems.GetReferenceText",
                               "Internal error: no compiler constant names installed");
-            return CompilerConstantNames()(nr);
+            return names(nr);
+        }
         default:
             return {};
     }

@@ -310,7 +310,8 @@ class Problems final : public ProblemStore {
     // object (or the reference's long form), 3 title and object, 4 with the record's text too.
     std::u16string Description(int32_t problemNr, int32_t getDetails) const;
     // The names of compiler constants that texts of reference type 13 show; the analysis assembly
-    // installs them, and a text needing one without them is an internal error.
+    // wires them into each analysis context it makes, and a text needing one without them is an
+    // internal error.
     // What a variable must be cleared as: 8 object, 16 As New object, 32 dynamic array, 64 API
     // handle, 0 nothing.
     static int32_t GetClearingClass(const IdentRecord& ident);
@@ -396,8 +397,9 @@ class Problems final : public ProblemStore {
     // The colour of the status-bar gauge while the checks run again.
     static constexpr uint32_t kReGenerateColor = 0x5EAEFF;
 
-    // Whether comment directives hide a rule at a file's line. The analysis assembly installs the
-    // query of the current analysis; filtering a visible problem without one is an internal error.
+    // Whether comment directives hide a rule at a file's line. The analysis assembly wires the query
+    // into each analysis context it makes; filtering a visible problem without one is an internal
+    // error.
     using DirectiveQuery = std::function<bool(int32_t kind, int32_t fileNr, int32_t lineNr)>;
     static void SetDirectiveQuery(DirectiveQuery query);
 

@@ -1752,12 +1752,6 @@ int Run(int argc, char** argv, ProbeHost& root) {
     OptionsModule::LoadOptions();
     InstallAnalysisServices();
     InstallLibraryHypertext();
-    MetricsMTX::CurrentServices().NamingMetrics = [] {
-        Naming naming(*CurrentCompCond());
-        naming.CalculateMetrics();
-        return MetricsMTX::NamingValues{naming.LEN_metric, naming.LENV, naming.LENC, naming.LENP,
-                                        naming.Uniq};
-    };
     // --phase1 stops after phase 1 and the steps between the phases.
     AnalysisState().AnalysisDepth = phase1Only ? 1 : 2;
 

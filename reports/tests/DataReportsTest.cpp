@@ -12,6 +12,7 @@
 #include "database/FileModule.h"
 #include "database/StructMod.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 #include "output/tests/ReportTestSupport.h"
 #include "platform/Utf.h"
 #include "reports/DataReports.h"
@@ -26,6 +27,8 @@ using S = std::vector<std::string>;
 
 class DataReportsTest : public ReportTest {
   protected:
+    // The views answer as their interface does: nothing above the tables is assembled here.
+    codrovan::testing::PlainViewServices plainViews_;
     void SetUp() override {
         ReportTest::SetUp();
         StdOutModule::SetDeviceCreator(DeviceClass::XDisplay, RecordingDevice::Creator(calls, true, true));

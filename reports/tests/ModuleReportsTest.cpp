@@ -9,6 +9,7 @@
 #include "database/LogModInfo.h"
 #include "database/modLogModule.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 #include "output/tests/ReportTestSupport.h"
 #include "platform/Utf.h"
 #include "reports/ModuleReports.h"
@@ -22,6 +23,8 @@ using S = std::vector<std::string>;
 
 class ModuleReportsTest : public ReportTest {
   protected:
+    // The namespace table sits above the reports: a namespace gets no entry here.
+    codrovan::testing::TestTableServices tableServices_;
     void SetUp() override {
         ReportTest::SetUp();
         StdOutModule::SetDeviceCreator(DeviceClass::XDisplay, RecordingDevice::Creator(calls, true, true));

@@ -22,7 +22,7 @@ class NamespaceModuleTest : public ::testing::Test {
     void SetUp() override {
         ResetAnalysisTables();
         NamespaceModule::Reset();
-        DatabaseServices::SetNamespaceRegistry(&NamespaceModule::TheRegistry());
+        DatabaseServices::Wiring().NamespaceRegistry = &NamespaceModule::TheRegistry();
         dir_ = std::filesystem::temp_directory_path() /
                ("codrovan-namespaces-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -30,7 +30,7 @@ class NamespaceModuleTest : public ::testing::Test {
     }
     void TearDown() override {
         std::filesystem::remove_all(dir_);
-        DatabaseServices::SetNamespaceRegistry(nullptr);
+        DatabaseServices::Wiring().NamespaceRegistry = nullptr;
         ResetAnalysisTables();
         NamespaceModule::Reset();
     }

@@ -9,6 +9,7 @@
 #include "database/Tables.h"
 #include "database/ViewServices.h"
 #include "database/XRefTable.h"
+#include "database/tests/TestTableServices.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "resolution/NameLookUp.h"
@@ -52,8 +53,6 @@ class LookUpServices final : public Phase2Services {
 // A project built record by record, with the lookup table filled by hand as the fill step would.
 struct Tables {
     explicit Tables(VBVersionCode version) : version(version) {
-        // The views answer neutrally whatever an earlier test of this program installed.
-        ViewServices::Set(nullptr);
         ResetAnalysisTables();
         NamespaceModule::Reset();
         AnalysisState() = AnalysisStateRecord();
@@ -64,6 +63,9 @@ struct Tables {
         modPhase2LookUp::NewGlobalNameLookUp().Init(256);
     }
     ~Tables() { modPhase2LookUp::ReleaseGlobalNameLookUp(); }
+
+    // The views answer as their interface does, whatever an earlier test of this program wired.
+    codrovan::testing::PlainViewServices views;
 
     int32_t AddFile(const char16_t* path, std::vector<ImportEntry> imports = {}) {
         FileRecord file;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "database/modPhysModule.h"
+#include "database/tests/TestTableServices.h"
 #include "platform/ClassesRoot.h"
 #include "semantics/COMSupport.h"
 #include "semantics/tests/TableBuilder.h"
@@ -57,6 +58,7 @@ TEST(COMSupport, LibraryClassesAndRunTimeVersions) {
 }
 
 TEST(COMSupport, ProgIDsOfExposedClassesAndComClasses) {
+    PlainViewServices views;
     TableBuilder tables;
     const int32_t classic = T::Project(u"MyProj", VBVersionCode::VB6, DazavazType::ActiveXDll);
     const int32_t net = T::Project(u"NetProj", VBVersionCode::VB2010, DazavazType::ClassLibrary);

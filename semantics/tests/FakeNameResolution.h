@@ -57,8 +57,8 @@ class FakeNameResolution final : public NameResolution {
 
 class TypeRulesViewServices final : public IViewServices {
   public:
-    TypeRulesViewServices() { ViewServices::Set(this); }
-    ~TypeRulesViewServices() override { ViewServices::Set(nullptr); }
+    TypeRulesViewServices() : previous_(ViewServices::Wired()) { ViewServices::Set(this); }
+    ~TypeRulesViewServices() override { ViewServices::Set(previous_); }
 
     // Records and intrinsic value types are values, String and everything else references.
     Objectness GetObjectness(TypeRefKind kind, int32_t, std::u16string_view lowerName,
@@ -70,6 +70,9 @@ class TypeRulesViewServices final : public IViewServices {
     std::u16string GetIdentTypeName(int32_t identNr, bool isLocal) override {
         return TypeInference::GetIdentTypeName(identNr, isLocal);
     }
+
+  private:
+    IViewServices* previous_;
 };
 
 }  // namespace codrovan::testing

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "database/ProjModule.h"
+#include "database/tests/TestTableServices.h"
 #include "semantics/Scope.h"
 #include "semantics/tests/TableBuilder.h"
 
@@ -73,6 +74,7 @@ TEST(ScopeAccess, WithOneProjectEveryFileSeesFriendMembers) {
 }
 
 TEST(ScopeExposure, ProjectKindVersionAndInheritability) {
+    PlainViewServices views;
     TableBuilder tables;
     const int32_t old = T::Project(u"Old", VBVersionCode::VB2003, DazavazType::WindowsExe);
     const int32_t fresh = T::Project(u"Fresh", VBVersionCode::VB2005, DazavazType::WindowsExe);

@@ -15,6 +15,7 @@
 #include "analysis/phase1/AnalysisState.h"
 #include "common/ReportClock.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 #include "gui/core/OptionsModule.h"
 #include "platform/Utf.h"
 #include "testsupport/ScriptedPrompts.h"
@@ -119,6 +120,8 @@ class SuperCvSaveTest : public ::testing::Test {
         ReportClock::Set(std::nullopt);
     }
 
+    // The namespace table sits above the super project's files: a namespace gets no entry here.
+    codrovan::testing::TestTableServices tableServices;
     TableBuilder tb;
     int32_t dll = 0;
     // One file per test.

@@ -9,6 +9,7 @@
 #include "analyses/members/ModuleDiagrams.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 #include "output/tests/ReportTestSupport.h"
 #include "platform/Utf.h"
 #include "semantics/ParamPassing.h"
@@ -21,6 +22,8 @@ using S = std::vector<std::string>;
 
 class ModuleDiagramsTest : public ReportTest {
   protected:
+    // The views answer as their interface does: nothing above the tables is assembled here.
+    codrovan::testing::PlainViewServices plainViews_;
     void SetUp() override {
         ReportTest::SetUp();
         StdOutModule::SetDeviceCreator(DeviceClass::XDisplay, RecordingDevice::Creator(calls, true, true));

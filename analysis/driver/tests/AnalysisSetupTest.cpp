@@ -17,14 +17,20 @@
 #include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/phase1/tests/ScopedContinueAfterErrors.h"
+#include "database/AnalysisContext.h"
 #include "database/FileModule.h"
 #include "database/ProcInfo.h"
+#include "database/Services.h"
 #include "database/Tables.h"
 #include "database/TypeNames.h"
+#include "database/ViewServices.h"
 #include "database/XRefTable.h"
+#include "metrics/MetricsMTX.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "resolution/NamespaceModule.h"
+#include "semantics/EvalWithPhase2.h"
+#include "semantics/NameResolution.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -190,6 +196,46 @@ TEST_F(AnalysisSetupTest, ElementTypesFollowTheArrayRulesOfTheParser) {
               u"List(Of Integer)");
     EXPECT_EQ(ElementTypeOf({u"List(Of Integer)(,)", 3, TypeRefKind::ByName}, VBVersionCode::VB2008).TypeName,
               u"List(Of Integer)");
+}
+
+// The services of the stages live in the analysis context: one that nobody assembled answers an
+// internal error at each of them, and the assembly of a context wires every one.
+TEST_F(AnalysisSetupTest, AContextNobodyAssembledAnswersAnInternalError) {
+    const auto expectInternalError = [](const char* what, auto&& ask) {
+        try {
+            ask();
+            ADD_FAILURE() << what << " answered in a context nobody assembled";
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number(), 51) << what;
+        }
+    };
+    const auto askEverything = [&] {
+        expectInternalError("NamespaceRegistry", [] { DatabaseServices::NamespaceRegistry(); });
+        expectInternalError("MemberFind", [] { DatabaseServices::MemberFind(); });
+        expectInternalError("APIDeclarations", [] { DatabaseServices::APIDeclarations(); });
+        expectInternalError("BinaryFileReader", [] { DatabaseServices::BinaryFileReader(); });
+        expectInternalError("ViewServices", [] { ViewServices::Get(); });
+        expectInternalError("NameResolution", [] { NameResolution::Current(); });
+        expectInternalError("constant resolver", [] { EvalWithPhase2::MakeResolver(1, 1, 0, false); });
+    };
+    {
+        FreshAnalysisContext unassembled;
+        askEverything();
+        EXPECT_FALSE(MetricsMTX::CurrentServices().NamingMetrics);
+        AnalysisAssembly::AssembleContext();
+        EXPECT_NO_THROW(DatabaseServices::NamespaceRegistry());
+        EXPECT_NO_THROW(DatabaseServices::MemberFind());
+        EXPECT_NO_THROW(DatabaseServices::APIDeclarations());
+        EXPECT_NO_THROW(DatabaseServices::BinaryFileReader());
+        EXPECT_NO_THROW(ViewServices::Get());
+        EXPECT_NO_THROW(NameResolution::Current());
+        EXPECT_TRUE(MetricsMTX::CurrentServices().NamingMetrics);
+    }
+    // Each analysis of the driver starts from a context it assembles anew.
+    ASSERT_EQ(Analyze(kDir + u"CondComp/CondComp.vbp"), AnalysisStartResult::Completed);
+    EXPECT_NO_THROW(ViewServices::Get());
+    EXPECT_NO_THROW(NameResolution::Current());
+    EXPECT_NO_THROW(DatabaseServices::NamespaceRegistry());
 }
 
 TEST_F(AnalysisSetupTest, AHookNobodyInstalledIsAnInternalError) {

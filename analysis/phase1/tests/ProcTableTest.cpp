@@ -13,6 +13,7 @@
 #include "database/modLogModule.h"
 #include "database/modPhysModule.h"
 #include "platform/VBError.h"
+#include "testsupport/TestHost.h"
 
 using namespace codrovan;
 
@@ -348,6 +349,12 @@ TEST_F(ProcModuleTest, ExtensionTargetsThroughWidening) {
 
 namespace {
 
+// The built-in table knows none of the exports.
+class NoAPI : public IAPIDeclarations {
+  public:
+    std::u16string GetDeclaration(int32_t) override { return {}; }
+};
+
 class FakeAPI : public IAPIDeclarations {
   public:
     std::u16string GetDeclaration(int32_t) override {
@@ -374,13 +381,18 @@ TEST_F(ProcModuleTest, DeclareTextsOfAnExport) {
         Procs()[d].DeclareText = text;
         Procs()[d].DllExportNr = beep;
     }
-    EXPECT_EQ(ProcModule::GetDeclareText(beep),
-              u"Private Declare Function Beep Lib \"kernel32\" () As Long\r\n"
-              u"Declare Function Beep Lib \"kernel32.dll\" () As Long");
-    FakeAPI api;
-    DatabaseServices::SetAPIDeclarations(&api);
-    EXPECT_EQ(ProcModule::GetDeclareText(beep).substr(0, 22), u"Declare Function Beep ");
-    DatabaseServices::SetAPIDeclarations(nullptr);
+    {
+        NoAPI none;
+        TestHost::Use<IAPIDeclarations> wired(DatabaseServices::Wiring().APIDeclarations, none);
+        EXPECT_EQ(ProcModule::GetDeclareText(beep),
+                  u"Private Declare Function Beep Lib \"kernel32\" () As Long\r\n"
+                  u"Declare Function Beep Lib \"kernel32.dll\" () As Long");
+    }
+    {
+        FakeAPI api;
+        TestHost::Use<IAPIDeclarations> wired(DatabaseServices::Wiring().APIDeclarations, api);
+        EXPECT_EQ(ProcModule::GetDeclareText(beep).substr(0, 22), u"Declare Function Beep ");
+    }
     EXPECT_EQ(ProcModule::GetDeclareText(plain), u"");
 }
 

@@ -70,19 +70,10 @@ TEST(LiteralSyntax, LeadingNumbers) {
             << std::string(c.text.begin(), c.text.end()) << " v" << c.version;
 }
 
-// A provider installed for the whole program is what the text routines ask.
-class NoDates : public LiteralSyntaxProvider {
-  public:
-    int GetLeadingNumber(std::u16string_view, int) const override { return 0; }
-    bool IsInDateLiteral(std::u16string_view, int, int) const override { return false; }
-};
-
-TEST(LiteralSyntax, InstalledProviderIsUsed) {
-    NoDates none;
-    LiteralSyntax::Install(&none);
-    EXPECT_EQ(VBParse::SplitStatements(u"d = #1/1/2000 10:30:00#", 6).size(), 3u);
-    LiteralSyntax::Install(nullptr);
+// The colons of a date literal's time split no statement; those after a file number do.
+TEST(LiteralSyntax, StatementsSplitOutsideDateLiterals) {
     EXPECT_EQ(VBParse::SplitStatements(u"d = #1/1/2000 10:30:00#", 6).size(), 1u);
+    EXPECT_EQ(VBParse::SplitStatements(u"Print #1, a: b", 6).size(), 2u);
 }
 
 }  // namespace

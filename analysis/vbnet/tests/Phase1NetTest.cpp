@@ -13,6 +13,7 @@
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/modLogModule.h"
+#include "database/tests/TestTableServices.h"
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
 
@@ -36,6 +37,8 @@ class TestReader : public Phase1Net {
 
 class Phase1NetTest : public ::testing::Test {
   protected:
+    // The namespace table sits above the reader: a namespace block gets no entry here.
+    codrovan::testing::TestTableServices tableServices_;
     void SetUp() override {
         ResetAnalysisTables();
         dir_ = std::filesystem::temp_directory_path() /

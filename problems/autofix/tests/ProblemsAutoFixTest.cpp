@@ -9,6 +9,7 @@
 
 #include "common/ExtFileread.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 #include "problems/RuleNumbers.h"
 #include "problems/autofix/ProblemsAutoFix.h"
 #include "problems/autofix/tests/AutoFixDriver.h"
@@ -34,6 +35,8 @@ struct Problem {
 
 class AutoFixTest : public ::testing::Test {
   protected:
+    // The views answer as their interface does: nothing above the tables is assembled here.
+    codrovan::testing::PlainViewServices plainViews_;
     void SetUp() override {
         Problems::CreateNew();
         Problems::SetDirectiveQuery([](int32_t, int32_t, int32_t) { return false; });

@@ -12,6 +12,7 @@
 #include "database/XRefModule.h"
 #include "database/XRefTable.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 #include "problems/RuleNumbers.h"
 #include "problems/checks/CheckPasses.h"
 #include "problems/store/Problems.h"
@@ -34,6 +35,9 @@ std::ostream& operator<<(std::ostream& out, const Found& f) {
 
 class CheckPassesTest : public ::testing::Test {
   protected:
+    // The views answer as their interface does: nothing above the tables is assembled here.
+    codrovan::testing::PlainViewServices plainViews_;
+    codrovan::testing::TestTableServices tableServices_;
     void SetUp() override {
         Problems::CreateNew();
         Problems::Current().phase(3);

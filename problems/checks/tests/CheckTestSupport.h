@@ -9,6 +9,7 @@
 
 #include "database/XRefTable.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 #include "problems/store/Problems.h"
 
 namespace codrovan::testing {
@@ -28,6 +29,10 @@ inline std::ostream& operator<<(std::ostream& out, const Raised& r) {
 
 class CheckFamilyTest : public ::testing::Test {
   protected:
+    // The views answer as their interface does: nothing above the tables is assembled here.
+    PlainViewServices plainViews_;
+    // Nor the namespace table and the member lookup of the semantic rules.
+    TestTableServices tableServices_;
     void SetUp() override {
         Problems::CreateNew();
         Problems::Current().phase(3);

@@ -14,6 +14,7 @@
 #include "database/XRefModule.h"
 #include "database/XRefTable.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 #include "problems/RuleNumbers.h"
 #include "problems/checks/CheckPasses.h"
 #include "problems/store/Problems.h"
@@ -34,6 +35,8 @@ std::ostream& operator<<(std::ostream& out, const Found& f) {
 
 class VariableChecksTest : public ::testing::Test {
   protected:
+    // The views answer as their interface does: nothing above the tables is assembled here.
+    codrovan::testing::PlainViewServices plainViews_;
     void SetUp() override {
         Problems::CreateNew();
         Problems::Current().phase(3);
@@ -164,7 +167,7 @@ TEST_F(VariableChecksTest, ParameterRules) {
               (std::vector<Found>{{Procs()[opt].FirstParamNr, 0, u"Default = 0"},
                                   {Procs()[opt].FirstParamNr + 1, 0, u""}}));
     EXPECT_TRUE(Of(Rules::DeadParameter).empty());
-    ViewServices::Set(nullptr);
+    ViewServices::Set(&plainViews_);
 }
 
 // The check stage spares the questions of the rules its filter drops: what the filter keeps is
@@ -208,7 +211,7 @@ TEST_F(VariableChecksTest, TheCheckStageFindsWhatItsFilterKeeps) {
             EXPECT_EQ(Of(kinds[k]), kept) << kinds[k];
         }
     }
-    ViewServices::Set(nullptr);
+    ViewServices::Set(&plainViews_);
 }
 
 TEST_F(VariableChecksTest, StructureFieldsOfVBNetNeedNoInitializerUnlessShared) {

@@ -7,6 +7,7 @@
 
 #include "database/ProcModule.h"
 #include "database/tests/TableBuilder.h"
+#include "database/tests/TestTableServices.h"
 #include "problems/store/Problems.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -17,6 +18,8 @@ using testing::TableBuilder;
 
 class ProblemTextsTest : public ::testing::Test {
   protected:
+    // The views answer as their interface does: nothing above the tables is assembled here.
+    codrovan::testing::PlainViewServices plainViews_;
     ProblemTextsTest() {
         proj = tables.Project(u"App", u"/src/App.vbp");
         file = tables.File(u"/src/Main.bas", FileKind::Module, proj);
