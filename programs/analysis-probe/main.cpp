@@ -427,7 +427,13 @@ std::string Metrics(const std::u16string& saveTo) {
 class TimedHost : public UnattendedAnalysisHost {
   public:
     void Phase1Done() override { phase1End = std::chrono::steady_clock::now(); }
+    // The probe has no window: its analyses show no progress and fill no project tree.
+    AnalysisProgress& Progress() override { return noProgress_; }
+    AnalysisTree* Tree() override { return nullptr; }
     std::chrono::steady_clock::time_point phase1End;
+
+  private:
+    NoAnalysisProgress noProgress_;
 };
 
 // The median of the times of several analyses.
