@@ -31,6 +31,8 @@ class FuzzHost final : public Host {
     // --- Printing and reports ---
 
     // --- Windows an analysis opens ---
+    // No fuzz target shows a picture.
+    PictureViewerOpener& PictureViewers() override { NotProvided("picture viewer"); }
     IAskFileDialog& AskFile() override {
         if (askFile == nullptr) NotProvided("missing-project question");
         return *askFile;

@@ -3,7 +3,6 @@
 #include "analysis/startup/StoredSettings.h"
 #include "common/Symbols.h"
 #include "diagrams/enterprise/ui/Config.h"
-#include "diagrams/enterprise/ui/PictureViewer.h"
 #include "diagrams/enterprise/ui/WGVSetup.h"
 #include "gui/StartupDialogs.h"
 #include "gui/TipOfTheDay.h"
@@ -36,8 +35,6 @@ ProgramServices::ProgramServices(SettingsStore& store)
     ReportHost::Install();
     // The documentation command opens the wizard.
     Tomewright::Install();
-    pictureViewers_ = std::make_unique<PictureViewerWindows>();
-    previousPictureViewers_ = PictureViewerOpener::Install(pictureViewers_.get());
     // The tips' "More info..." shows its topic in the help window, the online copy as fallback.
     TipOfTheDay::SetHelpHandler([](const std::u16string& topic, const std::u16string& fallback) {
         htmlhelp::ShowHelpTopic(topic, {}, fallback);
@@ -45,7 +42,6 @@ ProgramServices::ProgramServices(SettingsStore& store)
 }
 
 ProgramServices::~ProgramServices() {
-    PictureViewerOpener::Install(previousPictureViewers_);
     Report::SetProblemReportOptions(nullptr);
     Tomesmith::SetWizard(nullptr);
     TipOfTheDay::SetHelpHandler(nullptr);

@@ -168,6 +168,8 @@ class ProbeHost final : public Host {
     GaugeFormMaker& ProgressWindows() override { return noProgressWindows_; }
 
     // --- Windows an analysis opens ---
+    // No window shows a picture: the probe writes its diagrams and reports to files.
+    PictureViewerOpener& PictureViewers() override { NotProvided("picture viewer"); }
     IAskFileDialog& AskFile() override { return askFile_; }
     AnalysisErrorDialog& AnalysisErrors() override { return analysisErrors_; }
     // No window: the super project data file is written with --save-sud, never shown.
