@@ -33,6 +33,7 @@ class TabMsgBoxPrinters;
 class AnalysisErrorDialog;
 class GraphvizSetupPrompt;
 class IAskFileDialog;
+class PictureViewerOpener;
 class SuperProjectOpener;
 
 // The services of the windows of the program.
@@ -85,6 +86,9 @@ class Host {
     virtual GaugeFormMaker& ProgressWindows() = 0;
 
     // --- Windows an analysis opens ---
+    // The picture viewer windows that the form-resource viewer, the main window's pictures and the
+    // diagrams open.
+    virtual PictureViewerOpener& PictureViewers() = 0;
     // The question about a project of a group or solution that is missing or cannot be analysed.
     virtual IAskFileDialog& AskFile() = 0;
     // The analysis error dialog: continue the analysis or skip the rest of the file.

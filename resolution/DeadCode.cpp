@@ -156,7 +156,7 @@ using namespace States;
 // Lets the window's message loop run, before, between and after the passes and at each step of
 // a propagation.
 void YieldTo(const DeadCodeServices&) {
-    codrovan::AnalysisProgress::Current().Yield();
+    codrovan::RunProgress().Yield();
 }
 
 // Both propagations walk the callee lists depth first, each list in order, as a recursion would;

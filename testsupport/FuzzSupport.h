@@ -68,6 +68,8 @@ class FuzzHost final : public Host {
     GaugeFormMaker& ProgressWindows() override { NotProvided("progress windows"); }
 
     // --- Windows an analysis opens ---
+    // No fuzz target shows a picture.
+    PictureViewerOpener& PictureViewers() override { NotProvided("picture viewer"); }
     IAskFileDialog& AskFile() override {
         if (askFile == nullptr) NotProvided("missing-project question");
         return *askFile;

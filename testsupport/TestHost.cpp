@@ -138,6 +138,11 @@ ReportPrinting& TestHost::ReportPrinter() {
 }
 
 // --- Windows an analysis opens ---
+PictureViewerOpener& TestHost::PictureViewers() {
+    if (pictureViewers_ == nullptr) NotProvided("picture viewer");
+    return *pictureViewers_;
+}
+
 IAskFileDialog& TestHost::AskFile() {
     if (askFile_ == nullptr) NotProvided("missing-project question (the test scripted no answer)");
     return *askFile_;

@@ -80,6 +80,10 @@ class TestHost final : public Host {
     std::unique_ptr<GaugeFormMaker> noProgressWindows_;
 
     // --- Windows an analysis opens ---
+    // No picture viewer: a test that opens pictures puts its own here (a recording one, or the
+    // real windows).
+    PictureViewerOpener& PictureViewers() override;
+    PictureViewerOpener* pictureViewers_ = nullptr;
     // No question is answered unasked: a test that reaches the missing-project question scripts its
     // answers (readers/tests/GroupTestSupport.h), and one that does not fails on the question.
     IAskFileDialog& AskFile() override;

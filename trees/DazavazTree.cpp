@@ -101,7 +101,6 @@ DazavazTree::DazavazTree() {
 
 DazavazTree::~DazavazTree() {
     tree_.RemoveObserver(this);
-    if (AnalysisTree::Current() == this) AnalysisTree::Install(nullptr);
 }
 
 int32_t DazavazTree::GetNodeType(std::u16string_view key) {

@@ -8,6 +8,7 @@
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/input/ProjFile.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "common/Filename.h"
@@ -40,14 +41,46 @@ void ResetAnalysisState() {
 
 namespace {
 
+// The progress and the tree of the host, kept in the analysis context while the analysis runs:
+// the stages below the start ask the context, not the host. A fresh context of the analysis gets
+// them again; at the end the analysis has again what it had before (none, unless a caller that
+// runs phases itself gave them), so no window outlives its run in the analysis.
+class RunOfHost {
+  public:
+    explicit RunOfHost(AnalysisHost& host)
+        : progress_(host.Progress()),
+          tree_(host.Tree()),
+          previousProgress_(SetRunProgress(&progress_)),
+          previousTree_(SetRunTree(tree_)) {}
+    ~RunOfHost() {
+        SetRunProgress(previousProgress_);
+        SetRunTree(previousTree_);
+    }
+    RunOfHost(const RunOfHost&) = delete;
+    RunOfHost& operator=(const RunOfHost&) = delete;
+    // Gives them to the analysis of a context made during the run.
+    void GiveAgain() {
+        SetRunProgress(&progress_);
+        SetRunTree(tree_);
+    }
+
+  private:
+    AnalysisProgress& progress_;
+    AnalysisTree* tree_;
+    AnalysisProgress* previousProgress_;
+    AnalysisTree* previousTree_;
+};
+
 // The previous analysis is closed: the next one starts from a fresh context, so that nothing of
 // it (tables, name lookup, namespaces, state, problem store, comment directives, conditional
-// compilation) reaches the next. What the caller set for this analysis comes along; the objects
-// of the analysis are made anew in the fresh context.
-void StartFreshContext() {
+// compilation) reaches the next. What the caller set for this analysis comes along, the progress
+// and the tree of its host among them; the objects of the analysis are made anew in the fresh
+// context.
+void StartFreshContext(RunOfHost& run) {
     const AnalysisStateRecord previous = AnalysisState();
     AnalysisContext::Renew();
     AnalysisAssembly::AssembleContext();
+    run.GiveAgain();
     auto& state = AnalysisState();
     state.AnalysisRunning = previous.AnalysisRunning;
     state.AnalysisDepth = previous.AnalysisDepth;
@@ -55,7 +88,7 @@ void StartFreshContext() {
     state.DatabaseUnusable = previous.DatabaseUnusable;
 }
 
-AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, AnalysisHost& host) {
+AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, AnalysisHost& host, RunOfHost& run) {
     auto& state = AnalysisState();
     host.SetHourglass(true);
     std::u16string path(filename);
@@ -80,7 +113,7 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
     bool openFailed = false;
     bool ok = host.StartAnalysis1();
     if (ok) {
-        StartFreshContext();
+        StartFreshContext(run);
         // Objects of the analysis left behind by an abandoned clean-up are renewed before anything
         // is read.
         ANALYSIS2::EnsureCleanDatabase();
@@ -131,8 +164,9 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
 }  // namespace
 
 AnalysisStartResult StartAnalysis(std::u16string_view filename, bool reanalyze, AnalysisHost& host) {
+    RunOfHost run(host);
     try {
-        return Start(filename, reanalyze, host);
+        return Start(filename, reanalyze, host, run);
     } catch (const std::bad_alloc&) {
         // Memory ran out outside the steps that answer it themselves (reading the input file, the
         // file selection): the analysis ends with its error and empty tables, never with an abort.
@@ -152,6 +186,7 @@ AnalysisStartResult StartAnalysis(std::u16string_view filename, bool reanalyze, 
 }
 
 void RunPhases(QuilGauge* gauge, AnalysisHost& host) {
+    const RunOfHost run(host);
     auto& state = AnalysisState();
     state.AnalysisPhase = 0;
     ANALYSIS2::RunPhase1(gauge);

@@ -9,6 +9,9 @@
 
 namespace codrovan {
 
+class AnalysisProgress;
+class AnalysisTree;
+
 enum class AnalysisStartResult : int32_t { OpenFailed = 1, NotCompleted = 2, Completed = 3 };
 
 // What the start needs of the main window and of the file selection.
@@ -36,6 +39,11 @@ class AnalysisHost {
     virtual void DoEvents() {}
     // The status bar's gauge; nullptr when none.
     virtual QuilGauge* Gauge() { return nullptr; }
+    // The status text and the yields of this run: the window's status bar and message loop. A
+    // host without a window says so with a NoAnalysisProgress.
+    virtual AnalysisProgress& Progress() = 0;
+    // The project tree that phase 1 of this run keeps up to date; nullptr: the run has none.
+    virtual AnalysisTree* Tree() = 0;
 };
 
 namespace Analysis1 {

@@ -48,19 +48,20 @@ DriverServices& DriverServicesOf() {
 }
 
 namespace {
-AnalysisTree*& InstalledTree() {
-    static AnalysisTree* tree = nullptr;
-    return tree;
-}
+// The part of the analysis context that holds the tree of its run: one per analysis.
+struct RunTreePart {
+    AnalysisTree* tree = nullptr;
+};
 }  // namespace
 
-AnalysisTree* AnalysisTree::Current() {
-    return InstalledTree();
+AnalysisTree* RunTree() {
+    return AnalysisContext::Current().Part<RunTreePart>().tree;
 }
 
-AnalysisTree* AnalysisTree::Install(AnalysisTree* tree) {
-    AnalysisTree* previous = InstalledTree();
-    InstalledTree() = tree;
+AnalysisTree* SetRunTree(AnalysisTree* tree) {
+    AnalysisTree*& part = AnalysisContext::Current().Part<RunTreePart>().tree;
+    AnalysisTree* previous = part;
+    part = tree;
     return previous;
 }
 
@@ -70,7 +71,7 @@ namespace {
 const std::u16string kCrLf = u"\r\n";
 
 void Yield() {
-    AnalysisProgress::Current().Yield();
+    RunProgress().Yield();
 }
 bool Stopped() {
     return AnalysisState().StopRequested;
@@ -196,7 +197,7 @@ void ShowPhaseStatus(int32_t fileNr, std::u16string_view text) {
     std::u16string& last = Progress().lastStatusText;
     if (status == last) return;
     last = status;
-    AnalysisProgress::Current().ShowStatus(status);
+    RunProgress().ShowStatus(status);
 }
 
 void QueueForPhase2(int32_t fileNr) {

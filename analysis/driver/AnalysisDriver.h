@@ -32,7 +32,7 @@ class TypeNameResolver {
 // (InstallAnalysisServices) installs the program's build; a missing one is an internal error (51)
 // that the error box of the step shows. Everything else the driver calls directly (the readers,
 // the phase-2 walk, the flow review, dead code and the problem detection of the assembly among
-// them); what the window is told (status text, yields) goes through AnalysisProgress.
+// them); what the window is told (status text, yields) goes through the run's AnalysisProgress.
 struct DriverServices {
     // Builds the name lookup table of phase 2 between the phases (final or not).
     std::function<void(bool final)> SetPhase2LookUp;
@@ -54,9 +54,10 @@ struct DriverServices {
 // renews), and CheckRequiredServices answers an internal error (51) for one that nobody installed.
 DriverServices& DriverServicesOf();
 
-// The project tree that phase 1 keeps up to date (the main window's tree pane). The assembly's
-// DriverServices forward to the installed one; the probe and tests without a tree install none,
-// and phase 1 then shows its files in no tree.
+// The project tree that phase 1 keeps up to date (the main window's tree pane). The host that
+// starts an analysis gives it (AnalysisHost::Tree); the start keeps it in the analysis context for
+// the run, and the assembly's DriverServices forward to it. A run without a tree (the probe, the
+// tests that watch no tree) gives none, and phase 1 then shows its files in no tree.
 class AnalysisTree {
   public:
     virtual ~AnalysisTree() = default;
@@ -64,24 +65,13 @@ class AnalysisTree {
     virtual void BuildFileBranch(int32_t fileNr) = 0;
     virtual void AddFile(int32_t fileNr) = 0;
     virtual void Update_Phase1() = 0;
-
-    // The installed tree, or nullptr.
-    static AnalysisTree* Current();
-    // Installs the tree (nullptr: none) and returns the one installed before.
-    static AnalysisTree* Install(AnalysisTree* tree);
 };
 
-// Installs the tree for the lifetime of the object and restores the previous one after.
-class ScopedAnalysisTree {
-  public:
-    explicit ScopedAnalysisTree(AnalysisTree& tree) : previous_(AnalysisTree::Install(&tree)) {}
-    ~ScopedAnalysisTree() { AnalysisTree::Install(previous_); }
-    ScopedAnalysisTree(const ScopedAnalysisTree&) = delete;
-    ScopedAnalysisTree& operator=(const ScopedAnalysisTree&) = delete;
-
-  private:
-    AnalysisTree* previous_;
-};
+// The tree of the analysis in the current analysis context, as its start put it there; nullptr
+// when the analysis has none.
+AnalysisTree* RunTree();
+// Gives the analysis in the current context its tree (nullptr: none) and returns the one before.
+AnalysisTree* SetRunTree(AnalysisTree* tree);
 
 namespace ANALYSIS2 {
 

@@ -424,7 +424,7 @@ namespace {
 LibraryPhase1Services LibraryReaderHooks() {
     LibraryPhase1Services hooks;
     hooks.StopRequested = [] { return AnalysisState().StopRequested; };
-    hooks.YieldToMessageLoop = [] { AnalysisProgress::Current().Yield(); };
+    hooks.YieldToMessageLoop = [] { RunProgress().Yield(); };
     return hooks;
 }
 
@@ -627,16 +627,16 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     driver = DriverServices();
     driver.SetPhase2LookUp = BuildNameLookUp;
     driver.UpdateFileImage = [](int32_t fileNr) {
-        if (AnalysisTree* tree = AnalysisTree::Current()) tree->UpdateFileImage(fileNr);
+        if (AnalysisTree* tree = RunTree()) tree->UpdateFileImage(fileNr);
     };
     driver.BuildFileBranch = [](int32_t fileNr) {
-        if (AnalysisTree* tree = AnalysisTree::Current()) tree->BuildFileBranch(fileNr);
+        if (AnalysisTree* tree = RunTree()) tree->BuildFileBranch(fileNr);
     };
     driver.AddFile = [](int32_t fileNr) {
-        if (AnalysisTree* tree = AnalysisTree::Current()) tree->AddFile(fileNr);
+        if (AnalysisTree* tree = RunTree()) tree->AddFile(fileNr);
     };
     driver.UpdatePhase1 = [] {
-        if (AnalysisTree* tree = AnalysisTree::Current()) tree->Update_Phase1();
+        if (AnalysisTree* tree = RunTree()) tree->Update_Phase1();
     };
 
     CheckPasses::CheckHooks checkHooks;

@@ -16,6 +16,7 @@
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/input/FileSelection.h"
 #include "analysis/phase1/AnalysisObjects.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "database/AnalysisContext.h"
 #include "problems/ProblemStore.h"
 
@@ -105,10 +106,16 @@ CommentOutDetector* CurrentCommentOut();
 
 // The start of an analysis without a user (the probe, tests): every file that can be analysed is
 // selected, the DLLs that Declare statements name included, with the build configuration that
-// the file selection offers when nothing was stored (the first of the input).
+// the file selection offers when nothing was stored (the first of the input). Nobody watches it:
+// it shows no progress and has no project tree.
 class UnattendedAnalysisHost : public AnalysisHost {
   public:
     bool SelectFiles() override;
+    AnalysisProgress& Progress() override { return noProgress_; }
+    AnalysisTree* Tree() override { return nullptr; }
+
+  private:
+    NoAnalysisProgress noProgress_;
 };
 
 // What the window "Select files to analyze" asks of the analysis in this program: the title of the

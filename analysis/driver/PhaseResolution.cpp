@@ -19,7 +19,7 @@ namespace codrovan::ANALYSIS2 {
 namespace {
 
 void Yield() {
-    AnalysisProgress::Current().Yield();
+    RunProgress().Yield();
 }
 
 using TextView::EqualsNoCase;

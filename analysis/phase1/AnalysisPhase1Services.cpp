@@ -58,7 +58,7 @@ bool AnalysisPhase1Services::StopRequested() {
 }
 
 void AnalysisPhase1Services::YieldToMessageLoop() {
-    AnalysisProgress::Current().Yield();
+    RunProgress().Yield();
 }
 
 LineLabelCounters& AnalysisPhase1Services::LineLabels() {

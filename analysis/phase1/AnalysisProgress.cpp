@@ -1,20 +1,31 @@
 #include "analysis/phase1/AnalysisProgress.h"
 
+#include "database/AnalysisContext.h"
+#include "platform/VBError.h"
+
 namespace codrovan {
 namespace {
 
-AnalysisProgress* installed = nullptr;
+// The part of the analysis context that holds the progress of its run: one per analysis, so a
+// progress given to one analysis never reaches the next.
+struct RunProgressPart {
+    AnalysisProgress* progress = nullptr;
+};
 
 }  // namespace
 
-AnalysisProgress& AnalysisProgress::Current() {
-    static AnalysisProgress nobody;
-    return installed ? *installed : nobody;
+AnalysisProgress& RunProgress() {
+    AnalysisProgress* progress = AnalysisContext::Current().Part<RunProgressPart>().progress;
+    if (progress == nullptr)
+        throw VBError(51, "RunProgress",
+                      "Internal error: the analysis was started without the progress of its host");
+    return *progress;
 }
 
-AnalysisProgress* AnalysisProgress::Install(AnalysisProgress* progress) {
-    AnalysisProgress* previous = installed;
-    installed = progress;
+AnalysisProgress* SetRunProgress(AnalysisProgress* progress) {
+    AnalysisProgress*& part = AnalysisContext::Current().Part<RunProgressPart>().progress;
+    AnalysisProgress* previous = part;
+    part = progress;
     return previous;
 }
 

@@ -10,14 +10,13 @@
 #include "common/VBBuiltins.h"
 #include "diagrams/enterprise/WGVSupport_Config.h"
 #include "pictures/ZoomCombo.h"
+#include "platform/Host.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
 
 namespace {
-
-PictureViewerOpener* gOpener = nullptr;
 
 const std::vector<ZoomListEntry>& FixedZoomList() {
     static const std::vector<ZoomListEntry> list = {{u"Fit", 0}, {u"Width", 0}, {u"50%", 0}, {u"70%", 0},
@@ -33,19 +32,8 @@ std::u16string Lower(std::u16string text) {
 
 }  // namespace
 
-PictureViewerOpener* PictureViewerOpener::Install(PictureViewerOpener* opener) {
-    PictureViewerOpener* previous = gOpener;
-    gOpener = opener;
-    return previous;
-}
-
-PictureViewerOpener& PictureViewerOpener::Current() {
-    if (!gOpener) throw VBError(51, "PictureViewer.Open", "No picture viewer is installed");
-    return *gOpener;
-}
-
 void DotOutput::ViewDiagram(const std::u16string& DotText, const std::u16string& Caption) {
-    PictureViewerOpener& opener = PictureViewerOpener::Current();
+    PictureViewerOpener& opener = TheHost().PictureViewers();
     StdPicture picture = WGVSupport_Config::RenderDotPicture(DotText);
     opener.RestoreMousePointer();
     if (!picture) return;

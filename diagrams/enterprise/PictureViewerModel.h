@@ -13,9 +13,9 @@
 
 namespace codrovan {
 
-// Opens pictures in a new viewer window each time; the program's wiring installs the windows,
-// callers in earlier folders (the form-resource viewer, the main window, the diagram window) reach
-// them through it.
+// Opens pictures in a new viewer window each time: the host's PictureViewers, which callers in
+// earlier folders (the form-resource viewer, the main window, the diagram window) reach through
+// the host, since the windows are made in a later folder.
 class PictureViewerOpener {
   public:
     virtual ~PictureViewerOpener() = default;
@@ -26,10 +26,6 @@ class PictureViewerOpener {
                                  bool allowSave, std::u16string_view saveExtension) = 0;
     // The hourglass of a rendering goes before the picture is shown (or nothing is).
     virtual void RestoreMousePointer() {}
-    // Returns the opener installed before; null uninstalls.
-    static PictureViewerOpener* Install(PictureViewerOpener* opener);
-    // The installed opener; none installed is an internal error (VBError 51).
-    static PictureViewerOpener& Current();
 };
 
 // What the model asks of its window.

@@ -1,22 +1,45 @@
-// The program's services install the picture viewer windows that earlier folders open pictures
-// through, and take them away again when they end.
+// The main window opens a picture file of the analysis in the picture viewer windows that the
+// program's host gives (the root makes them once the main window exists); with none given, no
+// window opens.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <string>
+
+#include "analysis/driver/AnalysisSetup.h"
+#include "database/FileModule.h"
 #include "diagrams/enterprise/ui/PictureViewer.h"
-#include "mainwindow/ui/ProgramServices.h"
-#include "platform/SettingsStore.h"
-#include "platform/VBError.h"
+#include "mainwindow/ui/Dazavaz.h"
+#include "platform/Utf.h"
+#include "testsupport/TestHost.h"
 
 namespace codrovan {
 namespace {
 
-TEST(PictureViewerWiring, ProgramServicesInstallTheViewerWindows) {
-    EXPECT_THROW(PictureViewerOpener::Current(), VBError);
-    {
-        ProgramServices services(SettingsStore::Instance());
-        EXPECT_NE(dynamic_cast<PictureViewerWindows*>(&PictureViewerOpener::Current()), nullptr);
-    }
-    EXPECT_THROW(PictureViewerOpener::Current(), VBError);
+TEST(PictureViewerWiring, TheMainWindowOpensAPictureFileInTheHostsViewer) {
+    FreshAnalysis analysis;
+    Dazavaz window;
+    window.Load();
+    const int32_t logo = FileModule::AddFile(
+        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory/Stock/Logo.bmp"),
+        FileKind::None);
+
+    // Without viewers the double click shows nothing (and asks nothing).
+    window.OpenFileItem(logo);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    PictureViewerWindows viewers;
+    TestHost::Use<PictureViewerOpener> use(TestHost::Instance().pictureViewers_, viewers);
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        if (auto* viewer = qobject_cast<PictureViewer*>(QApplication::activeModalWidget())) {
+            caption = viewer->windowTitle();
+            viewer->close();
+        }
+    });
+    window.OpenFileItem(logo);
+    EXPECT_EQ(caption, QStringLiteral("Logo.bmp"));
 }
 
 }  // namespace

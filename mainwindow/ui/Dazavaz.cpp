@@ -188,6 +188,9 @@ class Dazavaz::Host final : public AnalysisHost {
     void EndAnalysis() override { owner_.EndAnalysis(); }
     std::u16string AskDazavazFile() override { return Analysis1::AskDazavazFile(); }
     QuilGauge* Gauge() override { return owner_.gauge_; }
+    AnalysisProgress& Progress() override { return progress_; }
+    // Phase 1 places and fills the files in the tree as it reads them.
+    AnalysisTree* Tree() override { return &owner_.tree_->Logic(); }
     // The start switches the hourglass off more often than on.
     void SetHourglass(bool on) override {
         if (on == hourglass_) return;
@@ -202,7 +205,20 @@ class Dazavaz::Host final : public AnalysisHost {
     }
 
   private:
+    // The status bar shows the step the analysis is in; each yield lets the window's events run,
+    // among them a click on the stop button.
+    class StatusBarProgress final : public AnalysisProgress {
+      public:
+        explicit StatusBarProgress(CvStatusBar* bar) : bar_(bar) {}
+        void ShowStatus(const std::u16string& text) override { bar_->ShowPanelText(text, u""); }
+        void Yield() override { QCoreApplication::processEvents(); }
+
+      private:
+        CvStatusBar* bar_;
+    };
+
     Dazavaz& owner_;
+    StatusBarProgress progress_{owner_.statusBar_};
     bool hourglass_ = false;
 };
 
@@ -833,19 +849,8 @@ int Dazavaz::RunAnalysis(std::u16string_view file, bool reanalyze) {
     if (DDE::Waiting()) return static_cast<int>(AnalysisStartResult::NotCompleted);
     Load();
     Host host(*this);
-    // The status bar shows the step the analysis is in; each yield lets the window's events run,
-    // among them a click on the stop button.
-    struct StatusBarProgress final : AnalysisProgress {
-        explicit StatusBarProgress(CvStatusBar* bar) : bar_(bar) {}
-        void ShowStatus(const std::u16string& text) override { bar_->ShowPanelText(text, u""); }
-        void Yield() override { QCoreApplication::processEvents(); }
-        CvStatusBar* bar_;
-    } progress(statusBar_);
     AnalysisStartResult result;
     {
-        ScopedAnalysisProgress shown(progress);
-        // Phase 1 places and fills the files in the tree as it reads them.
-        ScopedAnalysisTree tree(tree_->Logic());
         ScopedYieldHook yield([] {
             QCoreApplication::processEvents();
             return AnalysisState().StopRequested;

@@ -13,6 +13,7 @@
 #include "mainwindow/ui/Dazavaz.h"
 #include "mainwindow/ui/DazavazCallTree.h"
 #include "metrics/ui/Metrics.h"
+#include "platform/Host.h"
 #include "problems/ui/ProbView.h"
 #include "trees/ui/DazavazTreePane.h"
 #include "windows/ui/FRXFormWindow.h"
@@ -91,13 +92,13 @@ class Dazavaz::ViewWindows final : public DazavazViewWindows {
     void ShowFRX(int32_t fileNr) override {
         if (Override) return Override->ShowFRX(fileNr);
         if (FRXFormWindow* window =
-                OpenBinaryPropertyFile(fileNr, PictureViewerOpener::Current(), main_.Widget()))
+                OpenBinaryPropertyFile(fileNr, TheHost().PictureViewers(), main_.Widget()))
             window->show();
     }
     void DisplayPicture(const std::u16string& path, const std::u16string& caption) override {
         if (Override) return Override->DisplayPicture(path, caption);
         try {
-            PictureViewerOpener::Current().DisplayFilename(path, caption, true, true, u"");
+            TheHost().PictureViewers().DisplayFilename(path, caption, true, true, u"");
         } catch (const std::exception&) {
             // A picture that cannot be shown shows nothing.
         }

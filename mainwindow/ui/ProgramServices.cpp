@@ -3,7 +3,6 @@
 #include "analysis/startup/StoredSettings.h"
 #include "common/Symbols.h"
 #include "diagrams/enterprise/ui/Config.h"
-#include "diagrams/enterprise/ui/PictureViewer.h"
 #include "diagrams/enterprise/ui/WGVSetup.h"
 #include "gui/StartupDialogs.h"
 #include "gui/TipOfTheDay.h"
@@ -28,12 +27,9 @@ ProgramServices::ProgramServices(SettingsStore& store)
     main_.Usage = usage_.get();
     // The report layer's host: the same answers the command line's reports get.
     ReportHost::Install();
-    pictureViewers_ = std::make_unique<PictureViewerWindows>();
-    previousPictureViewers_ = PictureViewerOpener::Install(pictureViewers_.get());
 }
 
 ProgramServices::~ProgramServices() {
-    PictureViewerOpener::Install(previousPictureViewers_);
 }
 
 void ProgramServices::ShowConfigWindow() {

@@ -12,8 +12,6 @@ namespace codrovan {
 
 class SettingsStore;
 class Standards;
-class PictureViewerWindows;
-class PictureViewerOpener;
 
 class ProgramServices final : public StartupServices {
   public:
@@ -53,9 +51,6 @@ class ProgramServices final : public StartupServices {
     std::unique_ptr<StartupSettings> settings_;
     std::unique_ptr<UsageCounters> usage_;
     std::unique_ptr<Standards> importedStandard_;
-    // The picture viewer windows that the form-resource viewer and the diagrams open.
-    std::unique_ptr<PictureViewerWindows> pictureViewers_;
-    PictureViewerOpener* previousPictureViewers_ = nullptr;
 };
 
 }  // namespace codrovan

@@ -241,6 +241,8 @@ class ProbeHost final : public Host {
     GaugeFormMaker& ProgressWindows() override { return noProgressWindows_; }
 
     // --- Windows an analysis opens ---
+    // No window shows a picture: the probe writes its diagrams and reports to files.
+    PictureViewerOpener& PictureViewers() override { NotProvided("picture viewer"); }
     IAskFileDialog& AskFile() override { return askFile_; }
     AnalysisErrorDialog& AnalysisErrors() override { return analysisErrors_; }
     // No window: the super project data file is written with --save-sud, never shown.
@@ -477,7 +479,13 @@ std::string Metrics(const std::u16string& saveTo) {
 class TimedHost : public UnattendedAnalysisHost {
   public:
     void Phase1Done() override { phase1End = std::chrono::steady_clock::now(); }
+    // The probe has no window: its analyses show no progress and fill no project tree.
+    AnalysisProgress& Progress() override { return noProgress_; }
+    AnalysisTree* Tree() override { return nullptr; }
     std::chrono::steady_clock::time_point phase1End;
+
+  private:
+    NoAnalysisProgress noProgress_;
 };
 
 // The median of the times of several analyses.

@@ -11,6 +11,7 @@
 #include "analysis/startup/ProgramInfo.h"
 #include "codeview/Lib2Hypertext.h"
 #include "codeview/ui/CodeViewWidget.h"
+#include "diagrams/enterprise/ui/PictureViewer.h"
 #include "diagrams/enterprise/ui/WGVSetup.h"
 #include "gui/DesktopClipboard.h"
 #include "gui/GaugeFormMaker.h"
@@ -104,6 +105,10 @@ class DazavazHost final : public Host {
     }
 
     // --- Windows an analysis opens ---
+    PictureViewerOpener& PictureViewers() override {
+        if (!pictureViewers_) NotProvided("picture viewer before the main window");
+        return *pictureViewers_;
+    }
     IAskFileDialog& AskFile() override { return askFile_; }
     AnalysisErrorDialog& AnalysisErrors() override { return analysisErrors_; }
     SuperProjectOpener& SuperProjects() override {
@@ -133,6 +138,9 @@ class DazavazHost final : public Host {
     // The windows that live with the main window: made once Qt runs and the main window is made,
     // gone before it (a window must not outlive the application object).
     void OpenWindows(ProgramServices& services) {
+        // The picture viewers of the form-resource viewer, the main window's pictures and the
+        // diagrams.
+        pictureViewers_ = std::make_unique<PictureViewerWindows>();
         // The super project window of the main window's command and of a ".sup" or ".sud" file
         // named on the command line, centred over the main window.
         superProjects_ = std::make_unique<SuperWindows>([&services]() -> QWidget* { return services.Window().Widget(); });
@@ -156,6 +164,7 @@ class DazavazHost final : public Host {
         helpViewer_.reset();
         graphvizSetup_.reset();
         superProjects_.reset();
+        pictureViewers_.reset();
     }
 
   private:
@@ -176,6 +185,7 @@ class DazavazHost final : public Host {
     QtPrinterSystem printers_{
         [this]() -> QWidget* { return dialogOwner ? dialogOwner() : nullptr; }};
     // --- Windows an analysis opens ---
+    std::unique_ptr<PictureViewerWindows> pictureViewers_;
     AskFileDialogPrompt askFile_;
     QtAnalysisErrorDialog analysisErrors_;
     std::unique_ptr<SuperWindows> superProjects_;

@@ -74,6 +74,7 @@ class SampleHost final : public Host {
     AnalysisErrorDialog& AnalysisErrors() override { NotProvided("analysis error dialog"); }
     SuperProjectOpener& SuperProjects() override { NotProvided("super project window"); }
     GraphvizSetupPrompt& GraphvizSetup() override { NotProvided("Graphviz setup prompt"); }
+    PictureViewerOpener& PictureViewers() override { NotProvided("picture viewer"); }
 
     // --- Windows of the program ---
     // Nor a window of its own.

@@ -69,6 +69,8 @@ class PlugvaleHost final : public Host {
     TabMsgBoxPrinters& MessagePrinters() override { NotProvided("printer of the message window"); }
 
     // --- Windows an analysis opens ---
+    // The exporter shows no picture.
+    PictureViewerOpener& PictureViewers() override { NotProvided("picture viewer"); }
     // No analysis runs here: the exporter reads no group or solution.
     IAskFileDialog& AskFile() override { NotProvided("missing-project question"); }
     AnalysisErrorDialog& AnalysisErrors() override { NotProvided("analysis error dialog"); }

@@ -69,6 +69,8 @@ class TallyscopeHost final : public Host {
     TabMsgBoxPrinters& MessagePrinters() override { return messagePrinters_; }
 
     // --- Windows an analysis opens ---
+    // The viewer shows metrics, never a form's pictures or a diagram.
+    PictureViewerOpener& PictureViewers() override { NotProvided("picture viewer"); }
     // No analysis runs here: the viewer reads metrics databases, never a group or solution.
     IAskFileDialog& AskFile() override { NotProvided("missing-project question"); }
     AnalysisErrorDialog& AnalysisErrors() override { NotProvided("analysis error dialog"); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/phase1/AnalysisProgress.h"
+#include "analysis/phase1/tests/ScopedRunProgress.h"
 #include "common/TextView.h"
 #include "database/ProcModule.h"
 #include "database/ReadWriteInfo.h"
@@ -139,9 +140,10 @@ class DeadCodeTables : public ::testing::Test {
         struct CountYields final : AnalysisProgress {
             explicit CountYields(int64_t& yields) : yields_(yields) {}
             void Yield() override { ++yields_; }
+            void ShowStatus(const std::u16string&) override {}
             int64_t& yields_;
         } counter(yields_);
-        ScopedAnalysisProgress counting(counter);
+        ScopedRunProgress counting(counter);
         DeadCode::DetectDeadCode(services);
     }
     // A "$used" comment directive at the procedure's declaration.

@@ -225,10 +225,12 @@ TEST_F(DazavazTreeTest, LibrariesNamespacesAndNestedClasses) {
 }
 
 // The window's part during an analysis: the tree built before phase 1, kept up to date by phase 1
-// and asked to select items before phase 2.
+// (itself, or what watches it) and asked to select items before phase 2.
 class TreeHost final : public UnattendedAnalysisHost {
   public:
-    explicit TreeHost(DazavazTree& tree) : tree_(tree) {}
+    explicit TreeHost(DazavazTree& tree) : TreeHost(tree, tree) {}
+    TreeHost(DazavazTree& tree, AnalysisTree& phase1Tree) : tree_(tree), phase1Tree_(phase1Tree) {}
+    AnalysisTree* Tree() override { return &phase1Tree_; }
     bool StartAnalysis2() override {
         tree_.SetStyle(0);
         tree_.Build();
@@ -245,13 +247,13 @@ class TreeHost final : public UnattendedAnalysisHost {
 
   private:
     DazavazTree& tree_;
+    AnalysisTree& phase1Tree_;
 };
 
 TEST_F(DazavazTreeTest, PhaseOneFillsLazilyAndPhaseTwoMarksTheDead) {
     DazavazTree tree;
     RecordingOwner owner;
     tree.SetOwner(&owner);
-    ScopedAnalysisTree installed(tree);
     TreeHost host(tree);
     const KeyedTree& nodes = tree.Tree();
     int32_t liveIcon = 0;
@@ -323,8 +325,7 @@ TEST_F(DazavazTreeTest, UpdatePhase1RelabelsOverloadsAndPhaseTwoMarksModules) {
         int32_t grow = 0;
         std::string before, after;
     } watching(tree);
-    ScopedAnalysisTree installed(watching);
-    TreeHost host(tree);
+    TreeHost host(tree, watching);
     host.phase2 = [&] { tree.Update_Phase2(); };
     ASSERT_EQ(Analyze(Root("libraries/tests/fixtures/assemblies/OrchardApp/OrchardApp.vbproj"), &host),
               AnalysisStartResult::Completed);

@@ -28,12 +28,14 @@
 #include "imaging/EmfRecorder.h"
 #include "imaging/WmfRecorder.h"
 #include "pictures/ui/PictViewWidget.h"
+#include "platform/Host.h"
 #include "platform/Utf.h"
 #include "readers/FRX.h"
 #include "testsupport/FrxWriter.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScopedServices.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 #include "windows/dialogs/FileDlg.h"
 #include "windows/ui/FRXFormWindow.h"
@@ -293,8 +295,8 @@ TEST(FRXFormTest, TheTreeOpensABinaryFileOnlyOnceItsFormWasAnalysed) {
     ResetAnalysisTables();
 }
 
-// A click on the picture opens it in a new modal picture viewer window through the installed
-// opener, for every picture type a form stores.
+// A click on the picture opens it in a new modal picture viewer window through the host's
+// viewers, for every picture type a form stores.
 TEST(FRXFormTest, APictureClickOpensThePictureViewerWindow) {
     testing_qt::App();
     ::setenv("XDG_CONFIG_HOME", testing::TestTempPath("config-viewer").c_str(), 1);
@@ -322,8 +324,8 @@ TEST(FRXFormTest, APictureClickOpensThePictureViewerWindow) {
         FRX::AddFRXEntry(record);
     }
     PictureViewerWindows windows;
-    PictureViewerOpener* previous = PictureViewerOpener::Install(&windows);
-    FRXFormWindow window(PictureViewerOpener::Current());
+    TestHost::Use<PictureViewerOpener> use(TestHost::Instance().pictureViewers_, windows);
+    FRXFormWindow window(TheHost().PictureViewers());
     window.Logic().OwnReader(std::make_unique<FRXReader>(prompts));
     window.Logic().Reader()->ShowFRX(frx, window.Logic(), nullptr);
     ASSERT_EQ(window.List()->count(), 6);
@@ -348,7 +350,6 @@ TEST(FRXFormTest, APictureClickOpensThePictureViewerWindow) {
         window.Logic().ShowInViewer();
         EXPECT_TRUE(shown) << row;
     }
-    PictureViewerOpener::Install(previous);
     window.close();
     prompts.ExpectPrompts({});
     ResetAnalysisTables();

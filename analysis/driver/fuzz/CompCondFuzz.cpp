@@ -13,6 +13,7 @@
 #include "analysis/compcond/CompCond.h"
 #include "analysis/driver/AnalysisDriver.h"
 #include "analysis/driver/AnalysisSetup.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/text/VBParseShared.h"
 #include "database/fuzz/FuzzTables.h"
 #include "platform/Utf.h"
@@ -25,6 +26,8 @@ using namespace codrovan;
 
 struct Wiring {
     RecordingProblemStore problems;
+    // The reader runs alone, outside a started analysis: nobody watches it.
+    NoAnalysisProgress unwatched;
 
     Wiring() {
         AnalysisSetupOptions options;
@@ -49,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetAnalysisTables();
     wiring.problems.records.clear();
     AnalysisAssembly::RenewObjects();
+    SetRunProgress(&wiring.unwatched);
     const auto projNr = static_cast<int16_t>(fuzz::AddProject(version));
     Projs()[projNr].VBA.IsVBA = (choice & 0x08) != 0;
     Projs()[projNr].VBA.VBAVersion = (choice & 0x10) ? 70000 : 60500;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "analysis/input/ProjFile.h"
 #include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/tests/ScopedRunProgress.h"
 #include "common/Filename.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
@@ -78,7 +79,10 @@ class ScriptedWindow final : public AnalysisProgress {
 
 class AnalysisDriverTest : public ::testing::Test {
   protected:
-    void TearDown() override { analysis_.reset(); }
+    void TearDown() override {
+        shown_.reset();
+        analysis_.reset();
+    }
     void SetUp() override {
         AnalysisSetupOptions options;
         options.Problems = &problems;
@@ -86,6 +90,8 @@ class AnalysisDriverTest : public ::testing::Test {
         // test's store.
         analysis_.reset();
         analysis_.emplace(options);
+        // The driver's stages run alone here: their window is the test's.
+        shown_.emplace(window);
         auto& driver = DriverServicesOf();
         driver.BeforeClearStep = nullptr;
         // The builds are watched, not run: which ones run shows nowhere else.
@@ -125,7 +131,7 @@ class AnalysisDriverTest : public ::testing::Test {
     ScriptedPrompts prompts;
     ScopedUserPrompts install{prompts};
     ScriptedWindow window;
-    ScopedAnalysisProgress shown{window};
+    std::optional<ScopedRunProgress> shown_;
     RecordingGauge gauge;
     std::vector<bool> lookUps;
 };
@@ -155,6 +161,7 @@ TEST_F(AnalysisDriverTest, ClassicPhaseOneRunsEveryFileAndOneFinalLookUpBuild) {
 // The status texts the analysis shows, in order.
 struct StatusTexts final : AnalysisProgress {
     void ShowStatus(const std::u16string& text) override { texts.push_back(text); }
+    void Yield() override {}
     std::vector<std::u16string> texts;
 };
 
@@ -213,7 +220,7 @@ class AnalysisDriverPhase2Test : public ::testing::Test {
     ScopedUserPrompts install{prompts};
     FreshAnalysis analysis;
     ScriptedWindow window;
-    ScopedAnalysisProgress shown{window};
+    ScopedRunProgress shown{window};
     RecordingGauge gauge;
     int32_t m[5] = {};
 };
@@ -291,6 +298,7 @@ TEST_F(AnalysisDriverPhase2Test, RetryOfPhaseTwoCountsEveryFileOnce) {
     {
         // The same project once more, its phase 2 run without a failure.
         FreshAnalysis clean;
+        ScopedRunProgress shownToo(window);
         SetUp();
         ANALYSIS2::RunPhase2(&gauge, 5);
         expected = Sums();
@@ -416,7 +424,7 @@ TEST_F(AnalysisDriverTest, IgnoredClearingStepStillEmptiesTheRest) {
 
 TEST_F(AnalysisDriverTest, StatusTextIsWrittenOnlyWhenItChanges) {
     StatusTexts texts;
-    ScopedAnalysisProgress shown(texts);
+    ScopedRunProgress shown(texts);
     AddProject(1);
     ANALYSIS2::ShowPhaseStatus(1, u"");
     ANALYSIS2::ShowPhaseStatus(1, u"");
@@ -425,7 +433,14 @@ TEST_F(AnalysisDriverTest, StatusTextIsWrittenOnlyWhenItChanges) {
 }
 
 // A host that opens the fixtures with the recording builder and reads nothing twice.
-class FixtureHost : public AnalysisHost {};
+class FixtureHost : public AnalysisHost {
+  public:
+    AnalysisProgress& Progress() override { return noProgress_; }
+    AnalysisTree* Tree() override { return nullptr; }
+
+  private:
+    NoAnalysisProgress noProgress_;
+};
 
 TEST_F(AnalysisDriverTest, SecondAnalysisStartsFromEmptyTables) {
     ProjFileServicesOf().ReadDazavaz = [](int32_t projNr, VBVersionCode) {
@@ -460,6 +475,11 @@ TEST_F(AnalysisDriverTest, OutOfMemoryEndsTheAnalysisWithItsError) {
     class StarvedHost : public AnalysisHost {
       public:
         bool SelectFiles() override { throw std::bad_alloc(); }
+        AnalysisProgress& Progress() override { return noProgress_; }
+        AnalysisTree* Tree() override { return nullptr; }
+
+      private:
+        NoAnalysisProgress noProgress_;
     } host;
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_EQ(Analysis1::StartAnalysis(kDir + u"Classic/Group2.vbg", false, host),

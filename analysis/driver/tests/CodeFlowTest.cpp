@@ -10,6 +10,7 @@
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/ANALYSIS2.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/tests/ScopedRunProgress.h"
 #include "database/Tables.h"
 #include "platform/Utf.h"
 #include "problems/flow/CodeFlow.h"
@@ -199,6 +200,9 @@ TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
     ASSERT_EQ(Analysis1::StartAnalysis(
                   FromUtf8(CODROVAN_SOURCE_ROOT "/problems/flow/tests/fixtures/Payroll/Payroll.vbp"), false, host),
               AnalysisStartResult::Completed);
+    // The walk runs outside the start, unwatched.
+    NoAnalysisProgress unwatched;
+    ScopedRunProgress shown(unwatched);
     AnalysisAssembly::BeginPhase2();
     for (const int32_t fileNr : AnalysisState().Phase2Queue) AnalysisAssembly::AnalyzePhase2(fileNr, nullptr);
     CodeFlow* flow = GraphOf(u"Bonus");

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "analysis/driver/AnalysisDriver.h"
-#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/driver/AnalysisSetup.h"
+#include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/tests/ScopedRunProgress.h"
 #include "common/TextView.h"
 #include "database/Tables.h"
 #include "platform/UserPrompts.h"
@@ -409,15 +410,21 @@ TEST_F(HypertextPass, LibraryModulesGetTheirPseudoSource) {
     }
     std::vector<int32_t> built;
     SetLibraryHypertextBuilder([&](int32_t vbModuleNr) { built.push_back(vbModuleNr); });
-    AnalysisAssembly::CreateLib2Hypertext();
+    {
+        // The step runs alone, unwatched.
+        NoAnalysisProgress unwatched;
+        ScopedRunProgress shown(unwatched);
+        AnalysisAssembly::CreateLib2Hypertext();
+    }
     EXPECT_EQ(built, (std::vector<int32_t>{1, 3, 5}));
 
     // A stop requested while the window runs ends the loop after that module.
     built.clear();
     struct StopAtYield final : AnalysisProgress {
         void Yield() override { AnalysisState().StopRequested = true; }
+        void ShowStatus(const std::u16string&) override {}
     } stop;
-    ScopedAnalysisProgress stopping(stop);
+    ScopedRunProgress stopping(stop);
     AnalysisAssembly::CreateLib2Hypertext();
     EXPECT_EQ(built, std::vector<int32_t>{1});
     SetLibraryHypertextBuilder({});

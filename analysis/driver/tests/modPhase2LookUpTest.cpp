@@ -9,6 +9,7 @@
 #include "analysis/driver/AnalysisSetup.h"
 #include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
+#include "analysis/phase1/tests/ScopedRunProgress.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
 #include "database/Tables.h"
@@ -125,11 +126,12 @@ TEST(Phase2LookUpHooks, StoppedBuildLeavesAnEmptySortedTableAndClearingReleasesI
         void Yield() override {
             if (!Files()[file].ShortName.empty()) AnalysisState().StopRequested = true;
         }
+        void ShowStatus(const std::u16string&) override {}
     } stop;
     stop.file = file;
     RecordingGauge gauge;
     {
-        ScopedAnalysisProgress stopping(stop);
+        ScopedRunProgress stopping(stop);
         ANALYSIS2::RunPhase1(&gauge);
     }
 

@@ -100,10 +100,8 @@ class TestPhase1Services : public AnalysisPhase1Services {
         return it == features.end() ? -1 : it->second;
     }
     LineLabelCounters& LineLabels() override { return labels; }
-    void YieldToMessageLoop() override {
-        ++yields;
-        AnalysisPhase1Services::YieldToMessageLoop();
-    }
+    // A reader's test starts no analysis and has no window to yield to: its yields are counted.
+    void YieldToMessageLoop() override { ++yields; }
 
     // Scripted members; empty: the program's own.
     std::function<bool(std::u16string_view, int32_t, int32_t, bool)> Directive;

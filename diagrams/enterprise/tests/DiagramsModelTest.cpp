@@ -20,6 +20,7 @@
 #include "platform/Utf.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -57,8 +58,7 @@ struct RecordingSink final : DiagramListSink {
 
 struct RecordingOpener final : PictureViewerOpener {
     std::vector<std::u16string> captions;
-    PictureViewerOpener* previous = Install(this);
-    ~RecordingOpener() override { Install(previous); }
+    TestHost::Use<PictureViewerOpener> use{TestHost::Instance().pictureViewers_, *this};
     void DisplayPicture(const StdPicture& picture, std::u16string_view caption, int, bool) override {
         if (picture) captions.emplace_back(caption);
     }

@@ -22,6 +22,7 @@
 #include "platform/graphviz/GraphvizRenderer.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScopedPrinting.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 #include "windows/dialogs/CoordSave.h"
 
@@ -342,9 +343,10 @@ TEST(PictureViewerModel, ViewDiagramShowsTheRenderedDiagramInAViewerAndItsPrevie
 
     EXPECT_THROW(DotOutput::ViewDiagram(FromUtf8(dot), u"x"), VBError);
     RecordingOpener opener;
-    PictureViewerOpener* previous = PictureViewerOpener::Install(&opener);
-    DotOutput::ViewDiagram(FromUtf8(dot), u"Enterprise Diagrams - File dependencies");
-    PictureViewerOpener::Install(previous);
+    {
+        TestHost::Use<PictureViewerOpener> use(TestHost::Instance().pictureViewers_, opener);
+        DotOutput::ViewDiagram(FromUtf8(dot), u"Enterprise Diagrams - File dependencies");
+    }
     ASSERT_TRUE(opener.picture);
     EXPECT_EQ(opener.caption, u"Enterprise Diagrams - File dependencies");
     EXPECT_EQ(opener.modal, 0);
