@@ -725,8 +725,7 @@ void ReadFileAttributes(int32_t fileNr) {
         auto sys = std::chrono::file_clock::to_sys(time);
         rec.Date = std::chrono::floor<std::chrono::seconds>(sys);
     }
-    if (rec.IsBinary && !ec)
-        DatabaseServices::BinaryFileReader().ReadBinaryInfo(rec);
+    if (rec.IsBinary && !ec) DatabaseServices::BinaryFileReader().ReadBinaryInfo(rec);
 }
 
 void AddLogModuleDependency(int32_t fileNr, int32_t logModuleNr) {

@@ -565,7 +565,8 @@ bool IsInheritedMemberName(int32_t logModuleNr, std::u16string_view name) {
     int32_t base = Rec(logModuleNr).BaseModule;
     if (base == 0) return false;
     int32_t found = 0;
-    return DatabaseServices::MemberFind().FindAccessibleMember(base, TextView::Lower(name), found, 0, false) != 0;
+    return DatabaseServices::MemberFind().FindAccessibleMember(base, TextView::Lower(name), found, 0,
+                                                               false) != 0;
 }
 
 bool IsClassModule(int32_t logModuleNr) {

@@ -3,9 +3,9 @@
 //
 // Counting runs in every analysis, at fixed points the driver calls: CountModuleVariables after
 // phase 1, AdjustDeclarativeStatements right after phase 2, FinishAnalysisMetrics after the fan-in
-// and fan-out values are final. Saving runs on the user's command: the expensive values are prepared once per analysis, then every save declares
-// the five item classes (project, files, classes, procedures, variables) and writes one series
-// per metric through one MetricSave.
+// and fan-out values are final. Saving runs on the user's command: the expensive values are prepared once per
+// analysis, then every save declares the five item classes (project, files, classes, procedures, variables)
+// and writes one series per metric through one MetricSave.
 #include <cstdint>
 #include <functional>
 #include <string>

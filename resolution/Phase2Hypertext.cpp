@@ -4,10 +4,10 @@
 #include <new>
 
 #include "analysis/compcond/CompCond.h"
-#include "database/RequiredHook.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/text/VBParseShared.h"
 #include "common/TextView.h"
+#include "database/RequiredHook.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
 #include "platform/Host.h"

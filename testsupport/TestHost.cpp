@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "gui/core/GaugeForms.h"
+#include "gui/core/TipOfTheDayLogic.h"
 #include "output/ReportPrinting.h"
 #include "output/ReportScreen.h"
 #include "platform/UserPrompts.h"
-#include "gui/core/TipOfTheDayLogic.h"
 #include "platform/VBError.h"
 #include "windows/dialogs/HtmlHelp.h"
 
@@ -176,7 +176,8 @@ DocumentationWizard& TestHost::Tomewright() {
 
 Report::ProblemReportOptionsDialog& TestHost::ProblemReportOptions() {
     if (problemReportOptions_ == nullptr)
-        throw VBError(51, "Report.ProblemReport", "Internal error: no problem report options dialog installed");
+        throw VBError(51, "Report.ProblemReport",
+                      "Internal error: no problem report options dialog installed");
     return *problemReportOptions_;
 }
 
@@ -193,7 +194,8 @@ LimitSetEditors& TestHost::LimitEditors() {
 }
 
 TestHost& TestHost::Instance() {
-    if (instance == nullptr) throw VBError(51, "TestHost.Instance", "Internal error: the tests' main made no test host");
+    if (instance == nullptr)
+        throw VBError(51, "TestHost.Instance", "Internal error: the tests' main made no test host");
     return *instance;
 }
 

@@ -1,4 +1,3 @@
-#include "platform/Host.h"
 #include "viewer/MetricLimits.h"
 
 #include <sys/stat.h>

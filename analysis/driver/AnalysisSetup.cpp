@@ -17,11 +17,11 @@
 #include "analysis/phase1/AnalysisProgress.h"
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/phase1/ErrorMessage.h"
-#include "database/RequiredHook.h"
 #include "analysis/text/CommentDirectives.h"
 #include "analysis/text/VBParse.h"
 #include "analysis/vbnet/Phase1Net.h"
 #include "database/FileModule.h"
+#include "database/RequiredHook.h"
 #include "database/Services.h"
 #include "database/Tables.h"
 #include "database/ViewServices.h"
@@ -668,7 +668,6 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     // The status bar's gauge comes with the main window, which sets it; without a window the checks
     // run again without progress.
     Problems::SetDetection(CheckPasses::Table(std::move(checkHooks)), std::move(detectionServices));
-
 }
 
 }  // namespace codrovan

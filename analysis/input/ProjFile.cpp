@@ -9,7 +9,6 @@
 
 #include "analysis/phase1/AnalysisState.h"
 #include "analysis/phase1/ErrorMessage.h"
-#include "database/RequiredHook.h"
 #include "analysis/startup/ProgramInfo.h"
 #include "common/DazavazMainModule.h"
 #include "common/ExtFileread.h"
@@ -19,6 +18,7 @@
 #include "common/VBBuiltins.h"
 #include "database/FileModule.h"
 #include "database/ProjModule.h"
+#include "database/RequiredHook.h"
 #include "platform/CaseFold.h"
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"

@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "database/AnalysisContext.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/ProcModule.h"
 #include "database/ProjModule.h"
 #include "database/Services.h"
 #include "database/StructMod.h"
-#include "database/tests/TableBuilder.h"
 #include "database/Tables.h"
 #include "database/modLogModule.h"
 #include "database/modPhysModule.h"
 #include "database/modVBModule.h"
+#include "database/tests/TableBuilder.h"
 #include "database/tests/TestTableServices.h"
 #include "platform/VBError.h"
 #include "testsupport/TestHost.h"
-#include "database/AnalysisContext.h"
 
 using namespace codrovan;
 
@@ -465,7 +465,8 @@ TEST_F(LogModuleTest, NamespaceModulesAreRegistered) {
     // An analysis whose namespace table nobody wired was assembled wrongly.
     FreshAnalysisContext unassembled;
     try {
-        Module(File(Proj(VBVersionCode::VB2005), u"/app/B.vb", FileKind::CodeFile), u"M", ModuleKind::Namespace);
+        Module(File(Proj(VBVersionCode::VB2005), u"/app/B.vb", FileKind::CodeFile), u"M",
+               ModuleKind::Namespace);
         FAIL() << "a namespace module was added without a namespace table";
     } catch (const VBError& e) {
         EXPECT_EQ(e.Number(), 51);

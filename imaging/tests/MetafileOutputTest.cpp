@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/DLLError.h"
 #include "imaging/Bitmap.h"
 #include "imaging/EMF.h"
 #include "imaging/EMF2WMF.h"
@@ -12,7 +13,6 @@
 #include "imaging/Metafile.h"
 #include "imaging/PrintContext.h"
 #include "imaging/RasterContext.h"
-#include "common/DLLError.h"
 #include "imaging/tests/ImagingTestSupport.h"
 #include "platform/Clipboard.h"
 #include "platform/Utf.h"
@@ -482,8 +482,8 @@ TEST(MetafileOutputTest, PrintOutCentresNarrowDrawingsAndFitsWideOnes) {
             }
             ImagePrinter& printer;
         } borrowing(printer);
-        auto installed =
-            std::make_unique<TestHost::Use<CurrentPrinterSource>>(TestHost::Instance().currentPrinter_, borrowing);
+        auto installed = std::make_unique<TestHost::Use<CurrentPrinterSource>>(
+            TestHost::Instance().currentPrinter_, borrowing);
         ASSERT_TRUE(m.PrintOut(nullptr));
         installed.reset();
         std::vector<int> ink = printer.Ink();

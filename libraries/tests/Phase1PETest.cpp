@@ -19,8 +19,8 @@
 #include "libraries/MappedFile.h"
 #include "libraries/Phase1PE.h"
 #include "libraries/tests/PETestSupport.h"
-#include "testsupport/TestHost.h"
 #include "problems/RecordingProblemStore.h"
+#include "testsupport/TestHost.h"
 
 namespace codrovan {
 namespace {

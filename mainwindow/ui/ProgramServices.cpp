@@ -29,8 +29,7 @@ ProgramServices::ProgramServices(SettingsStore& store)
     ReportHost::Install();
 }
 
-ProgramServices::~ProgramServices() {
-}
+ProgramServices::~ProgramServices() {}
 
 void ProgramServices::ShowConfigWindow() {
     Config window;

@@ -1,13 +1,13 @@
 #include <string>
 
 #include "common/TextView.h"
+#include "database/AnalysisContext.h"
 #include "database/CtrlMod.h"
 #include "database/FileModule.h"
 #include "database/IdentMod.h"
 #include "database/LogModInfo.h"
 #include "database/ProcModule.h"
 #include "database/StructMod.h"
-#include "database/AnalysisContext.h"
 #include "database/Tables.h"
 #include "database/Types.h"
 #include "database/ViewServices.h"

@@ -6,7 +6,8 @@
 // The program's switches that bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted
 // too. "--runs N" analyses N times in one process and prints the document of the last analysis
 // with the median times. Several FILE-OR-FOLDERs are analysed one after the other in one process,
-// each a new analysis, and print a JSON array of their documents in input order. "--report KEY[,KEY...]|all --format F --out DIR [--now DATE]
+// each a new analysis, and print a JSON array of their documents in input order. "--report KEY[,KEY...]|all
+// --format F --out DIR [--now DATE]
 // [--select NAME]..." then writes each report of the report page table to DIR/KEY.ext as "Save
 // report as" does, and lists them under "reports"; --select names the items of a report about
 // picked items. "--save-sud PATH [--sud-expose yes|no]" saves the super project data file of the
@@ -254,7 +255,9 @@ class ProbeHost final : public Host {
     htmlhelp::HelpViewer& HelpViewer() override { NotProvided("help viewer"); }
     DocumentationWizard& Tomewright() override { return wizard_; }
     // Its problem reports are those of the command line, without a dialog.
-    Report::ProblemReportOptionsDialog& ProblemReportOptions() override { NotProvided("problem report options dialog"); }
+    Report::ProblemReportOptionsDialog& ProblemReportOptions() override {
+        NotProvided("problem report options dialog");
+    }
     TipHelp& TipOfTheDayHelp() override { NotProvided("tip of the day"); }
     XRefModule::ReferencesOpener& References() override { NotProvided("references window"); }
     // The limit sets are edited in the metrics viewer.
@@ -1623,7 +1626,8 @@ int Run(int argc, char** argv, ProbeHost& root) {
             "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] "
             "[--save-sud PATH [--sud-expose yes|no]] [--runs N] "
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
-            "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] [--tree 0|1|2] "
+            "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] [--tree "
+            "0|1|2] "
             "[--find KIND TEXT] [--things STYLE] "
             "[--document source|plainsource|comments|plaincomments --format text|pdf|html|site|mht --out DIR "
             "[--scope 0|1|2] [--problems] [--calls] [--select FILE]... [--document-reports] "
@@ -1813,7 +1817,8 @@ int Run(int argc, char** argv, ProbeHost& root) {
         if (reports.given) written = WriteReports(reports, prompts);
         if (diagrams.given) written = WriteDiagrams(diagrams, reports.outDir, reports.format, prompts);
         int64_t documentPages = 0;
-        if (!document.kind.empty()) written.push_back(WriteDocument(document, reports, prompts, root.Wizard(), documentPages));
+        if (!document.kind.empty())
+            written.push_back(WriteDocument(document, reports, prompts, root.Wizard(), documentPages));
         if (!codePdf.empty()) written.push_back(WriteCodePDF(codePdf, std::max(codePdfColumns, 1), prompts));
         std::string autofixJson;
         const bool autofixDone = autofixDest.empty() || RunAutoFixInto(autofixDest, root, autofixJson);
@@ -1825,8 +1830,10 @@ int Run(int argc, char** argv, ProbeHost& root) {
             graphBuilt = !graphJson.empty();
         }
         std::optional<double> outputSeconds;
-        if (reports.given || diagrams.given || !autofixDest.empty() || !document.kind.empty() || !codePdf.empty())
-            outputSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - outputStart).count();
+        if (reports.given || diagrams.given || !autofixDest.empty() || !document.kind.empty() ||
+            !codePdf.empty())
+            outputSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - outputStart).count();
         // The super project data file, the exposure question answered by --sud-expose. What refuses
         // or fails the save is told in a message box, which lists it under "errors".
         std::optional<std::u16string> savedSud;
@@ -1835,13 +1842,12 @@ int Run(int argc, char** argv, ProbeHost& root) {
             sudWritten = SuperCvSave::SaveDazavazData(saveSud, sudExpose);
             savedSud = sudWritten ? saveSud : u"";
         }
-        out = Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics,
-                                 saveTo,
-                                 reports.given || diagrams.given || !document.kind.empty() || graphPicture ||
-                                         !codePdf.empty()
-                                     ? &written
-                                     : nullptr,
-                                 savedSud, outputSeconds, autofixJson);
+        out = Report(
+            input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo,
+            reports.given || diagrams.given || !document.kind.empty() || graphPicture || !codePdf.empty()
+                ? &written
+                : nullptr,
+            savedSud, outputSeconds, autofixJson);
         if (!document.kind.empty() && !written.empty() && out.size() >= 2 &&
             out.compare(out.size() - 2, 2, "}\n") == 0)
             out.insert(out.size() - 2, ",\n \"document\": {\"file\": " + Json(written.back().path) +
@@ -1851,9 +1857,10 @@ int Run(int argc, char** argv, ProbeHost& root) {
         if (find) out.insert(out.size() - 2, FindJson(find->first, find->second));
         if (things) out.insert(out.size() - 2, ThingsJson(*things));
         if (!graphJson.empty()) out.insert(out.size() - 2, graphJson);
-        const bool allWritten =
-            std::all_of(written.begin(), written.end(), [](const WrittenReport& r) { return r.error.empty(); });
-        return started == AnalysisStartResult::Completed && allWritten && sudWritten && autofixDone && graphBuilt
+        const bool allWritten = std::all_of(written.begin(), written.end(),
+                                            [](const WrittenReport& r) { return r.error.empty(); });
+        return started == AnalysisStartResult::Completed && allWritten && sudWritten && autofixDone &&
+                       graphBuilt
                    ? 0
                    : 1;
     };

@@ -121,7 +121,9 @@ class DazavazHost final : public Host {
     }
 
     // --- Windows of the program ---
-    htmlhelp::HelpViewer& HelpViewer() override { return Opened(helpViewer_, "help window before the main window"); }
+    htmlhelp::HelpViewer& HelpViewer() override {
+        return Opened(helpViewer_, "help window before the main window");
+    }
     DocumentationWizard& Tomewright() override {
         return Opened(tomewright_, "documentation wizard before the main window");
     }
@@ -143,7 +145,8 @@ class DazavazHost final : public Host {
         pictureViewers_ = std::make_unique<PictureViewerWindows>();
         // The super project window of the main window's command and of a ".sup" or ".sud" file
         // named on the command line, centred over the main window.
-        superProjects_ = std::make_unique<SuperWindows>([&services]() -> QWidget* { return services.Window().Widget(); });
+        superProjects_ =
+            std::make_unique<SuperWindows>([&services]() -> QWidget* { return services.Window().Widget(); });
         // The setup prompt of the diagrams.
         graphvizSetup_ = std::make_unique<WGVSetup>();
         helpViewer_ = std::make_unique<ChmHelpViewer>();
@@ -182,8 +185,7 @@ class DazavazHost final : public Host {
     QtCurrentPrinter currentPrinter_;
     DefaultTabMsgBoxPrinters messagePrinters_;
     WindowGaugeForms progressWindows_;
-    QtPrinterSystem printers_{
-        [this]() -> QWidget* { return dialogOwner ? dialogOwner() : nullptr; }};
+    QtPrinterSystem printers_{[this]() -> QWidget* { return dialogOwner ? dialogOwner() : nullptr; }};
     // --- Windows an analysis opens ---
     std::unique_ptr<PictureViewerWindows> pictureViewers_;
     AskFileDialogPrompt askFile_;

@@ -13,8 +13,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,8 +32,8 @@
 #include "viewer/MetricLimits.h"
 #include "viewer/charts/ui/MetaView.h"
 #include "viewer/grid/ui/OwnerGridWidget.h"
-#include "viewer/window/PageExport.h"
 #include "viewer/ui/MetricLimitsWindow.h"
+#include "viewer/window/PageExport.h"
 #include "viewer/window/ui/MetricsWindow.h"
 
 namespace codrovan {

@@ -1,5 +1,3 @@
-#include "superproject/SuperCvSave.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +16,7 @@
 #include "database/tests/TestTableServices.h"
 #include "gui/core/OptionsModule.h"
 #include "platform/Utf.h"
+#include "superproject/SuperCvSave.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 

@@ -25,7 +25,6 @@ class MetricLimitsWindow final : public QDialog, public MetricLimitsEditorView, 
     explicit MetricLimitsWindow(QWidget* parent = nullptr);
     ~MetricLimitsWindow() override;
 
-
     MetricLimitsEditor& Logic() { return logic_; }
     QComboBox& MetricClassList() { return *cboMetricClass_; }
     QComboBox& MetricNameList() { return *cboMetricName_; }

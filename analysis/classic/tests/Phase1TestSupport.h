@@ -40,7 +40,8 @@ class ScriptedErrorDialog : public AnalysisErrorDialog {
 // Puts a dialog's double in the test host for the lifetime of the object.
 class ScopedErrorDialog : public TestHost::Use<AnalysisErrorDialog> {
   public:
-    explicit ScopedErrorDialog(AnalysisErrorDialog& dialog) : Use(TestHost::Instance().analysisErrors_, dialog) {}
+    explicit ScopedErrorDialog(AnalysisErrorDialog& dialog)
+        : Use(TestHost::Instance().analysisErrors_, dialog) {}
 };
 
 class Phase1Test : public ::testing::Test {

@@ -1,7 +1,7 @@
 #pragma once
 // What the fuzz targets that open an analysis input share: the program's readers installed with a
-// recording problem store, missing files skipped, analysis errors gone past, and folder reading kept inside the scratch
-// folder. A project line or group entry may name "/" or "..\..\..": reading the whole file system
+// recording problem store, missing files skipped, analysis errors gone past, and folder reading kept inside
+// the scratch folder. A project line or group entry may name "/" or "..\..\..": reading the whole file system
 // as a folder project is what the user asked for there, but it takes longer than a fuzz run may.
 // Header only, like FuzzSupport.h.
 #include <cstdint>

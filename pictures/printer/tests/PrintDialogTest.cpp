@@ -3,10 +3,10 @@
 // their message and the empty state.
 #include <gtest/gtest.h>
 
-#include "pictures/printer/PrintDialog.h"
-#include "pictures/printer/Preview.h"
-#include "platform/VBError.h"
 #include "common/WinVersion.h"
+#include "pictures/printer/Preview.h"
+#include "pictures/printer/PrintDialog.h"
+#include "platform/VBError.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"

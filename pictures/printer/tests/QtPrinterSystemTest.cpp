@@ -3,10 +3,10 @@
 // print dialog is set up as the printer object asks; the CUPS queues are the printer list.
 #include <gtest/gtest.h>
 
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QProcess>
-#include <QPageSetupDialog>
 #include <algorithm>
 #include <regex>
 

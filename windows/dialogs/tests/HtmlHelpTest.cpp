@@ -35,9 +35,7 @@ class HtmlHelpTest : public ::testing::Test {
         std::ofstream(testing::TestTempPath("dazavaz.chm")) << "ITSF";
         viewer.known = file;
     }
-    void TearDown() override {
-        htmlhelp::SetHelpFile(u"");
-    }
+    void TearDown() override { htmlhelp::SetHelpFile(u""); }
     static Prompt Warning(std::u16string text) {
         return Prompt::Message(u"Codrovan", std::move(text), MsgBoxIcon::vbExclamation,
                                MsgBoxButtons::vbOKOnly);
