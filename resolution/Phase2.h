@@ -163,6 +163,8 @@ Phase2Counters& Phase2StatementCounters();
 class Phase2 : public IConstant {
   public:
     static constexpr int32_t kMaxScopes = 255;
+    // The statement counters of the analysis this walk belongs to.
+    Phase2Counters& Counters() { return counters_; }
     static constexpr int32_t kMaxParseContexts = 128;
     static constexpr int32_t kInitialScopes = 16;
     // Longest physical line that is not reported as too long (the store applies the user's limit).
@@ -691,6 +693,9 @@ class Phase2 : public IConstant {
 
     Phase2Services& services_;
     Phase2Events* events_;
+    // The counters of the analysis this walk belongs to, asked once: statements count them one by
+    // one, and the context does not change under a walk.
+    Phase2Counters& counters_ = Phase2StatementCounters();
     // The services' name lookup table, asked once while a file's lines are analysed (every scope
     // of every word reads it); null outside that walk, where each use asks the services.
     NameLookUp* fileNames_ = nullptr;

@@ -177,7 +177,7 @@ std::u16string_view Phase2Flow::StatementRest(std::u16string_view text) {
 void Phase2Flow::CountKeyword(Phase2& walk, int32_t key) {
     if (walk.IsInDeclarations()) return;
     if (key > 0 && key < Phase2Counters::kKeywordSlots)
-        ++Phase2StatementCounters().KeywordStatements[static_cast<size_t>(key)];
+        ++walk.Counters().KeywordStatements[static_cast<size_t>(key)];
     if (ProcRecord* proc = Proc(walk)) ++proc->STMTc;
 }
 
@@ -470,7 +470,7 @@ void Phase2Flow::Loop(Phase2& walk, int32_t keyword) {
             } else if (!afterDo && !afterLoop) {
                 return;
             }
-            auto& counters = Phase2StatementCounters();
+            auto& counters = walk.Counters();
             if (afterDo) ++(keyword == Keyword::While ? counters.DoWhileLoops : counters.DoUntilLoops);
             if (afterLoop) ++(keyword == Keyword::While ? counters.LoopWhileLoops : counters.LoopUntilLoops);
             if (proc != nullptr) ++proc->CC;
@@ -574,7 +574,7 @@ void Phase2Flow::Case(Phase2& walk) {
         TakeNextWord(walk);  // not the Else of an If
         if (!walk.Blocks.SelectRecords.empty()) walk.Blocks.SelectRecords.back().HasCaseElse = true;
         CloseBlock(walk, Keyword::Case);
-        ++Phase2StatementCounters().CaseElseBranches;
+        ++walk.Counters().CaseElseBranches;
         CaseClause(walk, true);
         return;
     }

@@ -49,7 +49,7 @@ void Phase2Flow::AddOnGotoList(Phase2& walk, bool isGoSub, std::u16string_view l
     walk.CodeFlow->AddOnGoto(walk.LineNr, list, isGoSub);
     const int32_t branches = TextView::CountOutsideStrings(list, u',') + 1;
     if (ProcRecord* proc = Proc(walk)) proc->CC += branches;
-    Phase2StatementCounters().OnGotoBranches += branches;
+    walk.Counters().OnGotoBranches += branches;
 }
 
 bool Phase2Flow::SingleLineIfJump(Phase2& walk, int32_t keyword) {

@@ -280,7 +280,7 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     if (keyword != 0) {
         const int32_t usage = DispatchKeyword(keyword, word, lookUp);
         if (!IsInDeclarations() && !bracketed && usage > 0 && usage < Phase2Counters::kKeywordSlots)
-            ++Phase2StatementCounters().KeywordUsage[static_cast<size_t>(usage)];
+            ++counters_.KeywordUsage[static_cast<size_t>(usage)];
         if (keyword >= 256 && atStart) lookUp = false;
         if (keyword == Keyword::Global) lookUp = false;
     }
@@ -566,7 +566,7 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
         case Keyword::Stop:
             if (body && start) {
                 AddProblem(Rules::StopStatement);
-                ++Phase2StatementCounters().KeywordStatements[7];
+                ++counters_.KeywordStatements[7];
             }
             break;
         case Keyword::IIf:
