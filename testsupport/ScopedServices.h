@@ -3,6 +3,8 @@
 // service until the object goes, and the one before is the host's again. ScriptedPrompts and
 // RecordingLauncher put themselves in so. Declared apart from TestHost.h, so that a test that only
 // scripts its prompts does not see the name Host (several tests have a class of that name).
+#include <utility>
+
 #include "platform/Clipboard.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
@@ -10,48 +12,33 @@
 
 namespace codrovan {
 
-class ScopedUserPrompts {
+// The test host's slot of a service of this kind; defined beside the test host.
+template <class T>
+T*& TestHostSlot();
+template <>
+UserPrompts*& TestHostSlot<UserPrompts>();
+template <>
+Clipboard*& TestHostSlot<Clipboard>();
+template <>
+Launcher*& TestHostSlot<Launcher>();
+template <>
+FileDialogBackend*& TestHostSlot<FileDialogBackend>();
+
+template <class T>
+class ScopedHostService {
   public:
-    explicit ScopedUserPrompts(UserPrompts& prompts);
-    ~ScopedUserPrompts();
-    ScopedUserPrompts(const ScopedUserPrompts&) = delete;
-    ScopedUserPrompts& operator=(const ScopedUserPrompts&) = delete;
+    explicit ScopedHostService(T& service) : previous_(std::exchange(TestHostSlot<T>(), &service)) {}
+    ~ScopedHostService() { TestHostSlot<T>() = previous_; }
+    ScopedHostService(const ScopedHostService&) = delete;
+    ScopedHostService& operator=(const ScopedHostService&) = delete;
 
   private:
-    UserPrompts* previous_;
+    T* previous_;
 };
 
-class ScopedClipboard {
-  public:
-    explicit ScopedClipboard(Clipboard& clipboard);
-    ~ScopedClipboard();
-    ScopedClipboard(const ScopedClipboard&) = delete;
-    ScopedClipboard& operator=(const ScopedClipboard&) = delete;
-
-  private:
-    Clipboard* previous_;
-};
-
-class ScopedLauncher {
-  public:
-    explicit ScopedLauncher(Launcher& launcher);
-    ~ScopedLauncher();
-    ScopedLauncher(const ScopedLauncher&) = delete;
-    ScopedLauncher& operator=(const ScopedLauncher&) = delete;
-
-  private:
-    Launcher* previous_;
-};
-
-class ScopedFileDialogs {
-  public:
-    explicit ScopedFileDialogs(FileDialogBackend& dialogs);
-    ~ScopedFileDialogs();
-    ScopedFileDialogs(const ScopedFileDialogs&) = delete;
-    ScopedFileDialogs& operator=(const ScopedFileDialogs&) = delete;
-
-  private:
-    FileDialogBackend* previous_;
-};
+using ScopedUserPrompts = ScopedHostService<UserPrompts>;
+using ScopedClipboard = ScopedHostService<Clipboard>;
+using ScopedLauncher = ScopedHostService<Launcher>;
+using ScopedFileDialogs = ScopedHostService<FileDialogBackend>;
 
 }  // namespace codrovan

@@ -1,7 +1,5 @@
 #include "testsupport/TestHost.h"
 
-#include <utility>
-
 #include "gui/core/GaugeForms.h"
 #include "gui/core/TipOfTheDayLogic.h"
 #include "output/ReportPrinting.h"
@@ -41,28 +39,24 @@ class NoTipHelp final : public TipHelp {
 
 }  // namespace
 
-ScopedUserPrompts::ScopedUserPrompts(UserPrompts& prompts)
-    : previous_(std::exchange(TestHost::Instance().prompts_, &prompts)) {}
-ScopedUserPrompts::~ScopedUserPrompts() {
-    TestHost::Instance().prompts_ = previous_;
+template <>
+UserPrompts*& TestHostSlot<UserPrompts>() {
+    return TestHost::Instance().prompts_;
 }
 
-ScopedClipboard::ScopedClipboard(Clipboard& clipboard)
-    : previous_(std::exchange(TestHost::Instance().clipboard_, &clipboard)) {}
-ScopedClipboard::~ScopedClipboard() {
-    TestHost::Instance().clipboard_ = previous_;
+template <>
+Clipboard*& TestHostSlot<Clipboard>() {
+    return TestHost::Instance().clipboard_;
 }
 
-ScopedLauncher::ScopedLauncher(Launcher& launcher)
-    : previous_(std::exchange(TestHost::Instance().launcher_, &launcher)) {}
-ScopedLauncher::~ScopedLauncher() {
-    TestHost::Instance().launcher_ = previous_;
+template <>
+Launcher*& TestHostSlot<Launcher>() {
+    return TestHost::Instance().launcher_;
 }
 
-ScopedFileDialogs::ScopedFileDialogs(FileDialogBackend& dialogs)
-    : previous_(std::exchange(TestHost::Instance().fileDialogs_, &dialogs)) {}
-ScopedFileDialogs::~ScopedFileDialogs() {
-    TestHost::Instance().fileDialogs_ = previous_;
+template <>
+FileDialogBackend*& TestHostSlot<FileDialogBackend>() {
+    return TestHost::Instance().fileDialogs_;
 }
 
 FileDialogOutcome PromptedFileDialogs::Show(const FileDialogCall& call) {
