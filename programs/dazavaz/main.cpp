@@ -106,33 +106,30 @@ class DazavazHost final : public Host {
 
     // --- Windows an analysis opens ---
     PictureViewerOpener& PictureViewers() override {
-        if (!pictureViewers_) NotProvided("picture viewer before the main window");
-        return *pictureViewers_;
+        return Started(pictureViewers_.get(), "picture viewer before the main window");
     }
     IAskFileDialog& AskFile() override { return askFile_; }
     AnalysisErrorDialog& AnalysisErrors() override { return analysisErrors_; }
     SuperProjectOpener& SuperProjects() override {
-        if (!superProjects_) NotProvided("super project window before the main window");
-        return *superProjects_;
+        return Started(superProjects_.get(), "super project window before the main window");
     }
     GraphvizSetupPrompt& GraphvizSetup() override {
-        if (!graphvizSetup_) NotProvided("Graphviz setup prompt before the main window");
-        return *graphvizSetup_;
+        return Started(graphvizSetup_.get(), "Graphviz setup prompt before the main window");
     }
 
     // --- Windows of the program ---
     htmlhelp::HelpViewer& HelpViewer() override {
-        return Opened(helpViewer_, "help window before the main window");
+        return Started(helpViewer_.get(), "help window before the main window");
     }
     DocumentationWizard& Tomewright() override {
-        return Opened(tomewright_, "documentation wizard before the main window");
+        return Started(tomewright_.get(), "documentation wizard before the main window");
     }
     Report::ProblemReportOptionsDialog& ProblemReportOptions() override {
-        return Opened(problemReportOptions_, "problem report options before the main window");
+        return Started(problemReportOptions_.get(), "problem report options before the main window");
     }
     TipHelp& TipOfTheDayHelp() override { return tipHelp_; }
     XRefModule::ReferencesOpener& References() override {
-        return Opened(references_, "references window before the main window");
+        return Started(references_.get(), "references window before the main window");
     }
     // The limit sets are edited in the metrics viewer.
     LimitSetEditors& LimitEditors() override { NotProvided("limit set editor"); }
@@ -171,7 +168,6 @@ class DazavazHost final : public Host {
     }
 
   private:
-    // --- Printing and reports ---
     // A window asked for before main made it, or after it ended, is a fault of the program.
     template <class T>
     static T& Started(T* service, const char* name) {
@@ -193,11 +189,6 @@ class DazavazHost final : public Host {
     std::unique_ptr<SuperWindows> superProjects_;
     std::unique_ptr<WGVSetup> graphvizSetup_;
     // --- Windows of the program ---
-    template <class T>
-    static T& Opened(const std::unique_ptr<T>& window, const char* name) {
-        if (!window) NotProvided(name);
-        return *window;
-    }
     std::unique_ptr<ChmHelpViewer> helpViewer_;
     std::unique_ptr<TomewrightWizard> tomewright_;
     std::unique_ptr<ProblemReportOptionsWindow> problemReportOptions_;
